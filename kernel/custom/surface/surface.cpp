@@ -2,17 +2,19 @@
 #include "kernel/custom/surface/surface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "kernel/basic/cellpool.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/smallheap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
@@ -26,6 +28,17 @@ namespace {
 PropertyHolder* gCurrentHolder = nullptr;
 // Object tables -> their object; made on first use and freed when empty.
 IntHash* gOwners = nullptr;
+
+// The owners' key of a table. The hash takes a key's bucket from its low bits, and tables are
+// cells a fixed stride apart, which would leave most buckets empty: the address is mixed first,
+// one to one (an odd factor, then a rotation by half a word).
+intptr_t OwnerKey(const SurfaceTable* table)
+{
+    constexpr int kHalf = static_cast<int>(sizeof(uintptr_t)) * 4;
+    const uintptr_t mixed =
+        reinterpret_cast<uintptr_t>(table) * static_cast<uintptr_t>(0x9E3779B97F4A7C15ull);
+    return static_cast<intptr_t>((mixed >> kHalf) | (mixed << kHalf));
+}
 // The name under which the table being read stores the surface being read.
 std::string gLoadingName;
 
@@ -59,6 +72,12 @@ ReadBuffer gRead;
 // The string read, or null when none could be.
 const char* ReadText() { return BinGetStr(&gRead.text, &gRead.size) ? gRead.text : nullptr; }
 
+const char* ReadStrOr(const char* none)
+{
+    const char* text = ReadText();
+    return text ? text : none;
+}
+
 std::string ReadStr()
 {
     const char* text = ReadText();
@@ -89,6 +108,135 @@ FloatTriple GetTriple()
     return t;
 }
 
+// The records of surfaces (a surface with its name and label, a colour with its texts, a state or
+// texture name, a mapping, a table and its entries) come from cells of a few sizes kept by this
+// module: a drawing's load makes thousands of them, and every heap call costs more under Wine
+// than reading the record.
+//
+// The cells of one size lie in blocks of 64 KB, aligned to that, so that a cell finds its block.
+// Each block keeps its own cells given back and a count of those taken out; once all are back it
+// starts again from its first cell. The records of a drawing read after another was closed then
+// lie one after the other as they are read, instead of wherever the closed one's were freed
+// (whose scattered first touches cost more than the rest of the reading).
+class CellBlocks {
+public:
+    explicit constexpr CellBlocks(uint32_t size) : size_(size) { }
+
+    void* Take()
+    {
+        Block* b = open_;
+        if (!b) {
+            void* raw = ::operator new (kBlockBytes, std::align_val_t {kBlockBytes}, std::nothrow);
+            if (!raw) return nullptr;
+            b = new (raw) Block {};
+            open_ = b;
+        }
+        void* cell = b->given;
+        if (cell) {
+            b->given = *static_cast<void**>(cell);
+        } else {
+            cell = reinterpret_cast<char*>(b) + b->fresh;
+            b->fresh += size_;
+        }
+        b->taken++;
+        if (!b->given && b->fresh + size_ > kBlockBytes) {
+            open_ = b->nextOpen;
+            b->nextOpen = nullptr;
+            b->open = false;
+        }
+        return cell;
+    }
+
+    void Give(void* cell)
+    {
+        auto* b = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(cell) &
+                                           ~static_cast<uintptr_t>(kBlockBytes - 1));
+        if (--b->taken == 0) {
+            b->given = nullptr;
+            b->fresh = kFirstCell;
+        } else {
+            *static_cast<void**>(cell) = b->given;
+            b->given = cell;
+        }
+        if (!b->open) {
+            b->open = true;
+            b->nextOpen = open_;
+            open_ = b;
+        }
+    }
+
+private:
+    static constexpr size_t kBlockBytes = 65536;
+    static constexpr uint32_t kFirstCell = 64;
+    struct Block {
+        Block* nextOpen = nullptr;  // the next block with room, while this one is open
+        void* given = nullptr;      // the cells given back, each naming the next
+        uint32_t taken = 0;
+        uint32_t fresh = kFirstCell;  // the offset of the first cell never taken since the start
+        bool open = true;
+    };
+    static_assert(sizeof(Block) <= kFirstCell);
+    Block* open_ = nullptr;
+    uint32_t size_;
+};
+
+// Each block starts with the number of its size, in eight bytes on either word size so that the
+// records' doubles stay aligned; larger blocks come from the heap, and so do all when the
+// program's heap checks its blocks or keeps cells of its own.
+constexpr size_t kBlockHead = 8;
+constexpr size_t kHeapBlock = ~size_t {0};
+constexpr uint32_t kCellSizes[] = {32, 64, 96, 128, 192, 256};
+CellBlocks gCells[] = {CellBlocks(32),  CellBlocks(64),  CellBlocks(96),
+                       CellBlocks(128), CellBlocks(192), CellBlocks(256)};
+
+}  // namespace
+
+void* TakeSurfaceBlock(size_t bytes)
+{
+    const size_t whole = bytes + kBlockHead;
+    static const bool pooled = CurrentHeapMode() == HeapMode::Library;
+    size_t which = 0;
+    while (which < std::size(kCellSizes) && kCellSizes[which] < whole) which++;
+    void* cell = nullptr;
+    if (!pooled || which == std::size(kCellSizes)) {
+        which = kHeapBlock;
+        cell = std::malloc(whole);
+    } else {
+        cell = gCells[which].Take();
+    }
+    if (!cell) return nullptr;
+    *static_cast<size_t*>(cell) = which;
+    return static_cast<char*>(cell) + kBlockHead;
+}
+
+void GiveSurfaceBlock(void* block)
+{
+    if (!block) return;
+    void* cell = static_cast<char*>(block) - kBlockHead;
+    const size_t which = *static_cast<size_t*>(cell);
+    if (which < std::size(gCells))
+        gCells[which].Give(cell);
+    else
+        std::free(cell);
+}
+
+namespace {
+
+void* TakeZeroedBlock(size_t bytes)
+{
+    void* block = TakeSurfaceBlock(bytes);
+    if (block) std::memset(block, 0, bytes);
+    return block;
+}
+
+char* BlockText(const char* text)
+{
+    if (!text) return nullptr;
+    const size_t bytes = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(TakeSurfaceBlock(bytes));
+    return copy ? static_cast<char*>(std::memcpy(copy, text, bytes)) : nullptr;
+}
+
 // A colour record and its six texts in one block, freed at once: a drawing reads thousands.
 SurfaceColor* MakeColor(rgb colour, const char* name, const char* transparency,
                         const char* reflectance, const char* displacement, const char* category,
@@ -97,7 +245,7 @@ SurfaceColor* MakeColor(rgb colour, const char* name, const char* transparency,
     const char* texts[] = {name, transparency, reflectance, displacement, category, definedName};
     size_t bytes = sizeof(SurfaceColor);
     for (const char* text : texts) bytes += std::strlen(text ? text : "") + 1;
-    auto* c = static_cast<SurfaceColor*>(std::malloc(bytes));
+    auto* c = static_cast<SurfaceColor*>(TakeSurfaceBlock(bytes));
     if (!c) return nullptr;
     char* at = reinterpret_cast<char*>(c + 1);
     char** fields[] = {&c->name,         &c->transparency, &c->reflectance,
@@ -191,17 +339,16 @@ TextureSpace* LoadTextureSpace()
 }
 
 // Every object's own table holds an entry a part: a drawing's read makes thousands.
-CellPool<sizeof(SurfaceEntry)> gEntryCells;
-
 SurfaceEntry* NewEntry(SurfaceRecord* surface, SurfaceFreeFn free, SurfaceCopyFn copy,
                        SurfaceSaveFn save, SurfaceLoadFn load)
 {
-    auto* e = static_cast<SurfaceEntry*>(gEntryCells.Take());
+    auto* e = static_cast<SurfaceEntry*>(TakeSurfaceBlock(sizeof(SurfaceEntry)));
+    if (!e) throw std::bad_alloc();
     *e = {surface, copy, free, save, load};
     return e;
 }
 
-void FreeEntry(SurfaceEntry* e) { gEntryCells.Give(e); }
+void FreeEntry(SurfaceEntry* e) { GiveSurfaceBlock(e); }
 
 void FreeEntrySurface(const SurfaceEntry* e)
 {
@@ -242,7 +389,8 @@ SurfaceTable* LookUpSurfaces(const PropertyHolder* holder)
 {
     const intptr_t key = reinterpret_cast<intptr_t>(SurfacesSym());
     for (const PropertyHolder* h = holder; h;) {
-        if (h->props && IsHashKey(h->props, key))
+        // An absent key and a stored null both answer 0: one lookup a holder.
+        if (h->props)
             if (auto* table = reinterpret_cast<SurfaceTable*>(GetHash(h->props, key)))
                 return table;
         h = h->klass ? h->klass : static_cast<const ClassRecordHead*>(h)->parent;
@@ -268,13 +416,14 @@ SurfaceColor* CopySurfaceColor(const SurfaceColor* color)
                      color->displacement, color->category, color->definedName);
 }
 
-void DeleteSurfaceColor(SurfaceColor* color) { std::free(color); }
+void DeleteSurfaceColor(SurfaceColor* color) { GiveSurfaceBlock(color); }
 
 SurfaceMaterialName* NewSurfaceMaterialName(const char* text)
 {
     // The name in the record's own block, freed with it.
     const size_t bytes = text ? std::strlen(text) + 1 : 0;
-    auto* r = static_cast<SurfaceMaterialName*>(std::malloc(sizeof(SurfaceMaterialName) + bytes));
+    auto* r =
+        static_cast<SurfaceMaterialName*>(TakeSurfaceBlock(sizeof(SurfaceMaterialName) + bytes));
     r->name = text ? static_cast<const char*>(std::memcpy(r + 1, text, bytes)) : nullptr;
     return r;
 }
@@ -284,13 +433,13 @@ SurfaceMaterialName* CopySurfaceMaterialName(const SurfaceMaterialName* record)
     return record ? NewSurfaceMaterialName(record->name) : nullptr;
 }
 
-void DeleteSurfaceMaterialName(SurfaceMaterialName* record) { std::free(record); }
+void DeleteSurfaceMaterialName(SurfaceMaterialName* record) { GiveSurfaceBlock(record); }
 
 TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping)
 {
-    auto* t = static_cast<TextureSpace*>(std::calloc(1, sizeof(TextureSpace)));
+    auto* t = static_cast<TextureSpace*>(TakeZeroedBlock(sizeof(TextureSpace)));
     t->ownMapping = ownMapping;
-    t->kindName = Own(kindName);
+    t->kindName = BlockText(kindName);
     t->arbScale = t->arbAspectRatio = 1.0;
     t->arbNormal = {0, 1, 0};
     t->arbUp = {0, 0, -1};
@@ -308,17 +457,17 @@ TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping)
 void DeleteTextureSpace(TextureSpace** space)
 {
     if (!space || !*space) return;
-    std::free((*space)->kindName);
-    std::free(*space);
+    GiveSurfaceBlock((*space)->kindName);
+    GiveSurfaceBlock(*space);
     *space = nullptr;
 }
 
 TextureSpace* CopyTextureSpace(const TextureSpace* space)
 {
     if (!space) return nullptr;
-    auto* t = static_cast<TextureSpace*>(std::malloc(sizeof(TextureSpace)));
+    auto* t = static_cast<TextureSpace*>(TakeSurfaceBlock(sizeof(TextureSpace)));
     *t = *space;
-    t->kindName = Own(space->kindName);
+    t->kindName = BlockText(space->kindName);
     return t;
 }
 
@@ -334,7 +483,7 @@ void SetArbitraryPlaneTextureSpace(TextureSpace** space, double scale, double as
 {
     if (space && *space) {
         TextureSpace* t = *space;
-        ReplaceStr(&t->kindName, "arbitrary plane");
+        SetTextureSpaceKind(t, "arbitrary plane");
         t->arbScale = scale;
         t->arbAspectRatio = aspectRatio;
         if (origin) t->arbOrigin = *origin;
@@ -344,6 +493,14 @@ void SetArbitraryPlaneTextureSpace(TextureSpace** space, double scale, double as
     std::free(origin);
     std::free(normal);
     std::free(up);
+}
+
+void SetTextureSpaceKind(TextureSpace* space, const char* kindName)
+{
+    if (!space) return;
+    char* text = BlockText(kindName);
+    GiveSurfaceBlock(space->kindName);
+    space->kindName = text;
 }
 
 int32_t TextureSpaceKindOf(const char* kindName)
@@ -359,7 +516,7 @@ int32_t TextureSpaceKindOf(const char* kindName)
 
 SurfaceExternalRef* NewSurfaceExternalRef(const char* source, const char* material)
 {
-    auto* r = static_cast<SurfaceExternalRef*>(std::malloc(sizeof(SurfaceExternalRef)));
+    auto* r = static_cast<SurfaceExternalRef*>(TakeSurfaceBlock(sizeof(SurfaceExternalRef)));
     r->source = Own(source);
     r->material = Own(material);
     return r;
@@ -375,7 +532,7 @@ void DeleteSurfaceExternalRef(SurfaceExternalRef* ref)
     if (!ref) return;
     std::free(ref->source);
     std::free(ref->material);
-    std::free(ref);
+    GiveSurfaceBlock(ref);
 }
 
 SurfaceRecord* NewSurface(const char* name, const char* label, int32_t type, int32_t in2D,
@@ -386,7 +543,7 @@ SurfaceRecord* NewSurface(const char* name, const char* label, int32_t type, int
     const size_t nameBytes = name ? std::strlen(name) + 1 : 0;
     const size_t labelBytes = label ? std::strlen(label) + 1 : 0;
     auto* s = static_cast<SurfaceRecord*>(
-        std::calloc(1, sizeof(SurfaceRecord) + nameBytes + labelBytes));
+        TakeZeroedBlock(sizeof(SurfaceRecord) + nameBytes + labelBytes));
     char* at = reinterpret_cast<char*>(s + 1);
     if (name) s->name = static_cast<char*>(std::memcpy(at, name, nameBytes));
     if (label) s->label = static_cast<char*>(std::memcpy(at + nameBytes, label, labelBytes));
@@ -462,7 +619,7 @@ void DeleteSurface(SurfaceRecord* surface)
     DeleteTextureSpace(&surface->textureSpace);
     DeleteSurfaceExternalRef(surface->external);
     surface->owner = nullptr;
-    std::free(surface);
+    GiveSurfaceBlock(surface);
 }
 
 
@@ -513,14 +670,15 @@ SurfaceRecord* BinLoadSurface()
     int32_t version = BinGetInt();
     if (version > kSurfaceVersion) version = kSurfaceVersion;
     std::string name = version > 110 ? ReadStr() : gLoadingName;
-    std::string label = ReadStr();
+    // Texts read through the buffer are copied into their records at once.
+    const char* label = ReadText();
     const int32_t type = BinGetInt();
     const int32_t in2D = ReadBool() ? 1 : 0;
-    SurfaceRecord* s =
-        NewSurface(name.c_str(), label.c_str(), type, in2D, nullptr, nullptr, nullptr, nullptr);
+    SurfaceRecord* s = NewSurface(name.c_str(), label ? label : "", type, in2D, nullptr, nullptr,
+                                  nullptr, nullptr);
     if (ReadBool()) s->color = LoadColor();
-    if (ReadBool()) s->state = NewSurfaceMaterialName(ReadStr().c_str());
-    if (ReadBool()) SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStr().c_str()));
+    if (ReadBool()) s->state = NewSurfaceMaterialName(ReadStrOr(""));
+    if (ReadBool()) SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStrOr("")));
     if (ReadBool()) s->textureSpace = LoadTextureSpace();
     if (version >= 110 && ReadBool()) {
         char* source = ReadStrOrNull();
@@ -536,12 +694,20 @@ SurfaceRecord* BinLoadSurface()
 
 // ---- Tables ----
 
-SurfaceTable* NewSurfaceTable()
+namespace {
+
+SurfaceTable* NewSurfaceTableWith(const char* current)
 {
-    auto* t = new SurfaceTable;
-    t->current = CopyStr(" ");
+    void* cell = TakeSurfaceBlock(sizeof(SurfaceTable));
+    if (!cell) throw std::bad_alloc();
+    auto* t = new (cell) SurfaceTable;
+    t->current = BlockText(current);
     return t;
 }
+
+}  // namespace
+
+SurfaceTable* NewSurfaceTable() { return NewSurfaceTableWith(" "); }
 
 void DeleteSurfaceTable(SurfaceTable* table)
 {
@@ -550,20 +716,20 @@ void DeleteSurfaceTable(SurfaceTable* table)
         FreeEntrySurface(e);
         FreeEntry(e);
     });
-    std::free(table->current);
-    delete table;
+    GiveSurfaceBlock(table->current);
+    table->~SurfaceTable();
+    GiveSurfaceBlock(table);
 }
 
 SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
 {
     if (!table) return nullptr;
-    SurfaceTable* copy = NewSurfaceTable();
+    SurfaceTable* copy = NewSurfaceTableWith(table->current ? table->current : " ");
     copy->entries.reserve(table->entries.size());
     ForEachSurfaceEntry(table, [copy](const char* name, SurfaceEntry* e) {
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
         EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered);
     });
-    ReplaceStr(&copy->current, table->current ? table->current : " ");
     return copy;
 }
 
@@ -623,15 +789,17 @@ void RemoveSurface(PropertyHolder* holder, const char* name)
 
 void SetSurfaceTableCurrent(SurfaceTable* table, const char* name)
 {
-    if (table && name) ReplaceStr(&table->current, name);
+    if (!table || !name) return;
+    char* text = BlockText(name);
+    GiveSurfaceBlock(table->current);
+    table->current = text;
 }
 
 PropertyHolder* GetSurfaceTableOwner(const SurfaceTable* table)
 {
     if (gCurrentHolder) return gCurrentHolder;
     if (!table || !gOwners) return nullptr;
-    return reinterpret_cast<PropertyHolder*>(
-        GetHashOrNull(gOwners, reinterpret_cast<intptr_t>(table)));
+    return reinterpret_cast<PropertyHolder*>(GetHashOrNull(gOwners, OwnerKey(table)));
 }
 
 void BinSaveSurfaceTable(const SurfaceTable* table)
@@ -661,8 +829,7 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
         IOSignalException("SurfaceCountBeyondFile", kZrSourceName, __LINE__);
         return nullptr;
     }
-    SurfaceTable* result = NewSurfaceTable();
-    ReplaceStr(&result->current, ReadStr().c_str());
+    SurfaceTable* result = NewSurfaceTableWith(ReadStrOr(""));
     result->entries.reserve(static_cast<size_t>(std::max(n, CountSurfaces(templ))));
     for (int32_t i = 0; i < n && !BinEof(); i++) {
         gLoadingName = ReadStr();
@@ -737,16 +904,16 @@ void RegisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table
 {
     if (!holder || !table) return;
     if (!gOwners) gOwners = NewHash(16);
-    PutHash(gOwners, reinterpret_cast<intptr_t>(table), reinterpret_cast<intptr_t>(holder));
+    PutHash(gOwners, OwnerKey(table), reinterpret_cast<intptr_t>(holder));
 }
 
 void UnregisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table)
 {
-    const intptr_t key = reinterpret_cast<intptr_t>(table);
+    const intptr_t key = OwnerKey(table);
     if (IsDeveloper() &&
         (!gOwners || GetHashOrNull(gOwners, key) != reinterpret_cast<intptr_t>(holder)))
         ZR_ERROR("ERROR", "UnregisterSurfaceTableOwner: table %llx is not registered to %llx",
-                 static_cast<unsigned long long>(key),
+                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(table)),
                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(holder)));
     if (!gOwners) return;
     RemoveHash(gOwners, key);

@@ -12,7 +12,9 @@
 // it was, and a surface put in place of another keeps that one's place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +75,8 @@ enum TextureSpaceKind : int32_t {
 // keeps the others' values.
 struct TextureSpace {
     int32_t ownMapping;  // 0: the applying code's default mapping is used
-    char* kindName;      // also the name of the renderer's texture-space shader
+    char* kindName;      // also the name of the renderer's texture-space shader; set by
+                         // SetTextureSpaceKind
     double arbScale, arbAspectRatio;
     FloatTriple arbOrigin, arbNormal, arbUp;
     double cylScaleAround, cylScaleAlong;
@@ -114,11 +117,35 @@ struct SurfaceEntry {
     SurfaceLoadFn load;
 };
 
+// The blocks the records of surfaces and tables are made of: cells of a few sizes kept by this
+// module (a drawing's load makes thousands, and every heap call is costly under Wine). A block
+// goes back only through GiveSurfaceBlock; null for none.
+void* TakeSurfaceBlock(size_t bytes);
+void GiveSurfaceBlock(void* block);
+
+template <class T> struct SurfaceBlockAllocator {
+    using value_type = T;
+    SurfaceBlockAllocator() = default;
+    template <class U> SurfaceBlockAllocator(const SurfaceBlockAllocator<U>&) { }
+    T* allocate(size_t n)
+    {
+        void* block = TakeSurfaceBlock(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { GiveSurfaceBlock(block); }
+    friend bool operator==(const SurfaceBlockAllocator&, const SurfaceBlockAllocator&)
+    {
+        return true;
+    }
+};
+
 // A table holds a class's or an object's few parts: its names are found by comparing them in
 // turn, which costs less than a hash's allocations when thousands of tables are read.
 struct SurfaceTable {
-    std::vector<std::pair<std::string, SurfaceEntry*>> entries;  // in walk order
-    char* current = nullptr;  // the name last chosen in the surface dialog, " " at first
+    using Item = std::pair<std::string, SurfaceEntry*>;
+    std::vector<Item, SurfaceBlockAllocator<Item>> entries;  // in walk order
+    char* current = nullptr;  // the name last chosen in the surface dialog, " " at first (a block)
 };
 
 // ---- Records ----
@@ -132,6 +159,8 @@ void DeleteSurfaceMaterialName(SurfaceMaterialName* record);
 TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping);
 void DeleteTextureSpace(TextureSpace** space);
 TextureSpace* CopyTextureSpace(const TextureSpace* space);
+// The kind name is a block of the record's own (TakeSurfaceBlock): changed only here.
+void SetTextureSpaceKind(TextureSpace* space, const char* kindName);
 FloatTriple* NewFloatTriple(float x, float y, float z);
 // Sets the kind "arbitrary plane" and its five parameters; frees the three triples it is given
 // (made by NewFloatTriple). ownMapping is left as it is.

@@ -1,9 +1,14 @@
 // The external-file user of a surface's texture image.
 #include "kernel/custom/surface/texture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
@@ -24,15 +29,46 @@ const char* const kSurfaceTextureKinds = ".tif;.tiff;.tga;.dib;.bmp;.jpg;.jpeg;.
 
 namespace {
 
-std::string KeyOf(const PropertyHolder* owner, const char* surfaceName)
-{
-    const char* className = "";
-    if (owner && owner->klass && static_cast<const ClassRecordHead*>(owner->klass)->name)
-        className = static_cast<const ClassRecordHead*>(owner->klass)->name;
-    return ZrFormat("%#llx %s %s",
-                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)), className,
-                    surfaceName ? surfaceName : "");
-}
+// "%#llx %s %s" of the owner, its class and the surface, written by hand into a buffer of its
+// own (a longer key goes to the heap): a drawing's load makes one key a textured surface, and the
+// formatter's general path and a heap block each cost more than the rest of it.
+class TextureKey {
+public:
+    TextureKey(const PropertyHolder* owner, const char* surfaceName)
+    {
+        const char* className = "";
+        if (owner && owner->klass && static_cast<const ClassRecordHead*>(owner->klass)->name)
+            className = static_cast<const ClassRecordHead*>(owner->klass)->name;
+        char digits[2 + 16];
+        char* at = std::end(digits);
+        auto address = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner));
+        do {
+            *--at = "0123456789abcdef"[address & 15u];
+            address >>= 4;
+        } while (address);
+        if (owner) {
+            *--at = 'x';
+            *--at = '0';
+        }
+        if (!surfaceName) surfaceName = "";
+        const std::string_view parts[] = {
+            {at, static_cast<size_t>(std::end(digits) - at)}, " ", className, " ", surfaceName};
+        size_t bytes = 1;
+        for (std::string_view part : parts) bytes += part.size();
+        char* to = fixed_;
+        if (bytes > sizeof fixed_) {
+            spill_.resize(bytes - 1);
+            to = spill_.data();
+        }
+        for (std::string_view part : parts) to = std::copy(part.begin(), part.end(), to);
+        if (bytes <= sizeof fixed_) *to = 0;
+    }
+    const char* c_str() const { return spill_.empty() ? fixed_ : spill_.c_str(); }
+
+private:
+    char fixed_[160];
+    std::string spill_;
+};
 
 Snapper* LiveOwner(PropertyHolder* owner)
 {
@@ -46,12 +82,23 @@ public:
         : CExternalFile(path), owner_(owner), surfaceName_(surfaceName ? surfaceName : "")
     {
     }
+    // One a textured surface of every object read: from the surface records' cells.
+    static void* operator new(size_t bytes)
+    {
+        void* block = TakeSurfaceBlock(bytes);
+        if (!block) throw std::bad_alloc();
+        return block;
+    }
+    static void operator delete(void* block) { GiveSurfaceBlock(block); }
 
     int LoadExternalFile(void*) override { return 0; }
     int SaveExternalFile() override { return 0; }
     CExternalFile* CloneExternalFile(void*) override { return nullptr; }
     int64_t GetExternalFileMemSize() override { return 0; }
-    void GetExternalFileKey(CStr& key) override { key = KeyOf(owner_, surfaceName_.c_str()).c_str(); }
+    void GetExternalFileKey(CStr& key) override
+    {
+        key = TextureKey(owner_, surfaceName_.c_str()).c_str();
+    }
     const char* GetExternalFileKinds() const override { return kSurfaceTextureKinds; }
 
     // The image moved (an unpacked archive): the surface names the new place.
@@ -99,7 +146,7 @@ int32_t RegisterTextureUser(const char* path, PropertyHolder* owner, const char*
 
 int32_t UnregisterTextureUser(PropertyHolder* owner, const char* surfaceName)
 {
-    CExternalFile* user = UnregisterExternalFileByKey(KeyOf(owner, surfaceName).c_str());
+    CExternalFile* user = UnregisterExternalFileByKey(TextureKey(owner, surfaceName).c_str());
     if (!user) return 0;
     delete user;
     return 1;

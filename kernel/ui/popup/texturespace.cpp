@@ -203,7 +203,7 @@ void StoreTextureSpaceFields()
     t->ownMapping = IsDefaultChecked() ? 0 : 1;
     // Without a chosen kind the record keeps its own: it must stay a valid text.
     if (const char* kind = ZrGetDropDownListBoxSelection2(Find("TxtSpcDropDown")))
-        ReplaceStr(&t->kindName, kind);
+        SetTextureSpaceKind(t, kind);
 }
 
 void ReturnTextureSpace()

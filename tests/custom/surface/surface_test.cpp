@@ -2,10 +2,12 @@
 // 109, 110 and 112), tables read against a class's declared surfaces, merging by the donor's
 // type, an object's own table on its first change, texture images as external files (not for
 // undo's copies), counts beyond the file, and tables read or copied that save as they were.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,107 @@ TEST_F(SurfaceTest, AnObjectGetsItsOwnTableOnItsFirstChange)
     EXPECT_EQ(GetSurfaceTableOwner(own), nullptr);
 }
 
+// Every number of a mapping comes back in its place, from a stream and from a file read by its
+// descriptor.
+TEST_F(SurfaceTest, EveryNumberOfAMappingComesBack)
+{
+    for (int mode : {1, 0}) {
+        SetBinFileMode(mode);
+        SurfaceRecord* s = NewSurface("Top", "SrfTop", kSurfaceTexture, 0, nullptr, nullptr,
+                                      nullptr, NewTextureSpace("spherical", 1));
+        TextureSpace* t = s->textureSpace;
+        double* reals[] = {&t->arbScale,      &t->arbAspectRatio,   &t->cylScaleAround,
+                           &t->cylScaleAlong, &t->sphLatitudeScale, &t->sphLongitudeScale,
+                           &t->xPlaneScale,   &t->yPlaneScale,      &t->zPlaneScale,
+                           &t->autoAxisScale, &t->uScale,           &t->vScale};
+        FloatTriple* triples[] = {&t->arbOrigin, &t->arbNormal, &t->arbUp,
+                                  &t->cylCentre, &t->cylOrigin, &t->cylAxis,
+                                  &t->sphCentre, &t->sphOrigin, &t->sphAxis};
+        for (size_t i = 0; i < std::size(reals); i++) *reals[i] = 0.001 * (i + 1) - 7;
+        for (size_t i = 0; i < std::size(triples); i++)
+            *triples[i] = {0.5f * i, -0.25f * i - 1, 1000.0f + i};
+        const std::string path = (dir() / "space.bin").string();
+        ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+        BinSaveSurface(s);
+        ASSERT_EQ(BinClose(), 0);
+        ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+        SurfaceRecord* back = BinLoadSurface();
+        BinClose();
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->textureSpace, nullptr);
+        TextureSpace* b = back->textureSpace;
+        EXPECT_STREQ(b->kindName, "spherical");
+        EXPECT_EQ(b->ownMapping, 1);
+        double* backReals[] = {&b->arbScale,      &b->arbAspectRatio,   &b->cylScaleAround,
+                               &b->cylScaleAlong, &b->sphLatitudeScale, &b->sphLongitudeScale,
+                               &b->xPlaneScale,   &b->yPlaneScale,      &b->zPlaneScale,
+                               &b->autoAxisScale, &b->uScale,           &b->vScale};
+        FloatTriple* backTriples[] = {&b->arbOrigin, &b->arbNormal, &b->arbUp,
+                                      &b->cylCentre, &b->cylOrigin, &b->cylAxis,
+                                      &b->sphCentre, &b->sphOrigin, &b->sphAxis};
+        for (size_t i = 0; i < std::size(reals); i++)
+            EXPECT_EQ(*backReals[i], 0.001 * (i + 1) - 7) << "mode " << mode << " real " << i;
+        for (size_t i = 0; i < std::size(triples); i++) {
+            EXPECT_EQ(backTriples[i]->x, 0.5f * i) << "mode " << mode << " triple " << i;
+            EXPECT_EQ(backTriples[i]->y, -0.25f * i - 1) << "mode " << mode << " triple " << i;
+            EXPECT_EQ(backTriples[i]->z, 1000.0f + i) << "mode " << mode << " triple " << i;
+        }
+        DeleteSurface(s);
+        DeleteSurface(back);
+    }
+}
+
+// The records' blocks at the edges of every cell size and beyond the largest: each keeps what was
+// written into it while the others are written, given back and taken again.
+TEST(SurfaceBlocks, EachBlockKeepsItsBytes)
+{
+    const size_t sizes[] = {1, 24, 25, 56, 57, 88, 89, 120, 121, 184, 185, 248, 249, 4000};
+    std::vector<std::pair<unsigned char*, size_t>> blocks;
+    for (int round = 0; round < 3; round++)
+        for (size_t n : sizes) {
+            auto* block = static_cast<unsigned char*>(TakeSurfaceBlock(n));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(double), 0u);
+            std::memset(block, static_cast<int>(blocks.size() % 251), n);
+            blocks.emplace_back(block, n);
+        }
+    auto intact = [&](size_t i) {
+        for (size_t k = 0; k < blocks[i].second; k++)
+            if (blocks[i].first[k] != i % 251) return false;
+        return true;
+    };
+    for (size_t i = 0; i < blocks.size(); i += 2) GiveSurfaceBlock(blocks[i].first);
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        blocks[i].first = static_cast<unsigned char*>(TakeSurfaceBlock(blocks[i].second));
+        std::memset(blocks[i].first, static_cast<int>(i % 251), blocks[i].second);
+    }
+    for (size_t i = 0; i < blocks.size(); i++) EXPECT_TRUE(intact(i)) << "block " << i;
+    for (auto& [block, n] : blocks) GiveSurfaceBlock(block);
+    GiveSurfaceBlock(nullptr);
+}
+
+// Blocks given back all together are taken again in the order of their places, one after the
+// other, as a drawing read after another was closed reads its records.
+TEST(SurfaceBlocks, CellsAllGivenBackAreTakenAgainInTheirOrder)
+{
+    constexpr size_t kBytes = 150, kCell = 192, kCount = 3000;
+    std::vector<char*> first, second;
+    for (size_t i = 0; i < kCount; i++)
+        first.push_back(static_cast<char*>(TakeSurfaceBlock(kBytes)));
+    for (char* block : first) GiveSurfaceBlock(block);
+    for (size_t i = 0; i < kCount; i++)
+        second.push_back(static_cast<char*>(TakeSurfaceBlock(kBytes)));
+    size_t following = 0;
+    for (size_t i = 1; i < kCount; i++) following += second[i] - second[i - 1] == kCell;
+    EXPECT_GT(following, kCount * 9 / 10);
+    // The same places again, none new.
+    std::vector<char*> a = first, b = second;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    for (char* block : second) GiveSurfaceBlock(block);
+}
+
 // A texture image of an object's surface is one external file of the drawing; the copies undo
 // takes of the object register nothing, and the object's end takes the file off the list.
 TEST_F(SurfaceTest, TexturesAreExternalFilesOfTheirObjects)
@@ -340,6 +443,14 @@ TEST_F(SurfaceTest, TexturesAreExternalFilesOfTheirObjects)
     ListExternalFilesInUse(list);
     EXPECT_EQ(list[0]->GetFileSize(), 3);
     EXPECT_STREQ(list[0]->GetExternalFileKinds(), ".tif;.tiff;.tga;.dib;.bmp;.jpg;.jpeg;.lwi");
+    // The user's key: the object's address, its class and the surface.
+    CStr key;
+    list[0]->GetExternalFileKey(key);
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "%#llx %s BowlColor",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(obj)),
+                  static_cast<const ClassRecordHead*>(obj->klass)->name);
+    EXPECT_STREQ(static_cast<const char*>(key), expected);
     const std::vector<std::string> archived = ListArchivableFiles();
     ASSERT_EQ(archived.size(), 1u);
     EXPECT_NE(archived[0].find("oak.jpg"), std::string::npos);

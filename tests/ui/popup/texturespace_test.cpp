@@ -125,7 +125,7 @@ TEST_F(TextureSpaceTest, GermanFieldsStoreWhatTheyShow)
 {
     German();
     TextureSpace* t = Space();
-    ReplaceStr(&t->kindName, "cylindrical");
+    SetTextureSpaceKind(t, "cylindrical");
     t->ownMapping = 1;
     t->cylScaleAround = 0.004;
     t->cylScaleAlong = 1234.5;
