@@ -30,12 +30,12 @@
 #include "kernel/basic/home.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
-#include "kernel/core/input/update.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
-#include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
@@ -46,13 +46,13 @@
 
 namespace {
 
-// The entries the series' pages offer, of every page.
+// The entries the series' pages offer, of every page, and the tests' cabinet.
 constexpr const char* kQ5Entries[] = {
     "Q5Shelf",     "Q5Corner2",    "Q5Corner1",     "Q5ExpandingShelf", "Q5AntiGable", "WireShelf",
     "TVShelf",     "WineShelf",    "DVDMediaShelf", "CDMediaShelf",     "GlassPlate",  "WallHolder",
     "Vospet",      "Wheel",        "WheelA",        "WheelB",           "WheelC",      "WheelD",
     "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
-    "SindorShelf", "ShoeRack",      "TieHolder"};
+    "SindorShelf", "ShoeRack",     "TieHolder",     "TestCabinet"};
 
 // The horizontal choices the series' pages offer.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",      "UprightTypeChoice",
@@ -116,7 +116,8 @@ std::string DescribeQ5(View* view)
                       GetRealPropOrZero(obj, &DravikProp::RightHeight), static_cast<int>(left.x),
                       static_cast<int>(left.y), static_cast<int>(right.x),
                       static_cast<int>(right.y), static_cast<int>(std::min(c1.x, c2.x)),
-                      static_cast<int>(std::min(c1.y, c2.y)), static_cast<int>(std::max(c1.x, c2.x)),
+                      static_cast<int>(std::min(c1.y, c2.y)),
+                      static_cast<int>(std::max(c1.x, c2.x)),
                       static_cast<int>(std::max(c1.y, c2.y)), HungOn(obj, all));
         text += line;
     }

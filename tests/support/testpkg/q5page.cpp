@@ -43,7 +43,8 @@ Graph* CabinetPicture(double w, double d, double h)
 
 void ReshapeCabinet(Snapper* obj)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     PutObjGraphs(obj, CabinetPicture(w, d, h), CabinetPicture(w, d, h));
     HangingDeskSnaps(obj->snap, w, d);
     HangingDeskAttaches(obj->attach, w, d, h);
@@ -93,9 +94,13 @@ intptr_t BuildPage(PkgObject* pkg)
     InitPage(pkg);
     NewToolbox(kTestQ5PageName);
     StartToolboxLayout();
+    // Two to a row: the page is narrow.
+    int placed = 0;
     for (const char* name : kEntries)
-        if (GetClass(kSeries, name))
+        if (GetClass(kSeries, name)) {
+            if (placed++ % 2 == 0) NewToolboxRow();
             DefSelectFromOtherPkg(kTestQ5PageName, kSeries, name, 0, 1, 0, GetSingleSelectClass());
+        }
     return 0;
 }
 
