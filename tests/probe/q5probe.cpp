@@ -30,8 +30,8 @@
 #include "kernel/basic/home.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
-#include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -116,8 +116,7 @@ std::string DescribeQ5(View* view)
                       GetRealPropOrZero(obj, &DravikProp::RightHeight), static_cast<int>(left.x),
                       static_cast<int>(left.y), static_cast<int>(right.x),
                       static_cast<int>(right.y), static_cast<int>(std::min(c1.x, c2.x)),
-                      static_cast<int>(std::min(c1.y, c2.y)),
-                      static_cast<int>(std::max(c1.x, c2.x)),
+                      static_cast<int>(std::min(c1.y, c2.y)), static_cast<int>(std::max(c1.x, c2.x)),
                       static_cast<int>(std::max(c1.y, c2.y)), HungOn(obj, all));
         text += line;
     }
