@@ -188,6 +188,7 @@
 #include "std/common/text/text.h"
 #include "tests/probe/q5probe.h"
 #include "tests/support/testpkg/product.h"
+#include "tests/support/testpkg/q5page.h"
 #include "tests/support/testpkg/series.h"
 #include "tests/support/testpkg/testpkg.h"
 
@@ -1224,6 +1225,7 @@ bool HasRawArgument(const char* word)
     AddLinkedPkgCreator(&InitTestPkg);
     AddLinkedPkgCreator(&InitTestSeriesPkg);
     AddLinkedPkgCreator(&InitTestSeries);
+    AddLinkedPkgCreator(&InitTestQ5Page);
     // After the linked packages, of which the product names itself the main package.
     if (HasRawArgument("stdmain")) AddLinkedPkgCreator([] { PutMainPkgName(nullptr); });
     ZrSetStartupCallback(&Start);

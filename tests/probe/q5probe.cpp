@@ -10,6 +10,11 @@
 //                  lie in the drawing canvas's pixels, then its bounding box in those pixels
 //                  and the line number (from 0) of the object it hangs on: the plan section
 //                  behind an elevation it joins, or what it joins directly; -1 when free.
+//                  After the objects, a line "more N LEFTUP RIGHTUP BACKWARD" per object (N its
+//                  line) with the pixels of its snaps left, right, SwitchLeft and SwitchRight
+//                  (-1 -1 for one it lacks, or a switch handle not live). A file q5-show.txt
+//                  of the user data folder naming a page shows that page at the next update
+//                  step, as the toolbox menu would, and goes.
 #include "tests/probe/q5probe.h"
 
 #include <algorithm>
@@ -27,9 +32,11 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
@@ -39,13 +46,13 @@
 
 namespace {
 
-// The entries the series' pages offer, of every page.
+// The entries the series' pages offer, of every page, and the tests' cabinet.
 constexpr const char* kQ5Entries[] = {
     "Q5Shelf",     "Q5Corner2",    "Q5Corner1",     "Q5ExpandingShelf", "Q5AntiGable", "WireShelf",
     "TVShelf",     "WineShelf",    "DVDMediaShelf", "CDMediaShelf",     "GlassPlate",  "WallHolder",
     "Vospet",      "Wheel",        "WheelA",        "WheelB",           "WheelC",      "WheelD",
     "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
-    "SindorShelf", "ShoeRack",      "TieHolder"};
+    "SindorShelf", "ShoeRack",     "TieHolder",     "TestCabinet"};
 
 // The horizontal choices the series' pages offer.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",      "UprightTypeChoice",
@@ -113,6 +120,24 @@ std::string DescribeQ5(View* view)
                       static_cast<int>(std::max(c1.y, c2.y)), HungOn(obj, all));
         text += line;
     }
+    for (size_t i = 0; i < all.size(); ++i) {
+        Snapper* obj = all[i];
+        std::string more = "more " + std::to_string(i);
+        for (EnumSym flag :
+             {&DravikProp::CornerLeftIsUp, &DravikProp::CornerRightIsUp, &DravikProp::Backward})
+            more += GetPropOrNil(obj, flag) ? " 1" : " 0";
+        for (EnumSym name :
+             {&zn::left, &zn::right, &DravikZname::SwitchLeft, &DravikZname::SwitchRight}) {
+            PointValue at = MakePoint(-1, -1);
+            const Snap* snap = FindSnap(obj, name);
+            // A switch handle counts while it is live.
+            if (snap && (name == &zn::left || name == &zn::right || IsSnapShown(snap)))
+                at = ModelToScreen(view, TransformObjPos(obj, GetSnapPos(obj, name)));
+            more += " " + std::to_string(static_cast<int>(at.x)) + " " +
+                    std::to_string(static_cast<int>(at.y));
+        }
+        text += more + "\n";
+    }
     return text;
 }
 
@@ -171,6 +196,17 @@ void WriteWhole(const char* name, const std::string& text)
 
 void UpdateQ5Page()
 {
+    const std::string request = std::string(GetUserDataDir()) + "\\q5-show.txt";
+    if (FILE* in = std::fopen(request.c_str(), "rb")) {
+        char page[80] = "";
+        const bool named = std::fscanf(in, "%79s", page) == 1;
+        std::fclose(in);
+        std::remove(request.c_str());
+        if (named) {
+            SelectToolboxPkg(page);
+            ShowPkgToolbox(page);
+        }
+    }
     static std::string last = "-";
     const std::string text = DescribePage();
     if (text == last) return;

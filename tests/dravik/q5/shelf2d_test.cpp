@@ -394,6 +394,9 @@ TEST_F(Q5ShelfTest, ArticleLinesOfTheEnds)
         {"wheels", 2, 0, 1, {{"421.117.31", 2}, {"430.000.01", 4}}},
         {"light left upright", 1, 0, 3, {{"421.117.31", 1}, {"422.117.31", 1}}},
         {"wall at the left", 1, 1, 1, {{"421.117.31", 1}, {"425.124.00", 1}}},
+        // A wall upright hangs: castors go only under the gable.
+        {"wall at the left on wheels", 2, 1, 1,
+         {{"421.117.31", 1}, {"425.124.00", 1}, {"430.000.01", 2}}},
     };
     double x = 0;
     for (const Case& c : cases) {

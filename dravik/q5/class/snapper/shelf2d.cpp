@@ -407,7 +407,8 @@ void EndParts(Snapper* obj, const GableInfo& g, bool left, const char* colour, I
                       code ? code : "", dcm, colour ? colour : "");
     }
     DravikLookupItemArticle(obj, key, 1, list);
-    DravikAddWheelArticle(obj, Int(obj, &DravikProp::WheelType), 2, list);
+    // Two wheels under each gable; a wall upright hangs and stands on none.
+    if (!wall) DravikAddWheelArticle(obj, Int(obj, &DravikProp::WheelType), 2, list);
 }
 
 }  // namespace

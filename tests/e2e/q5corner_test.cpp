@@ -1,0 +1,620 @@
+// The main series' corners, desks, wheels and accessories in the planner probe started with the
+// shipped configuration and the tests' page of the series (tests/support/testpkg/q5page.cpp, for
+// the entries no shipped page offers yet), at the dealers' level 20, one program start per
+// scenario and the pages shown as the toolbox menu shows them (tests/probe/q5probe.cpp):
+// - a run of two sections on gables turns a corner into a wall-hung section; WheelB dropped on
+//   the run puts the run and the corner on castors; a desk is put down with a section over it.
+//   The calculation lists the corner's gables, two castors per gable and the desk at the
+//   catalogue's prices, and a save and a new start give the same list and price;
+// - a Vospet of the chosen length hangs on a 0.85 bay, a cabinet of the tests' own turns Backward
+//   through its context menu (the menu's check mark in a picture), a free-standing desk is put
+//   down; each is listed with its price and a save and a new start keep them.
+// Pictures go to artifacts/q5corner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/q5e2e.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+using namespace quotation;
+using namespace q5e2e;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/q5corner");
+
+// An object of the probe's report with what its "more" line adds, in the canvas's pixels.
+struct Object {
+    std::string name;
+    double x = 0, y = 0, rot = 0, width = 0, depth = 0, left = 0, right = 0;
+    int wheel = 0, on = -1;
+    POINT leftEnd {}, rightEnd {};
+    RECT box {};
+    bool leftUp = false, rightUp = false, backward = false;
+    POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
+    POINT Centre() const { return POINT {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+};
+
+std::vector<Object> Objects(const std::string& report)
+{
+    std::vector<Object> out;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string name;
+        f >> name;
+        if (name == "more") {
+            size_t n = 0;
+            int leftUp = 0, rightUp = 0, backward = 0;
+            Object m;
+            f >> n >> leftUp >> rightUp >> backward >> m.leftSnap.x >> m.leftSnap.y >>
+                m.rightSnap.x >> m.rightSnap.y >> m.switchLeft.x >> m.switchLeft.y >>
+                m.switchRight.x >> m.switchRight.y;
+            if (!f || n >= out.size()) continue;
+            Object& o = out[n];
+            o.leftUp = leftUp != 0;
+            o.rightUp = rightUp != 0;
+            o.backward = backward != 0;
+            o.leftSnap = m.leftSnap;
+            o.rightSnap = m.rightSnap;
+            o.switchLeft = m.switchLeft;
+            o.switchRight = m.switchRight;
+            continue;
+        }
+        Object o;
+        o.name = name;
+        f >> o.x >> o.y >> o.rot >> o.width >> o.depth >> o.wheel >> o.left >> o.right >>
+            o.leftEnd.x >> o.leftEnd.y >> o.rightEnd.x >> o.rightEnd.y >> o.box.left >> o.box.top >>
+            o.box.right >> o.box.bottom >> o.on;
+        if (f) out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<int> Named(const std::vector<Object>& all, const std::string& name)
+{
+    std::vector<int> found;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == name) found.push_back(int(i));
+    return found;
+}
+
+// The elevation of the plan section: the object of the series' elevation classes naming it.
+int Elevation(const std::vector<Object>& all, int section)
+{
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].on == section && all[i].name.rfind("Q5Shelf", 0) == 0 &&
+            all[i].name != "Q5Shelf")
+            return int(i);
+    return -1;
+}
+
+POINT OnScreen(Quotation& q, POINT p)
+{
+    ClientToScreen(q.Run().Canvas(), &p);
+    return p;
+}
+
+// The shipped configuration with the tests' page of the series after the shipped ones.
+std::string WithTestsPage(std::string config)
+{
+    const std::string pkg = "DravikQ5Arrangement\n", tool = "    ; DravikQ5Arrangement\n";
+    const size_t at = config.find(pkg);
+    if (at != std::string::npos) config.insert(at + pkg.size(), "DravikQ5Tests\n");
+    const size_t in = config.find(tool);
+    if (in != std::string::npos) config.insert(in + tool.size(), "    ; DravikQ5Tests\n");
+    return config;
+}
+
+// The articles behind the rows: the probe's list when the program ends, pieces by article.
+std::map<std::string, double> Pieces(const std::string& text)
+{
+    std::map<std::string, double> listed;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t cut = line.rfind(' '), under = line.rfind('_', cut);
+        if (cut != std::string::npos && under != std::string::npos)
+            listed[line.substr(under + 1, cut - under - 1)] += std::atof(line.c_str() + cut + 1);
+    }
+    return listed;
+}
+
+class Q5CornerE2E : public Scenario {
+protected:
+    void SetUp() override { fs::create_directories(kArtifacts); }
+    static void Shot(HWND window, const std::string& name)
+    {
+        KeepStill(window, (kArtifacts / (name + ".bmp")).string());
+    }
+    // The objects once they satisfy the condition; when they never do, a failure with the
+    // report, the program's log and a picture of its window.
+    static std::vector<Object> WaitFor(Quotation& q,
+                                       const std::function<bool(const std::vector<Object>&)>& ok,
+                                       std::string* report = nullptr)
+    {
+        const std::string text =
+            WaitForReport(q, [&](const std::string& r) { return ok(Objects(r)); });
+        if (report) *report = text;
+        if (!ok(Objects(text))) {
+            ADD_FAILURE() << "not reached; the report:\n"
+                          << text << "the log:\n"
+                          << harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\log.cfg");
+            Shot(q.Run().Window(), "not-reached");
+        }
+        return Objects(text);
+    }
+    // The page shown as the toolbox menu shows it; the pointer moving over the drawing gives
+    // the program its update steps.
+    static Page Show(Quotation& q, const std::string& name)
+    {
+        std::ofstream(q.Run().Sandbox().UserDataDir() + "\\q5-show.txt") << name << "\n";
+        RECT c {};
+        GetWindowRect(q.Run().Canvas(), &c);
+        const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5-page.txt";
+        Page page;
+        int step = 0;
+        WaitUntil(
+            [&] {
+                ++step;
+                planner::PointTo(c.left + 30 + step % 2 * 10, c.bottom - 30);
+                HWND toolbox = planner::Toolbox(q.Run().Window());
+                page = ReadPage(harness::ReadTextFile(path), toolbox);
+                return page.name == name;
+            },
+            kSlowMs);
+        return page;
+    }
+    // The calculation's rows, its picture taken.
+    static std::map<std::string, Row> Calculation(Quotation& q, const std::string& shot,
+                                                  std::string* copied = nullptr)
+    {
+        HWND calc = q.OpenCalc();
+        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        if (!calc) return {};
+        const std::string text = q.Copy(Quotation::Sheet(calc, 0));
+        Shot(calc, shot);
+        harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", "Close"));
+        if (copied) *copied = text;
+        return Rows(text);
+    }
+    // The section chosen and its right end pulled a standard width at a time to the width.
+    static std::vector<Object> PullTo(Quotation& q, const Catalogue& catalogue,
+                                      std::vector<Object> all, size_t section, double width)
+    {
+        for (int tries = 0; tries < 6 && std::fabs(all[section].width - width) > 1e-6; ++tries) {
+            const Object s = all[section];
+            const bool wider = width > s.width;
+            double next = wider ? 1e9 : -1e9;
+            for (double w : catalogue.widths)
+                if (wider ? (w > s.width + 1e-6 && w < next) : (w < s.width - 1e-6 && w > next))
+                    next = w;
+            if (std::fabs(next) > 1e8) break;
+            const double ppm =
+                std::hypot(s.rightEnd.x - s.leftEnd.x, s.rightEnd.y - s.leftEnd.y) / s.width;
+            const POINT middle = OnScreen(q, {(s.leftEnd.x + s.rightEnd.x) / 2, s.leftEnd.y});
+            const POINT grip = OnScreen(q, {s.rightEnd.x - 4, s.rightEnd.y});
+            planner::ClickAt(middle);
+            planner::DragFromTo(grip,
+                                POINT {grip.x + LONG(std::lround((next - s.width) * ppm)), grip.y});
+            const double x = s.x, y = s.y;
+            all = WaitFor(q, [&](const std::vector<Object>& now) {
+                for (const Object& o : now)
+                    if (o.name == "Q5Shelf" && std::fabs(o.x - x) < 1e-6 &&
+                        std::fabs(o.y - y) < 1e-6)
+                        return std::fabs(o.width - next) < 1e-6;
+                return false;
+            });
+            harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+            if (::testing::Test::HasFailure()) break;
+            for (size_t i = 0; i < all.size(); ++i)
+                if (all[i].name == "Q5Shelf" && std::fabs(all[i].x - x) < 1e-6 &&
+                    std::fabs(all[i].y - y) < 1e-6)
+                    section = i;
+        }
+        EXPECT_NEAR(all[section].width, width, 1e-6);
+        return all;
+    }
+    // An entry let go at the point of the canvas (pixels), as a section is; with a direction
+    // (pixels) the pointer comes from that side, as along a run towards its free end.
+    static void Drop(Quotation& q, const Page& page, const char* entry, POINT at,
+                     POINT from = {0, 0})
+    {
+        ASSERT_EQ(page.entries.count(entry), 1u) << page.name << " offers no " << entry;
+        if (from.x == 0 && from.y == 0)
+            return DropSection(q, page.entries.at(entry), OnScreen(q, at));
+        const double d = std::hypot(double(from.x), double(from.y));
+        const POINT p = OnScreen(q, at);
+        planner::ClickAt(page.entries.at(entry));
+        for (double away : {60.0, 20.0, 0.0})
+            planner::PointTo(int(std::lround(p.x + away * from.x / d)),
+                             int(std::lround(p.y + away * from.y / d)));
+        Sleep(300);
+        planner::ClickAt(p);
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+};
+
+// The article numbers of the catalogue's gables.
+std::set<std::string> Gables(const Catalogue& catalogue)
+{
+    std::set<std::string> gables;
+    for (const auto& [key, article] : catalogue.article)
+        if (key.rfind("Q5 Gable", 0) == 0) gables.insert(article);
+    return gables;
+}
+
+double GablePieces(const std::map<std::string, double>& pieces, const std::set<std::string>& gables)
+{
+    double n = 0;
+    for (const auto& [article, amount] : pieces)
+        if (gables.count(article)) n += amount;
+    return n;
+}
+
+int GableRows(const std::map<std::string, Row>& rows, const std::set<std::string>& gables)
+{
+    int n = 0;
+    for (const auto& [article, r] : rows)
+        if (gables.count(article)) n += r.amount;
+    return n;
+}
+
+// Every row at the catalogue's price; their sum.
+double CheckedSum(const Catalogue& catalogue, const std::map<std::string, Row>& rows)
+{
+    double sum = 0;
+    for (const auto& [article, r] : rows) {
+        EXPECT_EQ(catalogue.price.count(article), 1u) << article << " has no shipped price";
+        if (catalogue.price.count(article)) {
+            EXPECT_DOUBLE_EQ(r.unit, catalogue.price.at(article)) << article;
+        }
+        EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
+        sum += r.total;
+    }
+    return sum;
+}
+
+TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThroughSaveAndOpen)
+{
+    const std::string config = WithTestsPage(ShippedConfig());
+    ASSERT_NE(config.find("; DravikQ5Tests"), std::string::npos);
+    Quotation q({"q5", "report", "level20"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    const std::set<std::string> gables = Gables(catalogue);
+    RECT canvas {};
+    GetClientRect(q.Run().Canvas(), &canvas);
+    q.Run().Focus();
+
+    // A run of two sections in the upper middle of the drawing (the toolbox covers its left),
+    // its gables listed.
+    Drop(q, shelves, "Q5Shelf", {canvas.right * 40 / 100, canvas.bottom * 20 / 100});
+    std::vector<Object> all =
+        WaitFor(q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 1; });
+    ASSERT_FALSE(HasFailure());
+    Drop(q, shelves, "Q5Shelf", all[size_t(Named(all, "Q5Shelf")[0])].rightEnd);
+    all = WaitFor(q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 2; });
+    ASSERT_FALSE(HasFailure());
+    std::vector<Object> run;
+    for (int i : Named(all, "Q5Shelf")) run.push_back(all[size_t(i)]);
+    std::sort(run.begin(), run.end(), [](const Object& a, const Object& b) { return a.x < b.x; });
+    ASSERT_NEAR(run[1].x, run[0].x + run[0].width, 1e-3) << "the run is not joined";
+    const int runGables = GableRows(Calculation(q, "run-calculation"), gables);
+    EXPECT_EQ(runGables, 3);
+
+    // The corner against the run's free end.
+    Drop(q, shelves, "Q5Corner1", run[1].rightEnd);
+    std::string report;
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "Q5Corner1").size() == 1; }, &report);
+    ASSERT_FALSE(HasFailure());
+    const int corner = Named(all, "Q5Corner1")[0];
+    ASSERT_GE(all[size_t(corner)].on, 0) << "the corner joins nothing:\n" << report;
+    EXPECT_EQ(all[size_t(all[size_t(corner)].on)].name, "Q5Shelf") << report;
+    const POINT turn = all[size_t(corner)].rightSnap;
+    ASSERT_GE(turn.x, 0) << report;
+    // The corner lists the gable of its free end beside the run's.
+    EXPECT_EQ(GableRows(Calculation(q, "corner-calculation"), gables), runGables + 1);
+
+    // The second run hangs on the wall: a section on the corner's other leg.
+    ASSERT_EQ(shelves.choices["ShelfTypeChoice"].count("Wand"), 1u);
+    planner::ClickAt(shelves.choices["ShelfTypeChoice"]["Wand"].at);
+    shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+        const auto c = p.choices.find("ShelfTypeChoice");
+        return c != p.choices.end() && c->second.count("Wand") && c->second.at("Wand").selected;
+    });
+    Drop(q, shelves, "Q5Shelf", turn);
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 3; }, &report);
+    ASSERT_FALSE(HasFailure());
+    auto fresh = [&](const std::vector<Object>& now) {
+        std::vector<Object> out;
+        for (int i : Named(now, "Q5Shelf"))
+            if (std::none_of(run.begin(), run.end(), [&](const Object& r) {
+                    return std::fabs(r.x - now[size_t(i)].x) < 1e-6 &&
+                           std::fabs(r.y - now[size_t(i)].y) < 1e-6;
+                }))
+                out.push_back(now[size_t(i)]);
+        return out;
+    };
+    const std::vector<Object> second = fresh(all);
+    ASSERT_EQ(second.size(), 1u) << report;
+    // At a right angle to the first run, its left end at the corner's.
+    EXPECT_NEAR(std::fabs(std::sin(second[0].rot - run[0].rot)), 1.0, 1e-6) << report;
+    EXPECT_LE(std::abs(second[0].leftEnd.x - turn.x) + std::abs(second[0].leftEnd.y - turn.y), 3)
+        << report;
+    Shot(q.Run().Canvas(), "corner-runs");
+
+    // WheelB from the gable accessories' page dropped on the first run: the run and the corner
+    // on castors, two under each listed gable.
+    const Page wheels = Show(q, "DravikQ5GableAcc");
+    const Object first = run[0];
+    Drop(q, wheels, "WheelB", {(first.leftEnd.x + first.rightEnd.x) / 2, first.leftEnd.y});
+    all = WaitFor(
+        q,
+        [&](const std::vector<Object>& a) {
+            const std::vector<int> k = Named(a, "Q5Corner1");
+            if (!Named(a, "WheelB").empty() || k.size() != 1 || a[size_t(k[0])].wheel <= 1)
+                return false;
+            for (int i : Named(a, "Q5Shelf"))
+                for (const Object& r : run)
+                    if (std::fabs(r.x - a[size_t(i)].x) < 1e-6 && a[size_t(i)].wheel <= 1)
+                        return false;
+            return true;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(Named(all, "WheelB").empty()) << "the token stayed:\n" << report;
+    Shot(q.Run().Canvas(), "group-on-castors");
+    std::string copied;
+    std::map<std::string, Row> rows = Calculation(q, "castors-calculation", &copied);
+    // The corner's end at the wall section is a wall upright now: the run's gables are listed.
+    const int wheeled = GableRows(rows, gables);
+    EXPECT_EQ(wheeled, runGables) << copied;
+    ASSERT_EQ(catalogue.article.count("WheelB"), 1u);
+    const std::string castor = catalogue.article.at("WheelB");
+    const int pack = catalogue.pack.at("WheelB");
+    ASSERT_GT(pack, 0);
+    ASSERT_EQ(rows.count(castor), 1u) << copied;
+    EXPECT_EQ(rows.at(castor).amount, (2 * wheeled + pack - 1) / pack) << copied;
+    CheckedSum(catalogue, rows);
+
+    // A desk put down from the tests' page below the first run, and a section on gables over it
+    // from the Shelves page.
+    const Page tests = Show(q, "DravikQ5Tests");
+    Drop(q, tests, "Q5Desk", {canvas.right * 42 / 100, canvas.bottom * 75 / 100});
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "Q5Desk").size() == 1; }, &report);
+    ASSERT_FALSE(HasFailure());
+    const Object desk = all[size_t(Named(all, "Q5Desk")[0])];
+    EXPECT_TRUE(std::fabs(desk.width - 1.3) < 1e-6 || std::fabs(desk.width - 1.6) < 1e-6) << report;
+    EXPECT_NEAR(desk.depth, 0.8, 1e-6) << report;
+    shelves = Show(q, "DravikQ5Shelves");
+    ASSERT_EQ(shelves.choices["ShelfTypeChoice"].count("Gable"), 1u);
+    planner::ClickAt(shelves.choices["ShelfTypeChoice"]["Gable"].at);
+    Drop(q, shelves, "Q5Shelf", desk.leftEnd);
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 4; }, &report);
+    ASSERT_FALSE(HasFailure());
+    std::vector<Object> over;
+    for (const Object& s : fresh(all))
+        if (std::none_of(second.begin(), second.end(), [&](const Object& o) {
+                return std::fabs(o.x - s.x) < 1e-6 && std::fabs(o.y - s.y) < 1e-6;
+            }))
+            over.push_back(s);
+    ASSERT_EQ(over.size(), 1u) << report;
+    EXPECT_TRUE(planner::Overlap(over[0].box, desk.box)) << "not over the desk:\n" << report;
+    Shot(q.Run().Canvas(), "desk-and-section");
+
+    // The list: the desk beside the corner's group, each at its price.
+    rows = Calculation(q, "desk-calculation", &copied);
+    char deskCm[16];
+    std::snprintf(deskCm, sizeof deskCm, "%d", int(std::lround(desk.width * 100)));
+    int desks = 0;
+    for (const char* colour : {"Black", "Beech", "MilkGlass", "Clear"}) {
+        const std::string key = std::string("Q5 Desk") + colour + deskCm;
+        if (catalogue.article.count(key) && rows.count(catalogue.article.at(key)))
+            desks += rows.at(catalogue.article.at(key)).amount;
+    }
+    EXPECT_EQ(desks, 1) << copied;
+    const double sum = CheckedSum(catalogue, rows);
+    EXPECT_TRUE(q.WaitForPrice(Rounded(sum))) << q.PriceText() << " for " << sum;
+    const std::string price = q.PriceText();
+
+    const Object before = all[size_t(Named(all, "Q5Corner1")[0])];
+    // Saved, ended: two castors per listed gable; started again with the drawing: the same list.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-corner.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const std::map<std::string, double> pieces =
+        Pieces(harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\articles.txt"));
+    // The gables of the group on castors, the section over the desk standing on feet.
+    EXPECT_GE(GablePieces(pieces, gables), wheeled);
+    EXPECT_EQ(pieces.count(castor) ? pieces.at(castor) : 0.0, 2.0 * wheeled);
+    const std::string kept = fs::temp_directory_path().string() + "\\q5-corner-reopened.zr";
+    fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
+    Quotation again({"q5", "report", "level20"}, kept, config);
+    const bool ready = again.Run().Ready();
+    fs::remove(kept);
+    ASSERT_TRUE(ready);
+    const std::vector<Object> back = WaitFor(again, [&](const std::vector<Object>& a) {
+        return Named(a, "Q5Shelf").size() == 4 && Named(a, "Q5Corner1").size() == 1 &&
+               Named(a, "Q5Desk").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(back[size_t(Named(back, "Q5Corner1")[0])].leftUp, before.leftUp);
+    EXPECT_EQ(back[size_t(Named(back, "Q5Corner1")[0])].rightUp, before.rightUp);
+    EXPECT_TRUE(WaitUntil([&] { return again.PriceText() == price; }, kSlowMs))
+        << again.PriceText() << " after opening, " << price << " before";
+    EXPECT_EQ(Listed(Calculation(again, "corner-calculation-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
+{
+    const std::string config = WithTestsPage(ShippedConfig());
+    Quotation q({"q5", "report", "level20"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    RECT canvas {};
+    GetClientRect(q.Run().Canvas(), &canvas);
+    q.Run().Focus();
+
+    // Two sections of 0.85 in the upper middle.
+    Drop(q, shelves, "Q5Shelf", {canvas.right * 45 / 100, canvas.bottom * 22 / 100});
+    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        return s.size() == 1 && Elevation(a, s[0]) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85);
+    Drop(q, shelves, "Q5Shelf", all[size_t(Named(all, "Q5Shelf")[0])].rightEnd);
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        return s.size() == 2 && Elevation(a, s[0]) >= 0 && Elevation(a, s[1]) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    auto sections = [](const std::vector<Object>& a) {
+        std::vector<int> s = Named(a, "Q5Shelf");
+        std::sort(s.begin(), s.end(),
+                  [&](int i, int j) { return a[size_t(i)].x < a[size_t(j)].x; });
+        return s;
+    };
+    all = PullTo(q, catalogue, all, size_t(sections(all)[1]), 0.85);
+    ASSERT_EQ(sections(all).size(), 2u);
+    // Where on an elevation an accessory is let go: a share of its width and height.
+    auto on = [&](const std::vector<Object>& a, int nth, double across, double down) {
+        const RECT e = a[size_t(Elevation(a, sections(a)[size_t(nth)]))].box;
+        return POINT {LONG(e.left + (e.right - e.left) * across),
+                      LONG(e.top + (e.bottom - e.top) * down)};
+    };
+    auto hung = [&](const char* name, int nth) {
+        return [name, nth, &sections](const std::vector<Object>& a) {
+            const std::vector<int> k = Named(a, name);
+            return k.size() == 1 && a[size_t(k[0])].on == sections(a)[size_t(nth)];
+        };
+    };
+    std::string report;
+
+    // A Vospet of 90 cm on the first bay, from the gable accessories' page.
+    Page acc = Show(q, "DravikQ5GableAcc");
+    ASSERT_EQ(acc.choices["VospetLength"].count("L900"), 1u);
+    planner::ClickAt(acc.choices["VospetLength"]["L900"].at);
+    const Page accessories =
+        WaitForPage(q, planner::Toolbox(q.Run().Window()), "DravikQ5GableAcc", [](const Page& p) {
+            const auto c = p.choices.find("VospetLength");
+            return c != p.choices.end() && c->second.count("L900") && c->second.at("L900").selected;
+        });
+    Drop(q, accessories, "Vospet", on(all, 0, 0.5, 0.5));
+    all = WaitFor(q, hung("Vospet", 0), &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "vospet");
+
+    // The cabinet and the free-standing desk from the tests' page.
+    const Page tests = Show(q, "DravikQ5Tests");
+    Drop(q, tests, "TestCabinet", on(all, 1, 0.5, 0.45));
+    all = WaitFor(q, hung("TestCabinet", 1), &report);
+    ASSERT_FALSE(HasFailure());
+    Drop(q, tests, "PvnDesk", {canvas.right * 45 / 100, canvas.bottom * 85 / 100});
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "PvnDesk").size() == 1; }, &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "supports-cabinet-desk");
+
+    // The cabinet's context menu turns it Backward; the menu shows the check mark then.
+    // On its top board, the front of the picture.
+    const RECT board = all[size_t(Named(all, "TestCabinet")[0])].box;
+    const POINT cabinet = OnScreen(q, {(board.left + board.right) / 2, board.top + 3});
+    std::string offered;
+    auto menu = [&](harness::SpiedMenuItem* item) {
+        HWND popup = nullptr;
+        for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
+            planner::ClickAt(cabinet);
+            planner::ClickAt(cabinet, true);
+            popup = WaitForPopupMenu(q.Run().Process().pid, 3000);
+        }
+        harness::Spied shown;
+        const bool found = popup && WaitUntil([&] {
+                               if (!harness::Spy(q.Run().Window(), &shown)) return false;
+                               for (const harness::SpiedMenuItem& i : shown.popup)
+                                   if (i.text == "Backward") {
+                                       *item = i;
+                                       return true;
+                                   }
+                               return false;
+                           });
+        return found;
+    };
+    harness::SpiedMenuItem backward;
+    ASSERT_TRUE(menu(&backward)) << "no Backward in the cabinet's menu: " << offered;
+    EXPECT_FALSE(backward.checked);
+    ASSERT_TRUE(harness::HighlightMenuEntry(q.Run().Window(), "Backward"));
+    Press(VK_RETURN);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> k = Named(a, "TestCabinet");
+            return k.size() == 1 && a[size_t(k[0])].backward;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(menu(&backward));
+    EXPECT_TRUE(backward.checked) << "no check mark at Backward";
+    const harness::Capture picture = harness::CaptureWhen(
+        q.Run().Window(), [](const harness::Capture& c) { return c.DistinctColours() > 3; });
+    EXPECT_TRUE(harness::SaveBmp(picture, (kArtifacts / "cabinet-backward-menu.bmp").string()));
+    Press(VK_ESCAPE);
+
+    // The list at level 20: each at its article and price.
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "supports-calculation", &copied);
+    const std::vector<std::string> keys = {"Q5 CrossSupportL900", "Q5 Pvndesk"};
+    for (const std::string& key : keys) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << key << " " << article << " in\n" << copied;
+        EXPECT_EQ(rows.at(article).amount, 1) << key;
+    }
+    const double sum = CheckedSum(catalogue, rows);
+    EXPECT_TRUE(q.WaitForPrice(Rounded(sum))) << q.PriceText() << " for " << sum;
+
+    // Saved and opened again: hung where they were, the cabinet still backward, the same list.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-supports.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const std::string kept = fs::temp_directory_path().string() + "\\q5-supports-reopened.zr";
+    fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
+    Quotation again({"q5", "report", "level20"}, kept, config);
+    const bool ready = again.Run().Ready();
+    fs::remove(kept);
+    ASSERT_TRUE(ready);
+    const std::vector<Object> back = WaitFor(again, [&](const std::vector<Object>& a) {
+        const std::vector<int> k = Named(a, "TestCabinet");
+        return sections(a).size() == 2 && hung("Vospet", 0)(a) && hung("TestCabinet", 1)(a) &&
+               Named(a, "PvnDesk").size() == 1 && a[size_t(k[0])].backward;
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(hung("TestCabinet", 1)(back));
+    EXPECT_EQ(Listed(Calculation(again, "supports-calculation-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+}  // namespace
