@@ -59,11 +59,16 @@ void OnPictureReloaded(void*, void* data)
 
 // The record holds one reference of its picture, so that the cache keeps the entry and with it
 // the subscription however the graphs that show the picture come and go. A picture that cannot
-// be read yet is subscribed to once it can (FitToPicture tries again).
+// be read yet is subscribed to once it can (FitToPicture tries again). A picture the cache holds
+// already is only referred to once more: the refit and the rebuild that follow look at its file,
+// so a drawing of many records of a few pictures does not look at it for each record here too.
 void Listen(StdBitmap* record)
 {
     if (record->listens || !record->fileName || !*record->fileName) return;
-    if (!LoadPicture(record->fileName, 0)) return;
+    if (IsPictureCached(record->fileName, 1))
+        AddPictureRef(record->fileName, 1);
+    else if (!LoadPicture(record->fileName, 0))
+        return;
     if (AddPictureListener(record->fileName, record, &OnPictureReloaded))
         record->listens = 1;
     else

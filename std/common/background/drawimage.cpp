@@ -24,6 +24,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/piccache.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
@@ -109,6 +110,16 @@ Snapper* MakeWithPicture(const char* path, double scale, double dpi, double zoom
 }
 
 // ---- Graphs ----
+
+// A picture the cache holds was read from its file, so a look at the file is enough to know that
+// it is still there; only a picture not read yet has its file opened. A drawing of many images of
+// a few pictures then opens no file per image.
+bool CanShowPictureFile(const char* path)
+{
+    std::string name = path;
+    if (!name.empty() && IsPictureCached(name.data(), 1)) return IsRegularFile(path) == 1;
+    return CanReadFile(path) != 0;
+}
 
 Graph* Rect(Graph* graph, double x, double y, double w, double d, int32_t colour)
 {
@@ -380,7 +391,7 @@ Graph* BuildDrawingImageGraph(const Snapper* obj, double w, double d, int32_t pr
     const bool picture = record != nullptr;
     if (record) {
         const char* path = record->fileName ? record->fileName : "";
-        if (CanReadFile(path)) {
+        if (CanShowPictureFile(path)) {
             AddGPixmap(graph, 0, 0, w, d, path, &gd::None, 0, 0);
         } else {
             for (auto [x0, y0, x1, y1] : {std::tuple {0.0, 0.0, w, d}, std::tuple {w, 0.0, 0.0, d}}) {

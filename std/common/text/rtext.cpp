@@ -19,6 +19,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -74,10 +75,40 @@ int32_t Face(const RTextData* d) { return static_cast<int32_t>(d->font & 0xFFFF)
 int32_t Bold(const RTextData* d) { return (d->font >> 16) & 0xFF ? 1 : 0; }
 int32_t Italic(const RTextData* d) { return (d->font >> 24) & 0xFF ? 1 : 0; }
 
+// The lines measured during one rebuild: its graph, pick shape, frame and snaps all measure the
+// same lines, which the text measure is asked for once.
+struct MeasuredLine {
+    std::string drawn;
+    FontWord font;
+    double height;
+    PointValue p;
+    RectValue r;
+};
+std::vector<MeasuredLine>* gMeasured = nullptr;
+
+class MeasuredLines {
+public:
+    MeasuredLines() : previous_(gMeasured) { gMeasured = &lines_; }
+    ~MeasuredLines() { gMeasured = previous_; }
+    MeasuredLines(const MeasuredLines&) = delete;
+    MeasuredLines& operator=(const MeasuredLines&) = delete;
+
+private:
+    std::vector<MeasuredLine> lines_;
+    std::vector<MeasuredLine>* previous_;
+};
+
 RectValue MeasureLine(const RTextData* d, const std::string& drawn, PointValue p)
 {
-    return GetTextExtents(p, d->height, d->font, 0, drawn.empty() ? "gM" : drawn.c_str(), 1,
-                          nullptr, nullptr);
+    if (gMeasured)
+        for (const MeasuredLine& m : *gMeasured)
+            if (m.font == d->font && m.height == d->height && m.p.x == p.x && m.p.y == p.y &&
+                m.drawn == drawn)
+                return m.r;
+    const RectValue r = GetTextExtents(p, d->height, d->font, 0,
+                                       drawn.empty() ? "gM" : drawn.c_str(), 1, nullptr, nullptr);
+    if (gMeasured) gMeasured->push_back({drawn, d->font, d->height, p, r});
+    return r;
 }
 
 // The class's graphs are built by the same builders from its values: obj is then none.
@@ -228,6 +259,7 @@ Attach* MakeCenterDrawAttach(Attach* previous)
 
 void Reshape(Snapper* obj)
 {
+    MeasuredLines measured;
     Graph* graph2 = MakeRTextGraph2(obj, obj);
     PutObjGraphs(obj, MakeRTextGraph(obj, obj), graph2);
     Snap* snaps = MakeRTextSnaps(obj->snap, MeasureRText(obj), TextPos(obj));
@@ -291,12 +323,14 @@ void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
     MoveConnected(obj, p, 0);
 }
 
+// While a drawing is read, the read's own reshape step rebuilds and draws every label once more
+// after all of them are loaded and tied: here it only gets its snaps and its place in the grid.
 void Loaded(Snapper* obj)
 {
     Refresh(obj);
     PutRTextPos(obj, TextPos(obj));
     PutInGrid(obj);
-    RedrawSnapper(obj, 0);
+    if (!HoldReadReshape(obj)) RedrawSnapper(obj, 0);
     Parent<void (*)(Snapper*)>(kStdLoaded)(obj);
 }
 
@@ -382,9 +416,12 @@ intptr_t DrawingTypeChanged(Snapper* obj)
 void UpdateStateChange(Snapper* obj)
 {
     if (auto parent = Parent<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
-    Refresh(obj);
-    PutInGrid(obj);
-    RedrawSnapper(obj, 0);
+    // The rebuild of a label being read waits for the read's reshape step.
+    if (!HoldReadReshape(obj)) {
+        Refresh(obj);
+        PutInGrid(obj);
+        RedrawSnapper(obj, 0);
+    }
     const bool connected = IsSnapNameConnected(obj, &StdCommonZname::QuenbyText) ||
                            IsSnapNameConnected(obj, &StdCommonZname::QuenbyTextSnap);
     for (auto [name, on] : {std::pair<zname*, bool> {&StdCommonZname::QuenbyText, connected},

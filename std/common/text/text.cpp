@@ -554,14 +554,13 @@ void ReshapeText(Snapper* obj, int32_t showText)
     model->caret = kept[0];
     model->selectionStart = kept[1];
     model->selectionEnd = kept[2];
-    PutTextShape(obj, gMarkup.c_str(), false, NullRect());
-    InvalidateBoundBox(obj);
-    InvalidateBoundBox(obj);
+    // The text alone is measured, in a graph of its own: the object takes its shape once.
     // An object in no view is measured at scale 1.
     View* view = GetObjView(obj);
     const double z = view && GetViewZoom(view) > 0 ? GetViewZoom(view) : 1;
-    const RectValue b =
-        GetGraphBoundsAt(GetObjGraph(obj), MakePoint(0, 0), MakePoint(0, 0), obj->rot, z);
+    Graph* measured = TextGraph(gMarkup.c_str(), false, NullRect());
+    const RectValue b = GetGraphBoundsAt(measured, MakePoint(0, 0), MakePoint(0, 0), obj->rot, z);
+    DeleteGraph(measured);
     const RectValue frame =
         GrowRect(MakeRect(b.x / z, b.y / z, b.width / z, b.height / z), kFrameMargin);
     const bool shown = model->chars.empty() || selected;

@@ -53,20 +53,21 @@ void Put(const char* name, ZrWidget widget)
 void SetListsOnObj(Snapper* obj)
 {
     if (!IsFullyAlive(obj) || !HasListsSettings(obj)) return;
+    // An object that already has the settings is left as it is: no undo record, no writes (an
+    // "All" over a drawing mostly set already costs nothing for those).
+    const bool height = std::fabs(gValues.height - GetListsHeight(obj)) >= 1e-10;
+    const std::pair<EnumSym, int32_t> flags[] = {{&StdWallProp::CovingType, gValues.coving},
+                                                 {&StdWallProp::SkirtingType, gValues.skirting}};
+    bool changed = height;
+    for (auto [symbol, on] : flags) changed |= (GetPropOrNil(obj, symbol) != 0) != (on != 0);
+    if (!changed) return;
     UndoChangeObj(obj);
-    bool changed = false;
-    if (std::fabs(gValues.height - GetListsHeight(obj)) >= 1e-10) {
+    if (height) {
         // Both ends: a wall's top runs through its two heights.
         PutRealProp(obj, &zp::WallLeftHeight, gValues.height);
         PutRealProp(obj, &zp::WallRightHeight, gValues.height);
-        changed = true;
     }
-    for (auto [symbol, on] : {std::pair {&StdWallProp::CovingType, gValues.coving},
-                              std::pair {&StdWallProp::SkirtingType, gValues.skirting}}) {
-        changed |= (GetPropOrNil(obj, symbol) != 0) != (on != 0);
-        PutProp(obj, symbol, on ? 1 : 0);
-    }
-    if (!changed) return;
+    for (auto [symbol, on] : flags) PutProp(obj, symbol, on ? 1 : 0);
     // A changed object is rebuilt at once, in the plan and for the 3D preview, not left stale
     // until something else rebuilds it.
     RefreshObj(obj, [obj] { ReshapeObj(obj); });

@@ -86,6 +86,31 @@ TEST_F(CovingArea, GroupTakesHeightAndFlagsInOneUndoStep)
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
+// An area that has the settings already: nothing recorded, nothing written; the one object of it
+// that differs is the one the step takes back.
+TEST_F(CovingArea, ObjectsThatHaveTheSettingsTakeNoUndoRecord)
+{
+    Snapper* a = Shown(wall_, 0, 0);
+    Snapper* b = Shown(wall_, 5, 0);
+    ConnectBoth(a, b, 0, &zg::right);
+    SetSelectObj(a, nullptr);
+    ApplyListsToArea("Group", {2.4, 1, 0});
+    const size_t steps = GetUndoList().size();
+    ApplyListsToArea("Group", {2.4, 1, 0});
+    EXPECT_EQ(GetUndoList().size(), steps) << "an apply that changes nothing took an undo step";
+    PutProp(b, &StdWallProp::CovingType, 0);
+    ApplyListsToArea("Group", {2.4, 1, 0});
+    ASSERT_EQ(GetUndoList().size(), steps + 1);
+    EXPECT_EQ(Coving(b), 1);
+    Undo();
+    FlushUpdates();
+    int without = 0, with = 0;
+    for (Snapper* o : Shown()) (Coving(o) ? with : without)++;
+    EXPECT_EQ(without, 1);
+    EXPECT_EQ(with, 1);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
 // Each object the settings change is rebuilt there and then, once; one they leave as they were
 // is not.
 std::vector<Snapper*> gReshaped;
