@@ -315,6 +315,22 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
             if (shown.entry) {
                 EXPECT_EQ(page.entries.count(shown.entry), 1u) << shown.entry;
             }
+            {
+                // Everything of the page lies inside the toolbox's outline, none of it cut off.
+                RECT frame {};
+                GetWindowRect(toolbox, &frame);
+                HRGN outline = CreateRectRgn(0, 0, 0, 0);
+                const bool shaped = GetWindowRgn(toolbox, outline) != ERROR;
+                auto inside = [&](POINT at) {
+                    return at.x < frame.right &&
+                           (!shaped || PtInRegion(outline, at.x - frame.left, at.y - frame.top));
+                };
+                for (const auto& [name, at] : page.entries) EXPECT_TRUE(inside(at)) << name;
+                for (const auto& [name, items] : page.choices)
+                    for (const auto& [item, it] : items)
+                        EXPECT_TRUE(inside(it.at)) << name << " " << item;
+                DeleteObject(outline);
+            }
             if (page.name == "DravikQ5Shelves") {
                 // One height choice, filled from its shipped table, between depth and alignment.
                 page = WaitForPage(q, toolbox, shown.page,
@@ -326,15 +342,12 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
                 ASSERT_GT(shipped.buttons.size(), 1u);
                 std::set<std::string> buttons;
                 std::string selected;
-                RECT box {};
-                GetWindowRect(toolbox, &box);
                 for (const auto& [name, item] : page.choices[h38]) {
                     buttons.insert(name);
                     if (item.selected) selected = name;
                     EXPECT_TRUE(item.enabled) << name;
                     EXPECT_GT(item.at.y, page.choices["ShelfDepthChoice"]["38"].at.y) << name;
                     EXPECT_LT(item.at.y, page.choices["AlignShelfChoice"]["Back"].at.y) << name;
-                    EXPECT_LT(item.at.x, box.right) << name << " lies past the toolbox's edge";
                 }
                 EXPECT_EQ(buttons, shipped.buttons);
                 EXPECT_EQ(selected, shipped.selected);
