@@ -162,8 +162,10 @@ TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
         EXPECT_GT(NewInk(standard, page), 300u) << "the page shows nothing of its own";
         // Its captions and choices are painted between the rows of entries: the five captions
         // with their choices, the rows of entries and the measures' and connectors' captions.
-        harness::Capture settled = harness::CaptureWhen(
-            toolbox, [](const harness::Capture& c) { return InkRows(c).size() >= 10; });
+        const harness::Capture settled =
+            planner::PageOf(harness::CaptureWhen(toolbox, [](const harness::Capture& c) {
+                return InkRows(planner::PageOf(c)).size() >= 10;
+            }));
         EXPECT_GE(InkRows(settled).size(), 10u)
             << "captions or choices missing: " << ::testing::PrintToString(InkRows(settled));
         std::filesystem::create_directories("artifacts");

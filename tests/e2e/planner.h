@@ -29,6 +29,22 @@ inline HWND Toolbox(HWND window)
     return nullptr;
 }
 
+// The toolbox's page in a picture of the toolbox: the tab strip at its right (32 pixels and the
+// frame line left of it) cut off, since the frame runs down the whole toolbox and would join
+// every row of the page's ink into one.
+inline harness::Capture PageOf(const harness::Capture& toolbox)
+{
+    constexpr int kStrip = 33;
+    harness::Capture page;
+    page.width = std::max(toolbox.width - kStrip, 0);
+    page.height = page.width > 0 ? toolbox.height : 0;
+    page.pixels.reserve(size_t(page.width) * page.height);
+    for (int y = 0; y < page.height; y++)
+        page.pixels.insert(page.pixels.end(), toolbox.pixels.begin() + ptrdiff_t(y) * toolbox.width,
+                           toolbox.pixels.begin() + ptrdiff_t(y) * toolbox.width + page.width);
+    return page;
+}
+
 // The drawing canvas; the toolbox lies over its left part.
 inline HWND Drawing(HWND window)
 {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,47 @@ std::vector<Section> PlanSections(const std::string& report)
     }
     std::sort(out.begin(), out.end(), [](const Section& a, const Section& b) { return a.x < b.x; });
     return out;
+}
+
+// A shipped height table of q5.db: the codes of its plain rows (the choice's buttons, before
+// "Other") and the button its default selects ("Other" for a default of the Other list).
+struct HeightTable {
+    std::set<std::string> buttons;
+    std::string selected;
+};
+
+HeightTable ShippedHeights(const std::string& dir, const std::string& name)
+{
+    std::ifstream in(dir + "\\dravik\\res\\q5\\q5.db", std::ios::binary);
+    const std::string db(std::istreambuf_iterator<char>(in), {});
+    auto rowsOf = [&](const std::string& table) {
+        const size_t at = db.find("(TABLE " + table + ")");
+        return at == std::string::npos ? std::string()
+                                       : db.substr(at, db.find("(TABLE", at + 6) - at);
+    };
+    HeightTable table;
+    const std::string rows = rowsOf(name);
+    const std::regex row(R"re(\("[^"]*" "([^"]+)" "([^"]*)" (\d+) (\d+)\))re");
+    const std::regex groupDefault(R"re(\("[^"]*" "[^"]+" 1\))re");
+    for (std::sregex_iterator m(rows.begin(), rows.end(), row), end; m != end; ++m) {
+        const std::string sub = (*m)[2];
+        const bool plain = sub.empty() && (*m)[3] == "0";
+        if (plain) table.buttons.insert((*m)[1]);
+        const std::string subRows = sub.empty() ? "" : rowsOf(sub);
+        if ((sub.empty() && (*m)[4] == "1") || std::regex_search(subRows, groupDefault))
+            table.selected = plain ? (*m)[1].str() : "Other";
+    }
+    if (!rows.empty()) table.buttons.insert("Other");
+    return table;
+}
+
+// The height choices the page shows.
+std::set<std::string> ShownHeights(const Page& page)
+{
+    std::set<std::string> names;
+    for (const auto& [name, items] : page.choices)
+        if (name.find("Height") != std::string::npos) names.insert(name);
+    return names;
 }
 
 class Q5E2E : public q5e2e::Scenario {
@@ -248,8 +290,9 @@ TEST_F(Q5E2E, ARunOfThreeFromTheShelvesPageIsPricedAndKeptThroughSaveAndOpen)
 }
 
 // Each of the series' pages a user can pick, in English and in German: the page shown, with its
-// entries; on the Shelves page "Wand" chooses and greys "UprightQ5" and "Back", and "Gable" frees
-// them again.
+// entries; the Shelves page shows one height choice with the buttons of its shipped table;
+// "Wand" chooses and greys "UprightQ5" and "Back" and shows the wall rail's heights, and "Gable"
+// frees them again.
 TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
 {
     const std::string config = ShippedConfig();
@@ -272,6 +315,43 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
             if (shown.entry) {
                 EXPECT_EQ(page.entries.count(shown.entry), 1u) << shown.entry;
             }
+            {
+                // Everything of the page lies inside the toolbox's outline, none of it cut off.
+                RECT frame {};
+                GetWindowRect(toolbox, &frame);
+                HRGN outline = CreateRectRgn(0, 0, 0, 0);
+                const bool shaped = GetWindowRgn(toolbox, outline) != ERROR;
+                auto inside = [&](POINT at) {
+                    return at.x < frame.right &&
+                           (!shaped || PtInRegion(outline, at.x - frame.left, at.y - frame.top));
+                };
+                for (const auto& [name, at] : page.entries) EXPECT_TRUE(inside(at)) << name;
+                for (const auto& [name, items] : page.choices)
+                    for (const auto& [item, it] : items)
+                        EXPECT_TRUE(inside(it.at)) << name << " " << item;
+                DeleteObject(outline);
+            }
+            if (page.name == "DravikQ5Shelves") {
+                // One height choice, filled from its shipped table, between depth and alignment.
+                page = WaitForPage(q, toolbox, shown.page,
+                                   [](const Page& p) { return !ShownHeights(p).empty(); });
+                const char* const h38 = "ShelfHeightChrome38Choice";
+                EXPECT_EQ(ShownHeights(page), std::set<std::string> {h38});
+                const HeightTable shipped =
+                    ShippedHeights(q.Run().Sandbox().Dir(), "ChromeShelfHeightTable38");
+                ASSERT_GT(shipped.buttons.size(), 1u);
+                std::set<std::string> buttons;
+                std::string selected;
+                for (const auto& [name, item] : page.choices[h38]) {
+                    buttons.insert(name);
+                    if (item.selected) selected = name;
+                    EXPECT_TRUE(item.enabled) << name;
+                    EXPECT_GT(item.at.y, page.choices["ShelfDepthChoice"]["38"].at.y) << name;
+                    EXPECT_LT(item.at.y, page.choices["AlignShelfChoice"]["Back"].at.y) << name;
+                }
+                EXPECT_EQ(buttons, shipped.buttons);
+                EXPECT_EQ(selected, shipped.selected);
+            }
             Shot(toolbox, "page-" + std::string(shown.page + 8) + "-" + language);
             if (std::string(language) != "english" || page.name != "DravikQ5Shelves") continue;
 
@@ -285,18 +365,23 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
                 };
                 const Item upright = item("UprightTypeChoice", "UprightQ5");
                 const Item back = item("AlignShelfChoice", "Back");
+                const std::set<std::string> heights {grey ? "WandHeightChromeChoice"
+                                                          : "ShelfHeightChrome38Choice"};
                 return item("ShelfTypeChoice", "Wand").selected == grey && upright.selected &&
-                       back.selected && upright.enabled == !grey && back.enabled == !grey;
+                       back.selected && upright.enabled == !grey && back.enabled == !grey &&
+                       ShownHeights(p) == heights;
             };
             page = WaitForPage(q, toolbox, "DravikQ5Shelves",
                                [&](const Page& p) { return greyed(p, true); });
-            EXPECT_TRUE(greyed(page, true)) << "Wand left the upright and back choices free";
+            EXPECT_TRUE(greyed(page, true))
+                << "Wand left the upright and back choices free or showed another height choice";
             Shot(toolbox, "page-Shelves-wall-english");
             ASSERT_EQ(page.choices["ShelfTypeChoice"].count("Gable"), 1u);
             planner::ClickAt(page.choices["ShelfTypeChoice"]["Gable"].at);
             page = WaitForPage(q, toolbox, "DravikQ5Shelves",
                                [&](const Page& p) { return greyed(p, false); });
-            EXPECT_TRUE(greyed(page, false)) << "Gable left the choices greyed";
+            EXPECT_TRUE(greyed(page, false))
+                << "Gable left the choices greyed or showed another height choice";
         }
 }
 

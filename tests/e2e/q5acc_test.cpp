@@ -126,11 +126,14 @@ TEST_F(Q5AccE2E, AnAccessoryFitsItsSectionsWidthIsListedAndKeptThroughSaveAndOpe
         ASSERT_EQ(entries.count(c.accessory), 1u) << "the page offers no " << c.accessory;
         const Catalogue catalogue(q.Run().Sandbox().Dir());
 
-        RECT canvas {};
+        // Dropped in the middle of the canvas the toolbox leaves free: a page with colour
+        // choices widens the toolbox.
+        RECT canvas {}, box {};
         GetWindowRect(q.Run().Canvas(), &canvas);
+        GetWindowRect(toolbox, &box);
         q.Run().Focus();
         DropSection(q, entries["Q5Shelf"],
-                    POINT {canvas.left + (canvas.right - canvas.left) * 40 / 100,
+                    POINT {(box.right + canvas.right) / 2,
                            canvas.top + (canvas.bottom - canvas.top) * 25 / 100});
         std::string report = WaitForReport(q, [](const std::string& r) {
             const std::vector<Object> all = Objects(r);

@@ -141,7 +141,7 @@ protected:
         WaitUntil([&] {
             toolbox_ = planner::Toolbox(run_.Window());
             if (!toolbox_) return false;
-            page = harness::CaptureWindow(toolbox_);
+            page = planner::PageOf(harness::CaptureWindow(toolbox_));
             rows = EntryRows(page);
             return rows.size() >= 3;
         });

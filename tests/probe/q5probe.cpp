@@ -4,17 +4,17 @@
 //                  q5-page.txt in the user data folder, in the toolbox view's pixels: a line
 //                  "page NAME" for the page shown, "entry CLASS X Y" for each entry of it, and
 //                  "choice NAME ITEM X Y ENABLED SELECTED" for each item of the page's
-//                  horizontal choices. With report also q5.txt after each update step that
-//                  changed it: per object of the series its class, position, turn, width,
-//                  depth, wheel type, left and right heights, and where its left and right ends
-//                  lie in the drawing canvas's pixels, then its bounding box in those pixels
-//                  and the line number (from 0) of the object it hangs on: the plan section
-//                  behind an elevation it joins, or what it joins directly; -1 when free.
-//                  After the objects, a line "more N LEFTUP RIGHTUP BACKWARD" per object (N its
-//                  line) with the pixels of its snaps left, right, SwitchLeft and SwitchRight
-//                  (-1 -1 for one it lacks, or a switch handle not live). A file q5-show.txt
-//                  of the user data folder naming a page shows that page at the next update
-//                  step, as the toolbox menu would, and goes.
+//                  horizontal and colour choices that paint. With report also q5.txt after
+//                  each update step that changed it: per object of the series its class,
+//                  position, turn, width, depth, wheel type, left and right heights, and where
+//                  its left and right ends lie in the drawing canvas's pixels, then its bounding
+//                  box in those pixels and the line number (from 0) of the object it hangs on:
+//                  the plan section behind an elevation it joins, or what it joins directly; -1
+//                  when free. After the objects, a line "more N LEFTUP RIGHTUP BACKWARD" per
+//                  object (N its line) with the pixels of its snaps left, right, SwitchLeft and
+//                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live). A file
+//                  q5-show.txt of the user data folder naming a page shows that page at the next
+//                  update step, as the toolbox menu would, and goes.
 #include "tests/probe/q5probe.h"
 
 #include <algorithm>
@@ -41,6 +41,7 @@
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
 #include "kernel/prog/draw/toolbox.h"
+#include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/ui/test/actions.h"
 
@@ -54,10 +55,22 @@ constexpr const char* kQ5Entries[] = {
     "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
     "SindorShelf", "ShoeRack",     "TieHolder",     "TestCabinet"};
 
-// The horizontal choices the series' pages offer.
-constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",      "UprightTypeChoice",
-                                      "ShelfDepthChoice",     "AlignShelfChoice",
-                                      "WireShelfDepthChoice", "VospetLength"};
+// The choices the series' pages offer: horizontal ones, then colour ones.
+constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
+                                      "UprightTypeChoice",
+                                      "ShelfDepthChoice",
+                                      "AlignShelfChoice",
+                                      "WireShelfDepthChoice",
+                                      "VospetLength",
+                                      "ShelfHeightChrome38Choice",
+                                      "ShelfHeightChrome52Choice",
+                                      "ShelfHeightChrome60Choice",
+                                      "ShelfHeightChrome25Choice",
+                                      "ShelfHeightClear38Choice",
+                                      "ShelfHeightClear60Choice",
+                                      "WandHeightChromeChoice",
+                                      "ShelfHeightChromeLight38Choice",
+                                      "SindorWoodColorChoice"};
 
 const char* PageArgument()
 {
@@ -160,10 +173,12 @@ std::string DescribePage()
             }
     for (const char* name : kQ5Choices) {
         TbWidget* w = GetToolboxChoice(page, name);
-        if (!w || !w->typeName || std::strcmp(w->typeName, "HChoice") != 0 ||
-            !(w->flags & kTbShown))
-            continue;
-        auto* choice = static_cast<HChoice*>(w);
+        // Only what paints: a colour choice lists its buttons.
+        if (!w || !w->typeName || !TbMayPaint(w)) continue;
+        HChoice* choice = nullptr;
+        if (std::strcmp(w->typeName, "HChoice") == 0) choice = static_cast<HChoice*>(w);
+        if (std::strcmp(w->typeName, "CChoice") == 0) choice = static_cast<CChoice*>(w)->colours;
+        if (!choice) continue;
         double row = 0;
         RectValue all = GetHChoiceTitleBox(choice, nullptr, &row);
         for (int i = 0; i < CountHChoiceItems(choice); ++i) {

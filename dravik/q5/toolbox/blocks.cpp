@@ -135,9 +135,7 @@ CChoice* Q5TableChoice(const Q5Page& page, const char* name, const char* caption
     else if (!dflt.empty())
         SelectCChoiceColour(choice, dflt.c_str());
     choice->changeFn = callback;
-    PlaceToolboxChoice(choice->colours, page.pkg, name, spacing);
-    // The buttons were placed for the choice: the choice itself stays registered under its name.
-    PutToolboxChoice(page.pkg, name, choice);
+    PlaceToolboxCChoice(choice, page.pkg, name, spacing);
     return choice;
 }
 

@@ -103,7 +103,12 @@ void RegisterToolboxJoins()
     pages.activatePage = [](const char* page) { SelectToolboxPkg(page); };
     pages.refreshModel = RefreshToolboxTabs;
     pages.widenToolbox = [](RectValue extent) {
+        const int32_t width = GetRememberedToolboxWidth();
+        const int32_t height = GetRememberedToolboxHeight();
         EnsureToolboxFits(extent.x, extent.y, extent.width, extent.height);
+        // The toolbox's outline follows its new size: else it clips the page at the old one.
+        if (GetRememberedToolboxWidth() != width || GetRememberedToolboxHeight() != height)
+            LayoutToolbox();
     };
     pages.isToolboxVisible = IsToolboxShown;
     SetToolboxPageHooks(pages);

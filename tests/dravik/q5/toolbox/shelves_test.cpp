@@ -151,14 +151,15 @@ TEST_F(ShelvesPage, TheCallbacksSelectGreyAndShow)
         EXPECT_EQ(IsTbWidgetEnabled(Plain("UprightTypeChoice")) != 0, s.uprightOn);
         EXPECT_EQ(IsTbWidgetEnabled(Plain("ShelfDepthChoice")) != 0, s.depthOn);
         EXPECT_EQ(Wanted(), s.shown);
-        EXPECT_TRUE(IsTbWidgetShown(GetToolboxChoice(kPage, s.shown)));
+        // Shown and drawable: it paints.
+        EXPECT_TRUE(IsTbWidgetDrawn(GetToolboxChoice(kPage, s.shown)));
     }
     // Shown again, the page keeps the others hidden.
     HideToolbox(kPage);
     ShowToolbox(kPage);
     int shown = 0;
     for (const char* name : kHeights)
-        shown += IsTbWidgetShown(GetToolboxChoice(kPage, name)) ? 1 : 0;
+        shown += IsTbWidgetDrawn(GetToolboxChoice(kPage, name));
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
