@@ -5,6 +5,7 @@
 #include "std/common/background/bitmapdlg.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/stdui.h"
+#include "std/common/t3d/render/renderwin.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ namespace {
 int32_t DropPicture(const char* path, PointValue at)
 {
     return NewDrawingImageFromFile(path, 10, 72, 50, at, 1) ? 1 : 0;
+}
+
+// A saved render pasted into the plan: a drawing image placed without its dialog.
+Snapper* PlaceRenderedPicture(const char* file, double scale, double dpi, double percent,
+                              PointValue at)
+{
+    return NewDrawingImageFromFile(file, scale, dpi, percent, at, 0);
 }
 
 }  // namespace
@@ -22,4 +30,5 @@ void InstallPictureJoins()
     PutStdCommonDialog("Bitmap", &OpenBitmapDialog);
     PutStdCommonDialog("Image", &OpenImageDialog);
     PutStdCommonDialog("DrawingImage", &OpenDrawingImagePopup);
+    SetRenderPictureHooks({&PlaceRenderedPicture});
 }

@@ -24,10 +24,13 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/piccache.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/background/dlgkit.h"
 #include "std/common/background/drawimage.h"
+#include "std/common/background/joins.h"
+#include "std/common/t3d/render/renderwin.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/stdcommon.h"
@@ -333,3 +336,26 @@ TEST_F(Backgrounds, TheDialogsShowValuesInFull)
 }
 
 }  // namespace
+
+// A render saved from its window and pasted into the plan stands as a drawing image in the middle
+// of the view, sized by its pixels at full zoom, with no dialog to answer.
+TEST_F(Backgrounds, ASavedRenderPastedIntoThePlanIsADrawingImageInTheViewsMiddle)
+{
+    const std::string render = Picture("render.bmp", 800, 600);
+    InstallPictureJoins();
+    View* view = GetCurView();
+    ASSERT_NE(view, nullptr);
+    const RectValue r = GetViewModelRect(view);
+    PlaceRenderPicture(render.c_str());
+    std::vector<Snapper*> images;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (obj && IsDrawingImage(obj)) images.push_back(obj);
+    }
+    ASSERT_EQ(images.size(), 1u);
+    // 1440 pixels make 5.08 m at full zoom (above), so 800 make 800 / 1440 of that.
+    EXPECT_NEAR(Width(images[0]), 5.08 * 800 / 1440, kTol);
+    EXPECT_NEAR(Depth(images[0]), 5.08 * 600 / 1440, kTol);
+    EXPECT_NEAR(images[0]->p.x, r.x + r.width / 2, 1e-6);
+    EXPECT_NEAR(images[0]->p.y, r.y + r.height / 2, 1e-6);
+}
