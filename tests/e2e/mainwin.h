@@ -6,6 +6,8 @@
 
 #include "tests/e2e/e2e.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +67,34 @@ inline HWND WaitForShownPopup(DWORD pid, const std::string& title, DWORD timeout
         },
         timeoutMs);
     return found;
+}
+
+// A cell's editor opened with a click at the sheet's client point; each text then replaces the
+// cell's and its key ends it (Tab: the next cell to the right, Return: the one below), each new
+// editor waited for. The last key is Escape, which closes the editor without a change.
+struct CellStep {
+    std::string text;
+    WORD key;
+};
+inline void TypeIntoCells(HWND sheet, POINT at, const std::vector<CellStep>& steps)
+{
+    harness::PostClick(sheet, at.x, at.y);
+    for (const CellStep& step : steps) {
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = harness::FindChild(sheet, "Edit")) != nullptr; }))
+            << "no editor for " << step.text;
+        if (!step.text.empty()) {
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            harness::PostText(edit, step.text);
+            ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(edit) == step.text; }))
+                << harness::FieldText(edit);
+        }
+        if (step.key == VK_ESCAPE)
+            harness::PostChar(edit, 27);
+        else
+            harness::PostKey(edit, step.key);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(edit); })) << "the editor stayed";
+    }
 }
 
 // One record of a preference file: package, name and value.

@@ -582,34 +582,6 @@ void EmptyTheClipboard()
     CloseClipboard();
 }
 
-// A cell's editor opened with a click at the sheet's client point; each text then replaces the
-// cell's and its key ends it (Tab: the next cell to the right, Return: the one below), each new
-// editor waited for. The last key is Escape, which closes the editor without a change.
-struct CellStep {
-    std::string text;
-    WORD key;
-};
-void TypeIntoCells(HWND sheet, POINT at, const std::vector<CellStep>& steps)
-{
-    harness::PostClick(sheet, at.x, at.y);
-    for (const CellStep& step : steps) {
-        HWND edit = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (edit = harness::FindChild(sheet, "Edit")) != nullptr; }))
-            << "no editor for " << step.text;
-        if (!step.text.empty()) {
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            harness::PostText(edit, step.text);
-            ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(edit) == step.text; }))
-                << harness::FieldText(edit);
-        }
-        if (step.key == VK_ESCAPE)
-            harness::PostChar(edit, 27);
-        else
-            harness::PostKey(edit, step.key);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(edit); })) << "the editor stayed";
-    }
-}
-
 // The popup's Edit menu entry chosen with the keyboard, and the clipboard's text it left.
 std::string CopyFromEditMenu(HWND popup, const std::string& entry)
 {

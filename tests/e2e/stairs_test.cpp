@@ -11,7 +11,7 @@
 // stairs' dialog refuses a length that is no length and writes a width; the winding stairs'
 // dialog keeps Apply greyed until a change, refuses a radius that is no length and writes a
 // height. In German, a landing dropped on a flight made wider in its dialog widens to it, and the
-// material list saved as text lists every kind once.
+// material list saved as text lists every kind once, priced from the calculation sheet.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
@@ -332,20 +332,19 @@ protected:
     }
     LONG Px(double m) const { return LONG(std::lround(m * perMetre_)); }
 
-    // The drawing's material list as the printout dialog saves it as text, in German: File,
-    // Print, the material list on, Save as text. Its lines, or none.
-    std::vector<std::string> GermanMaterialList(const std::string& path)
+    // File > Print in German with the material list on: the printout dialog once it offers to
+    // save the list as text, or null.
+    HWND OpenGermanPrintout()
     {
-        std::vector<std::string> lines;
         SetForegroundWindow(window_);
         mainwin::AltLetter('D');
         if (!WaitForPopupMenu(process_.pid, 5000)) {
             ADD_FAILURE() << "no File menu";
-            return lines;
+            return nullptr;
         }
         if (!harness::HighlightMenuEntry(window_, "&Drucken...")) {
             ADD_FAILURE() << "no Print entry";
-            return lines;
+            return nullptr;
         }
         mainwin::Press(VK_RETURN);
         HWND dialog = nullptr, list = nullptr;
@@ -357,16 +356,22 @@ protected:
         });
         if (!list) {
             ADD_FAILURE() << "the printout dialog did not open\n" << Log();
-            return lines;
+            return nullptr;
         }
         if (SendMessageA(list, BM_GETCHECK, 0, 0) != BST_CHECKED) harness::MouseClickCentre(list);
         HWND save = harness::VisibleWithText(dialog, "Button", "Als Text speichern...");
         if (!save || !WaitUntil([&] { return IsWindowEnabled(save) != FALSE; }, 3000)) {
             ADD_FAILURE() << "no Save as text";
-            return lines;
+            return nullptr;
         }
-        Keep(harness::CaptureWindow(dialog), "printout-german");
-        harness::MouseClickCentre(save);
+        return dialog;
+    }
+
+    // The material list saved as text from the printout dialog: its lines, or none.
+    std::vector<std::string> SaveGermanList(HWND dialog, const std::string& path)
+    {
+        std::vector<std::string> lines;
+        harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Als Text speichern..."));
         HWND chooser = harness::WaitForDialog(process_);
         HWND edit = chooser ? harness::FindChild(chooser, "Edit") : nullptr;
         if (!edit) {
@@ -379,13 +384,30 @@ protected:
             ADD_FAILURE() << path << " not written";
             return lines;
         }
-        if (HWND cancel = harness::VisibleWithText(dialog, "Button", "Abbrechen")) harness::MouseClickCentre(cancel);
-        WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000);
+        WaitUntil([&] { return !IsWindow(chooser) || !IsWindowVisible(chooser); }, 5000);
         std::istringstream in(harness::ReadTextFile(path));
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             lines.push_back(line);
         }
+        return lines;
+    }
+
+    void CloseGermanPrintout(HWND dialog)
+    {
+        if (HWND cancel = harness::VisibleWithText(dialog, "Button", "Abbrechen")) harness::MouseClickCentre(cancel);
+        WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000);
+    }
+
+    // The drawing's material list as the printout dialog saves it as text, in German: File,
+    // Print, the material list on, Save as text. Its lines, or none.
+    std::vector<std::string> GermanMaterialList(const std::string& path)
+    {
+        HWND dialog = OpenGermanPrintout();
+        if (!dialog) return {};
+        Keep(harness::CaptureWindow(dialog), "printout-german");
+        std::vector<std::string> lines = SaveGermanList(dialog, path);
+        CloseGermanPrintout(dialog);
         return lines;
     }
 
@@ -677,11 +699,17 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
 
 // In German: a flight made 2.6 m wide in its dialog ("Treppenlauf"), and a landing (2.45 m) dropped
 // over its top joins it and widens to it; with a banister at its side and a ramp, straight and
-// winding stairs apart, the printout's material list saved as text holds one line for each kind
-// with its size, in German.
+// winding stairs apart (two ramps of one size), the printout's material list saved as text holds
+// one line for each kind with its size, in German; unit prices typed into the calculation sheet
+// (opened from the printout dialog) come into the list with each line's price, and the drawing
+// saved and opened again lists them the same.
 TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
 {
-    ASSERT_TRUE(Start({"report", "entries", "stairs"}, mainwin::Record("ZR", "Language", "german") + "\r\n"));
+    // In German, the material list with its unit prices and prices.
+    const std::string prefs = mainwin::Record("ZR", "Language", "german") + "\r\n" +
+                              mainwin::Record("StdCommon", "MtrListAtPrice", "1") + "\r\n" +
+                              mainwin::Record("StdCommon", "MtrListPrice", "1") + "\r\n";
+    ASSERT_TRUE(Start({"report", "entries", "stairs"}, prefs));
     dontSave_ = "Nicht speichern";
     std::map<std::string, POINT> entries = Entries();
     for (const char* name : {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"})
@@ -725,31 +753,113 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
     Place(entries, "Banister", POINT {flight_.right + Px(0.1), (flight_.top + flight_.bottom) / 2});
     const LONG width = area_.right - area_.left, height = area_.bottom - area_.top;
     Place(entries, "Ramp", at(width * 55 / 100, 150));
+    // A second ramp of the same size apart: the two add up to one line of two.
+    Place(entries, "Ramp", at(width * 35 / 100, 150));
     Place(entries, "Stairs", at(width * 78 / 100, 150));
     Place(entries, "RoundStair", at(width * 70 / 100, height * 72 / 100));
     Keep(harness::CaptureWindow(drawing_), "german-every-kind");
 
     // One line for each kind, with its description from the package's components, its size
-    // and one piece, in German numbers.
-    const char* const kinds[] = {"Flight of stairs 2.600x2.000 mm\t1,0", "Stair landing 2.600x1.200 mm\t1,0",
-                                 "Banister ",                          "Ramp 1.200x2.000 mm\t1,0",
-                                 "Straight stairs, wood 1.200x2.000 mm\t1,0",
-                                 "Spiral stair, steel H\xf6he:3.000 mm Radius:1.000 mm\t1,0"};
-    const std::vector<std::string> lines = GermanMaterialList(sandbox_.Dir() + "\\stairs-list.txt");
+    // and its pieces, in German numbers; the unit price typed for it in the calculation sheet,
+    // and its price, unit price times pieces.
+    struct Kind {
+        const char* line;
+        const char* typed;
+        const char* unitPrice;
+        const char* price;
+    };
+    const Kind kinds[] = {
+        {"Flight of stairs 2.600x2.000 mm\t1,0", "1890", "1.890,00", "1.890,00"},
+        {"Stair landing 2.600x1.200 mm\t1,0", "640", "640,00", "640,00"},
+        {"Banister ", "385", "385,00", "385,00"},
+        {"Ramp 1.200x2.000 mm\t2,0", "1150", "1.150,00", "2.300,00"},
+        {"Straight stairs, wood 1.200x2.000 mm\t1,0", "2790", "2.790,00", "2.790,00"},
+        {"Spiral stair, steel H\xf6he:3.000 mm Radius:1.000 mm\t1,0", "4120", "4.120,00", "4.120,00"}};
+    // The line of the kind, the only one; -1 when there is none or more than one.
+    auto lineOf = [](const std::vector<std::string>& lines, const Kind& kind) {
+        int found = -1, count = 0;
+        for (size_t i = 0; i < lines.size(); i++)
+            if (lines[i].find(kind.line) != std::string::npos) found = int(i), count++;
+        return count == 1 ? found : -1;
+    };
+    // The last two columns of the kind's line: its unit price and its price.
+    auto pricesOf = [&](const std::vector<std::string>& lines, const Kind& kind) {
+        const int i = lineOf(lines, kind);
+        if (i < 0) return std::string("no line");
+        const std::string& line = lines[size_t(i)];
+        const size_t price = line.rfind('\t');
+        const size_t unit = price == std::string::npos || price == 0 ? std::string::npos : line.rfind('\t', price - 1);
+        return unit == std::string::npos ? line : line.substr(unit + 1);
+    };
+    HWND print = OpenGermanPrintout();
+    ASSERT_NE(print, nullptr);
+    Keep(harness::CaptureWindow(print), "printout-german");
+    const std::vector<std::string> lines = SaveGermanList(print, sandbox_.Dir() + "\\stairs-list.txt");
     ASSERT_FALSE(HasFatalFailure());
-    for (const char* kind : kinds) {
-        size_t found = 0;
-        for (const std::string& line : lines) found += line.find(kind) != std::string::npos;
-        EXPECT_EQ(found, 1u) << kind << " in " << ::testing::PrintToString(lines);
+    // The header, then one row of the calculation for each kind, in the sheet's order.
+    std::vector<std::string> typed(std::size(kinds));
+    for (const Kind& kind : kinds) {
+        const int i = lineOf(lines, kind);
+        EXPECT_GE(i, 1) << kind.line << " in " << ::testing::PrintToString(lines);
+        if (i >= 1 && size_t(i) <= typed.size()) typed[size_t(i) - 1] = kind.typed;
+        EXPECT_EQ(pricesOf(lines, kind), "0,00\t0,00") << kind.line << ": a price before any was typed";
     }
+    ASSERT_FALSE(HasFailure()) << ::testing::PrintToString(lines);
 
+    // The calculation sheet from the printout dialog: each row's unit price typed into its cell,
+    // one row below the other (Return), the last left with Tab; the sheet closed.
+    HWND calcButton = nullptr;
+    for (HWND b : harness::VisibleDescendants(print, "Button"))
+        if (harness::WindowText(b) == "&Kalkulationsblatt...") calcButton = b;
+    ASSERT_NE(calcButton, nullptr) << "no calculation sheet button in the printout dialog";
+    ASSERT_TRUE(IsWindowEnabled(calcButton));
+    harness::MouseClickCentre(calcButton);
+    HWND calc = mainwin::WaitForShownPopup(process_.pid, "Kalkulationsblatt");
+    ASSERT_NE(calc, nullptr) << "the calculation sheet did not open\n" << Log();
+    std::vector<HWND> sheets = harness::VisibleDescendants(calc, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 2u);
+    if (ScreenRect(sheets[0]).right - ScreenRect(sheets[0]).left < ScreenRect(sheets[1]).right - ScreenRect(sheets[1]).left)
+        std::swap(sheets[0], sheets[1]);
+    // From the first row's supplier (cells begin 4 pixels in, rows 20 apart) on with Tab past
+    // the category and the reference to the unit price.
+    std::vector<mainwin::CellStep> steps {{"", VK_TAB}, {"", VK_TAB}, {"", VK_TAB}};
+    for (size_t i = 0; i < typed.size(); i++) steps.push_back({typed[i], WORD(i + 1 < typed.size() ? VK_RETURN : VK_TAB)});
+    steps.push_back({"", VK_ESCAPE});
+    ASSERT_NO_FATAL_FAILURE(mainwin::TypeIntoCells(sheets[0], POINT {40, 29}, steps));
+    Sleep(500);  // painted
+    Keep(harness::CaptureWindow(calc), "calc-sheet-german");
+    HWND close = harness::VisibleWithText(calc, "Button", "Schlie\xdf" "en");
+    ASSERT_NE(close, nullptr);
+    harness::MouseClickCentre(close);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(calc); }));
+
+    const std::vector<std::string> priced = SaveGermanList(print, sandbox_.Dir() + "\\stairs-priced.txt");
+    CloseGermanPrintout(print);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Kind& kind : kinds)
+        EXPECT_EQ(pricesOf(priced, kind), std::string(kind.unitPrice) + "\t" + kind.price)
+            << kind.line << " in " << ::testing::PrintToString(priced);
+
+    const std::string drawing = sandbox_.Dir() + "\\stairs-priced.zr";
+    ASSERT_TRUE(SaveAs(drawing));
     const std::vector<Obj> objs = CloseAndReport();
     ASSERT_EQ(OfClass(objs, "Landing").size(), 1u);
     ASSERT_EQ(OfClass(objs, "NewStairs").size(), 1u);
     EXPECT_NEAR(OfClass(objs, "NewStairs")[0].width, 2.6, 1e-9);
     EXPECT_NEAR(OfClass(objs, "Landing")[0].width, 2.6, 1e-9) << "the landing did not widen to the flight";
     EXPECT_NEAR(OfClass(objs, "Landing")[0].z, -2.52, 1e-9);
-    for (const char* kind : {"Banister", "Ramp", "Stairs", "RoundStair"}) EXPECT_EQ(OfClass(objs, kind).size(), 1u) << kind;
+    for (const char* kind : {"Banister", "Stairs", "RoundStair"}) EXPECT_EQ(OfClass(objs, kind).size(), 1u) << kind;
+    EXPECT_EQ(OfClass(objs, "Ramp").size(), 2u);
+
+    // The saved drawing opened again keeps the typed prices: its list has the same lines.
+    ASSERT_TRUE(Start({"report", drawing}, prefs));
+    ASSERT_TRUE(harness::WaitForText(window_, "stairs-priced", 20000)) << harness::WindowText(window_);
+    const std::vector<std::string> reopened = GermanMaterialList(sandbox_.Dir() + "\\stairs-reopened.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Kind& kind : kinds)
+        EXPECT_EQ(pricesOf(reopened, kind), std::string(kind.unitPrice) + "\t" + kind.price)
+            << kind.line << " in " << ::testing::PrintToString(reopened);
+    EXPECT_EQ(OfClass(CloseAndReport(), "Ramp").size(), 2u);
 }
 
 }  // namespace
