@@ -233,7 +233,7 @@ public:
         SetCursorPos(tb_.right + 600, tb_.bottom - 20);
         harness::Capture page;
         WaitUntil([&] {
-            page = harness::CaptureWindow(toolbox_);
+            page = planner::PageOf(harness::CaptureWindow(toolbox_));
             return LowestRow(page, kLightGrey) > LowestRow(page, kGrey) && LowestRow(page, kGrey) > 0;
         });
         const int pillarRow = LowestRow(page, kGrey), floorRow = LowestRow(page, kLightGrey);
