@@ -225,6 +225,18 @@ protected:
         EXPECT_NEAR(all[section].width, width, 1e-6);
         return all;
     }
+    // A point of the canvas (its client pixels) at fractions of the part the toolbox leaves
+    // free: a page with colour choices widens the toolbox over the canvas's left.
+    static POINT Free(Quotation& q, double fx, double fy)
+    {
+        RECT canvas {}, box {};
+        GetClientRect(q.Run().Canvas(), &canvas);
+        GetWindowRect(planner::Toolbox(q.Run().Window()), &box);
+        POINT edge {box.right, box.top};
+        ScreenToClient(q.Run().Canvas(), &edge);
+        const LONG left = std::max<LONG>(edge.x, 0);
+        return POINT {left + LONG((canvas.right - left) * fx), LONG(canvas.bottom * fy)};
+    }
     // An entry let go at the point of the canvas (pixels), as a section is; with a direction
     // (pixels) the pointer comes from that side, as along a run towards its free end.
     static void Drop(Quotation& q, const Page& page, const char* entry, POINT at,
@@ -297,13 +309,11 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
     const Catalogue catalogue(q.Run().Sandbox().Dir());
     const std::set<std::string> gables = Gables(catalogue);
-    RECT canvas {};
-    GetClientRect(q.Run().Canvas(), &canvas);
     q.Run().Focus();
 
     // A run of two sections in the upper middle of the drawing (the toolbox covers its left),
     // its gables listed.
-    Drop(q, shelves, "Q5Shelf", {canvas.right * 40 / 100, canvas.bottom * 20 / 100});
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.2, 0.2));
     std::vector<Object> all =
         WaitFor(q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 1; });
     ASSERT_FALSE(HasFailure());
@@ -397,7 +407,7 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     // A desk put down from the tests' page below the first run, and a section on gables over it
     // from the Shelves page.
     const Page tests = Show(q, "DravikQ5Tests");
-    Drop(q, tests, "Q5Desk", {canvas.right * 42 / 100, canvas.bottom * 75 / 100});
+    Drop(q, tests, "Q5Desk", Free(q, 0.2, 0.75));
     all = WaitFor(
         q, [](const std::vector<Object>& a) { return Named(a, "Q5Desk").size() == 1; }, &report);
     ASSERT_FALSE(HasFailure());
@@ -474,12 +484,10 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     ASSERT_NE(toolbox, nullptr);
     Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
     const Catalogue catalogue(q.Run().Sandbox().Dir());
-    RECT canvas {};
-    GetClientRect(q.Run().Canvas(), &canvas);
     q.Run().Focus();
 
     // Two sections of 0.85 in the upper middle.
-    Drop(q, shelves, "Q5Shelf", {canvas.right * 45 / 100, canvas.bottom * 22 / 100});
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.25, 0.22));
     std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
         const std::vector<int> s = Named(a, "Q5Shelf");
         return s.size() == 1 && Elevation(a, s[0]) >= 0;
@@ -533,7 +541,7 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     Drop(q, tests, "TestCabinet", on(all, 1, 0.5, 0.45));
     all = WaitFor(q, hung("TestCabinet", 1), &report);
     ASSERT_FALSE(HasFailure());
-    Drop(q, tests, "PvnDesk", {canvas.right * 45 / 100, canvas.bottom * 85 / 100});
+    Drop(q, tests, "PvnDesk", Free(q, 0.25, 0.85));
     all = WaitFor(
         q, [](const std::vector<Object>& a) { return Named(a, "PvnDesk").size() == 1; }, &report);
     ASSERT_FALSE(HasFailure());
