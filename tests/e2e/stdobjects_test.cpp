@@ -891,7 +891,9 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     ASSERT_NO_FATAL_FAILURE(mainwin::WritePdf(process_, print, pdf));
     mainwin::PressButton(print, "Cancel");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
-    CloseAndReport();
+    Keep(harness::CaptureWindow(window_), "level-printed");
+    // The printer chosen for the drawing is kept with it: the end may ask to save.
+    CloseUnsavedAndReport();
     levels = ReadLevels(levelsFile);
     ASSERT_EQ(levels.size(), stretched.size()) << Describe(levels);
     for (size_t i = 0; i < levels.size(); i++) {
