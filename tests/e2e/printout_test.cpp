@@ -25,6 +25,7 @@
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 #include "tests/support/test_printer.h"
@@ -53,12 +54,6 @@ RECT BlueBox(const harness::Capture& c)
     return box;
 }
 
-// The combo boxes of the printers and of the paper sizes in the system's print set-up dialog.
-constexpr int kPrinterCombo = 0x470;
-constexpr int kPaperCombo = 0x471;
-// The tests' CUPS-PDF queue, the default printer while the tests run.
-constexpr char kTestQueue[] = "PDF";
-
 const fs::path kArtifacts = fs::absolute("artifacts/printout");
 
 void Keep(HWND window, const std::string& name)
@@ -86,67 +81,6 @@ HWND WaitForPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 10000)
     return found;
 }
 
-// A visible system dialog (#32770) of the process that passes the test, or null after the time:
-// a notice of the program is such a dialog too.
-HWND WaitForSystemDialog(DWORD pid, const std::function<bool(HWND)>& is, DWORD timeoutMs = 10000)
-{
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
-                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == pid && IsWindowVisible(w) && is(w)) found = w;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
-// The button once it shows enabled: a dialog may show before the program has caught up with it
-// (the frame dialog opens on a new frame's drop and takes its controls off grey when the frame
-// is selected).
-void PressButton(HWND dialog, const std::string& label)
-{
-    HWND button = nullptr;
-    WaitUntil([&] {
-        button = harness::VisibleWithText(dialog, "Button", label);
-        return button && IsWindowEnabled(button);
-    });
-    ASSERT_NE(button, nullptr) << "no button " << label;
-    ASSERT_TRUE(IsWindowEnabled(button)) << label << " is greyed";
-    harness::MouseClickCentre(button);
-    Sleep(300);
-}
-
-// A combo box's entry of that text chosen, as the list's selection change does it.
-void ChooseEntry(HWND dialog, int id, const std::string& text)
-{
-    HWND combo = GetDlgItem(dialog, id);
-    ASSERT_NE(combo, nullptr);
-    const LRESULT item =
-        SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    ASSERT_NE(item, CB_ERR) << "no entry " << text;
-    if (SendMessageA(combo, CB_GETCURSEL, 0, 0) == item) return;
-    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(combo));
-}
-
-// The system's print set-up: the tests' queue and the paper chosen by their names and confirmed.
-void ChoosePaper(DWORD pid, const std::string& paper)
-{
-    HWND setup =
-        WaitForSystemDialog(pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; });
-    ASSERT_NE(setup, nullptr) << "the print set-up did not open";
-    ChooseEntry(setup, kPrinterCombo, kTestQueue);
-    ChooseEntry(setup, kPaperCombo, paper);
-    ASSERT_TRUE(harness::ClickDialogButton(setup, "OK"));
-    WaitUntil([&] { return !IsWindow(setup) || !IsWindowVisible(setup); });
-}
-
 // An item of a one-row setting (equal cells) clicked.
 void ClickSettingItem(HWND setting, int item, int items)
 {
@@ -156,63 +90,10 @@ void ClickSettingItem(HWND setting, int item, int items)
     planner::ClickAt(POINT {r.left + cell * item + cell / 2, (r.top + r.bottom) / 2});
 }
 
-// The path typed into the system's save dialog and confirmed.
-void SaveInDialog(DWORD pid, const std::string& path)
-{
-    HWND dialog = WaitForSystemDialog(
-        pid, [](HWND w) { return harness::DescendantWithText(w, "Button", "&Save") != nullptr; });
-    ASSERT_NE(dialog, nullptr) << "no save dialog";
-    HWND edit = harness::FindChild(dialog, "Edit");
-    ASSERT_NE(edit, nullptr);
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    ASSERT_TRUE(harness::ClickButton(dialog, "&Save"));
-    WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
-}
-
-// An entry of a menu of the bar chosen with the keyboard (the menus of another process are
-// walked by the arrows): File opened, the arrows right to the menu, down to the entry.
-bool ChooseMenuEntry(MainWindowRun& run, const std::string& menu, const std::string& entry)
-{
-    if (!run.OpenMenu('F')) return false;
-    auto highlighted = [&run]() -> std::string {
-        harness::Spied shown;
-        if (!harness::Spy(run.Window(), &shown)) return "";
-        for (const harness::SpiedMenuItem& item : shown.bar)
-            if (item.highlighted) return item.text;
-        return "";
-    };
-    for (int step = 0; highlighted() != menu; ++step) {
-        if (step == 12) return false;
-        const std::string before = highlighted();
-        Press(VK_RIGHT);
-        WaitUntil([&] { return highlighted() != before; }, 3000);
-    }
-    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
-    if (!harness::HighlightMenuEntry(run.Window(), entry)) return false;
-    Press(VK_RETURN);
-    return true;
-}
-
 // File > Print chosen with the keyboard.
-bool ChoosePrint(MainWindowRun& run) { return ChooseMenuEntry(run, "&File", "&Print..."); }
-
-// A check box set to the state with a click, as the user sets it.
-void SetBox(HWND dialog, const std::string& label, bool on)
+bool ChoosePrint(MainWindowRun& run)
 {
-    HWND box = harness::VisibleWithText(dialog, "Button", label);
-    ASSERT_NE(box, nullptr) << "no box " << label;
-    auto checked = [&] { return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == on; };
-    if (checked()) return;
-    harness::MouseClickCentre(box);
-    EXPECT_TRUE(WaitUntil(checked)) << label;
-}
-
-// The enabled button of that label (the dialog has two "Printer..." buttons, one greyed).
-HWND EnabledButton(HWND dialog, const std::string& label)
-{
-    for (HWND b : harness::VisibleDescendants(dialog, "Button"))
-        if (harness::WindowText(b) == label && IsWindowEnabled(b)) return b;
-    return nullptr;
+    return ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print...");
 }
 
 // The nearest edit field on the row of the control, right or left of it.
@@ -232,33 +113,6 @@ HWND EditBeside(HWND dialog, HWND control, bool right)
         if (gap < nearest) nearest = gap, best = edit;
     }
     return best;
-}
-
-// The file once it holds something and has stopped growing.
-bool WaitForWrittenFile(const fs::path& file)
-{
-    std::uintmax_t last = 0;
-    return WaitUntil(
-        [&] {
-            std::error_code e;
-            const std::uintmax_t size = fs::file_size(file, e);
-            const bool settled = !e && size > 0 && size == last;
-            last = e ? 0 : size;
-            return settled;
-        },
-        20000);
-}
-
-// The PDF button of the PrintOut dialog: the file chosen in the system's save dialog, written.
-// Without a viewer the program says so and keeps the file.
-void WritePdf(MainWindowRun& run, HWND print, const fs::path& pdf)
-{
-    fs::remove(pdf);
-    PressButton(print, "PDF...");
-    SaveInDialog(run.Process().pid, harness::ToWinPath(pdf.string()));
-    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
-    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 2000))
-        harness::ClickDialogButton(notice, "Continue");
 }
 
 // The dark pixels inside the white sheet of a preview picture (its outline left out) and the
@@ -366,7 +220,7 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
 
     // One PDF: a page per frame on its paper, then the list (printout_check.sh reads it).
     const fs::path pdf = kArtifacts / "frames.pdf";
-    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, pdf));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, pdf));
     // The file chosen and its filter are remembered in pref.dat: the next PDF starts there.
     const std::string prefs = harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\pref.dat");
     const std::string stored = "StdCommon\x01PrintPDFSavePath\x01";
@@ -526,7 +380,7 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     ASSERT_NE(printer, nullptr);
     harness::MouseClickCentre(printer);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
-    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "texts.pdf"));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "texts.pdf"));
     PressButton(print, "Cancel");
 
     // The label as the probe saw it at the end: tied to the box, arrowed, blue and upright.
@@ -645,7 +499,7 @@ HWND OpenFromMenu(MainWindowRun& run, const std::string& menu, const std::string
                   const std::string& title)
 {
     run.Focus();
-    if (!ChooseMenuEntry(run, menu, entry)) return nullptr;
+    if (!ChooseMenuEntry(run.Process(), run.Window(), menu, entry)) return nullptr;
     return WaitForPopup(run.Process().pid, title);
 }
 
@@ -828,11 +682,11 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
     Type(EditBeside(print, harness::VisibleWithText(print, "Static", "Put together by"), true),
          mark);
     Keep(print, "calc-printout-dialog");
-    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "calc.pdf"));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "calc.pdf"));
     // Two columns taken out: the next PDF's list has neither.
     ASSERT_NO_FATAL_FAILURE(
         ChooseListLayout(pid, print, {{"Supplier", false}, {"Reference", false}}));
-    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "calc-columns.pdf"));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "calc-columns.pdf"));
     // And on paper: the list and the quotation, each a job on the tests' queue.
     const fs::path manifest = kArtifacts / "calc-printed.txt";
     fs::remove(manifest);
@@ -862,7 +716,7 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
         << Json("Town (North) \\ 3") << "], \"number\": " << Json(mark)
         << ", \"title\": \"Quotation storage wall\"}\n";
     fs::copy_file(saved, kArtifacts / "calc.zr", fs::copy_options::overwrite_existing);
-    ASSERT_TRUE(ChooseMenuEntry(run, "&File", "&New"));
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
     ASSERT_TRUE(harness::WaitForText(run.Window(), "Untitled", 10000) ||
                 !harness::WaitForText(run.Window(), "calc", 0))
         << harness::WindowText(run.Window());
@@ -882,7 +736,7 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
 
     // A new drawing: the totals, the terms, the title and the free text of the preferences, no
     // customer and no number.
-    ASSERT_TRUE(ChooseMenuEntry(run, "&File", "&New"));
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
     quotation = OpenFromMenu(run, "&Company", "&Quotation details...", "Quotation details");
     ASSERT_NE(quotation, nullptr);
     EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Terms of payment")), "30 days net");
@@ -1010,7 +864,7 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     Keep(info, "quotation-info");
     PressButton(info, "OK");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); }));
-    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "quotation-dialog.pdf"));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "quotation-dialog.pdf"));
     EXPECT_TRUE(IsWindowVisible(print)) << "the dialog closed after the PDF";
 
     // Preview: the list printer set as well; the question about the price list, when this level

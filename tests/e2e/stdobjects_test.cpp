@@ -6,10 +6,13 @@
 // again; a drawing of version 229 opens; a building level sized by a drag gets two storeys in its
 // dialog, saved, opened again and taken back by one undo; a storey height typed in that dialog's
 // sheet and taken back, a furnished storey dragged and stretched by its handle; the gamma
-// chart's slider and OK. What the drawing holds is read from the probe's report; pictures of the
-// page, the dialogs and the drawing are kept under artifacts/stdobjects.
+// chart's slider and OK, applied again at the next start. What the drawing holds is read from
+// the probe's report; pictures of the page, the dialogs and the drawing are kept under
+// artifacts/stdobjects.
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
 #include "tests/harness/dialogs.h"
+#include "tests/support/test_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -860,10 +864,36 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     std::error_code ignored;
     fs::remove(levelsFile, ignored);
 
-    // Opened again: the same storeys.
+    // Opened again: the same storeys. Printed from File > Print, the drawing area alone on the
+    // tests' queue's A4, into a PDF: levels never print (stdobjects_pdf_check.sh reads it, and
+    // the storeys' names the test lists beside it, which the PDF must not hold).
+    LoadLibraryA("winspool.drv");
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     ASSERT_TRUE(Start({"report", "levels", drawing}));
     AreasWhen(kLevelMarker, 1, "level-furnished-reopened");
-    CloseAndReport();
+    SetForegroundWindow(window_);
+    WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+    ASSERT_TRUE(mainwin::ChooseMenuEntry(process_, window_, "&File", "&Print..."));
+    HWND print = WaitForPopup("Print");
+    ASSERT_NE(print, nullptr) << "the PrintOut dialog did not open";
+    mainwin::SetBox(print, "Material list", false);
+    mainwin::SetBox(print, "Quotation details", false);
+    HWND printer = mainwin::EnabledButton(print, "Printer...");
+    ASSERT_NE(printer, nullptr);
+    harness::MouseClickCentre(printer);
+    ASSERT_NO_FATAL_FAILURE(mainwin::ChoosePaper(process_.pid, "A4"));
+    const fs::path pdf = fs::absolute("artifacts/stdobjects/levels.pdf");
+    fs::create_directories(pdf.parent_path());
+    {
+        std::ofstream names(pdf.parent_path() / "levels-pdf-names.txt");
+        for (const LevelLine& l : stretched) names << l.name << "\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(mainwin::WritePdf(process_, print, pdf));
+    mainwin::PressButton(print, "Cancel");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+    Keep(harness::CaptureWindow(window_), "level-printed");
+    // The printer chosen for the drawing is kept with it: the end may ask to save.
+    CloseUnsavedAndReport();
     levels = ReadLevels(levelsFile);
     ASSERT_EQ(levels.size(), stretched.size()) << Describe(levels);
     for (size_t i = 0; i < levels.size(); i++) {
@@ -877,7 +907,8 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
 
 // The gamma chart from the page, in developer mode: its dialog's red slider dragged to six
 // tenths of its track, OK: no notice, the preference is stored and the screen gamma of red is
-// the slider's, green and blue staying 1 (the probe's gamma.txt).
+// the slider's, green and blue staying 1 (the probe's gamma.txt); started again, the stored gamma
+// is applied.
 TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
 {
     ASSERT_TRUE(Start({"report", "entries", "gamma", "dev"}));
@@ -942,4 +973,19 @@ TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
     EXPECT_NEAR(r, red * 1000, 5) << "OK did not set the screen gamma: " << applied;
     EXPECT_EQ(g, 1000);
     EXPECT_EQ(b, 1000);
+
+    // Started again: the stored gamma is applied from the start (the probe's first report).
+    std::error_code ignored;
+    fs::remove(gammaFile, ignored);
+    ASSERT_TRUE(Start({"report", "gamma", "dev"}));
+    ASSERT_TRUE(WaitUntil([&] { return !gammas().empty(); }));
+    const std::string restarted = gammas();
+    ASSERT_EQ(std::sscanf(restarted.c_str(), "%d %d %d", &r, &g, &b), 3) << restarted;
+    EXPECT_NEAR(r, red * 1000, 5) << "the stored gamma is not applied at the start: " << restarted;
+    EXPECT_EQ(g, 1000);
+    EXPECT_EQ(b, 1000);
+    EXPECT_NE(harness::ReadTextFile(sandbox_.UserDataDir() + "\\pref.dat").find("GammaRed"),
+              std::string::npos)
+        << "the end of the first run took the gamma out of pref.dat";
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
 }

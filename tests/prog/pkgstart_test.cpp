@@ -24,6 +24,7 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/config.h"
+#include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/autosave.h"
 #include "kernel/core/progend.h"
@@ -318,12 +319,40 @@ TEST(KernelReleases, EachModuleOnceAndItsUsersFirst)
         {"attaches", "property tables"},
         {"property tables", "live snappers"},
         {"table databases", "database binding"},
+        {"file locations", "preferences"},
     };
     for (const auto& [first, second] : before) {
         ASSERT_TRUE(at.count(first) && at.count(second)) << first << " / " << second;
         EXPECT_LT(at[first], at[second]) << first << " before " << second;
     }
     EXPECT_STREQ(releases[count - 1].name, "basic lists");
+}
+
+// A preference stored by one part of the program (the screen gamma) is still in pref.dat after
+// the end's releases, which save the preferences once more.
+TEST_F(PkgStartTest, APreferenceStoredBeforeTheEndSurvivesItsReleases)
+{
+    static fs::path folder;
+    folder = dir();
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                std::error_code ignored;
+                fs::remove_all(folder, ignored);
+            });
+            StartPackages();
+            if (!Reports().empty()) std::exit(3);
+            PutPrefREAL("ZR", "GammaRed", 1.8);
+            PutCurFileName("C:\\plans\\a.zr");
+            if (SavePrefs() != 0) std::exit(4);
+            FreeKernelTables();
+            LoadPrefs(1);
+            std::fprintf(stderr, "gamma %g name %d\n", GetPrefREAL("ZR", "GammaRed"),
+                         HasPref("ZR", "curfilename"));
+            FreePrefs();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "gamma 1.8 name 0");
 }
 
 // Every release sets its module back to empty: a second walk frees nothing twice, and the kernel

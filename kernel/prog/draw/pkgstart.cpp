@@ -208,7 +208,6 @@ const KernelRelease kKernelReleases[] = {
     {"drag shapes", &FreeDragShapes},
     {"config tables", &FreeConfigTables},
     {"layout interpreter", &FreeForth},
-    {"preferences", &FreePrefs},
     {"object reader", &FreeLoadTables},
     {"autosave", &FreeAutoSave},
     {"decompression buffer", &ReleaseCompressorMemory},
@@ -255,6 +254,9 @@ const KernelRelease kKernelReleases[] = {
     {"price items", &DeletePriceItemList},
     {"external files", &FreeExternalFileRegistry},
     {"picture cache", &ClearPictureCache},
+    // Late: releases before it still store preferences (the drawing's name is taken out and
+    // saved), and a save from a freed table would leave pref.dat without the others.
+    {"preferences", &FreePrefs},
     {"basic lists", &BasicCleanup},
 };
 

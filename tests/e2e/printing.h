@@ -1,0 +1,175 @@
+// Printing as the user does it in the end-to-end tests: the system's print set-up given the tests'
+// queue and a paper, File menu entries chosen with the arrows, the PrintOut dialog's boxes and its
+// PDF button with the system's save dialog.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+namespace mainwin {
+
+// The combo boxes of the printers and of the paper sizes in the system's print set-up dialog.
+inline constexpr int kPrinterCombo = 0x470;
+inline constexpr int kPaperCombo = 0x471;
+
+// The tests' CUPS-PDF queue, the default printer while the tests run.
+inline constexpr char kTestQueue[] = "PDF";
+
+// A visible system dialog (#32770) of the process that passes the test, or null after the time:
+// a notice of the program is such a dialog too.
+inline HWND WaitForSystemDialog(DWORD pid, const std::function<bool(HWND)>& is,
+                                DWORD timeoutMs = 10000)
+{
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == pid && IsWindowVisible(w) && is(w)) found = w;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+// The button once it shows enabled: a dialog may show before the program has caught up with it
+// (the frame dialog opens on a new frame's drop and takes its controls off grey when the frame
+// is selected).
+inline void PressButton(HWND dialog, const std::string& label)
+{
+    HWND button = nullptr;
+    WaitUntil([&] {
+        button = harness::VisibleWithText(dialog, "Button", label);
+        return button && IsWindowEnabled(button);
+    });
+    ASSERT_NE(button, nullptr) << "no button " << label;
+    ASSERT_TRUE(IsWindowEnabled(button)) << label << " is greyed";
+    harness::MouseClickCentre(button);
+    Sleep(300);
+}
+
+// A combo box's entry of that text chosen, as the list's selection change does it.
+inline void ChooseEntry(HWND dialog, int id, const std::string& text)
+{
+    HWND combo = GetDlgItem(dialog, id);
+    ASSERT_NE(combo, nullptr);
+    const LRESULT item =
+        SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    ASSERT_NE(item, CB_ERR) << "no entry " << text;
+    if (SendMessageA(combo, CB_GETCURSEL, 0, 0) == item) return;
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+}
+
+// The system's print set-up: the tests' queue and the paper chosen by their names and confirmed.
+inline void ChoosePaper(DWORD pid, const std::string& paper)
+{
+    HWND setup =
+        WaitForSystemDialog(pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; });
+    ASSERT_NE(setup, nullptr) << "the print set-up did not open";
+    ChooseEntry(setup, kPrinterCombo, kTestQueue);
+    ChooseEntry(setup, kPaperCombo, paper);
+    ASSERT_TRUE(harness::ClickDialogButton(setup, "OK"));
+    WaitUntil([&] { return !IsWindow(setup) || !IsWindowVisible(setup); });
+}
+
+// The path typed into the system's save dialog and confirmed.
+inline void SaveInDialog(DWORD pid, const std::string& path)
+{
+    HWND dialog = WaitForSystemDialog(
+        pid, [](HWND w) { return harness::DescendantWithText(w, "Button", "&Save") != nullptr; });
+    ASSERT_NE(dialog, nullptr) << "no save dialog";
+    HWND edit = harness::FindChild(dialog, "Edit");
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ASSERT_TRUE(harness::ClickButton(dialog, "&Save"));
+    WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+// An entry of a menu of the bar chosen with the keyboard (the menus of another process are
+// walked by the arrows): File opened, the arrows right to the menu, down to the entry.
+inline bool ChooseMenuEntry(const harness::Process& process, HWND window, const std::string& menu,
+                            const std::string& entry)
+{
+    AltLetter('F');
+    if (!WaitForPopupMenu(process.pid, 3000)) return false;
+    auto highlighted = [window]() -> std::string {
+        harness::Spied shown;
+        if (!harness::Spy(window, &shown)) return "";
+        for (const harness::SpiedMenuItem& item : shown.bar)
+            if (item.highlighted) return item.text;
+        return "";
+    };
+    for (int step = 0; highlighted() != menu; ++step) {
+        if (step == 12) return false;
+        const std::string before = highlighted();
+        Press(VK_RIGHT);
+        WaitUntil([&] { return highlighted() != before; }, 3000);
+    }
+    if (!WaitForPopupMenu(process.pid, 3000)) return false;
+    if (!harness::HighlightMenuEntry(window, entry)) return false;
+    Press(VK_RETURN);
+    return true;
+}
+
+// A check box set to the state with a click, as the user sets it.
+inline void SetBox(HWND dialog, const std::string& label, bool on)
+{
+    HWND box = harness::VisibleWithText(dialog, "Button", label);
+    ASSERT_NE(box, nullptr) << "no box " << label;
+    auto checked = [&] { return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == on; };
+    if (checked()) return;
+    harness::MouseClickCentre(box);
+    EXPECT_TRUE(WaitUntil(checked)) << label;
+}
+
+// The enabled button of that label (the dialog has two "Printer..." buttons, one greyed).
+inline HWND EnabledButton(HWND dialog, const std::string& label)
+{
+    for (HWND b : harness::VisibleDescendants(dialog, "Button"))
+        if (harness::WindowText(b) == label && IsWindowEnabled(b)) return b;
+    return nullptr;
+}
+
+// The file once it holds something and has stopped growing.
+inline bool WaitForWrittenFile(const std::filesystem::path& file)
+{
+    std::uintmax_t last = 0;
+    return WaitUntil(
+        [&] {
+            std::error_code e;
+            const std::uintmax_t size = std::filesystem::file_size(file, e);
+            const bool settled = !e && size > 0 && size == last;
+            last = e ? 0 : size;
+            return settled;
+        },
+        20000);
+}
+
+// The PDF button of the PrintOut dialog: the file chosen in the system's save dialog, written.
+// Without a viewer the program says so and keeps the file.
+inline void WritePdf(const harness::Process& process, HWND print, const std::filesystem::path& pdf)
+{
+    std::filesystem::remove(pdf);
+    PressButton(print, "PDF...");
+    SaveInDialog(process.pid, harness::ToWinPath(pdf.string()));
+    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
+    if (HWND notice = harness::WaitForDialogWithButton(process, "Continue", 2000))
+        harness::ClickDialogButton(notice, "Continue");
+}
+
+}  // namespace mainwin
