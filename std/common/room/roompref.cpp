@@ -35,13 +35,26 @@ int32_t LoadRoomPrefs()
     const int32_t count = full ? BinGetInt() : 0;
     const int noHeaders = full ? BinGetByte() : 0;
     if (BinErrorCount() != errors) return 0;
+    // pref.dat is written only when the drawing brings other values: most drawings carry the
+    // user's own, and a write at every opening costs time and rewrites the file for nothing.
+    bool changed = false;
+    auto putStr = [&](const char* name, const std::string& value) {
+        if (value == GetPrefSTR("StdCommon", name)) return;
+        PutPrefSTR("StdCommon", name, value.c_str());
+        changed = true;
+    };
+    auto putInt = [&](const char* name, int32_t value) {
+        if (value == GetPrefINT("StdCommon", name)) return;
+        PutPrefINT("StdCommon", name, value);
+        changed = true;
+    };
     for (int i = 0; i < 3; i++)
-        if (!levels[i].empty()) PutPrefSTR("StdCommon", kLevelPrefs[i], levels[i].c_str());
-    PutPrefINT("StdCommon", "RoomAutoNr3", autoNr);
+        if (!levels[i].empty()) putStr(kLevelPrefs[i], levels[i]);
+    putInt("RoomAutoNr3", autoNr);
     if (full) {
-        if (count >= 1 && count <= 3) PutPrefINT("StdCommon", "NrRoomLevels", count);
-        PutPrefINT("StdCommon", "NoRoomHeaders", noHeaders);
+        if (count >= 1 && count <= 3) putInt("NrRoomLevels", count);
+        putInt("NoRoomHeaders", noHeaders);
     }
-    SavePrefs();
+    if (changed) SavePrefs();
     return 1;
 }

@@ -263,6 +263,39 @@ TEST_F(StdBlocks, RoomPreferencesByVersion)
     Reports().clear();
 }
 
+// A drawing that carries the user's own room preferences leaves pref.dat as it is; one that
+// brings others stores them once.
+TEST_F(StdBlocks, RoomPreferencesAreSavedOnlyWhenTheDrawingChangesThem)
+{
+    PutPrefSTR("StdCommon", "RoomLev1", "Zone");
+    PutPrefINT("StdCommon", "NrRoomLevels", 2);
+    auto load = [&] {
+        ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
+        SaveRoomPrefs();
+        BinPutInt(kSentinel);
+        ASSERT_EQ(BinClose(), 0);
+        ASSERT_TRUE(OpenAs(560));
+        EXPECT_EQ(LoadRoomPrefs(), 1);
+        EXPECT_EQ(BinGetInt(), kSentinel);
+        BinClose();
+    };
+    const int32_t before = GetPrefSaveCount();
+    load();
+    EXPECT_EQ(GetPrefSaveCount(), before);
+    // Written with other values, read back after the user's changed: saved once.
+    ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
+    SaveRoomPrefs();
+    BinPutInt(kSentinel);
+    ASSERT_EQ(BinClose(), 0);
+    PutPrefSTR("StdCommon", "RoomLev1", "Wing");
+    ASSERT_TRUE(OpenAs(560));
+    EXPECT_EQ(LoadRoomPrefs(), 1);
+    BinClose();
+    EXPECT_EQ(GetPrefSaveCount(), before + 1);
+    EXPECT_STREQ(GetPrefSTR("StdCommon", "RoomLev1"), "Zone");
+    Reports().clear();
+}
+
 TEST_F(StdBlocks, ACad3BlockSaysNoModel)
 {
     ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
