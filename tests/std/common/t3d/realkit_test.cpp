@@ -31,6 +31,7 @@
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/render/render.h"
 #include "std/common/t3d/render/renderwin.h"
+#include "tests/std/common/t3d/realkitfixture.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/scenekit.h"
@@ -43,39 +44,14 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.141592653589793;
 
-class RealKit : public Std3DTest {
+class RealKit : public RealKit3DTest {
 protected:
     void SetUp() override
     {
-        Std3DTest::SetUp();
-        // A user's folder of the test's own: the render's picture (image.tga there) is no other
-        // test program's.
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
-        fs::create_directories(GetUserDataDir());
-        ResetSceneKit();
-        UseRealKit();
-        StartLightWorks3D();
-        InitStates3D();
-        RegisterSurface3D();
-        RegisterImageFiles3D();
-        ResetCameraEnv(0);
-        ResetCameraSettings(0);
+        RealKit3DTest::SetUp();
         // No atmosphere: the body is every pixel unlike the picture's corner.
         dir_ = fs::path(ZR_RENDER3D_ARTIFACTS) / "pinhole";
         fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        PutActiveCamera(nullptr);
-        FreeHiddenLines();
-        Reset3D();
-        FreeCameraEnv();
-        FreeCameraSettings();
-        Std3DTest::TearDown();
-        files_test::LeaveHome();
-        RemoveSceneKit();
-        SetSurface3DHooks({});
-        SetRenderDriverHooks({});
     }
 
     struct Block {

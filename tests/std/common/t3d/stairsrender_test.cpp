@@ -33,6 +33,7 @@
 #include "std/wall/init.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/wallsyms.h"
+#include "tests/std/common/t3d/realkitfixture.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/scenekit.h"
@@ -45,36 +46,18 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.141592653589793;
 
-class StairsRender : public Std3DTest {
+class StairsRender : public RealKit3DTest {
 protected:
-    void SetUp() override
+    void BeforeKit() override
     {
-        Std3DTest::SetUp();
         InitStdCommonWall();
         RegisterWallClasses();
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
-        fs::create_directories(GetUserDataDir());
-        ResetSceneKit();
-        UseRealKit();
-        StartLightWorks3D();
-        InitStates3D();
-        RegisterSurface3D();
-        RegisterImageFiles3D();
-        ResetCameraEnv(0);
-        ResetCameraSettings(0);
+    }
+    void SetUp() override
+    {
+        RealKit3DTest::SetUp();
         dir_ = fs::path(ZR_RENDER3D_ARTIFACTS) / "stairs";
         fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        PutActiveCamera(nullptr);
-        Reset3D();
-        FreeCameraEnv();
-        FreeCameraSettings();
-        Std3DTest::TearDown();
-        files_test::LeaveHome();
-        RemoveSceneKit();
-        SetSurface3DHooks({});
     }
 
     Snapper* Put(const char* className, double x, double y, double rot)

@@ -29,6 +29,7 @@
 #include "std/common/t3d/render/render.h"
 #include "std/common/t3d/render/renderwin.h"
 #include "std/common/t3d/sun/class.h"
+#include "tests/std/common/t3d/realkitfixture.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/scenekit.h"
@@ -102,35 +103,8 @@ TEST_F(SunAgainstEphem, TheLightTravelsAwayFromWhereTheSunIsSeen)
     }
 }
 
-class SunShadow : public Std3DTest {
+class SunShadow : public RealKit3DTest {
 protected:
-    void SetUp() override
-    {
-        Std3DTest::SetUp();
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
-        fs::create_directories(GetUserDataDir());
-        ResetSceneKit();
-        UseRealKit();
-        StartLightWorks3D();
-        InitStates3D();
-        RegisterSurface3D();
-        RegisterImageFiles3D();
-        ResetCameraEnv(0);
-        ResetCameraSettings(0);
-    }
-    void TearDown() override
-    {
-        PutActiveCamera(nullptr);
-        FreeHiddenLines();
-        Reset3D();
-        FreeCameraEnv();
-        FreeCameraSettings();
-        Std3DTest::TearDown();
-        files_test::LeaveHome();
-        RemoveSceneKit();
-        SetSurface3DHooks({});
-        SetRenderDriverHooks({});
-    }
     Snapper* Block(double x, double y, double width, double depth, double height)
     {
         Snapper* box = Place(Class("Box3D"), x, y, 0, 4);
