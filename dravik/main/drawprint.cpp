@@ -159,21 +159,6 @@ void DrawRect(double* w, double* h)
     *h = ZrPssGetFloat("gDrawRectH");
 }
 
-// What the current view prints: every shown object that is printed.
-RectValue ViewBounds()
-{
-    std::vector<Snapper*> objs;
-    View* view = GetCurView();
-    if (view && view->objects)
-        for (ViewEntry* e = view->objects->next; e; e = e->next) {
-            Snapper* obj = e->link ? e->link->obj : nullptr;
-            if (obj && IsAlive(obj) && !GetPropOrNil(obj, &zp::DTNotOnPrinter)) objs.push_back(obj);
-        }
-    RectValue box;
-    GetObjSetBoundBox(&box, objs);
-    return box;
-}
-
 }  // namespace
 
 void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
@@ -195,7 +180,7 @@ void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
                 // No scale chosen: the drawing fitted to the page's drawing rectangle.
                 double w = 0, h = 0;
                 DrawRect(&w, &h);
-                const RectValue bounds = ViewBounds();
+                const RectValue bounds = GetPrintableViewBounds();
                 n = FitToPageScale(w, h, bounds.width, bounds.height);
             }
             PrintDrawing(nullptr, px, n, MakePoint(0, 0), nullptr, nullptr);

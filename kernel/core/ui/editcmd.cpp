@@ -140,6 +140,18 @@ void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
     if (redraw && !Dragging()) FlushUpdates();
 }
 
+// A file pasted from its path: the group taken, the result told, the drawing changed and the
+// undo step ended unless a drag carries the group on.
+void EndFilePaste(int32_t attach)
+{
+    TakePasted(attach);
+    ReportPasteResult();
+    if (!Dragging()) FlushUpdates();
+    SetDrawingModified(1);
+    Invalidate3DView();
+    if (!Dragging()) EndUndoStep();
+}
+
 }  // namespace
 
 // ---- State ----
@@ -362,12 +374,7 @@ int32_t PasteRememberedFile(int32_t attach)
     AdvancePasteOffset();
     SetLoadFileName(gPasteFile.c_str());
     PasteFile(gPasteFile.c_str(), PointValue {gPasteX, gPasteY}, 1, attach);
-    TakePasted(attach);
-    ReportPasteResult();
-    if (!Dragging()) FlushUpdates();
-    SetDrawingModified(1);
-    Invalidate3DView();
-    if (!Dragging()) EndUndoStep();
+    EndFilePaste(attach);
     return 1;
 }
 
@@ -379,12 +386,7 @@ int32_t PasteFileAt(const char* path, int32_t attach, double x, double y)
     if (!attach) UndoTouch();
     SetLoadFileName(gPasteFile.c_str());
     PasteFile(gPasteFile.c_str(), PointValue {x, y}, 1, attach);
-    TakePasted(attach);
-    ReportPasteResult();
-    if (!Dragging()) FlushUpdates();
-    SetDrawingModified(1);
-    Invalidate3DView();
-    if (!Dragging()) EndUndoStep();
+    EndFilePaste(attach);
     return GetLastPasteRoot() ? 1 : 0;
 }
 

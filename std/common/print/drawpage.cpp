@@ -57,21 +57,6 @@ const char* Text(PkgObject* pkg, property* symbol)
     return text ? text : "";
 }
 
-// The box of every shown object of the current view that is printed.
-RectValue PrintableBounds()
-{
-    std::vector<Snapper*> objs;
-    View* view = GetCurView();
-    if (view && view->objects)
-        for (ViewEntry* e = view->objects->next; e; e = e->next) {
-            Snapper* obj = e->link ? e->link->obj : nullptr;
-            if (obj && IsAlive(obj) && !GetPropOrNil(obj, &zp::DTNotOnPrinter)) objs.push_back(obj);
-        }
-    RectValue box;
-    GetObjSetBoundBox(&box, objs);
-    return box;
-}
-
 bool SameName(const char* a, const char* b)
 {
     for (; *a && *b; ++a, ++b)
@@ -189,7 +174,7 @@ void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
     if (n <= 0) {
         double w = 0, h = 0;
         GetPrintPageSize(px, &w, &h);
-        const RectValue bounds = PrintableBounds();
+        const RectValue bounds = GetPrintableViewBounds();
         n = FitToPageScale(w - kDrwLeftMargin - kDrwRightMargin, h - kDrwUpMargin - kDrwDownMargin,
                            bounds.width, bounds.height);
     }
@@ -202,4 +187,18 @@ void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
             PrintDrawing(nullptr, px, n, MakePoint(0, 0), nullptr, nullptr);
         }
     });
+}
+
+RectValue GetPrintableViewBounds()
+{
+    std::vector<Snapper*> objs;
+    View* view = GetCurView();
+    if (view && view->objects)
+        for (ViewEntry* e = view->objects->next; e; e = e->next) {
+            Snapper* obj = e->link ? e->link->obj : nullptr;
+            if (obj && IsAlive(obj) && !GetPropOrNil(obj, &zp::DTNotOnPrinter)) objs.push_back(obj);
+        }
+    RectValue box;
+    GetObjSetBoundBox(&box, objs);
+    return box;
 }

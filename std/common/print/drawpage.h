@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "kernel/basic/geom.h"
+
 // The page's margins round the drawing (metres): the title block sits in the lower one.
 constexpr double kDrwLeftMargin = 0.003;
 constexpr double kDrwRightMargin = 0.003;
@@ -50,3 +52,5 @@ void PrintDrawingPageWith(PkgObject* pkg, PixWindowRec* px, int32_t n,
                           const std::function<void()>& draw);
 // The printable page of the window in metres.
 void GetPrintPageSize(PixWindowRec* px, double* width, double* height);
+// The box of every shown object of the current view that is printed.
+RectValue GetPrintableViewBounds();
