@@ -244,8 +244,23 @@ void Raster::Draw(const ScreenFacet& f, uint32_t y0, uint32_t y1, float* depth, 
         const int64_t py = int64_t(y) * 256 + 128, px0 = int64_t(f.left) * 256 + 128;
         int64_t e[3];
         for (int i = 0; i < 3; i++) e[i] = dx[i] * (py - f.y[i]) - dy[i] * (px0 - f.x[i]);
+        // Only the pixels between the edges on this row are visited: a long thin facet's box is
+        // mostly empty.
+        int64_t from = 0, to = int64_t(f.right) - f.left;
+        for (int i = 0; i < 3 && from <= to; i++) {
+            const int64_t have = e[i] + bias[i], step = dy[i] * 256;
+            if (step == 0) {
+                if (have < 0) from = to + 1;
+            } else if (step > 0) {
+                to = have < 0 ? -1 : std::min(to, have / step);
+            } else if (have < 0) {
+                from = std::max(from, (-have - step - 1) / -step);
+            }
+        }
+        if (from > to) continue;
+        for (int i = 0; i < 3; i++) e[i] -= dy[i] * 256 * from;
         const size_t row = size_t(y - y0) * width;
-        for (int32_t x = f.left; x <= f.right; x++) {
+        for (int32_t x = f.left + int32_t(from); x <= f.left + int32_t(to); x++) {
             if (e[0] + bias[0] >= 0 && e[1] + bias[1] >= 0 && e[2] + bias[2] >= 0) {
                 // Edge 1 (corners 1-2) weighs corner 0, edge 2 corner 1, edge 0 corner 2.
                 const double w0 = double(e[1]) * inv, w1 = double(e[2]) * inv,
