@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "libs/lads/core/registry.h"
 #include "libs/lads/render/crew.h"
@@ -62,9 +61,17 @@ public:
             Draw(Pos(seg.v[0]), Pos(seg.v[1]), nullptr, out);
         }
         if (obj.triangleCount == 0) return;
-        std::unordered_map<uint64_t, uint32_t> index;
+        // The edges by their welded corners, in the order first met, through one open table: the
+        // workers share the heap, and a heap block for every edge kept them waiting on each other.
+        const size_t most = size_t(obj.triangleCount) * 3;
+        int bits = 4;
+        while ((size_t(1) << bits) < most + most / 2) bits++;
+        const size_t mask = (size_t(1) << bits) - 1;
+        constexpr uint64_t kFree = ~uint64_t(0);  // never a key: its corners differ
+        std::vector<uint64_t> keys(mask + 1, kFree);
+        std::vector<uint32_t> at(mask + 1);
         std::vector<Edge> edges;
-        index.reserve(size_t(obj.triangleCount) * 2);
+        edges.reserve(most);
         for (uint32_t t = obj.firstTriangle; t < obj.firstTriangle + obj.triangleCount; t++) {
             const FrameTriangle& tri = f_.triangles[t];
             for (int k = 0; k < 3; k++) {
@@ -72,9 +79,14 @@ public:
                 uint32_t wa = f_.vertices[va].weld, wb = f_.vertices[vb].weld;
                 if (wa == wb) continue;
                 uint64_t key = uint64_t(std::min(wa, wb)) << 32 | std::max(wa, wb);
-                auto [it, fresh] = index.emplace(key, uint32_t(edges.size()));
-                if (fresh) edges.push_back({va, vb});
-                Edge& e = edges[it->second];
+                size_t h = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+                while (keys[h] != kFree && keys[h] != key) h = (h + 1) & mask;
+                if (keys[h] == kFree) {
+                    keys[h] = key;
+                    at[h] = uint32_t(edges.size());
+                    edges.push_back({va, vb});
+                }
+                Edge& e = edges[at[h]];
                 if (e.count < 2) e.facet[e.count] = t;
                 e.count++;
                 e.outline = e.outline || (tri.flags & (kTriangleEdge0 << k));
@@ -113,28 +125,33 @@ private:
     }
 
     // Whether an edge point at fine position (sx, sy) and depth d is seen: nothing nearer at its
-    // fine pixel or at one of the eight around it.
+    // fine pixel or at one of the eight around it. The ray through the point is found once, and a
+    // facet met again around it hides it again.
     bool Seen(double sx, double sy, double d, const Edge* e) const
     {
         const int x = int(std::floor(sx)), y = int(std::floor(sy));
         if (x < 0 || y < 0 || x >= int(depth_.width) || y >= int(depth_.height)) return false;
+        uint32_t hiding[9];
+        int known = 0;
+        Vec3 origin, dir;
         for (int dy = -1; dy <= 1; dy++)
             for (int dx = -1; dx <= 1; dx++) {
                 const int u = x + dx, v = y + dy;
                 if (u < 0 || v < 0 || u >= int(depth_.width) || v >= int(depth_.height)) continue;
-                if (!Hides(depth_.facet[size_t(v) * depth_.width + size_t(u)], sx, sy, d, e))
-                    return true;
+                const uint32_t t = depth_.facet[size_t(v) * depth_.width + size_t(u)];
+                if (t == kNoFacet || (e && (t == e->facet[0] || t == e->facet[1]))) return true;
+                if (std::find(hiding, hiding + known, t) != hiding + known) continue;
+                if (known == 0) camera_.Ray(sx, sy, &origin, &dir);
+                if (!Hides(t, origin, dir, d)) return true;
+                hiding[known++] = t;
             }
         return false;
     }
 
-    bool Hides(uint32_t t, double sx, double sy, double d, const Edge* e) const
+    // Whether facet t lies nearer than depth d on the ray.
+    bool Hides(uint32_t t, Vec3 origin, Vec3 dir, double d) const
     {
-        if (t == kNoFacet) return false;
-        if (e && (t == e->facet[0] || t == e->facet[1])) return false;
         // The facet's own depth at this very point, not at the pixel's centre.
-        Vec3 origin, dir;
-        camera_.Ray(sx, sy, &origin, &dir);
         const Vec3 n = Normal(t);
         const double across = Dot(n, dir);
         if (std::fabs(across) < 1e-12) return false;
@@ -162,10 +179,11 @@ private:
             const Vec3 cut = a + (b - a) * ((farDist - da) / (db - da));
             (da > farDist ? a : b) = cut;
         }
-        double ax, ay, bx, by, d;
-        if (!camera_.Project(a, &ax, &ay, &d) || !camera_.Project(b, &bx, &by, &d)) return;
+        double ax, ay, bx, by, depthA, depthB;
+        if (!camera_.Project(a, &ax, &ay, &depthA) || !camera_.Project(b, &bx, &by, &depthB))
+            return;
         const double length = std::hypot(bx - ax, by - ay);
-        const int steps = std::max(1, int(std::ceil(length / kStep)));
+        const int64_t steps = std::max<int64_t>(1, int64_t(std::ceil(length / kStep)));
         auto emit = [&](double x0, double y0, double x1, double y1) {
             Segment s {int32_t(std::lround(x0 / kFine)), int32_t(std::lround(y0 / kFine)),
                        int32_t(std::lround(x1 / kFine)), int32_t(std::lround(y1 / kFine))};
@@ -183,11 +201,11 @@ private:
                 emit(rx, ry, lx, ly);
             inRun = false;
         };
-        for (int i = 0; i <= steps; i++) {
-            const double t = double(i) / steps;
-            const Vec3 p = a + (b - a) * t;
+        int64_t first, last;
+        if (!InPicture(a, b, ax, ay, depthA, bx, by, depthB, steps, &first, &last)) return;
+        for (int64_t i = first; i <= last; i++) {
             double sx, sy, depth;
-            if (!camera_.Project(p, &sx, &sy, &depth)) {
+            if (!Sample(a, b, i, steps, &sx, &sy, &depth)) {
                 close();
                 continue;
             }
@@ -201,13 +219,51 @@ private:
         close();
     }
 
-    // Keeps the part of a segment within the picture; false when none is.
-    bool Clip(double* x0, double* y0, double* x1, double* y1) const
+    // The sample of an edge from a to b (of `steps` steps) at step i, in fine pixels.
+    bool Sample(Vec3 a, Vec3 b, int64_t i, int64_t steps, double* sx, double* sy,
+                double* depth) const
+    {
+        const double t = double(i) / steps;
+        return camera_.Project(a + (b - a) * t, sx, sy, depth);
+    }
+
+    // The steps of an edge whose samples may lie in the picture, first..last; false when none.
+    // An edge cut close to the eye runs far beyond the picture: its samples out there are never
+    // seen, so they are not visited. Along the edge the samples enter the picture once and leave
+    // it once; the range found on the screen is widened until its ends lie outside.
+    bool InPicture(Vec3 a, Vec3 b, double ax, double ay, double depthA, double bx, double by,
+                   double depthB, int64_t steps, int64_t* first, int64_t* last) const
+    {
+        double s0, s1;
+        if (!Range(ax, ay, bx, by, 1, &s0, &s1)) return false;
+        // From the screen back to the edge: depth/w is linear on the screen.
+        auto along = [&](double s) {
+            if (camera_.parallel) return s;
+            const double w = (1 - s) * depthB + s * depthA;
+            return w > 0 ? s * depthA / w : s;
+        };
+        *first = std::max<int64_t>(0, int64_t(std::floor(along(s0) * double(steps))) - 1);
+        *last = std::min<int64_t>(steps, int64_t(std::ceil(along(s1) * double(steps))) + 1);
+        auto inside = [&](int64_t i) {
+            double sx, sy, depth;
+            return Sample(a, b, i, steps, &sx, &sy, &depth) && sx >= 0 && sy >= 0 &&
+                   sx < double(depth_.width) && sy < double(depth_.height);
+        };
+        while (*first > 0 && inside(*first)) --*first;
+        while (*last < steps && inside(*last)) ++*last;
+        return true;
+    }
+
+    // The part s0..s1 (0..1) of a segment within the picture widened by `margin` on every side;
+    // false when none is.
+    bool Range(double x0, double y0, double x1, double y1, double margin, double* s0,
+               double* s1) const
     {
         double t0 = 0, t1 = 1;
-        const double dx = *x1 - *x0, dy = *y1 - *y0;
+        const double dx = x1 - x0, dy = y1 - y0;
         const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {*x0, double(depth_.width) - *x0, *y0, double(depth_.height) - *y0};
+        const double q[4] = {x0 + margin, double(depth_.width) + margin - x0, y0 + margin,
+                             double(depth_.height) + margin - y0};
         for (int i = 0; i < 4; i++) {
             if (p[i] == 0) {
                 if (q[i] < 0) return false;
@@ -220,6 +276,16 @@ private:
                 t1 = std::min(t1, r);
         }
         if (t0 > t1) return false;
+        *s0 = t0, *s1 = t1;
+        return true;
+    }
+
+    // Keeps the part of a segment within the picture; false when none is.
+    bool Clip(double* x0, double* y0, double* x1, double* y1) const
+    {
+        double t0, t1;
+        const double dx = *x1 - *x0, dy = *y1 - *y0;
+        if (!Range(*x0, *y0, *x1, *y1, 0, &t0, &t1)) return false;
         const double ox = *x0, oy = *y0;
         *x0 = ox + dx * t0, *y0 = oy + dy * t0;
         *x1 = ox + dx * t1, *y1 = oy + dy * t1;
