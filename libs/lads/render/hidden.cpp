@@ -2,9 +2,10 @@
 // the creases (outline edges whose facets turn by more than 30 degrees) and the boundaries of the
 // facets, and every polyline, each sent to the drivers as straight segments in pixels. An edge is
 // seen where the facet nearest the eye is one of its own or lies no nearer than the edge there,
-// checked every half pixel along it against the scene's depth drawn at twice the resolution; a
-// point within half a pixel of something that does not hide it counts as seen, so that edges
-// just past a thin slab seen edge-on are not lost.
+// checked every half pixel along it against the scene's depth drawn at twice the resolution (a
+// large picture's depth at most kMostFine pixels on its longer side, checked at each of those); a
+// point within a depth pixel of something that does not hide it counts as seen, so that edges
+// just past a thin slab seen edge-on are not lost. Every edge without the mask draws no depth.
 //
 // The hidden-line input mask (0x190001) picks the kinds of edge: 1 every outline edge of the
 // facets, 2 creases and boundaries, 4 silhouettes; 0 (never set) draws creases, boundaries and
@@ -22,8 +23,13 @@ namespace {
 
 constexpr double kCreaseCos = 0.8660254037844387;  // 30 degrees
 constexpr uint32_t kOutlineEdges = 1, kCreaseEdges = 2, kSilhouettes = 4;
-constexpr uint32_t kFine = 2;  // the depth is drawn this many times finer than the picture
-constexpr double kStep = 1;    // fine pixels between visibility checks
+constexpr double kFine = 2;  // the depth is drawn this many times finer than the picture
+constexpr double kStep = 1;  // fine pixels between visibility checks
+// The longest side of the depth. The program asks for line drawings 8000 pixels wide, for the
+// precision of their coordinates: a depth twice as fine would be 16000 x 12000 (1.5 GB, more than
+// a 32-bit program has) and take many seconds to draw. Finer than this sees no more at the sizes
+// the drawings are shown and printed at.
+constexpr double kMostFine = 2400;
 
 struct Segment {
     int32_t x0, y0, x1, y1;
@@ -39,9 +45,9 @@ struct Edge {
 
 class HiddenLines {
 public:
-    HiddenLines(const Frame& frame, const Camera& camera, const DepthImage& depth, bool masked,
-                uint32_t kinds)
-        : f_(frame), camera_(camera), depth_(depth), masked_(masked), kinds_(kinds)
+    HiddenLines(const Frame& frame, const Camera& camera, double fine, const DepthImage& depth,
+                bool masked, uint32_t kinds)
+        : f_(frame), camera_(camera), fine_(fine), depth_(depth), masked_(masked), kinds_(kinds)
     {
         planes_.resize(frame.triangles.size() * 4);
         for (size_t t = 0; t < frame.triangles.size(); t++) {
@@ -185,15 +191,16 @@ private:
         const double length = std::hypot(bx - ax, by - ay);
         const int64_t steps = std::max<int64_t>(1, int64_t(std::ceil(length / kStep)));
         auto emit = [&](double x0, double y0, double x1, double y1) {
-            Segment s {int32_t(std::lround(x0 / kFine)), int32_t(std::lround(y0 / kFine)),
-                       int32_t(std::lround(x1 / kFine)), int32_t(std::lround(y1 / kFine))};
+            Segment s {int32_t(std::lround(x0 / fine_)), int32_t(std::lround(y0 / fine_)),
+                       int32_t(std::lround(x1 / fine_)), int32_t(std::lround(y1 / fine_))};
             out->push_back(s);
         };
         if (!masked_) {
             if (Clip(&ax, &ay, &bx, &by)) emit(ax, ay, bx, by);
             return;
         }
-        // Runs of seen points; runs shorter than a pixel are the noise of a vertex's corner.
+        // Runs of seen points; runs shorter than two depth pixels (a pixel of the picture unless
+        // the depth is coarser) are the noise of a vertex's corner.
         bool inRun = false;
         double rx = 0, ry = 0, lx = 0, ly = 0;
         auto close = [&] {
@@ -294,6 +301,7 @@ private:
 
     const Frame& f_;
     const Camera& camera_;
+    double fine_;  // depth pixels a picture pixel
     const DepthImage& depth_;
     bool masked_;
     uint32_t kinds_;
@@ -306,18 +314,25 @@ LtStatus ExecuteHidden(uint32_t mode)
     if (LtStatus st = BuildFrame(mode, frame)) return st;
     const bool masked = mode == LI_EXECUTE_HIDDEN_LINES_MASKED;
     Crew crew(masked ? kModuleHiddenMask : kModuleHidden);
+    // Every edge without the mask needs no depth: only the size of its grid, to clip at.
+    const double longer = std::max(frame.view.width, frame.view.height);
+    const double fine = !masked || longer * kFine <= kMostFine ? kFine : kMostFine / longer;
     const Camera camera =
-        Camera::OfView(frame.view, kFine, std::max(FrameExtent(frame), 1e-9) * 1e-5);
-    const Raster raster(frame, camera);
+        Camera::OfView(frame.view, fine, std::max(FrameExtent(frame), 1e-9) * 1e-5);
     DepthImage depth;
-    FacetFilter filter;
-    filter.cullBack = true;
-    if (LtStatus st = DrawView(raster, filter, crew, &depth)) return st;
+    depth.width = camera.width;
+    depth.height = camera.height;
+    if (masked) {
+        const Raster raster(frame, camera);
+        FacetFilter filter;
+        filter.cullBack = true;
+        if (LtStatus st = DrawView(raster, filter, crew, &depth)) return st;
+    }
 
     uint32_t kinds = frame.controls.hiddenInputMask & 7;
     if (kinds == 0) kinds = kCreaseEdges | kSilhouettes;
     if (!frame.controls.hiddenEdgeGeometry) kinds = kSilhouettes;
-    const HiddenLines lines(frame, camera, depth, masked, kinds);
+    const HiddenLines lines(frame, camera, fine, depth, masked, kinds);
 
     std::unique_ptr<FrameSink> sink = OpenFrameSink();
     LtStatus failed =

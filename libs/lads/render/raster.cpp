@@ -41,7 +41,7 @@ double FrameExtent(const Frame& frame)
     return extent;
 }
 
-Camera Camera::OfView(const FrameView& view, uint32_t factor, double closest)
+Camera Camera::OfView(const FrameView& view, double factor, double closest)
 {
     Camera c;
     c.eye = Vec3::Of(view.eye);
@@ -49,15 +49,15 @@ Camera Camera::OfView(const FrameView& view, uint32_t factor, double closest)
     c.up = Vec3::Of(view.up);
     c.forward = Vec3::Of(view.forward);
     c.parallel = view.projection == LI_PROJ_ORTHOGRAPHIC;
-    c.width = view.width * factor;
-    c.height = view.height * factor;
+    c.width = uint32_t(std::ceil(view.width * factor));
+    c.height = uint32_t(std::ceil(view.height * factor));
     double t = std::tan(view.angle * 3.141592653589793 / 360.0);
     double s = (view.width / 2.0) / std::max(t, 1e-12) * factor;
     if (c.parallel) s /= std::max(view.targetDistance, 1e-12);
     c.scaleX = s;
     c.scaleY = s * view.pixelAspect;
-    c.centreX = c.width / 2.0;
-    c.centreY = c.height / 2.0;
+    c.centreX = view.width * factor / 2.0;
+    c.centreY = view.height * factor / 2.0;
     if (c.parallel)
         c.nearDist = view.nearDist > 0 ? view.nearDist : -std::numeric_limits<double>::max();
     else

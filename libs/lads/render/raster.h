@@ -24,9 +24,10 @@ struct Camera {
     double nearDist = 1e-3, farDist = 0;  // far 0: none
     uint32_t width = 0, height = 0;
 
-    // The view's camera over a grid `factor` times as fine as its pixels (for supersampling),
-    // clipping at the view's distances (near as close as `closest` when the view gives none).
-    static Camera OfView(const FrameView& view, uint32_t factor, double closest);
+    // The view's camera over a grid `factor` times as fine as its pixels (for supersampling;
+    // below 1 coarser), clipping at the view's distances (near as close as `closest` when the view
+    // gives none).
+    static Camera OfView(const FrameView& view, double factor, double closest);
 
     bool Project(Vec3 world, double* px, double* py, double* depth) const;
     // The ray through a position of the grid: origin and unit direction.
