@@ -154,47 +154,54 @@ TEST_F(LadsGeometry, CubeCornersLandByThePinholeFormula)
 }
 
 // The cube's twelve edges in hidden lines: nine seen from here (all but the three that meet at
-// the corner farthest from the eye), all twelve without the mask; each ends at its corners.
+// the corner farthest from the eye), all twelve without the mask; each ends at its corners. At
+// the view's own size and at the 8000 pixels of the program's line drawings, whose depth is
+// coarser than their pixels.
 TEST_F(LadsGeometry, HiddenLinesOfACube)
 {
-    const ViewSpec& v = kCubeViews[0];
+    ViewSpec drawing = kCubeViews[0];
+    drawing.width = 8000;
+    drawing.height = 6000;
     const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    int farthest = 0;
-    double most = 0;
-    for (int i = 0; i < 8; i++) {
-        double d =
-            std::hypot(kCube[i][0] - v.eye[0], kCube[i][1] - v.eye[1], kCube[i][2] - v.eye[2]);
-        if (d > most) most = d, farthest = i;
-    }
-    for (uint32_t mode : {LI_EXECUTE_HIDDEN_LINES_MASKED, LI_EXECUTE_HIDDEN_LINES}) {
-        InstallPrimitives({Box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f)});
-        v.Set();
-        Control(LI_CONTROL_HIDDEN_EDGE_GEOMETRY, Int(1, LI_TYPE_BOOLEAN));
-        ASSERT_EQ(LiExecute(mode), 0u);
-        const Captured& c = drivers.captured;
-        const bool masked = mode == LI_EXECUTE_HIDDEN_LINES_MASKED;
-        ASSERT_EQ(c.lines.size(), masked ? 9u : 12u);
-        Pinhole pin = v.Pin();
-        std::vector<bool> found(12, false);
-        for (const auto& line : c.lines) {
-            int match = -1;
-            for (int e = 0; e < 12; e++) {
-                double ax, ay, bx, by;
-                pin.Project(kCube[edges[e][0]], &ax, &ay);
-                pin.Project(kCube[edges[e][1]], &bx, &by);
-                auto closeTo = [](double px, double py, int32_t x, int32_t y) {
-                    return std::fabs(px - x) <= 1.5 && std::fabs(py - y) <= 1.5;
-                };
-                if ((closeTo(ax, ay, line[0], line[1]) && closeTo(bx, by, line[2], line[3])) ||
-                    (closeTo(bx, by, line[0], line[1]) && closeTo(ax, ay, line[2], line[3])))
-                    match = e;
-            }
-            ASSERT_GE(match, 0) << line[0] << "," << line[1] << " - " << line[2] << "," << line[3];
-            EXPECT_FALSE(found[size_t(match)]);
-            found[size_t(match)] = true;
-            if (masked) {
-                EXPECT_TRUE(edges[match][0] != farthest && edges[match][1] != farthest);
+    for (const ViewSpec& v : {kCubeViews[0], drawing}) {
+        int farthest = 0;
+        double most = 0;
+        for (int i = 0; i < 8; i++) {
+            double d =
+                std::hypot(kCube[i][0] - v.eye[0], kCube[i][1] - v.eye[1], kCube[i][2] - v.eye[2]);
+            if (d > most) most = d, farthest = i;
+        }
+        for (uint32_t mode : {LI_EXECUTE_HIDDEN_LINES_MASKED, LI_EXECUTE_HIDDEN_LINES}) {
+            InstallPrimitives({Box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f)});
+            v.Set();
+            Control(LI_CONTROL_HIDDEN_EDGE_GEOMETRY, Int(1, LI_TYPE_BOOLEAN));
+            ASSERT_EQ(LiExecute(mode), 0u);
+            const Captured& c = drivers.captured;
+            const bool masked = mode == LI_EXECUTE_HIDDEN_LINES_MASKED;
+            ASSERT_EQ(c.lines.size(), masked ? 9u : 12u);
+            Pinhole pin = v.Pin();
+            std::vector<bool> found(12, false);
+            for (const auto& line : c.lines) {
+                int match = -1;
+                for (int e = 0; e < 12; e++) {
+                    double ax, ay, bx, by;
+                    pin.Project(kCube[edges[e][0]], &ax, &ay);
+                    pin.Project(kCube[edges[e][1]], &bx, &by);
+                    auto closeTo = [](double px, double py, int32_t x, int32_t y) {
+                        return std::fabs(px - x) <= 1.5 && std::fabs(py - y) <= 1.5;
+                    };
+                    if ((closeTo(ax, ay, line[0], line[1]) && closeTo(bx, by, line[2], line[3])) ||
+                        (closeTo(bx, by, line[0], line[1]) && closeTo(ax, ay, line[2], line[3])))
+                        match = e;
+                }
+                ASSERT_GE(match, 0)
+                    << line[0] << "," << line[1] << " - " << line[2] << "," << line[3];
+                EXPECT_FALSE(found[size_t(match)]);
+                found[size_t(match)] = true;
+                if (masked) {
+                    EXPECT_TRUE(edges[match][0] != farthest && edges[match][1] != farthest);
+                }
             }
         }
     }
