@@ -4,7 +4,8 @@
 // to its first frame, the camera orbiting in 36 steps of 10 degrees with the preview following,
 // one handle drag step of the camera; the render setup dialog opened the first time and again,
 // its tabs switched, a thumbnail rendered and one camera-height slider step with the preview
-// following; the room with 500 spotlights: their lights and render-area tests in gathering, the
+// following; a hidden-line render of the room for a picture of 800 x 600, as the render run makes
+// it; the room with 500 spotlights: their lights and render-area tests in gathering, the
 // Spotlight dialog's Apply to "All" of them, and the automatic photograph's own work without its
 // render; a hidden-line capture of 500,000 segments pasted into the
 // plan, its thinned redraw, and the drawing holding it saved and opened again. Prints one line
@@ -35,6 +36,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
@@ -226,6 +228,28 @@ void RenderSetupDialog()
     });
     bench::Report("camera3d:   a camera-height slider step with the preview", slider, 80, 72);
     HideRenderSetup();
+}
+
+// The render run's hidden lines for a picture of 800 x 600: the scene gathered, the lines drawn
+// at the capture's resolution into the render window and its picture file, and captured.
+void HiddenLineRender()
+{
+    PutCameraPaperSize("Custom");
+    PutCameraCustomPaperSize(800, 600);
+    PutCameraScreen("Full");
+    PutCameraTransparent(0);
+    PutCameraRenderMode("HiddenLines");
+    const double render = bench::Median(
+        5, [](int) { RenderCamera(); },
+        [](int) {
+            Graph* lines = GetHiddenLines();
+            if (!lines || IsEmptyGraph(lines))
+                std::printf("camera3d: the render captured no lines\n");
+            if (lines) DeleteGraph(lines);
+        });
+    bench::Report("camera3d: a hidden-line render for 800 x 600, gathering and picture included",
+                  render, 1300, 72);
+    FreeHiddenLines();
 }
 
 double GatherMs()
@@ -459,6 +483,7 @@ int main()
     RenderSetupDialog();
     HidePreviewWindow();
     HandleStep(camera);
+    HiddenLineRender();
     Spotlights(camera);
     Paste(dir);
 
