@@ -303,8 +303,11 @@ LtStatus DrawView(const Raster& raster, const FacetFilter& filter, Crew& crew, D
     constexpr uint32_t kPieces = 64, kBandRows = 16;
     std::vector<std::vector<ScreenFacet>> set(kPieces);
     if (LtStatus st = crew.Run(0, kPieces, [&](size_t i) {
-            raster.Setup(uint32_t(count * i / kPieces), uint32_t(count * (i + 1) / kPieces), filter,
-                         &set[i]);
+            const uint32_t first = uint32_t(count * i / kPieces),
+                           last = uint32_t(count * (i + 1) / kPieces);
+            // Room for each facet at once: the pieces grow side by side on the shared heap.
+            set[i].reserve(last - first);
+            raster.Setup(first, last, filter, &set[i]);
         }))
         return st;
     const uint32_t bands = (c.height + kBandRows - 1) / kBandRows;
