@@ -243,7 +243,7 @@ private:
     {
         double s0, s1;
         if (!Range(ax, ay, bx, by, 1, &s0, &s1)) return false;
-        // From the screen back to the edge: depth/w is linear on the screen.
+        // From the screen back to the edge (1 / depth runs linearly across the screen).
         auto along = [&](double s) {
             if (camera_.parallel) return s;
             const double w = (1 - s) * depthB + s * depthA;
