@@ -625,6 +625,54 @@ TEST_F(WidgetWindowsTest, DisablingAPopupGreysEverythingInsideButThePopupItself)
     ZrEnableWidget(nullptr, 0);
 }
 
+WNDPROC gButtonProc = nullptr;
+LRESULT CALLBACK RecordingButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_WINDOWPOSCHANGING) Calls().push_back("poschanging");
+    if (msg == WM_ENABLE) Calls().push_back(wParam ? "enabled" : "disabled");
+    if (msg == WM_CANCELMODE) Calls().push_back("cancelmode");
+    return CallWindowProcA(gButtonProc, hwnd, msg, wParam, lParam);
+}
+
+// A widget asked for the place, size or state it already has is left alone; any change still
+// reaches it.
+TEST_F(WidgetWindowsTest, AWidgetAskedForWhatItHasGetsNoMessages)
+{
+    ZrWidget box = ZrCreateContainerWidget(popup_, "Group", 5, 5, 200, 100, ZR_WK_INNER, nullptr);
+    ZrWidget button = ZrCreateButton(box, 10, 20, "Press", nullptr, 0, 0, nullptr);
+    ZrSetWidgetSize(button, 60, 22);
+    gButtonProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(ToHwnd(button), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingButtonProc)));
+    struct Case {
+        const char* step;
+        void (*act)(ZrWidget);
+        std::vector<std::string> messages;
+        RECT place;  // in the box
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"same place", [](ZrWidget w) { ZrSetWidgetPos(w, 10, 20); }, {}, {10, 20, 70, 42}, true},
+        {"same width", [](ZrWidget w) { ZrSetWidgetWidth(w, 60); }, {}, {10, 20, 70, 42}, true},
+        {"same rectangle", [](ZrWidget w) { ZrSetWidgetRect(w, MakeRect(10, 20, 60, 22)); }, {}, {10, 20, 70, 42}, true},
+        {"moved", [](ZrWidget w) { ZrSetWidgetX(w, 14); }, {"poschanging"}, {14, 20, 74, 42}, true},
+        {"taller", [](ZrWidget w) { ZrSetWidgetHeight(w, 30); }, {"poschanging"}, {14, 20, 74, 50}, true},
+        {"enabled again", [](ZrWidget w) { ZrEnableWidget(w, 1); }, {}, {14, 20, 74, 50}, true},
+        {"disabled", [](ZrWidget w) { ZrEnableWidget(w, 0); }, {"cancelmode", "disabled"}, {14, 20, 74, 50}, false},
+        {"disabled again", [](ZrWidget w) { ZrEnableWidget(w, 0); }, {}, {14, 20, 74, 50}, false},
+        {"enabled", [](ZrWidget w) { ZrEnableWidget(w, 1); }, {"enabled"}, {14, 20, 74, 50}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Calls().clear();
+        c.act(button);
+        EXPECT_EQ(Calls(), c.messages);
+        const RECT r = Rect(button, box);
+        EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<LONG>({c.place.left, c.place.top, c.place.right, c.place.bottom}));
+        EXPECT_EQ(IsWindowEnabled(ToHwnd(button)) != 0, c.enabled);
+    }
+}
+
 TEST_F(WidgetWindowsTest, PopupsAreSizedToTheirChildrenAndStayInPlaceWhenSizedAgain)
 {
     ZrWidget popup =

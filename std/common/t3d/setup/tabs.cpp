@@ -27,6 +27,7 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/basic/timer.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
@@ -195,18 +196,38 @@ void HeightTo(const char* field, const char* slider, EnumSym property, double h,
     }
 }
 
-void SliderDragged(const char* field, EnumSym property, int position)
+// The update step after a slider step: the preview renders its stale view and the drawing
+// follows, once for however many steps came in meanwhile.
+int32_t FlushAfterSlider()
+{
+    FlushUpdates();
+    return 0;
+}
+
+// A slider step tells the camera once; the update step waits for the event queue to drain, so
+// that the preview is rendered once per step and not once per notification.
+void SliderHeightTo(const char* field, EnumSym property, int position)
 {
     const double h = SliderToHeight3D(position);
     if (ZrWidget w = W(field)) ZrSetDistFieldInput(w, h);
-    if (Camera() && IsCameraViewAnimated()) HeightTo(field, nullptr, property, h, false);
+    Snapper* camera = Camera();
+    if (!camera) return;
+    PutRealProp(camera, property, h);
+    if (gFilling) return;
+    NotifyCameraChanged();
+    RemoveTimer(&FlushAfterSlider);
+    PutTimer(&FlushAfterSlider, 1);
 }
 
-void SliderReleased(const char* field, EnumSym property, int position)
+void SliderDragged(const char* field, EnumSym property, int position)
 {
-    SliderDragged(field, property, position);
-    if (Camera()) HeightTo(field, nullptr, property, SliderToHeight3D(position), false);
+    if (IsCameraViewAnimated())
+        SliderHeightTo(field, property, position);
+    else if (ZrWidget w = W(field))
+        ZrSetDistFieldInput(w, SliderToHeight3D(position));
 }
+
+void SliderReleased(const char* field, EnumSym property, int position) { SliderHeightTo(field, property, position); }
 
 void ShowNamedAmbientColor(const char* name)
 {

@@ -28,9 +28,11 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
+#include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/rswidget/popup.h"
@@ -45,7 +47,9 @@
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/camera/openglscene.h"
+#include "std/common/t3d/preview/preview.h"
 #include "std/common/t3d/setup/cameraheight.h"
+#include "std/common/t3d/setup/internal.h"
 #include "std/common/t3d/setup/popup.h"
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/sun/class.h"
@@ -411,6 +415,43 @@ TEST_F(RenderSetup, HeightsMapOntoTheSlidersAndEditsMoveTheActiveCamera)
         EXPECT_EQ(ZrSliderWidgetValue(Wd("CameraHeight")), c.slider);
         GetCamera3D(eye, target, &half);
         EXPECT_NEAR(eye[2], -c.height, 1e-9);  // heights enter the 3D frame negated
+    }
+}
+
+TEST_F(RenderSetup, ASliderStepMovesTheCameraAndLeavesTheUpdateStepToTheEventQueue)
+{
+    Snapper* camera = PlaceCamera(0, 0);
+    PutActiveCamera(camera);
+    // The preview's part of the update step as the program joins it (the fixture ends it).
+    PreviewHooks preview {};
+    preview.invalidate = &MarkPreviewStale;
+    preview.isInvalid = &IsPreviewStale;
+    preview.refresh = &UpdatePreview;
+    SetPreviewHooks(&preview);
+    Open();
+    struct Case {
+        bool camera;  // the camera slider, else the target's
+        int position;
+        double height;  // 17 m over the slider's 0..100
+    };
+    const Case cases[] = {{true, 50, 8.5}, {true, 0, 0.0}, {false, 100, 17.0}, {false, 20, 3.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.camera << " " << c.position);
+        FlushUpdates();
+        ASSERT_EQ(IsPreviewStale(), 0);
+        if (c.camera)
+            rsetup::CameraSliderReleased(Wd("CameraHeight"), c.position);
+        else
+            rsetup::TargetSliderReleased(Wd("TargetHeight"), c.position);
+        EXPECT_NEAR(Real(camera, c.camera ? &sp::CameraHeight : &sp::CameraTargetHeight), c.height, 1e-9);
+        EXPECT_NEAR(ZrDistFieldInput(Wd(c.camera ? "CameraHeightDF" : "TargetHeightDF")), c.height, 1e-9);
+        double eye[3] = {}, target[3] = {}, half = 0;
+        GetCamera3D(eye, target, &half);
+        EXPECT_NEAR(c.camera ? eye[2] : target[2], -c.height, 1e-9);
+        // The step itself renders nothing: its update step is the timer's.
+        EXPECT_EQ(IsPreviewStale(), 1);
+        for (int n = CountTimers(); n > 0 && IsPreviewStale(); --n) RunDueTimer();
+        EXPECT_EQ(IsPreviewStale(), 0);
     }
 }
 

@@ -91,7 +91,9 @@ void ZrSetSysFont(ZrWidget window, int bold)
         ZrInitScreenDepth(dc);
         ReleaseDC(ToHwnd(window), dc);
     }
-    SendMessageA(ToHwnd(window), WM_SETFONT, reinterpret_cast<WPARAM>(ZrGetSysFont(bold)), TRUE);
+    // A window not on screen (a dialog being built) paints with the font when it is shown.
+    const BOOL redraw = IsWindowVisible(ToHwnd(window));
+    SendMessageA(ToHwnd(window), WM_SETFONT, reinterpret_cast<WPARAM>(ZrGetSysFont(bold)), redraw);
 }
 
 HFONT ZrSelectSysFont(HDC dc, int bold)

@@ -167,7 +167,11 @@ void EnableOne(ZrWidget widget, int enable)
     case ZR_WK_TAB_CONTROL:
         return;
     }
-    EnableWindow(ToHwnd(widget), enable ? TRUE : FALSE);
+    // A window already in the state is left alone: disabling one again would still cancel its
+    // mode and ask the window server for the focus.
+    HWND h = ToHwnd(widget);
+    if (!IsWindowEnabled(h) == !enable) return;
+    EnableWindow(h, enable ? TRUE : FALSE);
 }
 
 }  // namespace

@@ -57,8 +57,23 @@ SIZE WidgetSize(ZrWidget w)
     return SIZE {r.right - r.left, r.bottom - r.top};
 }
 
+// A child window already at the place and size asked for is left alone: the platform would
+// answer with the same messages and no change, at the price of a round trip to the window server.
+bool AlreadyThere(HWND h, int x, int y, int width, int height, UINT flags)
+{
+    if (!(GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD)) return false;
+    HWND parent = GetParent(h);
+    RECT r = {};
+    if (!parent || !GetWindowRect(h, &r)) return false;
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    const bool place = (flags & SWP_NOMOVE) || (r.left == x && r.top == y);
+    const bool size = (flags & SWP_NOSIZE) || (r.right - r.left == width && r.bottom - r.top == height);
+    return place && size;
+}
+
 int MoveSize(ZrWidget w, int x, int y, int width, int height, UINT flags)
 {
+    if (AlreadyThere(ToHwnd(w), x, y, width, height, flags)) return 1;
     return SetWindowPos(ToHwnd(w), nullptr, x, y, width, height,
                         flags | SWP_NOZORDER | SWP_NOACTIVATE);
 }
