@@ -6,9 +6,10 @@
 // again; a drawing of version 229 opens; a building level sized by a drag gets two storeys in its
 // dialog, saved, opened again and taken back by one undo; a storey height typed in that dialog's
 // sheet and taken back, a furnished storey dragged and stretched by its handle; the gamma
-// chart's slider and OK, applied again at the next start. What the drawing holds is read from
-// the probe's report; pictures of the page, the dialogs and the drawing are kept under
-// artifacts/stdobjects.
+// chart's slider and OK, applied again at the next start; a renderer content marker from the
+// Import menu given its file through Browse, shown in its tip, kept when saved. What the
+// drawing holds is read from the probe's report; pictures of the page, the dialogs and the
+// drawing are kept under artifacts/stdobjects.
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 #include "tests/harness/dialogs.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +43,8 @@ constexpr unsigned kFireexRed = 0xD27878;
 constexpr unsigned kGridBlue = 0x87B1F8;
 // The marker in the corner of a building level's label.
 constexpr unsigned kLevelMarker = 0xFFD000;
+// The inner disc of a renderer content marker.
+constexpr unsigned kRpcMarker = 0xD4DFFC;
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
 {
@@ -931,6 +935,14 @@ TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
     planner::ClickAt(at);
     HWND dialog = WaitForPopup("Gamma correction", 20000);
     ASSERT_NE(dialog, nullptr) << "the chart's drop did not open its dialog";
+    // Opened beside the pointer, yet wholly on the screen.
+    RECT work {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT placed = ScreenRect(dialog);
+    EXPECT_TRUE(placed.left >= work.left && placed.top >= work.top &&
+                placed.right <= work.right && placed.bottom <= work.bottom)
+        << "the dialog " << placed.left << "," << placed.top << "-" << placed.right << ","
+        << placed.bottom << " reaches past the work area " << work.right << "," << work.bottom;
     auto byTop = [](std::vector<HWND> windows) {
         std::sort(windows.begin(), windows.end(),
                   [](HWND a, HWND b) { return ScreenRect(a).top < ScreenRect(b).top; });
@@ -955,10 +967,9 @@ TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
     EXPECT_EQ(harness::FieldText(fields[1]), harness::FieldText(fields[2]));
     Keep(harness::CaptureWindow(window_), "gamma-chart");
     Keep(harness::CaptureWindow(dialog), "gamma-dialog");
-    // The dialog may reach past the screen's right edge: OK pressed near its left end.
     HWND ok = ButtonWithText(dialog, "OK");
     ASSERT_NE(ok, nullptr);
-    planner::ClickAt(POINT {ScreenRect(ok).left + 8, planner::Centre(ScreenRect(ok)).y});
+    ClickMiddle(ok);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     // A written preference file is no failure to tell.
     EXPECT_EQ(harness::WaitForDialogWithButton(process_, "Close", 1500), nullptr)
@@ -988,4 +999,126 @@ TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
               std::string::npos)
         << "the end of the first run took the gamma out of pref.dat";
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+}
+
+// The renderer content marker from File > Import: put in the middle of the view, its dialog
+// opens; Browse chooses an .rpc file in the system's open dialog and OK gives it to the marker.
+// The pointer resting on the marker shows the file in its tip; saved and opened again, the
+// marker keeps the file and its tip.
+TEST_F(StdObjectsE2E, ARendererContentMarkerFromTheImportMenuKeepsItsFile)
+{
+    // The marker's inner disc, which its arrow and text cut into parts: the box round them, in
+    // screen coordinates (empty without any); the picture is kept under the name.
+    auto markerBox = [&](const std::string& keep) {
+        harness::Capture c = harness::CaptureWhen(
+            drawing_,
+            [&](const harness::Capture& p) { return !Areas(p, kRpcMarker, hidden_).empty(); },
+            10000);
+        Keep(c, keep);
+        RECT box {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (const RECT& r : Areas(c, kRpcMarker, hidden_)) {
+            const RECT s = planner::ToScreen(drawing_, r);
+            box = RECT {std::min(box.left, s.left), std::min(box.top, s.top),
+                        std::max(box.right, s.right), std::max(box.bottom, s.bottom)};
+        }
+        return box;
+    };
+    const std::string content = sandbox_.Dir() + "\\tree.rpc";
+    std::ofstream(content) << "renderer content of a tree\n";
+    // The Import menu, which the shipped user level leaves out; ready once the probe has listed
+    // the page's entries.
+    ASSERT_TRUE(Start({"report", "entries", "import"}));
+    ASSERT_FALSE(Entries().empty());
+    SetForegroundWindow(window_);
+    WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+    ASSERT_TRUE(mainwin::ChooseMenuEntry(process_, window_, "&File", "&Import")) << [&] {
+        harness::Spied shown;
+        harness::Spy(window_, &shown);
+        std::string texts;
+        for (const harness::SpiedMenuItem& item : shown.popup) texts += " [" + item.text + "]";
+        return "the File menu shows" + texts;
+    }();
+    ASSERT_TRUE(harness::HighlightMenuEntry(window_, "&Renderer content (RPC)..."))
+        << "the Import menu offers no renderer content";
+    harness::Spied import;
+    ASSERT_TRUE(harness::Spy(window_, &import));
+    for (const harness::SpiedMenuItem& item : import.popup)
+        if (item.highlighted) {
+            EXPECT_FALSE(item.grayed) << item.text << " is greyed";
+        }
+    mainwin::Press(VK_RETURN);
+    HWND dialog = WaitForPopup("Renderer content", 20000);
+    ASSERT_NE(dialog, nullptr) << "the marker's first drop did not open its dialog";
+    const RECT placed = markerBox("rpc-placed");
+    ASSERT_LT(placed.left, placed.right) << "no marker in the drawing";
+    const POINT marker = planner::Centre(placed);
+    const POINT middle = planner::Centre(ScreenRect(drawing_));
+    EXPECT_LT(std::abs(marker.x - middle.x), 40) << "the marker is not in the middle of the view";
+    EXPECT_LT(std::abs(marker.y - middle.y), 40) << "the marker is not in the middle of the view";
+
+    HWND browse = ButtonWithText(dialog, "Browse...");
+    ASSERT_NE(browse, nullptr);
+    ClickMiddle(browse);
+    HWND open = harness::WaitForDialog(process_);
+    ASSERT_NE(open, nullptr) << "Browse opened no file dialog";
+    HWND name = harness::FindChild(open, "Edit");
+    ASSERT_NE(name, nullptr);
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(content.c_str()));
+    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_EQ(fields.size(), 1u);
+    auto same = [](std::string a, std::string b) {
+        for (std::string* s : {&a, &b})
+            for (char& c : *s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return a == b;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return same(harness::FieldText(fields[0]), content); }))
+        << "the dialog shows " << harness::FieldText(fields[0]);
+    Keep(harness::CaptureWindow(dialog), "rpc-dialog");
+    HWND ok = ButtonWithText(dialog, "OK");
+    ASSERT_NE(ok, nullptr);
+    ClickMiddle(ok);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    // The tip of the object under the resting pointer: "Renderer content file:" and the file.
+    auto tipAt = [&](POINT at) {
+        planner::PointTo(at.x - 12, at.y - 6);
+        planner::PointTo(at.x, at.y);
+        std::string shown;
+        WaitUntil(
+            [&] {
+                for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
+                     tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr)) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(tip, &owner);
+                    if (owner == process_.pid && IsWindowVisible(tip))
+                        shown = harness::WindowText(tip);
+                }
+                return shown.find('\n') != std::string::npos;
+            },
+            15000);
+        return shown;
+    };
+    auto fileOf = [](const std::string& tip) {
+        return tip.substr(tip.find('\n') == std::string::npos ? tip.size() : tip.find('\n') + 1);
+    };
+    std::string tip = tipAt(marker);
+    Keep(harness::CaptureWindow(window_), "rpc-tooltip");
+    EXPECT_EQ(tip.substr(0, tip.find('\n')), "Renderer content file:") << tip;
+    EXPECT_TRUE(same(fileOf(tip), content)) << "the tip shows " << tip;
+
+    const std::string drawing = sandbox_.Dir() + "\\content.zr";
+    ASSERT_TRUE(SaveAs(drawing));
+    auto fileInReport = [&](const std::vector<StdObject>& objects) {
+        const std::vector<StdObject> markers = OfClass(objects, "RPCObject");
+        return markers.size() == 1 ? markers[0].text : std::to_string(markers.size()) + " markers";
+    };
+    EXPECT_TRUE(same(fileInReport(CloseAndReport()), content));
+
+    ASSERT_TRUE(Start({"report", drawing}));
+    const RECT reopened = markerBox("rpc-reopened");
+    ASSERT_LT(reopened.left, reopened.right) << "the opened drawing shows no marker";
+    tip = tipAt(planner::Centre(reopened));
+    EXPECT_TRUE(same(fileOf(tip), content)) << "opened again, the tip shows " << tip;
+    EXPECT_TRUE(same(fileInReport(CloseAndReport()), content));
 }

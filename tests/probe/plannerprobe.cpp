@@ -18,8 +18,9 @@
 //                  object the test package's page offers, its class and the centre of its entry
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
-//                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing (and of each flight, landing, banister and ramp),
+//                  width, depth, height, z, frame width, text height and text (a renderer
+//                  content marker's file) of each standard object of the drawing (and of each
+//                  flight, landing, banister and ramp),
 //                  rooms.txt: class, position and the number (level 3) of the room of each
 //                  object, "-" for none, and roomprefs.txt: the names of the three room levels
 //                  in the preferences; custom25d.txt: per custom 2.5D box its article lines;
@@ -65,6 +66,8 @@
 //                  screen rectangle. With report also selection.txt when the program quits:
 //                  per object its class, position, whether it is marked, and for a
 //                  multi-selection its group number (0 for none) and its member count.
+//   zrplan import  the File menu's Import and Export entries (the main window's kind 3), which
+//                  the shipped user level leaves out.
 //   zrplan writeboxes PATH  writes the tests' drawing of four boxes to PATH (a name that does
 //                  not end in .zr, which the program would open as its drawing) and ends: three
 //                  boxes side by side, each lower than the one before, and one more joined to
@@ -704,8 +707,9 @@ void WriteStdReport()
         EnumSym symbol = nullptr;
         return FindEnumSymbol(name, &symbol) ? GetRealPropOrZero(obj, symbol) : 0.0;
     };
-    EnumSym text = nullptr;
+    EnumSym text = nullptr, rpcPath = nullptr;
     FindEnumSymbol("StdCommon:property(QuenbyText)", &text);
+    FindEnumSymbol("StdCommon:property(rpcPath)", &rpcPath);
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
         if (!obj || !obj->klass) continue;
@@ -713,6 +717,7 @@ void WriteStdReport()
                                         [obj](const char* name) { return std::strcmp(ObjClass(obj)->name, name) == 0; });
         if (std::strcmp(GetObjPkgName(obj), "StdCommon") != 0 && !stairs) continue;
         const char* label = text ? reinterpret_cast<const char*>(GetPropOrNil(obj, text)) : nullptr;
+        if (!label && rpcPath) label = reinterpret_cast<const char*>(GetPropOrNil(obj, rpcPath));
         std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %s\n", ObjClass(obj)->name,
                      obj->p.x, obj->p.y, real(obj, "ZR:property(width)"),
                      real(obj, "ZR:property(depth)"), real(obj, "ZR:property(height)"),
@@ -876,7 +881,8 @@ void RecordStatusText()
 int32_t WithColourEntries(int32_t kind)
 {
     return kind == 5 || (kind == 7 && ZrHasArgument("viewmenu")) ||
-           (kind == 6 && ZrHasArgument("arrange")) || IsUserLevelAllowed(kind);
+           (kind == 6 && ZrHasArgument("arrange")) || (kind == 3 && ZrHasArgument("import")) ||
+           IsUserLevelAllowed(kind);
 }
 
 // zrplan walls: the walls' toolbox page shown in place of the test package's.

@@ -141,7 +141,19 @@ void Import3DCmd()
     if (ViewCentre(&centre) && gRoutes.import3D) gRoutes.import3D(centre.x, centre.y);
 }
 
-void InsertRpcObjectCmd() { InsertAtCentre("RPCObject", 0, false); }
+// Dropped at the centre as the toolbox drops, not put down quietly: its enter gives the marker
+// its placed look and its first drop opens its file dialog, the marker's only way to a file.
+void InsertRpcObjectCmd()
+{
+    PointValue centre;
+    auto* klass = reinterpret_cast<SnapperClass*>(GetClass("StdCommon", "RPCObject"));
+    if (!klass || !ViewCentre(&centre)) return;
+    Snapper* obj = NewSnapper(klass, 0);
+    if (!obj) return;
+    AutoInsertObj(obj, centre);
+    // Dropped while the screen was held: drawn once the insertion is over.
+    if (IsFullyAlive(obj)) RefreshViewWindow(GetObjView(obj));
+}
 
 void CompanyPreferencesCmd() { ShowPkgPrefs(GetMainPkgName()); }
 

@@ -21,6 +21,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -360,6 +361,25 @@ TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
     PutQuotationInfo(nullptr);
     PutProp(pkg_, &StdCommonProp::totalPrice, 0);
     EXPECT_TRUE(fs::exists(out));
+}
+
+// Printing changes nothing of the drawing: what is left out of the page (a building level)
+// stays in it as it was, and a drawing saved before is not marked changed.
+TEST_F(PdfPrintOutTest, PrintingAnUnchangedDrawingLeavesItUnchanged)
+{
+    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    OpenDrawing();
+    Snapper* picture = Put("NewPicture", 0, 0.6);
+    Snapper* level = Put("StandardLevel", 2, 1);
+    ASSERT_TRUE(picture && level);
+    ASSERT_TRUE(GetPropOrNil(level, &zp::DTNotOnPrinter));
+    SetDrawingModified(0);
+    const fs::path out = dir() / "unchanged.pdf";
+    EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 1);
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_EQ(GetChangeCount(), 0) << "printing marked the drawing changed";
+    EXPECT_TRUE(IsAlive(level));
+    EXPECT_TRUE(GetPropOrNil(level, &zp::DTNotOnPrinter));
 }
 
 TEST(PathNotices, OnlyOneStringIsAFormat)

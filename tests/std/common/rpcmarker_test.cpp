@@ -1,18 +1,22 @@
 // The renderer content marker and its file dialog: the marker's graph by its radius and look,
-// its tooltip with the path, Apply writing the path into the selected marker only, and Browse
-// starting where a file can be read.
+// its tooltip with the path, the Import menu's command dropping one and opening the dialog,
+// Apply writing the path into the selected marker only, and Browse starting where a file can be
+// read.
 #include <cstring>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "std/common/classes.h"
@@ -101,6 +105,26 @@ TEST_F(RpcMarker, TheTooltipShowsThePath)
     ObjSlot<void (*)(Snapper*, PointValue, char*)>(obj, 162)(obj, obj->p, tip);
     EXPECT_EQ(std::string(tip),
               std::string(GetRs("StdCommon", "RPCObjectTooltip")) + ":\nC:\\content\\tree.rpc");
+}
+
+// The Import menu's command: the marker dropped in the middle of the view, with the placed look,
+// selected, its file dialog open; a second drop leaves the dialog closed.
+TEST_F(RpcMarker, TheImportCommandDropsAMarkerInTheMiddleOfTheViewAndOpensItsDialog)
+{
+    const PointValue centre = GetRectCenter(GetViewModelRect(GetCurView()));
+    InsertRpcObjectCmd();
+    Snapper* marker = GetSelectObj();
+    ASSERT_NE(marker, nullptr) << "no marker selected";
+    EXPECT_EQ(ObjClass(marker), klass_);
+    EXPECT_NEAR(marker->p.x, centre.x, 1e-9);
+    EXPECT_NEAR(marker->p.y, centre.y, 1e-9);
+    EXPECT_TRUE(IsDropped(marker));
+    EXPECT_FALSE(GetPropOrNil(marker, &zp::IsInToolbox)) << "the marker keeps the toolbox look";
+    ASSERT_NE(W("Window"), nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(W("Window")));
+    ZrPopupHide(W("Window"));
+    ObjSlot<void (*)(Snapper*, PointValue)>(marker, kStdDrop)(marker, marker->p);
+    EXPECT_FALSE(ZrIsPopupVisible(W("Window")));
 }
 
 TEST_F(RpcMarker, TheDialogWritesTheSelectedMarkerOnly)

@@ -724,6 +724,49 @@ TEST_F(WidgetWindowsTest, APopupCentredOnItsOwnerStaysInsideTheWorkArea)
     ZrCentrePopupOnOwner(nullptr);
 }
 
+// A popup placed by the pointer opens beside it, below or left of it where the work area ends.
+TEST_F(WidgetWindowsTest, APopupPlacedByThePointerOpensWhollyOnTheWorkArea)
+{
+    RECT area {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    // From the work area's left or top edge, or (negative) from its right or bottom edge.
+    auto along = [](int v, LONG low, LONG high) { return int(v >= 0 ? low + v : high + v); };
+    struct Case {
+        int ownerX, ownerY;  // the 400 x 300 owner's place
+        int pointerX, pointerY;
+        int left, top;  // where the popup's 200 x 120 window goes
+    };
+    const Case cases[] = {
+        // 15 pixels right of the pointer, a sixth of its height above it.
+        {100, 80, 200, 200, 215, 180},
+        // At the right edge: moved left until it fits.
+        {-500, 80, -50, 200, -200, 180},
+        // An owner reaching past the bottom: moved up until it fits.
+        {100, -150, 200, -10, 215, -120},
+        // In the corner: both.
+        {-400, -150, -5, -5, -200, -120},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(top_, nullptr, along(c.ownerX, area.left, area.right),
+                     along(c.ownerY, area.top, area.bottom), 400, 300,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        ZrWidget popup = ZrCreatePopup(W(top_), 100, 100, "by the pointer", 3, 0, 0, 0, 0, 0, 0,
+                                       0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+        SetWindowPos(ToHwnd(popup), nullptr, 0, 0, 200, 120, SWP_NOMOVE | SWP_NOZORDER);
+        const POINT pointer {along(c.pointerX, area.left, area.right),
+                             along(c.pointerY, area.top, area.bottom)};
+        SetCursorPos(pointer.x, pointer.y);
+        POINT now {};
+        GetCursorPos(&now);
+        ASSERT_EQ(now.x, pointer.x);
+        ASSERT_EQ(now.y, pointer.y);
+        const PointValue at = ZrPopupPosition(W(top_), popup, 3);
+        EXPECT_EQ(int(at.x), along(c.left, area.left, area.right)) << c.pointerX;
+        EXPECT_EQ(int(at.y), along(c.top, area.top, area.bottom)) << c.pointerY;
+        DestroyWindow(ToHwnd(popup));
+    }
+}
+
 TEST_F(WidgetWindowsTest, FilterListsOfAnyLengthBecomeTheFilterText)
 {
     strpseq* filters = NewStrPSeq(2);

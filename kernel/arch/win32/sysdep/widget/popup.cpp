@@ -442,7 +442,10 @@ PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode)
             y = mouse.y - wHeight / 6;
             y = std::max<int>(y, a.top);
             y = std::min<int>(y, p.bottom - wHeight);
-            y = std::max<int>(y, a.top);
+            // Beside the pointer, yet wholly on the work area: the left and top edges win for a
+            // popup larger than the area.
+            x = std::max<int>(a.left, std::min<int>(x, a.right - wWidth));
+            y = std::max<int>(a.top, std::min<int>(y, a.bottom - wHeight));
             break;
         }
         case 4:
