@@ -3,18 +3,22 @@
 // the entries no shipped page offers yet), at the dealers' level 20, one program start per
 // scenario and the pages shown as the toolbox menu shows them (tests/probe/q5probe.cpp):
 // - a run of two sections on gables turns a corner into a wall-hung section; WheelB dropped on
-//   the run puts the run and the corner on castors; a desk is put down with a section over it.
-//   The calculation lists the corner's gables, two castors per gable and the desk at the
-//   catalogue's prices, and a save and a new start give the same list and price;
+//   the run puts the run and the corner on castors; a desk is put down, its tip names its colour
+//   and sizes, and a section stands over it. The calculation lists the corner's gables, two castors
+//   per gable and the desk at the catalogue's prices, and a save and a new start give the same
+//   list and price;
 // - a Vospet of the chosen length hangs on a 0.85 bay, a cabinet of the tests' own turns Backward
 //   through its context menu (the menu's check mark in a picture), a free-standing desk is put
-//   down; each is listed with its price and a save and a new start keep them.
+//   down, a wall and a square support hang on the bays, a hanging desk on a third bay, and a
+//   wheel token on that run is refused; each is listed with its price and a save and a new start
+//   keep them.
 // Pictures go to artifacts/q5corner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +37,8 @@ using namespace q5e2e;
 namespace {
 
 const fs::path kArtifacts = fs::absolute("artifacts/q5corner");
+// The bay of a run of two that takes a wall support: the one that stands on no side neighbour.
+constexpr int kWallBay = 0;
 
 // An object of the probe's report with what its "more" line adds, in the canvas's pixels.
 struct Object {
@@ -237,6 +243,40 @@ protected:
         const LONG left = std::max<LONG>(edge.x, 0);
         return POINT {left + LONG((canvas.right - left) * fx), LONG(canvas.bottom * fy)};
     }
+    // The text of the program's tip once one starting with the text shows while the pointer
+    // rests at the point, or the last seen. A hand's small moves now and then give the program
+    // its hover; between them the pointer rests, as the tip waits for.
+    static std::string TipOver(Quotation& q, POINT at, const std::string& start)
+    {
+        struct Search {
+            DWORD pid;
+            std::string text;
+        } search {q.Run().Process().pid, ""};
+        DWORD moved = 0;
+        WaitUntil(
+            [&] {
+                if (moved == 0 || GetTickCount() - moved > 4000) {
+                    planner::PointTo(at.x - 3, at.y);
+                    planner::PointTo(at.x, at.y);
+                    moved = GetTickCount();
+                }
+                search.text.clear();
+                EnumWindows(
+                    [](HWND window, LPARAM data) CALLBACK -> BOOL {
+                        auto* s = reinterpret_cast<Search*>(data);
+                        DWORD pid = 0;
+                        GetWindowThreadProcessId(window, &pid);
+                        if (pid == s->pid && IsWindowVisible(window) &&
+                            harness::ClassName(window) == "zr-tooltip")
+                            s->text = harness::WindowText(window);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&search));
+                return search.text.rfind(start, 0) == 0;
+            },
+            kSlowMs);
+        return search.text;
+    }
     // An entry let go at the point of the canvas (pixels), as a section is; with a direction
     // (pixels) the pointer comes from that side, as along a run towards its free end.
     static void Drop(Quotation& q, const Page& page, const char* entry, POINT at,
@@ -370,6 +410,7 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
         << report;
     Shot(q.Run().Canvas(), "corner-runs");
 
+
     // WheelB from the gable accessories' page dropped on the first run: the run and the corner
     // on castors, two under each listed gable.
     const Page wheels = Show(q, "DravikQ5GableAcc");
@@ -414,6 +455,16 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     const Object desk = all[size_t(Named(all, "Q5Desk")[0])];
     EXPECT_TRUE(std::fabs(desk.width - 1.3) < 1e-6 || std::fabs(desk.width - 1.6) < 1e-6) << report;
     EXPECT_NEAR(desk.depth, 0.8, 1e-6) << report;
+    // The desk's status line is its tip under the pointer: its colour and sizes.
+    {
+        char sizes[64];
+        std::snprintf(sizes, sizeof sizes, " Length %5.2fm  Width %5.2fm", desk.width, desk.depth);
+        const std::string tip = TipOver(q, OnScreen(q, desk.Centre()), "Desk ");
+        EXPECT_EQ(tip.rfind("Desk ", 0), 0u) << "the tip over the desk: " << tip;
+        // A colour's name between the two.
+        ASSERT_GT(tip.size(), std::strlen(sizes) + 5) << tip;
+        EXPECT_EQ(tip.substr(tip.size() - std::strlen(sizes)), sizes) << tip;
+    }
     shelves = Show(q, "DravikQ5Shelves");
     ASSERT_EQ(shelves.choices["ShelfTypeChoice"].count("Gable"), 1u);
     planner::ClickAt(shelves.choices["ShelfTypeChoice"]["Gable"].at);
@@ -537,7 +588,7 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     Shot(q.Run().Canvas(), "vospet");
 
     // The cabinet and the free-standing desk from the tests' page.
-    const Page tests = Show(q, "DravikQ5Tests");
+    Page tests = Show(q, "DravikQ5Tests");
     Drop(q, tests, "TestCabinet", on(all, 1, 0.5, 0.45));
     all = WaitFor(q, hung("TestCabinet", 1), &report);
     ASSERT_FALSE(HasFailure());
@@ -545,6 +596,46 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     all = WaitFor(
         q, [](const std::vector<Object>& a) { return Named(a, "PvnDesk").size() == 1; }, &report);
     ASSERT_FALSE(HasFailure());
+
+    // A wall support as wide as a bay and a square support, each let go high on a bay, above
+    // the cross and the cabinet; the square support takes the bay's width and its table height.
+    Drop(q, tests, "WallSupport2", on(all, kWallBay, 0.5, 0.12));
+    all = WaitFor(q, hung("WallSupport2", kWallBay), &report);
+    ASSERT_FALSE(HasFailure());
+    Drop(q, tests, "SquareSupport", on(all, 1 - kWallBay, 0.5, 0.12));
+    all = WaitFor(q, hung("SquareSupport", 1 - kWallBay), &report);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(Named(all, "SquareSupport")[0])].width, 0.85, 1e-9) << report;
+
+    // A third bay of 0.85 for a hanging desk, black from the accessory page's desk top; then a
+    // wheel token on the run is refused: no section goes on castors.
+    shelves = Show(q, "DravikQ5Shelves");
+    Drop(q, shelves, "Q5Shelf", all[size_t(sections(all)[1])].rightEnd);
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const std::vector<int> s = sections(a);
+        return s.size() == 3 && Elevation(a, s[2]) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(sections(all)[2]), 0.85);
+    acc = Show(q, "DravikQ5GableAcc");
+    ASSERT_EQ(acc.choices["DeskColor"].count("Black"), 1u);
+    planner::ClickAt(acc.choices["DeskColor"]["Black"].at);
+    acc = WaitForPage(q, planner::Toolbox(q.Run().Window()), "DravikQ5GableAcc", [](const Page& p) {
+        const auto c = p.choices.find("DeskColor");
+        return c != p.choices.end() && c->second.count("Black") && c->second.at("Black").selected;
+    });
+    tests = Show(q, "DravikQ5Tests");
+    Drop(q, tests, "HangingDesk", on(all, 2, 0.5, 0.5));
+    all = WaitFor(q, hung("HangingDesk", 2), &report);
+    ASSERT_FALSE(HasFailure());
+    acc = Show(q, "DravikQ5GableAcc");
+    const Object third = all[size_t(sections(all)[2])];
+    Drop(q, acc, "WheelB", {(third.leftEnd.x + third.rightEnd.x) / 2, third.leftEnd.y});
+    // The token goes with Escape; the run stays on its feet.
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "WheelB").empty(); }, &report);
+    ASSERT_FALSE(HasFailure());
+    for (int i : sections(all)) EXPECT_EQ(all[size_t(i)].wheel, 1) << report;
     Shot(q.Run().Canvas(), "supports-cabinet-desk");
 
     // The cabinet's context menu turns it Backward; the menu shows the check mark then.
@@ -594,7 +685,9 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     // The list at level 20: each at its article and price.
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "supports-calculation", &copied);
-    const std::vector<std::string> keys = {"Q5 CrossSupportL900", "Q5 Pvndesk"};
+    const std::vector<std::string> keys = {"Q5 CrossSupportL900", "Q5 Pvndesk",
+                                           "Q5 WallSupport46x85", "Q5 SquareSupport65x85",
+                                           "Q5 HangingDeskBlack"};
     for (const std::string& key : keys) {
         ASSERT_EQ(catalogue.article.count(key), 1u) << key;
         const std::string article = catalogue.article.at(key);
@@ -616,8 +709,10 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     ASSERT_TRUE(ready);
     const std::vector<Object> back = WaitFor(again, [&](const std::vector<Object>& a) {
         const std::vector<int> k = Named(a, "TestCabinet");
-        return sections(a).size() == 2 && hung("Vospet", 0)(a) && hung("TestCabinet", 1)(a) &&
-               Named(a, "PvnDesk").size() == 1 && a[size_t(k[0])].backward;
+        return sections(a).size() == 3 && hung("Vospet", 0)(a) && hung("TestCabinet", 1)(a) &&
+               hung("WallSupport2", kWallBay)(a) && hung("SquareSupport", 1 - kWallBay)(a) &&
+               hung("HangingDesk", 2)(a) && Named(a, "PvnDesk").size() == 1 &&
+               a[size_t(k[0])].backward;
     });
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(hung("TestCabinet", 1)(back));

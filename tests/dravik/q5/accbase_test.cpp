@@ -375,6 +375,8 @@ void DriveAnimate(Snapper* obj, PointValue p)
 {
     gDrive->animated.push_back(p);
     if (gDrive->unwind) throw ZrUnwind(1, nullptr);
+    // The kernel's step matches the object's snap as it is now: a reshape may have made it anew.
+    if (gDrive->placement.snap) gDrive->placement.snap = FindSnap(obj, GetSnapName(gDrive->placement.snap));
     auto doSnap = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
         ClassSlots(ObjClass(obj))[47]);
     doSnap(obj, p, &gDrive->placement);
@@ -414,6 +416,57 @@ TEST_F(Q5Bays, TwoPassSnappingReentersOnceAndLeavesNoFlagSet)
     EXPECT_EQ(drive.animated.size(), 4u);
     EXPECT_EQ(drive.refused.size(), 3u);
     gDrive = nullptr;
+}
+
+// Each support dragged over either bay of a run of two 0.85 sections, its drag step the test's:
+// the second pass hangs it or refuses it with the first pass's point.
+TEST_F(Q5Bays, SupportsHangOnEitherBayOfARun)
+{
+    Snapper* first = Bay(0, 0.85, 0.383);
+    Snapper* second = Bay(0.85, 0.85, 0.383);
+    Join(first, &zn::right, second, &zn::left);
+    Join(RefOf(first), &zn::right, RefOf(second), &zn::left);
+    ReshapeObj(first);
+    ReshapeObj(second);
+    const struct Case {
+        const char* klass;
+        int bay;
+        bool hangs;
+    } cases[] = {
+        {"Vospet", 0, true},        {"Vospet", 1, true},        {"SquareSupport", 0, true},
+        {"SquareSupport", 1, true}, {"WallSupport2", 0, true},  {"WallSupport2", 1, true},
+        {"WallSupport", 0, false},
+    };
+    for (const Case& c : cases) {
+        // The class's own drag step and refusal are the test's while the case runs.
+        SnapperClass* klass = Class(c.klass);
+        ASSERT_NE(klass, nullptr) << c.klass;
+        struct Slots {
+            SnapperMethod* slots;
+            SnapperMethod animate, dontSnap;
+            ~Slots()
+            {
+                slots[14] = animate;
+                slots[48] = dontSnap;
+            }
+        } kept {ClassSlots(klass), ClassSlots(klass)[14], ClassSlots(klass)[48]};
+        ClassSlots(klass)[14] = reinterpret_cast<SnapperMethod>(&DriveAnimate);
+        ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+        Drive drive;
+        gDrive = &drive;
+        Snapper* s = Make(klass, 0, 0);
+        Snapper* bay = c.bay ? second : first;
+        Attach* line = Line(bay, &DravikZname::LeftVert);
+        ASSERT_NE(line, nullptr);
+        const PointValue foot = GetAttachLineGlobal(line).p1;
+        const PointValue at = MakePoint(foot.x, foot.y - 1.0);
+        drive.placement = {FindSnap(s, &zn::left), 3.141592653589793 / 2, line, at};
+        auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(s, 47);
+        doSnap(s, MakePoint(at.x + 0.4, at.y), &drive.placement);
+        EXPECT_EQ(drive.animated.size(), 1u) << c.klass << " bay " << c.bay;
+        EXPECT_EQ(drive.refused.empty(), c.hangs) << c.klass << " bay " << c.bay;
+        gDrive = nullptr;
+    }
 }
 
 TEST_F(Q5Bays, AccessoriesOnNothingAnswerZeroAndLeaveTheirOutputs)

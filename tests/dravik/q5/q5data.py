@@ -359,7 +359,7 @@ PAGE_KEYS = {
                     "CabWSFrontColorChoiceLabel CabWSFrontGlassColorChoiceLabel Milk Black ClearGlass",
     "gableacc": "DravikQ5GableAcc DividerW AccTbLabel AccSupportTbLabel VospetLengthLabel L680 L900 "
                 "L1230 L1320 LabelWheelsTbLabel LabelTopdecoTbLabel TopdecoColorLabel Chrome "
-                "KelmarTbLabel PaperHolderTbLabel OtherTbLabel DeskColorLabel MilkGlass",
+                "KelmarTbLabel PaperHolderTbLabel OtherTbLabel DeskColorLabel MilkGlass Black Beech",
     "shelfacc": "DravikQ5ShelfAcc DividerW DrawerTbLabel LabelSlidingDoorTbLabel "
                 "SlidingDoorHeightLabel H80 H117 H208 SlidingDoorTypeLabel Glass ETVShelfColorLabel "
                 "BeechFoil_tb",

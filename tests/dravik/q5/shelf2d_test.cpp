@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -471,6 +472,30 @@ TEST_F(Q5ShelfTest, JoinsTheRunRefuses)
         EXPECT_EQ(met ? GetSnapName(met) : nullptr, c.joinsWith) << c.what;
         EndAnyAnimation();
     }
+}
+
+// A section dragged in against a run's free end chooses its end and tries again; the window's
+// selection, another section, is kept and no dead snap is noted.
+TEST_F(Q5ShelfTest, ASectionDraggedInLeavesTheSelectionAsItWas)
+{
+    Snapper* a = Standing(0);
+    Snapper* chosen = Standing(3);
+    SetSelectObj(chosen, nullptr);
+    auto doSnap = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        ClassSlots(shelf_)[47]);
+    Snapper* b = NewSection(nullptr);
+    Attach* attach = FindAttach(a, &zn::right2);
+    ASSERT_NE(attach, nullptr);
+    const PointValue at = TransformObjPos(a, GetAttachPointPos(attach));
+    BeginInsertAnimation(b, MakePoint(at.x + 0.3, at.y), 0, MakePoint(0, 0), 0);
+    PutAnimateSnapAttach(nullptr, nullptr);
+    SnapAngle placement {FindSnap(b, &zn::left2), 0, attach, at};
+    doSnap(b, MakePoint(at.x + 0.3, at.y), &placement);
+    EndAnyAnimation();
+    EXPECT_EQ(GetSelectObj(), chosen);
+    std::ostringstream log;
+    log << std::ifstream(dir() / "log.cfg").rdbuf();
+    EXPECT_EQ(log.str().find("Obj not alive"), std::string::npos) << log.str();
 }
 
 TEST_F(Q5ShelfTest, TheBodyStandsOnThePlanOfItsGablesAndTop)

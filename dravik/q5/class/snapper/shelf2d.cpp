@@ -248,7 +248,9 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         chosen = (towardsRight != sCorner) ? right : left;
     }
     if (chosen && !gRetry) {
-        PutSelectSnap(chosen);
+        // Only the window's selection is held by a chosen end: a section being dragged in is
+        // nobody's, and its snap there would be read as a dead one and drop the selection.
+        if (GetSelectObj() == obj) PutSelectSnap(chosen);
         if (!DravikQ5CanJoinEndHeights(snap, attach)) return Refuse(obj, p);
         RetryGuard retry;
         if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdAnimate))

@@ -94,10 +94,12 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         NewToolboxRow();
         Q5Entry(page, "Wand2Gable", 1);
     }
+    // The desk top on show, with the colours of both desks: the hanging desk comes in black or
+    // beech, the free-standing one in milk glass, and each entry is on for its own colours.
+    Q5FixedChoice(page, "DeskColor", "DeskColorLabel",
+                  {{"Black", "Black"}, {"Beech", "Beech"}, {"MilkGlass", "MilkGlass"}}, "MilkGlass",
+                  5, &Refresh);
     Q5ParkBelowPage();
-    Q5Hide(Q5FixedChoice(page, "DeskColor", "DeskColorLabel", {{"MilkGlass", "MilkGlass"}},
-                         "MilkGlass", 5, &Refresh),
-           0);
     Q5DeveloperLabel(page);
     return 0;
 }

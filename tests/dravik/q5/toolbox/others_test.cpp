@@ -9,6 +9,8 @@
 
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/hangingdesk.h"
+#include "dravik/q5/pvndesk.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/common/pref.h"
@@ -133,7 +135,7 @@ TEST_F(OtherPages, ChoicesStartAtTheirDefaults)
     } cases[] = {
         {"DravikQ5Sindor", "ShelfHeightChrome52Choice", "H190", false},
         {"DravikQ5Sindor", "SindorWoodColorChoice", "GreyLaminate", false},
-        {"DravikQ5GableAcc", "DeskColor", "MilkGlass", true},
+        {"DravikQ5GableAcc", "DeskColor", "MilkGlass", false},
         {"DravikQ5Cabinets38", "MetalCabinetColorChoice", "Chrome", true},
         {"DravikQ5Cabinets38", "GlassDoorColor", "ClearGlass", true},
         {"DravikQ5ShelfAcc", "SlidingDoorType", "Glass", true},
@@ -166,6 +168,24 @@ TEST_F(OtherPages, ChoicesStartAtTheirDefaults)
     EXPECT_EQ(wood->groups->front()->name, "SindorVeneerColors");
     ASSERT_NE(wood->groups->front()->children, nullptr);
     EXPECT_EQ(wood->groups->front()->children->size(), 3u);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The desk top chosen on the accessory page turns on the desk that comes in it.
+TEST_F(OtherPages, TheDeskTopTurnsOnTheDeskOfItsColour)
+{
+    BuildPkgToolbox("DravikQ5GableAcc");
+    auto* desk = static_cast<HChoice*>(GetToolboxChoice("DravikQ5GableAcc", "DeskColor"));
+    ASSERT_NE(desk, nullptr);
+    const struct {
+        const char* colour;
+        int32_t hanging, standing;
+    } cases[] = {{"MilkGlass", 0, 1}, {"Black", 1, 0}, {"Beech", 1, 0}};
+    for (const auto& c : cases) {
+        SelectHChoiceNameNoRedraw(desk, c.colour);
+        EXPECT_EQ(DravikQ5HangingDeskActive(), c.hanging) << c.colour;
+        EXPECT_EQ(DravikQ5PvnDeskActive(), c.standing) << c.colour;
+    }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
