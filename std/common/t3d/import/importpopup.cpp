@@ -622,10 +622,9 @@ void ExportImport3DViz3I()
         FreeViz3IRoot();
         return;
     }
-    char part[260], name[kFileDialogPathSize];
-    mSafeSPrintf(name, "%s", ModifyFileName(part, ModifyFileName(part, path.c_str(), "t"), "r"));
-    char folder[260];
-    mSafeSPrintf(folder, "%s", ModifyFileName(part, path.c_str(), "h"));
+    char tail[260], root[260], folder[260], name[kFileDialogPathSize];
+    mSafeSPrintf(name, "%s", ModifyFileName(root, ModifyFileName(tail, path.c_str(), "t"), "r"));
+    ModifyFileName(folder, path.c_str(), "h");
     strpseq* filters = NewStrPSeq(4);
     AppendStrPSeq(filters, const_cast<char*>(Rs("FilterOstravend3D")), const_cast<char*>(Rs("FilterOstravend3DPattern")));
     AppendStrPSeq(filters, const_cast<char*>(Rs("FilterAll")), const_cast<char*>(Rs("FilterAllPattern")));

@@ -870,7 +870,7 @@ TEST_F(Import3DExport, TheDeveloperRowsWriteA3dsOrStlModelInTheFormItsNameAsks)
         EXPECT_EQ(Chooser().calls, 1) << c.output;
         // Offered: the model's name without its ending, in its folder, as a text Viz3I file.
         EXPECT_EQ(Chooser().name, fs::path(c.model).stem().string());
-        EXPECT_EQ(fs::path(Chooser().folder), fs::path(path).parent_path());
+        EXPECT_TRUE(fs::equivalent(Chooser().folder, fs::path(path).parent_path())) << Chooser().folder;
         EXPECT_EQ(Chooser().extension, "3d");
         ASSERT_TRUE(fs::exists(out)) << c.output;
         EXPECT_TRUE(Notices().empty()) << Notices()[0];
