@@ -623,7 +623,7 @@ void ExportImport3DViz3I()
         return;
     }
     char tail[260], root[260], folder[260], name[kFileDialogPathSize];
-    mSafeSPrintf(name, "%s", ModifyFileName(root, ModifyFileName(tail, path.c_str(), "t"), "r"));
+    mSafeSPrintf(name, "%s", ModifyFileName(tail, ModifyFileName(root, path.c_str(), "r"), "t"));
     ModifyFileName(folder, path.c_str(), "h");
     strpseq* filters = NewStrPSeq(4);
     AppendStrPSeq(filters, const_cast<char*>(Rs("FilterOstravend3D")), const_cast<char*>(Rs("FilterOstravend3DPattern")));
