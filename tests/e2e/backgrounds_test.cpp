@@ -741,7 +741,9 @@ TEST_F(Models3DE2E, ADevelopersViz3IExportLeavesOutThePartSwitchedOff)
     ASSERT_EQ(sheets.size(), 1u);
     // The parts seat, legs, rails, footrest under the header; the legs' Active cell (rows and
     // cells of 20 pixels, the columns 120 and 50 wide).
-    harness::PostClick(sheets[0], 120 + 25, 2 * 20 + 10);
+    POINT legs {120 + 25, 2 * 20 + 10};
+    ClientToScreen(sheets[0], &legs);
+    planner::ClickAt(legs);
     Sleep(500);
     Keep(settings, "viz3i-settings-legs-off");
     PressButton(settings, "Export");
