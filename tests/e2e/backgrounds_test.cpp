@@ -8,7 +8,9 @@
 // ".png"; copied to the clipboard xclip reads it as a BMP, and the saved picture goes back in as
 // a drawing image of the area's size. What the drawing holds is read from the probe's picture
 // report; pictures of the dialogs and the drawing are kept under artifacts/pictures.
+#include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -54,10 +56,12 @@ struct Shown {
     double x = 0, y = 0, width = 0, depth = 0;
     int layer2 = 0, scanned = 0;
     std::string file;
+    int outline = -1;  // a model's outline lines
 };
 struct Report {
     double scale = 0, zoom = 0, originX = 0, originY = 0;
     int dpi = 0;
+    int objectCount = -1, camera = -1;  // the drawing's objects, an active camera
     std::vector<Shown> objects;
     std::vector<Shown> Of(const std::string& className) const
     {
@@ -80,6 +84,14 @@ Report ReadReport(const std::string& path)
         fields >> first;
         if (first == "view") {
             fields >> r.scale >> r.dpi >> r.zoom >> r.originX >> r.originY;
+            continue;
+        }
+        if (first == "outline") {
+            if (!r.objects.empty()) fields >> r.objects.back().outline;
+            continue;
+        }
+        if (first == "scene") {
+            fields >> r.objectCount >> r.camera;
             continue;
         }
         Shown o;
@@ -538,8 +550,53 @@ TEST_F(SnapshotE2E, TheAreaSavedInEveryKindAndCopiedShowsTheBoxAtItsPixels)
 
 // 3D models dropped on the drawing: a binary STL cube of 2 x 1.5 model units and a 3DS table of
 // 1.2 x 0.8 take their sizes and open the import dialog, an ASCII STL is refused with a notice and
-// places nothing; at 50 % in centimetres the table is 0.006 x 0.004 m after Apply.
-class Models3DE2E : public PicturesRun { };
+// places nothing; at 50 % in centimetres the table is 0.006 x 0.004 m after Apply. Saved and
+// opened again once the cube's file is gone, the table keeps its size and the cube shows a cross
+// at its own; the VRML export of File > Export writes the world through the automatic camera and
+// leaves no camera in the drawing. In developer mode a Viz3I model's export opens the Viz3I
+// settings on its parts, and a part switched off there is missing from the file it writes, as the
+// independent Viz3I reader finds.
+class Models3DE2E : public PicturesRun {
+protected:
+    // The import of the file (by name), or none.
+    static const Shown* ModelOf(const Report& r, const std::string& file)
+    {
+        for (const Shown& s : r.objects)
+            if (s.className == "3DImport" && fs::path(s.file).filename() == file) return &s;
+        return nullptr;
+    }
+    // The program's popup that holds a button of the label (for popups without a title).
+    HWND WaitForPopupWithButton(const std::string& label, DWORD timeoutMs = 10000)
+    {
+        HWND popup = nullptr;
+        WaitUntil(
+            [&] {
+                for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                     w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(w, &owner);
+                    if (owner == process_.pid && IsWindowVisible(w) &&
+                        harness::VisibleWithText(w, "Button", label))
+                        popup = w;
+                }
+                return popup != nullptr;
+            },
+            timeoutMs);
+        return popup;
+    }
+    // The file dialog's Save with the path typed; answers when the file is there.
+    bool SaveInFileDialog(const fs::path& path)
+    {
+        HWND dialog = WaitForSystemDialog(
+            [](HWND w) { return harness::DescendantWithText(w, "Button", "&Save") != nullptr; });
+        if (!dialog) return false;
+        HWND edit = harness::FindChild(dialog, "Edit");
+        if (!edit) return false;
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.string().c_str()));
+        if (!harness::ClickButton(dialog, "&Save")) return false;
+        return WaitUntil([&] { return fs::exists(path); }, 30000);
+    }
+};
 
 TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
 {
@@ -594,5 +651,112 @@ TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
     EXPECT_TRUE(sized("cube.stl", 2, 1.5)(r));
     EXPECT_TRUE(imports(2)(r));
     Keep(window_, "models-applied");
+    // The developer's rows are not the user's.
+    EXPECT_EQ(harness::VisibleWithText(dialog, "Button", "Export Viz3I..."), nullptr);
+
+    // Saved, the program ended, the cube's file deleted, the drawing opened again.
+    const fs::path drawing = folder / "models.zr";
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {area_.right - 20, area_.bottom - 20});
+    ASSERT_TRUE(mainwin::SaveDrawingAs(process_, drawing.string()));
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+    harness::Kill(process_);
+    fs::remove(folder / "cube.stl");
+    std::error_code ignored;
+    fs::remove(ReportPath(), ignored);
+    // The menus with the VRML export: a user level that renders.
+    ASSERT_TRUE(Start({"level20", drawing.string()}));
+    auto reopened = [](const Report& rep) {
+        const Shown* table = ModelOf(rep, "table.3ds");
+        const Shown* cube = ModelOf(rep, "cube.stl");
+        return rep.Of("3DImport").size() == 2 && table && cube && std::fabs(table->width - 0.006) < kTol &&
+               std::fabs(table->depth - 0.004) < kTol && table->outline > 2 && std::fabs(cube->width - 2) < kTol &&
+               std::fabs(cube->depth - 1.5) < kTol && cube->outline == 2;
+    };
+    r = ReportWhen(reopened);
+    EXPECT_TRUE(reopened(r)) << harness::ReadTextFile(ReportPath());
+    Keep(window_, "models-reopened-cross");
+
+    // File > Export > VRML: the world written without a camera in the drawing, and none left.
+    ASSERT_EQ(r.camera, 0) << "the drawing has a camera already";
+    const int objects = r.objectCount;
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {area_.right - 20, area_.bottom - 20});
+    ASSERT_TRUE(mainwin::ChooseMenuEntry(process_, window_, "&File", "&Export"));
+    ASSERT_TRUE(WaitForPopupMenu(process_.pid, 3000));
+    ASSERT_TRUE(harness::HighlightMenuEntry(window_, "&VRML..."));
+    planner::Keys({VK_RETURN});
+    HWND vrml = WaitForPopup("VRML export");
+    ASSERT_NE(vrml, nullptr) << "the VRML export did not open";
+    const fs::path world = folder / "models.wrl";
+    HWND path = harness::FindChild(vrml, "Edit");
+    ASSERT_NE(path, nullptr);
+    SendMessageA(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(world.string().c_str()));
+    Keep(vrml, "models-vrml-dialog");
+    PressButton(vrml, "Export");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(vrml); }, 60000)) << "the export did not end";
+    ASSERT_TRUE(fs::exists(world));
+    EXPECT_FALSE(fs::exists(world.string() + ".part"));
+    const std::string text = harness::ReadTextFile(world.string());
+    auto count = [&](const std::string& word) {
+        size_t n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(text.rfind("#VRML V2.0 utf8", 0), 0u);
+    // The automatic camera's viewpoint, its sun and two spotlights; the table's three meshes.
+    EXPECT_EQ(count("Viewpoint"), 1u);
+    EXPECT_EQ(count("DirectionalLight"), 1u);
+    EXPECT_EQ(count("SpotLight"), 2u);
+    EXPECT_GE(count("IndexedFaceSet"), 3u);
+    r = ReportWhen([&](const Report& rep) { return rep.objectCount == objects && rep.camera == 0; });
+    EXPECT_EQ(r.objectCount, objects) << "the export left objects behind";
+    EXPECT_EQ(r.camera, 0) << "the automatic camera stayed";
+    fs::create_directories(kArtifacts);
+    fs::copy_file(world, kArtifacts / "models.wrl", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+}
+
+TEST_F(Models3DE2E, ADevelopersViz3IExportLeavesOutThePartSwitchedOff)
+{
+    const fs::path folder = sandbox_.Dir();
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "res" / "common" / "t3d" / "stool.3d",
+                  folder / "stool.3d");
+    ASSERT_TRUE(Start({"dev"}));
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(drawing_, (folder / "stool.3d").string(), &why)) << why;
+    HWND dialog = WaitForPopup("3D model import");
+    ASSERT_NE(dialog, nullptr) << "the dropped model's dialog did not open";
+    Report r = ReportWhen([](const Report& rep) {
+        const Shown* stool = ModelOf(rep, "stool.3d");
+        return stool && stool->outline > 2;
+    });
+    ASSERT_NE(ModelOf(r, "stool.3d"), nullptr) << harness::ReadTextFile(ReportPath());
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(harness::FindChild(dialog, "Edit")); }));
+    Keep(dialog, "viz3i-import-dialog");
+    PressButton(dialog, "Export Viz3I...");
+    HWND settings = WaitForPopupWithButton("DeleteNormals");
+    ASSERT_NE(settings, nullptr) << "the Viz3I settings did not open";
+    std::vector<HWND> sheets = harness::Descendants(settings, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 1u);
+    // The parts seat, legs, rails, footrest under the header; the legs' Active cell (rows and
+    // cells of 20 pixels, the columns 120 and 50 wide).
+    POINT legs {120 + 25, 2 * 20 + 10};
+    ClientToScreen(sheets[0], &legs);
+    planner::ClickAt(legs);
+    Sleep(500);
+    Keep(settings, "viz3i-settings-legs-off");
+    PressButton(settings, "Export");
+    const fs::path out = folder / "stool-nolegs.3d";
+    ASSERT_TRUE(SaveInFileDialog(out)) << "no file written";
+    const std::string result = (folder / "stool-parts.txt").string();
+    ASSERT_TRUE(RunUnix("python3 " + std::string(ZR_E2E_SOURCE) + "/check_viz3i_parts.py " +
+                            UnixPath(out.string()) + " " + UnixPath(result) + " seat rails footrest",
+                        result))
+        << "the export was not read";
+    const std::string found = harness::ReadTextFile(result);
+    EXPECT_EQ(found.rfind("ok ", 0), 0u) << found;
+    fs::create_directories(kArtifacts);
+    fs::copy_file(out, kArtifacts / "stool-nolegs.3d", fs::copy_options::overwrite_existing);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
 }

@@ -1100,6 +1100,22 @@ void ShowSeries()
     }
 }
 
+// The vectors of a graph and of the collections inside it, walked without recursion.
+int32_t CountGraphVectors(const Graph* graph)
+{
+    int32_t n = 0;
+    std::vector<const Graph*> pending {graph};
+    while (!pending.empty()) {
+        const Graph* g = pending.back();
+        pending.pop_back();
+        for (; g; g = g->next) {
+            if (g->kind == kGVector) n++;
+            if (g->kind == kGCollection) pending.push_back(static_cast<const GCollection*>(g)->first);
+        }
+    }
+    return n;
+}
+
 // pictures.txt: what the picture tests read back while the program runs.
 std::string PicturesText()
 {
@@ -1137,7 +1153,15 @@ std::string PicturesText()
                       obj->p.y, real(obj, "ZR:property(width)"), real(obj, "ZR:property(depth)"),
                       GetObjLayer2(obj), scanned && GetPropOrNil(obj, scanned) ? 1 : 0, file);
         text += line;
+        // A model's plan: the lines of its outline (a cross is two).
+        if (model) text += "outline " + std::to_string(CountGraphVectors(GetObjGraph(obj))) + "\n";
     }
+    // What the drawing holds besides: its objects and whether a camera is the active one.
+    int32_t objects = 0;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next)
+        if (e->link && e->link->obj && IsFullyAlive(e->link->obj)) objects++;
+    std::snprintf(line, sizeof line, "scene %d %d\n", objects, GetActiveCamera() ? 1 : 0);
+    text += line;
     return text;
 }
 

@@ -211,6 +211,8 @@ void SheetCellOf(ZrWidget, int column, int row, SheetCell* cell, int)
         return;
     }
     cell->background = GetIndexColor(3);
+    // A part's cells take the mouse: a click picks the part, in Active or Normals toggles it.
+    cell->selectable = 1;
     const int32_t i = row - 1;
     if (i >= static_cast<int32_t>(gDialog.parts.size())) return;
     const Viz3IPartRow& part = gDialog.parts[i].second;

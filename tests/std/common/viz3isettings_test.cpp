@@ -9,6 +9,7 @@
 
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/seq.h"
 #include "kernel/rswidget/popup.h"
@@ -86,6 +87,18 @@ TEST_F(Viz3ISettings, ThePartsAreListedAndTheModelHandedInStaysAsItWas)
     // The model handed in was copied: nothing the dialog does reaches it.
     const auto* stool = GetViz3IBlock(GetViz3IBlock(model_)->children[0]);
     EXPECT_EQ(stool->children[1]->visible, 1);
+}
+
+TEST_F(Viz3ISettings, TheSheetTakesTheMouseOnThePartsRows)
+{
+    OpenViz3ISettings(model_, "stool.3d");
+    // The sheet's own selection, as a click on a cell runs it: the header is no part.
+    ZrSelectSheet(W("Sheet"), 1, 0);
+    EXPECT_EQ(GetViz3IPart(0)->active, 1);
+    ZrSelectSheet(W("Sheet"), 1, 2);  // "legs", the Active column
+    EXPECT_EQ(GetViz3IPart(1)->active, 0);
+    ZrSelectSheet(W("Sheet"), 2, 4);  // "footrest", the Normals column: smoothing on
+    EXPECT_EQ(GetViz3IPart(3)->smooth, 1);
 }
 
 TEST_F(Viz3ISettings, SmoothingAndDeletingNormalsActOnTheCurrentPart)

@@ -77,6 +77,15 @@ void MeasureImport3DModel(const Import3DModel& model, double scale, double* w, d
 void OpenImport3DPopup();
 void ShowImport3DPopup();
 int32_t ApplyImport3DPopup();
+// Developer mode: the dialog's export of the selected import. A Viz3I model opens the Viz3I
+// settings dialog on it; a 3DS or STL model is written to a file chosen for it.
+void ExportImport3DViz3I();
+// Whether the dialog's developer check box names the exported parts by their material.
+int32_t Import3DPartsByMaterial();
+// Writes the object's 3DS or STL model as a Viz3I file (".3dc": the binary form), its normals
+// smoothed by the angle when asked; 1 when the whole file is in place. A model of another kind
+// writes only a line to the developer console.
+int32_t DumpToViz3I(const char* output, Snapper* obj, int32_t smooth, double angle);
 void ShowVRMLExportPopup();
 int32_t ExportVRMLFromPopup();
 

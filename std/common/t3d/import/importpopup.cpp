@@ -7,11 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
@@ -19,6 +22,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/decimal.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -33,6 +37,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
@@ -42,9 +47,13 @@
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/filelocation.h"
+#include "kernel/t3d/parse3d.h"
+#include "kernel/t3d/parse3dbinary.h"
+#include "kernel/t3d/viz3i.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
+#include "std/common/t3d/dot3dsettings.h"
 #include "std/common/t3d/import/import3d.h"
 #include "std/common/t3d/import/model.h"
 
@@ -70,6 +79,12 @@ const char* Rs(const char* key) { return GetRs(kPkg, key); }
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
 
+bool Checked(const char* box, const char* item)
+{
+    ZrWidget w = W(box);
+    return w && ZrGetNonXCheckBoxWidget(w, item);
+}
+
 void EnableApply(int on)
 {
     if (ZrWidget apply = W("ApplyButton")) ZrEnableWidget(apply, on);
@@ -84,6 +99,13 @@ Snapper* Selected()
 void Notice(const char* captionKey, const char* textKey)
 {
     ZrDoNoticeRsCaption(kPkg, W("Window"), captionKey, textKey, 4, 1, "Ok", "_nil", "_nil");
+}
+
+void CouldNotLoadNotice(const char* path)
+{
+    char text[360];
+    mSafeSPrintf(text, "%s '%s'", Rs("CouldNotLoadFile"), path);
+    ZrDoNoticeCaption(kPkg, W("Window"), Rs("Import3DLoadFile"), text, 4, 1, "Ok", "_nil", "_nil");
 }
 
 void ShowSize(double w, double d, double h)
@@ -171,6 +193,7 @@ void Fill()
         ZrSelectSettingStr(W("UnitSetting"), unit);
     Measure();
     EnableApply(0);
+    if (ZrWidget angle = W("SmoothDot3DNF")) ZrEnableWidget(angle, Checked("SmoothDot3DCHB", "SmoothViz3I"));
 }
 
 void Follow(Snapper* obj, bool filling)
@@ -196,6 +219,7 @@ void Shown(ZrWidget)
 {
     LayOut();
     ShowZoomField(false);
+    if (ZrWidget angle = W("SmoothDot3DNF")) ZrSetNumericFieldInput(angle, 0);
     EnableApply(0);
     ShowSize(0, 0, 0);
     if (ZrIsPopupVisible(W("Window"))) {
@@ -291,7 +315,30 @@ int PressOk(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
+int PressCancel(ZrWidget)
+{
+    // A developer's import that never got a file is not left behind.
+    Snapper* obj = Selected();
+    if (obj && IsDeveloperMode() && GetImport3DFileName(obj).empty()) {
+        EraseSnapper(obj);
+        PutInDeadpool(obj, 0);
+        FlushUpdates();
+    }
+    return 1;
+}
+
+int PressExport(ZrWidget)
+{
+    ExportImport3DViz3I();
+    return 0;
+}
+
+void SmoothToggled(ZrWidget, const char*, const char*)
+{
+    if (ZrWidget angle = W("SmoothDot3DNF")) ZrEnableWidget(angle, Checked("SmoothDot3DCHB", "SmoothViz3I"));
+}
+
+void AngleChanged(ZrWidget, const void*) { EnableApply(1); }
 
 int PressApply(ZrWidget)
 {
@@ -326,6 +373,11 @@ void LayOut()
     ZrWidget zoom = W("ObjectZoomSetting");
     ZrSetWidgetPos(W("ObjectZoomTF"), ZrGetWidgetRight(zoom) + 6, ZrGetWidgetY(zoom));
     ZrSetWidgetPos(W("MaterialButton"), column, ZrGetWidgetDown(W("PrecisionSetting")) + 12);
+    if (ZrWidget names = W("MaterialNameCHB")) {
+        ZrWidget material = W("MaterialButton");
+        ZrSetWidgetPos(names, ZrGetWidgetRight(material) + 12,
+                       ZrGetWidgetY(material) + ZrGetWidgetHeight(material) / 2 - ZrGetWidgetHeight(names) / 2);
+    }
     ZrAutoSizeContainer(props, 5);
     const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(props));
     ZrSetWidgetWidth(box, right - ZrGetWidgetX(box));
@@ -335,6 +387,19 @@ void LayOut()
     ZrSetWidgetPos(apply, right - ZrGetWidgetWidth(apply), y);
     ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), y);
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
+    // The developer's row beside the buttons: export, smoothing and its angle.
+    if (ZrWidget exportButton = W("ExportButton")) {
+        ZrWidget smooth = W("SmoothDot3DCHB"), angle = W("SmoothDot3DNF");
+        ZrSetWidgetPos(exportButton, ZrGetWidgetX(box), y);
+        ZrSetWidgetPos(smooth, ZrGetWidgetRight(exportButton) + 12,
+                       y + ZrGetWidgetHeight(exportButton) / 2 - ZrGetWidgetHeight(smooth) / 2);
+        ZrSetWidgetPos(angle, ZrGetWidgetRight(smooth) + 6,
+                       y + ZrGetWidgetHeight(exportButton) / 2 - ZrGetWidgetHeight(angle) / 2);
+        // The row pushes the buttons to the right when it reaches them.
+        const int shift = ZrGetWidgetRight(angle) + 12 - ZrGetWidgetX(ok);
+        if (shift > 0)
+            for (ZrWidget button : {ok, cancel, apply}) ZrSetWidgetX(button, ZrGetWidgetX(button) + shift);
+    }
     ZrAutoSizeWidget(W("Control"), 6);
     ZrAutoSizePopup(W("Window"));
 }
@@ -390,9 +455,24 @@ void Build()
     for (const auto& item : kPrecisions) ZrAppendSetting(precision, Rs(item[0]), item[1], nullptr);
     ZrSelectSettingStrQuiet(precision, "0");
     Put("MaterialButton", CreateButton(props, &PressMaterial, 0, 0, Rs("ColorSelectTitle"), 0, 0, nullptr));
+    const bool developer = IsDeveloperMode() != 0;
+    if (developer) {
+        ZrWidget names = CreateCheckBox(props, nullptr, 0, 0, "", 0, 0, 0, nullptr);
+        ZrAppendCheckBox(names, Rs("UseMaterialName"), "MaterialName");
+        Put("MaterialNameCHB", names);
+    }
     Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
     Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
     Put("ApplyButton", CreateButton(control, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr));
+    if (developer) {
+        Put("ExportButton", CreateButton(control, &PressExport, 0, 0, Rs("ExportButtonLabel"), 0, 0, nullptr));
+        ZrWidget smooth = CreateCheckBox(control, &SmoothToggled, 0, 0, "", 0, 0, 0, nullptr);
+        ZrAppendCheckBox(smooth, Rs("SmoothViz3ISharpAngleLabel"), "SmoothViz3I");
+        Put("SmoothDot3DCHB", smooth);
+        Put("SmoothDot3DNFLabel", CreateMessage(control, 0, 0, "", nullptr));
+        Put("SmoothDot3DNF", CreateNumField(control, nullptr, &AngleChanged, nullptr, 0, 0, 0, 3, "", 0,
+                                            0, 0, 360000, nullptr));
+    }
     if (!gState.hooked) {
         gState.hooked = true;
         PutSelectedHook(&AfterSelect);
@@ -467,9 +547,7 @@ int32_t ApplyImport3DPopup()
     }
     const std::string path = MakeAbsolutePath(typed);
     if (!CanReadFile(path.c_str())) {
-        char text[360];
-        mSafeSPrintf(text, "%s '%s'", Rs("CouldNotLoadFile"), path.c_str());
-        ZrDoNoticeCaption(kPkg, W("Window"), Rs("Import3DLoadFile"), text, 4, 1, "Ok", "_nil", "_nil");
+        CouldNotLoadNotice(path.c_str());
         return 0;
     }
     const int32_t kind = Import3DKindOf(path.c_str());
@@ -489,9 +567,7 @@ int32_t ApplyImport3DPopup()
     if (const char* refusal = Import3DSizeRefusal(w, d)) {
         // A file that gives no model is named: the user sees which file failed.
         if (!model) {
-            char text[360];
-            mSafeSPrintf(text, "%s '%s'", Rs("CouldNotLoadFile"), path.c_str());
-            ZrDoNoticeCaption(kPkg, W("Window"), Rs("Import3DLoadFile"), text, 4, 1, "Ok", "_nil", "_nil");
+            CouldNotLoadNotice(path.c_str());
         } else {
             Notice(kPopup, refusal);
         }
@@ -515,4 +591,51 @@ int32_t ApplyImport3DPopup()
     // A change of the drawing: its update step shows it.
     FlushUpdates();
     return 1;
+}
+
+int32_t Import3DPartsByMaterial() { return Checked("MaterialNameCHB", "MaterialName") ? 1 : 0; }
+
+void ExportImport3DViz3I()
+{
+    Snapper* obj = Selected();
+    if (!obj) {
+        zprintf("Select the object to export on the workarea!\n");
+        return;
+    }
+    const std::string path = GetImport3DFileName(obj);
+    // Nothing to export is said as Apply says it, not with a chooser that could write nothing.
+    if (path.empty()) {
+        Notice("Import3DLoadFile", "NeedToEnterFileName");
+        return;
+    }
+    if (!CanReadFile(path.c_str())) {
+        CouldNotLoadNotice(path.c_str());
+        return;
+    }
+    if (Import3DKindOf(path.c_str()) == Import3DModel::kViz3I) {
+        SetViz3IReadBinaryByName(path.c_str());
+        if (IsViz3IReadBinary())
+            Parse3DBinary(path.c_str(), 1.0, nullptr, nullptr);
+        else
+            Parse3D(path.c_str(), 1.0, nullptr, nullptr);
+        if (const Viz3IEntity* parsed = GetViz3IRoot()) OpenViz3ISettings(parsed, path.c_str());
+        FreeViz3IRoot();
+        return;
+    }
+    char tail[260], root[260], folder[260], name[kFileDialogPathSize];
+    mSafeSPrintf(name, "%s", ModifyFileName(tail, ModifyFileName(root, path.c_str(), "r"), "t"));
+    ModifyFileName(folder, path.c_str(), "h");
+    strpseq* filters = NewStrPSeq(4);
+    AppendStrPSeq(filters, const_cast<char*>(Rs("FilterOstravend3D")), const_cast<char*>(Rs("FilterOstravend3DPattern")));
+    AppendStrPSeq(filters, const_cast<char*>(Rs("FilterAll")), const_cast<char*>(Rs("FilterAllPattern")));
+    int index = 0;
+    const bool chosen = OpenFileDialog(name, W("Window"), filters, &index, "3d", folder) && *name;
+    DeleteStrPSeq(filters);
+    if (!chosen) return;
+    const int32_t angle = W("SmoothDot3DNF") ? ZrNumericFieldInput(W("SmoothDot3DNF")) : 0;
+    if (!DumpToViz3I(name, obj, Checked("SmoothDot3DCHB", "SmoothViz3I") ? 1 : 0, angle)) {
+        char text[600];
+        mSafeSPrintf(text, "%s '%s'", Rs("Viz3IWriteFailed"), name);
+        ZrDoNoticeCaption(kPkg, W("Window"), Rs("Import3DPopup"), text, 4, 1, "Ok", "_nil", "_nil");
+    }
 }

@@ -448,3 +448,14 @@ Import3DModel* Load3DSModel(const char* path)
     }
     return Load3DSModelFromBytes(bytes.data(), bytes.size());
 }
+
+Viz3IEntity* Read3DSAsViz3I(const char* path, int32_t byMaterial)
+{
+    if (!path || !CanReadFile(path)) {
+        if (IsDeveloperMode()) zprintf("Couldn't open file: %s\n", path ? path : "");
+        return nullptr;
+    }
+    Import3DModel* model = LoadImport3DModel(path);
+    if (!model || model->kind != Import3DModel::k3DS) return nullptr;
+    return MeshesAsViz3IBlock(*model, "Exported from 3DS", byMaterial);
+}

@@ -16,23 +16,33 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/basic/home.h"
 #include "kernel/core/io.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/t3d/parse3d.h"
+#include "kernel/t3d/parse3dbinary.h"
 #include "kernel/t3d/printdot3d.h"
 #include "kernel/t3d/render3d.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/surface3d.h"
 #include "kernel/t3d/viz3i.h"
+#include "std/common/t3d/dot3dsettings.h"
 #include "std/common/t3d/import/import3d.h"
 #include "std/common/t3d/import/model.h"
 #include "tests/std/common/t3d/t3dfixture.h"
@@ -735,6 +745,247 @@ TEST_F(Import3DVrml, AFailedWriteKeepsTheOldFile)
     std::ofstream(old) << "old";
     ASSERT_EQ(WriteVRMLScene(old.string().c_str()), 1);
     EXPECT_GT(fs::file_size(old), 3u);
+}
+
+// ---- The developer's export from the dialog ----
+
+// What a Viz3I file holds: the name of its first block (the text form's "root" left out) and its
+// meshes in order.
+struct Viz3IRead {
+    std::string block;
+    std::vector<std::string> names;
+    size_t vertices = 0, polygons = 0;
+    bool normals = true;  // every mesh has one per vertex
+};
+Viz3IRead ReadViz3I(const std::string& path)
+{
+    Viz3IRead read;
+    SetViz3IReadBinaryByName(path.c_str());
+    if (IsViz3IReadBinary())
+        Parse3DBinary(path.c_str(), 1.0, nullptr, nullptr);
+    else
+        Parse3D(path.c_str(), 1.0, nullptr, nullptr);
+    std::vector<const Viz3IEntity*> pending {GetViz3IRoot()};
+    while (!pending.empty()) {
+        const Viz3IEntity* e = pending.back();
+        pending.pop_back();
+        if (!e) continue;
+        if (const Viz3IBlock* b = GetViz3IBlock(e)) {
+            if (read.block.empty() && e->name != "root") read.block = e->name;
+            for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) pending.push_back(*it);
+        } else if (const Viz3IMesh* m = GetViz3IMesh(e)) {
+            read.names.push_back(e->name);
+            read.vertices += size_t(CountViz3IMeshVertices(m));
+            read.polygons += m->counts.size();
+            read.normals = read.normals && m->normals.size() == size_t(CountViz3IMeshVertices(m)) * 3;
+        }
+    }
+    FreeViz3IRoot();
+    return read;
+}
+
+class Import3DExport : public Import3D {
+protected:
+    void SetUp() override
+    {
+        Import3D::SetUp();
+        SetDeveloperMode(1, 0);  // the tests' run mode, said here: the rows are the developer's
+        Chooser() = Offer {};
+        static const PlatformDialogs dialogs {nullptr, &ChooseSave, nullptr, nullptr};
+        SetPlatformDialogs(&dialogs);
+        Notices().clear();
+        ZrSetNoticeShownHook(&CloseNotice);
+    }
+    void TearDown() override
+    {
+        ZrSetNoticeShownHook(nullptr);
+        ClearSelectObj(GetCurWindow());
+        for (const char* popup : {"Import3DPopup", "Viz3ISettings"})
+            if (ZrWidget window = ZrGetWidgetExact("StdCommon", popup, "Window")) {
+                ZrPopupHide(window);
+                DestroyWindow(reinterpret_cast<HWND>(window));
+                ZrRemoveWidget("StdCommon", popup, "Window");
+            }
+        CloseViz3ISettings();
+        SetPlatformDialogs(nullptr);
+        SetDeveloperMode(1, 0);
+        Import3D::TearDown();
+    }
+    static ZrWidget W(const char* name) { return ZrGetWidgetExact("StdCommon", "Import3DPopup", name); }
+    // A button's press as its click runs it: refused while it is greyed.
+    static void Press(const char* name)
+    {
+        ASSERT_NE(W(name), nullptr) << name;
+        ZrButtonCommand(W(name));
+    }
+    // The dialog on the import, as a click on it opens it.
+    static void OpenOn(Snapper* obj)
+    {
+        if (obj)
+            SetSelectObj(obj, nullptr);
+        else
+            ClearSelectObj(GetCurWindow());
+        ASSERT_EQ(GetSelectObj(), obj);
+        OpenImport3DPopup();
+    }
+    // The save chooser: what it was offered, and the path it answers ("" cancels).
+    struct Offer {
+        int calls = 0;
+        std::string name, folder, extension, answer;
+    };
+    static Offer& Chooser()
+    {
+        static Offer offer;
+        return offer;
+    }
+    static char* ChooseSave(char* path, ZrWidget, const strpseq*, int*, const char* extension,
+                            const char* folder)
+    {
+        Offer& o = Chooser();
+        o.calls++;
+        o.name = path;
+        o.folder = folder ? folder : "";
+        o.extension = extension ? extension : "";
+        if (o.answer.empty()) return nullptr;
+        std::snprintf(path, kFileDialogPathSize, "%s", o.answer.c_str());
+        return path;
+    }
+};
+
+TEST_F(Import3DExport, TheDeveloperRowsWriteA3dsOrStlModelInTheFormItsNameAsks)
+{
+    const struct {
+        const char* model;
+        int32_t byMaterial, smooth, angle;
+        const char* output;
+        const char* block;
+        std::vector<std::string> names;
+        bool normals;  // the reader's normals, or none after smoothing at 0 degrees
+    } cases[] = {
+        {"table.3ds", 0, 0, 0, "table.3d", "Exported from 3DS", {"Table", "Table", "Plate"}, true},
+        {"table.3ds", 1, 1, 0, "table-materials.3DC", "Exported from 3DS", {"Oak", "Steel", "Glass"}, false},
+        {"cube.stl", 1, 0, 0, "cube.3d", "Exported from STL", {""}, true},
+
+    };
+    for (const auto& c : cases) {
+        const std::string path = Copy(c.model);
+        Snapper* obj = Import(path);
+        OpenOn(obj);
+        ASSERT_NE(W("ExportButton"), nullptr);
+        ZrSetNonXCheckBoxWidget(W("MaterialNameCHB"), "MaterialName", c.byMaterial);
+        ZrSetNonXCheckBoxWidget(W("SmoothDot3DCHB"), "SmoothViz3I", c.smooth);
+        ZrSetNumericFieldInput(W("SmoothDot3DNF"), c.angle);
+        const fs::path out = scratch_.path() / c.output;
+        Chooser().answer = out.string();
+        Press("ExportButton");
+        EXPECT_EQ(Chooser().calls, 1) << c.output;
+        // Offered: the model's name without its ending, in its folder, as a text Viz3I file.
+        EXPECT_EQ(Chooser().name, fs::path(c.model).stem().string());
+        EXPECT_TRUE(fs::equivalent(Chooser().folder, fs::path(path).parent_path())) << Chooser().folder;
+        EXPECT_EQ(Chooser().extension, "3d");
+        ASSERT_TRUE(fs::exists(out)) << c.output;
+        EXPECT_TRUE(Notices().empty()) << Notices()[0];
+        const auto want = Recorded((fs::path(c.model).stem().string() + ".txt").c_str());
+        const Viz3IRead read = ReadViz3I(out.string());
+        EXPECT_EQ(read.block, c.block) << c.output;
+        EXPECT_EQ(read.names, c.names) << c.output;
+        EXPECT_EQ(read.names.size(), size_t(want.at("meshes")[0])) << c.output;
+        EXPECT_EQ(read.polygons, size_t(want.at("triangles")[0])) << c.output;
+        EXPECT_EQ(read.vertices, size_t(want.at("vertices")[0])) << c.output;
+        EXPECT_EQ(read.normals, c.normals) << c.output;
+        Chooser() = Offer {};
+        ZrPopupHide(W("Window"));
+        ClearSelectObj(GetCurWindow());
+        RemoveFromAllViews(obj);
+    }
+}
+
+TEST_F(Import3DExport, NothingToExportIsSaidAndAFailedWriteIsNamed)
+{
+    const std::string table = Copy("table.3ds"), gone = Copy("cube.stl");
+    const fs::path nowhere = scratch_.path() / "nowhere" / "x.3d";
+    const struct {
+        std::string model;  // "-": no import selected
+        bool removeModel;
+        std::string answer;
+        int chooserCalls;
+        std::string notice;  // the start of the notice, "" for none
+    } cases[] = {
+        {"-", false, "", 0, ""},
+        {"", false, "", 0, Rs("NeedToEnterFileName")},
+        {gone, true, "", 0, Rs("CouldNotLoadFile") + " '" + gone + "'"},
+        {table, false, "", 1, ""},  // the chooser cancelled
+        {table, false, nowhere.string(), 1, Rs("Viz3IWriteFailed") + " '" + nowhere.string() + "'"},
+    };
+    for (const auto& c : cases) {
+        Snapper* obj = c.model == "-" ? nullptr : Import(c.model);
+        if (c.removeModel) fs::remove(c.model);
+        OpenOn(obj);
+        Chooser() = Offer {};
+        Chooser().answer = c.answer;
+        Notices().clear();
+        Press("ExportButton");
+        EXPECT_EQ(Chooser().calls, c.chooserCalls) << c.model;
+        if (c.notice.empty()) {
+            EXPECT_TRUE(Notices().empty()) << c.model << ": " << Notices()[0];
+        } else {
+            ASSERT_EQ(Notices().size(), 1u) << c.model;
+            EXPECT_EQ(Notices()[0], c.notice);
+        }
+        EXPECT_FALSE(fs::exists(nowhere));
+        ZrPopupHide(W("Window"));
+        ClearSelectObj(GetCurWindow());
+        if (obj) RemoveFromAllViews(obj);
+    }
+    // A Viz3I model is not the writer's: only its line on the developer's console.
+    const std::string stool = MakeAbsolutePath((std::string(ZR_SHIPPED_HOME) + "/std/res/common/t3d/stool.3d").c_str());
+    released_.push_back(stool);
+    Snapper* viz3i = Import(stool);
+    const fs::path out = scratch_.path() / "stool-again.3d";
+    EXPECT_EQ(DumpToViz3I(out.string().c_str(), viz3i, 0, 0), 0);
+    EXPECT_EQ(DumpToViz3I("", Import(table), 0, 0), 0);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Import3DExport, AViz3IModelOpensTheSettingsOnItsPartsAndAPartSwitchedOffIsNotWritten)
+{
+    const std::string stool = MakeAbsolutePath((std::string(ZR_SHIPPED_HOME) + "/std/res/common/t3d/stool.3d").c_str());
+    released_.push_back(stool);
+    Snapper* obj = Import(stool);
+    OpenOn(obj);
+    Press("ExportButton");
+    EXPECT_EQ(Chooser().calls, 0);
+    ZrWidget settings = ZrGetWidgetExact("StdCommon", "Viz3ISettings", "Window");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(settings));
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < CountViz3IParts(); i++) names.push_back(GetViz3IPartName(i));
+    EXPECT_EQ(names, (std::vector<std::string> {"seat", "legs", "rails", "footrest"}));
+    Viz3ISheetClick(1, 2);  // "legs", the Active column
+    const fs::path out = scratch_.path() / "stool-nolegs.3dc";
+    ASSERT_EQ(ExportViz3IModel(out.string().c_str()), 1);
+    const Viz3IRead read = ReadViz3I(out.string());
+    EXPECT_EQ(read.names, (std::vector<std::string> {"seat", "rails", "footrest"}));
+}
+
+TEST_F(Import3DExport, CancelTakesADevelopersImportWithoutAFileAway)
+{
+    const struct {
+        bool withFile;
+        int32_t developer;
+        bool stays;
+    } cases[] = {{false, 1, false}, {true, 1, true}, {false, 0, true}};
+    for (const auto& c : cases) {
+        SetDeveloperMode(c.developer, 0);
+        Snapper* obj = Import(c.withFile ? Copy("cube.stl") : "");
+        OpenOn(obj);
+        Press("CancelButton");
+        FlushDeadpool();
+        EXPECT_EQ(IsFullyAlive(obj) != 0, c.stays) << c.withFile << " " << c.developer;
+        ZrPopupHide(W("Window"));
+        ClearSelectObj(GetCurWindow());
+        if (IsFullyAlive(obj)) RemoveFromAllViews(obj);
+    }
 }
 
 }  // namespace
