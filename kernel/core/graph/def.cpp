@@ -28,9 +28,8 @@ size_t NodeSize(int kind)
     return k ? k->size : sizeof(Graph);
 }
 
-template <class T> T* Alloc(int kind, EnumSym id = nullptr)
+template <class T> T* Head(T* node, int kind, EnumSym id)
 {
-    T* node = static_cast<T*>(calloc(1, NodeSize(kind)));
     node->kind = static_cast<uint8_t>(kind);
     node->visible = 1;
     node->layer2 = kNoLayer2;
@@ -38,11 +37,60 @@ template <class T> T* Alloc(int kind, EnumSym id = nullptr)
     return node;
 }
 
+template <class T> T* Alloc(int kind, EnumSym id = nullptr)
+{
+    return Head(static_cast<T*>(calloc(1, NodeSize(kind))), kind, id);
+}
+
 template <class T> void LineDefaults(T* node)
 {
     node->lineType = 1;
     node->lineWeight = 18;
     node->lineColor = MakeRgbKind(RgbKindForeground);
+}
+
+GVector* VectorRecord(GVector* v, double x0, double y0, double x1, double y1, EnumSym id)
+{
+    Head(v, kGVector, id);
+    LineDefaults(v);
+    v->start = PointValue {x0, y0};
+    v->end = PointValue {x1, y1};
+    return v;
+}
+
+// A piece holds at most this many vectors: a large reservation is many small blocks rather than
+// one huge one that a crowded 32-bit address space may not have.
+constexpr int kVectorPiece = 65536;
+
+GVectorBlock* NewVectorBlock(GVectorBlock* previous, int count)
+{
+    const int size = count < kVectorPiece ? count : kVectorPiece;
+    auto* block = static_cast<GVectorBlock*>(calloc(1, sizeof(GVectorBlock)));
+    auto* slots = block ? static_cast<GVector*>(calloc(size_t(size), sizeof(GVector))) : nullptr;
+    if (!slots) {
+        free(block);
+        return nullptr;
+    }
+    block->previous = previous;
+    block->slots = slots;
+    block->count = size;
+    block->pending = count - size;
+    return block;
+}
+
+// The next reserved slot of the collection, null when none is left.
+GVector* ReservedVector(GCollection* c)
+{
+    GVectorBlock* block = c->vectors;
+    if (!block) return nullptr;
+    if (block->used == block->count) {
+        if (block->pending <= 0) return nullptr;
+        GVectorBlock* next = NewVectorBlock(block, block->pending);
+        if (!next) return nullptr;
+        block->pending = 0;
+        c->vectors = block = next;
+    }
+    return &block->slots[block->used++];
 }
 
 template <class T> T* As(Graph* node, int kind)
@@ -188,19 +236,36 @@ double GetGraphScale(const Graph* collection)
     return c ? c->scale : 0.0;
 }
 
+void ReserveGVectors(Graph* collection, int count)
+{
+    auto* c = As<GCollection>(collection, kGCollection);
+    if (!c || count <= 0) return;
+    GVectorBlock* block = c->vectors;
+    const int left = block ? block->count - block->used + block->pending : 0;
+    if (left >= count) return;
+    if (block && block->used == block->count) {
+        // A full piece only gives its reservation to the new one.
+        block->pending = 0;
+    } else if (block) {
+        block->pending += count - left;
+        return;
+    }
+    if (GVectorBlock* next = NewVectorBlock(block, count)) c->vectors = next;
+}
+
 // ---- Primitives ----
 
 Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id)
 {
-    auto* v = Alloc<GVector>(kGVector, id);
-    LineDefaults(v);
-    v->start = PointValue {x0, y0};
-    v->end = PointValue {x1, y1};
-    return v;
+    return VectorRecord(Alloc<GVector>(kGVector, id), x0, y0, x1, y1, id);
 }
 
 Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, EnumSym id)
 {
+    if (graph && graph->kind == kGCollection) {
+        if (GVector* slot = ReservedVector(static_cast<GCollection*>(graph)))
+            return Appended(graph, VectorRecord(slot, x0, y0, x1, y1, id));
+    }
     return Appended(graph, NewGVector(x0, y0, x1, y1, id));
 }
 

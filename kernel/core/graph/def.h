@@ -23,6 +23,9 @@ Graph* AddSubGraphScaled(Graph* graph, double x, double y, double rotation, doub
                          EnumSym id);
 Graph* PutGraphScale(Graph* collection, double scale);
 double GetGraphScale(const Graph* collection);
+// Room for count more vectors in one block the collection owns: AddGVector takes them from it
+// without an allocation each. A large outline reserves its vectors once.
+void ReserveGVectors(Graph* collection, int count);
 
 // ---- Primitives ----
 

@@ -267,6 +267,55 @@ TEST_F(GraphDefTest, CopiesAreDeepAndGrowable)
     DeleteGraph(g);
 }
 
+// Reserved vectors are ordinary children: the same records as vectors made one by one, in order
+// among other nodes, past the end of a piece and of the reservation, copied into vectors of
+// their own and freed with their collection.
+TEST_F(GraphDefTest, ReservedVectorsAreOrdinaryChildren)
+{
+    const struct {
+        int reserved, added;
+    } cases[] = {{0, 4}, {3, 3}, {3, 7}, {70000, 70000}, {70000, 70010}};
+    for (const auto& c : cases) {
+        Graph* plain = NewGraph();
+        Graph* reserved = NewGraph();
+        ReserveGVectors(reserved, c.reserved);
+        for (Graph* g : {plain, reserved})
+            for (int i = 0; i < c.added; ++i) {
+                if (i % 1000 == 1) AddGPoint(g, i, 0, &gB);
+                AddGVector(g, i, 0.5 * i, i + 1, -0.25 * i, i % 2 ? &gA : nullptr);
+            }
+        const std::vector<Graph*> want = Children(plain), got = Children(reserved);
+        ASSERT_EQ(got.size(), want.size()) << c.reserved;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i]->kind, want[i]->kind) << i;
+            EXPECT_EQ(got[i]->visible, 1);
+            EXPECT_EQ(got[i]->layer2, kNoLayer2);
+            EXPECT_EQ(got[i]->id, want[i]->id);
+            if (got[i]->kind != kGVector) continue;
+            const auto* g = static_cast<const GVector*>(got[i]);
+            const auto* w = static_cast<const GVector*>(want[i]);
+            EXPECT_EQ(g->lineType, w->lineType);
+            EXPECT_EQ(g->lineWeight, w->lineWeight);
+            EXPECT_EQ(g->lineColor, w->lineColor);
+            EXPECT_PT(g->start, w->start.x, w->start.y);
+            EXPECT_PT(g->end, w->end.x, w->end.y);
+        }
+        EXPECT_EQ(static_cast<GCollection*>(reserved)->last, got.back());
+        Graph* copy = CopyGraph(reserved);
+        EXPECT_EQ(static_cast<GCollection*>(copy)->vectors, nullptr);
+        DeleteGraph(reserved);
+        const std::vector<Graph*> copied = Children(copy);
+        ASSERT_EQ(copied.size(), want.size());
+        EXPECT_PT(static_cast<GVector*>(copied.back())->end, double(c.added), -0.25 * (c.added - 1));
+        DeleteGraph(copy);
+        DeleteGraph(plain);
+    }
+    Graph* v = NewGVector(0, 0, 1, 1, nullptr);
+    ReserveGVectors(v, 10);
+    EXPECT_TRUE(Reported("call inconsistency"));
+    DeleteGraph(v);
+}
+
 TEST_F(GraphDefTest, CollectGPathsDepthFirst)
 {
     Graph* g = NewGraph();
