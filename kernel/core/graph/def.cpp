@@ -2,12 +2,14 @@
 // constructors fill the head (visible, layer2 none) and the attribute defaults of their kind.
 #include "kernel/core/graph/def.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/smallheap.h"
 #include "kernel/core/graph/kind.h"
 #include "kernel/core/piccache.h"
 
@@ -933,10 +935,10 @@ GPathElem* AppendGPathElem(Graph* node, int type, PointValue end)
     if (path->count + 1 >= path->capacity && path->capacity < kGraphMaxPoints) {
         int capacity = path->capacity ? path->capacity * 2 : 4;
         if (capacity > kGraphMaxPoints) capacity = kGraphMaxPoints;
-        auto* elems = static_cast<GPathElem*>(calloc(capacity, sizeof(GPathElem)));
+        GPathElem* elems = NewGPathElems(capacity);
         if (!elems) return nullptr;
         if (path->count) memcpy(elems, path->elems, path->count * sizeof(GPathElem));
-        free(path->elems);
+        FreeGPathElems(path->elems);
         path->elems = elems;
         path->capacity = static_cast<uint16_t>(capacity);
     }
@@ -1027,6 +1029,72 @@ double EllipseParam(double a, double rx, double ry)
 
 }  // namespace
 
+namespace {
+
+// Before each array: its list (kElemLists for none) and room for the elements' alignment.
+struct ElemsHead {
+    size_t list;
+    size_t unused;
+};
+constexpr size_t kElemLists = 9;  // 4, 8, ... 1024 elements
+GPathElem* gElemLists[kElemLists];
+std::atomic_flag gElemLock = ATOMIC_FLAG_INIT;
+
+struct ElemHold {
+    ElemHold()
+    {
+        while (gElemLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~ElemHold() { gElemLock.clear(std::memory_order_release); }
+};
+
+ElemsHead* HeadOfElems(GPathElem* elems) { return reinterpret_cast<ElemsHead*>(elems) - 1; }
+
+}  // namespace
+
+GPathElem* NewGPathElems(int capacity)
+{
+    if (capacity < 1) capacity = 1;
+    size_t list = 0;
+    while (list < kElemLists && (size_t(4) << list) < size_t(capacity)) list++;
+    // The checking heap sees every array by itself.
+    if (list < kElemLists && CurrentHeapMode() != HeapMode::Check) {
+        const size_t bytes = (size_t(4) << list) * sizeof(GPathElem);
+        GPathElem* elems = nullptr;
+        {
+            ElemHold hold;
+            elems = gElemLists[list];
+            if (elems) gElemLists[list] = *reinterpret_cast<GPathElem**>(elems);
+        }
+        if (elems) {
+            memset(elems, 0, bytes);
+            return elems;
+        }
+        auto* head = static_cast<ElemsHead*>(calloc(1, sizeof(ElemsHead) + bytes));
+        if (!head) return nullptr;
+        head->list = list;
+        return reinterpret_cast<GPathElem*>(head + 1);
+    }
+    auto* head = static_cast<ElemsHead*>(calloc(1, sizeof(ElemsHead) + size_t(capacity) * sizeof(GPathElem)));
+    if (!head) return nullptr;
+    head->list = kElemLists;
+    return reinterpret_cast<GPathElem*>(head + 1);
+}
+
+void FreeGPathElems(GPathElem* elems)
+{
+    if (!elems) return;
+    ElemsHead* head = HeadOfElems(elems);
+    if (head->list >= kElemLists) {
+        free(head);
+        return;
+    }
+    ElemHold hold;
+    *reinterpret_cast<GPathElem**>(elems) = gElemLists[head->list];
+    gElemLists[head->list] = elems;
+}
+
 Graph* NewGPath(double x, double y, int filled, EnumSym id)
 {
     auto* p = Alloc<GPath>(kGPath, id);
@@ -1036,7 +1104,7 @@ Graph* NewGPath(double x, double y, int filled, EnumSym id)
     p->fillColor = MakeRgbKind(RgbKindNone);
     p->location = PointValue {x, y};
     p->capacity = 4;
-    p->elems = static_cast<GPathElem*>(calloc(4, sizeof(GPathElem)));
+    p->elems = NewGPathElems(4);
     p->filled = static_cast<uint8_t>(filled);
     p->detectClose = 1;
     gPath.current = PointValue {0, 0};

@@ -355,8 +355,11 @@ Graph* CopyGraph(const Graph* node)
     case kGPath: {
         auto* c = CopyRecord<GPath>(node, sizeof(GPath));
         int capacity = CopyCapacity(c->count);
-        c->elems = CopyArray(c->elems, c->count, capacity);
-        c->capacity = static_cast<uint16_t>(capacity);
+        GPathElem* elems = NewGPathElems(capacity);
+        if (elems && c->count) memcpy(elems, c->elems, c->count * sizeof(GPathElem));
+        c->elems = elems;
+        c->capacity = static_cast<uint16_t>(elems ? capacity : 0);
+        if (!elems) c->count = 0;
         return c;
     }
     case kGText: {
@@ -448,7 +451,7 @@ void DeleteGraph(Graph* node)
         free(static_cast<GEText*>(node)->text);
         break;
     case kGPath:
-        free(static_cast<GPath*>(node)->elems);
+        FreeGPathElems(static_cast<GPath*>(node)->elems);
         break;
     case kGPxline:
         free(static_cast<GPxline*>(node)->entries);

@@ -316,6 +316,35 @@ TEST_F(GraphDefTest, ReservedVectorsAreOrdinaryChildren)
     DeleteGraph(v);
 }
 
+// Path element arrays up to 1024 elements come back from their free lists zero-filled, whatever
+// was written in them; larger ones go back to the heap.
+TEST_F(GraphDefTest, PathElementArraysAreReusedZeroFilled)
+{
+    const struct {
+        int capacity;
+        bool reused;
+    } cases[] = {{1, true}, {4, true}, {5, true}, {8, true}, {1000, true}, {1024, true},
+                 {1025, false}, {5000, false}};
+    for (const auto& c : cases) {
+        GPathElem* first = NewGPathElems(c.capacity);
+        ASSERT_NE(first, nullptr) << c.capacity;
+        for (int i = 0; i < c.capacity; ++i) first[i] = GPathElem {kGPathArc, {1.0 * i, 2}, 3, 4, 5, 6};
+        FreeGPathElems(first);
+        GPathElem* again = NewGPathElems(c.capacity);
+        ASSERT_NE(again, nullptr) << c.capacity;
+        if (c.reused) {
+            EXPECT_EQ(again, first) << c.capacity;
+        }
+        for (int i = 0; i < c.capacity; ++i) {
+            ASSERT_EQ(again[i].type, 0) << c.capacity << " " << i;
+            ASSERT_EQ(again[i].end.x, 0.0) << c.capacity << " " << i;
+            ASSERT_EQ(again[i].ry, 0.0) << c.capacity << " " << i;
+        }
+        FreeGPathElems(again);
+    }
+    FreeGPathElems(nullptr);
+}
+
 TEST_F(GraphDefTest, CollectGPathsDepthFirst)
 {
     Graph* g = NewGraph();
