@@ -8,7 +8,9 @@
 // it; the room with 500 spotlights: their lights and render-area tests in gathering, the
 // Spotlight dialog's Apply to "All" of them, and the automatic photograph's own work without its
 // render; a hidden-line capture of 500,000 segments pasted into the
-// plan, its thinned redraw, and the drawing holding it saved and opened again. Prints one line
+// plan, its thinned redraw, and the drawing holding it saved and opened again; the furnished room
+// exported as VRML; imported models in the plan: the outline and first redraw of a model of
+// 1,000,000 facets, and a redraw of ten imports of one model of 100,000 facets. Prints one line
 // per measurement with its target.
 #include <windows.h>
 
@@ -39,6 +41,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
@@ -61,6 +64,8 @@
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/camera/paste/class.h"
+#include "std/common/t3d/import/import3d.h"
+#include "std/common/t3d/import/model.h"
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/preview/preview.h"
 #include "std/common/t3d/render/gather.h"
@@ -70,6 +75,7 @@
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/spot/popup.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/stlgrid.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -435,6 +441,65 @@ void Paste(const std::filesystem::path& dir)
     NewEmptyDrawing();
 }
 
+// The furnished room with its camera written as a VRML world, as the export dialog starts it.
+void Vrml(const std::filesystem::path& dir)
+{
+    const std::string path = (dir / "room.wrl").string();
+    int32_t written = 1;
+    Reset3D();
+    const double ms = bench::Median(
+        5, [&](int) { written &= WriteVRMLScene(path.c_str()); }, [](int) { Reset3D(); });
+    if (!written) std::printf("camera3d: the VRML world was not written\n");
+    bench::Report("import3d: the furnished room exported as VRML", ms, 1000, 72);
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    return ok;
+}
+
+Snapper* Import(const std::filesystem::path& file, PointValue at)
+{
+    Snapper* obj = InsertImport3DFile(file.string().c_str(), at, 0);
+    if (!obj) std::printf("import3d: no import of %s\n", file.string().c_str());
+    return obj;
+}
+
+// An import of a model of 1,000,000 facets, its outline built and drawn; ten imports of a model of
+// 100,000 facets over the view, all redrawn.
+void Imports(const std::filesystem::path& dir)
+{
+    NewEmptyDrawing();
+    const std::filesystem::path large = dir / "large.stl", small = dir / "small.stl";
+    if (!WriteFile(large, bench::GridStl(707)) || !WriteFile(small, bench::GridStl(224))) {
+        std::printf("import3d: the models were not written\n");
+        return;
+    }
+    Snapper* obj = Import(large, MakePoint(1, 1));
+    if (!obj) return;
+    FlushUpdates();
+    // The model is read: its outline built again and drawn, as after the dialog's Apply.
+    const double first = bench::Median(3, [&](int) {
+        RefreshObj(obj, [&] { ReshapeObj(obj); });
+        FlushUpdates();
+    });
+    bench::Report("import3d: a model of 1,000,000 facets outlined and drawn", first, 500, 72);
+    NewEmptyDrawing();
+    for (int i = 0; i < 10; i++)
+        if (!Import(small, MakePoint(0.2 + (i % 4) * 2.5, 0.2 + (i / 4) * 2.5))) return;
+    FlushUpdates();
+    View* view = GetCurView();
+    const double redraw = bench::Median(11, [&](int) {
+        QueueRedraw(view, GetViewModelRect(view), 1);
+        FlushRedraw(view);
+    });
+    bench::Report("import3d: ten imports of one model of 100,000 facets redrawn", redraw, 50, 72);
+    NewEmptyDrawing();
+}
+
 }  // namespace
 
 int main()
@@ -484,8 +549,10 @@ int main()
     HidePreviewWindow();
     HandleStep(camera);
     HiddenLineRender();
+    Vrml(dir);
     Spotlights(camera);
     Paste(dir);
+    Imports(dir);
 
     DeleteCurDrawing();
     DestroyWindow(top);

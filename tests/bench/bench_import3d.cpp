@@ -13,40 +13,13 @@
 #include "std/common/t3d/import/import3d.h"
 #include "std/common/t3d/import/model.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/stlgrid.h"
 
 namespace {
 
 void PutU16(std::string& s, uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); }
 void PutU32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
 void PutF(std::string& s, float v) { s.append(reinterpret_cast<const char*>(&v), 4); }
-
-// A grid of n x n squares, two facets each, corners in row order (sorted).
-std::string GridStl(int n)
-{
-    std::string s(80, ' ');
-    PutU32(s, uint32_t(2 * n * n));
-    auto corner = [&](int i, int j) {
-        PutF(s, float(i) * 0.01f);
-        PutF(s, float(j) * 0.01f);
-        PutF(s, float((i * 7 + j * 3) % 11) * 0.001f);
-    };
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++) {
-            for (int t = 0; t < 2; t++) {
-                for (int k = 0; k < 3; k++) PutF(s, 0);
-                corner(i, j);
-                if (t == 0) {
-                    corner(i + 1, j);
-                    corner(i + 1, j + 1);
-                } else {
-                    corner(i + 1, j + 1);
-                    corner(i, j + 1);
-                }
-                PutU16(s, 0);
-            }
-        }
-    return s;
-}
 
 std::string Chunk(uint16_t id, const std::string& body)
 {
@@ -99,7 +72,7 @@ const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8
 
 int main()
 {
-    const std::string large = GridStl(707);  // 999,698 facets
+    const std::string large = bench::GridStl(707);  // 999,698 facets
     Import3DModel* model = nullptr;
     const double read = bench::Median(3, [&](int) {
         FreeImport3DModel(model);
@@ -118,7 +91,7 @@ int main()
     }
     FreeImport3DModel(model);
     model = nullptr;
-    const std::string sorted = GridStl(316);  // 199,712 facets
+    const std::string sorted = bench::GridStl(316);  // 199,712 facets
     const double small = bench::Median(5, [&](int) {
         FreeImport3DModel(model);
         model = LoadSTLModelFromBytes(Bytes(sorted), sorted.size());

@@ -2,12 +2,14 @@
 // constructors fill the head (visible, layer2 none) and the attribute defaults of their kind.
 #include "kernel/core/graph/def.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/smallheap.h"
 #include "kernel/core/graph/kind.h"
 #include "kernel/core/piccache.h"
 
@@ -28,9 +30,8 @@ size_t NodeSize(int kind)
     return k ? k->size : sizeof(Graph);
 }
 
-template <class T> T* Alloc(int kind, EnumSym id = nullptr)
+template <class T> T* Head(T* node, int kind, EnumSym id)
 {
-    T* node = static_cast<T*>(calloc(1, NodeSize(kind)));
     node->kind = static_cast<uint8_t>(kind);
     node->visible = 1;
     node->layer2 = kNoLayer2;
@@ -38,11 +39,60 @@ template <class T> T* Alloc(int kind, EnumSym id = nullptr)
     return node;
 }
 
+template <class T> T* Alloc(int kind, EnumSym id = nullptr)
+{
+    return Head(static_cast<T*>(calloc(1, NodeSize(kind))), kind, id);
+}
+
 template <class T> void LineDefaults(T* node)
 {
     node->lineType = 1;
     node->lineWeight = 18;
     node->lineColor = MakeRgbKind(RgbKindForeground);
+}
+
+GVector* VectorRecord(GVector* v, double x0, double y0, double x1, double y1, EnumSym id)
+{
+    Head(v, kGVector, id);
+    LineDefaults(v);
+    v->start = PointValue {x0, y0};
+    v->end = PointValue {x1, y1};
+    return v;
+}
+
+// A piece holds at most this many vectors: a large reservation is many small blocks rather than
+// one huge one that a crowded 32-bit address space may not have.
+constexpr int kVectorPiece = 65536;
+
+GVectorBlock* NewVectorBlock(GVectorBlock* previous, int count)
+{
+    const int size = count < kVectorPiece ? count : kVectorPiece;
+    auto* block = static_cast<GVectorBlock*>(calloc(1, sizeof(GVectorBlock)));
+    auto* slots = block ? static_cast<GVector*>(calloc(size_t(size), sizeof(GVector))) : nullptr;
+    if (!slots) {
+        free(block);
+        return nullptr;
+    }
+    block->previous = previous;
+    block->slots = slots;
+    block->count = size;
+    block->pending = count - size;
+    return block;
+}
+
+// The next reserved slot of the collection, null when none is left.
+GVector* ReservedVector(GCollection* c)
+{
+    GVectorBlock* block = c->vectors;
+    if (!block) return nullptr;
+    if (block->used == block->count) {
+        if (block->pending <= 0) return nullptr;
+        GVectorBlock* next = NewVectorBlock(block, block->pending);
+        if (!next) return nullptr;
+        block->pending = 0;
+        c->vectors = block = next;
+    }
+    return &block->slots[block->used++];
 }
 
 template <class T> T* As(Graph* node, int kind)
@@ -188,19 +238,36 @@ double GetGraphScale(const Graph* collection)
     return c ? c->scale : 0.0;
 }
 
+void ReserveGVectors(Graph* collection, int count)
+{
+    auto* c = As<GCollection>(collection, kGCollection);
+    if (!c || count <= 0) return;
+    GVectorBlock* block = c->vectors;
+    const int left = block ? block->count - block->used + block->pending : 0;
+    if (left >= count) return;
+    if (block && block->used == block->count) {
+        // A full piece only gives its reservation to the new one.
+        block->pending = 0;
+    } else if (block) {
+        block->pending += count - left;
+        return;
+    }
+    if (GVectorBlock* next = NewVectorBlock(block, count)) c->vectors = next;
+}
+
 // ---- Primitives ----
 
 Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id)
 {
-    auto* v = Alloc<GVector>(kGVector, id);
-    LineDefaults(v);
-    v->start = PointValue {x0, y0};
-    v->end = PointValue {x1, y1};
-    return v;
+    return VectorRecord(Alloc<GVector>(kGVector, id), x0, y0, x1, y1, id);
 }
 
 Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, EnumSym id)
 {
+    if (graph && graph->kind == kGCollection) {
+        if (GVector* slot = ReservedVector(static_cast<GCollection*>(graph)))
+            return Appended(graph, VectorRecord(slot, x0, y0, x1, y1, id));
+    }
     return Appended(graph, NewGVector(x0, y0, x1, y1, id));
 }
 
@@ -868,10 +935,10 @@ GPathElem* AppendGPathElem(Graph* node, int type, PointValue end)
     if (path->count + 1 >= path->capacity && path->capacity < kGraphMaxPoints) {
         int capacity = path->capacity ? path->capacity * 2 : 4;
         if (capacity > kGraphMaxPoints) capacity = kGraphMaxPoints;
-        auto* elems = static_cast<GPathElem*>(calloc(capacity, sizeof(GPathElem)));
+        GPathElem* elems = NewGPathElems(capacity);
         if (!elems) return nullptr;
         if (path->count) memcpy(elems, path->elems, path->count * sizeof(GPathElem));
-        free(path->elems);
+        FreeGPathElems(path->elems);
         path->elems = elems;
         path->capacity = static_cast<uint16_t>(capacity);
     }
@@ -962,6 +1029,72 @@ double EllipseParam(double a, double rx, double ry)
 
 }  // namespace
 
+namespace {
+
+// Before each array: its list (kElemLists for none) and room for the elements' alignment.
+struct ElemsHead {
+    size_t list;
+    size_t unused;
+};
+constexpr size_t kElemLists = 9;  // 4, 8, ... 1024 elements
+GPathElem* gElemLists[kElemLists];
+std::atomic_flag gElemLock = ATOMIC_FLAG_INIT;
+
+struct ElemHold {
+    ElemHold()
+    {
+        while (gElemLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~ElemHold() { gElemLock.clear(std::memory_order_release); }
+};
+
+ElemsHead* HeadOfElems(GPathElem* elems) { return reinterpret_cast<ElemsHead*>(elems) - 1; }
+
+}  // namespace
+
+GPathElem* NewGPathElems(int capacity)
+{
+    if (capacity < 1) capacity = 1;
+    size_t list = 0;
+    while (list < kElemLists && (size_t(4) << list) < size_t(capacity)) list++;
+    // The checking heap sees every array by itself.
+    if (list < kElemLists && CurrentHeapMode() != HeapMode::Check) {
+        const size_t bytes = (size_t(4) << list) * sizeof(GPathElem);
+        GPathElem* elems = nullptr;
+        {
+            ElemHold hold;
+            elems = gElemLists[list];
+            if (elems) gElemLists[list] = *reinterpret_cast<GPathElem**>(elems);
+        }
+        if (elems) {
+            memset(elems, 0, bytes);
+            return elems;
+        }
+        auto* head = static_cast<ElemsHead*>(calloc(1, sizeof(ElemsHead) + bytes));
+        if (!head) return nullptr;
+        head->list = list;
+        return reinterpret_cast<GPathElem*>(head + 1);
+    }
+    auto* head = static_cast<ElemsHead*>(calloc(1, sizeof(ElemsHead) + size_t(capacity) * sizeof(GPathElem)));
+    if (!head) return nullptr;
+    head->list = kElemLists;
+    return reinterpret_cast<GPathElem*>(head + 1);
+}
+
+void FreeGPathElems(GPathElem* elems)
+{
+    if (!elems) return;
+    ElemsHead* head = HeadOfElems(elems);
+    if (head->list >= kElemLists) {
+        free(head);
+        return;
+    }
+    ElemHold hold;
+    *reinterpret_cast<GPathElem**>(elems) = gElemLists[head->list];
+    gElemLists[head->list] = elems;
+}
+
 Graph* NewGPath(double x, double y, int filled, EnumSym id)
 {
     auto* p = Alloc<GPath>(kGPath, id);
@@ -971,7 +1104,7 @@ Graph* NewGPath(double x, double y, int filled, EnumSym id)
     p->fillColor = MakeRgbKind(RgbKindNone);
     p->location = PointValue {x, y};
     p->capacity = 4;
-    p->elems = static_cast<GPathElem*>(calloc(4, sizeof(GPathElem)));
+    p->elems = NewGPathElems(4);
     p->filled = static_cast<uint8_t>(filled);
     p->detectClose = 1;
     gPath.current = PointValue {0, 0};

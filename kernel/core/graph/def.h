@@ -23,6 +23,9 @@ Graph* AddSubGraphScaled(Graph* graph, double x, double y, double rotation, doub
                          EnumSym id);
 Graph* PutGraphScale(Graph* collection, double scale);
 double GetGraphScale(const Graph* collection);
+// Room for count more vectors in one block the collection owns: AddGVector takes them from it
+// without an allocation each. A large outline reserves its vectors once.
+void ReserveGVectors(Graph* collection, int count);
 
 // ---- Primitives ----
 
@@ -140,6 +143,13 @@ DibHandle GetGPixmapBitmap(const Graph* node);
 void FreeGPixmapData(Graph* node);
 
 // ---- Graphic paths ----
+
+// A path's element array, zero-filled, of at least the capacity; null when memory is out. Up to
+// 1024 elements they come back to free lists of their own: a path rebuilt at every step of a
+// drag asks for arrays of 450 to 900 bytes, for which Wine's heap may walk thousands of freed
+// blocks a little too small (those of a drawing gone before).
+GPathElem* NewGPathElems(int capacity);
+void FreeGPathElems(GPathElem* elems);
 
 enum GPathAttrFlag : uint32_t {
     kGPathAttrEndPoint = 0x001,

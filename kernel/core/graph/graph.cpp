@@ -355,8 +355,11 @@ Graph* CopyGraph(const Graph* node)
     case kGPath: {
         auto* c = CopyRecord<GPath>(node, sizeof(GPath));
         int capacity = CopyCapacity(c->count);
-        c->elems = CopyArray(c->elems, c->count, capacity);
-        c->capacity = static_cast<uint16_t>(capacity);
+        GPathElem* elems = NewGPathElems(capacity);
+        if (elems && c->count) memcpy(elems, c->elems, c->count * sizeof(GPathElem));
+        c->elems = elems;
+        c->capacity = static_cast<uint16_t>(elems ? capacity : 0);
+        if (!elems) c->count = 0;
         return c;
     }
     case kGText: {
@@ -381,6 +384,7 @@ Graph* CopyGraph(const Graph* node)
     }
     case kGCollection: {
         auto* c = CopyRecord<GCollection>(node, sizeof(GCollection));
+        c->vectors = nullptr;
         c->first = CopyGraphChain(c->first);
         c->last = c->first;
         while (c->last && c->last->next) c->last = c->last->next;
@@ -447,7 +451,7 @@ void DeleteGraph(Graph* node)
         free(static_cast<GEText*>(node)->text);
         break;
     case kGPath:
-        free(static_cast<GPath*>(node)->elems);
+        FreeGPathElems(static_cast<GPath*>(node)->elems);
         break;
     case kGPxline:
         free(static_cast<GPxline*>(node)->entries);
@@ -459,11 +463,36 @@ void DeleteGraph(Graph* node)
         FreeGPixmapData(node);
         break;
     case kGCollection: {
-        Graph* c = static_cast<GCollection*>(node)->first;
+        auto* collection = static_cast<GCollection*>(node);
+        // Reserved vectors own nothing: they go with their pieces. The piece of the last one
+        // found is asked first, as the reserved vectors follow each other.
+        const GVectorBlock* hit = nullptr;
+        auto reserved = [&](const Graph* child) {
+            if (child->kind != kGVector || !collection->vectors) return false;
+            const auto in = [child](const GVectorBlock* b) {
+                const auto at = reinterpret_cast<uintptr_t>(child);
+                const auto from = reinterpret_cast<uintptr_t>(b->slots);
+                return at >= from && at < from + sizeof(GVector) * size_t(b->count);
+            };
+            if (hit && in(hit)) return true;
+            for (const GVectorBlock* b = collection->vectors; b; b = b->previous)
+                if (in(b)) {
+                    hit = b;
+                    return true;
+                }
+            return false;
+        };
+        Graph* c = collection->first;
         while (c) {
             Graph* next = c->next;
-            DeleteGraph(c);
+            if (!reserved(c)) DeleteGraph(c);
             c = next;
+        }
+        for (GVectorBlock* b = collection->vectors; b;) {
+            GVectorBlock* previous = b->previous;
+            free(b->slots);
+            free(b);
+            b = previous;
         }
         break;
     }

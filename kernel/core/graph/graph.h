@@ -142,12 +142,24 @@ struct GFrame : Graph {
     rgb color2;
 };
 
+// Vectors reserved for a collection, in pieces of a bounded size: the used slots are children of
+// the collection, freed with the piece; the next piece is made when this one is full and more
+// were reserved.
+struct GVectorBlock {
+    GVectorBlock* previous;
+    GVector* slots;
+    int32_t count;
+    int32_t used;
+    int32_t pending;  // reserved beyond this piece
+};
+
 struct GCollection : Graph {
     Graph* first;
     PointValue position;
     double rotation;
     double scale;
     Graph* last;
+    GVectorBlock* vectors;  // room reserved for its vectors (def.h), owned; never copied or saved
 };
 
 enum GPathElemType : int32_t {

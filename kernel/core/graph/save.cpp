@@ -174,7 +174,7 @@ Graph* ReadPath(Reader& in, const Graph& head)
         room = count = 0;
     }
     p->capacity = static_cast<uint16_t>(room);
-    p->elems = static_cast<GPathElem*>(calloc(std::max(room, 1), sizeof(GPathElem)));
+    p->elems = NewGPathElems(std::max(room, 1));
     for (int i = 0; i < count && !Failed(); ++i) {
         GPathElem& e = p->elems[p->count++];
         e.type = in.Byte();

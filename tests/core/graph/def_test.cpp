@@ -267,6 +267,84 @@ TEST_F(GraphDefTest, CopiesAreDeepAndGrowable)
     DeleteGraph(g);
 }
 
+// Reserved vectors are ordinary children: the same records as vectors made one by one, in order
+// among other nodes, past the end of a piece and of the reservation, copied into vectors of
+// their own and freed with their collection.
+TEST_F(GraphDefTest, ReservedVectorsAreOrdinaryChildren)
+{
+    const struct {
+        int reserved, added;
+    } cases[] = {{0, 4}, {3, 3}, {3, 7}, {70000, 70000}, {70000, 70010}};
+    for (const auto& c : cases) {
+        Graph* plain = NewGraph();
+        Graph* reserved = NewGraph();
+        ReserveGVectors(reserved, c.reserved);
+        for (Graph* g : {plain, reserved})
+            for (int i = 0; i < c.added; ++i) {
+                if (i % 1000 == 1) AddGPoint(g, i, 0, &gB);
+                AddGVector(g, i, 0.5 * i, i + 1, -0.25 * i, i % 2 ? &gA : nullptr);
+            }
+        const std::vector<Graph*> want = Children(plain), got = Children(reserved);
+        ASSERT_EQ(got.size(), want.size()) << c.reserved;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i]->kind, want[i]->kind) << i;
+            EXPECT_EQ(got[i]->visible, 1);
+            EXPECT_EQ(got[i]->layer2, kNoLayer2);
+            EXPECT_EQ(got[i]->id, want[i]->id);
+            if (got[i]->kind != kGVector) continue;
+            const auto* g = static_cast<const GVector*>(got[i]);
+            const auto* w = static_cast<const GVector*>(want[i]);
+            EXPECT_EQ(g->lineType, w->lineType);
+            EXPECT_EQ(g->lineWeight, w->lineWeight);
+            EXPECT_EQ(g->lineColor, w->lineColor);
+            EXPECT_PT(g->start, w->start.x, w->start.y);
+            EXPECT_PT(g->end, w->end.x, w->end.y);
+        }
+        EXPECT_EQ(static_cast<GCollection*>(reserved)->last, got.back());
+        Graph* copy = CopyGraph(reserved);
+        EXPECT_EQ(static_cast<GCollection*>(copy)->vectors, nullptr);
+        DeleteGraph(reserved);
+        const std::vector<Graph*> copied = Children(copy);
+        ASSERT_EQ(copied.size(), want.size());
+        EXPECT_PT(static_cast<GVector*>(copied.back())->end, double(c.added), -0.25 * (c.added - 1));
+        DeleteGraph(copy);
+        DeleteGraph(plain);
+    }
+    Graph* v = NewGVector(0, 0, 1, 1, nullptr);
+    ReserveGVectors(v, 10);
+    EXPECT_TRUE(Reported("call inconsistency"));
+    DeleteGraph(v);
+}
+
+// Path element arrays up to 1024 elements come back from their free lists zero-filled, whatever
+// was written in them; larger ones go back to the heap.
+TEST_F(GraphDefTest, PathElementArraysAreReusedZeroFilled)
+{
+    const struct {
+        int capacity;
+        bool reused;
+    } cases[] = {{1, true}, {4, true}, {5, true}, {8, true}, {1000, true}, {1024, true},
+                 {1025, false}, {5000, false}};
+    for (const auto& c : cases) {
+        GPathElem* first = NewGPathElems(c.capacity);
+        ASSERT_NE(first, nullptr) << c.capacity;
+        for (int i = 0; i < c.capacity; ++i) first[i] = GPathElem {kGPathArc, {1.0 * i, 2}, 3, 4, 5, 6};
+        FreeGPathElems(first);
+        GPathElem* again = NewGPathElems(c.capacity);
+        ASSERT_NE(again, nullptr) << c.capacity;
+        if (c.reused) {
+            EXPECT_EQ(again, first) << c.capacity;
+        }
+        for (int i = 0; i < c.capacity; ++i) {
+            ASSERT_EQ(again[i].type, 0) << c.capacity << " " << i;
+            ASSERT_EQ(again[i].end.x, 0.0) << c.capacity << " " << i;
+            ASSERT_EQ(again[i].ry, 0.0) << c.capacity << " " << i;
+        }
+        FreeGPathElems(again);
+    }
+    FreeGPathElems(nullptr);
+}
+
 TEST_F(GraphDefTest, CollectGPathsDepthFirst)
 {
     Graph* g = NewGraph();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -87,33 +88,50 @@ Graph* Cross(Graph* graph, double w, double d)
     return graph;
 }
 
-void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* min, PointValue* max)
+// The polygons drawn, every (k + 1)-th from the first: f(at, n) with the place of each in the
+// index list and its count.
+template <class Fn> void ForDrawnPolygons(const Viz3IMesh& m, int32_t k, Fn f)
 {
     const int32_t np = m.np();
     size_t at = 0;  // the first index of polygon i
-    const size_t nv = m.vertices.size() / 3;
     for (int32_t i = 0; i < np;) {
         const int32_t n = m.counts[size_t(i)];
-        if (n > 0 && at + size_t(n) <= m.indices.size()) {
-            std::vector<PointValue> points;
-            for (int32_t c = 0; c < n; ++c) {
-                const size_t v = size_t(m.indices[at + size_t(c)]);
-                if (v >= nv) continue;
-                const PointValue p = MakePoint(s * m.vertices[v * 3], s * m.vertices[v * 3 + 1]);
-                points.push_back(p);
-                min->x = std::min(min->x, p.x);
-                min->y = std::min(min->y, p.y);
-                max->x = std::max(max->x, p.x);
-                max->y = std::max(max->y, p.y);
-            }
-            for (size_t c = 0; c < points.size(); ++c) {
-                const PointValue a = points[c], b = points[(c + 1) % points.size()];
-                SetGraphLineWidth(AddGVector(graph, a.x, a.y, b.x, b.y, &gd::None), 18);
-            }
-        }
+        if (n > 0 && at + size_t(n) <= m.indices.size()) f(at, n);
         // Polygons passed over still move the place in the index list.
         for (int32_t skip = 0; skip <= k && i < np; ++skip, ++i) at += size_t(std::max(0, m.counts[size_t(i)]));
     }
+}
+
+// One vector per edge of each drawn polygon (corners outside the vertex list left out), in the
+// vectors' own weight 18; their room is reserved at once, as a model may have millions.
+void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* min, PointValue* max)
+{
+    const size_t nv = m.vertices.size() / 3;
+    int64_t edges = 0;
+    ForDrawnPolygons(m, k, [&](size_t at, int32_t n) {
+        for (int32_t c = 0; c < n; ++c) edges += size_t(m.indices[at + size_t(c)]) < nv ? 1 : 0;
+    });
+    ReserveGVectors(graph, static_cast<int>(std::min<int64_t>(edges, INT32_MAX)));
+    ForDrawnPolygons(m, k, [&](size_t at, int32_t n) {
+        bool any = false;
+        PointValue first {0, 0}, last {0, 0};
+        for (int32_t c = 0; c < n; ++c) {
+            const size_t v = size_t(m.indices[at + size_t(c)]);
+            if (v >= nv) continue;
+            const PointValue p = MakePoint(s * m.vertices[v * 3], s * m.vertices[v * 3 + 1]);
+            min->x = std::min(min->x, p.x);
+            min->y = std::min(min->y, p.y);
+            max->x = std::max(max->x, p.x);
+            max->y = std::max(max->y, p.y);
+            if (any)
+                AddGVector(graph, last.x, last.y, p.x, p.y, &gd::None);
+            else
+                first = p;
+            any = true;
+            last = p;
+        }
+        if (any) AddGVector(graph, last.x, last.y, first.x, first.y, &gd::None);
+    });
 }
 
 void ReportIncorrectBlock()

@@ -109,12 +109,12 @@ void SaveAreaRotation(Snapper* camera)
     PutRealProp(camera, &sp::CameraSARotSave, Real(camera, &sp::CameraSARot) + camera->rot);
 }
 
-void RestoreAreaRotation(Snapper* camera)
+// The area keeps its turn in the plan while the camera turns; the caller reshapes once for all.
+void KeepAreaRotation(Snapper* camera)
 {
     if (!HasProp(camera, &sp::CameraSARotSave)) return;
     PutRealProp(camera, &sp::CameraSARot,
                 Real(camera, &sp::CameraSARotSave) - camera->rot);
-    Reshaped(camera);
 }
 
 bool IsMainHandle(const Snap* snap)
@@ -195,10 +195,10 @@ void DragDirection(Snapper* camera, Snap* snap, PointValue m)
     const double t = GetPointAngle(m, camera->p) - kPi / 2;
     const double d = std::max(0.35, GetDistance(m, camera->p));
     PutRealProp(camera, &sp::CameraTargetDistance, d);
-    const int32_t kept = KeepSelectionAreaFixed(camera, t, d, snap);
+    KeepSelectionAreaFixed(camera, t, d, snap);
     AnimateRot(camera, t);
+    KeepAreaRotation(camera);
     Reshaped(camera);
-    if (HasProp(camera, &sp::CameraSARotSave) || kept) RestoreAreaRotation(camera);
 }
 
 void DragMove(Snapper* camera, PointValue m)
@@ -207,8 +207,8 @@ void DragMove(Snapper* camera, PointValue m)
     PutRealProp(camera, &sp::CameraTargetDistance, GetDistance(m, t0));
     PutAnimateOffset(MakePoint(0, 0));
     AnimatePosRot(camera, m, GetPointAngle(t0, m) - kPi / 2);
+    KeepAreaRotation(camera);
     Reshaped(camera);
-    RestoreAreaRotation(camera);
 }
 
 void DragBack(Snapper* camera, PointValue m)
@@ -223,8 +223,8 @@ void DragBack(Snapper* camera, PointValue m)
     PutRealProp(camera, &sp::CameraAngle, std::atan(Real(camera, &sp::CameraViewWidthSave) / e));
     PutAnimateOffset(MakePoint(0, 0));
     AnimatePosRot(camera, at, direction - kPi / 2);
+    KeepAreaRotation(camera);
     Reshaped(camera);
-    RestoreAreaRotation(camera);
 }
 
 double LimitOpening(double u)
