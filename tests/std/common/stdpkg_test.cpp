@@ -318,6 +318,8 @@ TEST_F(StdPackage, The3DSectionOffersTheEntriesWhoseClassesExist)
     SetTestUserLevel(20);
     ASSERT_EQ(IsThreeDToolboxAllowed(), 1);
     LoadPkg("StdCommon");
+    // Laid out again at this level: a page built before was built at the build's level.
+    BuildStdCommonToolbox(GetPkg("StdCommon"));
     Snapper* camera = GetToolboxSelectObj("StdCommon", "Olympus_OM1");
     ASSERT_NE(camera, nullptr);
     const double height = GetGraphBounds(GetObjGraph(camera)).height;
