@@ -30,6 +30,7 @@ struct Entry {
     int32_t kind = 0;
     const char* parentPkg = "ZR";  // the package and name of the entry's select class
     const char* parentClass = "SingleSelectClass";
+    bool optional = false;  // left out when missing, the section still shows
 };
 
 struct Section {
@@ -69,7 +70,7 @@ const Section kSections[] = {
      {{"StdCommon", "Olympus_OM1", 11},
       {"StdCommon", "Spotlight", 11},
       {"StdCommon", "Sun", 11},
-      {"StdCommonLight", "LightSource", 10}},
+      {"StdCommonLight", "LightSource", 10, "ZR", "SingleSelectClass", true}},
      true},
 };
 
@@ -78,14 +79,24 @@ SnapperClass* SelectParent(const Entry& entry)
     return static_cast<SnapperClass*>(GetClass(entry.parentPkg, entry.parentClass));
 }
 
-// A section shows when every class of it exists, its entries' and their select classes'.
+bool EntryExists(const Entry& entry, StdClassExistsFn exists)
+{
+    return exists(entry.pkg, entry.className) && exists(entry.parentPkg, entry.parentClass);
+}
+
+// The entries of a shown section that the page offers.
+bool Offered(const Entry& entry, StdClassExistsFn exists)
+{
+    return entry.pkg && (!entry.optional || EntryExists(entry, exists));
+}
+
+// A section shows when every class of it exists, its entries' and their select classes'; an
+// optional entry whose classes are missing is only left out of it.
 bool IsAvailable(const Section& section, StdClassExistsFn exists)
 {
     if (section.create) section.create();
     for (const Entry& entry : section.entries)
-        if (entry.pkg &&
-            (!exists(entry.pkg, entry.className) || !exists(entry.parentPkg, entry.parentClass)))
-            return false;
+        if (entry.pkg && !entry.optional && !EntryExists(entry, exists)) return false;
     return true;
 }
 
@@ -152,12 +163,15 @@ intptr_t BuildStdCommonToolbox(PkgObject*)
         Divider(section, width);
         NewToolboxRow();
         for (const Entry& entry : section.entries)
-            if (entry.pkg)
+            if (Offered(entry, &ClassExists))
                 DefSelectFromOtherPkg("StdCommon", entry.pkg, entry.className, entry.kind, 1, 0,
                                       SelectParent(entry));
         if (section.threeD) {
-            for (const char* className : {"Spotlight", "Sun", "LightSource"})
-                SameHeightSingleSelect("StdCommon", "Olympus_OM1", className);
+            // The lights as high as the camera.
+            for (const Entry& entry : section.entries)
+                if (&entry != &section.entries[0] && Offered(entry, &ClassExists))
+                    SameHeightSingleSelect("StdCommon", section.entries[0].className,
+                                           entry.className);
             AddSolidToolboxEntries();
         }
     });

@@ -3,7 +3,10 @@
 // mouse: dropped with its target dragged onto a box placed before it; its status text gives the
 // opening angle of 40.00 degrees; the camera preview opens at the first drop and shows the box
 // as a hidden-line picture drawn by lads.dll; closed, it opens again at a double click on the
-// camera, with the render setup dialog beside it. Pictures are kept under artifacts/camera.
+// camera, with the render setup dialog beside it. Of two cameras the one placed last is active;
+// selected and deleted, the other becomes active; the drawing saved and opened again has its
+// camera, and no active one. Pictures are kept under artifacts/camera.
+#include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +26,7 @@ namespace {
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000)
 {
-    for (DWORD start = GetTickCount();; Sleep(50)) {
-        if (condition()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-    }
+    return mainwin::WaitUntil(condition, timeoutMs);
 }
 
 RECT ScreenRect(HWND w)
@@ -84,6 +84,55 @@ protected:
         planner::PointTo(at.x - 20, at.y - 20);
         planner::PointTo(at.x, at.y);
         planner::ClickAt(at);
+    }
+
+    // A camera taken from the page, pressed at the point and its target dragged to the other.
+    void PlaceCamera(const std::map<std::string, POINT>& entries, POINT at, POINT target)
+    {
+        SetForegroundWindow(window_);
+        planner::ClickAt(entries.at("Olympus_OM1"));
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::DragFromTo(at, target);
+        harness::PostKey(drawing_, VK_ESCAPE);
+        Sleep(300);
+    }
+
+    // The cameras' bodies in the plan, left to right, on the screen.
+    std::vector<RECT> CameraBodies()
+    {
+        constexpr unsigned kBody = 0xD49797;
+        const RECT canvas = ScreenRect(drawing_);
+        std::vector<RECT> bodies =
+            planner::ColourBlocks(harness::CaptureWindow(drawing_), kBody, area_.left - canvas.left);
+        for (RECT& body : bodies) body = planner::ToScreen(drawing_, body);
+        return bodies;
+    }
+
+    // Where the active camera stands ("x y" in the canvas's pixels), as the probe's
+    // drawing-state.txt says once it holds the part.
+    std::string ActiveCamera(const std::string& part)
+    {
+        if (!StateHolds(part)) return "";
+        const std::string state = harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
+        const size_t at = state.find(" active ");
+        return at == std::string::npos ? "" : state.substr(at + 8, state.find('\n') - at - 8);
+    }
+
+    // The probe's drawing-state.txt once it holds the part ("cameras 2 active none").
+    ::testing::AssertionResult StateHolds(const std::string& part)
+    {
+        const std::string file = sandbox_.UserDataDir() + "\\drawing-state.txt";
+        // The probe writes it at an update step, which the pointer's moves over a corner bring.
+        int nudge = 0;
+        if (WaitUntil(
+                [&] {
+                    harness::SendMouseAt(area_.right - 10 - (nudge++ % 2) * 2, area_.bottom - 10);
+                    return harness::ReadTextFile(file).find(part) != std::string::npos;
+                },
+                20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the drawing's state is " << harness::ReadTextFile(file) << ", not " << part;
     }
 
     // The program's visible popup of that title, or null when none shows within the time.
@@ -211,6 +260,61 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     for (std::string line; std::getline(report, line);)
         classes.insert(line.substr(0, line.find(' ')));
     EXPECT_EQ(classes, (std::set<std::string> {"Box3D", "Olympus_OM1"}));
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+TEST_F(CameraE2E, TheOtherOfTwoCamerasBecomesActiveAndAReopenedDrawingHasNoActiveOne)
+{
+    ASSERT_TRUE(Start({"report", "entries", "camera"}));
+    const std::map<std::string, POINT> entries = Entries();
+    for (const char* name : {"Olympus_OM1", "Box3D"})
+        ASSERT_EQ(entries.count(name), 1u) << "the page does not offer " << name;
+    auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
+    const POINT box = at(300, 200), first = at(180, 420), second = at(440, 420);
+    Drop(entries, "Box3D", box);
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    PlaceCamera(entries, first, box);
+    const std::string firstAt = ActiveCamera("cameras 1 active ");
+    ASSERT_NE(firstAt, "");
+    ASSERT_NE(firstAt, "none");
+    PlaceCamera(entries, second, box);
+    Keep(harness::CaptureWindow(window_), "two-cameras-placed");
+    // The camera placed last is the active one.
+    const std::string secondAt = ActiveCamera("cameras 2 active ");
+    ASSERT_NE(secondAt, "");
+    ASSERT_NE(secondAt, firstAt);
+
+    // The second selected by a click on its body and deleted: the first is active again.
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+    const std::vector<RECT> bodies = CameraBodies();
+    // The second camera's body lies right of the first one's (its pink may come in pieces).
+    ASSERT_GE(bodies.size(), 2u) << "the plan does not show two cameras";
+    const POINT body = planner::Centre(bodies.back());
+    planner::PointTo(body.x, body.y);
+    planner::ClickAt(body);
+    EXPECT_TRUE(StateHolds("cameras 2 active " + secondAt));
+    Keep(harness::CaptureWindow(window_), "second-camera-selected");
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
+    planner::Keys({VK_DELETE});
+    EXPECT_TRUE(StateHolds("cameras 1 active " + firstAt)) << Log();
+    Keep(harness::CaptureWindow(drawing_), "other-camera-active");
+
+    // Saved and opened again: the camera is there, none is active.
+    const std::string drawing = sandbox_.Dir() + "\\cameras.zr";
+    SetForegroundWindow(window_);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
+    ASSERT_TRUE(mainwin::SaveDrawingAs(process_, drawing));
+    ASSERT_TRUE(harness::WaitForText(window_, "cameras.zr", 20000));
+    EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
+    fs::remove(sandbox_.UserDataDir() + "\\drawing-state.txt");
+    ASSERT_TRUE(Start({"report", "camera", drawing}));
+    EXPECT_TRUE(StateHolds("objects 2 cameras 1 active none"));
+    Keep(harness::CaptureWindow(drawing_), "reopened");
+    EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;

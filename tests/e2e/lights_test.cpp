@@ -2,13 +2,22 @@
 // placed with the mouse: the spotlight pressed where it hangs and aimed by dragging, the sun
 // dropped. A double click opens the Spotlight dialog; Green, 500 and "All" with OK change the
 // light, the dialog opened again shows them, Ctrl+Z takes them back. The drawing keeps the two
-// lights. Pictures are kept under artifacts/lights.
+// lights. A render from the render setup dialog with its help lights, and the strip's two photo
+// buttons pressed twice each, make a picture every time and leave the drawing as it was: no
+// object, no undo step, the active camera, pref.dat unchanged; the render no unsaved change
+// either. Pictures are kept under artifacts/lights.
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,10 +30,21 @@ namespace {
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000)
 {
-    for (DWORD start = GetTickCount();; Sleep(50)) {
-        if (condition()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-    }
+    return mainwin::WaitUntil(condition, timeoutMs);
+}
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The size in a TGA file's header, 0 by 0 when it has none.
+std::pair<int, int> TgaSize(const std::string& bytes)
+{
+    if (bytes.size() < 18) return {0, 0};
+    auto word = [&](size_t at) { return int(uint8_t(bytes[at])) | int(uint8_t(bytes[at + 1])) << 8; };
+    return {word(12), word(14)};
 }
 
 RECT ScreenRect(HWND w)
@@ -68,10 +88,10 @@ protected:
     LightsE2E() : sandbox_(PlannerPath()) { }
     void TearDown() override { harness::Kill(process_); }
 
-    bool Start()
+    bool Start(const std::vector<std::string>& args = {"report", "entries", "camera"})
     {
         if (!sandbox_.Ok()) return false;
-        process_ = harness::Launch(sandbox_.Exe(), {"report", "entries", "camera"});
+        process_ = harness::Launch(sandbox_.Exe(), args);
         window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
         if (!window_) return false;
         toolbox_ = planner::Toolbox(window_);
@@ -119,6 +139,145 @@ protected:
     {
         PostMessageA(dialog, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindowVisible(dialog); });
+    }
+
+    // The entry taken from the page and dropped at the point.
+    void Drop(const POINT& entry, POINT at)
+    {
+        SetForegroundWindow(window_);
+        planner::ClickAt(entry);
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::PointTo(at.x, at.y);
+        planner::ClickAt(at);
+        harness::PostKey(drawing_, VK_ESCAPE);
+        Sleep(300);
+    }
+
+    // The entry taken from the page, pressed at one point and dragged to the other (a camera's or
+    // a spotlight's target).
+    void DropAimed(const POINT& entry, POINT at, POINT target)
+    {
+        SetForegroundWindow(window_);
+        planner::ClickAt(entry);
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::DragFromTo(at, target);
+        harness::PostKey(drawing_, VK_ESCAPE);
+        Sleep(300);
+    }
+
+    // The probe's drawing-state.txt: "unsaved U steps S objects N cameras C active A". The probe
+    // writes it at an update step, which the pointer's moves over an empty corner bring.
+    std::string State()
+    {
+        static int nudge = 0;
+        harness::SendMouseAt(area_.right - 10 - (nudge++ % 2) * 2, area_.bottom - 10);
+        return harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
+    }
+    // The state once it reads so, or ends so (the probe writes it at the update step after a
+    // change).
+    ::testing::AssertionResult StateBecomes(const std::string& want, bool ending = false)
+    {
+        auto holds = [&](const std::string& state) {
+            return ending ? state.size() >= want.size() + 1 &&
+                                state.compare(state.size() - want.size() - 1, want.size(), want) == 0
+                          : state == want + "\n";
+        };
+        if (WaitUntil([&] { return holds(State()); }, 20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the drawing's state is " << State() << ", not "
+                                             << want;
+    }
+    // The state once the drawing is saved: its undo steps and objects.
+    std::string SavedState()
+    {
+        std::string state;
+        WaitUntil([&] {
+            state = State();
+            return state.rfind("unsaved 0 ", 0) == 0;
+        });
+        return state.substr(0, state.find('\n'));
+    }
+
+    // The strip button's screen centre, from the probe's strip.txt.
+    POINT StripButton(const std::string& name)
+    {
+        std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\strip.txt"));
+        std::string n;
+        POINT p {};
+        while (in >> n >> p.x >> p.y)
+            if (n == name) return p;
+        return POINT {-1, -1};
+    }
+
+    std::string ImageFile() { return sandbox_.UserDataDir() + "\\image.tga"; }
+
+    struct Picture {
+        int width = 0, height = 0;  // of image.tga
+        size_t colours = 0;         // shown in the picture window
+        std::string why;            // what is missing, when something is
+    };
+
+    // The picture of a render once written (image.tga, removed before the render, there again and
+    // settled) and shown in the picture window, kept under the name; the window closed again, so
+    // that it covers nothing of the drawing.
+    Picture RenderedPicture(const std::string& name)
+    {
+        Picture picture;
+        if (!mainwin::WaitForWrittenFile(ImageFile())) {
+            picture.why = "image.tga not written";
+            return picture;
+        }
+        HWND window = nullptr;
+        WaitUntil([&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !window;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+                if (IsWindowVisible(w) && harness::WindowText(w).rfind("Picture", 0) == 0)
+                    window = w;
+            return window != nullptr;
+        });
+        if (!window) {
+            picture.why = "no picture window";
+            return picture;
+        }
+        // Done when the main window takes input again.
+        WaitUntil([&] { return IsWindowEnabled(window_) != 0; }, 60000);
+        HWND image = harness::FindChild(window, "zr-render");
+        harness::Capture shown = harness::CaptureWhen(
+            image ? image : window,
+            [](const harness::Capture& c) { return c.DistinctColours() > 8; }, 20000);
+        Keep(shown, name);
+        picture.colours = shown.DistinctColours();
+        const std::string bytes = Bytes(ImageFile());
+        fs::copy_file(ImageFile(), "artifacts/lights/" + name + ".tga",
+                      fs::copy_options::overwrite_existing);
+        std::tie(picture.width, picture.height) = TgaSize(bytes);
+        if (picture.width == 0) picture.why = "image.tga holds " + std::to_string(bytes.size()) + " bytes";
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(window); });
+        return picture;
+    }
+
+    ::testing::AssertionResult SaveAs(const std::string& path)
+    {
+        SetForegroundWindow(window_);
+        if (!WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000))
+            return ::testing::AssertionFailure() << "the main window is not in front";
+        if (!mainwin::SaveDrawingAs(process_, path))
+            return ::testing::AssertionFailure() << path << " not saved";
+        if (!harness::WaitForText(window_, fs::path(path).filename().string(), 20000))
+            return ::testing::AssertionFailure() << "the title does not name " << path;
+        return ::testing::AssertionSuccess();
+    }
+
+    // The classes of the drawing's standard objects as the probe reports them when it quits.
+    std::set<std::string> ReportedClasses()
+    {
+        std::set<std::string> classes;
+        std::istringstream report(
+            harness::ReadTextFile(sandbox_.UserDataDir() + "\\std-objects.txt"));
+        for (std::string line; std::getline(report, line);)
+            classes.insert(line.substr(0, line.find(' ')));
+        return classes;
     }
 
     harness::Sandbox sandbox_;
@@ -199,6 +358,117 @@ TEST_F(LightsE2E, PlacedLightsAreEditedInTheirDialogAndTheEditIsUndone)
     for (std::string line; std::getline(report, line);)
         classes.insert(line.substr(0, line.find(' ')));
     EXPECT_EQ(classes, (std::set<std::string> {"Spotlight", "Sun"}));
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
+{
+    // At a user level that allows 3D the strip shows the photo buttons.
+    ASSERT_TRUE(Start({"report", "entries", "camera", "level20"}));
+    const std::map<std::string, POINT> entries =
+        planner::ReadEntries(sandbox_.UserDataDir() + "\\entries.txt", toolbox_);
+    for (const char* name : {"Box3D", "Olympus_OM1", "Spotlight", "Sun"})
+        ASSERT_EQ(entries.count(name), 1u) << "the page does not offer " << name;
+    const POINT fast = StripButton("InfoDirectFastPhotoButton"),
+                full = StripButton("InfoDirectPhotoButton");
+    ASSERT_GE(fast.x, 0) << "no fast photo button";
+    ASSERT_GE(full.x, 0) << "no photo button";
+    auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
+
+    // A box and a camera aimed at it; the camera's double click opens the render setup dialog.
+    const POINT box = at(300, 200), camera = at(300, 420);
+    Drop(entries.at("Box3D"), box);
+    DropAimed(entries.at("Olympus_OM1"), camera, box);
+    ASSERT_NE(VisiblePopup("Camera preview"), nullptr) << Log();
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+    const POINT body {camera.x, camera.y + 50};
+    planner::PointTo(body.x, body.y);
+    harness::MouseClickAt(body.x, body.y);
+    harness::MouseClickAt(body.x, body.y);
+    HWND setup = VisiblePopup("Render setup");
+    ASSERT_NE(setup, nullptr) << Log();
+    const std::string folder = sandbox_.Dir();
+    ASSERT_TRUE(SaveAs(folder + "\\camera.zr"));
+    const std::string withCamera = SavedState();
+    ASSERT_NE(withCamera.find("objects 2 "), std::string::npos) << withCamera;
+
+    // The drawing has no lights: its render gets the help lights, which go again with it.
+    fs::remove(ImageFile());
+    HWND fastPhoto = harness::VisibleWithText(setup, "Button", "Fast photo");
+    ASSERT_NE(fastPhoto, nullptr);
+    SetForegroundWindow(setup);
+    harness::MouseClickCentre(fastPhoto);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(fastPhoto, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ASSERT_TRUE(harness::ClickButton(setup, "Render"));
+    const Picture helpLit = RenderedPicture("render-help-lights");
+    EXPECT_GT(helpLit.width, 0) << helpLit.why << "\n" << Log();
+    EXPECT_GT(helpLit.colours, 8u) << "the picture window shows no render";
+    EXPECT_TRUE(StateBecomes(withCamera));
+
+    // A spotlight and a sun, saved; pref.dat as it is then.
+    DropAimed(entries.at("Spotlight"), at(480, 400), at(480, 250));
+    Drop(entries.at("Sun"), at(420, 100));
+    Keep(harness::CaptureWindow(window_), "lights-placed");
+    // A first photograph stores the automatic camera's defaults (in pref.dat and the drawing);
+    // then nothing selected, as the photographs leave it.
+    fs::remove(ImageFile());
+    SetForegroundWindow(window_);
+    planner::ClickAt(fast);
+    EXPECT_GT(RenderedPicture("photo-first").width, 0);
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+    const std::string withLights = folder + "\\lights.zr";
+    ASSERT_TRUE(SaveAs(withLights));
+    const std::string lit = SavedState();
+    ASSERT_NE(lit.find("objects 4 "), std::string::npos) << lit;
+    const std::string prefFile = sandbox_.UserDataDir() + "\\pref.dat";
+    const std::string prefs = Bytes(prefFile);
+    ASSERT_FALSE(prefs.empty());
+
+    // Each photo button twice: a picture every time, the fast one in Gouraud shading at the
+    // size of the window, the full photo on A4 at 100 dpi.
+    const struct {
+        POINT button;
+        const char* name;
+    } presses[] = {{fast, "photo-fast-1"}, {full, "photo-full-1"}, {fast, "photo-fast-2"},
+                   {full, "photo-full-2"}};
+    for (const auto& press : presses) {
+        fs::remove(ImageFile());
+        SetForegroundWindow(window_);
+        planner::ClickAt(press.button);
+        const Picture picture = RenderedPicture(press.name);
+        EXPECT_GT(picture.width, 0) << press.name << ": " << picture.why << "\n" << Log();
+        EXPECT_GT(picture.colours, 8u) << press.name << " shows no picture";
+        if (press.button.x == full.x) {
+            EXPECT_EQ(std::max(picture.width, picture.height), 1169) << press.name;
+        }
+        // Its undo steps, objects and active camera as they were.
+        EXPECT_TRUE(StateBecomes(lit.substr(lit.find(" steps ")), true)) << press.name;
+    }
+    EXPECT_TRUE(Bytes(prefFile) == prefs) << "the photographs changed pref.dat";
+    const std::string again = folder + "\\again.zr";
+    ASSERT_TRUE(SaveAs(again));
+    // Kept for a reader of the drawing: the two saves' sections differ in length (an open
+    // question; the objects are compared when the drawing is closed below).
+    fs::copy_file(withLights, "artifacts/lights/before-photographs.zr",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(again, "artifacts/lights/after-photographs.zr",
+                  fs::copy_options::overwrite_existing);
+
+    // Ctrl+Z takes back the sun's drop: no render or photograph left a step of its own.
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
+    Sleep(200);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return State().find("objects 3 ") != std::string::npos; }))
+        << State();
+    Keep(harness::CaptureWindow(window_), "photographs-window");
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+    EXPECT_EQ(ReportedClasses(), (std::set<std::string> {"Box3D", "Olympus_OM1", "Spotlight"}));
     const std::string log = Log();
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;

@@ -29,7 +29,13 @@
 //                  and wall-objects.txt lists the walls' package's objects when the program
 //                  quits (class, position, turn, sizes, heights, whether locked on the drawing).
 //   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
-//   zrplan camera  the page offers the camera, the isometric marker and two solids too.
+//   zrplan camera  the page offers the camera, the isometric marker and two solids too. Writes
+//                  strip.txt once started (as arrange does) with the two photo buttons, shown
+//                  at a user level that allows 3D. With report also drawing-state.txt after
+//                  each update step that changed it: "unsaved" and whether the drawing holds
+//                  unsaved changes, "steps" and its undo steps, "objects" and its objects,
+//                  "cameras" and its cameras, "active" and where the active camera stands in
+//                  the drawing canvas's pixels (x y), "none" for none.
 //   zrplan label   the page offers a label (RText) too, listed in entries.txt after the others,
 //                  and each box a point in its middle that labels tie to.
 //                  With report also labels.txt when the program quits: per label its position,
@@ -163,6 +169,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -977,19 +984,49 @@ void WriteSelectionReport()
 }
 
 // zrplan arrange: where the strip's buttons are on the screen.
+// drawing-state.txt (zrplan camera report): whether the drawing is unsaved, its undo steps and
+// objects, rewritten whole when they change.
+void WriteDrawingState()
+{
+    static std::string last;
+    int objects = 0, cameras = 0;
+    std::string active = "none";
+    View* view = GetCurView();
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj) continue;
+        objects++;
+        if (!obj->klass || std::strcmp(ObjClass(obj)->name, "Olympus_OM1") != 0) continue;
+        cameras++;
+        if (obj != GetActiveCamera()) continue;
+        const PointValue at = ModelToScreen(view, obj->p);
+        active = std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
+    }
+    const std::string text = "unsaved " + std::to_string(IsDrawingUnsaved()) + " steps " +
+                             std::to_string(GetUndoList().size()) + " objects " +
+                             std::to_string(objects) + " cameras " + std::to_string(cameras) +
+                             " active " + active + "\n";
+    if (text == last) return;
+    last = text;
+    WriteWhole(std::string(GetUserDataDir()) + "\\drawing-state.txt", text);
+}
+
 void WriteStrip()
 {
-    if (!ZrHasArgument("arrange")) return;
-    if (ZrHasArgument("report")) PutQuitCallback(&WriteSelectionReport);
+    const bool camera = ZrHasArgument("camera");
+    if (!ZrHasArgument("arrange") && !camera) return;
+    if (ZrHasArgument("report") && !camera) PutQuitCallback(&WriteSelectionReport);
+    if (ZrHasArgument("report") && camera) PutUpdateCallback(&WriteDrawingState);
     TestUpdateStep();
     std::string path = std::string(GetUserDataDir()) + "\\strip.txt";
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
-    for (const char* name : {"InfoMultiSelectRectButton", "InfoMultiSelectPlus1Button",
-                             "InfoGroupButton", "InfoUnGroupButton"}) {
+    for (const char* name :
+         {"InfoMultiSelectRectButton", "InfoMultiSelectPlus1Button", "InfoGroupButton",
+          "InfoUnGroupButton", "InfoDirectFastPhotoButton", "InfoDirectPhotoButton"}) {
         HWND button = reinterpret_cast<HWND>(ZrGetWidget("ZR", "Main", name));
         RECT r {};
-        if (!button || !GetWindowRect(button, &r)) continue;
+        if (!button || !IsWindowVisible(button) || !GetWindowRect(button, &r)) continue;
         std::fprintf(out, "%s %ld %ld\n", name, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     std::fclose(out);

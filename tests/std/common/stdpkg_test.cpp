@@ -35,7 +35,9 @@
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/view.h"
 #include "kernel/class/cursor/objcursor.h"
@@ -88,6 +90,7 @@ protected:
     }
     void TearDown() override
     {
+        SetTestUserLevel(0);
         PutMainPkgName(nullptr);
         FreeToolboxModel();
         FreeConfig();
@@ -273,10 +276,15 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
         // Without the select class of single entries only the connectors' own one is left.
         {{"ZR:SingleSelectClass"}, 1, {"ConnectorsToolboxLabel"}},
         // One class of a section missing leaves out the whole section, its select class too.
-        {{"StdCommon:RoomClear", "StdCommonDraw:LineSelectClass", "StdCommonLight:LightSource"},
+        {{"StdCommon:RoomClear", "StdCommonDraw:LineSelectClass", "StdCommon:Sun"},
          1,
          {"PrintOutFrameToolboxLabel", "RTextToolboxLabel", "LevelToolboxLabel",
           "RevisionCloudToolboxLabel", "SnapShotToolboxLabel"}},
+        {{"StdCommon:Spotlight"}, 1, Names(all.begin(), all.end() - 1)},
+        // The light package's entry alone is left out, its section stays.
+        {{"StdCommonLight:LightSource"}, 1, all},
+        {{"StdCommonLight:LightSource", "StdCommon:PrintOutFrame"}, 1,
+         Names(all.begin() + 1, all.end())},
     };
     for (const Case& c : cases) {
         std::set<std::string> missing = c.missing;
@@ -301,6 +309,30 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     if (!IsThreeDToolboxAllowed()) {
         EXPECT_FALSE(HasPkg("StdCommonLight"));
     }
+}
+
+// At a user level that allows 3D the page offers the camera, the lights as high as it and the
+// solids; the light package's entry is left out while its class is not built.
+TEST_F(StdPackage, The3DSectionOffersTheEntriesWhoseClassesExist)
+{
+    SetTestUserLevel(20);
+    ASSERT_EQ(IsThreeDToolboxAllowed(), 1);
+    LoadPkg("StdCommon");
+    // Laid out again at this level: a page built before was built at the build's level.
+    BuildStdCommonToolbox(GetPkg("StdCommon"));
+    Snapper* camera = GetToolboxSelectObj("StdCommon", "Olympus_OM1");
+    ASSERT_NE(camera, nullptr);
+    const double height = GetGraphBounds(GetObjGraph(camera)).height;
+    EXPECT_GT(height, 0);
+    for (const char* name : {"Spotlight", "Sun"}) {
+        Snapper* light = GetToolboxSelectObj("StdCommon", name);
+        ASSERT_NE(light, nullptr) << name;
+        EXPECT_NEAR(GetRealProp(light, &zsp::selectSameHeight), height, 1e-9) << name;
+    }
+    for (const char* name : {"Box3D", "Cylinder3D"})
+        EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
+    EXPECT_EQ(GetClass("StdCommonLight", "LightSource"), nullptr);
+    EXPECT_EQ(GetToolboxSelectObj("StdCommon", "LightSource"), nullptr);
 }
 
 // The entries' names of a menu as the slot appends them ("_separator" for a separator), each

@@ -151,15 +151,23 @@ public:
             // Only the render reads the switch: the plan keeps showing the lights as they are,
             // and nothing needs reshaping or redrawing, here or afterwards.
             EnumSym on = sun ? &sp::SunOn : &sp::SpotlightOn;
-            off_.push_back({obj, static_cast<int32_t>(GetPropOrNil(obj, on))});
+            off_.push_back({obj, static_cast<int32_t>(GetPropOrNil(obj, on)),
+                            HasOwnProp(obj, on) != 0});
             PutProp(obj, on, 0);
         }
     }
     ~LightsOff()
     {
-        for (const Off& o : off_)
-            if (IsFullyAlive(o.light))
-                PutProp(o.light, IsSun(o.light) ? &sp::SunOn : &sp::SpotlightOn, o.on);
+        // A light that took the switch from its class does so again: the saved drawing stays
+        // as it was.
+        for (const Off& o : off_) {
+            if (!IsFullyAlive(o.light)) continue;
+            EnumSym on = IsSun(o.light) ? &sp::SunOn : &sp::SpotlightOn;
+            if (o.own)
+                PutProp(o.light, on, o.on);
+            else
+                RemovePropIfAny(o.light, on);
+        }
     }
     LightsOff(const LightsOff&) = delete;
     LightsOff& operator=(const LightsOff&) = delete;
@@ -168,6 +176,7 @@ private:
     struct Off {
         Snapper* light;
         int32_t on;
+        bool own;  // the switch was the light's own, not its class's
     };
     std::vector<Off> off_;
 };

@@ -729,6 +729,7 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
 {
     Snapper* sun = Place(Class("Sun"), 5, 5, 0, 2);
     ReshapeObj(sun);
+    ASSERT_EQ(HasOwnProp(sun, &sp::SunOn), 0);
     Snapper* spot = Place(Class("Spotlight"), -2, 0, 0, 2);
     PutProp(spot, &sp::SpotlightOn, 0);
     ReshapeObj(spot);
@@ -783,7 +784,9 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
         }
         EXPECT_EQ(CountViewObjects(GetCurView()), objects);
         EXPECT_EQ(GetPropOrNil(sun, &sp::SunOn), 1);
+        EXPECT_EQ(HasOwnProp(sun, &sp::SunOn), 0) << "the sun's switch is its class's again";
         EXPECT_EQ(GetPropOrNil(spot, &sp::SpotlightOn), 0);
+        EXPECT_EQ(HasOwnProp(spot, &sp::SpotlightOn), 1);
         EXPECT_EQ(GetActiveCamera(), camera_);
         EXPECT_STREQ(GetCameraRenderMode(), "HiddenLines");
         EXPECT_STREQ(GetCameraPaperSize(), "A3");
