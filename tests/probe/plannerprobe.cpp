@@ -214,13 +214,16 @@ void PlaceBoxes()
     if (!w) return;
     // Side by side with a gap, clear of the toolbox that lies over the drawing's left part. The
     // places are fixed in the model first: a window still settling its size between two drops
-    // moves the view, and pixels taken before it would put the second box onto the first.
+    // moves the view, and pixels taken before it would put the second box onto the first. A
+    // window not yet at its size gets the gap of a wide one, or the second box snaps onto the
+    // first.
     const double width = GetWindowWidth(w);
+    const double step = std::max(0.2 * width, 170.0);
     int32_t count = 0;
     const TestBoxKind* kinds = GetTestBoxKinds(&count);
     std::vector<PointValue> places;
     for (int32_t i = 0; i < count; i++)
-        places.push_back(WindowModelPoint(w, MakePoint(width * (0.45 + 0.2 * i), 150)));
+        places.push_back(WindowModelPoint(w, MakePoint(width * 0.45 + step * i, 150)));
     for (int32_t i = 0; i < count; i++) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, kinds[i].className);
         View* view = GetWindowView(w);
