@@ -329,7 +329,9 @@ TEST_F(SheetE2E, OffersTheChoiceDropDownToTheMouseAndTheKeyboard)
     ASSERT_TRUE(WaitForLine("choice Beech/beech")) << Calls();
     EXPECT_EQ(WaitForDropDown(false), nullptr) << "a final choice closes the list";
 
-    // Open again; a press on another cell closes the list and does not reach the cell.
+    // Open again; a press on another cell closes the list and does not reach the cell. Not
+    // within a double click of the press that opened it, which would activate the cell.
+    Sleep(GetDoubleClickTime() + 200);
     RealClick(x, y);
     ASSERT_NE(WaitForDropDown(true), nullptr) << Calls();
     for (DWORD waited = 0; waited < 10000 && Count("choice Beech/beech") < 2; waited += 50)
