@@ -223,8 +223,6 @@ void LayoutAdvEnviron()
     if (!typeList || !box) return;
     const int32_t buttons = ZrGetWidgetWidth(W("ExecuteButton")) + ZrGetWidgetWidth(W("CancelButton")) +
                             ZrGetWidgetWidth(W("ApplyButton")) + 12;
-    // The drop-down's place before this layout moves it: the container never narrows below it.
-    const int32_t w0 = std::max(buttons, Right(typeList) + 12);
     const char* type = Chosen("FGroundTypeDropDown");
     const std::vector<Row>& rows = RowsOf(type);
     int32_t column = 15;
@@ -234,7 +232,12 @@ void LayoutAdvEnviron()
         column = widest + 20;
     }
     ZrSetWidgetPos(typeList, column, 12);
+    // Measured where the drop-down now stands, so that it always fits.
+    const int32_t w0 = std::max(buttons, Right(typeList) + 12);
     if (rows.empty()) {
+        // No weather keeps the container's size, yet never narrower than the buttons or the list.
+        ZrSetWidgetSize(box, std::max(ZrGetWidgetWidth(box), w0),
+                        std::max(ZrGetWidgetHeight(box), Bottom(typeList) + 12));
         PlaceButtons(kPopup, box);
         return;
     }

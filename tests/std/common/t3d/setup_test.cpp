@@ -855,7 +855,7 @@ void Destroy()
         if (ZrWidget window = Find(popup, "Window")) {
             ZrPopupHide(window);
             DestroyWindow(reinterpret_cast<HWND>(window));
-            ZrPutWidget("StdCommon", popup, "Window", nullptr);
+            ZrRemoveWidget("StdCommon", popup, "Window");
         }
 }
 
@@ -1250,7 +1250,7 @@ protected:
     }
 };
 
-// The same fast photo without weather and in white fog chosen in the weather dialog; the check
+// The same photo without weather and in white fog chosen in the weather dialog; the check
 // render3d_setup_check compares the two (the fog's picture lies nearer to white).
 TEST_F(RenderSetupAdvancedRendered, FogFromTheWeatherDialogReachesThePhoto)
 {
@@ -1258,7 +1258,7 @@ TEST_F(RenderSetupAdvancedRendered, FogFromTheWeatherDialogReachesThePhoto)
     Choose("PaperSizeDropDown", "A6");
     Choose("ResolutionDropDown", "72");
     CheckItem("PaperOrientationCheckBox", "Landscape");
-    CheckItem("ImageQualityCheckBox", "FastPhoto");
+    CheckItem("ImageQualityCheckBox", "PhotoFull");
     ZrSelectDropDownListBoxStr2(Wd("BGroundTypeDropDown"), "None");
     const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
     fs::create_directories(dir);
@@ -1343,12 +1343,14 @@ TEST_F(RenderSetupAdvancedRendered, TheObjectMovieIsMadeAndCancelledInItsMiddle)
     PutQtvrPath(cancelled.string().c_str());
     PutQtvrObjectRange(0, 360, 36, 0, 90, 10);
     Notices().clear();
+    CloseNotice();  // a notice would be answered and counted
     {
         MovieCanceller canceller;
         PressRender("QTCreateButton");
         EXPECT_TRUE(canceller.pressed);
     }
     EXPECT_EQ(ZrWasProgressCancelled(), 1);
+    EXPECT_FALSE(fs::exists(cancelled)) << "a cancelled movie leaves no file";
     EXPECT_TRUE(Notices().empty()) << Notices()[0];
     EXPECT_NEAR(Real(camera_, &sp::CameraHeight), 2.6, 1e-9);
     EXPECT_TRUE(Enabled("RenderButton"));
@@ -1366,11 +1368,15 @@ TEST_F(RenderSetupAdvanced, TheSurfacesButtonOpensTheFloorOrTheCeiling)
     Open();
     struct Case {
         int floor, roof;
+        const char* current;  // the environment table's current surface, the dialog's own choice
         const char* chosen;
     };
-    const Case cases[] = {{1, 0, "Floor"}, {0, 1, "Roof"}, {1, 1, "Roof"}, {1, 0, "Floor"}};
+    const Case cases[] = {{1, 0, "Roof", "Floor"}, {0, 1, "Floor", "Roof"}, {1, 1, "Roof", "Roof"},
+                          {1, 1, "Floor", "Floor"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.floor << c.roof);
+        SCOPED_TRACE(testing::Message() << c.floor << c.roof << c.current);
+        HideSurfaceDialogs();
+        SetSurfaceTableCurrent(GetCameraEnvSurfaces(), c.current);
         ZrSetNonXCheckBoxWidget2(Wd("FloorCheckBox"), "Floor", c.floor, 1);
         ZrSetNonXCheckBoxWidget2(Wd("RoofCheckBox"), "Roof", c.roof, 1);
         ASSERT_TRUE(Enabled("ColorButton"));
