@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
-#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
@@ -88,11 +87,7 @@ void EnableApertureField()
     if (ZrWidget field = W("ApertureNF")) ZrEnableWidget(field, Ticked("PostprocessCheck", "DepthOfField") ? 1 : 0);
 }
 
-void ShowAdvCamera()
-{
-    if (!W("Window")) BuildAdvCamera();
-    if (ZrWidget window = W("Window")) ZrPopupShow(window);
-}
+void ShowAdvCamera() { OpenDialog(kPopup, &BuildAdvCamera); }
 
 void BuildAdvCamera()
 {
@@ -111,17 +106,10 @@ void BuildAdvCamera()
     ResetRSWidgetProps();
     Make("ApertureNF", CreateRSTxtField(kPkg, kPopup, "ApertureNF", box, &AcceptAperture, nullptr, nullptr));
     AddButtons(kPopup, &ExecutePressed, &ApplyPressed);
-    EndBuild();
-    LayoutAdvCamera();
-    ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(W("Window"));
+    EndBuild(kPopup, &LayoutAdvCamera);
 }
 
-void ReopenAdvCamera(double x, double y, float, float)
-{
-    BuildAdvCamera();
-    Reopened(kPopup, x, y);
-}
+void ReopenAdvCamera(double x, double y, float, float) { RebuildAt(kPopup, &BuildAdvCamera, x, y); }
 
 void FillAdvCamera()
 {

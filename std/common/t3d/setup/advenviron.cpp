@@ -12,7 +12,6 @@
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
-#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/slider.h"
@@ -81,6 +80,12 @@ void TypeChosen(ZrWidget, const char*, const char*)
 void Shown(ZrWidget) { FillAdvEnviron(); }
 int ExecutePressed(ZrWidget) { return ExecuteAdvEnviron(); }
 int ApplyPressed(ZrWidget) { return ApplyAdvEnviron(); }
+// The build's layout: the stored type's rows.
+void FillAndShowRows()
+{
+    FillAdvEnviron();
+    ShowAdvEnvironRows();
+}
 
 void Message(const char* name, ZrWidget parent)
 {
@@ -126,11 +131,7 @@ bool Ignored(const char* group)
 
 int32_t DensityToSlider(double density) { return static_cast<int32_t>(std::lround(density * 100)); }
 
-void ShowAdvEnviron()
-{
-    if (!W("Window")) BuildAdvEnviron();
-    if (ZrWidget window = W("Window")) ZrPopupShow(window);
-}
+void ShowAdvEnviron() { OpenDialog(kPopup, &BuildAdvEnviron); }
 
 void BuildAdvEnviron()
 {
@@ -159,18 +160,10 @@ void BuildAdvEnviron()
     Keep(kPopup, "LightScatteringDensitySlider",
          CreateRSSlider(kPkg, kPopup, "LightScatteringDensitySlider", box, &SliderChanged, &SliderChanged));
     AddButtons(kPopup, &ExecutePressed, &ApplyPressed);
-    EndBuild();
-    FillAdvEnviron();
-    ShowAdvEnvironRows();
-    ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(W("Window"));
+    EndBuild(kPopup, &FillAndShowRows);
 }
 
-void ReopenAdvEnviron(double x, double y, float, float)
-{
-    BuildAdvEnviron();
-    Reopened(kPopup, x, y);
-}
+void ReopenAdvEnviron(double x, double y, float, float) { RebuildAt(kPopup, &BuildAdvEnviron, x, y); }
 
 void FillAdvEnviron()
 {

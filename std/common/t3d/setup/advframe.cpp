@@ -58,7 +58,19 @@ void AddButtons(const char* popup, PressFn execute, PressFn apply)
     Keep(popup, "ApplyButton", CreateRSButton(kPkg, popup, "ApplyButton", control, apply));
 }
 
-void EndBuild() { ClearForthDict(); }
+void EndBuild(const char* popup, void (*layout)())
+{
+    ClearForthDict();
+    layout();
+    ZrAutoSizeWidget(Find(popup, "Control"), 6);
+    ZrAutoSizePopup(Find(popup, "Window"));
+}
+
+void OpenDialog(const char* popup, void (*build)())
+{
+    if (!Find(popup, "Window")) build();
+    if (ZrWidget window = Find(popup, "Window")) ZrPopupShow(window);
+}
 
 void PlaceButtons(const char* popup, ZrWidget container)
 {
@@ -71,8 +83,9 @@ void PlaceButtons(const char* popup, ZrWidget container)
     ZrFitPopupToChildren(Find(popup, "Window"));
 }
 
-void Reopened(const char* popup, double x, double y)
+void RebuildAt(const char* popup, void (*build)(), double x, double y)
 {
+    build();
     if (ZrWidget window = Find(popup, "Window")) {
         ZrSetWidgetPos(window, x, y);
         ZrPopupShow(window);

@@ -23,10 +23,14 @@ ZrWidget BeginDialog(const char* popup, const char* resFile, ReopenFn reopen, Sh
 // ExecuteButton, CancelButton and ApplyButton on Control; the scripts say which is the default
 // and which the cancel item.
 void AddButtons(const char* popup, PressFn execute, PressFn apply);
-void EndBuild();
+// The scripts' words dropped, the layout run, Control sized with margin 6 and the popup fitted.
+void EndBuild(const char* popup, void (*layout)());
+// Built when its Window is not registered, then shown (each show fills it).
+void OpenDialog(const char* popup, void (*build)());
+// After a reload of the user interface: built again, moved to (x, y) and shown.
+void RebuildAt(const char* popup, void (*build)(), double x, double y);
 // The buttons right-aligned under the container, Control sized to its children, the popup fitted.
 void PlaceButtons(const char* popup, ZrWidget container);
-void Reopened(const char* popup, double x, double y);
 void EnableApply(const char* popup, int32_t on);
 
 int32_t Right(ZrWidget w);

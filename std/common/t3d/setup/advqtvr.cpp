@@ -9,7 +9,6 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
-#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -120,11 +119,7 @@ int32_t ClampQtvrField(QtvrField kind, int32_t value)
     return value;
 }
 
-void ShowAdvQTVR()
-{
-    if (!W("Window")) BuildAdvQTVR();
-    if (ZrWidget window = W("Window")) ZrPopupShow(window);
-}
+void ShowAdvQTVR() { OpenDialog(kPopup, &BuildAdvQTVR); }
 
 void BuildAdvQTVR()
 {
@@ -154,17 +149,10 @@ void BuildAdvQTVR()
     ResetRSWidgetProps();
     Keep(kPopup, "DefaultButton", CreateRSButton(kPkg, kPopup, "DefaultButton", control, &DefaultPressed));
     AddButtons(kPopup, &ExecutePressed, &ApplyPressed);
-    EndBuild();
-    LayoutAdvQTVR();
-    ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(W("Window"));
+    EndBuild(kPopup, &LayoutAdvQTVR);
 }
 
-void ReopenAdvQTVR(double x, double y, float, float)
-{
-    BuildAdvQTVR();
-    Reopened(kPopup, x, y);
-}
+void ReopenAdvQTVR(double x, double y, float, float) { RebuildAt(kPopup, &BuildAdvQTVR, x, y); }
 
 void EnableAdvQTVRParts(int32_t panoramic, int32_t simple)
 {
