@@ -1234,7 +1234,21 @@ TEST_P(RenderSetupAdvancedPages, TheAdvancedDialogsAreShownInTheLanguage)
         ASSERT_TRUE(adv::Open(d.popup));
         EXPECT_STREQ(GetRs((std::string("StdCommon") + d.popup).c_str(), d.key), german ? d.deutsch : d.english);
         HWND window = adv::Hwnd(d.popup, "Window");
+        // The buttons stand inside the window's client area.
+        RECT client {};
+        GetClientRect(window, &client);
+        for (const char* button : {"ExecuteButton", "CancelButton", "ApplyButton"}) {
+            RECT r {};
+            GetWindowRect(adv::Hwnd(d.popup, button), &r);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_TRUE(IsWindowVisible(adv::Hwnd(d.popup, button))) << button;
+            EXPECT_GE(r.left, 0) << button;
+            EXPECT_LE(r.right, client.right) << button;
+            EXPECT_LE(r.bottom, client.bottom) << button;
+        }
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
         EXPECT_GT(SaveWindowBmp(window, dir / (std::string(GetParam()) + "-" + d.popup + ".bmp")), 3u);
     }
 }
