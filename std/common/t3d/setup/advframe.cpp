@@ -87,8 +87,10 @@ void RebuildAt(const char* popup, void (*build)(), double x, double y)
 {
     build();
     if (ZrWidget window = Find(popup, "Window")) {
-        ZrSetWidgetPos(window, x, y);
+        // Shown first: a show centres these popups over the main window, the move then keeps
+        // the place the dialog had before the reload.
         ZrPopupShow(window);
+        ZrSetWidgetPos(window, x, y);
     }
 }
 

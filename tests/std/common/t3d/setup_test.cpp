@@ -1409,3 +1409,44 @@ TEST_F(RenderSetupAdvanced, TheSurfacesButtonOpensTheFloorOrTheCeiling)
     HideSurfaceDialogs();
     DestroyWindow(reinterpret_cast<HWND>(ZrGetWidgetExact("ZR", "Surface", "Window")));
 }
+
+// After a reload of the user interface each dialog (the height range too) is built again, where
+// it stood, filled anew.
+TEST_F(RenderSetupAdvanced, EachDialogReopensWhereItStoodAfterAReload)
+{
+    struct Dialog {
+        const char* popup;
+        void (*show)();
+        void (*reopen)(double, double, float, float);
+    };
+    const Dialog dialogs[] = {{"AdvEnviron", &ShowAdvEnviron, &ReopenAdvEnviron},
+                              {"AdvCamera", &ShowAdvCamera, &ReopenAdvCamera},
+                              {"AdvQTVR", &ShowAdvQTVR, &ReopenAdvQTVR},
+                              {"CameraHeight", &ShowCameraHeight, &ReopenCameraHeight}};
+    PutCameraEnvFg("Snow");
+    int n = 0;
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.popup);
+        d.show();
+        HWND before = adv::Hwnd(d.popup, "Window");
+        ASSERT_TRUE(adv::Open(d.popup));
+        // Moved by the user, then noted as the reload notes it.
+        ZrSetWidgetPos(reinterpret_cast<ZrWidget>(before), 40 + 30 * n, 50 + 20 * n);
+        ++n;
+        const RectValue at = ZrGetWidgetRect(reinterpret_cast<ZrWidget>(before));
+        ZrPopupHide(reinterpret_cast<ZrWidget>(before));
+        DestroyWindow(before);
+        d.reopen(at.x, at.y, at.width, at.height);
+        ASSERT_TRUE(adv::Open(d.popup));
+        EXPECT_NE(adv::Hwnd(d.popup, "Window"), before);
+        const RectValue now = ZrGetWidgetRect(adv::Find(d.popup, "Window"));
+        EXPECT_EQ(now.x, at.x);
+        EXPECT_EQ(now.y, at.y);
+        EXPECT_FALSE(adv::Enabled(d.popup, "ApplyButton"));
+    }
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")), "Snow");
+    if (ZrWidget window = adv::Find("CameraHeight", "Window")) {
+        ZrPopupHide(window);
+        DestroyWindow(reinterpret_cast<HWND>(window));
+    }
+}
