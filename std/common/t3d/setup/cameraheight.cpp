@@ -110,8 +110,9 @@ void ReopenCameraHeight(double x, double y, float, float)
 {
     BuildCameraHeight();
     if (ZrWidget window = W("Window")) {
-        ZrSetWidgetPos(window, x, y);
+        // A show centres the popup over the main window: moved after it, it keeps its place.
         ZrPopupShow(window);
+        ZrSetWidgetPos(window, x, y);
     }
 }
 

@@ -60,6 +60,15 @@ void QtTextsEdited(ZrWidget field, const void*);
 int BrowseQuickTimeFile(ZrWidget button);
 int LevelCamera(ZrWidget button);
 int CreateQuickTimeMovie(ZrWidget button);
+// The advanced dialogs and the floor and ceiling surfaces (advbuttons.cpp).
+int PressAdvancedCamera(ZrWidget button);
+int PressAdvancedEnvironment(ZrWidget button);
+int PressQuickTimeAdvanced(ZrWidget button);
+void MovieKindChanged(ZrWidget group, const char* label, const char* name);
+// The movie settings follow the movie kind while they are shown.
+void ShowAdvQTVRParts();
+int EditEnvironmentSurfaces(ZrWidget button);
+void HideAdvancedDialogs();
 // 1 when the movie may be written to the path: no file there, one the file dialog confirmed, or
 // the user's "Yes"; a file that cannot be written opens the file dialog again and answers 0.
 int32_t ConfirmQuickTimeFile(const char* path);

@@ -159,10 +159,6 @@ ZrWidget Page(ZrWidget tabs, const char* name, const char* labelKey)
     return page;
 }
 
-// The dialogs these buttons open come with their own work; until then the buttons are greyed.
-constexpr const char* kUnbuilt[] = {"AdvancedCameraBTN", "AdvancedEnvButton",
-                                    "QTAdvancedButton", "ColorButton"};
-
 void BuildCameraTab(ZrWidget tabs)
 {
     ZrWidget page = Page(tabs, "CameraTab", "Camera");
@@ -175,7 +171,7 @@ void BuildCameraTab(ZrWidget tabs)
     Slider("TargetHeight", box, &TargetSliderDragged, &TargetSliderReleased);
     Button("HeightLimitBTN", box, &PressHeightLimit);
     Check("ContentCheckBox", page, &ContentsChanged);
-    Button("AdvancedCameraBTN", page, nullptr);
+    Button("AdvancedCameraBTN", page, &PressAdvancedCamera);
 }
 
 void BuildEnvironmentTab(ZrWidget tabs)
@@ -190,7 +186,7 @@ void BuildEnvironmentTab(ZrWidget tabs)
     Check("FloorCheckBox", box, &FloorRoofChanged);
     Message("BoundMSG", box);
     Drop("BoundDropDown", box, &BoundChosen);
-    Button("ColorButton", box, nullptr);
+    Button("ColorButton", box, &EditEnvironmentSurfaces);
     ZrWidget bg = Container("BackgroundContainer", page);
     Drop("BGroundTypeDropDown", bg, &BackgroundKindChosen);
     for (const char* name : {"BgRedNF", "BgGreenNF", "BgBlueNF"}) Num(name, bg, &BgRGBEdited, &BgRGBEdited);
@@ -201,7 +197,7 @@ void BuildEnvironmentTab(ZrWidget tabs)
     Text("BGroundImageFileNameTF", bg, nullptr);
     Button("BGroundImageBrowseButton", bg, &BrowseBgImage);
     Button("BGroundImagePreviewButton", bg, &PreviewBgImage);
-    Button("AdvancedEnvButton", page, nullptr);
+    Button("AdvancedEnvButton", page, &PressAdvancedEnvironment);
 }
 
 void BuildLightTab(ZrWidget tabs)
@@ -260,10 +256,10 @@ void BuildQuickTimeTab(ZrWidget tabs)
     Text("QTFileNameTextField", save, nullptr);
     Button("QTBrowseButton", save, &BrowseQuickTimeFile);
     ZrWidget type = Container("QTTypeContainer", page);
-    Check("QTTypeCheckBox", type, nullptr);
+    Check("QTTypeCheckBox", type, &MovieKindChanged);
     // The movie kind is the user's choice each time: none is checked at first.
     if (ZrWidget kinds = W("QTTypeCheckBox")) ZrSelectCheckBoxWidgetIndex2(kinds, -1, 0);
-    Button("QTAdvancedButton", type, nullptr);
+    Button("QTAdvancedButton", type, &PressQuickTimeAdvanced);
     Button("QTEqualizeButton", type, &LevelCamera);
     Button("QTCreateButton", page, &CreateQuickTimeMovie);
 }
@@ -298,6 +294,7 @@ void RenderSetupShown(ZrWidget) { RenderSetupShowSteps(); }
 int RenderSetupClosing(ZrWidget window)
 {
     RememberCameraWindowRect(window);
+    HideAdvancedDialogs();
     NoticeIfPrefsUnsaved(SaveCameraSettingsPrefs());
     return 1;
 }
@@ -551,7 +548,6 @@ void EnableAll()
     ZrEnableChildren(W("Control"), 1);
     for (const char* name : {"TabCtrl", "ImageQualityCheckBox", "PrintCheckBox", "RenderButton", "RestoreDefaultsButton"})
         Enable(name, true);
-    for (const char* name : kUnbuilt) Enable(name, false);
     UpdateImageWidgets();
     UpdateEnvironmentWidgets();
     UpdateQuickTimeTab();

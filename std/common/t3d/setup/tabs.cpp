@@ -723,7 +723,7 @@ int CreateQuickTimeMovie(ZrWidget)
     const double height = camera ? GetRealPropOrZero(camera, &sp::CameraHeight) : 0;
     seq* primitives = nullptr;
     seq* lights = nullptr;
-    int32_t closed = 1;
+    int32_t closed = 1, cancelled = 0;
     // Whichever way the run ends (finished, cancelled or unwound), the movie is closed, the camera
     // gets its height back and the windows take input again.
     struct Restore {
@@ -731,6 +731,7 @@ int CreateQuickTimeMovie(ZrWidget)
         ~Restore() { done(); }
     } restore {[&] {
         if (primitives) {
+            cancelled = ZrWasProgressCancelled();
             closed = EndQtvr3D(primitives, lights);
             DeleteSeq(primitives);
             DeleteSeq(lights);
@@ -746,7 +747,9 @@ int CreateQuickTimeMovie(ZrWidget)
         EnableRenderSetupControls(1);
         EnablePreviewWindow();
         SetMainWindowEnabled(1);
-        if (!closed) ZrDoNoticeRs(kRsPkg, nullptr, "MovieNotClosed", 1, 1, "OkButtonLabel", "_nil", "_nil");
+        // A movie the user cancelled is given up on purpose: no notice for it.
+        if (!closed && !cancelled)
+            ZrDoNoticeRs(kRsPkg, nullptr, "MovieNotClosed", 1, 1, "OkButtonLabel", "_nil", "_nil");
     }};
     if (!camera || kind.empty()) return 0;
     HideSurfaceDialogs();

@@ -21,6 +21,7 @@
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/slider.h"
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
@@ -33,21 +34,26 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/surface.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/drivers/imageoutput.h"
+#include "kernel/t3d/opengl3d.h"
 #include "kernel/t3d/render3d.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/surface3d.h"
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/preview/hiddenlines.h"
+#include "std/common/t3d/preview/preview.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/camera/openglscene.h"
-#include "std/common/t3d/preview/preview.h"
+#include "std/common/t3d/setup/advanced.h"
 #include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/setup/internal.h"
 #include "std/common/t3d/setup/popup.h"
@@ -861,3 +867,629 @@ TEST_F(RenderSetupRendered, TheMovieTabMakesAPanorama)
 }
 
 }  // namespace
+
+// ---- The advanced dialogs: weather, camera and movie settings ----
+
+namespace adv {
+
+ZrWidget Find(const char* popup, const char* name) { return ZrGetWidgetExact("StdCommon", popup, name); }
+HWND Hwnd(const char* popup, const char* name) { return reinterpret_cast<HWND>(Find(popup, name)); }
+bool Enabled(const char* popup, const char* name) { return IsWindowEnabled(Hwnd(popup, name)) != 0; }
+bool Visible(const char* popup, const char* name)
+{
+    return (GetWindowLongA(Hwnd(popup, name), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+bool Open(const char* popup)
+{
+    ZrWidget window = Find(popup, "Window");
+    return window && ZrIsPopupVisible(window);
+}
+// A typed text accepted as the user's Enter does.
+void Type(const char* popup, const char* name, const char* text)
+{
+    ZrSetTextFieldInput(Find(popup, name), text);
+    ZrMarkTextFieldModified(Find(popup, name));
+    ZrApplyTextFieldAcceptCB(Find(popup, name));
+}
+void Press(const char* popup, const char* name) { ZrButtonCommand(Find(popup, name)); }
+void Destroy()
+{
+    for (const char* popup : {"AdvEnviron", "AdvCamera", "AdvQTVR"})
+        if (ZrWidget window = Find(popup, "Window")) {
+            ZrPopupHide(window);
+            DestroyWindow(reinterpret_cast<HWND>(window));
+            ZrRemoveWidget("StdCommon", popup, "Window");
+        }
+}
+
+}  // namespace adv
+
+class RenderSetupAdvanced : public RenderSetup {
+protected:
+    void TearDown() override
+    {
+        adv::Destroy();
+        RenderSetup::TearDown();
+    }
+};
+
+TEST_F(RenderSetupAdvanced, TheWeatherDialogOpensWithTheStoredWeatherAndShowsTheRowsOfItsKind)
+{
+    Open();
+    ASSERT_TRUE(Enabled("AdvancedEnvButton"));
+    ZrButtonCommand(Wd("AdvancedEnvButton"));
+    ASSERT_TRUE(adv::Open("AdvEnviron"));
+    auto chosen = [](const char* list) { return ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", list)); };
+    auto dist = [](const char* field) { return ZrDistFieldInput(adv::Find("AdvEnviron", field)); };
+    EXPECT_STREQ(chosen("FGroundTypeDropDown"), "None");
+    for (const char* list : {"SnowColorDropDown", "FogColorDropDown", "FogGroundColorDropDown"})
+        EXPECT_STREQ(chosen(list), "White") << list;
+    EXPECT_STREQ(chosen("ScatteringDropDown"), "Normal");
+    EXPECT_NEAR(dist("FogDistanceDF"), 1000, 1e-9);
+    EXPECT_NEAR(dist("FogGroundDistanceDF"), 1000, 1e-9);
+    EXPECT_NEAR(dist("FogGroundHeightDF"), 2, 1e-9);
+    EXPECT_FALSE(ZrIsCheckBoxWidgetSelected2(adv::Find("AdvEnviron", "FogIncludeCheckBox"), "IgnoreBG"));
+    EXPECT_EQ(ZrSliderWidgetValue(adv::Find("AdvEnviron", "LightScatteringDensitySlider")), 30);
+    EXPECT_FALSE(adv::Enabled("AdvEnviron", "ApplyButton"));
+
+    const char* const rowWidgets[] = {"SnowColorDropDown", "FogColorDropDown", "FogDistanceDF", "FogIncludeCheckBox",
+                                      "FogGroundColorDropDown", "FogGroundHeightDF", "FogGroundDistanceDF",
+                                      "FogGroundIncludeCheckBox", "ScatteringDropDown", "LightScatteringDensitySlider"};
+    struct Case {
+        const char* type;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"Snow", {"SnowColorDropDown"}},
+        {"Fog", {"FogColorDropDown", "FogDistanceDF", "FogIncludeCheckBox"}},
+        {"FogGround", {"FogGroundColorDropDown", "FogGroundHeightDF", "FogGroundDistanceDF", "FogGroundIncludeCheckBox"}},
+        {"LightScattering", {"ScatteringDropDown", "LightScatteringDensitySlider"}},
+        {"None", {}},
+    };
+    int32_t lastWidth = 0, lastHeight = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZrSelectDropDownListBoxStr2(adv::Find("AdvEnviron", "FGroundTypeDropDown"), c.type);
+        for (const char* name : rowWidgets) {
+            const bool expected = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
+            EXPECT_EQ(adv::Visible("AdvEnviron", name), expected) << name;
+        }
+        EXPECT_TRUE(adv::Enabled("AdvEnviron", "ApplyButton"));
+        ZrWidget box = adv::Find("AdvEnviron", "WeatherContainer");
+        if (c.shown.empty()) {
+            // No weather leaves the container as the kind before left it.
+            EXPECT_EQ(ZrGetWidgetWidth(box), lastWidth);
+            EXPECT_EQ(ZrGetWidgetHeight(box), lastHeight);
+        } else {
+            // Every shown control lies inside the container.
+            for (const std::string& name : c.shown) {
+                ZrWidget w = adv::Find("AdvEnviron", name.c_str());
+                EXPECT_LE(ZrGetWidgetX(w) + ZrGetWidgetWidth(w), ZrGetWidgetWidth(box)) << name;
+                EXPECT_LE(ZrGetWidgetY(w) + ZrGetWidgetHeight(w), ZrGetWidgetHeight(box)) << name;
+            }
+        }
+        lastWidth = ZrGetWidgetWidth(box);
+        lastHeight = ZrGetWidgetHeight(box);
+        // The buttons stand under the container, Apply's right edge at its right edge.
+        ZrWidget apply = adv::Find("AdvEnviron", "ApplyButton");
+        EXPECT_EQ(ZrGetWidgetX(apply) + ZrGetWidgetWidth(apply), ZrGetWidgetX(box) + lastWidth);
+        EXPECT_EQ(ZrGetWidgetY(apply), ZrGetWidgetY(box) + lastHeight + 12);
+    }
+}
+
+// Execute writes the type, the scattering and what the type's rows hold, nothing else.
+TEST_F(RenderSetupAdvanced, TheWeatherIsWrittenByItsKind)
+{
+    struct Case {
+        const char* type;
+        const char* colour;     // after Execute
+        double distance, height;
+        int32_t ignoreBg;
+    };
+    // The rows are set to: snow Red, fog Blue 40 m ignoring the background, ground fog Green
+    // 1.5 m high 25 m far; the stored values before are White, 1000 m, 2 m, 0.
+    const Case cases[] = {
+        {"None", "White", 1000, 2, 0},
+        {"Snow", "Red", 1000, 2, 0},
+        {"Fog", "Blue", 40, 2, 1},
+        {"FogGround", "Green", 25, 1.5, 0},
+        {"LightScattering", "White", 1000, 2, 0},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ResetCameraEnv(0);
+        ShowAdvEnviron();
+        auto find = [](const char* name) { return adv::Find("AdvEnviron", name); };
+        ZrSelectDropDownListBoxStr2(find("FGroundTypeDropDown"), c.type);
+        ZrSelectDropDownListBoxStr2(find("SnowColorDropDown"), "Red");
+        ZrSelectDropDownListBoxStr2(find("FogColorDropDown"), "Blue");
+        ZrSelectDropDownListBoxStr2(find("FogGroundColorDropDown"), "Green");
+        ZrSetDistFieldInput(find("FogDistanceDF"), 40);
+        ZrSetNonXCheckBoxWidget2(find("FogIncludeCheckBox"), "IgnoreBG", 1, 1);
+        ZrSetDistFieldInput(find("FogGroundDistanceDF"), 25);
+        ZrSetDistFieldInput(find("FogGroundHeightDF"), 1.5);
+        ZrSelectDropDownListBoxStr2(find("ScatteringDropDown"), "Turbulent");
+        ZrSetSliderWidgetValue(find("LightScatteringDensitySlider"), 64);
+        adv::Press("AdvEnviron", "ExecuteButton");
+        EXPECT_FALSE(adv::Open("AdvEnviron"));
+        EXPECT_STREQ(GetCameraEnvFg(), c.type);
+        EXPECT_STREQ(GetCameraEnvFgColor(), c.colour);
+        EXPECT_NEAR(GetCameraEnvFgDistance(), c.distance, 1e-9);
+        EXPECT_NEAR(GetCameraEnvFgHeight(), c.height, 1e-9);
+        EXPECT_EQ(GetCameraEnvFgIgnoreBg(), c.ignoreBg);
+        EXPECT_STREQ(GetCameraEnvFgScatteringType(), "Turbulent");
+        EXPECT_NEAR(GetCameraEnvFgScatteringDensity(), 0.64, 1e-12);
+    }
+    // Cancel after changes writes nothing; the next show has the stored values, Apply disabled.
+    ShowAdvEnviron();
+    ZrSelectDropDownListBoxStr2(adv::Find("AdvEnviron", "FGroundTypeDropDown"), "Snow");
+    adv::Press("AdvEnviron", "CancelButton");
+    EXPECT_STREQ(GetCameraEnvFg(), "LightScattering");
+    ShowAdvEnviron();
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")), "LightScattering");
+    EXPECT_FALSE(adv::Enabled("AdvEnviron", "ApplyButton"));
+    // Apply writes and keeps the dialog open.
+    ZrSelectDropDownListBoxStr2(adv::Find("AdvEnviron", "FGroundTypeDropDown"), "Fog");
+    adv::Press("AdvEnviron", "ApplyButton");
+    EXPECT_TRUE(adv::Open("AdvEnviron"));
+    EXPECT_STREQ(GetCameraEnvFg(), "Fog");
+    EXPECT_FALSE(adv::Enabled("AdvEnviron", "ApplyButton"));
+    // A type no item names shows as no weather.
+    adv::Press("AdvEnviron", "CancelButton");
+    PutCameraEnvFg("Hail");
+    ShowAdvEnviron();
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")), "None");
+    // The render setup dialog's closing takes the weather dialog with it.
+    HideRenderSetup();
+    EXPECT_FALSE(adv::Open("AdvEnviron"));
+}
+
+TEST(RenderSetupMaps, TheDensitySliderShowsTheRoundedPercentage)
+{
+    const std::pair<double, int32_t> cases[] = {{0, 0}, {0.29, 29}, {0.3, 30}, {0.125, 13}, {0.994, 99}, {1, 100}};
+    for (const auto& [density, slider] : cases) EXPECT_EQ(DensityToSlider(density), slider) << density;
+}
+
+TEST(RenderSetupMaps, TheApertureIsKeptBetweenItsBounds)
+{
+    const std::pair<double, double> cases[] = {{1.7, 1.8},   {40, 22},          {5.6, 5.6},
+                                               {1.8, 1.8},   {22, 22},          {22 + 5e-11, 22 + 5e-11},
+                                               {1.8 - 5e-11, 1.8 - 5e-11}, {22 + 2e-10, 22}, {-3, 1.8}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(ClampAperture(in), out) << in;
+}
+
+TEST(RenderSetupMaps, TheMovieSizesAndFieldClamps)
+{
+    const std::pair<int32_t, int32_t> widths[] = {{320, 0}, {640, 1}, {800, 2}, {1024, 3}, {1280, 4}, {500, 1}, {0, 1}};
+    for (const auto& [width, item] : widths) EXPECT_EQ(QtvrSizeItem(width), item) << width;
+    struct Size {
+        int32_t item, width, height;
+        bool known;
+    };
+    const Size sizes[] = {{0, 320, 240, true},  {1, 640, 480, true}, {2, 800, 600, true}, {3, 1024, 768, true},
+                          {4, 1280, 1024, true}, {5, 0, 0, false},   {-1, 0, 0, false}};
+    for (const Size& s : sizes) {
+        int32_t w = -7, h = -7;
+        EXPECT_EQ(QtvrItemSize(s.item, &w, &h), s.known) << s.item;
+        EXPECT_EQ(w, s.width) << s.item;
+        EXPECT_EQ(h, s.height) << s.item;
+    }
+    struct Clamp {
+        QtvrField kind;
+        int32_t in, out;
+    };
+    const Clamp clamps[] = {{QtvrField::PanAngle, 500, 360}, {QtvrField::PanAngle, 300, 300},
+                            {QtvrField::PanAngle, -4, 0},    {QtvrField::Frames, 0, 1},
+                            {QtvrField::Frames, 181, 180},   {QtvrField::Frames, 36, 36},
+                            {QtvrField::TiltAngle, -120, -90}, {QtvrField::TiltAngle, 95, 90},
+                            {QtvrField::TiltAngle, -45, -45}};
+    for (const Clamp& c : clamps) EXPECT_EQ(ClampQtvrField(c.kind, c.in), c.out) << c.in;
+}
+
+// The camera dialog: the aperture follows the depth of field and is kept within its bounds on
+// accept; the projection is offered by the preference read at the build; every Execute marks the
+// scene and the preview for a refresh.
+TEST_F(RenderSetupAdvanced, TheCameraDialogKeepsTheApertureAndOffersTheProjectionByPreference)
+{
+    Open();
+    ASSERT_TRUE(Enabled("AdvancedCameraBTN"));
+    ZrButtonCommand(Wd("AdvancedCameraBTN"));
+    ASSERT_TRUE(adv::Open("AdvCamera"));
+    auto find = [](const char* name) { return adv::Find("AdvCamera", name); };
+    for (const auto& [group, item] : {std::pair {"TranspCheckBox", "Transp"}, {"PostprocessCheck", "DepthOfField"},
+                                      {"PostprocessCheck", "Flare"}})
+        EXPECT_FALSE(ZrIsCheckBoxWidgetSelected2(find(group), item)) << item;
+    EXPECT_STREQ(ZrTextFieldInput(find("ApertureNF")), "5.6");
+    EXPECT_FALSE(adv::Enabled("AdvCamera", "ApertureNF"));
+    EXPECT_FALSE(adv::Enabled("AdvCamera", "ApplyButton"));
+    EXPECT_FALSE(adv::Visible("AdvCamera", "ProjectionCheckBox"));
+    ZrSetNonXCheckBoxWidget2(find("PostprocessCheck"), "DepthOfField", 1, 1);
+    EXPECT_TRUE(adv::Enabled("AdvCamera", "ApertureNF"));
+    EXPECT_TRUE(adv::Enabled("AdvCamera", "ApplyButton"));
+
+    struct Typed {
+        const char* text;
+        const char* shown;
+    };
+    const Typed typed[] = {{"1.7", "1.8"}, {"40", "22.0"}, {"22.00000000001", "22.00000000001"},
+                           {"f8", "5.6"},  {"8", "8"},     {"2.8", "2.8"}};
+    for (const Typed& t : typed) {
+        adv::Type("AdvCamera", "ApertureNF", t.text);
+        EXPECT_STREQ(ZrTextFieldInput(find("ApertureNF")), t.shown) << t.text;
+    }
+    ZrSetNonXCheckBoxWidget2(find("PostprocessCheck"), "Flare", 1, 1);
+    ZrSetNonXCheckBoxWidget2(find("TranspCheckBox"), "Transp", 1, 1);
+    PutPreviewDirty3D(0);
+    adv::Press("AdvCamera", "ApplyButton");
+    EXPECT_TRUE(adv::Open("AdvCamera"));
+    EXPECT_EQ(IsCameraDepthOfField(), 1);
+    EXPECT_EQ(IsCameraFlare(), 1);
+    EXPECT_EQ(IsCameraTransparent(), 1);
+    EXPECT_DOUBLE_EQ(GetCameraAperture(), 2.8);
+    EXPECT_EQ(IsPreviewDirty3D(), 1);
+    // Text that is no number leaves the stored aperture.
+    ZrSetTextFieldInput(find("ApertureNF"), "wide");
+    ZrSetNonXCheckBoxWidget2(find("PostprocessCheck"), "DepthOfField", 0, 1);
+    EXPECT_FALSE(adv::Enabled("AdvCamera", "ApertureNF"));
+    adv::Press("AdvCamera", "ExecuteButton");
+    EXPECT_FALSE(adv::Open("AdvCamera"));
+    EXPECT_DOUBLE_EQ(GetCameraAperture(), 2.8);
+    EXPECT_EQ(IsCameraDepthOfField(), 0);
+    // A stored aperture beyond the bound shows as the bound.
+    PutCameraAperture(30);
+    ShowAdvCamera();
+    EXPECT_STREQ(ZrTextFieldInput(find("ApertureNF")), "22.0");
+    EXPECT_FALSE(adv::Enabled("AdvCamera", "ApplyButton"));
+
+    // The projection, offered or not: built again for each state of the preference.
+    for (const int32_t offered : {1, 0}) {
+        SCOPED_TRACE(offered);
+        adv::Destroy();
+        PutPrefINT("StdCommon", "EnableCameraOrthographic", offered);
+        ShowAdvCamera();
+        EXPECT_EQ(adv::Visible("AdvCamera", "ProjectionCheckBox"), offered == 1);
+        if (offered) {
+            ZrWidget projection = find("ProjectionCheckBox"), transp = find("TranspCheckBox");
+            EXPECT_EQ(ZrGetWidgetY(projection), ZrGetWidgetY(transp) + ZrGetWidgetHeight(transp));
+            ZrSetNonXCheckBoxWidget2(projection, "Orthographic", 1, 1);
+        }
+        adv::Press("AdvCamera", "ExecuteButton");
+        EXPECT_EQ(IsCameraOrthographic(), offered);
+    }
+}
+
+// The movie settings: filled from the stored ones, adapted to the movie kind, fields clamped on
+// accept, Default only shown until Execute.
+TEST_F(RenderSetupAdvanced, TheMovieSettingsFollowTheKindAndKeepTheirRanges)
+{
+    PutPrefINT("ZR", "UseOpenGL", 1);
+    PutQtvrOpenSize(1024, 768);
+    PutQtvrObjectRange(10.7, 350, 12, -30.9, 45, 5);
+    Open();
+    ZrSelectTabControlTabStr(Wd("TabCtrl"), "QuickTimeTab");
+    CheckItem("QTTypeCheckBox", "Panoramic");
+    ASSERT_TRUE(Enabled("QTAdvancedButton"));
+    ZrButtonCommand(Wd("QTAdvancedButton"));
+    ASSERT_TRUE(adv::Open("AdvQTVR"));
+    auto find = [](const char* name) { return adv::Find("AdvQTVR", name); };
+    auto num = [&](const char* name) { return ZrNumericFieldInput(find(name)); };
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(find("OutputResolutionDropDown")), "3");
+    EXPECT_EQ(num("MinRotationHNF"), 10);
+    EXPECT_EQ(num("MaxRotationHNF"), 350);
+    EXPECT_EQ(num("RotationStepsHNF"), 12);
+    EXPECT_EQ(num("MinRotationVNF"), -30);
+    EXPECT_EQ(num("MaxRotationVNF"), 45);
+    EXPECT_EQ(num("RotationStepsVNF"), 5);
+    EXPECT_FALSE(adv::Enabled("AdvQTVR", "ApplyButton"));
+
+    struct Kind {
+        const char* item;
+        bool objectPart, verticalPart, panLabel;
+    };
+    const Kind kinds[] = {{"Panoramic", false, false, true}, {"Object", true, true, false}, {"Simple", true, false, false}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.item);
+        CheckItem("QTTypeCheckBox", k.item);
+        EXPECT_EQ(adv::Enabled("AdvQTVR", "MinRotationHNF"), k.objectPart);
+        EXPECT_EQ(adv::Enabled("AdvQTVR", "RotationStepsVNF"), k.verticalPart);
+        EXPECT_EQ(adv::Enabled("AdvQTVR", "VerticalMSG"), k.verticalPart);
+        EXPECT_EQ(adv::Visible("AdvQTVR", "PanInitialSizeMSG"), k.panLabel);
+        EXPECT_EQ(adv::Visible("AdvQTVR", "ObjOutputResolutionMSG"), !k.panLabel);
+    }
+    CheckItem("QTTypeCheckBox", "Object");
+    struct Typed {
+        const char* field;
+        const char* text;
+        int32_t kept;
+    };
+    const Typed typed[] = {{"MaxRotationHNF", "500", 360}, {"MinRotationHNF", "300", 300},
+                           {"RotationStepsVNF", "0", 1},   {"MinRotationVNF", "-120", -90},
+                           {"RotationStepsHNF", "200", 180}, {"MaxRotationVNF", "x", -90}};
+    for (const Typed& t : typed) {
+        adv::Type("AdvQTVR", t.field, t.text);
+        EXPECT_EQ(num(t.field), t.kept) << t.field << " " << t.text;
+    }
+    EXPECT_TRUE(adv::Enabled("AdvQTVR", "ApplyButton"));
+    // The minimum above the maximum is stored as typed.
+    adv::Press("AdvQTVR", "ApplyButton");
+    int32_t w = 0, h = 0;
+    GetQtvrOpenSize(&w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    double panMin = 0, panMax = 0, tiltMin = 0, tiltMax = 0;
+    int32_t panFrames = 0, tiltFrames = 0;
+    GetQtvrObjectRange(&panMin, &panMax, &panFrames, &tiltMin, &tiltMax, &tiltFrames);
+    EXPECT_EQ(panMin, 300);
+    EXPECT_EQ(panMax, 360);
+    EXPECT_EQ(panFrames, 180);
+    EXPECT_EQ(tiltMin, -90);
+    EXPECT_EQ(tiltMax, -90);
+    EXPECT_EQ(tiltFrames, 1);
+    // Default then Cancel leaves the settings; Default then Execute stores the usual values.
+    adv::Press("AdvQTVR", "DefaultButton");
+    adv::Press("AdvQTVR", "CancelButton");
+    GetQtvrObjectRange(&panMin, &panMax, &panFrames, &tiltMin, &tiltMax, &tiltFrames);
+    EXPECT_EQ(panFrames, 180);
+    ZrButtonCommand(Wd("QTAdvancedButton"));
+    EXPECT_EQ(num("RotationStepsHNF"), 180);
+    adv::Press("AdvQTVR", "DefaultButton");
+    EXPECT_TRUE(adv::Enabled("AdvQTVR", "ApplyButton"));
+    adv::Press("AdvQTVR", "ExecuteButton");
+    EXPECT_FALSE(adv::Open("AdvQTVR"));
+    GetQtvrOpenSize(&w, &h);
+    GetQtvrObjectRange(&panMin, &panMax, &panFrames, &tiltMin, &tiltMax, &tiltFrames);
+    EXPECT_EQ(std::vector<double>({double(w), double(h), panMin, panMax, double(panFrames), tiltMin, tiltMax,
+                                   double(tiltFrames)}),
+              std::vector<double>({320, 240, 0, 360, 36, 0, 90, 20}));
+}
+
+class RenderSetupAdvancedPages : public RenderSetupAdvanced, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* language() const override { return GetParam(); }
+};
+
+// The three dialogs in each language, kept for a person to look at.
+TEST_P(RenderSetupAdvancedPages, TheAdvancedDialogsAreShownInTheLanguage)
+{
+    PutPrefINT("ZR", "UseOpenGL", 1);
+    PutPrefINT("StdCommon", "EnableCameraOrthographic", 1);
+    Open();
+    const bool german = std::string(GetParam()) == "german";
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    PutCameraEnvFg("FogGround");
+    struct Dialog {
+        void (*show)();
+        const char* popup;
+        const char* key;  // a text of the dialog and its two languages
+        const char* english;
+        const char* deutsch;
+    };
+    const Dialog dialogs[] = {
+        {&ShowAdvEnviron, "AdvEnviron", "FogGround", "Ground fog", "Bodennebel"},
+        {&ShowAdvCamera, "AdvCamera", "DepthOfField", "Depth of field", "Sch\xe4rfentiefe"},
+        {&ShowAdvQTVR, "AdvQTVR", "QTVRObjStepsLabel", "Frames", "Bilder"},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.popup);
+        d.show();
+        ASSERT_TRUE(adv::Open(d.popup));
+        EXPECT_STREQ(GetRs((std::string("StdCommon") + d.popup).c_str(), d.key), german ? d.deutsch : d.english);
+        HWND window = adv::Hwnd(d.popup, "Window");
+        // The buttons stand inside the window's client area.
+        RECT client {};
+        GetClientRect(window, &client);
+        for (const char* button : {"ExecuteButton", "CancelButton", "ApplyButton"}) {
+            RECT r {};
+            GetWindowRect(adv::Hwnd(d.popup, button), &r);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_TRUE(IsWindowVisible(adv::Hwnd(d.popup, button))) << button;
+            EXPECT_GE(r.left, 0) << button;
+            EXPECT_LE(r.right, client.right) << button;
+            EXPECT_LE(r.bottom, client.bottom) << button;
+        }
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        EXPECT_GT(SaveWindowBmp(window, dir / (std::string(GetParam()) + "-" + d.popup + ".bmp")), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RenderSetupAdvancedPages, ::testing::Values("en", "german"));
+
+class RenderSetupAdvancedRendered : public RenderSetupRendered {
+protected:
+    void TearDown() override
+    {
+        adv::Destroy();
+        RenderSetupRendered::TearDown();
+    }
+};
+
+// The same photo without weather and in white fog chosen in the weather dialog; the check
+// render3d_setup_check compares the two (the fog's picture lies nearer to white).
+TEST_F(RenderSetupAdvancedRendered, FogFromTheWeatherDialogReachesThePhoto)
+{
+    Open();
+    Choose("PaperSizeDropDown", "A6");
+    Choose("ResolutionDropDown", "72");
+    CheckItem("PaperOrientationCheckBox", "Landscape");
+    CheckItem("ImageQualityCheckBox", "PhotoFull");
+    ZrSelectDropDownListBoxStr2(Wd("BGroundTypeDropDown"), "None");
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    for (const char* weather : {"None", "Fog"}) {
+        SCOPED_TRACE(weather);
+        ZrButtonCommand(Wd("AdvancedEnvButton"));
+        ASSERT_TRUE(adv::Open("AdvEnviron"));
+        ZrSelectDropDownListBoxStr2(adv::Find("AdvEnviron", "FGroundTypeDropDown"), weather);
+        ZrSelectDropDownListBoxStr2(adv::Find("AdvEnviron", "FogColorDropDown"), "White");
+        ZrSetDistFieldInput(adv::Find("AdvEnviron", "FogDistanceDF"), 4);
+        adv::Press("AdvEnviron", "ExecuteButton");
+        EXPECT_STREQ(GetCameraEnvFg(), weather);
+        fs::remove(RenderImageFileName());
+        PressRender();
+        ASSERT_TRUE(fs::exists(RenderImageFileName()));
+        fs::copy_file(RenderImageFileName(), dir / (std::string("weather-") + weather + ".tga"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+// Presses the progress popup's Cancel once the movie has made its first frames: a timer on the
+// popup, which the progress pump serves while the movie runs.
+struct MovieCanceller {
+    static inline HHOOK hook = nullptr;
+    static inline bool armed = false, pressed = false;
+    static void CALLBACK Tick(HWND popup, UINT, UINT_PTR id, DWORD)
+    {
+        if (ZrGetProgressPercent() <= 0) return;
+        KillTimer(popup, id);
+        if (HWND button = FindWindowExA(popup, nullptr, "Button", nullptr)) {
+            SendMessageA(button, BM_CLICK, 0, 0);
+            pressed = true;
+        }
+    }
+    static LRESULT CALLBACK Watch(int code, WPARAM w, LPARAM l)
+    {
+        if (!armed && ZrGetProgressPopup()) {
+            armed = true;
+            SetTimer(reinterpret_cast<HWND>(ZrGetProgressPopup()), 1, 10, &Tick);
+        }
+        return CallNextHookEx(hook, code, w, l);
+    }
+    MovieCanceller()
+    {
+        armed = pressed = false;
+        hook = SetWindowsHookExA(WH_CBT, &Watch, nullptr, GetCurrentThreadId());
+    }
+    ~MovieCanceller() { UnhookWindowsHookEx(hook); }
+};
+
+// An object movie of 4 x 3 frames set in the movie settings (read by qtvr_atoms.py and ffprobe in
+// render3d_setup_check), then a longer one cancelled in its middle: the camera keeps its height,
+// the dialog, the main window and the preview take input again, and the notice of a movie that
+// could not be closed does not come.
+TEST_F(RenderSetupAdvancedRendered, TheObjectMovieIsMadeAndCancelledInItsMiddle)
+{
+    PutPrefINT("ZR", "UseOpenGL", 1);
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    const fs::path file = dir / "object.mov";
+    fs::remove(file);
+    PutQtvrPath(file.string().c_str());
+    Open();
+    ZrSelectTabControlTabStr(Wd("TabCtrl"), "QuickTimeTab");
+    CheckItem("QTTypeCheckBox", "Object");
+    CheckItem("ImageQualityCheckBox", "GouraudShading");
+    ZrButtonCommand(Wd("QTAdvancedButton"));
+    ASSERT_TRUE(adv::Open("AdvQTVR"));
+    ZrSelectDropDownListBox(adv::Find("AdvQTVR", "OutputResolutionDropDown"), 0);
+    for (const auto& [field, text] : {std::pair {"MinRotationHNF", "0"}, {"MaxRotationHNF", "360"},
+                                      {"RotationStepsHNF", "4"}, {"MinRotationVNF", "0"},
+                                      {"MaxRotationVNF", "60"}, {"RotationStepsVNF", "3"}})
+        adv::Type("AdvQTVR", field, text);
+    adv::Press("AdvQTVR", "ExecuteButton");
+    PressRender("QTCreateButton");
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_GT(fs::file_size(file), 1000u);
+    EXPECT_NEAR(Real(camera_, &sp::CameraHeight), 2.6, 1e-9);
+
+    const fs::path cancelled = dir / "object-cancelled.mov";
+    fs::remove(cancelled);
+    PutQtvrPath(cancelled.string().c_str());
+    PutQtvrObjectRange(0, 360, 36, 0, 90, 10);
+    Notices().clear();
+    CloseNotice();  // a notice would be answered and counted
+    {
+        MovieCanceller canceller;
+        PressRender("QTCreateButton");
+        EXPECT_TRUE(canceller.pressed);
+    }
+    EXPECT_EQ(ZrWasProgressCancelled(), 1);
+    EXPECT_FALSE(fs::exists(cancelled)) << "a cancelled movie leaves no file";
+    EXPECT_TRUE(Notices().empty()) << Notices()[0];
+    EXPECT_NEAR(Real(camera_, &sp::CameraHeight), 2.6, 1e-9);
+    EXPECT_TRUE(Enabled("RenderButton"));
+    EXPECT_TRUE(Enabled("QTCreateButton"));
+    EXPECT_TRUE(IsWindowEnabled(main_));
+    EXPECT_EQ(IsPreviewEnabled(), 1);
+}
+
+// The Surfaces button of the environment: the camera selected and the surface dialog on the
+// environment's floor and ceiling, the one that is on chosen (both on: the dialog's own choice).
+TEST_F(RenderSetupAdvanced, TheSurfacesButtonOpensTheFloorOrTheCeiling)
+{
+    Snapper* camera = PlaceCamera(0, 0);
+    PutActiveCamera(camera);
+    Open();
+    struct Case {
+        int floor, roof;
+        const char* current;  // the environment table's current surface, the dialog's own choice
+        const char* chosen;
+    };
+    const Case cases[] = {{1, 0, "Roof", "Floor"}, {0, 1, "Floor", "Roof"}, {1, 1, "Roof", "Roof"},
+                          {1, 1, "Floor", "Floor"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.floor << c.roof << c.current);
+        HideSurfaceDialogs();
+        SetSurfaceTableCurrent(GetCameraEnvSurfaces(), c.current);
+        ZrSetNonXCheckBoxWidget2(Wd("FloorCheckBox"), "Floor", c.floor, 1);
+        ZrSetNonXCheckBoxWidget2(Wd("RoofCheckBox"), "Roof", c.roof, 1);
+        ASSERT_TRUE(Enabled("ColorButton"));
+        ZrButtonCommand(Wd("ColorButton"));
+        ZrWidget window = ZrGetWidgetExact("ZR", "Surface", "Window");
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(ZrIsPopupVisible(window));
+        EXPECT_EQ(GetSelectObj(), camera);
+        SurfaceTable* edited = GetEditedSurfaceTable();
+        ASSERT_NE(edited, nullptr);
+        EXPECT_NE(GetSurface(edited, "Floor"), nullptr);
+        EXPECT_NE(GetSurface(edited, "Roof"), nullptr);
+        EXPECT_STREQ(ZrGetDropDownListBoxSelection2(ZrGetWidgetExact("ZR", "Surface", "SurfaceChoiceDropDown")),
+                     c.chosen);
+    }
+    HideSurfaceDialogs();
+    DestroyWindow(reinterpret_cast<HWND>(ZrGetWidgetExact("ZR", "Surface", "Window")));
+}
+
+// After a reload of the user interface each dialog (the height range too) is built again, where
+// it stood, filled anew.
+TEST_F(RenderSetupAdvanced, EachDialogReopensWhereItStoodAfterAReload)
+{
+    struct Dialog {
+        const char* popup;
+        void (*show)();
+        void (*reopen)(double, double, float, float);
+    };
+    const Dialog dialogs[] = {{"AdvEnviron", &ShowAdvEnviron, &ReopenAdvEnviron},
+                              {"AdvCamera", &ShowAdvCamera, &ReopenAdvCamera},
+                              {"AdvQTVR", &ShowAdvQTVR, &ReopenAdvQTVR},
+                              {"CameraHeight", &ShowCameraHeight, &ReopenCameraHeight}};
+    PutCameraEnvFg("Snow");
+    int n = 0;
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.popup);
+        d.show();
+        HWND before = adv::Hwnd(d.popup, "Window");
+        ASSERT_TRUE(adv::Open(d.popup));
+        // Moved by the user, then noted as the reload notes it.
+        ZrSetWidgetPos(reinterpret_cast<ZrWidget>(before), 40 + 30 * n, 50 + 20 * n);
+        ++n;
+        const RectValue at = ZrGetWidgetRect(reinterpret_cast<ZrWidget>(before));
+        ZrPopupHide(reinterpret_cast<ZrWidget>(before));
+        DestroyWindow(before);
+        d.reopen(at.x, at.y, at.width, at.height);
+        ASSERT_TRUE(adv::Open(d.popup));
+        EXPECT_NE(adv::Hwnd(d.popup, "Window"), before);
+        const RectValue now = ZrGetWidgetRect(adv::Find(d.popup, "Window"));
+        EXPECT_EQ(now.x, at.x);
+        EXPECT_EQ(now.y, at.y);
+        EXPECT_FALSE(adv::Enabled(d.popup, "ApplyButton"));
+    }
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")), "Snow");
+    if (ZrWidget window = adv::Find("CameraHeight", "Window")) {
+        ZrPopupHide(window);
+        DestroyWindow(reinterpret_cast<HWND>(window));
+    }
+}
