@@ -231,15 +231,20 @@ public:
         GetWindowRect(toolbox_, &tb_);
         // The pointer is kept off the page, so no tooltip lies over the entries when it is read.
         SetCursorPos(tb_.right + 600, tb_.bottom - 20);
+        // A page still being painted (or rebuilt at its new width) shows part of its entries.
         harness::Capture page;
+        int pillarRow = -1, floorRow = -1;
+        std::vector<RECT> pillars, floor;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
-            return LowestRow(page, kLightGrey) > LowestRow(page, kGrey) && LowestRow(page, kGrey) > 0;
+            pillarRow = LowestRow(page, kGrey);
+            floorRow = LowestRow(page, kLightGrey);
+            if (pillarRow <= 0 || floorRow <= pillarRow) return false;
+            pillars = BlocksInBand(page, kGrey, pillarRow - 12, pillarRow);
+            floor = BlocksInBand(page, kLightGrey, floorRow - 20, floorRow);
+            return pillars.size() == 2 && !floor.empty();
         });
-        const int pillarRow = LowestRow(page, kGrey), floorRow = LowestRow(page, kLightGrey);
         if (pillarRow < 0 || floorRow <= pillarRow) return Failed("no pillar and floor entries");
-        std::vector<RECT> pillars = BlocksInBand(page, kGrey, pillarRow - 12, pillarRow);
-        std::vector<RECT> floor = BlocksInBand(page, kLightGrey, floorRow - 20, floorRow);
         if (pillars.size() != 2 || floor.empty()) return Failed("not two pillars and a floor");
         POINT wall {};
         std::filesystem::create_directories("artifacts");
