@@ -7,9 +7,9 @@
 // following; a hidden-line render of the room for a picture of 800 x 600, as the render run makes
 // it; the room with 500 spotlights: their lights and render-area tests in gathering, the
 // Spotlight dialog's Apply to "All" of them, and the automatic photograph's own work without its
-// render; a hidden-line capture of 500,000 segments pasted into the
-// plan, its thinned redraw, and the drawing holding it saved and opened again; the furnished room
-// exported as VRML; imported models in the plan: the outline and first redraw of a model of
+// render; a hidden-line capture of 500,000 segments pasted into the plan, its thinned redraw, its
+// print picture swapped in and back, and the drawing holding it saved and opened again; the
+// furnished room exported as VRML; imported models in the plan: the outline and first redraw of a model of
 // 1,000,000 facets, and a redraw of ten imports of one model of 100,000 facets. Prints one line
 // per measurement with its target.
 #include <windows.h>
@@ -38,6 +38,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
@@ -430,6 +431,18 @@ void Paste(const std::filesystem::path& dir)
         FlushUpdates();
     });
     bench::Report("camera3d:   its redraw at the Low detail", redraw, 10, 72);
+    // As a print starts and ends: the full picture swapped in, and the thinned one back.
+    bool swapped = true;
+    const double swap = bench::Median(11, [&](int) {
+        SetPrinting(1);
+        NotifyDrawingTypeChanged(GetCurView());
+        swapped = swapped && GetPropOrNil(pasted, &sp::CameraPasteGraphSave);
+        SetPrinting(0);
+        NotifyDrawingTypeChanged(GetCurView());
+        swapped = swapped && !GetPropOrNil(pasted, &sp::CameraPasteGraphSave);
+    });
+    if (!swapped) std::printf("camera3d: the print picture was not swapped in and back\n");
+    bench::Report("camera3d:   its print picture swapped in and back", swap, 50, 72);
 
     const std::string path = (dir / "paste.zr").string();
     const double save = bench::Median(5, [&](int) { SaveDrawingFile(path.c_str(), 1); });
