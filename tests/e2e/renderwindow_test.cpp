@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -323,13 +322,10 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     EXPECT_EQ(copied.width, 1169) << harness::ReadTextFile((folder / "xclip.txt").string());
     EXPECT_EQ(copied.height, 826);
 
-    // Printed to the tests' queue: CUPS-PDF writes the job, named by its title, into ~/PDF.
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string pdfDir = std::string(home) + "/PDF";
-    const std::string listed = folder.string() + "\\printed-before.txt";
-    RunUnix("ls " + pdfDir, listed);
-    const std::string before = harness::ReadTextFile(listed);
+    // Printed to the tests' queue: CUPS-PDF writes the job, named by its title, into the
+    // user's PDF folder.
+    const std::string pdfDir = "$(getent passwd $(id -un) | cut -d: -f6)/PDF";
+    const std::string before = RunUnix("ls " + pdfDir, folder / "printed-before.txt");
     ASSERT_TRUE(Choose(picture, "P&rint..."));
     ASSERT_NO_FATAL_FAILURE(mainwin::ChoosePaper(process_.pid, "A4"));
     std::string job;
@@ -343,16 +339,16 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
             return !job.empty();
         },
         120000);
-    ASSERT_FALSE(job.empty()) << "no print job in " << pdfDir << "\n" << Log();
-    // Moved to the artifacts once CUPS-PDF has finished it (pdfimages then reads it).
+    ASSERT_FALSE(job.empty()) << "no print job in the PDF folder\n" << Log();
+    // Read once CUPS-PDF has finished it, then moved to the artifacts.
     std::string images;
     WaitUntil(
         [&] {
-            images = RunUnix("pdfimages -list '" + pdfDir + "/" + job + "'", folder / "printed.txt");
+            images = RunUnix("pdfimages -list " + pdfDir + "/'" + job + "'", folder / "printed.txt");
             return images.find("status 0") != std::string::npos;
         },
         60000);
-    RunUnix("mv '" + pdfDir + "/" + job + "' " + UnixPath(folder / "printed.pdf"), folder / "moved.txt");
+    RunUnix("mv " + pdfDir + "/'" + job + "' " + UnixPath(folder / "printed.pdf"), folder / "moved.txt");
     std::istringstream rows(images);
     int pictures = 0;
     for (std::string row; std::getline(rows, row);)
