@@ -175,8 +175,7 @@ protected:
         return popups + harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     }
 
-    // The mode chosen in the render setup and rendered: the render window once its title has
-    // lost the progress (it reads "Picture" alone when the render is done).
+    // The mode chosen in the render setup and rendered: the render window.
     HWND Render(HWND setup, const std::string& mode)
     {
         HWND button = harness::VisibleWithText(setup, "Button", mode);
@@ -192,19 +191,36 @@ protected:
         if (!harness::ClickButton(setup, "Render")) return nullptr;
         HWND picture = VisiblePopup("Picture", 60000);
         if (!picture) return nullptr;
-        if (!WaitUntil([&] { return harness::WindowText(picture) == "Picture"; }, 120000))
-            return nullptr;
+        // The render ends with the main window taking input again.
+        if (!WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }, 120000)) return nullptr;
         return picture;
     }
 
-    // An entry of the render window's Picture menu chosen with the keyboard.
+    // An entry of the render window's Picture menu chosen with the keyboard, once it is not
+    // greyed: the entries wait for the render to end.
     bool Choose(HWND picture, const std::string& entry)
     {
-        SetForegroundWindow(picture);
-        if (!WaitUntil([&] { return GetForegroundWindow() == picture; }, 5000)) return false;
-        mainwin::AltLetter('P');
-        if (!WaitForPopupMenu(process_.pid, 3000)) return false;
-        if (!harness::HighlightMenuEntry(picture, entry)) return false;
+        auto state = [&] {
+            SetForegroundWindow(picture);
+            if (!WaitUntil([&] { return GetForegroundWindow() == picture; }, 5000)) return 0;
+            mainwin::AltLetter('P');
+            if (!WaitForPopupMenu(process_.pid, 3000)) return 0;
+            harness::Spied shown;
+            if (harness::Spy(picture, &shown))
+                for (const harness::SpiedMenuItem& item : shown.popup)
+                    if (item.text == entry) return item.grayed ? 1 : 2;
+            return 0;
+        };
+        int found = 0;
+        WaitUntil(
+            [&] {
+                if ((found = state()) == 2) return true;
+                for (int i = 0; i < 2; i++) mainwin::Press(VK_ESCAPE);
+                Sleep(300);
+                return false;
+            },
+            120000);
+        if (found != 2 || !harness::HighlightMenuEntry(picture, entry)) return false;
         mainwin::Press(VK_RETURN);
         return true;
     }
@@ -394,8 +410,9 @@ TEST_F(RenderWindowE2E, RenderSettingsSurviveARestartAndTravelWithTheDrawing)
     PlaceCamera(entries.at("Olympus_OM1"), camera, spot);
     HWND setup = OpenSetup(camera);
     ASSERT_NE(setup, nullptr) << Log();
-    ASSERT_NE(CheckedModes(setup), "Hidden lines;") << "the default mode is the one to be chosen";
-    HWND picture = Render(setup, "Hidden lines");
+    // Hidden lines are the default: another mode is chosen.
+    ASSERT_NE(CheckedModes(setup), "Shaded;");
+    HWND picture = Render(setup, "Shaded");
     ASSERT_NE(picture, nullptr) << Log();
     PostMessageA(picture, WM_CLOSE, 0, 0);
     SetForegroundWindow(window_);
@@ -408,8 +425,8 @@ TEST_F(RenderWindowE2E, RenderSettingsSurviveARestartAndTravelWithTheDrawing)
     PlaceCamera(Entries().at("Olympus_OM1"), camera, spot);
     setup = OpenSetup(camera);
     ASSERT_NE(setup, nullptr) << Log();
-    EXPECT_EQ(CheckedModes(setup), "Hidden lines;") << "the mode did not survive the restart";
-    picture = Render(setup, "Shaded");
+    EXPECT_EQ(CheckedModes(setup), "Shaded;") << "the mode did not survive the restart";
+    picture = Render(setup, "Hidden lines");
     ASSERT_NE(picture, nullptr) << Log();
     PostMessageA(picture, WM_CLOSE, 0, 0);
     PostMessageA(setup, WM_CLOSE, 0, 0);
@@ -420,7 +437,7 @@ TEST_F(RenderWindowE2E, RenderSettingsSurviveARestartAndTravelWithTheDrawing)
     ASSERT_TRUE(harness::WaitForText(window_, "render.zr", 20000));
     setup = OpenSetup(camera);
     ASSERT_NE(setup, nullptr) << "no setup at the saved camera\n" << Log();
-    EXPECT_EQ(CheckedModes(setup), "Hidden lines;") << "the drawing's mode did not come back";
+    EXPECT_EQ(CheckedModes(setup), "Shaded;") << "the drawing's mode did not come back";
     harness::SaveBmp(harness::CaptureWindow(setup), "artifacts/render3d/e2e-setup-reopened.bmp");
     PostMessageA(setup, WM_CLOSE, 0, 0);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
