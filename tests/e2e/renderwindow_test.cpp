@@ -73,7 +73,7 @@ harness::Capture ReadBmp(const std::string& bytes)
     if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return c;
     const size_t offset = u32(10);
     const int w = int(u32(18)), h = int(u32(22));
-    const int bits = int(u32(28) >> 16);
+    const int bits = int(u32(28) & 0xFFFF);
     if (w <= 0 || h == 0 || (bits != 24 && bits != 32)) return c;
     const int rows = h < 0 ? -h : h;
     const size_t stride = (size_t(w) * (bits / 8) + 3) / 4 * 4;
@@ -377,11 +377,18 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     harness::SaveBmp(harness::CaptureWindow(picture), (folder / "lines-window.bmp").string());
     for (const char* name : {"drawing.emf", "drawing.pdf", "drawing.jpg"})
         ASSERT_TRUE(Save(picture, folder / name));
+    // The drawing's picture is the size of the window's picture canvas, its frame included.
+    HWND canvas = harness::FindChild(picture, "zr-render");
+    ASSERT_NE(canvas, nullptr);
+    RECT shown {};
+    GetWindowRect(canvas, &shown);
 
     // Read by the other tools.
     const std::string checked =
         RunUnix("python3 " + std::string(ZR_E2E_SOURCE) + "/../std/common/t3d/render_saved_check.py " +
-                    UnixPath(folder), folder / "checked.txt");
+                    UnixPath(folder) + " " + std::to_string(shown.right - shown.left) + " " +
+                    std::to_string(shown.bottom - shown.top),
+                folder / "checked.txt");
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
 
     PostMessageA(picture, WM_CLOSE, 0, 0);
