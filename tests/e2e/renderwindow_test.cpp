@@ -184,9 +184,16 @@ protected:
             PostMessageA(old, WM_CLOSE, 0, 0);
             WaitUntil([&] { return !IsWindowVisible(old); });
         }
-        SetForegroundWindow(setup);
-        harness::MouseClickCentre(button);
-        if (!WaitUntil([&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+        // Clicked again while the click has not reached it (the dialog was not yet in front).
+        if (!WaitUntil(
+                [&] {
+                    if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+                    SetForegroundWindow(setup);
+                    harness::MouseClickCentre(button);
+                    return WaitUntil(
+                        [&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
+                },
+                30000))
             return nullptr;
         if (!harness::ClickButton(setup, "Render")) return nullptr;
         HWND picture = VisiblePopup("Picture", 60000);
@@ -251,16 +258,22 @@ protected:
         }
     }
 
-    // The render setup of a double click on the camera's body, below the lens at the point.
+    // The render setup of a double click on the camera's body, below the lens at the point;
+    // the double click is given again while none shows (on a loaded machine its two clicks may
+    // come too far apart). The drawing window is kept when none shows.
     HWND OpenSetup(POINT camera)
     {
-        SetForegroundWindow(window_);
-        planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
         const POINT body {camera.x, camera.y + 50};
-        planner::PointTo(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        return VisiblePopup("Render setup");
+        for (int attempt = 0; attempt < 3; attempt++) {
+            SetForegroundWindow(window_);
+            planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+            planner::PointTo(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            if (HWND setup = VisiblePopup("Render setup", 10000)) return setup;
+        }
+        harness::SaveBmp(harness::CaptureWindow(window_), "artifacts/render3d/e2e-no-setup.bmp");
+        return nullptr;
     }
 
     // The render modes checked in the setup.
