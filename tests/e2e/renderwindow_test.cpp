@@ -419,6 +419,8 @@ TEST_F(RenderWindowE2E, RenderSettingsSurviveARestartAndTravelWithTheDrawing)
     const std::string drawing = sandbox_.Dir() + "\\render.zr";
     POINT camera {}, spot {};
     auto begin = [&](const std::vector<std::string>& args) -> HWND {
+        // The last run's list of entries goes: the page is read from the new run's.
+        fs::remove(sandbox_.UserDataDir() + "\\entries.txt");
         if (!Start(args)) return nullptr;
         camera = POINT {area_.left + 300, area_.top + 420};
         spot = POINT {area_.left + 300, area_.top + 200};
