@@ -150,8 +150,9 @@ strpseq* SaveFilters(bool jpegOnly)
     return filters;
 }
 
-// Asks for a file; the path in a 260-character buffer, false when none was chosen.
-bool ChooseFile(char* path, int* index, bool jpegOnly, ZrWidget owner)
+// Asks for a file; the path in the caller's buffer, false when none was chosen. The buffer is
+// taken by its array type so that the default name is written with its whole size.
+bool ChooseFile(char (&path)[260], int* index, bool jpegOnly, ZrWidget owner)
 {
     char folder[260] = "";
     ModifyFileName(folder, GetPreviewPictureSavePath(), "h");

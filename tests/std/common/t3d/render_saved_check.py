@@ -3,7 +3,7 @@
 read by tools of their own: a fast photo of a cube on an A4 paper at 100 dots per inch (1169 x 826
 pixels) as JPEG, BMP, TIFF and TGA (ImageMagick's identify), as a PDF (qpdf --check, and
 pdfimages -list: one JPEG image of the picture's size); a hidden-line drawing of it as JPEG and
-PDF (the render window's size, one pixel more each way) and as EMF, the metafile read record by
+PDF (the render window's size, one pixel more each way, or the size given after the folder) and as EMF, the metafile read record by
 record here: a header first whose signature, size and record count match the file, an
 end-of-file record last, and a line record for each of the cube's nine visible edges at least."""
 
@@ -85,8 +85,9 @@ def check_emf(path):
 
 def main():
     folder = sys.argv[1]
+    window = (int(sys.argv[2]), int(sys.argv[3])) if len(sys.argv) > 3 else WINDOW
     sizes = {"picture.jpg": (WIDTH, HEIGHT), "picture.bmp": (WIDTH, HEIGHT),
-             "picture.tif": (WIDTH, HEIGHT), "picture.tga": (WIDTH, HEIGHT), "drawing.jpg": WINDOW}
+             "picture.tif": (WIDTH, HEIGHT), "picture.tga": (WIDTH, HEIGHT), "drawing.jpg": window}
     for name, size in sizes.items():
         path = os.path.join(folder, name)
         if not os.path.exists(path):
@@ -94,7 +95,7 @@ def main():
         if picture_size(path) != size:
             fail(f"{path}: {picture_size(path)}, {size[0]} x {size[1]} wanted")
     check_pdf(os.path.join(folder, "picture.pdf"), (WIDTH, HEIGHT))
-    check_pdf(os.path.join(folder, "drawing.pdf"), WINDOW)
+    check_pdf(os.path.join(folder, "drawing.pdf"), window)
     lines = check_emf(os.path.join(folder, "drawing.emf"))
     print(f"render_saved_check: pictures {WIDTH} x {HEIGHT}, two PDFs of one JPEG, "
           f"{lines} line records in the EMF")
