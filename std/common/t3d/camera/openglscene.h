@@ -44,8 +44,6 @@ struct HelpLightPlan {
 };
 bool PlanHelpLights(const Snapper* camera, HelpLightPlan* plan);
 
-// The defaults of the AutoCamera preferences where they are missing (saved when any was).
-void InitAutoCameraPrefs();
 // The camera of the photograph placed for the primitives (kit handles), or null for none; the
 // primitives are destroyed. portrait (or null): 1 when the scene is taller than its diagonal.
 Snapper* AutoCameraFromScene(seq* primitives, int32_t* portrait);
