@@ -20,6 +20,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/redohold.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/autoload.h"
@@ -309,10 +310,12 @@ bool PlanHelpLights(const Snapper* camera, HelpLightPlan* plan)
 OutOfHistory::OutOfHistory()
     : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()), autosave_(IsAutosavePending())
 {
+    HoldRedoHistory();
 }
 
 OutOfHistory::~OutOfHistory()
 {
+    ReleaseRedoHistory();
     if (ownStep_) DiscardUndoStep();
     if (changes_ == 0) SetDrawingModified(0);
     SetAutosavePending(autosave_);

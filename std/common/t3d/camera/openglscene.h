@@ -56,8 +56,8 @@ int32_t AddCameraHelpLights();
 // Every auto-placed camera, sun and spotlight deleted and the view redrawn.
 void RemoveAutoPhotoObjects();
 
-// What the program places is no step of the user's: while this lives, undo, the modified flag and
-// the autosave are kept as they were, also when the work is interrupted.
+// What the program places is no step of the user's: while this lives, undo and redo, the modified
+// flag and the autosave are kept as they were, also when the work is interrupted.
 class OutOfHistory {
 public:
     OutOfHistory();

@@ -774,6 +774,16 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
     const std::string prefs = FileText(prefFile);
     ASSERT_FALSE(prefs.empty());
     CommitUndoStep();
+    // An edit taken back (undo makes the object anew: one the checks below do not hold): its
+    // redo outlives the photographs.
+    Snapper* edited = Place(Class("Box3D"), -1, -1, 0, 4);
+    CommitUndoStep();
+    UndoChangeObj(edited);
+    PutRealProp(edited, &zcs::width, 0.5);
+    EndUndoStep();
+    CommitUndoStep();
+    Undo();
+    ASSERT_EQ(HasRedo(), 1);
     SetDrawingModified(0);
     const size_t steps = GetUndoList().size();
     const int32_t objects = CountViewObjects(GetCurView());
@@ -841,6 +851,7 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
         EXPECT_EQ(FileText(prefFile), prefs) << "pref.dat keeps the user's render settings";
         CommitUndoStep();
         EXPECT_EQ(GetUndoList().size(), steps) << "no undo step";
+        EXPECT_EQ(HasRedo(), 1) << "the redo is kept";
         EXPECT_EQ(GetChangeCount(), 0) << "the drawing is not marked changed";
         ASSERT_EQ(SaveDrawingFile(after.string().c_str(), 1), 1);
         EXPECT_TRUE(FileText(after) == drawing) << "the saved drawing is byte for byte the same";
