@@ -412,12 +412,7 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     DropAimed(entries.at("Spotlight"), at(480, 400), at(480, 250));
     Drop(entries.at("Sun"), at(420, 100));
     Keep(harness::CaptureWindow(window_), "lights-placed");
-    // A first photograph stores the automatic camera's defaults (in pref.dat and the drawing);
-    // then nothing selected, as the photographs leave it.
-    fs::remove(ImageFile());
-    SetForegroundWindow(window_);
-    planner::ClickAt(fast);
-    EXPECT_GT(RenderedPicture("photo-first").width, 0);
+    // Nothing selected, as the photographs leave it.
     SetForegroundWindow(window_);
     planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
     const std::string withLights = folder + "\\lights.zr";
@@ -428,7 +423,7 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     const std::string prefs = Bytes(prefFile);
     ASSERT_FALSE(prefs.empty());
 
-    // Each photo button twice: a picture every time, the fast one in Gouraud shading at the
+    // Each photo button twice, the first photograph of the run among them: a picture every time, the fast one in Gouraud shading at the
     // size of the window, the full photo on A4 at 100 dpi.
     const struct {
         POINT button;
@@ -451,8 +446,9 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     EXPECT_TRUE(Bytes(prefFile) == prefs) << "the photographs changed pref.dat";
     const std::string again = folder + "\\again.zr";
     ASSERT_TRUE(SaveAs(again));
-    // Kept for a reader of the drawing: the two saves' sections differ in length (an open
-    // question; the objects are compared when the drawing is closed below).
+    // Kept for a reader of the drawing: the two saves hold the same records, but the box is
+    // listed in another place (an open question; the objects are compared when the drawing is
+    // closed below).
     fs::copy_file(withLights, "artifacts/lights/before-photographs.zr",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(again, "artifacts/lights/after-photographs.zr",

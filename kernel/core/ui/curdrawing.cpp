@@ -1,4 +1,5 @@
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/redohold.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,7 @@ int32_t gPricePending = 0;
 int32_t gPendingPriceValid = 0;
 double gToolboxZoom = 0;
 RedoClearer gRedoClearer = nullptr;
+int32_t gRedoHeld = 0;
 ActiveToolboxPkgSource gActivePkg = nullptr;
 
 intptr_t Word(const void* p) { return reinterpret_cast<intptr_t>(p); }
@@ -297,6 +299,11 @@ intptr_t TranslateEnum(const char* packageName, intptr_t a, intptr_t b)
 // ---- Change state ----
 
 void SetRedoClearer(RedoClearer clear) { gRedoClearer = clear; }
+void HoldRedoHistory() { gRedoHeld++; }
+void ReleaseRedoHistory()
+{
+    if (gRedoHeld > 0) gRedoHeld--;
+}
 
 void SetDrawingModified(int32_t flag)
 {
@@ -305,7 +312,7 @@ void SetDrawingModified(int32_t flag)
         InvalidatePrice();
         gDrawing->changeCount++;
         int32_t (*undoing)() = ModelHooks().isUndoing;
-        if (gRedoClearer && !(undoing && undoing())) gRedoClearer();
+        if (gRedoClearer && gRedoHeld == 0 && !(undoing && undoing())) gRedoClearer();
     } else {
         gDrawing->changeCount = 0;
     }

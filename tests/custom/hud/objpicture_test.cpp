@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/capture.h"
 #include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
@@ -99,6 +100,33 @@ protected:
         return dc;
     }
 };
+
+// A picture of the drawing or of some of its objects leaves the view's order as it was: it
+// decides what lies on top and the order a saved drawing lists its objects in.
+TEST_F(ObjPicture, APictureKeepsTheOrderOfTheObjects)
+{
+    std::vector<Snapper*> placed;
+    SnapperClass* board = Board("Order", 0.5, 0.5, kBoard);
+    for (int i = 0; i < 12; i++) placed.push_back(Place(board, (i % 4) * 0.6, (i / 4) * 0.6));
+    auto order = [] {
+        std::vector<Snapper*> objs;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) objs.push_back(e->link->obj);
+        return objs;
+    };
+    const std::vector<Snapper*> before = order();
+    ASSERT_EQ(before.size(), placed.size());
+    ZrFreeDIB(RenderDrawingToDIB(60, 40));
+    EXPECT_EQ(order(), before) << "the whole drawing";
+    HashSet* set = SetOf({placed[1], placed[5], placed[8], placed[10]});
+    ZrFreeDIB(RenderObjectsToDIB(set, 60, 40, 0));
+    DeleteHash(set);
+    // The pictured ones among themselves as they were (newest first).
+    std::vector<Snapper*> pictured;
+    for (Snapper* obj : order())
+        if (obj == placed[1] || obj == placed[5] || obj == placed[8] || obj == placed[10])
+            pictured.push_back(obj);
+    EXPECT_EQ(pictured, (std::vector<Snapper*> {placed[10], placed[8], placed[5], placed[1]}));
+}
 
 // A board rendered into a picture: the larger ratio decides the scale and the board lies centred
 // along the other side.

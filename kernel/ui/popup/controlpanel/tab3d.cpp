@@ -297,32 +297,54 @@ int32_t ReadSelectedInt(const char* name)
 
 void SetSurfaceSelectRGBOpener(void (*show)()) { gShowSurfaceSelectRGB = show; }
 
+namespace {
+
+struct IntDefault {
+    const char* name;
+    int32_t value;
+};
+const IntDefault kIntDefaults[] = {{"AutoCameraAmbientBrightness", 600},
+                                   {"AutoCameraSpotlightBrightness", 40},
+                                   {"AutoCameraAngle", 45},
+                                   {"AutoCameraHeightActive", 1},
+                                   {"AutoCameraAmbientRGB_R", 255},
+                                   {"AutoCameraAmbientRGB_G", 255},
+                                   {"AutoCameraAmbientRGB_B", 255},
+                                   {"AutoCameraFloor", 1}};
+const char* const kTextPrefs[] = {"AutoCameraAmbientColor", "AutoCameraBackground"};
+constexpr double kHeightDefault = 2;
+constexpr const char* kTextDefault = "White";
+
+int32_t IntOrDefault(const char* name)
+{
+    if (HasPref(kPrefPkg, name)) return GetPrefINT(kPrefPkg, name);
+    for (const IntDefault& d : kIntDefaults)
+        if (strcmp(d.name, name) == 0) return d.value;
+    return 0;
+}
+
+char* TextOrDefault(const char* name)
+{
+    return Copy(HasPref(kPrefPkg, name) ? GetPrefSTR(kPrefPkg, name) : kTextDefault);
+}
+
+}  // namespace
+
 void EnsureAutoCameraDefaults()
 {
-    struct IntPref {
-        const char* name;
-        int32_t value;
-    } ints[] = {{"AutoCameraAmbientBrightness", 600},
-                {"AutoCameraSpotlightBrightness", 40},
-                {"AutoCameraAngle", 45},
-                {"AutoCameraHeightActive", 1},
-                {"AutoCameraAmbientRGB_R", 255},
-                {"AutoCameraAmbientRGB_G", 255},
-                {"AutoCameraAmbientRGB_B", 255},
-                {"AutoCameraFloor", 1}};
     bool changed = false;
-    for (const IntPref& p : ints)
+    for (const IntDefault& p : kIntDefaults)
         if (!HasPref(kPrefPkg, p.name)) {
             PutPrefINT(kPrefPkg, p.name, p.value);
             changed = true;
         }
     if (!HasPref(kPrefPkg, "AutoCameraHeight")) {
-        PutPrefREAL(kPrefPkg, "AutoCameraHeight", 2);
+        PutPrefREAL(kPrefPkg, "AutoCameraHeight", kHeightDefault);
         changed = true;
     }
-    for (const char* name : {"AutoCameraAmbientColor", "AutoCameraBackground"})
+    for (const char* name : kTextPrefs)
         if (!HasPref(kPrefPkg, name)) {
-            PutPrefSTR(kPrefPkg, name, "White");
+            PutPrefSTR(kPrefPkg, name, kTextDefault);
             changed = true;
         }
     if (changed) SavePrefs();
@@ -330,18 +352,20 @@ void EnsureAutoCameraDefaults()
 
 AutoCameraSettings* GetAutoCameraSettings()
 {
+    // An absent preference reads as its default: reading stores nothing.
     auto* s = static_cast<AutoCameraSettings*>(calloc(1, sizeof(AutoCameraSettings)));
-    s->ambientBrightness = GetPrefINT(kPrefPkg, "AutoCameraAmbientBrightness");
-    s->ambientColor = Copy(GetPrefSTR(kPrefPkg, "AutoCameraAmbientColor"));
-    s->spotlightBrightness = GetPrefINT(kPrefPkg, "AutoCameraSpotlightBrightness");
-    s->angle = GetPrefINT(kPrefPkg, "AutoCameraAngle");
-    s->height = GetPrefREAL(kPrefPkg, "AutoCameraHeight");
-    s->autoHeight = GetPrefINT(kPrefPkg, "AutoCameraHeightActive");
-    s->red = GetPrefINT(kPrefPkg, "AutoCameraAmbientRGB_R");
-    s->green = GetPrefINT(kPrefPkg, "AutoCameraAmbientRGB_G");
-    s->blue = GetPrefINT(kPrefPkg, "AutoCameraAmbientRGB_B");
-    s->floor = GetPrefINT(kPrefPkg, "AutoCameraFloor");
-    s->background = Copy(GetPrefSTR(kPrefPkg, "AutoCameraBackground"));
+    s->ambientBrightness = IntOrDefault("AutoCameraAmbientBrightness");
+    s->ambientColor = TextOrDefault("AutoCameraAmbientColor");
+    s->spotlightBrightness = IntOrDefault("AutoCameraSpotlightBrightness");
+    s->angle = IntOrDefault("AutoCameraAngle");
+    s->height = HasPref(kPrefPkg, "AutoCameraHeight") ? GetPrefREAL(kPrefPkg, "AutoCameraHeight")
+                                                      : kHeightDefault;
+    s->autoHeight = IntOrDefault("AutoCameraHeightActive");
+    s->red = IntOrDefault("AutoCameraAmbientRGB_R");
+    s->green = IntOrDefault("AutoCameraAmbientRGB_G");
+    s->blue = IntOrDefault("AutoCameraAmbientRGB_B");
+    s->floor = IntOrDefault("AutoCameraFloor");
+    s->background = TextOrDefault("AutoCameraBackground");
     return s;
 }
 

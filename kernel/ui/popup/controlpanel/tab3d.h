@@ -25,6 +25,7 @@ struct AutoCameraSettings {
 };
 // Stores every absent preference with its default and writes pref.dat.
 void EnsureAutoCameraDefaults();
+// The settings from the preferences, an absent one as its default (nothing is stored).
 AutoCameraSettings* GetAutoCameraSettings();
 void PutAutoCameraSettings(const AutoCameraSettings* settings);
 void FreeAutoCameraSettings(AutoCameraSettings* settings);

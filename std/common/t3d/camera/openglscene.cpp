@@ -20,6 +20,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/redohold.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/autoload.h"
@@ -181,11 +182,28 @@ private:
     std::vector<Off> off_;
 };
 
-// The snapshots of the environment and render settings, and the cursor, given back on every way
-// out; the auto objects deleted.
+// The wait cursor, and the update step once the photograph has left the history: what the step
+// shows (the unsaved mark among it) sees the drawing as it was.
+class PhotoEnd {
+public:
+    PhotoEnd() : pushed_(ZrPushCursor(ZR_CURSOR_WAIT) != 0) { }
+    ~PhotoEnd()
+    {
+        FlushUpdates();
+        if (pushed_) ZrPopCursor();
+    }
+    PhotoEnd(const PhotoEnd&) = delete;
+    PhotoEnd& operator=(const PhotoEnd&) = delete;
+
+private:
+    bool pushed_;
+};
+
+// The snapshots of the environment and render settings given back on every way out; the auto
+// objects deleted.
 class PhotoRun {
 public:
-    PhotoRun() : pushed_(ZrPushCursor(ZR_CURSOR_WAIT) != 0)
+    PhotoRun()
     {
         SnapshotCameraEnv();
         SnapshotCameraSettings();
@@ -199,14 +217,9 @@ public:
         FlushDeadpool();
         RestoreCameraEnvSnapshot();
         RestoreCameraSettingsSnapshot();
-        FlushUpdates();
-        if (pushed_) ZrPopCursor();
     }
     PhotoRun(const PhotoRun&) = delete;
     PhotoRun& operator=(const PhotoRun&) = delete;
-
-private:
-    bool pushed_;
 };
 
 struct SeqOwner {
@@ -297,10 +310,12 @@ bool PlanHelpLights(const Snapper* camera, HelpLightPlan* plan)
 OutOfHistory::OutOfHistory()
     : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()), autosave_(IsAutosavePending())
 {
+    HoldRedoHistory();
 }
 
 OutOfHistory::~OutOfHistory()
 {
+    ReleaseRedoHistory();
     if (ownStep_) DiscardUndoStep();
     if (changes_ == 0) SetDrawingModified(0);
     SetAutosavePending(autosave_);
@@ -309,7 +324,6 @@ OutOfHistory::~OutOfHistory()
 AutoCameraForExport::AutoCameraForExport()
 {
     if (GetActiveCamera()) return;
-    InitAutoCameraPrefs();
     try {
         SeqOwner primitives(500);
         GatherRenderScene(0, 5, primitives.s, nullptr);
@@ -327,8 +341,6 @@ AutoCameraForExport::~AutoCameraForExport()
     PutActiveCamera(nullptr);
     RemoveAutoPhotoObjects();
 }
-
-void InitAutoCameraPrefs() { EnsureAutoCameraDefaults(); }
 
 Snapper* AutoCameraFromScene(seq* primitives, int32_t* portrait)
 {
@@ -378,10 +390,12 @@ Snapper* AutoCameraFromScene(seq* primitives, int32_t* portrait)
 
 void RunAutoPhoto(const char* renderModeName, int32_t initialWire)
 {
+    PhotoEnd end;
     OutOfHistory history;
     PhotoRun run;
     Reset3D();
-    InitAutoCameraPrefs();
+    // The automatic camera's settings are read with their defaults, not stored: pref.dat stays
+    // as it was.
     SeqOwner primitives(500), lights(100);
     GatherRenderScene(0, 5, primitives.s, lights.s);
     LightsOff off;

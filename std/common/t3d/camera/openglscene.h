@@ -44,8 +44,6 @@ struct HelpLightPlan {
 };
 bool PlanHelpLights(const Snapper* camera, HelpLightPlan* plan);
 
-// The defaults of the AutoCamera preferences where they are missing (saved when any was).
-void InitAutoCameraPrefs();
 // The camera of the photograph placed for the primitives (kit handles), or null for none; the
 // primitives are destroyed. portrait (or null): 1 when the scene is taller than its diagonal.
 Snapper* AutoCameraFromScene(seq* primitives, int32_t* portrait);
@@ -58,8 +56,8 @@ int32_t AddCameraHelpLights();
 // Every auto-placed camera, sun and spotlight deleted and the view redrawn.
 void RemoveAutoPhotoObjects();
 
-// What the program places is no step of the user's: while this lives, undo, the modified flag and
-// the autosave are kept as they were, also when the work is interrupted.
+// What the program places is no step of the user's: while this lives, undo and redo, the modified
+// flag and the autosave are kept as they were, also when the work is interrupted.
 class OutOfHistory {
 public:
     OutOfHistory();

@@ -34,6 +34,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -61,6 +62,7 @@
 #include "std/common/t3d/sun/class.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -700,6 +702,21 @@ struct DuringPhoto {
 };
 DuringPhoto gDuring;
 
+// What the update steps saw last: the unsaved mark and the info controls are redone there.
+struct SeenByUpdates {
+    bool watching = false;
+    int steps = 0;
+    int32_t changes = -1;
+};
+SeenByUpdates gSeen;
+
+void SeeTheUpdateStep()
+{
+    if (!gSeen.watching) return;
+    gSeen.steps++;
+    gSeen.changes = GetChangeCount();
+}
+
 intptr_t SeeThePhotograph(PopupCallArgs*)
 {
     gDuring.calls++;
@@ -745,16 +762,41 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
     PutCameraScreen("Small");
     PutCameraEnvHasRoof(1);
     PutCameraEnvBg("ClearSky");
-    InitAutoCameraPrefs();
+    // A first photograph: the automatic camera's settings were never stored.
+    for (const char* name : {"AutoCameraAmbientBrightness", "AutoCameraAmbientColor",
+                             "AutoCameraSpotlightBrightness", "AutoCameraAngle", "AutoCameraHeight",
+                             "AutoCameraHeightActive", "AutoCameraAmbientRGB_R",
+                             "AutoCameraAmbientRGB_G", "AutoCameraAmbientRGB_B", "AutoCameraFloor",
+                             "AutoCameraBackground"})
+        RemovePref("StdCommon", name);
     ASSERT_EQ(SaveCameraSettingsPrefs(), 0);
     const fs::path prefFile = fs::path(GetUserDataDir()) / "pref.dat";
     const std::string prefs = FileText(prefFile);
     ASSERT_FALSE(prefs.empty());
     CommitUndoStep();
+    // An edit taken back (undo makes the object anew: one the checks below do not hold): its
+    // redo outlives the photographs.
+    Snapper* edited = Place(Class("Box3D"), -1, -1, 0, 4);
+    CommitUndoStep();
+    UndoChangeObj(edited);
+    PutRealProp(edited, &zcs::width, 0.5);
+    EndUndoStep();
+    CommitUndoStep();
+    Undo();
+    ASSERT_EQ(HasRedo(), 1);
     SetDrawingModified(0);
     const size_t steps = GetUndoList().size();
     const int32_t objects = CountViewObjects(GetCurView());
+    const TempDir saves("autophoto");
+    const fs::path before = saves.path() / "before.zr", after = saves.path() / "after.zr";
+    ASSERT_EQ(SaveDrawingFile(before.string().c_str(), 1), 1);
+    const std::string drawing = FileText(before);
+    ASSERT_FALSE(drawing.empty());
+    SetDrawingModified(0);
     PutPopupCallback("StdCommon", "MainRenderWindow", &SeeThePhotograph);
+    static bool seeing = false;
+    if (!seeing) PutUpdateCallback(&SeeTheUpdateStep);
+    seeing = true;
     const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "autophoto";
     fs::create_directories(dir);
 
@@ -772,12 +814,17 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
         gDuring.interrupt = run.interrupt;
         fs::remove(RenderImageFileName());
         bool unwound = false;
+        gSeen = {};
+        gSeen.watching = true;
         try {
             RecoveryScope recovery;
             RunAutoPhoto(run.mode, run.wire);
         } catch (const ZrUnwind&) {
             unwound = true;
         }
+        gSeen.watching = false;
+        EXPECT_GT(gSeen.steps, 0);
+        EXPECT_EQ(gSeen.changes, 0) << "the last update step shows the drawing unchanged";
         EXPECT_EQ(unwound, run.interrupt);
         EXPECT_EQ(gDuring.calls, 1);
         EXPECT_EQ(gDuring.autoObjects, 4) << "a camera, a sun and two spotlights";
@@ -804,7 +851,11 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
         EXPECT_EQ(FileText(prefFile), prefs) << "pref.dat keeps the user's render settings";
         CommitUndoStep();
         EXPECT_EQ(GetUndoList().size(), steps) << "no undo step";
+        EXPECT_EQ(HasRedo(), 1) << "the redo is kept";
         EXPECT_EQ(GetChangeCount(), 0) << "the drawing is not marked changed";
+        ASSERT_EQ(SaveDrawingFile(after.string().c_str(), 1), 1);
+        EXPECT_TRUE(FileText(after) == drawing) << "the saved drawing is byte for byte the same";
+        SetDrawingModified(0);
     }
     PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
 }
