@@ -173,7 +173,8 @@ protected:
     {
         std::map<std::string, std::vector<double>> values;
         if (!StateHolds(part)) return values;
-        std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt"));
+        std::istringstream in(
+            harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt"));
         std::string first, line, word;
         std::getline(in, first);
         std::getline(in, line);
@@ -203,8 +204,8 @@ protected:
     }
 
     // The probe's report once the value of its line holds the condition, else nothing.
-    std::map<std::string, std::vector<double>> CameraStateWhen(const std::string& name,
-                                                               const std::function<bool(double)>& holds)
+    std::map<std::string, std::vector<double>>
+    CameraStateWhen(const std::string& name, const std::function<bool(double)>& holds)
     {
         std::map<std::string, std::vector<double>> state;
         if (WaitUntil([&] {
@@ -218,7 +219,8 @@ protected:
     int UndoSteps()
     {
         if (!StateHolds(" steps ")) return -1;
-        std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt"));
+        std::istringstream in(
+            harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt"));
         std::string word;
         int steps = -1;
         while (in >> word)
@@ -250,7 +252,8 @@ protected:
         for (int i = 1; i <= steps; i++) {
             Key(VK_CONTROL, true);
             Sleep(30);
-            planner::PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            planner::PointTo(from.x + (to.x - from.x) * i / steps,
+                             from.y + (to.y - from.y) * i / steps);
         }
         harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
         Sleep(300);
@@ -447,8 +450,10 @@ TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoe
     ASSERT_GE(body.x, 0) << "the plan does not show the camera";
     planner::ClickAt(body);
     const auto placed = CameraState("cameras 1 active ");
-    ASSERT_EQ(placed.count("distance"), 1u) << harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
-    const double d0 = placed.at("distance")[0], h0 = placed.at("height")[0], t0 = placed.at("target")[0];
+    ASSERT_EQ(placed.count("distance"), 1u)
+        << harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
+    const double d0 = placed.at("distance")[0], h0 = placed.at("height")[0],
+                 t0 = placed.at("target")[0];
     const int steps0 = UndoSteps();
     ASSERT_GE(steps0, 2);
     Keep(harness::CaptureWindow(drawing_), "handles-selected");
@@ -466,7 +471,8 @@ TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoe
                        LONG(std::lround(eye.y + (target.y - eye.y) * 0.2 / d0))};
     ASSERT_GT(std::hypot(close.x - eye.x, close.y - eye.y), 0.1 * perMetre);
     planner::DragFromTo(target, close);
-    auto shortest = CameraStateWhen("distance", [](double d) { return std::fabs(d - 0.35) < 1e-4; });
+    auto shortest =
+        CameraStateWhen("distance", [](double d) { return std::fabs(d - 0.35) < 1e-4; });
     ASSERT_EQ(shortest.count("distance"), 1u);
     EXPECT_NEAR(shortest.at("distance")[0], 0.35, 1e-4) << "the target handle went below its limit";
     EXPECT_EQ(UndoSteps(), steps0 + 1) << "the drag is not one undo step";
@@ -477,8 +483,9 @@ TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoe
         while (std::getline(in, line)) last = line;
         return last;
     };
-    EXPECT_TRUE(WaitUntil([&] { return lastStatus().find("Distance to target 350 mm") != std::string::npos; }))
-        << lastStatus();
+    EXPECT_TRUE(WaitUntil([&] {
+        return lastStatus().find("Distance to target 350 mm") != std::string::npos;
+    })) << lastStatus();
     Keep(harness::CaptureWindow(drawing_), "target-at-limit");
 
     // The back handle dragged up with Ctrl: both heights move by the same whole centimetres.
