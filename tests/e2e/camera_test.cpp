@@ -166,17 +166,16 @@ protected:
         return found;
     }
 
-    // The active camera's line of the probe's drawing-state.txt once the first line holds the
-    // part: each word with the numbers after it ("distance" 2.1, "back" 300 466...). The
+    // The probe's camera-state.txt (the active camera) once drawing-state.txt holds the part:
+    // each word with the numbers after it ("distance" 2.1, "back" 300 466...). The
     // handles' places are turned into the screen's pixels.
     std::map<std::string, std::vector<double>> CameraState(const std::string& part)
     {
         std::map<std::string, std::vector<double>> values;
         if (!StateHolds(part)) return values;
         std::istringstream in(
-            harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt"));
-        std::string first, line, word;
-        std::getline(in, first);
+            harness::ReadTextFile(sandbox_.UserDataDir() + "\\camera-state.txt"));
+        std::string line, word;
         std::getline(in, line);
         std::istringstream words(line);
         words >> word;

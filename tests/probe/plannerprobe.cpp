@@ -35,10 +35,10 @@
 //                  each update step that changed it: "unsaved" and whether the drawing holds
 //                  unsaved changes, "steps" and its undo steps, "objects" and its objects,
 //                  "cameras" and its cameras, "active" and where the active camera stands in
-//                  the drawing canvas's pixels (x y), "none" for none; for an active camera a
-//                  second line: "camera", its target distance, height and target height (m),
-//                  whether its clipping planes show (1) or not (0), then where its target, back
-//                  and near handles are (x y).
+//                  the drawing canvas's pixels (x y), "none" for none; and camera-state.txt
+//                  for an active camera: "camera", its target distance, height and target
+//                  height (m), whether its clipping planes show (1) or not (0), then where its
+//                  target, back and near handles are (x y).
 //   zrplan label   the page offers a label (RText) too, listed in entries.txt after the others,
 //                  and each box a point in its middle that labels tie to.
 //                  With report also labels.txt when the program quits: per label its position,
@@ -1028,9 +1028,11 @@ void WriteDrawingState()
     const std::string text = "unsaved " + std::to_string(IsDrawingUnsaved()) + " steps " +
                              std::to_string(GetUndoList().size()) + " objects " +
                              std::to_string(objects) + " cameras " + std::to_string(cameras) +
-                             " active " + active + "\n" + handles;
-    if (text == last) return;
-    last = text;
+                             " active " + active + "\n";
+    if (text + handles == last) return;
+    last = text + handles;
+    // The camera's line first, so that it is as new as the state the tests wait for.
+    WriteWhole(std::string(GetUserDataDir()) + "\\camera-state.txt", handles);
     WriteWhole(std::string(GetUserDataDir()) + "\\drawing-state.txt", text);
 }
 
