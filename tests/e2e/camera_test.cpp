@@ -5,13 +5,19 @@
 // as a hidden-line picture drawn by lads.dll; closed, it opens again at a double click on the
 // camera, with the render setup dialog beside it. Of two cameras the one placed last is active;
 // selected and deleted, the other becomes active; the drawing saved and opened again has its
-// camera, and no active one. Pictures are kept under artifacts/camera.
+// camera, and no active one. The target handle stops at 0.35 m, a Ctrl-drag of the back handle
+// moves both heights by whole centimetres, Ctrl+Z takes both drags back; with the clipping planes
+// on, a click on the near handle turns that plane on, a second one off again. Pictures are kept
+// under artifacts/camera.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/harness/inproc.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -108,6 +114,16 @@ protected:
         return bodies;
     }
 
+    // The middle of the one camera's body (its pink may come in pieces), or -1 -1.
+    POINT BodyOfOne()
+    {
+        const std::vector<RECT> pieces = CameraBodies();
+        if (pieces.empty()) return POINT {-1, -1};
+        RECT all = pieces.front();
+        for (const RECT& r : pieces) UnionRect(&all, &all, &r);
+        return planner::Centre(all);
+    }
+
     // Where the active camera stands ("x y" in the canvas's pixels), as the probe's
     // drawing-state.txt says once it holds the part.
     std::string ActiveCamera(const std::string& part)
@@ -148,6 +164,100 @@ protected:
             },
             timeoutMs);
         return found;
+    }
+
+    // The probe's camera-state.txt (the active camera) once drawing-state.txt holds the part:
+    // each word with the numbers after it ("distance" 2.1, "back" 300 466...). The
+    // handles' places are turned into the screen's pixels.
+    std::map<std::string, std::vector<double>> CameraState(const std::string& part)
+    {
+        std::map<std::string, std::vector<double>> values;
+        if (!StateHolds(part)) return values;
+        std::istringstream in(
+            harness::ReadTextFile(sandbox_.UserDataDir() + "\\camera-state.txt"));
+        std::string line, word;
+        std::getline(in, line);
+        std::istringstream words(line);
+        words >> word;
+        if (word != "camera") return values;
+        std::vector<double>* current = nullptr;
+        while (words >> word) {
+            char* end = nullptr;
+            const double number = std::strtod(word.c_str(), &end);
+            if (end && *end == '\0' && current)
+                current->push_back(number);
+            else
+                current = &values[word];
+        }
+        return values;
+    }
+
+    POINT HandleAt(const std::map<std::string, std::vector<double>>& state, const std::string& name)
+    {
+        POINT p {-1, -1};
+        auto it = state.find(name);
+        if (it == state.end() || it->second.size() != 2) return p;
+        p = POINT {LONG(it->second[0]), LONG(it->second[1])};
+        ClientToScreen(drawing_, &p);
+        return p;
+    }
+
+    // The probe's report once the value of its line holds the condition, else nothing.
+    std::map<std::string, std::vector<double>>
+    CameraStateWhen(const std::string& name, const std::function<bool(double)>& holds)
+    {
+        std::map<std::string, std::vector<double>> state;
+        if (WaitUntil([&] {
+                state = CameraState("cameras 1 active ");
+                return state.count(name) && state[name].size() == 1 && holds(state[name][0]);
+            }))
+            return state;
+        return {};
+    }
+
+    int UndoSteps()
+    {
+        if (!StateHolds(" steps ")) return -1;
+        std::istringstream in(
+            harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt"));
+        std::string word;
+        int steps = -1;
+        while (in >> word)
+            if (word == "steps") in >> steps;
+        return steps;
+    }
+
+    static void Key(WORD key, bool down)
+    {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &in, sizeof in);
+        Sleep(60);
+    }
+
+    // A drag with Ctrl held. Under Wine a pointer move takes the modifiers' state from the
+    // display, which never sees the keys the tests press: the key goes down once the pointer
+    // rests at the start and again before every step (as the multi-selection's tests do).
+    void CtrlDrag(POINT from, POINT to)
+    {
+        planner::PointTo(from.x, from.y);
+        Key(VK_CONTROL, true);
+        Sleep(150);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        const int steps = 12;
+        for (int i = 1; i <= steps; i++) {
+            Key(VK_CONTROL, true);
+            Sleep(30);
+            planner::PointTo(from.x + (to.x - from.x) * i / steps,
+                             from.y + (to.y - from.y) * i / steps);
+        }
+        harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+        Sleep(300);
+        Key(VK_CONTROL, false);
+        Sleep(150);
     }
 
     std::string Log()
@@ -315,6 +425,141 @@ TEST_F(CameraE2E, TheOtherOfTwoCamerasBecomesActiveAndAReopenedDrawingHasNoActiv
     EXPECT_TRUE(StateHolds("objects 2 cameras 1 active none"));
     Keep(harness::CaptureWindow(drawing_), "reopened");
     EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoesOff)
+{
+    ASSERT_TRUE(Start({"report", "entries", "camera"}));
+    const std::map<std::string, POINT> entries = Entries();
+    for (const char* name : {"Olympus_OM1", "Box3D"})
+        ASSERT_EQ(entries.count(name), 1u) << "the page does not offer " << name;
+    auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
+    const POINT box = at(300, 200), camera = at(300, 420);
+    Drop(entries, "Box3D", box);
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    PlaceCamera(entries, camera, box);
+    // Selected by a click on its body, so that its handles show.
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+    const POINT body = BodyOfOne();
+    ASSERT_GE(body.x, 0) << "the plan does not show the camera";
+    planner::ClickAt(body);
+    const auto placed = CameraState("cameras 1 active ");
+    ASSERT_EQ(placed.count("distance"), 1u)
+        << harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
+    const double d0 = placed.at("distance")[0], h0 = placed.at("height")[0],
+                 t0 = placed.at("target")[0];
+    const int steps0 = UndoSteps();
+    ASSERT_GE(steps0, 2);
+    Keep(harness::CaptureWindow(drawing_), "handles-selected");
+
+    // The target handle dragged to 0.2 m before the camera: the distance stops at 0.35 m.
+    const POINT target = HandleAt(placed, "direction");
+    POINT eye {};
+    std::istringstream active(ActiveCamera("cameras 1 active "));
+    active >> eye.x >> eye.y;
+    ClientToScreen(drawing_, &eye);
+    const double pixels = std::hypot(target.x - eye.x, target.y - eye.y);
+    ASSERT_GT(pixels, 20) << "the target handle is not away from the camera";
+    const double perMetre = pixels / d0;
+    const POINT close {LONG(std::lround(eye.x + (target.x - eye.x) * 0.2 / d0)),
+                       LONG(std::lround(eye.y + (target.y - eye.y) * 0.2 / d0))};
+    ASSERT_GT(std::hypot(close.x - eye.x, close.y - eye.y), 0.1 * perMetre);
+    planner::DragFromTo(target, close);
+    auto shortest =
+        CameraStateWhen("distance", [](double d) { return std::fabs(d - 0.35) < 1e-4; });
+    ASSERT_EQ(shortest.count("distance"), 1u);
+    EXPECT_NEAR(shortest.at("distance")[0], 0.35, 1e-4) << "the target handle went below its limit";
+    EXPECT_EQ(UndoSteps(), steps0 + 1) << "the drag is not one undo step";
+    const std::string statusFile = sandbox_.UserDataDir() + "\\status-texts.txt";
+    auto lastStatus = [&] {
+        std::istringstream in(harness::ReadTextFile(statusFile));
+        std::string line, last;
+        while (std::getline(in, line)) last = line;
+        return last;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        return lastStatus().find("Distance to target 350 mm") != std::string::npos;
+    })) << lastStatus();
+    Keep(harness::CaptureWindow(drawing_), "target-at-limit");
+
+    // The back handle dragged up with Ctrl: both heights move by the same whole centimetres.
+    // (Under Wine some steps of the drag come without Ctrl and move the camera instead.)
+    const POINT back = HandleAt(shortest, "back");
+    ASSERT_GE(back.x, 0) << "no back handle in the report";
+    SetForegroundWindow(window_);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
+    CtrlDrag(back, POINT {back.x, back.y - 40});
+    auto raised = CameraStateWhen("height", [&](double h) { return std::fabs(h - h0) > 1e-3; });
+    ASSERT_EQ(raised.count("height"), 1u)
+        << "the Ctrl-drag left the heights: " << lastStatus() << "\n"
+        << harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
+    const double h1 = raised.at("height")[0], t1 = raised.at("target")[0];
+    EXPECT_NEAR(h1 * 100, std::round(h1 * 100), 1e-2) << h1;
+    EXPECT_NEAR(t1 * 100, std::round(t1 * 100), 1e-2) << t1;
+    EXPECT_NEAR(h1 - t1, h0 - t0, 1e-4) << "the pair's difference changed";
+    EXPECT_EQ(UndoSteps(), steps0 + 2);
+    Keep(harness::CaptureWindow(window_), "heights-changed");
+
+    // Ctrl+Z twice: the heights, then the distance, as they were.
+    for (int i = 0; i < 2; i++) {
+        SetForegroundWindow(window_);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(StateHolds(" steps " + std::to_string(steps0 + 1 - i) + " "));
+    }
+    auto restored = CameraStateWhen("distance", [&](double d) { return std::fabs(d - d0) < 1e-4; });
+    ASSERT_EQ(restored.count("distance"), 1u);
+    EXPECT_NEAR(restored.at("distance")[0], d0, 1e-4);
+    EXPECT_NEAR(restored.at("height")[0], h0, 1e-4);
+    EXPECT_NEAR(restored.at("target")[0], t0, 1e-4);
+
+    // The clipping planes on from the camera's context menu; a click on the near handle turns
+    // that plane on or off, which the status line tells.
+    SetForegroundWindow(window_);
+    const POINT again = BodyOfOne();
+    ASSERT_GE(again.x, 0);
+    planner::ClickAt(again, true);
+    ASSERT_NE(WaitForPopupMenu(process_.pid, 5000), nullptr) << "no context menu on the camera";
+    ASSERT_TRUE(harness::HighlightMenuEntry(window_, "&Clipping planes"));
+    planner::Keys({VK_RETURN});
+    auto clipping = CameraStateWhen("clipping", [](double on) { return on == 1; });
+    ASSERT_EQ(clipping.count("clipping"), 1u);
+    ASSERT_EQ(clipping.at("clipping")[0], 1) << "the clipping planes did not come on";
+    const POINT nearHandle = HandleAt(clipping, "near");
+    ASSERT_GE(nearHandle.x, 0) << "no near handle in the report";
+    // The handle's grey square drawn nearest to where the report puts it (a few pixels off).
+    const harness::Capture shown = harness::CaptureWindow(drawing_);
+    Keep(shown, "clipping-on");
+    POINT square {-1, -1};
+    double nearest = 15;
+    for (const RECT& r : planner::ColourBlocks(shown, 0xDCDCDC)) {
+        const POINT c = planner::Centre(planner::ToScreen(drawing_, r));
+        const double off = std::hypot(c.x - nearHandle.x, c.y - nearHandle.y);
+        if (off < nearest) nearest = off, square = c;
+    }
+    ASSERT_GE(square.x, 0) << "no handle drawn near " << nearHandle.x << " " << nearHandle.y;
+    // A new camera's planes are off: the first click turns the near one on, the second off.
+    SetForegroundWindow(window_);
+    planner::ClickAt(square);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string last = lastStatus();
+        return last.find("Near plane 500 mm") != std::string::npos &&
+               last.find("Far plane off") != std::string::npos;
+    })) << lastStatus();
+    Keep(harness::CaptureWindow(window_), "near-plane-on");
+    // Apart by more than a double click's time, so that the second is a click of its own.
+    Sleep(GetDoubleClickTime() + 200);
+    planner::ClickAt(square);
+    EXPECT_TRUE(WaitUntil([&] { return lastStatus().find("Near plane off") != std::string::npos; }))
+        << lastStatus();
+    Keep(harness::CaptureWindow(window_), "near-plane-off");
+
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;

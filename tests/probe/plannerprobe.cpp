@@ -35,7 +35,10 @@
 //                  each update step that changed it: "unsaved" and whether the drawing holds
 //                  unsaved changes, "steps" and its undo steps, "objects" and its objects,
 //                  "cameras" and its cameras, "active" and where the active camera stands in
-//                  the drawing canvas's pixels (x y), "none" for none.
+//                  the drawing canvas's pixels (x y), "none" for none; and camera-state.txt
+//                  for an active camera: "camera", its target distance, height and target
+//                  height (m), whether its clipping planes show (1) or not (0), then where its
+//                  target, back and near handles are (x y).
 //   zrplan label   the page offers a label (RText) too, listed in entries.txt after the others,
 //                  and each box a point in its middle that labels tie to.
 //                  With report also labels.txt when the program quits: per label its position,
@@ -191,6 +194,7 @@
 #include "std/common/room/room.h"
 #include "std/common/select/multisel.h"
 #include "std/common/snapshot/snapshot.h"
+#include "std/common/stdsyms.h"
 #include "std/common/t3d/import/import3d.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/rtext.h"
@@ -993,7 +997,7 @@ void WriteDrawingState()
 {
     static std::string last;
     int objects = 0, cameras = 0;
-    std::string active = "none";
+    std::string active = "none", handles;
     View* view = GetCurView();
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
@@ -1004,13 +1008,31 @@ void WriteDrawingState()
         if (obj != GetActiveCamera()) continue;
         const PointValue at = ModelToScreen(view, obj->p);
         active = std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
+        char line[200];
+        std::snprintf(line, sizeof line, "camera distance %.4f height %.4f target %.4f clipping %d",
+                      GetRealPropOrZero(obj, &StdCommonProp::CameraTargetDistance),
+                      GetRealPropOrZero(obj, &StdCommonProp::CameraHeight),
+                      GetRealPropOrZero(obj, &StdCommonProp::CameraTargetHeight),
+                      GetPropOrNil(obj, &StdCommonProp::CameraDoVolumeClipping) ? 1 : 0);
+        handles = line;
+        for (auto [name, symbol] : {std::pair {"direction", &StdCommonZname::CameraDirection},
+                                    {"back", &StdCommonZname::CameraBackMove},
+                                    {"near", &StdCommonZname::CameraNearClipping}}) {
+            if (!FindSnap(obj, symbol)) continue;
+            const PointValue h = ModelToScreen(view, GetSnapGlobalPos(obj, symbol));
+            handles += std::string(" ") + name + " " + std::to_string(std::lround(h.x)) + " " +
+                       std::to_string(std::lround(h.y));
+        }
+        handles += "\n";
     }
     const std::string text = "unsaved " + std::to_string(IsDrawingUnsaved()) + " steps " +
                              std::to_string(GetUndoList().size()) + " objects " +
                              std::to_string(objects) + " cameras " + std::to_string(cameras) +
                              " active " + active + "\n";
-    if (text == last) return;
-    last = text;
+    if (text + handles == last) return;
+    last = text + handles;
+    // The camera's line first, so that it is as new as the state the tests wait for.
+    WriteWhole(std::string(GetUserDataDir()) + "\\camera-state.txt", handles);
     WriteWhole(std::string(GetUserDataDir()) + "\\drawing-state.txt", text);
 }
 
