@@ -69,17 +69,7 @@ protected:
 
     std::map<std::string, POINT> Entries()
     {
-        std::map<std::string, POINT> entries;
-        const std::string list = sandbox_.UserDataDir() + "\\entries.txt";
-        if (!WaitUntil([&] { return !harness::ReadTextFile(list).empty(); })) return entries;
-        std::istringstream in(harness::ReadTextFile(list));
-        std::string name;
-        POINT p {};
-        while (in >> name >> p.x >> p.y) {
-            ClientToScreen(toolbox_, &p);
-            entries[name] = p;
-        }
-        return entries;
+        return planner::ReadEntries(sandbox_.UserDataDir() + "\\entries.txt", toolbox_);
     }
 
     // The entry taken and dropped at the point.

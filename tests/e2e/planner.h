@@ -253,11 +253,12 @@ constexpr unsigned kBoxColour = 0xDEC496;
 
 // The entries the probe started with "entries" listed in that file (toolbox pixels), in screen
 // coordinates by class; empty when the list did not come.
-inline std::map<std::string, POINT> ReadEntries(const std::string& list, HWND toolbox)
+inline std::map<std::string, POINT> ReadEntries(const std::string& list, HWND toolbox,
+                                                DWORD timeoutMs = 10000)
 {
     std::map<std::string, POINT> entries;
     std::string text;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(100))
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(100))
         if (!(text = harness::ReadTextFile(list)).empty()) break;
     std::istringstream in(text);
     std::string name;
