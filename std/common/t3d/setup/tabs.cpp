@@ -210,10 +210,10 @@ void SliderHeightTo(const char* field, EnumSym property, int position)
 {
     const double h = SliderToHeight3D(position);
     if (ZrWidget w = W(field)) ZrSetDistFieldInput(w, h);
+    // Filling shows the camera's own heights and never moves it.
     Snapper* camera = Camera();
-    if (!camera) return;
+    if (!camera || gFilling) return;
     PutRealProp(camera, property, h);
-    if (gFilling) return;
     NotifyCameraChanged();
     RemoveTimer(&FlushAfterSlider);
     PutTimer(&FlushAfterSlider, 1);
