@@ -218,16 +218,22 @@ void PlaceBoxes()
     if (!w) return;
     // Side by side with a gap, clear of the toolbox that lies over the drawing's left part. The
     // places are fixed in the model first: a window still settling its size between two drops
-    // moves the view, and pixels taken before it would put the second box onto the first. A
-    // window not yet at its size gets the gap of a wide one, or the second box snaps onto the
-    // first.
+    // moves the view, and pixels taken before it would put the second box onto the first. The
+    // gap is at least 2.2 m of the model, whatever the view's zoom while the window is still
+    // settling: a closer second box snaps onto the first.
     const double width = GetWindowWidth(w);
-    const double step = std::max(0.2 * width, 170.0);
+    const PointValue first = WindowModelPoint(w, MakePoint(width * 0.45, 150));
+    const PointValue next = WindowModelPoint(w, MakePoint(width * 0.65, 150));
+    double dx = next.x - first.x, dy = next.y - first.y;
+    const double gap = std::hypot(dx, dy);
+    if (gap < 2.2) {
+        dx = gap > 0 ? dx * 2.2 / gap : 2.2;
+        dy = gap > 0 ? dy * 2.2 / gap : 0;
+    }
     int32_t count = 0;
     const TestBoxKind* kinds = GetTestBoxKinds(&count);
     std::vector<PointValue> places;
-    for (int32_t i = 0; i < count; i++)
-        places.push_back(WindowModelPoint(w, MakePoint(width * 0.45 + step * i, 150)));
+    for (int32_t i = 0; i < count; i++) places.push_back(MakePoint(first.x + dx * i, first.y + dy * i));
     for (int32_t i = 0; i < count; i++) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, kinds[i].className);
         View* view = GetWindowView(w);
