@@ -399,9 +399,28 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     fs::remove(ImageFile());
     HWND fastPhoto = harness::VisibleWithText(setup, "Button", "Fast photo");
     ASSERT_NE(fastPhoto, nullptr);
-    SetForegroundWindow(setup);
-    harness::MouseClickCentre(fastPhoto);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(fastPhoto, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    // Clicked again while the click has not reached it (the dialog was not yet in front).
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (SendMessageA(fastPhoto, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+            SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(setup);
+            harness::MouseClickCentre(fastPhoto);
+            return WaitUntil([&] { return SendMessageA(fastPhoto, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+                             2000);
+        },
+        30000))
+        << "the fast photo choice is not taken; under its centre: " << [&] {
+               Keep(harness::CaptureWindow(GetDesktopWindow()), "fast-photo-not-taken");
+               RECT r {};
+               GetWindowRect(fastPhoto, &r);
+               HWND under = WindowFromPoint(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+               char text[128] = "";
+               GetWindowTextA(under, text, sizeof text);
+               return std::string(under == fastPhoto ? "the button" : text) +
+                      (IsWindowEnabled(setup) ? "" : " (the dialog is disabled)") +
+                      (IsWindowEnabled(fastPhoto) ? "" : " (the button is disabled)");
+           }();
     ASSERT_TRUE(harness::ClickButton(setup, "Render"));
     const Picture helpLit = RenderedPicture("render-help-lights");
     EXPECT_GT(helpLit.width, 0) << helpLit.why << "\n" << Log();

@@ -86,7 +86,10 @@ protected:
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         PutRSPkg("DravikMain", "ZR");
-        LoadResFile(ZR_SHIPPED_HOME "/dravik/res/main/zr.res", 0);
+        // Read from the test's own copy: the reader writes its compiled copy beside the file.
+        std::filesystem::copy_file(ZR_SHIPPED_HOME "/dravik/res/main/zr.res",
+                                   dir() / "home/dravik/res/main/zr.res");
+        LoadResFile((dir() / "home/dravik/res/main/zr.res").string().c_str(), 0);
         InitCrashInfo();
     }
     void TearDown() override
