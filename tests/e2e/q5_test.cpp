@@ -211,14 +211,12 @@ TEST_F(Q5E2E, ARunOfThreeFromTheShelvesPageIsPricedAndKeptThroughSaveAndOpen)
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-run.zr";
     ASSERT_TRUE(q.Run().SaveAs(drawing));
     EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
-    const std::string kept = fs::temp_directory_path().string() + "\\q5-run-reopened.zr";
-    fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
+    const ReopenCopy kept(drawing, "q5-run-reopened.zr");
     // Opened with the gable accessories' page, which offers the wheels.
-    Quotation again({"q5", "DravikQ5GableAcc", "report", "level20"}, kept, config);
+    Quotation again({"q5", "DravikQ5GableAcc", "report", "level20"}, kept.Path(), config);
     ASSERT_TRUE(again.Run().Ready());
     const std::string reopened = WaitForReport(
         again, [&](const std::string& r) { return PlanSections(r).size() == run.size(); });
-    fs::remove(kept);
     const std::vector<Section> back = PlanSections(reopened);
     ASSERT_EQ(back.size(), run.size()) << reopened;
     for (size_t i = 0; i < run.size(); ++i) EXPECT_EQ(back[i].Kept(), run[i].Kept()) << i;

@@ -230,12 +230,9 @@ TEST_F(Q5AccE2E, AnAccessoryFitsItsSectionsWidthIsListedAndKeptThroughSaveAndOpe
         const std::string drawing = q.Run().Sandbox().Dir() + "\\q5acc.zr";
         ASSERT_TRUE(q.Run().SaveAs(drawing));
         EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
-        const std::string kept = fs::temp_directory_path().string() + "\\q5acc-reopened.zr";
-        fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
-        Quotation again({"q5", c.page, "report", "level20"}, kept, config);
-        const bool ready = again.Run().Ready();
-        fs::remove(kept);
-        ASSERT_TRUE(ready);
+        const ReopenCopy kept(drawing, "q5acc-reopened.zr");
+        Quotation again({"q5", c.page, "report", "level20"}, kept.Path(), config);
+        ASSERT_TRUE(again.Run().Ready());
         const std::string reopened = WaitForReport(again, [&](const std::string& r) {
             const std::vector<Object> now = Objects(r);
             return Find(now, c.accessory, OnlySection(now)) >= 0;

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <source_location>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,13 +148,14 @@ protected:
     // report, the program's log and a picture of its window.
     static std::vector<Object> WaitFor(Quotation& q,
                                        const std::function<bool(const std::vector<Object>&)>& ok,
-                                       std::string* report = nullptr)
+                                       std::string* report = nullptr,
+                                       std::source_location at = std::source_location::current())
     {
         const std::string text =
             WaitForReport(q, [&](const std::string& r) { return ok(Objects(r)); });
         if (report) *report = text;
         if (!ok(Objects(text))) {
-            ADD_FAILURE() << "not reached; the report:\n"
+            ADD_FAILURE() << "not reached (line " << at.line() << "); the report:\n"
                           << text << "the log:\n"
                           << harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\log.cfg");
             Shot(q.Run().Window(), "not-reached");
@@ -507,12 +509,9 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     // The gables of the group on castors, the section over the desk standing on feet.
     EXPECT_GE(GablePieces(pieces, gables), wheeled);
     EXPECT_EQ(pieces.count(castor) ? pieces.at(castor) : 0.0, 2.0 * wheeled);
-    const std::string kept = fs::temp_directory_path().string() + "\\q5-corner-reopened.zr";
-    fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
-    Quotation again({"q5", "report", "level20"}, kept, config);
-    const bool ready = again.Run().Ready();
-    fs::remove(kept);
-    ASSERT_TRUE(ready);
+    const ReopenCopy kept(drawing, "q5-corner-reopened.zr");
+    Quotation again({"q5", "report", "level20"}, kept.Path(), config);
+    ASSERT_TRUE(again.Run().Ready());
     const std::vector<Object> back = WaitFor(again, [&](const std::vector<Object>& a) {
         return Named(a, "Q5Shelf").size() == 4 && Named(a, "Q5Corner1").size() == 1 &&
                Named(a, "Q5Desk").size() == 1;
@@ -701,12 +700,9 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-supports.zr";
     ASSERT_TRUE(q.Run().SaveAs(drawing));
     EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
-    const std::string kept = fs::temp_directory_path().string() + "\\q5-supports-reopened.zr";
-    fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
-    Quotation again({"q5", "report", "level20"}, kept, config);
-    const bool ready = again.Run().Ready();
-    fs::remove(kept);
-    ASSERT_TRUE(ready);
+    const ReopenCopy kept(drawing, "q5-supports-reopened.zr");
+    Quotation again({"q5", "report", "level20"}, kept.Path(), config);
+    ASSERT_TRUE(again.Run().Ready());
     const std::vector<Object> back = WaitFor(again, [&](const std::vector<Object>& a) {
         const std::vector<int> k = Named(a, "TestCabinet");
         return sections(a).size() == 3 && hung("Vospet", 0)(a) && hung("TestCabinet", 1)(a) &&

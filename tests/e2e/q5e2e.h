@@ -27,6 +27,28 @@ using namespace mainwin;
 using namespace quotation;
 namespace fs = std::filesystem;
 
+// A saved drawing copied to the temporary folder for the next run to open. The copy goes at the
+// end of the scope: the run opens it only after its window shows.
+class ReopenCopy {
+public:
+    ReopenCopy(const std::string& drawing, const std::string& name)
+        : path_(fs::temp_directory_path().string() + "\\" + name)
+    {
+        fs::copy_file(drawing, path_, fs::copy_options::overwrite_existing);
+    }
+    ~ReopenCopy()
+    {
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+    }
+    ReopenCopy(const ReopenCopy&) = delete;
+    ReopenCopy& operator=(const ReopenCopy&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The shipped catalogue, read from the installation's files: article number by key, price by
 // article number, and the gable height codes by height in millimetres.
 struct Catalogue {

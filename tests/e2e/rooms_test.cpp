@@ -146,9 +146,13 @@ std::vector<POINT> PolyCorners(MainWindowRun& run, HWND toolbox)
 // The entry lies between the rectangle's picture and the marker's yellow corner.
 void DrawPolyRoom(MainWindowRun& run, HWND toolbox, const std::vector<POINT>& corners)
 {
-    const harness::Capture page = harness::CaptureWindow(toolbox);
-    std::vector<RECT> rect = RectangleEntry(toolbox);
-    std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
+    // The page may still be painting its entries on a loaded machine.
+    std::vector<RECT> rect, marks;
+    WaitUntil([&] {
+        rect = RectangleEntry(toolbox);
+        marks = planner::ColourBlocks(harness::CaptureWindow(toolbox), 0xFFD000);
+        return rect.size() == 1 && !marks.empty();
+    });
     ASSERT_EQ(rect.size(), 1u);
     ASSERT_GE(marks.size(), 1u);
     const POINT rectAt = planner::Centre(planner::ToScreen(toolbox, rect[0]));
@@ -184,7 +188,8 @@ TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    std::vector<RECT> entry = RectangleEntry(toolbox);
+    std::vector<RECT> entry;
+    WaitUntil([&] { return (entry = RectangleEntry(toolbox)).size() == 1; });
     ASSERT_EQ(entry.size(), 1u) << "the Rectangle entry's picture";
     const POINT take = planner::Centre(planner::ToScreen(toolbox, entry[0]));
     ASSERT_TRUE(BlocksRightOf(window, toolbox, kOutline).empty());
