@@ -239,6 +239,39 @@ void RemoveObjFromViews(Snapper* obj) { RemoveFromAllViews(obj); }
 
 void UnlinkFromView(Snapper* obj) { RemoveLink(obj, 0, false); }
 
+std::vector<Snapper*> ViewOrder(const View* view)
+{
+    std::vector<Snapper*> objs;
+    if (!view || !view->objects) return objs;
+    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
+    return objs;
+}
+
+void PutViewOrder(View* view, const std::vector<Snapper*>& newestFirst)
+{
+    if (!view || !view->objects) return;
+    std::unordered_map<const Snapper*, size_t> place;
+    for (size_t i = 0; i < newestFirst.size(); i++) place.emplace(newestFirst[i], i);
+    std::vector<ViewEntry*> fresh, known(newestFirst.size(), nullptr);
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        auto it = place.find(e->link->obj);
+        if (it == place.end())
+            fresh.push_back(e);
+        else
+            known[it->second] = e;
+    }
+    ViewEntry** at = &view->objects->next;
+    auto append = [&at](ViewEntry* e) {
+        *at = e;
+        e->prev = at;
+        at = &e->next;
+    };
+    for (ViewEntry* e : fresh) append(e);
+    for (ViewEntry* e : known)
+        if (e) append(e);
+    *at = nullptr;
+}
+
 void UnlinkFromViewForget(Snapper* obj)
 {
     UnlinkFromView(obj);

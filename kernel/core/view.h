@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/geom.h"
 
@@ -94,6 +95,11 @@ void RemoveFromAllViews(Snapper* obj);
 void RemoveObjFromViews(Snapper* obj);
 void UnlinkFromView(Snapper* obj);
 void UnlinkFromViewForget(Snapper* obj);
+// The view's objects as it lists them, newest first.
+std::vector<Snapper*> ViewOrder(const View* view);
+// Puts the view's list back in that order: objects that came in since stay in front of them,
+// objects that left are skipped. What lies on top and the order of a saved drawing depend on it.
+void PutViewOrder(View* view, const std::vector<Snapper*>& newestFirst);
 int32_t IsInViewOf(const View* view, const Snapper* obj);
 View* GetObjView(const Snapper* obj);
 CanvasWindow* GetObjWindow(const Snapper* obj);

@@ -465,9 +465,9 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     EXPECT_TRUE(Bytes(prefFile) == prefs) << "the photographs changed pref.dat";
     const std::string again = folder + "\\again.zr";
     ASSERT_TRUE(SaveAs(again));
-    // Kept for a reader of the drawing: the two saves hold the same records, but the box is
-    // listed in another place (an open question; the objects are compared when the drawing is
-    // closed below).
+    // Saved again, the drawing is the same to the byte: the objects' order too, which decides
+    // what lies on top.
+    EXPECT_TRUE(Bytes(again) == Bytes(withLights)) << "the photographs changed the saved drawing";
     fs::copy_file(withLights, "artifacts/lights/before-photographs.zr",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(again, "artifacts/lights/after-photographs.zr",

@@ -40,14 +40,6 @@ ZoomCommandHooks gHooks {};
 int32_t gExtentRetries = 0;
 int32_t gExtentDepth = 0;
 
-// The view's objects, taken before any of them is told: a call may change the view's list.
-std::vector<Snapper*> ViewObjects(View* view)
-{
-    std::vector<Snapper*> objs;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
-    return objs;
-}
-
 // The object at i, the one four places on asked for meanwhile: they lie scattered in memory.
 Snapper* Ahead(const std::vector<Snapper*>& objs, size_t i)
 {
@@ -107,7 +99,8 @@ void ReshapeScaleDependent()
 {
     View* view = GetCurView();
     if (!view) return;
-    std::vector<Snapper*> objs = ViewObjects(view);
+    // Taken before any of them is told: a call may change the view's list.
+    std::vector<Snapper*> objs = ViewOrder(view);
     for (size_t i = 0; i < objs.size(); i++) {
         Snapper* obj = Ahead(objs, i);
         // Only a few classes have such graphs; the others leave the flag unset.
@@ -209,7 +202,8 @@ void CallScaleListeners()
 {
     View* view = GetCurView();
     if (!view) return;
-    std::vector<Snapper*> objs = ViewObjects(view);
+    // Taken before any of them is told: a call may change the view's list.
+    std::vector<Snapper*> objs = ViewOrder(view);
     for (size_t i = 0; i < objs.size(); i++) {
         Snapper* obj = Ahead(objs, i);
         if (!IsAlive(obj)) continue;

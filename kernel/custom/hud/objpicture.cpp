@@ -1,7 +1,7 @@
 #include "kernel/custom/hud/objpicture.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/capture.h"
@@ -46,24 +46,6 @@ std::vector<Member> Members(HashSet* set)
     return out;
 }
 
-// The members as their views list them, newest first.
-std::vector<Member> InViewOrder(const std::vector<Member>& members)
-{
-    std::unordered_map<const Snapper*, size_t> place;
-    std::vector<View*> views;
-    for (const Member& m : members)
-        if (std::find(views.begin(), views.end(), m.home) == views.end()) views.push_back(m.home);
-    for (View* view : views) {
-        size_t n = 0;
-        for (ViewEntry* e = view->objects->next; e; e = e->next) place[e->link->obj] = n++;
-    }
-    std::vector<Member> sorted = members;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const Member& a, const Member& b) {
-        return place[a.obj] < place[b.obj];
-    });
-    return sorted;
-}
-
 // Shown in the view at its own place, found by the view's grid; nothing is drawn now.
 void PutInto(View* view, Snapper* obj)
 {
@@ -98,10 +80,11 @@ public:
         for (const Member& m : members_)
             if (IsFullyAlive(m.obj) && GetObjView(m.obj) == window_->view) RemoveFromView(m.obj, 0);
         ClearRedraw();
-        // Back in the order they stood in (each goes in at the head: the oldest first), so that
-        // what lies on top and what a saved drawing lists first stay as they were.
-        for (auto m = members_.rbegin(); m != members_.rend(); ++m)
-            if (IsFullyAlive(m->obj)) PutInto(m->home, m->obj);
+        for (const Member& m : members_)
+            if (IsFullyAlive(m.obj)) PutInto(m.home, m.obj);
+        // Each went back in at the head: the views' lists as they were, so that what lies on
+        // top and the order a saved drawing lists its objects in stay the same.
+        for (const auto& [home, order] : orders_) PutViewOrder(home, order);
         if (printing_) SetPrinting(wasPrinting_);
         if (window_) {
             // The caller frees the output itself.
@@ -126,7 +109,11 @@ public:
     void Take(const std::vector<Member>& members)
     {
         if (printing_) SetPrinting(1);
-        members_ = InViewOrder(members);
+        members_ = members;
+        for (const Member& m : members_)
+            if (std::none_of(orders_.begin(), orders_.end(),
+                             [&](const auto& o) { return o.first == m.home; }))
+                orders_.emplace_back(m.home, ViewOrder(m.home));
         for (const Member& m : members_) PutInto(view(), m.obj);
     }
 
@@ -143,6 +130,7 @@ private:
     int wasPrinting_ = 0;
     CanvasWindow* window_ = nullptr;
     std::vector<Member> members_;
+    std::vector<std::pair<View*, std::vector<Snapper*>>> orders_;
     Snapper* selectObj_ = nullptr;
     Snap* selectSnap_ = nullptr;
 };

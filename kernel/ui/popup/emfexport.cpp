@@ -369,6 +369,7 @@ int ExportDrawingToEmf(const char* path, int32_t group, double paperWidth, doubl
     Snapper* selectObj = GetWindowSelectObj(GetCurWindow());
     Snap* selectSnap = GetWindowSelectSnap(GetCurWindow());
     std::vector<Member> members;
+    const std::vector<Snapper*> order = ViewOrder(view);
     for (Snapper* obj : objs) {
         View* home = GetObjView(obj);
         if (!home) continue;
@@ -408,6 +409,8 @@ int ExportDrawingToEmf(const char* path, int32_t group, double paperWidth, doubl
         if (m.home->grid) PutInGrid(m.obj);
         Reshape(m.obj);
     }
+    // Each went back in at the head: the list as it was, for what lies on top and the saved order.
+    PutViewOrder(view, order);
     NotifyDrawingTypeChanged(temp);
     w->pixWin = nullptr;
     DeleteCanvasWindow(w);

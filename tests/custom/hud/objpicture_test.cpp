@@ -117,15 +117,12 @@ TEST_F(ObjPicture, APictureKeepsTheOrderOfTheObjects)
     ASSERT_EQ(before.size(), placed.size());
     ZrFreeDIB(RenderDrawingToDIB(60, 40));
     EXPECT_EQ(order(), before) << "the whole drawing";
+    // Some of them: they do not come to the front (a photograph's picture of the solids alone
+    // moved them to the end of the saved drawing).
     HashSet* set = SetOf({placed[1], placed[5], placed[8], placed[10]});
     ZrFreeDIB(RenderObjectsToDIB(set, 60, 40, 0));
     DeleteHash(set);
-    // The pictured ones among themselves as they were (newest first).
-    std::vector<Snapper*> pictured;
-    for (Snapper* obj : order())
-        if (obj == placed[1] || obj == placed[5] || obj == placed[8] || obj == placed[10])
-            pictured.push_back(obj);
-    EXPECT_EQ(pictured, (std::vector<Snapper*> {placed[10], placed[8], placed[5], placed[1]}));
+    EXPECT_EQ(order(), before) << "some of them";
 }
 
 // A board rendered into a picture: the larger ratio decides the scale and the board lies centred

@@ -25,6 +25,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/printzoom.h"
 #include "kernel/ui/popup/emfexport.h"
 #include "tests/support/app_paths.h"
@@ -250,6 +251,7 @@ TEST_F(EmfExportTest, TheDrawingIsFittedToThePaper)
     PutProp(hidden, &zp::DTNotOnPrinter, 1);
     // Nor do hidden ones, which draw nothing.
     PutZVisible(Place(Board("Unseen", 1, 1), -30, -30), 0);
+    const std::vector<Snapper*> order = ViewOrder(GetCurView());
     TempDir dir("emfexport");
     std::string path = (dir.path() / "fit.emf").string();
     struct Case {
@@ -264,8 +266,9 @@ TEST_F(EmfExportTest, TheDrawingIsFittedToThePaper)
         EXPECT_NEAR(GetPrintZoom(), std::max(2.02 / c.h, 4.02 / c.w), 1e-5) << c.orientation;
     }
     EXPECT_NE(ZrReadEnhMetaFile(path.c_str()), nullptr) << ZrEnhMetaFileError();
-    // Every object back in the drawing window.
+    // Every object back in the drawing window, in its place: it decides what lies on top.
     EXPECT_EQ(CountViewObjects(GetCurView()), 3);
+    EXPECT_EQ(ViewOrder(GetCurView()), order);
 }
 
 TEST_F(EmfExportTest, AGroupWithoutSelectionAsksForTheEntireDrawing)
