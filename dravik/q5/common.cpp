@@ -474,6 +474,29 @@ int32_t DravikQ5FindVertLine(Snapper* owner, PointValue p, Attach** out)
         if (DravikQ5IsOnRightVert(owner, p)) return 1;
     }
     const double dO = Real(MainOf(owner), &zcs::depth);
+    int32_t found = 0;
+    DravikQ5WalkRow(owner, [&](Snapper* n) {
+        Snapper* main = MainOf(n);
+        Gables(main, &l, &r);
+        if (Above(dO, Real(main, &zcs::depth))) return false;
+        if (l.draw && DravikQ5IsOnLeftVert(n, p)) {
+            if (out) *out = FindAttach(n, &DravikZname::LeftVert);
+            found = 1;
+            return false;
+        }
+        if (r.draw && DravikQ5IsOnRightVert(n, p)) {
+            if (out) *out = FindAttach(n, &DravikZname::RightVert);
+            found = 1;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+void DravikQ5WalkRow(Snapper* owner, const std::function<bool(Snapper*)>& each)
+{
+    if (!owner) return;
     const double rot = GetObjBaseRot(owner);
     // A connection cycle of a damaged drawing ends the walk where it closes.
     std::vector<Snapper*> visited {owner};
@@ -481,20 +504,9 @@ int32_t DravikQ5FindVertLine(Snapper* owner, PointValue p, Attach** out)
     while (n && std::find(visited.begin(), visited.end(), n) == visited.end()) {
         visited.push_back(n);
         const double a = Normalised(rot - GetObjBaseRot(n));
-        Snapper* main = MainOf(n);
-        Gables(main, &l, &r);
-        if (Above(dO, Real(main, &zcs::depth))) return 0;
-        if (l.draw && DravikQ5IsOnLeftVert(n, p)) {
-            if (out) *out = FindAttach(n, &DravikZname::LeftVert);
-            return 1;
-        }
-        if (r.draw && DravikQ5IsOnRightVert(n, p)) {
-            if (out) *out = FindAttach(n, &DravikZname::RightVert);
-            return 1;
-        }
+        if (!each(n)) return;
         n = FindConnectByAngle(n, a, &zg::dflt);
     }
-    return 0;
 }
 
 int32_t DravikQ5FitsRightGable(Attach* line, PointValue p, double margin)

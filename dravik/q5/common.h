@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
@@ -95,6 +96,9 @@ int32_t DravikQ5IsOnRightVert(Snapper* obj, PointValue p);
 int32_t DravikQ5IsOnLeftVert(Snapper* obj, PointValue p);
 // Along the row of equally deep sections to the right; a section visited again ends the walk.
 int32_t DravikQ5FindVertLine(Snapper* owner, PointValue p, Attach** line);
+// The sections joined to the owner's right by default-group connections, in order, while the
+// function answers true; a section visited again ends the walk.
+void DravikQ5WalkRow(Snapper* owner, const std::function<bool(Snapper*)>& each);
 int32_t DravikQ5FitsRightGable(Attach* line, PointValue p, double margin);
 int32_t DravikQ5IsBeyondGable(Attach* line, PointValue p, int32_t oneSide);
 int32_t DravikQ5FitsDeepGable(PointValue p, Attach* line);

@@ -9,10 +9,12 @@
 
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/gables.h"
+#include "dravik/main/q5hooks.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/q5/class/snapper/straightshelf.h"
 #include "dravik/q5/class/snapper/wallholder.h"
 #include "dravik/q5/class/snapper/wand2gable.h"
 #include "dravik/q5/class/snapper/wandholder.h"
@@ -151,11 +153,17 @@ protected:
         acc_ = ShelfClass("Q5RailTestShelf");
         ASSERT_NE(acc_, nullptr);
         DravikQ5RegisterWallRailHooks();
+        // The main package asks the series which items are rail holders, as at start-up.
+        DravikQ5Hooks main {};
+        main.isWandAccHolder = &IsWandAccHolder;
+        SetDravikQ5Hooks(main);
     }
-    // A vertical accessory of the series with one left snap that fits both gable lines.
-    SnapperClass* ShelfClass(const char* name)
+    // A vertical accessory of the series (or of the base asked) with one left snap that fits both
+    // gable lines.
+    SnapperClass* ShelfClass(const char* name, const char* basePkg = "DravikQ5",
+                             const char* baseName = "VerticalAcc")
     {
-        auto* base = static_cast<SnapperClass*>(GetClass("DravikQ5", "VerticalAcc"));
+        auto* base = static_cast<SnapperClass*>(GetClass(basePkg, baseName));
         if (!base) return nullptr;
         SnapperClass* klass = NewSnapperClass("DravikQ5", name, base, nullptr, nullptr);
         SnapClass* snaps = Pattern("DravikQ5", name);
@@ -171,6 +179,7 @@ protected:
         SetDravikQ5AccHooks({});
         SetQ5Shelf25DHooks({});
         SetDravikQ5UpHooks({});
+        SetDravikQ5Hooks({});
         Q5AccTest::TearDown();
     }
 
@@ -191,18 +200,18 @@ protected:
         Snapper* plan;
         Snapper* elev;
     };
-    // A plan section 0.6 wide at x with its elevation object (at x, 5), the ends on the rail as
-    // asked.
-    Run Section(double x, int32_t leftWall, int32_t rightWall)
+    // A plan section 0.6 wide at x, turned by rot, with its elevation object (at x, elevY), the
+    // ends on the rail as asked.
+    Run Section(double x, int32_t leftWall, int32_t rightWall, double rot = 0, double elevY = 5)
     {
-        Snapper* plan = Plan(x, 0.383, 1.172, 1.172, plan_);
+        Snapper* plan = Plan(x, 0.383, 1.172, 1.172, plan_, rot);
         DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
         PutProp(plan, &DravikProp::LeftIsWand, leftWall);
         PutProp(plan, &DravikProp::RightIsWand, rightWall);
         ReshapeObj(plan);
         auto* klass = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
         EXPECT_NE(klass, nullptr);
-        Snapper* elev = Make(klass, x, 5);
+        Snapper* elev = Make(klass, x, elevY);
         PutProp(elev, &zp::rid, ++sections_);
         PutObjProp(elev, &zp::ref0, plan);
         PutObjProp(plan, &zp::ref, elev);
@@ -215,14 +224,24 @@ protected:
         const LineValue l = GetAttachLineGlobal(FindAttach(elev, name));
         return MakePoint(l.p1.x, l.p1.y - 0.0915 * pitches);
     }
-    // An accessory of the depth hung with its left snap on the section's left line.
-    Snapper* Hang(Snapper* elev, int32_t pitches, double depth)
+    // An accessory of the depth hung with its left snap on the section's left line (or the line
+    // and class asked).
+    Snapper* Hang(Snapper* elev, int32_t pitches, double depth,
+                  EnumSym name = &DravikZname::LeftVert, SnapperClass* klass = nullptr)
     {
-        const PointValue p = OnLine(elev, &DravikZname::LeftVert, pitches);
-        Snapper* acc = Make(acc_, p.x, p.y);
+        const PointValue p = OnLine(elev, name, pitches);
+        Snapper* acc = Make(klass ? klass : acc_, p.x, p.y);
         PutRealProp(acc, &zcs::depth, depth);
         ConnectSnap(acc, elev, FindSnap(acc, &zn::left), &DravikZgroup::vertical);
         return acc;
+    }
+    // Two plan sections joined as they snap: a's end snap on b's end snap.
+    static void Join(const Run& a, EnumSym sideA, const Run& b, EnumSym sideB)
+    {
+        ConnectSnap(a.plan, b.plan, FindSnap(a.plan, sideA), &DravikZgroup::LR2D);
+        FindSnap(b.plan, sideB)->saveGroup = &DravikZgroup::LR2D;
+        ReshapeObj(a.elev);
+        ReshapeObj(b.elev);
     }
     // The hook's call after the accessory connected: both ends at the accessory's height.
     static void Connected(Snapper* acc, Snapper* elev)
@@ -624,6 +643,229 @@ TEST_F(Q5RailTest, TheRailToGablePieceSwitchesASharedGableInOneUndoStep)
     EXPECT_TRUE(IsHashKey(step->changed, reinterpret_cast<intptr_t>(a.plan)));
     EXPECT_TRUE(IsHashKey(step->changed, reinterpret_cast<intptr_t>(b.plan)));
     DiscardUndoStep();
+}
+
+TEST_F(Q5RailTest, TheFacingUprightOfAJoinedSectionAndWhetherItMeetsTheSameSide)
+{
+    const Run a = Section(0, 0, 0);
+    const Run b = Section(0.6, 0, 0);
+    // Turned round at a's left: its left end meets a's left end.
+    const Run m = Section(0, 0, 0, kPi, 9);
+    const PointValue meet = TransformObjPos(a.plan, FindSnap(a.plan, &zn::left)->p);
+    const PointValue now = TransformObjPos(m.plan, FindSnap(m.plan, &zn::left)->p);
+    SetObjPos(m.plan, m.plan->p.x + meet.x - now.x, m.plan->p.y + meet.y - now.y);
+    Join(a, &zn::right, b, &zn::left);
+    Join(a, &zn::left, m, &zn::left);
+    const struct {
+        const char* what;
+        Snapper* asker;
+        EnumSym name;
+        Snapper* facing;  // null: none there
+        EnumSym facingName;
+        int32_t sameSide;
+    } cases[] = {
+        {"a right", a.elev, &DravikZname::RightVert, b.elev, &DravikZname::LeftVert, 0},
+        {"b left", b.elev, &DravikZname::LeftVert, a.elev, &DravikZname::RightVert, 0},
+        {"b left 2", b.elev, &DravikZname::LeftVert2, a.elev, &DravikZname::RightVert2, 0},
+        {"a left", a.elev, &DravikZname::LeftVert, m.elev, &DravikZname::LeftVert, 1},
+        {"m left", m.elev, &DravikZname::LeftVert, a.elev, &DravikZname::LeftVert, 1},
+        {"b right, a free end", b.elev, &DravikZname::RightVert, nullptr, nullptr, -1},
+        {"m right, a free end", m.elev, &DravikZname::RightVert, nullptr, nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t sameSide = -1;
+        Attach* got = DravikGetNeighbourGableAttach(c.asker, c.name, &sameSide);
+        if (!c.facing) {
+            EXPECT_EQ(got, nullptr);
+            continue;
+        }
+        Attach* want = FindAttach(c.facing, c.facingName);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(sameSide, c.sameSide);
+        // The flag may be left out.
+        EXPECT_EQ(DravikGetNeighbourGableAttach(c.asker, c.name, nullptr), want);
+    }
+}
+
+TEST_F(Q5RailTest, AStraightShelfIsRefusedWhereTheNeighboursItemsAreInTheWay)
+{
+    SnapperClass* gableAcc = ShelfClass("Q5RailTestGableAcc", "DravikMain", "DravikGableAcc");
+    ASSERT_NE(gableAcc, nullptr);
+    const struct {
+        const char* what;
+        int32_t bLeftWall;        // b's left end (the shared gable) on the rail
+        EnumSym on;               // the neighbour's item: on a's line, or none
+        int32_t isLeft;           // a gable accessory's side
+        double depth;             // an accessory's reach on the rail
+        int32_t itemPitches, shelfPitches;
+        double shelfDepth;
+        int32_t free;
+    } cases[] = {
+        {"nothing on the neighbour", 0, nullptr, 0, 0, 0, 6, 0.383, 1},
+        // A gable accessory hung into b's bay from a's side of the shared gable.
+        {"gable accessory into the bay", 0, &DravikZname::RightVert, 0, 0, 6, 6, 0.383, 0},
+        {"gable accessory in a's bay", 0, &DravikZname::RightVert, 1, 0, 6, 6, 0.383, 1},
+        {"gable accessory far below", 0, &DravikZname::RightVert, 0, 0, 2, 12, 0.383, 1},
+        // On the rail: a bracket of another reach at the height, put there for a's accessory.
+        {"rail bracket of another reach", 1, &DravikZname::LeftVert, 0, 0.25, 6, 6, 0.383, 0},
+        {"rail bracket shared", 1, &DravikZname::LeftVert, 0, 0.383, 6, 6, 0.383, 1},
+        {"rail bracket far below", 1, &DravikZname::LeftVert, 0, 0.25, 6, 12, 0.383, 1},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run a = Section(x, 0, c.bLeftWall);
+        const Run b = Section(x + 0.6, c.bLeftWall, 0);
+        x += 5;
+        Join(a, &zn::right, b, &zn::left);
+        if (c.on == &DravikZname::RightVert) {
+            Snapper* item = Hang(a.elev, c.itemPitches, 0.383, &DravikZname::RightVert, gableAcc);
+            PutProp(item, &zp::IsLeft, c.isLeft);
+            PutRealProp(item, &zcs::UpThick, 0.02);
+            PutRealProp(item, &zcs::DownThick, 0.03);
+        } else if (c.on) {
+            Snapper* acc = Hang(a.elev, c.itemPitches, c.depth);
+            Connected(acc, a.elev);
+            ASSERT_EQ(Holders(a.elev, &DravikZname::RightVert).size() +
+                          Holders(b.elev, &DravikZname::LeftVert).size(),
+                      1u);
+        }
+        const PointValue p = OnLine(b.elev, &DravikZname::LeftVert, c.shelfPitches);
+        Snapper* shelf = New("StraighShelfClass", p.x, p.y);
+        ASSERT_NE(shelf, nullptr);
+        // As wide as the bay between the two upright lines.
+        PutRealProp(shelf, &zcs::width,
+                    GetAttachLineGlobal(FindAttach(b.elev, &DravikZname::RightVert)).p1.x -
+                        GetAttachLineGlobal(FindAttach(b.elev, &DravikZname::LeftVert)).p1.x);
+        PutRealProp(shelf, &zcs::depth, c.shelfDepth);
+        PutRealProp(shelf, &zcs::UpThick, 0.02);
+        PutRealProp(shelf, &zcs::DownThick, 0.03);
+        EXPECT_EQ(DravikQ5IsShelfFarEndFree(shelf, FindAttach(b.elev, &DravikZname::LeftVert), p.x,
+                                            p.y),
+                  c.free);
+        // The test leaves the line filter as the shelf's own search expects it.
+        EXPECT_DOUBLE_EQ(GetRealProp(shelf, &zcs::UpThick), 0.02);
+        EXPECT_DOUBLE_EQ(GetRealProp(shelf, &zcs::DownThick), 0.03);
+    }
+}
+
+TEST_F(Q5RailTest, AHolderOnTheNeighboursSharedUprightIsDrawnAtTheSectionsEnd)
+{
+    // The elevation objects stand apart: b's left line starts elsewhere than a's right line.
+    const Run a = Section(0, 0, 1);
+    const Run b = Section(0.6, 1, 0, 0, 9);
+    Join(a, &zn::right, b, &zn::left);
+    Snapper* acc = Hang(a.elev, 6, 0.383);
+    Connected(acc, a.elev);
+    std::vector<Snapper*> held = Holders(a.elev, &DravikZname::RightVert);
+    ASSERT_EQ(held.size(), 1u);
+    ASSERT_TRUE(Holders(b.elev, &DravikZname::LeftVert).empty());
+    Snapper* holder = held[0];
+    Attach* mine = FindAttach(b.elev, &DravikZname::LeftVert);
+    Attach* theirs = FindAttach(a.elev, &DravikZname::RightVert);
+    // Where b's line starts in b's picture, moved as the holder sits above a's line start.
+    const PointValue start = GetAttachLineData(mine).p1;
+    const PointValue offset = SubPoint(holder->p, GetAttachLineGlobal(theirs).p1);
+    const RectValue own = GetGraphBounds(GetObjGraph(holder));
+    const struct {
+        const char* what;
+        PointValue shift;
+        int32_t corner;
+    } cases[] = {
+        {"section", MakePoint(0, 0), 0},
+        {"corner leg", MakePoint(0.25, -0.1), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Graph* g = NewGraph();
+        Q5Shelf25DAppendFacingHolders(g, b.elev, 1, 1, c.shift, c.corner);
+        const std::vector<Graph*> drawn = Children(g);
+        ASSERT_EQ(drawn.size(), 1u);
+        const RectValue box = GetGraphBounds(drawn[0]);
+        const PointValue at = AddPoint(AddPoint(start, offset), c.shift);
+        if (!c.corner) {
+            // The holder's own picture, as it draws itself on a's line, moved to that point.
+            EXPECT_NEAR(box.x, own.x + at.x, 1e-6);
+            EXPECT_NEAR(box.y, own.y + at.y, 1e-6);
+            EXPECT_NEAR(box.width, own.width, 1e-6);
+            EXPECT_NEAR(box.height, own.height, 1e-6);
+        } else {
+            // Turned by -45 degrees to the corner's left leg: no longer the upright picture.
+            Graph* turned = MakeWandHolderGraphAt(holder, at, 1, 1, 1);
+            const RectValue want = GetGraphBounds(turned);
+            EXPECT_NEAR(box.x, want.x, 1e-6);
+            EXPECT_NEAR(box.y, want.y, 1e-6);
+            EXPECT_NEAR(box.width, want.width, 1e-6);
+            EXPECT_GT(std::fabs(box.width - own.width), 1e-4);
+            DeleteGraph(turned);
+        }
+        DeleteGraph(g);
+    }
+    // Lines that start at one point: the neighbour's picture shows the holder itself.
+    const Run c = Section(20, 0, 1);
+    const Run d = Section(20.6, 1, 0);
+    Join(c, &zn::right, d, &zn::left);
+    ASSERT_TRUE(IsSamePoint(GetAttachLineGlobal(FindAttach(c.elev, &DravikZname::RightVert)).p1,
+                            GetAttachLineGlobal(FindAttach(d.elev, &DravikZname::LeftVert)).p1));
+    Connected(Hang(c.elev, 6, 0.383), c.elev);
+    ASSERT_EQ(Holders(c.elev, &DravikZname::RightVert).size(), 1u);
+    Graph* g = NewGraph();
+    Q5Shelf25DAppendFacingHolders(g, d.elev, 1, 1, MakePoint(0, 0));
+    EXPECT_TRUE(Children(g).empty());
+    DeleteGraph(g);
+}
+
+TEST_F(Q5RailTest, ADeepShelfFindsTerminalFittingsAcrossTheBayAlongTheRowAndOnTheFacingUpright)
+{
+    SnapperClass* fitting = ShelfClass("TerminalFitting");
+    ASSERT_NE(fitting, nullptr);
+    SnapperClass* shelfClass = ShelfClass("Q5RailTestDeepShelf", "DravikQ5", "StraighShelfClass");
+    ASSERT_NE(shelfClass, nullptr);
+    // Where the fittings stand (pitches up the line; 0: none) and whether the shelf finds them.
+    const struct {
+        const char* what;
+        int32_t own, far, facing, row;
+        int32_t found;
+    } cases[] = {
+        {"a pair across the bay", 6, 6, 0, 0, 1},
+        {"across the bay at another height", 6, 8, 0, 0, 0},
+        {"the next section's left line along the row", 6, 0, 0, 6, 1},
+        {"the row at another height", 6, 0, 0, 8, 0},
+        {"the neighbour's upright facing the left gable", 0, 6, 6, 0, 1},
+        {"nothing on either left line", 0, 6, 0, 0, 0},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run a = Section(x, 0, 0);
+        const Run b = Section(x + 0.6, 0, 0);
+        const Run r = Section(x + 1.2, 0, 0);
+        x += 5;
+        Join(a, &zn::right, b, &zn::left);
+        // The elevation sections stand in a row: b's right end meets r.
+        ConnectBoth(b.elev, r.elev, 0, &zg::dflt);
+        Snapper* want = nullptr;
+        if (c.own) want = Hang(b.elev, c.own, 0.6, &DravikZname::LeftVert, fitting);
+        if (c.far) Hang(b.elev, c.far, 0.6, &DravikZname::RightVert, fitting);
+        if (c.facing) want = Hang(a.elev, c.facing, 0.6, &DravikZname::RightVert, fitting);
+        if (c.row) Hang(r.elev, c.row, 0.6, &DravikZname::LeftVert, fitting);
+        Snapper* shelf = Make(shelfClass, 0, 0);
+        const PointValue asked = OnLine(b.elev, &DravikZname::LeftVert, 7);
+        PointValue q = asked;
+        EXPECT_EQ(DravikQ5SnapToTerminalFittings(FindSnap(shelf, &zn::left),
+                                                 FindAttach(b.elev, &DravikZname::LeftVert),
+                                                 FindAttach(b.elev, &DravikZname::RightVert), 0.6,
+                                                 &q),
+                  c.found);
+        if (c.found) {
+            EXPECT_NEAR(q.x, want->p.x, 1e-9);
+            EXPECT_NEAR(q.y, want->p.y, 1e-9);
+        } else {
+            EXPECT_TRUE(IsSamePoint(q, asked));
+        }
+    }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ void AppendHolders(Graph* g, Snapper* corner, const Inputs& in, double d2)
     for (int32_t left : {1, 0}) {
         const double p = left ? -in.kind->p : in.kind->p;
         Q5Shelf25DAppendFacingHolders(g, corner, left, left ? in.ownL : in.ownR,
-                                      Project(p, -d2, 0));
+                                      Project(p, -d2, 0), 1);
     }
 }
 

@@ -84,9 +84,9 @@ double Q5Shelf25DGableHeightOf(Snapper* reference);
 Graph* Q5Shelf25DRefLabelGraph(const char* text, double x, double y, double z);
 // The wall accessory holders on the neighbour's upright that faces the section's end, where the
 // section's own line of that end starts, moved by the shift; none when both lines start at one
-// point.
+// point. A corner turns them to its legs.
 void Q5Shelf25DAppendFacingHolders(Graph* g, Snapper* section, int32_t left, int32_t lineFlag,
-                                   PointValue shift);
+                                   PointValue shift, int32_t corner = 0);
 // The reshape of an elevation section from its plan section (the reshape slot).
 void Q5Shelf25DReshape(Snapper* section);
 // The reshape nesting of the elevation sections (0 when none runs).
@@ -101,8 +101,10 @@ struct Q5Shelf25DHooks {
     int32_t (*isWandLineBlock)(Snapper* obj);
     void (*insertWandLineBlock)(Snapper* section, double x, double y, int32_t left);
     void (*updateNeighbourAttachPos)(Snapper* obj);
-    // The picture of a wall accessory holder placed at the point (local to the section).
-    Graph* (*wandAccHolderGraph)(Snapper* holder, PointValue at, int32_t lineFlag);
+    // The picture of a wall accessory holder placed at the point (local to the section), turned
+    // to a corner's leg when drawn by a corner.
+    Graph* (*wandAccHolderGraph)(Snapper* holder, PointValue at, int32_t corner, int32_t left,
+                                 int32_t lineFlag);
 };
 void SetQ5Shelf25DHooks(const Q5Shelf25DHooks& hooks);
 const Q5Shelf25DHooks& GetQ5Shelf25DHooks();

@@ -141,7 +141,7 @@ Graph* Q5Shelf25DRefLabelGraph(const char* text, double x, double y, double z)
 }
 
 void Q5Shelf25DAppendFacingHolders(Graph* g, Snapper* s, int32_t left, int32_t lineFlag,
-                                   PointValue shift)
+                                   PointValue shift, int32_t corner)
 {
     if (!g || !s || !gHooks.wandAccHolderGraph) return;
     EnumSym name = left ? &DravikZname::LeftVert : &DravikZname::RightVert;
@@ -160,7 +160,8 @@ void Q5Shelf25DAppendFacingHolders(Graph* g, Snapper* s, int32_t left, int32_t l
         const PointValue local = GetAttachLineData(own).p1;
         const PointValue at =
             AddPoint(AddPoint(local, SubPoint(MakePoint(item->x, item->y), theirs)), shift);
-        AppendGraph(g, gHooks.wandAccHolderGraph(item->snapper, at, lineFlag));
+        AppendGraph(g, gHooks.wandAccHolderGraph(item->snapper, at, corner, corner ? left : 0,
+                                                 lineFlag));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
@@ -11,11 +12,13 @@
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/gables.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
+#include "dravik/q5/class/snapper/wandholder.h"
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
@@ -132,7 +135,11 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     DravikQ5FindShelfFarLine(obj, carrier, q, line, &far);
     double w = 0, d = 0;
     DravikQ5StraightShelfSize(obj, carrier, line, far, &w, &d);
-    gFar = far;
+    // The far line is this placement's only: a later test must not read a line since deleted.
+    struct FarLine {
+        explicit FarLine(Attach* a) { gFar = a; }
+        ~FarLine() { gFar = nullptr; }
+    } keepFar(far);
     PointValue q2 = q;
     const int32_t found = DravikQ5SnapToTerminalFittings(placement->snap, line, far, d, &q2);
     if (GetPropOrNil(obj, &DravikProp::DontSnapOnWand) && DravikQ5IsShelf(main)) {
@@ -457,7 +464,31 @@ int32_t DravikQ5IsShelfFarEndFree(Snapper* shelf, Attach* line, double x, double
     const bool terminal = DravikQ5IsTerminalOrCDShelf(shelf) != 0;
     blocked = blocked || (moved && !terminal);
     if (terminal) return blocked ? 0 : 1;
-    (void)dy;
+    // The same height on the neighbour's upright that faces this one, carried over by the
+    // difference of the two lines' first points, and again on the far line from its first point.
+    auto carried = [&](Attach* on) {
+        const PointValue p1 = GetAttachLineGlobal(on).p1;
+        int32_t b = 0, m = 0;
+        TestAttachPos(shelf, on, MakePoint(p1.x, p1.y + dy), &DravikQ5IsShelfLineObstacle, 4, 0,
+                      &b, &m);
+        return b || m;
+    };
+    int32_t sameSide = 0;
+    Attach* facing = DravikGetNeighbourGableAttach(owner, GetAttachName(line), &sameSide);
+    if (!blocked && facing) {
+        gSide = sameSide;
+        blocked = carried(facing);
+    }
+    if (!blocked && gFar) {
+        gSide = sameSide ? 0 : 1;
+        blocked = carried(gFar);
+    }
+    // On a wall end the rail brackets the shelf needs must clear the items of both uprights.
+    if (!blocked) {
+        int32_t wl = 0, wr = 0;
+        Walls(DravikGetRef0(owner), &wl, &wr);
+        if (wl) blocked = IsWandHolderBlocked(shelf, line, MakePoint(x, y), wl, wr);
+    }
     gSide = 0;
     gCountVertical = 1;
     return blocked ? 0 : 1;
@@ -467,6 +498,12 @@ int32_t DravikQ5IsTerminalOrCDShelf(Snapper* obj)
 {
     return DravikQ5IsA(obj, "TerminalShelf") || DravikQ5IsA(obj, "CDShelf") ? 1 : 0;
 }
+
+namespace {
+
+int32_t IsTerminalFitting(Snapper* obj) { return DravikQ5IsA(obj, "TerminalFitting"); }
+
+}  // namespace
 
 int32_t DravikQ5SnapToTerminalFittings(Snap* snap, Attach* line, Attach* far, double depth,
                                        PointValue* point)
@@ -483,26 +520,53 @@ int32_t DravikQ5SnapToTerminalFittings(Snap* snap, Attach* line, Attach* far, do
         if (!found || GetDistance(c, *point) - GetDistance(best, *point) <= -kSame) best = c;
         found = 1;
     };
-    auto fittings = [&](Attach* on, auto&& each) {
+    // The points of a line's fittings, read before the next line's list replaces the cached one.
+    auto fittings = [&](Attach* on) {
+        std::vector<PointValue> out;
+        if (!on || !on->obj) return out;
         InvalidateUpDown(on->obj, GetAttachName(on));
-        pseq* items = GetUpDownItems(on->obj, on, nullptr);
-        for (int32_t i = items ? items->first : 0; items && i <= items->last; ++i) {
-            auto* item = static_cast<Snapper*>(items->cells[i]);
-            if (DravikQ5IsA(item, "TerminalFitting")) each(GetSnapGlobalPos(item, &zn::left));
+        pseq* items = GetUpDownItems(on->obj, on, &IsTerminalFitting);
+        for (int32_t i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
+            auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
+            if (item && item->snapper && !item->temporary)
+                out.push_back(GetSnapGlobalPos(item->snapper, &zn::left));
         }
+        return out;
     };
     if (!Same(l.depth, r.depth)) {
         if (std::fabs(l.depth - r.depth) - 0.21699999999999997 >= kSame) return 0;
         if (l.depth - r.depth >= kSame)
-            fittings(far, [&](PointValue c) { take(MakePoint(c.x - Real(shelf, &zcs::width), c.y)); });
+            for (PointValue c : fittings(far)) take(MakePoint(c.x - Real(shelf, &zcs::width), c.y));
         else
-            fittings(line, take);
+            for (PointValue c : fittings(line)) take(c);
     } else {
-        fittings(line, [&](PointValue c) {
-            bool level = false;
-            fittings(far, [&](PointValue f) { level = level || Same(f.y, c.y); });
-            if (level) take(c);
+        // A fitting counts when one stands at its height across the bay, or on the left line of
+        // an equally deep section further along the row.
+        const std::vector<PointValue> across = fittings(far);
+        std::vector<std::vector<PointValue>> row;
+        DravikQ5WalkRow(line->obj, [&](Snapper* n) {
+            GableInfo nl {}, nr {};
+            Gables(DravikGetRef0(n), &nl, &nr);
+            if (Same(nl.depth, l.depth))
+                row.push_back(fittings(FindAttach(n, &DravikZname::LeftVert)));
+            return true;
         });
+        auto level = [](const std::vector<PointValue>& on, double y) {
+            for (PointValue f : on)
+                if (Same(f.y, y)) return true;
+            return false;
+        };
+        auto search = [&](Attach* on) {
+            for (PointValue c : fittings(on)) {
+                bool hit = level(across, c.y);
+                for (const auto& section : row) hit = hit || level(section, c.y);
+                if (hit) take(c);
+            }
+        };
+        search(line);
+        // Else the fittings of the neighbour's upright across the left gable.
+        if (!found)
+            search(DravikGetNeighbourGableAttach(line->obj, &DravikZname::LeftVert, nullptr));
     }
     if (found) *point = best;
     return found;

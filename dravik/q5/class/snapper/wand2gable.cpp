@@ -277,9 +277,10 @@ void InsertLineBlockHook(Snapper* section, double x, double y, int32_t left)
     ImportWandLineBlock(section, MakePoint(x, y), left);
 }
 
-Graph* HolderOnNeighbourGraph(Snapper* holder, PointValue at, int32_t lineFlag)
+Graph* HolderOnNeighbourGraph(Snapper* holder, PointValue at, int32_t corner, int32_t left,
+                              int32_t lineFlag)
 {
-    return MakeWandHolderGraphAt(holder, at, 0, Word(holder, &zp::IsLeft), lineFlag);
+    return MakeWandHolderGraphAt(holder, at, corner, left, lineFlag);
 }
 
 }  // namespace
