@@ -220,8 +220,9 @@ void PlaceBoxes()
     // places are fixed in the model first: a window still settling its size between two drops
     // moves the view, and pixels taken before it would put the second box onto the first. The
     // gap is at least 2.2 m of the model, whatever the view's zoom while the window is still
-    // settling: a closer second box snaps onto the first.
-    const double width = GetWindowWidth(w);
+    // settling: a closer second box snaps onto the first. A window not yet grown to its size
+    // counts as the usual 840 pixels wide, so the first box does not end under the toolbox.
+    const double width = std::max<double>(GetWindowWidth(w), 840);
     const PointValue first = WindowModelPoint(w, MakePoint(width * 0.45, 150));
     const PointValue next = WindowModelPoint(w, MakePoint(width * 0.65, 150));
     double dx = next.x - first.x, dy = next.y - first.y;
