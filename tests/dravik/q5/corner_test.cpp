@@ -944,3 +944,48 @@ TEST_F(Q5Corner25DTest, TheReferenceGoesBesideTheLeftNeighboursReference)
 }
 
 }  // namespace
+
+// The switch handles driven as the drawing drives them: chosen with the corner, pressed, dragged
+// in small steps, let go. A drag that leaves the handle against its own direction stretches,
+// and past the leg's snap that leg goes down; one across the handle turns the corner instead
+// and switches nothing.
+TEST_F(Q5CornerTest, AHandleDraggedFromItsPressPastTheLegsSnapPutsThatLegDown)
+{
+    const struct {
+        EnumSym handle;
+        double dx, dy;
+        int32_t mode, leftUp, rightUp;
+    } cases[] = {
+        {&DravikZname::SwitchRight, 1, 0, kCursorModeStretch, 1, 0},
+        {&DravikZname::SwitchLeft, 0, 1, kCursorModeStretch, 0, 1},
+        {&DravikZname::SwitchRight, 0, -1, kCursorModeTurn, 1, 1},
+    };
+    auto call = [](Snap* s, int32_t slot, PointValue p) {
+        reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
+    };
+    for (const auto& k : cases) {
+        Snapper* corner = Corner(corner1_, 0.1915);
+        PutProp(corner, &DravikProp::LeftIsWand, 1);
+        PutProp(corner, &DravikProp::RightIsWand, 1);
+        ReshapeObj(corner);
+        InsertAndShow(GetCurView(), corner, MakePoint(2, 2), 0);
+        Snap* s = FindSnap(corner, k.handle);
+        ASSERT_NE(s, nullptr);
+        const PointValue from = s->p;
+        ResetCursorMode();
+        SetSelectObj(corner, s);
+        call(s, kSnapPress, TransformObjPos(corner, from));
+        // 0.4 m in steps of 0.02: past the leg's snap, 0.19 m from either handle.
+        for (int step = 1; step <= 20; ++step)
+            call(s, kSnapDrag,
+                 TransformObjPos(
+                     corner, MakePoint(from.x + 0.02 * step * k.dx, from.y + 0.02 * step * k.dy)));
+        EXPECT_EQ(GetCursorMode(), k.mode) << GetEnumName(k.handle) << " " << k.dx << " " << k.dy;
+        call(s, kSnapDragRelease,
+             TransformObjPos(corner, MakePoint(from.x + 0.4 * k.dx, from.y + 0.4 * k.dy)));
+        EXPECT_EQ(GetPropOrNil(corner, &DravikProp::CornerLeftIsUp) ? 1 : 0, k.leftUp)
+            << GetEnumName(k.handle) << " " << k.dx << " " << k.dy;
+        EXPECT_EQ(GetPropOrNil(corner, &DravikProp::CornerRightIsUp) ? 1 : 0, k.rightUp)
+            << GetEnumName(k.handle) << " " << k.dx << " " << k.dy;
+    }
+}
