@@ -3,7 +3,7 @@
 // the entries no shipped page offers yet), at the dealers' level 20, one program start per
 // scenario and the pages shown as the toolbox menu shows them (tests/probe/q5probe.cpp):
 // - a run of two sections on gables turns a corner into a run of two wall-hung sections; a
-//   wall-hung corner put down on its own gets its right leg switched down by its handle in a
+//   wall-hung corner put down on its own gets its left leg switched down by its handle in a
 //   zoomed view, and goes again; WheelB dropped on the run puts the run and the corner on
 //   castors; a desk is put down, its tip names its colour
 //   and sizes, and a section stands over it. The calculation lists the corner's gables, two castors
@@ -484,31 +484,41 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     // The window starts out beyond the handles' notch, where the drawing is empty, and ends as
     // far inside; the zoom window's tool stays on the pointer until Escape.
     planner::ClickAt(OnScreen(q, Free(q, 0.9, 0.9)));
-    ZoomTo(OnScreen(q, BeyondNotch(all[size_t(loose(all))], 14)),
-           OnScreen(q, BeyondNotch(all[size_t(loose(all))], -14)));
+    ZoomTo(OnScreen(q, BeyondNotch(all[size_t(loose(all))], 26)),
+           OnScreen(q, BeyondNotch(all[size_t(loose(all))], -26)));
     harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
     all = WaitFor(
         q, [&](const std::vector<Object>& a) { return handlesApart(a, 20); }, &report);
     ASSERT_FALSE(HasFailure());
     const Object free = all[size_t(loose(all))];
     ASSERT_TRUE(free.leftUp && free.rightUp) << report;
-    // Chosen, then its right handle pulled past the end of the right leg: that leg goes down,
-    // the corner stays where it is.
-    planner::ClickAt(OnScreen(q, free.Centre()));
-    // On the handle's square, which lies along the leg from the handle's point.
-    planner::DragFromTo(OnScreen(q, {free.switchRight.x + 3, free.switchRight.y}),
-                        OnScreen(q, {free.rightSnap.x + 20, free.switchRight.y}));
+    // Chosen by a click on its left leg (halfway from the left handle to the left end: close
+    // enough to be in view, clear of the handles), then its left handle pulled along the leg
+    // past the leg's end, against the handle's own direction: that leg goes down, the corner
+    // stays where it is. (There is more room in view along the left leg than the right.)
+    planner::ClickAt(OnScreen(q, {(free.switchLeft.x + free.leftSnap.x) / 2,
+                                  (free.switchLeft.y + free.leftSnap.y) / 2}));
+    {
+        // Pressed on the handle's square, which lies along the leg from the handle's point.
+        const LONG along = free.leftSnap.y > free.switchLeft.y ? 1 : -1;
+        const POINT past {free.switchLeft.x, free.leftSnap.y + 20 * along};
+        RECT view {};
+        GetClientRect(q.Run().Canvas(), &view);
+        ASSERT_TRUE(PtInRect(&view, past)) << "the leg's end is out of view:\n" << report;
+        planner::DragFromTo(OnScreen(q, {free.switchLeft.x, free.switchLeft.y + 3 * along}),
+                            OnScreen(q, past));
+    }
     all = WaitFor(
         q,
         [&](const std::vector<Object>& a) {
             const int k = loose(a);
-            return k >= 0 && !a[size_t(k)].rightUp;
+            return k >= 0 && !a[size_t(k)].leftUp;
         },
         &report);
     ASSERT_FALSE(HasFailure());
     {
         const Object flipped = all[size_t(loose(all))];
-        EXPECT_TRUE(flipped.leftUp) << report;
+        EXPECT_TRUE(flipped.rightUp) << report;
         EXPECT_NEAR(flipped.x, free.x, 1e-9) << report;
         EXPECT_NEAR(flipped.y, free.y, 1e-9) << report;
         EXPECT_NEAR(flipped.rot, free.rot, 1e-9) << report;
