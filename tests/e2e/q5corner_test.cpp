@@ -525,21 +525,23 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     }
     Shot(q.Run().Canvas(), "corner-switched");
     // A double click beyond the notch, where the drawing is empty, goes back to the view
-    // before; the loose corner is chosen there and deleted, so the plan is as it was.
-    {
-        const POINT empty = OnScreen(q, BeyondNotch(free, 150));
+    // before (given again while a loaded machine took its clicks as two); the loose corner is
+    // chosen there and deleted, so the plan is as it was.
+    auto zoomedOut = [&](const std::vector<Object>& a) {
+        const int k = loose(a);
+        return k >= 0 && std::hypot(a[size_t(k)].rightSnap.x - a[size_t(k)].leftSnap.x,
+                                    a[size_t(k)].rightSnap.y - a[size_t(k)].leftSnap.y) < 60;
+    };
+    const POINT empty = OnScreen(q, BeyondNotch(free, 150));
+    const std::string reportPath = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
+    for (int attempt = 0; attempt < 3; ++attempt) {
         planner::PointTo(empty.x, empty.y);
         harness::MouseClickAt(empty.x, empty.y);
         harness::MouseClickAt(empty.x, empty.y);
+        if (WaitUntil([&] { return zoomedOut(Objects(harness::ReadTextFile(reportPath))); }, 5000))
+            break;
     }
-    all = WaitFor(
-        q,
-        [&](const std::vector<Object>& a) {
-            const int k = loose(a);
-            return k >= 0 && std::hypot(a[size_t(k)].rightSnap.x - a[size_t(k)].leftSnap.x,
-                                        a[size_t(k)].rightSnap.y - a[size_t(k)].leftSnap.y) < 60;
-        },
-        &report);
+    all = WaitFor(q, zoomedOut, &report);
     ASSERT_FALSE(HasFailure());
     planner::ClickAt(OnScreen(q, all[size_t(loose(all))].Centre()));
     planner::Keys({VK_DELETE});
