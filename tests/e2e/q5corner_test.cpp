@@ -2,8 +2,10 @@
 // shipped configuration and the tests' page of the series (tests/support/testpkg/q5page.cpp, for
 // the entries no shipped page offers yet), at the dealers' level 20, one program start per
 // scenario and the pages shown as the toolbox menu shows them (tests/probe/q5probe.cpp):
-// - a run of two sections on gables turns a corner into a wall-hung section; WheelB dropped on
-//   the run puts the run and the corner on castors; a desk is put down, its tip names its colour
+// - a run of two sections on gables turns a corner into a run of two wall-hung sections; a
+//   wall-hung corner put down on its own gets its left leg switched down by its handle in a
+//   zoomed view, and goes again; WheelB dropped on the run puts the run and the corner on
+//   castors; a desk is put down, its tip names its colour
 //   and sizes, and a section stands over it. The calculation lists the corner's gables, two castors
 //   per gable and the desk at the catalogue's prices, and a save and a new start give the same
 //   list and price;
@@ -279,6 +281,36 @@ protected:
             kSlowMs);
         return search.text;
     }
+    // A wall-hung plan corner's switch handles sit in the notch of its L, the side away from
+    // its middle: the point that many pixels beyond them on that side (inside when negative).
+    static POINT BeyondNotch(const Object& c, double pixels)
+    {
+        const double mx = (c.switchLeft.x + c.switchRight.x) / 2.0,
+                     my = (c.switchLeft.y + c.switchRight.y) / 2.0;
+        const double ux = mx - c.Centre().x, uy = my - c.Centre().y;
+        const double n = std::max(std::hypot(ux, uy), 1.0);
+        return POINT {LONG(std::lround(mx + pixels * ux / n)),
+                      LONG(std::lround(my + pixels * uy / n))};
+    }
+    // The view zoomed to the window between the two points (screen): Ctrl held through a drag
+    // from empty space, pressed again before each step as a hand holds it.
+    static void ZoomTo(POINT from, POINT to)
+    {
+        planner::PointTo(from.x, from.y);
+        Key(VK_CONTROL, false);
+        Sleep(150);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (int i = 1; i <= 12; i++) {
+            Key(VK_CONTROL, false);
+            Sleep(30);
+            planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+        }
+        harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+        Sleep(300);
+        Key(VK_CONTROL, true);
+        Sleep(150);
+    }
     // An entry let go at the point of the canvas (pixels), as a section is; with a direction
     // (pixels) the pointer comes from that side, as along a run towards its free end.
     static void Drop(Quotation& q, const Page& page, const char* entry, POINT at,
@@ -404,14 +436,120 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
                 out.push_back(now[size_t(i)]);
         return out;
     };
-    const std::vector<Object> second = fresh(all);
+    std::vector<Object> second = fresh(all);
     ASSERT_EQ(second.size(), 1u) << report;
     // At a right angle to the first run, its left end at the corner's.
     EXPECT_NEAR(std::fabs(std::sin(second[0].rot - run[0].rot)), 1.0, 1e-6) << report;
     EXPECT_LE(std::abs(second[0].leftEnd.x - turn.x) + std::abs(second[0].leftEnd.y - turn.y), 3)
         << report;
+    // A second wall section at the turned one's free end joins it: turned alike, its left end
+    // one width along from the first's.
+    const Object wall = second[0];
+    Drop(q, shelves, "Q5Shelf", wall.rightEnd);
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 4; }, &report);
+    ASSERT_FALSE(HasFailure());
+    second = fresh(all);
+    ASSERT_EQ(second.size(), 2u) << report;
+    const Object next =
+        std::fabs(second[0].x - wall.x) < 1e-6 && std::fabs(second[0].y - wall.y) < 1e-6
+            ? second[1]
+            : second[0];
+    EXPECT_NEAR(std::cos(next.rot - wall.rot), 1.0, 1e-6) << "not turned with the first:\n"
+                                                          << report;
+    EXPECT_NEAR(next.x, wall.x + wall.width * std::cos(wall.rot), 1e-3) << report;
+    EXPECT_NEAR(next.y, wall.y + wall.width * std::sin(wall.rot), 1e-3) << report;
+    EXPECT_LE(
+        std::abs(next.leftEnd.x - wall.rightEnd.x) + std::abs(next.leftEnd.y - wall.rightEnd.y), 3)
+        << report;
     Shot(q.Run().Canvas(), "corner-runs");
 
+    // A wall-hung corner on its own has both switch handles live. They lie 0.03 m apart (two
+    // pixels at 1:50), so the view is zoomed in round the corner first.
+    Drop(q, shelves, "Q5Corner1", Free(q, 0.75, 0.3));
+    auto loose = [](const std::vector<Object>& a) {
+        for (int i : Named(a, "Q5Corner1"))
+            if (a[size_t(i)].on < 0) return i;
+        return -1;
+    };
+    auto handlesApart = [&](const std::vector<Object>& a, int pixels) {
+        const int k = loose(a);
+        if (k < 0) return false;
+        const Object& c = a[size_t(k)];
+        return c.switchLeft.x >= 0 && c.switchRight.x >= 0 &&
+               std::hypot(c.switchRight.x - c.switchLeft.x, c.switchRight.y - c.switchLeft.y) >=
+                   pixels;
+    };
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return handlesApart(a, 0); }, &report);
+    ASSERT_FALSE(HasFailure());
+    // The window starts out beyond the handles' notch, where the drawing is empty, and ends as
+    // far inside; the zoom window's tool stays on the pointer until Escape.
+    planner::ClickAt(OnScreen(q, Free(q, 0.9, 0.9)));
+    ZoomTo(OnScreen(q, BeyondNotch(all[size_t(loose(all))], 26)),
+           OnScreen(q, BeyondNotch(all[size_t(loose(all))], -26)));
+    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return handlesApart(a, 20); }, &report);
+    ASSERT_FALSE(HasFailure());
+    const Object free = all[size_t(loose(all))];
+    ASSERT_TRUE(free.leftUp && free.rightUp) << report;
+    // Chosen by a click on its left leg (halfway from the left handle to the left end: close
+    // enough to be in view, clear of the handles), then its left handle pulled along the leg
+    // past the leg's end, against the handle's own direction: that leg goes down, the corner
+    // stays where it is. (There is more room in view along the left leg than the right.)
+    planner::ClickAt(OnScreen(q, {(free.switchLeft.x + free.leftSnap.x) / 2,
+                                  (free.switchLeft.y + free.leftSnap.y) / 2}));
+    {
+        // Pressed on the handle's square, which lies along the leg from the handle's point.
+        const LONG along = free.leftSnap.y > free.switchLeft.y ? 1 : -1;
+        const POINT past {free.switchLeft.x, free.leftSnap.y + 20 * along};
+        RECT view {};
+        GetClientRect(q.Run().Canvas(), &view);
+        ASSERT_TRUE(PtInRect(&view, past)) << "the leg's end is out of view:\n" << report;
+        planner::DragFromTo(OnScreen(q, {free.switchLeft.x, free.switchLeft.y + 3 * along}),
+                            OnScreen(q, past));
+    }
+    all = WaitFor(
+        q,
+        [&](const std::vector<Object>& a) {
+            const int k = loose(a);
+            return k >= 0 && !a[size_t(k)].leftUp;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    {
+        const Object flipped = all[size_t(loose(all))];
+        EXPECT_TRUE(flipped.rightUp) << report;
+        EXPECT_NEAR(flipped.x, free.x, 1e-9) << report;
+        EXPECT_NEAR(flipped.y, free.y, 1e-9) << report;
+        EXPECT_NEAR(flipped.rot, free.rot, 1e-9) << report;
+    }
+    Shot(q.Run().Canvas(), "corner-switched");
+    // A double click beyond the notch, where the drawing is empty, goes back to the view
+    // before (given again while a loaded machine took its clicks as two); the loose corner is
+    // chosen there and deleted, so the plan is as it was.
+    auto zoomedOut = [&](const std::vector<Object>& a) {
+        const int k = loose(a);
+        return k >= 0 && std::hypot(a[size_t(k)].rightSnap.x - a[size_t(k)].leftSnap.x,
+                                    a[size_t(k)].rightSnap.y - a[size_t(k)].leftSnap.y) < 60;
+    };
+    const POINT empty = OnScreen(q, BeyondNotch(free, 150));
+    const std::string reportPath = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        planner::PointTo(empty.x, empty.y);
+        harness::MouseClickAt(empty.x, empty.y);
+        harness::MouseClickAt(empty.x, empty.y);
+        if (WaitUntil([&] { return zoomedOut(Objects(harness::ReadTextFile(reportPath))); }, 5000))
+            break;
+    }
+    all = WaitFor(q, zoomedOut, &report);
+    ASSERT_FALSE(HasFailure());
+    planner::ClickAt(OnScreen(q, all[size_t(loose(all))].Centre()));
+    planner::Keys({VK_DELETE});
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return Named(a, "Q5Corner1").size() == 1; }, &report);
+    ASSERT_FALSE(HasFailure());
 
     // WheelB from the gable accessories' page dropped on the first run: the run and the corner
     // on castors, two under each listed gable.
@@ -472,7 +610,7 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     planner::ClickAt(shelves.choices["ShelfTypeChoice"]["Gable"].at);
     Drop(q, shelves, "Q5Shelf", desk.leftEnd);
     all = WaitFor(
-        q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 4; }, &report);
+        q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 5; }, &report);
     ASSERT_FALSE(HasFailure());
     std::vector<Object> over;
     for (const Object& s : fresh(all))
@@ -513,7 +651,7 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     Quotation again({"q5", "report", "level20"}, kept.Path(), config);
     ASSERT_TRUE(again.Run().Ready());
     const std::vector<Object> back = WaitFor(again, [&](const std::vector<Object>& a) {
-        return Named(a, "Q5Shelf").size() == 4 && Named(a, "Q5Corner1").size() == 1 &&
+        return Named(a, "Q5Shelf").size() == 5 && Named(a, "Q5Corner1").size() == 1 &&
                Named(a, "Q5Desk").size() == 1;
     });
     ASSERT_FALSE(HasFailure());

@@ -79,10 +79,15 @@ protected:
         const std::string db = (dir() / "tables.db").string();
         std::ofstream(db, std::ios::binary)
             << "/DravikQ5\n\n((TABLE ShelfLookupTable)\n (SCHEMA ((STR key)\n (STR cchoice)\n"
-               " (STR heightTable)\n (STR widthTable)))\n (SIZE 1)\n (TUPLES\n"
-               "  (\"Chrome38\" \"\" \"Heights\" \"Widths\")))\n\n"
-               "((TABLE Heights)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
-               " (TUPLES\n  (\"01\" \"H90\" 900)\n  (\"02\" \"H117\" 1172)\n  (\"03\" \"H120\" 1200)))\n";
+               " (STR heightTable)\n (STR widthTable)))\n (SIZE "
+            << (WallHeights() ? 2 : 1) << ")\n (TUPLES\n"
+            << "  (\"Chrome38\" \"\" \"Heights\" \"Widths\")"
+            << (WallHeights() ? "\n  (\"Wand\" \"\" \"WandHeights\" \"Widths\")" : "") << "))\n\n"
+            << "((TABLE Heights)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
+               " (TUPLES\n  (\"01\" \"H90\" 900)\n  (\"02\" \"H117\" 1172)\n  (\"03\" \"H120\" 1200)))\n"
+            << (WallHeights() ? "\n((TABLE WandHeights)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n"
+                                " (SIZE 2)\n (TUPLES\n  (\"01\" \"W124\" 1240)\n  (\"02\" \"W200\" 2000)))\n"
+                              : "");
         OpenDataBase(db.c_str());
         InitDravikQ5ShelfClass();
         InitQ5ShelfClass();
@@ -115,6 +120,10 @@ protected:
         DeleteItemClasses();
         FreePrefs();
     }
+
+    // The catalogue's wall heights, for the tests that need them (the others' wall ends keep
+    // whatever height they are given).
+    virtual bool WallHeights() const { return false; }
 
     Snapper* Corner(SnapperClass* klass, double dist = 0.1945)
     {
@@ -356,6 +365,55 @@ TEST_F(Q5CornerTest, JoiningTakesTheHigherHeightAndKeepsTheCornersOwnTable)
         EXPECT_EQ(reinterpret_cast<const fseq*>(GetPropOrNil(shelf, &DravikProp::Heights)), theirs)
             << "the section keeps its table";
     }
+}
+
+// A wall-hung corner fresh from the toolbox (the standing heights table, its ends at the wall
+// height) let go by the free end of a placed wall section that holds the wall table: it joins
+// that end turned with the section and now holds the wall table.
+class Q5WallCornerTest : public Q5CornerTest {
+protected:
+    bool WallHeights() const override { return true; }
+};
+
+TEST_F(Q5WallCornerTest, AWallCornerDraggedInJoinsAPlacedWallSectionsFreeEnd)
+{
+    auto onTheWall = [](Snapper* s, std::initializer_list<double> table) {
+        fseq* heights = NewFSeq(4);
+        for (double h : table) AppendFSeq(heights, h);
+        PutProp(s, &DravikProp::Heights, reinterpret_cast<intptr_t>(heights));
+        PutProp(s, &DravikProp::LeftIsWand, 1);
+        PutProp(s, &DravikProp::RightIsWand, 1);
+        PutRealProp(s, &DravikProp::LeftHeight, 2.0);
+        PutRealProp(s, &DravikProp::RightHeight, 2.0);
+        ReshapeObj(s);
+    };
+    const double turn = 3 * kPi / 2;
+    Snapper* shelf = Make(shelf_, 0, 0);
+    DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+    PutRealProp(shelf, &zcs::width, 0.46);
+    PutRealProp(shelf, &zcs::depth, D);
+    onTheWall(shelf, {1.24, 2.0});
+    PutProp(shelf, &DravikProp::IsWandHeights, 1);
+    InsertAndShow(GetCurView(), shelf, MakePoint(1, 1), turn);
+    PutProp(shelf, &zcp::dropped, 1);
+    PutInGrid(shelf);
+    Attach* end = FindAttach(shelf, &zn::right);
+    ASSERT_NE(end, nullptr);
+    const PointValue at = TransformObjPos(shelf, GetAttachPointPos(end));
+    Snapper* corner = Corner(corner1_);
+    onTheWall(corner, {0.9, 1.172, 1.2});
+    const PointValue p = MakePoint(at.x + 0.01, at.y - 0.01);
+    BeginInsertAnimation(corner, p, 0, MakePoint(0, 0), 0);
+    PutAnimateSnapAttach(nullptr, nullptr);
+    ObjSlot<void (*)(Snapper*, PointValue)>(corner, 14)(corner, p);
+    Snap* met = GetAnimateAttach() == end ? GetAnimateSnap() : nullptr;
+    EXPECT_EQ(met ? GetSnapName(met) : nullptr, &zn::left);
+    EXPECT_NEAR(std::cos(corner->rot - turn), 1, 1e-12);
+    const auto* heights = reinterpret_cast<const fseq*>(GetPropOrNil(corner, &DravikProp::Heights));
+    ASSERT_NE(heights, nullptr);
+    ASSERT_EQ(heights->last - heights->first, 1);
+    EXPECT_NEAR(heights->cells[heights->last], 2.0, 1e-12);
+    EndAnyAnimation();
 }
 
 // The body at (2, 1): the gables of both owned ends and the plate on them, within the corner's
@@ -944,3 +1002,48 @@ TEST_F(Q5Corner25DTest, TheReferenceGoesBesideTheLeftNeighboursReference)
 }
 
 }  // namespace
+
+// The switch handles driven as the drawing drives them: chosen with the corner, pressed, dragged
+// in small steps, let go. A drag that leaves the handle against its own direction stretches,
+// and past the leg's snap that leg goes down; one across the handle turns the corner instead
+// and switches nothing.
+TEST_F(Q5CornerTest, AHandleDraggedFromItsPressPastTheLegsSnapPutsThatLegDown)
+{
+    const struct {
+        EnumSym handle;
+        double dx, dy;
+        int32_t mode, leftUp, rightUp;
+    } cases[] = {
+        {&DravikZname::SwitchRight, 1, 0, kCursorModeStretch, 1, 0},
+        {&DravikZname::SwitchLeft, 0, 1, kCursorModeStretch, 0, 1},
+        {&DravikZname::SwitchRight, 0, -1, kCursorModeTurn, 1, 1},
+    };
+    auto call = [](Snap* s, int32_t slot, PointValue p) {
+        reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
+    };
+    for (const auto& k : cases) {
+        Snapper* corner = Corner(corner1_, 0.1915);
+        PutProp(corner, &DravikProp::LeftIsWand, 1);
+        PutProp(corner, &DravikProp::RightIsWand, 1);
+        ReshapeObj(corner);
+        InsertAndShow(GetCurView(), corner, MakePoint(2, 2), 0);
+        Snap* s = FindSnap(corner, k.handle);
+        ASSERT_NE(s, nullptr);
+        const PointValue from = s->p;
+        ResetCursorMode();
+        SetSelectObj(corner, s);
+        call(s, kSnapPress, TransformObjPos(corner, from));
+        // 0.4 m in steps of 0.02: past the leg's snap, 0.19 m from either handle.
+        for (int step = 1; step <= 20; ++step)
+            call(s, kSnapDrag,
+                 TransformObjPos(
+                     corner, MakePoint(from.x + 0.02 * step * k.dx, from.y + 0.02 * step * k.dy)));
+        EXPECT_EQ(GetCursorMode(), k.mode) << GetEnumName(k.handle) << " " << k.dx << " " << k.dy;
+        call(s, kSnapDragRelease,
+             TransformObjPos(corner, MakePoint(from.x + 0.4 * k.dx, from.y + 0.4 * k.dy)));
+        EXPECT_EQ(GetPropOrNil(corner, &DravikProp::CornerLeftIsUp) ? 1 : 0, k.leftUp)
+            << GetEnumName(k.handle) << " " << k.dx << " " << k.dy;
+        EXPECT_EQ(GetPropOrNil(corner, &DravikProp::CornerRightIsUp) ? 1 : 0, k.rightUp)
+            << GetEnumName(k.handle) << " " << k.dx << " " << k.dy;
+    }
+}

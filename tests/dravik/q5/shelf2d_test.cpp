@@ -658,3 +658,50 @@ TEST_F(Q5ShelfTest, AStretchWidensTheReferenceOnBothSides)
 }
 
 }  // namespace
+
+// A wall section fresh from the toolbox holds the standing heights table while its ends carry
+// the wall height; let go a centimetre off the free end of a placed wall section turned down a
+// wall (on either side of its line, so the section's end choice goes either way), it joins that
+// end with its left end, turned alike, and now holds the wall heights.
+TEST_F(Q5ShelfTest, AWallSectionDraggedInJoinsTheFreeEndOfATurnedWallSection)
+{
+    auto onTheWall = [](Snapper* s, fseq* heights) {
+        PutProp(s, &DravikProp::LeftIsWand, 1);
+        PutProp(s, &DravikProp::RightIsWand, 1);
+        PutRealProp(s, &DravikProp::LeftHeight, 2.0);
+        PutRealProp(s, &DravikProp::RightHeight, 2.0);
+        PutProp(s, &DravikProp::Heights, reinterpret_cast<intptr_t>(heights));
+        ReshapeObj(s);
+    };
+    const double turn = 3 * kPi / 2;
+    Snapper* placed = NewSection(nullptr);
+    onTheWall(placed, Seq({1.24, 2.0}));
+    PutProp(placed, &DravikProp::IsWandHeights, 1);
+    InsertAndShow(GetCurView(), placed, MakePoint(1, 1), turn);
+    PutProp(placed, &zcp::dropped, 1);
+    PutInGrid(placed);
+    Attach* end = FindAttach(placed, &zn::right);
+    ASSERT_NE(end, nullptr);
+    const PointValue at = TransformObjPos(placed, GetAttachPointPos(end));
+    for (double side : {-kPi / 4, kPi / 4}) {
+        Snapper* s = NewSection(nullptr);
+        onTheWall(s, Seq({1.172, 1.904}));
+        const PointValue p =
+            MakePoint(at.x + 0.01 * std::cos(turn + side), at.y + 0.01 * std::sin(turn + side));
+        BeginInsertAnimation(s, p, 0, MakePoint(0, 0), 0);
+        PutAnimateSnapAttach(nullptr, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(s, 14)(s, p);
+        Snap* met = GetAnimateAttach() == end ? GetAnimateSnap() : nullptr;
+        EXPECT_EQ(met ? GetSnapName(met) : nullptr, &zn::left) << side;
+        EXPECT_NEAR(std::cos(s->rot - turn), 1, 1e-12) << side;
+        const PointValue left = TransformObjPos(s, FindSnap(s, &zn::left)->p);
+        EXPECT_NEAR(left.x, at.x, 1e-9) << side;
+        EXPECT_NEAR(left.y, at.y, 1e-9) << side;
+        const auto* heights = reinterpret_cast<const fseq*>(GetPropOrNil(s, &DravikProp::Heights));
+        ASSERT_NE(heights, nullptr);
+        ASSERT_EQ(heights->last - heights->first, 1) << side;
+        EXPECT_NEAR(heights->cells[heights->first], 1.24, 1e-12) << side;
+        EXPECT_NEAR(heights->cells[heights->last], 2.0, 1e-12) << side;
+        EndAnyAnimation();
+    }
+}

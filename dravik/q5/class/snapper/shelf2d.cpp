@@ -251,6 +251,10 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         // Only the window's selection is held by a chosen end: a section being dragged in is
         // nobody's, and its snap there would be read as a dead one and drop the selection.
         if (GetSelectObj() == obj) PutSelectSnap(chosen);
+        // A wall-hung object fresh from the toolbox still holds the standing heights; the end
+        // that joins is checked against the heights it will hang at, as a placed one is.
+        if (sWall && (LeftFamily(sn) || RightFamily(sn)))
+            DravikQ5UpdateWandHeights(obj, LeftFamily(sn) ? 1 : 0);
         if (!DravikQ5CanJoinEndHeights(snap, attach)) return Refuse(obj, p);
         RetryGuard retry;
         if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdAnimate))
