@@ -361,6 +361,9 @@ TEST_F(CameraHandles, TheClippingHandlesAreDrawnOnTheirPlanes)
                 // On the camera's axis at the plane's distance, switched on (1) or off (3).
                 const PointValue plane = MakePoint(1.2 + distance * std::sin(rot),
                                                    -0.7 - distance * std::cos(rot));
+                const PointValue reported = GetSnapGlobalPos(camera, name);
+                EXPECT_NEAR(reported.x, plane.x, 1e-9);
+                EXPECT_NEAR(reported.y, plane.y, 1e-9);
                 for (int32_t state : {1, 3}) {
                     const auto [centre, width] = DrawnSquare(FindSnap(camera, name), state);
                     EXPECT_NEAR(centre.x, plane.x, 1e-6) << scale << " " << rot << " " << state;
