@@ -8,9 +8,9 @@
 // camera, and no active one. The target handle stops at 0.35 m, a Ctrl-drag of the back handle
 // moves both heights by whole centimetres, Ctrl+Z takes both drags back; with the clipping planes
 // on, a click on the near handle turns that plane on, a second one off again. A hidden-line
-// render pasted into the plan, set to High in its dialog, is labelled "Full" and printed to the
-// tests' CUPS queue with all its segments (a python3 reader of the PDF counts them); saved and
-// opened again, the paste is as it was. Pictures are kept under artifacts/camera.
+// render pasted into the plan prints all its segments to the tests' CUPS queue (a python3 reader
+// of the PDF counts them) however thinned it shows; set to High in its dialog, it is labelled
+// "Full", shows and prints them all; saved and opened again, the paste is as it was. Pictures are kept under artifacts/camera.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
@@ -388,11 +388,11 @@ protected:
     {
         static const std::string mark = "Cam" + std::to_string(GetCurrentProcessId()) + "x" +
                                         std::to_string(GetTickCount64() % 1000000);
-        const fs::path folder = fs::absolute("artifacts/camera");
+        const fs::path folder = fs::absolute("artifacts/camera"), scratch = sandbox_.Dir();
         fs::create_directories(folder);
         const std::string pdfDir = "$(getent passwd $(id -un) | cut -d: -f6)/PDF";
         std::set<std::string> earlier;
-        std::istringstream before(unixrun::Run("ls " + pdfDir, folder / (name + "-before.txt")));
+        std::istringstream before(unixrun::Run("ls " + pdfDir, scratch / "before.txt"));
         for (std::string line; std::getline(before, line);) earlier.insert(line);
         SetForegroundWindow(window_);
         WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
@@ -431,7 +431,7 @@ protected:
         std::string job, counted;
         WaitUntil(
             [&] {
-                std::istringstream now(unixrun::Run("ls " + pdfDir, folder / (name + "-now.txt")));
+                std::istringstream now(unixrun::Run("ls " + pdfDir, scratch / "now.txt"));
                 for (std::string line; std::getline(now, line);) {
                     if (line.rfind("Drawing", 0) != 0 || earlier.count(line)) continue;
                     const std::string file = pdfDir + "/" + line;
@@ -450,7 +450,7 @@ protected:
         EXPECT_FALSE(job.empty()) << "no print job in the PDF folder\n" << Log();
         if (job.empty()) return -1;
         unixrun::Run("mv " + pdfDir + "/" + job + " " + unixrun::UnixPath(folder / (name + ".pdf")),
-                     folder / (name + "-moved.txt"));
+                     scratch / "moved.txt");
         int segments = -1;
         EXPECT_EQ(std::sscanf(counted.c_str(), "segments %d", &segments), 1) << counted;
         return segments;
@@ -818,6 +818,11 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
     WaitUntil([&] { return !IsWindowVisible(picture) && !IsWindowVisible(setup); });
     EXPECT_TRUE(StateHolds("objects 4 cameras 1 "));
     Keep(harness::CaptureWindow(drawing_), "pasted");
+    // Printed as pasted: the full picture is swapped in for the page, whatever the screen shows.
+    const int low = PrintedSegments("printed-pasted");
+    EXPECT_EQ(low - plain, int(pasted.Value("full")))
+        << low << " segments, " << plain << " before the paste, which shows "
+        << pasted.Value("shown") << " of its " << pasted.Value("full");
 
     // Its dialog from a double click on it: High shows the full picture, labelled so.
     POINT middle {LONG(pasted.Value("at")), LONG(pasted.values.at("at").back())};
@@ -850,8 +855,8 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
     EXPECT_NEAR(full.Value("width"), pasted.Value("width"), 1e-9);
     Keep(harness::CaptureWindow(drawing_), "paste-full");
 
-    // Printed again: all the picture's segments are on the page besides what was there before.
-    const int printed = PrintedSegments("printed-paste");
+    // Printed at High: again all the picture's segments besides what was there before.
+    const int printed = PrintedSegments("printed-full");
     EXPECT_EQ(printed - plain, int(full.Value("full"))) << printed << " segments, " << plain
                                                         << " before the paste";
 
