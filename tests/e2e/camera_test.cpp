@@ -381,9 +381,9 @@ protected:
 
     // The drawing printed from File > Print on A4 to the tests' queue, and the line segments of
     // the page (a python3 reader of the PDF counts them), or -1. CUPS-PDF writes the job into the
-    // user's PDF folder, where it is told from others' by being new and by the mark typed as
-    // drawn-by (the same on every page of the run, so that the pages differ by the drawing
-    // alone); it is moved to the artifacts under the name.
+    // user's PDF folder, where it is told from others' by the mark typed as drawn-by (the same on
+    // every page of the run, so that the pages differ by the drawing alone); it is moved to the
+    // artifacts under the name.
     int PrintedSegments(const std::string& name)
     {
         static const std::string mark = "Cam" + std::to_string(GetCurrentProcessId()) + "x" +
@@ -391,9 +391,6 @@ protected:
         const fs::path folder = fs::absolute("artifacts/camera"), scratch = sandbox_.Dir();
         fs::create_directories(folder);
         const std::string pdfDir = "$(getent passwd $(id -un) | cut -d: -f6)/PDF";
-        std::set<std::string> earlier;
-        std::istringstream before(unixrun::Run("ls " + pdfDir, scratch / "before.txt"));
-        for (std::string line; std::getline(before, line);) earlier.insert(line);
         SetForegroundWindow(window_);
         WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
         EXPECT_TRUE(mainwin::ChooseMenuEntry(process_, window_, "&File", "&Print..."));
@@ -427,17 +424,20 @@ protected:
         mainwin::PressButton(print, "Print");
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }, 120000))
             << "the PrintOut dialog stayed open after Print";
-        // The new drawing job with the mark, read once CUPS-PDF has written it whole.
+        // The drawing job with the mark (a name alone may come again: the queues of other runs
+        // number their jobs from 1 too), read once CUPS-PDF has written it whole.
         std::string job, counted;
         WaitUntil(
             [&] {
-                std::istringstream now(unixrun::Run("ls " + pdfDir, scratch / "now.txt"));
-                for (std::string line; std::getline(now, line);) {
-                    if (line.rfind("Drawing", 0) != 0 || earlier.count(line)) continue;
-                    const std::string file = pdfDir + "/" + line;
-                    counted = unixrun::Run("pdftotext " + file + " - | grep -qF " + mark +
-                                               " && python3 " + std::string(ZR_E2E_SOURCE) +
-                                               "/pdf_segments.py " + file,
+                std::istringstream marked(unixrun::Run(
+                    "for f in " + pdfDir + "/Drawing*.pdf; do pdftotext $f - 2>/dev/null | grep -qF " +
+                        mark + " && basename $f; done",
+                    scratch / "marked.txt"));
+                for (std::string line; std::getline(marked, line);) {
+                    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+                    if (line.size() < 4 || line.compare(line.size() - 4, 4, ".pdf") != 0) continue;
+                    counted = unixrun::Run("python3 " + std::string(ZR_E2E_SOURCE) +
+                                               "/pdf_segments.py " + pdfDir + "/" + line,
                                            folder / (name + "-segments.txt"));
                     if (counted.find("status 0") != std::string::npos) {
                         job = line;
