@@ -7,14 +7,20 @@
 // selected and deleted, the other becomes active; the drawing saved and opened again has its
 // camera, and no active one. The target handle stops at 0.35 m, a Ctrl-drag of the back handle
 // moves both heights by whole centimetres, Ctrl+Z takes both drags back; with the clipping planes
-// on, a click on the near handle turns that plane on, a second one off again. Pictures are kept
-// under artifacts/camera.
+// on, a click on the near handle turns that plane on, a second one off again. A hidden-line
+// render pasted into the plan prints all its segments to the tests' CUPS queue (a python3 reader
+// of the PDF counts them) however thinned it shows; set to High in its dialog, it is labelled
+// "Full", shows and prints them all; saved and opened again, the paste is as it was. Pictures are kept under artifacts/camera.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/inproc.h"
+#include "tests/support/test_printer.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -296,6 +302,202 @@ protected:
         return rows;
     }
 
+    // The render setup of a double click on the camera's body, below the lens at the point; given
+    // again while none shows (on a loaded machine the two clicks may come too far apart).
+    HWND OpenSetup(POINT camera)
+    {
+        const POINT body {camera.x, camera.y + 50};
+        for (int attempt = 0; attempt < 3; attempt++) {
+            SetForegroundWindow(window_);
+            planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+            planner::PointTo(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            if (HWND setup = VisiblePopup("Render setup", 10000)) return setup;
+        }
+        return nullptr;
+    }
+
+    // A hidden-line render from the setup: the render window once the render has ended.
+    HWND RenderLines(HWND setup)
+    {
+        HWND mode = harness::VisibleWithText(setup, "Button", "Hidden lines");
+        if (!mode) return nullptr;
+        // Clicked again while the click has not reached it (the dialog was not yet in front).
+        if (!WaitUntil(
+                [&] {
+                    if (SendMessageA(mode, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+                    SetForegroundWindow(setup);
+                    harness::MouseClickCentre(mode);
+                    return WaitUntil(
+                        [&] { return SendMessageA(mode, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
+                },
+                30000))
+            return nullptr;
+        if (!harness::ClickButton(setup, "Render")) return nullptr;
+        HWND picture = nullptr;
+        WaitUntil(
+            [&] {
+                for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !picture;
+                     w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+                    if (IsWindowVisible(w) && harness::WindowText(w).rfind("Picture", 0) == 0)
+                        picture = w;
+                return picture != nullptr;
+            },
+            60000);
+        if (!picture || !WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }, 120000))
+            return nullptr;
+        return picture;
+    }
+
+    // An entry of the render window's Picture menu chosen with the keyboard once it is not
+    // greyed (the entries wait for the render to end).
+    bool ChoosePictureEntry(HWND picture, const std::string& entry)
+    {
+        auto state = [&] {
+            SetForegroundWindow(picture);
+            if (!WaitUntil([&] { return GetForegroundWindow() == picture; }, 5000)) return 0;
+            mainwin::AltLetter('P');
+            if (!WaitForPopupMenu(process_.pid, 3000)) return 0;
+            harness::Spied shown;
+            if (harness::Spy(picture, &shown))
+                for (const harness::SpiedMenuItem& item : shown.popup)
+                    if (item.text == entry) return item.grayed ? 1 : 2;
+            return 0;
+        };
+        int found = 0;
+        WaitUntil(
+            [&] {
+                if ((found = state()) == 2) return true;
+                for (int i = 0; i < 2; i++) mainwin::Press(VK_ESCAPE);
+                Sleep(300);
+                return false;
+            },
+            60000);
+        if (found != 2 || !harness::HighlightMenuEntry(picture, entry)) return false;
+        mainwin::Press(VK_RETURN);
+        return true;
+    }
+
+    // The drawing printed from File > Print on A4 to the tests' queue, and the line segments of
+    // the page (a python3 reader of the PDF counts them), or -1. CUPS-PDF writes the job into the
+    // user's PDF folder, where it is told from others' by the mark typed as drawn-by (the same on
+    // every page of the run, so that the pages differ by the drawing alone); it is moved to the
+    // artifacts under the name.
+    int PrintedSegments(const std::string& name)
+    {
+        static const std::string mark = "Cam" + std::to_string(GetCurrentProcessId()) + "x" +
+                                        std::to_string(GetTickCount64() % 1000000);
+        const fs::path folder = fs::absolute("artifacts/camera"), scratch = sandbox_.Dir();
+        fs::create_directories(folder);
+        const std::string pdfDir = "$(getent passwd $(id -un) | cut -d: -f6)/PDF";
+        SetForegroundWindow(window_);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        EXPECT_TRUE(mainwin::ChooseMenuEntry(process_, window_, "&File", "&Print..."));
+        HWND print = VisiblePopup("Print");
+        EXPECT_NE(print, nullptr) << "the PrintOut dialog did not open";
+        if (!print) return -1;
+        mainwin::SetBox(print, "Material list", false);
+        mainwin::SetBox(print, "Quotation details", false);
+        HWND printer = mainwin::EnabledButton(print, "Printer...");
+        HWND drawnBy = harness::VisibleWithText(print, "Static", "Drawn by");
+        EXPECT_NE(printer, nullptr);
+        EXPECT_NE(drawnBy, nullptr);
+        if (!printer || !drawnBy) return -1;
+        // Its field: the nearest edit box right of it, on its line.
+        RECT label {};
+        GetWindowRect(drawnBy, &label);
+        HWND field = nullptr;
+        LONG nearest = LONG_MAX;
+        for (HWND edit : harness::VisibleDescendants(print, "Edit")) {
+            RECT e {};
+            GetWindowRect(edit, &e);
+            const LONG middle = (e.top + e.bottom) / 2, gap = e.left - label.right;
+            if (gap >= 0 && middle >= label.top - 4 && middle <= label.bottom + 4 && gap < nearest)
+                nearest = gap, field = edit;
+        }
+        EXPECT_NE(field, nullptr) << "no field for the drawn-by name";
+        if (!field) return -1;
+        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mark.c_str()));
+        harness::MouseClickCentre(printer);
+        mainwin::ChoosePaper(process_.pid, "A4");
+        mainwin::PressButton(print, "Print");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }, 120000))
+            << "the PrintOut dialog stayed open after Print";
+        // The drawing job with the mark (a name alone may come again: the queues of other runs
+        // number their jobs from 1 too), read once CUPS-PDF has written it whole.
+        std::string job, counted;
+        WaitUntil(
+            [&] {
+                std::istringstream marked(unixrun::Run(
+                    "for f in " + pdfDir + "/Drawing*.pdf; do pdftotext $f - 2>/dev/null | grep -qF " +
+                        mark + " && basename $f; done",
+                    scratch / "marked.txt"));
+                for (std::string line; std::getline(marked, line);) {
+                    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+                    if (line.size() < 4 || line.compare(line.size() - 4, 4, ".pdf") != 0) continue;
+                    counted = unixrun::Run("python3 " + std::string(ZR_E2E_SOURCE) +
+                                               "/pdf_segments.py " + pdfDir + "/" + line,
+                                           folder / (name + "-segments.txt"));
+                    if (counted.find("status 0") != std::string::npos) {
+                        job = line;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            120000);
+        EXPECT_FALSE(job.empty()) << "no print job in the PDF folder\n" << Log();
+        if (job.empty()) return -1;
+        unixrun::Run("mv " + pdfDir + "/" + job + " " + unixrun::UnixPath(folder / (name + ".pdf")),
+                     scratch / "moved.txt");
+        int segments = -1;
+        EXPECT_EQ(std::sscanf(counted.c_str(), "segments %d", &segments), 1) << counted;
+        return segments;
+    }
+
+    // The probe's line of the one pasted picture once it holds the condition, split into its
+    // words and the text of its label; empty when there is none within the time.
+    struct Paste {
+        std::map<std::string, std::vector<double>> values;
+        std::string label;
+        double Value(const std::string& name) const
+        {
+            auto it = values.find(name);
+            return it == values.end() || it->second.empty() ? -1 : it->second[0];
+        }
+    };
+    Paste PasteWhen(const std::function<bool(const Paste&)>& holds, DWORD timeoutMs = 20000)
+    {
+        const std::string file = sandbox_.UserDataDir() + "\\paste-state.txt";
+        Paste paste;
+        int nudge = 0;
+        const bool held = WaitUntil(
+            [&] {
+                // The probe writes it at an update step, which the pointer's moves bring.
+                harness::SendMouseAt(area_.right - 10 - (nudge++ % 2) * 2, area_.bottom - 10);
+                paste = Paste {};
+                const std::string text = harness::ReadTextFile(file);
+                if (text.rfind("paste ", 0) != 0 || text.find('\n') != text.size() - 1) return false;
+                const size_t label = text.find(" label ");
+                if (label == std::string::npos) return false;
+                paste.label = text.substr(label + 7, text.find_first_of("\r\n") - label - 7);
+                std::istringstream words(text.substr(6, label - 6));
+                std::vector<double>* current = nullptr;
+                for (std::string word; words >> word;) {
+                    char* end = nullptr;
+                    const double number = std::strtod(word.c_str(), &end);
+                    if (end && *end == '\0' && current)
+                        current->push_back(number);
+                    else
+                        current = &paste.values[word];
+                }
+                return holds(paste);
+            },
+            timeoutMs);
+        return held ? paste : Paste {};
+    }
+
     harness::Sandbox sandbox_;
     harness::Process process_;
     HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
@@ -522,17 +724,32 @@ TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoe
     ASSERT_EQ(clipping.at("clipping")[0], 1) << "the clipping planes did not come on";
     const POINT nearHandle = HandleAt(clipping, "near");
     ASSERT_GE(nearHandle.x, 0) << "no near handle in the report";
-    // The handle's grey square drawn nearest to where the report puts it (a few pixels off).
-    const harness::Capture shown = harness::CaptureWindow(drawing_);
+    // The handle's grey square is drawn on the near plane, round where the camera puts the
+    // handle (the plane's dashed line crosses it).
+    const harness::Capture shown = harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
+        RECT w {};
+        GetWindowRect(drawing_, &w);
+        int grey = 0;
+        for (int dy = -2; dy <= 2; dy++)
+            for (int dx = -2; dx <= 2; dx++) {
+                const int x = nearHandle.x - w.left + dx, y = nearHandle.y - w.top + dy;
+                grey += x >= 0 && y >= 0 && x < c.width && y < c.height &&
+                        c.pixels[size_t(y) * c.width + x] == 0xDCDCDC;
+            }
+        return grey >= 5 * 5 - 5;
+    });
     Keep(shown, "clipping-on");
-    POINT square {-1, -1};
-    double nearest = 15;
-    for (const RECT& r : planner::ColourBlocks(shown, 0xDCDCDC)) {
-        const POINT c = planner::Centre(planner::ToScreen(drawing_, r));
-        const double off = std::hypot(c.x - nearHandle.x, c.y - nearHandle.y);
-        if (off < nearest) nearest = off, square = c;
+    ASSERT_GT(shown.width, 0);
+    {
+        RECT w {};
+        GetWindowRect(drawing_, &w);
+        const int x = nearHandle.x - w.left, y = nearHandle.y - w.top;
+        for (auto [dx, dy] : {std::pair {0, -2}, {0, 2}, {-2, 0}, {2, 0}})
+            EXPECT_EQ(shown.pixels[size_t(y + dy) * shown.width + x + dx], 0xDCDCDCu)
+                << "the near handle is not drawn round " << dx << " " << dy << " of its place\n"
+                << harness::ReadTextFile(sandbox_.UserDataDir() + "\\camera-state.txt");
     }
-    ASSERT_GE(square.x, 0) << "no handle drawn near " << nearHandle.x << " " << nearHandle.y;
+    const POINT square = nearHandle;
     // A new camera's planes are off: the first click turns the near one on, the second off.
     SetForegroundWindow(window_);
     planner::ClickAt(square);
@@ -550,6 +767,118 @@ TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoe
     Keep(harness::CaptureWindow(window_), "near-plane-off");
 
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAsItWas)
+{
+    // The spooler loaded here first, so that the program finds the tests' queue listed.
+    LoadLibraryA("winspool.drv");
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    ASSERT_TRUE(Start({"report", "entries", "camera"}));
+    const std::map<std::string, POINT> entries = Entries();
+    for (const char* name : {"Olympus_OM1", "Box3D", "Cylinder3D"})
+        ASSERT_EQ(entries.count(name), 1u) << "the page does not offer " << name;
+    auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
+    const POINT box = at(260, 200), camera = at(300, 420);
+    Drop(entries, "Box3D", box);
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    PlaceCamera(entries, camera, at(300, 200));
+    if (HWND preview = VisiblePopup("Camera preview")) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    // A cylinder beside the box: its round outline gives the picture many segments.
+    Drop(entries, "Cylinder3D", at(360, 200));
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    EXPECT_TRUE(StateHolds("objects 3 cameras 1 "));
+    const int plain = PrintedSegments("printed-plain");
+    ASSERT_GE(plain, 0);
+
+    // A hidden-line render of the box pasted from the render window into the plan.
+    HWND setup = OpenSetup(camera);
+    ASSERT_NE(setup, nullptr) << "no render setup\n" << Log();
+    HWND picture = RenderLines(setup);
+    ASSERT_NE(picture, nullptr) << "no hidden-line render\n" << Log();
+    Keep(harness::CaptureWindow(picture), "lines-rendered");
+    ASSERT_TRUE(ChoosePictureEntry(picture, "&Paste into the drawing")) << Log();
+    const Paste pasted = PasteWhen([](const Paste& p) { return p.Value("full") > 0; });
+    ASSERT_GT(pasted.Value("full"), 0) << "no pasted picture\n"
+                                       << harness::ReadTextFile(sandbox_.UserDataDir() + "\\paste-state.txt");
+    const char* const levels[] = {"Low", "Medium", "Full"};
+    const int detail = int(pasted.Value("detail"));
+    ASSERT_TRUE(detail >= 0 && detail <= 2) << detail;
+    EXPECT_EQ(pasted.label, std::string("Detail ") + levels[detail]);
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(picture) && !IsWindowVisible(setup); });
+    EXPECT_TRUE(StateHolds("objects 4 cameras 1 "));
+    Keep(harness::CaptureWindow(drawing_), "pasted");
+    // Printed as pasted: the full picture is swapped in for the page, whatever the screen shows.
+    const int low = PrintedSegments("printed-pasted");
+    EXPECT_EQ(low - plain, int(pasted.Value("full")))
+        << low << " segments, " << plain << " before the paste, which shows "
+        << pasted.Value("shown") << " of its " << pasted.Value("full");
+
+    // Its dialog from a double click on it: High shows the full picture, labelled so.
+    POINT middle {LONG(pasted.Value("at")), LONG(pasted.values.at("at").back())};
+    ClientToScreen(drawing_, &middle);
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+        SetForegroundWindow(window_);
+        planner::PointTo(middle.x, middle.y);
+        harness::MouseClickAt(middle.x, middle.y);
+        harness::MouseClickAt(middle.x, middle.y);
+        dialog = VisiblePopup("Pasted picture", 10000);
+    }
+    ASSERT_NE(dialog, nullptr) << "no paste dialog after a double click on the paste\n" << Log();
+    HWND high = harness::VisibleWithText(dialog, "Button", "High");
+    ASSERT_NE(high, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        if (SendMessageA(high, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+        SetForegroundWindow(dialog);
+        harness::MouseClickCentre(high);
+        return WaitUntil([&] { return SendMessageA(high, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
+    }));
+    Keep(harness::CaptureWindow(dialog), "paste-dialog-high");
+    mainwin::PressButton(dialog, "OK");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    const Paste full = PasteWhen([](const Paste& p) { return p.Value("detail") == 2; });
+    ASSERT_EQ(full.Value("detail"), 2) << harness::ReadTextFile(sandbox_.UserDataDir() + "\\paste-state.txt");
+    EXPECT_EQ(full.label, "Detail Full");
+    EXPECT_EQ(full.Value("shown"), pasted.Value("full")) << "High does not show the whole picture";
+    EXPECT_EQ(full.Value("full"), pasted.Value("full"));
+    EXPECT_NEAR(full.Value("width"), pasted.Value("width"), 1e-9);
+    Keep(harness::CaptureWindow(drawing_), "paste-full");
+
+    // Printed at High: again all the picture's segments besides what was there before.
+    const int printed = PrintedSegments("printed-full");
+    EXPECT_EQ(printed - plain, int(full.Value("full"))) << printed << " segments, " << plain
+                                                        << " before the paste";
+
+    // Saved and opened again: the paste as it was, no camera active.
+    const std::string drawing = sandbox_.Dir() + "\\paste.zr";
+    SetForegroundWindow(window_);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
+    ASSERT_TRUE(mainwin::SaveDrawingAs(process_, drawing));
+    ASSERT_TRUE(harness::WaitForText(window_, "paste.zr", 20000));
+    EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
+    for (const char* file : {"\\drawing-state.txt", "\\paste-state.txt"})
+        fs::remove(sandbox_.UserDataDir() + file);
+    ASSERT_TRUE(Start({"report", "camera", drawing}));
+    EXPECT_TRUE(StateHolds("objects 4 cameras 1 active none"));
+    const Paste reopened = PasteWhen([](const Paste& p) { return p.Value("full") > 0; });
+    EXPECT_EQ(reopened.label, full.label);
+    for (const char* value : {"detail", "shown", "full"})
+        EXPECT_EQ(reopened.Value(value), full.Value(value)) << value;
+    for (const char* value : {"width", "depth"})
+        EXPECT_NEAR(reopened.Value(value), full.Value(value), 1e-6) << value;
+    Keep(harness::CaptureWindow(drawing_), "paste-reopened");
+    EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;

@@ -38,7 +38,10 @@
 //                  the drawing canvas's pixels (x y), "none" for none; and camera-state.txt
 //                  for an active camera: "camera", its target distance, height and target
 //                  height (m), whether its clipping planes show (1) or not (0), then where its
-//                  target, back and near handles are (x y).
+//                  target, back and near handles are (x y); and paste-state.txt, a line per
+//                  pasted hidden-line picture: "paste", its detail (0-2), width and depth (m),
+//                  the drawn segments shown and of its full picture, where its middle is (x y)
+//                  and its label's text.
 //   zrplan label   the page offers a label (RText) too, listed in entries.txt after the others,
 //                  and each box a point in its middle that labels tie to.
 //                  With report also labels.txt when the program quits: per label its position,
@@ -997,6 +1000,39 @@ void WriteSelectionReport()
     std::fclose(out);
 }
 
+// The drawn segments of a pasted picture's line graph (its drawn points), -1 without one.
+int PasteSegments(const Graph* graph)
+{
+    const Graph* node = graph ? FindGraphById(const_cast<Graph*>(graph), &gd::Polygon) : nullptr;
+    if (!node || node->kind != kGCpline) return -1;
+    const uint32_t* words = nullptr;
+    int points = 0;
+    GetGCplinePoints(node, &words, &points);
+    int drawn = 0;
+    for (int i = 0; i < points; i++) drawn += (words[i] & 1u) == 0;
+    return drawn;
+}
+
+// paste-state.txt's line of a pasted hidden-line picture.
+std::string PasteLine(View* view, Snapper* paste)
+{
+    Graph* shown = GetObjGraph(paste);
+    const Graph* full = HasOwnProp(paste, &StdCommonProp::CameraPasteGraph)
+                            ? static_cast<Graph*>(GetObjPropOrNil(paste, &StdCommonProp::CameraPasteGraph))
+                            : shown;
+    const RectValue box = GetObjBoundBox(paste);
+    const PointValue middle = ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+    Graph* text = shown ? FindGraphById(shown, &gd::Text) : nullptr;
+    const char* label = text && text->kind == kGText ? static_cast<GText*>(text)->text : nullptr;
+    char line[400];
+    std::snprintf(line, sizeof line, "paste detail %d width %.4f depth %.4f shown %d full %d at %ld %ld label %s\n",
+                  static_cast<int>(GetPropOrNil(paste, &StdCommonProp::CameraPasteDetail)),
+                  GetRealPropOrZero(paste, &zcs::width), GetRealPropOrZero(paste, &zcs::depth),
+                  PasteSegments(shown), PasteSegments(full), std::lround(middle.x),
+                  std::lround(middle.y), label ? label : "");
+    return line;
+}
+
 // zrplan arrange: where the strip's buttons are on the screen.
 // drawing-state.txt (zrplan camera report): whether the drawing is unsaved, its undo steps and
 // objects, rewritten whole when they change.
@@ -1004,12 +1040,14 @@ void WriteDrawingState()
 {
     static std::string last;
     int objects = 0, cameras = 0;
-    std::string active = "none", handles;
+    std::string active = "none", handles, pastes;
     View* view = GetCurView();
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
         if (!obj) continue;
         objects++;
+        if (obj->klass && std::strcmp(ObjClass(obj)->name, "CameraPasteClass") == 0)
+            pastes += PasteLine(view, obj);
         if (!obj->klass || std::strcmp(ObjClass(obj)->name, "Olympus_OM1") != 0) continue;
         cameras++;
         if (obj != GetActiveCamera()) continue;
@@ -1036,10 +1074,12 @@ void WriteDrawingState()
                              std::to_string(GetUndoList().size()) + " objects " +
                              std::to_string(objects) + " cameras " + std::to_string(cameras) +
                              " active " + active + "\n";
-    if (text + handles == last) return;
-    last = text + handles;
-    // The camera's line first, so that it is as new as the state the tests wait for.
+    if (text + handles + pastes == last) return;
+    last = text + handles + pastes;
+    // The camera's and the pastes' lines first, so that they are as new as the state the tests
+    // wait for.
     WriteWhole(std::string(GetUserDataDir()) + "\\camera-state.txt", handles);
+    WriteWhole(std::string(GetUserDataDir()) + "\\paste-state.txt", pastes);
     WriteWhole(std::string(GetUserDataDir()) + "\\drawing-state.txt", text);
 }
 

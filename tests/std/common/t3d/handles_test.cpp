@@ -4,7 +4,7 @@
 // and 0.3 m apart, the area's extents 0.5 m at least and its turn snapping to straight within 2
 // degrees; the selection area kept in place in the plan while the target moves; with Ctrl held
 // the heights in whole centimetres within the height range, a pair stopping with its difference
-// kept; the handles' size.
+// kept; the handles' size; the clipping handles drawn on their planes.
 #include <cmath>
 #include <set>
 #include <utility>
@@ -13,6 +13,9 @@
 
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/view.h"
 #include "std/common/t3d/camera/snap/class.h"
 #include "std/common/t3d/camera/symbol.h"
@@ -324,6 +327,56 @@ TEST_F(CameraHandles, HandlesKeepTheirSizeOnTheScreenAtEveryScale)
             SnapClassSlots(handle->snapClass)[kSnapHandleScale]);
         EXPECT_EQ(slot(handle), CameraSnapSize(handle));
     }
+}
+
+// The square a handle is drawn and picked with, where the plan shows it: its box's centre and
+// width.
+std::pair<PointValue, double> DrawnSquare(Snap* snap, int32_t state)
+{
+    auto slot = reinterpret_cast<Graph* (*)(Snap*, int32_t)>(
+        SnapClassSlots(snap->snapClass)[kSnapHandleGraph]);
+    const FloatPoint drawn = snap->drawP;
+    const PointValue d = MakePointFromFloats(drawn);
+    const PointValue at = TransformObjFPos(snap->obj, float(d.x), float(d.y));
+    const RectValue box = GetGraphBoundsAt(slot(snap, state), MakePoint(0, 0), at,
+                                           snap->obj->rot + snap->drawRot, 1);
+    return {MakePoint(box.x + box.width / 2, box.y + box.height / 2), box.width};
+}
+
+TEST_F(CameraHandles, TheClippingHandlesAreDrawnOnTheirPlanes)
+{
+    View* view = GetCurView();
+    for (double scale : {50.0, 200.0})
+        for (double rot : {0.0, 0.7, 2.0, 4.4}) {
+            SetViewScale(view, scale, 0);
+            Snapper* camera = PlaceCamera(1.2, -0.7, rot, 2);
+            PutProp(camera, &sp::CameraDoVolumeClipping, 1);
+            PutRealProp(camera, &sp::CameraNearClipping, 0.6);
+            PutRealProp(camera, &sp::CameraFarClipping, 1.4);
+            ReshapeCamera(camera);
+            UpdateCameraHandles(camera);
+            const double side = kSnapHandleSize * CameraSnapSize(FindSnap(camera, &sz::CameraMove));
+            for (auto [name, distance] : {std::pair {&sz::CameraNearClipping, 0.6},
+                                          std::pair {&sz::CameraFarClipping, 1.4}}) {
+                // On the camera's axis at the plane's distance, switched on (1) or off (3).
+                const PointValue plane = MakePoint(1.2 + distance * std::sin(rot),
+                                                   -0.7 - distance * std::cos(rot));
+                const PointValue reported = GetSnapGlobalPos(camera, name);
+                EXPECT_NEAR(reported.x, plane.x, 1e-9);
+                EXPECT_NEAR(reported.y, plane.y, 1e-9);
+                for (int32_t state : {1, 3}) {
+                    const auto [centre, width] = DrawnSquare(FindSnap(camera, name), state);
+                    EXPECT_NEAR(centre.x, plane.x, 1e-6) << scale << " " << rot << " " << state;
+                    EXPECT_NEAR(centre.y, plane.y, 1e-6) << scale << " " << rot << " " << state;
+                    EXPECT_GE(width, side - 1e-9);
+                    EXPECT_LE(width, side * std::sqrt(2.0) + 1e-9);
+                }
+            }
+            // The other handles keep the shared square, behind their point.
+            const auto [moved, width] = DrawnSquare(FindSnap(camera, &sz::CameraMove), 1);
+            EXPECT_NEAR(GetDistance(moved, camera->p), side / 2, 1e-6) << width;
+            RemoveFromAllViews(camera);
+        }
 }
 
 TEST_F(CameraHandles, ADragOfTheTargetAndAnotherWithCtrlAreUndoneStepByStep)

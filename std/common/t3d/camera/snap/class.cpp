@@ -14,12 +14,15 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/discon.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -379,6 +382,24 @@ void CameraHandlePress(Snap* snap, PointValue p)
     if (View* view = GetCurView()) FlushRedraw(view);
 }
 
+// The clipping handles' squares centred on their planes. The shared square lies behind its
+// point (a stretch handle's inside its edge), which drew a clipping handle half a square off
+// the line it sets and the distance its status gives. Drawing and picking both ask this slot.
+Graph* CameraHandleGraph(Snap* snap, int32_t state)
+{
+    Graph* shared = Basic<Graph* (*)(Snap*, int32_t)>(kSnapHandleGraph)(snap, state);
+    if (!shared || IsEmptyGraph(shared) ||
+        !(Is(snap, sz::CameraNearClipping) || Is(snap, sz::CameraFarClipping)))
+        return shared;
+    // Like the shared squares, the answer is only lent: it holds till the next call.
+    static Graph* centred = nullptr;
+    if (centred) DeleteGraph(centred);
+    const RectValue b = GetGraphBounds(shared);
+    centred = NewGCollection(-(b.x + b.width / 2), -(b.y + b.height / 2), 0, &gd::None);
+    AppendGraph(centred, CopyGraph(shared));
+    return centred;
+}
+
 double CameraSnapSize(Snap*)
 {
     View* view = GetCurView();
@@ -460,4 +481,5 @@ void InitCameraSnapClass()
     SetStdSnapSlot(klass, kSnapToggleState, &ToggleState);
     SetStdSnapSlot(klass, kSnapSetCursor, &SetCursor);
     SetStdSnapSlot(klass, kSnapHandleScale, &CameraSnapSize);
+    SetStdSnapSlot(klass, kSnapHandleGraph, &CameraHandleGraph);
 }

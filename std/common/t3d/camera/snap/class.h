@@ -9,6 +9,7 @@
 
 #include "kernel/basic/geom.h"
 
+struct Graph;
 struct Snap;
 struct Snapper;
 
@@ -20,6 +21,9 @@ void CameraHandlePress(Snap* snap, PointValue p);
 // The size of a camera, light or group handle: the default size times the view's scale
 // denominator / 50, so that handles keep their size on the screen.
 double CameraSnapSize(Snap* snap);
+// The handle's square for the snap state, lent like the shared squares: the clipping handles'
+// centred on their planes, every other handle's the shared one.
+Graph* CameraHandleGraph(Snap* snap, int32_t state);
 
 // Keeps the selection area's edges where they are in the plan while the target moves to the new
 // rotation and distance; 0 and nothing changed while the handle is still new.
