@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
@@ -272,6 +273,80 @@ TEST_F(ListsTest, ComboFitHeightShowsEveryItemInTheDroppedList)
     ZrFitDropDownListBoxHeight(empty);
     ZrFitDropDownListBoxHeight(nullptr);
     EXPECT_EQ(RequestedHeight::height(), -1) << "an empty box keeps its size";
+    EXPECT_TRUE(Reports().empty());
+}
+
+// The position changes a window is sent while the counter lives.
+struct PlacedCount {
+    static HWND& watched()
+    {
+        static HWND w;
+        return w;
+    }
+    static int& count()
+    {
+        static int n;
+        return n;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        auto* m = reinterpret_cast<CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING) ++count();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    explicit PlacedCount(HWND window)
+    {
+        watched() = window;
+        count() = 0;
+        hook = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+    }
+    ~PlacedCount() { UnhookWindowsHookEx(hook); }
+    HHOOK hook;
+};
+
+// A drop-down's list is a window of its own on the screen, dear to move: it keeps the height the
+// box gives it (not cut to whole items and given back again), so a change of the box places it
+// at most once, and so do 25 items added.
+TEST_F(ListsTest, ComboListIsPlacedAtMostOnceForEachChangeOfTheBox)
+{
+    ZrWidget box = Combo({});
+    COMBOBOXINFO info {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(H(box), &info));
+    ASSERT_NE(info.hwndList, nullptr);
+    struct Case {
+        const char* step;
+        void (*act)(ZrWidget);
+        int most;   // position changes of the list
+        int grows;  // pixels the list's height grows by
+    };
+    const Case cases[] = {
+        {"25 items added", [](ZrWidget w) {
+             for (int i = 0; i < 25; i++) {
+                 const std::string n = "item" + std::to_string(i);
+                 ZrAppendDropDownListBox(w, n.c_str(), n.c_str());
+             }
+         }, 1, 0},
+        {"wider", [](ZrWidget w) { ZrSetWidgetWidth(w, 180); }, 1, 0},
+        {"taller by less than an item", [](ZrWidget w) { ZrSetWidgetHeight(w, 207); }, 1, 7},
+        {"taller again", [](ZrWidget w) { ZrSetWidgetHeight(w, 263); }, 1, 56},
+        {"its font given again", [](ZrWidget w) { ZrSetSysFont(w, 0); }, 1, 0},
+    };
+    auto listHeight = [&] {
+        RECT r {};
+        GetWindowRect(info.hwndList, &r);
+        return int(r.bottom - r.top);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const int before = listHeight();
+        {
+            PlacedCount placed(info.hwndList);
+            c.act(box);
+            EXPECT_LE(PlacedCount::count(), c.most);
+        }
+        EXPECT_EQ(listHeight() - before, c.grows);
+    }
     EXPECT_TRUE(Reports().empty());
 }
 
