@@ -229,7 +229,8 @@ TEST_F(ListsTest, ComboAutoSizeFitsTheWidestLabelOrTheMinimum)
 }
 
 // The height asked of the window (the system keeps a combo box's closed height itself and the
-// rest for the dropped list): the first size the control is given, caught on its way to it.
+// rest for the dropped list): the first size the control is given, caught on its way to it; and
+// how often the window was placed meanwhile.
 struct RequestedHeight {
     static HWND& watched()
     {
@@ -241,18 +242,25 @@ struct RequestedHeight {
         static int h;
         return h;
     }
+    static int& placed()
+    {
+        static int n;
+        return n;
+    }
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
     {
         auto* m = reinterpret_cast<CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING &&
-            height() == -1)
-            height() = reinterpret_cast<WINDOWPOS*>(m->lParam)->cy;
+        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING) {
+            ++placed();
+            if (height() == -1) height() = reinterpret_cast<WINDOWPOS*>(m->lParam)->cy;
+        }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
     explicit RequestedHeight(HWND window)
     {
         watched() = window;
         height() = -1;
+        placed() = 0;
         hook = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
     }
     ~RequestedHeight() { UnhookWindowsHookEx(hook); }
@@ -275,34 +283,6 @@ TEST_F(ListsTest, ComboFitHeightShowsEveryItemInTheDroppedList)
     EXPECT_EQ(RequestedHeight::height(), -1) << "an empty box keeps its size";
     EXPECT_TRUE(Reports().empty());
 }
-
-// The position changes a window is sent while the counter lives.
-struct PlacedCount {
-    static HWND& watched()
-    {
-        static HWND w;
-        return w;
-    }
-    static int& count()
-    {
-        static int n;
-        return n;
-    }
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        auto* m = reinterpret_cast<CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING) ++count();
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    explicit PlacedCount(HWND window)
-    {
-        watched() = window;
-        count() = 0;
-        hook = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
-    }
-    ~PlacedCount() { UnhookWindowsHookEx(hook); }
-    HHOOK hook;
-};
 
 // A drop-down's list is a window of its own on the screen, dear to move: it keeps the height the
 // box gives it (not cut to whole items and given back again), so a change of the box places it
@@ -341,9 +321,9 @@ TEST_F(ListsTest, ComboListIsPlacedAtMostOnceForEachChangeOfTheBox)
         SCOPED_TRACE(c.step);
         const int before = listHeight();
         {
-            PlacedCount placed(info.hwndList);
+            RequestedHeight list(info.hwndList);
             c.act(box);
-            EXPECT_LE(PlacedCount::count(), c.most);
+            EXPECT_LE(RequestedHeight::placed(), c.most);
         }
         EXPECT_EQ(listHeight() - before, c.grows);
     }
