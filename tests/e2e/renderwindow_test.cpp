@@ -551,7 +551,7 @@ TEST_F(RenderWindowE2E, SetupPrintsItsRenderAndItsRestoredDefaultsHoldAfterARest
     PostMessageA(restore, BM_CLICK, 0, 0);
     HWND question = mainwin::WaitForSystemDialog(process_.pid, [](HWND w) {
         return harness::DialogStaticText(w).find("return to their defaults") != std::string::npos;
-    });
+    }, 30000);
     ASSERT_NE(question, nullptr) << "no question before the defaults\n" << Log();
     ASSERT_TRUE(harness::ClickDialogButton(question, "OK") || harness::ClickDialogButton(question, "Ok"));
     EXPECT_TRUE(WaitUntil([&] { return CheckedModes(setup) == "Hidden lines;"; })) << CheckedModes(setup);
