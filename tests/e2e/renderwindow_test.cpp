@@ -6,6 +6,8 @@
 // and printed to the tests' CUPS queue (the job's PDF holds a picture); a hidden-line render saved
 // as EMF, PDF and JPEG. The saves are read by the render window's python3 checker (ImageMagick,
 // qpdf, pdfimages and a metafile record reader). Pictures go to artifacts/render3d/e2e.
+// From the setup itself: a fast photo printed when rendered, and Restore defaults holding over a
+// restart.
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 
@@ -17,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -174,18 +177,28 @@ protected:
             PostMessageA(old, WM_CLOSE, 0, 0);
             WaitUntil([&] { return !IsWindowVisible(old); });
         }
-        // Clicked again while the click has not reached it (the dialog was not yet in front).
-        if (!WaitUntil(
-                [&] {
-                    if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
-                    SetForegroundWindow(setup);
-                    harness::MouseClickCentre(button);
-                    return WaitUntil(
-                        [&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
-                },
-                30000))
-            return nullptr;
-        if (!harness::ClickButton(setup, "Render")) return nullptr;
+        if (!Tick(setup, button) || !harness::ClickButton(setup, "Render")) return nullptr;
+        return RenderWindow();
+    }
+
+    // A choice of the setup clicked until it shows checked; clicked again while the click has not
+    // reached it (the dialog was not yet in front).
+    static bool Tick(HWND setup, HWND button)
+    {
+        return WaitUntil(
+            [&] {
+                if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+                SetForegroundWindow(setup);
+                harness::MouseClickCentre(button);
+                return WaitUntil([&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+                                 2000);
+            },
+            30000);
+    }
+
+    // The render window of a render that was started, once the main window takes input again.
+    HWND RenderWindow()
+    {
         HWND picture = VisiblePopup("Picture", 60000);
         if (!picture) return nullptr;
         // The render ends with the main window taking input again.
@@ -266,6 +279,60 @@ protected:
         return nullptr;
     }
 
+    // The user's PDF folder, where CUPS-PDF writes each job of the tests' queue by its title.
+    static std::string PdfFolder() { return "$(getent passwd $(id -un) | cut -d: -f6)/PDF"; }
+
+    // The PDF folder's listing (written beside the artifacts of the folder).
+    static std::string PrintJobs(const fs::path& folder)
+    {
+        return RunUnix("ls " + PdfFolder(), folder / "printed-before.txt");
+    }
+
+    // The 3D picture's print job that was not in the listing before, read by `pdfimages -list`
+    // and `pdfinfo` once CUPS-PDF has finished it, then moved to the file; "" when none came.
+    static std::string PrintedJob(const std::string& before, const fs::path& keep)
+    {
+        const fs::path folder = keep.parent_path();
+        const std::string stem = keep.stem().string();
+        std::string job;
+        WaitUntil(
+            [&] {
+                std::istringstream now(RunUnix("ls " + PdfFolder(), folder / (stem + "-now.txt")));
+                for (std::string name; std::getline(now, name);)
+                    if (name.find("3D-image") != std::string::npos && name.find(".pdf") != std::string::npos &&
+                        before.find(name) == std::string::npos)
+                        job = name;
+                return !job.empty();
+            },
+            120000);
+        if (job.empty()) return "";
+        const std::string path = PdfFolder() + "/'" + job + "'";
+        std::string read;
+        WaitUntil(
+            [&] {
+                read = RunUnix("pdfimages -list " + path + " && pdfinfo " + path, folder / (stem + ".txt"));
+                return read.find("status 0") != std::string::npos;
+            },
+            60000);
+        RunUnix("mv " + path + " " + UnixPath(keep), folder / (stem + "-moved.txt"));
+        return read;
+    }
+
+    // The width and height of each picture in `pdfimages -list`'s table.
+    static std::vector<std::pair<int, int>> PictureSizes(const std::string& listed)
+    {
+        std::istringstream rows(listed);
+        std::vector<std::pair<int, int>> sizes;
+        for (std::string row; std::getline(rows, row);) {
+            std::istringstream words(row);
+            std::string page, num, type;
+            int width = 0, height = 0;
+            if (words >> page >> num >> type >> width >> height && type == "image")
+                sizes.push_back({width, height});
+        }
+        return sizes;
+    }
+
     // The render modes checked in the setup.
     static std::string CheckedModes(HWND setup)
     {
@@ -341,38 +408,13 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     EXPECT_EQ(copied.width, 1169) << harness::ReadTextFile((folder / "xclip.txt").string());
     EXPECT_EQ(copied.height, 826);
 
-    // Printed to the tests' queue: CUPS-PDF writes the job, named by its title, into the
-    // user's PDF folder.
-    const std::string pdfDir = "$(getent passwd $(id -un) | cut -d: -f6)/PDF";
-    const std::string before = RunUnix("ls " + pdfDir, folder / "printed-before.txt");
+    // Printed to the tests' queue.
+    const std::string before = PrintJobs(folder);
     ASSERT_TRUE(Choose(picture, "P&rint..."));
     ASSERT_NO_FATAL_FAILURE(mainwin::ChoosePaper(process_.pid, "A4"));
-    std::string job;
-    WaitUntil(
-        [&] {
-            std::istringstream now(RunUnix("ls " + pdfDir, folder / "printed-now.txt"));
-            for (std::string name; std::getline(now, name);)
-                if (name.find("3D-image") != std::string::npos && name.find(".pdf") != std::string::npos &&
-                    before.find(name) == std::string::npos)
-                    job = name;
-            return !job.empty();
-        },
-        120000);
-    ASSERT_FALSE(job.empty()) << "no print job in the PDF folder\n" << Log();
-    // Read once CUPS-PDF has finished it, then moved to the artifacts.
-    std::string images;
-    WaitUntil(
-        [&] {
-            images = RunUnix("pdfimages -list " + pdfDir + "/'" + job + "'", folder / "printed.txt");
-            return images.find("status 0") != std::string::npos;
-        },
-        60000);
-    RunUnix("mv " + pdfDir + "/'" + job + "' " + UnixPath(folder / "printed.pdf"), folder / "moved.txt");
-    std::istringstream rows(images);
-    int pictures = 0;
-    for (std::string row; std::getline(rows, row);)
-        pictures += row.find(" image ") != std::string::npos;
-    EXPECT_GE(pictures, 1) << images;
+    const std::string images = PrintedJob(before, folder / "printed.pdf");
+    ASSERT_FALSE(images.empty()) << "no print job in the PDF folder\n" << Log();
+    EXPECT_GE(PictureSizes(images).size(), 1u) << images;
 
     // A hidden-line render saved as EMF, PDF and JPEG.
     picture = Render(setup, "Hidden lines");
@@ -451,6 +493,76 @@ TEST_F(RenderWindowE2E, RenderSettingsSurviveARestartAndTravelWithTheDrawing)
     ASSERT_NE(setup, nullptr) << "no setup at the saved camera\n" << Log();
     EXPECT_EQ(CheckedModes(setup), "Shaded;") << "the drawing's mode did not come back";
     harness::SaveBmp(harness::CaptureWindow(setup), "artifacts/render3d/e2e-setup-reopened.bmp");
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// From the setup itself: "Print when rendered" with a fast photo prints the picture to the tests'
+// queue on A4 and is unticked again. Restore defaults, confirmed, brings the default mode back in
+// the dialog, and the defaults are what the next start shows.
+TEST_F(RenderWindowE2E, SetupPrintsItsRenderAndItsRestoredDefaultsHoldAfterARestart)
+{
+    const fs::path folder = fs::absolute("artifacts/render3d/e2e-setup");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    POINT camera {}, spot {};
+    auto open = [&]() -> HWND {
+        fs::remove(sandbox_.UserDataDir() + "\\entries.txt");
+        if (!Start({"report", "entries", "camera"})) return nullptr;
+        camera = POINT {area_.left + 300, area_.top + 420};
+        spot = POINT {area_.left + 300, area_.top + 200};
+        const std::map<std::string, POINT> entries = Entries();
+        if (!entries.count("Olympus_OM1")) return nullptr;
+        PlaceCamera(entries.at("Olympus_OM1"), camera, spot);
+        return OpenSetup(camera);
+    };
+    HWND setup = open();
+    ASSERT_NE(setup, nullptr) << Log();
+    ASSERT_EQ(CheckedModes(setup), "Hidden lines;") << "not the default mode at the first start";
+
+    // Fast photo and "Print when rendered": the print set-up comes before the render.
+    HWND fast = harness::VisibleWithText(setup, "Button", "Fast photo");
+    ASSERT_NE(fast, nullptr);
+    ASSERT_TRUE(Tick(setup, fast));
+    HWND print = harness::VisibleWithText(setup, "Button", "&Print when rendered");
+    if (!print) print = harness::VisibleWithText(setup, "Button", "Print when rendered");
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(print) != FALSE; })) << "Print is greyed for a fast photo";
+    ASSERT_TRUE(Tick(setup, print));
+    const std::string before = PrintJobs(folder);
+    ASSERT_TRUE(harness::ClickButton(setup, "Render"));
+    ASSERT_NO_FATAL_FAILURE(mainwin::ChoosePaper(process_.pid, "A4"));
+    HWND picture = RenderWindow();
+    ASSERT_NE(picture, nullptr) << "no fast photo\n" << Log();
+    const std::string printed = PrintedJob(before, folder / "setup-printed.pdf");
+    ASSERT_FALSE(printed.empty()) << "no print job from the setup\n" << Log();
+    // The picture whole, at its rendered size (A4 at 100 dpi), on an A4 page.
+    EXPECT_EQ(PictureSizes(printed), (std::vector<std::pair<int, int>> {{1169, 826}})) << printed;
+    EXPECT_NE(printed.find("(A4)"), std::string::npos) << printed;
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(print, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }))
+        << "Print when rendered stays ticked";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+
+    // Restore defaults, confirmed: the dialog shows the default mode at once.
+    HWND restore = harness::VisibleWithText(setup, "Button", "Restore defaults");
+    ASSERT_NE(restore, nullptr);
+    PostMessageA(restore, BM_CLICK, 0, 0);
+    HWND question = mainwin::WaitForSystemDialog(process_.pid, [](HWND w) {
+        return harness::DialogStaticText(w).find("return to their defaults") != std::string::npos;
+    }, 30000);
+    ASSERT_NE(question, nullptr) << "no question before the defaults\n" << Log();
+    ASSERT_TRUE(harness::ClickDialogButton(question, "OK") || harness::ClickDialogButton(question, "Ok"));
+    EXPECT_TRUE(WaitUntil([&] { return CheckedModes(setup) == "Hidden lines;"; })) << CheckedModes(setup);
+    harness::SaveBmp(harness::CaptureWindow(setup), (folder / "restored.bmp").string());
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+
+    // Started again: the defaults, not the fast photo of the last render.
+    setup = open();
+    ASSERT_NE(setup, nullptr) << Log();
+    EXPECT_EQ(CheckedModes(setup), "Hidden lines;") << "the restored defaults did not survive the restart";
     PostMessageA(setup, WM_CLOSE, 0, 0);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
