@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
@@ -229,8 +228,7 @@ TEST_F(ListsTest, ComboAutoSizeFitsTheWidestLabelOrTheMinimum)
 }
 
 // The height asked of the window (the system keeps a combo box's closed height itself and the
-// rest for the dropped list): the first size the control is given, caught on its way to it; and
-// how often the window was placed meanwhile.
+// rest for the dropped list): the first size the control is given, caught on its way to it.
 struct RequestedHeight {
     static HWND& watched()
     {
@@ -242,25 +240,18 @@ struct RequestedHeight {
         static int h;
         return h;
     }
-    static int& placed()
-    {
-        static int n;
-        return n;
-    }
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
     {
         auto* m = reinterpret_cast<CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING) {
-            ++placed();
-            if (height() == -1) height() = reinterpret_cast<WINDOWPOS*>(m->lParam)->cy;
-        }
+        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING &&
+            height() == -1)
+            height() = reinterpret_cast<WINDOWPOS*>(m->lParam)->cy;
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
     explicit RequestedHeight(HWND window)
     {
         watched() = window;
         height() = -1;
-        placed() = 0;
         hook = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
     }
     ~RequestedHeight() { UnhookWindowsHookEx(hook); }
@@ -281,52 +272,6 @@ TEST_F(ListsTest, ComboFitHeightShowsEveryItemInTheDroppedList)
     ZrFitDropDownListBoxHeight(empty);
     ZrFitDropDownListBoxHeight(nullptr);
     EXPECT_EQ(RequestedHeight::height(), -1) << "an empty box keeps its size";
-    EXPECT_TRUE(Reports().empty());
-}
-
-// A drop-down's list is a window of its own on the screen, dear to move: it keeps the height the
-// box gives it (not cut to whole items and given back again), so a change of the box places it
-// at most once, and so do 25 items added.
-TEST_F(ListsTest, ComboListIsPlacedAtMostOnceForEachChangeOfTheBox)
-{
-    ZrWidget box = Combo({});
-    COMBOBOXINFO info {};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(GetComboBoxInfo(H(box), &info));
-    ASSERT_NE(info.hwndList, nullptr);
-    struct Case {
-        const char* step;
-        void (*act)(ZrWidget);
-        int most;   // position changes of the list
-        int grows;  // pixels the list's height grows by
-    };
-    const Case cases[] = {
-        {"25 items added", [](ZrWidget w) {
-             for (int i = 0; i < 25; i++) {
-                 const std::string n = "item" + std::to_string(i);
-                 ZrAppendDropDownListBox(w, n.c_str(), n.c_str());
-             }
-         }, 1, 0},
-        {"wider", [](ZrWidget w) { ZrSetWidgetWidth(w, 180); }, 1, 0},
-        {"taller by less than an item", [](ZrWidget w) { ZrSetWidgetHeight(w, 207); }, 1, 7},
-        {"taller again", [](ZrWidget w) { ZrSetWidgetHeight(w, 263); }, 1, 56},
-        {"its font given again", [](ZrWidget w) { ZrSetSysFont(w, 0); }, 1, 0},
-    };
-    auto listHeight = [&] {
-        RECT r {};
-        GetWindowRect(info.hwndList, &r);
-        return int(r.bottom - r.top);
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        const int before = listHeight();
-        {
-            RequestedHeight list(info.hwndList);
-            c.act(box);
-            EXPECT_LE(RequestedHeight::placed(), c.most);
-        }
-        EXPECT_EQ(listHeight() - before, c.grows);
-    }
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -120,7 +120,7 @@ ZrWidget ZrCreateDropDownListBox(ZrWidget parent, int x, int y, int width, int h
 ZrWidget ZrCreateComboBoxWidget(ZrWidget parent, int x, int y, int width, int height,
                                 ZrComboBoxSelectCB select)
 {
-    DWORD style = CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | WS_CHILD | WS_VSCROLL;
+    DWORD style = CBS_DROPDOWNLIST | WS_CHILD | WS_VSCROLL;
     if (!ZrIsToolboxControl(parent)) style |= WS_VISIBLE;
     HWND hwnd =
         CreateWindowExA(0, "combobox", nullptr, style, x, y, width, height, ToHwnd(parent), nullptr,
