@@ -180,9 +180,20 @@ double NormGraphAngle(double a)
 
 // ---- Collections ----
 
+namespace {
+
+uint32_t gStamps = 0;
+uint32_t gVectorEdits = 0;
+
+}  // namespace
+
+uint32_t NewGraphStamp() { return ++gStamps; }
+uint32_t GetGraphVectorEdits() { return gVectorEdits; }
+
 Graph* NewGCollection(double x, double y, double rotation, EnumSym id)
 {
     auto* c = Alloc<GCollection>(kGCollection, id);
+    c->stamp = NewGraphStamp();
     c->position = PointValue {x, y};
     c->rotation = rotation;
     c->scale = 1.0;
@@ -206,6 +217,7 @@ void AppendGraph(Graph* collection, Graph* node)
     else
         c->first = node;
     c->last = node;
+    c->stamp = NewGraphStamp();
 }
 
 Graph* AddSubGraph(Graph* graph, double x, double y, double rotation, EnumSym id)
@@ -643,6 +655,7 @@ void PutGVectorPoint(Graph* node, int index, PointValue p)
         return;
     }
     (index == 0 ? v->start : v->end) = p;
+    ++gVectorEdits;
 }
 
 void PutGVectorPointById(Graph* graph, EnumSym id, int index, PointValue p)

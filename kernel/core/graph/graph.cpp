@@ -18,6 +18,7 @@
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/graph/kind.h"
+#include "kernel/core/graph/thinlines.h"
 #include "kernel/core/piccache.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/graph");
@@ -38,7 +39,9 @@ template <class F> void ForSubtree(Graph* node, F f)
 {
     if (!node) return;
     if (node->kind == kGCollection) {
-        for (Graph* c = static_cast<GCollection*>(node)->first; c; c = c->next) ForSubtree(c, f);
+        auto* collection = static_cast<GCollection*>(node);
+        collection->stamp = NewGraphStamp();
+        for (Graph* c = collection->first; c; c = c->next) ForSubtree(c, f);
         return;
     }
     f(node);
@@ -385,6 +388,7 @@ Graph* CopyGraph(const Graph* node)
     case kGCollection: {
         auto* c = CopyRecord<GCollection>(node, sizeof(GCollection));
         c->vectors = nullptr;
+        c->stamp = NewGraphStamp();
         c->first = CopyGraphChain(c->first);
         c->last = c->first;
         while (c->last && c->last->next) c->last = c->last->next;
@@ -464,6 +468,7 @@ void DeleteGraph(Graph* node)
         break;
     case kGCollection: {
         auto* collection = static_cast<GCollection*>(node);
+        if (collection->vectors) ForgetThinVectorPicture(collection);
         // Reserved vectors own nothing: they go with their pieces. The piece of the last one
         // found is asked first, as the reserved vectors follow each other.
         const GVectorBlock* hit = nullptr;

@@ -160,6 +160,7 @@ struct GCollection : Graph {
     double scale;
     Graph* last;
     GVectorBlock* vectors;  // room reserved for its vectors (def.h), owned; never copied or saved
+    uint32_t stamp;         // renewed by each change through the graph's functions (def.h)
 };
 
 enum GPathElemType : int32_t {
