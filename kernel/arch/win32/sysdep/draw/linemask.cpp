@@ -11,6 +11,7 @@ struct ZrLineMask {
     int stride;  // bytes per row, rows from the top
     HBITMAP bitmap;
     uint8_t* bits;
+    RECT ink;  // the box of the lines in it, in the picture's own pixels; empty at first
 };
 
 namespace {
@@ -57,8 +58,8 @@ ZrLineMask* ZrNewLineMask(int left, int top, int width, int height)
         if (bitmap) DeleteObject(bitmap);
         return nullptr;
     }
-    auto* m = new ZrLineMask {left, top, width, height, ((width + 31) / 32) * 4, bitmap,
-                              static_cast<uint8_t*>(bits)};
+    auto* m = new ZrLineMask {left,   top, width, height, ((width + 31) / 32) * 4, bitmap,
+                              static_cast<uint8_t*>(bits), {width, height, 0, 0}};
     GdiFlush();
     std::fill(m->bits, m->bits + size_t(m->stride) * size_t(height), uint8_t(0));
     return m;
@@ -86,6 +87,11 @@ int ZrLineMaskLine(ZrLineMask* m, int x0, int y0, int x1, int y1)
     if (std::max(x0, x1) < m->left || std::min(x0, x1) >= m->left + m->width ||
         std::max(y0, y1) < m->top || std::min(y0, y1) >= m->top + m->height)
         return 1;
+    RECT& ink = m->ink;
+    ink.left = std::min<LONG>(ink.left, std::max(std::min(x0, x1) - m->left, 0));
+    ink.top = std::min<LONG>(ink.top, std::max(std::min(y0, y1) - m->top, 0));
+    ink.right = std::max<LONG>(ink.right, std::min(std::max(x0, x1) - m->left + 1, m->width));
+    ink.bottom = std::max<LONG>(ink.bottom, std::min(std::max(y0, y1) - m->top + 1, m->height));
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const bool yMajor = ady > adx;
     const unsigned octant = (dx < 0 ? 4u : 0u) | (dy < 0 ? 2u : 0u) | (yMajor ? 1u : 0u);
@@ -122,7 +128,7 @@ int ZrLineMaskLine(ZrLineMask* m, int x0, int y0, int x1, int y1)
 
 void ZrDrawLineMask(PixWindowRec* px, const ZrLineMask* m, uint32_t colour)
 {
-    if (!px || !m) return;
+    if (!px || !m || m->ink.right <= m->ink.left || m->ink.bottom <= m->ink.top) return;
     ZrAcquirePxDC(px);
     HDC dc = px->dc;
     HDC memory = dc ? CreateCompatibleDC(dc) : nullptr;
@@ -135,7 +141,9 @@ void ZrDrawLineMask(PixWindowRec* px, const ZrLineMask* m, uint32_t colour)
         // where it is black (the mix D ^ (S & (P ^ D))).
         COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
         COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-        BitBlt(dc, m->left, m->top, m->width, m->height, memory, 0, 0, 0x00E20746);
+        const RECT& ink = m->ink;
+        BitBlt(dc, m->left + ink.left, m->top + ink.top, ink.right - ink.left,
+               ink.bottom - ink.top, memory, ink.left, ink.top, 0x00E20746);
         SetBkColor(dc, oldBack);
         SetTextColor(dc, oldText);
         SelectObject(dc, oldBrush);

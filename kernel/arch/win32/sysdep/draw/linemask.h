@@ -19,6 +19,6 @@ int64_t ZrLineMaskBytes(const ZrLineMask* mask);
 // 0 for a line too long to step through here (the caller draws it with GDI), else 1.
 int ZrLineMaskLine(ZrLineMask* mask, int x0, int y0, int x1, int y1);
 
-// Puts the set pixels on the pixel window in the colour, through its clip region; the others
-// leave the window as it is.
+// Puts the set pixels on the pixel window in the colour, through its clip region, in one blit of
+// the box its lines span; the others leave the window as it is.
 void ZrDrawLineMask(PixWindowRec* px, const ZrLineMask* mask, uint32_t colour);
