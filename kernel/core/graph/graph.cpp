@@ -732,11 +732,46 @@ void FrameBounds(const Graph* node, PointValue P, double theta, double s, Bounds
     ExtendBox(box, c.x + f->width * s, c.y + f->height * s);
 }
 
+// The box of a reserved collection's own vector points, found once per stamp; false when not all
+// its children are vectors.
+bool KeptVectorBox(const GCollection* c, BoxValue* out)
+{
+    auto* k = const_cast<GCollection*>(c);
+    if (k->boxKind == 0 || k->boxStamp != c->stamp || k->boxEdits != GetGraphVectorEdits()) {
+        k->boxStamp = c->stamp;
+        k->boxEdits = GetGraphVectorEdits();
+        k->box = MakeEmptyBox();
+        k->boxKind = 1;
+        for (const Graph* n = c->first; n; n = n->next) {
+            if (n->kind != kGVector) {
+                k->boxKind = 2;
+                break;
+            }
+            const auto* v = static_cast<const GVector*>(n);
+            ExtendBox(&k->box, v->start.x, v->start.y);
+            ExtendBox(&k->box, v->end.x, v->end.y);
+        }
+    }
+    *out = k->box;
+    return k->boxKind == 1;
+}
+
 void CollectionBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
 {
     const auto* c = static_cast<const GCollection*>(node);
     PointValue cp = Place(c->position, P, theta, s);
     double rot = Fmod2Pi(c->rotation + theta);
+    // Unturned and at a positive scale the placement keeps the order of the coordinates, so the
+    // placed box of the points is the box of the placed points, to the last bit: an outline of
+    // millions of vectors is not walked for every bound asked.
+    BoxValue own;
+    if (c->vectors && std::fabs(rot) < 1e-10 && s * c->scale > 0 && KeptVectorBox(c, &own)) {
+        if (own.min.x <= own.max.x) {
+            Extend(box, Place(own.min, cp, rot, s * c->scale));
+            Extend(box, Place(own.max, cp, rot, s * c->scale));
+        }
+        return;
+    }
     for (const Graph* n = c->first; n; n = n->next) AddGraphBounds(n, cp, rot, s * c->scale, box);
 }
 
