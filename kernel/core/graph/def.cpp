@@ -190,6 +190,21 @@ uint32_t gVectorEdits = 0;
 uint32_t NewGraphStamp() { return ++gStamps; }
 uint32_t GetGraphVectorEdits() { return gVectorEdits; }
 
+namespace {
+
+void Link(GCollection* c, Graph* node)
+{
+    node->next = nullptr;
+    if (c->last)
+        c->last->next = node;
+    else
+        c->first = node;
+    c->last = node;
+    c->stamp = NewGraphStamp();
+}
+
+}  // namespace
+
 Graph* NewGCollection(double x, double y, double rotation, EnumSym id)
 {
     auto* c = Alloc<GCollection>(kGCollection, id);
@@ -211,13 +226,8 @@ void AppendGraph(Graph* collection, Graph* node)
 {
     auto* c = As<GCollection>(collection, kGCollection);
     if (!c || !node) return;
-    node->next = nullptr;
-    if (c->last)
-        c->last->next = node;
-    else
-        c->first = node;
-    c->last = node;
-    c->stamp = NewGraphStamp();
+    Link(c, node);
+    c->others = 1;
 }
 
 Graph* AddSubGraph(Graph* graph, double x, double y, double rotation, EnumSym id)
@@ -277,8 +287,10 @@ Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id)
 Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, EnumSym id)
 {
     if (graph && graph->kind == kGCollection) {
-        if (GVector* slot = ReservedVector(static_cast<GCollection*>(graph)))
-            return Appended(graph, VectorRecord(slot, x0, y0, x1, y1, id));
+        if (GVector* slot = ReservedVector(static_cast<GCollection*>(graph))) {
+            Link(static_cast<GCollection*>(graph), VectorRecord(slot, x0, y0, x1, y1, id));
+            return slot;
+        }
     }
     return Appended(graph, NewGVector(x0, y0, x1, y1, id));
 }

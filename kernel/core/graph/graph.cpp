@@ -388,6 +388,7 @@ Graph* CopyGraph(const Graph* node)
     case kGCollection: {
         auto* c = CopyRecord<GCollection>(node, sizeof(GCollection));
         c->vectors = nullptr;
+        c->others = 0;
         c->stamp = NewGraphStamp();
         c->first = CopyGraphChain(c->first);
         c->last = c->first;
@@ -487,7 +488,9 @@ void DeleteGraph(Graph* node)
                 }
             return false;
         };
-        Graph* c = collection->first;
+        // Only the reserved room holds the children of an outline made of it alone: they are not
+        // walked, since they are millions.
+        Graph* c = collection->vectors && !collection->others ? nullptr : collection->first;
         while (c) {
             Graph* next = c->next;
             if (!reserved(c)) DeleteGraph(c);
