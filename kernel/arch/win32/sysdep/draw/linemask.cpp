@@ -98,29 +98,19 @@ int ZrLineMaskLine(ZrLineMask* m, int x0, int y0, int x1, int y1)
     const int major = yMajor ? ady : adx, minor = yMajor ? adx : ady;
     const int e1 = 2 * minor, e2 = e1 - 2 * major;
     int e = e1 - major - int((kTieBias >> octant) & 1u);
-    int x = x0, y = y0;
-    // The last point is not drawn, as with LineTo.
-    if (yMajor) {
-        for (int i = 0; i < major; ++i) {
-            Set(m, x, y);
-            y += sy;
-            if (e >= 0) {
-                x += sx;
-                e += e2;
-            } else {
-                e += e1;
-            }
-        }
-    } else {
-        for (int i = 0; i < major; ++i) {
-            Set(m, x, y);
-            x += sx;
-            if (e >= 0) {
-                y += sy;
-                e += e2;
-            } else {
-                e += e1;
-            }
+    // Steps along the major axis, the minor one when the error says; the last point is not
+    // drawn, as with LineTo.
+    int at[2] = {x0, y0};
+    const int step[2] = {sx, sy};
+    const int along = yMajor ? 1 : 0, across = 1 - along;
+    for (int i = 0; i < major; ++i) {
+        Set(m, at[0], at[1]);
+        at[along] += step[along];
+        if (e >= 0) {
+            at[across] += step[across];
+            e += e2;
+        } else {
+            e += e1;
         }
     }
     return 1;
