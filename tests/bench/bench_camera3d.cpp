@@ -482,9 +482,12 @@ Snapper* Import(const std::filesystem::path& file, PointValue at)
 }
 
 // An import of a model of 1,000,000 facets, its outline built and drawn; ten imports of a model of
-// 100,000 facets over the view, all redrawn.
-void Imports(const std::filesystem::path& dir)
+// 100,000 facets over the view, all redrawn. The drawing's window is shown meanwhile, so that the
+// pixels are put where a user sees them, not clipped away by a hidden window.
+void Imports(const std::filesystem::path& dir, HWND top)
 {
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    UpdateWindow(top);
     NewEmptyDrawing();
     const std::filesystem::path large = dir / "large.stl", small = dir / "small.stl";
     if (!WriteFile(large, bench::GridStl(707)) || !WriteFile(small, bench::GridStl(224))) {
@@ -511,6 +514,7 @@ void Imports(const std::filesystem::path& dir)
     });
     bench::Report("import3d: ten imports of one model of 100,000 facets redrawn", redraw, 50, 72);
     NewEmptyDrawing();
+    ShowWindow(top, SW_HIDE);
 }
 
 }  // namespace
@@ -565,7 +569,7 @@ int main()
     Vrml(dir);
     Spotlights(camera);
     Paste(dir);
-    Imports(dir);
+    Imports(dir, top);
 
     DeleteCurDrawing();
     DestroyWindow(top);

@@ -180,9 +180,35 @@ double NormGraphAngle(double a)
 
 // ---- Collections ----
 
+namespace {
+
+uint32_t gStamps = 0;
+uint32_t gVectorEdits = 0;
+
+}  // namespace
+
+uint32_t NewGraphStamp() { return ++gStamps; }
+uint32_t GetGraphVectorEdits() { return gVectorEdits; }
+
+namespace {
+
+void Link(GCollection* c, Graph* node)
+{
+    node->next = nullptr;
+    if (c->last)
+        c->last->next = node;
+    else
+        c->first = node;
+    c->last = node;
+    c->stamp = NewGraphStamp();
+}
+
+}  // namespace
+
 Graph* NewGCollection(double x, double y, double rotation, EnumSym id)
 {
     auto* c = Alloc<GCollection>(kGCollection, id);
+    c->stamp = NewGraphStamp();
     c->position = PointValue {x, y};
     c->rotation = rotation;
     c->scale = 1.0;
@@ -200,12 +226,8 @@ void AppendGraph(Graph* collection, Graph* node)
 {
     auto* c = As<GCollection>(collection, kGCollection);
     if (!c || !node) return;
-    node->next = nullptr;
-    if (c->last)
-        c->last->next = node;
-    else
-        c->first = node;
-    c->last = node;
+    Link(c, node);
+    c->others = 1;
 }
 
 Graph* AddSubGraph(Graph* graph, double x, double y, double rotation, EnumSym id)
@@ -265,8 +287,10 @@ Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id)
 Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, EnumSym id)
 {
     if (graph && graph->kind == kGCollection) {
-        if (GVector* slot = ReservedVector(static_cast<GCollection*>(graph)))
-            return Appended(graph, VectorRecord(slot, x0, y0, x1, y1, id));
+        if (GVector* slot = ReservedVector(static_cast<GCollection*>(graph))) {
+            Link(static_cast<GCollection*>(graph), VectorRecord(slot, x0, y0, x1, y1, id));
+            return slot;
+        }
     }
     return Appended(graph, NewGVector(x0, y0, x1, y1, id));
 }
@@ -643,6 +667,7 @@ void PutGVectorPoint(Graph* node, int index, PointValue p)
         return;
     }
     (index == 0 ? v->start : v->end) = p;
+    ++gVectorEdits;
 }
 
 void PutGVectorPointById(Graph* graph, EnumSym id, int index, PointValue p)

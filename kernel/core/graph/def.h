@@ -24,8 +24,14 @@ Graph* AddSubGraphScaled(Graph* graph, double x, double y, double rotation, doub
 Graph* PutGraphScale(Graph* collection, double scale);
 double GetGraphScale(const Graph* collection);
 // Room for count more vectors in one block the collection owns: AddGVector takes them from it
-// without an allocation each. A large outline reserves its vectors once.
+// without an allocation each. A large outline reserves its vectors once. The screen draws such a
+// collection from a picture it keeps while the collection's stamp and the view stay the same.
 void ReserveGVectors(Graph* collection, int count);
+// A collection's stamp is new when it is made, copied, added to or recoloured; moving a vector's
+// point through PutGVectorPoint counts among the vector edits instead, as the vector does not
+// know its collection.
+uint32_t NewGraphStamp();
+uint32_t GetGraphVectorEdits();
 
 // ---- Primitives ----
 

@@ -18,6 +18,7 @@
 #include "kernel/core/graph/drawpdf.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
+#include "kernel/core/graph/thinlines.h"
 #include "kernel/core/graph/walk.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/draw");
@@ -294,6 +295,7 @@ const GraphBackEnd kScreen = {
     .shadeCircle = ScreenShadeCircle,
     .frame = ScreenFrame,
     .dwg = ScreenDwg,
+    .vectors = DrawThinVectorCollection,
 };
 
 }  // namespace

@@ -293,6 +293,7 @@ const GraphBackEnd kPdf = {
     .shadeCircle = nullptr,
     .frame = nullptr,
     .dwg = Dwg,
+    .vectors = nullptr,
 };
 
 }  // namespace

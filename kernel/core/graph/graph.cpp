@@ -18,6 +18,7 @@
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/graph/kind.h"
+#include "kernel/core/graph/thinlines.h"
 #include "kernel/core/piccache.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/graph");
@@ -38,7 +39,9 @@ template <class F> void ForSubtree(Graph* node, F f)
 {
     if (!node) return;
     if (node->kind == kGCollection) {
-        for (Graph* c = static_cast<GCollection*>(node)->first; c; c = c->next) ForSubtree(c, f);
+        auto* collection = static_cast<GCollection*>(node);
+        collection->stamp = NewGraphStamp();
+        for (Graph* c = collection->first; c; c = c->next) ForSubtree(c, f);
         return;
     }
     f(node);
@@ -385,6 +388,8 @@ Graph* CopyGraph(const Graph* node)
     case kGCollection: {
         auto* c = CopyRecord<GCollection>(node, sizeof(GCollection));
         c->vectors = nullptr;
+        c->others = 0;
+        c->stamp = NewGraphStamp();
         c->first = CopyGraphChain(c->first);
         c->last = c->first;
         while (c->last && c->last->next) c->last = c->last->next;
@@ -464,6 +469,7 @@ void DeleteGraph(Graph* node)
         break;
     case kGCollection: {
         auto* collection = static_cast<GCollection*>(node);
+        if (collection->vectors) ForgetThinVectorPicture(collection);
         // Reserved vectors own nothing: they go with their pieces. The piece of the last one
         // found is asked first, as the reserved vectors follow each other.
         const GVectorBlock* hit = nullptr;
@@ -482,7 +488,9 @@ void DeleteGraph(Graph* node)
                 }
             return false;
         };
-        Graph* c = collection->first;
+        // Only the reserved room holds the children of an outline made of it alone: they are not
+        // walked, since they are millions.
+        Graph* c = collection->vectors && !collection->others ? nullptr : collection->first;
         while (c) {
             Graph* next = c->next;
             if (!reserved(c)) DeleteGraph(c);
@@ -727,11 +735,46 @@ void FrameBounds(const Graph* node, PointValue P, double theta, double s, Bounds
     ExtendBox(box, c.x + f->width * s, c.y + f->height * s);
 }
 
+// The box of a reserved collection's own vector points, found once per stamp; false when not all
+// its children are vectors.
+bool KeptVectorBox(const GCollection* c, BoxValue* out)
+{
+    auto* k = const_cast<GCollection*>(c);
+    if (k->boxKind == 0 || k->boxStamp != c->stamp || k->boxEdits != GetGraphVectorEdits()) {
+        k->boxStamp = c->stamp;
+        k->boxEdits = GetGraphVectorEdits();
+        k->box = MakeEmptyBox();
+        k->boxKind = 1;
+        for (const Graph* n = c->first; n; n = n->next) {
+            if (n->kind != kGVector) {
+                k->boxKind = 2;
+                break;
+            }
+            const auto* v = static_cast<const GVector*>(n);
+            ExtendBox(&k->box, v->start.x, v->start.y);
+            ExtendBox(&k->box, v->end.x, v->end.y);
+        }
+    }
+    *out = k->box;
+    return k->boxKind == 1;
+}
+
 void CollectionBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
 {
     const auto* c = static_cast<const GCollection*>(node);
     PointValue cp = Place(c->position, P, theta, s);
     double rot = Fmod2Pi(c->rotation + theta);
+    // Unturned and at a positive scale the placement keeps the order of the coordinates, so the
+    // placed box of the points is the box of the placed points, to the last bit: an outline of
+    // millions of vectors is not walked for every bound asked.
+    BoxValue own;
+    if (c->vectors && std::fabs(rot) < 1e-10 && s * c->scale > 0 && KeptVectorBox(c, &own)) {
+        if (own.min.x <= own.max.x) {
+            Extend(box, Place(own.min, cp, rot, s * c->scale));
+            Extend(box, Place(own.max, cp, rot, s * c->scale));
+        }
+        return;
+    }
     for (const Graph* n = c->first; n; n = n->next) AddGraphBounds(n, cp, rot, s * c->scale, box);
 }
 

@@ -160,6 +160,14 @@ struct GCollection : Graph {
     double scale;
     Graph* last;
     GVectorBlock* vectors;  // room reserved for its vectors (def.h), owned; never copied or saved
+    int32_t others;         // a child was added other than from the reserved room
+    uint32_t stamp;         // renewed by each change through the graph's functions (def.h)
+    // With reserved vectors: the box of its children's own points while all are vectors, kept
+    // for the stamp and vector edits it was found at (graph.cpp); 1 all vectors, 2 not.
+    uint32_t boxStamp;
+    uint32_t boxEdits;
+    int32_t boxKind;
+    BoxValue box;
 };
 
 enum GPathElemType : int32_t {

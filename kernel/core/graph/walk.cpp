@@ -327,6 +327,10 @@ void Walk(const GraphBackEnd& b, PixWindowRec* px, const Graph* node, const Lazy
     if (node->kind == kGCollection) {
         const auto* c = static_cast<const GCollection*>(node);
         LazyAt inside {&at, c, {}, false};
+        if (c->vectors && b.vectors) {
+            const At& in = inside.Get();
+            if (b.vectors(px, c, in.base, in.rotation, in.scale, layer2)) return;
+        }
         for (const Graph* n = c->first; n; n = n->next) Walk(b, px, n, inside, layer2);
         return;
     }

@@ -57,6 +57,12 @@ struct GraphBackEnd {
     void (*frame)(PixWindowRec* px, PointValue corner, double width, double height, int sunken,
                   rgb fill, rgb sunkenFill);
     void (*dwg)(PixWindowRec* px, void* block, PointValue base, double rotation, double scale);
+
+    // A collection with room reserved for its vectors (an outline of very many), its children
+    // placed at base, rotation and scale: true when the device drew it whole, false to leave it
+    // to the walk node by node. Null on devices that draw every node.
+    bool (*vectors)(PixWindowRec* px, const Graph* collection, PointValue base, double rotation,
+                    double scale, int layer2);
 };
 
 // The device walk of DrawGraph: every node whose layer2 is the filter's (all nodes for a negative

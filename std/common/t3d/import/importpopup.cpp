@@ -104,7 +104,7 @@ void Notice(const char* captionKey, const char* textKey)
 void CouldNotLoadNotice(const char* path)
 {
     char text[360];
-    mSafeSPrintf(text, "%s '%s'", Rs("CouldNotLoadFile"), path);
+    mSafeSPrintf(text, "%s '%s'", Rs("CouldNotLoadModelFile"), path);
     ZrDoNoticeCaption(kPkg, W("Window"), Rs("Import3DLoadFile"), text, 4, 1, "Ok", "_nil", "_nil");
 }
 

@@ -31,7 +31,7 @@ int32_t DropModel(const char* path, PointValue at)
     ZrPopCursor();
     if (!model) {
         char text[600];
-        mSafeSPrintf(text, "%s '%s'", GetRs("StdCommon", "CouldNotLoadFile"), absolute.c_str());
+        mSafeSPrintf(text, "%s '%s'", GetRs("StdCommon", "CouldNotLoadModelFile"), absolute.c_str());
         ZrDoNoticeCaption("StdCommon", nullptr, GetRs("StdCommon", "Import3DLoadFile"), text, 4, 1,
                           "Ok", "_nil", "_nil");
         return 0;

@@ -913,7 +913,7 @@ TEST_F(Import3DExport, NothingToExportIsSaidAndAFailedWriteIsNamed)
     } cases[] = {
         {"-", false, "", 0, ""},
         {"", false, "", 0, Rs("NeedToEnterFileName")},
-        {gone, true, "", 0, Rs("CouldNotLoadFile") + " '" + gone + "'"},
+        {gone, true, "", 0, Rs("CouldNotLoadModelFile") + " '" + gone + "'"},
         {table, false, "", 1, ""},  // the chooser cancelled
         {table, false, nowhere.string(), 1, Rs("Viz3IWriteFailed") + " '" + nowhere.string() + "'"},
     };

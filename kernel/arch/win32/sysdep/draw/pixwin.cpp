@@ -752,6 +752,31 @@ void DoPxDrawMode(PixWindowRec* px)
     if (known) px->knownRop = rop;
 }
 
+namespace {
+
+// The pens of the line types.
+struct LineTypeRow {
+    int style;
+    int width;  // -1: the pixel window's line width
+    bool transparent;
+};
+const LineTypeRow kLineTypes[] = {
+    {-1, 0, false},              // 0: no line
+    {kPenSolid, -1, false},      // 1
+    {kPenDot, 9, true},          // 2
+    {kPenSolid, 50, false},      // 3
+    {kPenSolid, 9, false},       // 4
+    {-2, 0, false},              // 5: not a line type
+    {kPenSolid, 70, false},      // 6
+    {kPenDot, -1, true},         // 7
+    {kPenDashDot, -1, true},     // 8
+    {kPenDashDotDot, -1, true},  // 9
+    {kPenDash, -1, true},        // 10
+    {kPenUser, -1, true},        // 11
+};
+
+}  // namespace
+
 void DoPxLineType(PixWindowRec* px)
 {
     if (!px) {
@@ -760,37 +785,18 @@ void DoPxLineType(PixWindowRec* px)
     }
     if (!px->dc) return;
     // Selecting our pen keeps the saved pen, so it is put back only where nothing is selected.
-    struct Row {
-        int style;
-        int width;  // -1: the pixel window's line width
-        bool transparent;
-    };
-    static const Row kTable[] = {
-        {-1, 0, false},              // 0: no line
-        {kPenSolid, -1, false},      // 1
-        {kPenDot, 9, true},          // 2
-        {kPenSolid, 50, false},      // 3
-        {kPenSolid, 9, false},       // 4
-        {-2, 0, false},              // 5: not a line type
-        {kPenSolid, 70, false},      // 6
-        {kPenDot, -1, true},         // 7
-        {kPenDashDot, -1, true},     // 8
-        {kPenDashDotDot, -1, true},  // 9
-        {kPenDash, -1, true},        // 10
-        {kPenUser, -1, true},        // 11
-    };
     int type = px->lineType;
     if (type == 0) {
         SelectPen(px, static_cast<HPEN>(GetStockObject(NULL_PEN)));
         return;
     }
-    if (type < 0 || type > 11 || kTable[type].style == -2) {
+    if (type < 0 || type > 11 || kLineTypes[type].style == -2) {
         ZR_IMPOSSIBLE_AS(kSrc);
         RestoreSavedPen(px);
         DoPxDrawMode(px);
         return;
     }
-    const Row& row = kTable[type];
+    const LineTypeRow& row = kLineTypes[type];
     if (row.transparent) SetBkMode(px->dc, TRANSPARENT);
     int width = row.width < 0 ? px->lineWidth : row.width;
     DoPxPen(px, row.style, width, px->dashCount, px->dashLengths, px->dashScale);
@@ -821,24 +827,23 @@ void ZrReleasePxState(PixWindowRec* px)
 }
 
 
-void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,
-             double scale)
+namespace {
+
+// The colour of the pen for the pixel window's line colour: 1 with *color, 0 for no line, -1 for
+// a colour kind that cannot be.
+int PenColor(PixWindowRec* px, COLORREF* color)
 {
-    if (!px || !px->dc) return;
-    int w = PxWidthToDevice(px, width);
     rgb line = px->lineColor;
-    COLORREF color = 0;
     switch (GetRgbKind(line)) {
     case RgbKindNone:
-        SelectPen(px, static_cast<HPEN>(GetStockObject(NULL_PEN)));
-        return;
+        return 0;
     case RgbKindForeground:
-        color = 0;
-        break;
+        *color = 0;
+        return 1;
     case RgbKindBackground:
     case RgbKindShade:
-        color = GetSysColor(COLOR_WINDOW);
-        break;
+        *color = GetSysColor(COLOR_WINDOW);
+        return 1;
     case RgbKindExplicit: {
         rgb c = gBlackAndWhite ? GetIndexColor(1) : line;
         int r = GetRgbRed(c), g = GetRgbGreen(c), b = GetRgbBlue(c);
@@ -848,17 +853,69 @@ void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const dou
             b = ApplyGamma(b, gGamma[2]);
         }
         if (DepthOf(px) == 8)
-            color = PALETTEINDEX(ZrCubeColorIndex(MakeRgb(r, g, b)));
+            *color = PALETTEINDEX(ZrCubeColorIndex(MakeRgb(r, g, b)));
         else
-            color = RGB(r, g, b);
-        break;
+            *color = RGB(r, g, b);
+        return 1;
     }
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,
+             double scale)
+{
+    if (!px || !px->dc) return;
+    int w = PxWidthToDevice(px, width);
+    COLORREF color = 0;
+    switch (PenColor(px, &color)) {
+    case 0:
+        SelectPen(px, static_cast<HPEN>(GetStockObject(NULL_PEN)));
+        return;
+    case 1:
+        break;
     default:
         ZR_IMPOSSIBLE_AS(kSrc);
         RestoreSavedPen(px);
         return;
     }
     MakePxPen(px, penStyle, w, color, dashCount, dashLengths, scale);
+}
+
+int ZrPxThinSolidLines(PixWindowRec* px, uint32_t* colour, int* width, int* height)
+{
+    if (!px || !px->window || px->pages || px->deviceFlag || px->metafile || px->image ||
+        px->deleted || px->drawMode != 2 || DepthOf(px) <= 8)
+        return 0;
+    const int type = px->lineType;
+    if (type < 0 || type > 11 || kLineTypes[type].style != kPenSolid) return 0;
+    ZrAcquirePxDC(px);
+    int thin = 0;
+    COLORREF color = 0;
+    RECT r {};
+    POINT viewport {}, window {};
+    if (px->dc && GetMapMode(px->dc) == MM_TEXT && GetViewportOrgEx(px->dc, &viewport) &&
+        GetWindowOrgEx(px->dc, &window) && !viewport.x && !viewport.y && !window.x && !window.y &&
+        PenColor(px, &color) == 1) {
+        const int w = kLineTypes[type].width < 0 ? px->lineWidth : kLineTypes[type].width;
+        // A pen of width 0 is the one-pixel cosmetic pen.
+        if (PxWidthToDevice(px, w) <= 0) {
+            if (px->clientArea)
+                GetClientRect(px->window, &r);
+            else if (GetWindowRect(px->window, &r))
+                r = {0, 0, r.right - r.left, r.bottom - r.top};
+            thin = r.right > 0 && r.bottom > 0;
+        }
+    }
+    ZrReleasePxDC(px);
+    if (!thin) return 0;
+    *colour = color;
+    *width = r.right;
+    *height = r.bottom;
+    return 1;
 }
 
 void DoPxFillColor(PixWindowRec* px)

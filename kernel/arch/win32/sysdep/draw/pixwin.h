@@ -162,6 +162,10 @@ void DoPxDrawMode(PixWindowRec* px);
 void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,
              double scale);
 int PxWidthToDevice(PixWindowRec* px, int width);
+// Whether lines drawn now would be thin and solid: on a window (no printer, page store, metafile
+// or image) in copy mode with more than 256 colours, in a solid line type whose pen is one device
+// pixel. Then *colour is the pen's colour and *width, *height the window's size in pixels.
+int ZrPxThinSolidLines(PixWindowRec* px, uint32_t* colour, int* width, int* height);
 void DoPxFillColor(PixWindowRec* px);
 HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary);
 void DoPxTextColor(PixWindowRec* px);
