@@ -11,7 +11,11 @@
 //   through its context menu (the menu's check mark in a picture), a free-standing desk is put
 //   down, a wall and a square support hang on the bays, a hanging desk on a third bay, and a
 //   wheel token on that run is refused; each is listed with its price and a save and a new start
-//   keep them.
+//   keep them;
+// - the arrangement page's Choose... opens the arrangements' dialog, and the arrangement picked
+//   names the page's label;
+// - the main road of a new user: the price list SE27, a wall, a run of three with wire shelves
+//   against it and a corner, the quotation printed to PDF (read back by q5road_pdf_check.sh).
 // Pictures go to artifacts/q5corner.
 #include <gtest/gtest.h>
 
