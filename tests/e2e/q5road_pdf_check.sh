@@ -4,7 +4,7 @@
 # test wrote beside the PDF (article number, quantity, unit price), with the row's price equal to
 # quantity x unit price to the cent, and no other row; the final price equals the sum of the rows
 # read from the PDF, rounded by the shipped rules of the quotation's price (PriceRoundingTable of
-# the installed main.db, read here).
+# the shipped main.db, read here).
 set -euo pipefail
 folder=${1:?folder}
 rules=$(dirname "$0")/../../home/dravik/res/main/main.db
