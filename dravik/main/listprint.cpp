@@ -73,8 +73,10 @@ std::string ArticleLine(const ListRow& row, int32_t listType)
         if (unit < -kTiny) {
             price = total = "---";
         } else {
+            // The line's price is amount times unit price to the cent: the quotation's rounding
+            // rules are for its final price, and a rounded line would not add up.
             price = Money(RoundToCents(unit));
-            total = Money(mArticlePriceRoundOff(DravikGetRowTotal(&row)));
+            total = Money(RoundToCents(DravikGetRowTotal(&row)));
         }
         DravikGetFreeText(row.key.c_str(), &note);
         note = Cut(note, 50);
@@ -231,7 +233,7 @@ std::string DravikCompanyFooter(const QuotationCompany& company)
 
 std::string DravikRoomSumLines(const ListRow& heading)
 {
-    return Arg(Rs("ListRoomSumLabel")) + Arg(Money(mArticlePriceRoundOff(DravikGetRoomTotal(&heading)))) +
+    return Arg(Rs("ListRoomSumLabel")) + Arg(Money(RoundToCents(DravikGetRoomTotal(&heading)))) +
            "room-sum-show\narticle-new-line\n";
 }
 

@@ -94,6 +94,17 @@ const CChoiceGroup* FirstPickable(const CChoice* c)
     return nullptr;
 }
 
+void ShowOtherCaption(CChoice* c)
+{
+    const char* caption = GetRs("ZR", "OtherColor");
+    const char* now = GetHChoiceItemLabel(c->colours, c->otherIndex);
+    if (!caption || (now && std::strcmp(now, caption) == 0)) return;
+    const bool paint = Shown(c);
+    if (paint) EraseHChoice(c->colours);
+    SetHChoiceItemLabel(c->colours, c->otherIndex, caption);
+    if (paint) DrawHChoice(c->colours);
+}
+
 void ColourPicked(HChoice* buttons, const char* label, const char* name, int)
 {
     if (!gOwners) return;
@@ -113,6 +124,11 @@ void ColourPicked(HChoice* buttons, const char* label, const char* name, int)
         SetTbWidgetDrawable(c->label, 1);
         CallSlot(pkg, kSlotChoiceCustom, c);
         SetCChoiceColour(c, CustomName(c));
+    } else if (c->otherShown) {
+        // The "Other" button names an other colour in use only: a button's colour is shown by
+        // that button, so "Other" takes its own caption back.
+        ShowOtherCaption(c);
+        if (c->changeFn) c->changeFn(c, pickedLabel.c_str());
     } else {
         SetCChoiceColour(c, pickedLabel.c_str());
     }
@@ -325,6 +341,9 @@ void SetCChoiceValue(CChoice* choice, const char* label, const char* name, const
     } else if (newName == kCustom) {
         SetTbWidgetDrawable(choice->label, 1);
         SetCChoiceColour(choice, CustomName(choice));
+    } else if (choice->otherShown) {
+        ShowOtherCaption(choice);
+        if (choice->changeFn) choice->changeFn(choice, newLabel.c_str());
     } else {
         SetCChoiceColour(choice, newLabel.c_str());
     }

@@ -13,7 +13,11 @@
 //   through its context menu (the menu's check mark in a picture), a free-standing desk is put
 //   down, a wall and a square support hang on the bays, a hanging desk on a third bay, and a
 //   wheel token on that run is refused; each is listed with its price and a save and a new start
-//   keep them.
+//   keep them;
+// - the arrangement page's Choose... opens the arrangements' dialog, and the arrangement picked
+//   names the page's label;
+// - the main road of a new user: the price list SE27, a wall, a run of three with wire shelves
+//   against it and a corner, the quotation printed to PDF (read back by q5road_pdf_check.sh).
 // Pictures go to artifacts/q5corner.
 #include <gtest/gtest.h>
 
@@ -24,12 +28,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <source_location>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/harness/inproc.h"
 
@@ -852,6 +858,321 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     EXPECT_TRUE(hung("TestCabinet", 1)(back));
     EXPECT_EQ(Listed(Calculation(again, "supports-calculation-reopened")), Listed(rows));
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// A wall of the probe's report: the ends of one side line in the model and in the canvas's
+// pixels, those of the other side line in pixels.
+struct Wall {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    POINT a {}, b {}, c {}, d {};
+};
+
+std::vector<Wall> Walls(const std::string& report)
+{
+    std::vector<Wall> out;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string word;
+        Wall w;
+        if (f >> word && word == "wall" &&
+            f >> w.x1 >> w.y1 >> w.x2 >> w.y2 >> w.a.x >> w.a.y >> w.b.x >> w.b.y >> w.c.x >>
+                w.c.y >> w.d.x >> w.d.y)
+            out.push_back(w);
+    }
+    return out;
+}
+
+// The text of a label of the page as the probe gives it ("" for none).
+std::string PageLabel(const std::string& text, const std::string& name)
+{
+    std::istringstream in(text);
+    const std::string head = "label " + name + " ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(head, 0) == 0) return line.substr(head.size());
+    return "";
+}
+
+// The arrangement page's Choose... button opens the arrangements' catalogue dialog, which lists
+// the catalogue folders of the arrangements' folder and their drawings; the one picked with OK
+// names the page's label and is kept in the preferences.
+TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
+{
+    Quotation q({"q5", "DravikQ5Arrangement"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    // The shipped folder of arrangements, in this installation's copy: one catalogue, one
+    // drawing.
+    const fs::path folder = fs::path(q.Run().Sandbox().Dir()) / "dravik" / "arrangements";
+    const std::string catalogue = "kitchen", file = "corner-run.zr";
+    fs::create_directories(folder / catalogue);
+    fs::copy_file(fs::path(ZR_E2E_DATA) / "standard-229.zr", folder / catalogue / file,
+                  fs::copy_options::overwrite_existing);
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5-page.txt";
+    WaitForPage(q, toolbox, "DravikQ5Arrangement");
+    EXPECT_NE(harness::ReadTextFile(path).find("label ArrangementLabel"), std::string::npos)
+        << harness::ReadTextFile(path);
+    EXPECT_EQ(PageLabel(harness::ReadTextFile(path), "ArrangementLabel"), "");
+
+    HWND choose = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        choose = harness::VisibleWithText(toolbox, "Button", "Choose...");
+        return choose && IsWindowEnabled(choose);
+    })) << "no enabled Choose... button on the page";
+    harness::MouseClickCentre(choose);
+    HWND dialog = WaitForShownPopup(q.Run().Process().pid, "Arrangements");
+    ASSERT_NE(dialog, nullptr) << "Choose... opened no arrangements dialog";
+    std::vector<HWND> lists = harness::VisibleDescendants(dialog, "zr-pnllist");
+    ASSERT_EQ(lists.size(), 2u);
+    std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    // A list shows its rows in dark text on its light ground.
+    auto listed = [](HWND list) {
+        const harness::Capture c = harness::CaptureWindow(list);
+        int dark = 0;
+        for (int y = 3; y < std::min(c.height, 19); y++)
+            for (int x = 4; x < c.width - 20; x++) {
+                const unsigned p = c.At(x, y);
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100;
+            }
+        return dark > 10;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return listed(lists[0]); })) << "no catalogue listed";
+    // The first row of each list: the catalogue, then its drawing.
+    harness::PostClick(lists[0], 30, 3 + 8);
+    ASSERT_TRUE(WaitUntil([&] { return listed(lists[1]); })) << "the catalogue lists no drawing";
+    harness::PostClick(lists[1], 30, 3 + 8);
+    Sleep(300);
+    KeepStill(dialog, (kArtifacts / "arrangement-dialog.bmp").string());
+    PressButton(dialog, "OK");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    // The label names the drawing without its extension.
+    const std::string shown = fs::path(file).stem().string();
+    RECT c {};
+    GetWindowRect(q.Run().Canvas(), &c);
+    int step = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            planner::PointTo(c.left + 30 + ++step % 2 * 10, c.bottom - 30);
+            return PageLabel(harness::ReadTextFile(path), "ArrangementLabel") == shown;
+        },
+        kSlowMs))
+        << harness::ReadTextFile(path);
+    Shot(toolbox, "arrangement-page");
+    const std::string prefs = harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\pref.dat");
+    EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsFile", file)), std::string::npos);
+    EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsCatalogue", catalogue)),
+              std::string::npos);
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+// The main road of a new user of the shipped installation: the price list SE27 chosen in the
+// price-list dialog of the calculation, a wall drawn from the walls' page, a run of three
+// sections let go against it, a wire shelf in each and a corner at its free end; the
+// calculation lists each at the catalogue's article and price. The quotation printed to PDF
+// through the quotation's print dialog, and its rows written beside it for
+// q5road_pdf_check.sh, which reads the PDF back.
+TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPdf)
+{
+    Quotation q({"q5", "report"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    const DWORD pid = q.Run().Process().pid;
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+
+    // The price list: the calculation's Price list... button, SE27 picked by its label from the
+    // drop-down as a user does, with the arrow keys, and OK.
+    {
+        // The label the shipped price lists give SE27 (tools/make-pricelists.py).
+        constexpr char kSE27[] = "Sweden 2027 (SEK)";
+        HWND calc = q.OpenCalc();
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        PressButton(calc, "Price list...");
+        HWND lists = WaitForShownPopup(pid, "Price list");
+        ASSERT_NE(lists, nullptr) << "the price-list dialog did not open";
+        HWND combo = nullptr;
+        LRESULT se27 = CB_ERR;
+        std::string offered;
+        ASSERT_TRUE(WaitUntil([&] {
+            offered.clear();
+            for (HWND box : harness::VisibleDescendants(lists, "ComboBox"))
+                for (LRESULT i = 0; i < SendMessageA(box, CB_GETCOUNT, 0, 0); ++i) {
+                    // The list's texts are wide.
+                    wchar_t wide[256] = L"";
+                    if (SendMessageW(box, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
+                        SendMessageW(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(wide));
+                    const std::string text(wide, wide + wcslen(wide));
+                    offered += text + "; ";
+                    if (text == kSE27) {
+                        combo = box;
+                        se27 = i;
+                    }
+                }
+            return combo != nullptr;
+        })) << "no price list " << kSE27 << " offered: " << offered;
+        for (int i = 0; i < 20 && SendMessageA(combo, CB_GETCURSEL, 0, 0) != se27; ++i) {
+            const LRESULT before = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+            harness::PostKey(combo, before < se27 ? VK_DOWN : VK_UP);
+            WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) != before; }, 1000);
+        }
+        ASSERT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), se27);
+        KeepStill(lists, (kArtifacts / "road-pricelist.bmp").string());
+        PressButton(lists, "OK");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(lists); })) << "the dialog stayed";
+        harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", "Close"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(calc); }));
+    }
+
+    // A wall across the upper part of the drawing, from the walls' page.
+    const Page walls = Show(q, "StdCommonWall");
+    ASSERT_EQ(walls.entries.count("Wall"), 1u) << "the walls' page offers no wall";
+    const POINT from = OnScreen(q, Free(q, 0.1, 0.2)), to = OnScreen(q, Free(q, 0.95, 0.2));
+    q.Run().Focus();
+    planner::ClickAt(walls.entries.at("Wall"));
+    planner::PointTo(from.x, from.y);
+    planner::DragFromTo(from, to);
+    planner::Keys({VK_ESCAPE});
+    std::string report = WaitForReport(q, [](const std::string& r) { return Walls(r).size() == 1; });
+    ASSERT_EQ(Walls(report).size(), 1u) << "no wall drawn:\n" << report;
+    const Wall wall = Walls(report)[0];
+
+    // Three sections against the wall: the first let go under its left part, where its back
+    // (half its depth above the point it is let go at) meets the wall's face, two more at the
+    // run's free end.
+    ASSERT_NEAR(wall.y1, wall.y2, 1e-6) << "the wall is not level";
+    const double ppm = (wall.b.x - wall.a.x) / (wall.x2 - wall.x1);
+    // The face towards the room: the lower side line on the screen.
+    const LONG face = std::max({wall.a.y, wall.b.y, wall.c.y, wall.d.y});
+    Show(q, "DravikQ5Shelves");
+    // The height choice shows its default height on that height's button; "Other" keeps its
+    // own text.
+    const char* const h38 = "ShelfHeightChrome38Choice";
+    Page shelves = WaitForPage(q, planner::Toolbox(q.Run().Window()), "DravikQ5Shelves",
+                               [&](const Page& p) {
+                                   const auto c = p.choices.find(h38);
+                                   return c != p.choices.end() && c->second.count("Other");
+                               });
+    ASSERT_EQ(shelves.choices[h38].count("Other"), 1u);
+    EXPECT_EQ(shelves.choices[h38]["Other"].label, "Other");
+    for (const auto& [name, item] : shelves.choices[h38]) {
+        if (item.selected) {
+            EXPECT_NE(item.label, shelves.choices[h38]["Other"].label) << name;
+        }
+    }
+    ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("38"), 1u);
+    ASSERT_TRUE(shelves.choices["ShelfDepthChoice"]["38"].selected);
+    Drop(q, shelves, "Q5Shelf",
+         {wall.a.x + (wall.b.x - wall.a.x) / 5, face + LONG(std::lround(0.19 * ppm))});
+    std::vector<Object> all =
+        WaitFor(q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 1; });
+    ASSERT_FALSE(HasFailure());
+    auto sections = [](const std::vector<Object>& a) {
+        std::vector<int> s = Named(a, "Q5Shelf");
+        std::sort(s.begin(), s.end(),
+                  [&](int i, int j) { return a[size_t(i)].x < a[size_t(j)].x; });
+        return s;
+    };
+    for (size_t n = 2; n <= 3; ++n) {
+        Drop(q, shelves, "Q5Shelf", all[size_t(sections(all).back())].rightEnd);
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            const std::vector<int> s = sections(a);
+            return s.size() == n && std::all_of(s.begin(), s.end(), [&](int i) {
+                       return Elevation(a, i) >= 0;
+                   });
+        });
+        ASSERT_FALSE(HasFailure());
+    }
+    std::vector<Object> run;
+    for (int i : sections(all)) run.push_back(all[size_t(i)]);
+    for (size_t i = 1; i < run.size(); ++i) {
+        EXPECT_NEAR(run[i].x, run[i - 1].x + run[i - 1].width, 1e-3) << "not joined";
+        EXPECT_NEAR(run[i].y, run[0].y, 1e-3);
+    }
+    // Each stands in front of the wall along it, its back at the wall's face (a pixel either
+    // way).
+    report = WaitForReport(q, [](const std::string& r) { return Walls(r).size() == 1; });
+    const Wall now = Walls(report).at(0);
+    const LONG faceNow = std::max({now.a.y, now.b.y, now.c.y, now.d.y});
+    for (const Object& s : run) {
+        EXPECT_NEAR(s.box.top, faceNow, 1) << "not against the wall:\n" << report;
+        EXPECT_GT(s.box.left, std::min(now.a.x, now.b.x)) << report;
+        EXPECT_LT(s.box.right, std::max(now.a.x, now.b.x)) << report;
+    }
+    Shot(q.Run().Canvas(), "road-run");
+
+    // A wire shelf low in each section's elevation.
+    for (size_t n = 0; n < 3; ++n) {
+        const int section = sections(all)[n];
+        const RECT e = all[size_t(Elevation(all, section))].box;
+        Drop(q, shelves, "WireShelf",
+             {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 3 / 4});
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            const std::vector<int> s = sections(a);
+            int hung = 0;
+            for (int k : Named(a, "WireShelf"))
+                hung += std::count(s.begin(), s.end(), a[size_t(k)].on) > 0;
+            return s.size() == 3 && hung == int(n + 1);
+        });
+        ASSERT_FALSE(HasFailure());
+    }
+    // The corner at the run's free end.
+    Drop(q, shelves, "Q5Corner1", all[size_t(sections(all).back())].rightEnd);
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> k = Named(a, "Q5Corner1");
+        return k.size() == 1 && a[size_t(k[0])].on >= 0;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "road-plan");
+
+    // The calculation: each at the catalogue's price; the rows kept for the PDF's check.
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "road-calculation", &copied);
+    std::map<std::string, std::string> keyOf;
+    for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+    for (const char* key : {"Q5 WireShelf46x38Chrome"}) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+        ASSERT_EQ(rows.count(catalogue.article.at(key)), 1u) << key << " in\n" << copied;
+        EXPECT_EQ(rows.at(catalogue.article.at(key)).amount, 3) << copied;
+    }
+    const double sum = CheckedSum(catalogue, rows);
+    ASSERT_GT(sum, 0) << copied;
+    {
+        std::ofstream expected(kArtifacts / "road-quotation-rows.txt", std::ios::binary);
+        for (const auto& [article, r] : rows) {
+            ASSERT_EQ(keyOf.count(article), 1u) << article;
+            char line[200];
+            std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount,
+                          r.unit, keyOf[article].c_str());
+            expected << line;
+        }
+    }
+
+    // The quotation's print dialog: the list alone, written to PDF.
+    q.Run().Focus();
+    ASSERT_NE(q.Run().OpenMenu('C'), nullptr) << "no Company menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(q.Run().Window(), "Print quotation..."));
+    Press(VK_RETURN);
+    HWND print = WaitForShownPopup(pid, "Print");
+    ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+    SetBox(print, "Quotation list", true);
+    SetBox(print, "Drawings", false);
+    Shot(print, "road-print-dialog");
+    ASSERT_NO_FATAL_FAILURE(WritePdf(q.Run().Process(), print, kArtifacts / "road-quotation.pdf"));
+    PressButton(print, "Cancel");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+    // The list chosen is the user's from now on.
+    EXPECT_NE(harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\pref.dat")
+                  .find(Record("DravikMain", "Pricelist", "SE27")),
+              std::string::npos);
 }
 
 }  // namespace

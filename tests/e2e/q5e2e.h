@@ -142,6 +142,7 @@ inline std::map<std::string, Row> Rows(const std::string& copied)
 struct Item {
     POINT at {};
     bool enabled = false, selected = false;
+    std::string label;  // the text it shows
 };
 
 // The toolbox as the probe gives it (tests/probe/q5probe.cpp), in screen coordinates.
@@ -167,8 +168,10 @@ inline Page ReadPage(const std::string& text, HWND toolbox)
         if (kind == "entry") page.entries[name] = p;
         if (kind == "choice") {
             int enabled = 0, selected = 0;
-            f >> enabled >> selected;
-            page.choices[name][item] = Item {p, enabled != 0, selected != 0};
+            f >> enabled >> selected >> std::ws;
+            std::string label;
+            std::getline(f, label);
+            page.choices[name][item] = Item {p, enabled != 0, selected != 0, label};
         }
     }
     return page;

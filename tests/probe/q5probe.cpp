@@ -3,8 +3,9 @@
 //                  no page is named). After each update step that changed it, writes
 //                  q5-page.txt in the user data folder, in the toolbox view's pixels: a line
 //                  "page NAME" for the page shown, "entry CLASS X Y" for each entry of it, and
-//                  "choice NAME ITEM X Y ENABLED SELECTED" for each item of the page's
-//                  horizontal and colour choices that paint. With report also q5.txt after
+//                  "choice NAME ITEM X Y ENABLED SELECTED LABEL" for each item of the page's
+//                  horizontal and colour choices that paint, "label NAME TEXT" for its file
+//                  name label; the walls' page lists its Wall entry. With report also q5.txt after
 //                  each update step that changed it: per object of the series its class,
 //                  position, turn, width, depth, wheel type, left and right heights, and where
 //                  its left and right ends lie in the drawing canvas's pixels, then its bounding
@@ -12,7 +13,10 @@
 //                  the plan section behind an elevation it joins, or what it joins directly; -1
 //                  when free. After the objects, a line "more N LEFTUP RIGHTUP BACKWARD" per
 //                  object (N its line) with the pixels of its snaps left, right, SwitchLeft and
-//                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live). A file
+//                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live), then a
+//                  line "wall X1 Y1 X2 Y2 PX1 PY1 PX2 PY2 QX1 QY1 QX2 QY2" per wall: the ends
+//                  of one side line in the model and in the canvas's pixels, then those of the
+//                  other side line in pixels. A file
 //                  q5-show.txt of the user data folder naming a page shows that page at the next
 //                  update step, as the toolbox menu would, and goes.
 #include "tests/probe/q5probe.h"
@@ -43,6 +47,7 @@
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/label.h"
 #include "kernel/ui/test/actions.h"
 
 namespace {
@@ -53,7 +58,7 @@ constexpr const char* kQ5Entries[] = {
     "TVShelf",     "WineShelf",    "DVDMediaShelf", "CDMediaShelf",     "GlassPlate",  "WallHolder",
     "Vospet",      "Wheel",        "WheelA",        "WheelB",           "WheelC",      "WheelD",
     "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
-    "SindorShelf", "ShoeRack",     "TieHolder",     "TestCabinet"};
+    "SindorShelf", "ShoeRack",     "TieHolder",     "TestCabinet", "Arrangement", "Wall"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
@@ -72,6 +77,9 @@ constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
                                       "WandHeightChromeChoice",
                                       "ShelfHeightChromeLight38Choice",
                                       "SindorWoodColorChoice"};
+
+// The labels the series' pages show.
+constexpr const char* kQ5Labels[] = {"ArrangementLabel"};
 
 const char* PageArgument()
 {
@@ -152,6 +160,25 @@ std::string DescribeQ5(View* view)
         }
         text += more + "\n";
     }
+    // The walls after them: their ends in the model and in the canvas's pixels.
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(ObjClass(obj)->name, "Wall") != 0) continue;
+        const double w = width ? GetRealPropOrZero(obj, width) : 0.0;
+        const PointValue a = TransformObjPos(obj, MakePoint(0, 0));
+        const PointValue b = TransformObjPos(obj, MakePoint(w, 0));
+        const PointValue pa = ModelToScreen(view, a), pb = ModelToScreen(view, b);
+        // The other side line, a wall's thickness away.
+        const double thick = depth ? GetRealPropOrZero(obj, depth) : 0.0;
+        const PointValue qa = ModelToScreen(view, TransformObjPos(obj, MakePoint(0, thick)));
+        const PointValue qb = ModelToScreen(view, TransformObjPos(obj, MakePoint(w, thick)));
+        char line[200];
+        std::snprintf(line, sizeof line, "wall %.4f %.4f %.4f %.4f %d %d %d %d %d %d %d %d\n", a.x,
+                      a.y, b.x, b.y, static_cast<int>(pa.x), static_cast<int>(pa.y),
+                      static_cast<int>(pb.x), static_cast<int>(pb.y), static_cast<int>(qa.x),
+                      static_cast<int>(qa.y), static_cast<int>(qb.x), static_cast<int>(qb.y));
+        text += line;
+    }
     return text;
 }
 
@@ -185,13 +212,20 @@ std::string DescribePage()
         for (int i = 0; i < CountHChoiceItems(choice); ++i) {
             const RectValue box = GetHChoiceItemBox(choice, i, all, row);
             ExtendRect(&all, box);
-            std::snprintf(line, sizeof line, "choice %s %s %d %d %d %d\n", name,
+            std::snprintf(line, sizeof line, "choice %s %s %d %d %d %d %s\n", name,
                           GetHChoiceItemName(choice, i), static_cast<int>(box.x + box.width / 2),
                           static_cast<int>(box.y + box.height / 2),
                           choice->items[size_t(i)]->enabled && (w->flags & kTbEnabled) ? 1 : 0,
-                          choice->selected == i ? 1 : 0);
+                          choice->selected == i ? 1 : 0, GetHChoiceItemLabel(choice, i));
             text += line;
         }
+    }
+    for (const char* name : kQ5Labels) {
+        TbWidget* w = GetToolboxChoice(page, name);
+        if (!w || !w->typeName || std::strcmp(w->typeName, "Label") != 0) continue;
+        std::snprintf(line, sizeof line, "label %s %s\n", name,
+                      static_cast<Label*>(w)->text.c_str());
+        text += line;
     }
     return text;
 }

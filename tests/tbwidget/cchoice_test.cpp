@@ -7,6 +7,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/choicedrop.h"
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
+#include "kernel/basic/rs.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/tbwidget/cchoice.h"
@@ -118,13 +119,42 @@ TEST_F(CChoiceTest, PressingAColourClosesTheTreeAndLeavesTheCustomColour)
     EXPECT_EQ(c->valueName, "beech");
     EXPECT_EQ(c->valueLabel, "Beech");
     EXPECT_EQ(gSlots, (std::vector<int> {59, 43}));
-    // The colour in use is also shown on the "Other" button.
-    EXPECT_STREQ(GetHChoiceItemLabel(c->colours, c->otherIndex), "Beech");
+    // A button's colour is shown by its button only: "Other" keeps its caption.
+    const std::string caption = GetHChoiceItemLabel(c->colours, c->otherIndex);
+    EXPECT_NE(caption, "Beech");
+    EXPECT_EQ(caption, GetRs("ZR", "OtherColor"));
 
     gSlots.clear();
     SelectHChoiceName(c->colours, "Other");
     EXPECT_EQ(gSlots, (std::vector<int> {58, 43})) << "the tree is closed, so it opens";
     EXPECT_EQ(c->valueName, "Other");
+}
+
+// An other colour names the "Other" button; a button's colour picked or restored afterwards
+// gives the button its caption back, and the package still hears the colour's text.
+TEST_F(CChoiceTest, AButtonsColourGivesTheOtherButtonItsCaptionBack)
+{
+    CChoice* c = Make(true);
+    const std::string caption = GetHChoiceItemLabel(c->colours, c->otherIndex);
+    static std::vector<std::string> told;
+    told.clear();
+    c->changeFn = [](CChoice* choice, const char* text) -> void* {
+        told.push_back(text);
+        return choice;
+    };
+    ApplyCChoiceOther(c, "Walnut", "walnut");
+    EXPECT_STREQ(GetHChoiceItemLabel(c->colours, c->otherIndex), "Walnut");
+    SelectHChoiceName(c->colours, "oak");
+    EXPECT_EQ(GetHChoiceItemLabel(c->colours, c->otherIndex), caption);
+    SelectCChoiceColour(c, "ash");
+    EXPECT_STREQ(GetHChoiceItemLabel(c->colours, c->otherIndex), "Ash");
+    SetCChoiceValue(c, "Beech", "beech", "Ash", "ash", nullptr, 0);
+    EXPECT_EQ(GetHChoiceItemLabel(c->colours, c->otherIndex), caption);
+    EXPECT_STREQ(GetHChoiceSelName(c->colours), "beech");
+    SetCChoiceValue(c, "", "Other", "Cherry", "cherry", nullptr, 0);
+    EXPECT_STREQ(GetHChoiceItemLabel(c->colours, c->otherIndex), "Cherry");
+    EXPECT_EQ(told, (std::vector<std::string> {"Walnut", "Oak", "Ash", "Beech", "Cherry"}));
+    c->changeFn = nullptr;
 }
 
 TEST_F(CChoiceTest, OnlyPickableEntriesAreOtherColours)

@@ -1,7 +1,8 @@
 // The quotation list's data file: its lines for a list with prices and for a plain one, in
 // English and in German (the language's number and money forms), against texts worked out by
 // hand from the rows, the prices and the rounding rules of the test's catalogue (below 100 to
-// the nearest 10, above it up to the next 50).
+// the nearest 10, above it up to the next 50), which round the final price only: a line's price
+// and a room's sum are to the cent, so that the lines add up.
 #include "dravik/main/listprint.h"
 
 #include <windows.h>
@@ -67,14 +68,16 @@ protected:
 
 struct Lang {
     const char* name;
-    // Money texts of 129, 99.99, 1300, 1450, 40, 100, 12.5, 1427.49, 142.75; the discount label.
-    const char *m129, *m99_99, *m1300, *m1450, *m40, *m100, *m12_50, *m1427_49, *m142_75, *discount;
+    // Money texts of 129, 99.99, 1300, 1450, 1290, 37.50, 12.5, 1427.49, 142.75; the discount
+    // label.
+    const char *m129, *m99_99, *m1300, *m1450, *m1290, *m37_50, *m12_50, *m1427_49, *m142_75,
+        *discount;
     const char *roomSum, *totalSum, *finalPrice;
 };
 const Lang kLanguages[] = {
-    {"default", "129.00", "99.99", "1300.00", "1450.00", "40.00", "100.00", "12.50", "1427.49",
+    {"default", "129.00", "99.99", "1300.00", "1450.00", "1290.00", "37.50", "12.50", "1427.49",
      "142.75", "Discount 10.00%", "Room total", "Total before discount", "Final price"},
-    {"german", "129,-", "99,99", "1.300,-", "1.450,-", "40,-", "100,-", "12,50", "1.427,49",
+    {"german", "129,-", "99,99", "1.300,-", "1.450,-", "1.290,-", "37,50", "12,50", "1.427,49",
      "142,75", "Rabatt 10,00%", "Summe Raum", "Summe vor Rabatt", "Endpreis"},
 };
 
@@ -82,15 +85,15 @@ TEST_F(ListData, ArticleRowsTotalsAndDiscountInBothLanguages)
 {
     DravikStartListRows();
     DravikAddGroupRow("Q5 (wire) shelving", -1);
-    // 10 x 129 = 1290, rounded up to 1300.
+    // 10 x 129 = 1290.
     DravikAddArticleRow("402.060.21", "Wire shelf 60x35 cm", "white", "k1", 10, 129, -1);
-    // 3 x 12.50 = 37.50, to the nearest 10: 40; the article and description hold parentheses.
+    // 3 x 12.50 = 37.50; the article and description hold parentheses.
     DravikAddArticleRow("A(1)", "Hook (big)", "", "k2", 3, 12.5, -1);
     // No price: "---" in both price columns, the free text all the same.
     DravikAddArticleRow("404.060.40", "Wall rail 60 cm", "", "k3", 1, -1, -1);
     // An own amount of 0 prints nothing.
     DravikAddArticleRow("409.000.02", "Shelf pins", "", "k4", 0, 39, -1);
-    // A unit price entered: 99.99, total to the nearest 10: 100.
+    // A unit price entered: 99.99, the line's price the same.
     DravikAddArticleRow("421.060.31", "Tiskel frame 60", "", "k5", 1, 450, -1);
     DravikPutPriceOverride("k5", 99.99);
     DravikPutFreeText("k3", "Montage");
@@ -102,10 +105,10 @@ TEST_F(ListData, ArticleRowsTotalsAndDiscountInBothLanguages)
         const std::string rows =
             std::string("(Q5 \\(wire\\) shelving) product-group-show\n") +
             "(10) (402.060.21) (Wire shelf 60x35 cm white) (" + l.m129 + ") (x\\)y) (" +
-            l.m1300 + ") offer-show\n"
-            "(3) (A\\(1\\)) (Hook \\(big\\) ) (" + l.m12_50 + ") () (" + l.m40 + ") offer-show\n"
+            l.m1290 + ") offer-show\n"
+            "(3) (A\\(1\\)) (Hook \\(big\\) ) (" + l.m12_50 + ") () (" + l.m37_50 + ") offer-show\n"
             "(1) (404.060.40) (Wall rail 60 cm ) (---) (Montage) (---) offer-show\n"
-            "(1) (421.060.31) (Tiskel frame 60 ) (" + l.m99_99 + ") () (" + l.m100 +
+            "(1) (421.060.31) (Tiskel frame 60 ) (" + l.m99_99 + ") () (" + l.m99_99 +
             ") offer-show\n";
         // Without a discount: the final price alone (1427.49 up to 1450).
         DravikPutTotalDiscount(0);
@@ -148,7 +151,8 @@ TEST_F(ListData, RoomSumsFollowEachRoomButNotTheLastOutsideOne)
         DravikAddArticleRow("401.200.15", "Gable", "", "g", 1, 50, -1);
         if (c.last) {
             DravikAddRoomRow(store, 1);
-            DravikAddArticleRow("421.120.31", "Frame", "", "f", 2, 25, 1);
+            // 2 x 23.50: the room's sum to the cent, 47.00.
+            DravikAddArticleRow("421.120.31", "Frame", "", "f", 2, 23.5, 1);
         }
         const std::string hallText = DravikGetListRow(0)->text;
         ASSERT_NE(hallText.find("Hall (north) \\ east"), std::string::npos);
@@ -165,7 +169,7 @@ TEST_F(ListData, RoomSumsFollowEachRoomButNotTheLastOutsideOne)
             expected += "(Room total) (50.00) room-sum-show\narticle-new-line\n(" +
                         DravikGetListRow(4)->text + ") room-group-show\n"
                         "(2) (421.120.31) (Frame ) () () () offer-show\n"
-                        "(Room total) (50.00) room-sum-show\narticle-new-line\n";
+                        "(Room total) (47.00) room-sum-show\narticle-new-line\n";
         EXPECT_EQ(DravikListData(kDravikPlainList), expected);
     }
 }
