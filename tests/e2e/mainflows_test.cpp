@@ -155,8 +155,16 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         for (HWND edit : harness::VisibleDescendants(flags, "Edit"))
             notice = notice || harness::FieldText(edit).find("Tolvig cabinets") != std::string::npos;
         EXPECT_TRUE(notice) << "no assortment notice";
+        // The harness's focus click on the main window put the main window over it (under Wine
+        // an owned popup does not stay above its owner then): brought to the front again.
+        SetForegroundWindow(flags);
         std::filesystem::create_directories("artifacts");
-        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(flags), "artifacts/flag-dialog.bmp"));
+        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWhen(flags,
+                                                          [](const harness::Capture& c) {
+                                                              return c.DistinctColours() > 8;
+                                                          },
+                                                          15000),
+                                     "artifacts/flag-dialog.bmp"));
         // The German flag stands above its button.
         HWND german = harness::VisibleWithText(flags, "Button", "German");
         ASSERT_NE(german, nullptr);
@@ -164,6 +172,7 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         GetWindowRect(german, &button);
         harness::MouseClickAt((button.left + button.right) / 2, button.top - 24 - 30);
         Sleep(300);
+        harness::SaveBmp(harness::CaptureWindow(flags), "artifacts/flag-dialog-german.bmp");
         const HWND old = run.Window();
         harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "Continue"));
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 30000))
@@ -192,6 +201,7 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
     ASSERT_TRUE(
         WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); }, 30000))
         << "no flag dialog at the start";
+    SetForegroundWindow(flags);
     HWND end = harness::VisibleWithText(flags, "Button", "Beenden");
     ASSERT_NE(end, nullptr);
     EXPECT_NE(harness::VisibleWithText(flags, "Button", "Deutsch"), nullptr);
@@ -291,12 +301,12 @@ TEST(MainFlowsE2E, PrintOpensTheProductsPrintDialog)
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/printout-dialog.bmp"));
     // No printer is stored for the quotation yet: Preview says so and spools nothing.
     harness::MouseClickCentre(preview);
-    HWND notice = harness::WaitForDialogWithButton(run.Process(), "OK", 10000);
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(harness::DialogStaticText(notice).find("Choose a printer for the quotation first"),
               std::string::npos)
         << harness::DialogStaticText(notice);
-    EXPECT_TRUE(harness::ClickDialogButton(notice, "OK"));
+    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
     EXPECT_TRUE(IsWindowVisible(dialog));
     harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
@@ -580,7 +590,7 @@ private:
 // The notice with an OK button the program shows next, its text, and OK pressed.
 std::string NoticeText(MainWindowRun& run)
 {
-    HWND notice = harness::WaitForDialogWithButton(run.Process(), "OK", 10000);
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
     if (!notice) {
         struct Seen {
             DWORD pid;

@@ -23,9 +23,11 @@ done
 pdftotext -f 1 -l 1 "$pdf" - | grep -qF "Old label" || fail "$pdf: the label is not on page 1"
 echo "the PrintOut dialog's PDF checked"
 
-# The planner's Text and label through File > Print: one A4 page holding both, umlauts and all.
+# The planner's Text and label through File > Print (the product's dialog): one page on the
+# printable area of the queue's A4 (209 by 297 mm: 592 by 842 points) holding both, umlauts and
+# all.
 pdf=$folder/printout/texts.pdf
-check_pages "$pdf" "595 x 842"
+check_pages "$pdf" "592 x 842"
 check_outline "$pdf" "Drawing"
 text=$(pdftotext -enc UTF-8 "$pdf" -)
 for want in "Grüße" "Lärm"; do

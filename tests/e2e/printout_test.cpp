@@ -115,6 +115,24 @@ HWND EditBeside(HWND dialog, HWND control, bool right)
     return best;
 }
 
+// The visible controls of the class showing the text, from left to right.
+std::vector<HWND> LeftToRight(HWND dialog, const char* className, const std::string& text)
+{
+    std::vector<HWND> found;
+    for (HWND w : harness::VisibleDescendants(dialog, className))
+        if (harness::WindowText(w) == text) found.push_back(w);
+    std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return found;
+}
+
+// The product's print dialog's two printer buttons: the drawing's stands left, the list's right.
+std::vector<HWND> PrinterButtons(HWND print) { return LeftToRight(print, "Button", "Printer..."); }
+
 // The dark pixels inside the white sheet of a preview picture (its outline left out) and the
 // sheet's width. The sheet is the longest run of anything but the preview's grey across the
 // picture's middle row and down its middle column.
@@ -295,7 +313,7 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     std::ofstream(manifest, std::ios::binary) << mark << "\n";
 }
 
-// Text and a label in the standard planner, printed from File > Print into one PDF as a user does
+// Text and a label in the planner probe, printed from File > Print into one PDF as a user does
 // it: the Text dropped at the start typed over with umlauts; a label from the test page pressed
 // on the middle of a test box and dragged away, given its text, an arrow and a colour; the list
 // left out and the drawing area on the tests' queue's A4. printout_check.sh reads both texts back
@@ -305,9 +323,7 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
 {
     LoadLibraryA("winspool.drv");
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
-    // The standard planner: in the product's planner File > Print opens the product's dialog.
-    MainWindowRun run("", PlannerPath(), {"text", "label", "boxes", "entries", "report", "stdmain"},
-                      kStandardPlannerConfig);
+    MainWindowRun run("", PlannerPath(), {"text", "label", "boxes", "entries", "report"});
     ASSERT_TRUE(run.Ready());
     const DWORD pid = run.Process().pid;
     HWND toolbox = planner::Toolbox(run.Window());
@@ -368,20 +384,18 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     Keep(run.Window(), "text-and-label");
 
-    // File > Print: the drawing area alone (neither the list nor the quotation), on A4, into a
-    // PDF.
+    // File > Print, the product's dialog: the drawing alone (no quotation list), on the drawing
+    // printer's A4, into a PDF.
     run.Focus();
     ASSERT_TRUE(ChoosePrint(run));
     HWND print = WaitForPopup(pid, "Print");
-    ASSERT_NE(print, nullptr) << "the PrintOut dialog did not open";
-    SetBox(print, "Material list", false);
-    SetBox(print, "Quotation details", false);
-    HWND area = harness::VisibleWithText(print, "Button", "Drawing area");
-    ASSERT_NE(area, nullptr);
-    EXPECT_EQ(SendMessageA(area, BM_GETCHECK, 0, 0), BST_CHECKED) << "no frame, yet not the area";
-    HWND printer = EnabledButton(print, "Printer...");
-    ASSERT_NE(printer, nullptr);
-    harness::MouseClickCentre(printer);
+    ASSERT_NE(print, nullptr) << "the print dialog did not open";
+    SetBox(print, "Quotation list", false);
+    SetBox(print, "Drawings", true);
+    const std::vector<HWND> printers = PrinterButtons(print);
+    ASSERT_EQ(printers.size(), 2u);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+    harness::MouseClickCentre(printers[0]);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
     ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "texts.pdf"));
     PressButton(print, "Cancel");
@@ -782,17 +796,8 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     ASSERT_NE(drawArea, nullptr);
     EXPECT_EQ(SendMessageA(drawArea, BM_GETCHECK, 0, 0), BST_CHECKED);
 
-    // The two printer buttons: the drawing's stands left, the list's right.
-    std::vector<HWND> printers;
-    for (HWND b : harness::VisibleDescendants(print, "Button"))
-        if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+    const std::vector<HWND> printers = PrinterButtons(print);
     ASSERT_EQ(printers.size(), 2u);
-    std::sort(printers.begin(), printers.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
     harness::MouseClickCentre(printers[0]);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
@@ -906,15 +911,9 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     // Print with three copies of the drawing: the queue's files, found by the customer's mark,
     // are read back by quoteprint_dialog_check.sh (the drawing's three pages, the list).
     std::vector<HWND> copies;
-    for (HWND label : harness::VisibleDescendants(print, "Static"))
-        if (harness::WindowText(label) == "Copies") copies.push_back(EditBeside(print, label, true));
+    for (HWND label : LeftToRight(print, "Static", "Copies"))
+        copies.push_back(EditBeside(print, label, true));
     ASSERT_EQ(copies.size(), 2u);
-    std::sort(copies.begin(), copies.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
     ASSERT_NE(copies[0], nullptr);
     ASSERT_NE(copies[1], nullptr);
     SendMessageA(copies[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("3"));
