@@ -151,10 +151,17 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         ASSERT_TRUE(WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); },
                               30000))
             << "no flag dialog at the start";
-        bool notice = false;
-        for (HWND edit : harness::VisibleDescendants(flags, "Edit"))
-            notice = notice || harness::FieldText(edit).find("Tolvig cabinets") != std::string::npos;
-        EXPECT_TRUE(notice) << "no assortment notice";
+        // The notice, whole inside its place: End stands right-aligned under it.
+        std::vector<HWND> edits = harness::VisibleDescendants(flags, "Edit");
+        ASSERT_EQ(edits.size(), 1u);
+        EXPECT_NE(harness::FieldText(edits[0]).find("Tolvig cabinets"), std::string::npos)
+            << "no assortment notice";
+        HWND end = harness::VisibleWithText(flags, "Button", "End");
+        ASSERT_NE(end, nullptr);
+        RECT text {}, under {};
+        GetWindowRect(edits[0], &text);
+        GetWindowRect(end, &under);
+        EXPECT_LE(text.right, under.right + 1) << "the notice reaches past its field";
         // The harness's focus click on the main window put the main window over it (under Wine
         // an owned popup does not stay above its owner then): brought to the front again.
         SetForegroundWindow(flags);
