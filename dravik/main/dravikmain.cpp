@@ -4,6 +4,7 @@
 #include "dravik/main/aboutdlg.h"
 #include "dravik/main/arrange.h"
 #include "dravik/main/calcdlg.h"
+#include "dravik/main/logindlg.h"
 #include "dravik/main/prefdlg.h"
 #include "dravik/main/printdlg.h"
 #include "dravik/main/quoteinfo.h"
@@ -214,7 +215,7 @@ void WriteDefaultPrefs()
 
 }  // namespace
 
-// The product's Company menu: its calculation, its printout and its quotation information. The
+// The product's Company menu: its calculation and its quotation information. The
 // product's About replaces the standard package's Help entries; the product adds the Edit menu's
 // material change.
 intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list)
@@ -227,7 +228,6 @@ intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, vo
     if (!items || !Is(window, "Main")) return 0;
     if (company) {
         AppendEntry(items, "CalcPopupMenuItem", true, &DravikOpenCalc);
-        AppendEntry(items, "PrintQuotationMenuItem", true, &DravikShowPrintDialog);
         AppendEntry(items, "QuotationInfoMenuItem", true, &DravikOpenQuotationInfo);
         AppendEntry(items, "_NA", true, nullptr);
     } else if (help) {
@@ -335,6 +335,8 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotFrameScale, &DravikPrintFrameCurve);
     SetPkgSlot(mainPkgClass, kSlotAddMenus, &DravikAddMenus);
     SetPkgSlot(mainPkgClass, kSlotPrefs, &DravikOpenPreferences);
+    SetPkgSlot(mainPkgClass, kSlotPrintDialog, &DravikPrintDialogSlot);
+    SetPkgSlot(mainPkgClass, kSlotStartDialog, &DravikStartupDialog);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
     // Known from creation on: the series' arrangement page, made next, has a tab only for an

@@ -39,6 +39,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/preview/preview.h"
 #include "std/common/frame/frame.h"
@@ -507,5 +508,6 @@ DravikPrintChoices DravikReadPrintChoices()
 intptr_t DravikPrintDialogSlot(PkgObject*)
 {
     DravikShowPrintDialog();
+    RunPopupCallback(kPkg, kPopup);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/printing.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/helpviewer.h"
 #include "tests/harness/inproc.h"
@@ -136,6 +137,85 @@ TEST(MainFlowsE2E, GermanPreferenceShowsGermanMenusFromTheStart)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
+// The flag dialog in front of the main window at the start: the assortment notice, English chosen
+// for an English user; a press on the German flag chooses German and Continue starts the
+// interface again in German, with the German assortment and the zero prices stored. It comes
+// at every start, German chosen for a German user, and End ends the program.
+TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
+{
+    harness::StartDialogsKept kept;
+    {
+        MainWindowRun run;
+        ASSERT_TRUE(run.Ready());
+        HWND flags = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); },
+                              30000))
+            << "no flag dialog at the start";
+        // The notice, whole inside its place: End stands right-aligned under it.
+        std::vector<HWND> edits = harness::VisibleDescendants(flags, "Edit");
+        ASSERT_EQ(edits.size(), 1u);
+        EXPECT_NE(harness::FieldText(edits[0]).find("Tolvig cabinets"), std::string::npos)
+            << "no assortment notice";
+        HWND end = harness::VisibleWithText(flags, "Button", "End");
+        ASSERT_NE(end, nullptr);
+        RECT text {}, under {};
+        GetWindowRect(edits[0], &text);
+        GetWindowRect(end, &under);
+        EXPECT_LE(text.right, under.right + 1) << "the notice reaches past its field";
+        // The harness's focus click on the main window put the main window over it (under Wine
+        // an owned popup does not stay above its owner then): brought to the front again.
+        SetForegroundWindow(flags);
+        std::filesystem::create_directories("artifacts");
+        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWhen(flags,
+                                                          [](const harness::Capture& c) {
+                                                              return c.DistinctColours() > 8;
+                                                          },
+                                                          15000),
+                                     "artifacts/flag-dialog.bmp"));
+        // The German flag stands above its button.
+        HWND german = harness::VisibleWithText(flags, "Button", "German");
+        ASSERT_NE(german, nullptr);
+        RECT button {};
+        GetWindowRect(german, &button);
+        harness::MouseClickAt((button.left + button.right) / 2, button.top - 24 - 30);
+        Sleep(300);
+        harness::SaveBmp(harness::CaptureWindow(flags), "artifacts/flag-dialog-german.bmp");
+        const HWND old = run.Window();
+        harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "Continue"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 30000))
+            << "the interface was not started again";
+        HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(WaitUntil([&] {
+            harness::Spied shown;
+            return harness::Spy(window, &shown) && harness::MenuTexts(shown.bar) == kGermanBar;
+        })) << ::testing::PrintToString(harness::MenuTexts(Shown(window).bar));
+        EXPECT_EQ(harness::StartFlagDialog(run.Process().pid), nullptr) << "the dialog came back";
+        const std::string prefs = run.Sandbox().UserDataDir() + "\\pref.dat";
+        std::string stored = harness::ReadTextFile(prefs);
+        EXPECT_NE(stored.find(Record("DravikMain", "ShowTolvigCabinet", "FALSE")), std::string::npos)
+            << stored;
+        EXPECT_NE(stored.find(Record("DravikMain", "Pricelist", "ZeroPrice")), std::string::npos)
+            << stored;
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+        stored = harness::ReadTextFile(prefs);
+        EXPECT_NE(stored.find(Record("ZR", "Language", "german")), std::string::npos) << stored;
+    }
+    // A German user's next start: the dialog again, in German; End ends the program.
+    MainWindowRun run(Record("ZR", "Language", "german") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND flags = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); }, 30000))
+        << "no flag dialog at the start";
+    SetForegroundWindow(flags);
+    HWND end = harness::VisibleWithText(flags, "Button", "Beenden");
+    ASSERT_NE(end, nullptr);
+    EXPECT_NE(harness::VisibleWithText(flags, "Button", "Deutsch"), nullptr);
+    harness::MouseClickCentre(end);
+    EXPECT_EQ(harness::WaitForExit(run.Process()), 0u);
+}
+
 // Files dragged from a file manager onto the canvas: a drawing opens and names the window; any
 // other file is refused with a word to the user and changes nothing.
 TEST(MainFlowsE2E, ADroppedDrawingOpensAndOtherFilesAreRefused)
@@ -195,9 +275,10 @@ TEST(MainFlowsE2E, ADrawingNamedOnTheCommandLineOpens)
     harness::Kill(own);
 }
 
-// File > Print opens the PrintOut dialog of the standard package; Preview without a list
-// printer says so; Cancel closes the dialog.
-TEST(MainFlowsE2E, PrintOpensThePrintOutDialog)
+// File > Print opens the product's print dialog: with nothing chosen its Print, Preview and PDF
+// buttons are greyed; with the quotation list chosen and no list printer stored, Preview says so
+// and leaves the dialog open; Cancel closes it.
+TEST(MainFlowsE2E, PrintOpensTheProductsPrintDialog)
 {
     MainWindowRun run;
     ASSERT_TRUE(run.Ready());
@@ -207,15 +288,29 @@ TEST(MainFlowsE2E, PrintOpensThePrintOutDialog)
     HWND dialog = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(harness::WaitForText(dialog, "Print")) << harness::WindowText(dialog);
-    for (const char* button : {"Preview", "PDF...", "Cancel", "Printer..."})
+    for (const char* button : {"Quotation information...", "Preview", "PDF...", "Cancel",
+                               "Printer...", "Quotation list", "Drawings"})
         EXPECT_NE(harness::VisibleWithText(dialog, "Button", button), nullptr) << button;
+    // The standard dialog's own boxes are not there.
+    EXPECT_EQ(harness::VisibleWithText(dialog, "Button", "Material list"), nullptr);
+    mainwin::SetBox(dialog, "Quotation list", false);
+    mainwin::SetBox(dialog, "Drawings", false);
+    for (const char* label : {"Print", "Preview", "PDF..."}) {
+        HWND button = harness::VisibleWithText(dialog, "Button", label);
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(button); }, 5000))
+            << label << " is enabled with nothing to print";
+    }
+    mainwin::SetBox(dialog, "Quotation list", true);
+    HWND preview = harness::VisibleWithText(dialog, "Button", "Preview");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(preview) != 0; }, 5000));
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/printout-dialog.bmp"));
-    // No printer is stored for the lists yet: Preview says so and spools nothing.
-    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Preview"));
+    // No printer is stored for the quotation yet: Preview says so and spools nothing.
+    harness::MouseClickCentre(preview);
     HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
     ASSERT_NE(notice, nullptr);
-    EXPECT_NE(harness::DialogStaticText(notice).find("No printer is chosen for the lists"),
+    EXPECT_NE(harness::DialogStaticText(notice).find("Choose a printer for the quotation first"),
               std::string::npos)
         << harness::DialogStaticText(notice);
     EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
@@ -502,7 +597,7 @@ private:
 // The notice with an OK button the program shows next, its text, and OK pressed.
 std::string NoticeText(MainWindowRun& run)
 {
-    HWND notice = harness::WaitForDialogWithButton(run.Process(), "OK", 10000);
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
     if (!notice) {
         struct Seen {
             DWORD pid;

@@ -115,6 +115,24 @@ HWND EditBeside(HWND dialog, HWND control, bool right)
     return best;
 }
 
+// The visible controls of the class showing the text, from left to right.
+std::vector<HWND> LeftToRight(HWND dialog, const char* className, const std::string& text)
+{
+    std::vector<HWND> found;
+    for (HWND w : harness::VisibleDescendants(dialog, className))
+        if (harness::WindowText(w) == text) found.push_back(w);
+    std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return found;
+}
+
+// The product's print dialog's two printer buttons: the drawing's stands left, the list's right.
+std::vector<HWND> PrinterButtons(HWND print) { return LeftToRight(print, "Button", "Printer..."); }
+
 // The dark pixels inside the white sheet of a preview picture (its outline left out) and the
 // sheet's width. The sheet is the longest run of anything but the preview's grey across the
 // picture's middle row and down its middle column.
@@ -156,7 +174,8 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     // program finds the queue listed.
     LoadLibraryA("winspool.drv");
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
-    MainWindowRun run;
+    // The standard planner: in the shipped program File > Print opens the product's dialog.
+    MainWindowRun run("", PlannerPath(), {"stdmain"}, kStandardPlannerConfig);
     ASSERT_TRUE(run.Ready());
     const DWORD pid = run.Process().pid;
     // A drawing with a picture and a mirror, which the material list lists.
@@ -365,20 +384,18 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     Keep(run.Window(), "text-and-label");
 
-    // File > Print: the drawing area alone (neither the list nor the quotation), on A4, into a
-    // PDF.
+    // File > Print, the product's dialog: the drawing alone (no quotation list), on the drawing
+    // printer's A4, into a PDF.
     run.Focus();
     ASSERT_TRUE(ChoosePrint(run));
     HWND print = WaitForPopup(pid, "Print");
-    ASSERT_NE(print, nullptr) << "the PrintOut dialog did not open";
-    SetBox(print, "Material list", false);
-    SetBox(print, "Quotation details", false);
-    HWND area = harness::VisibleWithText(print, "Button", "Drawing area");
-    ASSERT_NE(area, nullptr);
-    EXPECT_EQ(SendMessageA(area, BM_GETCHECK, 0, 0), BST_CHECKED) << "no frame, yet not the area";
-    HWND printer = EnabledButton(print, "Printer...");
-    ASSERT_NE(printer, nullptr);
-    harness::MouseClickCentre(printer);
+    ASSERT_NE(print, nullptr) << "the print dialog did not open";
+    SetBox(print, "Quotation list", false);
+    SetBox(print, "Drawings", true);
+    const std::vector<HWND> printers = PrinterButtons(print);
+    ASSERT_EQ(printers.size(), 2u);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+    harness::MouseClickCentre(printers[0]);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
     ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "texts.pdf"));
     PressButton(print, "Cancel");
@@ -403,19 +420,6 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
 namespace {
 
 // ---- The calculation sheet, the quotation and the list's columns in the standard planner ----
-
-// The planner probe's program configured without the product package, started with "stdmain":
-// the standard package is the main package, with the Company menu's quotation details and
-// calculation sheet and its price in the status bar.
-constexpr char kStandardConfig[] = "$VelkArgs\n"
-                                   "$Pkgs\n"
-                                   "StdCommon\n"
-                                   "StdCommonWall\n"
-                                   "TestPkg\n"
-                                   "$Groups\n"
-                                   "Dravik\n"
-                                   "    : StdCommon\n"
-                                   "    : TestPkg\n";
 
 std::string ClipboardText()
 {
@@ -558,14 +562,9 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     // Prices counted, as the status bar shows them only then.
     MainWindowRun run(mainwin::Record("ZR", "CountPrice", "1") + "\r\n", PlannerPath(),
-                      {"entries", "stdmain"}, kStandardConfig);
+                      {"entries", "stdmain"}, kStandardPlannerConfig);
     ASSERT_TRUE(run.Ready());
     const DWORD pid = run.Process().pid;
-    // The standard package as the main package greets once with its About box.
-    if (HWND about = WaitForPopup(pid, "About Dravik Design", 8000)) {
-        PressButton(about, "Close");
-        WaitUntil([&] { return !IsWindowVisible(about); });
-    }
     HWND toolbox = planner::Toolbox(run.Window());
     ASSERT_NE(toolbox, nullptr);
     const std::map<std::string, POINT> entries =
@@ -758,12 +757,13 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-// The product's print dialog from the Company menu in the planner probe with the tests' product
+// The product's print dialog from File > Print in the planner probe with the tests' product
 // units: with nothing chosen its Print, Preview and PDF buttons are greyed; the quotation list
 // and the drawings chosen, the drawing printer set to the tests' queue on A4, the PDF button
 // writes the drawing page and the list into one file with the customer taken from the customer
 // file through the quotation information (quoteprint_dialog_check.sh reads it back);
-// with the list printer set too, Preview spools the drawing and the list and shows them.
+// with the list printer set too, Preview spools the drawing and the list and shows them; Print
+// with three copies of the drawing puts them and the list on the tests' queue.
 TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
 {
     LoadLibraryA("winspool.drv");
@@ -779,9 +779,7 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
         << "the probe placed no products";
 
     run.Focus();
-    ASSERT_NE(run.OpenMenu('C'), nullptr) << "no Company menu";
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Print quotation..."));
-    Press(VK_RETURN);
+    ASSERT_TRUE(ChoosePrint(run));
     HWND print = WaitForPopup(pid, "Print");
     ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
     SetBox(print, "Quotation list", false);
@@ -798,17 +796,8 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     ASSERT_NE(drawArea, nullptr);
     EXPECT_EQ(SendMessageA(drawArea, BM_GETCHECK, 0, 0), BST_CHECKED);
 
-    // The two printer buttons: the drawing's stands left, the list's right.
-    std::vector<HWND> printers;
-    for (HWND b : harness::VisibleDescendants(print, "Button"))
-        if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+    const std::vector<HWND> printers = PrinterButtons(print);
     ASSERT_EQ(printers.size(), 2u);
-    std::sort(printers.begin(), printers.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
     harness::MouseClickCentre(printers[0]);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
@@ -820,7 +809,11 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
 
     // The head from the customer file: the quotation information opened from the print dialog,
     // its Customers... button, the customer clicked in the list and used, the information
-    // executed.
+    // executed. The customer's name carries this run's mark, by which the printed files are
+    // found among those of other runs.
+    const std::string mark =
+        std::to_string(GetCurrentProcessId()) + "x" + std::to_string(GetTickCount64() % 1000000);
+    const std::string customer = "Nordhem Bygg AB " + mark;
     std::ofstream(run.Sandbox().UserDataDir() + "\\customer.db", std::ios::binary)
         << "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n (SCHEMA ((STR code (visible false))\n"
         << "          (STR cust1 (visible false))\n          (STR cust2 (visible false))\n"
@@ -828,7 +821,8 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
         << "          (STR deliv2 (visible false))\n          (STR deliv3 (visible false))\n"
         << "          (STR contact (visible false))\n          (STR phone (visible false))\n"
         << "          (STR icon (visible false))))\n (SIZE 2)\n (TUPLES\n"
-        << "  (\"Nordhem Bygg AB_Hamngatan 4_211 22 Exempelhamn\" \"Nordhem Bygg AB\" \"Hamngatan 4\" "
+        << "  (\"" << customer << "_Hamngatan 4_211 22 Exempelhamn\" \"" << customer
+        << "\" \"Hamngatan 4\" "
         << "\"211 22 Exempelhamn\" \"\" \"\" \"\" \"Eva Lind\" \"040-000 00 02\" \"\")))\n";
     PressButton(print, "Quotation information...");
     HWND info = WaitForPopup(pid, "Quotation information");
@@ -859,7 +853,8 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
             if (harness::FieldText(edit) == text) return true;
         return false;
     };
-    for (const char* text : {"Nordhem Bygg AB", "Hamngatan 4", "211 22 Exempelhamn", "Eva Lind"})
+    for (const std::string& text : {customer, std::string("Hamngatan 4"),
+                                    std::string("211 22 Exempelhamn"), std::string("Eva Lind")})
         EXPECT_TRUE(WaitUntil([&] { return shows(text); }, 5000)) << text;
     Keep(info, "quotation-info");
     PressButton(info, "OK");
@@ -873,22 +868,28 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
     PressButton(print, "Preview");
     HWND preview = nullptr, notice = nullptr;
-    bool asked = false;
-    WaitUntil(
-        [&] {
-            if (HWND shown = WaitForSystemDialog(pid, [](HWND) { return true; }, 0)) {
-                if (asked || !harness::DescendantWithText(shown, "Button", "Change price list")) {
-                    notice = shown;
-                    return true;
+    // Until done: the question about the price list, when this level asks it, answered with
+    // Continue; any other notice kept.
+    auto answering = [&](const std::function<bool()>& done) {
+        bool asked = false;
+        notice = nullptr;
+        WaitUntil(
+            [&] {
+                if (HWND shown = WaitForSystemDialog(pid, [](HWND) { return true; }, 0)) {
+                    if (asked ||
+                        !harness::DescendantWithText(shown, "Button", "Change price list")) {
+                        notice = shown;
+                        return true;
+                    }
+                    asked = true;
+                    harness::ClickDialogButton(shown, "Continue");
+                    WaitUntil([&] { return !IsWindow(shown) || !IsWindowVisible(shown); }, 5000);
                 }
-                asked = true;
-                harness::ClickDialogButton(shown, "Continue");
-                WaitUntil([&] { return !IsWindow(shown) || !IsWindowVisible(shown); }, 5000);
-            }
-            preview = WaitForPopup(pid, "Print preview", 0);
-            return preview != nullptr;
-        },
-        60000);
+                return done();
+            },
+            120000);
+    };
+    answering([&] { return (preview = WaitForPopup(pid, "Print preview", 0)) != nullptr; });
     ASSERT_EQ(notice, nullptr) << harness::DialogStaticText(notice);
     ASSERT_NE(preview, nullptr) << "the preview did not open";
     std::vector<HWND> trees = harness::Descendants(preview, "SysTreeView32");
@@ -906,7 +907,23 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     EXPECT_GT(inked, 2 * sheetWidth) << "the drawing page is blank in the preview";
     PressButton(preview, "Close");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(preview); }));
-    PressButton(print, "Cancel");
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+
+    // Print with three copies of the drawing: the queue's files, found by the customer's mark,
+    // are read back by quoteprint_dialog_check.sh (the drawing's three pages, the list).
+    std::vector<HWND> copies;
+    for (HWND label : LeftToRight(print, "Static", "Copies"))
+        copies.push_back(EditBeside(print, label, true));
+    ASSERT_EQ(copies.size(), 2u);
+    ASSERT_NE(copies[0], nullptr);
+    ASSERT_NE(copies[1], nullptr);
+    SendMessageA(copies[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("3"));
+    SendMessageA(copies[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1"));
+    const fs::path manifest = kArtifacts / "quotation-printed.txt";
+    fs::remove(manifest);
+    PressButton(print, "Print");
+    answering([&] { return !IsWindowVisible(print); });
+    ASSERT_EQ(notice, nullptr) << harness::DialogStaticText(notice);
+    ASSERT_FALSE(IsWindowVisible(print)) << "the print dialog stayed open after Print";
+    std::ofstream(manifest, std::ios::binary) << mark << "\n";
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }

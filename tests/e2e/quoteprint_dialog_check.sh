@@ -26,3 +26,32 @@ for text in "Nordhem Bygg AB" "Skala" "Tid" "Ritningsnr"; do
   grep -q "$text" <<<"$drawing" || fail "$pdf: the drawing page lacks $text: $drawing"
 done
 echo "the quotation print dialog's PDF checked"
+
+# Print with three copies of the drawing on the tests' queue: the drawing job's file holds three
+# drawing pages with the customer, the list job's file the customer, the articles and the final
+# price. The files are found by the mark the test put in the customer's name
+# (printout/quotation-printed.txt).
+. "$(dirname "$0")/printed.sh"
+manifest=$folder/printout/quotation-printed.txt
+[ -s "$manifest" ] || fail "no print run was recorded in $manifest"
+mark=$(tr -d '\r\n' <"$manifest")
+collect_printed "$mark" 2
+drawing=${files[0]} list=${files[1]}
+pages=$(pdfinfo "$drawing" | awk '/^Pages:/ {print $2}')
+[ "$pages" = 3 ] || fail "$drawing: $pages pages, expected the drawing's three copies"
+for page in 1 2 3; do
+  text=$(pdftotext -f "$page" -l "$page" "$drawing" -)
+  for want in "Nordhem Bygg AB $mark" "Skala"; do
+    grep -qF -- "$want" <<<"$text" || fail "$drawing: page $page lacks '$want': $text"
+  done
+done
+pages=$(pdfinfo "$list" | awk '/^Pages:/ {print $2}')
+[ "$pages" = 1 ] || fail "$list: $pages pages, expected the list's one"
+text=$(pdftotext -layout "$list" -)
+for want in "Nordhem Bygg AB $mark" "Hamngatan 4" "401.200.15" "402.060.21" "409.000.05" \
+  "421.060.31" "423.030.31" "Sida 1 av 1"; do
+  grep -qF -- "$want" <<<"$text" || fail "$list: text '$want' missing: $text"
+done
+grep -Eq "Slutpris.*1[ .]?910" <<<"$text" || fail "$list: no final price 1910: $text"
+rm -f "$manifest"
+echo "the quotation printed on the queue checked: three drawing pages and the list"

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -709,7 +710,13 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
     const std::string prefs = mainwin::Record("ZR", "Language", "german") + "\r\n" +
                               mainwin::Record("StdCommon", "MtrListAtPrice", "1") + "\r\n" +
                               mainwin::Record("StdCommon", "MtrListPrice", "1") + "\r\n";
-    ASSERT_TRUE(Start({"report", "entries", "stairs"}, prefs));
+    // The standard planner: the material list and the calculation sheet are the standard
+    // printout dialog's, which the product's File > Print does not open.
+    {
+        std::ofstream config(sandbox_.Dir() + "\\zrdat\\config.dat", std::ios::binary);
+        config << kStandardPlannerConfig;
+    }
+    ASSERT_TRUE(Start({"report", "entries", "stairs", "stdmain"}, prefs));
     dontSave_ = "Nicht speichern";
     std::map<std::string, POINT> entries = Entries();
     for (const char* name : {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"})
@@ -852,7 +859,7 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
     EXPECT_EQ(OfClass(objs, "Ramp").size(), 2u);
 
     // The saved drawing opened again keeps the typed prices: its list has the same lines.
-    ASSERT_TRUE(Start({"report", drawing}, prefs));
+    ASSERT_TRUE(Start({"report", "stdmain", drawing}, prefs));
     ASSERT_TRUE(harness::WaitForText(window_, "stairs-priced", 20000)) << harness::WindowText(window_);
     const std::vector<std::string> reopened = GermanMaterialList(sandbox_.Dir() + "\\stairs-reopened.txt");
     ASSERT_FALSE(HasFatalFailure());

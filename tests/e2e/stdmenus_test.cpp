@@ -281,12 +281,15 @@ TEST(StdMenusE2E, AboutSendsTheSystemInformationToTheMailProgram)
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail\\DravikTestMailAbout");
 }
 
-// A drawing with a picture and a mirror (tests/e2e/data, written by stddrawing.py): File, Print,
+// A drawing with a picture and a mirror (tests/e2e/data, written by stddrawing.py) opened in the
+// standard planner (the shipped program's File > Print is the product's): File, Print,
 // and in the PrintOut dialog "Save as text..." with the material list on writes the list as a
 // tab-separated text file, one line per component with as many columns as the header, CR LF.
 TEST(StdMenusE2E, ThePrintOutDialogSavesTheDrawingsListAsText)
 {
-    MainWindowRun run("", gProgramPath, {harness::ToWinPath(ZR_E2E_DATA "/standard-229.zr")});
+    MainWindowRun run("", PlannerPath(),
+                      {"stdmain", harness::ToWinPath(ZR_E2E_DATA "/standard-229.zr")},
+                      kStandardPlannerConfig);
     ASSERT_TRUE(run.Ready());
     harness::Spied shown;
     ASSERT_TRUE(OpenBarMenu(run, 'F', 0, &shown));

@@ -868,12 +868,17 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     std::error_code ignored;
     fs::remove(levelsFile, ignored);
 
-    // Opened again: the same storeys. Printed from File > Print, the drawing area alone on the
-    // tests' queue's A4, into a PDF: levels never print (stdobjects_pdf_check.sh reads it, and
-    // the storeys' names the test lists beside it, which the PDF must not hold).
+    // Opened again, in the standard planner (the product's File > Print is its own dialog): the
+    // same storeys. Printed from File > Print, the drawing area alone on the tests' queue's A4,
+    // into a PDF: levels never print (stdobjects_pdf_check.sh reads it, and the storeys' names
+    // the test lists beside it, which the PDF must not hold).
     LoadLibraryA("winspool.drv");
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
-    ASSERT_TRUE(Start({"report", "levels", drawing}));
+    {
+        std::ofstream config(sandbox_.Dir() + "\\zrdat\\config.dat", std::ios::binary);
+        config << kStandardPlannerConfig;
+    }
+    ASSERT_TRUE(Start({"report", "levels", "stdmain", drawing}));
     AreasWhen(kLevelMarker, 1, "level-furnished-reopened");
     SetForegroundWindow(window_);
     WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);

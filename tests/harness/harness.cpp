@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace harness {
 
@@ -17,6 +18,46 @@ std::string ToWinPath(const std::string& path)
     for (char& c : w)
         if (c == '/') c = '\\';
     return w;
+}
+
+namespace {
+std::atomic<int> gStartDialogsKept;
+
+bool HasButton(HWND window, const char* a, const char* b)
+{
+    return DescendantWithText(window, "Button", a) || DescendantWithText(window, "Button", b);
+}
+
+// Until the process ends, or for the length of any start, its flag dialog closed once it shows.
+void CloseStartFlagDialog(HANDLE process, DWORD pid)
+{
+    const ULONGLONG until = GetTickCount64() + 180000;
+    while (GetTickCount64() < until && WaitForSingleObject(process, 25) == WAIT_TIMEOUT) {
+        HWND flags = StartFlagDialog(pid);
+        if (!flags) continue;
+        PostMessageA(flags, WM_CLOSE, 0, 0);
+        const ULONGLONG closing = GetTickCount64() + 10000;
+        while (IsWindow(flags) && IsWindowVisible(flags) && GetTickCount64() < closing) Sleep(25);
+        break;
+    }
+    CloseHandle(process);
+}
+}  // namespace
+
+StartDialogsKept::StartDialogsKept() { ++gStartDialogsKept; }
+StartDialogsKept::~StartDialogsKept() { --gStartDialogsKept; }
+
+HWND StartFlagDialog(DWORD pid)
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+         w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w) && WindowText(w) == "Dravik Design" &&
+            HasButton(w, "Continue", "Weiter") && HasButton(w, "End", "Beenden"))
+            return w;
+    }
+    return nullptr;
 }
 
 Process Launch(const std::string& exe, const std::vector<std::string>& args,
@@ -51,6 +92,11 @@ Process Launch(const std::string& exe, const std::vector<std::string>& args,
     CloseHandle(pi.hThread);
     p.handle = pi.hProcess;
     p.pid = pi.dwProcessId;
+    HANDLE watched = nullptr;
+    if (gStartDialogsKept == 0 &&
+        DuplicateHandle(GetCurrentProcess(), pi.hProcess, GetCurrentProcess(), &watched,
+                        SYNCHRONIZE, FALSE, 0))
+        std::thread(CloseStartFlagDialog, watched, p.pid).detach();
     return p;
 }
 
@@ -219,6 +265,8 @@ std::string ClassName(HWND window)
 
 namespace {
 const char* const kAppPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+// The program's own registry key, by its name.
+const std::string kOwnKey = "Software\\Ostravend\\";
 
 void SetRegText(HKEY key, const char* name, const std::string& value)
 {
@@ -279,12 +327,21 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
     SetRegText(key, "ZR_DATHOME", dir_ + "\\zrdat");
     SetRegText(key, "ZR_LWHOME", home + "\\lw");
     RegCloseKey(key);
+    // A user who has started the program before: its About box greeted at the first start.
+    HKEY seen = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, (kOwnKey + BaseName() + "\\ShowAbout").c_str(), 0,
+                        nullptr, 0, KEY_WRITE, nullptr, &seen, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD no = 0;
+    RegSetValueExA(seen, "Show", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
+    RegCloseKey(seen);
     ok_ = true;
 }
 
 Sandbox::~Sandbox()
 {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name_).c_str());
+    RegDeleteTreeA(HKEY_CURRENT_USER, (kOwnKey + BaseName()).c_str());
     std::error_code ec;
     // The program may still be letting go of its files for a moment after it ended.
     for (int tries = 0; tries < 20; tries++) {

@@ -21,8 +21,22 @@ struct Process {
 // Starts the program with the given arguments (each quoted) in its own folder. A program file
 // that was copied a moment ago can still be held by the system on a busy machine: the start is
 // tried again for a few seconds before it counts as failed.
+// The product's flag dialog opens at every start of the shipped user level, in front of the main
+// window: while its start goes on, the flag dialog is closed by its close box, as a user who
+// keeps the language and the price list does, unless a StartDialogsKept is alive.
 Process Launch(const std::string& exe, const std::vector<std::string>& args = {},
                const std::string& workDir = "");
+
+// While one lives, the programs started leave their start-up dialogs to the test.
+class StartDialogsKept {
+public:
+    StartDialogsKept();
+    ~StartDialogsKept();
+    StartDialogsKept(const StartDialogsKept&) = delete;
+    StartDialogsKept& operator=(const StartDialogsKept&) = delete;
+};
+// The product's flag dialog at the start (English or German), shown, of the process; or null.
+HWND StartFlagDialog(DWORD pid);
 
 // The first visible top-level window of the process with this class, or null after the timeout.
 HWND WaitForWindow(const Process& p, const char* className, DWORD timeoutMs = 30000);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/logindlg.h"
+#include "dravik/main/printdlg.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/devmode.h"
@@ -198,13 +200,15 @@ TEST_F(PkgStartTest, TheProductPackageInheritsTheStandardPackagesSlots)
     ASSERT_NE(std, nullptr);
     ASSERT_NE(basic, nullptr);
     // (The recalculation's start and end, the print-selection text, the developer keys, the print
-    // frame's outline and the menus are the product's own.)
-    for (int32_t slot : {kSlotBuildToolbox, kSlotRegisterPopups, kSlotDefaultToolboxItem,
-                         kSlotStartDialog, kSlotPrintDialog})
+    // frame's outline, the menus, the print dialog and the start-up dialogs are the product's own.)
+    for (int32_t slot : {kSlotBuildToolbox, kSlotRegisterPopups, kSlotDefaultToolboxItem})
         EXPECT_EQ(PkgSlots(product)[slot], PkgSlots(std)[slot]) << slot;
     for (int32_t slot : {kSlotRecalc, kSlotRecalcDone, kSlotPrintListText, kSlotPrintHook,
-                         kSlotFrameScale, kSlotAddMenus})
+                         kSlotFrameScale, kSlotAddMenus, kSlotStartDialog, kSlotPrintDialog})
         EXPECT_NE(PkgSlots(product)[slot], PkgSlots(std)[slot]) << slot;
+    // File > Print opens the product's print dialog; the start shows the product's dialogs.
+    EXPECT_EQ(PkgSlots(product)[kSlotPrintDialog], reinterpret_cast<PkgSlot>(&DravikPrintDialogSlot));
+    EXPECT_EQ(PkgSlots(product)[kSlotStartDialog], reinterpret_cast<PkgSlot>(&DravikStartupDialog));
     for (int32_t slot = 0; slot < kPkgSlotCount; slot++) {
         if (PkgSlots(std)[slot] != PkgSlots(basic)[slot]) {
             EXPECT_NE(PkgSlots(product)[slot], PkgSlots(basic)[slot]) << slot;
