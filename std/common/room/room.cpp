@@ -60,6 +60,11 @@ template <class Visit> void ForEachWindowObject(Visit visit)
 std::vector<Snapper*> ConnectedMembers(Snapper* obj, int32_t followMultiSelect)
 {
     std::vector<Snapper*> members;
+    // An object without connections (or gone) is its own group: no walk.
+    if (obj && (!IsAlive(obj) || !(GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr))) {
+        members.push_back(obj);
+        return members;
+    }
     pseq* set = GetConnectedSet(obj, 1, 1, followMultiSelect, 1);
     for (int i = set ? set->first : 0; set && i <= set->last; i++)
         members.push_back(static_cast<Snapper*>(set->cells[i]));
