@@ -187,7 +187,11 @@ public:
     // The object's fingerprint for this build, taken once a build.
     uint64_t Fingerprint(Snapper* obj, bool* unique)
     {
-        Entry& entry = entries_[IndexOf(obj)];
+        return FingerprintAt(IndexOf(obj), obj, unique);
+    }
+    uint64_t FingerprintAt(size_t at, Snapper* obj, bool* unique)
+    {
+        Entry& entry = entries_[at];
         if (entry.printRound != round_) {
             ItemsFingerprint f(memo_.get());
             f.AddObject(obj);
@@ -206,10 +210,10 @@ public:
     }
     const std::vector<KeptPart>& Of(Snapper* obj)
     {
-        bool unique = false;
-        const uint64_t print = Fingerprint(obj, &unique);
         // By index: an object's collection may add entries.
         const size_t at = IndexOf(obj);
+        bool unique = false;
+        const uint64_t print = FingerprintAt(at, obj, &unique);
         // Asked once a build: the merge holds the keys of the items it was given.
         if (entries_[at].items && entries_[at].round == round_) return entries_[at].parts;
         entries_[at].round = round_;
@@ -239,6 +243,7 @@ public:
     {
         ++round_;
         gBuildRound = round_;
+        hint_ = 0;
         memo_ = std::make_unique<ItemsFingerprintMemo>();
     }
     // The build ends: the objects it did not ask for are dropped (with dropping, as after a build
@@ -284,15 +289,22 @@ private:
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
     }
     // The entry's index (open addressing over entry index + 1, 0 empty); a new object gets one.
+    // The objects come mostly in the order of the last build: the entry after the last one found
+    // is tried first.
     size_t IndexOf(const Snapper* obj)
     {
+        if (hint_ < entries_.size() && entries_[hint_].obj == obj) return hint_++;
         if ((entries_.size() + 1) * 2 > slots_.size()) Reindex();
         const size_t mask = slots_.size() - 1;
         size_t i = Home(obj, mask);
         for (; slots_[i]; i = (i + 1) & mask)
-            if (entries_[slots_[i] - 1].obj == obj) return slots_[i] - 1;
+            if (entries_[slots_[i] - 1].obj == obj) {
+                hint_ = slots_[i];
+                return slots_[i] - 1;
+            }
         entries_.emplace_back().obj = obj;
         slots_[i] = static_cast<uint32_t>(entries_.size());
+        hint_ = entries_.size();
         return entries_.size() - 1;
     }
     void Reindex()
@@ -331,6 +343,7 @@ private:
     }
     std::vector<Entry> entries_;
     std::vector<uint32_t> slots_;
+    size_t hint_ = 0;
     KeyNumbers keys_;
     uint32_t round_ = 1;
     std::unique_ptr<ItemsFingerprintMemo> memo_;
