@@ -184,36 +184,15 @@ private:
 // items. The entries lie in one array, found through a table of the objects' addresses.
 class KeptObjectItems {
 public:
-    // The object's fingerprint for this build, taken once a build.
-    uint64_t Fingerprint(Snapper* obj, bool* unique)
-    {
-        return FingerprintAt(IndexOf(obj), obj, unique);
-    }
-    uint64_t FingerprintAt(size_t at, Snapper* obj, bool* unique)
-    {
-        Entry& entry = entries_[at];
-        if (entry.printRound != round_) {
-            ItemsFingerprint f(memo_.get());
-            f.AddObject(obj);
-            f.AddWord(reinterpret_cast<uintptr_t>(GetObjRoom(obj)));
-            f.AddWord(static_cast<uint32_t>(GetRoomQuantity(GetObjRoom(obj))));
-            for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
-                f.AddObject(c->other);
-            f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
-            if (gRoomWord) f.AddWord(gRoomWord(obj));
-            entry.print = f.Value();
-            entry.printUnique = f.Unique();
-            entry.printRound = round_;
-        }
-        if (unique) *unique = entry.printUnique;
-        return entry.print;
-    }
+    // The object's own fingerprint (class, place, properties, connections) for this build, taken
+    // once a build: it joins the rows' fingerprint, and its kept items' fingerprint.
+    uint64_t Own(Snapper* obj, bool* unique) { return OwnAt(IndexOf(obj), obj, unique); }
     const std::vector<KeptPart>& Of(Snapper* obj)
     {
         // By index: an object's collection may add entries.
         const size_t at = IndexOf(obj);
         bool unique = false;
-        const uint64_t print = FingerprintAt(at, obj, &unique);
+        const uint64_t print = ItemsPrint(at, obj, &unique);
         // Asked once a build: the merge holds the keys of the items it was given.
         if (entries_[at].items && entries_[at].round == round_) return entries_[at].parts;
         entries_[at].round = round_;
@@ -253,6 +232,10 @@ public:
         gBuildRound = 0;
         memo_.reset();
         if (!dropping) return;
+        // Most builds ask every object they kept: nothing to drop.
+        if (std::all_of(entries_.begin(), entries_.end(),
+                        [&](const Entry& entry) { return entry.round == round_; }))
+            return;
         size_t parts = 0;
         std::vector<Entry> kept;
         kept.reserve(entries_.size());
@@ -279,10 +262,39 @@ private:
         ItemListPtr items;
         std::vector<KeptPart> parts;
         uint32_t round = 0;
-        uint64_t print = 0;  // this build's fingerprint
-        bool printUnique = false;
-        uint32_t printRound = 0;
+        uint64_t own = 0;  // this build's own fingerprint
+        bool ownUnique = false;
+        uint32_t ownRound = 0;
     };
+    uint64_t OwnAt(size_t at, Snapper* obj, bool* unique)
+    {
+        Entry& entry = entries_[at];
+        if (entry.ownRound != round_) {
+            ItemsFingerprint f(memo_.get());
+            f.AddObject(obj);
+            entry.own = f.Value();
+            entry.ownUnique = f.Unique();
+            entry.ownRound = round_;
+        }
+        if (unique) *unique = entry.ownUnique;
+        return entry.own;
+    }
+    // What the object's items come from: the object, its room and the room's quantity, its
+    // neighbours, the price mode and the room's word.
+    uint64_t ItemsPrint(size_t at, Snapper* obj, bool* unique)
+    {
+        ItemsFingerprint f(memo_.get());
+        f.AddWord(OwnAt(at, obj, unique));
+        Snapper* room = GetObjRoom(obj);
+        f.AddWord(reinterpret_cast<uintptr_t>(room));
+        f.AddWord(static_cast<uint32_t>(GetRoomQuantity(room)));
+        for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+            f.AddObject(c->other);
+        f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+        if (gRoomWord) f.AddWord(gRoomWord(obj));
+        *unique = *unique || f.Unique();
+        return f.Value();
+    }
     static size_t Home(const Snapper* obj, size_t mask)
     {
         const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(obj) >> 3);
@@ -464,7 +476,7 @@ void AddRoomSettings(ItemsFingerprint& f)
 }
 
 // Everything the rows are made of: the package's settings, the range's objects (the product
-// objects by the fingerprints their kept items are checked with) and, in room mode, the rooms'
+// objects' own fingerprints kept for their items' check) and, in room mode, the rooms'
 // members that lie outside the range. Within a round of the kept object items.
 ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo, bool* unique)
 {
@@ -479,7 +491,7 @@ ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo, boo
     for (Snapper* obj : objects) {
         if (products.Is(obj)) {
             bool own = false;
-            f.AddWord(ObjectItems().Fingerprint(obj, &own));
+            f.AddWord(ObjectItems().Own(obj, &own));
             *unique = *unique || own;
         } else {
             f.AddObject(obj);
