@@ -232,26 +232,28 @@ public:
         gBuildRound = 0;
         memo_.reset();
         if (!dropping) return;
-        // Most builds ask every object they kept: nothing to drop.
-        if (std::all_of(entries_.begin(), entries_.end(),
-                        [&](const Entry& entry) { return entry.round == round_; }))
-            return;
         size_t parts = 0;
-        std::vector<Entry> kept;
-        kept.reserve(entries_.size());
-        for (Entry& entry : entries_)
-            if (entry.round == round_) {
+        bool all = true;
+        for (const Entry& entry : entries_)
+            if (entry.round == round_)
                 parts += entry.parts.size();
-                kept.push_back(std::move(entry));
-            }
-        entries_ = std::move(kept);
+            else
+                all = false;
+        // Most builds ask every object they kept: nothing to drop.
+        if (!all) {
+            std::vector<Entry> kept;
+            kept.reserve(entries_.size());
+            for (Entry& entry : entries_)
+                if (entry.round == round_) kept.push_back(std::move(entry));
+            entries_ = std::move(kept);
+        }
         // Keys of items no object gives any more are let go once they outnumber the live ones.
         if (keys_.Count() > 4 * parts + 4096) {
             keys_.Clear();
             for (Entry& entry : entries_)
                 for (KeptPart& part : entry.parts) part.id = keys_.Of(part.key);
         }
-        Reindex();
+        if (!all) Reindex();
     }
 
 private:

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "dravik/main/article.h"
 #include "dravik/main/pricelist.h"
 #include "kernel/core/itemkeep.h"
 #include "kernel/core/view.h"
@@ -146,6 +148,57 @@ TEST_F(KeptRowsTest, AfterEachChangeTheRowsAreThoseOfAFreshBuild)
         EXPECT_EQ(keptCalls, c.asked);
         before = kept;
     }
+}
+
+// Item keys that no object gives any more are let go after many builds (thousands of them here),
+// and the units' equal articles still add up as in a build from scratch.
+std::vector<std::string>& FreeArticles()
+{
+    static std::vector<std::string> articles;
+    return articles;
+}
+
+void FreeUnitParts(Snapper* obj, ItemList* list)
+{
+    DravikLookupItemArticle(obj, "Shelf60", 1, list);
+    for (const std::string& article : FreeArticles()) {
+        Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
+        DravikPutItemArticle(item, GetObjPkgName(obj), article.c_str(), 1, 1, "Free row", "",
+                             "9000", "");
+        AddItem(list, item);
+    }
+}
+
+TEST_F(KeptRowsTest, KeysGoneOverManyBuildsLeaveTheRowsOfAFreshBuild)
+{
+    SnapperClass* free = NewSnapperClass("DravikQ5", "FreeUnit", GetBasicClass(), Square(), nullptr);
+    SetStdSlot(free, kStdGetParts, &FreeUnitParts);
+    Snapper* changing = Place(free, 1, 1);
+    Unit(0, 3, 1, {{"Shelf60", 2}, {"Pins", 4}});
+    Unit(1, 5, 1, {{"Pins", 6}});
+    for (int build = 0; build < 60; ++build) {
+        SCOPED_TRACE(build);
+        // 100 articles of its own each build, moved so that it is asked again.
+        FreeArticles().clear();
+        for (int i = 0; i < 100; ++i) FreeArticles().push_back("F" + std::to_string(build * 100 + i));
+        RefreshObj(changing, [&] { SetObjPos(changing, 1 + 0.01 * build, 1); });
+        Build(1);
+        // The shelves 1 + 2, the pins 4 + 6 in packs of 8, and each free article once.
+        std::map<std::string, double> amounts;
+        for (int32_t i = 0; i < DravikCountListRows(); ++i)
+            if (const ListRow* r = DravikGetListRow(i); r->rowType == kDravikRowArticle)
+                amounts[r->article] += r->amount;
+        EXPECT_EQ(amounts.size(), 102u);
+        EXPECT_EQ(amounts["402.060.21"], 3);
+        EXPECT_EQ(amounts["409.000.02"], 2);
+        EXPECT_EQ(amounts["F" + std::to_string(build * 100 + 99)], 1);
+        if (build % 20 != 19) continue;
+        const std::vector<std::string> kept = RowTexts();
+        ForgetKeptItems();
+        Build(1);
+        EXPECT_EQ(kept, RowTexts());
+    }
+    FreeArticles().clear();
 }
 
 // Rows made or freed elsewhere since the last build are built again, not kept.
