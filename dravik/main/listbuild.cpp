@@ -217,13 +217,37 @@ public:
         slots_.clear();
         keys_.Clear();
     }
-    // A build begins; at its end the objects it did not ask for are dropped.
+    // A build begins; at its end the objects it did not ask for are dropped. A build that the
+    // price run under way asks for takes the fingerprints the run took.
     void Begin()
     {
-        ++round_;
+        if (!runOpen_ || !adopt_) {
+            ++round_;
+            memo_ = std::make_unique<ItemsFingerprintMemo>();
+        }
+        runOpen_ = adopt_ = false;
         gBuildRound = round_;
         hint_ = 0;
+    }
+    // The price run: it takes the fingerprints of the product objects it prices.
+    void BeginRun()
+    {
+        ++round_;
         memo_ = std::make_unique<ItemsFingerprintMemo>();
+        runOpen_ = true;
+        adopt_ = false;
+        hint_ = 0;
+    }
+    void NoteRun(Snapper* obj)
+    {
+        if (runOpen_ && gBuildRound == 0) Own(obj, nullptr);
+    }
+    void AdoptRun() { adopt_ = runOpen_; }
+    void EndRun()
+    {
+        if (!runOpen_) return;
+        runOpen_ = adopt_ = false;
+        if (gBuildRound == 0) memo_.reset();
     }
     // The build ends: the objects it did not ask for are dropped (with dropping, as after a build
     // that asked every object; without, as after a check that kept the rows).
@@ -358,6 +382,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> slots_;
     size_t hint_ = 0;
+    bool runOpen_ = false;  // a price run is taking fingerprints
+    bool adopt_ = false;    // and its build is to take them
     KeyNumbers keys_;
     uint32_t round_ = 1;
     std::unique_ptr<ItemsFingerprintMemo> memo_;
@@ -520,6 +546,14 @@ ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo, boo
 }  // namespace
 
 uint32_t DravikListBuildRound() { return gBuildRound; }
+
+void DravikBeginPriceRun() { ObjectItems().BeginRun(); }
+void DravikNoteObjectPriced(Snapper* obj)
+{
+    if (obj) ObjectItems().NoteRun(obj);
+}
+void DravikTakePriceRun() { ObjectItems().AdoptRun(); }
+void DravikEndPriceRun() { ObjectItems().EndRun(); }
 void DravikSetRoomItemsWord(uint64_t (*word)(Snapper* obj)) { gRoomWord = word; }
 
 int32_t DravikIsProductObject(const Snapper* obj)
