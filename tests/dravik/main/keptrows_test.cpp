@@ -201,6 +201,48 @@ TEST_F(KeptRowsTest, KeysGoneOverManyBuildsLeaveTheRowsOfAFreshBuild)
     FreeArticles().clear();
 }
 
+// The fingerprints a price run takes as it goes serve only the build its end asks for: a unit
+// changed after the run noted it is seen by any other build, and by the run's own build only
+// when it changed before.
+TEST_F(KeptRowsTest, APriceRunsFingerprintsServeOnlyItsOwnBuild)
+{
+    Snapper* a = Sized(1, 1, {{"Shelf60", 2}});
+    Snapper* b = Sized(3, 1, {{"Frame60", 1}});
+    struct Case {
+        const char* what;
+        bool runBuilds;  // the run's end asks for the build
+        bool changeAfterNote;
+        bool runEnds;  // ended (or stopped) before the build
+    };
+    const Case cases[] = {
+        {"the run's own build", true, false, false},
+        {"a build after a stopped run", false, true, true},
+        {"a build while the run goes on", false, true, false},
+    };
+    double factor = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(1);
+        DravikBeginPriceRun();
+        if (!c.changeAfterNote) PutRealProp(a, &DravikProp::XAdjust, ++factor);
+        for (Snapper* obj : {a, b}) DravikNoteObjectPriced(obj);
+        if (c.changeAfterNote) PutRealProp(a, &DravikProp::XAdjust, ++factor);
+        if (c.runEnds) DravikEndPriceRun();
+        if (c.runBuilds) DravikTakePriceRun();
+        Build(1);
+        DravikEndPriceRun();
+        const std::vector<std::string> built = RowTexts();
+        bool shelves = false;
+        for (int32_t i = 0; i < DravikCountListRows(); ++i)
+            if (const ListRow* r = DravikGetListRow(i); r->article == "402.060.21")
+                shelves = r->amount == 2 * factor;
+        EXPECT_TRUE(shelves);
+        ForgetKeptItems();
+        Build(1);
+        EXPECT_EQ(built, RowTexts());
+    }
+}
+
 // Rows made or freed elsewhere since the last build are built again, not kept.
 TEST_F(KeptRowsTest, RowsChangedElsewhereAreBuiltAgain)
 {
