@@ -240,7 +240,10 @@ public:
     }
     void NoteRun(Snapper* obj)
     {
-        if (runOpen_ && gBuildRound == 0) Own(obj, nullptr);
+        if (!runOpen_ || gBuildRound != 0) return;
+        const size_t at = IndexOf(obj);
+        OwnAt(at, obj, nullptr);
+        SideAt(at, obj, nullptr);
     }
     void AdoptRun() { adopt_ = runOpen_; }
     void EndRun()
@@ -291,6 +294,9 @@ private:
         uint64_t own = 0;  // this build's own fingerprint
         bool ownUnique = false;
         uint32_t ownRound = 0;
+        uint64_t side = 0;  // and what the items depend on besides
+        bool sideUnique = false;
+        uint32_t sideRound = 0;
     };
     uint64_t OwnAt(size_t at, Snapper* obj, bool* unique)
     {
@@ -305,20 +311,36 @@ private:
         if (unique) *unique = entry.ownUnique;
         return entry.own;
     }
-    // What the object's items come from: the object, its room and the room's quantity, its
-    // neighbours, the price mode and the room's word.
+    // What the object's items depend on besides itself: its room and the room's quantity, its
+    // neighbours and the price mode; taken once a build.
+    uint64_t SideAt(size_t at, Snapper* obj, bool* unique)
+    {
+        Entry& entry = entries_[at];
+        if (entry.sideRound != round_) {
+            ItemsFingerprint f(memo_.get());
+            Snapper* room = GetObjRoom(obj);
+            f.AddWord(reinterpret_cast<uintptr_t>(room));
+            f.AddWord(static_cast<uint32_t>(GetRoomQuantity(room)));
+            for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+                f.AddObject(c->other);
+            f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+            entry.side = f.Value();
+            entry.sideUnique = f.Unique();
+            entry.sideRound = round_;
+        }
+        if (unique) *unique = entry.sideUnique;
+        return entry.side;
+    }
+    // What the object's items come from: the object, what it depends on besides and the room's
+    // word.
     uint64_t ItemsPrint(size_t at, Snapper* obj, bool* unique)
     {
-        ItemsFingerprint f(memo_.get());
+        bool side = false;
+        ItemsFingerprint f;
         f.AddWord(OwnAt(at, obj, unique));
-        Snapper* room = GetObjRoom(obj);
-        f.AddWord(reinterpret_cast<uintptr_t>(room));
-        f.AddWord(static_cast<uint32_t>(GetRoomQuantity(room)));
-        for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
-            f.AddObject(c->other);
-        f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+        f.AddWord(SideAt(at, obj, &side));
         if (gRoomWord) f.AddWord(gRoomWord(obj));
-        *unique = *unique || f.Unique();
+        *unique = *unique || side;
         return f.Value();
     }
     static size_t Home(const Snapper* obj, size_t mask)
