@@ -284,6 +284,11 @@ public:
     }
 
 private:
+    struct Print {
+        uint64_t value = 0;
+        bool unique = false;
+        uint32_t round = 0;
+    };
     struct Entry {
         const Snapper* obj = nullptr;
         uint64_t fingerprint = 0;
@@ -291,45 +296,36 @@ private:
         ItemListPtr items;
         std::vector<KeptPart> parts;
         uint32_t round = 0;
-        uint64_t own = 0;  // this build's own fingerprint
-        bool ownUnique = false;
-        uint32_t ownRound = 0;
-        uint64_t side = 0;  // and what the items depend on besides
-        bool sideUnique = false;
-        uint32_t sideRound = 0;
+        Print own;   // this build's own fingerprint
+        Print side;  // and what the items depend on besides
     };
+    // A fingerprint taken once a build.
+    template <class Fill> uint64_t TakeOnce(Print& print, bool* unique, Fill fill)
+    {
+        if (print.round != round_) {
+            ItemsFingerprint f(memo_.get());
+            fill(f);
+            print = {f.Value(), f.Unique(), round_};
+        }
+        if (unique) *unique = print.unique;
+        return print.value;
+    }
     uint64_t OwnAt(size_t at, Snapper* obj, bool* unique)
     {
-        Entry& entry = entries_[at];
-        if (entry.ownRound != round_) {
-            ItemsFingerprint f(memo_.get());
-            f.AddObject(obj);
-            entry.own = f.Value();
-            entry.ownUnique = f.Unique();
-            entry.ownRound = round_;
-        }
-        if (unique) *unique = entry.ownUnique;
-        return entry.own;
+        return TakeOnce(entries_[at].own, unique, [&](ItemsFingerprint& f) { f.AddObject(obj); });
     }
     // What the object's items depend on besides itself: its room and the room's quantity, its
-    // neighbours and the price mode; taken once a build.
+    // neighbours and the price mode.
     uint64_t SideAt(size_t at, Snapper* obj, bool* unique)
     {
-        Entry& entry = entries_[at];
-        if (entry.sideRound != round_) {
-            ItemsFingerprint f(memo_.get());
+        return TakeOnce(entries_[at].side, unique, [&](ItemsFingerprint& f) {
             Snapper* room = GetObjRoom(obj);
             f.AddWord(reinterpret_cast<uintptr_t>(room));
             f.AddWord(static_cast<uint32_t>(GetRoomQuantity(room)));
             for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
                 f.AddObject(c->other);
             f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
-            entry.side = f.Value();
-            entry.sideUnique = f.Unique();
-            entry.sideRound = round_;
-        }
-        if (unique) *unique = entry.sideUnique;
-        return entry.side;
+        });
     }
     // What the object's items come from: the object, what it depends on besides and the room's
     // word.
