@@ -13,6 +13,7 @@
 #include "dravik/main/drawdata.h"
 #include "dravik/main/extra.h"
 #include "dravik/main/finish3d.h"
+#include "dravik/main/listbuild.h"
 #include "dravik/main/listrow.h"
 #include "dravik/main/preview.h"
 #include "dravik/main/pricelistimport.h"
@@ -190,8 +191,13 @@ double PrintConstant(const char* key)
 
 void DravikSelectionHook(Snapper*, Snapper*) { DravikSelectionChanged(); }
 
-// The series price their objects through the quotation, not object by object.
-intptr_t DravikPriceNothing(PkgObject*, void*, HashTable**, double*) { return 0; }
+// The series price their objects through the quotation, not object by object: the run only
+// notes the object for the quotation's rows.
+intptr_t DravikPriceNothing(PkgObject*, void* object, HashTable**, double*)
+{
+    DravikNoteObjectPriced(static_cast<Snapper*>(object));
+    return 0;
+}
 
 // A new drawing carries none of the last one's quotation data: no adjustments, no discount.
 intptr_t DravikNewDrawing(PkgObject*)

@@ -139,12 +139,13 @@ bool Gatherable(ProductClasses& products, Snapper* obj)
     return products.Is(obj) && !IsAnimating(obj);
 }
 
-// An item as the merge reads it: its key (the kept list's, with its hash), the item, and its
-// quantities, already multiplied by the room's count where the object's room counts more than
-// once (so that equal articles from rooms of other quantities add up right).
+// An item as the merge reads it: its key (the kept list's) with the key's number in the build's
+// key table, the item, and its quantities, already multiplied by the room's count where the
+// object's room counts more than once (so that equal articles from rooms of other quantities add
+// up right).
 struct KeptPart {
     std::string_view key;
-    size_t hash;
+    uint32_t id;
     const Item* item;
     double quantity;
     double report;
@@ -154,64 +155,227 @@ struct KeptPart {
 uint32_t gBuildRound = 0;
 uint64_t (*gRoomWord)(Snapper* obj) = nullptr;
 
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
+};
+
+// Each item key met by a number of its own, so that the merge adds up by number, not by text.
+class KeyNumbers {
+public:
+    uint32_t Of(std::string_view key)
+    {
+        if (auto it = ids_.find(key); it != ids_.end()) return it->second;
+        const auto id = static_cast<uint32_t>(ids_.size());
+        ids_.emplace(std::string(key), id);
+        return id;
+    }
+    size_t Count() const { return ids_.size(); }
+    void Clear() { ids_.clear(); }
+
+private:
+    std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> ids_;
+};
+
 // The items each product object gave when it was last asked (in a list of its own, before the
 // room step), with the fingerprint of what they came from: the object itself (class, place,
 // properties, connections), its neighbours, its room's quantity, the tables, the language and the
 // price mode. An object whose fingerprint changed is asked again; the others give their kept
-// items.
+// items. The entries lie in one array, found through a table of the objects' addresses.
 class KeptObjectItems {
 public:
+    // The object's own fingerprint (class, place, properties, connections) for this build, taken
+    // once a build: it joins the rows' fingerprint, and its kept items' fingerprint.
+    uint64_t Own(Snapper* obj, bool* unique) { return OwnAt(IndexOf(obj), obj, unique); }
     const std::vector<KeptPart>& Of(Snapper* obj)
     {
-        Entry& entry = entries_[obj];
+        // By index: an object's collection may add entries.
+        const size_t at = IndexOf(obj);
+        bool unique = false;
+        const uint64_t print = ItemsPrint(at, obj, &unique);
         // Asked once a build: the merge holds the keys of the items it was given.
-        if (entry.items && entry.round == round_) return entry.parts;
-        entry.round = round_;
-        ItemsFingerprint f(memo_.get());
-        f.AddObject(obj);
-        Snapper* room = GetObjRoom(obj);
-        const int32_t roomQuantity = GetRoomQuantity(room);
-        f.AddWord(reinterpret_cast<uintptr_t>(room));
-        f.AddWord(static_cast<uint32_t>(roomQuantity));
-        for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
-            f.AddObject(c->other);
-        f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
-        if (gRoomWord) f.AddWord(gRoomWord(obj));
-        if (entry.items && entry.kept && entry.fingerprint == f.Value()) return entry.parts;
-        entry.kept = false;
-        entry.parts.clear();
-        entry.items.reset(NewItemList(8));
-        CollectObjectParts(obj, entry.items.get());
-        TakeParts(entry, std::trunc(static_cast<double>(roomQuantity)));
-        entry.fingerprint = f.Value();
-        entry.kept = !f.Unique();
+        if (entries_[at].items && entries_[at].round == round_) return entries_[at].parts;
+        entries_[at].round = round_;
+        if (entries_[at].items && entries_[at].kept && entries_[at].fingerprint == print)
+            return entries_[at].parts;
+        entries_[at].kept = false;
+        entries_[at].parts.clear();
+        ItemListPtr items(NewItemList(8));
+        CollectObjectParts(obj, items.get());
+        Entry& entry = entries_[at];
+        entry.items = std::move(items);
+        TakeParts(entry, std::trunc(static_cast<double>(GetRoomQuantity(GetObjRoom(obj)))));
+        entry.fingerprint = print;
+        entry.kept = !unique;
         return entry.parts;
     }
-    void Clear() { entries_.clear(); }
-    // A build begins; at its end the objects it did not ask for are dropped.
+    // The number of key numbers given out (the merges' table size).
+    size_t KeyCount() const { return keys_.Count(); }
+    void Clear()
+    {
+        entries_.clear();
+        slots_.clear();
+        keys_.Clear();
+    }
+    // A build begins; at its end the objects it did not ask for are dropped. A build that the
+    // price run under way asks for takes the fingerprints the run took.
     void Begin()
     {
-        ++round_;
+        if (!runOpen_ || !adopt_) {
+            ++round_;
+            memo_ = std::make_unique<ItemsFingerprintMemo>();
+        }
+        runOpen_ = adopt_ = false;
         gBuildRound = round_;
-        memo_ = std::make_unique<ItemsFingerprintMemo>();
+        hint_ = 0;
     }
-    void Prune()
+    // The price run: it takes the fingerprints of the product objects it prices.
+    void BeginRun()
+    {
+        ++round_;
+        memo_ = std::make_unique<ItemsFingerprintMemo>();
+        runOpen_ = true;
+        adopt_ = false;
+        hint_ = 0;
+    }
+    void NoteRun(Snapper* obj)
+    {
+        if (!runOpen_ || gBuildRound != 0) return;
+        const size_t at = IndexOf(obj);
+        OwnAt(at, obj, nullptr);
+        SideAt(at, obj, nullptr);
+    }
+    void AdoptRun() { adopt_ = runOpen_; }
+    void EndRun()
+    {
+        if (!runOpen_) return;
+        runOpen_ = adopt_ = false;
+        if (gBuildRound == 0) memo_.reset();
+    }
+    // The build ends: the objects it did not ask for are dropped (with dropping, as after a build
+    // that asked every object; without, as after a check that kept the rows).
+    void End(bool dropping)
     {
         gBuildRound = 0;
         memo_.reset();
-        for (auto it = entries_.begin(); it != entries_.end();)
-            it = it->second.round == round_ ? std::next(it) : entries_.erase(it);
+        if (!dropping) return;
+        size_t parts = 0;
+        bool all = true;
+        for (const Entry& entry : entries_)
+            if (entry.round == round_)
+                parts += entry.parts.size();
+            else
+                all = false;
+        // Most builds ask every object they kept: nothing to drop.
+        if (!all) {
+            std::vector<Entry> kept;
+            kept.reserve(entries_.size());
+            for (Entry& entry : entries_)
+                if (entry.round == round_) kept.push_back(std::move(entry));
+            entries_ = std::move(kept);
+        }
+        // Keys of items no object gives any more are let go once they outnumber the live ones.
+        if (keys_.Count() > 4 * parts + 4096) {
+            keys_.Clear();
+            for (Entry& entry : entries_)
+                for (KeptPart& part : entry.parts) part.id = keys_.Of(part.key);
+        }
+        if (!all) Reindex();
     }
 
 private:
+    struct Print {
+        uint64_t value = 0;
+        bool unique = false;
+        uint32_t round = 0;
+    };
     struct Entry {
+        const Snapper* obj = nullptr;
         uint64_t fingerprint = 0;
         bool kept = false;
         ItemListPtr items;
         std::vector<KeptPart> parts;
         uint32_t round = 0;
+        Print own;   // this build's own fingerprint
+        Print side;  // and what the items depend on besides
     };
-    static void TakeParts(Entry& entry, double roomQuantity)
+    // A fingerprint taken once a build.
+    template <class Fill> uint64_t TakeOnce(Print& print, bool* unique, Fill fill)
+    {
+        if (print.round != round_) {
+            ItemsFingerprint f(memo_.get());
+            fill(f);
+            print = {f.Value(), f.Unique(), round_};
+        }
+        if (unique) *unique = print.unique;
+        return print.value;
+    }
+    uint64_t OwnAt(size_t at, Snapper* obj, bool* unique)
+    {
+        return TakeOnce(entries_[at].own, unique, [&](ItemsFingerprint& f) { f.AddObject(obj); });
+    }
+    // What the object's items depend on besides itself: its room and the room's quantity, its
+    // neighbours and the price mode.
+    uint64_t SideAt(size_t at, Snapper* obj, bool* unique)
+    {
+        return TakeOnce(entries_[at].side, unique, [&](ItemsFingerprint& f) {
+            Snapper* room = GetObjRoom(obj);
+            f.AddWord(reinterpret_cast<uintptr_t>(room));
+            f.AddWord(static_cast<uint32_t>(GetRoomQuantity(room)));
+            for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+                f.AddObject(c->other);
+            f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+        });
+    }
+    // What the object's items come from: the object, what it depends on besides and the room's
+    // word.
+    uint64_t ItemsPrint(size_t at, Snapper* obj, bool* unique)
+    {
+        bool side = false;
+        ItemsFingerprint f;
+        f.AddWord(OwnAt(at, obj, unique));
+        f.AddWord(SideAt(at, obj, &side));
+        if (gRoomWord) f.AddWord(gRoomWord(obj));
+        *unique = *unique || side;
+        return f.Value();
+    }
+    static size_t Home(const Snapper* obj, size_t mask)
+    {
+        const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(obj) >> 3);
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    // The entry's index (open addressing over entry index + 1, 0 empty); a new object gets one.
+    // The objects come mostly in the order of the last build: the entry after the last one found
+    // is tried first.
+    size_t IndexOf(const Snapper* obj)
+    {
+        if (hint_ < entries_.size() && entries_[hint_].obj == obj) return hint_++;
+        if ((entries_.size() + 1) * 2 > slots_.size()) Reindex();
+        const size_t mask = slots_.size() - 1;
+        size_t i = Home(obj, mask);
+        for (; slots_[i]; i = (i + 1) & mask)
+            if (entries_[slots_[i] - 1].obj == obj) {
+                hint_ = slots_[i];
+                return slots_[i] - 1;
+            }
+        entries_.emplace_back().obj = obj;
+        slots_[i] = static_cast<uint32_t>(entries_.size());
+        hint_ = entries_.size();
+        return entries_.size() - 1;
+    }
+    void Reindex()
+    {
+        size_t size = 64;
+        while (size < (entries_.size() + 1) * 4) size *= 2;
+        slots_.assign(size, 0);
+        const size_t mask = size - 1;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            size_t i = Home(entries_[e].obj, mask);
+            while (slots_[i]) i = (i + 1) & mask;
+            slots_[i] = static_cast<uint32_t>(e + 1);
+        }
+    }
+    void TakeParts(Entry& entry, double roomQuantity)
     {
         const StrHash* own = entry.items->items;
         for (int b = 0; b <= own->mask; ++b)
@@ -228,12 +392,17 @@ private:
                     }
                 }
                 const std::string_view key(e->key);
-                entry.parts.push_back({key, std::hash<std::string_view> {}(key), item, quantity,
+                entry.parts.push_back({key, keys_.Of(key), item, quantity,
                                        GetRealPropOrZero(item, &cCurPkgSym::itemReportQuantity),
                                        scaled});
             }
     }
-    std::unordered_map<const Snapper*, Entry> entries_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_;
+    size_t hint_ = 0;
+    bool runOpen_ = false;  // a price run is taking fingerprints
+    bool adopt_ = false;    // and its build is to take them
+    KeyNumbers keys_;
     uint32_t round_ = 1;
     std::unique_ptr<ItemsFingerprintMemo> memo_;
 };
@@ -249,21 +418,52 @@ KeptObjectItems& ObjectItems()
     return *kept;
 }
 
+// Where each key number stands in the merge under way: a table shared by the merges one after
+// another, its cells marked with the merge they belong to, so that none is cleared between.
+struct MergeCell {
+    uint32_t merge = 0;
+    int32_t slot = -1;
+};
+std::vector<MergeCell> gMergeCells;
+uint32_t gMergeCount = 0;
+bool gMergeCellsTaken = false;
+
 // Equal items of several objects merged as AddItemByKey merges them, in the order they are added:
 // the first item of a key gives the properties, the quantities are summed one by one. The items
 // stay the objects' kept ones; Take makes the list's own.
 class MergedItems {
 public:
+    MergedItems() : shared_(!gMergeCellsTaken)
+    {
+        if (shared_) gMergeCellsTaken = true;
+        if (++gMergeCount == 0) {
+            // Numbered round: the old marks could be taken for new ones.
+            gMergeCells.clear();
+            gMergeCount = 1;
+        }
+        merge_ = gMergeCount;
+    }
+    ~MergedItems()
+    {
+        if (shared_) gMergeCellsTaken = false;
+    }
+    MergedItems(const MergedItems&) = delete;
+    MergedItems& operator=(const MergedItems&) = delete;
+
     void Add(const std::vector<KeptPart>& parts)
     {
+        std::vector<MergeCell>& cells = shared_ ? gMergeCells : own_;
         for (const KeptPart& part : parts) {
-            auto [at, added] = index_.try_emplace(PartKey {part.key, part.hash}, slots_.size());
-            if (added) {
+            if (part.id >= cells.size())
+                cells.resize(std::max<size_t>(part.id + 1, ObjectItems().KeyCount()));
+            MergeCell& cell = cells[part.id];
+            if (cell.merge != merge_) {
+                cell = {merge_, static_cast<int32_t>(slots_.size())};
                 slots_.push_back(
                     {part.key.data(), part.item, part.quantity, part.report, part.scaled, 1});
                 continue;
             }
-            Slot& slot = slots_[at->second];
+            Slot& slot = slots_[static_cast<size_t>(cell.slot)];
             slot.quantity = slot.quantity + part.quantity;
             slot.report = slot.report + part.report;
             ++slot.count;
@@ -298,15 +498,9 @@ private:
         bool scaled;
         int32_t count;
     };
-    struct PartKey {
-        std::string_view text;
-        size_t hash;
-        bool operator==(const PartKey& other) const { return text == other.text; }
-    };
-    struct PartHash {
-        size_t operator()(const PartKey& key) const { return key.hash; }
-    };
-    std::unordered_map<PartKey, size_t, PartHash> index_;
+    bool shared_;
+    uint32_t merge_ = 0;
+    std::vector<MergeCell> own_;  // when another merge holds the shared cells
     std::vector<Slot> slots_;
 };
 
@@ -327,9 +521,10 @@ void AddRoomSettings(ItemsFingerprint& f)
         f.AddText(GetPrefSTR("StdCommon", level));
 }
 
-// Everything the rows are made of: the package's settings, the range's objects and, in room mode,
-// the rooms' members that lie outside the range.
-ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo)
+// Everything the rows are made of: the package's settings, the range's objects (the product
+// objects' own fingerprints kept for their items' check) and, in room mode, the rooms'
+// members that lie outside the range. Within a round of the kept object items.
+ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo, bool* unique)
 {
     ItemsFingerprint f(memo);
     f.AddHolder(pkg);
@@ -338,8 +533,15 @@ ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo)
     const int32_t range = CalcRange(pkg);
     const std::vector<Snapper*> objects = RangeObjects(range);
     f.AddWord(objects.size());
+    ProductClasses products;
     for (Snapper* obj : objects) {
-        f.AddObject(obj);
+        if (products.Is(obj)) {
+            bool own = false;
+            f.AddWord(ObjectItems().Own(obj, &own));
+            *unique = *unique || own;
+        } else {
+            f.AddObject(obj);
+        }
         f.AddWord(static_cast<uint32_t>(IsAnimating(obj)));
     }
     if (IntProp(pkg, &DravikProp::sortMode) == 1) return f;
@@ -362,6 +564,14 @@ ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo)
 }  // namespace
 
 uint32_t DravikListBuildRound() { return gBuildRound; }
+
+void DravikBeginPriceRun() { ObjectItems().BeginRun(); }
+void DravikNoteObjectPriced(Snapper* obj)
+{
+    if (obj) ObjectItems().NoteRun(obj);
+}
+void DravikTakePriceRun() { ObjectItems().AdoptRun(); }
+void DravikEndPriceRun() { ObjectItems().EndRun(); }
 void DravikSetRoomItemsWord(uint64_t (*word)(Snapper* obj)) { gRoomWord = word; }
 
 int32_t DravikIsProductObject(const Snapper* obj)
@@ -457,7 +667,8 @@ void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const cha
 
 void DravikBuildArticleRows(PkgObject* pkg)
 {
-    ObjectItems().Begin();
+    const bool own = DravikListBuildRound() == 0;
+    if (own) ObjectItems().Begin();
     MergedItems merged;
     ProductClasses products;
     for (Snapper* obj : RangeObjects(CalcRange(pkg)))
@@ -465,7 +676,7 @@ void DravikBuildArticleRows(PkgObject* pkg)
     ItemListPtr list(merged.Take());
     Companies companies;
     LayOutCompanies(list.get(), companies, -1);
-    ObjectItems().Prune();
+    if (own) ObjectItems().End(true);
 }
 
 void DravikBuildRoomRows(PkgObject* pkg)
@@ -487,7 +698,8 @@ void DravikBuildRoomRows(PkgObject* pkg)
     std::stable_sort(rooms.begin(), rooms.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    ObjectItems().Begin();
+    const bool own = DravikListBuildRound() == 0;
+    if (own) ObjectItems().Begin();
     ProductClasses products;
     Companies companies;
     HashSet* inRoom = NewHash(64);
@@ -513,7 +725,7 @@ void DravikBuildRoomRows(PkgObject* pkg)
         ++outside;
     }
     DeleteHash(inRoom);
-    ObjectItems().Prune();
+    if (own) ObjectItems().End(true);
     if (roomCount == 0 && outside == 0) return;
     DravikAddRoomRow(nullptr, -1);
     ItemListPtr list(outsideItems.Take());
@@ -527,9 +739,18 @@ void DravikBuildListRows(PkgObject* pkg)
         DravikStartListRows();
         return;
     }
+    // One round of the kept object items for the check and the build: each object's fingerprint
+    // is taken once.
+    ObjectItems().Begin();
+    struct EndRound {
+        bool built = false;
+        ~EndRound() { ObjectItems().End(built); }
+    } round;
     ItemsFingerprintMemo memo;
-    const ItemsFingerprint f = RowsFingerprint(pkg, &memo);
-    if (gKept.kept && !f.Unique() && f.Value() == gKept.fingerprint &&
+    bool unique = false;
+    const ItemsFingerprint f = RowsFingerprint(pkg, &memo, &unique);
+    unique = unique || f.Unique();
+    if (gKept.kept && !unique && f.Value() == gKept.fingerprint &&
         gKept.rowChanges == DravikCountListRowChanges() && DravikGetListRows())
         return;
     gKept.kept = false;
@@ -538,5 +759,6 @@ void DravikBuildListRows(PkgObject* pkg)
         DravikBuildArticleRows(pkg);
     else
         DravikBuildRoomRows(pkg);
-    gKept = {!f.Unique(), f.Value(), DravikCountListRowChanges()};
+    round.built = true;
+    gKept = {!unique, f.Value(), DravikCountListRowChanges()};
 }

@@ -39,6 +39,14 @@ void DravikGatherItems(Snapper* obj, ItemList* list);
 // The round of the list build under way, 0 outside one: a count over the drawing that an
 // object's items need may be kept for the round.
 uint32_t DravikListBuildRound();
+// The drawing's price run: from its start the product objects it prices have their own
+// fingerprints taken while the run has them at hand (NoteObjectPriced); the list build that the
+// run's end asks for (after TakePriceRun) uses them; any other build takes them anew. EndPriceRun
+// ends the run, also one that stopped.
+void DravikBeginPriceRun();
+void DravikNoteObjectPriced(Snapper* obj);
+void DravikTakePriceRun();
+void DravikEndPriceRun();
 // A word for what an object's items share with its room (a count of parts priced by the room's
 // packs); it joins the kept items' fingerprint of every object. None: nothing joins.
 void DravikSetRoomItemsWord(uint64_t (*word)(Snapper* obj));

@@ -85,7 +85,9 @@ double DravikQuotationPrice() { return mArticlePriceRoundOff(DravikGetDiscounted
 
 intptr_t DravikRecalcStart(PkgObject* pkg)
 {
-    if (IsMainPkg(pkg)) DravikInvalidateListRows();
+    if (!IsMainPkg(pkg)) return 0;
+    DravikInvalidateListRows();
+    DravikBeginPriceRun();
     return 0;
 }
 
@@ -93,8 +95,14 @@ intptr_t DravikRecalcStart(PkgObject* pkg)
 // stays in the drawing's price beside the quotation's.
 intptr_t DravikRecalcEnd(PkgObject* pkg, int32_t flag)
 {
-    if (!IsMainPkg(pkg) || !flag) return 0;
+    if (!IsMainPkg(pkg)) return 0;
+    if (!flag) {
+        DravikEndPriceRun();
+        return 0;
+    }
+    DravikTakePriceRun();
     DravikRefreshListRows(0);
+    DravikEndPriceRun();
     DravikShowTotalPrice(GetDrawingPrice() + DravikQuotationPrice(), IsDrawingPriceValid());
     return 0;
 }

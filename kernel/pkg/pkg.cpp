@@ -284,7 +284,8 @@ private:
 };
 
 struct CPkgInfo::Impl {
-    std::map<std::string, CPkgInfoNode*> nodes;
+    // Looked up by the caller's text as it is (a package is asked for once per object priced).
+    std::map<std::string, CPkgInfoNode*, std::less<>> nodes;
     std::set<CPkgInfoNode*> loading;
 };
 

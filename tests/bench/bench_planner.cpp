@@ -1,11 +1,13 @@
 // The drawing window's benchmarks (not tests), run inside the real program: the planner probe
 // in a private installation fills a drawing with 10,000 boxes and prints the full price
 // recalculation and the zoom to the drawing's extents with its redraw, each with its target.
-// Arguments: the planner probe zrplan.exe.
+// Arguments: the planner probe zrplan.exe, then what the probe is given after its bench (e.g.
+// quotation: only the quotation's part).
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/harness/harness.h"
 
@@ -23,7 +25,9 @@ int main(int argc, char** argv)
     }
     // The probe prints its lines on the output it shares with this program, then ends. It asks
     // nothing on the way: a message box of its own is a failure, told with its text, not a wait.
-    harness::Process p = harness::Launch(sandbox.Exe(), {"bench"});
+    std::vector<std::string> args {"bench"};
+    for (int i = 2; i < argc; i++) args.push_back(argv[i]);
+    harness::Process p = harness::Launch(sandbox.Exe(), args);
     if (!p.handle) {
         std::fprintf(stderr, "bench_planner: the probe did not start (error %lu)\n", p.error);
         return 1;

@@ -118,6 +118,7 @@
 //                  the quotation's price of 10,000 product units (25,000 items over 500 item
 //                  keys) in article mode and in room mode with 40 rooms, and one unit price
 //                  entered; prints the medians with their targets and ends (run by ./bench).
+//                  With quotation as well, only the quotation's part.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -596,9 +597,12 @@ void RunQuotationBench()
 void RunBenchAndQuit()
 {
     if (!ZrHasArgument("bench")) return;
-    RunBench();
-    RunApplyBench();
-    RunStdBench();
+    // With quotation only the quotation's part runs (to look into its figures alone).
+    if (!ZrHasArgument("quotation")) {
+        RunBench();
+        RunApplyBench();
+        RunStdBench();
+    }
     RunQuotationBench();
     std::fflush(stdout);
     QuitProgram(0);

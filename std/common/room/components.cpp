@@ -43,6 +43,9 @@ std::unordered_map<const Snapper*, GroupState>* gGroups = nullptr;
 const Snapper* gSearched = nullptr;  // the room those answers are about
 
 bool gSearchedIsArea = false;
+// The last inside test of the search: a candidate is asked again as its group is handed the room.
+const Snapper* gLastInsideObj = nullptr;
+bool gLastInside = false;
 // The last class asked whether it is a room's during a search: a plan has few classes and many
 // objects of each.
 const void* gLastClass = nullptr;
@@ -145,6 +148,7 @@ void HighlightRoomOnly(Snapper* room, int32_t on)
         if (!IsFullyAlive(label)) {
             RemoveProp(room, &StdCommonProp::TextField);
             label = MakeAreaRoomLabel(room);
+            gLastInsideObj = nullptr;  // the new label may take a freed object's place
         }
         if (label) CallHighlight(label, on);
     }
@@ -256,6 +260,13 @@ int32_t IsInAreaRoom(Snapper* obj, Snapper* room)
 {
     if (!obj || !room || obj == room || IsRoomObj(obj)) return 0;
     if (room == gSearched ? !gSearchedIsArea : !IsAreaRoom(room)) return 0;
+    if (gOutline && room == gSearched) {
+        if (obj != gLastInsideObj) {
+            gLastInside = IsInside(gOutline, BoxCentre(obj));
+            gLastInsideObj = obj;
+        }
+        return gLastInside ? 1 : 0;
+    }
     const PointValue c = BoxCentre(obj);
     if (gOutline) return IsInside(gOutline, c) ? 1 : 0;
     Curve* outline = MakeRoomOutline(room);
@@ -272,6 +283,12 @@ int32_t IsGroupInAreaRoom(Snapper* obj, Snapper* room)
         if (auto known = groups->find(obj); known != groups->end())
             return known->second != kGroupOutside ? 1 : 0;
     bool any = false;
+    // An object without connections (or gone) is its own group: no walk.
+    if (!IsAlive(obj) || !(GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr)) {
+        any = IsFullyAlive(obj) && IsInAreaRoom(obj, room);
+        if (groups) (*groups)[obj] = any ? kGroupInside : kGroupOutside;
+        return any ? 1 : 0;
+    }
     pseq* set = GetConnectedSet(obj, 1, 1, 0, 1);
     for (int i = set ? set->first : 0; set && i <= set->last && !any; i++) {
         auto* m = static_cast<Snapper*>(set->cells[i]);
@@ -302,6 +319,7 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
     gSearched = room;
     gSearchedIsArea = IsAreaRoom(room) != 0;
     gLastClass = nullptr;
+    gLastInsideObj = nullptr;
     // The answers live on this stack: an unwind through the search must not leave them behind.
     struct Forget {
         bool keep = false;
@@ -310,6 +328,7 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
             gGroups = nullptr;
             gSearched = nullptr;
             gLastClass = nullptr;
+            gLastInsideObj = nullptr;
             if (!keep) gLast.room = nullptr;
         }
     } forget;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/rs.h"
@@ -60,6 +61,11 @@ template <class Visit> void ForEachWindowObject(Visit visit)
 std::vector<Snapper*> ConnectedMembers(Snapper* obj, int32_t followMultiSelect)
 {
     std::vector<Snapper*> members;
+    // An object without connections (or gone) is its own group: no walk.
+    if (obj && (!IsAlive(obj) || !(GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr))) {
+        members.push_back(obj);
+        return members;
+    }
     pseq* set = GetConnectedSet(obj, 1, 1, followMultiSelect, 1);
     for (int i = set ? set->first : 0; set && i <= set->last; i++)
         members.push_back(static_cast<Snapper*>(set->cells[i]));
@@ -118,12 +124,30 @@ bool IsStdInstanceOf(const Snapper* obj, const char* className)
 
 int32_t IsRoomMarker(const Snapper* obj) { return IsOfClass(obj, "Room") ? 1 : 0; }
 
-int32_t IsAreaRoom(const Snapper* obj)
+namespace {
+
+// Whether a live object is an instance of one of the standard package's classes named, in one
+// walk up its classes (asked for every object priced).
+bool IsOfAnyClass(const Snapper* obj, std::initializer_list<const char*> classNames)
 {
-    return IsOfClass(obj, "RectRoom") || IsOfClass(obj, "PolyRoom") ? 1 : 0;
+    if (!obj || !IsFullyAlive(obj)) return false;
+    for (auto* k = static_cast<const ClassRecord*>(obj->klass); k;
+         k = static_cast<const ClassRecord*>(k->parent)) {
+        if (!k->name || !k->pkgName || std::strcmp(k->pkgName, "StdCommon") != 0) continue;
+        for (const char* name : classNames)
+            if (!std::strcmp(k->name, name)) return true;
+    }
+    return false;
 }
 
-int32_t IsAnyRoom(const Snapper* obj) { return IsRoomMarker(obj) || IsAreaRoom(obj) ? 1 : 0; }
+}  // namespace
+
+int32_t IsAreaRoom(const Snapper* obj) { return IsOfAnyClass(obj, {"RectRoom", "PolyRoom"}) ? 1 : 0; }
+
+int32_t IsAnyRoom(const Snapper* obj)
+{
+    return IsOfAnyClass(obj, {"Room", "RectRoom", "PolyRoom"}) ? 1 : 0;
+}
 
 // ---- The record ----
 

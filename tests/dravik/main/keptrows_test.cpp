@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "dravik/main/article.h"
 #include "dravik/main/pricelist.h"
 #include "kernel/core/itemkeep.h"
 #include "kernel/core/view.h"
@@ -145,6 +147,99 @@ TEST_F(KeptRowsTest, AfterEachChangeTheRowsAreThoseOfAFreshBuild)
         EXPECT_EQ(kept != before, c.rowsChange);
         EXPECT_EQ(keptCalls, c.asked);
         before = kept;
+    }
+}
+
+// Item keys that no object gives any more are let go after many builds (thousands of them here),
+// and the units' equal articles still add up as in a build from scratch.
+std::vector<std::string>& FreeArticles()
+{
+    static std::vector<std::string> articles;
+    return articles;
+}
+
+void FreeUnitParts(Snapper* obj, ItemList* list)
+{
+    DravikLookupItemArticle(obj, "Shelf60", 1, list);
+    for (const std::string& article : FreeArticles()) {
+        Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
+        DravikPutItemArticle(item, GetObjPkgName(obj), article.c_str(), 1, 1, "Free row", "",
+                             "9000", "");
+        AddItem(list, item);
+    }
+}
+
+TEST_F(KeptRowsTest, KeysGoneOverManyBuildsLeaveTheRowsOfAFreshBuild)
+{
+    SnapperClass* free = NewSnapperClass("DravikQ5", "FreeUnit", GetBasicClass(), Square(), nullptr);
+    SetStdSlot(free, kStdGetParts, &FreeUnitParts);
+    Snapper* changing = Place(free, 1, 1);
+    Unit(0, 3, 1, {{"Shelf60", 2}, {"Pins", 4}});
+    Unit(1, 5, 1, {{"Pins", 6}});
+    for (int build = 0; build < 60; ++build) {
+        SCOPED_TRACE(build);
+        // 100 articles of its own each build, moved so that it is asked again.
+        FreeArticles().clear();
+        for (int i = 0; i < 100; ++i) FreeArticles().push_back("F" + std::to_string(build * 100 + i));
+        RefreshObj(changing, [&] { SetObjPos(changing, 1 + 0.01 * build, 1); });
+        Build(1);
+        // The shelves 1 + 2, the pins 4 + 6 in packs of 8, and each free article once.
+        std::map<std::string, double> amounts;
+        for (int32_t i = 0; i < DravikCountListRows(); ++i)
+            if (const ListRow* r = DravikGetListRow(i); r->rowType == kDravikRowArticle)
+                amounts[r->article] += r->amount;
+        EXPECT_EQ(amounts.size(), 102u);
+        EXPECT_EQ(amounts["402.060.21"], 3);
+        EXPECT_EQ(amounts["409.000.02"], 2);
+        EXPECT_EQ(amounts["F" + std::to_string(build * 100 + 99)], 1);
+        if (build % 20 != 19) continue;
+        const std::vector<std::string> kept = RowTexts();
+        ForgetKeptItems();
+        Build(1);
+        EXPECT_EQ(kept, RowTexts());
+    }
+    FreeArticles().clear();
+}
+
+// The fingerprints a price run takes as it goes serve only the build its end asks for: a unit
+// changed after the run noted it is seen by any other build, and by the run's own build only
+// when it changed before.
+TEST_F(KeptRowsTest, APriceRunsFingerprintsServeOnlyItsOwnBuild)
+{
+    Snapper* a = Sized(1, 1, {{"Shelf60", 2}});
+    Snapper* b = Sized(3, 1, {{"Frame60", 1}});
+    struct Case {
+        const char* what;
+        bool runBuilds;  // the run's end asks for the build
+        bool changeAfterNote;
+        bool runEnds;  // ended (or stopped) before the build
+    };
+    const Case cases[] = {
+        {"the run's own build", true, false, false},
+        {"a build after a stopped run", false, true, true},
+        {"a build while the run goes on", false, true, false},
+    };
+    double factor = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(1);
+        DravikBeginPriceRun();
+        if (!c.changeAfterNote) PutRealProp(a, &DravikProp::XAdjust, ++factor);
+        for (Snapper* obj : {a, b}) DravikNoteObjectPriced(obj);
+        if (c.changeAfterNote) PutRealProp(a, &DravikProp::XAdjust, ++factor);
+        if (c.runEnds) DravikEndPriceRun();
+        if (c.runBuilds) DravikTakePriceRun();
+        Build(1);
+        DravikEndPriceRun();
+        const std::vector<std::string> built = RowTexts();
+        bool shelves = false;
+        for (int32_t i = 0; i < DravikCountListRows(); ++i)
+            if (const ListRow* r = DravikGetListRow(i); r->article == "402.060.21")
+                shelves = r->amount == 2 * factor;
+        EXPECT_TRUE(shelves);
+        ForgetKeptItems();
+        Build(1);
+        EXPECT_EQ(built, RowTexts());
     }
 }
 
