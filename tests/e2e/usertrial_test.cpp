@@ -99,7 +99,11 @@ protected:
         if (shot) *shot = c;
         std::vector<RECT> boxes = whole(planner::ColourBlocks(visible(c), kBoxColour));
         // What was on the canvas when the boxes were not all seen, for whoever reads the failure.
-        if (boxes.size() != count) harness::SaveBmp(c, "artifacts/trial-boxes-not-seen.bmp");
+        if (boxes.size() != count) {
+            harness::SaveBmp(c, "artifacts/trial-boxes-not-seen.bmp");
+            ADD_FAILURE() << "the probe placed:\n"
+                          << harness::ReadTextFile(sandbox_.UserDataDir() + "\\boxes.txt");
+        }
         return boxes;
     }
 

@@ -220,13 +220,23 @@ void PlaceBoxes()
     TestUpdateStep();
     CanvasWindow* w = GetCurWindow();
     if (!w) return;
+    // A window still growing to its size on a loaded machine: its messages are handled until it
+    // has grown (the usual size is 840 pixels wide), for a few seconds at most: a click outside
+    // it places nothing.
+    for (int waited = 0; GetWindowWidth(w) < 600 && waited < 5000; waited += 20) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(20);
+    }
     // Side by side with a gap, clear of the toolbox that lies over the drawing's left part. The
     // places are fixed in the model first: a window still settling its size between two drops
     // moves the view, and pixels taken before it would put the second box onto the first. The
     // gap is at least 2.2 m of the model, whatever the view's zoom while the window is still
-    // settling: a closer second box snaps onto the first. A window not yet grown to its size
-    // counts as the usual 840 pixels wide, so the first box does not end under the toolbox.
-    const double width = std::max<double>(GetWindowWidth(w), 840);
+    // settling: a closer second box snaps onto the first.
+    const double width = GetWindowWidth(w);
     const PointValue first = WindowModelPoint(w, MakePoint(width * 0.45, 150));
     const PointValue next = WindowModelPoint(w, MakePoint(width * 0.65, 150));
     double dx = next.x - first.x, dy = next.y - first.y;
@@ -239,15 +249,30 @@ void PlaceBoxes()
     const TestBoxKind* kinds = GetTestBoxKinds(&count);
     std::vector<PointValue> places;
     for (int32_t i = 0; i < count; i++) places.push_back(MakePoint(first.x + dx * i, first.y + dy * i));
+    // What was asked and where, for whoever reads a failure of the test.
+    std::string account = "window width " + std::to_string(GetWindowWidth(w)) + "\n";
     for (int32_t i = 0; i < count; i++) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, kinds[i].className);
         View* view = GetWindowView(w);
-        if (!entry || !view) continue;
+        if (!entry || !view) {
+            account += std::string(kinds[i].className) + ": no entry or view\n";
+            continue;
+        }
         PointValue at = ModelToScreen(view, places[size_t(i)]);
+        account += std::string(kinds[i].className) + " at " + std::to_string(int(at.x)) + " " +
+                   std::to_string(int(at.y));
         double rowHeight = 5;
         InsertToolboxEntry(w, entry, &at, &rowHeight);
+        account += ", width now " + std::to_string(GetWindowWidth(w)) + "\n";
     }
     TestUpdateStep();
+    if (View* view = GetWindowView(w))
+        for (ViewEntry* e = view->objects->next; e; e = e->next)
+            account += std::string("placed ") + ObjClass(e->link->obj)->name + "\n";
+    if (FILE* out = std::fopen((std::string(GetUserDataDir()) + "\\boxes.txt").c_str(), "w")) {
+        std::fputs(account.c_str(), out);
+        std::fclose(out);
+    }
 }
 
 void PlaceText()
