@@ -350,33 +350,10 @@ protected:
         return picture;
     }
 
-    // An entry of the render window's Picture menu chosen with the keyboard once it is not
-    // greyed (the entries wait for the render to end).
+    // An entry of the render window's Picture menu, once it is not greyed.
     bool ChoosePictureEntry(HWND picture, const std::string& entry)
     {
-        auto state = [&] {
-            SetForegroundWindow(picture);
-            if (!WaitUntil([&] { return GetForegroundWindow() == picture; }, 5000)) return 0;
-            mainwin::AltLetter('P');
-            if (!WaitForPopupMenu(process_.pid, 3000)) return 0;
-            harness::Spied shown;
-            if (harness::Spy(picture, &shown))
-                for (const harness::SpiedMenuItem& item : shown.popup)
-                    if (item.text == entry) return item.grayed ? 1 : 2;
-            return 0;
-        };
-        int found = 0;
-        WaitUntil(
-            [&] {
-                if ((found = state()) == 2) return true;
-                for (int i = 0; i < 2; i++) mainwin::Press(VK_ESCAPE);
-                Sleep(300);
-                return false;
-            },
-            60000);
-        if (found != 2 || !harness::HighlightMenuEntry(picture, entry)) return false;
-        mainwin::Press(VK_RETURN);
-        return true;
+        return mainwin::ChooseUngreyedEntry(process_.pid, picture, 'P', entry, 60000);
     }
 
     // The drawing printed from File > Print on A4 to the tests' queue, and the line segments of

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/e2e/e2e.h"
+#include "tests/harness/inproc.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,36 @@ inline void TypeIntoCells(HWND sheet, POINT at, const std::vector<CellStep>& ste
 inline std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
 {
     return pkg + '\x01' + name + '\x01' + value + '\x01';
+}
+
+// An entry of a window's menu (opened by its letter with the keyboard) chosen once it is not
+// greyed: a render window's entries wait for the render to end.
+inline bool ChooseUngreyedEntry(DWORD pid, HWND window, char letter, const std::string& entry,
+                                DWORD timeoutMs)
+{
+    auto state = [&] {
+        SetForegroundWindow(window);
+        if (!WaitUntil([&] { return GetForegroundWindow() == window; }, 5000)) return 0;
+        AltLetter(letter);
+        if (!WaitForPopupMenu(pid, 3000)) return 0;
+        harness::Spied shown;
+        if (harness::Spy(window, &shown))
+            for (const harness::SpiedMenuItem& item : shown.popup)
+                if (item.text == entry) return item.grayed ? 1 : 2;
+        return 0;
+    };
+    int found = 0;
+    WaitUntil(
+        [&] {
+            if ((found = state()) == 2) return true;
+            for (int i = 0; i < 2; i++) Press(VK_ESCAPE);
+            Sleep(300);
+            return false;
+        },
+        timeoutMs);
+    if (found != 2 || !harness::HighlightMenuEntry(window, entry)) return false;
+    Press(VK_RETURN);
+    return true;
 }
 
 // File, Save As in the process's main window (in front): the dialog filled in with the path and

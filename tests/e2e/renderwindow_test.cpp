@@ -10,6 +10,7 @@
 // restart.
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
+#include "tests/e2e/unixrun.h"
 
 #include <gtest/gtest.h>
 
@@ -28,40 +29,7 @@ namespace {
 
 using mainwin::WaitUntil;
 
-// A Unix path of a file of this process's Wine (the Linux tools read it there).
-std::string UnixPath(const fs::path& windowsPath)
-{
-    typedef char*(CDECL * ToUnix)(LPCWSTR);
-    auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    const fs::path absolute = fs::absolute(windowsPath);
-    if (!toUnix) return absolute.string();
-    char* unix = toUnix(absolute.wstring().c_str());
-    std::string result = unix ? unix : "";
-    if (unix) HeapFree(GetProcessHeap(), 0, unix);
-    return result;
-}
-
-// A Linux shell command (Wine's start /unix) whose output and exit status end up in the file,
-// written under another name first and moved there when complete; the file's text, or "".
-std::string RunUnix(const std::string& command, const fs::path& out, DWORD timeoutMs = 60000)
-{
-    fs::remove(out);
-    const std::string o = UnixPath(out);
-    std::string line = "start.exe /wait /unix /bin/sh -c \"(" + command + ") > " + o +
-                       ".part 2>&1; echo status $? >> " + o + ".part; mv " + o + ".part " + o + "\"";
-    STARTUPINFOA si {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi {};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return "";
-    WaitForSingleObject(pi.hProcess, timeoutMs);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    WaitUntil([&] { return fs::exists(out); }, timeoutMs);
-    return harness::ReadTextFile(out.string());
-}
+using unixrun::UnixPath;
 
 // A 24- or 32-bit BMP file's size and pixels (0x00RRGGBB, top row first); empty when unreadable.
 harness::Capture ReadBmp(const std::string& bytes)
@@ -206,33 +174,10 @@ protected:
         return picture;
     }
 
-    // An entry of the render window's Picture menu chosen with the keyboard, once it is not
-    // greyed: the entries wait for the render to end.
+    // An entry of the render window's Picture menu, once it is not greyed.
     bool Choose(HWND picture, const std::string& entry)
     {
-        auto state = [&] {
-            SetForegroundWindow(picture);
-            if (!WaitUntil([&] { return GetForegroundWindow() == picture; }, 5000)) return 0;
-            mainwin::AltLetter('P');
-            if (!WaitForPopupMenu(process_.pid, 3000)) return 0;
-            harness::Spied shown;
-            if (harness::Spy(picture, &shown))
-                for (const harness::SpiedMenuItem& item : shown.popup)
-                    if (item.text == entry) return item.grayed ? 1 : 2;
-            return 0;
-        };
-        int found = 0;
-        WaitUntil(
-            [&] {
-                if ((found = state()) == 2) return true;
-                for (int i = 0; i < 2; i++) mainwin::Press(VK_ESCAPE);
-                Sleep(300);
-                return false;
-            },
-            120000);
-        if (found != 2 || !harness::HighlightMenuEntry(picture, entry)) return false;
-        mainwin::Press(VK_RETURN);
-        return true;
+        return mainwin::ChooseUngreyedEntry(process_.pid, picture, 'P', entry, 120000);
     }
 
     // Picture, Save as: the path typed into the system's save dialog; answers when written.
@@ -285,7 +230,7 @@ protected:
     // The PDF folder's listing (written beside the artifacts of the folder).
     static std::string PrintJobs(const fs::path& folder)
     {
-        return RunUnix("ls " + PdfFolder(), folder / "printed-before.txt");
+        return unixrun::Run("ls " + PdfFolder(), folder / "printed-before.txt");
     }
 
     // The 3D picture's print job that was not in the listing before, read by `pdfimages -list`
@@ -297,7 +242,7 @@ protected:
         std::string job;
         WaitUntil(
             [&] {
-                std::istringstream now(RunUnix("ls " + PdfFolder(), folder / (stem + "-now.txt")));
+                std::istringstream now(unixrun::Run("ls " + PdfFolder(), folder / (stem + "-now.txt")));
                 for (std::string name; std::getline(now, name);)
                     if (name.find("3D-image") != std::string::npos && name.find(".pdf") != std::string::npos &&
                         before.find(name) == std::string::npos)
@@ -310,11 +255,11 @@ protected:
         std::string read;
         WaitUntil(
             [&] {
-                read = RunUnix("pdfimages -list " + path + " && pdfinfo " + path, folder / (stem + ".txt"));
+                read = unixrun::Run("pdfimages -list " + path + " && pdfinfo " + path, folder / (stem + ".txt"));
                 return read.find("status 0") != std::string::npos;
             },
             60000);
-        RunUnix("mv " + path + " " + UnixPath(keep), folder / (stem + "-moved.txt"));
+        unixrun::Run("mv " + path + " " + UnixPath(keep), folder / (stem + "-moved.txt"));
         return read;
     }
 
@@ -400,7 +345,7 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     harness::Capture copied;
     WaitUntil(
         [&] {
-            RunUnix("xclip -selection clipboard -t image/bmp -o > " + UnixPath(clip), folder / "xclip.txt");
+            unixrun::Run("xclip -selection clipboard -t image/bmp -o > " + UnixPath(clip), folder / "xclip.txt");
             copied = ReadBmp(harness::ReadTextFile(clip.string()));
             return copied.width > 0;
         },
@@ -430,7 +375,7 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
 
     // Read by the other tools.
     const std::string checked =
-        RunUnix("python3 " + std::string(ZR_E2E_SOURCE) + "/../std/common/t3d/render_saved_check.py " +
+        unixrun::Run("python3 " + std::string(ZR_E2E_SOURCE) + "/../std/common/t3d/render_saved_check.py " +
                     UnixPath(folder) + " " + std::to_string(shown.right - shown.left) + " " +
                     std::to_string(shown.bottom - shown.top),
                 folder / "checked.txt");
