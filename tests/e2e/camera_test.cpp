@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -754,7 +755,13 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
     // The spooler loaded here first, so that the program finds the tests' queue listed.
     LoadLibraryA("winspool.drv");
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
-    ASSERT_TRUE(Start({"report", "entries", "camera"}));
+    // The standard planner: its File > Print is the standard print dialog, with the drawn-by line
+    // that marks the run's pages (the product's is its quotation dialog).
+    {
+        std::ofstream config(sandbox_.Dir() + "\\zrdat\\config.dat", std::ios::binary);
+        config << kStandardPlannerConfig;
+    }
+    ASSERT_TRUE(Start({"report", "entries", "camera", "stdmain"}));
     const std::map<std::string, POINT> entries = Entries();
     for (const char* name : {"Olympus_OM1", "Box3D", "Cylinder3D"})
         ASSERT_EQ(entries.count(name), 1u) << "the page does not offer " << name;
@@ -846,7 +853,7 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
     EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
     for (const char* file : {"\\drawing-state.txt", "\\paste-state.txt"})
         fs::remove(sandbox_.UserDataDir() + file);
-    ASSERT_TRUE(Start({"report", "camera", drawing}));
+    ASSERT_TRUE(Start({"report", "camera", "stdmain", drawing}));
     EXPECT_TRUE(StateHolds("objects 4 cameras 1 active none"));
     const Paste reopened = PasteWhen([](const Paste& p) { return p.Value("full") > 0; });
     EXPECT_EQ(reopened.label, full.label);

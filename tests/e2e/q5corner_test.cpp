@@ -1155,11 +1155,9 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
         }
     }
 
-    // The quotation's print dialog: the list alone, written to PDF.
+    // The quotation's print dialog from File > Print: the list alone, written to PDF.
     q.Run().Focus();
-    ASSERT_NE(q.Run().OpenMenu('C'), nullptr) << "no Company menu";
-    ASSERT_TRUE(harness::HighlightMenuEntry(q.Run().Window(), "Print quotation..."));
-    Press(VK_RETURN);
+    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&File", "&Print..."));
     HWND print = WaitForShownPopup(pid, "Print");
     ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
     SetBox(print, "Quotation list", true);

@@ -2,8 +2,8 @@
 # The quotation PDFs test_dravik wrote, read by qpdf and poppler. quotation-de.pdf: one
 # sound A4 page (no list printer is stored), the outline "Angebot", and the German texts of the
 # head, the rows and the totals with the final price worked out by hand: two shelves of 129
-# (258, rounded up to 300), a rail without a price ("---"), a frame of 450; the list total 708
-# rounded up to the next 50 gives 750, written "750,-" in German.
+# (258, to the cent: only the final price is rounded), a rail without a price ("---"), a frame of
+# 450; the list total 708 rounded up to the next 50 gives 750, written "750,-" in German.
 set -euo pipefail
 folder=${1:?folder}
 . "$(dirname "$0")/../../std/common/pdfcheck.sh"
@@ -12,7 +12,7 @@ pdf=$folder/quotation-de.pdf
 check_pages "$pdf" "595 x 842"
 check_outline "$pdf" "Angebot"
 check_texts "$pdf" "Angebot" "Seite 1 von 1" "Lena Berg (Nord)" "Storgatan 1" "Dravik Example AB" \
-  "402.060.21" "404.060.40" "421.060.31" "Einzelpreis" "129,-" "300,-" "---" "450,-" \
+  "402.060.21" "404.060.40" "421.060.31" "Einzelpreis" "129,-" "258,-" "---" "450,-" \
   "Endpreis" "750,-" "Alle Preise enthalten die Mehrwertsteuer." "Lieferzeit" "4 Wochen" \
   "Zahlungsbedingungen" "30 Tage netto" "Unterschrift des Kunden"
 # 25 rooms over three pages, each numbered against the counted three.
