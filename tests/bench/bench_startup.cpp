@@ -65,6 +65,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot set up the private installation\n");
         return 1;
     }
+    // No watcher of the start's dialogs beside the program: its polling would be timed too.
+    harness::StartDialogsKept kept;
     const int runs = 9;
     std::vector<double> program, baseline;
     for (int i = 0; i < runs; ++i) {

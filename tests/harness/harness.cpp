@@ -32,7 +32,7 @@ bool HasButton(HWND window, const char* a, const char* b)
 void CloseStartFlagDialog(HANDLE process, DWORD pid)
 {
     const ULONGLONG until = GetTickCount64() + 180000;
-    while (GetTickCount64() < until && WaitForSingleObject(process, 25) == WAIT_TIMEOUT) {
+    while (GetTickCount64() < until && WaitForSingleObject(process, 50) == WAIT_TIMEOUT) {
         HWND flags = StartFlagDialog(pid);
         if (!flags) continue;
         PostMessageA(flags, WM_CLOSE, 0, 0);
@@ -49,12 +49,14 @@ StartDialogsKept::~StartDialogsKept() { --gStartDialogsKept; }
 
 HWND StartFlagDialog(DWORD pid)
 {
-    for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
-         w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+    // Found by class and title at once: the watcher asks often, and each question is a round
+    // trip to the window server that the program under test shares.
+    for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", "Dravik Design"); w;
+         w = FindWindowExA(nullptr, w, "zr-popup", "Dravik Design")) {
         DWORD owner = 0;
         GetWindowThreadProcessId(w, &owner);
-        if (owner == pid && IsWindowVisible(w) && WindowText(w) == "Dravik Design" &&
-            HasButton(w, "Continue", "Weiter") && HasButton(w, "End", "Beenden"))
+        if (owner == pid && IsWindowVisible(w) && HasButton(w, "Continue", "Weiter") &&
+            HasButton(w, "End", "Beenden"))
             return w;
     }
     return nullptr;
