@@ -281,6 +281,38 @@ TEST_F(KeptRowsTest, ArticleRowsStayWhenAMovedUnitGivesTheItemsItGave)
     }
 }
 
+// A unit moved whose items come back under the same keys and amounts but with other values (a
+// description) builds the rows again, as a build from scratch shows them.
+std::string& UnitNote()
+{
+    static std::string note;
+    return note;
+}
+
+TEST_F(KeptRowsTest, AMovedUnitWhoseItemsSayOtherwiseBuildsTheRowsAgain)
+{
+    SnapperClass* noted =
+        NewSnapperClass("DravikQ5", "NotedUnit", GetBasicClass(), Square(), nullptr);
+    SetStdSlot(noted, kStdGetParts, +[](Snapper* obj, ItemList* list) {
+        Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
+        DravikPutItemArticle(item, GetObjPkgName(obj), "402.060.21", 2, 1, UnitNote().c_str(), "",
+                             "9000", "");
+        AddItem(list, item);
+    });
+    UnitNote() = "Wire shelf";
+    Snapper* unit = Place(noted, 1, 1);
+    Build(1);
+    const std::vector<std::string> before = RowTexts();
+    UnitNote() = "Wire shelf, white";
+    SetObjPos(unit, 2, 1);
+    Build(1);
+    const std::vector<std::string> after = RowTexts();
+    EXPECT_NE(after, before);
+    ForgetKeptItems();
+    Build(1);
+    EXPECT_EQ(RowTexts(), after);
+}
+
 TEST_F(KeptRowsTest, RowsChangedElsewhereAreBuiltAgain)
 {
     Unit(0, 0, 0, {{"Shelf60", 2}});
