@@ -863,3 +863,27 @@ TEST_F(Q5Elevation, ThePicturesOfTheLowestAndTallestGablesAndOfWallUprights)
         EXPECT_GT(inked, 1500) << part;
     }
 }
+// A click finds a section by its second graph: on its ends' boxes and its floor band, not in the
+// open middle or above a gable.
+TEST_F(Q5Elevation, AClickFindsTheSectionOnItsEndsAndItsFloorBand)
+{
+    Snapper* plan = RunPlan(0, 0, 0.46, 0.383, 1.172, 1.904);
+    Snapper* e = Elevation(plan);
+    ReshapeObj(e);
+    struct Case {
+        const char* what;
+        double x, y, z;  // a model point of the section, its height z
+        bool hit;
+    } const cases[] = {
+        {"left end", -0.23, 0.1915, 0.6, true},
+        {"right end, high", 0.23, 0.1915, 1.5, true},
+        {"floor band", 0, 0.383, -0.07, true},
+        {"open middle", 0.05, 0, 0.6, false},
+        {"above the left gable", -0.23, 0.1915, 1.4, false},
+    };
+    for (const Case& c : cases) {
+        const PointValue at = AddPoint(e->p, P(c.x, c.y, -c.z));
+        EXPECT_EQ(IsGraphHit(GetObjGraph2(e), at, MakePoint(0, 0), e->p, 0, 1) != 0, c.hit)
+            << c.what;
+    }
+}
