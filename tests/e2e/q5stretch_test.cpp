@@ -39,7 +39,7 @@ struct Object {
     int on = -1;
     POINT origin {}, rightEnd {};  // the left and right ends of a plan section
     RECT box {};
-    POINT leftSnap {-1, -1}, rightSnap {-1, -1};  // the side snaps
+    POINT leftSnap {-1, -1}, rightSnap {-1, -1};      // the side snaps
     POINT leftHandle {-1, -1}, rightHandle {-1, -1};  // the height handles
     bool chosen = false;
     std::map<std::string, std::string> panel;
@@ -154,8 +154,7 @@ protected:
         planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround(by * ppm)), grip.y});
         std::vector<Object> all = WaitFor(q, [&](const std::vector<Object>& a) {
             const int n = Find(a, "Q5Shelf");
-            return n >= 0 && std::fabs(a[size_t(n)].width - width) < 1e-6 &&
-                   Elevation(a, n) >= 0;
+            return n >= 0 && std::fabs(a[size_t(n)].width - width) < 1e-6 && Elevation(a, n) >= 0;
         });
         harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
         return all;

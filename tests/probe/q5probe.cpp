@@ -17,11 +17,11 @@
 //                  an elevation's height handles LeftHeightStretch and RightHeightStretch
 //                  (-1 -1 unless live), and 1 when it is chosen or marked (else 0); then a
 //                  line "field N NAME TEXT" per field of the information panel an object
-//                  shows (while a drag shows it), then a line "wall X1 Y1 X2 Y2 PX1 PY1 PX2 PY2 QX1 QY1 QX2 QY2" per wall: the ends
-//                  of one side line in the model and in the canvas's pixels, then those of the
-//                  other side line in pixels. A file
-//                  q5-show.txt of the user data folder naming a page shows that page at the next
-//                  update step, as the toolbox menu would, and goes.
+//                  shows (while a drag shows it), then a line
+//                  "wall X1 Y1 X2 Y2 PX1 PY1 PX2 PY2 QX1 QY1 QX2 QY2" per wall: the ends of one
+//                  side line in the model and in the canvas's pixels, then those of the other
+//                  side line in pixels. A file q5-show.txt of the user data folder naming a page
+//                  shows that page at the next update step, as the toolbox menu would, and goes.
 #include "tests/probe/q5probe.h"
 
 #include <algorithm>
