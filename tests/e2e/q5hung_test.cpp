@@ -1,11 +1,12 @@
 // The main series' hung accessories in the planner probe started with the shipped configuration
 // and the tests' page of the series (tests/support/testpkg/q5page.cpp offers the gable plastic,
 // which no shipped page does), at the dealers' level 20, one program start and the pages shown
-// as the toolbox menu shows them (tests/probe/q5probe.cpp). On a section of 0.85 from the
-// Shelves page a DVD tray opens and closes on a double click, drawn out by 0.7 of its depth;
+// as the toolbox menu shows them (tests/probe/q5probe.cpp). A section from the Shelves page
+// pulled out to 1.04 refuses the Sindor page's shoe rack and, pushed back to 0.85, takes one as
+// wide; on it a DVD tray opens and closes on a double click, drawn out by 0.7 of its depth;
 // two tie holders from the Sindor page, each brought across the left upright, take the hand of
 // the side they are let go on; thirteen gable plastics on the uprights are listed as two packs.
-// A save and a new start keep the tray open, the hands and the list. Pictures go to
+// A save and a new start keep the rack, the tray open, the hands and the list. Pictures go to
 // artifacts/q5hung.
 #include <gtest/gtest.h>
 
@@ -91,13 +92,36 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     const Catalogue catalogue(q.Run().Sandbox().Dir());
     q.Run().Focus();
 
-    // One section of 0.85 in the upper middle.
+    // One section in the upper middle, pulled out to 1.04.
     Drop(q, shelves, "Q5Shelf", Free(q, 0.3, 0.2));
     std::vector<Object> all =
         WaitFor(q, [](const std::vector<Object>& a) { return OnlyElevation(a) >= 0; });
     ASSERT_FALSE(HasFailure());
-    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85);
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 1.04);
     ASSERT_GE(OnlyElevation(all), 0);
+    const auto at = [](const std::vector<Object>& a, double across, double down) {
+        const RECT e = a[size_t(OnlyElevation(a))].box;
+        return POINT {LONG(e.left + (e.right - e.left) * across),
+                      LONG(e.top + (e.bottom - e.top) * down)};
+    };
+
+    // A shoe rack from the Sindor page is refused by the 1.04 section; pushed back to 0.85 the
+    // section takes one, as wide as itself.
+    Page sindor = Show(q, "DravikQ5Sindor");
+    Drop(q, sindor, "ShoeRack", at(all, 0.5, 0.55));
+    Shot(q.Run().Canvas(), "shoerack-refused-104");
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85);
+    ASSERT_FALSE(HasFailure()) << "a rack taken by the 1.04 section would hold it at its width";
+    Drop(q, sindor, "ShoeRack", at(all, 0.5, 0.55));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        return HungOnSection(a, "ShoeRack").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure());
+    // The refused one is not left anywhere in the drawing.
+    ASSERT_EQ(Named(all, "ShoeRack").size(), 1u);
+    EXPECT_NEAR(all[size_t(Named(all, "ShoeRack")[0])].width, 0.85, 1e-6);
+    Shot(q.Run().Canvas(), "shoerack-taken-85");
+    const Page shelvesAgain = Show(q, "DravikQ5Shelves");
     // The view zoomed in round the elevation, from the empty space above its left.
     {
         const RECT e = all[size_t(OnlyElevation(all))].box;
@@ -111,14 +135,9 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
         });
         ASSERT_FALSE(HasFailure());
     }
-    const auto at = [](const std::vector<Object>& a, double across, double down) {
-        const RECT e = a[size_t(OnlyElevation(a))].box;
-        return POINT {LONG(e.left + (e.right - e.left) * across),
-                      LONG(e.top + (e.bottom - e.top) * down)};
-    };
 
     // The DVD tray low in the section; closed, it is drawn over the section's depth.
-    Drop(q, shelves, "DVDMediaShelf", at(all, 0.5, 0.8));
+    Drop(q, shelvesAgain, "DVDMediaShelf", at(all, 0.5, 0.85));
     all = WaitFor(q, [](const std::vector<Object>& a) {
         return HungOnSection(a, "DVDMediaShelf").size() == 1;
     });
@@ -128,9 +147,9 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     EXPECT_NEAR(closed.width, 0.85, 1e-6);
     Shot(q.Run().Canvas(), "tray-closed");
     // The view's pixels to a metre, along the tray's width.
-    const double ppm = std::hypot(closed.rightEnd.x - closed.leftEnd.x,
-                                  closed.rightEnd.y - closed.leftEnd.y) /
-                       closed.width;
+    const double ppm =
+        std::hypot(closed.rightEnd.x - closed.leftEnd.x, closed.rightEnd.y - closed.leftEnd.y) /
+        closed.width;
     // Its depth as the elevation draws it, back to front.
     const double depthX = std::fabs(closed.drawnDepthX), depthY = std::fabs(closed.drawnDepthY);
     ASSERT_GT(std::hypot(depthX, depthY), 5) << "the tray's depth does not show";
@@ -172,7 +191,7 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
 
     // Two tie holders high on the left upright, each brought across it: let go left of it the
     // holder is left-handed, let go well right of it (more than a holder's width) right-handed.
-    const Page sindor = Show(q, "DravikQ5Sindor");
+    sindor = Show(q, "DravikQ5Sindor");
     const Upright* upright = Line(all[size_t(OnlyElevation(all))], "LeftVert");
     ASSERT_NE(upright, nullptr) << "no live left upright line";
     const Upright left = *upright;
@@ -197,7 +216,8 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
         });
         ASSERT_FALSE(HasFailure());
         int hands = 0;
-        for (int i : HungOnSection(all, "TieHolder")) hands += all[size_t(i)].onRight == side.onRight;
+        for (int i : HungOnSection(all, "TieHolder"))
+            hands += all[size_t(i)].onRight == side.onRight;
         EXPECT_GE(hands, 1) << "no " << side.name << " holder";
         Shot(q.Run().Canvas(), std::string("tieholder-") + side.name);
     }
@@ -245,8 +265,9 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     Shot(q.Run().Canvas(), "gableplastics");
     ASSERT_EQ(Named(all, "GablePlast").size(), size_t(kPanels));
 
-    // The list: one tray, two holders and the panels as two packs of twelve.
+    // The list: one tray, one rack, two holders and the panels as two packs of twelve.
     const std::map<std::string, int> wanted = {{"Q5 DVDMediaShelfW85", 1},
+                                               {"Sindor ShoeRackW85", 1},
                                                {"Sindor TieHolder", 2},
                                                {"Q5 GablePlastMilkGlass", 2}};
     std::string copied;
@@ -271,11 +292,13 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     ASSERT_TRUE(again.Run().Ready());
     const std::vector<Object> reopened = WaitFor(again, [](const std::vector<Object>& a) {
         return HungOnSection(a, "DVDMediaShelf").size() == 1 &&
+               HungOnSection(a, "ShoeRack").size() == 1 &&
                HungOnSection(a, "TieHolder").size() == 2 &&
                HungOnSection(a, "GablePlast").size() == size_t(kPanels);
     });
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(reopened[size_t(HungOnSection(reopened, "DVDMediaShelf")[0])].open);
+    EXPECT_NEAR(reopened[size_t(HungOnSection(reopened, "ShoeRack")[0])].width, 0.85, 1e-6);
     const std::vector<int> h = HungOnSection(reopened, "TieHolder");
     EXPECT_NE(reopened[size_t(h[0])].onRight, reopened[size_t(h[1])].onRight);
     Shot(again.Run().Canvas(), "reopened");

@@ -41,7 +41,7 @@ struct Object {
     RECT box {};
     bool leftUp = false, rightUp = false, backward = false;
     POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
-    bool open = false, onRight = false;  // a tray drawn out; a right-handed holder
+    bool open = false, onRight = false;       // a tray drawn out; a right-handed holder
     double drawnDepthX = 0, drawnDepthY = 0;  // back to front in the elevation, in pixels
     std::vector<Upright> uprights;
     POINT Centre() const { return POINT {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
@@ -119,7 +119,6 @@ inline POINT OnScreen(Quotation& q, POINT p)
     return p;
 }
 
-
 // The shipped configuration with the tests' page of the series after the shipped ones.
 inline std::string WithTestsPage(std::string config)
 {
@@ -130,7 +129,6 @@ inline std::string WithTestsPage(std::string config)
     if (in != std::string::npos) config.insert(in + tool.size(), "    ; DravikQ5Tests\n");
     return config;
 }
-
 
 class Planning : public Scenario {
 protected:

@@ -41,8 +41,8 @@
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
-#include "kernel/core/input/update.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -61,12 +61,14 @@ namespace {
 
 // The entries the series' pages offer, of every page, and the tests' cabinet.
 constexpr const char* kQ5Entries[] = {
-    "Q5Shelf",     "Q5Corner2",    "Q5Corner1",     "Q5ExpandingShelf", "Q5AntiGable", "WireShelf",
-    "TVShelf",     "WineShelf",    "DVDMediaShelf", "CDMediaShelf",     "GlassPlate",  "WallHolder",
-    "Vospet",      "Wheel",        "WheelA",        "WheelB",           "WheelC",      "WheelD",
-    "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
-    "SindorShelf", "ShoeRack",     "TieHolder",     "GablePlast",  "TestCabinet", "Arrangement",
-    "Wall"};
+    "Q5Shelf",       "Q5Corner2",    "Q5Corner1",   "Q5ExpandingShelf",
+    "Q5AntiGable",   "WireShelf",    "TVShelf",     "WineShelf",
+    "DVDMediaShelf", "CDMediaShelf", "GlassPlate",  "WallHolder",
+    "Vospet",        "Wheel",        "WheelA",      "WheelB",
+    "WheelC",        "WheelD",       "WallSupport", "WallSupport2",
+    "SquareSupport", "Q5Desk",       "HangingDesk", "PvnDesk",
+    "SindorShelf",   "ShoeRack",     "TieHolder",   "GablePlast",
+    "TestCabinet",   "Arrangement",  "Wall"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",

@@ -372,7 +372,8 @@ TEST_F(Q5Media, ATieHolderIsDrawnInsideItsBoxInEitherHand)
         Snapper* holder = New("TieHolder");
         PutProp(holder, &DravikProp::IsOnRight, hand.right);
         PutRealProp(holder, &DravikProp::XAdjust, hand.right ? xa : 0.0);
-        Graph* graph = hand.right ? MakeTieHolderRightGraph(holder) : MakeTieHolderLeftGraph(holder);
+        Graph* graph =
+            hand.right ? MakeTieHolderRightGraph(holder) : MakeTieHolderLeftGraph(holder);
         const RectValue box = GetGraphBounds(graph);
         const double eps = 1e-6;
         EXPECT_GE(box.x, hand.x0 - eps) << hand.right;
