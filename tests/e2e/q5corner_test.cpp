@@ -37,100 +37,19 @@
 
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
+#include "tests/e2e/q5plan.h"
 #include "tests/harness/inproc.h"
 
 using namespace mainwin;
 using namespace quotation;
 using namespace q5e2e;
+using namespace q5plan;
 
 namespace {
 
 const fs::path kArtifacts = fs::absolute("artifacts/q5corner");
 // The bay of a run of two that takes a wall support: the one that stands on no side neighbour.
 constexpr int kWallBay = 0;
-
-// An object of the probe's report with what its "more" line adds, in the canvas's pixels.
-struct Object {
-    std::string name;
-    double x = 0, y = 0, rot = 0, width = 0, depth = 0, left = 0, right = 0;
-    int wheel = 0, on = -1;
-    POINT leftEnd {}, rightEnd {};
-    RECT box {};
-    bool leftUp = false, rightUp = false, backward = false;
-    POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
-    POINT Centre() const { return POINT {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
-};
-
-std::vector<Object> Objects(const std::string& report)
-{
-    std::vector<Object> out;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream f(line);
-        std::string name;
-        f >> name;
-        if (name == "more") {
-            size_t n = 0;
-            int leftUp = 0, rightUp = 0, backward = 0;
-            Object m;
-            f >> n >> leftUp >> rightUp >> backward >> m.leftSnap.x >> m.leftSnap.y >>
-                m.rightSnap.x >> m.rightSnap.y >> m.switchLeft.x >> m.switchLeft.y >>
-                m.switchRight.x >> m.switchRight.y;
-            if (!f || n >= out.size()) continue;
-            Object& o = out[n];
-            o.leftUp = leftUp != 0;
-            o.rightUp = rightUp != 0;
-            o.backward = backward != 0;
-            o.leftSnap = m.leftSnap;
-            o.rightSnap = m.rightSnap;
-            o.switchLeft = m.switchLeft;
-            o.switchRight = m.switchRight;
-            continue;
-        }
-        Object o;
-        o.name = name;
-        f >> o.x >> o.y >> o.rot >> o.width >> o.depth >> o.wheel >> o.left >> o.right >>
-            o.leftEnd.x >> o.leftEnd.y >> o.rightEnd.x >> o.rightEnd.y >> o.box.left >> o.box.top >>
-            o.box.right >> o.box.bottom >> o.on;
-        if (f) out.push_back(o);
-    }
-    return out;
-}
-
-std::vector<int> Named(const std::vector<Object>& all, const std::string& name)
-{
-    std::vector<int> found;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].name == name) found.push_back(int(i));
-    return found;
-}
-
-// The elevation of the plan section: the object of the series' elevation classes naming it.
-int Elevation(const std::vector<Object>& all, int section)
-{
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].on == section && all[i].name.rfind("Q5Shelf", 0) == 0 &&
-            all[i].name != "Q5Shelf")
-            return int(i);
-    return -1;
-}
-
-POINT OnScreen(Quotation& q, POINT p)
-{
-    ClientToScreen(q.Run().Canvas(), &p);
-    return p;
-}
-
-// The shipped configuration with the tests' page of the series after the shipped ones.
-std::string WithTestsPage(std::string config)
-{
-    const std::string pkg = "DravikQ5Arrangement\n", tool = "    ; DravikQ5Arrangement\n";
-    const size_t at = config.find(pkg);
-    if (at != std::string::npos) config.insert(at + pkg.size(), "DravikQ5Tests\n");
-    const size_t in = config.find(tool);
-    if (in != std::string::npos) config.insert(in + tool.size(), "    ; DravikQ5Tests\n");
-    return config;
-}
 
 // The articles behind the rows: the probe's list when the program ends, pieces by article.
 std::map<std::string, double> Pieces(const std::string& text)
@@ -145,80 +64,12 @@ std::map<std::string, double> Pieces(const std::string& text)
     return listed;
 }
 
-class Q5CornerE2E : public Scenario {
+class Q5CornerE2E : public Planning {
 protected:
-    void SetUp() override { fs::create_directories(kArtifacts); }
-    static void Shot(HWND window, const std::string& name)
+    void SetUp() override
     {
-        KeepStill(window, (kArtifacts / (name + ".bmp")).string());
-    }
-    // The objects once they satisfy the condition; when they never do, a failure with the
-    // report, the program's log and a picture of its window.
-    static std::vector<Object> WaitFor(Quotation& q,
-                                       const std::function<bool(const std::vector<Object>&)>& ok,
-                                       std::string* report = nullptr,
-                                       std::source_location at = std::source_location::current())
-    {
-        const std::string text =
-            WaitForReport(q, [&](const std::string& r) { return ok(Objects(r)); });
-        if (report) *report = text;
-        if (!ok(Objects(text))) {
-            ADD_FAILURE() << "not reached (line " << at.line() << "); the report:\n"
-                          << text << "the log:\n"
-                          << harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\log.cfg");
-            Shot(q.Run().Window(), "not-reached");
-        }
-        return Objects(text);
-    }
-    // The calculation's rows, its picture taken.
-    static std::map<std::string, Row> Calculation(Quotation& q, const std::string& shot,
-                                                  std::string* copied = nullptr)
-    {
-        HWND calc = q.OpenCalc();
-        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        if (!calc) return {};
-        const std::string text = q.Copy(Quotation::Sheet(calc, 0));
-        Shot(calc, shot);
-        harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", "Close"));
-        if (copied) *copied = text;
-        return Rows(text);
-    }
-    // The section chosen and its right end pulled a standard width at a time to the width.
-    static std::vector<Object> PullTo(Quotation& q, const Catalogue& catalogue,
-                                      std::vector<Object> all, size_t section, double width)
-    {
-        for (int tries = 0; tries < 6 && std::fabs(all[section].width - width) > 1e-6; ++tries) {
-            const Object s = all[section];
-            const bool wider = width > s.width;
-            double next = wider ? 1e9 : -1e9;
-            for (double w : catalogue.widths)
-                if (wider ? (w > s.width + 1e-6 && w < next) : (w < s.width - 1e-6 && w > next))
-                    next = w;
-            if (std::fabs(next) > 1e8) break;
-            const double ppm =
-                std::hypot(s.rightEnd.x - s.leftEnd.x, s.rightEnd.y - s.leftEnd.y) / s.width;
-            const POINT middle = OnScreen(q, {(s.leftEnd.x + s.rightEnd.x) / 2, s.leftEnd.y});
-            const POINT grip = OnScreen(q, {s.rightEnd.x - 4, s.rightEnd.y});
-            planner::ClickAt(middle);
-            planner::DragFromTo(grip,
-                                POINT {grip.x + LONG(std::lround((next - s.width) * ppm)), grip.y});
-            const double x = s.x, y = s.y;
-            all = WaitFor(q, [&](const std::vector<Object>& now) {
-                for (const Object& o : now)
-                    if (o.name == "Q5Shelf" && std::fabs(o.x - x) < 1e-6 &&
-                        std::fabs(o.y - y) < 1e-6)
-                        return std::fabs(o.width - next) < 1e-6;
-                return false;
-            });
-            harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
-            if (::testing::Test::HasFailure()) break;
-            for (size_t i = 0; i < all.size(); ++i)
-                if (all[i].name == "Q5Shelf" && std::fabs(all[i].x - x) < 1e-6 &&
-                    std::fabs(all[i].y - y) < 1e-6)
-                    section = i;
-        }
-        EXPECT_NEAR(all[section].width, width, 1e-6);
-        return all;
+        artifacts = kArtifacts;
+        fs::create_directories(kArtifacts);
     }
     // A wall-hung plan corner's switch handles sit in the notch of its L, the side away from
     // its middle: the point that many pixels beyond them on that side (inside when negative).
@@ -230,25 +81,6 @@ protected:
         const double n = std::max(std::hypot(ux, uy), 1.0);
         return POINT {LONG(std::lround(mx + pixels * ux / n)),
                       LONG(std::lround(my + pixels * uy / n))};
-    }
-    // An entry let go at the point of the canvas (pixels), as a section is; with a direction
-    // (pixels) the pointer comes from that side, as along a run towards its free end.
-    static void Drop(Quotation& q, const Page& page, const char* entry, POINT at,
-                     POINT from = {0, 0})
-    {
-        ASSERT_EQ(page.entries.count(entry), 1u) << page.name << " offers no " << entry;
-        if (from.x == 0 && from.y == 0)
-            return DropSection(q, page.entries.at(entry), OnScreen(q, at));
-        const double d = std::hypot(double(from.x), double(from.y));
-        const POINT p = OnScreen(q, at);
-        planner::ClickAt(page.entries.at(entry));
-        for (double away : {60.0, 20.0, 0.0})
-            planner::PointTo(int(std::lround(p.x + away * from.x / d)),
-                             int(std::lround(p.y + away * from.y / d)));
-        Sleep(300);
-        planner::ClickAt(p);
-        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
-        Sleep(300);
     }
 };
 

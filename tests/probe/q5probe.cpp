@@ -15,9 +15,12 @@
 //                  object (N its line) with the pixels of its snaps left, right, SwitchLeft and
 //                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live) and of
 //                  an elevation's height handles LeftHeightStretch and RightHeightStretch
-//                  (-1 -1 unless live), and 1 when it is chosen or marked (else 0); then a
-//                  line "field N NAME TEXT" per field of the information panel an object
-//                  shows (while a drag shows it), then a line
+//                  (-1 -1 unless live), 1 when it is chosen or marked (else 0), whether it is
+//                  open (a tray drawn out) and right-handed and the pixels from its back to its
+//                  front as the elevation draws its depth; then a line "field N NAME TEXT" per
+//                  field of the information panel an object shows (while a drag shows it); then
+//                  per upright line of an object that is live a line "vline N NAME X1 Y1 X2 Y2"
+//                  with its ends in the canvas's pixels; then a line
 //                  "wall X1 Y1 X2 Y2 PX1 PY1 PX2 PY2 QX1 QY1 QX2 QY2" per wall: the ends of one
 //                  side line in the model and in the canvas's pixels, then those of the other
 //                  side line in pixels. A file q5-show.txt of the user data folder naming a page
@@ -28,8 +31,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
@@ -37,8 +42,9 @@
 #include "kernel/basic/home.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
-#include "kernel/core/input/update.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -59,11 +65,14 @@ namespace {
 
 // The entries the series' pages offer, of every page, and the tests' cabinet.
 constexpr const char* kQ5Entries[] = {
-    "Q5Shelf",     "Q5Corner2",    "Q5Corner1",     "Q5ExpandingShelf", "Q5AntiGable", "WireShelf",
-    "TVShelf",     "WineShelf",    "DVDMediaShelf", "CDMediaShelf",     "GlassPlate",  "WallHolder",
-    "Vospet",      "Wheel",        "WheelA",        "WheelB",           "WheelC",      "WheelD",
-    "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
-    "SindorShelf", "ShoeRack",     "TieHolder",     "TestCabinet", "Arrangement", "Wall"};
+    "Q5Shelf",       "Q5Corner2",    "Q5Corner1",   "Q5ExpandingShelf",
+    "Q5AntiGable",   "WireShelf",    "TVShelf",     "WineShelf",
+    "DVDMediaShelf", "CDMediaShelf", "GlassPlate",  "WallHolder",
+    "Vospet",        "Wheel",        "WheelA",      "WheelB",
+    "WheelC",        "WheelD",       "WallSupport", "WallSupport2",
+    "SquareSupport", "Q5Desk",       "HangingDesk", "PvnDesk",
+    "SindorShelf",   "ShoeRack",     "TieHolder",   "GablePlast",
+    "TestCabinet",   "Arrangement",  "Wall"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
@@ -164,7 +173,19 @@ std::string DescribeQ5(View* view)
             more += " " + std::to_string(static_cast<int>(at.x)) + " " +
                     std::to_string(static_cast<int>(at.y));
         }
-        text += more + (IsMarked(obj) || FindSelectingWindow(obj) ? " 1" : " 0") + "\n";
+        more += (IsMarked(obj) || FindSelectingWindow(obj)) ? " 1" : " 0";
+        for (EnumSym flag : {&DravikProp::IsOpenDrawer, &DravikProp::IsOnRight})
+            more += GetPropOrNil(obj, flag) ? " 1" : " 0";
+        // Its depth as the elevation draws it: the pixels from its back to its front.
+        const double d = depth ? GetRealPropOrZero(obj, depth) : 0.0;
+        const PointValue back =
+            ModelToScreen(view, TransformObjPos(obj, DravikProjectPoint(0, 0, 0)));
+        const PointValue front =
+            ModelToScreen(view, TransformObjPos(obj, DravikProjectPoint(0, d, 0)));
+        char drawn[80];
+        std::snprintf(drawn, sizeof drawn, " %.2f %.2f", front.x - back.x, front.y - back.y);
+        more += drawn;
+        text += more + "\n";
     }
     // The information panel's fields, by name for a stable order.
     for (size_t i = 0; i < all.size(); ++i) {
@@ -180,6 +201,22 @@ std::string DescribeQ5(View* view)
         std::sort(fields.begin(), fields.end());
         for (const std::string& f : fields) text += f;
     }
+    for (size_t i = 0; i < all.size(); ++i)
+        for (const auto& [name, word] :
+             {std::pair<EnumSym, const char*> {&DravikZname::LeftVert, "LeftVert"},
+              {&DravikZname::LeftVert2, "LeftVert2"},
+              {&DravikZname::RightVert, "RightVert"},
+              {&DravikZname::RightVert2, "RightVert2"}}) {
+            const Attach* line = FindAttach(all[i], name);
+            if (!line || !IsAttachLine(line) || !IsAttachActive(line)) continue;
+            const LineValue at = GetAttachLineGlobal(line);
+            const PointValue a = ModelToScreen(view, at.p1), b = ModelToScreen(view, at.p2);
+            char row[200];
+            std::snprintf(row, sizeof row, "vline %zu %s %d %d %d %d\n", i, word,
+                          static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+                          static_cast<int>(b.y));
+            text += row;
+        }
     // The walls after them: their ends in the model and in the canvas's pixels.
     for (ViewEntry* e = view->objects->next; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;

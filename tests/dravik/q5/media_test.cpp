@@ -357,6 +357,37 @@ TEST_F(Q5Media, ATieHolderTakesItsHandFromThePointerAndIsRefusedByLine)
     EXPECT_EQ(Lines({holder, other}, bay), (std::map<std::string, double> {{"437.038.31", 2}}));
 }
 
+// Either hand draws the rod and pegs inside the holder's box as the projection draws it: 0.08
+// wide beside its upright, through the depth and down its height; the right hand at the bay's
+// width is the left one turned about the upright, as wide across.
+TEST_F(Q5Media, ATieHolderIsDrawnInsideItsBoxInEitherHand)
+{
+    const double w = 0.08, d = 0.38, h = 0.27, xa = 0.85;
+    const struct {
+        int32_t right;
+        double x0, x1;  // the model x the holder spans
+    } hands[] = {{0, 0.0105, 0.0105 + w}, {1, xa - 0.0105 - w, xa - 0.0105}};
+    double across[2] = {0, 0};
+    for (const auto& hand : hands) {
+        Snapper* holder = New("TieHolder");
+        PutProp(holder, &DravikProp::IsOnRight, hand.right);
+        PutRealProp(holder, &DravikProp::XAdjust, hand.right ? xa : 0.0);
+        Graph* graph =
+            hand.right ? MakeTieHolderRightGraph(holder) : MakeTieHolderLeftGraph(holder);
+        const RectValue box = GetGraphBounds(graph);
+        const double eps = 1e-6;
+        EXPECT_GE(box.x, hand.x0 - eps) << hand.right;
+        EXPECT_LE(box.x + box.width, hand.x1 + kOblique * d + eps) << hand.right;
+        EXPECT_GE(box.y, -h - eps) << hand.right;
+        EXPECT_LE(box.y + box.height, kOblique * d + eps) << hand.right;
+        // The rod's top is at the hanging point's height.
+        EXPECT_GE(box.y + box.height, -eps) << hand.right;
+        across[hand.right] = box.width;
+        DeleteGraph(graph);
+    }
+    EXPECT_NEAR(across[0], across[1], 1e-9);
+}
+
 TEST_F(Q5Media, AShoeRackFitsByTheSectionsWidthAndDepth)
 {
     struct Case {

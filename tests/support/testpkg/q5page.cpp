@@ -74,8 +74,8 @@ void InitTestCabinet()
 }
 
 // The series' classes no shipped page offers, then the tests' cabinet.
-constexpr const char* kEntries[] = {"Q5Desk",        "PvnDesk",      "HangingDesk", "WallSupport",
-                                    "WallSupport2",  "SquareSupport", kCabinet};
+constexpr const char* kEntries[] = {"Q5Desk",       "PvnDesk",       "HangingDesk", "WallSupport",
+                                    "WallSupport2", "SquareSupport", "GablePlast",  kCabinet};
 
 intptr_t InitPage(PkgObject*)
 {

@@ -72,14 +72,16 @@ rgb FrameRgb(const Snapper* obj)
         reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor)));
 }
 
-// A filled face of the rod at the offset, its corners given from the path's start.
+// A filled face of the rod at the offset, its corners given from the path's start: the path
+// starts at the first corner and its lines go to the others relative to it, closing the face.
 void RodFace(Graph* graph, Point3Value at, std::vector<DravikPoint3> corners, rgb fill)
 {
-    const DravikPoint3 start {at.x + corners[0].x, at.y + corners[0].y, at.z + corners[0].z};
+    const DravikPoint3 first = corners[0];
+    const DravikPoint3 start {at.x + first.x, at.y + first.y, at.z + first.z};
     std::vector<DravikPoint3> rest;
     for (size_t i = 1; i < corners.size(); ++i)
-        rest.push_back({at.x + corners[i].x, at.y + corners[i].y, at.z + corners[i].z});
-    rest.push_back(start);
+        rest.push_back({corners[i].x - first.x, corners[i].y - first.y, corners[i].z - first.z});
+    rest.push_back({0, 0, 0});
     DravikAddTracedPath(graph, start, rest.data(), static_cast<int32_t>(rest.size()), fill,
                         kDravikNoOutline);
 }

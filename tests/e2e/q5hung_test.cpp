@@ -1,0 +1,309 @@
+// The main series' hung accessories in the planner probe started with the shipped configuration
+// and the tests' page of the series (tests/support/testpkg/q5page.cpp offers the gable plastic,
+// which no shipped page does), at the dealers' level 20, one program start and the pages shown
+// as the toolbox menu shows them (tests/probe/q5probe.cpp). A section from the Shelves page
+// pulled out to 1.04 refuses the Sindor page's shoe rack and, pushed back to 0.85, takes one as
+// wide; on it a DVD tray opens and closes on a double click, drawn out by 0.7 of its depth;
+// two tie holders from the Sindor page, each brought across the left upright, take the hand of
+// the side they are let go on; thirteen gable plastics on the uprights are listed as two packs.
+// A save and a new start keep the rack, the tray open, the hands and the list. Pictures go to
+// artifacts/q5hung.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/q5plan.h"
+
+using namespace mainwin;
+using namespace quotation;
+using namespace q5e2e;
+using namespace q5plan;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/q5hung");
+constexpr double kTrayDepth = 0.383, kTravel = 0.7;
+// A gable plastic's height on its line with the thickness below it, in metres.
+constexpr double kPanelPitch = 0.175 + 0.007;
+constexpr int kPanels = 13;
+
+class Q5HungE2E : public Planning {
+protected:
+    void SetUp() override
+    {
+        artifacts = kArtifacts;
+        fs::create_directories(kArtifacts);
+    }
+    // The one section's elevation, -1 unless there is exactly one section with one.
+    static int OnlyElevation(const std::vector<Object>& all)
+    {
+        const std::vector<int> s = Named(all, "Q5Shelf");
+        return s.size() == 1 ? Elevation(all, s[0]) : -1;
+    }
+    static const Upright* Line(const Object& elevation, const std::string& name)
+    {
+        for (const Upright& u : elevation.uprights)
+            if (u.name == name) return &u;
+        return nullptr;
+    }
+    // Those of the class hung on the one section.
+    static std::vector<int> HungOnSection(const std::vector<Object>& all, const std::string& name)
+    {
+        std::vector<int> out;
+        const std::vector<int> s = Named(all, "Q5Shelf");
+        for (int i : Named(all, name))
+            if (s.size() == 1 && all[size_t(i)].on == s[0]) out.push_back(i);
+        return out;
+    }
+    // A double click on the point until the tray's state is the one wanted: a loaded machine may
+    // take the two clicks as two single ones.
+    static std::vector<Object> DoubleClickUntil(Quotation& q, POINT at, bool open)
+    {
+        auto reached = [open](const std::vector<Object>& a) {
+            const std::vector<int> t = HungOnSection(a, "DVDMediaShelf");
+            return t.size() == 1 && a[size_t(t[0])].open == open;
+        };
+        const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            planner::PointTo(at.x, at.y);
+            harness::MouseClickAt(at.x, at.y);
+            harness::MouseClickAt(at.x, at.y);
+            if (WaitUntil([&] { return reached(Objects(harness::ReadTextFile(path))); }, 5000))
+                break;
+        }
+        return WaitFor(q, reached);
+    }
+};
+
+TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeInPacksAllKept)
+{
+    const std::string config = WithTestsPage(ShippedConfig());
+    Quotation q({"q5", "report", "level20"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    q.Run().Focus();
+
+    // One section in the upper middle, pulled out to 1.04.
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.3, 0.2));
+    std::vector<Object> all =
+        WaitFor(q, [](const std::vector<Object>& a) { return OnlyElevation(a) >= 0; });
+    ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 1.04);
+    ASSERT_GE(OnlyElevation(all), 0);
+    const auto at = [](const std::vector<Object>& a, double across, double down) {
+        const RECT e = a[size_t(OnlyElevation(a))].box;
+        return POINT {LONG(e.left + (e.right - e.left) * across),
+                      LONG(e.top + (e.bottom - e.top) * down)};
+    };
+
+    // A shoe rack from the Sindor page is refused by the 1.04 section; pushed back to 0.85 the
+    // section takes one, as wide as itself.
+    Page sindor = Show(q, "DravikQ5Sindor");
+    Drop(q, sindor, "ShoeRack", at(all, 0.5, 0.55));
+    Shot(q.Run().Canvas(), "shoerack-refused-104");
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85);
+    ASSERT_FALSE(HasFailure()) << "a rack taken by the 1.04 section would hold it at its width";
+    Drop(q, sindor, "ShoeRack", at(all, 0.5, 0.55));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        return HungOnSection(a, "ShoeRack").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure());
+    // The refused one is not left anywhere in the drawing.
+    ASSERT_EQ(Named(all, "ShoeRack").size(), 1u);
+    EXPECT_NEAR(all[size_t(Named(all, "ShoeRack")[0])].width, 0.85, 1e-6);
+    Shot(q.Run().Canvas(), "shoerack-taken-85");
+    const Page shelvesAgain = Show(q, "DravikQ5Shelves");
+    // The view zoomed in round the elevation, from the empty space above its left.
+    {
+        const RECT e = all[size_t(OnlyElevation(all))].box;
+        const LONG margin = (e.bottom - e.top) / 8;
+        const LONG height = e.bottom - e.top;
+        ZoomTo(OnScreen(q, {e.left - margin, e.top - margin}),
+               OnScreen(q, {e.right + margin, e.bottom + margin}));
+        all = WaitFor(q, [height](const std::vector<Object>& a) {
+            const int n = OnlyElevation(a);
+            return n >= 0 && a[size_t(n)].box.bottom - a[size_t(n)].box.top > 2 * height;
+        });
+        ASSERT_FALSE(HasFailure());
+    }
+
+    // The DVD tray low in the section; closed, it is drawn over the section's depth.
+    Drop(q, shelvesAgain, "DVDMediaShelf", at(all, 0.5, 0.85));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        return HungOnSection(a, "DVDMediaShelf").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure());
+    const Object closed = all[size_t(HungOnSection(all, "DVDMediaShelf")[0])];
+    EXPECT_FALSE(closed.open);
+    EXPECT_NEAR(closed.width, 0.85, 1e-6);
+    Shot(q.Run().Canvas(), "tray-closed");
+    // The view's pixels to a metre, along the tray's width.
+    const double ppm =
+        std::hypot(closed.rightEnd.x - closed.leftEnd.x, closed.rightEnd.y - closed.leftEnd.y) /
+        closed.width;
+    // Its depth as the elevation draws it, back to front.
+    const double depthX = std::fabs(closed.drawnDepthX), depthY = std::fabs(closed.drawnDepthY);
+    ASSERT_GT(std::hypot(depthX, depthY), 5) << "the tray's depth does not show";
+
+    // A double click on it draws it out by 0.7 of its depth; another pushes it back. Each on
+    // the middle of the tray as it is drawn.
+    const auto middle = [&](const Object& t) {
+        return OnScreen(q, {(t.box.left + t.box.right) / 2, (t.box.top + t.box.bottom) / 2});
+    };
+    all = DoubleClickUntil(q, middle(closed), true);
+    ASSERT_FALSE(HasFailure());
+    const Object open = all[size_t(HungOnSection(all, "DVDMediaShelf")[0])];
+    Shot(q.Run().Canvas(), "tray-open");
+    // Drawn out by 0.7 of its depth: its picture grows by that much of the drawn depth.
+    EXPECT_NEAR((open.box.right - open.box.left) - (closed.box.right - closed.box.left),
+                kTravel * depthX, 2)
+        << "closed " << closed.box.left << ".." << closed.box.right << ", open " << open.box.left
+        << ".." << open.box.right << ", depth across " << depthX;
+    EXPECT_NEAR((open.box.bottom - open.box.top) - (closed.box.bottom - closed.box.top),
+                kTravel * depthY, 2)
+        << "closed " << closed.box.top << ".." << closed.box.bottom << ", open " << open.box.top
+        << ".." << open.box.bottom << ", depth down " << depthY;
+    EXPECT_EQ(open.leftEnd.x, closed.leftEnd.x);
+    EXPECT_NEAR(open.width, closed.width, 1e-9);
+    EXPECT_NEAR(open.depth, kTrayDepth, 1e-6);
+    all = DoubleClickUntil(q, middle(open), false);
+    ASSERT_FALSE(HasFailure());
+    const Object back = all[size_t(HungOnSection(all, "DVDMediaShelf")[0])];
+    Shot(q.Run().Canvas(), "tray-closed-again");
+    EXPECT_EQ(back.box.left, closed.box.left);
+    EXPECT_EQ(back.box.right, closed.box.right);
+    EXPECT_EQ(back.box.top, closed.box.top);
+    EXPECT_EQ(back.box.bottom, closed.box.bottom);
+    // Open again for the save.
+    all = DoubleClickUntil(q, middle(back), true);
+    ASSERT_FALSE(HasFailure());
+    // Nothing chosen for what follows.
+    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+
+    // Two tie holders high on the left upright, each brought across it: let go left of it the
+    // holder is left-handed, let go well right of it (more than a holder's width) right-handed.
+    sindor = Show(q, "DravikQ5Sindor");
+    const Upright* upright = Line(all[size_t(OnlyElevation(all))], "LeftVert");
+    ASSERT_NE(upright, nullptr) << "no live left upright line";
+    const Upright left = *upright;
+    const LONG lineX = std::min(left.a.x, left.b.x);
+    const LONG high = std::min(left.a.y, left.b.y) + std::abs(left.b.y - left.a.y) / 4;
+    const LONG past = LONG(std::lround(0.08 * ppm)) + 12;
+    struct Side {
+        const char* name;
+        LONG x;
+        POINT from;  // the side the pointer comes from
+        bool onRight;
+    };
+    const Side sides[] = {{"left-handed", lineX - 6, {1, 0}, false},
+                          {"right-handed", lineX + past, {-1, 0}, true}};
+    size_t holders = 0;
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        Drop(q, sindor, "TieHolder", {side.x, high + LONG(holders) * 3}, {side.from.x * 60, 0});
+        ++holders;
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            return HungOnSection(a, "TieHolder").size() == holders;
+        });
+        ASSERT_FALSE(HasFailure());
+        int hands = 0;
+        for (int i : HungOnSection(all, "TieHolder"))
+            hands += all[size_t(i)].onRight == side.onRight;
+        EXPECT_GE(hands, 1) << "no " << side.name << " holder";
+        Shot(q.Run().Canvas(), std::string("tieholder-") + side.name);
+    }
+    {
+        // Each drawn beside its upright within the section's height: the left hand at the left
+        // upright, the right hand at the section's far upright, clear of the other.
+        const std::vector<int> h = HungOnSection(all, "TieHolder");
+        ASSERT_EQ(h.size(), 2u);
+        ASSERT_NE(all[size_t(h[0])].onRight, all[size_t(h[1])].onRight);
+        const Object& lh = all[size_t(all[size_t(h[0])].onRight ? h[1] : h[0])];
+        const Object& rh = all[size_t(all[size_t(h[0])].onRight ? h[0] : h[1])];
+        const RECT e = all[size_t(OnlyElevation(all))].box;
+        // A holder is 0.08 wide and the section's depth deep: less than half the picture across.
+        for (const Object* o : {&lh, &rh}) {
+            EXPECT_LT(o->box.right - o->box.left, (e.right - e.left) / 2) << o->onRight;
+            EXPECT_GE(o->box.top, e.top - 2) << o->onRight;
+            EXPECT_LE(o->box.bottom, e.bottom + 2) << o->onRight;
+        }
+        EXPECT_LT(lh.box.right, (e.left + e.right) / 2);
+        EXPECT_GT(rh.box.left, (e.left + e.right) / 2);
+    }
+
+    // Thirteen gable plastics from the tests' page down the left and the right upright, each let
+    // go a panel's height below the one before.
+    const Page tests = Show(q, "DravikQ5Tests");
+    Shot(q.Run().Window(), "tests-page");
+    const Object elevation = all[size_t(OnlyElevation(all))];
+    const Upright* right = Line(elevation, "RightVert");
+    ASSERT_NE(right, nullptr) << "no live right upright line";
+    const double pitch = kPanelPitch * ppm;
+    for (int n = 0; n < kPanels; ++n) {
+        SCOPED_TRACE(n);
+        const Upright& u = n < 7 ? left : *right;
+        const int k = n < 7 ? n : n - 7;
+        const LONG top = std::min(u.a.y, u.b.y);
+        const LONG bottom = std::max(u.a.y, u.b.y);
+        const LONG y = top + LONG(std::lround(pitch * (k + 0.5)));
+        ASSERT_LT(y, bottom) << "the upright is too short for the panels";
+        Drop(q, tests, "GablePlast", {(u.a.x + u.b.x) / 2, y});
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            return HungOnSection(a, "GablePlast").size() == size_t(n + 1);
+        });
+        ASSERT_FALSE(HasFailure());
+    }
+    Shot(q.Run().Canvas(), "gableplastics");
+    ASSERT_EQ(Named(all, "GablePlast").size(), size_t(kPanels));
+
+    // The list: one tray, one rack, two holders and the panels as two packs of twelve.
+    const std::map<std::string, int> wanted = {{"Q5 DVDMediaShelfW85", 1},
+                                               {"Sindor ShoeRackW85", 1},
+                                               {"Sindor TieHolder", 2},
+                                               {"Q5 GablePlastMilkGlass", 2}};
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "calculation", &copied);
+    for (const auto& [key, amount] : wanted) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << key << " " << article << " in\n" << copied;
+        EXPECT_EQ(rows.at(article).amount, amount) << key << "\n" << copied;
+        ASSERT_EQ(catalogue.price.count(article), 1u) << article;
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article)) << key;
+        EXPECT_NEAR(rows.at(article).total, amount * catalogue.price.at(article), 0.005) << key;
+    }
+
+    // Saved and started again with the drawing: the tray open, the holders' hands, the panels
+    // and the same list.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-hung.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5-hung-reopened.zr");
+    Quotation again({"q5", "report", "level20"}, kept.Path(), config);
+    ASSERT_TRUE(again.Run().Ready());
+    const std::vector<Object> reopened = WaitFor(again, [](const std::vector<Object>& a) {
+        return HungOnSection(a, "DVDMediaShelf").size() == 1 &&
+               HungOnSection(a, "ShoeRack").size() == 1 &&
+               HungOnSection(a, "TieHolder").size() == 2 &&
+               HungOnSection(a, "GablePlast").size() == size_t(kPanels);
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(reopened[size_t(HungOnSection(reopened, "DVDMediaShelf")[0])].open);
+    EXPECT_NEAR(reopened[size_t(HungOnSection(reopened, "ShoeRack")[0])].width, 0.85, 1e-6);
+    const std::vector<int> h = HungOnSection(reopened, "TieHolder");
+    EXPECT_NE(reopened[size_t(h[0])].onRight, reopened[size_t(h[1])].onRight);
+    Shot(again.Run().Canvas(), "reopened");
+    EXPECT_EQ(Listed(Calculation(again, "calculation-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+}  // namespace
