@@ -112,6 +112,8 @@ ZrWidget gMeasuredPage = nullptr;
 std::vector<Box>* gBoxes = new std::vector<Box>;
 std::map<std::string, int>* gBoxOf = new std::map<std::string, int>;
 std::map<std::string, ZrWidget>* gKeepers = new std::map<std::string, ZrWidget>;
+// The height of a drop-down list box by the height its script gives, asked once per build.
+std::map<int, int>* gListHeights = new std::map<int, int>;
 
 // A widget of the layout: a window, or a box while a page is measured.
 struct G {
@@ -207,7 +209,10 @@ G Measure(const char* name, G parent, Kind kind)
         break;
     }
     case Kind::Drop: {
-        h = ZrMeasureDropDownListBoxHeight(gMeasuredPage, GetRSInt("h"));
+        auto known = gListHeights->find(h);
+        if (known == gListHeights->end())
+            known = gListHeights->emplace(h, ZrMeasureDropDownListBoxHeight(gMeasuredPage, h)).first;
+        h = known->second;
         G g = AddBox(name, parent, w, h);
         BoxOf(g)->labels = ChoiceLabels();
         return g;
@@ -942,6 +947,7 @@ void BuildRenderSetupDialog()
     gPageOf->clear();
     gBuilt->clear();
     gKeepers->clear();
+    gListHeights->clear();
     const int32_t previous = GetResCompile();
     PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenRenderSetup);

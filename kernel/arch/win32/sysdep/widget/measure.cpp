@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/win32draw.h"
@@ -184,13 +183,9 @@ int ZrMeasureDropDownListBoxWidth(const char* const* labels, int count, int mini
 
 int ZrMeasureDropDownListBoxHeight(ZrWidget parent, int height)
 {
-    static std::map<int, int>* known = new std::map<int, int>;
-    auto it = known->find(height);
-    if (it != known->end()) return it->second;
     ZrWidget probe = parent ? ZrCreateDropDownListBox(parent, 0, 0, 100, height, nullptr) : nullptr;
     if (!probe) return 0;
     const int measured = ZrGetWidgetHeight(probe);
     DestroyWindow(ToHwnd(probe));
-    (*known)[height] = measured;
     return measured;
 }

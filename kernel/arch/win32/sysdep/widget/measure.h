@@ -19,6 +19,6 @@ void ZrMeasureSlider(const char* label, int minimum, int maximum, int length, in
                      int showValue, int showRange, int* width, int* height);
 // The width a drop-down list box sizes itself to for these labels.
 int ZrMeasureDropDownListBoxWidth(const char* const* labels, int count, int minimumWidth);
-// The height of a drop-down list box made with this height on the parent: asked once of a list
-// box made and destroyed again, then kept.
+// The height of a drop-down list box made with this height on the parent, asked of one made and
+// destroyed again (the system decides it from the font in force).
 int ZrMeasureDropDownListBoxHeight(ZrWidget parent, int height);
