@@ -2,16 +2,16 @@
 // packages and the lads.dll beside the benchmark: the scene gathered from 10,000 box solids; a
 // furnished room (boxes as shelving and tables, a cylinder, a camera): the camera preview opened
 // to its first frame, the camera orbiting in 36 steps of 10 degrees with the preview following,
-// one handle drag step of the camera; the render setup dialog opened the first time and again,
-// its tabs switched, a thumbnail rendered and one camera-height slider step with the preview
-// following; a hidden-line render of the room for a picture of 800 x 600, as the render run makes
-// it; the room with 500 spotlights: their lights and render-area tests in gathering, the
-// Spotlight dialog's Apply to "All" of them, and the automatic photograph's own work without its
-// render; a hidden-line capture of 500,000 segments pasted into the plan, its thinned redraw, its
-// print picture swapped in and back, and the drawing holding it saved and opened again; the
-// furnished room exported as VRML; imported models in the plan: the outline and first redraw of a model of
-// 1,000,000 facets, and a redraw of ten imports of one model of 100,000 facets. Prints one line
-// per measurement with its target.
+// one handle drag step of the camera; the render setup dialog opened the first time and again, each
+// page behind the first shown the first time (it is built then), its tabs switched, a thumbnail
+// rendered and one camera-height slider step with the preview following; a hidden-line render of
+// the room for a picture of 800 x 600, as the render run makes it; the room with 500 spotlights:
+// their lights and render-area tests in gathering, the Spotlight dialog's Apply to "All" of them,
+// and the automatic photograph's own work without its render; a hidden-line capture of 500,000
+// segments pasted into the plan, its thinned redraw, its print picture swapped in and back, and the
+// drawing holding it saved and opened again; the furnished room exported as VRML; imported models
+// in the plan: the outline and first redraw of a model of 1,000,000 facets, and a redraw of ten
+// imports of one model of 100,000 facets. Prints one line per measurement with its target.
 #include <windows.h>
 
 #include <algorithm>
@@ -222,6 +222,14 @@ void RenderSetupDialog()
     });
     bench::Report("camera3d:   opened again", reopen, 50, 72);
     static const char* const pages[] = {"EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab", "CameraTab"};
+    // Each page behind the first is built when it is first shown: the slowest of those showings.
+    double firstShown = 0;
+    for (int i = 0; i < 4; i++) {
+        const auto shown = bench::Clock::now();
+        ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i]);
+        firstShown = std::max(firstShown, bench::Ms(shown));
+    }
+    bench::Report("camera3d:   a page shown the first time (built then), the slowest", firstShown, 30, 72);
     const double tab = bench::Median(25, [](int i) { ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i % 5]); });
     bench::Report("camera3d:   a tab switch", tab, 30, 72);
     ZrSelectDropDownListBoxStr2(RenderSetupWidget("PaperSizeDropDown"), "ThumbNail");

@@ -23,6 +23,13 @@ const char* Chosen(const char* list);
 extern int32_t gFilling;
 // The movie file was confirmed by the file dialog (it asked before replacing).
 extern int32_t gMovieReplaceConfirmed;
+// Set while a page just built is filled: only its widgets take the settings, the thumbnail stays.
+extern const char* gFillPage;
+// 1 when the page's widgets exist: the page shown first is built with the dialog, each other one
+// when it is first shown. The settings stand for the widgets of a page not yet built.
+bool Built(const char* page);
+// The widget as the fill reaches it: none outside the page being filled.
+ZrWidget FW(const char* name);
 
 // The handlers the frame's widgets are built with (tabs.cpp).
 void CameraHeightAccepted(ZrWidget field, const void*);

@@ -7,13 +7,19 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/measure.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
@@ -24,6 +30,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/input/update.h"
@@ -49,6 +56,7 @@ namespace rsetup {
 
 int32_t gFilling = 0;
 int32_t gMovieReplaceConfirmed = 0;
+const char* gFillPage = nullptr;
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 const char* Rs(const char* key) { return GetRs(kRsPkg, key); }
@@ -79,90 +87,265 @@ namespace {
 
 bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
+// ---- Pages built when first shown ----
+
+// The pages in their order on the tab control.
+constexpr const char* kPages[] = {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"};
+
+// The page each widget was built on ("" for the frame and the render area), the pages whose
+// widgets exist, and the page being built.
+std::map<std::string, std::string>* gPageOf = new std::map<std::string, std::string>;
+std::set<std::string>* gBuilt = new std::set<std::string>;
+std::string gBuilding;
+
+// A page not yet built is laid out as rectangles: the sizes its widgets' creators would give
+// them, placed by the page's own layout. One window on the page holds the extent found, so that
+// the tab control and the dialog take the size they have with every page built.
+struct Box {
+    std::string name;
+    int parent;  // a box, or -1 for the page
+    double x, y, w, h;
+    std::vector<std::string> labels;  // a drop-down list's items
+};
+bool gMeasuring = false;
+ZrWidget gMeasuredPage = nullptr;
+std::vector<Box>* gBoxes = new std::vector<Box>;
+std::map<std::string, int>* gBoxOf = new std::map<std::string, int>;
+std::map<std::string, ZrWidget>* gKeepers = new std::map<std::string, ZrWidget>;
+// The height of a drop-down list box by the height its script gives, asked once per build.
+std::map<int, int>* gListHeights = new std::map<int, int>;
+
+// A widget of the layout: a window, or a box while a page is measured.
+struct G {
+    G() = default;
+    G(ZrWidget widget, int b = -1) : w(widget), box(b) { }
+    ZrWidget w = nullptr;
+    int box = -1;
+};
+Box* BoxOf(G g) { return g.box >= 0 ? &(*gBoxes)[g.box] : nullptr; }
+
+G L(const char* name)
+{
+    if (gMeasuring) {
+        auto it = gBoxOf->find(name);
+        if (it != gBoxOf->end()) return {nullptr, it->second};
+    }
+    return {W(name), -1};
+}
+
 void Put(const char* name, ZrWidget widget)
 {
     PutRSWidget(name, widget);
     ZrPutWidget(kPkg, kPopup, name, widget);
+    (*gPageOf)[name] = gBuilding;
 }
 
 // ---- Building ----
 
-ZrWidget Control(const char* name, ZrWidget parent)
+// The items of the widget's choices, as its script gives them.
+std::vector<std::string> ChoiceLabels()
 {
-    ResetRSWidgetProps();
-    ZrWidget w = CreateRSControl(kPkg, kPopup, name, parent, nullptr, nullptr);
-    Put(name, w);
-    return w;
-}
-ZrWidget Container(const char* name, ZrWidget parent)
-{
-    ResetRSWidgetProps();
-    ZrWidget w = CreateRSContainer(kPkg, kPopup, name, parent, nullptr);
-    Put(name, w);
-    return w;
-}
-void Message(const char* name, ZrWidget parent)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSMessage(kPkg, kPopup, name, parent));
-}
-void Num(const char* name, ZrWidget parent, ZrTextFieldCB accept, ZrTextFieldCB change)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSNumField(kPkg, kPopup, name, parent, accept, change, nullptr));
-}
-void Dist(const char* name, ZrWidget parent, ZrTextFieldCB accept)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSDistField(kPkg, kPopup, name, parent, accept, nullptr, nullptr));
-}
-void Text(const char* name, ZrWidget parent, ZrTextFieldCB accept)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSTxtField(kPkg, kPopup, name, parent, accept, nullptr, nullptr));
-}
-// A field with an empty label: the empty message NoneLabel in front of it.
-void NoneLabel(ZrWidget parent)
-{
-    ResetRSWidgetProps();
-    Put("NoneLabel", CreateRSMessage(kPkg, kPopup, "NoneLabel", parent));
-}
-void Check(const char* name, ZrWidget parent, ZrCheckBoxSelectCB change)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSCheckBox(kPkg, kPopup, name, parent, change));
-}
-void Drop(const char* name, ZrWidget parent, ZrComboBoxSelectCB select)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSDropDownListBox(kPkg, kPopup, name, parent, select));
-}
-void Slider(const char* name, ZrWidget parent, ZrSliderCB drag, ZrSliderCB change)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSSlider(kPkg, kPopup, name, parent, drag, change));
-}
-void Button(const char* name, ZrWidget parent, ZrButtonCB press)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSButton(kPkg, kPopup, name, parent, press));
-}
-void Canvas(const char* name, ZrWidget parent, ZrRenderContextMenuFn menu)
-{
-    ResetRSWidgetProps();
-    Put(name, CreateRSRenderCanvas(kPkg, kPopup, name, parent, nullptr, nullptr, menu));
-}
-ZrWidget Page(ZrWidget tabs, const char* name, const char* labelKey)
-{
-    ZrWidget page = Control(name, ZrGetTabControl(tabs));
-    ZrAppendTabControl(tabs, page, Rs(labelKey), name);
-    return page;
+    std::vector<std::string> labels;
+    pseq* list = GetRSList("choices");
+    if (!list) return labels;
+    for (int i = list->first; i <= list->last; ++i) {
+        const ForthValue& v = *static_cast<ForthValue*>(list->cells[i]);
+        const ForthValue* label = v.kind == kForthPair ? &reinterpret_cast<ForthPair*>(v.value)->first : &v;
+        if (label->kind == kForthString) labels.push_back(reinterpret_cast<const char*>(label->value));
+    }
+    return labels;
 }
 
-void BuildCameraTab(ZrWidget tabs)
+std::vector<const char*> Texts(const std::vector<std::string>& labels)
 {
-    ZrWidget page = Page(tabs, "CameraTab", "Camera");
-    ZrWidget box = Container("CameraContainer", page);
+    std::vector<const char*> texts;
+    for (const std::string& l : labels) texts.push_back(l.c_str());
+    return texts;
+}
+
+const char* RsLabel()
+{
+    const char* label = GetRSStr("label");
+    return label ? label : "";
+}
+
+// A box for the widget of the script just read, at its place and of the size given.
+G AddBox(const char* name, G parent, int w, int h)
+{
+    Box box {name, parent.box, double(GetRSInt("x")), double(GetRSInt("y")), double(w), double(h), {}};
+    gBoxes->push_back(box);
+    const int index = static_cast<int>(gBoxes->size()) - 1;
+    (*gBoxOf)[name] = index;
+    return {nullptr, index};
+}
+
+// While a page is measured: the widget's script read, and its box with the size its creator gives.
+enum class Kind { Control, Container, Message, Field, MultiLine, Check, Drop, Slider, Button, Canvas };
+G Measure(const char* name, G parent, Kind kind)
+{
+    ResetRSWidgetProps();
+    EvalRSScript(kPkg, kPopup, name);
+    int w = GetRSInt("w"), h = GetRSInt("h");
+    const int length = FieldLengthFor(GetRSInt("w"), GetRSInt("text-length"));
+    switch (kind) {
+    case Kind::Control:
+    case Kind::Container:
+    case Kind::Canvas:
+        break;
+    case Kind::Message:
+        ZrMeasureFittedMessage(RsLabel(), &w, &h);
+        break;
+    case Kind::Field:
+        ZrMeasureTextField(length, 1, &w, &h);
+        break;
+    case Kind::MultiLine:
+        ZrMeasureTextField(length, -GetRSInt("h"), &w, &h);
+        break;
+    case Kind::Check: {
+        const std::vector<std::string> labels = ChoiceLabels();
+        const std::vector<const char*> texts = Texts(labels);
+        ZrMeasureCheckBoxGroup(RsLabel(), GetRSFlag("exclusive"), GetRSFlag("vertical"), GetRSFlag("above"),
+                               texts.data(), static_cast<int>(texts.size()), &w, &h);
+        break;
+    }
+    case Kind::Drop: {
+        auto known = gListHeights->find(h);
+        if (known == gListHeights->end())
+            known = gListHeights->emplace(h, ZrMeasureDropDownListBoxHeight(gMeasuredPage, h)).first;
+        h = known->second;
+        G g = AddBox(name, parent, w, h);
+        BoxOf(g)->labels = ChoiceLabels();
+        return g;
+    }
+    case Kind::Slider:
+        ZrMeasureSlider(RsLabel(), GetRSInt("slider-min"), GetRSInt("slider-max"), GetRSInt("w"),
+                        GetRSFlag("vertical"), GetRSFlag("show-value"), GetRSFlag("show-max-min"), &w, &h);
+        break;
+    case Kind::Button:
+        ZrMeasureButton(RsLabel(), &w, &h);
+        break;
+    }
+    return AddBox(name, parent, w, h);
+}
+
+G Control(const char* name, G parent)
+{
+    if (gMeasuring) return Measure(name, parent, Kind::Control);
+    ResetRSWidgetProps();
+    ZrWidget w = CreateRSControl(kPkg, kPopup, name, parent.w, nullptr, nullptr);
+    Put(name, w);
+    return {w};
+}
+G Container(const char* name, G parent)
+{
+    if (gMeasuring) return Measure(name, parent, Kind::Container);
+    ResetRSWidgetProps();
+    ZrWidget w = CreateRSContainer(kPkg, kPopup, name, parent.w, nullptr);
+    Put(name, w);
+    return {w};
+}
+void Message(const char* name, G parent)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Message);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSMessage(kPkg, kPopup, name, parent.w));
+}
+void Num(const char* name, G parent, ZrTextFieldCB accept, ZrTextFieldCB change)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Field);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSNumField(kPkg, kPopup, name, parent.w, accept, change, nullptr));
+}
+void Dist(const char* name, G parent, ZrTextFieldCB accept)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Field);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSDistField(kPkg, kPopup, name, parent.w, accept, nullptr, nullptr));
+}
+void Text(const char* name, G parent, ZrTextFieldCB accept)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Field);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSTxtField(kPkg, kPopup, name, parent.w, accept, nullptr, nullptr));
+}
+void MultiLine(const char* name, G parent)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::MultiLine);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSMultiLineTxtField(kPkg, kPopup, name, parent.w, 0, 0, nullptr, nullptr, nullptr));
+}
+// A field with an empty label: the empty message NoneLabel in front of it.
+void NoneLabel(G parent) { Message("NoneLabel", parent); }
+void Check(const char* name, G parent, ZrCheckBoxSelectCB change)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Check);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSCheckBox(kPkg, kPopup, name, parent.w, change));
+}
+void Drop(const char* name, G parent, ZrComboBoxSelectCB select)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Drop);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSDropDownListBox(kPkg, kPopup, name, parent.w, select));
+}
+void Slider(const char* name, G parent, ZrSliderCB drag, ZrSliderCB change)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Slider);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSSlider(kPkg, kPopup, name, parent.w, drag, change));
+}
+void Button(const char* name, G parent, ZrButtonCB press)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Button);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSButton(kPkg, kPopup, name, parent.w, press));
+}
+void Canvas(const char* name, G parent, ZrRenderContextMenuFn menu)
+{
+    if (gMeasuring) {
+        Measure(name, parent, Kind::Canvas);
+        return;
+    }
+    ResetRSWidgetProps();
+    Put(name, CreateRSRenderCanvas(kPkg, kPopup, name, parent.w, nullptr, nullptr, menu));
+}
+void Page(ZrWidget tabs, const char* name, const char* labelKey)
+{
+    gBuilding = name;
+    ZrWidget page = Control(name, {ZrGetTabControl(tabs)}).w;
+    ZrAppendTabControl(tabs, page, Rs(labelKey), name);
+}
+
+void CameraWidgets(G page)
+{
+    G box = Container("CameraContainer", page);
     Message("CameraHeightMSG", box);
     Message("TargetHeightMSG", box);
     Dist("CameraHeightDF", box, &CameraHeightAccepted);
@@ -174,10 +357,9 @@ void BuildCameraTab(ZrWidget tabs)
     Button("AdvancedCameraBTN", page, &PressAdvancedCamera);
 }
 
-void BuildEnvironmentTab(ZrWidget tabs)
+void EnvironmentWidgets(G page)
 {
-    ZrWidget page = Page(tabs, "EnvironmentTab", "Environment");
-    ZrWidget box = Container("CeilingAndFloorContainer", page);
+    G box = Container("CeilingAndFloorContainer", page);
     Check("RoofCheckBox", box, &FloorRoofChanged);
     Message("RoofHeightMSG", box);
     Drop("RoofHeightDropDown", box, &RoofHeightChosen);
@@ -187,7 +369,7 @@ void BuildEnvironmentTab(ZrWidget tabs)
     Message("BoundMSG", box);
     Drop("BoundDropDown", box, &BoundChosen);
     Button("ColorButton", box, &EditEnvironmentSurfaces);
-    ZrWidget bg = Container("BackgroundContainer", page);
+    G bg = Container("BackgroundContainer", page);
     Drop("BGroundTypeDropDown", bg, &BackgroundKindChosen);
     for (const char* name : {"BgRedNF", "BgGreenNF", "BgBlueNF"}) Num(name, bg, &BgRGBEdited, &BgRGBEdited);
     for (const char* name : {"BgRedMsg", "BgGreenMsg", "BgBlueMsg"}) Message(name, bg);
@@ -200,10 +382,9 @@ void BuildEnvironmentTab(ZrWidget tabs)
     Button("AdvancedEnvButton", page, &PressAdvancedEnvironment);
 }
 
-void BuildLightTab(ZrWidget tabs)
+void LightWidgets(G page)
 {
-    ZrWidget page = Page(tabs, "LightTab", "Light");
-    ZrWidget box = Container("LightContainer", page);
+    G box = Container("LightContainer", page);
     Message("ColorMsg", box);
     Drop("AmbientColorDropDown", box, &AmbientColorChosen);
     Button("BrowseRGBButton", box, &PickAmbientRGB);
@@ -211,14 +392,13 @@ void BuildLightTab(ZrWidget tabs)
     for (const char* name : {"RedMsg", "GreenMsg", "BlueMsg"}) Message(name, box);
     Message("BrightnessMsg", box);
     Slider("BrightnessSlider", box, nullptr, nullptr);
-    ZrWidget help = Container("HelpLightContainer", page);
+    G help = Container("HelpLightContainer", page);
     Check("HelpLightCheckBox", help, &HelpLightsChanged);
 }
 
-void BuildImageTab(ZrWidget tabs)
+void ImageWidgets(G page)
 {
-    ZrWidget page = Page(tabs, "ImageTab", "ImageLabel");
-    ZrWidget box = Container("ImageTargetContainer", page);
+    G box = Container("ImageTargetContainer", page);
     Check("PaperOrientationCheckBox", box, &OrientationChanged);
     Message("ImageSizeMSG", box);
     Drop("PaperSizeDropDown", box, &PaperSizeChosen);
@@ -229,7 +409,7 @@ void BuildImageTab(ZrWidget tabs)
     Message("ResolutionMSG", box);
     Drop("ResolutionDropDown", box, &ResolutionChosen);
     Message("FileSizeMSG", box);
-    ZrWidget view = Container("ImageViewContainer", page);
+    G view = Container("ImageViewContainer", page);
     Message("ImageViewMSG", view);
     Drop("ImageViewDropDown", view, &ImageViewChosen);
     Num("ImageViewCustomWidthNF", view, nullptr, &ViewWidthChanged);
@@ -240,28 +420,44 @@ void BuildImageTab(ZrWidget tabs)
     Button("ShowRenderPictureBTN", page, &ShowRenderPicture);
 }
 
-void BuildQuickTimeTab(ZrWidget tabs)
+void QuickTimeWidgets(G page)
 {
-    ZrWidget page = Page(tabs, "QuickTimeTab", "QTVRPanLabel");
     Canvas("QTImage", page, nullptr);
-    ZrWidget off = Container("QTDisabledContainer", page);
-    ResetRSWidgetProps();
-    Put("QTDisabledMsg",
-        CreateRSMultiLineTxtField(kPkg, kPopup, "QTDisabledMsg", off, 0, 0, nullptr, nullptr, nullptr));
-    ZrWidget info = Container("QTFileInfoContainer", page);
+    G off = Container("QTDisabledContainer", page);
+    MultiLine("QTDisabledMsg", off);
+    G info = Container("QTFileInfoContainer", page);
     for (const char* name : {"QTCopyrightTF", "QTCreditsTF", "QTInfoTF"}) Text(name, info, &QtTextsEdited);
     for (const char* name : {"QTCopyrightMSG", "QTCreditsMSG", "QTInfoMSG"}) Message(name, info);
-    ZrWidget save = Container("QTSaveContainer", page);
+    G save = Container("QTSaveContainer", page);
     NoneLabel(save);
     Text("QTFileNameTextField", save, nullptr);
     Button("QTBrowseButton", save, &BrowseQuickTimeFile);
-    ZrWidget type = Container("QTTypeContainer", page);
+    G type = Container("QTTypeContainer", page);
     Check("QTTypeCheckBox", type, &MovieKindChanged);
     // The movie kind is the user's choice each time: none is checked at first.
-    if (ZrWidget kinds = W("QTTypeCheckBox")) ZrSelectCheckBoxWidgetIndex2(kinds, -1, 0);
+    if (!gMeasuring)
+        if (ZrWidget kinds = W("QTTypeCheckBox")) ZrSelectCheckBoxWidgetIndex2(kinds, -1, 0);
     Button("QTAdvancedButton", type, &PressQuickTimeAdvanced);
     Button("QTEqualizeButton", type, &LevelCamera);
     Button("QTCreateButton", page, &CreateQuickTimeMovie);
+}
+
+void PageWidgets(const std::string& page, G at)
+{
+    if (page == "CameraTab") CameraWidgets(at);
+    if (page == "EnvironmentTab") EnvironmentWidgets(at);
+    if (page == "LightTab") LightWidgets(at);
+    if (page == "ImageTab") ImageWidgets(at);
+    if (page == "QuickTimeTab") QuickTimeWidgets(at);
+}
+
+// The drop-down lists of each page, sized to their items before the layout.
+std::vector<const char*> PageLists(const std::string& page)
+{
+    if (page == "EnvironmentTab") return {"RoofHeightDropDown", "BoundDropDown", "BGroundTypeDropDown"};
+    if (page == "LightTab") return {"AmbientColorDropDown"};
+    if (page == "ImageTab") return {"PaperSizeDropDown", "ResolutionDropDown", "ImageViewDropDown"};
+    return {};
 }
 
 void RenderModeChanged(ZrWidget, const char*, const char*)
@@ -282,8 +478,9 @@ int RestorePressed(ZrWidget)
     return 0;
 }
 
-void TabChanged(ZrWidget, const char*, const char*)
+void TabChanged(ZrWidget, const char*, const char* name)
 {
+    if (name) BuildRenderSetupPage(name);
     UpdateImageWidgets();
     UpdateEnvironmentWidgets();
     UpdateQuickTimeTab();
@@ -315,215 +512,325 @@ void NoDeselect(Snapper*, Snapper*) { }
 
 // ---- Layout helpers ----
 
-int32_t Right(ZrWidget w) { return ZrGetWidgetX(w) + ZrGetWidgetWidth(w); }
-int32_t Bottom(ZrWidget w) { return ZrGetWidgetY(w) + ZrGetWidgetHeight(w); }
-int32_t Width(ZrWidget w) { return ZrGetWidgetWidth(w); }
-int32_t Height(ZrWidget w) { return ZrGetWidgetHeight(w); }
+int32_t X(G g) { return g.box >= 0 ? int32_t(BoxOf(g)->x) : ZrGetWidgetX(g.w); }
+int32_t Y(G g) { return g.box >= 0 ? int32_t(BoxOf(g)->y) : ZrGetWidgetY(g.w); }
+int32_t Width(G g) { return g.box >= 0 ? int32_t(BoxOf(g)->w) : ZrGetWidgetWidth(g.w); }
+int32_t Height(G g) { return g.box >= 0 ? int32_t(BoxOf(g)->h) : ZrGetWidgetHeight(g.w); }
+int32_t Right(G g) { return X(g) + Width(g); }
+int32_t Bottom(G g) { return Y(g) + Height(g); }
+void SetPos(G g, double x, double y)
+{
+    if (Box* b = BoxOf(g)) {
+        b->x = int32_t(x);
+        b->y = int32_t(y);
+    } else {
+        ZrSetWidgetPos(g.w, x, y);
+    }
+}
+void SetSize(G g, double w, double h)
+{
+    if (Box* b = BoxOf(g)) {
+        b->w = int32_t(w);
+        b->h = int32_t(h);
+    } else {
+        ZrSetWidgetSize(g.w, w, h);
+    }
+}
+void SetX(G g, double x) { SetPos(g, x, Y(g)); }
+void SetY(G g, double y) { SetPos(g, X(g), y); }
+void SetWidth(G g, double w)
+{
+    if (Box* b = BoxOf(g))
+        b->w = int32_t(w);
+    else
+        ZrSetWidgetWidth(g.w, w);
+}
+void SetHeight(G g, double h)
+{
+    if (Box* b = BoxOf(g))
+        b->h = int32_t(h);
+    else
+        ZrSetWidgetHeight(g.w, h);
+}
+// A drop-down list as wide as its widest item needs.
+void FitList(G g)
+{
+    if (Box* b = BoxOf(g)) {
+        const std::vector<const char*> texts = Texts(b->labels);
+        b->w = ZrMeasureDropDownListBoxWidth(texts.data(), static_cast<int>(texts.size()), 0);
+    } else if (g.w) {
+        ZrAutoSizeDropDownListBox(g.w, 0);
+    }
+}
 
 // The message before its field: fields 2 pixels lower, drop-down lists level and then centred.
-void LabelBefore(ZrWidget label, ZrWidget field, bool list)
+void LabelBefore(G label, G field, bool list)
 {
-    ZrSetWidgetPos(label, ZrGetWidgetX(field) - Width(label) - 5, ZrGetWidgetY(field) + (list ? 0 : 2));
+    SetPos(label, X(field) - Width(label) - 5, Y(field) + (list ? 0 : 2));
 }
-void CentreOn(ZrWidget w, ZrWidget on)
+void CentreOn(G w, G on)
 {
     int32_t h = Height(on);
     if (h % 2) ++h;
-    ZrSetWidgetY(w, ZrGetWidgetY(on) + h / 2 - Height(w) / 2);
+    SetY(w, Y(on) + h / 2 - Height(w) / 2);
 }
 int32_t Widest(std::initializer_list<const char*> names)
 {
     int32_t widest = 0;
-    for (const char* n : names) widest = std::max(widest, Width(W(n)));
+    for (const char* n : names) widest = std::max(widest, Width(L(n)));
     return widest;
 }
 void SameWidth(std::initializer_list<const char*> names)
 {
     const int32_t w = Widest(names);
-    for (const char* n : names) ZrSetWidgetWidth(W(n), w);
+    for (const char* n : names) SetWidth(L(n), w);
 }
 // A column of three colour fields under the list, their labels before them.
-void ColourColumn(ZrWidget list, const char* const fields[3], const char* const labels[3])
+void ColourColumn(G list, const char* const fields[3], const char* const labels[3])
 {
     const int32_t c = Widest({labels[0], labels[1], labels[2]});
     int32_t y = Bottom(list) + 9;
     for (int i = 0; i < 3; ++i) {
-        ZrWidget f = W(fields[i]);
-        ZrSetWidgetPos(f, ZrGetWidgetX(list) + c + 5, y);
-        LabelBefore(W(labels[i]), f, false);
+        G f = L(fields[i]);
+        SetPos(f, X(list) + c + 5, y);
+        LabelBefore(L(labels[i]), f, false);
         y = Bottom(f) + 9;
     }
 }
 
 void ArrangeCameraTab()
 {
-    ZrWidget box = W("CameraContainer"), cmsg = W("CameraHeightMSG"), tmsg = W("TargetHeightMSG");
-    ZrWidget cdf = W("CameraHeightDF"), tdf = W("TargetHeightDF");
-    ZrWidget cs = W("CameraHeight"), ts = W("TargetHeight");
-    ZrWidget limit = W("HeightLimitBTN"), content = W("ContentCheckBox"), adv = W("AdvancedCameraBTN");
-    ZrSetWidgetPos(box, 15, 15);
+    G box = L("CameraContainer"), cmsg = L("CameraHeightMSG"), tmsg = L("TargetHeightMSG");
+    G cdf = L("CameraHeightDF"), tdf = L("TargetHeightDF");
+    G cs = L("CameraHeight"), ts = L("TargetHeight");
+    G limit = L("HeightLimitBTN"), content = L("ContentCheckBox"), adv = L("AdvancedCameraBTN");
+    SetPos(box, 15, 15);
     const int32_t fieldW = std::max(Width(cmsg), Width(tmsg)) + 30;
-    ZrSetWidgetWidth(cdf, fieldW);
-    ZrSetWidgetWidth(tdf, fieldW);
-    ZrSetWidgetPos(cmsg, 16, 11);
-    ZrSetWidgetPos(cdf, ZrGetWidgetX(cmsg), Bottom(cmsg));
-    ZrSetWidgetPos(tdf, Right(cdf) + 7, ZrGetWidgetY(cdf));
-    ZrSetWidgetPos(tmsg, ZrGetWidgetX(tdf), 11);
-    ZrSetWidgetPos(cs, ZrGetWidgetX(cdf) + Width(cdf) / 2 - 10, Bottom(cdf) + 8);
-    ZrSetWidgetPos(ts, ZrGetWidgetX(tdf) + Width(tdf) / 2 - 10, Bottom(tdf) + 8);
-    ZrSetWidgetPos(limit, ZrGetWidgetX(cdf), Bottom(cs) + 5);
+    SetWidth(cdf, fieldW);
+    SetWidth(tdf, fieldW);
+    SetPos(cmsg, 16, 11);
+    SetPos(cdf, X(cmsg), Bottom(cmsg));
+    SetPos(tdf, Right(cdf) + 7, Y(cdf));
+    SetPos(tmsg, X(tdf), 11);
+    SetPos(cs, X(cdf) + Width(cdf) / 2 - 10, Bottom(cdf) + 8);
+    SetPos(ts, X(tdf) + Width(tdf) / 2 - 10, Bottom(tdf) + 8);
+    SetPos(limit, X(cdf), Bottom(cs) + 5);
     SameWidth({"HeightLimitBTN", "AdvancedCameraBTN"});
-    ZrSetWidgetSize(box, Right(tdf) + 15, Bottom(limit) + 12);
-    ZrSetWidgetPos(content, ZrGetWidgetX(box) + Width(box) + 6, ZrGetWidgetY(box));
-    ZrSetWidgetHeight(content, Height(box));
-    ZrSetWidgetPos(adv, ZrGetWidgetX(content) + Width(content) - Width(adv),
-                   ZrGetWidgetY(content) + Height(content) + 12);
+    SetSize(box, Right(tdf) + 15, Bottom(limit) + 12);
+    SetPos(content, X(box) + Width(box) + 6, Y(box));
+    SetHeight(content, Height(box));
+    SetPos(adv, X(content) + Width(content) - Width(adv),
+                   Y(content) + Height(content) + 12);
 }
 
 void ArrangeEnvironmentTab()
 {
-    ZrWidget roof = W("RoofCheckBox"), roofList = W("RoofHeightDropDown"), roofMsg = W("RoofHeightMSG");
-    ZrWidget roofDF = W("RoofHeightDF"), floor = W("FloorCheckBox"), bound = W("BoundDropDown");
-    ZrWidget boundMsg = W("BoundMSG"), colour = W("ColorButton"), cf = W("CeilingAndFloorContainer");
+    G roof = L("RoofCheckBox"), roofList = L("RoofHeightDropDown"), roofMsg = L("RoofHeightMSG");
+    G roofDF = L("RoofHeightDF"), floor = L("FloorCheckBox"), bound = L("BoundDropDown");
+    G boundMsg = L("BoundMSG"), colour = L("ColorButton"), cf = L("CeilingAndFloorContainer");
     const int32_t l = std::max(Width(roofMsg), Width(boundMsg)) + 20;
-    ZrSetWidgetPos(cf, 15, 15);
-    ZrSetWidgetPos(roof, 9, 12);
-    ZrSetWidgetPos(roofList, Right(roof) + l + 5, ZrGetWidgetY(roof) + 2);
+    SetPos(cf, 15, 15);
+    SetPos(roof, 9, 12);
+    SetPos(roofList, Right(roof) + l + 5, Y(roof) + 2);
     LabelBefore(roofMsg, roofList, true);
     CentreOn(roofList, roofMsg);
-    ZrSetWidgetPos(roofDF, ZrGetWidgetX(roofList) + Width(roofList) + 6, ZrGetWidgetY(roofList) + 1);
-    ZrSetWidgetPos(floor, ZrGetWidgetX(roof), Bottom(roofList) + 6);
-    ZrSetWidgetPos(bound, ZrGetWidgetX(roofList), Bottom(floor) + 5);
+    SetPos(roofDF, X(roofList) + Width(roofList) + 6, Y(roofList) + 1);
+    SetPos(floor, X(roof), Bottom(roofList) + 6);
+    SetPos(bound, X(roofList), Bottom(floor) + 5);
     LabelBefore(boundMsg, bound, true);
     CentreOn(bound, boundMsg);
-    ZrSetWidgetPos(colour, 15, Bottom(bound) + 10);
-    ZrSetWidgetSize(cf, std::max(Right(bound), Right(roofDF)) + 12, Bottom(colour) + 12);
+    SetPos(colour, 15, Bottom(bound) + 10);
+    SetSize(cf, std::max(Right(bound), Right(roofDF)) + 12, Bottom(colour) + 12);
 
-    ZrWidget bg = W("BackgroundContainer"), kind = W("BGroundTypeDropDown"), pick = W("BrowseBgRGBButton");
-    ZrSetWidgetPos(bg, ZrGetWidgetX(cf), ZrGetWidgetY(cf) + Height(cf) + 12);
-    ZrSetWidgetPos(kind, 15, 15);
-    ZrSetWidgetPos(pick, ZrGetWidgetX(kind) + Width(kind) + 6, ZrGetWidgetY(kind));
+    G bg = L("BackgroundContainer"), kind = L("BGroundTypeDropDown"), pick = L("BrowseBgRGBButton");
+    SetPos(bg, X(cf), Y(cf) + Height(cf) + 12);
+    SetPos(kind, 15, 15);
+    SetPos(pick, X(kind) + Width(kind) + 6, Y(kind));
     CentreOn(kind, pick);
     static const char* const fields[3] = {"BgRedNF", "BgGreenNF", "BgBlueNF"};
     static const char* const labels[3] = {"BgRedMsg", "BgGreenMsg", "BgBlueMsg"};
     ColourColumn(kind, fields, labels);
-    ZrWidget apply = W("BGroundImageApplyCheckBox"), file = W("BGroundImageFileNameTF");
-    ZrWidget browse = W("BGroundImageBrowseButton"), preview = W("BGroundImagePreviewButton");
-    ZrSetWidgetPos(apply, 7, Bottom(kind) + 5);
-    ZrSetWidgetPos(file, 14, Bottom(apply) + 4);
+    G apply = L("BGroundImageApplyCheckBox"), file = L("BGroundImageFileNameTF");
+    G browse = L("BGroundImageBrowseButton"), preview = L("BGroundImagePreviewButton");
+    SetPos(apply, 7, Bottom(kind) + 5);
+    SetPos(file, 14, Bottom(apply) + 4);
     SameWidth({"BGroundImageBrowseButton", "BGroundImagePreviewButton"});
-    ZrSetWidgetPos(browse, ZrGetWidgetX(file) + Width(file) + 6, ZrGetWidgetY(file) - 2);
-    ZrSetWidgetPos(preview, ZrGetWidgetX(browse), ZrGetWidgetY(browse) + Height(browse) + 12);
+    SetPos(browse, X(file) + Width(file) + 6, Y(file) - 2);
+    SetPos(preview, X(browse), Y(browse) + Height(browse) + 12);
     // The image widgets share the colour fields' place; the taller group decides the height.
-    ZrSetWidgetSize(bg, Right(browse) + 13, std::max(Bottom(W("BgBlueNF")), Bottom(preview)) + 12);
+    SetSize(bg, Right(browse) + 13, std::max(Bottom(L("BgBlueNF")), Bottom(preview)) + 12);
     const int32_t both = std::max(Width(cf), Width(bg));
-    ZrSetWidgetWidth(cf, both);
-    ZrSetWidgetWidth(bg, both);
-    ZrSetWidgetPos(W("AdvancedEnvButton"), ZrGetWidgetX(bg), ZrGetWidgetY(bg) + Height(bg) + 12);
+    SetWidth(cf, both);
+    SetWidth(bg, both);
+    SetPos(L("AdvancedEnvButton"), X(bg), Y(bg) + Height(bg) + 12);
 }
 
 void ArrangeLightTab()
 {
-    ZrWidget msg = W("ColorMsg"), list = W("AmbientColorDropDown"), pick = W("BrowseRGBButton");
-    ZrSetWidgetPos(W("LightContainer"), 15, 15);
-    ZrSetWidgetY(msg, 11);
-    ZrSetWidgetPos(list, 15, Bottom(msg) + 1);
-    ZrSetWidgetX(msg, ZrGetWidgetX(list));
-    ZrSetWidgetPos(pick, Right(list) + 10, ZrGetWidgetY(list));
+    G msg = L("ColorMsg"), list = L("AmbientColorDropDown"), pick = L("BrowseRGBButton");
+    SetPos(L("LightContainer"), 15, 15);
+    SetY(msg, 11);
+    SetPos(list, 15, Bottom(msg) + 1);
+    SetX(msg, X(list));
+    SetPos(pick, Right(list) + 10, Y(list));
     CentreOn(list, pick);
     static const char* const fields[3] = {"RedNF", "GreenNF", "BlueNF"};
     static const char* const labels[3] = {"RedMsg", "GreenMsg", "BlueMsg"};
     ColourColumn(list, fields, labels);
-    ZrWidget bmsg = W("BrightnessMsg"), slider = W("BrightnessSlider"), box = W("LightContainer");
-    ZrSetWidgetPos(bmsg, ZrGetWidgetX(W("BlueMsg")), Bottom(W("BlueMsg")) + 10);
-    ZrSetWidgetPos(slider, ZrGetWidgetX(bmsg) - 2, Bottom(bmsg) + 2);
-    ZrSetWidgetSize(box, std::max(Right(slider), Right(pick)) + 12, Bottom(slider) + 12);
-    ZrWidget help = W("HelpLightContainer"), check = W("HelpLightCheckBox");
-    ZrSetWidgetPos(help, ZrGetWidgetX(box), ZrGetWidgetY(box) + Height(box) + 12);
-    ZrSetWidgetPos(check, 9, 10);
-    ZrSetWidgetSize(help, Right(check) + 10, Bottom(check) + 6);
+    G bmsg = L("BrightnessMsg"), slider = L("BrightnessSlider"), box = L("LightContainer");
+    SetPos(bmsg, X(L("BlueMsg")), Bottom(L("BlueMsg")) + 10);
+    SetPos(slider, X(bmsg) - 2, Bottom(bmsg) + 2);
+    SetSize(box, std::max(Right(slider), Right(pick)) + 12, Bottom(slider) + 12);
+    G help = L("HelpLightContainer"), check = L("HelpLightCheckBox");
+    SetPos(help, X(box), Y(box) + Height(box) + 12);
+    SetPos(check, 9, 10);
+    SetSize(help, Right(check) + 10, Bottom(check) + 6);
     const int32_t both = std::max(Width(box), Width(help));
-    ZrSetWidgetWidth(box, both);
-    ZrSetWidgetWidth(help, both);
+    SetWidth(box, both);
+    SetWidth(help, both);
 }
 
 void ArrangeImageTab()
 {
-    const int32_t l = std::max({Width(W("ImageSizeMSG")), Width(W("ResolutionMSG")), Width(W("ImageViewMSG"))}) + 20;
-    ZrWidget orient = W("PaperOrientationCheckBox"), paper = W("PaperSizeDropDown");
-    ZrSetWidgetPos(W("ImageTargetContainer"), 15, 15);
-    ZrSetWidgetY(orient, 10);
-    ZrSetWidgetPos(paper, l + 5, Bottom(orient) + 5);
-    LabelBefore(W("ImageSizeMSG"), paper, true);
-    CentreOn(paper, W("ImageSizeMSG"));
-    ZrSetWidgetX(orient, ZrGetWidgetX(paper) - 7);
-    ZrWidget cw = W("PaperSizeCustomWidthNF"), ch = W("PaperSizeCustomHeightNF");
+    const int32_t l = std::max({Width(L("ImageSizeMSG")), Width(L("ResolutionMSG")), Width(L("ImageViewMSG"))}) + 20;
+    G orient = L("PaperOrientationCheckBox"), paper = L("PaperSizeDropDown");
+    SetPos(L("ImageTargetContainer"), 15, 15);
+    SetY(orient, 10);
+    SetPos(paper, l + 5, Bottom(orient) + 5);
+    LabelBefore(L("ImageSizeMSG"), paper, true);
+    CentreOn(paper, L("ImageSizeMSG"));
+    SetX(orient, X(paper) - 7);
+    G cw = L("PaperSizeCustomWidthNF"), ch = L("PaperSizeCustomHeightNF");
     const int32_t m = Widest({"PaperSizeCustomWidthMSG", "PaperSizeCustomHeightMSG"}) + 10;
-    ZrSetWidgetPos(cw, Right(paper) + 3 + m + 5, ZrGetWidgetY(paper) + 1);
-    ZrSetWidgetPos(ch, ZrGetWidgetX(cw), Bottom(cw) + 9);
-    LabelBefore(W("PaperSizeCustomWidthMSG"), cw, false);
-    LabelBefore(W("PaperSizeCustomHeightMSG"), ch, false);
-    ZrWidget dpi = W("ResolutionDropDown"), size = W("FileSizeMSG"), box = W("ImageTargetContainer");
-    ZrSetWidgetPos(dpi, l + 5, Bottom(paper) + 12);
-    LabelBefore(W("ResolutionMSG"), dpi, true);
-    CentreOn(dpi, W("ResolutionMSG"));
-    ZrSetWidgetPos(size, 16, Bottom(dpi) + 8);
-    ZrSetWidgetSize(box, Right(ch) + 12, Bottom(size) + 10);
-    ZrWidget view = W("ImageViewContainer"), list = W("ImageViewDropDown");
-    ZrWidget vw = W("ImageViewCustomWidthNF"), vh = W("ImageViewCustomHeightNF"), aspect = W("AspectRatioCheckBox");
-    ZrSetWidgetPos(view, ZrGetWidgetX(box), ZrGetWidgetY(box) + Height(box) + 12);
-    ZrSetWidgetPos(list, l + 5, 15);
-    LabelBefore(W("ImageViewMSG"), list, true);
-    CentreOn(list, W("ImageViewMSG"));
-    ZrSetWidgetPos(vw, l + 5, Bottom(list) + 9);
-    ZrSetWidgetPos(vh, l + 5, Bottom(vw) + 9);
-    LabelBefore(W("ImageViewCustomWidthMSG"), vw, false);
-    LabelBefore(W("ImageViewCustomHeightMSG"), vh, false);
-    ZrSetWidgetPos(aspect, ZrGetWidgetX(vh) - 6, Bottom(vh) + 7);
-    ZrSetWidgetSize(view, std::max({Right(vw), Right(vh), Right(list), Right(aspect)}) + 12, Bottom(aspect) + 6);
+    SetPos(cw, Right(paper) + 3 + m + 5, Y(paper) + 1);
+    SetPos(ch, X(cw), Bottom(cw) + 9);
+    LabelBefore(L("PaperSizeCustomWidthMSG"), cw, false);
+    LabelBefore(L("PaperSizeCustomHeightMSG"), ch, false);
+    G dpi = L("ResolutionDropDown"), size = L("FileSizeMSG"), box = L("ImageTargetContainer");
+    SetPos(dpi, l + 5, Bottom(paper) + 12);
+    LabelBefore(L("ResolutionMSG"), dpi, true);
+    CentreOn(dpi, L("ResolutionMSG"));
+    SetPos(size, 16, Bottom(dpi) + 8);
+    SetSize(box, Right(ch) + 12, Bottom(size) + 10);
+    G view = L("ImageViewContainer"), list = L("ImageViewDropDown");
+    G vw = L("ImageViewCustomWidthNF"), vh = L("ImageViewCustomHeightNF"), aspect = L("AspectRatioCheckBox");
+    SetPos(view, X(box), Y(box) + Height(box) + 12);
+    SetPos(list, l + 5, 15);
+    LabelBefore(L("ImageViewMSG"), list, true);
+    CentreOn(list, L("ImageViewMSG"));
+    SetPos(vw, l + 5, Bottom(list) + 9);
+    SetPos(vh, l + 5, Bottom(vw) + 9);
+    LabelBefore(L("ImageViewCustomWidthMSG"), vw, false);
+    LabelBefore(L("ImageViewCustomHeightMSG"), vh, false);
+    SetPos(aspect, X(vh) - 6, Bottom(vh) + 7);
+    SetSize(view, std::max({Right(vw), Right(vh), Right(list), Right(aspect)}) + 12, Bottom(aspect) + 6);
     const int32_t both = std::max(Width(box), Width(view));
-    ZrSetWidgetWidth(box, both);
-    ZrSetWidgetWidth(view, both);
-    ZrSetWidgetPos(W("ShowRenderPictureBTN"), ZrGetWidgetX(view), ZrGetWidgetY(view) + Height(view) + 12);
+    SetWidth(box, both);
+    SetWidth(view, both);
+    SetPos(L("ShowRenderPictureBTN"), X(view), Y(view) + Height(view) + 12);
 }
 
 void ArrangeQuickTimeTab()
 {
     const int32_t c = Widest({"QTCopyrightMSG", "QTCreditsMSG", "QTInfoMSG"});
-    ZrWidget copy = W("QTCopyrightTF"), credits = W("QTCreditsTF"), info = W("QTInfoTF");
-    ZrSetWidgetPos(copy, c + 5, 12);
-    ZrSetWidgetPos(credits, c + 5, Bottom(copy) + 9);
-    ZrSetWidgetPos(info, c + 5, Bottom(credits) + 9);
-    LabelBefore(W("QTCopyrightMSG"), copy, false);
-    LabelBefore(W("QTCreditsMSG"), credits, false);
-    LabelBefore(W("QTInfoMSG"), info, false);
-    ZrWidget infoBox = W("QTFileInfoContainer"), save = W("QTSaveContainer");
-    ZrSetWidgetPos(infoBox, 15, 15);
-    ZrSetWidgetSize(infoBox, Right(info) + 12, Bottom(info) + 12);
-    ZrSetWidgetPos(save, ZrGetWidgetX(infoBox), ZrGetWidgetY(infoBox) + Height(infoBox) + 12);
-    ZrWidget file = W("QTFileNameTextField"), browse = W("QTBrowseButton");
-    ZrSetWidgetPos(file, 14, 14);
-    ZrSetWidgetWidth(file, std::max(40, Right(info) - Width(browse) - 7 - 14));
-    ZrSetWidgetPos(browse, ZrGetWidgetX(file) + Width(file) + 6, ZrGetWidgetY(file) - 2);
-    ZrSetWidgetSize(save, Right(browse) + 13, Bottom(browse) + 12);
-    ZrWidget typeBox = W("QTTypeContainer"), type = W("QTTypeCheckBox");
-    ZrWidget adv = W("QTAdvancedButton"), level = W("QTEqualizeButton");
-    ZrSetWidgetPos(typeBox, ZrGetWidgetX(save), ZrGetWidgetY(save) + Height(save) + 12);
-    ZrSetWidgetPos(type, 9, 10);
-    ZrSetWidgetPos(adv, 15, Bottom(type) + 4);
-    ZrSetWidgetPos(level, ZrGetWidgetX(adv) + Width(adv) + 6, ZrGetWidgetY(adv));
-    ZrSetWidgetSize(typeBox, std::max(Right(type), Right(level)) + 10, Bottom(level) + 12);
+    G copy = L("QTCopyrightTF"), credits = L("QTCreditsTF"), info = L("QTInfoTF");
+    SetPos(copy, c + 5, 12);
+    SetPos(credits, c + 5, Bottom(copy) + 9);
+    SetPos(info, c + 5, Bottom(credits) + 9);
+    LabelBefore(L("QTCopyrightMSG"), copy, false);
+    LabelBefore(L("QTCreditsMSG"), credits, false);
+    LabelBefore(L("QTInfoMSG"), info, false);
+    G infoBox = L("QTFileInfoContainer"), save = L("QTSaveContainer");
+    SetPos(infoBox, 15, 15);
+    SetSize(infoBox, Right(info) + 12, Bottom(info) + 12);
+    SetPos(save, X(infoBox), Y(infoBox) + Height(infoBox) + 12);
+    G file = L("QTFileNameTextField"), browse = L("QTBrowseButton");
+    SetPos(file, 14, 14);
+    SetWidth(file, std::max(40, Right(info) - Width(browse) - 7 - 14));
+    SetPos(browse, X(file) + Width(file) + 6, Y(file) - 2);
+    SetSize(save, Right(browse) + 13, Bottom(browse) + 12);
+    G typeBox = L("QTTypeContainer"), type = L("QTTypeCheckBox");
+    G adv = L("QTAdvancedButton"), level = L("QTEqualizeButton");
+    SetPos(typeBox, X(save), Y(save) + Height(save) + 12);
+    SetPos(type, 9, 10);
+    SetPos(adv, 15, Bottom(type) + 4);
+    SetPos(level, X(adv) + Width(adv) + 6, Y(adv));
+    SetSize(typeBox, std::max(Right(type), Right(level)) + 10, Bottom(level) + 12);
     const int32_t w = std::max({Width(save), Width(infoBox), Width(typeBox)});
-    for (ZrWidget box : {save, infoBox, typeBox}) ZrSetWidgetWidth(box, w);
-    ZrSetWidgetPos(W("QTCreateButton"), ZrGetWidgetX(typeBox), ZrGetWidgetY(typeBox) + Height(typeBox) + 12);
-    ZrSetWidgetSize(W("QTImage"), 1, 1);
-    ZrWidget off = W("QTDisabledContainer"), msg = W("QTDisabledMsg");
-    ZrSetWidgetPos(off, 15, 15);
-    ZrSetWidgetWidth(off, w);
-    ZrSetWidgetPos(msg, 14, 14);
-    ZrSetWidgetWidth(msg, w - 12 - 14);
-    ZrSetWidgetHeight(off, Bottom(msg) + 12);
+    for (G box : {save, infoBox, typeBox}) SetWidth(box, w);
+    SetPos(L("QTCreateButton"), X(typeBox), Y(typeBox) + Height(typeBox) + 12);
+    SetSize(L("QTImage"), 1, 1);
+    G off = L("QTDisabledContainer"), msg = L("QTDisabledMsg");
+    SetPos(off, 15, 15);
+    SetWidth(off, w);
+    SetPos(msg, 14, 14);
+    SetWidth(msg, w - 12 - 14);
+    SetHeight(off, Bottom(msg) + 12);
 }
+
+void ArrangePage(const std::string& page)
+{
+    for (const char* list : PageLists(page)) FitList(L(list));
+    if (page == "CameraTab") ArrangeCameraTab();
+    if (page == "EnvironmentTab") ArrangeEnvironmentTab();
+    if (page == "LightTab") ArrangeLightTab();
+    if (page == "ImageTab") ArrangeImageTab();
+    if (page == "QuickTimeTab") ArrangeQuickTimeTab();
+}
+
+// A page not yet built: its widgets laid out as boxes, and one window as large as they are.
+void MeasurePage(const char* page)
+{
+    ZrWidget at = W(page);
+    if (!at) return;
+    gMeasuring = true;
+    gMeasuredPage = at;
+    gBoxes->clear();
+    gBoxOf->clear();
+    PageWidgets(page, {at});
+    ArrangePage(page);
+    double right = 0, bottom = 0;
+    for (const Box& b : *gBoxes)
+        if (b.parent < 0) {
+            right = std::max(right, b.x + b.w);
+            bottom = std::max(bottom, b.y + b.h);
+        }
+    gMeasuring = false;
+    gMeasuredPage = nullptr;
+    gBoxes->clear();
+    gBoxOf->clear();
+    (*gKeepers)[page] = ZrCreateControl(at, 0, 0, int(right), int(bottom), nullptr, 0, 0, nullptr, nullptr);
+}
+
+// The tab control sized to its pages, the render area beside it and the dialog around both.
+void ArrangeFrame()
+{
+    ZrWidget tabs = W("TabCtrl");
+    ZrAutoSizeTabControl(tabs, 100, 100);
+    ZrWidget area = W("RenderContainer"), modes = W("ImageQualityCheckBox"), print = W("PrintCheckBox");
+    ZrWidget render = W("RenderButton"), thumb = W("CameraThumbNail");
+    ZrSetWidgetPos(area, ZrGetWidgetX(tabs) + Width(tabs) + 6, ZrGetWidgetY(tabs) + 20);
+    ZrSetWidgetPos(modes, 7, 9);
+    ZrSetWidgetPos(print, ZrGetWidgetX(modes) + 1, Bottom(modes) + 8);
+    ZrSetWidgetPos(render, 15, Bottom(print) + 10);
+    ZrSetWidgetPos(thumb, ZrGetWidgetX(render) - 1, Bottom(render) + 15);
+    const int32_t width = std::max({Right(thumb), Right(print) + 10, Right(modes) + 8});
+    ZrSetWidgetSize(thumb, 64, 64);
+    ZrSetWidgetSize(area, width, Bottom(tabs) - ZrGetWidgetY(area));
+    ZrSetWidgetPos(W("RestoreDefaultsButton"), ZrGetWidgetX(tabs), ZrGetWidgetY(tabs) + Height(tabs) + 12);
+    ZrAutoSizeWidget(W("Control"), 6);
+    ZrFitPopupToChildren(W("Window"));
+}
+
+// Reading the dialog's scripts: its texts' package and a fresh dictionary, cleared again after.
+struct ScriptScope {
+    ScriptScope()
+    {
+        PutPopupRSPkg(kPkg, kPopup);
+        InitForth();
+    }
+    ~ScriptScope() { ClearForthDict(); }
+};
 
 bool RenderModeIs(std::initializer_list<const char*> modes)
 {
@@ -555,6 +862,21 @@ void EnableAll()
 
 }  // namespace
 
+namespace rsetup {
+
+bool Built(const char* page) { return page && gBuilt->count(page) != 0; }
+
+ZrWidget FW(const char* name)
+{
+    if (gFillPage) {
+        auto it = gPageOf->find(name);
+        if (it == gPageOf->end() || it->second != gFillPage) return nullptr;
+    }
+    return W(name);
+}
+
+}  // namespace rsetup
+
 // ---- Registration ----
 
 void RegisterRenderSetupDialog()
@@ -565,7 +887,47 @@ void RegisterRenderSetupDialog()
     PutStdCommonDialog("CameraHeight", &ShowCameraHeight);
 }
 
-ZrWidget RenderSetupWidget(const char* name) { return W(name); }
+ZrWidget RenderSetupWidget(const char* name)
+{
+    ZrWidget widget = W(name);
+    if (widget || !W("Window")) return widget;
+    for (const char* page : kPages) {
+        if (rsetup::Built(page)) continue;
+        BuildRenderSetupPage(page);
+        if ((widget = W(name))) return widget;
+    }
+    return nullptr;
+}
+
+void BuildRenderSetupPage(const char* page)
+{
+    ZrWidget at = W(page);
+    if (!at || rsetup::Built(page)) return;
+    if (ZrWidget keeper = (*gKeepers)[page]) {
+        ZrHideWidget(keeper);
+        ZrSetWidgetSize(keeper, 0, 0);
+    }
+    {
+        ScriptScope scripts;
+        gBuilding = page;
+        PageWidgets(page, {at});
+        gBuilding.clear();
+    }
+    gBuilt->insert(page);
+    ZrAutoSizeContainerDefault(at);
+    ArrangePage(page);
+    ArrangeFrame();
+    // Filled from the settings as the show steps fill every page, the other pages left as they are.
+    const int32_t filling = gFilling;
+    gFilling = 1;
+    gFillPage = page;
+    FillRenderSetupWidgets();
+    gFillPage = nullptr;
+    UpdateEnvironmentWidgets();
+    UpdateImageWidgets();
+    UpdateQuickTimeTab();
+    gFilling = filling;
+}
 
 void OpenRenderSetup()
 {
@@ -582,6 +944,10 @@ void HideRenderSetup()
 
 void BuildRenderSetupDialog()
 {
+    gPageOf->clear();
+    gBuilt->clear();
+    gKeepers->clear();
+    gListHeights->clear();
     const int32_t previous = GetResCompile();
     PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenRenderSetup);
@@ -590,25 +956,33 @@ void BuildRenderSetupDialog()
     SetResCompile(previous);
     InitForth();
     ResetRSWidgetProps();
+    gBuilding.clear();
     ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget(kPkg, "Main", "Window"),
                                     &RenderSetupShown, &RenderSetupClosing, 4, nullptr, nullptr);
     Put("Window", window);
-    ZrWidget control = Control("Control", window);
+    ZrWidget control = Control("Control", {window}).w;
     ResetRSWidgetProps();
     ZrWidget tabs = CreateRSTabControl(kPkg, kPopup, "TabCtrl", control, &TabChanged);
     Put("TabCtrl", tabs);
-    BuildCameraTab(tabs);
-    BuildEnvironmentTab(tabs);
-    BuildLightTab(tabs);
-    BuildImageTab(tabs);
-    BuildQuickTimeTab(tabs);
-    for (const char* page : {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"})
-        ZrAutoSizeContainerDefault(W(page));
+    Page(tabs, "CameraTab", "Camera");
+    Page(tabs, "EnvironmentTab", "Environment");
+    Page(tabs, "LightTab", "Light");
+    Page(tabs, "ImageTab", "ImageLabel");
+    Page(tabs, "QuickTimeTab", "QTVRPanLabel");
+    // The page shown first is built now; each other page when it is first shown, laid out now
+    // only as far as the dialog's size needs it.
+    gBuilding = "CameraTab";
+    PageWidgets("CameraTab", {W("CameraTab")});
+    gBuilt->insert("CameraTab");
+    gBuilding.clear();
+    for (const char* page : kPages)
+        if (!rsetup::Built(page)) MeasurePage(page);
+    for (const char* page : kPages) ZrAutoSizeContainerDefault(W(page));
     ZrAutoSizeTabControl(tabs, 100, 100);
     ZrUpdateTabControl(tabs);
     ZrApplyTabControlSelectCB(tabs);
-    Button("RestoreDefaultsButton", control, &RestorePressed);
-    ZrWidget area = Container("RenderContainer", control);
+    Button("RestoreDefaultsButton", {control}, &RestorePressed);
+    G area = Container("RenderContainer", {control});
     Check("ImageQualityCheckBox", area, &RenderModeChanged);
     Check("PrintCheckBox", area, nullptr);
     Button("RenderButton", area, &RenderPressed);
@@ -669,7 +1043,8 @@ int32_t IsPrintAllowed()
 void UpdateImageWidgets()
 {
     if (!Shown() && !gFilling) return;
-    const char* paper = Chosen("PaperSizeDropDown");
+    // Without the Picture page yet, its lists' choices are the settings.
+    const char* paper = W("PaperSizeDropDown") ? Chosen("PaperSizeDropDown") : GetCameraPaperSize();
     const bool custom = Is(paper, "Custom"), thumb = Is(paper, "ThumbNail");
     const bool resolution = RenderModeUsesResolution() != 0;
     for (const char* name : {"ResolutionMSG", "ResolutionDropDown"}) Enable(name, !custom && !thumb && resolution);
@@ -680,7 +1055,11 @@ void UpdateImageWidgets()
     Show("CameraThumbNail", thumb);
     Show("FileSizeMSG", custom || thumb || resolution);
     Enable("ImageViewContainer", !thumb);
-    const bool view = !thumb && Is(Chosen("ImageViewDropDown"), "Custom");
+    const char* screen = W("ImageViewDropDown") ? Chosen("ImageViewDropDown")
+                         : IsCameraFullScreen()    ? "Full"
+                         : IsCameraSmallScreen()   ? "Small"
+                                                   : "Custom";
+    const bool view = !thumb && Is(screen, "Custom");
     for (const char* name : {"ImageViewCustomWidthMSG", "ImageViewCustomHeightMSG", "ImageViewCustomWidthNF",
                              "ImageViewCustomHeightNF", "AspectRatioCheckBox"})
         Enable(name, view);
@@ -715,30 +1094,10 @@ void StoreRenderChoices()
 
 void ArrangeRenderSetup()
 {
-    ZrHideWidget(W("QTImage"));
-    for (const char* name : {"RoofHeightDropDown", "BoundDropDown", "BGroundTypeDropDown", "AmbientColorDropDown",
-                             "PaperSizeDropDown", "ResolutionDropDown", "ImageViewDropDown"})
-        ZrAutoSizeDropDownListBox(W(name), 0);
-    ArrangeCameraTab();
-    ArrangeEnvironmentTab();
-    ArrangeLightTab();
-    ArrangeImageTab();
-    ArrangeQuickTimeTab();
-    ZrWidget tabs = W("TabCtrl");
-    ZrAutoSizeTabControl(tabs, 100, 100);
-    ZrWidget area = W("RenderContainer"), modes = W("ImageQualityCheckBox"), print = W("PrintCheckBox");
-    ZrWidget render = W("RenderButton"), thumb = W("CameraThumbNail");
-    ZrSetWidgetPos(area, ZrGetWidgetX(tabs) + Width(tabs) + 6, ZrGetWidgetY(tabs) + 20);
-    ZrSetWidgetPos(modes, 7, 9);
-    ZrSetWidgetPos(print, ZrGetWidgetX(modes) + 1, Bottom(modes) + 8);
-    ZrSetWidgetPos(render, 15, Bottom(print) + 10);
-    ZrSetWidgetPos(thumb, ZrGetWidgetX(render) - 1, Bottom(render) + 15);
-    const int32_t width = std::max({Right(thumb), Right(print) + 10, Right(modes) + 8});
-    ZrSetWidgetSize(thumb, 64, 64);
-    ZrSetWidgetSize(area, width, Bottom(tabs) - ZrGetWidgetY(area));
-    ZrSetWidgetPos(W("RestoreDefaultsButton"), ZrGetWidgetX(tabs), ZrGetWidgetY(tabs) + Height(tabs) + 12);
-    ZrAutoSizeWidget(W("Control"), 6);
-    ZrFitPopupToChildren(W("Window"));
+    if (ZrWidget image = W("QTImage")) ZrHideWidget(image);
+    for (const char* page : kPages)
+        if (rsetup::Built(page)) ArrangePage(page);
+    ArrangeFrame();
 }
 
 // ---- Render, defaults, thumbnail ----

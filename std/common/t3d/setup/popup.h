@@ -3,7 +3,8 @@
 // size on screen; QuickTime VR movies) and the render area (mode, Print, Render and the 64 x 64
 // thumbnail with its menu). The durable values are the render settings; the camera tab edits the
 // active camera itself. The dialog is built once, hidden when closed, rebuilt at a reload of the
-// user interface and reopened where it was.
+// user interface and reopened where it was. Of its pages only the one shown first is built with it;
+// each other page is built when first shown, and until then the settings stand for its widgets.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,11 @@ void BuildRenderSetupDialog();
 void ReopenRenderSetup(double x, double y, float width, float height);
 int32_t IsRenderSetupDialogOpen();
 void HideRenderSetup();
-// The widget of the dialog by name (none before it is built).
+// The widget of the dialog by name (none before it is built); a page not yet built is built for it.
 ZrWidget RenderSetupWidget(const char* name);
+// The page's widgets made, laid out and filled from the settings, once (the tab switch does it
+// when the page is first shown).
+void BuildRenderSetupPage(const char* page);
 
 // The show steps: the Camera tab selected, the window kept on screen, every widget filled from
 // the settings and the enablement applied, with the camera left alone meanwhile.
@@ -51,6 +55,8 @@ void ArrangeRenderSetup();
 void NotifyRenderSetupCamera();
 // The Camera tab from a camera (heights, then shown handles); nothing while the dialog is hidden.
 void FillCameraTab(Snapper* camera);
+// The thumbnail's last picture cleared when the paper is the thumbnail, as at each opening.
+void ClearThumbNailForPaper();
 void RefreshCameraTab();
 
 // The Render command: settings stored and saved, the picture rendered into the thumbnail or the

@@ -66,9 +66,10 @@ namespace {
 
 bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
+// The setters reach only the page being filled while one is (see FW).
 void SetNum(const char* name, int32_t value)
 {
-    if (ZrWidget w = W(name)) ZrSetNumericFieldInput(w, value);
+    if (ZrWidget w = FW(name)) ZrSetNumericFieldInput(w, value);
 }
 int32_t Num(const char* name)
 {
@@ -77,7 +78,7 @@ int32_t Num(const char* name)
 }
 void SetText(const char* name, const char* text)
 {
-    if (ZrWidget w = W(name)) ZrSetTextFieldInput(w, text ? text : "");
+    if (ZrWidget w = FW(name)) ZrSetTextFieldInput(w, text ? text : "");
 }
 const char* TextOf(const char* name)
 {
@@ -87,16 +88,16 @@ const char* TextOf(const char* name)
 }
 void Select(const char* list, const char* item)
 {
-    ZrWidget w = W(list);
+    ZrWidget w = FW(list);
     if (w && item) ZrSelectDropDownListBoxStr2(w, item);
 }
 void SetFlag(const char* group, const char* item, int32_t on, int32_t notify)
 {
-    if (ZrWidget w = W(group)) ZrSetNonXCheckBoxWidget2(w, item, on ? 1 : 0, notify);
+    if (ZrWidget w = FW(group)) ZrSetNonXCheckBoxWidget2(w, item, on ? 1 : 0, notify);
 }
 void CheckOne(const char* group, const char* item, int32_t notify)
 {
-    if (ZrWidget w = W(group)) ZrSelectCheckBoxWidget2(w, item, notify);
+    if (ZrWidget w = FW(group)) ZrSelectCheckBoxWidget2(w, item, notify);
 }
 // A number as the lists' item names write it.
 std::string Item3(double v)
@@ -145,6 +146,7 @@ int32_t Portrait() { return Is(GetCameraPaperOrientation(), "Portrait") ? 1 : 0;
 
 void StoreCustomView()
 {
+    if (!Built("ImageTab")) return;
     PutCameraCustomScreenSize(std::abs(Num("ImageViewCustomWidthNF")), std::abs(Num("ImageViewCustomHeightNF")));
     PutCameraPreserveAspectRatio(Checked("AspectRatioCheckBox", "AspectRatio") ? 1 : 0);
 }
@@ -160,6 +162,7 @@ void CoupleFromWidth()
 
 void StoreCustomPaper()
 {
+    if (!Built("ImageTab")) return;
     PutCameraCustomPaperSize(std::abs(Num("PaperSizeCustomWidthNF")), std::abs(Num("PaperSizeCustomHeightNF")));
 }
 
@@ -171,10 +174,10 @@ void FillHeights(Snapper* camera)
     if (!camera) return;
     const double h = GetRealPropOrZero(camera, &sp::CameraHeight);
     const double t = GetRealPropOrZero(camera, &sp::CameraTargetHeight);
-    if (ZrWidget w = W("CameraHeightDF")) ZrSetDistFieldInput(w, h);
-    if (ZrWidget w = W("TargetHeightDF")) ZrSetDistFieldInput(w, t);
-    if (ZrWidget w = W("CameraHeight")) ZrSetSliderWidgetValue(w, HeightToSlider3D(h));
-    if (ZrWidget w = W("TargetHeight")) ZrSetSliderWidgetValue(w, HeightToSlider3D(t));
+    if (ZrWidget w = FW("CameraHeightDF")) ZrSetDistFieldInput(w, h);
+    if (ZrWidget w = FW("TargetHeightDF")) ZrSetDistFieldInput(w, t);
+    if (ZrWidget w = FW("CameraHeight")) ZrSetSliderWidgetValue(w, HeightToSlider3D(h));
+    if (ZrWidget w = FW("TargetHeight")) ZrSetSliderWidgetValue(w, HeightToSlider3D(t));
 }
 
 void FillContents(Snapper* camera)
@@ -309,7 +312,7 @@ void FillRenderSetupWidgets()
     SetFlag("FloorCheckBox", "Floor", GetCameraEnvHasFloor(), 0);
     double roofH = 0;
     const int32_t roofAdd = GetCameraEnvRoof(&roofH);
-    if (ZrWidget w = W("RoofHeightDF")) ZrSetDistFieldInput(w, roofH);
+    if (ZrWidget w = FW("RoofHeightDF")) ZrSetDistFieldInput(w, roofH);
     Select("RoofHeightDropDown", roofAdd == 1 ? Item3(roofH).c_str() : "-1.000");
     Select("BoundDropDown", Item3(GetCameraEnvExtend()).c_str());
     SetRGB("BgRedNF", "BgGreenNF", "BgBlueNF", GetCameraEnvBgRGB());
@@ -317,10 +320,12 @@ void FillRenderSetupWidgets()
     CheckOne("BGroundImageApplyCheckBox", GetCameraEnvBgImageCenter() ? "Center" : "Tile", 1);
     SetText("BGroundImageFileNameTF", GetCameraEnvBgImagePath());
     Select("PaperSizeDropDown", GetCameraPaperSize());
+    // The list's selection clears the thumbnail; without the list yet, the settings do.
+    if (!gFillPage && !Built("ImageTab")) ClearThumbNailForPaper();
     char dpi[128];
     std::snprintf(dpi, sizeof dpi, "%d", GetCameraPaperDpi());
     Select("ResolutionDropDown", dpi);
-    if (ZrWidget w = W("BrightnessSlider")) ZrSetSliderWidgetValue(w, GetCameraEnvAmbientSlider());
+    if (ZrWidget w = FW("BrightnessSlider")) ZrSetSliderWidgetValue(w, GetCameraEnvAmbientSlider());
     const char* ambient = GetCameraEnvAmbientColor();
     if (Is(ambient, "Custom")) SetRGB("RedNF", "GreenNF", "BlueNF", GetCameraEnvAmbientRGB());
     if (ambient && *ambient) Select("AmbientColorDropDown", ambient);
@@ -338,6 +343,7 @@ void FillRenderSetupWidgets()
 
 void StoreRoofHeight()
 {
+    if (!Built("EnvironmentTab")) return;
     const double v = NameValue(Chosen("RoofHeightDropDown"));
     if (v > 0 || std::fabs(v) < 1e-10) {
         PutCameraEnvRoof(1, v);
@@ -349,17 +355,20 @@ void StoreRoofHeight()
 
 void StoreFloorAndRoof()
 {
+    if (!Built("EnvironmentTab")) return;
     PutCameraEnvHasFloor(Checked("FloorCheckBox", "Floor") ? 1 : 0);
     PutCameraEnvHasRoof(Checked("RoofCheckBox", "Roof") ? 1 : 0);
 }
 
 void StoreBound()
 {
+    if (!Built("EnvironmentTab")) return;
     if (const char* name = Chosen("BoundDropDown")) PutCameraEnvExtend(NameValue(name));
 }
 
 void StoreBackground()
 {
+    if (!Built("EnvironmentTab")) return;
     const char* kind = Chosen("BGroundTypeDropDown");
     if (!kind) return;
     PutCameraEnvBg(kind);
@@ -368,13 +377,17 @@ void StoreBackground()
 
 void StoreAmbientColor()
 {
+    if (!Built("LightTab")) return;
     const char* name = Chosen("AmbientColorDropDown");
     if (!name) return;
     PutCameraEnvAmbientColor(name);
     PutCameraEnvAmbientRGB(ReadRGB("RedNF", "GreenNF", "BlueNF", GetCameraEnvAmbientRGB()));
 }
 
-void StoreBgImageCenter() { PutCameraEnvBgImageCenter(Checked("BGroundImageApplyCheckBox", "Center") ? 1 : 0); }
+void StoreBgImageCenter()
+{
+    if (Built("EnvironmentTab")) PutCameraEnvBgImageCenter(Checked("BGroundImageApplyCheckBox", "Center") ? 1 : 0);
+}
 
 void StoreEnvironmentWidgets()
 {
@@ -385,8 +398,10 @@ void StoreEnvironmentWidgets()
     StoreBackground();
     StoreAmbientColor();
     StoreBgImageCenter();
+    // A page not yet built shows nothing the settings do not already hold.
     ZrWidget slider = W("BrightnessSlider");
-    const int32_t v = slider ? ZrSliderWidgetValue(slider) : 0;
+    if (!slider) return;
+    const int32_t v = ZrSliderWidgetValue(slider);
     PutCameraEnvAmbientSlider(v);
     PutCameraEnvAmbientLightOn(v > 0 ? 1 : 0);
 }
@@ -439,6 +454,16 @@ void UpdateImageSizeMessage()
 }
 
 // ---- Camera tab ----
+
+void ClearThumbNailForPaper()
+{
+    if (!Is(GetCameraPaperSize(), "ThumbNail")) return;
+    if (ZrWidget thumb = W("CameraThumbNail")) {
+        ZrHideWidget(thumb);
+        ZrRemoveRenderImage(thumb);
+        ZrShowWidget(thumb);
+    }
+}
 
 void FillCameraTab(Snapper* camera)
 {
@@ -590,12 +615,8 @@ void PaperSizeChosen(ZrWidget, const char*, const char* name)
         StoreCustomPaper();
         NotifyRenderSetupCamera();
     }
-    if (Is(GetCameraPaperSize(), "ThumbNail"))
-        if (ZrWidget thumb = W("CameraThumbNail")) {
-            ZrHideWidget(thumb);
-            ZrRemoveRenderImage(thumb);
-            ZrShowWidget(thumb);
-        }
+    // A page built later is filled without touching the thumbnail, which shows the last render.
+    if (!gFillPage) ClearThumbNailForPaper();
     UpdateImageWidgets();
     UpdateImageSizeMessage();
 }

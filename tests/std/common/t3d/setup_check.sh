@@ -1,7 +1,7 @@
 #!/bin/sh
 # The pictures rendered from the render setup dialog, read by ImageMagick: the fast photo of an A4
 # paper at 100 dpi (297 x 210 mm: 1169 x 826 pixels) and the 64 x 64 thumbnail, each with more
-# than one colour (something was drawn); the panorama and the object movie; the photo in fog.
+# than one colour (something was drawn); a custom 320 x 200 picture; the panorama and the object movie; the photo in fog.
 dir=$1
 status=0
 check() {
@@ -15,6 +15,8 @@ check() {
 }
 check fastphoto-a4.tga 1169x826
 check thumbnail.tga 64x64
+# Custom paper chosen on the Picture page with the other pages never shown.
+check custom-picture-page.tga 320x200
 # The panorama made from the movie tab: its atoms as the QuickTime format describes them, and a
 # movie that ffprobe opens.
 here=$(dirname "$0")

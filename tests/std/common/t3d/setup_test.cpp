@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
@@ -619,6 +620,40 @@ TEST_P(RenderSetupPages, EveryPageIsShownInTheLanguage)
     }
 }
 
+// The pages behind the first are built when first shown; the dialog has its full size from the
+// start: showing each page changes neither the page's extent nor the tab control, the render
+// area or the dialog.
+TEST_P(RenderSetupPages, PagesBuiltWhenFirstShownKeepTheDialogsSize)
+{
+    Open();
+    auto registered = [](const char* name) { return ZrGetWidgetExact("StdCommon", "Camera2", name); };
+    EXPECT_NE(registered("CameraHeightDF"), nullptr);
+    EXPECT_NE(registered("RenderButton"), nullptr);
+    for (const char* name : {"RoofHeightDropDown", "AmbientColorDropDown", "PaperSizeDropDown", "QTFileNameTextField"})
+        EXPECT_EQ(registered(name), nullptr) << name << " is built before its page is shown";
+    auto rect = [&](const char* name) {
+        RECT r {};
+        GetWindowRect(reinterpret_cast<HWND>(registered(name)), &r);
+        return std::vector<LONG> {r.left, r.top, r.right, r.bottom};
+    };
+    const std::vector<std::vector<LONG>> frame = {rect("Window"), rect("TabCtrl"), rect("RenderContainer"),
+                                                  rect("RestoreDefaultsButton")};
+    for (const char* page : {"EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"}) {
+        SCOPED_TRACE(page);
+        ZrWidget at = registered(page);
+        double w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+        ZrFittedSize(at, 0, 0, &w0, &h0);
+        ZrSelectTabControlTabStr(registered("TabCtrl"), page);
+        ZrFittedSize(at, 0, 0, &w1, &h1);
+        EXPECT_EQ(w1, w0);
+        EXPECT_EQ(h1, h0);
+        EXPECT_GT(w1, 100);
+        const std::vector<std::vector<LONG>> now = {rect("Window"), rect("TabCtrl"), rect("RenderContainer"),
+                                                    rect("RestoreDefaultsButton")};
+        EXPECT_EQ(now, frame);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RenderSetupPages, ::testing::Values("en", "german"));
 
 // Renders from the dialog through the real lads.dll: a box seen by a camera.
@@ -692,6 +727,75 @@ TEST_F(RenderSetupRendered, RenderMakesThePapersPictureOrTheThumbnail)
     fs::copy_file(RenderImageFileName(), dir / "thumbnail.tga", fs::copy_options::overwrite_existing);
     EXPECT_TRUE(Visible("CameraThumbNail"));
     EXPECT_EQ(ZrGetWidgetWidth(Wd("CameraThumbNail")), 64);
+}
+
+// A choice made on the Picture page renders while the pages never shown keep every setting as it
+// was stored (their widgets do not exist to be read back); a page shown afterwards shows them.
+TEST_F(RenderSetupRendered, PagesNeverShownKeepTheirSettingsThroughARender)
+{
+    // Values no list offers and a colour word with its top byte set: a read-back through widgets
+    // would change them.
+    PutCameraEnvHasRoof(1);
+    PutCameraEnvHasFloor(0);
+    PutCameraEnvRoof(1, 0.25);
+    PutCameraEnvExtend(0.75);
+    PutCameraEnvBg("Custom");
+    PutCameraEnvBgRGB(0x5A102030u);
+    PutCameraEnvAmbientColor("Red");
+    PutCameraEnvAmbientRGB(0x00123456u);
+    PutCameraEnvAmbientSlider(900);
+    PutCameraEnvAmbientLightOn(0);
+    PutCameraEnvHelpLightsOn(0);
+    const rgb bg = GetCameraEnvBgRGB(), ambient = GetCameraEnvAmbientRGB();
+    Open();
+    ZrSelectTabControlTabStr(Wd("TabCtrl"), "ImageTab");
+    Choose("PaperSizeDropDown", "Custom");
+    ZrSetTextFieldInput(Wd("PaperSizeCustomWidthNF"), "320");
+    ZrSetTextFieldInput(Wd("PaperSizeCustomHeightNF"), "200");
+    CheckItem("ImageQualityCheckBox", "FastPhoto");
+    fs::remove(RenderImageFileName());
+    PressRender();
+    ASSERT_TRUE(fs::exists(RenderImageFileName()));
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    fs::copy_file(RenderImageFileName(), dir / "custom-picture-page.tga", fs::copy_options::overwrite_existing);
+    int32_t w = 0, h = 0;
+    GetCameraCustomPaperSize(&w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(ZrGetWidgetExact("StdCommon", "Camera2", "RoofHeightDropDown"), nullptr);
+    EXPECT_EQ(ZrGetWidgetExact("StdCommon", "Camera2", "AmbientColorDropDown"), nullptr);
+    double roof = 0;
+    EXPECT_EQ(GetCameraEnvRoof(&roof), 1);
+    EXPECT_EQ(roof, 0.25);
+    EXPECT_EQ(GetCameraEnvExtend(), 0.75);
+    EXPECT_EQ(GetCameraEnvHasRoof(), 1);
+    EXPECT_EQ(GetCameraEnvHasFloor(), 0);
+    EXPECT_STREQ(GetCameraEnvBg(), "Custom");
+    EXPECT_EQ(GetCameraEnvBgRGB(), bg);
+    EXPECT_STREQ(GetCameraEnvAmbientColor(), "Red");
+    EXPECT_EQ(GetCameraEnvAmbientRGB(), ambient);
+    EXPECT_EQ(GetCameraEnvAmbientSlider(), 900);
+    EXPECT_EQ(GetCameraEnvAmbientLightOn(), 0);
+
+    // Shown now, the pages show what is stored.
+    ZrSelectTabControlTabStr(Wd("TabCtrl"), "EnvironmentTab");
+    EXPECT_TRUE(IsChecked("RoofCheckBox", "Roof"));
+    EXPECT_FALSE(IsChecked("FloorCheckBox", "Floor"));
+    EXPECT_EQ(Chosen("RoofHeightDropDown"), nullptr);
+    EXPECT_NEAR(ZrDistFieldInput(Wd("RoofHeightDF")), 0.25, 1e-9);
+    EXPECT_EQ(Chosen("BoundDropDown"), nullptr);
+    EXPECT_STREQ(Chosen("BGroundTypeDropDown"), "Custom");
+    EXPECT_EQ(Num("BgRedNF"), 0x30);
+    EXPECT_EQ(Num("BgGreenNF"), 0x20);
+    EXPECT_EQ(Num("BgBlueNF"), 0x10);
+    EXPECT_TRUE(Visible("BgRedNF"));
+    ZrSelectTabControlTabStr(Wd("TabCtrl"), "LightTab");
+    EXPECT_STREQ(Chosen("AmbientColorDropDown"), "Red");
+    EXPECT_EQ(ZrSliderWidgetValue(Wd("BrightnessSlider")), 900);
+    // The Picture page, built first, kept what was typed.
+    EXPECT_EQ(Num("PaperSizeCustomWidthNF"), 320);
+    EXPECT_STREQ(GetCameraPaperSize(), "Custom");
 }
 
 // What the render window's callback saw while the photograph was taken.

@@ -210,7 +210,9 @@ void ZrAppendTabControl(ZrWidget tabControl, ZrWidget page, const char* label, c
     InsertTab(*r, r->pages.back());
     int last = static_cast<int>(SendMessageA(r->tabWindow, TCM_GETITEMCOUNT, 0, 0)) - 1;
     RECT rect;
-    if (SendMessageA(r->tabWindow, TCM_GETITEMRECT, last, reinterpret_cast<LPARAM>(&rect)))
+    // A tab beyond the control's width has no rectangle: the row's first tab gives its height.
+    if (SendMessageA(r->tabWindow, TCM_GETITEMRECT, last, reinterpret_cast<LPARAM>(&rect)) ||
+        SendMessageA(r->tabWindow, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect)))
         ZrSetWidgetPos(page, 1, rect.bottom + 1);
 }
 
