@@ -234,13 +234,43 @@ void ForEachCell(Grid* grid, const CellSpan& s, Fn fn, GridEntry* GridCell::*lis
         }
 }
 
+// The cells looked up last, by their id: an object entering the grid enters the same few cells
+// again and again, one attach after another. A cell stays where it is until it is dropped.
+struct CellMemo {
+    const Grid* grid;
+    uint64_t id;
+    GridCell* cell;
+};
+CellMemo gMemo[256];
+
+CellMemo& MemoOf(uint64_t id) { return gMemo[(id * 0x9E3779B97F4A7C15ull) >> 56]; }
+
+void ForgetMemo(const Grid* grid, uint64_t id)
+{
+    CellMemo& m = MemoOf(id);
+    if (m.grid == grid && m.id == id) m = {};
+}
+
+void ForgetMemos(const Grid* grid)
+{
+    for (CellMemo& m : gMemo)
+        if (m.grid == grid) m = {};
+}
+
 GridCell* CellAt(Grid* grid, uint64_t id, bool make)
 {
+    CellMemo& memo = MemoOf(id);
+    if (memo.grid == grid && memo.id == id && memo.cell) return memo.cell;
+    GridCell* cell = nullptr;
     auto it = grid->cells.find(id);
-    if (it != grid->cells.end()) return it->second;
-    if (!make) return nullptr;
-    auto* cell = new (gCells.Take()) GridCell {};
-    grid->cells.emplace(id, cell);
+    if (it != grid->cells.end()) {
+        cell = it->second;
+    } else {
+        if (!make) return nullptr;
+        cell = new (gCells.Take()) GridCell {};
+        grid->cells.emplace(id, cell);
+    }
+    memo = {grid, id, cell};
     return cell;
 }
 
@@ -270,6 +300,7 @@ void DropCellIfEmpty(Grid* grid, uint64_t id, GridCell* cell)
     // Only the grid's own cell of that id goes.
     auto it = grid->cells.find(id);
     if (it == grid->cells.end() || it->second != cell) return;
+    ForgetMemo(grid, id);
     grid->cells.erase(it);
     gCells.Give(cell);
 }
@@ -435,6 +466,7 @@ void ClearGrid(Grid* grid)
 {
     if (gHeldCells)
         std::erase_if(*gHeldCells, [grid](const auto& held) { return held.first == grid; });
+    ForgetMemos(grid);
     grid->changes++;
     grid->lastChanged = nullptr;
     // Owners forget their chains: every entry goes with its cell.
