@@ -223,6 +223,14 @@ TEST_F(GridTest, HeldCellsStayWhileEmptyAndTheEmptyOnesGoAtTheRelease)
     ClearGrid(view->grid);
     ReleaseGridCells();
     EXPECT_EQ(CountGridCells(view->grid), 0);
+    // The cells made again after the clear are the ones found and left.
+    for (Snapper* obj : objs) PutInGrid(obj);
+    ClearHashSet(found);
+    GetGridObjsInRect(view, found, MakeRect(0, 0, 50, 10));
+    EXPECT_EQ(found->count, 6);
+    EXPECT_EQ(CountGridCells(view->grid), cells);
+    for (Snapper* obj : objs) FlushGridObj(obj);
+    EXPECT_EQ(CountGridCells(view->grid), 0);
     DeleteHash(found);
     EXPECT_TRUE(Reports().empty());
 }
