@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
@@ -233,13 +234,43 @@ void ForEachCell(Grid* grid, const CellSpan& s, Fn fn, GridEntry* GridCell::*lis
         }
 }
 
+// The cells looked up last, by their id: an object entering the grid enters the same few cells
+// again and again, one attach after another. A cell stays where it is until it is dropped.
+struct CellMemo {
+    const Grid* grid;
+    uint64_t id;
+    GridCell* cell;
+};
+CellMemo gMemo[256];
+
+CellMemo& MemoOf(uint64_t id) { return gMemo[(id * 0x9E3779B97F4A7C15ull) >> 56]; }
+
+void ForgetMemo(const Grid* grid, uint64_t id)
+{
+    CellMemo& m = MemoOf(id);
+    if (m.grid == grid && m.id == id) m = {};
+}
+
+void ForgetMemos(const Grid* grid)
+{
+    for (CellMemo& m : gMemo)
+        if (m.grid == grid) m = {};
+}
+
 GridCell* CellAt(Grid* grid, uint64_t id, bool make)
 {
+    CellMemo& memo = MemoOf(id);
+    if (memo.grid == grid && memo.id == id && memo.cell) return memo.cell;
+    GridCell* cell = nullptr;
     auto it = grid->cells.find(id);
-    if (it != grid->cells.end()) return it->second;
-    if (!make) return nullptr;
-    auto* cell = new (gCells.Take()) GridCell {};
-    grid->cells.emplace(id, cell);
+    if (it != grid->cells.end()) {
+        cell = it->second;
+    } else {
+        if (!make) return nullptr;
+        cell = new (gCells.Take()) GridCell {};
+        grid->cells.emplace(id, cell);
+    }
+    memo = {grid, id, cell};
     return cell;
 }
 
@@ -250,6 +281,10 @@ struct KeptCells {
 };
 KeptCells* gKept = nullptr;
 
+// The cells left empty while cells are held, of any grid.
+int32_t gCellHolds = 0;
+std::vector<std::pair<Grid*, uint64_t>>* gHeldCells = nullptr;
+
 void DropCellIfEmpty(Grid* grid, uint64_t id, GridCell* cell)
 {
     if (cell->attaches || cell->snappers) return;
@@ -257,7 +292,16 @@ void DropCellIfEmpty(Grid* grid, uint64_t id, GridCell* cell)
         gKept->ids.push_back(id);
         return;
     }
-    grid->cells.erase(id);
+    if (gCellHolds > 0) {
+        if (!gHeldCells) gHeldCells = new std::vector<std::pair<Grid*, uint64_t>>;
+        gHeldCells->emplace_back(grid, id);
+        return;
+    }
+    // Only the grid's own cell of that id goes.
+    auto it = grid->cells.find(id);
+    if (it == grid->cells.end() || it->second != cell) return;
+    ForgetMemo(grid, id);
+    grid->cells.erase(it);
     gCells.Give(cell);
 }
 
@@ -269,6 +313,7 @@ void EnterAttachCell(Grid* grid, Attach* attach, int32_t i, int32_t j)
         if (e->owner == attach) return;
     auto* e = NewEntry();
     e->cell = id;
+    e->inCell = cell;
     e->owner = attach;
     e->nextInCell = cell->attaches;
     cell->attaches = e;
@@ -419,6 +464,9 @@ Grid* NewGridSized(View* view, int32_t cells, int32_t big)
 
 void ClearGrid(Grid* grid)
 {
+    if (gHeldCells)
+        std::erase_if(*gHeldCells, [grid](const auto& held) { return held.first == grid; });
+    ForgetMemos(grid);
     grid->changes++;
     grid->lastChanged = nullptr;
     // Owners forget their chains: every entry goes with its cell.
@@ -523,6 +571,17 @@ void RenewInGrid(Snapper* obj, void (*change)(Snapper*))
     PutInGrid(obj);
 }
 
+void HoldGridCells() { gCellHolds++; }
+
+void ReleaseGridCells()
+{
+    if (gCellHolds == 0 || --gCellHolds > 0 || !gHeldCells) return;
+    std::vector<std::pair<Grid*, uint64_t>> held;
+    held.swap(*gHeldCells);
+    for (auto [grid, id] : held)
+        if (GridCell* cell = CellAt(grid, id, false)) DropCellIfEmpty(grid, id, cell);
+}
+
 int32_t IsInGrid(const Snapper* obj) { return (obj->flags & (kObjInGrid | kObjBigInGrid)) ? 1 : 0; }
 
 void PutAttachInGrid(Snapper* obj, Attach* attach)
@@ -598,6 +657,7 @@ void InsertGridObj(int32_t i, int32_t j, Grid* grid, Snapper* obj)
         }
     auto* e = NewEntry();
     e->cell = id;
+    e->inCell = cell;
     e->owner = obj;
     e->nextInCell = cell->snappers;
     cell->snappers = e;
@@ -609,7 +669,8 @@ void FlushGridAttach1(Grid* grid, Snapper*, Attach* attach)
 {
     for (GridEntry* e = AttachChain(attach); e;) {
         GridEntry* next = e->nextOfOwner;
-        GridCell* cell = CellAt(grid, e->cell, false);
+        // The entry knows its cell: no look-up per entry.
+        GridCell* cell = e->inCell;
         bool found = false;
         if (cell) {
             for (GridEntry** p = &cell->attaches; *p; p = &(*p)->nextInCell)
@@ -631,7 +692,8 @@ void FlushGridSnapper(Grid* grid, Snapper* obj)
 {
     for (GridEntry* e = ObjChain(obj); e;) {
         GridEntry* next = e->nextOfOwner;
-        GridCell* cell = CellAt(grid, e->cell, false);
+        // The entry knows its cell: no look-up per entry.
+        GridCell* cell = e->inCell;
         bool found = false;
         if (cell) {
             for (GridEntry** p = &cell->snappers; *p; p = &(*p)->nextInCell)

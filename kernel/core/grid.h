@@ -15,11 +15,14 @@ struct Snapper;
 struct Attach;
 struct HashTable;
 
+struct GridCell;
+
 struct GridEntry {
     GridEntry* nextInCell;
     GridEntry* nextOfOwner;
-    uint64_t cell;  // the cell's (i, j)
-    void* owner;    // the attach or the snapper
+    uint64_t cell;     // the cell's (i, j)
+    GridCell* inCell;  // that cell: it stays while it holds the entry
+    void* owner;       // the attach or the snapper
 };
 
 struct GridCell {
@@ -64,6 +67,11 @@ void FlushGridObj(Snapper* obj);
 // changed); the cells it left stay while it changes, so that those it enters again are kept
 // instead of dropped and made anew.
 void RenewInGrid(Snapper* obj, void (*change)(Snapper*));
+// Held cells (nested holds count): a cell left empty meanwhile stays, and those still empty at
+// the last release go. A batch that takes thousands of objects out and puts them back keeps the
+// cells it would otherwise drop and make anew.
+void HoldGridCells();
+void ReleaseGridCells();
 int32_t IsInGrid(const Snapper* obj);
 int32_t IsBigSnapper(Snapper* obj);
 void PutAttachInGrid(Snapper* obj, Attach* attach);

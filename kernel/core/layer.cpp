@@ -119,6 +119,30 @@ bool Held(View* view)
     return true;
 }
 
+// While redraws are gathered, the boxes queued for a view in one mode are joined into one box,
+// clipped and queued when the gathering ends: a change to thousands of objects queues a few
+// boxes instead of measuring the view and queueing a box per object.
+struct GatheredBox {
+    View* view;
+    int32_t mode;
+    RectValue box;
+};
+int32_t gGatherDepth = 0;
+std::vector<GatheredBox>* gGatheredBoxes = nullptr;
+
+bool Gathered(View* view, RectValue box, int32_t mode)
+{
+    if (gGatherDepth == 0) return false;
+    if (!gGatheredBoxes) gGatheredBoxes = new std::vector<GatheredBox>;
+    for (GatheredBox& g : *gGatheredBoxes)
+        if (g.view == view && g.mode == mode) {
+            ExtendRect(&g.box, box);
+            return true;
+        }
+    gGatheredBoxes->push_back({view, mode, box});
+    return true;
+}
+
 bool ClearingWindow()
 {
     return IsClearingWindow() != 0;
@@ -145,11 +169,23 @@ void ReleaseObjRedraws()
 void ForgetHeldRedraws(View* view)
 {
     if (gHeldViews) std::erase(*gHeldViews, view);
+    if (gGatheredBoxes)
+        std::erase_if(*gGatheredBoxes, [view](const GatheredBox& g) { return g.view == view; });
+}
+
+void GatherRedraws() { gGatherDepth++; }
+
+void EndGatherRedraws()
+{
+    if (gGatherDepth == 0 || --gGatherDepth > 0 || !gGatheredBoxes) return;
+    std::vector<GatheredBox> boxes;
+    boxes.swap(*gGatheredBoxes);
+    for (const GatheredBox& g : boxes) QueueRedraw(g.view, g.box, g.mode);
 }
 
 void QueueRedraw(View* view, RectValue box, int32_t mode)
 {
-    if (Held(view)) return;
+    if (Held(view) || Gathered(view, box, mode)) return;
     IntersectRect(&box, GetViewModelRect(view));
     if (box.width > 0 && box.height > 0) Queue().push_back({view, box, mode, false});
 }

@@ -40,6 +40,10 @@ void ClearRedraw();
 void HoldObjRedraws();
 void ReleaseObjRedraws();
 void ForgetHeldRedraws(View* view);
+// Gathered redraws (nested gatherings count): what is queued meanwhile for a view in one mode is
+// queued as one box, the union of them all, at the last end.
+void GatherRedraws();
+void EndGatherRedraws();
 int32_t FlushRedraw(View* view);
 int32_t CountQueuedRedraws();
 // The queued areas of a view, in queue order (tests and the developer's look).

@@ -239,6 +239,21 @@ void RemoveObjFromViews(Snapper* obj) { RemoveFromAllViews(obj); }
 
 void UnlinkFromView(Snapper* obj) { RemoveLink(obj, 0, false); }
 
+void TakeViewPlaceOf(Snapper* obj, const Snapper* old)
+{
+    ViewLink* link = obj ? GetObjViewLink(obj) : nullptr;
+    ViewLink* oldLink = old ? GetObjViewLink(old) : nullptr;
+    ViewEntry* e = link ? link->entry : nullptr;
+    ViewEntry* at = oldLink ? oldLink->entry : nullptr;
+    if (!e || !at || e == at || e->view != at->view) return;
+    *e->prev = e->next;
+    if (e->next) e->next->prev = e->prev;
+    e->next = at;
+    e->prev = at->prev;
+    *at->prev = e;
+    at->prev = &e->next;
+}
+
 std::vector<Snapper*> ViewOrder(const View* view)
 {
     std::vector<Snapper*> objs;

@@ -102,6 +102,9 @@ std::vector<Snapper*> ViewOrder(const View* view);
 void PutViewOrder(View* view, const std::vector<Snapper*>& newestFirst);
 int32_t IsInViewOf(const View* view, const Snapper* obj);
 View* GetObjView(const Snapper* obj);
+// Moves obj's entry in its view's object list to just before old's, both in the same view: an
+// object made anew for an old one takes its place in the drawing order.
+void TakeViewPlaceOf(Snapper* obj, const Snapper* old);
 CanvasWindow* GetObjWindow(const Snapper* obj);
 View* GetLinkView(const ViewLink* link);
 void RefreshLinkVisibility(ViewLink* link);

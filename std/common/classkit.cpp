@@ -99,7 +99,10 @@ void EndRefreshObj(Snapper* obj)
 
 void BeginRefreshBatch()
 {
-    if (gBatch.depth++ > 0 || gBatch.seen) return;
+    if (gBatch.depth++ > 0) return;
+    // The cells the objects leave are there again when they come back.
+    HoldGridCells();
+    if (gBatch.seen) return;
     gBatch.seen = NewHash(256);
     gBatch.reshape = NewHash(256);
 }
@@ -123,6 +126,7 @@ void EndRefreshBatch()
         PutInGrid(obj);
         CoverInBatch(obj);
     }
+    ReleaseGridCells();
     std::vector<std::pair<View*, RectValue>> areas;
     areas.swap(gBatch.areas);
     for (const auto& [view, area] : areas) RedrawViewRect(view, area, 1);

@@ -3,6 +3,7 @@
 // the attach buffer.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "kernel/basic/hash.h"
 #include "kernel/core/graph/def.h"
@@ -176,6 +177,61 @@ TEST_F(GridTest, RenewingKeepsTheCellsLeftWhileTheObjectChangesAndDropsThoseLeft
     EXPECT_EQ(gRenewal.cellsDuring, 0);
     EXPECT_EQ(IsInGrid(obj), 0);
     EXPECT_EQ(CountGridCells(view->grid), 0);
+    EXPECT_TRUE(Reports().empty());
+}
+
+// A batch that takes many objects out and puts them back, some elsewhere: the cells they left stay
+// while the cells are held; at the release only those still empty go, and every object is found
+// where it now stands.
+TEST_F(GridTest, HeldCellsStayWhileEmptyAndTheEmptyOnesGoAtTheRelease)
+{
+    View* view = MakeView(100, 100, 1);
+    SnapperClass* klass = MakeShelfClass();
+    PutClassGraphs(klass, NewGRect(0, 0, 1, 0.5, nullptr), nullptr);
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < 6; i++) objs.push_back(Show(view, klass, 2.5 + 3 * i, 3.5));
+    const int cells = CountGridCells(view->grid);
+    ASSERT_GT(cells, 0);
+    HoldGridCells();
+    HoldGridCells();  // nested: only the outer release drops
+    for (Snapper* obj : objs) FlushGridObj(obj);
+    EXPECT_EQ(CountGridCells(view->grid), cells);
+    HashSet* found = NewHash(8);
+    GetGridObjsInRect(view, found, MakeRect(0, 0, 30, 10));
+    EXPECT_EQ(found->count, 0);
+    // The last one comes back 40 m away, the others where they were.
+    SetObjPos(objs.back(), 42.5, 3.5);
+    objs.back()->boundBox.width = -1;
+    for (Snapper* obj : objs) PutInGrid(obj);
+    ReleaseGridCells();
+    EXPECT_GT(CountGridCells(view->grid), cells);
+    ReleaseGridCells();
+    EXPECT_EQ(CountGridCells(view->grid), cells);
+    EXPECT_EQ(CountGridCellObjs(view->grid, 17, 3), 0);
+    EXPECT_EQ(CountGridCellObjs(view->grid, 42, 3), 1);
+    ClearHashSet(found);
+    GetGridObjsInRect(view, found, MakeRect(0, 0, 50, 10));
+    EXPECT_EQ(found->count, 6);
+    for (Snapper* obj : objs) EXPECT_TRUE(IsInHashSet(found, reinterpret_cast<intptr_t>(obj)));
+    // Every entry leaves its cell again: nothing is left behind.
+    for (Snapper* obj : objs) FlushGridObj(obj);
+    EXPECT_EQ(CountGridCells(view->grid), 0);
+    // A grid cleared while cells are held forgets them: the release touches none of its cells.
+    for (Snapper* obj : objs) PutInGrid(obj);
+    HoldGridCells();
+    FlushGridObj(objs[0]);
+    ClearGrid(view->grid);
+    ReleaseGridCells();
+    EXPECT_EQ(CountGridCells(view->grid), 0);
+    // The cells made again after the clear are the ones found and left.
+    for (Snapper* obj : objs) PutInGrid(obj);
+    ClearHashSet(found);
+    GetGridObjsInRect(view, found, MakeRect(0, 0, 50, 10));
+    EXPECT_EQ(found->count, 6);
+    EXPECT_EQ(CountGridCells(view->grid), cells);
+    for (Snapper* obj : objs) FlushGridObj(obj);
+    EXPECT_EQ(CountGridCells(view->grid), 0);
+    DeleteHash(found);
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -406,4 +406,59 @@ TEST_F(LayerTest, ALongQueueIsDrawnAsOneArea)
     EXPECT_EQ(Count(between), 1);
 }
 
+// Gathered redraws: what is queued for a view in one mode becomes one box, the union of them
+// all, clipped and queued at the outer end; the objects highlighted meanwhile are all drawn.
+TEST_F(LayerTest, GatheredRedrawsAreQueuedAsOneBoxPerViewAndMode)
+{
+    View* view = MakeView(200, 100, 10);  // shows (0, 0) to (20, 10)
+    View* other = MakeView(200, 100, 10);
+    std::vector<Snapper*> squares;
+    SnapperClass* lit = Square("Lit", 0.5);
+    for (int i = 0; i < 8; i++) squares.push_back(Show(view, lit, 1 + 2 * i, 1 + i));
+    FlushRedraw(view);
+    ClearRedraw();
+    gDrawn.clear();
+    gBoxes.clear();
+    GatherRedraws();
+    GatherRedraws();
+    for (Snapper* sq : squares) {
+        PutObjHighlight(sq, 1);
+        RedrawSnapper(sq, 0);
+    }
+    QueueRedraw(view, MakeRect(18, 8, 5, 5), 1);  // erased, and partly outside
+    QueueRedraw(other, MakeRect(2, 2, 1, 1), 0);
+    EndGatherRedraws();
+    EXPECT_EQ(CountQueuedRedraws(), 0);  // the inner end queues nothing
+    EndGatherRedraws();
+    std::vector<RectValue> q = GetQueuedRedraws(view);
+    ASSERT_EQ(q.size(), 2u);
+    RectValue all = GetObjBoundBox(squares[0]);
+    for (Snapper* sq : squares) ExtendRect(&all, GetObjBoundBox(sq));
+    std::sort(q.begin(), q.end(), [](RectValue a, RectValue b) { return a.x < b.x; });
+    EXPECT_FLOAT_EQ(q[0].x, all.x);
+    EXPECT_FLOAT_EQ(q[0].y, all.y);
+    EXPECT_FLOAT_EQ(q[0].width, all.width);
+    EXPECT_FLOAT_EQ(q[0].height, all.height);
+    EXPECT_FLOAT_EQ(q[1].x, 18);
+    EXPECT_FLOAT_EQ(q[1].width, 2);  // clipped to the view
+    EXPECT_FLOAT_EQ(q[1].height, 2);
+    EXPECT_EQ(GetQueuedRedraws(other).size(), 1u);
+    FlushRedraw(view);
+    for (Snapper* sq : squares) EXPECT_GE(Count(sq), 1);
+
+    // Nothing queued, nothing gathered; a view forgotten meanwhile is not queued.
+    ClearRedraw();
+    GatherRedraws();
+    EndGatherRedraws();
+    EXPECT_EQ(CountQueuedRedraws(), 0);
+    GatherRedraws();
+    QueueRedraw(other, MakeRect(2, 2, 1, 1), 0);
+    QueueRedraw(view, MakeRect(2, 2, 1, 1), 0);
+    ForgetHeldRedraws(other);
+    EndGatherRedraws();
+    EXPECT_EQ(GetQueuedRedraws(other).size(), 0u);
+    EXPECT_EQ(GetQueuedRedraws(view).size(), 1u);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 }  // namespace

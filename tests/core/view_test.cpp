@@ -1,6 +1,7 @@
 // Views: the mapping between model and pixels at tiny and huge zooms, refused zooms, scales and
 // origins, the stack of view points, insertion and removal of objects, zoom to a rectangle with
 // the toolbox's share, and picking without a grid.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -225,6 +226,48 @@ TEST_F(ViewModule, InsertionNormalisesTheAngleAndLinksBothWays)
     RemoveFromView(objs[0], 0);
     EXPECT_TRUE(Reported("nil arg"));
     EXPECT_TRUE(Reported("logically impossible"));
+}
+
+// An object made anew for another takes its place in the drawing order; with the old one gone
+// the order is the one before. Apart views, objects out of a view and an object's own place
+// change nothing.
+TEST_F(ViewModule, ANewObjectTakesTheDrawingPlaceOfTheOldOne)
+{
+    View* view = MakeBareView();
+    View* other = MakeBareView();
+    SnapperClass* klass = MakeClass("Box");
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < 4; i++) {
+        objs.push_back(Make(klass));
+        InsertInView(view, objs.back(), MakePoint(i, 0), 0);
+    }
+    std::vector<Snapper*> before = ViewOrder(view);  // newest first
+    struct Case {
+        int old;  // the index of the object replaced
+    } cases[] = {{0}, {2}, {3}};
+    for (const Case& c : cases) {
+        Snapper* fresh = Make(klass);
+        InsertInView(view, fresh, MakePoint(9, 9), 0);
+        Snapper* old = objs[c.old];
+        TakeViewPlaceOf(fresh, old);
+        RemoveFromView(old, 0);
+        std::vector<Snapper*> expected = ViewOrder(view);
+        std::replace(expected.begin(), expected.end(), fresh, old);
+        EXPECT_EQ(expected, before) << c.old;
+        objs[c.old] = fresh;
+        std::replace(before.begin(), before.end(), old, fresh);
+    }
+    const std::vector<Snapper*> now = ViewOrder(view);
+    Snapper* apart = Make(klass);
+    InsertInView(other, apart, MakePoint(0, 0), 0);
+    Snapper* loose = Make(klass);
+    TakeViewPlaceOf(apart, objs[1]);
+    TakeViewPlaceOf(loose, objs[1]);
+    TakeViewPlaceOf(objs[1], loose);
+    TakeViewPlaceOf(objs[1], objs[1]);
+    EXPECT_EQ(ViewOrder(view), now);
+    EXPECT_EQ(ViewOrder(other), std::vector<Snapper*> {apart});
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(ViewModule, RemovalForgetsInTheWindowUnmarksAndLeavesTheGrid)

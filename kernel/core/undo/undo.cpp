@@ -59,6 +59,15 @@ int32_t gRestoring = 0;
 UndoModelSnapshotFn gModelSnapshot = nullptr;
 UndoModelFreeFn gModelFree = nullptr;
 UndoModelRestoreFn gModelRestore = nullptr;
+// The last two objects recorded as changed in the open step (see UndoChangeObj).
+Snapper* gRecent[2] = {nullptr, nullptr};
+int gRecentNext = 0;
+
+void ForgetRecent()
+{
+    gRecent[0] = gRecent[1] = nullptr;
+    gRecentNext = 0;
+}
 
 intptr_t Key(const void* p) { return reinterpret_cast<intptr_t>(p); }
 Snapper* Obj(intptr_t key) { return reinterpret_cast<Snapper*>(key); }
@@ -182,29 +191,39 @@ UndoSnapshot* TakeSnapshot(Snapper* obj)
     s->p = obj->p;
     s->rot = obj->rot;
     // Sized once: every heap call is costly under Wine, and an apply records thousands.
-    size_t snaps = 0, attaches = 0, connects = 0;
+    // The angle records of all attaches share one block, not one each.
+    size_t snaps = 0, attaches = 0, connects = 0, angles = 0;
     for (const Snap* sn = obj->snap; sn; sn = sn->next) snaps++;
-    for (const Attach* a = obj->attach; a; a = a->next) attaches++;
+    for (const Attach* a = obj->attach; a; a = a->next) {
+        attaches++;
+        if (AttachKindOf(a) == kAttachPoint && a->geometry)
+            for (const AttachAngle* r = static_cast<const AttachPointData*>(a->geometry)->snapAngles;
+                 r; r = r->next)
+                angles++;
+    }
     for (const Connect* c = FirstConnect(obj); c; c = c->next) connects++;
     s->snaps.reserve(snaps);
     s->attaches.reserve(attaches);
+    s->angles.reserve(angles);
     s->connects.reserve(connects);
     for (const Snap* sn = obj->snap; sn; sn = sn->next)
         s->snaps.push_back({sn->saveGroup, sn->flags & kKeptSnapBits});
     for (const Attach* a = obj->attach; a; a = a->next) {
         UndoAttachState state {};
         state.active = (a->kind & kAttachActive) ? 1 : 0;
+        state.firstAngle = static_cast<uint32_t>(s->angles.size());
         if (AttachKindOf(a) == kAttachPoint && a->geometry) {
             auto* data = static_cast<const AttachPointData*>(a->geometry);
             state.hasAngles = 1;
             for (const AttachAngle* r = data->snapAngles; r; r = r->next)
-                state.angles.push_back(*r);
+                s->angles.push_back(*r);
             if (a->info && (a->info->flags & kAttachKeepsPositions)) {
                 state.hasSecondCopy = 1;
                 state.position = data->position;
             }
         }
-        s->attaches.push_back(std::move(state));
+        state.angleCount = static_cast<uint32_t>(s->angles.size()) - state.firstAngle;
+        s->attaches.push_back(state);
     }
     for (const Connect* c = FirstConnect(obj); c; c = c->next)
         s->connects.push_back({c->other, c->angle, c->zgroup, (c->flags & kConnectBroken) ? 1 : 0,
@@ -219,7 +238,7 @@ UndoSnapshot* TakeSnapshot(Snapper* obj)
     return s;
 }
 
-void RestoreAttach(Attach* a, const UndoAttachState& state)
+void RestoreAttach(Attach* a, const UndoAttachState& state, const std::vector<AttachAngle>& angles)
 {
     if (state.active)
         a->kind |= kAttachActive;
@@ -234,9 +253,9 @@ void RestoreAttach(Attach* a, const UndoAttachState& state)
     }
     // The records come back in their saved order, so the drawing is the same as before.
     AttachAngle** tail = &data->snapAngles;
-    for (const AttachAngle& saved : state.angles) {
+    for (uint32_t k = 0; k < state.angleCount; k++) {
         auto* r = static_cast<AttachAngle*>(std::malloc(sizeof(AttachAngle)));
-        *r = saved;
+        *r = angles[state.firstAngle + k];
         r->next = nullptr;
         *tail = r;
         tail = &r->next;
@@ -280,7 +299,7 @@ Snapper* Rebuild(const UndoSnapshot* s)
     }
     i = 0;
     for (Attach* a = obj->attach; a && i < s->attaches.size(); a = a->next, ++i)
-        RestoreAttach(a, s->attaches[i]);
+        RestoreAttach(a, s->attaches[i], s->angles);
     if (s->cls->flags & kClassSaveGraphs) {
         ClearGroupVisited(obj);
         Graph* g1 = s->graph1 ? CopyGraph(s->graph1) : nullptr;
@@ -304,7 +323,8 @@ void RemapSnapshotProps(PropertyHolder* holder, const IntHash* map)
             MarkHeldByUndo(reinterpret_cast<void*>(e->value));
         } else if (type == PROP_SNAPPERSET && e->value) {
             auto* old = reinterpret_cast<HashSet*>(e->value);
-            HashSet* fresh = NewHash(old->count > 4 ? old->count : 4);
+            // As large as the old one: a set's size is saved with the drawing.
+            HashSet* fresh = NewHash(HashBucketCount(old));
             ForEachMember(old, [&](intptr_t m) {
                 intptr_t to = Mapped(map, m);
                 PutHashSet(fresh, to);
@@ -380,6 +400,30 @@ void RemapCustom(UndoRecord* record, const IntHash* map)
 }
 
 // ---- Applying a step ----
+
+// The opposite step's deleted object gone will come back in the place of rebuilt.
+void RecordPlace(UndoRecord* opposite, Snapper* gone, Snapper* rebuilt)
+{
+    if (!opposite || !gone || !rebuilt) return;
+    InitHash(&opposite->places, 8);
+    PutHash(opposite->places, Key(gone), Key(rebuilt));
+    MarkHeldByUndo(gone);
+    MarkHeldByUndo(rebuilt);
+}
+
+void RemapPlaces(UndoRecord* record, const IntHash* map)
+{
+    if (!record->places || !map) return;
+    IntHash* fresh = NewHash(record->places->count > 8 ? record->places->count : 8);
+    for (auto [key, value] : Pairs(record->places)) {
+        intptr_t from = Mapped(map, key), to = Mapped(map, value);
+        PutHash(fresh, from, to);
+        MarkHeldByUndo(Obj(from));
+        MarkHeldByUndo(Obj(to));
+    }
+    DeleteHash(record->places);
+    record->places = fresh;
+}
 
 UndoRecord* OpenOpposite(int32_t direction)
 {
@@ -605,7 +649,7 @@ void DestroyUndoRecord(UndoRecord* r)
     ForEachEntry(r->deleted,
                  [](IntHashEntry* e) { FreeSnapshot(reinterpret_cast<UndoSnapshot*>(e->value)); });
     for (HashTable* t :
-         {r->moved, r->modelSnapshots, r->inserted, r->changed, r->deleted, r->custom})
+         {r->moved, r->modelSnapshots, r->inserted, r->changed, r->deleted, r->custom, r->places})
         if (t) DeleteHash(t);
     std::free(r);
 }
@@ -636,6 +680,7 @@ void RecordInsert(UndoRecord* record, Snapper* obj)
     if (!IsFullyAlive(obj)) return;
     // What the step inserts needs no picture of itself from before: undoing takes it away.
     if (auto* s = reinterpret_cast<UndoSnapshot*>(GetHash(record->changed, Key(obj)))) {
+        if (record == gOpen) ForgetRecent();
         RemoveHash(record->changed, Key(obj));
         FreeSnapshot(s);
     }
@@ -678,6 +723,10 @@ void MarkRecordHeld(const UndoRecord* r)
         auto* entry = reinterpret_cast<UndoCustomEntry*>(e->value);
         if (entry->handler && entry->handler->mark) entry->handler->mark(entry->data);
     });
+    ForEachEntry(r->places, [](IntHashEntry* e) {
+        MarkHeldByUndo(Obj(e->key));
+        MarkHeldByUndo(Obj(e->value));
+    });
 }
 
 void SetUndoWindowHooks(const UndoWindowHooks& hooks) { gWindow = hooks; }
@@ -688,6 +737,7 @@ const UndoWindowHooks& UndoWindowSlots() { return gWindow; }
 int32_t BeginUndoStep()
 {
     if (gOpen) return 0;
+    ForgetRecent();
     gOpen = NewUndoRecord();
     gFinished = 0;
     RememberSelection(gOpen);
@@ -737,9 +787,23 @@ void UndoMoveConnected(Snapper* obj)
 void UndoChangeObj(Snapper* obj)
 {
     BeginUndoStep();
-    if (!IsHashKey(gOpen->deleted, Key(obj)) && !IsInHashSet(gOpen->inserted, Key(obj)) &&
-        IsAlive(obj) && obj->klass && !IsHashKey(gOpen->changed, Key(obj)))
+    // A batch records the same few objects again and again beside thousands of others (a room
+    // for each of its members): those just recorded are known without looking them up.
+    if (obj && (obj == gRecent[0] || obj == gRecent[1])) {
+        RememberSelection(gOpen);
+        return;
+    }
+    // Recorded already is the common answer in a batch, and it alone decides.
+    bool recorded = IsHashKey(gOpen->changed, Key(obj)) != 0;
+    if (!recorded && !IsHashKey(gOpen->deleted, Key(obj)) &&
+        !IsInHashSet(gOpen->inserted, Key(obj)) && IsAlive(obj) && obj->klass) {
         PutHash(gOpen->changed, Key(obj), Key(TakeSnapshot(obj)));
+        recorded = true;
+    }
+    if (recorded) {
+        gRecent[gRecentNext] = obj;
+        gRecentNext ^= 1;
+    }
     RememberSelection(gOpen);
 }
 
@@ -838,6 +902,7 @@ void CommitUndoStep()
         if (gChain > 0) gOpen->chained = 1;
         UndoRecord* step = gOpen;
         gOpen = nullptr;
+        ForgetRecent();
         gFinished = 0;
         AppendUndo(gList, step);
         // A new change makes the undone steps meaningless: redoing them would work on a
@@ -853,6 +918,7 @@ void DiscardUndoStep()
     gDiscarding = 1;
     DestroyUndoRecord(gOpen);
     gOpen = nullptr;
+    ForgetRecent();
     gFinished = 0;
     gDiscarding = 0;
     MarkHeldDirty();
@@ -926,8 +992,15 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
     if (record->changed->count) {
         map = NewHash(record->changed->count);
         for (auto [key, value] : Pairs(record->changed))
-            if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value)))
+            if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value))) {
                 PutHash(map, key, Key(obj));
+                // In the old one's place: the drawing order (what lies on top, the saved file)
+                // is the one it had; the opposite step brings the old one back there.
+                if (IsFullyAlive(Obj(key))) {
+                    TakeViewPlaceOf(obj, Obj(key));
+                    RecordPlace(opposite, Obj(key), obj);
+                }
+            }
         for (auto [key, value] : Pairs(record->changed))
             if (IsFullyAlive(Obj(key))) recordDeleted(Obj(key));
         for (auto [key, value] : Pairs(record->changed)) DeleteReplaced(Obj(key));
@@ -936,13 +1009,21 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
     if (map) {
         RemapSnapshots(&record->deleted, map);
         RemapSet(&record->inserted, map);
+        RemapPlaces(record, map);
         RemapSelect(record, map);
     }
     if (record->deleted->count) {
         if (!map) map = NewHash(record->deleted->count);
         for (auto [key, value] : Pairs(record->deleted))
-            if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value)))
+            if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value))) {
                 PutHash(map, key, Key(obj));
+                // Back where the object made for it stood, which this step takes away.
+                auto* stood = record->places ? Obj(GetHash(record->places, key)) : nullptr;
+                if (stood && IsFullyAlive(stood)) {
+                    TakeViewPlaceOf(obj, stood);
+                    RecordPlace(opposite, stood, obj);
+                }
+            }
         RemapShown(map);
     }
     if (map) {
@@ -977,12 +1058,14 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
 
 void RemapRecord(UndoRecord* record, const IntHash* map)
 {
+    if (record == gOpen) ForgetRecent();
     RemapSnapshots(&record->changed, map);
     RemapSnapshots(&record->deleted, map);
     RemapKeys(&record->moved, map);
     RemapSet(&record->inserted, map);
     RemapSelect(record, map);
     RemapCustom(record, map);
+    RemapPlaces(record, map);
 }
 
 void RemapLiveRefs(Snapper* obj, const IntHash* map)
@@ -1001,7 +1084,7 @@ void RemapLiveRefs(Snapper* obj, const IntHash* map)
             }
         } else if (type == PROP_SNAPPERSET && value) {
             auto* old = reinterpret_cast<HashSet*>(value);
-            HashSet* fresh = NewHash(old->count > 4 ? old->count : 4);
+            HashSet* fresh = NewHash(HashBucketCount(old));
             ForEachMember(old, [&](intptr_t m) {
                 intptr_t to = Mapped(map, m);
                 MarkHeldByUndo(Obj(m));
@@ -1058,10 +1141,11 @@ void CleanDeadRefs(Snapper* obj)
         if (!IsFullyAlive(room) || (roomSet && !IsInHashSet(roomSet, Key(obj))))
             RemoveProp(obj, &zp::Room);
     }
+    // A room is a member of its own set, never its own room.
     if (auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(obj, &zp::RoomSet)))
         ForEachMember(set, [&](intptr_t m) {
             Snapper* member = Obj(m);
-            if (IsFullyAlive(member) && GetObjPropOrNil(member, &zp::Room) != obj)
+            if (member != obj && IsFullyAlive(member) && GetObjPropOrNil(member, &zp::Room) != obj)
                 PutObjProp(member, &zp::Room, obj);
         });
 }
@@ -1202,6 +1286,7 @@ void FreeUndo()
     }
     DestroyUndoRecord(gOpen);
     gOpen = nullptr;
+    ForgetRecent();
     gFinished = gEndBlock = gPostpone = gChain = gUndoing = 0;
     FreeRedo();
     FreeHeldAddresses();

@@ -41,7 +41,9 @@ struct UndoAttachState {
     int32_t hasAngles;      // a point attach: its angle records, in list order
     int32_t hasSecondCopy;  // its info keeps positions (flag bit 5)
     PointValue position;    // the point attach's own position, with the second copy
-    std::vector<AttachAngle> angles;
+    // Its angle records: this many from this index of the snapshot's angles.
+    uint32_t firstAngle;
+    uint32_t angleCount;
 };
 
 struct UndoConnectState {
@@ -69,6 +71,7 @@ struct UndoSnapshot {
     double rot;
     std::vector<UndoSnapState> snaps;
     std::vector<UndoAttachState> attaches;
+    std::vector<AttachAngle> angles;  // of all its attaches, one run each
     std::vector<UndoConnectState> connects;
     Graph* graph1;
     Graph* graph2;
@@ -95,6 +98,9 @@ struct UndoRecord {
     double zoom;  // -1 when no view was recorded
     double originX, originY;
     IntHash* custom;  // key -> UndoCustomEntry*
+    // Deleted snapper -> the object of the drawing whose place in the drawing order its rebuilt
+    // object takes (the one made for it by the step applied before); null when none.
+    IntHash* places;
 };
 
 struct UndoCustomEntry {

@@ -18,6 +18,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/group.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -32,6 +33,13 @@
 #include "std/common/stdsyms.h"
 
 namespace {
+
+struct RedrawGathering {
+    RedrawGathering() { GatherRedraws(); }
+    ~RedrawGathering() { EndGatherRedraws(); }
+    RedrawGathering(const RedrawGathering&) = delete;
+    RedrawGathering& operator=(const RedrawGathering&) = delete;
+};
 
 HashSet* gAreaRooms = nullptr;
 Curve* gOutline = nullptr;  // the outline of the room being searched, while the search runs
@@ -128,8 +136,10 @@ void ClearRoomComponents(HashSet* set)
 // The time check of a pass: true when the pass must end.
 bool TimeIsUp(double t0, int pass)
 {
+    // Only a drag is limited: a drop reads no clock per member.
+    if (!IsDragInProgress()) return false;
     const double elapsed = GetTimeMs() - t0;
-    if (elapsed - kRoomSearchLimitMs < 1e-10 || !IsDragInProgress()) return false;
+    if (elapsed - kRoomSearchLimitMs < 1e-10) return false;
     if (IsDeveloper())
         zprintf(pass == 1 ? "StdCommonRoomFindAndSetRoomComponents (1): Time limit %g is up, %g, "
                             "for interactivity\n"
@@ -308,6 +318,8 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
 {
     if (!room || !IsFullyAlive(room)) return;
     const double t0 = GetTimeMs();
+    // What the search lights and puts out is redrawn as one area.
+    const RedrawGathering gathering;
     HashSet* candidates = NewHash(16);
     HashSet* toClear = NewHash(16);
     View* view = GetObjView(room);
@@ -405,6 +417,8 @@ void RoomAfterMoveHook(Snapper* obj, PointValue) { FindObjectRoom(obj); }
 void HighlightRoom(Snapper* room, int32_t on)
 {
     if (!room || !IsFullyAlive(room)) return;
+    // The members' boxes are redrawn as one area.
+    const RedrawGathering gathering;
     HighlightRoomOnly(room, on);
     for (Snapper* m : GetSetMembers(GetRoomSet(room)))
         if (IsFullyAlive(m)) CallHighlight(m, on);

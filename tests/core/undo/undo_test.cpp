@@ -334,6 +334,107 @@ TEST_F(UndoTest, FirstTouchWinsWithinAStep)
     EXPECT_FALSE(Find(9));
 }
 
+// A batch records the same objects again and again (a room for each of its members): each step
+// still holds its own snapshot of them, taken at its first touch, also after a step was
+// committed or thrown away.
+TEST_F(UndoTest, ObjectsRecordedAgainAndAgainAreSnapshotAnewInEachStep)
+{
+    MakeRow();
+    const std::string before = Bytes();
+    for (Snapper* m : {a_, b_, c_}) {
+        UndoChangeObj(m);
+        UndoChangeObj(d_);
+        UndoChangeObj(m);
+        PutStrProp(m, &tp::Str, "first");
+        PutStrProp(d_, &tp::Str, "first");
+    }
+    EXPECT_EQ(GetOpenUndoStep()->changed->count, 4);
+    EndCommand();
+    const std::string first = Bytes();
+    // Thrown away: the next step records them again.
+    UndoChangeObj(d_);
+    DiscardUndoStep();
+    for (Snapper* m : {a_, d_}) {
+        UndoChangeObj(d_);
+        UndoChangeObj(m);
+        PutStrProp(m, &tp::Str, "second");
+        PutStrProp(d_, &tp::Str, "second");
+    }
+    EXPECT_EQ(GetOpenUndoStep()->changed->count, 2);
+    EndCommand();
+    const std::string second = Bytes();
+    EXPECT_NE(first, before);
+    EXPECT_NE(second, first);
+    for (int round = 0; round < 2; ++round) {
+        Undo();
+        EXPECT_EQ(Bytes(), first) << round;
+        Undo();
+        EXPECT_EQ(Bytes(), before) << round;
+        Redo();
+        EXPECT_EQ(Bytes(), first) << round;
+        Redo();
+        EXPECT_EQ(Bytes(), second) << round;
+    }
+    // Recorded, then inserted in the same step: no snapshot of it is left.
+    Snapper* fresh = Shelf(9, 7);
+    UndoChangeObj(fresh);
+    UndoInsertObj(fresh);
+    UndoChangeObj(fresh);
+    EXPECT_FALSE(IsHashKey(GetOpenUndoStep()->changed, reinterpret_cast<intptr_t>(fresh)));
+    EndCommand();
+    Undo();
+    EXPECT_FALSE(Find(9));
+    EXPECT_EQ(Bytes(), second);
+    EXPECT_TRUE(Reports().empty());
+}
+
+// The angle records of every point attach come back in their order, each to its own attach.
+TEST_F(UndoTest, AttachAngleRecordsComeBackToTheirOwnAttachesInOrder)
+{
+    SnapperClass* klass = MakeClass("ThreePoints");
+    Attach* p1 = AttachPointXY(nullptr, &zn::left, 0, 0, &zt::any);
+    AttachAngleXY(p1, 0, 0, 0.1, nullptr);
+    AttachAngleXY(p1, 0, 0, 0.2, nullptr);
+    Attach* line = AttachLineXY(p1, &zn::top, 0, 0.4, 1, 0.4, kPi / 2, 0.25, &zt::any);
+    Attach* p2 = AttachPointXY(line, &zn::center, 0.5, 0, &zt::any);
+    AttachAngleXY(p2, 0.5, 0, 0.3, nullptr);
+    Attach* p3 = AttachPointXY(p2, &zn::right, 1, 0, &zt::any);
+    for (double a : {0.4, 0.5, 0.6}) AttachAngleXY(p3, 1, 0, a, nullptr);
+    PutClassSnaps(klass, nullptr, 0.5, p1);
+    Snapper* obj = Place(klass, 3, 3);
+    PutProp(obj, &tp::Int, 7);
+    using Angles = std::vector<std::vector<double>>;
+    auto angles = [](Snapper* o) {
+        Angles out;
+        for (Attach* a = o->attach; a; a = a->next) {
+            out.emplace_back();
+            if (AttachKindOf(a) != kAttachPoint) continue;
+            for (AttachAngle* r = static_cast<AttachPointData*>(a->geometry)->snapAngles; r;
+                 r = r->next)
+                out.back().push_back(r->angle);
+        }
+        return out;
+    };
+    const Angles original = angles(obj);
+    ASSERT_EQ(original.size(), 4u);
+    ASSERT_EQ(original[3].size(), 3u);
+    UndoChangeObj(obj);
+    for (Attach* a = obj->attach; a; a = a->next)
+        if (AttachKindOf(a) == kAttachPoint) {
+            DeleteAttachAngles(a);
+            AttachAngleXY(a, 0, 0, 1.5, nullptr);
+        }
+    const Angles changed = angles(obj);
+    EndCommand();
+    Undo();
+    ASSERT_TRUE(Find(7));
+    EXPECT_EQ(angles(Find(7)), original);
+    Redo();
+    ASSERT_TRUE(Find(7));
+    EXPECT_EQ(angles(Find(7)), changed);
+    EXPECT_TRUE(Reports().empty());
+}
+
 // An object inserted and then moved and turned in the same step (a new wall turned while it is
 // placed): undo takes it away, redo brings it back where it ended, not where it was dropped.
 TEST_F(UndoTest, AnObjectInsertedAndMovedInOneStepRedoesWhereItEnded)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kernel/basic/rs.h"
@@ -17,11 +18,13 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/discon.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
@@ -456,6 +459,82 @@ TEST_F(Rooms, TheSearchTakesWhatLiesInsideAndLeavesOtherRooms)
     StdCommonRoomFindAndSetRoomComponents(room);
     EXPECT_EQ(GetObjRoom(boxes[0]), nullptr);
     EXPECT_EQ(GetObjRoom(boxes[1]), room);
+}
+
+// A room dropped over many boxes, lone and in groups (one group across its outline): one undo
+// gives back the drawing before the drop and one redo the drawing after it, saved byte for
+// byte, twice over; the grid finds every box where it stands, and the members are those of the
+// drop.
+TEST_F(Rooms, ADropOverManyBoxesUndoesAndRedoesToTheSameFile)
+{
+    RegisterCustomSymbols();  // the names in the file
+    std::vector<Snapper*> placed;
+    for (int i = 0; i < 120; i++) {
+        placed.push_back(Place(box_, 0.25 + (i % 12) * 0.5, 0.25 + (i / 12) * 0.5));
+        if (i >= 60 && i % 3) ConnectBoth(placed[i - 1], placed[i], 0, &zg::dflt);
+    }
+    Snapper* room = MakeRoom(-20, -20, 4.1, 6);  // the groups of columns 7 to 9 lie across
+    AddRoomMember(room, room);
+    StdCommonRoomFindAndSetRoomComponents(room);
+    EndUndoStep();
+    CommitUndoStep();
+    const size_t steps = GetUndoList().size();
+    const auto file = [&](const char* name) {
+        // The writer's symbol table keeps every symbol it wrote this session: each file starts
+        // from none, so that it holds what its drawing holds.
+        FreeSavedSymbols();
+        const std::string path = (dir() / name).string();
+        EXPECT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+        return ReadBytes(path);
+    };
+    // Where each box stands and which room it has, as the window holds them now.
+    const auto boxes = [&] {
+        std::vector<std::tuple<double, double, bool>> out;
+        for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+            Snapper* m = e->link ? e->link->obj : nullptr;
+            if (m && IsFullyAlive(m) && ObjClass(m) == box_)
+                out.emplace_back(m->p.y, m->p.x, GetObjRoom(m) != nullptr);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto found = [&] {
+        HashSet* set = NewHash(64);
+        GetGridObjsInRect(GetCurView(), set, MakeRect(0, 0, 6, 5));
+        int n = 0;
+        for (Snapper* m : GetSetMembers(set)) n += ObjClass(m) == box_;
+        DeleteHash(set);
+        return n;
+    };
+    const std::string before = file("before.zr");
+    UndoMoveObj(room);
+    RefreshObj(room, [&] { SetObjPos(room, 0, 0); });
+    StdCommonRoomFindAndSetRoomComponents(room);
+    EndUndoStep();
+    CommitUndoStep();
+    ASSERT_EQ(GetUndoList().size(), steps + 1) << "the drop is one step";
+    const auto dropped = boxes();
+    int inside = 0;
+    for (const auto& [y, x, member] : dropped) {
+        EXPECT_EQ(member, x < 4.1) << x << ", " << y;
+        inside += member;
+    }
+    EXPECT_EQ(inside, 10 * 8);
+    const std::string after = file("after.zr");
+    EXPECT_TRUE(after != before);
+    for (int round = 0; round < 2; round++) {
+        Undo();
+        FlushDeadpool();
+        EXPECT_TRUE(file("undone.zr") == before) << "undone, round " << round;
+        for (const auto& [y, x, member] : boxes()) EXPECT_FALSE(member) << x << ", " << y;
+        EXPECT_EQ(found(), 120) << round;
+        Redo();
+        FlushDeadpool();
+        EXPECT_TRUE(file("redone.zr") == after) << "redone, round " << round;
+        EXPECT_EQ(boxes(), dropped) << round;
+        EXPECT_EQ(found(), 120) << round;
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 // Groups lying across the outline: each member inside takes the room, those outside do not,

@@ -3,10 +3,13 @@
 // rebuilt at once; an unchanged height is not written; without a selection nothing changes,
 // even for all objects; the batch the applies refresh in puts every object back at its place.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "kernel/class/classinit.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/io.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -83,6 +86,63 @@ TEST_F(CovingArea, GroupTakesHeightAndFlagsInOneUndoStep)
     Undo();
     FlushUpdates();
     for (Snapper* o : Shown()) EXPECT_EQ(Coving(o), 0);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// "All" over many walls and pillars, some chained, some with the settings already: one undo gives
+// back the drawing before it and one redo the drawing after it, saved byte for byte, twice
+// over, and the grid finds every object where it stands.
+TEST_F(CovingArea, AllUndoesAndRedoesToTheSameFile)
+{
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < 60; i++) {
+        objs.push_back(Shown(i % 5 == 4 ? pillar_ : wall_, (i % 10) * 3.0, (i / 10) * 3.0));
+        if (i % 10 && i % 5 != 4 && (i - 1) % 5 != 4) ConnectBoth(objs[i - 1], objs[i], 0, &zg::right);
+    }
+    SetSelectObj(objs[0], nullptr);
+    ApplyListsToArea("Group", {2.4, 1, 0});  // some have the settings already
+    FlushUpdates();
+    const auto file = [&](const char* name) {
+        // The writer's symbol table keeps every symbol it wrote this session: each file starts
+        // from none, so that it holds what its drawing holds.
+        FreeSavedSymbols();
+        const std::string path = (dir() / name).string();
+        EXPECT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+        return ReadBytes(path);
+    };
+    const auto found = [&] {
+        HashSet* set = NewHash(64);
+        GetGridObjsInRect(GetCurView(), set, MakeRect(-1, -1, 32, 20));
+        int n = 0;
+        for (int b = 0; b <= set->mask; b++)
+            for (auto* l = static_cast<HashLink*>(set->buckets[b]); l; l = l->next)
+                n += HasListsSettings(reinterpret_cast<Snapper*>(l->key)) != 0;
+        DeleteHash(set);
+        return n;
+    };
+    const std::string before = file("before.zr");
+    const size_t steps = GetUndoList().size();
+    ApplyListsToArea("All", {2.4, 1, 0});
+    FlushUpdates();
+    ASSERT_EQ(GetUndoList().size(), steps + 1) << "the apply is one step";
+    for (Snapper* o : Shown()) {
+        if (!HasListsSettings(o)) continue;
+        EXPECT_EQ(Coving(o), 1);
+        EXPECT_NEAR(GetListsHeight(o), 2.4, 1e-12);
+    }
+    const std::string after = file("after.zr");
+    EXPECT_TRUE(after != before);
+    EXPECT_EQ(found(), 60);
+    for (int round = 0; round < 2; round++) {
+        Undo();
+        FlushUpdates();
+        EXPECT_TRUE(file("undone.zr") == before) << "undone, round " << round;
+        EXPECT_EQ(found(), 60) << round;
+        Redo();
+        FlushUpdates();
+        EXPECT_TRUE(file("redone.zr") == after) << "redone, round " << round;
+        EXPECT_EQ(found(), 60) << round;
+    }
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
