@@ -386,26 +386,43 @@ Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id)
 Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, EnumSym id)
 {
     if (graph && graph->kind == kGCollection) {
-        auto* c = static_cast<GCollection*>(graph);
-        if (GVector* slot = ReservedVector(c)) {
-            // A box of the vector points known before this one grows by it and stays known: an
-            // outline's box is there when it is built, not found by a walk of its millions.
-            const bool boxed = c->boxKind == 1 && c->boxStamp == c->stamp && c->boxEdits == gVectorEdits;
-            Link(c, VectorRecord(slot, x0, y0, x1, y1, id));
-            if (boxed) {
-                BoxValue& b = c->box;
-                for (const PointValue p : {slot->start, slot->end}) {
-                    b.min.x = std::min(b.min.x, p.x);
-                    b.min.y = std::min(b.min.y, p.y);
-                    b.max.x = std::max(b.max.x, p.x);
-                    b.max.y = std::max(b.max.y, p.y);
-                }
-                c->boxStamp = c->stamp;
-            }
+        if (GVector* slot = ReservedVector(static_cast<GCollection*>(graph))) {
+            Link(static_cast<GCollection*>(graph), VectorRecord(slot, x0, y0, x1, y1, id));
             return slot;
         }
     }
     return Appended(graph, NewGVector(x0, y0, x1, y1, id));
+}
+
+void AddGVectorRing(Graph* graph, const PointValue* points, int n, EnumSym id)
+{
+    if (!graph || graph->kind != kGCollection || !points || n <= 0) return;
+    auto* c = static_cast<GCollection*>(graph);
+    // The box of the points known before grows by the ring's and stays known: an outline's box
+    // is there when it is built, not found by a walk of its millions of vectors.
+    bool boxed = c->boxKind == 1 && c->boxStamp == c->stamp && c->boxEdits == gVectorEdits;
+    BoxValue box = c->box;
+    for (int i = 0; i < n; ++i) {
+        const PointValue a = points[i], b = points[i + 1 < n ? i + 1 : 0];
+        GVector* slot = ReservedVector(c);
+        if (!slot) {
+            boxed = false;
+            AddGVector(graph, a.x, a.y, b.x, b.y, id);
+            continue;
+        }
+        Link(c, VectorRecord(slot, a.x, a.y, b.x, b.y, id));
+        // The order of the kept box's walk: start, then end.
+        for (const PointValue p : {a, b}) {
+            box.min.x = std::min(box.min.x, p.x);
+            box.min.y = std::min(box.min.y, p.y);
+            box.max.x = std::max(box.max.x, p.x);
+            box.max.y = std::max(box.max.y, p.y);
+        }
+    }
+    if (boxed) {
+        c->box = box;
+        c->boxStamp = c->stamp;
+    }
 }
 
 Graph* NewGVectorPts(PointValue start, PointValue end)

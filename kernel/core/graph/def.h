@@ -42,6 +42,10 @@ uint32_t GetGraphVectorEdits();
 
 Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id);
 Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, EnumSym id);
+// The closed ring of n points as n vectors, each point to the next and the last to the first (one
+// point: a vector from it to itself), as AddGVector adds them; taken from the reserved room, they
+// keep the collection's box of its vector points known.
+void AddGVectorRing(Graph* graph, const PointValue* points, int n, EnumSym id);
 Graph* NewGVectorPts(PointValue start, PointValue end);
 Graph* NewGPolygon();
 Graph* NewGPolygonN(int capacity, EnumSym id);

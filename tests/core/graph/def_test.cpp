@@ -335,13 +335,16 @@ int64_t Slots(const std::vector<std::pair<const GVector*, int>>& pieces)
     return n;
 }
 
-// n vectors of an outline whose points depend on the round, reserved from the one before.
+// n vectors of an outline whose points depend on the round, reserved from the one before: rings
+// of one point, as a model's outline is made of rings.
 Graph* Outline(int n, int round, Graph* before)
 {
     Graph* g = NewGraph();
     if (before) ReserveGVectorsFrom(g, n, before);
-    for (int i = 0; i < n; ++i)
-        AddGVector(g, i + round, 0.5 * i, -i, 0.25 * i * round, i % 3 ? nullptr : &gA);
+    for (int i = 0; i < n; ++i) {
+        const PointValue p {double(i + round), 0.25 * i * round - 0.5 * i};
+        AddGVectorRing(g, &p, 1, i % 3 ? nullptr : &gA);
+    }
     return g;
 }
 
@@ -428,22 +431,58 @@ TEST_F(GraphDefTest, AGraphWithChildrenOfItsOwnKeepsThemWhenAskedForItsRoom)
     DeleteGraph(plain);
 }
 
-// A vector taken from the room after a point was moved still finds the box of all points.
-TEST_F(GraphDefTest, TheBoxOfAReservedOutlineFollowsAMovedPointAndTheVectorsAfterIt)
+// A ring of points is the vectors from each point to the next and from the last to the first,
+// in the room or not; the room's box follows the rings, a moved point, the rings after it and
+// those past the room, bit for bit the box of the same vectors added one by one.
+TEST_F(GraphDefTest, ARingIsItsVectorsInOrderAndTheRoomsBoxFollowsIt)
 {
+    const std::vector<std::vector<PointValue>> rings = {
+        {{1, 2}}, {{0, 0}, {3, -1}}, {{-2, 5}, {4, 4}, {0.5, -7}}, {{9, 9}, {-0.0, 1}, {0.0, 2}, {6, -3}}};
     Graph* outline = NewGraph();
-    ReserveGVectors(outline, 20);
+    ReserveGVectors(outline, 8);
     Graph* plain = NewGraph();
-    for (Graph* g : {outline, plain}) {
-        for (int i = 0; i < 10; ++i) AddGVector(g, i, 0, 0, i, nullptr);
-        EXPECT_TRUE(SameRect(GetGraphBounds(g), RectValue {0, 0, 9, 9}));
-        PutGVectorPoint(static_cast<GCollection*>(g)->first, 0, PointValue {-30, 2});
-        AddGVector(g, 4, 40, 5, 5, nullptr);
-    }
-    EXPECT_TRUE(SameRect(GetGraphBounds(outline), RectValue {-30, 0, 39, 40}));
-    EXPECT_TRUE(SameRect(GetGraphBounds(outline), GetGraphBounds(plain)));
+    Graph* single = NewGraph();
+    auto add = [&](const std::vector<PointValue>& r) {
+        AddGVectorRing(outline, r.data(), int(r.size()), &gA);
+        AddGVectorRing(plain, r.data(), int(r.size()), &gA);
+        for (size_t i = 0; i < r.size(); ++i) {
+            const PointValue p = r[i], q = r[(i + 1) % r.size()];
+            AddGVector(single, p.x, p.y, q.x, q.y, &gA);
+        }
+    };
+    auto same = [&](const char* when) {
+        const std::vector<Graph*> want = Children(single);
+        for (Graph* g : {outline, plain}) {
+            const std::vector<Graph*> got = Children(g);
+            ASSERT_EQ(got.size(), want.size()) << when;
+            for (size_t i = 0; i < got.size(); ++i) {
+                const auto* v = static_cast<const GVector*>(got[i]);
+                const auto* w = static_cast<const GVector*>(want[i]);
+                EXPECT_EQ(v->id, &gA);
+                EXPECT_EQ(v->lineWeight, w->lineWeight);
+                EXPECT_EQ(std::memcmp(&v->start, &w->start, sizeof v->start), 0) << when << " " << i;
+                EXPECT_EQ(std::memcmp(&v->end, &w->end, sizeof v->end), 0) << when << " " << i;
+            }
+            EXPECT_EQ(static_cast<GCollection*>(g)->last, got.back()) << when;
+            EXPECT_TRUE(SameRect(GetGraphBounds(g), GetGraphBounds(single))) << when;
+        }
+    };
+    add(rings[0]);
+    add(rings[1]);
+    same("built");
+    EXPECT_TRUE(SameRect(GetGraphBounds(outline), RectValue {0, -1, 3, 3}));
+    for (Graph* g : {outline, plain, single}) PutGVectorPoint(static_cast<GCollection*>(g)->first, 0, PointValue {-30, 2});
+    add(rings[2]);
+    same("a point moved, then a ring");
+    add(rings[3]);
+    same("a ring past the room");
+    EXPECT_TRUE(SameRect(GetGraphBounds(outline), RectValue {-30, -7, 39, 16}));
+    AddGVectorRing(outline, nullptr, 3, &gA);
+    AddGVectorRing(outline, rings[0].data(), 0, &gA);
+    same("nothing added");
     DeleteGraph(outline);
     DeleteGraph(plain);
+    DeleteGraph(single);
 }
 
 // Path element arrays up to 1024 elements come back from their free lists zero-filled, whatever

@@ -118,9 +118,9 @@ int64_t CountOutlineEdges(const Viz3IMesh& m, int32_t k)
 void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* min, PointValue* max)
 {
     const size_t nv = m.vertices.size() / 3;
+    std::vector<PointValue> ring;
     ForDrawnPolygons(m, k, [&](size_t at, int32_t n) {
-        bool any = false;
-        PointValue first {0, 0}, last {0, 0};
+        ring.clear();
         for (int32_t c = 0; c < n; ++c) {
             const size_t v = size_t(m.indices[at + size_t(c)]);
             if (v >= nv) continue;
@@ -129,14 +129,9 @@ void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* 
             min->y = std::min(min->y, p.y);
             max->x = std::max(max->x, p.x);
             max->y = std::max(max->y, p.y);
-            if (any)
-                AddGVector(graph, last.x, last.y, p.x, p.y, &gd::None);
-            else
-                first = p;
-            any = true;
-            last = p;
+            ring.push_back(p);
         }
-        if (any) AddGVector(graph, last.x, last.y, first.x, first.y, &gd::None);
+        AddGVectorRing(graph, ring.data(), int(ring.size()), &gd::None);
     });
 }
 
