@@ -396,8 +396,8 @@ Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, Enum
 
 void AddGVectorRing(Graph* graph, const PointValue* points, int n, EnumSym id)
 {
-    if (!graph || graph->kind != kGCollection || !points || n <= 0) return;
-    auto* c = static_cast<GCollection*>(graph);
+    auto* c = As<GCollection>(graph, kGCollection);
+    if (!c || !points || n <= 0) return;
     // The box of the points known before grows by the ring's and stays known: an outline's box
     // is there when it is built, not found by a walk of its millions of vectors.
     bool boxed = c->boxKind == 1 && c->boxStamp == c->stamp && c->boxEdits == gVectorEdits;

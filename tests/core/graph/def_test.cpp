@@ -480,6 +480,12 @@ TEST_F(GraphDefTest, ARingIsItsVectorsInOrderAndTheRoomsBoxFollowsIt)
     AddGVectorRing(outline, nullptr, 3, &gA);
     AddGVectorRing(outline, rings[0].data(), 0, &gA);
     same("nothing added");
+    EXPECT_FALSE(Reported("call inconsistency"));
+    Graph* v = NewGVector(0, 0, 1, 1, nullptr);
+    AddGVectorRing(v, rings[2].data(), 3, &gA);
+    EXPECT_TRUE(Reported("call inconsistency"));
+    EXPECT_EQ(v->next, nullptr);
+    DeleteGraph(v);
     DeleteGraph(outline);
     DeleteGraph(plain);
     DeleteGraph(single);
