@@ -2,6 +2,7 @@
 // constructors fill the head (visible, layer2 none) and the attribute defaults of their kind.
 #include "kernel/core/graph/def.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/smallheap.h"
 #include "kernel/core/graph/kind.h"
+#include "kernel/core/graph/thinlines.h"
 #include "kernel/core/piccache.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/def");
@@ -64,7 +66,7 @@ GVector* VectorRecord(GVector* v, double x0, double y0, double x1, double y1, En
 // one huge one that a crowded 32-bit address space may not have.
 constexpr int kVectorPiece = 65536;
 
-GVectorBlock* NewVectorBlock(GVectorBlock* previous, int count)
+GVectorBlock* NewVectorBlock(int count)
 {
     const int size = count < kVectorPiece ? count : kVectorPiece;
     auto* block = static_cast<GVectorBlock*>(calloc(1, sizeof(GVectorBlock)));
@@ -73,11 +75,39 @@ GVectorBlock* NewVectorBlock(GVectorBlock* previous, int count)
         free(block);
         return nullptr;
     }
-    block->previous = previous;
     block->slots = slots;
     block->count = size;
-    block->pending = count - size;
+    block->capacity = size;
     return block;
+}
+
+// The piece after previous for count more reserved vectors: the first spare one, else a new one;
+// the rest of the spare list goes on with it. Null only when a new one was needed and there is no
+// memory for it. A spare piece's slots are not cleared: each is written whole when it is taken.
+GVectorBlock* NextVectorBlock(GVectorBlock* previous, GVectorBlock* spare, int count)
+{
+    GVectorBlock* block = spare;
+    if (block) {
+        spare = block->spare;
+        block->count = count < block->capacity ? count : block->capacity;
+        block->used = 0;
+    } else if (!(block = NewVectorBlock(count))) {
+        return nullptr;
+    }
+    block->previous = previous;
+    block->pending = count - block->count;
+    block->spare = spare;
+    return block;
+}
+
+void FreeVectorBlocks(GVectorBlock* spare)
+{
+    while (spare) {
+        GVectorBlock* next = spare->spare;
+        free(spare->slots);
+        free(spare);
+        spare = next;
+    }
 }
 
 // The next reserved slot of the collection, null when none is left.
@@ -87,9 +117,10 @@ GVector* ReservedVector(GCollection* c)
     if (!block) return nullptr;
     if (block->used == block->count) {
         if (block->pending <= 0) return nullptr;
-        GVectorBlock* next = NewVectorBlock(block, block->pending);
+        GVectorBlock* next = NextVectorBlock(block, block->spare, block->pending);
         if (!next) return nullptr;
         block->pending = 0;
+        block->spare = nullptr;
         c->vectors = block = next;
     }
     return &block->slots[block->used++];
@@ -209,6 +240,11 @@ Graph* NewGCollection(double x, double y, double rotation, EnumSym id)
 {
     auto* c = Alloc<GCollection>(kGCollection, id);
     c->stamp = NewGraphStamp();
+    // No children: all of them are vectors, in an empty box.
+    c->boxStamp = c->stamp;
+    c->boxEdits = gVectorEdits;
+    c->boxKind = 1;
+    c->box = MakeEmptyBox();
     c->position = PointValue {x, y};
     c->rotation = rotation;
     c->scale = 1.0;
@@ -260,21 +296,84 @@ double GetGraphScale(const Graph* collection)
     return c ? c->scale : 0.0;
 }
 
+namespace {
+
+// Room for count more vectors, spare pieces given to the collection taken first.
+void Reserve(GCollection* c, int count, GVectorBlock* spare)
+{
+    GVectorBlock* block = c->vectors;
+    const int left = block ? block->count - block->used + block->pending : 0;
+    if (left >= count) {
+        FreeVectorBlocks(spare);
+        return;
+    }
+    if (block && spare) {
+        GVectorBlock* tail = spare;
+        while (tail->spare) tail = tail->spare;
+        tail->spare = block->spare;
+        block->spare = spare;
+    }
+    if (block && block->used == block->count) {
+        // A full piece only gives its reservation to the new one.
+        block->pending = 0;
+        if (GVectorBlock* next = NextVectorBlock(block, block->spare, count)) {
+            block->spare = nullptr;
+            c->vectors = next;
+        }
+    } else if (block) {
+        block->pending += count - left;
+    } else if (GVectorBlock* next = NextVectorBlock(nullptr, spare, count)) {
+        c->vectors = next;
+    }
+}
+
+}  // namespace
+
 void ReserveGVectors(Graph* collection, int count)
 {
     auto* c = As<GCollection>(collection, kGCollection);
     if (!c || count <= 0) return;
-    GVectorBlock* block = c->vectors;
-    const int left = block ? block->count - block->used + block->pending : 0;
-    if (left >= count) return;
-    if (block && block->used == block->count) {
-        // A full piece only gives its reservation to the new one.
-        block->pending = 0;
-    } else if (block) {
-        block->pending += count - left;
-        return;
+    Reserve(c, count, nullptr);
+}
+
+void ReserveGVectorsFrom(Graph* collection, int count, Graph* old)
+{
+    auto* c = As<GCollection>(collection, kGCollection);
+    if (!c || count <= 0) return;
+    GVectorBlock* spare = nullptr;
+    auto* o = old && old != collection && old->kind == kGCollection ? static_cast<GCollection*>(old)
+                                                                      : nullptr;
+    if (o && o->vectors && !o->others) {
+        // Its children live in its pieces alone: taken with them, it is left an empty collection.
+        ForgetThinVectorPicture(o);
+        GVectorBlock* pieces = o->vectors;
+        o->vectors = nullptr;
+        o->first = o->last = nullptr;
+        o->stamp = NewGraphStamp();
+        // As many pieces as the reservation fills are kept; the rest go back to the heap now.
+        int64_t kept = 0;
+        auto take = [&](GVectorBlock* b) {
+            if (kept >= count) {
+                free(b->slots);
+                free(b);
+                return;
+            }
+            kept += b->capacity;
+            b->spare = spare;
+            spare = b;
+        };
+        while (pieces) {
+            GVectorBlock* previous = pieces->previous;
+            for (GVectorBlock* s = pieces->spare; s;) {
+                GVectorBlock* next = s->spare;
+                take(s);
+                s = next;
+            }
+            take(pieces);
+            pieces = previous;
+        }
     }
-    if (GVectorBlock* next = NewVectorBlock(block, count)) c->vectors = next;
+    Reserve(c, count, spare);
 }
 
 // ---- Primitives ----
@@ -293,6 +392,37 @@ Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, Enum
         }
     }
     return Appended(graph, NewGVector(x0, y0, x1, y1, id));
+}
+
+void AddGVectorRing(Graph* graph, const PointValue* points, int n, EnumSym id)
+{
+    auto* c = As<GCollection>(graph, kGCollection);
+    if (!c || !points || n <= 0) return;
+    // The box of the points known before grows by the ring's and stays known: an outline's box
+    // is there when it is built, not found by a walk of its millions of vectors.
+    bool boxed = c->boxKind == 1 && c->boxStamp == c->stamp && c->boxEdits == gVectorEdits;
+    BoxValue box = c->box;
+    for (int i = 0; i < n; ++i) {
+        const PointValue a = points[i], b = points[i + 1 < n ? i + 1 : 0];
+        GVector* slot = ReservedVector(c);
+        if (!slot) {
+            boxed = false;
+            AddGVector(graph, a.x, a.y, b.x, b.y, id);
+            continue;
+        }
+        Link(c, VectorRecord(slot, a.x, a.y, b.x, b.y, id));
+        // The order of the kept box's walk: start, then end.
+        for (const PointValue p : {a, b}) {
+            box.min.x = std::min(box.min.x, p.x);
+            box.min.y = std::min(box.min.y, p.y);
+            box.max.x = std::max(box.max.x, p.x);
+            box.max.y = std::max(box.max.y, p.y);
+        }
+    }
+    if (boxed) {
+        c->box = box;
+        c->boxStamp = c->stamp;
+    }
 }
 
 Graph* NewGVectorPts(PointValue start, PointValue end)

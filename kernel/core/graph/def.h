@@ -27,6 +27,11 @@ double GetGraphScale(const Graph* collection);
 // without an allocation each. A large outline reserves its vectors once. The screen draws such a
 // collection from a picture it keeps while the collection's stamp and the view stay the same.
 void ReserveGVectors(Graph* collection, int count);
+// The same, filling the pieces of old first, an outline that is being replaced: one made again
+// reuses the memory of the one before instead of asking the heap for as much again. old is taken
+// only when all its children came from its own reserved room; it is left an empty collection,
+// and what the reservation does not need of its room is freed.
+void ReserveGVectorsFrom(Graph* collection, int count, Graph* old);
 // A collection's stamp is new when it is made, copied, added to or recoloured; moving a vector's
 // point through PutGVectorPoint counts among the vector edits instead, as the vector does not
 // know its collection.
@@ -37,6 +42,10 @@ uint32_t GetGraphVectorEdits();
 
 Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id);
 Graph* AddGVector(Graph* graph, double x0, double y0, double x1, double y1, EnumSym id);
+// The closed ring of n points as n vectors, each point to the next and the last to the first (one
+// point: a vector from it to itself), as AddGVector adds them; taken from the reserved room, they
+// keep the collection's box of its vector points known.
+void AddGVectorRing(Graph* graph, const PointValue* points, int n, EnumSym id);
 Graph* NewGVectorPts(PointValue start, PointValue end);
 Graph* NewGPolygon();
 Graph* NewGPolygonN(int capacity, EnumSym id);

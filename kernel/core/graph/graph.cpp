@@ -498,6 +498,12 @@ void DeleteGraph(Graph* node)
         }
         for (GVectorBlock* b = collection->vectors; b;) {
             GVectorBlock* previous = b->previous;
+            for (GVectorBlock* spare = b->spare; spare;) {
+                GVectorBlock* next = spare->spare;
+                free(spare->slots);
+                free(spare);
+                spare = next;
+            }
             free(b->slots);
             free(b);
             b = previous;

@@ -144,13 +144,16 @@ struct GFrame : Graph {
 
 // Vectors reserved for a collection, in pieces of a bounded size: the used slots are children of
 // the collection, freed with the piece; the next piece is made when this one is full and more
-// were reserved.
+// were reserved. Pieces taken over from an outline made before wait in the spare list of the
+// piece in use and are filled before new ones are made.
 struct GVectorBlock {
     GVectorBlock* previous;
     GVector* slots;
-    int32_t count;
+    int32_t count;     // slots of this piece the reservation uses
     int32_t used;
-    int32_t pending;  // reserved beyond this piece
+    int32_t pending;   // reserved beyond this piece
+    int32_t capacity;  // slots allocated, count or more
+    GVectorBlock* spare;
 };
 
 struct GCollection : Graph {

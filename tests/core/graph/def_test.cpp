@@ -1,5 +1,7 @@
 // Graph nodes: construction, collections, element growth and its cap, accessors, attribute
 // setters, find by id, copy and delete.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -314,6 +316,179 @@ TEST_F(GraphDefTest, ReservedVectorsAreOrdinaryChildren)
     ReserveGVectors(v, 10);
     EXPECT_TRUE(Reported("call inconsistency"));
     DeleteGraph(v);
+}
+
+// The pieces of a collection's reserved room, in use and spare: where each is and how many slots.
+std::vector<std::pair<const GVector*, int>> Pieces(const Graph* g)
+{
+    std::vector<std::pair<const GVector*, int>> out;
+    for (const GVectorBlock* b = static_cast<const GCollection*>(g)->vectors; b; b = b->previous)
+        for (const GVectorBlock* p = b; p; p = p == b ? b->spare : p->spare) out.emplace_back(p->slots, p->capacity);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int64_t Slots(const std::vector<std::pair<const GVector*, int>>& pieces)
+{
+    int64_t n = 0;
+    for (const auto& p : pieces) n += p.second;
+    return n;
+}
+
+// n vectors of an outline whose points depend on the round, reserved from the one before: rings
+// of one point, as a model's outline is made of rings.
+Graph* Outline(int n, int round, Graph* before)
+{
+    Graph* g = NewGraph();
+    if (before) ReserveGVectorsFrom(g, n, before);
+    for (int i = 0; i < n; ++i) {
+        const PointValue p {double(i + round), 0.25 * i * round - 0.5 * i};
+        AddGVectorRing(g, &p, 1, i % 3 ? nullptr : &gA);
+    }
+    return g;
+}
+
+bool SameRect(RectValue a, RectValue b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// An outline made again from the one it replaces fills that one's memory: the same vectors as
+// made one by one, in the same pieces round after round, growing only by what a larger outline
+// needs and giving back what a smaller one leaves; the old one is left empty.
+TEST_F(GraphDefTest, AnOutlineMadeAgainReusesTheRoomOfTheOneBefore)
+{
+    const struct {
+        int first, again;
+    } cases[] = {{3000, 3000}, {70000, 70000}, {70000, 140000}, {140000, 3000}, {200000, 70000}};
+    for (const auto& c : cases) {
+        Graph* old = NewGraph();
+        ReserveGVectors(old, c.first);
+        for (int i = 0; i < c.first; ++i) AddGVector(old, i, 1, 2, i, nullptr);
+        const auto before = Pieces(old);
+        Graph* outline = Outline(c.again, 1, old);
+        EXPECT_EQ(static_cast<GCollection*>(old)->first, nullptr) << c.first;
+        EXPECT_TRUE(Pieces(old).empty()) << c.first;
+        DeleteGraph(old);
+        // Every old piece the new outline needs is kept, new ones only past them.
+        const auto kept = Pieces(outline);
+        const int64_t need = c.again, had = Slots(before);
+        EXPECT_GE(Slots(kept), need) << c.again;
+        EXPECT_LT(Slots(kept), need + 65536) << c.again;
+        size_t reused = 0;
+        for (const auto& p : kept) reused += std::binary_search(before.begin(), before.end(), p) ? 1 : 0;
+        EXPECT_EQ(reused, need >= had ? before.size() : kept.size()) << c.again;
+        for (int round = 2; round < 6; ++round) {
+            Graph* plain = Outline(c.again, round, nullptr);
+            Graph* again = Outline(c.again, round, outline);
+            DeleteGraph(outline);
+            outline = again;
+            EXPECT_EQ(Pieces(outline), kept) << c.again << " round " << round;
+            const std::vector<Graph*> want = Children(plain), got = Children(outline);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); i += 997) {
+                const auto* g = static_cast<const GVector*>(got[i]);
+                const auto* w = static_cast<const GVector*>(want[i]);
+                EXPECT_EQ(g->kind, kGVector);
+                EXPECT_EQ(g->id, w->id);
+                EXPECT_EQ(g->lineType, w->lineType);
+                EXPECT_EQ(g->lineWeight, w->lineWeight);
+                EXPECT_EQ(g->lineColor, w->lineColor);
+                EXPECT_PT(g->start, w->start.x, w->start.y);
+                EXPECT_PT(g->end, w->end.x, w->end.y);
+            }
+            EXPECT_EQ(static_cast<GCollection*>(outline)->last, got.back());
+            EXPECT_TRUE(SameRect(GetGraphBounds(outline), GetGraphBounds(plain))) << round;
+            DeleteGraph(plain);
+        }
+        DeleteGraph(outline);
+    }
+}
+
+// Only an outline made of its own room alone is taken; anything else is left as it was.
+TEST_F(GraphDefTest, AGraphWithChildrenOfItsOwnKeepsThemWhenAskedForItsRoom)
+{
+    Graph* mixed = NewGraph();
+    ReserveGVectors(mixed, 10);
+    for (int i = 0; i < 10; ++i) AddGVector(mixed, i, 0, 0, i, nullptr);
+    AddGPoint(mixed, 5, 5, &gB);
+    Graph* plain = NewGraph();
+    for (int i = 0; i < 10; ++i) AddGVector(plain, i, 0, 0, i, nullptr);
+    for (Graph* old : {mixed, plain}) {
+        const std::vector<Graph*> children = Children(old);
+        Graph* g = Outline(20, 1, old);
+        EXPECT_EQ(Children(old), children);
+        EXPECT_EQ(Children(g).size(), 20u);
+        DeleteGraph(g);
+    }
+    Graph* self = Outline(5, 1, nullptr);
+    ReserveGVectorsFrom(self, 100, self);
+    EXPECT_EQ(Children(self).size(), 5u);
+    AddGVector(self, 9, 9, 9, 9, nullptr);
+    EXPECT_EQ(Children(self).size(), 6u);
+    DeleteGraph(self);
+    DeleteGraph(mixed);
+    DeleteGraph(plain);
+}
+
+// A ring of points is the vectors from each point to the next and from the last to the first,
+// in the room or not; the room's box follows the rings, a moved point, the rings after it and
+// those past the room, bit for bit the box of the same vectors added one by one.
+TEST_F(GraphDefTest, ARingIsItsVectorsInOrderAndTheRoomsBoxFollowsIt)
+{
+    const std::vector<std::vector<PointValue>> rings = {
+        {{1, 2}}, {{0, 0}, {3, -1}}, {{-2, 5}, {4, 4}, {0.5, -7}}, {{9, 9}, {-0.0, 1}, {0.0, 2}, {6, -3}}};
+    Graph* outline = NewGraph();
+    ReserveGVectors(outline, 8);
+    Graph* plain = NewGraph();
+    Graph* single = NewGraph();
+    auto add = [&](const std::vector<PointValue>& r) {
+        AddGVectorRing(outline, r.data(), int(r.size()), &gA);
+        AddGVectorRing(plain, r.data(), int(r.size()), &gA);
+        for (size_t i = 0; i < r.size(); ++i) {
+            const PointValue p = r[i], q = r[(i + 1) % r.size()];
+            AddGVector(single, p.x, p.y, q.x, q.y, &gA);
+        }
+    };
+    auto same = [&](const char* when) {
+        const std::vector<Graph*> want = Children(single);
+        for (Graph* g : {outline, plain}) {
+            const std::vector<Graph*> got = Children(g);
+            ASSERT_EQ(got.size(), want.size()) << when;
+            for (size_t i = 0; i < got.size(); ++i) {
+                const auto* v = static_cast<const GVector*>(got[i]);
+                const auto* w = static_cast<const GVector*>(want[i]);
+                EXPECT_EQ(v->id, &gA);
+                EXPECT_EQ(v->lineWeight, w->lineWeight);
+                EXPECT_EQ(std::memcmp(&v->start, &w->start, sizeof v->start), 0) << when << " " << i;
+                EXPECT_EQ(std::memcmp(&v->end, &w->end, sizeof v->end), 0) << when << " " << i;
+            }
+            EXPECT_EQ(static_cast<GCollection*>(g)->last, got.back()) << when;
+            EXPECT_TRUE(SameRect(GetGraphBounds(g), GetGraphBounds(single))) << when;
+        }
+    };
+    add(rings[0]);
+    add(rings[1]);
+    same("built");
+    EXPECT_TRUE(SameRect(GetGraphBounds(outline), RectValue {0, -1, 3, 3}));
+    for (Graph* g : {outline, plain, single}) PutGVectorPoint(static_cast<GCollection*>(g)->first, 0, PointValue {-30, 2});
+    add(rings[2]);
+    same("a point moved, then a ring");
+    add(rings[3]);
+    same("a ring past the room");
+    EXPECT_TRUE(SameRect(GetGraphBounds(outline), RectValue {-30, -7, 39, 16}));
+    AddGVectorRing(outline, nullptr, 3, &gA);
+    AddGVectorRing(outline, rings[0].data(), 0, &gA);
+    same("nothing added");
+    EXPECT_FALSE(Reported("call inconsistency"));
+    Graph* v = NewGVector(0, 0, 1, 1, nullptr);
+    AddGVectorRing(v, rings[2].data(), 3, &gA);
+    EXPECT_TRUE(Reported("call inconsistency"));
+    EXPECT_EQ(v->next, nullptr);
+    DeleteGraph(v);
+    DeleteGraph(outline);
+    DeleteGraph(plain);
+    DeleteGraph(single);
 }
 
 // Path element arrays up to 1024 elements come back from their free lists zero-filled, whatever

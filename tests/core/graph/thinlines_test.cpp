@@ -68,11 +68,12 @@ protected:
 };
 
 // Short edges of a random mesh over a square of 2 by 1.5 units, as a model's facets, and ten
-// long ones through its middle; reserved at once (the outline) or one by one.
-Graph* Mesh(bool reserved, int n = 3000)
+// long ones through its middle; reserved at once (the outline, in the room of the one before
+// when there is one) or one by one.
+Graph* Mesh(bool reserved, int n = 3000, Graph* before = nullptr)
 {
     Graph* g = NewGraph();
-    if (reserved) ReserveGVectors(g, n + 10);
+    if (reserved) ReserveGVectorsFrom(g, n + 10, before);
     for (int k = 0; k < 10; ++k)
         SetGraphLineColor(AddGVector(g, 0, k * 0.15, 2, 1.5 - k * 0.15, nullptr), MakeRgb(20, 40, 160));
     std::srand(68);
@@ -137,6 +138,40 @@ TEST_F(ThinLines, ThePictureIsMadeAgainOnlyWhenTheOutlineOrItsPlacementChanges)
     }
     DeleteGraph(outline);
     EXPECT_EQ(CountThinVectorPictures(), 0);
+    DeleteGraph(plain);
+}
+
+// An outline made again many times, each in the memory of the one before, as a model's outline
+// after each change: the same pixels every time, in the same memory, no more of it.
+TEST_F(ThinLines, AnOutlineMadeAgainInTheRoomOfTheOneBeforeShowsTheSamePixels)
+{
+    const Placement at {{-0.3, -0.2}, 0.4, 61.7};
+    Graph* plain = Mesh(false);
+    const std::vector<uint32_t> want = Draw(plain, at);
+    ASSERT_GT(Inked(want), 200);
+    Graph* outline = Mesh(true);
+    const auto* room = static_cast<GCollection*>(outline)->vectors;
+    ASSERT_NE(room, nullptr);
+    const GVector* slots = room->slots;
+    const int capacity = room->capacity;
+    for (int round = 0; round < 12; ++round) {
+        const int64_t before = CountThinVectorRasterisings();
+        EXPECT_EQ(Draw(outline, at), want) << round;
+        EXPECT_EQ(CountThinVectorRasterisings(), before + 1) << round;
+        EXPECT_EQ(CountThinVectorPictures(), 1) << round;
+        Graph* again = Mesh(true, 3000, outline);
+        DeleteGraph(outline);
+        outline = again;
+        const auto* now = static_cast<GCollection*>(outline)->vectors;
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->slots, slots) << round;
+        EXPECT_EQ(now->capacity, capacity) << round;
+        EXPECT_EQ(now->previous, nullptr) << round;
+        EXPECT_EQ(now->spare, nullptr) << round;
+        EXPECT_EQ(CountThinVectorPictures(), 0) << round;
+    }
+    EXPECT_EQ(Draw(outline, at), want);
+    DeleteGraph(outline);
     DeleteGraph(plain);
 }
 

@@ -102,19 +102,25 @@ template <class Fn> void ForDrawnPolygons(const Viz3IMesh& m, int32_t k, Fn f)
     }
 }
 
-// One vector per edge of each drawn polygon (corners outside the vertex list left out), in the
-// vectors' own weight 18; their room is reserved at once, as a model may have millions.
-void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* min, PointValue* max)
+// The vectors of the drawn polygons' edges, corners outside the vertex list left out.
+int64_t CountOutlineEdges(const Viz3IMesh& m, int32_t k)
 {
     const size_t nv = m.vertices.size() / 3;
     int64_t edges = 0;
     ForDrawnPolygons(m, k, [&](size_t at, int32_t n) {
         for (int32_t c = 0; c < n; ++c) edges += size_t(m.indices[at + size_t(c)]) < nv ? 1 : 0;
     });
-    ReserveGVectors(graph, static_cast<int>(std::min<int64_t>(edges, INT32_MAX)));
+    return edges;
+}
+
+// One vector per edge of each drawn polygon (corners outside the vertex list left out), in the
+// vectors' own weight 18.
+void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* min, PointValue* max)
+{
+    const size_t nv = m.vertices.size() / 3;
+    std::vector<PointValue> ring;
     ForDrawnPolygons(m, k, [&](size_t at, int32_t n) {
-        bool any = false;
-        PointValue first {0, 0}, last {0, 0};
+        ring.clear();
         for (int32_t c = 0; c < n; ++c) {
             const size_t v = size_t(m.indices[at + size_t(c)]);
             if (v >= nv) continue;
@@ -123,15 +129,23 @@ void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* 
             min->y = std::min(min->y, p.y);
             max->x = std::max(max->x, p.x);
             max->y = std::max(max->y, p.y);
-            if (any)
-                AddGVector(graph, last.x, last.y, p.x, p.y, &gd::None);
-            else
-                first = p;
-            any = true;
-            last = p;
+            ring.push_back(p);
         }
-        if (any) AddGVector(graph, last.x, last.y, first.x, first.y, &gd::None);
+        AddGVectorRing(graph, ring.data(), int(ring.size()), &gd::None);
     });
+}
+
+// The outline in a plan graph made before: the collection of reserved vectors in its placed
+// part.
+Graph* OldOutline(Graph* graph)
+{
+    if (!graph || graph->kind != kGCollection) return nullptr;
+    for (Graph* part = static_cast<GCollection*>(graph)->first; part; part = part->next) {
+        if (part->kind != kGCollection) continue;
+        for (Graph* g = static_cast<GCollection*>(part)->first; g; g = g->next)
+            if (g->kind == kGCollection && static_cast<GCollection*>(g)->vectors) return g;
+    }
+    return nullptr;
 }
 
 void ReportIncorrectBlock()
@@ -169,10 +183,14 @@ Snap* Snaps(Snap* previous, const PropertyHolder* obj)
     return previous ? previous : snap;
 }
 
+Graph* PlanGraph(PropertyHolder* obj, const char* path, int32_t bare, bool animating, Graph* old);
+
 void Reshape(Snapper* obj)
 {
     const int32_t bare = IsPrinting() || IsDwgExporting() ? 1 : 0;
-    Graph* graph = BuildImport3DGraph(obj, bare);
+    // The graph replaced lends its outline's memory to the new one.
+    Graph* graph = PlanGraph(obj, GetImport3DFileName(obj).c_str(), bare, IsAnimating(obj) != 0,
+                             GetObjGraph(obj));
     PutObjGraphs(obj, graph, BuildImport3DRing(obj));
     if (obj->snap) Snaps(obj->snap, obj);
     InvalidateBoundBox(obj);
@@ -204,8 +222,6 @@ Graph* Ring(const PropertyHolder* obj)
     EndGPath(path, 0);
     return graph;
 }
-
-Graph* PlanGraph(PropertyHolder* obj, const char* path, int32_t bare, bool animating);
 
 void Drop(Snapper* obj, PointValue p)
 {
@@ -292,7 +308,8 @@ void Bounds(const Import3DModel& model, double scale, double lo[3], double hi[3]
         }
 }
 
-Graph* PlanGraph(PropertyHolder* obj, const char* path, int32_t bare, bool animating)
+// old: the plan graph this one replaces, whose outline's room it takes.
+Graph* PlanGraph(PropertyHolder* obj, const char* path, int32_t bare, bool animating, Graph* old)
 {
     Graph* graph = NewGraph();
     Graph* lines = nullptr;
@@ -303,7 +320,7 @@ Graph* PlanGraph(PropertyHolder* obj, const char* path, int32_t bare, bool anima
             const double s = GetRealPropOrZero(obj, &StdCommonProp::ImportFileScale) *
                              GetRealPropOrZero(obj, &StdCommonProp::ImportFileModelUnit);
             const int32_t k = static_cast<int32_t>(GetPropOrNil(obj, &StdCommonProp::ImportFile2DPrecision));
-            lines = BuildImport3DOutline(plan, std::max(0, k), s, &lo, &hi);
+            lines = BuildImport3DOutline(plan, std::max(0, k), s, &lo, &hi, OldOutline(old));
         }
     }
     const double dx = hi.x - lo.x, dy = hi.y - lo.y;
@@ -435,9 +452,9 @@ double Import3DMargin(double width, double depth)
 }
 
 Graph* BuildImport3DOutline(const Viz3IEntity* entity, int32_t k, double s, PointValue* min,
-                            PointValue* max)
+                            PointValue* max, Graph* old)
 {
-    Graph* graph = NewGraph();
+    std::vector<const Viz3IMesh*> meshes;
     std::vector<const Viz3IEntity*> pending {entity};
     bool top = true;
     while (!pending.empty()) {
@@ -446,18 +463,24 @@ Graph* BuildImport3DOutline(const Viz3IEntity* entity, int32_t k, double s, Poin
         if (const Viz3IBlock* b = GetViz3IBlock(e)) {
             for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) pending.push_back(*it);
         } else if (const Viz3IMesh* m = GetViz3IMesh(e)) {
-            Outline(*m, k, s, graph, min, max);
+            meshes.push_back(m);
         } else if (top && e && e->kind != kViz3IMesh) {
             ReportIncorrectBlock();
         }
         top = false;
     }
+    // The room of all vectors at once, as a model may have millions.
+    int64_t edges = 0;
+    for (const Viz3IMesh* m : meshes) edges += CountOutlineEdges(*m, k);
+    Graph* graph = NewGraph();
+    ReserveGVectorsFrom(graph, static_cast<int>(std::min<int64_t>(edges, INT32_MAX)), old);
+    for (const Viz3IMesh* m : meshes) Outline(*m, k, s, graph, min, max);
     return graph;
 }
 
 Graph* BuildImport3DGraph(Snapper* obj, int32_t bare)
 {
-    return PlanGraph(obj, GetImport3DFileName(obj).c_str(), bare, IsAnimating(obj) != 0);
+    return PlanGraph(obj, GetImport3DFileName(obj).c_str(), bare, IsAnimating(obj) != 0, nullptr);
 }
 
 Graph* BuildImport3DFrame(const Snapper* obj) { return Frame(obj, IsAnimating(obj) != 0); }
@@ -603,7 +626,7 @@ void InitImport3DClass()
     PutRealProp(klass, &zcs::width, 1.0);
     PutRealProp(klass, &zcs::depth, 1.0);
     // The class has no file: its graph is the icon in its box, which sets its size.
-    Graph* graph = PlanGraph(klass, "", 0, false);
+    Graph* graph = PlanGraph(klass, "", 0, false, nullptr);
     PutClassGraphs(klass, graph, Ring(klass));
     PutClassSnaps(klass, Snaps(nullptr, klass), 0.9, nullptr);
 }

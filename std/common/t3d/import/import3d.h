@@ -57,9 +57,10 @@ double Import3DMargin(double width, double depth);
 // width, depth and Import3DOffset from what it drew.
 Graph* BuildImport3DGraph(Snapper* obj, int32_t bare);
 // The outline of a Viz3I block or mesh: every (k + 1)-th polygon from the first, scaled by s;
-// the corners widen min and max.
+// the corners widen min and max. An outline made before and about to go (old, left empty) gives
+// its memory to the new one.
 Graph* BuildImport3DOutline(const Viz3IEntity* entity, int32_t k, double s, PointValue* min,
-                            PointValue* max);
+                            PointValue* max, Graph* old = nullptr);
 Graph* BuildImport3DIcon();
 Graph* BuildImport3DFrame(const Snapper* obj);
 Graph* BuildImport3DRing(const Snapper* obj);

@@ -508,6 +508,61 @@ TEST_F(Import3D, ADeletedOrUnreadableFileShowsACrossAtTheLastSize)
     EXPECT_EQ(GetImport3DModel(MakeAbsolutePath((scratch_.path() / "ascii.stl").string().c_str())), nullptr);
 }
 
+// The vectors of an import's outline (the collection that has its own room for them), in order.
+std::vector<const GVector*> OutlineVectors(const Snapper* obj)
+{
+    const GCollection* outline = nullptr;
+    WalkGraph(GetObjGraph(obj), [&](const Graph* n) {
+        if (n->kind == kGCollection && static_cast<const GCollection*>(n)->vectors)
+            outline = static_cast<const GCollection*>(n);
+    });
+    std::vector<const GVector*> out;
+    for (const Graph* n = outline ? outline->first : nullptr; n; n = n->next)
+        out.push_back(static_cast<const GVector*>(n));
+    return out;
+}
+
+// Reshaped again and again, an import's outline is made in the memory of the one before: the
+// same vectors in the same places, a coarser outline in part of it, the same size and box.
+TEST_F(Import3D, AReshapedOutlineIsMadeInTheMemoryOfTheOneBefore)
+{
+    Snapper* obj = Import(Copy("cube.stl"));
+    const std::vector<const GVector*> first = OutlineVectors(obj);
+    ASSERT_EQ(first.size(), 36u);
+    std::vector<std::array<double, 4>> points;
+    for (const GVector* v : first) points.push_back({v->start.x, v->start.y, v->end.x, v->end.y});
+    const RectValue box = GetGraphBounds(GetObjGraph(obj));
+    const std::vector<const GVector*> sorted = [&] {
+        std::vector<const GVector*> v = first;
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    const struct {
+        int32_t precision;
+        size_t vectors;
+    } cases[] = {{0, 36}, {3, 9}, {0, 36}, {6, 6}, {0, 36}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto& c : cases) {
+            PutProp(obj, &StdCommonProp::ImportFile2DPrecision, c.precision);
+            ReshapeObj(obj);
+            const std::vector<const GVector*> now = OutlineVectors(obj);
+            ASSERT_EQ(now.size(), c.vectors) << c.precision;
+            for (const GVector* v : now)
+                EXPECT_TRUE(std::binary_search(sorted.begin(), sorted.end(), v)) << c.precision;
+            if (c.precision != 0) continue;
+            EXPECT_EQ(now, first);
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_EQ((std::array<double, 4> {now[i]->start.x, now[i]->start.y, now[i]->end.x, now[i]->end.y}), points[i]) << i;
+            const RectValue again = GetGraphBounds(GetObjGraph(obj));
+            EXPECT_EQ(again.x, box.x);
+            EXPECT_EQ(again.y, box.y);
+            EXPECT_EQ(again.width, box.width);
+            EXPECT_EQ(again.height, box.height);
+            EXPECT_NEAR(Real(obj, &zcs::width), 2, 1e-6);
+            EXPECT_NEAR(Real(obj, &zcs::depth), 1.5, 1e-6);
+        }
+}
+
 TEST_F(Import3D, TwoImportsShareTheModelUntilTheLastGoes)
 {
     const std::string path = Copy("table.3ds");
