@@ -349,9 +349,14 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
         return ra.left != rb.left ? ra.left < rb.left : ra.top > rb.top;
     });
     HWND list = sheets[0], data = sheets[2];
+    // A row clicked once the pointer has left the last row's tooltip and nothing stands over it.
     auto choose = [&](int row) {
-        POINT p {60, 20 * row + 10};
+        POINT head {60, 10}, p {60, 20 * row + 10};
+        ClientToScreen(list, &head);
         ClientToScreen(list, &p);
+        planner::PointTo(head.x, head.y);
+        EXPECT_TRUE(WaitUntil([&] { return WindowFromPoint(p) == list; }, 10000))
+            << "something stands over row " << row;
         planner::ClickAt(p);
     };
     auto empty = [](const RECT& r) { return r.right < r.left; };
@@ -376,6 +381,8 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
         choose(row);
         shot = harness::CaptureWhen(data, [&](const harness::Capture& c) { return empty(RedBox(c)); },
                                     15000);
+        harness::SaveBmp(harness::CaptureWindow(customers),
+                         (kArtifacts / ("customer-picture-" + std::to_string(row) + ".bmp")).string());
         EXPECT_TRUE(empty(RedBox(shot))) << "customer " << row << " shows a picture";
     }
     // The missing picture broke nothing: the first customer's shows again.
