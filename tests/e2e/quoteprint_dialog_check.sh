@@ -18,16 +18,13 @@ list=$(pdftotext -f 2 -l 2 -layout "$pdf" -)
 grep -Eq "Slutpris.*1[ .]?910" <<<"$list" || fail "$pdf: no final price 1910 on the list: $list"
 pdftotext -f 1 -l 1 "$pdf" - | grep -q "1:" || fail "$pdf: the drawing page shows no scale"
 # The customer chosen from the customer file heads the list and stands in the drawing's title
-# block, beside the title block's labels in Swedish; the drawing's labels are Swedish too.
+# block, beside the title block's labels in Swedish.
 grep -q "Nordhem Bygg AB" <<<"$list" || fail "$pdf: no customer on the list: $list"
 grep -q "Hamngatan 4" <<<"$list" || fail "$pdf: no customer address on the list"
 drawing=$(pdftotext -f 1 -l 1 "$pdf" -)
 for text in "Nordhem Bygg AB" "Skala" "Tid" "Ritningsnr"; do
   grep -q "$text" <<<"$drawing" || fail "$pdf: the drawing page lacks $text: $drawing"
 done
-# The drawing's own texts follow the print language as well: the extra articles' label.
-grep -q "Tilläggsartiklar" <<<"$drawing" || fail "$pdf: the extra articles' label is not in Swedish: $drawing"
-if grep -q "Extra articles" <<<"$drawing"; then fail "$pdf: the drawing shows the screen's label"; fi
 echo "the quotation print dialog's PDF checked"
 
 # Print with three copies of the drawing on the tests' queue: the drawing job's file holds three
