@@ -976,7 +976,8 @@ TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
 // A shipped catalogue's arrangement chosen in the catalogue dialog becomes the toolbox's picture
 // (its preview, a 190 x 190 BMP, read back by arrangement_check.sh from
 // artifacts/q5corner/arrangement-preview.bmp); the Arrangement entry taken into the drawing
-// pastes the arrangement's run of three sections, joined and straight, each with its elevation.
+// pastes the arrangement's run of three sections, joined and straight, each with its elevation,
+// starting under the pointer.
 TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
 {
     Quotation q({"q5", "DravikQ5Arrangement", "report"}, "", ShippedConfig());
@@ -1039,8 +1040,9 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
                       "Q5Shelf").empty());
     RECT c {};
     GetWindowRect(q.Run().Canvas(), &c);
+    const POINT at {c.left + (c.right - c.left) / 3, c.top + (c.bottom - c.top) / 2};
     planner::ClickAt(page.entries["Arrangement"]);
-    planner::PointTo(c.left + (c.right - c.left) / 3, c.top + (c.bottom - c.top) / 2);
+    planner::PointTo(at.x, at.y);
     std::string report;
     const std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& objs) {
         return Named(objs, "Q5Shelf").size() == 3;
@@ -1049,7 +1051,10 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
     ASSERT_EQ(run.size(), 3u);
     std::sort(run.begin(), run.end(),
               [&](int a, int b) { return all[a].leftEnd.x < all[b].leftEnd.x; });
-    // The run whole and straight, each bay with its elevation.
+    // The run starts under the pointer, whole and straight, each bay with its elevation.
+    const POINT start = OnScreen(q, all[run[0]].leftEnd);
+    EXPECT_NEAR(start.x, at.x, 3) << "the run starts away from the pointer:\n" << report;
+    EXPECT_NEAR(start.y, at.y, 3) << "the run starts away from the pointer:\n" << report;
     for (int i : run) {
         EXPECT_NEAR(all[i].rot, all[run[0]].rot, 1e-6) << report;
         EXPECT_NE(Elevation(all, i), -1) << "a bay without its elevation:\n" << report;
