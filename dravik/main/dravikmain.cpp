@@ -44,6 +44,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
@@ -192,10 +193,12 @@ double PrintConstant(const char* key)
 void DravikSelectionHook(Snapper*, Snapper*) { DravikSelectionChanged(); }
 
 // The series price their objects through the quotation, not object by object: the run only
-// notes the object for the quotation's rows.
-intptr_t DravikPriceNothing(PkgObject*, void* object, HashTable**, double*)
+// notes the object for the quotation's rows. The nothing it adds holds while the object is
+// unchanged; the quotation's rows look at the object themselves.
+intptr_t DravikPriceNothing(PkgObject*, void* object, HashTable** items, double*)
 {
     DravikNoteObjectPriced(static_cast<Snapper*>(object));
+    if (items) SetItemListKept(ItemListOf(items), 1);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "dravik/main/pricelist.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
@@ -209,6 +210,12 @@ public:
         entry.kept = !unique;
         return entry.parts;
     }
+    // What the object's items are, as one word: their keys, amounts and values in order.
+    uint64_t PartsWord(Snapper* obj)
+    {
+        Of(obj);
+        return entries_[IndexOf(obj)].partsWord;
+    }
     // The number of key numbers given out (the merges' table size).
     size_t KeyCount() const { return keys_.Count(); }
     void Clear()
@@ -295,8 +302,10 @@ private:
         bool kept = false;
         ItemListPtr items;
         std::vector<KeptPart> parts;
+        uint64_t partsWord = 0;
         uint32_t round = 0;
         Print own;   // this build's own fingerprint
+        KeptObjectPrint ownKept;  // and what it was taken from
         Print side;  // and what the items depend on besides
     };
     // A fingerprint taken once a build.
@@ -310,9 +319,17 @@ private:
         if (unique) *unique = print.unique;
         return print.value;
     }
+    // Read again only where the object changed since the last build.
     uint64_t OwnAt(size_t at, Snapper* obj, bool* unique)
     {
-        return TakeOnce(entries_[at].own, unique, [&](ItemsFingerprint& f) { f.AddObject(obj); });
+        Entry& entry = entries_[at];
+        if (entry.own.round != round_) {
+            bool own = false;
+            const uint64_t value = ObjectFingerprint(obj, memo_.get(), &entry.ownKept, &own);
+            entry.own = {value, own, round_};
+        }
+        if (unique) *unique = entry.own.unique;
+        return entry.own.value;
     }
     // What the object's items depend on besides itself: its room and the room's quantity, its
     // neighbours and the price mode.
@@ -377,6 +394,7 @@ private:
     }
     void TakeParts(Entry& entry, double roomQuantity)
     {
+        ItemsFingerprint word;
         const StrHash* own = entry.items->items;
         for (int b = 0; b <= own->mask; ++b)
             for (auto* e = static_cast<StrHashEntry*>(own->buckets[b]); e; e = e->next) {
@@ -395,7 +413,18 @@ private:
                 entry.parts.push_back({key, keys_.Of(key), item, quantity,
                                        GetRealPropOrZero(item, &cCurPkgSym::itemReportQuantity),
                                        scaled});
+                const KeptPart& part = entry.parts.back();
+                word.AddText(e->key);
+                word.AddValues(item);
+                word.AddWord(reinterpret_cast<uintptr_t>(item->klass));
+                for (double x : {part.quantity, part.report}) {
+                    uint64_t bits = 0;
+                    std::memcpy(&bits, &x, sizeof bits);
+                    word.AddWord(bits);
+                }
+                word.AddWord(part.scaled ? 1 : 0);
             }
+        entry.partsWord = word.Value();
     }
     std::vector<Entry> entries_;
     std::vector<uint32_t> slots_;
@@ -511,6 +540,8 @@ struct KeptRows {
     bool kept = false;
     uint64_t fingerprint = 0;
     uint32_t rowChanges = 0;
+    bool byParts = false;  // article rows, with what their objects' items were
+    uint64_t parts = 0;
 };
 KeptRows gKept;
 
@@ -559,6 +590,28 @@ ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo, boo
             for (Snapper* member : GetSetMembers(GetRoomSet(room))) f.AddObject(member);
     }
     return f;
+}
+
+// In article mode the rows follow from the items of the range's product objects in their order
+// (and the package's settings and the tables): the objects' items as they are now, asked again
+// where an object changed.
+uint64_t ArticlePartsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo)
+{
+    ItemsFingerprint f(memo);
+    f.AddHolder(pkg);
+    f.AddHolder(pkg->klass);
+    f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+    const std::vector<Snapper*> objects = RangeObjects(CalcRange(pkg));
+    f.AddWord(objects.size());
+    ProductClasses products;
+    for (Snapper* obj : objects) {
+        if (Gatherable(products, obj))
+            f.AddWord(ObjectItems().PartsWord(obj));
+        else if (!products.Is(obj))
+            f.AddObject(obj);
+        f.AddWord(static_cast<uint32_t>(IsAnimating(obj)));
+    }
+    return f.Value();
 }
 
 }  // namespace
@@ -750,15 +803,32 @@ void DravikBuildListRows(PkgObject* pkg)
     bool unique = false;
     const ItemsFingerprint f = RowsFingerprint(pkg, &memo, &unique);
     unique = unique || f.Unique();
-    if (gKept.kept && !unique && f.Value() == gKept.fingerprint &&
-        gKept.rowChanges == DravikCountListRowChanges() && DravikGetListRows())
-        return;
+    const bool rowsStand = gKept.kept && !unique &&
+                           gKept.rowChanges == DravikCountListRowChanges() && DravikGetListRows();
+    if (rowsStand && f.Value() == gKept.fingerprint) return;
+    // An object moved or changed in a way its items do not show leaves the article rows as
+    // they are.
+    const bool articles = IntProp(pkg, &DravikProp::sortMode) == 1;
+    uint64_t parts = 0;
+    if (articles && !unique) {
+        parts = ArticlePartsFingerprint(pkg, &memo);
+        round.built = true;
+        if (rowsStand && gKept.byParts && parts == gKept.parts) {
+            gKept.fingerprint = f.Value();
+            return;
+        }
+    }
+    // The wait shows only for a build: a check that keeps the rows is over before it would.
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    struct PopCursor {
+        ~PopCursor() { ZrPopCursor(); }
+    } popCursor;
     gKept.kept = false;
     DravikStartListRows();
-    if (IntProp(pkg, &DravikProp::sortMode) == 1)
+    if (articles)
         DravikBuildArticleRows(pkg);
     else
         DravikBuildRoomRows(pkg);
     round.built = true;
-    gKept = {!unique, f.Value(), DravikCountListRowChanges()};
+    gKept = {!unique, f.Value(), DravikCountListRowChanges(), articles && !unique, parts};
 }

@@ -50,13 +50,15 @@ int32_t DravikAreListRowsUpToDate() { return gUpToDate ? 1 : 0; }
 void DravikRebuildListRows(int32_t inPrintLanguage)
 {
     PkgObject* pkg = GetPkg("DravikMain");
-    WaitCursor wait;
     if (inPrintLanguage) {
+        // Loading the print language takes its time too.
+        WaitCursor wait;
         const auto* language =
             reinterpret_cast<const char*>(pkg ? GetPropOrNil(pkg, &cCurPkgSym::language) : 0);
         DravikPrintLanguage print(language);
         DravikBuildListRows(pkg);
     } else {
+        // The build shows the wait where it builds.
         DravikBuildListRows(pkg);
     }
     gUpToDate = true;

@@ -226,6 +226,15 @@ Graph* Q5Shelf25DBox(Graph* parent, double x0, double w, double y0, double d, do
     return box;
 }
 
+Graph* Q5Shelf25DPickable(Graph* g)
+{
+    if (!g) return g;
+    if (g->kind == kGPath) static_cast<GPath*>(g)->filled = 1;
+    if (g->kind == kGCollection)
+        for (Graph* c = static_cast<GCollection*>(g)->first; c; c = c->next) Q5Shelf25DPickable(c);
+    return g;
+}
+
 Graph* Q5Shelf25DLine(Graph* parent, double x0, double y0, double z0, double x1, double y1,
                       double z1, int32_t lineType)
 {

@@ -93,6 +93,9 @@ Graph* Q5Shelf25DBox(Graph* parent, double x0, double w, double y0, double d, do
 // A line between two model points, id None.
 Graph* Q5Shelf25DLine(Graph* parent, double x0, double y0, double z0, double x1, double y1,
                       double z1, int32_t lineType);
+// The faces of a second graph made areas a click can find: the kernel picks an object by its
+// second graph, never drawn, where an unfilled path is never hit. Answers the graph.
+Graph* Q5Shelf25DPickable(Graph* g);
 
 // ---- Section ends ----
 // The heights of the holders of a wall upright, lowest first (n of GetWallRailHolderCount).

@@ -44,8 +44,13 @@ intptr_t MethodOf(const IntHash* table, EnumSym symbol)
     return GetHashOrNull(table, Key(symbol));
 }
 
+uint64_t gChangeStamps = 0;
+uint32_t gTypesGeneration = 0;
+
+// The table a change is about to write: the change takes its stamp here.
 IntHash* OwnTable(PropertyHolder* holder)
 {
+    holder->stamp = ++gChangeStamps;
     if (holder->props == nullptr) holder->props = NewHash(4);
     return holder->props;
 }
@@ -222,6 +227,17 @@ void FreePropValue(PropType type, intptr_t value)
     if (value) FreeValue(type, value, false);
 }
 
+// ---- Change stamps ----
+
+uint64_t NewChangeStamp() { return ++gChangeStamps; }
+
+void TouchHolder(PropertyHolder* holder)
+{
+    if (holder) holder->stamp = ++gChangeStamps;
+}
+
+uint32_t GetPropTypesGeneration() { return gTypesGeneration; }
+
 // ---- Lookup ----
 
 int32_t HasProp(const PropertyHolder* holder, EnumSym symbol)
@@ -394,6 +410,7 @@ void RemoveProp(PropertyHolder* holder, EnumSym symbol)
     CallPropFreeMethod(holder, symbol, value);
     FreeValue(FindPropType(symbol), value, true);
     RemoveHash(holder->props, Key(symbol));
+    TouchHolder(holder);
 }
 
 void RemovePropIfAny(PropertyHolder* holder, EnumSym symbol)
@@ -415,6 +432,7 @@ void FreeProps(PropertyHolder* holder)
     }
     DeleteHash(table);
     holder->props = nullptr;
+    TouchHolder(holder);
 }
 
 // ---- Copying ----
@@ -441,6 +459,7 @@ void TransferProps(PropertyHolder* destination, PropertyHolder* source)
             if (type == PROP_PTR || type == PROP_STRUCTPTR) keys.push_back(e->key);
         }
     for (intptr_t key : keys) RemoveHash(table, key);
+    TouchHolder(source);
 }
 
 // ---- Types and methods ----
@@ -449,6 +468,7 @@ void PutPropType(EnumSym symbol, PropType code)
 {
     if (typeTable == nullptr) typeTable = NewHash(4);
     PutHash(typeTable, Key(symbol), code);
+    ++gTypesGeneration;
 }
 
 PropType FindPropType(EnumSym symbol)
@@ -553,6 +573,7 @@ void FreePropTables()
         if (*table) DeleteHash(*table);
         *table = nullptr;
     }
+    ++gTypesGeneration;
 }
 
 // ---- Class membership ----

@@ -19,6 +19,11 @@
 struct PropertyHolder {
     PropertyHolder* klass;
     IntHash* props;  // symbol -> value word; null until the first store
+    // Its change stamp: a number taken afresh from one counter by every change of its own
+    // properties (and, for an object, of its place, shape and connections); 0 until the first.
+    // No two changes of any holders share a number, so an equal stamp is the same holder
+    // unchanged.
+    uint64_t stamp;
 };
 
 // The head of every class record: after the holder head, its slot table, name and parent.
@@ -70,6 +75,14 @@ typedef void (*PropLoadFn)(PropertyHolder* holder, intptr_t* cell);
 typedef void (*PropCopyFn)(PropertyHolder* holder, intptr_t* cell);
 typedef intptr_t (*PropNewFn)();
 typedef int32_t (*PropRemapFn)(PropertyHolder* holder, void* snapperMap, intptr_t value);
+
+// Change stamps. A change that reaches a holder past these functions (a table filled directly,
+// a value rewritten in place) takes a new stamp with TouchHolder.
+uint64_t NewChangeStamp();
+void TouchHolder(PropertyHolder* holder);
+inline uint64_t GetChangeStamp(const PropertyHolder* holder) { return holder ? holder->stamp : 0; }
+// Counts the registrations of property types: a value kept by stamp is kept with it too.
+uint32_t GetPropTypesGeneration();
 
 // Lookup: own table first, then the class chain.
 int32_t HasProp(const PropertyHolder* holder, EnumSym symbol);

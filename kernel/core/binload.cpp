@@ -465,7 +465,7 @@ bool ReadCustColValue(PropertyHolder*, EnumSym, intptr_t* out)
     const CustColHooks& hooks = CustColSlots();
     PropertyHolder* record = hooks.make ? hooks.make(name, colour) : nullptr;
     delete[] name;
-    PropertyHolder scratch {nullptr, nullptr};
+    PropertyHolder scratch {nullptr, nullptr, 0};
     bool ok = BinLoadProps(record ? record : &scratch) != 0;
     FreeProps(&scratch);
     *out = reinterpret_cast<intptr_t>(record);
@@ -744,6 +744,7 @@ int32_t BinLoadProps(PropertyHolder* holder)
         if (HasOwnProp(holder, key)) RemoveProp(holder, key);
         if (!holder->props) holder->props = NewHash(4);
         PutHash(holder->props, reinterpret_cast<intptr_t>(key), value);
+        TouchHolder(holder);
     }
     return Tag(kTagEnd, "EndExpected (Props)") ? 1 : 0;
 }
@@ -1271,6 +1272,7 @@ void ReshapeRead(Snapper* obj)
         RenewInGrid(obj, reshape);
     else
         CallObjSlot(obj, kObjSlotReshape, 0);
+    TouchHolder(obj);
 }
 
 void NotifyLoadedObjs(int32_t paste, int32_t version)

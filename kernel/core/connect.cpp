@@ -107,6 +107,7 @@ void NoGroupCheck(EnumSym zgroup)
 
 void InsertAtHead(Snapper* obj, Connect* c)
 {
+    TouchHolder(obj);
     Connect* sentinel = obj->connect;
     c->prev = sentinel;
     c->next = sentinel->next;
@@ -127,6 +128,7 @@ Snapper* OtherOf(const Connect* c) { return c ? c->other : nullptr; }
 // Unlinks and frees every connection of obj passing the test.
 template <class Test> void UnlinkWhere(Snapper* obj, Test test)
 {
+    TouchHolder(obj);
     for (Connect* c = First(obj); c;) {
         Connect* next = c->next;
         if (test(c)) UnlinkConnect(c);
@@ -140,6 +142,8 @@ void SetBrokenPairs(Snapper* obj, Connect* c, int32_t b)
 {
     Snapper* other = c->other;
     bool target = b != 0;
+    TouchHolder(obj);
+    if (other) TouchHolder(other);
     for (Connect* r = First(other); r; r = r->next) {
         if (r->other != obj || IsBroken(r) == target) continue;
         SetBrokenBit(r, b);
@@ -245,6 +249,7 @@ void UnlinkConnect(Connect* c)
 void RemoveConnect(Snapper* obj, Connect* connect)
 {
     RecordConnectChange(obj, connect->other);
+    TouchHolder(obj);
     EnumSym zgroup = connect->zgroup;
     if (connect->other != obj)
         UnlinkWhere(connect->other,
@@ -387,6 +392,7 @@ int32_t ReangleConnections(Snapper* obj, double oldAngle, double newAngle, EnumS
         if (c->zgroup == zgroup && IsConnectAngleEqual(c->angle, oldAngle)) {
             c->angle = newAngle;
             changed++;
+            TouchHolder(obj);
         }
     return changed;
 }

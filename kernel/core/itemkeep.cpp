@@ -114,6 +114,15 @@ void ItemsFingerprint::AddHolder(const PropertyHolder* holder)
     if (holder) AddProps(holder, false);
 }
 
+void ItemsFingerprint::AddValues(const PropertyHolder* holder)
+{
+    if (!holder) {
+        AddWord(0x9a1);
+        return;
+    }
+    AddProps(holder, false);
+}
+
 void ItemsFingerprint::AddProps(const PropertyHolder* holder, bool strict)
 {
     const IntHash* table = holder->props;
@@ -142,6 +151,7 @@ void ItemsFingerprint::AddProps(const PropertyHolder* holder, bool strict)
                 h = TextHash(h, reinterpret_cast<const char*>(value));
                 break;
             case PROP_SNAPPERSET:
+                inPlace_ = true;
                 // A set named from another object counts by its size: the members carry the
                 // membership themselves.
                 h = strict ? SetHash(h, reinterpret_cast<const HashSet*>(value))
@@ -151,19 +161,23 @@ void ItemsFingerprint::AddProps(const PropertyHolder* holder, bool strict)
                 h = Mix(h, static_cast<uint64_t>(value));
                 // The object named (a room, a fitting) with its own values, not further.
                 if (strict && value) {
+                    inPlace_ = true;
                     const auto* other = reinterpret_cast<const PropertyHolder*>(value);
                     h = Mix(h, memo_ ? memo_->NamedHash(other) : NamedContent(other, nullptr));
                 }
                 break;
             case PROP_SEQ:
+                inPlace_ = true;
                 h = SeqHash(h, reinterpret_cast<const seq*>(value),
                             [](uint64_t x, int32_t c) { return Mix(x, static_cast<uint32_t>(c)); });
                 break;
             case PROP_FSEQ:
+                inPlace_ = true;
                 h = SeqHash(h, reinterpret_cast<const fseq*>(value),
                             [](uint64_t x, double c) { return Mix(x, Bits(c)); });
                 break;
             case PROP_STRSEQ:
+                inPlace_ = true;
                 h = SeqHash(h, reinterpret_cast<const strseq*>(value),
                             [](uint64_t x, const char* c) { return TextHash(x, c); });
                 break;
@@ -202,6 +216,51 @@ void ItemsFingerprint::AddObject(const Snapper* obj)
         AddWord(reinterpret_cast<uintptr_t>(c->zgroup));
         AddWord(c->flags);
     }
+}
+
+namespace {
+
+// What AddObject reads of an object besides its values.
+uint64_t Frame(const Snapper* obj)
+{
+    uint64_t h = Mix(0x6a09e667f3bcc908ull, reinterpret_cast<uintptr_t>(obj));
+    if (!obj) return h;
+    h = Mix(h, reinterpret_cast<uintptr_t>(obj->klass));
+    if (!obj->klass) return h;
+    h = Mix(Mix(Mix(h, Bits(obj->p.x)), Bits(obj->p.y)), Bits(obj->rot));
+    h = Mix(h, obj->flags & ~(kObjVisited | kObjHighlight));
+    h = Mix(h, static_cast<uint64_t>(IsFullyAlive(obj)));
+    for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next) {
+        h = Mix(Mix(h, reinterpret_cast<uintptr_t>(c->other)), Bits(c->angle));
+        h = Mix(Mix(h, reinterpret_cast<uintptr_t>(c->zgroup)), c->flags);
+    }
+    return h;
+}
+
+}  // namespace
+
+uint64_t ObjectFingerprint(const Snapper* obj, ItemsFingerprintMemo* memo, KeptObjectPrint* kept,
+                           bool* unique)
+{
+    if (unique) *unique = false;
+    if (!kept) {
+        ItemsFingerprint f(memo);
+        f.AddObject(obj);
+        if (unique) *unique = f.Unique();
+        return f.Value();
+    }
+    const uint64_t world = GetItemsWorldStamp();
+    const uint32_t types = GetPropTypesGeneration();
+    const uint64_t frame = Frame(obj);
+    const uint64_t stamp = GetChangeStamp(obj);
+    if (kept->reusable && stamp != 0 && kept->stamp == stamp && kept->world == world &&
+        kept->types == types && kept->frame == frame)
+        return kept->value;
+    ItemsFingerprint f(memo);
+    f.AddObject(obj);
+    *kept = {stamp, world, frame, f.Value(), types, !f.Unique() && !f.ReadInPlace()};
+    if (unique) *unique = f.Unique();
+    return f.Value();
 }
 
 uint64_t GetItemsWorldStamp()

@@ -40,11 +40,16 @@ public:
     void AddObject(const Snapper* obj);
     // A holder's own properties by content (null adds a mark of its own).
     void AddHolder(const PropertyHolder* holder);
+    // The same without the holder's address: equal values of two holders count the same.
+    void AddValues(const PropertyHolder* holder);
     void AddText(const char* text);
     void AddWord(uint64_t word);
     uint64_t Value() const { return hash_; }
     // Some value could not be read: never equal to an earlier fingerprint.
     bool Unique() const { return unique_; }
+    // Some value was read by its content (a set, a sequence, a named object): it may change
+    // in place, where no change stamp shows it.
+    bool ReadInPlace() const { return inPlace_; }
 
 private:
     friend class ItemsFingerprintMemo;
@@ -55,7 +60,24 @@ private:
     ItemsFingerprintMemo* memo_;
     uint64_t hash_;
     bool unique_ = false;
+    bool inPlace_ = false;
 };
+
+// One object's fingerprint (that of a fingerprint given only the object) kept with what it was
+// taken from: the object's change stamp, its place, turn, flags, liveness and connections, the
+// tables and the property types. While they are the same the kept number is taken, without
+// reading the object's values; an object with a value read by content or not readable is read
+// every time.
+struct KeptObjectPrint {
+    uint64_t stamp = 0;
+    uint64_t world = 0;
+    uint64_t frame = 0;
+    uint64_t value = 0;
+    uint32_t types = 0;
+    bool reusable = false;
+};
+uint64_t ObjectFingerprint(const Snapper* obj, ItemsFingerprintMemo* memo, KeptObjectPrint* kept,
+                           bool* unique);
 
 // What a kept result was built from besides the objects: tables, text language and the count of
 // ForgetKeptItems calls.

@@ -243,6 +243,8 @@ void SetItemListPass(ItemList* list, int32_t pass)
 
 void SetItemListFlag(ItemList* list, int32_t again) { list->again = again; }
 
+void SetItemListKept(ItemList* list, int32_t kept) { list->kept = kept ? 1 : 0; }
+
 void ClearItemList(ItemList* list)
 {
     StrHash* items = list->items;
@@ -291,11 +293,27 @@ void CollectObjectParts(void* object, ItemList* list)
     if (priceHooks.getParts) CollectItems(object, list, priceHooks.getParts);
 }
 
+namespace {
+
+void ShowRunningTotal()
+{
+    if (!priceHooks.showPriceStatus) return;
+    double total = priceHooks.getDrawingPrice ? priceHooks.getDrawingPrice() : 0.0;
+    int32_t valid = priceHooks.isDrawingPriceValid ? priceHooks.isDrawingPriceValid() : 0;
+    if (gMissingPrices) valid = 0;
+    priceHooks.showPriceStatus(RoundReal(total), valid);
+}
+
+}  // namespace
+
 // Without hooks only the shared list, the passes and its emptying run: no package is known to
 // price the object and no drawing takes the price.
-void AddObjectPrice(void* snapper)
+void AddObjectPriceRecorded(void* snapper, ObjectPriceRecord* record)
 {
     if (priceList == nullptr) priceList = NewItemList(8);
+    const int32_t missingBefore = gMissingPrices;
+    if (record) *record = ObjectPriceRecord {};
+    priceList->kept = 0;
     if (priceHooks.recalcMisc) priceHooks.recalcMisc(snapper);
     const char* pkgName = priceHooks.getObjPkgName ? priceHooks.getObjPkgName(snapper) : nullptr;
     do {
@@ -305,14 +323,27 @@ void AddObjectPrice(void* snapper)
         if (pkgName && gPkgItemPricing)
             gPkgItemPricing(pkgName, snapper, &priceList->items, &price);
         if (priceHooks.addDrawingPrice) priceHooks.addDrawingPrice(price);
+        if (record && record->passCount < ObjectPriceRecord::kMaxPasses)
+            record->passes[record->passCount] = price;
+        if (record) record->passCount++;
     } while (priceList->again);
-    if (priceHooks.showPriceStatus) {
-        double total = priceHooks.getDrawingPrice ? priceHooks.getDrawingPrice() : 0.0;
-        int32_t valid = priceHooks.isDrawingPriceValid ? priceHooks.isDrawingPriceValid() : 0;
-        if (gMissingPrices) valid = 0;
-        priceHooks.showPriceStatus(RoundReal(total), valid);
+    ShowRunningTotal();
+    if (record) {
+        record->missing = gMissingPrices - missingBefore;
+        record->kept = priceList->kept && record->passCount <= ObjectPriceRecord::kMaxPasses;
     }
+    priceList->kept = 0;
     ClearItemList(priceList);
+}
+
+void AddObjectPrice(void* snapper) { AddObjectPriceRecorded(snapper, nullptr); }
+
+void AddKeptObjectPrice(const ObjectPriceRecord& record)
+{
+    gMissingPrices += record.missing;
+    for (int32_t i = 0; i < record.passCount && i < ObjectPriceRecord::kMaxPasses; ++i)
+        if (priceHooks.addDrawingPrice) priceHooks.addDrawingPrice(record.passes[i]);
+    ShowRunningTotal();
 }
 
 void DeletePriceItemList() { priceList = DeleteItemList(priceList); }

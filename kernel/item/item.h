@@ -34,6 +34,7 @@ struct ItemList {
     StrHash* items;  // key (own copy) -> Item*, owned
     int32_t pass;
     int32_t again;
+    int32_t kept;  // the pricing said its price follows from the object alone (SetItemListKept)
 };
 
 namespace cCurPkgSym {
@@ -70,6 +71,10 @@ void AddItemByKey(ItemList* list, const char* key, Item* item);
 void RemoveItem(ItemList* list, Item* item);
 void SetItemListPass(ItemList* list, int32_t pass);
 void SetItemListFlag(ItemList* list, int32_t again);
+// A pricing slot says so when the object's price follows from the object alone: its own values,
+// class, place, connections, the objects it names and the tables. Such a price may be kept
+// while none of those changed.
+void SetItemListKept(ItemList* list, int32_t kept);
 void ClearItemList(ItemList* list);
 ItemList* DeleteItemList(ItemList* list);
 
@@ -109,4 +114,16 @@ void SetPkgItemPricing(PkgItemPricingFn pricing);
 // Runs the object's getParts over the collection passes; nothing without the hook.
 void CollectObjectParts(void* object, ItemList* list);
 void AddObjectPrice(void* snapper);
+// What pricing one object added, to be added again as it was: each pass's price in order, the
+// missing prices it noted and whether its pricing said the price may be kept.
+struct ObjectPriceRecord {
+    static constexpr int32_t kMaxPasses = 4;
+    double passes[kMaxPasses];
+    int32_t passCount;  // more than kMaxPasses: not kept
+    int32_t missing;
+    int32_t kept;
+};
+void AddObjectPriceRecorded(void* snapper, ObjectPriceRecord* record);
+// Adds a kept price to the drawing's total as its pricing added it.
+void AddKeptObjectPrice(const ObjectPriceRecord& record);
 void DeletePriceItemList();

@@ -1,8 +1,11 @@
 // Property tables: class fall-back, typed stores, removal, copying and name lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "kernel/basic/hash.h"
 #include "kernel/common/prop.h"
@@ -128,6 +131,70 @@ TEST_F(PropTest, CopyCheckedAndTransferOfPointers)
     EXPECT_EQ(GetObjProp(&other, &pHandle), &target);
     EXPECT_FALSE(HasOwnProp(&obj, &pHandle));
     EXPECT_TRUE(HasOwnProp(&obj, &pLabel));
+}
+
+// Every store, removal, copy and transfer gives the holder a stamp no holder had before; a read
+// leaves it; a copy's stamp is its own, not its source's.
+TEST_F(PropTest, EveryChangeGivesTheHolderAStampOfItsOwn)
+{
+    int target = 0;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        PropertyHolder* changed;
+        PropertyHolder* alsoChanged = nullptr;  // a transfer changes both
+    };
+    const Case cases[] = {
+        {"a word", [&] { PutProp(&obj, &pColour, 3); }, &obj},
+        {"the same word again", [&] { PutProp(&obj, &pColour, 3); }, &obj},
+        {"a number", [&] { PutRealProp(&obj, &pWidth, 0.6); }, &obj},
+        {"a text", [&] { PutStrProp(&obj, &pLabel, "rail"); }, &obj},
+        {"a point", [&] { PutPointProp(&obj, &pWidth, 1, 2); }, &obj},
+        {"a rectangle", [&] { PutRectProp(&obj, &pWidth, MakeRect(0, 0, 1, 1)); }, &obj},
+        {"an object", [&] { PutObjProp(&obj, &pHandle, &target); }, &obj},
+        {"a structure", [&] { PutStructProp(&obj, &pBlob, 5); }, &obj},
+        {"a removal", [&] { RemoveProp(&obj, &pBlob); }, &obj},
+        {"a class's value", [&] { PutProp(&leaf, &pColour, 4); }, &leaf},
+        {"a copy into another", [&] { CopyProps(&other, &obj); }, &other},
+        {"a transfer", [&] { TransferProps(&other, &obj); }, &obj, &other},
+        {"a holder emptied", [&] { FreeProps(&other); }, &other},
+        {"one touched", [&] { TouchHolder(&obj); }, &obj},
+    };
+    std::vector<uint64_t> seen;
+    for (PropertyHolder* h : {static_cast<PropertyHolder*>(&obj), static_cast<PropertyHolder*>(&other),
+                              static_cast<PropertyHolder*>(&leaf)}) {
+        EXPECT_EQ(GetChangeStamp(h), 0u);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t objBefore = GetChangeStamp(&obj);
+        const uint64_t otherBefore = GetChangeStamp(&other);
+        const uint64_t leafBefore = GetChangeStamp(&leaf);
+        c.apply();
+        const uint64_t now = GetChangeStamp(c.changed);
+        EXPECT_NE(now, 0u);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0);
+        seen.push_back(now);
+        // The source of a copy and the holders not named keep theirs.
+        auto named = [&](const PropertyHolder* h) { return h == c.changed || h == c.alsoChanged; };
+        if (!named(&obj)) {
+            EXPECT_EQ(GetChangeStamp(&obj), objBefore);
+        }
+        if (!named(&other)) {
+            EXPECT_EQ(GetChangeStamp(&other), otherBefore);
+        }
+        if (!named(&leaf)) {
+            EXPECT_EQ(GetChangeStamp(&leaf), leafBefore);
+        }
+    }
+    const uint64_t kept = GetChangeStamp(&obj);
+    GetPropOrNil(&obj, &pColour);
+    HasProp(&obj, &pWidth);
+    GetRealPropOrZero(&obj, &pWidth);
+    EXPECT_EQ(GetChangeStamp(&obj), kept);
+    CopyProps(&other, &obj);
+    EXPECT_NE(GetChangeStamp(&other), GetChangeStamp(&obj));
+    EXPECT_EQ(GetChangeStamp(&obj), kept);
 }
 
 TEST_F(PropTest, RemovingFromAHolderWithoutTableOrKeyIsAnAssertion)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,6 +326,24 @@ TEST_F(Records, AReadReshapesEachObjectOnceAfterAllAreLoaded)
     EXPECT_EQ(gShapeEvents, (std::vector<std::string> {"L1", "R1", "R0", "R2"}));
     for (Snapper* obj : Drawing())
         EXPECT_EQ(obj->flags & (kObjReadReshapeAhead | kObjReadReshapeHeld), 0u);
+}
+
+// The objects read from a file have stamps no object had before, also where an object read lands
+// on the address of one of those it was saved from.
+TEST_F(Records, ObjectsReadTakeStampsNoObjectHadBefore)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    std::set<uint64_t> seen;
+    for (int i = 0; i < 3; ++i) {
+        Snapper* obj = Place(shelf, i, 0);
+        PutProp(obj, &tp::Int, i);
+        seen.insert(GetChangeStamp(obj));
+    }
+    for (int round = 0; round < 2; ++round) {
+        SaveAndOpen("stamps.zr");
+        ASSERT_EQ(Drawing().size(), 3u);
+        for (Snapper* obj : Drawing()) EXPECT_TRUE(seen.insert(GetChangeStamp(obj)).second);
+    }
 }
 
 // ---- Mended faults of the writer ----

@@ -56,7 +56,7 @@ protected:
     }
 
     ClassRecordHead klass_ {};  // a class record: the holder's class chain ends there
-    PropertyHolder holder_ {&klass_, nullptr};
+    PropertyHolder holder_ {&klass_, nullptr, 0};
     std::unique_ptr<diag_test::DiagEnv> env_;
 };
 

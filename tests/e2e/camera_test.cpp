@@ -675,7 +675,14 @@ TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoe
     EXPECT_EQ(UndoSteps(), steps0 + 2);
     Keep(harness::CaptureWindow(window_), "heights-changed");
 
-    // Ctrl+Z twice: the heights, then the distance, as they were.
+    // Ctrl+Z twice: the heights, then the distance, as they were. On a loaded machine the
+    // drag's release may still be on its way: the canvas gives up the mouse once it has taken it.
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && !info.hwndCapture;
+    })) << "the canvas kept the mouse after the drag";
     for (int i = 0; i < 2; i++) {
         SetForegroundWindow(window_);
         ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));

@@ -237,6 +237,11 @@ protected:
     HWND OpenReplicate(size_t box, const std::string& shot)
     {
         ClickAt(Centre(box));
+        return OpenReplicateOfSelection(shot);
+    }
+
+    HWND OpenReplicateOfSelection(const std::string& shot)
+    {
         PointTo(Empty().x, Empty().y);
         if (!Choose("&Arrange", "Re&plicate...")) return nullptr;
         HWND dialog = harness::WaitForWindow(process_, "zr-popup", 10000);
@@ -470,8 +475,14 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     ASSERT_TRUE(PressOk(dialog)) << "OK left the dialog open";
     Save("multiselect-replicated", harness::CaptureWindow(canvas_));
 
-    // A run of 10,000 from the fourth box: its progress window comes, and Cancel stops it.
-    dialog = OpenReplicate(3, "multiselect-replicate-again");
+    // A long run of everything below the first row: three boxes, 10,000 times. One box 10,000
+    // times can end before the progress window's first showing on a fast machine. Its progress
+    // window comes, and Cancel stops it.
+    const LONG below = (boxes_[0].bottom + std::min(boxes_[1].top, boxes_[3].top)) / 2;
+    ASSERT_GT(std::min(boxes_[1].top, boxes_[3].top), boxes_[0].bottom + 2) << "no gap under the first row";
+    ClickAt(StripButton("InfoMultiSelectRectButton"));
+    DragFromTo(POINT {area_.left + 5, below}, Empty());
+    dialog = OpenReplicateOfSelection("multiselect-replicate-again");
     ASSERT_NE(dialog, nullptr);
     HWND count = nullptr;
     for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
@@ -495,8 +506,8 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     Sleep(500);
     EXPECT_EQ(ClipboardText(), "the user's own words");
     std::vector<Held> boxes = OfClass(CloseAndRead(), "TestBox");
-    // The first box's row: it and its four copies, 2 m apart to the right. The fourth box's row:
-    // it and some of the long run's copies, not all of them.
+    // The first box's row: it and its four copies, 2 m apart to the right. The other rows: their
+    // boxes and some of the long run's copies, not all of them.
     std::sort(boxes.begin(), boxes.end(), [](const Held& a, const Held& b) {
         return a.y < b.y - 1e-6 || (std::fabs(a.y - b.y) < 1e-6 && a.x < b.x);
     });
@@ -506,9 +517,10 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     const std::vector<double>& line = rows.begin()->second;
     ASSERT_EQ(line.size(), 5u);
     for (size_t k = 1; k < 5; k++) EXPECT_NEAR(line[k] - line[0], 2.0 * k, 1e-4) << k;
-    const size_t cancelled = rows.rbegin()->second.size();
-    EXPECT_GT(cancelled, 1u);
-    EXPECT_LT(cancelled, 10000u);
+    const size_t cancelled = boxes.size() - 8;
+    EXPECT_GT(cancelled, 3u);
+    EXPECT_LT(cancelled, 3u * 9999u);
+    EXPECT_GT(rows.rbegin()->second.size(), 1u);
 }
 
 TEST_F(MultiSelectE2E, ReplicateInTheatreRows)

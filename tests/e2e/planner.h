@@ -212,18 +212,32 @@ inline std::string StatusPartStartingWith(HWND window, DWORD pid, const std::str
     return found;
 }
 
-// Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}).
+// Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}). Under Wine a
+// pointer event that comes late from the display resets the modifiers to the display's, which
+// never sees the keys pressed here: the modifiers held go down again in one batch with each new key.
 inline void Keys(std::vector<WORD> keys)
 {
-    for (int up = 0; up < 2; up++)
-        for (size_t i = 0; i < keys.size(); i++) {
-            INPUT in {};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wVk = keys[up ? keys.size() - 1 - i : i];
-            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            SendInput(1, &in, sizeof in);
-            Sleep(60);
-        }
+    auto key = [](WORD vk, bool up) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        return in;
+    };
+    for (size_t i = 0; i < keys.size(); i++) {
+        std::vector<INPUT> batch;
+        for (size_t held = 0; held < i; held++)
+            if (keys[held] == VK_CONTROL || keys[held] == VK_SHIFT || keys[held] == VK_MENU)
+                batch.push_back(key(keys[held], false));
+        batch.push_back(key(keys[i], false));
+        SendInput(UINT(batch.size()), batch.data(), sizeof(INPUT));
+        Sleep(60);
+    }
+    for (size_t i = keys.size(); i-- > 0;) {
+        INPUT in = key(keys[i], true);
+        SendInput(1, &in, sizeof in);
+        Sleep(60);
+    }
 }
 
 // The system's colour dialog the program opened: its custom part opened, red, green and blue

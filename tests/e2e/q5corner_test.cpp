@@ -171,27 +171,6 @@ protected:
         }
         return Objects(text);
     }
-    // The page shown as the toolbox menu shows it; the pointer moving over the drawing gives
-    // the program its update steps.
-    static Page Show(Quotation& q, const std::string& name)
-    {
-        std::ofstream(q.Run().Sandbox().UserDataDir() + "\\q5-show.txt") << name << "\n";
-        RECT c {};
-        GetWindowRect(q.Run().Canvas(), &c);
-        const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5-page.txt";
-        Page page;
-        int step = 0;
-        WaitUntil(
-            [&] {
-                ++step;
-                planner::PointTo(c.left + 30 + step % 2 * 10, c.bottom - 30);
-                HWND toolbox = planner::Toolbox(q.Run().Window());
-                page = ReadPage(harness::ReadTextFile(path), toolbox);
-                return page.name == name;
-            },
-            kSlowMs);
-        return page;
-    }
     // The calculation's rows, its picture taken.
     static std::map<std::string, Row> Calculation(Quotation& q, const std::string& shot,
                                                   std::string* copied = nullptr)
@@ -242,52 +221,6 @@ protected:
         EXPECT_NEAR(all[section].width, width, 1e-6);
         return all;
     }
-    // A point of the canvas (its client pixels) at fractions of the part the toolbox leaves
-    // free: a page with colour choices widens the toolbox over the canvas's left.
-    static POINT Free(Quotation& q, double fx, double fy)
-    {
-        RECT canvas {}, box {};
-        GetClientRect(q.Run().Canvas(), &canvas);
-        GetWindowRect(planner::Toolbox(q.Run().Window()), &box);
-        POINT edge {box.right, box.top};
-        ScreenToClient(q.Run().Canvas(), &edge);
-        const LONG left = std::max<LONG>(edge.x, 0);
-        return POINT {left + LONG((canvas.right - left) * fx), LONG(canvas.bottom * fy)};
-    }
-    // The text of the program's tip once one starting with the text shows while the pointer
-    // rests at the point, or the last seen. A hand's small moves now and then give the program
-    // its hover; between them the pointer rests, as the tip waits for.
-    static std::string TipOver(Quotation& q, POINT at, const std::string& start)
-    {
-        struct Search {
-            DWORD pid;
-            std::string text;
-        } search {q.Run().Process().pid, ""};
-        DWORD moved = 0;
-        WaitUntil(
-            [&] {
-                if (moved == 0 || GetTickCount() - moved > 4000) {
-                    planner::PointTo(at.x - 3, at.y);
-                    planner::PointTo(at.x, at.y);
-                    moved = GetTickCount();
-                }
-                search.text.clear();
-                EnumWindows(
-                    [](HWND window, LPARAM data) CALLBACK -> BOOL {
-                        auto* s = reinterpret_cast<Search*>(data);
-                        DWORD pid = 0;
-                        GetWindowThreadProcessId(window, &pid);
-                        if (pid == s->pid && IsWindowVisible(window) &&
-                            harness::ClassName(window) == "zr-tooltip")
-                            s->text = harness::WindowText(window);
-                        return TRUE;
-                    },
-                    reinterpret_cast<LPARAM>(&search));
-                return search.text.rfind(start, 0) == 0;
-            },
-            kSlowMs);
-        return search.text;
-    }
     // A wall-hung plan corner's switch handles sit in the notch of its L, the side away from
     // its middle: the point that many pixels beyond them on that side (inside when negative).
     static POINT BeyondNotch(const Object& c, double pixels)
@@ -298,25 +231,6 @@ protected:
         const double n = std::max(std::hypot(ux, uy), 1.0);
         return POINT {LONG(std::lround(mx + pixels * ux / n)),
                       LONG(std::lround(my + pixels * uy / n))};
-    }
-    // The view zoomed to the window between the two points (screen): Ctrl held through a drag
-    // from empty space, pressed again before each step as a hand holds it.
-    static void ZoomTo(POINT from, POINT to)
-    {
-        planner::PointTo(from.x, from.y);
-        Key(VK_CONTROL, false);
-        Sleep(150);
-        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
-        for (int i = 1; i <= 12; i++) {
-            Key(VK_CONTROL, false);
-            Sleep(30);
-            planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
-        }
-        harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
-        Sleep(300);
-        Key(VK_CONTROL, true);
-        Sleep(150);
     }
     // An entry let go at the point of the canvas (pixels), as a section is; with a direction
     // (pixels) the pointer comes from that side, as along a run towards its free end.

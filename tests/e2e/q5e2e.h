@@ -1,12 +1,14 @@
 // What the main series' end-to-end scenarios share: the shipped catalogue read from the
 // installation's files, the calculation sheet's rows, the probe's account of the toolbox page
-// and of the series' objects (tests/probe/q5probe.cpp), and a section or accessory dropped from
-// its entry.
+// and of the series' objects (tests/probe/q5probe.cpp), a page shown as the toolbox menu shows
+// it, a point of the canvas the toolbox leaves free, the program's tip over a point, a zoom to
+// a window of the view, and a section or accessory dropped from its entry.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +211,92 @@ protected:
             },
             kSlowMs);
         return page;
+    }
+    // The page shown as the toolbox menu shows it; the pointer moving over the drawing gives
+    // the program its update steps.
+    static Page Show(Quotation& q, const std::string& name)
+    {
+        std::ofstream(q.Run().Sandbox().UserDataDir() + "\\q5-show.txt") << name << "\n";
+        RECT c {};
+        GetWindowRect(q.Run().Canvas(), &c);
+        const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5-page.txt";
+        Page page;
+        int step = 0;
+        WaitUntil(
+            [&] {
+                ++step;
+                planner::PointTo(c.left + 30 + step % 2 * 10, c.bottom - 30);
+                HWND toolbox = planner::Toolbox(q.Run().Window());
+                page = ReadPage(harness::ReadTextFile(path), toolbox);
+                return page.name == name;
+            },
+            kSlowMs);
+        return page;
+    }
+    // A point of the canvas (its client pixels) at fractions of the part the toolbox leaves
+    // free: a page with colour choices widens the toolbox over the canvas's left.
+    static POINT Free(Quotation& q, double fx, double fy)
+    {
+        RECT canvas {}, box {};
+        GetClientRect(q.Run().Canvas(), &canvas);
+        GetWindowRect(planner::Toolbox(q.Run().Window()), &box);
+        POINT edge {box.right, box.top};
+        ScreenToClient(q.Run().Canvas(), &edge);
+        const LONG left = std::max<LONG>(edge.x, 0);
+        return POINT {left + LONG((canvas.right - left) * fx), LONG(canvas.bottom * fy)};
+    }
+    // The text of the program's tip once one starting with the text shows while the pointer
+    // rests at the point, or the last seen. A hand's small moves now and then give the program
+    // its hover; between them the pointer rests, as the tip waits for.
+    static std::string TipOver(Quotation& q, POINT at, const std::string& start)
+    {
+        struct Search {
+            DWORD pid;
+            std::string text;
+        } search {q.Run().Process().pid, ""};
+        DWORD moved = 0;
+        WaitUntil(
+            [&] {
+                if (moved == 0 || GetTickCount() - moved > 4000) {
+                    planner::PointTo(at.x - 3, at.y);
+                    planner::PointTo(at.x, at.y);
+                    moved = GetTickCount();
+                }
+                search.text.clear();
+                EnumWindows(
+                    [](HWND window, LPARAM data) CALLBACK -> BOOL {
+                        auto* s = reinterpret_cast<Search*>(data);
+                        DWORD pid = 0;
+                        GetWindowThreadProcessId(window, &pid);
+                        if (pid == s->pid && IsWindowVisible(window) &&
+                            harness::ClassName(window) == "zr-tooltip")
+                            s->text = harness::WindowText(window);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&search));
+                return search.text.rfind(start, 0) == 0;
+            },
+            kSlowMs);
+        return search.text;
+    }
+    // The view zoomed to the window between the two points (screen): Ctrl held through a drag
+    // from empty space, pressed again before each step as a hand holds it.
+    static void ZoomTo(POINT from, POINT to)
+    {
+        planner::PointTo(from.x, from.y);
+        Key(VK_CONTROL, false);
+        Sleep(150);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (int i = 1; i <= 12; i++) {
+            Key(VK_CONTROL, false);
+            Sleep(30);
+            planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+        }
+        harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+        Sleep(300);
+        Key(VK_CONTROL, true);
+        Sleep(150);
     }
     // A section taken from its entry and let go at the point (screen), the pointer coming from
     // the right; Escape then drops the fresh one the cursor keeps.

@@ -13,12 +13,15 @@
 //                  the plan section behind an elevation it joins, or what it joins directly; -1
 //                  when free. After the objects, a line "more N LEFTUP RIGHTUP BACKWARD" per
 //                  object (N its line) with the pixels of its snaps left, right, SwitchLeft and
-//                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live), then a
-//                  line "wall X1 Y1 X2 Y2 PX1 PY1 PX2 PY2 QX1 QY1 QX2 QY2" per wall: the ends
-//                  of one side line in the model and in the canvas's pixels, then those of the
-//                  other side line in pixels. A file
-//                  q5-show.txt of the user data folder naming a page shows that page at the next
-//                  update step, as the toolbox menu would, and goes.
+//                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live) and of
+//                  an elevation's height handles LeftHeightStretch and RightHeightStretch
+//                  (-1 -1 unless live), and 1 when it is chosen or marked (else 0); then a
+//                  line "field N NAME TEXT" per field of the information panel an object
+//                  shows (while a drag shows it), then a line
+//                  "wall X1 Y1 X2 Y2 PX1 PY1 PX2 PY2 QX1 QY1 QX2 QY2" per wall: the ends of one
+//                  side line in the model and in the canvas's pixels, then those of the other
+//                  side line in pixels. A file q5-show.txt of the user data folder naming a page
+//                  shows that page at the next update step, as the toolbox menu would, and goes.
 //   zrplan q5 writearrangements DIR  writes the shipped arrangement catalogues into DIR and
 //                  ends (tools/make-arrangements.sh): straight runs of sections dropped from the
 //                  page as a user drops them, each moved to start at the model's origin and
@@ -59,6 +62,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/display.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
@@ -163,17 +167,32 @@ std::string DescribeQ5(View* view)
         for (EnumSym flag :
              {&DravikProp::CornerLeftIsUp, &DravikProp::CornerRightIsUp, &DravikProp::Backward})
             more += GetPropOrNil(obj, flag) ? " 1" : " 0";
-        for (EnumSym name :
-             {&zn::left, &zn::right, &DravikZname::SwitchLeft, &DravikZname::SwitchRight}) {
+        for (EnumSym name : {&zn::left, &zn::right, &DravikZname::SwitchLeft,
+                             &DravikZname::SwitchRight, &DravikZname::LeftHeightStretch,
+                             &DravikZname::RightHeightStretch}) {
             PointValue at = MakePoint(-1, -1);
             const Snap* snap = FindSnap(obj, name);
-            // A switch handle counts while it is live.
+            // A switch or height handle counts while it is live.
             if (snap && (name == &zn::left || name == &zn::right || IsSnapShown(snap)))
                 at = ModelToScreen(view, TransformObjPos(obj, GetSnapPos(obj, name)));
             more += " " + std::to_string(static_cast<int>(at.x)) + " " +
                     std::to_string(static_cast<int>(at.y));
         }
-        text += more + "\n";
+        text += more + (IsMarked(obj) || FindSelectingWindow(obj) ? " 1" : " 0") + "\n";
+    }
+    // The information panel's fields, by name for a stable order.
+    for (size_t i = 0; i < all.size(); ++i) {
+        const DisplayPanel* panel = HasDisplay(all[i]) ? GetDisplayPanel(all[i]) : nullptr;
+        if (!panel || !panel->fields) continue;
+        std::vector<std::string> fields;
+        for (int b = 0; b <= panel->fields->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(panel->fields->buckets[b]); e; e = e->next) {
+                const auto* field = reinterpret_cast<const DisplayField*>(e->value);
+                fields.push_back("field " + std::to_string(i) + " " + e->key + " " +
+                                 (field && field->text ? field->text : "") + "\n");
+            }
+        std::sort(fields.begin(), fields.end());
+        for (const std::string& f : fields) text += f;
     }
     // The walls after them: their ends in the model and in the canvas's pixels.
     for (ViewEntry* e = view->objects->next; e; e = e->next) {

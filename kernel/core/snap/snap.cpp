@@ -71,7 +71,7 @@ void AppendType(Snap* snap, EnumSym type)
 void FreeSnapProps(Snap* snap)
 {
     if (!snap->props) return;
-    PropertyHolder holder {nullptr, snap->props};
+    PropertyHolder holder {nullptr, snap->props, 0};
     FreeProps(&holder);
     snap->props = nullptr;
 }
@@ -79,8 +79,8 @@ void FreeSnapProps(Snap* snap)
 IntHash* CopySnapProps(const Snap* snap)
 {
     if (!snap->props) return nullptr;
-    PropertyHolder source {nullptr, snap->props};
-    PropertyHolder copy {nullptr, nullptr};
+    PropertyHolder source {nullptr, snap->props, 0};
+    PropertyHolder copy {nullptr, nullptr, 0};
     CopyProps(&copy, &source);
     return copy.props;
 }

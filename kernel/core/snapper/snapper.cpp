@@ -100,6 +100,8 @@ Snapper* NewSnapper(SnapperClass* klass, int32_t layer)
     while (hooks.isUndoInUse && hooks.isUndoInUse(obj))
         obj = static_cast<Snapper*>(std::calloc(1, sizeof(Snapper)));
     obj->klass = klass;
+    // A new object, also one made as a copy, is a holder no stamp named before.
+    TouchHolder(obj);
     obj->flags = (static_cast<uint32_t>(layer) & kObjLayerMask) |
                  (static_cast<uint32_t>(kNoLayer2) << kObjLayer2Shift);
     if (!(klass->flags & kClassHidden)) obj->flags |= kObjZVisible;
@@ -186,6 +188,7 @@ void SetObjPos(Snapper* obj, double x, double y)
         return;
     }
     obj->p = MakePoint(x, y);
+    TouchHolder(obj);
 }
 
 double GetObjRot(const Snapper* obj) { return obj->rot; }
@@ -202,6 +205,7 @@ void SetObjRot(Snapper* obj, double angle)
     obj->boundBox.width = -1.0f;
     if (angle < 0 || angle >= kTwoPi) angle = std::fmod(angle + kEightPi, kTwoPi);
     obj->rot = angle;
+    TouchHolder(obj);
 }
 
 PointValue TransformObjPos(const Snapper* obj, PointValue local)
@@ -314,6 +318,7 @@ void PutObjGraphs(Snapper* obj, Graph* graph, Graph* graph2)
     FreeOwnGraphs(obj);
     obj->graph = graph;
     obj->graph2 = graph2;
+    TouchHolder(obj);
     ReloadDragShape(obj);
 }
 
@@ -321,6 +326,7 @@ Graph* SwapObjGraph(Snapper* obj, Graph* graph)
 {
     Graph* previous = obj->graph;
     obj->graph = graph;
+    TouchHolder(obj);
     ReloadDragShape(obj);
     return previous;
 }

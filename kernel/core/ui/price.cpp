@@ -1,11 +1,16 @@
 #include "kernel/core/ui/price.h"
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/itemkeep.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -91,6 +96,121 @@ const ObjectPriceHooks kDrawingPriceHooks = {
     [](double price, int32_t valid) { ShowPriceStatus(price, valid); },
 };
 
+// The prices of the last full run that their pricing said follow from the object alone, with what
+// they followed from, in the order the run met the objects: an object found unchanged adds its
+// price again instead of being priced anew.
+class KeptPrices {
+public:
+    void Begin()
+    {
+        next_.clear();
+        next_.reserve(kept_.size());
+        cursor_ = 0;
+        index_.clear();
+        packages_.clear();
+        lastClass_ = nullptr;
+        memo_ = std::make_unique<ItemsFingerprintMemo>();
+    }
+    // A run that went through: its prices are the ones kept.
+    void Finish()
+    {
+        kept_.swap(next_);
+        next_.clear();
+        index_.clear();
+        memo_.reset();
+    }
+    // A run given up keeps what the last full run kept.
+    void Abandon()
+    {
+        next_.clear();
+        index_.clear();
+        memo_.reset();
+    }
+    void Price(Snapper* obj)
+    {
+        // A class that does its own work at each recalculation is priced every time.
+        if (!memo_ || ClassSlots(ObjClass(obj))[kSlotRecalcMisc]) {
+            AddObjectPrice(obj);
+            return;
+        }
+        const Kept* old = Find(obj);
+        Kept entry {obj, old ? old->print : KeptObjectPrint {}, 0, {}, false};
+        bool unique = false;
+        entry.key = KeyOf(obj, &entry.print, &unique);
+        if (old && old->valid && !unique && old->key == entry.key) {
+            entry.record = old->record;
+            entry.valid = true;
+            AddKeptObjectPrice(entry.record);
+        } else {
+            AddObjectPriceRecorded(obj, &entry.record);
+            entry.valid = entry.record.kept && !unique;
+        }
+        next_.push_back(entry);
+    }
+
+private:
+    struct Kept {
+        const Snapper* obj;
+        KeptObjectPrint print;
+        uint64_t key;
+        ObjectPriceRecord record;
+        bool valid;
+    };
+    // The last run's entry of the object: most runs meet the objects in the order of the last.
+    const Kept* Find(const Snapper* obj)
+    {
+        if (cursor_ < kept_.size() && kept_[cursor_].obj == obj) return &kept_[cursor_++];
+        if (index_.empty())
+            for (size_t i = 0; i < kept_.size(); ++i) index_.emplace(kept_[i].obj, i);
+        const auto it = index_.find(obj);
+        if (it == index_.end()) return nullptr;
+        cursor_ = it->second + 1;
+        return &kept_[it->second];
+    }
+    // The object (its place, values, connections and the objects it names), its class's and
+    // package's own values, its neighbours and the tables.
+    uint64_t KeyOf(Snapper* obj, KeptObjectPrint* print, bool* unique)
+    {
+        ItemsFingerprint f(memo_.get());
+        f.AddWord(ObjectFingerprint(obj, memo_.get(), print, unique));
+        f.AddWord(GetChangeStamp(obj->klass));
+        const PropertyHolder* pkg = PackageOf(obj);
+        f.AddWord(GetChangeStamp(pkg));
+        f.AddWord(GetChangeStamp(pkg ? pkg->klass : nullptr));
+        for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+            f.AddObject(c->other);
+        *unique = *unique || f.Unique();
+        return f.Value();
+    }
+    const PropertyHolder* PackageOf(const Snapper* obj)
+    {
+        if (obj->klass == lastClass_) return lastPkg_;
+        auto [it, added] = packages_.try_emplace(obj->klass, nullptr);
+        if (added) {
+            const char* name = ObjClass(obj)->pkgName;
+            it->second = name && HasPkg(name) ? GetPkg(name) : nullptr;
+        }
+        lastClass_ = obj->klass;
+        lastPkg_ = it->second;
+        return lastPkg_;
+    }
+    std::vector<Kept> kept_, next_;
+    size_t cursor_ = 0;
+    std::unordered_map<const Snapper*, size_t> index_;
+    // Packages by class, for one run.
+    std::unordered_map<const void*, const PropertyHolder*> packages_;
+    const void* lastClass_ = nullptr;
+    const PropertyHolder* lastPkg_ = nullptr;
+    std::unique_ptr<ItemsFingerprintMemo> memo_;
+};
+
+// Never released at the program's exit: only plain numbers and addresses are in it.
+KeptPrices& Kept()
+{
+    static auto* kept = new KeptPrices;
+    return *kept;
+}
+
 }  // namespace
 
 void InvalidatePrice()
@@ -133,6 +253,7 @@ int32_t RecalcTimer()
 
 void AbortRecalc(double oldTotal)
 {
+    Kept().Abandon();
     RecalcPkgsDone(0);
     SetDrawingPrice(oldTotal, 0);
     FlushUpdates();
@@ -165,6 +286,7 @@ int32_t RecalcIdle()
     ResetMissingPrices();
     FlushUpdates();
     RecalcPkgs();
+    Kept().Begin();
     int32_t count = 0;
     // The view's list may change while messages run: each step rereads the next node from an
     // object that was checked alive.
@@ -176,7 +298,7 @@ int32_t RecalcIdle()
             return 0;
         }
         if (!IsDroppedObj(obj) || !IsListedObj(obj)) continue;
-        AddObjectPrice(obj);
+        Kept().Price(obj);
         if (count < kRecalcBatch - 1) {
             count++;
             continue;
@@ -190,10 +312,12 @@ int32_t RecalcIdle()
             return 0;
         }
         if (!gPriceStale || !gRunning) {
+            Kept().Abandon();
             gRunning = 0;
             return 0;
         }
     }
+    Kept().Finish();
     RecalcDone();
     return 0;
 }
@@ -208,12 +332,14 @@ void RecalcPriceNow()
     SetDrawingPrice(0.0, 0);
     ResetMissingPrices();
     RecalcPkgs();
+    Kept().Begin();
     if (View* view = GetCurView())
         for (ViewEntry* e = view->objects->next; e; e = e->next) {
             Snapper* obj = e->link ? e->link->obj : nullptr;
             if (obj && IsFullyAlive(obj) && IsDroppedObj(obj) && IsListedObj(obj))
-                AddObjectPrice(obj);
+                Kept().Price(obj);
         }
+    Kept().Finish();
     RecalcDone();
 }
 

@@ -289,6 +289,7 @@ Snapper* Rebuild(const UndoSnapshot* s)
     }
     if (IsInGrid(obj)) FlushGridObj(obj);
     MarkHeldByUndo(obj);
+    TouchHolder(obj);
     gRestoring--;
     return obj;
 }
@@ -540,6 +541,7 @@ void PostApply(const IntHash* map, Snapper* selectObj, double zoom, PointValue o
             if (!IsFullyAlive(obj)) continue;
             EraseSnapper(obj);
             CallVoidSlot(obj, kObjSlotReshape);
+            TouchHolder(obj);
             obj->boundBox.width = -1.0f;
             PutInGrid(obj);
         }
@@ -993,7 +995,10 @@ void RemapLiveRefs(Snapper* obj, const IntHash* map)
             intptr_t to = Mapped(map, value);
             MarkHeldByUndo(Obj(value));
             MarkHeldByUndo(Obj(to));
-            if (to != value) PutHash(obj->props, key, to);
+            if (to != value) {
+                PutHash(obj->props, key, to);
+                TouchHolder(obj);
+            }
         } else if (type == PROP_SNAPPERSET && value) {
             auto* old = reinterpret_cast<HashSet*>(value);
             HashSet* fresh = NewHash(old->count > 4 ? old->count : 4);
@@ -1005,6 +1010,7 @@ void RemapLiveRefs(Snapper* obj, const IntHash* map)
             });
             DeleteHash(old);
             PutHash(obj->props, key, Key(fresh));
+            TouchHolder(obj);
         } else if (type == PROP_STRUCTPTR && value) {
             CallPropRemapMethod(obj, const_cast<IntHash*>(map), symbol, value);
         }

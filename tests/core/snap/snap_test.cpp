@@ -153,7 +153,7 @@ TEST_F(SnapTest, ReshapeReusesSnapsInOrderAndReportsLeftovers)
 TEST_F(SnapTest, CopiesOwnTheirPropertyTablesAndFreeEachOnce)
 {
     SnapperClass* klass = MakeShelfClass();
-    PropertyHolder holder {nullptr, nullptr};
+    PropertyHolder holder {nullptr, nullptr, 0};
     PutStrProp(&holder, &zp::Text, "label");
     klass->snaps->props = holder.props;
 
@@ -162,8 +162,8 @@ TEST_F(SnapTest, CopiesOwnTheirPropertyTablesAndFreeEachOnce)
     ASSERT_NE(a->snap->props, nullptr);
     EXPECT_NE(a->snap->props, klass->snaps->props);
     EXPECT_NE(a->snap->props, b->snap->props);
-    PropertyHolder ha {nullptr, a->snap->props};
-    PropertyHolder hb {nullptr, b->snap->props};
+    PropertyHolder ha {nullptr, a->snap->props, 0};
+    PropertyHolder hb {nullptr, b->snap->props, 0};
     EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(&ha, &zp::Text)), "label");
     EXPECT_NE(GetProp(&ha, &zp::Text), GetProp(&hb, &zp::Text));
     EXPECT_EQ(a->snap->next->props, nullptr);

@@ -1,7 +1,9 @@
 // Snappers: creation from a class, the rotation rule, the refusal of NaN, transforms, layers,
 // z-visibility and highlight, own graphs, and deletion with the 49 held records.
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <set>
 
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -201,6 +203,62 @@ TEST_F(SnapperTest, OwnGraphsAreCopiedReplacedAndFreedWithTheObject)
     Graph* taken = SwapObjGraph(b, nullptr);
     EXPECT_EQ(taken, replacement);
     DeleteGraph(taken);
+}
+
+// Each way an object changes (its place, turn, properties, shape and connections) gives it a stamp
+// no object had before, and the other object of a connection too; a turn to the angle it has
+// changes nothing. A copy made from it has a stamp of its own.
+TEST_F(SnapperTest, EveryChangeOfAnObjectGivesItANewStamp)
+{
+    static property width, name;
+    PutPropType(&width, PROP_REAL);
+    PutPropType(&name, PROP_STR);
+    SnapperClass* klass = MakeShelfClass();
+    Snapper* a = Make(klass, 0, 0);
+    Snapper* b = Make(klass, 1, 0);
+    EXPECT_NE(GetChangeStamp(a), 0u);
+    EXPECT_NE(GetChangeStamp(a), GetChangeStamp(b));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool bothChange;
+        bool changes = true;
+    };
+    const Case cases[] = {
+        {"moved", [&] { SetObjPos(a, 0.5, 0.2); }, false},
+        {"moved to where it is", [&] { SetObjPos(a, 0.5, 0.2); }, false},
+        {"turned", [&] { SetObjRot(a, 1); }, false},
+        {"turned to its angle", [&] { SetObjRot(a, 1); }, false, false},
+        {"a property", [&] { PutRealProp(a, &width, 0.8); }, false},
+        {"a property removed", [&] { RemoveProp(a, &width); }, false},
+        {"its shape", [&] { PutObjGraphs(a, NewGRect(0, 0, 1, 1, &gd::Rect), nullptr); }, false},
+        {"connected", [&] { ConnectBoth(a, b, 0, &zg::dflt); }, true},
+        {"its connections turned", [&] { ReangleConnections(a, 0, 1, &zg::dflt); }, false},
+        {"disconnected", [&] { DisconnectPair(a, b); }, true},
+    };
+    std::set<uint64_t> seen {GetChangeStamp(a), GetChangeStamp(b)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t aBefore = GetChangeStamp(a), bBefore = GetChangeStamp(b);
+        c.apply();
+        if (!c.changes) {
+            EXPECT_EQ(GetChangeStamp(a), aBefore);
+            continue;
+        }
+        EXPECT_TRUE(seen.insert(GetChangeStamp(a)).second);
+        if (c.bothChange) {
+            EXPECT_TRUE(seen.insert(GetChangeStamp(b)).second);
+        } else {
+            EXPECT_EQ(GetChangeStamp(b), bBefore);
+        }
+    }
+    PutStrProp(a, &name, "left");
+    const uint64_t original = GetChangeStamp(a);
+    Snapper* copy = Make(klass);
+    CopyProps(copy, a);
+    EXPECT_TRUE(seen.insert(GetChangeStamp(copy)).second);
+    EXPECT_EQ(GetChangeStamp(a), original);
+    DeleteGraph(SwapObjGraph(a, nullptr));
 }
 
 // The living are told from the deleted among thousands made and deleted in a scattered order,

@@ -152,7 +152,7 @@ TEST_F(CustColTest, CopiesAreIndependent)
 
 TEST_F(CustColTest, PropertyValuesAreCopiedAndFreedWithTheirHolder)
 {
-    PropertyHolder first {nullptr, nullptr}, second {nullptr, nullptr};
+    PropertyHolder first {nullptr, nullptr, 0}, second {nullptr, nullptr, 0};
     CustCol* c = NewCustCol("Teak");
     c->color = Rgb(5, 7, 8, 9);
     PutObjProp(&first, &gColour, c);

@@ -1,6 +1,8 @@
 // The background price recalculation: the timer's idle wait, the idle job's full run and its
 // interruption by input, the synchronous recalculation, price counting switched off and the
 // deferral while the selected object is dragged. A test package prices each object by a table.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "kernel/basic/money.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
+#include "kernel/core/itemkeep.h"
 #include "kernel/core/ui/status.h"
 #include "kernel/core/ui/uiflags.h"
 #include "kernel/item/item.h"
@@ -29,6 +32,7 @@ std::string PriceLine(const std::string& amount) { return "Price: " + amount; }
 struct PkgLog {
     std::map<const void*, double> prices;  // the price source
     std::vector<const void*> priced;
+    std::vector<const void*> keepable;  // their price follows from the object alone
     int32_t starts = 0;
     std::vector<int32_t> ends;
     int32_t interruptAt = -1;  // input arrives while this many objects are priced
@@ -36,9 +40,11 @@ struct PkgLog {
 PkgLog gLog;
 double gNow = 0;
 
-intptr_t PriceSlot(PkgObject*, void* object, HashTable**, double* price)
+intptr_t PriceSlot(PkgObject*, void* object, HashTable** items, double* price)
 {
     gLog.priced.push_back(object);
+    if (std::find(gLog.keepable.begin(), gLog.keepable.end(), object) != gLog.keepable.end())
+        SetItemListKept(ItemListOf(items), 1);
     auto it = gLog.prices.find(object);
     if (it != gLog.prices.end()) *price = it->second;
     // A negative price stands for an article the price list does not hold.
@@ -260,6 +266,77 @@ TEST_F(PriceRecalcTest, AnUnpricedArticleMarksTheTotalEveryTime)
     RecalcPriceNow();
     EXPECT_EQ(IsDrawingPriceValid(), 1);
     EXPECT_EQ(GetShownPriceText(), PriceLine(Money(7)));
+}
+
+// A price its pricing says follows from the object alone is added again as it was while the
+// object, its class, its package, its neighbours and the tables stay as they were; the total, its
+// missing prices included, is the one a pricing of every object gives.
+TEST_F(PriceRecalcTest, APriceThatFollowsFromTheObjectIsKeptUntilItChanges)
+{
+    static property width;
+    PutPropType(&width, PROP_REAL);
+    Snapper* a = Priced(2.5);
+    Snapper* b = Priced(-1);
+    Snapper* c = Priced(4);
+    Snapper* d = Priced(1e6);
+    SnapperClass* busy = MakeClass("Busy");
+    static int busyCalls = 0;
+    busyCalls = 0;
+    ClassSlots(busy)[120] = reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t {
+        return ++busyCalls;
+    });
+    Snapper* e = Place(busy, 9, 0);
+    PutProp(e, &zcp::dropped, 1);
+    gLog.prices[e] = 0.125;
+    gLog.keepable = {a, b, d, e};
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<const void*> priced;
+    };
+    const Case cases[] = {
+        {"the first run", [] {}, {a, b, c, d, e}},
+        {"nothing", [] {}, {c, e}},
+        {"a property", [&] { PutRealProp(a, &width, 0.6); }, {a, c, e}},
+        {"moved", [&] { SetObjPos(d, 7, 1); }, {c, d, e}},
+        {"connected", [&] { ConnectBoth(a, d, 0, &zg::dflt); }, {a, c, d, e}},
+        {"a neighbour's property", [&] { PutRealProp(d, &width, 0.2); }, {a, c, d, e}},
+        {"the package's settings", [&] { PutProp(GetPkg(kPkg), &width, 0); }, {a, b, c, d, e}},
+        {"the class's values", [&] { PutProp(klass_, &width, 0); }, {a, b, c, d, e}},
+        {"the tables", [] { ForgetKeptItems(); }, {a, b, c, d, e}},
+        {"nothing again", [] {}, {c, e}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        k.apply();
+        gLog.priced.clear();
+        busyCalls = 0;
+        InvalidatePrice();
+        RecalcPriceNow();
+        std::vector<const void*> priced = gLog.priced;
+        std::vector<const void*> expected = k.priced;
+        std::sort(priced.begin(), priced.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(priced, expected);
+        EXPECT_EQ(busyCalls, 1);
+        EXPECT_DOUBLE_EQ(GetDrawingPrice(), 2.5 + 4 + 1e6 + 0.125);
+        // The missing price of b counts in every run, kept or not.
+        EXPECT_EQ(IsDrawingPriceValid(), 0);
+        EXPECT_EQ(GetShownPriceText(), PriceLine("** " + Money(RoundReal(2.5 + 4 + 1e6 + 0.125))));
+    }
+    // A run given up keeps what the last full run kept.
+    gLog.interruptAt = 1;
+    InvalidatePrice();
+    gNow += 301;
+    RecalcTimer();
+    ASSERT_TRUE(Queued());
+    RecalcIdle();
+    gLog.interruptAt = -1;
+    gLog.priced.clear();
+    InvalidatePrice();
+    RecalcPriceNow();
+    EXPECT_EQ(gLog.priced.size(), 2u);
+    EXPECT_DOUBLE_EQ(GetDrawingPrice(), 2.5 + 4 + 1e6 + 0.125);
 }
 
 TEST_F(PriceRecalcTest, DraggingTheSelectedObjectDefersTheRun)

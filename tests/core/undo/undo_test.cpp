@@ -199,6 +199,55 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToTheSameBytes)
     }
 }
 
+// Undo and redo give every object the step concerns a stamp no object had before, whether it is
+// moved back in place or rebuilt: what was kept for it under its old stamp is not taken again.
+TEST_F(UndoTest, UndoAndRedoGiveTheObjectsOfTheStepNewStamps)
+{
+    struct Case {
+        const char* name;
+        void (*change)(UndoTest* t);
+        std::vector<int> concerned;
+    };
+    const Case cases[] = {
+        {"move",
+         [](UndoTest* t) {
+             UndoMoveObj(t->d_);
+             SetObjPos(t->d_, 6, 6);
+         },
+         {4}},
+        {"property change",
+         [](UndoTest* t) {
+             UndoChangeObj(t->b_);
+             PutStrProp(t->b_, &tp::Str, "changed");
+         },
+         {2}},
+        {"disconnect",
+         [](UndoTest* t) {
+             UndoChangeGroup(t->a_);
+             DisconnectPair(t->a_, t->b_);
+         },
+         {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRow();
+        c.change(this);
+        EndCommand();
+        std::set<uint64_t> seen;
+        for (Snapper* obj : drawing_test::Objects()) seen.insert(GetChangeStamp(obj));
+        for (int round = 0; round < 2; ++round) {
+            round == 0 ? Undo() : Redo();
+            for (int id : c.concerned) {
+                Snapper* obj = Find(id);
+                ASSERT_TRUE(obj);
+                EXPECT_TRUE(seen.insert(GetChangeStamp(obj)).second) << "object " << id;
+            }
+        }
+        ClearUndoHistory();
+        ClearDrawing();
+    }
+}
+
 // A step that joins a new object to one already there, or parts two, records the neighbour by
 // itself: undone and redone, both ends of every connection are back.
 TEST_F(UndoTest, ConnectionsMadeOrPartedInAStepComeBackWithBothEnds)

@@ -244,6 +244,75 @@ TEST_F(KeptRowsTest, APriceRunsFingerprintsServeOnlyItsOwnBuild)
 }
 
 // Rows made or freed elsewhere since the last build are built again, not kept.
+// In article mode a unit moved or turned is asked for its items again, and the rows, which its
+// items give as before, stay as they were built; a change its items show builds them again. Each
+// time the rows are those of a build from scratch.
+TEST_F(KeptRowsTest, ArticleRowsStayWhenAMovedUnitGivesTheItemsItGave)
+{
+    Snapper* left = Sized(1, 1, {{"Shelf60", 2}, {"Pins", 10}});
+    Sized(5, 1, {{"Frame60", 1}, {"Shelf60", 1}});
+    Build(1);
+    std::vector<std::string> before = RowTexts();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"moved", [&] { SetObjPos(left, 2, 1); }, false},
+        {"turned", [&] { SetObjRot(left, 1); }, false},
+        {"its amounts", [&] { PutRealProp(left, &DravikProp::XAdjust, 2); }, true},
+        {"moved back", [&] { SetObjPos(left, 1, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        gPartsCalls = 0;
+        const uint32_t changes = DravikCountListRowChanges();
+        Build(1);
+        const std::vector<std::string> kept = RowTexts();
+        EXPECT_EQ(gPartsCalls, 1);
+        EXPECT_EQ(DravikCountListRowChanges() != changes, c.rebuilt);
+        EXPECT_EQ(kept != before, c.rebuilt);
+        ForgetKeptItems();
+        Build(1);
+        EXPECT_EQ(RowTexts(), kept);
+        before = kept;
+    }
+}
+
+// A unit moved whose items come back under the same keys and amounts but with other values (a
+// description) builds the rows again, as a build from scratch shows them.
+std::string& UnitNote()
+{
+    static std::string note;
+    return note;
+}
+
+TEST_F(KeptRowsTest, AMovedUnitWhoseItemsSayOtherwiseBuildsTheRowsAgain)
+{
+    SnapperClass* noted =
+        NewSnapperClass("DravikQ5", "NotedUnit", GetBasicClass(), Square(), nullptr);
+    SetStdSlot(noted, kStdGetParts, +[](Snapper* obj, ItemList* list) {
+        Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
+        DravikPutItemArticle(item, GetObjPkgName(obj), "402.060.21", 2, 1, UnitNote().c_str(), "",
+                             "9000", "");
+        AddItem(list, item);
+    });
+    UnitNote() = "Wire shelf";
+    Snapper* unit = Place(noted, 1, 1);
+    Build(1);
+    const std::vector<std::string> before = RowTexts();
+    UnitNote() = "Wire shelf, white";
+    SetObjPos(unit, 2, 1);
+    Build(1);
+    const std::vector<std::string> after = RowTexts();
+    EXPECT_NE(after, before);
+    ForgetKeptItems();
+    Build(1);
+    EXPECT_EQ(RowTexts(), after);
+}
+
 TEST_F(KeptRowsTest, RowsChangedElsewhereAreBuiltAgain)
 {
     Unit(0, 0, 0, {{"Shelf60", 2}});

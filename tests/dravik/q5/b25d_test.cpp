@@ -2,10 +2,16 @@
 // and of a section reshaped from its plan section (the same records, in the same order, after a
 // rebuild), the fallback without a plan section, the depth offset within a run, the depth
 // variants, the joins in elevation, the height limit under a desk (also on an unwind), the
-// reshape guard, the tool tip and the 3D offsets of hung objects.
+// reshape guard, the tool tip and the 3D offsets of hung objects; the lists of every depth
+// variant against golden files, and a picture of the elevation's ends against its reference.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +23,13 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/class.h"
 #include "std/common/classkit.h"
 #include "tests/dravik/q5/sides_fixture.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
 
@@ -692,3 +701,189 @@ TEST_F(Q5Elevation, WhatHangsOnTheLeftLineFollowsItsMove)
 }
 
 }  // namespace
+
+namespace {
+
+// The snaps and attaches of an elevation section as text, one a line in their order: name,
+// position, angle or step, type and group.
+std::string ListText(Snapper* obj)
+{
+    auto name = [](EnumSym sym) { return sym ? std::string(GetEnumName(sym)) : std::string("-"); };
+    auto num = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6f", std::fabs(v) < 5e-7 ? 0.0 : v);
+        return std::string(text);
+    };
+    std::string out;
+    int i = 0;
+    for (Snap* s = GetObjSnaps(obj); s; s = s->next, ++i)
+        out += "snap " + std::to_string(i) + " " + name(GetSnapName(s)) + " " + num(s->p.x) + " " +
+               num(s->p.y) + " " + num(s->rot) + " " + name(s->types ? s->types->type : nullptr) +
+               "\n";
+    i = 0;
+    for (Attach* a = GetObjAttaches(obj); a; a = a->next, ++i) {
+        out += "attach " + std::to_string(i) + " " + name(GetAttachName(a));
+        if (AttachKindOf(a) == kAttachLine) {
+            const LineValue l = GetAttachLineData(a);
+            out += " line " + num(l.p1.x) + " " + num(l.p1.y) + " " + num(l.p2.x) + " " +
+                   num(l.p2.y) + " " + num(GetAttachLineStep(a));
+        } else {
+            const PointValue p = GetAttachPointPos(a);
+            out += " point " + num(p.x) + " " + num(p.y);
+        }
+        out += " " + name(GetAttachSnapType(a)) + " " + name(GetAttachZGroup(a)) + "\n";
+    }
+    return out;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// Equal word by word, numbers within the last printed digit.
+bool SameLine(const std::string& got, const std::string& want)
+{
+    const std::vector<std::string> a = Words(got), b = Words(want);
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const double x = std::strtod(a[i].c_str(), &endA), y = std::strtod(b[i].c_str(), &endB);
+        const bool numbers = *endA == 0 && *endB == 0 && endA != a[i].c_str();
+        if (numbers ? std::fabs(x - y) > 2e-6 : a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The lists of every depth variant, as its template gives them and as a reshape from a plan
+// section rebuilds them, against the golden files in data/lists. After a deliberate change of
+// the lists, ZR_Q5_WRITE_LISTS=1 in the environment of this test writes the files anew from
+// what the program makes; the change then shows in the files' diff for a reviewer.
+TEST_F(Q5Elevation, TheListsOfEachDepthVariantMatchTheirGoldenFiles)
+{
+    struct Case {
+        const char* klass;
+        double depth;
+    } const cases[] = {
+        {"Q5Shelf_25D", 0.383},    {"Q5Shelf_25D_25", 0.25}, {"Q5Shelf_25D_38", 0.383},
+        {"Q5Shelf_25D_52", 0.52}, {"Q5Shelf_25D_60", 0.6},  {"Q5Shelf_25D_38_WallMount", 0.383},
+    };
+    const char* write = std::getenv("ZR_Q5_WRITE_LISTS");
+    const bool writing = write && *write && std::string(write) != "0";
+    const std::string folder = std::string(ZR_Q5_DATA) + "/lists";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.klass);
+        std::string text = std::string("# ") + c.klass + ": the template\n";
+        text += ListText(Elevation(nullptr, c.klass));
+        char head[160];
+        std::snprintf(head, sizeof head,
+                      "# reshaped from a plan section 0.65 wide, %.3f deep, gables 1.172 and "
+                      "1.904\n",
+                      c.depth);
+        Snapper* plan = RunPlan(0, 0, 0.65, c.depth, 1.172, 1.904);
+        Snapper* e = Elevation(plan, c.klass);
+        ReshapeObj(e);
+        text += head + ListText(e);
+        const std::string path = folder + "/" + c.klass + ".txt";
+        if (writing) {
+            std::filesystem::create_directories(folder);
+            std::ofstream(path, std::ios::binary) << text;
+            std::printf("wrote %s\n", path.c_str());
+        }
+        const std::string want = ReadText(path);
+        ASSERT_FALSE(want.empty()) << "no golden file " << path;
+        std::istringstream got(text), wanted(want);
+        std::string a, b;
+        int line = 0;
+        while (true) {
+            const bool moreA = static_cast<bool>(std::getline(got, a));
+            const bool moreB = static_cast<bool>(std::getline(wanted, b));
+            ++line;
+            if (!moreA && !moreB) break;
+            ASSERT_TRUE(moreA && moreB && SameLine(a, b))
+                << path << " line " << line << "\n got: " << (moreA ? a : "(none)")
+                << "\nwant: " << (moreB ? b : "(none)");
+        }
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// The elevation drawn on a white canvas: a section on gables of 0.44 and 2.087 m as the object
+// draws itself, then the two ends of sections hung on the wall on uprights of 1.24 and 2.0 m and
+// of 2.2 m with their holders; compared with its reference by ImageMagick (q5_elevation_pictures).
+TEST_F(Q5Elevation, ThePicturesOfTheLowestAndTallestGablesAndOfWallUprights)
+{
+    constexpr int kW = 420, kH = 320;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    const rgb fill = MakeRgb(200, 100, 50);
+    Snapper* plan = RunPlan(0, 0, 0.46, 0.383, 0.44, 2.087);
+    Snapper* e = Elevation(plan);
+    ReshapeObj(e);
+    const double base = kH / kScale - 0.22;
+    DrawGraph(canvas.px, GetObjGraph(e), MakePoint(0, 0), MakePoint(0.55, base), 0, kScale, 2, -1);
+    Graph* walls[] = {
+        Q5Shelf25DSidesGraph(0.46, 0.383, 0.383, 1.24, 2.0, 1, 1, fill, 0, 0, 1, 1, 1, 1, 1, 1),
+        Q5Shelf25DSidesGraph(0.46, 0.383, 0.383, 2.2, 2.2, 1, 1, fill, 0, 0, 1, 1, 1, 1, 1, 1),
+    };
+    double x = 1.75;
+    for (Graph* g : walls) {
+        ASSERT_NE(g, nullptr);
+        DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(x, base), 0, kScale, 2, -1);
+        DeleteGraph(g);
+        x += 1.2;
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/elevation25d.bmp"));
+    // Each of the three stands in its own part of the canvas, with ink in it.
+    for (int part = 0; part < 3; ++part) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = part * kW / 3; px < (part + 1) * kW / 3; ++px)
+                inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
+        EXPECT_GT(inked, 1500) << part;
+    }
+}
+// A click finds a section by its second graph: on its ends' boxes and its floor band, not in the
+// open middle or above a gable.
+TEST_F(Q5Elevation, AClickFindsTheSectionOnItsEndsAndItsFloorBand)
+{
+    Snapper* plan = RunPlan(0, 0, 0.46, 0.383, 1.172, 1.904);
+    Snapper* e = Elevation(plan);
+    ReshapeObj(e);
+    struct Case {
+        const char* what;
+        double x, y, z;  // a model point of the section, its height z
+        bool hit;
+    } const cases[] = {
+        {"left end", -0.23, 0.1915, 0.6, true},
+        {"right end, high", 0.23, 0.1915, 1.5, true},
+        {"floor band", 0, 0.383, -0.07, true},
+        {"open middle", 0.05, 0, 0.6, false},
+        {"above the left gable", -0.23, 0.1915, 1.4, false},
+    };
+    for (const Case& c : cases) {
+        const PointValue at = AddPoint(e->p, P(c.x, c.y, -c.z));
+        EXPECT_EQ(IsGraphHit(GetObjGraph2(e), at, MakePoint(0, 0), e->p, 0, 1) != 0, c.hit)
+            << c.what;
+    }
+}

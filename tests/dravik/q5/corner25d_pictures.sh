@@ -1,7 +1,7 @@
 #!/bin/sh
-# The picture of the 2.5D corners that test_q5 drew, against its reference: ImageMagick counts the
-# pixels that differ by more than the fuzz; a few edge pixels may fall differently between
-# machines, no more than the limit.
+# A picture test_q5 drew (the 2.5D corners, the elevation's ends), against its reference:
+# ImageMagick counts the pixels that differ by more than the fuzz; a few edge pixels may fall
+# differently between machines, no more than the limit.
 set -eu
 got=$1 want=$2 limit=$3
 [ -f "$got" ] || { echo "no picture: $got"; exit 1; }

@@ -597,13 +597,15 @@ const char* FirstText(const Graph* g)
     return nullptr;
 }
 
-int CountPaths(const Graph* g)
+// The paths of the graph; only the filled ones when asked.
+int CountPaths(const Graph* g, bool filledOnly = false)
 {
     if (!g) return 0;
-    if (g->kind == kGPath) return 1;
+    if (g->kind == kGPath) return !filledOnly || static_cast<const GPath*>(g)->filled ? 1 : 0;
     if (g->kind != kGCollection) return 0;
     int n = 0;
-    for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next) n += CountPaths(c);
+    for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+        n += CountPaths(c, filledOnly);
     return n;
 }
 
@@ -735,6 +737,8 @@ TEST_F(Q5Corner25DTest, TheLegsDrawTheirRungsAndBarsAtThePitchesBelowTheTop)
         EXPECT_EQ(CountPaths(GetObjGraph(ref)), want) << c.second << " " << c.walls;
         // The second graph: the base band's 3 faces and 2 outlines per end.
         EXPECT_EQ(CountPaths(ref->graph2), 3 + 4) << c.second << " " << c.walls;
+        // Areas a click finds the corner by.
+        EXPECT_EQ(CountPaths(ref->graph2, true), 3 + 4) << c.second << " " << c.walls;
     }
     EXPECT_EQ(count(0.0385, 0.183, 1.172), 7);
     EXPECT_EQ(count(0.0315, 0.0915, 1.24), 14);

@@ -238,7 +238,7 @@ TEST_F(MetafilePreviewerTest, ShowsTheCurrentSpoolDocument)
     InitEnum();
     RegisterPrinterSymbols();
     ClassRecordHead klass {};
-    PropertyHolder holder {&klass, nullptr};
+    PropertyHolder holder {&klass, nullptr, 0};
     PutPrinterSettings(&holder, printer);
     // The printable area's proportions, from the driver itself.
     HDC printerDc = CreateDCA(nullptr, printer->device, nullptr, nullptr);

@@ -392,7 +392,7 @@ Graph* Q5ShelfCorner25DSecondGraph(const Q5Corner25DShape& s)
         for (double x : {x1, x2}) Outline(g, x, 0, -hR, kPi / 2, 0, -5 * kPi / 4, DR, hR);
     }
     ResetProjection();
-    return g;
+    return Q5Shelf25DPickable(g);
 }
 
 Graph* Q5ShelfCorner25DTopDecoRight(const GableInfo* gable, Snapper* deco, double w, double d)

@@ -370,7 +370,7 @@ Graph* Q5Shelf25DSecondGraph(const Q5Shelf25DArgs& a)
     }
     if (a.drawL) Q5Shelf25DBox(g, -a.width / 2 - bL / 2, bL, e.yL, eL, 0, a.hL, 4, nullptr);
     if (a.drawR) Q5Shelf25DBox(g, a.width / 2 - bR / 2, bR, e.yR, eR, 0, a.hR, 4, nullptr);
-    return g;
+    return Q5Shelf25DPickable(g);
 }
 
 // ---- Snaps and attaches ----
