@@ -4,7 +4,8 @@
 # as a user does and writes each run as a group file with its preview ("zrplan q5
 # writearrangements DIR", tests/probe/q5probe.cpp). The probe runs on a copy of the installation
 # of its own, found through its App Paths entry, as an installed program is. Run it again after
-# changing the arrangements or the series.
+# changing the arrangements or the series; not while tests run on the same Wine prefix (set
+# ZR_CACHE as ./test is given), whose Wine server the probe's runs share.
 #   tools/make-arrangements.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
