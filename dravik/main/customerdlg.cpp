@@ -6,11 +6,15 @@
 #include <cstring>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "dravik/main/colour.h"
 #include "dravik/main/popupkit.h"
 #include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/dibdraw.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
@@ -27,6 +31,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/piccache.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
@@ -40,6 +45,9 @@ constexpr const char kInfo[] = "QuotationInfo";
 // What a sheet cell shows and what an edit keeps.
 constexpr size_t kCellChars = 99;
 constexpr int kPictureRow = 8;
+// The picture cell and the box its picture is fitted into.
+constexpr double kPictureCellWidth = 200, kPictureCellHeight = 86;
+constexpr double kPictureBoxWidth = 200, kPictureBoxHeight = 84;
 
 const char* const kDataLabels[kCustomerEntryTexts] = {
     "CustDataCust1",  "CustDataCust2",  "CustDataCust3",   "CustDataDeliv1", "CustDataDeliv2",
@@ -55,6 +63,8 @@ int32_t gSelected = -1;
 std::optional<std::string> gSearch;
 bool gUnsaved = false;
 char gCell[kCellChars + 1];
+// The last picture that could not be read: not tried again at every repaint.
+std::string gUnreadable;
 
 ZrWidget W(const char* name) { return DravikPopupWidget(kPopup, name); }
 ZrWidget Info(const char* name) { return DravikPopupWidget(kInfo, name); }
@@ -197,6 +207,31 @@ void DataCell(ZrWidget, int column, int row, SheetCell* cell, int)
     cell->editable = value ? 1 : 0;
 }
 
+// The selected customer's picture, read into the picture cache on first sight (which keeps
+// its name in lower case, so the customer's path becomes lower case too), fitted into the cell.
+void DrawDataCell(ZrWidget, PixWindowRec* px, int column, int row, double x, double y)
+{
+    CustomerEntry* entry = Selected();
+    if (column != 1 || row != kPictureRow || !entry || !px) return;
+    std::string& path = entry->text[kCustomerPicture];
+    if (path.empty()) return;
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back(0);
+    if (!IsPictureCached(name.data(), 1)) {
+        if (path == gUnreadable || !LoadPicture(name.data(), 1)) {
+            gUnreadable = path;
+            return;
+        }
+    }
+    path = name.data();
+    DibHandle dib = GetPicture(name.data(), 1);
+    if (!dib) return;
+    const RectValue size = ZrGetDIBRect(dib);
+    const RectValue box = DravikFitCustomerPicture(size.width, size.height);
+    if (box.width <= 0 || box.height <= 0) return;
+    ZrDrawDIB(px, size, MakeRect(x + box.x, y + box.y, box.width, box.height), dib, 1);
+}
+
 void SearchSize(ZrWidget, int32_t* columns, int32_t* rows)
 {
     *columns = 2;
@@ -288,6 +323,14 @@ int32_t DravikFindCustomer(const CustomerList& list, const char* text)
     return best;
 }
 
+RectValue DravikFitCustomerPicture(double width, double height)
+{
+    if (!(width > 0) || !(height > 0)) return MakeRect(0, 0, 0, 0);
+    const double scale = std::min(kPictureBoxWidth / width, kPictureBoxHeight / height);
+    const double w = width * scale, h = height * scale;
+    return MakeRect((kPictureCellWidth - w) / 2, (kPictureCellHeight - h) / 2, w, h);
+}
+
 const CustomerList& DravikCustomerDialogList()
 {
     static const CustomerList kNone;
@@ -322,6 +365,7 @@ void DravikBuildCustomerDbPopup()
     data.cell = &DataCell;
     data.size = &DataSize;
     data.acceptEdit = &DravikEditCustomerData;
+    data.drawCell = &DrawDataCell;
     Sheet("CustomerDataSheet", control, 2, kCustomerEntryTexts, data);
     RSSheetCallbacks search {};
     search.select = &NoSelect;
@@ -361,6 +405,7 @@ void DravikShowCustomerDb(ZrWidget)
 {
     gList = DravikLoadCustomerDb();
     gSelected = -1;
+    gUnreadable.clear();
     if (ZrWidget name = Info("CustomerNameTF")) {
         const char* text = ZrTextFieldInput(name);
         DravikSearchCustomer(text ? text : "");
@@ -411,6 +456,7 @@ void DravikSelectCustomerDataRow(ZrWidget sheet, int, int row)
         char folder[260];
         PutTexturePath(ModifyFileName(folder, chosen, "h"));
         changed = entry->text[kCustomerPicture] != chosen;
+        gUnreadable.clear();
         entry->text[kCustomerPicture] = chosen;
     }
     if (sheet) ZrRepaintSheet(sheet);

@@ -10,6 +10,7 @@
 
 #include "dravik/main/customerdb.h"
 #include "kernel/arch/win32/sysdep/os/handle.h"
+#include "kernel/basic/geom.h"
 
 void DravikOpenCustomerDbPopup();
 void DravikBuildCustomerDbPopup();
@@ -19,6 +20,10 @@ void DravikReopenCustomerDb(double x, double y, float, float);
 // start, case aside (both ending together counts one more); the first of equals; an exact name
 // ends the walk. -1 only for an empty list.
 int32_t DravikFindCustomer(const CustomerList& list, const char* text);
+
+// Where a picture of that size is drawn in the data sheet's picture cell, relative to the cell:
+// fitted whole into 200 by 84 pixels, its proportions kept, centred; empty for no size.
+RectValue DravikFitCustomerPicture(double width, double height);
 
 // The dialog's state, for its tests.
 const CustomerList& DravikCustomerDialogList();

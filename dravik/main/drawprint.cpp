@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dravik/main/listprint.h"
@@ -19,6 +20,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/group.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -34,7 +36,56 @@ namespace {
 
 constexpr const char kMain[] = "DravikMain";
 
+// The languages of the drawing's texts while it is drawn: the print language's and the screen's
+// to come back to.
+struct DrawingLanguages {
+    std::string print, screen;
+};
+std::optional<DrawingLanguages> gDrawingLanguages;
+
+// The view's objects rebuild their texts in the language now current.
+void RebuildTexts()
+{
+    ReshapeViewObjects();
+    FlushUpdates();
+}
+
+// Whatever ends the drawing, the screen's texts come back.
+struct DrawingLanguageGuard {
+    DrawingLanguageGuard() = default;
+    DrawingLanguageGuard(const DrawingLanguageGuard&) = delete;
+    DrawingLanguageGuard& operator=(const DrawingLanguageGuard&) = delete;
+    ~DrawingLanguageGuard() { DravikEndDrawingLanguage(nullptr); }
+};
+
 }  // namespace
+
+void DravikBeginDrawingLanguage(Snapper*)
+{
+    if (gDrawingLanguages) return;
+    PkgObject* pkg = GetPkg(kMain);
+    const auto* language =
+        pkg ? reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language)) : nullptr;
+    DrawingLanguages languages {language && *language ? language : "default",
+                                GetRsLanguage() ? GetRsLanguage() : "default"};
+    LoadRsLanguage(languages.print.c_str());
+    SetRsLanguage(languages.print.c_str());
+    gDrawingLanguages = std::move(languages);
+    RebuildTexts();
+}
+
+void DravikEndDrawingLanguage(Snapper*)
+{
+    if (!gDrawingLanguages) return;
+    const DrawingLanguages languages = std::move(*gDrawingLanguages);
+    gDrawingLanguages.reset();
+    SetRsLanguage(languages.screen.c_str());
+    UnloadRsLanguage(languages.print.c_str());
+    MinimizeRsLangStrings();
+    RebuildTexts();
+}
+
+int32_t DravikInDrawingLanguage() { return gDrawingLanguages ? 1 : 0; }
 
 double DravikRoomFitZoom(double boxWidth, double boxHeight, double rectWidth, double rectHeight)
 {
@@ -146,7 +197,10 @@ void DrawingPage(PkgObject* pkg, PixWindowRec* px, int32_t n, int32_t halfPage,
     const bool ownPage = px && !PdfIsOpen();
     if (ownPage) ZrPssBeginPage(px);
     PssCompile(Template("drawing.pss").c_str());
-    draw();
+    {
+        DrawingLanguageGuard screenAfter;
+        draw();
+    }
     PssCompile(Template("drawing2.pss").c_str());
     after();
     if (ownPage) ZrPssEndPage(px);
@@ -168,7 +222,9 @@ void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
         DrawingPage(pkg, px, n, 0, [&] {
             RectValue box;
             GetPrintFrameRect(&box, area);
-            if (n > 0) PrintDrawingBox(nullptr, px, n, box, MakePoint(0, 0), nullptr, nullptr);
+            if (n > 0)
+                PrintDrawingBox(nullptr, px, n, box, MakePoint(0, 0), &DravikBeginDrawingLanguage,
+                                &DravikEndDrawingLanguage);
         });
         return;
     }
@@ -183,13 +239,16 @@ void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
                 const RectValue bounds = GetPrintableViewBounds();
                 n = FitToPageScale(w, h, bounds.width, bounds.height);
             }
-            PrintDrawing(nullptr, px, n, MakePoint(0, 0), nullptr, nullptr);
+            PrintDrawing(nullptr, px, n, MakePoint(0, 0), &DravikBeginDrawingLanguage,
+                         &DravikEndDrawingLanguage);
         } else if (IsAnyRoom(area)) {
             double w = 0, h = 0;
             DrawRect(&w, &h);
             const RectValue box = DravikRoomPrintBox(area);
             const double zoom = DravikRoomFitZoom(box.width, box.height, w, h);
-            if (zoom > 0) PrintDrawingBox(nullptr, px, zoom, box, MakePoint(0, 0), nullptr, nullptr);
+            if (zoom > 0)
+                PrintDrawingBox(nullptr, px, zoom, box, MakePoint(0, 0), &DravikBeginDrawingLanguage,
+                                &DravikEndDrawingLanguage);
         }
     });
 }
@@ -202,7 +261,8 @@ void DravikPrintDrawingAndListPage(PkgObject* pkg, PixWindowRec* px, Snapper* fr
         RectValue box;
         GetPrintFrameRect(&box, frame);
         box.height /= 2;
-        PrintDrawingBox(nullptr, px, n, box, MakePoint(0, -box.height / 2), nullptr, nullptr);
+        PrintDrawingBox(nullptr, px, n, box, MakePoint(0, -box.height / 2),
+                        &DravikBeginDrawingLanguage, &DravikEndDrawingLanguage);
     }, [&] {
         if (IsPrintOutFrame(frame)) DravikPrintListOnDrawingPage(pkg);
     });

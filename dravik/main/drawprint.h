@@ -35,6 +35,13 @@ std::string DravikOtherLogoFile(PkgObject* pkg);
 // head and the scale 1:n in the print language, the frame option, the half-page flag.
 void DravikPutDrawingVariables(PkgObject* pkg, int32_t n, int32_t halfPage);
 
+// Around the drawing of a page: the drawing's own texts (labels, names from the resources)
+// rebuilt in the package's print language, then in the screen's again. Number formats stay the
+// screen's. Ending without a beginning does nothing.
+void DravikBeginDrawingLanguage(Snapper* obj);
+void DravikEndDrawingLanguage(Snapper* obj);
+int32_t DravikInDrawingLanguage();
+
 // One drawing page in the open job or PDF page: the current view (area null), a print-out
 // frame, or a room; any other object gives the page's furniture alone.
 void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area);

@@ -108,6 +108,7 @@ LoadJoinHooks gJoinHooks {};
 
 bool gPastePlaced = false;
 bool gPasteShift = false;
+bool gPasteIntoView = true;
 PointValue gShift {0, 0};
 
 bool Failed() { return BinLastError() != nullptr || BinEof(); }
@@ -826,7 +827,7 @@ bool LoadPlacement(Snapper* obj, PointValue pasteOffset, int32_t paste)
             return v.x >= view.x + inset && v.x <= view.x + view.width - inset &&
                    v.y >= view.y + inset && v.y <= view.y + view.height - inset;
         };
-        if (!gPastePlaced && haveView && !inside(p)) {
+        if (gPasteIntoView && !gPastePlaced && haveView && !inside(p)) {
             gPasteShift = true;
             gShift = {view.x + view.width / 2.0 - p.x, view.y + view.height / 2.0 - p.y};
         }
@@ -1346,6 +1347,13 @@ void DiscardAllLoaded()
 }
 
 }  // namespace
+
+int32_t SetPasteIntoView(int32_t on)
+{
+    const int32_t before = gPasteIntoView ? 1 : 0;
+    gPasteIntoView = on != 0;
+    return before;
+}
 
 void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsIncluded, int32_t paste)
 {

@@ -15,7 +15,8 @@
 //   wheel token on that run is refused; each is listed with its price and a save and a new start
 //   keep them;
 // - the arrangement page's Choose... opens the arrangements' dialog, and the arrangement picked
-//   names the page's label;
+//   names the page's label; a shipped arrangement chosen there is previewed as the toolbox's
+//   picture and its entry pastes its run where the pointer enters the drawing;
 // - the main road of a new user: the price list SE27, a wall, a run of three with wire shelves
 //   against it and a corner, the quotation printed to PDF (read back by q5road_pdf_check.sh).
 // Pictures go to artifacts/q5corner.
@@ -715,6 +716,100 @@ TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
     EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsFile", file)), std::string::npos);
     EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsCatalogue", catalogue)),
               std::string::npos);
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+// A shipped catalogue's arrangement chosen in the catalogue dialog becomes the toolbox's picture
+// (its preview, a 190 x 190 BMP, read back by arrangement_check.sh from
+// artifacts/q5corner/arrangement-preview.bmp); the Arrangement entry taken into the drawing
+// pastes the arrangement's run of three sections, joined and straight, each with its elevation,
+// starting under the pointer.
+TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
+{
+    Quotation q({"q5", "DravikQ5Arrangement", "report"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    const fs::path picture =
+        fs::path(q.Run().Sandbox().Dir()) / "dravik" / "res" / "main" / "arrangement.bmp";
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    Page page = WaitForPage(q, toolbox, "DravikQ5Arrangement");
+    ASSERT_EQ(page.entries.count("Arrangement"), 1u);
+
+    HWND choose = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        choose = harness::VisibleWithText(toolbox, "Button", "Choose...");
+        return choose && IsWindowEnabled(choose);
+    })) << "no enabled Choose... button on the page";
+    harness::MouseClickCentre(choose);
+    HWND dialog = WaitForShownPopup(q.Run().Process().pid, "Arrangements");
+    ASSERT_NE(dialog, nullptr) << "Choose... opened no arrangements dialog";
+    std::vector<HWND> lists = harness::VisibleDescendants(dialog, "zr-pnllist");
+    ASSERT_EQ(lists.size(), 2u);
+    std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    // Dark text on the light ground of a list's second row: two catalogues, four drawings.
+    auto secondRow = [](HWND list) {
+        const harness::Capture c = harness::CaptureWindow(list);
+        int dark = 0;
+        for (int y = 19; y < std::min(c.height, 35); y++)
+            for (int x = 4; x < c.width - 20; x++) {
+                const unsigned p = c.At(x, y);
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100;
+            }
+        return dark > 10;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return secondRow(lists[0]); })) << "the catalogues are not listed";
+    // The first catalogue, "storage rooms", and its first drawing, "attic run": three bays.
+    harness::PostClick(lists[0], 30, 3 + 8);
+    ASSERT_TRUE(WaitUntil([&] { return secondRow(lists[1]); })) << "the catalogue lists no drawings";
+    harness::PostClick(lists[1], 30, 3 + 8);
+    KeepStill(dialog, (kArtifacts / "arrangement-shipped.bmp").string());
+    PressButton(dialog, "OK");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    std::error_code ec;
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(picture, ec) > 0 && !ec; }))
+        << "no toolbox picture " << picture;
+    fs::copy_file(picture, kArtifacts / "arrangement-preview.bmp",
+                  fs::copy_options::overwrite_existing);
+    const std::string prefs = harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\pref.dat");
+    EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsCatalogue", "storage rooms")),
+              std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsFile", "attic run.zr")),
+              std::string::npos) << prefs;
+
+    // The entry taken, the pointer brought into the drawing, where nothing stood before.
+    ASSERT_TRUE(Named(Objects(harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\q5.txt")),
+                      "Q5Shelf").empty());
+    RECT c {};
+    GetWindowRect(q.Run().Canvas(), &c);
+    const POINT at {c.left + (c.right - c.left) / 3, c.top + (c.bottom - c.top) / 2};
+    planner::ClickAt(page.entries["Arrangement"]);
+    planner::PointTo(at.x, at.y);
+    std::string report;
+    const std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& objs) {
+        return Named(objs, "Q5Shelf").size() == 3;
+    }, &report);
+    std::vector<int> run = Named(all, "Q5Shelf");
+    ASSERT_EQ(run.size(), 3u);
+    std::sort(run.begin(), run.end(),
+              [&](int a, int b) { return all[a].leftEnd.x < all[b].leftEnd.x; });
+    // The run starts under the pointer, whole and straight, each bay with its elevation.
+    const POINT start = OnScreen(q, all[run[0]].leftEnd);
+    EXPECT_NEAR(start.x, at.x, 3) << "the run starts away from the pointer:\n" << report;
+    EXPECT_NEAR(start.y, at.y, 3) << "the run starts away from the pointer:\n" << report;
+    for (int i : run) {
+        EXPECT_NEAR(all[i].rot, all[run[0]].rot, 1e-6) << report;
+        EXPECT_NE(Elevation(all, i), -1) << "a bay without its elevation:\n" << report;
+    }
+    for (size_t i = 0; i + 1 < run.size(); ++i) {
+        EXPECT_NEAR(all[run[i]].rightEnd.x, all[run[i + 1]].leftEnd.x, 2) << report;
+        EXPECT_NEAR(all[run[i]].rightEnd.y, all[run[i + 1]].leftEnd.y, 2) << report;
+    }
+    Shot(q.Run().Window(), "arrangement-pasted");
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

@@ -6,7 +6,8 @@
 // clicked changes the price; the price-list dialog opened from the calculation refuses a wrong
 // password, DE27 prices the drawing in euros and the shipped workbook imports as a list named
 // after its file; room mode lists the rooms round the units and
-// the extra articles outside them. Pictures of the dialogs go to artifacts/quotation.
+// the extra articles outside them; the customer dialog shows the chosen customer's picture and
+// none for one without or whose file is gone. Pictures of the dialogs go to artifacts/quotation.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
@@ -255,5 +256,141 @@ TEST(QuotationE2E, RoomModeListsTheRoomsAndWhatStandsOutside)
               "9\t423.030.31\tTiskel box 30x30 cm, grey \t2\t149.00\t\t298.00\t\r\n"
               "10\t \tNot in any room\t \t \t \t \t\r\n");
     Keep(calc, "calculation-rooms");
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+namespace {
+
+// A text of the customer file, as its writer quotes it.
+std::string DbText(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The customer file of these customers: name, address, area code and picture.
+std::string CustomerFile(const std::vector<std::vector<std::string>>& customers)
+{
+    std::string file =
+        "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n (SCHEMA (";
+    for (const char* column : {"code", "cust1", "cust2", "cust3", "deliv1", "deliv2", "deliv3",
+                               "contact", "phone", "icon"})
+        file += std::string("(STR ") + column + " (visible false))\n";
+    file += "))\n (SIZE " + std::to_string(customers.size()) + ")\n (TUPLES\n";
+    for (const auto& c : customers)
+        file += "  (" + DbText(c[0] + "_" + c[1] + "_" + c[2]) + " " + DbText(c[0]) + " " +
+                DbText(c[1]) + " " + DbText(c[2]) + " \"\" \"\" \"\" \"\" \"\" " + DbText(c[3]) +
+                ")\n";
+    return file + "))\n";
+}
+
+// The box of the pure red pixels, empty (right < left) when there are none.
+RECT RedBox(const harness::Capture& c)
+{
+    RECT box {c.width, c.height, -1, -1};
+    for (int y = 0; y < c.height; y++)
+        for (int x = 0; x < c.width; x++)
+            if (harness::NearColour(c.At(x, y), 0xE01010, 40))
+                box = RECT {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                            std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
+    return box;
+}
+
+}  // namespace
+
+// The customer dialog from Company > Quotation information...: the chosen customer's picture
+// (a red BMP of 120 by 60) fills the picture cell whole, its proportions kept; a customer without
+// a picture shows none, one whose picture file is gone shows none and the dialog goes on.
+TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
+{
+    Quotation q({"level20"});
+    ASSERT_TRUE(q.Run().Ready());
+    const DWORD pid = q.Run().Process().pid;
+    const std::string dir = q.Run().Sandbox().UserDataDir();
+    harness::Capture red;
+    red.width = 120;
+    red.height = 60;
+    red.pixels.assign(size_t(red.width) * red.height, 0xE01010);
+    ASSERT_TRUE(harness::SaveBmp(red, dir + "\\Shelf Picture.bmp"));
+    {
+        std::ofstream db(dir + "\\customer.db", std::ios::binary);
+        db << CustomerFile({{"Alm Interi\xF6r AB", "Storgatan 1", "111 11 Exempelby",
+                             dir + "\\Shelf Picture.bmp"},
+                            {"Berg Bygg", "Hamnv\xE4gen 2", "222 22 Exempelby", ""},
+                            {"Cederlund Hem", "Torget 3", "333 33 Exempelby",
+                             dir + "\\gone.bmp"}});
+    }
+
+    q.Run().Focus();
+    ASSERT_TRUE(q.Run().OpenMenu('C'));
+    ASSERT_TRUE(harness::HighlightMenuEntry(q.Run().Window(), "Quotation information..."));
+    Press(VK_RETURN);
+    HWND info = WaitForShownPopup(pid, "Quotation information");
+    ASSERT_NE(info, nullptr) << "the quotation information did not open";
+    HWND button = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        button = harness::VisibleWithText(info, "Button", "Customers...");
+        return button && IsWindowEnabled(button);
+    }));
+    harness::MouseClickCentre(button);
+    HWND customers = WaitForShownPopup(pid, "Customers");
+    ASSERT_NE(customers, nullptr) << "the customer dialog did not open";
+    // The list is the lower sheet at the left, the customer's data the one at the right.
+    std::vector<HWND> sheets = harness::VisibleDescendants(customers, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 3u);
+    std::sort(sheets.begin(), sheets.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left != rb.left ? ra.left < rb.left : ra.top > rb.top;
+    });
+    HWND list = sheets[0], data = sheets[2];
+    // A row clicked once the pointer has left the last row's tooltip and nothing stands over it.
+    auto choose = [&](int row) {
+        POINT head {60, 10}, p {60, 20 * row + 10};
+        ClientToScreen(list, &head);
+        ClientToScreen(list, &p);
+        planner::PointTo(head.x, head.y);
+        EXPECT_TRUE(WaitUntil([&] { return WindowFromPoint(p) == list; }, 10000))
+            << "something stands over row " << row;
+        planner::ClickAt(p);
+    };
+    auto empty = [](const RECT& r) { return r.right < r.left; };
+
+    choose(1);
+    RECT box {};
+    harness::Capture shot = harness::CaptureWhen(data, [&](const harness::Capture& c) {
+        box = RedBox(c);
+        return !empty(box) && box.right - box.left > 150;
+    }, 15000);
+    fs::create_directories(kArtifacts);
+    harness::SaveBmp(harness::CaptureWindow(customers),
+                     (kArtifacts / "customer-picture.bmp").string());
+    ASSERT_FALSE(empty(box)) << "the customer's picture is not shown";
+    // 120 x 60 fitted into 200 x 84: 168 x 84, whole and undistorted, in the lower part of the
+    // sheet (the picture row is its last).
+    EXPECT_NEAR(box.right - box.left + 1, 168, 4);
+    EXPECT_NEAR(box.bottom - box.top + 1, 84, 4);
+    EXPECT_GT(box.top, shot.height / 2);
+
+    for (int row : {2, 3}) {
+        choose(row);
+        shot = harness::CaptureWhen(data, [&](const harness::Capture& c) { return empty(RedBox(c)); },
+                                    15000);
+        harness::SaveBmp(harness::CaptureWindow(customers),
+                         (kArtifacts / ("customer-picture-" + std::to_string(row) + ".bmp")).string());
+        EXPECT_TRUE(empty(RedBox(shot))) << "customer " << row << " shows a picture";
+    }
+    // The missing picture broke nothing: the first customer's shows again.
+    choose(1);
+    shot = harness::CaptureWhen(data, [&](const harness::Capture& c) { return !empty(RedBox(c)); },
+                                15000);
+    EXPECT_FALSE(empty(RedBox(shot))) << "the dialog stopped drawing after the missing picture";
+    harness::MouseClickCentre(harness::VisibleWithText(customers, "Button", "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(customers); }));
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }

@@ -22,6 +22,7 @@ std::string ToWinPath(const std::string& path)
 
 namespace {
 std::atomic<int> gStartDialogsKept;
+std::atomic<int> gAboutDue;
 
 bool HasButton(HWND window, const char* a, const char* b)
 {
@@ -46,6 +47,8 @@ void CloseStartFlagDialog(HANDLE process, DWORD pid)
 
 StartDialogsKept::StartDialogsKept() { ++gStartDialogsKept; }
 StartDialogsKept::~StartDialogsKept() { --gStartDialogsKept; }
+AboutDue::AboutDue() { ++gAboutDue; }
+AboutDue::~AboutDue() { --gAboutDue; }
 
 HWND StartFlagDialog(DWORD pid)
 {
@@ -329,15 +332,29 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
     SetRegText(key, "ZR_DATHOME", dir_ + "\\zrdat");
     SetRegText(key, "ZR_LWHOME", home + "\\lw");
     RegCloseKey(key);
-    // A user who has started the program before: its About box greeted at the first start.
+    // A user who has started the program before: its About box greeted at the first start (unless
+    // an AboutDue lives).
     HKEY seen = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, (kOwnKey + BaseName() + "\\ShowAbout").c_str(), 0,
                         nullptr, 0, KEY_WRITE, nullptr, &seen, nullptr) != ERROR_SUCCESS)
         return;
-    const DWORD no = 0;
-    RegSetValueExA(seen, "Show", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
+    const DWORD show = gAboutDue > 0 ? 1 : 0;
+    RegSetValueExA(seen, "Show", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&show), sizeof show);
     RegCloseKey(seen);
     ok_ = true;
+}
+
+int ShowAboutValue(const std::string& baseName)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, (kOwnKey + baseName + "\\ShowAbout").c_str(), 0,
+                      KEY_READ, &key) != ERROR_SUCCESS)
+        return -1;
+    DWORD value = 0, size = sizeof value, type = 0;
+    const LONG rc =
+        RegQueryValueExA(key, "Show", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && type == REG_DWORD ? static_cast<int>(value) : -1;
 }
 
 Sandbox::~Sandbox()

@@ -35,6 +35,19 @@ public:
     StartDialogsKept(const StartDialogsKept&) = delete;
     StartDialogsKept& operator=(const StartDialogsKept&) = delete;
 };
+// While one lives, the sandboxes made are those of a user who has not seen the About box: the
+// registry says it is due at the first start.
+class AboutDue {
+public:
+    AboutDue();
+    ~AboutDue();
+    AboutDue(const AboutDue&) = delete;
+    AboutDue& operator=(const AboutDue&) = delete;
+};
+// The registry's word whether the sandbox's program shows its About box at the next start: the
+// user's "Show" value, or -1 when there is none.
+int ShowAboutValue(const std::string& baseName);
+
 // The product's flag dialog at the start (English or German), shown, of the process; or null.
 HWND StartFlagDialog(DWORD pid);
 

@@ -25,11 +25,19 @@
 //                  side line in the model and in the canvas's pixels, then those of the other
 //                  side line in pixels. A file q5-show.txt of the user data folder naming a page
 //                  shows that page at the next update step, as the toolbox menu would, and goes.
+//   zrplan q5 writearrangements DIR  writes the shipped arrangement catalogues into DIR and
+//                  ends (tools/make-arrangements.sh): straight runs of sections dropped from the
+//                  page as a user drops them, each moved to start at the model's origin and
+//                  written as a group file with its preview; ends with 1 when a run did not
+//                  come out whole.
 #include "tests/probe/q5probe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,18 +47,24 @@
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/enum.h"
+#include "kernel/class/select/select.h"
 #include "kernel/basic/home.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/io.h"
+#include "kernel/core/progend.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
@@ -330,6 +344,144 @@ void UpdateQ5Report()
     WriteWhole("q5.txt", text);
 }
 
+// The series' objects of the view, in view order.
+std::vector<Snapper*> Q5Objects(View* view)
+{
+    std::vector<Snapper*> all;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (obj && obj->klass && std::strcmp(GetObjPkgName(obj), "DravikQ5") == 0)
+            all.push_back(obj);
+    }
+    return all;
+}
+
+intptr_t WinSlot(CanvasWindow* w, int32_t slot, PointValue p)
+{
+    auto m = reinterpret_cast<intptr_t (*)(CanvasWindow*, PointValue)>(GetWindowSlot(w->klass, slot));
+    return m ? m(w, p) : 0;
+}
+
+// The entry taken from the page and let go at the point (the canvas's pixels), the pointer
+// coming from the right as a user's does; the fresh one the cursor keeps then goes.
+void DropEntryAt(CanvasWindow* w, const char* page, const char* entryName, PointValue at)
+{
+    Snapper* entry = GetToolboxSelectObj(page, entryName);
+    if (!entry) return;
+    if (auto init = ClassSlots(ObjClass(entry))[kSelInitMap])
+        reinterpret_cast<void (*)(Snapper*)>(init)(entry);
+    if (auto next = ClassSlots(ObjClass(entry))[kSelNextMap])
+        reinterpret_cast<intptr_t (*)(Snapper*)>(next)(entry);
+    auto enter = reinterpret_cast<intptr_t (*)(CanvasWindow*, PointValue, int32_t)>(
+        GetWindowSlot(w->klass, kWinOnEnter));
+    if (enter) enter(w, MakePoint(at.x + 60, at.y), 1);
+    TestUpdateStep();
+    for (PointValue p : {MakePoint(at.x + 20, at.y), at}) {
+        WinSlot(w, kWinOnMove, p);
+        TestUpdateStep();
+    }
+    WinSlot(w, kWinOnPress, at);
+    TestUpdateStep();
+    WinSlot(w, kWinOnClick, at);
+    TestUpdateStep();
+    WinSlot(w, kWinOnExit, at);
+    TestUpdateStep();
+}
+
+// zrplan q5 writearrangements DIR: the shipped arrangement catalogues, each arrangement a run of
+// the series' sections dropped as a user drops them and written as a group file with its
+// preview to DIR/<catalogue>/<name>.zr; then the program ends.
+void WriteArrangementsAndQuit()
+{
+    const char* dir = nullptr;
+    for (int i = 1; i + 1 < ZrCountArguments(); i++)
+        if (std::strcmp(ZrGetArgument(i), "writearrangements") == 0) dir = ZrGetArgument(i + 1);
+    if (!dir) return;
+    struct Arrangement {
+        const char* catalogue;
+        const char* name;
+        int sections;
+    };
+    const Arrangement arrangements[] = {
+        {"wall shelving", "single bay", 1}, {"wall shelving", "two bays", 2},
+        {"wall shelving", "three bays", 3}, {"wall shelving", "four bays", 4},
+        {"storage rooms", "pantry pair", 2}, {"storage rooms", "cellar row", 3},
+        {"storage rooms", "garage wall", 4}, {"storage rooms", "attic run", 3},
+    };
+    CanvasWindow* w = GetCurWindow();
+    View* view = GetCurView();
+    if (!w || !view) QuitProgram(1);
+    const char* page = PageArgument();
+    int written = 0;
+    for (const Arrangement& a : arrangements) {
+        ClearDrawing();
+        TestUpdateStep();
+        PointValue at = MakePoint(GetWindowWidth(w) * 0.15, GetWindowHeight(w) * 0.5);
+        for (int k = 0; k < a.sections; ++k) {
+            const std::vector<Snapper*> before = Q5Objects(view);
+            if (k > 0) {
+                // The right end of the run so far: its plan sections' rightmost end.
+                EnumSym width = nullptr;
+                FindEnumSymbol("ZR:property(width)", &width);
+                bool found = false;
+                for (Snapper* obj : before) {
+                    if (DravikGetRef0(obj)) continue;
+                    const double wd = width ? GetRealPropOrZero(obj, width) : 0.0;
+                    const PointValue end =
+                        ModelToScreen(view, TransformObjPos(obj, MakePoint(wd, 0)));
+                    if (!found || end.x > at.x) at = end;
+                    found = true;
+                }
+            }
+            DropEntryAt(w, page, "Q5Shelf", at);
+        }
+        const std::vector<Snapper*> placed = Q5Objects(view);
+        // The run's sections are one group, or it is no arrangement (the elevations ride on
+        // their sections).
+        int32_t sections = 0;
+        Snapper* root = nullptr;
+        for (Snapper* obj : placed)
+            if (!DravikGetRef0(obj)) {
+                ++sections;
+                if (!root) root = obj;
+            }
+        RectValue box {};
+        int32_t grouped = 0;
+        if (root) GetConnectedSetBoundBox(root, &box, &grouped);
+        std::printf("%s/%s: %d sections, %d in the group, %s\n", a.catalogue, a.name,
+                    static_cast<int>(sections), static_cast<int>(grouped),
+                    root ? ObjClass(root)->name : "-");
+        if (!root || sections != a.sections || grouped != sections) continue;
+        // A straight run: every section in line with the first, none turned.
+        bool straight = true;
+        for (Snapper* obj : placed)
+            if (!DravikGetRef0(obj))
+                straight = straight && std::fabs(obj->rot - root->rot) < 1e-6 &&
+                           std::fabs(obj->p.y - root->p.y) < 1e-3;
+        if (!straight) {
+            std::printf("  not a straight run\n");
+            continue;
+        }
+        // The run moved whole to start at the model's origin, so that a paste puts it where
+        // the pointer is.
+        PointValue first = root->p;
+        for (Snapper* obj : placed)
+            if (!DravikGetRef0(obj) && obj->p.x < first.x) first = obj->p;
+        for (Snapper* obj : placed) {
+            SetObjPos(obj, obj->p.x - first.x, obj->p.y - first.y);
+            InvalidateBoundBox(obj);
+        }
+        TestUpdateStep();
+        const std::string folder = std::string(dir) + "\\" + a.catalogue;
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        const std::string path = folder + "\\" + a.name + ".zr";
+        if (WriteGroupFile(root, path.c_str(), 1, 0)) ++written;
+    }
+    ClearDrawing();
+    QuitProgram(written == static_cast<int>(std::size(arrangements)) ? 0 : 1);
+}
+
 }  // namespace
 
 void ShowQ5Page()
@@ -345,4 +497,5 @@ void ShowQ5Page()
         PutUpdateCallback(&UpdateQ5Report);
         UpdateQ5Report();
     }
+    WriteArrangementsAndQuit();
 }

@@ -1,3 +1,4 @@
+#include "kernel/core/binload.h"
 #include "kernel/core/ui/editcmd.h"
 
 #include <cmath>
@@ -385,7 +386,14 @@ int32_t PasteFileAt(const char* path, int32_t attach, double x, double y)
     SetPasteWarnNotClip();
     if (!attach) UndoTouch();
     SetLoadFileName(gPasteFile.c_str());
-    PasteFile(gPasteFile.c_str(), PointValue {x, y}, 1, attach);
+    {
+        // Where the caller puts it, also outside the view.
+        struct KeepPositions {
+            int32_t before = SetPasteIntoView(0);
+            ~KeepPositions() { SetPasteIntoView(before); }
+        } keep;
+        PasteFile(gPasteFile.c_str(), PointValue {x, y}, 1, attach);
+    }
     EndFilePaste(attach);
     return GetLastPasteRoot() ? 1 : 0;
 }

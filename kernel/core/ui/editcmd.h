@@ -17,8 +17,8 @@ int32_t PasteCmd(int32_t attach);
 int32_t PasteFromFileCmd(int32_t attach);
 int32_t PasteRememberedFile(int32_t attach);
 int32_t PasteRefCopyCmd(int32_t attach);
-// The file's objects pasted with their positions moved by (x, y), as one undo step (a whole
-// drawing asks first); 1 when a group was pasted.
+// The file's objects pasted with their positions moved by (x, y), also when they come outside
+// the view, as one undo step (a whole drawing asks first); 1 when a group was pasted.
 int32_t PasteFileAt(const char* path, int32_t attach, double x, double y);
 void DeleteCmd();
 void CropCmd();

@@ -1,10 +1,12 @@
 // The toolbox item Arrangement over a headless drawing: entering the drawing, it gives way to the
-// current arrangement (a saved group file) pasted as one group at the entry point, the clipboard
-// emptied; without a chosen arrangement, or when its file is gone, nothing is pasted.
+// current arrangement (a saved group file) pasted as one group at the entry point, also when the
+// view shows another part of the model, the clipboard emptied; without a chosen arrangement, or
+// when its file is gone, nothing is pasted.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/snapper/hooks.h"
 #include "std/common/classkit.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +85,26 @@ TEST_F(ArrangementItem, EnteringTheDrawingPastesTheArrangementAsOneGroup)
     EXPECT_DOUBLE_EQ(GetObjPos(Drawing()[0]).y, 2);
     // The clipboard is empty, whatever it held.
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+}
+
+// The drawing window shows a part of the model far from where the arrangement was saved: the
+// arrangement still starts where the item entered, not in the middle of the view.
+TEST_F(ArrangementItem, TheArrangementStartsWhereTheItemEnteredWhateverTheViewShows)
+{
+    SavePair();
+    DrawingHooks hooks = DrawingSlots();
+    hooks.viewModelRect = [](RectValue* rect) {
+        *rect = RectValue {20, 20, 16, 12};
+        return int32_t {1};
+    };
+    SetDrawingHooks(hooks);
+    EXPECT_FALSE(Enter(PointValue {25, 24}));
+    ASSERT_EQ(Drawing().size(), 2u);
+    double xs[2] = {GetObjPos(Drawing()[0]).x, GetObjPos(Drawing()[1]).x};
+    std::sort(xs, xs + 2);
+    EXPECT_DOUBLE_EQ(xs[0], 25);
+    EXPECT_DOUBLE_EQ(xs[1], 26);
+    EXPECT_DOUBLE_EQ(GetObjPos(Drawing()[0]).y, 24);
 }
 
 TEST_F(ArrangementItem, WithoutItsFileTheItemGoesAndNothingIsPasted)

@@ -1,8 +1,9 @@
 #!/bin/bash
-# The arrangement preview that test_dravik made the toolbox picture, read by ImageMagick: a BMP
-# of 190 by 190 pixels with the drawing's ink on it.
+# An arrangement preview made the toolbox picture, read by ImageMagick: a BMP of 190 by 190
+# pixels with the drawing's ink on it. By default the one test_dravik made; a second argument
+# names another (the shipped arrangement's, kept by the end-to-end tests).
 set -eu
-picture="$1/arrangement/preview.bmp"
+picture="${2:-$1/arrangement/preview.bmp}"
 [ -f "$picture" ] || { echo "missing $picture"; exit 1; }
 shape=$(identify -format '%m %w %h' "$picture")
 [[ "$shape" =~ ^BMP[23]?\ 190\ 190$ ]] || { echo "preview is '$shape', not 'BMP 190 190'"; exit 1; }

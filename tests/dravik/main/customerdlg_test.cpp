@@ -56,6 +56,29 @@ TEST(DravikCustomerSearch, TheLongestAgreementFromTheStartWins)
     EXPECT_EQ(DravikFindCustomer({}, "a"), -1);
 }
 
+TEST(DravikCustomerPicture, FittedWholeIntoTheCellItsProportionsKept)
+{
+    const struct {
+        double width, height;
+        double x, y, w, h;
+    } cases[] = {
+        {200, 84, 0, 1, 200, 84},     // just fits
+        {400, 100, 0, 18, 200, 50},   // wide: the width gives the scale
+        {100, 168, 75, 1, 50, 84},    // tall: the height gives the scale
+        {50, 21, 0, 1, 200, 84},      // small: drawn larger
+        {84, 84, 58, 1, 84, 84},      // square, centred
+        {0, 84, 0, 0, 0, 0},          // no size: nothing
+        {84, -1, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const RectValue r = DravikFitCustomerPicture(c.width, c.height);
+        EXPECT_NEAR(r.x, c.x, 1e-4) << c.width << "x" << c.height;
+        EXPECT_NEAR(r.y, c.y, 1e-4) << c.width << "x" << c.height;
+        EXPECT_NEAR(r.width, c.w, 1e-4) << c.width << "x" << c.height;
+        EXPECT_NEAR(r.height, c.h, 1e-4) << c.width << "x" << c.height;
+    }
+}
+
 class CustomerDialog : public HeadDialogTest {
 protected:
     void SetUp() override

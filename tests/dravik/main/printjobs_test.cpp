@@ -30,6 +30,9 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/snapper/snapper.h"
 #include "tests/dravik/main/quotation_fixture.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/notice_answer.h"
@@ -344,6 +347,64 @@ TEST_F(QuotationPdf, TheDrawingPageRunsTheProductsTemplates)
     EXPECT_EQ(gPssErrors, std::vector<std::string>());
     EXPECT_TRUE(fs::exists(out));
     EXPECT_STREQ(GetRsLanguage(), "default");
+}
+
+// A label of the drawing made from the resources, in the language current when it is made.
+Graph* ResourceLabel()
+{
+    Graph* graph = NewGraph();
+    AddGText(graph, 0.15, GetRs("DravikMain", "ExtraComponentsTbLabel"), 0, 0, 1, 0, 0, &gd::Text);
+    return graph;
+}
+
+void ReshapeResourceLabel(Snapper* obj)
+{
+    PutObjGraphs(obj, ResourceLabel(), ResourceLabel());
+    InvalidateBoundBox(obj);
+}
+
+std::string LabelOf(Snapper* obj)
+{
+    for (Graph* node = static_cast<GCollection*>(GetObjGraph(obj))->first; node; node = node->next)
+        if (node->kind == kGText) return static_cast<GText*>(node)->text;
+    return "";
+}
+
+// The drawing's own texts follow the print language: the label reads "Zusatzartikel" on the
+// German drawing page (quoteprint_check.sh reads drawing-labels-de.pdf back) and the program's
+// English again after it.
+TEST_F(QuotationPdf, TheDrawingsOwnLabelsInThePrintLanguage)
+{
+    SnapperClass* klass = MakeClass("ResourceLabel", GetBasicClass());
+    ClassSlots(klass)[kSlotReshape] = reinterpret_cast<SnapperMethod>(&ReshapeResourceLabel);
+    Snapper* label = Place(klass, 3, 0.5);
+    ReshapeResourceLabel(label);
+    ASSERT_EQ(LabelOf(label), "Extra articles");
+    const fs::path out =
+        fs::absolute(fs::path(ZR_DRAVIK_ARTIFACTS) / "quotation/drawing-labels-de.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    PutProp(main_, &cCurPkgSym::scale, 50);
+    ASSERT_TRUE(ZrPdfOpen(out.string().c_str(), 1));
+    ZrPdfSetInfo(nullptr, nullptr, nullptr, nullptr);
+    const double a4w = 210 / 25.4 * 72, a4h = 297 / 25.4 * 72;
+    ZrPdfSetRealPageSize(a4w, a4h);
+    ZrPdfSetPageWidth(a4w);
+    ZrPdfSetPageHeight(a4h);
+    ZrPdfSetPageMargins(0, 0);
+    PixWindowRec* px = ZrPdfNewPixWindow();
+    InitPss(px);
+    PssGdiSetTwipsMapping(px);
+    ZrPdfBeginPage();
+    DravikPrintDrawingPage(main_, px, nullptr);
+    ZrPdfEndPage();
+    FreePss();
+    ZrPdfDeletePixWindow(px);
+    EXPECT_EQ(ZrPdfCloseCountPages(), 1);
+    EXPECT_EQ(gPssErrors, std::vector<std::string>());
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_STREQ(GetRsLanguage(), "default");
+    EXPECT_EQ(LabelOf(label), "Extra articles");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # sound A4 page (no list printer is stored), the outline "Angebot", and the German texts of the
 # head, the rows and the totals with the final price worked out by hand: two shelves of 129
 # (258, to the cent: only the final price is rounded), a rail without a price ("---"), a frame of
-# 450; the list total 708 rounded up to the next 50 gives 750, written "750,-" in German.
+# 450; the list total 708 rounded up to the next 50 gives 750, written "750,-" in German. The
+# drawing pages: the title block in German, and a label of the drawing made from the resources
+# in German too.
 set -euo pipefail
 folder=${1:?folder}
 . "$(dirname "$0")/../../std/common/pdfcheck.sh"
@@ -28,4 +30,9 @@ pdf=$folder/drawing-de.pdf
 check_pages "$pdf" "595 x 842"
 check_texts "$pdf" "1:50" "Uhrzeit" "Freigegeben" "Zeichnungs-Nr." "Dravik Example AB" "Lagergatan 7" \
   "Lena Berg (Nord)" "Storgatan 1" "111 22 Exempelby"
+# The drawing's own label in the print language too, not in the program's English.
+pdf=$folder/drawing-labels-de.pdf
+check_pages "$pdf" "595 x 842"
+check_texts "$pdf" "Zusatzartikel" "1:50"
+if pdftotext "$pdf" - | grep -q "Extra articles"; then fail "$pdf: the label in English"; fi
 echo "quotation PDF: ok"
