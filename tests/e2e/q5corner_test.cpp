@@ -85,44 +85,12 @@ protected:
     }
 };
 
-// The article numbers of the catalogue's gables.
-std::set<std::string> Gables(const Catalogue& catalogue)
-{
-    std::set<std::string> gables;
-    for (const auto& [key, article] : catalogue.article)
-        if (key.rfind("Q5 Gable", 0) == 0) gables.insert(article);
-    return gables;
-}
-
 double GablePieces(const std::map<std::string, double>& pieces, const std::set<std::string>& gables)
 {
     double n = 0;
     for (const auto& [article, amount] : pieces)
         if (gables.count(article)) n += amount;
     return n;
-}
-
-int GableRows(const std::map<std::string, Row>& rows, const std::set<std::string>& gables)
-{
-    int n = 0;
-    for (const auto& [article, r] : rows)
-        if (gables.count(article)) n += r.amount;
-    return n;
-}
-
-// Every row at the catalogue's price; their sum.
-double CheckedSum(const Catalogue& catalogue, const std::map<std::string, Row>& rows)
-{
-    double sum = 0;
-    for (const auto& [article, r] : rows) {
-        EXPECT_EQ(catalogue.price.count(article), 1u) << article << " has no shipped price";
-        if (catalogue.price.count(article)) {
-            EXPECT_DOUBLE_EQ(r.unit, catalogue.price.at(article)) << article;
-        }
-        EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
-        sum += r.total;
-    }
-    return sum;
 }
 
 TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThroughSaveAndOpen)
@@ -976,8 +944,6 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
     // The calculation: each at the catalogue's price; the rows kept for the PDF's check.
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "road-calculation", &copied);
-    std::map<std::string, std::string> keyOf;
-    for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
     for (const char* key : {"Q5 WireShelf46x38Chrome"}) {
         ASSERT_EQ(catalogue.article.count(key), 1u) << key;
         ASSERT_EQ(rows.count(catalogue.article.at(key)), 1u) << key << " in\n" << copied;
@@ -985,16 +951,7 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
     }
     const double sum = CheckedSum(catalogue, rows);
     ASSERT_GT(sum, 0) << copied;
-    {
-        std::ofstream expected(kArtifacts / "road-quotation-rows.txt", std::ios::binary);
-        for (const auto& [article, r] : rows) {
-            ASSERT_EQ(keyOf.count(article), 1u) << article;
-            char line[200];
-            std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount,
-                          r.unit, keyOf[article].c_str());
-            expected << line;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(KeepRows(catalogue, rows, kArtifacts / "road-quotation-rows.txt"));
 
     // The quotation's print dialog from File > Print: the list alone, written to PDF.
     q.Run().Focus();

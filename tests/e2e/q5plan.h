@@ -1,6 +1,7 @@
 // What the main series' scenarios that plan with the probe share: the probe's report of the
-// series' objects with their "more" and upright lines, the tests' page in the configuration, and
-// a fixture that waits for the report, shows a page as the toolbox menu does, reads the
+// series' objects with their "more" and upright lines, the tests' page in the configuration,
+// the catalogue's gables, the rows checked against the shipped prices and kept for a PDF's check,
+// and a fixture that waits for the report, shows a page as the toolbox menu does, reads the
 // calculation, pulls a section out to a width and drops an entry.
 #pragma once
 
@@ -8,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <source_location>
 #include <sstream>
 #include <string>
@@ -42,6 +45,7 @@ struct Object {
     bool leftUp = false, rightUp = false, backward = false;
     POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
     bool open = false, onRight = false;       // a tray drawn out; a right-handed holder
+    bool leftWand = false, rightWand = false;  // an end hangs on the wall rail
     double drawnDepthX = 0, drawnDepthY = 0;  // back to front in the elevation, in pixels
     std::vector<Upright> uprights;
     POINT Centre() const { return POINT {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
@@ -58,15 +62,18 @@ inline std::vector<Object> Objects(const std::string& report)
         if (name == "more") {
             size_t n = 0;
             int leftUp = 0, rightUp = 0, backward = 0, open = 0, onRight = 0, skip = 0;
+            int leftWand = 0, rightWand = 0;
             Object m;
             f >> n >> leftUp >> rightUp >> backward >> m.leftSnap.x >> m.leftSnap.y >>
                 m.rightSnap.x >> m.rightSnap.y >> m.switchLeft.x >> m.switchLeft.y >>
                 m.switchRight.x >> m.switchRight.y;
             // The height handles and whether it is chosen.
             for (int i = 0; i < 5; ++i) f >> skip;
-            f >> open >> onRight >> m.drawnDepthX >> m.drawnDepthY;
+            f >> open >> onRight >> m.drawnDepthX >> m.drawnDepthY >> leftWand >> rightWand;
             if (!f || n >= out.size()) continue;
             Object& o = out[n];
+            o.leftWand = leftWand != 0;
+            o.rightWand = rightWand != 0;
             o.drawnDepthX = m.drawnDepthX;
             o.drawnDepthY = m.drawnDepthY;
             o.open = open != 0;
@@ -130,6 +137,64 @@ inline std::string WithTestsPage(std::string config)
     const size_t in = config.find(tool);
     if (in != std::string::npos) config.insert(in + tool.size(), "    ; DravikQ5Tests\n");
     return config;
+}
+
+// The article numbers of the catalogue's gables.
+inline std::set<std::string> Gables(const Catalogue& catalogue)
+{
+    std::set<std::string> gables;
+    for (const auto& [key, article] : catalogue.article)
+        if (key.rfind("Q5 Gable", 0) == 0) gables.insert(article);
+    return gables;
+}
+
+inline int GableRows(const std::map<std::string, Row>& rows, const std::set<std::string>& gables)
+{
+    int n = 0;
+    for (const auto& [article, r] : rows)
+        if (gables.count(article)) n += r.amount;
+    return n;
+}
+
+// Every row at the catalogue's price; their sum.
+inline double CheckedSum(const Catalogue& catalogue, const std::map<std::string, Row>& rows)
+{
+    double sum = 0;
+    for (const auto& [article, r] : rows) {
+        EXPECT_EQ(catalogue.price.count(article), 1u) << article << " has no shipped price";
+        if (catalogue.price.count(article)) {
+            EXPECT_DOUBLE_EQ(r.unit, catalogue.price.at(article)) << article;
+        }
+        EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
+        sum += r.total;
+    }
+    return sum;
+}
+
+// The widest standard width up to the width.
+inline double StandardBelow(const Catalogue& catalogue, double width)
+{
+    double below = 0;
+    for (double w : catalogue.widths)
+        if (w <= width + 1e-6) below = w;
+    return below;
+}
+
+// The quotation's rows written beside its PDF for q5road_pdf_check.sh: article, amount, unit
+// price and key.
+inline void KeepRows(const Catalogue& catalogue, const std::map<std::string, Row>& rows,
+                     const fs::path& file)
+{
+    std::map<std::string, std::string> keyOf;
+    for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(keyOf.count(article), 1u) << article;
+        char line[200];
+        std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount, r.unit,
+                      keyOf[article].c_str());
+        out << line;
+    }
 }
 
 class Planning : public Scenario {

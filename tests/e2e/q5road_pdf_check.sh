@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The quotation of the main series' main road (Q5CornerE2E), read back by qpdf and poppler: the
+# The quotation of the main series' main road (Q5CornerE2E), or of the scenario whose files'
+# path in the artifacts folder the second argument starts, read back by qpdf and poppler: the
 # file passes qpdf --check; pdftotext shows a line for each article of the calculation that the
 # test wrote beside the PDF (article number, quantity, unit price), with the row's price equal to
 # quantity x unit price to the cent, and no other row; the final price equals the sum of the rows
@@ -10,8 +11,9 @@ folder=${1:?folder}
 rules=$(dirname "$0")/../../home/dravik/res/main/main.db
 . "$(dirname "$0")/../std/common/pdfcheck.sh"
 
-pdf=$folder/q5corner/road-quotation.pdf
-rows=$folder/q5corner/road-quotation-rows.txt
+name=${2:-q5corner/road}
+pdf=$folder/$name-quotation.pdf
+rows=$folder/$name-quotation-rows.txt
 [ -s "$pdf" ] || fail "no file $pdf"
 [ -s "$rows" ] || fail "no rows $rows"
 qpdf --check "$pdf" >/dev/null || fail "qpdf --check $pdf"
@@ -70,8 +72,6 @@ for line in open(sys.argv[2], encoding="latin-1"):
     article, quantity, unit, key = line.rstrip("\n").split("\t")
     wanted[article] = (int(quantity), float(unit), key)
 for article, (quantity, unit, key) in wanted.items():
-    if not key.startswith("Q5 "):
-        continue
     if article not in printed:
         fail("no row of %s (%s) in:\n%s" % (article, key, text))
     got = printed[article]
@@ -89,4 +89,4 @@ if abs(amount(final.group(1)) - rounded(total)) > 0.005:
     fail("final price %s, the rows sum to %.2f" % (final.group(1), total))
 print("%d rows, %.2f in all, final price %s" % (len(printed), total, final.group(1)))
 ' "$pdf" "$rows" "$rules"
-echo "the main road's quotation PDF checked"
+echo "the quotation PDF $pdf checked"

@@ -16,8 +16,9 @@
 //                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live) and of
 //                  an elevation's height handles LeftHeightStretch and RightHeightStretch
 //                  (-1 -1 unless live), 1 when it is chosen or marked (else 0), whether it is
-//                  open (a tray drawn out) and right-handed and the pixels from its back to its
-//                  front as the elevation draws its depth; then a line "field N NAME TEXT" per
+//                  open (a tray drawn out) and right-handed, the pixels from its back to its
+//                  front as the elevation draws its depth and whether its left and right ends
+//                  hang on the wall rail (0 or 1); then a line "field N NAME TEXT" per
 //                  field of the information panel an object shows (while a drag shows it); then
 //                  per upright line of an object that is live a line "vline N NAME X1 Y1 X2 Y2"
 //                  with its ends in the canvas's pixels; then a line
@@ -86,7 +87,7 @@ constexpr const char* kQ5Entries[] = {
     "WheelC",        "WheelD",       "WallSupport", "WallSupport2",
     "SquareSupport", "Q5Desk",       "HangingDesk", "PvnDesk",
     "SindorShelf",   "ShoeRack",     "TieHolder",   "GablePlast",
-    "TestCabinet",   "Arrangement",  "Wall"};
+    "TestCabinet",   "Arrangement",  "Wall",        "Wand2Gable"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
@@ -94,6 +95,7 @@ constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
                                       "ShelfDepthChoice",
                                       "AlignShelfChoice",
                                       "WireShelfDepthChoice",
+                                      "GlassPlateColor",
                                       "VospetLength",
                                       "DeskColor",
                                       "ShelfHeightChrome38Choice",
@@ -128,11 +130,15 @@ int HungOn(Snapper* obj, const std::vector<Snapper*>& all)
     };
     if (Snapper* section = DravikGetRef0(obj)) return index(section);
     if (std::strncmp(ObjClass(obj)->name, "Q5Shelf", 7) == 0) return -1;
-    for (Snapper* other : all) {
-        if (other == obj || !IsConnectedTo(obj, other)) continue;
-        const int on = index(DravikGetRef0(other) ? DravikGetRef0(other) : other);
-        if (on >= 0) return on;
-    }
+    // An elevation it joins comes first: a shelf that a plate lies on still hangs on its section.
+    for (const bool elevations : {true, false})
+        for (Snapper* other : all) {
+            if (other == obj || !IsConnectedTo(obj, other) ||
+                (DravikGetRef0(other) != nullptr) != elevations)
+                continue;
+            const int on = index(DravikGetRef0(other) ? DravikGetRef0(other) : other);
+            if (on >= 0) return on;
+        }
     return -1;
 }
 
@@ -199,6 +205,8 @@ std::string DescribeQ5(View* view)
         char drawn[80];
         std::snprintf(drawn, sizeof drawn, " %.2f %.2f", front.x - back.x, front.y - back.y);
         more += drawn;
+        for (EnumSym flag : {&DravikProp::LeftIsWand, &DravikProp::RightIsWand})
+            more += GetPropOrNil(obj, flag) ? " 1" : " 0";
         text += more + "\n";
     }
     // The information panel's fields, by name for a stable order.

@@ -546,6 +546,34 @@ TEST_F(Q5RailTest, TheRailToGablePieceSwitchesAnEndAndLeavesALineBlock)
     EXPECT_EQ(n, 1);
 }
 
+// A rail end switched to a gable under an accessory: the accessory stays hung on its section
+// and the other end keeps its holder.
+TEST_F(Q5RailTest, TheRailToGablePieceKeepsTheAccessoryOfTheEndItSwitches)
+{
+    const Run run = Section(0, 1, 1);
+    Snapper* acc = Hang(run.elev, 6, 0.383);
+    Connected(acc, run.elev);
+    ASSERT_EQ(Holders(run.elev, &DravikZname::LeftVert).size(), 1u);
+    ASSERT_EQ(Holders(run.elev, &DravikZname::RightVert).size(), 1u);
+    Snapper* piece = New("Wand2Gable");
+    ASSERT_NE(piece, nullptr);
+    SnapAngle placement {};
+    placement.attach = FindAttach(run.elev, &zn::left2);
+    ASSERT_NE(placement.attach, nullptr);
+    placement.snap = piece->snap;
+    placement.point = TransformObjPos(run.elev, GetAttachPointPos(placement.attach));
+    SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(piece, 47)(piece, placement.point,
+                                                                            &placement);
+    EXPECT_EQ(GetPropOrNil(piece, &DravikProp::RightIsWand), 0);
+    DiscardUndoStep();
+    SlotOf<void (*)(Snapper*, Snapper*)>(piece, 18)(piece, run.elev);
+    DiscardUndoStep();
+    EXPECT_EQ(GetPropOrNil(run.plan, &DravikProp::LeftIsWand), 0);
+    ASSERT_TRUE(IsFullyAlive(acc));
+    EXPECT_TRUE(IsConnectedTo(acc, run.elev));
+    EXPECT_EQ(Holders(run.elev, &DravikZname::RightVert).size(), 1u);
+}
+
 // The bodies read back from the scene: the accessory holder as four chrome blocks of its width,
 // from the back of its plate to its tip, from the foot of the plate to the top of the hook and
 // lip; the wall holders as the bracket and the rail hook their elevation pictures show.

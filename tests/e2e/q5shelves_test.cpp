@@ -1,0 +1,525 @@
+// The main series' Shelves page in the planner probe started with the shipped configuration, at
+// the dealers' level 20, one program start per scenario (tests/probe/q5probe.cpp):
+// - a wire shelf hung in an add-on section lists the standard shelf below its width and one
+//   expanding shelf; with the section pulled out to 1.10 a second one takes that width and
+//   lists the standard shelf below it and another expanding shelf; the quotation printed to
+//   PDF (read back by q5road_pdf_check.sh) and a save and a new start keep the rows;
+// - a glass plate carried over wire shelves takes the catalogue plate of each shelf it is over,
+//   keeps its size over a corner shelf and is refused there; a wire shelf let go in a corner
+//   section is its corner shelf;
+// - a wire shelf in a section hung on the wall rail gets a rail holder at each end; the
+//   rail-to-gable piece stands one end on a gable, and one undo hangs it on the rail again.
+// Pictures go to artifacts/q5shelves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/printing.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/q5plan.h"
+
+using namespace mainwin;
+using namespace quotation;
+using namespace q5e2e;
+using namespace q5plan;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/q5shelves");
+
+class Q5ShelvesE2E : public Planning {
+protected:
+    void SetUp() override
+    {
+        artifacts = kArtifacts;
+        fs::create_directories(kArtifacts);
+    }
+    // The right end of the section dragged until the section has the width: the drag goes a
+    // little further out first, past the pointer's dead zone, then to where the width ends by
+    // the pixels a metre takes (the section's width is the pointer's distance from its left
+    // end); again for what is left.
+    static std::vector<Object> StretchTo(Quotation& q, std::vector<Object> all, size_t section,
+                                         double width)
+    {
+        const std::string name = all[section].name;
+        const double x = all[section].x, y = all[section].y;
+        auto find = [&](const std::vector<Object>& now) {
+            for (size_t i = 0; i < now.size(); ++i)
+                if (now[i].name == name && std::fabs(now[i].x - x) < 1e-6 &&
+                    std::fabs(now[i].y - y) < 1e-6)
+                    return int(i);
+            return -1;
+        };
+        for (int tries = 0; tries < 5 && std::fabs(all[section].width - width) > 1e-6; ++tries) {
+            const Object s = all[section];
+            const double ppm =
+                std::hypot(s.rightEnd.x - s.leftEnd.x, s.rightEnd.y - s.leftEnd.y) / s.width;
+            const POINT middle = OnScreen(q, {(s.leftEnd.x + s.rightEnd.x) / 2, s.leftEnd.y});
+            const POINT grip = OnScreen(q, {s.rightEnd.x - 4, s.rightEnd.y});
+            const POINT left = OnScreen(q, s.leftEnd);
+            const LONG to = left.x + LONG(std::lround(width * ppm));
+            planner::ClickAt(middle);
+            planner::PointTo(grip.x, grip.y);
+            harness::SendMouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN);
+            Sleep(150);
+            for (LONG px : {grip.x + 10, grip.x + 20, to + 10, to})
+                planner::PointTo(px, grip.y);
+            harness::SendMouseAt(to, grip.y, MOUSEEVENTF_LEFTUP);
+            Sleep(300);
+            const std::string text = WaitForReport(q, [&](const std::string& r) {
+                const std::vector<Object> now = Objects(r);
+                const int i = find(now);
+                return i >= 0 && std::fabs(now[size_t(i)].width - width) < 1e-6;
+            });
+            harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+            const std::vector<Object> now = Objects(text);
+            if (find(now) < 0) break;
+            all = now;
+            section = size_t(find(now));
+        }
+        EXPECT_NEAR(all[section].width, width, 1e-6);
+        return all;
+    }
+    // The accessory let go in the middle of the section's elevation, low in it or at the
+    // fraction of its height from the top.
+    static void DropIn(Quotation& q, const Page& page, const char* entry,
+                       const std::vector<Object>& all, int section, double down = 0.75)
+    {
+        const int e = Elevation(all, section);
+        ASSERT_GE(e, 0) << "no elevation of " << all[size_t(section)].name;
+        const RECT box = all[size_t(e)].box;
+        Drop(q, page, entry,
+             {(box.left + box.right) / 2, box.top + LONG((box.bottom - box.top) * down)});
+    }
+};
+
+TEST_F(Q5ShelvesE2E, WireShelvesInAnAddOnSectionListTheExpandingShelfArePrintedAndKept)
+{
+    const std::string config = ShippedConfig();
+    Quotation q({"q5", "report", "level20"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    const DWORD pid = q.Run().Process().pid;
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    q.Run().Focus();
+
+    // An add-on section pulled out to 0.94, its list before any shelf.
+    Drop(q, shelves, "Q5ExpandingShelf", Free(q, 0.3, 0.2));
+    std::string report;
+    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5ExpandingShelf");
+        return s.size() == 1 && Elevation(a, s[0]) >= 0;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    constexpr double kFirst = 0.94, kWide = 1.10;
+    all = StretchTo(q, all, size_t(Named(all, "Q5ExpandingShelf")[0]), kFirst);
+    ASSERT_FALSE(HasFailure());
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5ExpandingShelf");
+        return s.size() == 1 && Elevation(a, s[0]) >= 0;
+    }, &report);
+    const int section = Named(all, "Q5ExpandingShelf")[0];
+    const std::map<std::string, Row> bare = Calculation(q, "expanding-bare");
+
+    // A wire shelf in it takes its width and lists the standard shelf below it and an
+    // expanding shelf, at their prices.
+    DropIn(q, shelves, "WireShelf", all, section);
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5ExpandingShelf"), w = Named(a, "WireShelf");
+        return s.size() == 1 && w.size() == 1 && a[size_t(w[0])].on == s[0];
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    const Object shelf = all[size_t(Named(all, "WireShelf")[0])];
+    EXPECT_NEAR(shelf.width, kFirst, 1e-6) << report;
+    auto wireKey = [&](double width) {
+        char key[80];
+        std::snprintf(key, sizeof key, "Q5 WireShelf%dx%dChrome",
+                      int(std::lround(StandardBelow(catalogue, width) * 100)),
+                      int(shelf.depth * 100));
+        EXPECT_EQ(catalogue.article.count(key), 1u) << key;
+        return catalogue.article.count(key) ? catalogue.article.at(key) : std::string(key);
+    };
+    ASSERT_EQ(catalogue.article.count("ExpandingShelf"), 1u);
+    const std::string expanding = catalogue.article.at("ExpandingShelf");
+    auto amount = [](const std::map<std::string, Row>& r, const std::string& article) {
+        return r.count(article) ? r.at(article).amount : 0;
+    };
+    // The rows of the one list against the other's, with the articles' changes.
+    auto compare = [&](const std::map<std::string, Row>& now, const std::map<std::string, Row>& was,
+                       const std::map<std::string, int>& change, const std::string& copied) {
+        std::set<std::string> articles;
+        for (const auto& [article, r] : now) articles.insert(article);
+        for (const auto& [article, r] : was) articles.insert(article);
+        for (const std::string& article : articles) {
+            const int more = change.count(article) ? change.at(article) : 0;
+            EXPECT_EQ(amount(now, article), amount(was, article) + more) << article << " in\n"
+                                                                         << copied;
+        }
+    };
+    std::string copied;
+    const std::map<std::string, Row> first = Calculation(q, "expanding-first", &copied);
+    compare(first, bare, {{wireKey(kFirst), 1}, {expanding, 1}}, copied);
+
+    // The section pulled out to 1.10 moves the shelf along at its width; a second wire shelf,
+    // higher up, takes the new width and lists the standard shelf below 1.10 and another
+    // expanding shelf.
+    all = StretchTo(q, all, size_t(Named(all, "Q5ExpandingShelf")[0]), kWide);
+    ASSERT_FALSE(HasFailure());
+    DropIn(q, shelves, "WireShelf", all, Named(all, "Q5ExpandingShelf")[0], 0.4);
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5ExpandingShelf");
+        int wide = 0;
+        for (int w : Named(a, "WireShelf"))
+            wide += s.size() == 1 && a[size_t(w)].on == s[0] &&
+                    std::fabs(a[size_t(w)].width - kWide) < 1e-6;
+        return wide == 1 && Named(a, "WireShelf").size() == 2;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "expanding-110");
+    const std::map<std::string, Row> rows = Calculation(q, "expanding-calculation", &copied);
+    compare(rows, first, {{wireKey(kWide), 1}, {expanding, 1}}, copied);
+    ASSERT_GT(CheckedSum(catalogue, rows), 0) << copied;
+    ASSERT_NO_FATAL_FAILURE(KeepRows(catalogue, rows, kArtifacts / "shelves-quotation-rows.txt"));
+
+    // The quotation list alone printed to PDF from File > Print.
+    q.Run().Focus();
+    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&File", "&Print..."));
+    HWND print = WaitForShownPopup(pid, "Print");
+    ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+    SetBox(print, "Quotation list", true);
+    SetBox(print, "Drawings", false);
+    ASSERT_NO_FATAL_FAILURE(
+        WritePdf(q.Run().Process(), print, kArtifacts / "shelves-quotation.pdf"));
+    PressButton(print, "Cancel");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+
+    // Saved, ended and started again: the shelf at its width in its section, the same rows.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5expanding.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5expanding-reopened.zr");
+    Quotation again({"q5", "report", "level20"}, kept.Path(), config);
+    ASSERT_TRUE(again.Run().Ready());
+    const std::vector<Object> back = WaitFor(again, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5ExpandingShelf"), w = Named(a, "WireShelf");
+        return s.size() == 1 && w.size() == 2 && a[size_t(w[0])].on == s[0] &&
+               a[size_t(w[1])].on == s[0];
+    });
+    ASSERT_FALSE(HasFailure());
+    auto widths = [](const std::vector<Object>& a) {
+        std::multiset<long> cm;
+        for (int w : Named(a, "WireShelf")) cm.insert(std::lround(a[size_t(w)].width * 100));
+        return cm;
+    };
+    EXPECT_EQ(widths(back), widths(all));
+    EXPECT_NEAR(back[size_t(Named(back, "Q5ExpandingShelf")[0])].width, kWide, 1e-6);
+    EXPECT_EQ(Listed(Calculation(again, "expanding-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// The catalogue plate of a class and colour for a shelf, from the series' tables of the
+// installation: the match table's width and depth codes for the shelf's size in centimetres,
+// the width of that code in the widths table of the class, colour and depth code. The depth
+// codes name the plate depths in centimetres, cut. Width 0 when the catalogue has none.
+struct Plate {
+    double width = 0, depth = 0;
+    std::string key;  // the article key
+};
+
+Plate CataloguePlate(const std::string& dir, const std::string& klass, const std::string& colour,
+                     double shelfWidth, double shelfDepth)
+{
+    std::ifstream in(dir + "\\dravik\\res\\q5\\q5.db", std::ios::binary);
+    const std::string db(std::istreambuf_iterator<char>(in), {});
+    auto table = [&](const std::string& name) {
+        const size_t at = db.find("(TABLE " + name + ")");
+        if (at == std::string::npos) return std::string();
+        return db.substr(at, db.find("(TABLE", at + 6) - at);
+    };
+    char size[40];
+    std::snprintf(size, sizeof size, "%dx%d", int(std::lround(shelfWidth * 100)),
+                  int(std::lround(shelfDepth * 100)));
+    Plate plate;
+    const std::string match = table(klass + "MatchTable");
+    const std::regex row(R"re(\("\d+" "(\d+x\d+)" "([^"]*)" "([^"]*)"\))re");
+    for (std::sregex_iterator m(match.begin(), match.end(), row), end; m != end; ++m) {
+        if ((*m)[1] != size) continue;
+        const std::string code = (*m)[2], depth = (*m)[3];
+        const std::string widths = table(klass + colour + "D" + depth + "Widths");
+        const std::regex wrow(R"re(\("\d+" "([^"]*)" (\d+)\))re");
+        for (std::sregex_iterator w(widths.begin(), widths.end(), wrow); w != end; ++w)
+            if ((*w)[1] == code) {
+                plate.width = std::stoi((*w)[2]) / 1000.0;
+                plate.depth = std::stoi(depth) / 100.0;
+                plate.key = "Q5 " + klass + code + "x" + depth + colour;
+            }
+    }
+    return plate;
+}
+
+TEST_F(Q5ShelvesE2E, APlateTakesTheSizeOfTheShelfItIsOverAndIsRefusedOnACornerShelf)
+{
+    Quotation q({"q5", "report", "level20"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+        return p.choices.count("GlassPlateColor") > 0;
+    });
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    std::string colour;
+    for (const auto& [name, item] : shelves.choices["GlassPlateColor"])
+        if (item.selected) colour = name;
+    ASSERT_FALSE(colour.empty()) << "no glass colour chosen on the page";
+    q.Run().Focus();
+
+    // A corner section and two straight ones, the second pulled out to another width for
+    // which the catalogue has a plate.
+    Drop(q, shelves, "Q5Corner1", Free(q, 0.15, 0.25));
+    std::string report;
+    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> k = Named(a, "Q5Corner1");
+        return k.size() == 1 && Elevation(a, k[0]) >= 0;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.5, 0.25));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        return s.size() == 1 && Elevation(a, s[0]) >= 0;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    const double narrow = all[size_t(Named(all, "Q5Shelf")[0])].width;
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.45, 0.7));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        return s.size() == 2 && Elevation(a, s[0]) >= 0 && Elevation(a, s[1]) >= 0;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    auto lower = [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        return a[size_t(s[0])].y > a[size_t(s[1])].y ? s[0] : s[1];
+    };
+    double wide = 0;
+    for (double w : catalogue.widths)
+        if (std::fabs(w - narrow) > 1e-6 &&
+            CataloguePlate(q.Run().Sandbox().Dir(), "GlassPlate", colour, w, 0.383).width > 0)
+            wide = w;
+    ASSERT_GT(wide, 0) << "the catalogue has no plate for a second width";
+    all = PullTo(q, catalogue, all, size_t(lower(all)), wide);
+    ASSERT_FALSE(HasFailure());
+
+    // A wire shelf in each; the corner's is its corner shelf.
+    const int corner = Named(all, "Q5Corner1")[0];
+    DropIn(q, shelves, "WireShelf", all, corner);
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> c = Named(a, "CornerWireShelf"), k = Named(a, "Q5Corner1");
+        return c.size() == 1 && a[size_t(c[0])].on == k[0];
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(Named(all, "WireShelf").empty()) << report;
+    // (The report lists the newest object first: a section is found again by its place.)
+    std::vector<std::pair<double, double>> places;
+    for (int s : Named(all, "Q5Shelf")) places.push_back({all[size_t(s)].x, all[size_t(s)].y});
+    auto at = [](const std::vector<Object>& a, std::pair<double, double> p) {
+        for (int s : Named(a, "Q5Shelf"))
+            if (std::fabs(a[size_t(s)].x - p.first) < 1e-6 &&
+                std::fabs(a[size_t(s)].y - p.second) < 1e-6)
+                return s;
+        return -1;
+    };
+    for (const auto& p : places) {
+        DropIn(q, shelves, "WireShelf", all, at(all, p));
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            for (int w : Named(a, "WireShelf"))
+                if (a[size_t(w)].on == at(a, p)) return true;
+            return false;
+        }, &report);
+        ASSERT_FALSE(HasFailure());
+    }
+    auto shelfOn = [](const std::vector<Object>& a, int section) {
+        for (int w : Named(a, "WireShelf"))
+            if (a[size_t(w)].on == section) return w;
+        return -1;
+    };
+    const int upper = Named(all, "Q5Shelf")[0] == lower(all) ? Named(all, "Q5Shelf")[1]
+                                                            : Named(all, "Q5Shelf")[0];
+    const Object first = all[size_t(shelfOn(all, upper))];
+    const Object second = all[size_t(shelfOn(all, lower(all)))];
+    const Object cornerShelf = all[size_t(Named(all, "CornerWireShelf")[0])];
+    const Plate small =
+        CataloguePlate(q.Run().Sandbox().Dir(), "GlassPlate", colour, first.width, first.depth);
+    const Plate large =
+        CataloguePlate(q.Run().Sandbox().Dir(), "GlassPlate", colour, second.width, second.depth);
+    ASSERT_GT(small.width, 0) << first.width << "x" << first.depth;
+    ASSERT_GT(large.width, 0) << second.width << "x" << second.depth;
+    Shot(q.Run().Canvas(), "plates-shelves");
+
+    // A plate carried over the first shelf takes its plate's size, over the corner shelf keeps
+    // it, over the second takes the second's, and is let go there.
+    auto plateOf = [](const std::vector<Object>& a, const Plate& p) {
+        for (int g : Named(a, "GlassPlate"))
+            if (std::fabs(a[size_t(g)].width - p.width) < 1e-6 &&
+                std::fabs(a[size_t(g)].depth - p.depth) < 0.005)
+                return g;
+        return -1;
+    };
+    planner::ClickAt(shelves.entries.at("GlassPlate"));
+    const POINT over1 = OnScreen(q, first.Centre()), over2 = OnScreen(q, second.Centre()),
+                overCorner = OnScreen(q, cornerShelf.Centre());
+    planner::PointTo(over1.x + 20, over1.y + 5);
+    planner::PointTo(over1.x, over1.y);
+    all = WaitFor(q, [&](const std::vector<Object>& a) { return plateOf(a, small) >= 0; },
+                  &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "plates-over-first");
+    planner::PointTo(overCorner.x + 20, overCorner.y + 5);
+    planner::PointTo(overCorner.x, overCorner.y);
+    planner::PointTo(over2.x + 20, over2.y + 5);
+    planner::PointTo(over2.x, over2.y);
+    all = WaitFor(q, [&](const std::vector<Object>& a) { return plateOf(a, large) >= 0; },
+                  &report);
+    ASSERT_FALSE(HasFailure());
+    planner::ClickAt(over2);
+    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+    // A plate lies on its shelf, which hangs on its section.
+    auto sectionOf = [](const std::vector<Object>& a, int plate) {
+        const int shelf = a[size_t(plate)].on;
+        return shelf >= 0 && a[size_t(shelf)].name.find("WireShelf") != std::string::npos
+                   ? a[size_t(shelf)].on
+                   : -1;
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const int g = plateOf(a, large);
+        return g >= 0 && sectionOf(a, g) == lower(a);
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "plates-on-second");
+
+    // A second plate let go on the corner shelf hangs nowhere there; the list has the one
+    // plate at the second shelf's plate, the corner shelf at its own article.
+    planner::ClickAt(shelves.entries.at("GlassPlate"));
+    planner::PointTo(overCorner.x + 20, overCorner.y + 5);
+    planner::PointTo(overCorner.x, overCorner.y);
+    Sleep(300);
+    planner::ClickAt(overCorner);
+    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "plates-calculation", &copied);
+    all = Objects(WaitForReport(q, [](const std::string&) { return true; }));
+    const int cornerNow = Named(all, "Q5Corner1").at(0);
+    for (int g : Named(all, "GlassPlate")) {
+        EXPECT_NE(sectionOf(all, g), cornerNow) << "a plate lies on the corner shelf";
+    }
+    Shot(q.Run().Canvas(), "plates-corner-refused");
+    ASSERT_EQ(catalogue.article.count(large.key), 1u) << large.key;
+    ASSERT_EQ(rows.count(catalogue.article.at(large.key)), 1u) << large.key << " in\n" << copied;
+    EXPECT_EQ(rows.at(catalogue.article.at(large.key)).amount, 1) << copied;
+    int plates = 0;
+    for (const auto& [key, article] : catalogue.article)
+        if (key.rfind("Q5 GlassPlate", 0) == 0 && rows.count(article))
+            plates += rows.at(article).amount;
+    EXPECT_EQ(plates, 1) << copied;
+    const std::string cornerKey = "Q5 CornerWireShelfChrome";
+    ASSERT_EQ(catalogue.article.count(cornerKey), 1u);
+    ASSERT_EQ(rows.count(catalogue.article.at(cornerKey)), 1u) << copied;
+    EXPECT_EQ(rows.at(catalogue.article.at(cornerKey)).amount, 1) << copied;
+    CheckedSum(catalogue, rows);
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndUndone)
+{
+    Quotation q({"q5", "report", "level20"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    const std::set<std::string> gables = Gables(catalogue);
+    q.Run().Focus();
+
+    // A section hung on the wall rail, a wire shelf in it.
+    ASSERT_EQ(shelves.choices["ShelfTypeChoice"].count("Wand"), 1u);
+    planner::ClickAt(shelves.choices["ShelfTypeChoice"]["Wand"].at);
+    shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+        const auto c = p.choices.find("ShelfTypeChoice");
+        return c != p.choices.end() && c->second.count("Wand") && c->second.at("Wand").selected;
+    });
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.4, 0.3));
+    std::string report;
+    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        return s.size() == 1 && Elevation(a, s[0]) >= 0;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    const int section = Named(all, "Q5Shelf")[0];
+    ASSERT_TRUE(all[size_t(section)].leftWand && all[size_t(section)].rightWand) << report;
+    const std::map<std::string, Row> bare = Calculation(q, "rail-bare");
+    EXPECT_EQ(GableRows(bare, gables), 0) << "a rail section lists gables";
+    DropIn(q, shelves, "WireShelf", all, section);
+    auto holders = [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        int n = 0;
+        for (int h : Named(a, "WandAccHolder")) n += s.size() == 1 && a[size_t(h)].on == s[0];
+        return n;
+    };
+    auto wandEnds = [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf");
+        return s.size() != 1 ? -1 : int(a[size_t(s[0])].leftWand) + int(a[size_t(s[0])].rightWand);
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return Named(a, "WireShelf").size() == 1 && holders(a) == 2;
+    }, &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "rail-holders");
+
+    // Each rail end of the shelf rests on a holder of the section's depth.
+    char key[40];
+    std::snprintf(key, sizeof key, "Q5 WandHolder%d",
+                  int(std::lround(all[size_t(Named(all, "Q5Shelf")[0])].depth * 100)));
+    ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+    const std::string holder = catalogue.article.at(key);
+    std::string copied;
+    const std::map<std::string, Row> hung = Calculation(q, "rail-calculation", &copied);
+    ASSERT_EQ(hung.count(holder), 1u) << key << " in\n" << copied;
+    EXPECT_EQ(hung.at(holder).amount, 2) << copied;
+    CheckedSum(catalogue, hung);
+
+    // The rail-to-gable piece let go at the left end of the section's elevation stands that end
+    // on a gable, which the list gains.
+    const Page acc = Show(q, "DravikQ5GableAcc");
+    ASSERT_EQ(acc.entries.count("Wand2Gable"), 1u) << "the gable accessories offer no Wand2Gable";
+    all = WaitFor(q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 1; });
+    const RECT e = all[size_t(Elevation(all, Named(all, "Q5Shelf")[0]))].box;
+    Drop(q, acc, "Wand2Gable", {e.left + 2, (e.top + e.bottom) / 2}, {-1, 0});
+    all = WaitFor(q, [&](const std::vector<Object>& a) { return wandEnds(a) == 1; }, &report);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(all[size_t(Named(all, "Q5Shelf")[0])].leftWand) << report;
+    Shot(q.Run().Canvas(), "rail-left-gable");
+    const std::map<std::string, Row> switched = Calculation(q, "rail-switched", &copied);
+    EXPECT_GT(GableRows(switched, gables), 0) << copied;
+    CheckedSum(catalogue, switched);
+
+    // One undo hangs the end on the rail again: no gable listed any more.
+    q.Run().Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    all = WaitFor(q, [&](const std::vector<Object>& a) { return wandEnds(a) == 2; }, &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "rail-undone");
+    EXPECT_EQ(GableRows(Calculation(q, "rail-undone"), gables), 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+}  // namespace
