@@ -138,14 +138,26 @@ char* MakeAbsolutePath(const char* path)
     static char result[kPathBufSize];
     if (path == nullptr) path = "";
     bool network = path[0] == '\\' && path[1] == '\\';
-    std::string collapsed;
-    for (const char* p = path; *p; p++) {
-        char c = *p == '/' ? '\\' : *p;
-        if (c == '\\' && !collapsed.empty() && collapsed.back() == '\\') continue;
-        collapsed += c;
-    }
+    // Collapsed straight into the buffer: a drawing's load makes thousands of paths absolute,
+    // and a growing string is several heap calls each. An overlong path takes the reporting copy.
     char text[kPathBufSize];
-    mSafeStrCpy(text, collapsed.c_str());
+    size_t used = 0;
+    const char* p = path;
+    for (; *p && used < sizeof text - 1; p++) {
+        char c = *p == '/' ? '\\' : *p;
+        if (c == '\\' && used > 0 && text[used - 1] == '\\') continue;
+        text[used++] = c;
+    }
+    text[used] = 0;
+    if (*p) {
+        std::string collapsed(text);
+        for (; *p; p++) {
+            char c = *p == '/' ? '\\' : *p;
+            if (c == '\\' && collapsed.back() == '\\') continue;
+            collapsed += c;
+        }
+        mSafeStrCpy(text, collapsed.c_str());
+    }
     size_t len = strlen(text);
     if (len == 2 && IsDriveSpec(text)) {
         mSafeSPrintf(result, "%s\\", text);

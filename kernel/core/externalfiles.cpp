@@ -22,18 +22,22 @@ ZR_SOURCE_NAME("kernel/core/externalfiles");
 
 namespace {
 
+using ObjectTable = std::map<std::string, CExternalFile*, std::less<>>;
+
 // Where an object was entered: its key's place and its file's entry (which lives while it has
 // owners).
 struct Registration {
-    std::map<std::string, CExternalFile*>::iterator key;
+    ObjectTable::iterator key;
     ExternalFileEntry* file;
 };
 
 struct Registry {
-    std::map<std::string, std::unique_ptr<ExternalFileEntry>> files;
-    std::map<std::string, CExternalFile*> objects;
+    // Found by a path's or a key's text as it is, without a string made for the search.
+    std::map<std::string, std::unique_ptr<ExternalFileEntry>, std::less<>> files;
+    ObjectTable objects;
     // Each object's registrations, so that letting one go never walks the whole registry (a
-    // drawing of thousands of textured objects is closed or read without that).
+    // drawing of thousands of textured objects is closed or read without that): the first one in
+    // the object itself, any further ones here.
     std::multimap<CExternalFile*, Registration> registered;
     std::map<std::string, std::string> pathMapping;
     bool mapping = false;
@@ -114,24 +118,66 @@ bool IsOfKind(const std::string& path, const char* kinds)
     return false;
 }
 
-void Forget(Registry* r, CExternalFile* object)
-{
-    auto [from, to] = r->registered.equal_range(object);
-    // The entries of the paths it registered with, whatever its path is now; each let go once
-    // all its registrations are gone, since two may share an entry.
-    std::vector<ExternalFileEntry*> files;
-    for (auto it = from; it != to; ++it) {
-        r->objects.erase(it->second.key);
-        if (std::find(files.begin(), files.end(), it->second.file) == files.end())
-            files.push_back(it->second.file);
+}  // namespace
+
+// The registrations an object keeps of its own.
+struct ExternalFileRegistrar {
+    static bool IsRegistered(const Registry* r, const CExternalFile* object)
+    {
+        return object->registeredFile_ || r->registered.count(const_cast<CExternalFile*>(object));
     }
-    r->registered.erase(from, to);
-    for (ExternalFileEntry* file : files) {
-        file->owners.erase(object);
-        if (file->owners.empty()) r->files.erase(static_cast<const char*>(file->path));
+
+    static void Record(Registry* r, CExternalFile* object, ObjectTable::iterator key,
+                       ExternalFileEntry* file)
+    {
+        if (object->registeredFile_) {
+            r->registered.emplace(object, Registration {key, file});
+            return;
+        }
+        object->registeredKey_ = &key->first;
+        object->registeredFile_ = file;
     }
-    Refresh();
-}
+
+    static void Forget(Registry* r, CExternalFile* object)
+    {
+        // The entries of the paths it registered with, whatever its path is now; each let go
+        // once all its registrations are gone, since two may share an entry.
+        ExternalFileEntry* files[1] = {nullptr};
+        std::vector<ExternalFileEntry*> more;
+        auto keep = [&](ExternalFileEntry* file) {
+            if (files[0] == file || std::find(more.begin(), more.end(), file) != more.end())
+                return;
+            if (!files[0])
+                files[0] = file;
+            else
+                more.push_back(file);
+        };
+        if (object->registeredFile_) {
+            auto key = r->objects.find(*object->registeredKey_);
+            if (key != r->objects.end()) r->objects.erase(key);
+            keep(object->registeredFile_);
+            object->registeredKey_ = nullptr;
+            object->registeredFile_ = nullptr;
+        }
+        auto [from, to] = r->registered.equal_range(object);
+        for (auto it = from; it != to; ++it) {
+            r->objects.erase(it->second.key);
+            keep(it->second.file);
+        }
+        r->registered.erase(from, to);
+        if (files[0]) more.insert(more.begin(), files[0]);
+        for (ExternalFileEntry* file : more) {
+            file->owners.erase(object);
+            if (file->owners.empty()) {
+                auto found = r->files.find(static_cast<const char*>(file->path));
+                if (found != r->files.end()) r->files.erase(found);
+            }
+        }
+        Refresh();
+    }
+};
+
+namespace {
 
 std::string FileNameOf(const char* path)
 {
@@ -198,10 +244,7 @@ int ExtractExternalFile(const char* folder, int* replaceAll)
 
 // ---- Objects ----
 
-CExternalFile::CExternalFile(const char* p)
-{
-    if (p && *p) path = MakeAbsolutePath(p);
-}
+CExternalFile::CExternalFile(const char* p) : path(p && *p ? MakeAbsolutePath(p) : nullptr) { }
 
 CExternalFile::~CExternalFile() { UnregisterExternalFile(this); }
 
@@ -272,12 +315,11 @@ int RegisterExternalFile(CExternalFile* object)
             object->path = MakeAbsolutePath(moved.c_str());
         }
     }
-    std::string path = static_cast<const char*>(object->path);
+    const char* path = object->path;
     auto found = r->files.find(path);
-    ExternalFileEntry* entry =
-        found != r->files.end() ? found->second.get() : MakeEntry(r, path.c_str());
+    ExternalFileEntry* entry = found != r->files.end() ? found->second.get() : MakeEntry(r, path);
     entry->owners.insert(object);
-    r->registered.emplace(object, Registration {named, entry});
+    ExternalFileRegistrar::Record(r, object, named, entry);
     Refresh();
     return 1;
 }
@@ -285,7 +327,8 @@ int RegisterExternalFile(CExternalFile* object)
 void UnregisterExternalFile(CExternalFile* object)
 {
     if (gFreeing || !gRegistry || !object) return;
-    if (gRegistry->registered.count(object)) Forget(gRegistry, object);
+    if (ExternalFileRegistrar::IsRegistered(gRegistry, object))
+        ExternalFileRegistrar::Forget(gRegistry, object);
 }
 
 CExternalFile* UnregisterExternalFileByKey(const char* key)
@@ -294,7 +337,7 @@ CExternalFile* UnregisterExternalFileByKey(const char* key)
     auto found = gRegistry->objects.find(key);
     if (found == gRegistry->objects.end()) return nullptr;
     CExternalFile* object = found->second;
-    Forget(gRegistry, object);
+    ExternalFileRegistrar::Forget(gRegistry, object);
     return object;
 }
 

@@ -17,6 +17,8 @@
 
 #include "kernel/basic/cstr.h"
 
+struct ExternalFileEntry;
+
 class CExternalFile {
 public:
     // A non-empty path is made absolute.
@@ -41,6 +43,14 @@ public:
     int64_t GetFileSize() const;     // KB, rounded up; 0 when the path is not registered
 
     CStr path;
+
+private:
+    friend struct ExternalFileRegistrar;
+    // The registry's first registration of the object, kept here (a drawing's load registers
+    // thousands, and a node of the registry's own for each is a heap call more): the key in the
+    // registry's table and the file's entry. Further registrations the registry keeps itself.
+    const std::string* registeredKey_ = nullptr;
+    ExternalFileEntry* registeredFile_ = nullptr;
 };
 
 // An external file used by a snapper (its owner).

@@ -41,6 +41,18 @@ TEST_F(FileTest, MakeAbsolutePathForms)
     for (const Case& c : cases) EXPECT_EQ(MakeAbsolutePath(c.in), c.out) << c.in;
 }
 
+TEST_F(FileTest, OverlongInputThatCollapsesToAFullBufferIsKeptWhole)
+{
+    // Separators run together before the length counts: 259 characters after collapsing fit.
+    const std::string fits = "C:\\" + std::string(255, 'y') + "\\";
+    EXPECT_EQ(MakeAbsolutePath((fits + std::string(40, '/')).c_str()), fits);
+    EXPECT_EQ(MakeAbsolutePath(("C:" + std::string(300, '/') + "x").c_str()), std::string("C:\\x"));
+    EXPECT_FALSE(Reported("buffer overwrite"));
+    // One character more is cut.
+    EXPECT_EQ(std::string(MakeAbsolutePath((fits + "//z").c_str())), fits);
+    EXPECT_TRUE(Reported("buffer overwrite, size 260"));
+}
+
 TEST_F(FileTest, OverlongPathIsCutAndReported)
 {
     std::string longPath = "C:\\" + std::string(300, 'x');

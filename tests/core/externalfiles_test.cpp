@@ -35,6 +35,13 @@ public:
     std::string applied;
 };
 
+// A picture that changes hands: its key follows its owner.
+class MovablePicture : public TestPicture {
+public:
+    using TestPicture::TestPicture;
+    void MoveTo(void* owner) { owner_ = owner; }
+};
+
 std::string Word(int32_t v)
 {
     uint32_t u = static_cast<uint32_t>(v);
@@ -185,6 +192,40 @@ TEST_F(ExternalFilesTest, OneEntryPerPathWithItsOwners)
     TestPicture* missing = Picture((dir() / "gone.png").string(), 2);
     EXPECT_EQ(FindExternalFileEntry(missing->path)->size, -1);
     EXPECT_EQ(missing->GetFileSize(), 0);
+}
+
+TEST_F(ExternalFilesTest, AnObjectUnderTwoKeysLeavesWithBoth)
+{
+    const std::string a = Make("pics/a.png", "a"), b = Make("pics/b.png", "b");
+    // Taken out by either key, the object leaves with all its registrations; it may come back.
+    for (int by : {0, 1}) {
+        auto picture = std::make_unique<MovablePicture>(a, &owners_[0]);
+        ASSERT_EQ(RegisterExternalFile(picture.get()), 1);
+        picture->MoveTo(&owners_[1]);
+        picture->path = b.c_str();
+        ASSERT_EQ(RegisterExternalFile(picture.get()), 1);
+        std::vector<CExternalFile*> listed;
+        EXPECT_EQ(ListExternalFilesInUse(listed), 1);
+        EXPECT_EQ(listed, (std::vector<CExternalFile*> {picture.get(), picture.get()}));
+        for (const std::string& path : {a, b}) {
+            ASSERT_NE(FindExternalFileEntry(path.c_str()), nullptr) << path;
+            EXPECT_EQ(FindExternalFileEntry(path.c_str())->owners,
+                      std::set<CExternalFile*> {picture.get()});
+        }
+        CStr key;
+        picture->MoveTo(&owners_[by]);
+        picture->GetExternalFileKey(key);
+        EXPECT_EQ(UnregisterExternalFileByKey(key), picture.get()) << by;
+        listed.clear();
+        EXPECT_EQ(ListExternalFilesInUse(listed), 0) << by;
+        EXPECT_EQ(HasExternalFiles(), 0) << by;
+        EXPECT_EQ(UnregisterExternalFileByKey(key), nullptr);
+
+        ASSERT_EQ(RegisterExternalFile(picture.get()), 1);
+        EXPECT_EQ(FindExternalFileEntry(b.c_str())->owners.size(), 1u);
+        picture.reset();
+        EXPECT_EQ(HasExternalFiles(), 0) << by;
+    }
 }
 
 TEST_F(ExternalFilesTest, OnlyOwnKindsOutsideTheResourcesAreListed)

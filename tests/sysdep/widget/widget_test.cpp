@@ -83,6 +83,20 @@ TEST_F(WidgetTest, KeysAreCutAt199Characters)
         << Reports()[0];
 }
 
+TEST_F(WidgetTest, AKeyOf199CharactersIsKeptWhole)
+{
+    const std::string window(150, 'w'), name(47, 'n');
+    ZrPutWidget("ZR", window.c_str(), name.c_str(), H(0x10));
+    EXPECT_EQ(std::string(ZrGetWidgetKey(H(0x10))), "ZR" + window + name);
+    EXPECT_EQ(ZrGetWidgetExact("ZR", window.c_str(), name.c_str()), H(0x10));
+    EXPECT_EQ(ZrGetWidgetExact("ZR", window.c_str(), (name + "x").c_str()), H(0x10));
+    EXPECT_EQ(ZrGetWidgetExact("ZR", window.c_str(), name.substr(1).c_str()), nullptr);
+    ZrRemoveWidget("ZR", window.c_str(), name.c_str());
+    EXPECT_EQ(ZrGetWidgetByKey(("ZR" + window + name).c_str()), nullptr);
+    // Only the lookup one character longer was cut.
+    EXPECT_EQ(Reports().size(), 1u);
+}
+
 TEST_F(WidgetTest, NullNamesAreReportedAndBeforeInitNothingIsFound)
 {
     EXPECT_EQ(ZrGetWidget("ZR", nullptr, "x"), nullptr);

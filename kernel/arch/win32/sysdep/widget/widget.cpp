@@ -4,7 +4,9 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -30,8 +32,17 @@ struct WidgetTree {
 WidgetTree* gTree;
 std::unordered_map<HWND, int32_t>* gKinds;
 
+// Keys are looked up by their text as it is, without a string made for the search.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept
+    {
+        return std::hash<std::string_view> {}(key);
+    }
+};
+
 struct WidgetRegistry {
-    std::unordered_map<std::string, HWND> byKey;
+    std::unordered_map<std::string, HWND, KeyHash, std::equal_to<>> byKey;
     std::unordered_map<HWND, std::string> keyOf;
 };
 
@@ -204,12 +215,35 @@ void ZrPrintWidget(ZrWidget widget, int newline)
 
 // ---- Widget registry ----
 
-// The key: the three names run together, cut to 199 characters (the cut is reported).
+// The key: the three names run together, cut to 199 characters (the cut is reported). Joined
+// by hand in a buffer of its own: lookups come by the thousand (a drawing's load asks for the
+// external-files window at every texture it registers).
+class WidgetKey {
+public:
+    WidgetKey(const char* package, const char* window, const char* name)
+    {
+        const size_t a = strlen(package), b = strlen(window), c = strlen(name);
+        if (a + b + c < sizeof text_) {
+            memcpy(text_, package, a);
+            memcpy(text_ + a, window, b);
+            memcpy(text_ + a + b, name, c);
+            size_ = a + b + c;
+            text_[size_] = 0;
+        } else {
+            mSafeSPrintf(text_, "%s%s%s", package, window, name);
+            size_ = strlen(text_);
+        }
+    }
+    std::string_view View() const { return {text_, size_}; }
+
+private:
+    char text_[200];
+    size_t size_;
+};
+
 static std::string BuildKey(const char* package, const char* window, const char* name)
 {
-    char key[200];
-    mSafeSPrintf(key, "%s%s%s", package, window, name);
-    return key;
+    return std::string(WidgetKey(package, window, name).View());
 }
 
 void ZrInitWidgetRegistry()
@@ -229,7 +263,7 @@ void ZrPutWidget(const char* package, const char* window, const char* name, ZrWi
     gRegistry->keyOf[ToHwnd(widget)] = key;
 }
 
-static ZrWidget Lookup(const std::string& key)
+static ZrWidget Lookup(std::string_view key)
 {
     auto it = gRegistry->byKey.find(key);
     return it == gRegistry->byKey.end() ? nullptr : ToWidget(it->second);
@@ -242,10 +276,10 @@ ZrWidget ZrGetWidget(const char* package, const char* window, const char* name)
         ZR_NIL_PTR("ZrGetWidget");
         return nullptr;
     }
-    if (ZrWidget w = Lookup(BuildKey(package, window, name))) return w;
+    if (ZrWidget w = Lookup(WidgetKey(package, window, name).View())) return w;
     // Climb the resource-package chain; only the package part of the key changes.
     for (const char* pkg = GetRSPkgParent(package); pkg; pkg = GetRSPkgParent(pkg)) {
-        if (ZrWidget w = Lookup(BuildKey(pkg, window, name))) return w;
+        if (ZrWidget w = Lookup(WidgetKey(pkg, window, name).View())) return w;
         if (!*pkg) break;
     }
     return nullptr;
@@ -258,7 +292,7 @@ ZrWidget ZrGetWidgetExact(const char* package, const char* window, const char* n
         ZR_NIL_PTR("ZrGetWidget");
         return nullptr;
     }
-    return Lookup(BuildKey(package, window, name));
+    return Lookup(WidgetKey(package, window, name).View());
 }
 
 ZrWidget ZrGetWidgetByKey(const char* key)
@@ -289,7 +323,7 @@ void ZrRemoveWidgetHandle(ZrWidget widget)
 void ZrRemoveWidget(const char* package, const char* window, const char* name)
 {
     if (!gRegistry || !package || !window || !name) return;
-    auto it = gRegistry->byKey.find(BuildKey(package, window, name));
+    auto it = gRegistry->byKey.find(WidgetKey(package, window, name).View());
     if (it == gRegistry->byKey.end()) return;
     HWND handle = it->second;
     gRegistry->byKey.erase(it);
