@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/smallheap.h"
 #include "kernel/core/undo/undo.h"
 #include "tests/custom/surface/surface_fixture.h"
 
@@ -410,6 +411,9 @@ TEST(SurfaceBlocks, EachBlockKeepsItsBytes)
 // other, as a drawing read after another was closed reads its records.
 TEST(SurfaceBlocks, CellsAllGivenBackAreTakenAgainInTheirOrder)
 {
+    // The module keeps cells of its own only over the C library's heap; the small-block heap
+    // keeps its own (test_custom_library_heap runs this with the C library's).
+    if (CurrentHeapMode() != HeapMode::Library) GTEST_SKIP() << "the module's cells are not used";
     constexpr size_t kBytes = 150, kCell = 192, kCount = 3000;
     std::vector<char*> first, second;
     for (size_t i = 0; i < kCount; i++)
