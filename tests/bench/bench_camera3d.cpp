@@ -3,7 +3,7 @@
 // furnished room (boxes as shelving and tables, a cylinder, a camera): the camera preview opened
 // to its first frame, the camera orbiting in 36 steps of 10 degrees with the preview following,
 // one handle drag step of the camera; the render setup dialog opened the first time and again, each
-// page behind the first shown the first time (it is built then), its tabs switched, a thumbnail
+// page behind the first shown the first time (built in idle time before), its tabs switched, a thumbnail
 // rendered and one camera-height slider step with the preview following; a hidden-line render of
 // the room for a picture of 800 x 600, as the render run makes it; the room with 500 spotlights:
 // their lights and render-area tests in gathering, the Spotlight dialog's Apply to "All" of them,
@@ -33,6 +33,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/basic/timer.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
@@ -222,14 +223,17 @@ void RenderSetupDialog()
     });
     bench::Report("camera3d:   opened again", reopen, 50, 72);
     static const char* const pages[] = {"EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab", "CameraTab"};
-    // Each page behind the first is built when it is first shown: the slowest of those showings.
+    // The pages behind the first are built in idle time after the showing, one a step. The steps
+    // are given their turn here untimed, as a user's pause before the first click would; then each
+    // page's first showing finds it built and only fills it: the slowest of those showings.
+    for (int round = 0; round < 50 && CountIdleWork() > 0; round++) RunIdleRound();
     double firstShown = 0;
     for (int i = 0; i < 4; i++) {
         const auto shown = bench::Clock::now();
         ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i]);
         firstShown = std::max(firstShown, bench::Ms(shown));
     }
-    bench::Report("camera3d:   a page shown the first time (built then), the slowest", firstShown, 30, 72);
+    bench::Report("camera3d:   a page shown the first time (built in idle time), the slowest", firstShown, 30, 72);
     const double tab = bench::Median(25, [](int i) { ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i % 5]); });
     bench::Report("camera3d:   a tab switch", tab, 30, 72);
     ZrSelectDropDownListBoxStr2(RenderSetupWidget("PaperSizeDropDown"), "ThumbNail");

@@ -28,6 +28,9 @@ extern const char* gFillPage;
 // 1 when the page's widgets exist: the page shown first is built with the dialog, each other one
 // when it is first shown. The settings stand for the widgets of a page not yet built.
 bool Built(const char* page);
+// 1 when the page is built and has been shown: only such a page is filled and read back. Pages
+// are built ahead in idle time; one never shown stands for its settings as an unbuilt one does.
+bool Live(const char* page);
 // The widget as the fill reaches it: none outside the page being filled.
 ZrWidget FW(const char* name);
 

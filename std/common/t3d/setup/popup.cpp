@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
@@ -96,6 +97,9 @@ constexpr const char* kPages[] = {"CameraTab", "EnvironmentTab", "LightTab", "Im
 // widgets exist, and the page being built.
 std::map<std::string, std::string>* gPageOf = new std::map<std::string, std::string>;
 std::set<std::string>* gBuilt = new std::set<std::string>;
+// The pages shown since the dialog was built: only their widgets are filled and read back. A page
+// built in idle time is not among them until it is shown.
+std::set<std::string>* gShownPages = new std::set<std::string>;
 std::string gBuilding;
 
 // A page not yet built is laid out as rectangles: the sizes its widgets' creators would give
@@ -866,12 +870,14 @@ namespace rsetup {
 
 bool Built(const char* page) { return page && gBuilt->count(page) != 0; }
 
+bool Live(const char* page) { return Built(page) && gShownPages->count(page) != 0; }
+
 ZrWidget FW(const char* name)
 {
-    if (gFillPage) {
-        auto it = gPageOf->find(name);
-        if (it == gPageOf->end() || it->second != gFillPage) return nullptr;
-    }
+    auto it = gPageOf->find(name);
+    if (gFillPage && (it == gPageOf->end() || it->second != gFillPage)) return nullptr;
+    // A page built ahead of its showing is filled when it is shown.
+    if (it != gPageOf->end() && !it->second.empty() && !Live(it->second.c_str())) return nullptr;
     return W(name);
 }
 
@@ -890,7 +896,13 @@ void RegisterRenderSetupDialog()
 ZrWidget RenderSetupWidget(const char* name)
 {
     ZrWidget widget = W(name);
-    if (widget || !W("Window")) return widget;
+    if (!W("Window")) return widget;
+    if (widget) {
+        // A page built in idle time is shown-ready only when it is reached.
+        auto it = gPageOf->find(name);
+        if (it != gPageOf->end() && !it->second.empty()) BuildRenderSetupPage(it->second.c_str());
+        return W(name);
+    }
     for (const char* page : kPages) {
         if (rsetup::Built(page)) continue;
         BuildRenderSetupPage(page);
@@ -899,7 +911,10 @@ ZrWidget RenderSetupWidget(const char* name)
     return nullptr;
 }
 
-void BuildRenderSetupPage(const char* page)
+namespace {
+
+// The page's widgets made and laid out, not yet filled.
+void MakePageWidgets(const char* page)
 {
     ZrWidget at = W(page);
     if (!at || rsetup::Built(page)) return;
@@ -917,6 +932,30 @@ void BuildRenderSetupPage(const char* page)
     ZrAutoSizeContainerDefault(at);
     ArrangePage(page);
     ArrangeFrame();
+}
+
+// One idle step: the next page not yet built is made, so that its first showing finds it.
+int32_t BuildNextPageInIdle()
+{
+    if (!Shown()) return 0;
+    bool made = false;
+    for (const char* page : kPages) {
+        if (rsetup::Built(page)) continue;
+        if (made) return 1;
+        MakePageWidgets(page);
+        made = true;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void BuildRenderSetupPage(const char* page)
+{
+    if (!W(page) || rsetup::Live(page)) return;
+    MakePageWidgets(page);
+    if (!rsetup::Built(page)) return;
+    gShownPages->insert(page);
     // Filled from the settings as the show steps fill every page, the other pages left as they are.
     const int32_t filling = gFilling;
     gFilling = 1;
@@ -946,6 +985,7 @@ void BuildRenderSetupDialog()
 {
     gPageOf->clear();
     gBuilt->clear();
+    gShownPages->clear();
     gKeepers->clear();
     gListHeights->clear();
     const int32_t previous = GetResCompile();
@@ -974,6 +1014,7 @@ void BuildRenderSetupDialog()
     gBuilding = "CameraTab";
     PageWidgets("CameraTab", {W("CameraTab")});
     gBuilt->insert("CameraTab");
+    gShownPages->insert("CameraTab");
     gBuilding.clear();
     for (const char* page : kPages)
         if (!rsetup::Built(page)) MeasurePage(page);
@@ -1021,6 +1062,8 @@ void RenderSetupShowSteps()
     UpdateQuickTimeTab();
     gMovieReplaceConfirmed = 0;
     gFilling = 0;
+    // The other pages are made while the user looks at this one.
+    ZrPutIdleWork(&BuildNextPageInIdle, 1, "RenderSetupPages");
 }
 
 void NotifyRenderSetupCamera()
@@ -1044,7 +1087,8 @@ void UpdateImageWidgets()
 {
     if (!Shown() && !gFilling) return;
     // Without the Picture page yet, its lists' choices are the settings.
-    const char* paper = W("PaperSizeDropDown") ? Chosen("PaperSizeDropDown") : GetCameraPaperSize();
+    const bool page = rsetup::Live("ImageTab");
+    const char* paper = page ? Chosen("PaperSizeDropDown") : GetCameraPaperSize();
     const bool custom = Is(paper, "Custom"), thumb = Is(paper, "ThumbNail");
     const bool resolution = RenderModeUsesResolution() != 0;
     for (const char* name : {"ResolutionMSG", "ResolutionDropDown"}) Enable(name, !custom && !thumb && resolution);
@@ -1055,7 +1099,7 @@ void UpdateImageWidgets()
     Show("CameraThumbNail", thumb);
     Show("FileSizeMSG", custom || thumb || resolution);
     Enable("ImageViewContainer", !thumb);
-    const char* screen = W("ImageViewDropDown") ? Chosen("ImageViewDropDown")
+    const char* screen = page ? Chosen("ImageViewDropDown")
                          : IsCameraFullScreen()    ? "Full"
                          : IsCameraSmallScreen()   ? "Small"
                                                    : "Custom";
@@ -1083,9 +1127,11 @@ void EnableRenderSetupControls(int32_t on)
 void StoreRenderChoices()
 {
     if (!Shown() && !gFilling) return;
-    if (ZrWidget group = W("PaperOrientationCheckBox"))
-        if (const char* o = ZrCheckBoxWidgetSelected2(group)) PutCameraPaperOrientation(o);
-    if (const char* view = Chosen("ImageViewDropDown")) PutCameraScreen(view);
+    if (rsetup::Live("ImageTab")) {
+        if (ZrWidget group = W("PaperOrientationCheckBox"))
+            if (const char* o = ZrCheckBoxWidgetSelected2(group)) PutCameraPaperOrientation(o);
+        if (const char* view = Chosen("ImageViewDropDown")) PutCameraScreen(view);
+    }
     if (ZrWidget group = W("ImageQualityCheckBox"))
         if (const char* mode = ZrCheckBoxWidgetSelected2(group)) PutCameraRenderMode(mode);
 }

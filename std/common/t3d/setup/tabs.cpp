@@ -146,7 +146,7 @@ int32_t Portrait() { return Is(GetCameraPaperOrientation(), "Portrait") ? 1 : 0;
 
 void StoreCustomView()
 {
-    if (!Built("ImageTab")) return;
+    if (!Live("ImageTab")) return;
     PutCameraCustomScreenSize(std::abs(Num("ImageViewCustomWidthNF")), std::abs(Num("ImageViewCustomHeightNF")));
     PutCameraPreserveAspectRatio(Checked("AspectRatioCheckBox", "AspectRatio") ? 1 : 0);
 }
@@ -162,7 +162,7 @@ void CoupleFromWidth()
 
 void StoreCustomPaper()
 {
-    if (!Built("ImageTab")) return;
+    if (!Live("ImageTab")) return;
     PutCameraCustomPaperSize(std::abs(Num("PaperSizeCustomWidthNF")), std::abs(Num("PaperSizeCustomHeightNF")));
 }
 
@@ -321,7 +321,7 @@ void FillRenderSetupWidgets()
     SetText("BGroundImageFileNameTF", GetCameraEnvBgImagePath());
     Select("PaperSizeDropDown", GetCameraPaperSize());
     // The list's selection clears the thumbnail; without the list yet, the settings do.
-    if (!gFillPage && !Built("ImageTab")) ClearThumbNailForPaper();
+    if (!gFillPage && !Live("ImageTab")) ClearThumbNailForPaper();
     char dpi[128];
     std::snprintf(dpi, sizeof dpi, "%d", GetCameraPaperDpi());
     Select("ResolutionDropDown", dpi);
@@ -343,7 +343,7 @@ void FillRenderSetupWidgets()
 
 void StoreRoofHeight()
 {
-    if (!Built("EnvironmentTab")) return;
+    if (!Live("EnvironmentTab")) return;
     const double v = NameValue(Chosen("RoofHeightDropDown"));
     if (v > 0 || std::fabs(v) < 1e-10) {
         PutCameraEnvRoof(1, v);
@@ -355,20 +355,20 @@ void StoreRoofHeight()
 
 void StoreFloorAndRoof()
 {
-    if (!Built("EnvironmentTab")) return;
+    if (!Live("EnvironmentTab")) return;
     PutCameraEnvHasFloor(Checked("FloorCheckBox", "Floor") ? 1 : 0);
     PutCameraEnvHasRoof(Checked("RoofCheckBox", "Roof") ? 1 : 0);
 }
 
 void StoreBound()
 {
-    if (!Built("EnvironmentTab")) return;
+    if (!Live("EnvironmentTab")) return;
     if (const char* name = Chosen("BoundDropDown")) PutCameraEnvExtend(NameValue(name));
 }
 
 void StoreBackground()
 {
-    if (!Built("EnvironmentTab")) return;
+    if (!Live("EnvironmentTab")) return;
     const char* kind = Chosen("BGroundTypeDropDown");
     if (!kind) return;
     PutCameraEnvBg(kind);
@@ -377,7 +377,7 @@ void StoreBackground()
 
 void StoreAmbientColor()
 {
-    if (!Built("LightTab")) return;
+    if (!Live("LightTab")) return;
     const char* name = Chosen("AmbientColorDropDown");
     if (!name) return;
     PutCameraEnvAmbientColor(name);
@@ -386,7 +386,7 @@ void StoreAmbientColor()
 
 void StoreBgImageCenter()
 {
-    if (Built("EnvironmentTab")) PutCameraEnvBgImageCenter(Checked("BGroundImageApplyCheckBox", "Center") ? 1 : 0);
+    if (Live("EnvironmentTab")) PutCameraEnvBgImageCenter(Checked("BGroundImageApplyCheckBox", "Center") ? 1 : 0);
 }
 
 void StoreEnvironmentWidgets()
@@ -399,7 +399,7 @@ void StoreEnvironmentWidgets()
     StoreAmbientColor();
     StoreBgImageCenter();
     // A page not yet built shows nothing the settings do not already hold.
-    ZrWidget slider = W("BrightnessSlider");
+    ZrWidget slider = Live("LightTab") ? W("BrightnessSlider") : nullptr;
     if (!slider) return;
     const int32_t v = ZrSliderWidgetValue(slider);
     PutCameraEnvAmbientSlider(v);

@@ -654,6 +654,79 @@ TEST_P(RenderSetupPages, PagesBuiltWhenFirstShownKeepTheDialogsSize)
     }
 }
 
+// Idle time after the opening builds the other pages one a step; a page so built but never shown
+// reads nothing back, and a tab clicked between the steps is built, filled and read as before.
+TEST_F(RenderSetup, IdleTimeBuildsThePagesAndNeverShownOnesReadNothingBack)
+{
+    auto registered = [](const char* name) { return ZrGetWidgetExact("StdCommon", "Camera2", name); };
+    // One widget of each page after the first, in the tab order.
+    const char* const marks[] = {"RoofHeightDropDown", "AmbientColorDropDown", "PaperSizeDropDown",
+                                 "QTFileNameTextField"};
+    auto builtPages = [&] {
+        int n = 0;
+        for (const char* name : marks) n += registered(name) != nullptr;
+        return n;
+    };
+    auto idleStep = [] { return RunIdleRound(); };
+    for (const bool clickBetween : {false, true}) {
+        SCOPED_TRACE(clickBetween ? "a tab clicked between the steps" : "idle only");
+        // Values no list offers: a read-back through the widgets would change them.
+        PutCameraEnvHasRoof(1);
+        PutCameraEnvRoof(1, 0.25);
+        PutCameraEnvExtend(0.75);
+        PutCameraEnvAmbientColor("Red");
+        PutCameraEnvAmbientRGB(0x00123456u);
+        PutCameraEnvAmbientSlider(900);
+        PutCameraEnvAmbientLightOn(0);
+        PutCameraPaperOrientation("Portrait");
+        PutCameraScreen("Small");
+        const rgb ambient = GetCameraEnvAmbientRGB();
+        HideRenderSetup();
+        if (ZrWidget window = Wd("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
+        ZrInitWidgetRegistry();
+        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
+        Open();
+        ASSERT_EQ(builtPages(), 0);
+        ASSERT_GT(CountIdleWork(), 0);
+        ASSERT_EQ(idleStep(), 1);
+        EXPECT_EQ(builtPages(), 1) << "one page a step";
+        // Made behind the page the user looks at.
+        EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(registered("RoofHeightDF"))));
+        EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(registered("CameraHeightDF"))));
+        if (clickBetween) {
+            // The Light page is not built yet; the Environment page is, but was never shown.
+            ZrSelectTabControlTabStr(registered("TabCtrl"), "LightTab");
+            EXPECT_EQ(ZrSliderWidgetValue(registered("BrightnessSlider")), 900);
+            ZrSelectTabControlTabStr(registered("TabCtrl"), "EnvironmentTab");
+            EXPECT_NEAR(ZrDistFieldInput(registered("RoofHeightDF")), 0.25, 1e-9);
+            EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(registered("RoofHeightDF"))));
+        }
+        for (int i = 0; i < 20 && CountIdleWork() > 0; ++i) idleStep();
+        EXPECT_EQ(CountIdleWork(), 0);
+        EXPECT_EQ(builtPages(), 4);
+        StoreEnvironmentWidgets();
+        StoreRenderChoices();
+        double roof = 0;
+        EXPECT_EQ(GetCameraEnvRoof(&roof), 1);
+        EXPECT_EQ(roof, clickBetween ? 0.0 : 0.25) << "only a shown page's list is read back";
+        EXPECT_EQ(GetCameraEnvExtend(), 0.75);
+        EXPECT_STREQ(GetCameraEnvAmbientColor(), "Red");
+        EXPECT_EQ(GetCameraEnvAmbientSlider(), 900);
+        if (!clickBetween) {
+            EXPECT_EQ(GetCameraEnvAmbientRGB(), ambient);
+            EXPECT_EQ(GetCameraEnvAmbientLightOn(), 0);
+        } else {
+            EXPECT_EQ(GetCameraEnvAmbientLightOn(), 1) << "the shown slider is read back";
+        }
+        EXPECT_STREQ(GetCameraPaperOrientation(), "Portrait");
+        EXPECT_NE(IsCameraSmallScreen(), 0);
+        // Shown now, the Picture page built in idle time shows the settings.
+        ZrSelectTabControlTabStr(registered("TabCtrl"), "ImageTab");
+        EXPECT_TRUE(IsChecked("PaperOrientationCheckBox", "Portrait"));
+        EXPECT_STREQ(Chosen("ImageViewDropDown"), "Small");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RenderSetupPages, ::testing::Values("en", "german"));
 
 // Renders from the dialog through the real lads.dll: a box seen by a camera.
