@@ -743,6 +743,33 @@ TEST_F(Records, CutFilesLoadNothingAndSaySo)
     }
 }
 
+// Loading the same drawing again and again holds no more snap records than one load: each
+// object's records go with the object.
+TEST_F(Records, RepeatedLoadsKeepTheSnapRecordsOfOneLoad)
+{
+    const int32_t empty = CountOwnSnapClasses();
+    SnapperClass* shelf = MakeShelfClass();
+    const int32_t templates = CountOwnSnapClasses();
+    EXPECT_GT(templates, empty);
+    for (int k = 0; k < 25; ++k) {
+        Snapper* obj = Place(shelf, k, 0);
+        if (k) ConnectBoth(obj, Drawing()[k - 1], kPi, &zg::dflt);
+    }
+    const std::string path = File("again.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    EXPECT_EQ(CountOwnSnapClasses(), templates);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+        ASSERT_EQ(Drawing().size(), 25u);
+        EXPECT_EQ(CountOwnSnapClasses(), templates) << round;
+        for (int k = 1; k < 25; ++k) EXPECT_TRUE(IsConnectedTo(Drawing()[k], Drawing()[k - 1]));
+        EXPECT_EQ(GetSnapName(Drawing()[3]->snap), static_cast<EnumSym>(&zn::left));
+        ClearDrawing();
+    }
+    EXPECT_EQ(CountOwnSnapClasses(), templates);
+}
+
 // Cancel in the load's progress window is pressed while the reader still holds the objects read
 // so far: the load stops, and the drawing is emptied once the reader has let go of them.
 TEST_F(Records, ACancelledLoadEndsWithAnEmptyDrawing)

@@ -85,7 +85,57 @@ IntHash* CopySnapProps(const Snap* snap)
     return copy.props;
 }
 
+// A snap's own record is one block: the record, its slots, its package's name and the empty
+// class name. Every read of a drawing makes thousands of these.
+struct OwnSnapClass {
+    SnapClass record;
+    SnapMethod slots[kSnapClassSlots];
+};
+
+int32_t gOwnClasses = 0;
+
+void FreeOwnSnapClass(ClassRecord* record)
+{
+    auto* klass = static_cast<SnapClass*>(record);
+    FreeProps(klass);
+    if (klass->blockingTypes) DeleteSeq(klass->blockingTypes);
+    gOwnClasses--;
+    std::free(klass);
+}
+
+SnapClass* NewOwnSnapClass(const char* pkgName, const SnapClass* pattern)
+{
+    if (!pkgName) pkgName = "";
+    size_t length = std::strlen(pkgName);
+    auto* block = static_cast<OwnSnapClass*>(std::malloc(sizeof(OwnSnapClass) + length + 2));
+    SnapClass* klass = &block->record;
+    std::memset(klass, 0, sizeof(SnapClass));
+    std::memcpy(block->slots, pattern->methods, sizeof(block->slots));
+    char* text = reinterpret_cast<char*>(block + 1);
+    std::memcpy(text, pkgName, length + 1);
+    klass->methods = block->slots;
+    klass->name = text + length + 1;
+    *klass->name = '\0';
+    klass->parent = pattern->parent;
+    klass->inherit = &InheritSnapClass;
+    klass->destroy = &FreeOwnSnapClass;
+    klass->pkgName = text;
+    klass->snapName = &zn::none;
+    klass->group = &zg::dflt;
+    klass->shares = 1;
+    gOwnClasses++;
+    return klass;
+}
+
+void ReleaseOwnSnapClass(SnapClass* klass)
+{
+    if (!klass || klass->shares <= 0) return;
+    if (--klass->shares == 0) klass->destroy(klass);
+}
+
 }  // namespace
+
+int32_t CountOwnSnapClasses() { return gOwnClasses; }
 
 SnapClass* AllocSnapClass(const char* pkgName, const char* className, SnapClass* parent)
 {
@@ -152,10 +202,8 @@ Snap* MakeSnap(const char* pkgName, SnapClass* klass, Snap* prev, PointValue poi
         FreeTypes(snap->types);
         snap->types = nullptr;
     } else {
-        SnapClass* own = AllocSnapClass(pkgName, nullptr, static_cast<SnapClass*>(klass->parent));
-        std::memcpy(own->methods, klass->methods, kSnapClassSlots * sizeof(SnapMethod));
         snap = static_cast<Snap*>(gSnapCells.TakeZeroed());
-        snap->snapClass = own;
+        snap->snapClass = NewOwnSnapClass(pkgName, klass);
         snap->flags = 1 | kSnapEnabled | kSnapShow | kSnapInsertEdge | kSnapPairCurrent;
         if (!type) snap->flags |= kSnapNeverConnect | kSnapInactiveAnimation;
         snap->saveGroup = &zg::none;
@@ -220,6 +268,7 @@ Snap* CopySnaps(const Snap* templates, Snapper* owner)
         copy->next = nullptr;
         copy->twin = nullptr;
         copy->types = nullptr;
+        if (copy->snapClass && copy->snapClass->shares > 0) copy->snapClass->shares++;
         // Each copy owns its values: freeing the snaps frees every table once.
         copy->props = CopySnapProps(t);
         for (const SnapTypeNode* n = t->types; n; n = n->next) AppendType(copy, n->type);
@@ -250,6 +299,7 @@ void FreeSnaps(Snap* list)
         Snap* next = list->next;
         ForgetSnapInWindows(list);
         FreeSnapProps(list);
+        ReleaseOwnSnapClass(list->snapClass);
         list->snapClass = nullptr;
         FreeTypes(list->types);
         if (gReshape == list) gReshape = nullptr;
