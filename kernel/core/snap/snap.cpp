@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kernel/basic/cellpool.h"
 #include "kernel/basic/error.h"
@@ -85,14 +86,30 @@ IntHash* CopySnapProps(const Snap* snap)
     return copy.props;
 }
 
-// A snap's own record is one block: the record, its slots, its package's name and the empty
-// class name. Every read of a drawing makes thousands of these.
+// A snap's own record is one pooled cell: the record, its slots and the empty class name. Every
+// read of a drawing makes thousands of these, each freed with the last snap holding it.
 struct OwnSnapClass {
     SnapClass record;
     SnapMethod slots[kSnapClassSlots];
+    char name[sizeof(void*)];
 };
 
+RecordPool<OwnSnapClass> gOwnCells;
 int32_t gOwnClasses = 0;
+
+// The package names own records carry, one copy each, kept for the program's run: there are as
+// many as packages.
+std::vector<char*> gPkgNames;
+
+char* KeptPkgName(const char* pkgName)
+{
+    static char* last = nullptr;
+    if (last && std::strcmp(last, pkgName) == 0) return last;
+    for (char* name : gPkgNames)
+        if (std::strcmp(name, pkgName) == 0) return last = name;
+    gPkgNames.push_back(strdup(pkgName));
+    return last = gPkgNames.back();
+}
 
 void FreeOwnSnapClass(ClassRecord* record)
 {
@@ -100,26 +117,20 @@ void FreeOwnSnapClass(ClassRecord* record)
     FreeProps(klass);
     if (klass->blockingTypes) DeleteSeq(klass->blockingTypes);
     gOwnClasses--;
-    std::free(klass);
+    gOwnCells.Give(klass);
 }
 
 SnapClass* NewOwnSnapClass(const char* pkgName, const SnapClass* pattern)
 {
-    if (!pkgName) pkgName = "";
-    size_t length = std::strlen(pkgName);
-    auto* block = static_cast<OwnSnapClass*>(std::malloc(sizeof(OwnSnapClass) + length + 2));
-    SnapClass* klass = &block->record;
-    std::memset(klass, 0, sizeof(SnapClass));
-    std::memcpy(block->slots, pattern->methods, sizeof(block->slots));
-    char* text = reinterpret_cast<char*>(block + 1);
-    std::memcpy(text, pkgName, length + 1);
-    klass->methods = block->slots;
-    klass->name = text + length + 1;
-    *klass->name = '\0';
+    auto* cell = static_cast<OwnSnapClass*>(gOwnCells.TakeZeroed());
+    SnapClass* klass = &cell->record;
+    std::memcpy(cell->slots, pattern->methods, sizeof(cell->slots));
+    klass->methods = cell->slots;
+    klass->name = cell->name;
     klass->parent = pattern->parent;
     klass->inherit = &InheritSnapClass;
     klass->destroy = &FreeOwnSnapClass;
-    klass->pkgName = text;
+    klass->pkgName = KeptPkgName(pkgName ? pkgName : "");
     klass->snapName = &zn::none;
     klass->group = &zg::dflt;
     klass->shares = 1;
