@@ -2,7 +2,8 @@
 // angle in the owner's frame, a list of snap types, a state and switches; and snap classes, whose
 // 38 handler slots the snap's own anonymous class copies from a named pattern class. A snapper
 // class keeps template snaps; every new snapper gets copies sharing their class records, and the
-// last snap to go frees the shared record. The drag-time behaviour, states, markers and snapping work on these records elsewhere.
+// last snap to go frees the shared record. The drag-time behaviour, states, markers and snapping
+// work on these records elsewhere.
 #pragma once
 
 #include <cstdint>
