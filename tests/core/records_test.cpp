@@ -743,6 +743,51 @@ TEST_F(Records, CutFilesLoadNothingAndSaySo)
     }
 }
 
+// A reshape that builds the object's snaps anew, as the standard objects' reshapes do.
+SnapClass* gReshapePattern = nullptr;
+intptr_t ReshapeWithNewSnaps(Snapper* obj)
+{
+    const char* pkg = gReshapePattern->pkgName;
+    Snap* left =
+        NewSnapXY(pkg, gReshapePattern, nullptr, 0, 0, 3.141592653589793, &zt::any, &zn::left);
+    NewSnapXY(pkg, gReshapePattern, left, 1, 0, 0, &zt::any, &zn::right);
+    PutObjSnaps(obj, left);
+    return 0;
+}
+intptr_t LoadedReshapes(Snapper* obj)
+{
+    if (!HoldReadReshape(obj)) ReshapeWithNewSnaps(obj);
+    return 0;
+}
+
+// Loading the same drawing again and again holds no more snap records than one load: each
+// object's records go with its snaps, also those its reshape replaced.
+TEST_F(Records, RepeatedLoadsKeepTheSnapRecordsOfOneLoad)
+{
+    constexpr int kCount = 25;
+    gReshapePattern = GetSnapPattern();
+    SnapperClass* shelf = MakeShelfClass();
+    ClassSlots(shelf)[kObjSlotLoaded] = reinterpret_cast<SnapperMethod>(&LoadedReshapes);
+    ClassSlots(shelf)[kObjSlotReshape] = reinterpret_cast<SnapperMethod>(&ReshapeWithNewSnaps);
+    const int32_t templates = CountOwnSnapClasses();
+    for (int k = 0; k < kCount; ++k) ReshapeWithNewSnaps(Place(shelf, k, 0));
+    const int32_t placed = CountOwnSnapClasses();
+    EXPECT_EQ(placed, templates + 2 * kCount);
+    const std::string path = File("again.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    EXPECT_EQ(CountOwnSnapClasses(), templates);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+        ASSERT_EQ(Drawing().size(), static_cast<size_t>(kCount));
+        EXPECT_EQ(CountOwnSnapClasses(), placed) << round;
+        EXPECT_EQ(GetSnapName(Drawing()[3]->snap), static_cast<EnumSym>(&zn::left));
+        EXPECT_EQ(GetSnapName(Drawing()[3]->snap->next), static_cast<EnumSym>(&zn::right));
+        ClearDrawing();
+    }
+    EXPECT_EQ(CountOwnSnapClasses(), templates);
+}
+
 // Cancel in the load's progress window is pressed while the reader still holds the objects read
 // so far: the load stops, and the drawing is emptied once the reader has let go of them.
 TEST_F(Records, ACancelledLoadEndsWithAnEmptyDrawing)

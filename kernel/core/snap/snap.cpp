@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kernel/basic/cellpool.h"
 #include "kernel/basic/error.h"
@@ -85,7 +86,67 @@ IntHash* CopySnapProps(const Snap* snap)
     return copy.props;
 }
 
+// A snap's own record is one pooled cell: the record, its slots and the empty class name. Every
+// read of a drawing makes thousands of these, each freed with the last snap holding it.
+struct OwnSnapClass {
+    SnapClass record;
+    SnapMethod slots[kSnapClassSlots];
+    char name[sizeof(void*)];
+};
+
+RecordPool<OwnSnapClass> gOwnCells;
+int32_t gOwnClasses = 0;
+
+// The package names own records carry, one copy each, kept for the program's run: there are as
+// many as packages.
+std::vector<char*> gPkgNames;
+
+char* KeptPkgName(const char* pkgName)
+{
+    static char* last = nullptr;
+    if (last && std::strcmp(last, pkgName) == 0) return last;
+    for (char* name : gPkgNames)
+        if (std::strcmp(name, pkgName) == 0) return last = name;
+    gPkgNames.push_back(strdup(pkgName));
+    return last = gPkgNames.back();
+}
+
+void FreeOwnSnapClass(ClassRecord* record)
+{
+    auto* klass = static_cast<SnapClass*>(record);
+    FreeProps(klass);
+    if (klass->blockingTypes) DeleteSeq(klass->blockingTypes);
+    gOwnClasses--;
+    gOwnCells.Give(klass);
+}
+
+SnapClass* NewOwnSnapClass(const char* pkgName, const SnapClass* pattern)
+{
+    auto* cell = static_cast<OwnSnapClass*>(gOwnCells.TakeZeroed());
+    SnapClass* klass = &cell->record;
+    std::memcpy(cell->slots, pattern->methods, sizeof(cell->slots));
+    klass->methods = cell->slots;
+    klass->name = cell->name;
+    klass->parent = pattern->parent;
+    klass->inherit = &InheritSnapClass;
+    klass->destroy = &FreeOwnSnapClass;
+    klass->pkgName = KeptPkgName(pkgName ? pkgName : "");
+    klass->snapName = &zn::none;
+    klass->group = &zg::dflt;
+    klass->shares = 1;
+    gOwnClasses++;
+    return klass;
+}
+
+void ReleaseOwnSnapClass(SnapClass* klass)
+{
+    if (!klass || klass->shares <= 0) return;
+    if (--klass->shares == 0) klass->destroy(klass);
+}
+
 }  // namespace
+
+int32_t CountOwnSnapClasses() { return gOwnClasses; }
 
 SnapClass* AllocSnapClass(const char* pkgName, const char* className, SnapClass* parent)
 {
@@ -152,10 +213,8 @@ Snap* MakeSnap(const char* pkgName, SnapClass* klass, Snap* prev, PointValue poi
         FreeTypes(snap->types);
         snap->types = nullptr;
     } else {
-        SnapClass* own = AllocSnapClass(pkgName, nullptr, static_cast<SnapClass*>(klass->parent));
-        std::memcpy(own->methods, klass->methods, kSnapClassSlots * sizeof(SnapMethod));
         snap = static_cast<Snap*>(gSnapCells.TakeZeroed());
-        snap->snapClass = own;
+        snap->snapClass = NewOwnSnapClass(pkgName, klass);
         snap->flags = 1 | kSnapEnabled | kSnapShow | kSnapInsertEdge | kSnapPairCurrent;
         if (!type) snap->flags |= kSnapNeverConnect | kSnapInactiveAnimation;
         snap->saveGroup = &zg::none;
@@ -220,6 +279,7 @@ Snap* CopySnaps(const Snap* templates, Snapper* owner)
         copy->next = nullptr;
         copy->twin = nullptr;
         copy->types = nullptr;
+        if (copy->snapClass && copy->snapClass->shares > 0) copy->snapClass->shares++;
         // Each copy owns its values: freeing the snaps frees every table once.
         copy->props = CopySnapProps(t);
         for (const SnapTypeNode* n = t->types; n; n = n->next) AppendType(copy, n->type);
@@ -250,6 +310,7 @@ void FreeSnaps(Snap* list)
         Snap* next = list->next;
         ForgetSnapInWindows(list);
         FreeSnapProps(list);
+        ReleaseOwnSnapClass(list->snapClass);
         list->snapClass = nullptr;
         FreeTypes(list->types);
         if (gReshape == list) gReshape = nullptr;

@@ -1,8 +1,9 @@
 // Snaps: the connecting points a snapper offers to the attaches of others, each a position and an
 // angle in the owner's frame, a list of snap types, a state and switches; and snap classes, whose
 // 38 handler slots the snap's own anonymous class copies from a named pattern class. A snapper
-// class keeps template snaps; every new snapper gets copies sharing their class records. The
-// drag-time behaviour, states, markers and snapping work on these records elsewhere.
+// class keeps template snaps; every new snapper gets copies sharing their class records, and the
+// last snap to go frees the shared record. The drag-time behaviour, states, markers and snapping
+// work on these records elsewhere.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct SnapClass : ClassRecord {
     SnapperClass* edgeClass;  // the class of the edge object inserted at the snap
     double value;
     pseq* blockingTypes;  // snaptypes, or null
+    int32_t shares;       // snaps holding this as their own record; 0 for a pattern class
 };
 
 inline SnapMethod* SnapClassSlots(const SnapClass* klass)
@@ -73,6 +75,8 @@ SnapClass* NewSnapClass(const char* pkgName, const char* className, SnapClass* p
 SnapClass* AllocSnapClass(const char* pkgName, const char* className, SnapClass* parent);
 void InheritSnapClass(ClassRecord* klass, ClassRecord* parent);
 void FreeSnapClass(ClassRecord* klass);
+// The own records of snaps still alive: each is freed with the last snap that holds it.
+int32_t CountOwnSnapClasses();
 
 void BeginSnapReshape(Snap* list);
 Snap* NewSnap(const char* pkgName, SnapClass* klass, Snap* prev, PointValue point, double angle,

@@ -205,4 +205,69 @@ TEST_F(SnapTest, GatheringAtAPointAnAngleAndOnASegment)
     EXPECT_EQ(FindShownSnapAtAngle(obj, kPi, &zg::top), nullptr);
 }
 
+// Each own record counts the times it is released; the count is read after the record is gone.
+int gReleases = 0;
+ClassDestroyFn gRealDestroy = nullptr;
+void CountingDestroy(ClassRecord* record)
+{
+    gReleases++;
+    gRealDestroy(record);
+}
+
+TEST_F(SnapTest, CopiesShareTheirTemplatesRecordAndTheLastSnapFreesItOnce)
+{
+    const int32_t before = CountOwnSnapClasses();
+    SnapperClass* klass = MakeShelfClass();
+    EXPECT_EQ(CountOwnSnapClasses(), before + 2);
+    Snap* left = klass->snaps;
+    gReleases = 0;
+    gRealDestroy = left->snapClass->destroy;
+    left->snapClass->destroy = &CountingDestroy;
+    Snapper* a = Make(klass);
+    Snapper* b = Make(klass);
+    EXPECT_EQ(a->snap->snapClass, left->snapClass);
+    EXPECT_EQ(b->snap->snapClass, left->snapClass);
+    EXPECT_EQ(CountOwnSnapClasses(), before + 2);
+
+    // The class drops its templates: the copies keep the record and all it says.
+    Snap* templates = klass->snaps;
+    PutClassSnaps(klass, nullptr, 0.5, klass->attaches);
+    FreeSnaps(templates);
+    EXPECT_EQ(gReleases, 0);
+    EXPECT_EQ(CountOwnSnapClasses(), before + 2);
+    PutSnapZGroup(a->snap, &zg::none);
+    EXPECT_EQ(GetSnapClassGroup(b->snap), static_cast<EnumSym>(&zg::none));
+    EXPECT_EQ(GetSnapName(b->snap), static_cast<EnumSym>(&zn::left));
+    EXPECT_EQ(FindSnap(b, &zn::right), b->snap->next);
+    EXPECT_EQ(SnapClassSlots(b->snap->snapClass)[26], SnapClassSlots(GetSnapPattern())[26]);
+
+    DeleteSnapper(a);
+    EXPECT_EQ(gReleases, 0);
+    EXPECT_EQ(GetSnapName(b->snap), static_cast<EnumSym>(&zn::left));
+    DeleteSnapper(b);
+    EXPECT_EQ(gReleases, 1);
+    EXPECT_EQ(CountOwnSnapClasses(), before);
+}
+
+TEST_F(SnapTest, RecordsOfSnapsNeverCopiedGoWithTheirSnaps)
+{
+    const int32_t before = CountOwnSnapClasses();
+    SnapClass* pattern = GetSnapPattern();
+    Snap* a = NewSnapXY(kPkg, pattern, nullptr, 0, 0, 0, &zt::any, &zn::left);
+    Snap* b = NewTwinSnapXY(kPkg, pattern, a, 1, 0, 0, &zt::any, &zn::left);
+    EXPECT_NE(a->snapClass, b->snapClass);
+    EXPECT_STREQ(a->snapClass->pkgName, kPkg);
+    EXPECT_STREQ(a->snapClass->name, "");
+    EXPECT_EQ(CountOwnSnapClasses(), before + 2);
+    // A record given by hand is the caller's: freeing the snap leaves it alone.
+    SnapClass* handle = NewSnapClass(kPkg, "HandGiven", pattern);
+    Snap* c = NewSnapXY(kPkg, pattern, b, 2, 0, 0, &zt::any, &zn::right);
+    c->snapClass->destroy(c->snapClass);
+    c->snapClass = handle;
+    FreeSnaps(a);
+    EXPECT_EQ(CountOwnSnapClasses(), before);
+    EXPECT_EQ(SnapClassSlots(handle)[26], SnapClassSlots(pattern)[26]);
+    EXPECT_EQ(handle->shares, 0);
+}
+
 }  // namespace
