@@ -102,7 +102,10 @@ void FreeEntries(DisconnectEntry* list, bool ownSnaps)
 {
     while (list) {
         DisconnectEntry* next = list->next;
-        if (ownSnaps) std::free(list->snap);
+        if (ownSnaps && list->snap) {
+            DropSnapClass(list->snap->snapClass);
+            std::free(list->snap);
+        }
         std::free(list);
         list = next;
     }
@@ -204,6 +207,8 @@ void QueueDisconnectNotice(const DisconnectEntry& e)
     if (e.snap) {
         copy->snap = static_cast<Snap*>(std::malloc(sizeof(Snap)));
         *copy->snap = *e.snap;
+        // The notice may outlive the snap it was made from.
+        HoldSnapClass(copy->snap->snapClass);
     }
     *tail = copy;
 }

@@ -148,6 +148,13 @@ void ReleaseOwnSnapClass(SnapClass* klass)
 
 int32_t CountOwnSnapClasses() { return gOwnClasses; }
 
+void HoldSnapClass(SnapClass* klass)
+{
+    if (klass && klass->shares > 0) klass->shares++;
+}
+
+void DropSnapClass(SnapClass* klass) { ReleaseOwnSnapClass(klass); }
+
 SnapClass* AllocSnapClass(const char* pkgName, const char* className, SnapClass* parent)
 {
     auto* klass = static_cast<SnapClass*>(std::calloc(1, sizeof(SnapClass)));
@@ -279,7 +286,7 @@ Snap* CopySnaps(const Snap* templates, Snapper* owner)
         copy->next = nullptr;
         copy->twin = nullptr;
         copy->types = nullptr;
-        if (copy->snapClass && copy->snapClass->shares > 0) copy->snapClass->shares++;
+        HoldSnapClass(copy->snapClass);
         // Each copy owns its values: freeing the snaps frees every table once.
         copy->props = CopySnapProps(t);
         for (const SnapTypeNode* n = t->types; n; n = n->next) AppendType(copy, n->type);

@@ -77,6 +77,10 @@ void InheritSnapClass(ClassRecord* klass, ClassRecord* parent);
 void FreeSnapClass(ClassRecord* klass);
 // The own records of snaps still alive: each is freed with the last snap that holds it.
 int32_t CountOwnSnapClasses();
+// A copy of a snap made outside CopySnaps holds its record through these (pattern classes are
+// left alone).
+void HoldSnapClass(SnapClass* klass);
+void DropSnapClass(SnapClass* klass);
 
 void BeginSnapReshape(Snap* list);
 Snap* NewSnap(const char* pkgName, SnapClass* klass, Snap* prev, PointValue point, double angle,
