@@ -10,6 +10,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basicsnap.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
@@ -19,6 +20,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/select/single.h"
 #include "std/common/classkit.h"
 
@@ -59,7 +61,11 @@ void ArrangementReshape(Snapper* obj)
 void ArrangementEnter(Snapper* obj, PointValue p)
 {
     if (auto parent = ParentSlot<void (*)(Snapper*, PointValue)>(kStdEnter)) parent(obj, p);
-    // The placeholder leaves the window; the arrangement takes its place.
+    // The placeholder's insertion ends; the arrangement takes its place on the pointer.
+    if (IsFullyAlive(obj)) {
+        if (IsAnimating(obj)) EndAnimation(obj);
+        RemoveFromView(obj, 1);
+    }
     if (CanvasWindow* w = GetCurWindow())
         if (GetCursorObj(w) == obj) ReleaseCursorObj(w);
     if (IsFullyAlive(obj)) PutInDeadpool(obj, 1);
@@ -67,7 +73,7 @@ void ArrangementEnter(Snapper* obj, PointValue p)
     DrvGetCurrentArrangementPath(path);
     ResetPasteOffset();
     ZrClearClipboard();
-    if (FileReadable(path)) PasteFileAt(path, 0, p.x, p.y);
+    if (FileReadable(path)) PasteFileAt(path, 1, p.x, p.y);
 }
 
 Graph* ArrangementToolboxShape(Snapper* obj)

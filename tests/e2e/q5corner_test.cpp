@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -691,7 +692,7 @@ TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
 // (its preview, a 190 x 190 BMP, read back by arrangement_check.sh from
 // artifacts/q5corner/arrangement-preview.bmp); the Arrangement entry taken into the drawing
 // pastes the arrangement's run of three sections, joined and straight, each with its elevation,
-// starting under the pointer.
+// held at the pointer; the run follows the pointer until a click drops it there, whole.
 TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
 {
     Quotation q({"q5", "DravikQ5Arrangement", "report"}, "", ShippedConfig());
@@ -758,26 +759,64 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
     planner::ClickAt(page.entries["Arrangement"]);
     planner::PointTo(at.x, at.y);
     std::string report;
-    const std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& objs) {
+    // The run of three sections in plan order, joined and straight, each bay with its elevation.
+    auto whole = [&](const std::vector<Object>& objs) {
+        std::vector<int> run = Named(objs, "Q5Shelf");
+        if (run.size() != 3) return false;
+        std::sort(run.begin(), run.end(),
+                  [&](int a, int b) { return objs[a].leftEnd.x < objs[b].leftEnd.x; });
+        for (size_t i = 0; i + 1 < run.size(); ++i)
+            if (std::abs(objs[run[i]].rightEnd.x - objs[run[i + 1]].leftEnd.x) > 2 ||
+                std::abs(objs[run[i]].rightEnd.y - objs[run[i + 1]].leftEnd.y) > 2)
+                return false;
+        for (int i : run)
+            if (std::fabs(objs[i].rot - objs[run[0]].rot) > 1e-6 || Elevation(objs, i) == -1)
+                return false;
+        return true;
+    };
+    const std::vector<Object> pasted = WaitFor(q, [](const std::vector<Object>& objs) {
         return Named(objs, "Q5Shelf").size() == 3;
     }, &report);
-    std::vector<int> run = Named(all, "Q5Shelf");
-    ASSERT_EQ(run.size(), 3u);
-    std::sort(run.begin(), run.end(),
-              [&](int a, int b) { return all[a].leftEnd.x < all[b].leftEnd.x; });
-    // The run starts under the pointer, whole and straight, each bay with its elevation.
-    const POINT start = OnScreen(q, all[run[0]].leftEnd);
-    EXPECT_NEAR(start.x, at.x, 3) << "the run starts away from the pointer:\n" << report;
-    EXPECT_NEAR(start.y, at.y, 3) << "the run starts away from the pointer:\n" << report;
-    for (int i : run) {
-        EXPECT_NEAR(all[i].rot, all[run[0]].rot, 1e-6) << report;
-        EXPECT_NE(Elevation(all, i), -1) << "a bay without its elevation:\n" << report;
-    }
-    for (size_t i = 0; i + 1 < run.size(); ++i) {
-        EXPECT_NEAR(all[run[i]].rightEnd.x, all[run[i + 1]].leftEnd.x, 2) << report;
-        EXPECT_NEAR(all[run[i]].rightEnd.y, all[run[i + 1]].leftEnd.y, 2) << report;
-    }
     Shot(q.Run().Window(), "arrangement-pasted");
+    const std::vector<int> sections = Named(pasted, "Q5Shelf");
+    ASSERT_EQ(sections.size(), 3u) << report;
+
+    // Until a click drops it, the run follows the pointer: the section it is held by keeps its
+    // place against the pointer from one point to the next.
+    const POINT via {at.x + 90, at.y + 45}, to {at.x + 150, at.y + 75};
+    planner::PointTo(at.x + 45, at.y + 20);
+    planner::PointTo(via.x, via.y);
+    int held = -1;
+    POINT grip {};
+    WaitFor(q, [&](const std::vector<Object>& objs) {
+        for (int i : sections) {
+            if (i >= int(objs.size()) || objs[i].name != "Q5Shelf") continue;
+            const POINT s = OnScreen(q, objs[i].leftEnd), was = OnScreen(q, pasted[i].leftEnd);
+            if (std::abs(s.y - was.y - (via.y - at.y)) <= 3 && s.x != was.x) {
+                held = i;
+                grip = POINT {s.x - via.x, s.y - via.y};
+                return true;
+            }
+        }
+        return false;
+    }, &report);
+    ASSERT_NE(held, -1) << "the run did not follow the pointer:\n" << report;
+    auto heldAt = [&](const std::vector<Object>& objs, POINT pointer) {
+        if (held >= int(objs.size()) || objs[held].name != "Q5Shelf") return false;
+        const POINT s = OnScreen(q, objs[held].leftEnd);
+        return std::abs(s.x - pointer.x - grip.x) <= 3 && std::abs(s.y - pointer.y - grip.y) <= 3;
+    };
+    planner::PointTo(to.x, to.y);
+    WaitFor(q, [&](const std::vector<Object>& objs) { return heldAt(objs, to); }, &report);
+    Shot(q.Run().Window(), "arrangement-following");
+    // The click drops the whole run where it was, the held section not moved by it.
+    planner::ClickAt(to);
+    const std::vector<Object> dropped = WaitFor(q, [&](const std::vector<Object>& objs) {
+        return whole(objs) && heldAt(objs, to);
+    }, &report);
+    EXPECT_TRUE(whole(dropped)) << "the dropped run is not whole:\n" << report;
+    EXPECT_TRUE(heldAt(dropped, to)) << "the run moved at the click:\n" << report;
+    Shot(q.Run().Window(), "arrangement-dropped");
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

@@ -1,12 +1,14 @@
 #include "kernel/class/cursor/objcursor.h"
 
 #include <cmath>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/hash.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
@@ -305,12 +307,17 @@ void DropOrSelect(Snapper* obj, PointValue p)
             if (IsFullyAlive(member)) RedrawSnapper(member, 0);
         }
         if (set) DeleteSeq(set);
-        auto* refs = reinterpret_cast<pseq*>(GetPropOrNil(obj, &zp::PasteAnimateRefSet));
+        // The property holds a set of words; the refs are collected first, as moving one may
+        // touch the set.
+        auto* refs = reinterpret_cast<HashSet*>(GetPropOrNil(obj, &zp::PasteAnimateRefSet));
         if (refs && !matched) {
             PointValue at = GetPointPropOrZero(obj, &zp::PasteAnimateP);
             PointValue by = MakePoint(obj->p.x - at.x, obj->p.y - at.y);
-            for (int i = refs->first; i <= refs->last; i++) {
-                auto* ref = static_cast<Snapper*>(refs->cells[i]);
+            std::vector<Snapper*> moved;
+            for (int b = 0; b <= refs->mask; b++)
+                for (auto* l = static_cast<HashLink*>(refs->buckets[b]); l; l = l->next)
+                    moved.push_back(reinterpret_cast<Snapper*>(l->key));
+            for (Snapper* ref : moved) {
                 if (!IsFullyAlive(ref)) continue;
                 CallVoid(ref, kSlotBreakRefObj);
                 FlushGridObj(ref);

@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/hash.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
@@ -117,14 +118,91 @@ std::string Folder(const char* path)
     return cut == std::string::npos ? std::string() : p.substr(0, cut);
 }
 
+// ---- A pasted group that follows the pointer ----
+
+// The basic protocol's slots the follow-up calls.
+constexpr int32_t kFollowSelect = 3;
+constexpr int32_t kFollowRelease = 10;
+constexpr int32_t kFollowAnimate = 14;
+constexpr int32_t kFollowCanBeDraged = 107;
+
+// A caller that knows the pointer's model point (an object entering the window) gives it.
+bool gFollowAtGiven = false;
+PointValue gFollowAt {};
+
+PointValue PointerInModel()
+{
+    if (gFollowAtGiven) return gFollowAt;
+    PointValue p {};
+    CanvasWindow* w = GetCurWindow();
+    if (w && w->pixWin)
+        if (ZrWidget widget = GetPixWindowWidget(w->pixWin)) ZrGetMouseWidgetPos(&p, widget);
+    View* view = GetCurView();
+    return view ? ScreenToModel(view, p) : p;
+}
+
+// The reference objects that came with the group: they are moved after it when it is dropped.
+void GatherPasteRefs(Snapper* obj, int32_t refsIncluded, HashSet* refs)
+{
+    pseq* set = GetConnectedSet(obj, 1, 0, 0, 0);
+    for (int i = set ? set->first : 0; set && i <= set->last; i++) {
+        auto* member = static_cast<Snapper*>(set->cells[i]);
+        if (!IsFullyAlive(member)) continue;
+        auto* ref = reinterpret_cast<Snapper*>(GetPropOrNil(member, &zp::ref));
+        if (!ref || !IsFullyAlive(ref) || IsInHashSet(refs, reinterpret_cast<intptr_t>(ref)))
+            continue;
+        if (!refsIncluded && GetPropOrNil(ref, &zp::refCount) != 1) continue;
+        PutHashSet(refs, reinterpret_cast<intptr_t>(ref));
+        GatherPasteRefs(ref, refsIncluded, refs);
+    }
+    if (set) DeleteSeq(set);
+}
+
+// The root becomes the window's object being placed: the drag starts where it stands and goes
+// to the pointer; the drop closes the undo step, leaving the canvas takes the group away.
+void FollowPointer(Snapper* root, int32_t refsIncluded)
+{
+    CanvasWindow* w = GetCurWindow();
+    if (!w) {
+        SetSelectObj(root, nullptr);
+        return;
+    }
+    PointValue mouse = PointerInModel();
+    PutCursorObj(w, root);
+    HashSet* refs = NewHash(8);
+    GatherPasteRefs(root, refsIncluded, refs);
+    if (refs->count)
+        PutProp(root, &zp::PasteAnimateRefSet, reinterpret_cast<intptr_t>(refs));
+    else
+        DeleteHash(refs);
+    PointValue at = root->p;
+    PutPointProp(root, &zp::PasteAnimateP, at.x, at.y);
+    PutProp(root, &zp::PasteAnimate, 1);
+    InvalidateBoundBox(root);
+    if (auto select = Slot<void (*)(Snapper*, PointValue)>(root, kFollowSelect))
+        select(root, at);
+    if (!IsFullyAlive(root)) return;
+    auto canDrag = Slot<int32_t (*)(Snapper*)>(root, kFollowCanBeDraged);
+    if (!canDrag || canDrag(root)) {
+        BeginAnimation(root, MakePoint(0, 0), GetObjRot(root));
+        if (auto animate = Slot<void (*)(Snapper*, PointValue)>(root, kFollowAnimate))
+            animate(root, mouse);
+    } else if (auto release = Slot<void (*)(Snapper*, PointValue)>(root, kFollowRelease)) {
+        release(root, at);
+    }
+}
+
 // The pasted group enters the open undo step, so that Undo takes it away again, and becomes
-// the selection unless it follows the pointer.
-void TakePasted(int32_t attach)
+// the selection, or follows the pointer until it is dropped.
+void TakePasted(int32_t attach, int32_t refsIncluded)
 {
     Snapper* root = GetLastPasteRoot();
     if (!root || !IsFullyAlive(root)) return;
     UndoInsertGroup(root);
-    if (!attach) SetSelectObj(root, nullptr);
+    if (attach)
+        FollowPointer(root, refsIncluded);
+    else
+        SetSelectObj(root, nullptr);
 }
 
 // The pasted bytes are a file another program may have written: the reader checks them.
@@ -135,7 +213,7 @@ void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
     std::string file = temp;
     SetLoadFileName(file.c_str());
     PasteFile(file.c_str(), PointValue {gPasteX, gPasteY}, kind, attach);
-    TakePasted(attach);
+    TakePasted(attach, kind);
     std::remove(file.c_str());
     ReportPasteResult();
     if (redraw && !Dragging()) FlushUpdates();
@@ -145,7 +223,7 @@ void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
 // undo step ended unless a drag carries the group on.
 void EndFilePaste(int32_t attach)
 {
-    TakePasted(attach);
+    TakePasted(attach, 1);
     ReportPasteResult();
     if (!Dragging()) FlushUpdates();
     SetDrawingModified(1);
@@ -394,6 +472,11 @@ int32_t PasteFileAt(const char* path, int32_t attach, double x, double y)
         } keep;
         PasteFile(gPasteFile.c_str(), PointValue {x, y}, 1, attach);
     }
+    // The caller's point is the pointer's: the group follows it from there.
+    struct FollowAt {
+        FollowAt(double x, double y) { gFollowAtGiven = true, gFollowAt = MakePoint(x, y); }
+        ~FollowAt() { gFollowAtGiven = false; }
+    } at(x, y);
     EndFilePaste(attach);
     return GetLastPasteRoot() ? 1 : 0;
 }

@@ -5,9 +5,14 @@
 
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/group.h"
+#include "kernel/core/io.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/core/symbols.h"
 #include "tests/core/ui/cmds_fixture.h"
 
@@ -215,4 +220,79 @@ TEST_F(EditCmdTest, DeleteAndCropWithUndo)
     CropCmd();
     FlushUpdates();
     EXPECT_TRUE(Shown().empty());
+}
+
+// A group pasted to follow the pointer moves with it as one, keeps its shape when a click drops
+// it there as one undo step, and Escape takes it away leaving nothing to undo.
+TEST_F(EditCmdTest, AGroupPastedToFollowThePointerIsDroppedByAClickOrTakenAwayByEscape)
+{
+    SnapperClass* follower =
+        NewSnapperClass(kPkg, "Follower", GetObjCursorClass(), nullptr, nullptr);
+    PutClassGraphs(follower, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+    Snapper* a = Place(follower, 0, 0);
+    Snapper* b = Place(follower, 1, 0);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    const std::string path = File("pair.zr");
+    ASSERT_TRUE(WriteGroupFile(a, path.c_str(), 2, 0));
+    ClearDrawing();
+    ClearSelectObj(GetCurWindow());
+    const double tolerance = ScreenToModelDist(GetCurView(), 1);
+    auto send = [this](int32_t kind, PointValue model, int32_t key) {
+        ZrEvent e = {};
+        e.window = DrawWidget();
+        e.kind = static_cast<ZrEventKind>(kind);
+        PointValue sp = ModelToScreen(GetCurView(), model);
+        e.x = sp.x;
+        e.y = sp.y;
+        e.key = key;
+        e.flags = key ? ZR_EVF_KEYDOWN : 0;
+        DispatchInputEvent(&e);
+    };
+    struct Case {
+        const char* name;
+        bool drop;
+    };
+    const Case cases[] = {{"click", true}, {"escape", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t undoBefore = HasUndo();
+        ASSERT_EQ(PasteFileAt(path.c_str(), 1, 2, 3), 1);
+        Snapper* root = GetLastPasteRoot();
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(Shown().size(), 2u);
+        EXPECT_EQ(GetCursorObj(GetCurWindow()), root);
+        EXPECT_EQ(IsAnimating(root), 1);
+        EXPECT_EQ(HasProp(root, &zp::PasteAnimate), 1);
+        EXPECT_NEAR(root->p.x, 2, 1e-9);
+        EXPECT_NEAR(root->p.y, 3, 1e-9);
+        for (PointValue at : {PointValue {4, 1}, PointValue {5, 4}}) {
+            send(ZR_EV_MOVE, at, 0);
+            EXPECT_NEAR(root->p.x, at.x, tolerance);
+            EXPECT_NEAR(root->p.y, at.y, tolerance);
+            EXPECT_EQ(GetCursorObj(GetCurWindow()), root);
+        }
+        if (c.drop) {
+            send(ZR_EV_DOWN, PointValue {5, 4}, 0);
+            send(ZR_EV_UP, PointValue {5, 4}, 0);
+            EXPECT_EQ(IsAnimating(root), 0);
+            EXPECT_EQ(HasProp(root, &zp::PasteAnimate), 0);
+            EXPECT_EQ(GetCursorObj(GetCurWindow()), nullptr);
+            ASSERT_EQ(Shown().size(), 2u);
+            EXPECT_TRUE(IsConnectedTo(Shown()[0], Shown()[1]));
+            EXPECT_TRUE(HasObjAt(root->p.x + 1, root->p.y)) << "the group lost its shape";
+            EXPECT_NEAR(root->p.x, 5, tolerance);
+            EXPECT_NEAR(root->p.y, 4, tolerance);
+            EXPECT_EQ(GetSelectObj(), root);
+            UndoCmd();
+            FlushUpdates();
+        } else {
+            send(ZR_EV_KEY, PointValue {5, 4}, 27);
+            EXPECT_EQ(GetCursorObj(GetCurWindow()), nullptr);
+            EXPECT_EQ(GetAnimation(), nullptr);
+            EXPECT_EQ(HasUndo(), undoBefore);
+        }
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
