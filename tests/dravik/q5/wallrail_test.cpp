@@ -202,9 +202,10 @@ protected:
     };
     // A plan section 0.6 wide at x, turned by rot, with its elevation object (at x, elevY), the
     // ends on the rail as asked.
-    Run Section(double x, int32_t leftWall, int32_t rightWall, double rot = 0, double elevY = 5)
+    Run Section(double x, int32_t leftWall, int32_t rightWall, double rot = 0, double elevY = 5,
+                double height = 1.172)
     {
-        Snapper* plan = Plan(x, 0.383, 1.172, 1.172, plan_, rot);
+        Snapper* plan = Plan(x, 0.383, height, height, plan_, rot);
         DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
         PutProp(plan, &DravikProp::LeftIsWand, leftWall);
         PutProp(plan, &DravikProp::RightIsWand, rightWall);
@@ -579,10 +580,12 @@ TEST_F(Q5RailTest, TheRailToGablePieceKeepsTheAccessoryOfTheEndItSwitches)
 // it was, the rail end that is left keeps its holder, and a switch to a gable adds no line block.
 TEST_F(Q5RailTest, TheRailToGablePieceKeepsAWireShelfHung)
 {
-    const Run run = Section(0, 1, 1);
+    const Run run = Section(0, 1, 1, 0, 5, 2.0);
     SlotOf<void (*)(Snapper*, PointValue)>(run.elev, kStdDrop)(run.elev, run.elev->p);
     Snapper* shelf = Hang(run.elev, 6, 0.383, &DravikZname::LeftVert, Class("WireShelf"));
     ASSERT_NE(shelf, nullptr);
+    PutRealProp(shelf, &zcs::width, GetRealPropOrZero(run.plan, &zcs::width));
+    ReshapeObj(shelf);
     Connected(shelf, run.elev);
     ASSERT_EQ(Holders(run.elev, &DravikZname::RightVert).size(), 1u);
     auto blocks = [&](EnumSym line) {
