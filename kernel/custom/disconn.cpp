@@ -5,6 +5,7 @@
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
@@ -25,8 +26,14 @@ void PassPos(Snap* snap)
     SnapMethod* slots = SnapClassSlots(snap->snapClass);
     if (auto press = reinterpret_cast<void (*)(Snap*, PointValue)>(slots[kSnapSlotPress]))
         press(snap, p);
-    if (auto release = reinterpret_cast<void (*)(Snap*, PointValue)>(slots[kSnapSlotRelease]))
+    if (auto release = reinterpret_cast<void (*)(Snap*, PointValue)>(slots[kSnapSlotRelease])) {
+        // Lowered again on every way out, a long jump too.
+        struct Blocked {
+            Blocked() { BlockSnapClick(1); }
+            ~Blocked() { BlockSnapClick(-1); }
+        } blocked;
         release(snap, p);
+    }
 }
 
 // Each snap of obj connected to target (any snapper when target is null); stops once obj dies.

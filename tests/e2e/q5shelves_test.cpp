@@ -484,6 +484,12 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
     }, &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "rail-holders");
+    auto names = [](const std::vector<Object>& a) {
+        std::multiset<std::string> out;
+        for (const Object& o : a) out.insert(o.name);
+        return out;
+    };
+    const std::multiset<std::string> before = names(all);
 
     // Each rail end of the shelf rests on a holder of the section's depth.
     char key[40];
@@ -508,6 +514,9 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
     ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(all[size_t(Named(all, "Q5Shelf")[0])].leftWand) << report;
     Shot(q.Run().Canvas(), "rail-left-gable");
+    // The shelf stays hung in the section.
+    ASSERT_EQ(Named(all, "WireShelf").size(), 1u) << report;
+    EXPECT_EQ(all[size_t(Named(all, "WireShelf")[0])].on, Named(all, "Q5Shelf")[0]) << report;
     const std::map<std::string, Row> switched = Calculation(q, "rail-switched", &copied);
     EXPECT_GT(GableRows(switched, gables), 0) << copied;
     CheckedSum(catalogue, switched);
@@ -518,7 +527,11 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
     all = WaitFor(q, [&](const std::vector<Object>& a) { return wandEnds(a) == 2; }, &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "rail-undone");
-    EXPECT_EQ(GableRows(Calculation(q, "rail-undone"), gables), 0);
+    EXPECT_EQ(names(all), before) << report;
+    EXPECT_EQ(holders(all), 2) << report;
+    const std::map<std::string, Row> undone = Calculation(q, "rail-undone");
+    EXPECT_EQ(GableRows(undone, gables), 0);
+    EXPECT_EQ(Listed(undone), Listed(hung));
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

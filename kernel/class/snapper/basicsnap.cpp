@@ -327,6 +327,8 @@ void SnapDragExit(Snap* snap, PointValue p)
     EndUndoStep();
 }
 
+int32_t gClickBlocked = 0;
+
 // Steps of a press common to both classes.
 void PressCommon(Snap* snap, PointValue p)
 {
@@ -373,6 +375,8 @@ void ToggleState(Snap* snap)
 
 void Click(Snap* snap, PointValue p)
 {
+    // A position passed on by a re-placement is no click of the user's: the connection stays.
+    if (gClickBlocked > 0) return;
     gCurrentSnap = nullptr;
     EndRotateFeedback(snap);
     EndStretchHud(snap);
@@ -644,3 +648,9 @@ void SetSnapClassHooks(const SnapClassHooks& hooks)
     }
 }
 const SnapClassHooks& GetSnapClassHooks() { return gHooks; }
+
+int32_t BlockSnapClick(int32_t delta)
+{
+    gClickBlocked = gClickBlocked + delta < 0 ? 0 : gClickBlocked + delta;
+    return gClickBlocked;
+}

@@ -100,3 +100,7 @@ struct SnapClassHooks {
 };
 void SetSnapClassHooks(const SnapClassHooks& hooks);
 const SnapClassHooks& GetSnapClassHooks();
+
+// While raised (+1, lowered by -1), the basic snap class's click leaves its snap as it is: a
+// position passed on by a re-placement must not toggle or disconnect it. Answers the new level.
+int32_t BlockSnapClick(int32_t delta);

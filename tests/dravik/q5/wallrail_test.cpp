@@ -202,9 +202,10 @@ protected:
     };
     // A plan section 0.6 wide at x, turned by rot, with its elevation object (at x, elevY), the
     // ends on the rail as asked.
-    Run Section(double x, int32_t leftWall, int32_t rightWall, double rot = 0, double elevY = 5)
+    Run Section(double x, int32_t leftWall, int32_t rightWall, double rot = 0, double elevY = 5,
+                double height = 1.172)
     {
-        Snapper* plan = Plan(x, 0.383, 1.172, 1.172, plan_, rot);
+        Snapper* plan = Plan(x, 0.383, height, height, plan_, rot);
         DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
         PutProp(plan, &DravikProp::LeftIsWand, leftWall);
         PutProp(plan, &DravikProp::RightIsWand, rightWall);
@@ -572,6 +573,59 @@ TEST_F(Q5RailTest, TheRailToGablePieceKeepsTheAccessoryOfTheEndItSwitches)
     ASSERT_TRUE(IsFullyAlive(acc));
     EXPECT_TRUE(IsConnectedTo(acc, run.elev));
     EXPECT_EQ(Holders(run.elev, &DravikZname::RightVert).size(), 1u);
+}
+
+// The same switch under the series' own wire shelf, on a section let go in the drawing (which
+// puts a line block at each rail end), connected as a drop connects: the shelf stays hung where
+// it was, the rail end that is left keeps its holder, and a switch to a gable adds no line block.
+TEST_F(Q5RailTest, TheRailToGablePieceKeepsAWireShelfHung)
+{
+    const Run run = Section(0, 1, 1, 0, 5, 2.0);
+    SlotOf<void (*)(Snapper*, PointValue)>(run.elev, kStdDrop)(run.elev, run.elev->p);
+    Snapper* shelf = Hang(run.elev, 6, 0.383, &DravikZname::LeftVert, Class("WireShelf"));
+    ASSERT_NE(shelf, nullptr);
+    PutRealProp(shelf, &zcs::width, GetRealPropOrZero(run.plan, &zcs::width));
+    ReshapeObj(shelf);
+    Connected(shelf, run.elev);
+    ASSERT_EQ(Holders(run.elev, &DravikZname::RightVert).size(), 1u);
+    auto blocks = [&](EnumSym line) {
+        InvalidateUpDown(run.elev, line);
+        pseq* items = GetUpDownItems(run.elev, FindAttach(run.elev, line), &IsWandLineBlock);
+        int32_t n = 0;
+        for (int32_t i = 0, count = items ? CountSeq(items) : 0; i < count; ++i) {
+            auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
+            n += item->snapper && !item->temporary && IsWandLineBlock(item->snapper);
+        }
+        return n;
+    };
+    const int32_t blocksLeft = blocks(&DravikZname::LeftVert);
+    const int32_t blocksRight = blocks(&DravikZname::RightVert);
+    const PointValue at = shelf->p;
+    Snapper* piece = New("Wand2Gable");
+    SnapAngle placement {};
+    placement.attach = FindAttach(run.elev, &zn::left2);
+    ASSERT_NE(placement.attach, nullptr);
+    placement.snap = piece->snap;
+    placement.point = TransformObjPos(run.elev, GetAttachPointPos(placement.attach));
+    SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(piece, 47)(piece, placement.point,
+                                                                            &placement);
+    DiscardUndoStep();
+    SetObjPos(piece, placement.point.x, placement.point.y);
+    ConnectSnap(piece, run.elev, piece->snap, GetAttachZGroup(placement.attach));
+    SlotOf<void (*)(Snapper*, Snapper*)>(piece, 18)(piece, run.elev);
+    SlotOf<void (*)(Snapper*, PointValue)>(piece, kStdDrop)(piece, placement.point);
+    if (IsFullyAlive(piece)) CallObjSlot(piece, kStdUpdateStateChange);
+    DiscardUndoStep();
+    EXPECT_EQ(GetPropOrNil(run.plan, &DravikProp::LeftIsWand), 0);
+    EXPECT_EQ(GetPropOrNil(run.plan, &DravikProp::RightIsWand), 1);
+    ASSERT_TRUE(IsFullyAlive(shelf));
+    EXPECT_TRUE(IsConnectedTo(shelf, run.elev));
+    EXPECT_NEAR(shelf->p.x, at.x, 1e-9);
+    EXPECT_NEAR(shelf->p.y, at.y, 1e-9);
+    EXPECT_EQ(Holders(run.elev, &DravikZname::RightVert).size(), 1u);
+    EXPECT_EQ(blocks(&DravikZname::LeftVert), blocksLeft);
+    EXPECT_EQ(blocks(&DravikZname::RightVert), blocksRight);
+    EXPECT_EQ(blocksRight, 1) << "the section let go on the rail blocks its rail end";
 }
 
 // The bodies read back from the scene: the accessory holder as four chrome blocks of its width,
