@@ -631,37 +631,14 @@ TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
         << harness::ReadTextFile(path);
     EXPECT_EQ(PageLabel(harness::ReadTextFile(path), "ArrangementLabel"), "");
 
-    HWND choose = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        choose = harness::VisibleWithText(toolbox, "Button", "Choose...");
-        return choose && IsWindowEnabled(choose);
-    })) << "no enabled Choose... button on the page";
-    harness::MouseClickCentre(choose);
-    HWND dialog = WaitForShownPopup(q.Run().Process().pid, "Arrangements");
-    ASSERT_NE(dialog, nullptr) << "Choose... opened no arrangements dialog";
-    std::vector<HWND> lists = harness::VisibleDescendants(dialog, "zr-pnllist");
+    std::vector<HWND> lists;
+    HWND dialog = OpenArrangements(q, toolbox, &lists);
+    ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(lists.size(), 2u);
-    std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
-    // A list shows its rows in dark text on its light ground.
-    auto listed = [](HWND list) {
-        const harness::Capture c = harness::CaptureWindow(list);
-        int dark = 0;
-        for (int y = 3; y < std::min(c.height, 19); y++)
-            for (int x = 4; x < c.width - 20; x++) {
-                const unsigned p = c.At(x, y);
-                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100;
-            }
-        return dark > 10;
-    };
-    ASSERT_TRUE(WaitUntil([&] { return listed(lists[0]); })) << "no catalogue listed";
+    ASSERT_TRUE(WaitUntil([&] { return RowShown(lists[0], 0); })) << "no catalogue listed";
     // The first row of each list: the catalogue, then its drawing.
     harness::PostClick(lists[0], 30, 3 + 8);
-    ASSERT_TRUE(WaitUntil([&] { return listed(lists[1]); })) << "the catalogue lists no drawing";
+    ASSERT_TRUE(WaitUntil([&] { return RowShown(lists[1], 0); })) << "the catalogue lists no drawing";
     harness::PostClick(lists[1], 30, 3 + 8);
     Sleep(300);
     KeepStill(dialog, (kArtifacts / "arrangement-dialog.bmp").string());
@@ -704,33 +681,12 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
     Page page = WaitForPage(q, toolbox, "DravikQ5Arrangement");
     ASSERT_EQ(page.entries.count("Arrangement"), 1u);
 
-    HWND choose = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        choose = harness::VisibleWithText(toolbox, "Button", "Choose...");
-        return choose && IsWindowEnabled(choose);
-    })) << "no enabled Choose... button on the page";
-    harness::MouseClickCentre(choose);
-    HWND dialog = WaitForShownPopup(q.Run().Process().pid, "Arrangements");
-    ASSERT_NE(dialog, nullptr) << "Choose... opened no arrangements dialog";
-    std::vector<HWND> lists = harness::VisibleDescendants(dialog, "zr-pnllist");
+    std::vector<HWND> lists;
+    HWND dialog = OpenArrangements(q, toolbox, &lists);
+    ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(lists.size(), 2u);
-    std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
-    // Dark text on the light ground of a list's second row: two catalogues, four drawings.
-    auto secondRow = [](HWND list) {
-        const harness::Capture c = harness::CaptureWindow(list);
-        int dark = 0;
-        for (int y = 19; y < std::min(c.height, 35); y++)
-            for (int x = 4; x < c.width - 20; x++) {
-                const unsigned p = c.At(x, y);
-                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100;
-            }
-        return dark > 10;
-    };
+    // A second row in each list: two catalogues, four drawings.
+    auto secondRow = [](HWND list) { return RowShown(list, 1); };
     ASSERT_TRUE(WaitUntil([&] { return secondRow(lists[0]); })) << "the catalogues are not listed";
     // The first catalogue, "storage rooms", and its first drawing, "attic run": three bays.
     harness::PostClick(lists[0], 30, 3 + 8);
@@ -993,16 +949,8 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
     ASSERT_NO_FATAL_FAILURE(KeepRows(catalogue, rows, kArtifacts / "road-quotation-rows.txt"));
 
     // The quotation's print dialog from File > Print: the list alone, written to PDF.
-    q.Run().Focus();
-    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&File", "&Print..."));
-    HWND print = WaitForShownPopup(pid, "Print");
-    ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
-    SetBox(print, "Quotation list", true);
-    SetBox(print, "Drawings", false);
-    Shot(print, "road-print-dialog");
-    ASSERT_NO_FATAL_FAILURE(WritePdf(q.Run().Process(), print, kArtifacts / "road-quotation.pdf"));
-    PressButton(print, "Cancel");
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+    ASSERT_NO_FATAL_FAILURE(
+        PrintListToPdf(q, kArtifacts / "road-quotation.pdf", "road-print-dialog"));
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
     // The list chosen is the user's from now on.
     EXPECT_NE(harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\pref.dat")

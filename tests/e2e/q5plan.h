@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 
 namespace q5plan {
@@ -272,6 +273,56 @@ protected:
         }
         EXPECT_NEAR(all[section].width, width, 1e-6);
         return all;
+    }
+    // The quotation list alone written to PDF from File > Print; the dialog's picture taken when
+    // a name is given.
+    static void PrintListToPdf(Quotation& q, const fs::path& pdf, const std::string& shot = "")
+    {
+        q.Run().Focus();
+        ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&File", "&Print..."));
+        HWND print = WaitForShownPopup(q.Run().Process().pid, "Print");
+        ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+        SetBox(print, "Quotation list", true);
+        SetBox(print, "Drawings", false);
+        if (!shot.empty()) Shot(print, shot);
+        ASSERT_NO_FATAL_FAILURE(WritePdf(q.Run().Process(), print, pdf));
+        PressButton(print, "Cancel");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+    }
+    // The arrangements' catalogue dialog opened by the arrangement page's Choose... button, and
+    // its two lists left to right (catalogues, drawings); null when it did not open.
+    static HWND OpenArrangements(Quotation& q, HWND toolbox, std::vector<HWND>* lists)
+    {
+        HWND choose = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            choose = harness::VisibleWithText(toolbox, "Button", "Choose...");
+            return choose && IsWindowEnabled(choose);
+        })) << "no enabled Choose... button on the page";
+        if (!choose) return nullptr;
+        harness::MouseClickCentre(choose);
+        HWND dialog = WaitForShownPopup(q.Run().Process().pid, "Arrangements");
+        EXPECT_NE(dialog, nullptr) << "Choose... opened no arrangements dialog";
+        if (!dialog) return nullptr;
+        *lists = harness::VisibleDescendants(dialog, "zr-pnllist");
+        std::sort(lists->begin(), lists->end(), [](HWND a, HWND b) {
+            RECT ra {}, rb {};
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.left < rb.left;
+        });
+        return dialog;
+    }
+    // Whether the list's row (from 0, 16 pixels each) shows dark text on its light ground.
+    static bool RowShown(HWND list, int row)
+    {
+        const harness::Capture c = harness::CaptureWindow(list);
+        int dark = 0;
+        for (int y = 3 + 16 * row; y < std::min(c.height, 19 + 16 * row); y++)
+            for (int x = 4; x < c.width - 20; x++) {
+                const unsigned p = c.At(x, y);
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100;
+            }
+        return dark > 10;
     }
     // An entry let go at the point of the canvas (pixels), as a section is; with a direction
     // (pixels) the pointer comes from that side, as along a run towards its free end.

@@ -108,7 +108,6 @@ TEST_F(Q5ShelvesE2E, WireShelvesInAnAddOnSectionListTheExpandingShelfArePrintedA
     const std::string config = ShippedConfig();
     Quotation q({"q5", "report", "level20"}, "", config);
     ASSERT_TRUE(q.Run().Ready());
-    const DWORD pid = q.Run().Process().pid;
     HWND toolbox = planner::Toolbox(q.Run().Window());
     ASSERT_NE(toolbox, nullptr);
     const Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
@@ -194,16 +193,7 @@ TEST_F(Q5ShelvesE2E, WireShelvesInAnAddOnSectionListTheExpandingShelfArePrintedA
     ASSERT_NO_FATAL_FAILURE(KeepRows(catalogue, rows, kArtifacts / "shelves-quotation-rows.txt"));
 
     // The quotation list alone printed to PDF from File > Print.
-    q.Run().Focus();
-    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&File", "&Print..."));
-    HWND print = WaitForShownPopup(pid, "Print");
-    ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
-    SetBox(print, "Quotation list", true);
-    SetBox(print, "Drawings", false);
-    ASSERT_NO_FATAL_FAILURE(
-        WritePdf(q.Run().Process(), print, kArtifacts / "shelves-quotation.pdf"));
-    PressButton(print, "Cancel");
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+    ASSERT_NO_FATAL_FAILURE(PrintListToPdf(q, kArtifacts / "shelves-quotation.pdf"));
 
     // Saved, ended and started again: the shelf at its width in its section, the same rows.
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5expanding.zr";
