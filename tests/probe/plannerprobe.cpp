@@ -436,15 +436,26 @@ void RunBench()
         SetSurfaceColor(GetSurface(GetOwnSurfaces(boxes[i]), "Front"),
                         NewSurfaceColor(MakeRgb(i % 256, (i / 256) % 256, 60), "Custom", " ", " "));
     if (!SaveDrawingFile(own.c_str(), 1)) std::printf("bench: %s not saved\n", own.c_str());
-    // One load each: a load of the drawing takes seconds.
-    auto load = [](const std::string& path) {
-        return MedianMs(1, [&](int) {
-            if (LoadDrawingFile(path.c_str(), 0) != kLoadOk)
-                std::printf("bench: %s not loaded\n", path.c_str());
-        });
-    };
-    const double withoutTables = load(plain);
-    const double withTables = load(own);
+    // Opened as the Open command opens it, into an emptied drawing (the emptying not timed), the
+    // two drawings in turn, five times each, so that a slow moment of the machine falls on both
+    // alike; the medians are compared.
+    std::vector<double> plainRuns, ownRuns;
+    for (int run = 0; run < 5; run++)
+        for (bool tables : {false, true}) {
+            const std::string& path = tables ? own : plain;
+            NewDrawing();
+            TestUpdateStep();
+            (tables ? ownRuns : plainRuns).push_back(MedianMs(1, [&](int) {
+                if (LoadDrawingFile(path.c_str(), 0) != kLoadOk)
+                    std::printf("bench: %s not loaded\n", path.c_str());
+            }));
+            if (GetLoadedObjCount() != kCount)
+                std::printf("bench: %d of %d objects loaded\n", GetLoadedObjCount(), kCount);
+        }
+    std::sort(plainRuns.begin(), plainRuns.end());
+    std::sort(ownRuns.begin(), ownRuns.end());
+    const double withoutTables = plainRuns[2];
+    const double withTables = ownRuns[2];
     std::printf("loading 10,000 objects: %.0f ms plain, %.0f ms with own surface tables\n",
                 withoutTables, withTables);
     Report("loading 10,000 objects: own surface tables add", withTables - withoutTables, 50);
