@@ -464,6 +464,35 @@ template <class Store> void GetStrBytes(Store store)
     }
 }
 
+// The rest of a string value after its tag when the stream's window holds all of it, with its
+// terminator: its bytes and length, the terminator passed. Most strings of a drawing are short
+// and lie in the window; the rest go byte by byte.
+bool TakeWindowStr(const char*& text, size_t& length)
+{
+    if (!gBin.streamMode) return false;
+    ReadWindow& w = gBin.window;
+    if (w.at >= w.filled) return false;
+    // By hand: the C library's memchr and memcpy cost more than a short string's bytes.
+    const uint8_t* from = w.bytes + w.at;
+    const uint8_t* limit = w.bytes + w.filled;
+    const uint8_t* end = from;
+    while (end < limit && *end) ++end;
+    if (end == limit) return false;
+    text = reinterpret_cast<const char*>(from);
+    length = static_cast<size_t>(end - from);
+    w.at += static_cast<int>(length) + 1;
+    return true;
+}
+
+void CopyShort(char* to, const char* from, size_t length)
+{
+    if (length > 64) {
+        memcpy(to, from, length);
+        return;
+    }
+    for (size_t i = 0; i < length; i++) to[i] = from[i];
+}
+
 // Consumes the string tag, or puts the byte back and answers false.
 bool TakeStrTag()
 {
@@ -828,6 +857,20 @@ RectValue BinGetRect()
 int BinGetStr(char** buffer, int* size)
 {
     if (!TakeStrTag()) return 0;
+    const char* whole;
+    size_t wholeLength;
+    if (TakeWindowStr(whole, wholeLength)) {
+        if (wholeLength + 1 > static_cast<size_t>(std::max(*size, 0))) {
+            size_t grown = std::max<size_t>(static_cast<size_t>(std::max(*size, 2)), 2);
+            while (grown < wholeLength + 1) grown *= 2;
+            delete[] * buffer;
+            *buffer = new char[grown];
+            *size = static_cast<int>(grown);
+        }
+        CopyShort(*buffer, whole, wholeLength);
+        (*buffer)[wholeLength] = 0;
+        return 1;
+    }
     int length = 0;
     if (*size < 2) {
         delete[] * buffer;
@@ -856,9 +899,16 @@ int BinGetStrInto(char* buffer, size_t size)
         return 0;
     }
     size_t length = 0;
-    GetStrBytes([&](int c) {
-        if (length + 1 < size) buffer[length++] = static_cast<char>(c);
-    });
+    const char* whole;
+    size_t wholeLength;
+    if (TakeWindowStr(whole, wholeLength)) {
+        length = size ? std::min(wholeLength, size - 1) : 0;
+        CopyShort(buffer, whole, length);
+    } else {
+        GetStrBytes([&](int c) {
+            if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+        });
+    }
     if (size) buffer[length] = 0;
     return 1;
 }

@@ -56,9 +56,18 @@ Registry* GetExternalFileRegistry()
     return gRegistry;
 }
 
+bool gRefreshDue = false;
+
+// A drawing's load registers thousands of objects: the window is refreshed once, after it.
 void Refresh()
 {
-    if (gHooks.refreshWindow) gHooks.refreshWindow();
+    if (!gHooks.refreshWindow) return;
+    if (gHooks.isLoadingDrawing && gHooks.isLoadingDrawing()) {
+        gRefreshDue = true;
+        return;
+    }
+    gRefreshDue = false;
+    gHooks.refreshWindow();
 }
 
 std::string Lower(const char* text)
@@ -246,6 +255,8 @@ int ExtractExternalFile(const char* folder, int* replaceAll)
 
 CExternalFile::CExternalFile(const char* p) : path(p && *p ? MakeAbsolutePath(p) : nullptr) { }
 
+CExternalFile::CExternalFile(AbsolutePath absolute) : path(absolute.path) { }
+
 CExternalFile::~CExternalFile() { UnregisterExternalFile(this); }
 
 void CExternalFile::GetName(CStr& name) const { name = FileNameOf(path).c_str(); }
@@ -301,8 +312,11 @@ int RegisterExternalFile(CExternalFile* object)
     if (!r || !object) return 0;
     CStr key;
     object->GetExternalFileKey(key);
-    auto [named, added] = r->objects.try_emplace(static_cast<const char*>(key), object);
-    if (!added) return 0;
+    // Keys made one after the other mostly follow the last one (the owners' addresses grow as
+    // a drawing is read): the table's end is tried first.
+    const size_t before = r->objects.size();
+    auto named = r->objects.try_emplace(r->objects.end(), static_cast<const char*>(key), object);
+    if (r->objects.size() == before) return 0;
     if (gHooks.isLoadingDrawing && gHooks.isLoadingDrawing()) {
         auto mapped = r->pathMapping.find(static_cast<const char*>(object->path));
         if (mapped != r->pathMapping.end()) {
@@ -318,10 +332,17 @@ int RegisterExternalFile(CExternalFile* object)
     const char* path = object->path;
     auto found = r->files.find(path);
     ExternalFileEntry* entry = found != r->files.end() ? found->second.get() : MakeEntry(r, path);
-    entry->owners.insert(object);
+    entry->owners.insert(entry->owners.end(), object);
     ExternalFileRegistrar::Record(r, object, named, entry);
     Refresh();
     return 1;
+}
+
+void RefreshExternalFilesAfterLoad()
+{
+    if (!gRefreshDue) return;
+    gRefreshDue = false;
+    if (gHooks.refreshWindow) gHooks.refreshWindow();
 }
 
 void UnregisterExternalFile(CExternalFile* object)

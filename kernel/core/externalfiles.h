@@ -23,6 +23,11 @@ class CExternalFile {
 public:
     // A non-empty path is made absolute.
     explicit CExternalFile(const char* path);
+    // A path that MakeAbsolutePath made absolute already, taken as it is.
+    struct AbsolutePath {
+        const char* path;
+    };
+    explicit CExternalFile(AbsolutePath absolute);
     // Leaves the registry.
     virtual ~CExternalFile();
     CExternalFile(const CExternalFile&) = delete;
@@ -78,6 +83,8 @@ struct ExternalFileEntry {
 
 int RegisterExternalFile(CExternalFile* object);
 void UnregisterExternalFile(CExternalFile* object);
+// The external-files window refreshed, when registrations during the drawing's load changed it.
+void RefreshExternalFilesAfterLoad();
 // The object registered under the key, taken out of the registry and handed to the caller (who
 // deletes it); null when none.
 CExternalFile* UnregisterExternalFileByKey(const char* key);

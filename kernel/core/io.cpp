@@ -38,6 +38,7 @@ namespace {
 
 int32_t gSaving = 0;
 int32_t gLoading = 0;
+uint32_t gLoadSerial = 0;
 int32_t gUserCancel = 0;
 int32_t gPasteWarn = 0;
 Snapper* gPasteRoot = nullptr;
@@ -330,6 +331,7 @@ void ShowFileText(const char* key, const char* text, int32_t icon)
 int32_t GetDrawingFileVersion() { return kDrawingFileVersion; }
 int32_t IsSavingDrawing() { return gSaving; }
 int32_t IsLoadingDrawing() { return gLoading; }
+uint32_t GetLoadSerial() { return gLoadSerial; }
 int32_t IsLoadAbortedByUser() { return gUserCancel; }
 void SetPasteWarnNotClip() { gPasteWarn = 1; }
 Snapper* GetLastPasteRoot() { return gPasteRoot; }
@@ -831,6 +833,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
     if (!CanReadFile(path)) return kLoadUnreadable;
     SetLoadFileName(path);
     gLoading = 1;
+    gLoadSerial++;
     gUserCancel = 0;
     SetLoadCancelled(0);
     ResetLoadCounts();
@@ -866,6 +869,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
     if (remember && result == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() >= 0)
         AddRecentFile(CStr(MakeAbsolutePath(path)), 1);
     gLoading = 0;
+    RefreshExternalFilesAfterLoad();
     return result;
 }
 

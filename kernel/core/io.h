@@ -112,6 +112,8 @@ int32_t CheckDrawingHeader(const char* path, int32_t magic1, int32_t magic2, int
 
 int32_t IsSavingDrawing();
 int32_t IsLoadingDrawing();
+// A number of each drawing's load, new at every start: what a load's readers keep for it alone.
+uint32_t GetLoadSerial();
 int32_t IsLoadAbortedByUser();
 void SetPasteWarnNotClip();
 void CancelLoad();

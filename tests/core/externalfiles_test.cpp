@@ -194,6 +194,30 @@ TEST_F(ExternalFilesTest, OneEntryPerPathWithItsOwners)
     EXPECT_EQ(missing->GetFileSize(), 0);
 }
 
+// The window is refreshed at each registration, except while a drawing is read: then once, after
+// the load, however many objects it registered.
+TEST_F(ExternalFilesTest, TheWindowIsRefreshedOnceAfterALoad)
+{
+    static int refreshes;
+    refreshes = 0;
+    SetExternalFilesHooks({&IsLoading, &LoadFile, nullptr, [] { refreshes++; }});
+    const std::string file = Make("pics/oak.bmp", "oak");
+    Picture(file, 0);
+    EXPECT_EQ(refreshes, 1);
+    RefreshExternalFilesAfterLoad();
+    EXPECT_EQ(refreshes, 1);  // nothing was held back
+
+    loading = 1;
+    for (int owner = 1; owner < 6; owner++) Picture(file, owner);
+    EXPECT_EQ(refreshes, 1);
+    loading = 0;
+    RefreshExternalFilesAfterLoad();
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(FindExternalFileEntry(file.c_str())->owners.size(), 6u);
+    RefreshExternalFilesAfterLoad();
+    EXPECT_EQ(refreshes, 2);
+}
+
 TEST_F(ExternalFilesTest, AnObjectUnderTwoKeysLeavesWithBoth)
 {
     const std::string a = Make("pics/a.png", "a"), b = Make("pics/b.png", "b");

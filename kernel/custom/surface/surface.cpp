@@ -750,8 +750,14 @@ void PutStdSurface(SurfaceTable* table, SurfaceRecord* surface)
 SurfaceEntry* GetSurfaceEntry(const SurfaceTable* table, const char* name)
 {
     if (!table || !name) return nullptr;
-    for (const auto& [key, entry] : table->entries)
-        if (key == name) return entry;
+    // Compared by hand: names are short and differ early, and the C library's calls cost more
+    // than that. Every draw and read looks parts up by name.
+    for (const auto& [key, entry] : table->entries) {
+        const char* k = key.c_str();
+        const char* n = name;
+        while (*k && *k == *n) ++k, ++n;
+        if (*k == *n) return entry;
+    }
     return nullptr;
 }
 
@@ -848,7 +854,9 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
         gLoadingName.clear();
     }
     // A part the class declares but the stored table lacks (added to the class after the save)
-    // keeps its declared look.
+    // keeps its declared look. Read against a template the table holds declared parts only, each
+    // once: as many as the template has means none is missing.
+    if (templ && result->entries.size() == templ->entries.size()) return result;
     ForEachSurfaceEntry(templ, [result](const char* name, SurfaceEntry* e) {
         if (GetSurfaceEntry(result, name)) return;
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);

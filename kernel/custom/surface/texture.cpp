@@ -17,6 +17,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/externalfiles.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -78,7 +79,7 @@ Snapper* LiveOwner(PropertyHolder* owner)
 
 class SurfaceTextureRef : public CExternalFile {
 public:
-    SurfaceTextureRef(const char* path, PropertyHolder* owner, const char* surfaceName)
+    SurfaceTextureRef(AbsolutePath path, PropertyHolder* owner, const char* surfaceName)
         : CExternalFile(path), owner_(owner), surfaceName_(surfaceName ? surfaceName : "")
     {
     }
@@ -128,17 +129,41 @@ private:
     std::string surfaceName_;
 };
 
+// The file a texture path names, absolute: path variables name the file the renderer reads, and
+// the list shows that file. A drawing's load registers the same few paths thousands of times, and
+// the variables and the folder stay while it runs: the last path's answer is kept for the load.
+class TexturePaths {
+public:
+    const char* Absolute(const char* path)
+    {
+        const bool loading = IsLoadingDrawing() != 0;
+        if (loading && valid_ && load_ == GetLoadSerial() && raw_ == path)
+            return absolute_.c_str();
+        char expanded[kPathBufSize];
+        const bool plain = !std::strchr(path, '$') && std::strncmp(path, "~\\", 2) != 0 &&
+                           std::strlen(path) < kPathBufSize;
+        if (!plain) ExpandPathVars(expanded, path);
+        const char* file = plain ? path : expanded;
+        absolute_ = *file ? MakeAbsolutePath(file) : std::string();
+        raw_ = path;
+        valid_ = loading;
+        load_ = GetLoadSerial();
+        return absolute_.c_str();
+    }
+
+private:
+    std::string raw_, absolute_;
+    bool valid_ = false;
+    uint32_t load_ = 0;
+};
+TexturePaths gPaths;
+
 }  // namespace
 
 int32_t RegisterTextureUser(const char* path, PropertyHolder* owner, const char* surfaceName)
 {
-    // Path variables name the file the renderer reads; the list shows that file. A path without
-    // any is taken as it is: a drawing's load registers thousands.
-    char expanded[kPathBufSize];
-    const bool plain = path && !std::strchr(path, '$') && std::strncmp(path, "~\\", 2) != 0 &&
-                       std::strlen(path) < kPathBufSize;
-    if (!plain) ExpandPathVars(expanded, path);
-    auto* user = new SurfaceTextureRef(plain ? path : expanded, owner, surfaceName);
+    if (!path) return 0;
+    auto* user = new SurfaceTextureRef({gPaths.Absolute(path)}, owner, surfaceName);
     if (RegisterExternalFile(user)) return 1;
     delete user;
     return 0;
