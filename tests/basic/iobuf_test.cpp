@@ -277,6 +277,41 @@ TEST_F(IobufTest, DescriptorModeHasNoEmbeddedFiles)
     EXPECT_EQ(BinOpen(Path("d.bin").c_str(), "ab"), 0);
 }
 
+// Strings of every length up to past a window, read whole or cut to a field, also where they
+// cross from one window of the stream into the next.
+TEST_F(IobufTest, StreamStringsAcrossWindows)
+{
+    SetBinFileMode(1);
+    std::string out = Path("strings.bin");
+    auto textOf = [](int i) { return std::string(static_cast<size_t>(i * 37 % 9000), char('a' + i % 26)); };
+    ASSERT_EQ(BinOpen(out.c_str(), "wb"), 1);
+    for (int i = 0; i < 1500; ++i) {
+        BinPutStr(textOf(i).c_str());
+        BinPutInt(i);
+    }
+    BinClose();
+
+    ASSERT_EQ(BinOpen(out.c_str(), "rb"), 1);
+    int size = 4;
+    char* text = new char[size];
+    char field[64];
+    for (int i = 0; i < 1500; ++i) {
+        const std::string expected = textOf(i);
+        if (i % 2) {
+            ASSERT_EQ(BinGetStr(&text, &size), 1) << i;
+            ASSERT_EQ(std::string(text), expected) << i;
+            ASSERT_GT(size, static_cast<int>(expected.size()));
+        } else {
+            ASSERT_EQ(BinGetStrInto(field, sizeof field), 1) << i;
+            ASSERT_EQ(std::string(field), expected.substr(0, sizeof field - 1)) << i;
+        }
+        ASSERT_EQ(BinGetInt(), i);
+    }
+    EXPECT_EQ(BinErrorCount(), 0);
+    delete[] text;
+    BinClose();
+}
+
 TEST_F(IobufTest, GetStrGrowsTheBufferByDoubling)
 {
     std::string bytes = "\x03" + std::string(1000, 'w') + std::string(1, '\0') + "\x05";
