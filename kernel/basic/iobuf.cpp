@@ -861,7 +861,7 @@ int BinGetStr(char** buffer, int* size)
     size_t wholeLength;
     if (TakeWindowStr(whole, wholeLength)) {
         if (wholeLength + 1 > static_cast<size_t>(std::max(*size, 0))) {
-            size_t grown = std::max<size_t>(static_cast<size_t>(std::max(*size, 2)), 2);
+            size_t grown = static_cast<size_t>(std::max(*size, 2));
             while (grown < wholeLength + 1) grown *= 2;
             delete[] * buffer;
             *buffer = new char[grown];
