@@ -136,6 +136,16 @@ bool WaitEnabled(HWND popup, const std::string& label)
     return Enabled(popup, label);
 }
 
+// When the file was last written, asked of the file system without opening the file; 0 when
+// there is none.
+ULONGLONG Written(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    const FILETIME& t = data.ftLastWriteTime;
+    return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
 // The stored password: tests/ui/dbedit/data/admpass.dat holds a hash of "Linde-7".
 std::string StoredPasswordFile()
 {
@@ -186,26 +196,25 @@ TEST(DbEditorE2E, ChangesAPriceSavesItAndShowsItAgainAfterReopening)
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(editor), "artifacts/dbedit-sheet.bmp"));
     ASSERT_TRUE(Press(editor, "Save"));
-    bool saved = false;
-    for (DWORD waited = 0; waited < 10000 && !saved; waited += 50) {
-        saved = harness::ReadTextFile(run.PriceFile()).find("259.9") != std::string::npos;
-        if (!saved) Sleep(50);
-    }
+    // The file is read once the save is done, when nothing is left to save: a reader holding it
+    // open while the program puts the new file in its place makes the save fail.
+    for (DWORD waited = 0; waited < 10000 && IsWindowEnabled(save); waited += 50) Sleep(50);
+    EXPECT_FALSE(IsWindowEnabled(save)) << "nothing left to save";
+    EXPECT_EQ(harness::WaitForDialog(run.p, 0), nullptr) << "the save told of an error";
     const std::string file = harness::ReadTextFile(run.PriceFile());
-    ASSERT_TRUE(saved) << file;
+    ASSERT_NE(file.find("259.9"), std::string::npos) << file;
     EXPECT_NE(file.find("(\"401.120.15\" \"Gable 35x120 cm, white\" 259.9)"), std::string::npos)
         << file;
     EXPECT_NE(file.find("(\"408.030.80\" \"Tie and belt holder, chrome\" 149)"), std::string::npos)
         << "the other rows are kept\n"
         << file;
-    for (DWORD waited = 0; waited < 10000 && IsWindowEnabled(save); waited += 50) Sleep(50);
-    EXPECT_FALSE(IsWindowEnabled(save)) << "nothing left to save";
 
     // Close the sheet, open the database again from its file and the table: the new price.
     ASSERT_TRUE(Press(editor, "Close"));
     ASSERT_EQ(WaitForPopup(run.p.pid, "Edit table", false), nullptr);
+    // Both presses are posted to the program's one thread, which takes them in order: the
+    // databases' Open has listed the tables again when the tables' Open comes.
     ASSERT_TRUE(Press(databases, "Open"));
-    Sleep(300);
     ASSERT_TRUE(Press(tables, "Open"));
     ASSERT_TRUE(run.WaitForShows(2)) << harness::ReadTextFile(run.out);
     const std::string again = run.Shows()[1];
@@ -236,6 +245,7 @@ TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfter
     EditorRun run("english", StoredPasswordFile());
     ASSERT_TRUE(run.p.handle) << "no probe at " << ProbePath();
     const std::string before = harness::ReadTextFile(run.PasswdFile());
+    const ULONGLONG written = Written(run.PasswdFile());
     ASSERT_NE(before, "") << "no password stored in the data tree";
     HWND databases = WaitForPopup(run.p.pid, "Database editor");
     ASSERT_NE(databases, nullptr);
@@ -283,13 +293,13 @@ TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfter
     for (HWND field : fields) harness::TypeHidden(field, "Buche-3");
     ASSERT_TRUE(Press(next, "OK"));
     EXPECT_EQ(WaitForPopup(run.p.pid, "New administrator password", false), nullptr);
-    bool stored = false;
-    for (DWORD waited = 0; waited < 10000 && !stored; waited += 50) {
-        const std::string now = harness::ReadTextFile(run.PasswdFile());
-        stored = now != "" && now != before;
-        if (!stored) Sleep(50);
-    }
-    ASSERT_TRUE(stored) << "the new password is stored";
+    // Read once it has been replaced, seen without opening it: a reader holding the file open
+    // while the program puts the new one in its place makes the store fail.
+    for (DWORD waited = 0; waited < 10000 && Written(run.PasswdFile()) == written; waited += 50)
+        Sleep(50);
+    EXPECT_EQ(harness::WaitForDialog(run.p, 0), nullptr) << "the store told of an error";
+    const std::string now = harness::ReadTextFile(run.PasswdFile());
+    ASSERT_TRUE(now != "" && now != before) << "the new password is stored";
     EXPECT_EQ(harness::ReadTextFile(run.PasswdFile()).find("Buche-3"), std::string::npos)
         << "only a hash is stored";
 

@@ -379,13 +379,13 @@ struct TwoRectangles {
         planner::ClickAt(POINT {tb.left + icon.x + dx, tb.top + icon.y + dy});
     }
     POINT Local(POINT p) const { return POINT {p.x - canvas.left, p.y - canvas.top}; }
-    // The second rectangle taken by its top side, away from its handles, and moved down.
-    void MoveSecondDown(MainWindowRun& run, int pixels) const
+    // The second rectangle taken by its top side, away from its handles, and moved down; it
+    // stays selected.
+    void MoveSecondDown(int pixels) const
     {
         const POINT grip {b.x + 30, b.y};
         planner::ClickAt(grip);
         planner::DragFromTo(grip, POINT {grip.x, grip.y + pixels});
-        harness::PostKey(run.Canvas(), VK_ESCAPE);
     }
 };
 
@@ -422,9 +422,10 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector.bmp");
 
     // The second rectangle taken by its top side, away from its handles, and moved 60 down.
-    page.MoveSecondDown(run, 60);
+    page.MoveSecondDown(60);
     // The three moved together: the connector joins the rectangles 60 lower, and nothing is
-    // left where they were.
+    // left where they were. Looked at while they are selected: a connector has no line of its
+    // own and is shown, dashed, only until the selection goes.
     const RECT lower = band(POINT {aRight.x, aRight.y + 60}, POINT {bLeft.x, bLeft.y + 60});
     const RECT before {between.left, between.top - 45, between.right, between.bottom + 20};
     harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
@@ -433,6 +434,19 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
     EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-moved.bmp");
+
+    // Escape lets the selection go: the connector is hidden again, the rectangles stay below.
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    const POINT aLeft = local(POINT {a.x, a.y + 100});
+    const RECT aSide {aLeft.x - 3, aLeft.y - 20, aLeft.x + 3, aLeft.y + 20};
+    harness::Capture released = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, lower) < 5;
+    });
+    EXPECT_LT(InkIn(released, lower), 5u) << "the connector still shows when nothing is selected";
+    EXPECT_GT(InkIn(released, aSide), 30u) << "the first rectangle is not where it was moved";
+    EXPECT_LT(InkIn(released, before), 5u) << "something is left where they were";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/drawpage-connector-released.bmp");
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
 
@@ -471,7 +485,8 @@ TEST(DrawPageE2E, AMeasureBetweenTwoRectanglesGoesWithThemWhenOneIsMoved)
     const size_t ink = InkIn(measured, between);
 
     // The second rectangle taken by its top side, away from its handles, and moved 60 down.
-    page.MoveSecondDown(run, 60);
+    page.MoveSecondDown(60);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
     const RECT lower = band(POINT {aCorner.x, aCorner.y + 60}, POINT {bCorner.x, bCorner.y + 60});
     harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
         return InkIn(c, lower) > ink / 2 && InkIn(c, between) < 5;

@@ -130,11 +130,30 @@ inline bool PointTo(int x, int y)
     return true;
 }
 
+// Waits until the program has taken the release of a press on a canvas, which holds the pointer
+// from the press to the release. A key posted to the program is taken before input still in
+// its queue: an Escape posted before the release was taken would end the drag or the click.
+// Answers at once when no canvas holds the pointer (nothing pressed, or a menu that tracks).
+inline void WaitForRelease(POINT at, DWORD timeoutMs = 10000)
+{
+    HWND under = WindowFromPoint(at);
+    const DWORD thread = under ? GetWindowThreadProcessId(under, nullptr) : 0;
+    for (DWORD start = GetTickCount(); thread && GetTickCount() - start < timeoutMs; Sleep(20)) {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(thread, &info) || !info.hwndCapture ||
+            (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) ||
+            harness::ClassName(info.hwndCapture) != "zr-canvas")
+            return;
+    }
+}
+
 // A click (left or right) where the pointer rests.
 inline void ClickAt(POINT p, bool right = false)
 {
     PointTo(p.x, p.y);
     harness::MouseClickAt(p.x, p.y, right);
+    WaitForRelease(p);
     Sleep(200);
 }
 
@@ -149,6 +168,7 @@ inline void DragFromTo(POINT from, POINT to)
     for (int i = 1; i <= steps; i++)
         PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
     harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    WaitForRelease(to);
     Sleep(300);
 }
 

@@ -216,7 +216,13 @@ protected:
     // the program its update steps.
     static Page Show(Quotation& q, const std::string& name)
     {
-        std::ofstream(q.Run().Sandbox().UserDataDir() + "\\q5-show.txt") << name << "\n";
+        // Written whole under another name and then renamed: the probe reads the request at any
+        // update step and removes it, and one read before the name was in it went unheeded.
+        const std::string request = q.Run().Sandbox().UserDataDir() + "\\q5-show.txt";
+        std::ofstream(request + ".part", std::ios::binary) << name << "\n";
+        EXPECT_TRUE(MoveFileExA((request + ".part").c_str(), request.c_str(),
+                                MOVEFILE_REPLACE_EXISTING))
+            << "no request to show " << name;
         RECT c {};
         GetWindowRect(q.Run().Canvas(), &c);
         const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5-page.txt";

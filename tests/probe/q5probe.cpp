@@ -310,17 +310,18 @@ std::string DescribePage()
 }
 
 // The text into the file of the user data folder, whole or not at all for the test that reads
-// it meanwhile.
-void WriteWhole(const char* name, const std::string& text)
+// it meanwhile. While the test holds the file open it cannot be replaced: answers whether it
+// was, so that the next update step tries again.
+bool WriteWhole(const char* name, const std::string& text)
 {
     const std::string path = std::string(GetUserDataDir()) + "\\" + name;
     const std::string part = path + ".part";
-    if (FILE* out = std::fopen(part.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-        std::remove(path.c_str());
-        std::rename(part.c_str(), path.c_str());
-    }
+    FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written) return false;
+    std::remove(path.c_str());
+    return std::rename(part.c_str(), path.c_str()) == 0;
 }
 
 void UpdateQ5Page()
@@ -338,18 +339,14 @@ void UpdateQ5Page()
     }
     static std::string last = "-";
     const std::string text = DescribePage();
-    if (text == last) return;
-    last = text;
-    WriteWhole("q5-page.txt", text);
+    if (text != last && WriteWhole("q5-page.txt", text)) last = text;
 }
 
 void UpdateQ5Report()
 {
     static std::string last = "-";
     const std::string text = DescribeQ5(GetCurView());
-    if (text == last) return;
-    last = text;
-    WriteWhole("q5.txt", text);
+    if (text != last && WriteWhole("q5.txt", text)) last = text;
 }
 
 // The series' objects of the view, in view order.
