@@ -498,10 +498,14 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     PostMessageA(ok, BM_CLICK, 0, 0);
     HWND progress = harness::WaitForWindow(process_, "zr-progress", 30000);
     ASSERT_NE(progress, nullptr) << "no progress window";
-    Save("multiselect-replicate-progress", harness::CaptureWindow(progress));
     HWND cancel = harness::WaitForChild(progress, "Button", 5000);
     ASSERT_NE(cancel, nullptr);
+    // Cancel first, the picture after: on a loaded machine the run could end while the picture
+    // was taken, before the Cancel came. The window mostly still shows until the program takes
+    // the click.
     PostMessageA(cancel, BM_CLICK, 0, 0);
+    const harness::Capture running = harness::CaptureWindow(progress);
+    if (running.width > 0) Save("multiselect-replicate-progress", running);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(progress) || !IsWindowVisible(progress); }, 30000));
     Sleep(500);
     EXPECT_EQ(ClipboardText(), "the user's own words");
