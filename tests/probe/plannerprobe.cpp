@@ -792,14 +792,16 @@ void WriteStdReport()
 }
 
 // The file's text replaced whole, for a reader that polls it: written beside it, then moved.
-void WriteWhole(const std::string& path, const std::string& text)
+// While the test holds the file open it cannot be replaced: answers whether it was, so that the
+// next update step tries again.
+bool WriteWhole(const std::string& path, const std::string& text)
 {
     const std::string part = path + ".part";
     FILE* out = std::fopen(part.c_str(), "w");
-    if (!out) return;
-    std::fputs(text.c_str(), out);
-    std::fclose(out);
-    MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!out) return false;
+    const bool written = std::fputs(text.c_str(), out) >= 0;
+    if (std::fclose(out) != 0 || !written) return false;
+    return MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 // levels.txt: per level of the drawing its building's name, height from ground, storey height,
@@ -829,9 +831,9 @@ void WriteLevelReport()
     }
     if (levels + '|' + boxes == written) return;
     const std::string folder = GetUserDataDir();
-    WriteWhole(folder + "\\level-boxes.txt", boxes);
-    WriteWhole(folder + "\\levels.txt", levels);
-    written = levels + '|' + boxes;
+    if (WriteWhole(folder + "\\level-boxes.txt", boxes) &&
+        WriteWhole(folder + "\\levels.txt", levels))
+        written = levels + '|' + boxes;
 }
 
 // gamma.txt: the screen gamma of red, green and blue in thousandths.
@@ -1115,12 +1117,12 @@ void WriteDrawingState()
                              std::to_string(objects) + " cameras " + std::to_string(cameras) +
                              " active " + active + "\n";
     if (text + handles + pastes == last) return;
-    last = text + handles + pastes;
     // The camera's and the pastes' lines first, so that they are as new as the state the tests
     // wait for.
-    WriteWhole(std::string(GetUserDataDir()) + "\\camera-state.txt", handles);
-    WriteWhole(std::string(GetUserDataDir()) + "\\paste-state.txt", pastes);
-    WriteWhole(std::string(GetUserDataDir()) + "\\drawing-state.txt", text);
+    if (WriteWhole(std::string(GetUserDataDir()) + "\\camera-state.txt", handles) &&
+        WriteWhole(std::string(GetUserDataDir()) + "\\paste-state.txt", pastes) &&
+        WriteWhole(std::string(GetUserDataDir()) + "\\drawing-state.txt", text))
+        last = text + handles + pastes;
 }
 
 void WriteStrip()
@@ -1319,8 +1321,7 @@ void WritePicturesReport()
     static std::string written;
     const std::string text = PicturesText();
     if (text == written) return;
-    WriteWhole(std::string(GetUserDataDir()) + "\\pictures.txt", text);
-    written = text;
+    if (WriteWhole(std::string(GetUserDataDir()) + "\\pictures.txt", text)) written = text;
 }
 
 // A black box for the snapshots to take, in the middle of the view.
