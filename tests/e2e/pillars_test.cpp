@@ -425,7 +425,11 @@ public:
         if (!WaitUntil([&] { return !IsWindow(old); }, 20000)) return Fail("the window was not rebuilt");
         HWND again = WaitForPopup("Systemsteuerung", 20000);
         if (!again) return Fail("the control panel did not come back in German");
-        harness::MouseClickCentre(harness::VisibleWithText(again, "Button", "Abbrechen"));
+        // Pressed by its message, not by a click where it shows: Wine's X11 driver can stack the
+        // rebuilt main window above the panel on the screen, and a click there lands on the window.
+        HWND cancel = harness::VisibleWithText(again, "Button", "Abbrechen");
+        if (!cancel) return Fail("the German control panel has no Abbrechen");
+        PostMessageA(cancel, BM_CLICK, 0, 0);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }));
         return harness::WaitForWindow(run_.Process(), "zr-window");
     }
