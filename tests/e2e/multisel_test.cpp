@@ -475,27 +475,40 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     ASSERT_TRUE(PressOk(dialog)) << "OK left the dialog open";
     Save("multiselect-replicated", harness::CaptureWindow(canvas_));
 
-    // A long run of everything below the first row: three boxes, 10,000 times. One box 10,000
-    // times can end before the progress window's first showing on a fast machine. Its progress
-    // window comes, and Cancel stops it.
+    // Everything below the first row chosen with the rectangle and replicated, the count typed
+    // into the dialog's lowest field (a count includes the original). The dialog, or null.
     const LONG below = (boxes_[0].bottom + std::min(boxes_[1].top, boxes_[3].top)) / 2;
     ASSERT_GT(std::min(boxes_[1].top, boxes_[3].top), boxes_[0].bottom + 2) << "no gap under the first row";
-    ClickAt(StripButton("InfoMultiSelectRectButton"));
-    DragFromTo(POINT {area_.left + 5, below}, Empty());
-    dialog = OpenReplicateOfSelection("multiselect-replicate-again");
+    auto replicateBelow = [&](const char* times, const std::string& shot) -> HWND {
+        ClickAt(StripButton("InfoMultiSelectRectButton"));
+        DragFromTo(POINT {area_.left + 5, below}, Empty());
+        HWND opened = OpenReplicateOfSelection(shot);
+        if (!opened) return nullptr;
+        HWND count = nullptr;
+        for (HWND edit : harness::VisibleDescendants(opened, "Edit")) {
+            RECT r {}, c {};
+            GetWindowRect(edit, &r);
+            if (count) GetWindowRect(count, &c);
+            if (!count || r.top > c.top) count = edit;
+        }
+        HWND ok = harness::VisibleWithText(opened, "Button", "OK");
+        if (!count || !ok) return nullptr;
+        SendMessageA(count, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(times));
+        PostMessageA(ok, BM_CLICK, 0, 0);
+        return opened;
+    };
+    // The three boxes below get a copy each, 2 m to the right, still in view: six below.
+    dialog = replicateBelow("2", "multiselect-replicate-below");
     ASSERT_NE(dialog, nullptr);
-    HWND count = nullptr;
-    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
-        RECT r {}, c {};
-        GetWindowRect(edit, &r);
-        if (count) GetWindowRect(count, &c);
-        if (!count || r.top > c.top) count = edit;
-    }
-    ASSERT_NE(count, nullptr);
-    SendMessageA(count, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("10000"));
-    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
-    ASSERT_NE(ok, nullptr);
-    PostMessageA(ok, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
+    Sleep(500);
+    Save("multiselect-replicated-below", harness::CaptureWindow(canvas_));
+
+    // A long run of those six, 10,000 times. Three boxes 10,000 times can end a fifth of a second
+    // after the progress window first shows, before a Cancel is taken. Its progress window comes,
+    // and Cancel stops it.
+    dialog = replicateBelow("10000", "multiselect-replicate-again");
+    ASSERT_NE(dialog, nullptr);
     HWND progress = harness::WaitForWindow(process_, "zr-progress", 30000);
     ASSERT_NE(progress, nullptr) << "no progress window";
     HWND cancel = harness::WaitForChild(progress, "Button", 5000);
@@ -521,9 +534,11 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     const std::vector<double>& line = rows.begin()->second;
     ASSERT_EQ(line.size(), 5u);
     for (size_t k = 1; k < 5; k++) EXPECT_NEAR(line[k] - line[0], 2.0 * k, 1e-4) << k;
-    const size_t cancelled = boxes.size() - 8;
-    EXPECT_GT(cancelled, 3u);
-    EXPECT_LT(cancelled, 3u * 9999u);
+    // The first row's five and the six below were there before the long run.
+    const size_t cancelled = boxes.size() - 11;
+    std::printf("long run: %zu boxes, %zu copies before the Cancel\n", boxes.size(), cancelled);
+    EXPECT_GT(cancelled, 6u);
+    EXPECT_LT(cancelled, 6u * 9999u);
     EXPECT_GT(rows.rbegin()->second.size(), 1u);
 }
 
