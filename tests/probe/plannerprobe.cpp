@@ -799,7 +799,7 @@ bool WriteWhole(const std::string& path, const std::string& text)
     const std::string part = path + ".part";
     FILE* out = std::fopen(part.c_str(), "w");
     if (!out) return false;
-    const bool written = std::fputs(text.c_str(), out) >= 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (std::fclose(out) != 0 || !written) return false;
     return MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
