@@ -854,9 +854,11 @@ RectValue BinGetRect()
     return r;
 }
 
-int BinGetStr(char** buffer, int* size)
+namespace {
+
+// The rest of a string value once its tag is taken, into a new[] buffer grown as needed.
+int GetStrAfterTag(char** buffer, int* size)
 {
-    if (!TakeStrTag()) return 0;
     const char* whole;
     size_t wholeLength;
     if (TakeWindowStr(whole, wholeLength)) {
@@ -891,6 +893,20 @@ int BinGetStr(char** buffer, int* size)
     text[length] = 0;
     return 1;
 }
+
+}  // namespace
+
+int BinGetStrView(const char** text, char** buffer, int* size)
+{
+    if (!TakeStrTag()) return 0;
+    size_t length;
+    if (TakeWindowStr(*text, length)) return 1;
+    if (!GetStrAfterTag(buffer, size)) return 0;
+    *text = *buffer;
+    return 1;
+}
+
+int BinGetStr(char** buffer, int* size) { return TakeStrTag() && GetStrAfterTag(buffer, size); }
 
 int BinGetStrInto(char* buffer, size_t size)
 {

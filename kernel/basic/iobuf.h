@@ -76,6 +76,10 @@ PointValue BinGetFloatPoint();
 RectValue BinGetRect();
 // *buffer is a new[] buffer of *size bytes; it is replaced by a doubled one whenever full.
 int BinGetStr(char** buffer, int* size);
+// The same without a copy where it can be: a string lying whole in the stream's window is
+// answered there (*text, zero-terminated, valid until the next read), any other is read into
+// *buffer as BinGetStr reads it. 0 without a string.
+int BinGetStrView(const char** text, char** buffer, int* size);
 // Reads into a fixed buffer of `size` bytes; a longer string is cut there and skipped to its end.
 int BinGetStrInto(char* buffer, size_t size);
 strseq* BinGetStrSeq();

@@ -437,10 +437,11 @@ void RunBench()
                         NewSurfaceColor(MakeRgb(i % 256, (i / 256) % 256, 60), "Custom", " ", " "));
     if (!SaveDrawingFile(own.c_str(), 1)) std::printf("bench: %s not saved\n", own.c_str());
     // Opened as the Open command opens it, into an emptied drawing (the emptying not timed), the
-    // two drawings in turn, five times each, so that a slow moment of the machine falls on both
+    // two drawings in turn, nine times each, so that a slow moment of the machine falls on both
     // alike; the medians are compared.
+    constexpr int kRuns = 9;
     std::vector<double> plainRuns, ownRuns;
-    for (int run = 0; run < 5; run++)
+    for (int run = 0; run < kRuns; run++)
         for (bool tables : {false, true}) {
             const std::string& path = tables ? own : plain;
             NewDrawing();
@@ -454,8 +455,8 @@ void RunBench()
         }
     std::sort(plainRuns.begin(), plainRuns.end());
     std::sort(ownRuns.begin(), ownRuns.end());
-    const double withoutTables = plainRuns[2];
-    const double withTables = ownRuns[2];
+    const double withoutTables = plainRuns[kRuns / 2];
+    const double withTables = ownRuns[kRuns / 2];
     std::printf("loading 10,000 objects: %.0f ms plain, %.0f ms with own surface tables\n",
                 withoutTables, withTables);
     Report("loading 10,000 objects: own surface tables add", withTables - withoutTables, 50);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/basic/cstr.h"
@@ -69,8 +70,13 @@ struct ReadBuffer {
 };
 ReadBuffer gRead;
 
-// The string read, or null when none could be.
-const char* ReadText() { return BinGetStr(&gRead.text, &gRead.size) ? gRead.text : nullptr; }
+// The string read, or null when none could be: mostly in place in the reader's window, so valid
+// only until the next read.
+const char* ReadText()
+{
+    const char* text;
+    return BinGetStrView(&text, &gRead.text, &gRead.size) ? text : nullptr;
+}
 
 const char* ReadStrOr(const char* none)
 {
@@ -180,25 +186,102 @@ private:
     uint32_t size_;
 };
 
-// Each block starts with the number of its size, in eight bytes on either word size so that the
-// records' doubles stay aligned; larger blocks come from the heap, and so do all when the
-// program's heap checks its blocks or keeps cells of its own.
+// While a table is read, its blocks are cut one after the other from runs of 16 KB instead:
+// an object's whole table (the table, its entries, records, colours and names) then lies
+// together, in the order the draws and the loaded pass walk it, and a drawing's read makes a heap
+// call a run rather than a dozen an object. A run counts its blocks still out and goes back to
+// the heap with the last of them; the one being cut from stays, and starts again once empty.
+class ReadRuns {
+public:
+    struct Run {
+        uint32_t live;
+        uint32_t used;
+        bool current;  // still cut from
+    };
+
+    // A piece of whole bytes, its head naming its run.
+    void* Take(size_t whole)
+    {
+        whole = (whole + 7) & ~size_t {7};
+        if (current_ && current_->live == 0) current_->used = kRunHead;
+        if (!current_ || current_->used + whole > kRunBytes) {
+            auto* run = static_cast<Run*>(std::malloc(kRunBytes));
+            if (!run) return nullptr;
+            *run = {0, kRunHead, true};
+            if (current_) {
+                current_->current = false;
+                if (current_->live == 0) std::free(current_);
+            }
+            current_ = run;
+        }
+        void* piece = reinterpret_cast<char*>(current_) + current_->used;
+        current_->used += static_cast<uint32_t>(whole);
+        current_->live++;
+        *static_cast<Run**>(piece) = current_;  // the block's head
+        return piece;
+    }
+
+    static void Give(Run* run)
+    {
+        if (--run->live == 0 && !run->current) std::free(run);
+    }
+
+    static constexpr size_t kRunBytes = 16384;
+
+private:
+    static constexpr uint32_t kRunHead = (sizeof(Run) + 7) & ~size_t {7};
+    Run* current_ = nullptr;
+};
+
+// Each block starts with where it came from, in eight bytes on either word size so that the
+// records' doubles stay aligned: the index of its cells' size, kHeapBlock, or its read run.
+// Larger blocks come from the heap, and so do all when the program's heap checks its blocks;
+// when it keeps cells of its own, only the runs are this module's.
 constexpr size_t kBlockHead = 8;
 constexpr size_t kHeapBlock = ~size_t {0};
 constexpr uint32_t kCellSizes[] = {32, 64, 96, 128, 192, 256};
 CellBlocks gCells[] = {CellBlocks(32),  CellBlocks(64),  CellBlocks(96),
                        CellBlocks(128), CellBlocks(192), CellBlocks(256)};
+// Two sets of runs: what a draw looks up (the table, its entries, records, colours and states),
+// so that a lookup walks a few neighbouring lines forward, and the rest (mappings, texture names
+// and their users).
+ReadRuns gRuns;
+ReadRuns gColdRuns;
+int gReadingTables = 0;
+int gColdPieces = 0;
+
+// Blocks taken meanwhile come from the read runs.
+class ReadingTable {
+public:
+    ReadingTable() { gReadingTables++; }
+    ~ReadingTable() { gReadingTables--; }
+    ReadingTable(const ReadingTable&) = delete;
+    ReadingTable& operator=(const ReadingTable&) = delete;
+};
+
+// Blocks taken meanwhile, while a table is read, are of the rarely looked at kind.
+class ColdPieces {
+public:
+    ColdPieces() { gColdPieces++; }
+    ~ColdPieces() { gColdPieces--; }
+    ColdPieces(const ColdPieces&) = delete;
+    ColdPieces& operator=(const ColdPieces&) = delete;
+};
 
 }  // namespace
 
 void* TakeSurfaceBlock(size_t bytes)
 {
     const size_t whole = bytes + kBlockHead;
-    static const bool pooled = CurrentHeapMode() == HeapMode::Library;
+    static const HeapMode mode = CurrentHeapMode();
     size_t which = 0;
     while (which < std::size(kCellSizes) && kCellSizes[which] < whole) which++;
     void* cell = nullptr;
-    if (!pooled || which == std::size(kCellSizes)) {
+    if (gReadingTables && mode != HeapMode::Check && which < std::size(kCellSizes)) {
+        cell = (gColdPieces ? gColdRuns : gRuns).Take(whole);
+        return cell ? static_cast<char*>(cell) + kBlockHead : nullptr;
+    }
+    if (mode != HeapMode::Library || which == std::size(kCellSizes)) {
         which = kHeapBlock;
         cell = std::malloc(whole);
     } else {
@@ -216,8 +299,10 @@ void GiveSurfaceBlock(void* block)
     const size_t which = *static_cast<size_t*>(cell);
     if (which < std::size(gCells))
         gCells[which].Give(cell);
-    else
+    else if (which == kHeapBlock)
         std::free(cell);
+    else
+        ReadRuns::Give(reinterpret_cast<ReadRuns::Run*>(which));
 }
 
 namespace {
@@ -312,29 +397,80 @@ void SaveTextureSpace(const TextureSpace* t)
         BinPutReal(v);
 }
 
+// A mapping's numbers as they follow its kind and flag. A drawing holds two or three a box: a
+// stream reads them in one piece (big-endian, as it writes them), a file read by its descriptor
+// one by one. Past the end of the data they read as 0.
+class MappingNumbers {
+public:
+    MappingNumbers() : bulk_(GetBinFileMode() == 1)
+    {
+        if (bulk_ && BinGetBytes(bytes_, kBytes) < kBytes)
+            std::fill(std::begin(bytes_), std::end(bytes_), uint8_t {0});
+    }
+    double Real()
+    {
+        if (!bulk_) return BinGetReal();
+        uint64_t bits;
+        std::memcpy(&bits, bytes_ + at_, 8);
+        at_ += 8;
+        bits = __builtin_bswap64(bits);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
+    FloatTriple Triple()
+    {
+        if (!bulk_) return GetTriple();
+        FloatTriple t;
+        t.x = Float();
+        t.y = Float();
+        t.z = Float();
+        return t;
+    }
+
+private:
+    float Float()
+    {
+        uint32_t bits;
+        std::memcpy(&bits, bytes_ + at_, 4);
+        at_ += 4;
+        bits = __builtin_bswap32(bits);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+
+    static constexpr int kBytes = 12 * 8 + 9 * 3 * 4;
+    const bool bulk_;
+    int at_ = 0;
+    uint8_t bytes_[kBytes];
+};
+
 TextureSpace* LoadTextureSpace()
 {
+    const ColdPieces cold;
     std::string kind = ReadStr();
     const int32_t own = ReadBool() ? 1 : 0;
     TextureSpace* t = NewTextureSpace(kind.c_str(), own);
-    t->arbScale = BinGetReal();
-    t->arbAspectRatio = BinGetReal();
-    t->arbOrigin = GetTriple();
-    t->arbNormal = GetTriple();
-    t->arbUp = GetTriple();
-    t->cylScaleAround = BinGetReal();
-    t->cylScaleAlong = BinGetReal();
-    t->cylCentre = GetTriple();
-    t->cylOrigin = GetTriple();
-    t->cylAxis = GetTriple();
-    t->sphLatitudeScale = BinGetReal();
-    t->sphLongitudeScale = BinGetReal();
-    t->sphCentre = GetTriple();
-    t->sphOrigin = GetTriple();
-    t->sphAxis = GetTriple();
+    MappingNumbers in;
+    t->arbScale = in.Real();
+    t->arbAspectRatio = in.Real();
+    t->arbOrigin = in.Triple();
+    t->arbNormal = in.Triple();
+    t->arbUp = in.Triple();
+    t->cylScaleAround = in.Real();
+    t->cylScaleAlong = in.Real();
+    t->cylCentre = in.Triple();
+    t->cylOrigin = in.Triple();
+    t->cylAxis = in.Triple();
+    t->sphLatitudeScale = in.Real();
+    t->sphLongitudeScale = in.Real();
+    t->sphCentre = in.Triple();
+    t->sphOrigin = in.Triple();
+    t->sphAxis = in.Triple();
     for (double* v : {&t->xPlaneScale, &t->yPlaneScale, &t->zPlaneScale, &t->autoAxisScale,
                       &t->uScale, &t->vScale})
-        *v = BinGetReal();
+        *v = in.Real();
     return t;
 }
 
@@ -349,6 +485,25 @@ SurfaceEntry* NewEntry(SurfaceRecord* surface, SurfaceFreeFn free, SurfaceCopyFn
 }
 
 void FreeEntry(SurfaceEntry* e) { GiveSurfaceBlock(e); }
+
+// A table being read takes each entry's block before reading its record, so that the entry lies
+// in front of the record it leads to; the next new entry takes it, and one not taken is given
+// back.
+SurfaceEntry* gSpareEntry = nullptr;
+
+class SpareEntry {
+public:
+    SpareEntry()
+        : outer_(std::exchange(gSpareEntry, NewEntry(nullptr, nullptr, nullptr, nullptr, nullptr)))
+    {
+    }
+    ~SpareEntry() { FreeEntry(std::exchange(gSpareEntry, outer_)); }
+    SpareEntry(const SpareEntry&) = delete;
+    SpareEntry& operator=(const SpareEntry&) = delete;
+
+private:
+    SurfaceEntry* outer_;
+};
 
 void FreeEntrySurface(const SurfaceEntry* e)
 {
@@ -374,7 +529,12 @@ SurfaceEntry* EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord*
         DeleteSurface(entry->surface);
         *entry = {surface, copy, free, save, load};
     } else {
-        entry = NewEntry(surface, free, copy, save, load);
+        if (gSpareEntry) {
+            entry = std::exchange(gSpareEntry, nullptr);
+            *entry = {surface, copy, free, save, load};
+        } else {
+            entry = NewEntry(surface, free, copy, save, load);
+        }
         table->entries.emplace_back(name, entry);
     }
     if (!surface) return entry;
@@ -670,17 +830,21 @@ SurfaceRecord* BinLoadSurface()
     int32_t version = BinGetInt();
     if (version > kSurfaceVersion) version = kSurfaceVersion;
     std::string name = version > 110 ? ReadStr() : gLoadingName;
-    // Texts read through the buffer are copied into their records at once.
+    // Texts read are copied into their records at once: the next read may move them.
     const char* label = ReadText();
-    const int32_t type = BinGetInt();
-    const int32_t in2D = ReadBool() ? 1 : 0;
-    SurfaceRecord* s = NewSurface(name.c_str(), label ? label : "", type, in2D, nullptr, nullptr,
-                                  nullptr, nullptr);
+    SurfaceRecord* s =
+        NewSurface(name.c_str(), label ? label : "", 0, 0, nullptr, nullptr, nullptr, nullptr);
+    s->type = BinGetInt();
+    s->in2D = ReadBool() ? 1 : 0;
     if (ReadBool()) s->color = LoadColor();
     if (ReadBool()) s->state = NewSurfaceMaterialName(ReadStrOr(""));
-    if (ReadBool()) SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStrOr("")));
+    if (ReadBool()) {
+        const ColdPieces cold;
+        SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStrOr("")));
+    }
     if (ReadBool()) s->textureSpace = LoadTextureSpace();
     if (version >= 110 && ReadBool()) {
+        const ColdPieces cold;
         char* source = ReadStrOrNull();
         char* material = ReadStrOrNull();
         s->external = NewSurfaceExternalRef(source, material);
@@ -701,6 +865,7 @@ SurfaceTable* NewSurfaceTableWith(const char* current)
     void* cell = TakeSurfaceBlock(sizeof(SurfaceTable));
     if (!cell) throw std::bad_alloc();
     auto* t = new (cell) SurfaceTable;
+    const ColdPieces cold;  // only the surface dialog reads it
     t->current = BlockText(current);
     return t;
 }
@@ -835,11 +1000,13 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
         IOSignalException("SurfaceCountBeyondFile", kZrSourceName, __LINE__);
         return nullptr;
     }
+    const ReadingTable reading;
     SurfaceTable* result = NewSurfaceTableWith(ReadStrOr(""));
     result->entries.reserve(static_cast<size_t>(std::max(n, CountSurfaces(templ))));
     for (int32_t i = 0; i < n && !BinEof(); i++) {
         gLoadingName = ReadStr();
         const std::string name = gLoadingName;
+        const SpareEntry spare;
         SurfaceEntry* declared = templ ? GetSurfaceEntry(templ, name.c_str()) : nullptr;
         if (declared && declared->load) {
             SurfaceRecord* s = declared->load();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,47 @@ TEST_F(SurfaceTest, ATableReadOrCopiedIsSavedAsItWas)
         DeleteSurfaceTable(copy);
         DeleteSurfaceTable(declared);
     }
+}
+
+// Tables read one after the other are cut from shared blocks, yet each lives and dies on its own:
+// half of them deleted in a scattered order, more read meanwhile and parts replaced in the rest
+// leave every other table as it was read.
+TEST_F(SurfaceTest, TablesReadTogetherLiveAndDieApart)
+{
+    SurfaceTable* declared = NewSurfaceTable();
+    for (int i = 0; i < 12; i++)
+        PutStdSurface(declared, NewSurface(("Part" + std::to_string(i)).c_str(), "LabelOfAPart",
+                                           kSurfaceState, 1, nullptr,
+                                           NewSurfaceMaterialName("Beech"), nullptr,
+                                           NewTextureSpace("cylindrical", 1)));
+    const std::string one = SavedBytes(declared);
+    constexpr int kTables = 300;
+    std::string all;
+    for (int i = 0; i < kTables; i++) all += one;
+    WriteBytes(dir() / "many.bin", all);
+    auto readAll = [&] {
+        std::vector<SurfaceTable*> read;
+        EXPECT_TRUE(BinOpen((dir() / "many.bin").string().c_str(), "rb"));
+        for (int i = 0; i < kTables; i++) read.push_back(BinLoadSurfaceTable(declared));
+        BinClose();
+        ClearBinError();
+        return read;
+    };
+    std::vector<SurfaceTable*> tables = readAll();
+    std::mt19937 random(7);
+    std::shuffle(tables.begin(), tables.end(), random);
+    for (int i = 0; i < kTables / 2; i++) DeleteSurfaceTable(tables[i]);
+    tables.erase(tables.begin(), tables.begin() + kTables / 2);
+    std::vector<SurfaceTable*> more = readAll();
+    for (size_t i = 0; i < tables.size(); i += 3)
+        ReplaceSurfaceInTable(tables[i], "Part3", CopySurface(GetSurface(declared, "Part3")));
+    tables.insert(tables.end(), more.begin(), more.end());
+    for (SurfaceTable* table : tables) {
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(SavedBytes(table), one);
+        DeleteSurfaceTable(table);
+    }
+    DeleteSurfaceTable(declared);
 }
 
 // A stored table walks in the order of the file, whatever the order a table's hash would give:
