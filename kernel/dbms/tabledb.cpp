@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
@@ -23,9 +24,11 @@ namespace {
 
 StrHash* registry = nullptr;           // package -> PkgDb*
 StrHash* currentFileTables = nullptr;  // tables of the file being read
-std::set<std::string>& AskedPkgs()
+// Found by the name as it is: every tuple lookup asks, and a text made for each asking costs
+// more than the lookup.
+std::set<std::string, std::less<>>& AskedPkgs()
 {
-    static std::set<std::string> asked;
+    static std::set<std::string, std::less<>> asked;
     return asked;
 }
 
@@ -126,7 +129,11 @@ PkgDb* GetPkgDb(const char* package)
 {
     EnsureRegistry();
     for (const char* name = package; name; name = ParentPkg(name)) {
-        if (AskedPkgs().insert(name).second && gPkgHooks.loadOnce) gPkgHooks.loadOnce(name);
+        auto& asked = AskedPkgs();
+        if (asked.find(std::string_view(name)) == asked.end()) {
+            asked.emplace(name);
+            if (gPkgHooks.loadOnce) gPkgHooks.loadOnce(name);
+        }
         if (IsStrHashKey(registry, name))
             return reinterpret_cast<PkgDb*>(GetStrHash(registry, name));
     }
