@@ -2,6 +2,7 @@
 #include "kernel/custom/surface/surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -409,14 +410,7 @@ public:
     }
     double Real()
     {
-        if (!bulk_) return BinGetReal();
-        uint64_t bits;
-        std::memcpy(&bits, bytes_ + at_, 8);
-        at_ += 8;
-        bits = __builtin_bswap64(bits);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return d;
+        return bulk_ ? std::bit_cast<double>(__builtin_bswap64(Word<uint64_t>())) : BinGetReal();
     }
     FloatTriple Triple()
     {
@@ -429,15 +423,13 @@ public:
     }
 
 private:
-    float Float()
+    float Float() { return std::bit_cast<float>(__builtin_bswap32(Word<uint32_t>())); }
+    template <class Bits> Bits Word()
     {
-        uint32_t bits;
-        std::memcpy(&bits, bytes_ + at_, 4);
-        at_ += 4;
-        bits = __builtin_bswap32(bits);
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return f;
+        Bits bits;
+        std::memcpy(&bits, bytes_ + at_, sizeof bits);
+        at_ += static_cast<int>(sizeof bits);
+        return bits;
     }
 
     static constexpr int kBytes = 12 * 8 + 9 * 3 * 4;
