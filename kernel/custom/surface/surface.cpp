@@ -251,22 +251,17 @@ ReadRuns gColdRuns;
 int gReadingTables = 0;
 int gColdPieces = 0;
 
-// Blocks taken meanwhile come from the read runs.
-class ReadingTable {
+// Counts itself in while it lasts: while the count of tables being read is above 0, blocks come
+// from the read runs, and from the cold ones while that of rarely looked at pieces is.
+class Counted {
 public:
-    ReadingTable() { gReadingTables++; }
-    ~ReadingTable() { gReadingTables--; }
-    ReadingTable(const ReadingTable&) = delete;
-    ReadingTable& operator=(const ReadingTable&) = delete;
-};
+    explicit Counted(int& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
 
-// Blocks taken meanwhile, while a table is read, are of the rarely looked at kind.
-class ColdPieces {
-public:
-    ColdPieces() { gColdPieces++; }
-    ~ColdPieces() { gColdPieces--; }
-    ColdPieces(const ColdPieces&) = delete;
-    ColdPieces& operator=(const ColdPieces&) = delete;
+private:
+    int& count_;
 };
 
 }  // namespace
@@ -440,7 +435,7 @@ private:
 
 TextureSpace* LoadTextureSpace()
 {
-    const ColdPieces cold;
+    const Counted cold(gColdPieces);
     std::string kind = ReadStr();
     const int32_t own = ReadBool() ? 1 : 0;
     TextureSpace* t = NewTextureSpace(kind.c_str(), own);
@@ -831,12 +826,12 @@ SurfaceRecord* BinLoadSurface()
     if (ReadBool()) s->color = LoadColor();
     if (ReadBool()) s->state = NewSurfaceMaterialName(ReadStrOr(""));
     if (ReadBool()) {
-        const ColdPieces cold;
+        const Counted cold(gColdPieces);
         SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStrOr("")));
     }
     if (ReadBool()) s->textureSpace = LoadTextureSpace();
     if (version >= 110 && ReadBool()) {
-        const ColdPieces cold;
+        const Counted cold(gColdPieces);
         char* source = ReadStrOrNull();
         char* material = ReadStrOrNull();
         s->external = NewSurfaceExternalRef(source, material);
@@ -857,7 +852,7 @@ SurfaceTable* NewSurfaceTableWith(const char* current)
     void* cell = TakeSurfaceBlock(sizeof(SurfaceTable));
     if (!cell) throw std::bad_alloc();
     auto* t = new (cell) SurfaceTable;
-    const ColdPieces cold;  // only the surface dialog reads it
+    const Counted cold(gColdPieces);  // only the surface dialog reads it
     t->current = BlockText(current);
     return t;
 }
@@ -992,7 +987,7 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
         IOSignalException("SurfaceCountBeyondFile", kZrSourceName, __LINE__);
         return nullptr;
     }
-    const ReadingTable reading;
+    const Counted reading(gReadingTables);
     SurfaceTable* result = NewSurfaceTableWith(ReadStrOr(""));
     result->entries.reserve(static_cast<size_t>(std::max(n, CountSurfaces(templ))));
     for (int32_t i = 0; i < n && !BinEof(); i++) {
