@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -22,7 +24,33 @@ ZR_SOURCE_NAME("kernel/core/externalfiles");
 
 namespace {
 
-using ObjectTable = std::map<std::string, CExternalFile*, std::less<>>;
+// Keys and paths in their byte order, compared eight bytes at a time: the keys of a drawing's
+// users share their first ten or so bytes (the owners' addresses), the paths all but the file
+// name, and the inlined byte compare that stands for the C library's call is slow.
+struct TextLess {
+    using is_transparent = void;
+    static uint64_t Word(const char* at)
+    {
+        uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    }
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        const size_t n = a.size() < b.size() ? a.size() : b.size();
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const uint64_t x = Word(a.data() + i), y = Word(b.data() + i);
+            if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+        }
+        for (; i < n; ++i)
+            if (a[i] != b[i])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        return a.size() < b.size();
+    }
+};
+
+using ObjectTable = std::map<std::string, CExternalFile*, TextLess>;
 
 // Where an object was entered: its key's place and its file's entry (which lives while it has
 // owners).
@@ -33,13 +61,13 @@ struct Registration {
 
 struct Registry {
     // Found by a path's or a key's text as it is, without a string made for the search.
-    std::map<std::string, std::unique_ptr<ExternalFileEntry>, std::less<>> files;
+    std::map<std::string, std::unique_ptr<ExternalFileEntry>, TextLess> files;
     ObjectTable objects;
     // Each object's registrations, so that letting one go never walks the whole registry (a
     // drawing of thousands of textured objects is closed or read without that): the first one in
     // the object itself, any further ones here.
     std::multimap<CExternalFile*, Registration> registered;
-    std::map<std::string, std::string> pathMapping;
+    std::map<std::string, std::string, TextLess> pathMapping;
     bool mapping = false;
 };
 
@@ -178,7 +206,7 @@ struct ExternalFileRegistrar {
         for (ExternalFileEntry* file : more) {
             file->owners.erase(object);
             if (file->owners.empty()) {
-                auto found = r->files.find(static_cast<const char*>(file->path));
+                auto found = r->files.find(std::string_view(file->path));
                 if (found != r->files.end()) r->files.erase(found);
             }
         }
@@ -318,7 +346,7 @@ int RegisterExternalFile(CExternalFile* object)
     auto named = r->objects.try_emplace(r->objects.end(), static_cast<const char*>(key), object);
     if (r->objects.size() == before) return 0;
     if (gHooks.isLoadingDrawing && gHooks.isLoadingDrawing()) {
-        auto mapped = r->pathMapping.find(static_cast<const char*>(object->path));
+        auto mapped = r->pathMapping.find(std::string_view(object->path));
         if (mapped != r->pathMapping.end()) {
             object->path = mapped->second.c_str();
         } else if (r->mapping && gHooks.loadFileName) {
@@ -330,7 +358,7 @@ int RegisterExternalFile(CExternalFile* object)
         }
     }
     const char* path = object->path;
-    auto found = r->files.find(path);
+    auto found = r->files.find(std::string_view(path));
     ExternalFileEntry* entry = found != r->files.end() ? found->second.get() : MakeEntry(r, path);
     entry->owners.insert(entry->owners.end(), object);
     ExternalFileRegistrar::Record(r, object, named, entry);
@@ -355,7 +383,7 @@ void UnregisterExternalFile(CExternalFile* object)
 CExternalFile* UnregisterExternalFileByKey(const char* key)
 {
     if (gFreeing || !gRegistry || !key) return nullptr;
-    auto found = gRegistry->objects.find(key);
+    auto found = gRegistry->objects.find(std::string_view(key));
     if (found == gRegistry->objects.end()) return nullptr;
     CExternalFile* object = found->second;
     ExternalFileRegistrar::Forget(gRegistry, object);
@@ -373,7 +401,7 @@ ExternalFileEntry* FindExternalFileEntry(const char* path)
 {
     Registry* r = GetExternalFileRegistry();
     if (!r || !path) return nullptr;
-    auto found = r->files.find(path);
+    auto found = r->files.find(std::string_view(path));
     return found == r->files.end() ? nullptr : found->second.get();
 }
 

@@ -113,7 +113,12 @@ void TablesChanged() { gTableGeneration++; }
 
 uint32_t GetTableDbGeneration() { return gTableGeneration; }
 
-void SetDbPkgHooks(const DbPkgHooks& hooks) { gPkgHooks = hooks; }
+void SetDbPkgHooks(const DbPkgHooks& hooks)
+{
+    // The packages' chain may differ: what was found along it before is not kept.
+    TablesChanged();
+    gPkgHooks = hooks;
+}
 
 const DbPkgHooks& GetDbPkgHooks() { return gPkgHooks; }
 

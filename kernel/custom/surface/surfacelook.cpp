@@ -248,13 +248,67 @@ const char* GetHolderPkgName(const PropertyHolder* holder)
     return klass->pkgName;
 }
 
-rgb GetHolderStateColor(const PropertyHolder* holder, const char* stateName)
+namespace {
+
+rgb LookUpStateColour(const PropertyHolder* holder, const char* stateName)
 {
     const char* pkg = StatePkg(holder, stateName);
     if (!pkg) return DefaultColour();
     return MakeRgb(GetTupleINT(pkg, kStateTable, stateName, "r"),
                    GetTupleINT(pkg, kStateTable, stateName, "g"),
                    GetTupleINT(pkg, kStateTable, stateName, "b"));
+}
+
+// The answers by package and state, kept while the table database stays as it is: every draw
+// of a part in a material asks, and the database answers with some ten lookups by text.
+struct StateColourSlot {
+    uint32_t generation = 0;  // the database's when filled; 0 for none
+    bool hasPkg;
+    char pkg[32];
+    char state[48];
+    rgb colour;
+};
+StateColourSlot gStateColours[64];
+
+// Adds the text to the hash and answers its length.
+size_t HashIn(uint32_t& h, const char* text)
+{
+    size_t n = 0;
+    for (; text[n]; ++n) h = (h ^ static_cast<unsigned char>(text[n])) * 16777619u;
+    h = (h ^ 0xffu) * 16777619u;
+    return n;
+}
+
+bool Same(const char* a, const char* b)
+{
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+}  // namespace
+
+rgb GetHolderStateColor(const PropertyHolder* holder, const char* stateName)
+{
+    if (!stateName) return DefaultColour();
+    const char* pkg = GetHolderPkgName(holder);
+    const char* from = pkg ? pkg : "";
+    uint32_t h = 2166136261u;
+    const size_t pkgBytes = HashIn(h, from) + 1;
+    const size_t stateBytes = HashIn(h, stateName) + 1;
+    StateColourSlot& slot = gStateColours[(h ^ (h >> 16)) & 63u];
+    if (pkgBytes > sizeof slot.pkg || stateBytes > sizeof slot.state)
+        return LookUpStateColour(holder, stateName);
+    if (slot.generation == GetTableDbGeneration() && slot.hasPkg == (pkg != nullptr) &&
+        Same(slot.pkg, from) && Same(slot.state, stateName))
+        return slot.colour;
+    const rgb colour = LookUpStateColour(holder, stateName);
+    // Taken after the lookup: asking may have read a package's tables.
+    slot.generation = GetTableDbGeneration();
+    slot.hasPkg = pkg != nullptr;
+    std::memcpy(slot.pkg, from, pkgBytes);
+    std::memcpy(slot.state, stateName, stateBytes);
+    slot.colour = colour;
+    return colour;
 }
 
 rgb GetSurfaceStateColor(const char* stateName) { return GetHolderStateColor(nullptr, stateName); }

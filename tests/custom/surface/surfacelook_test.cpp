@@ -110,6 +110,15 @@ TEST_F(SurfaceLookTest, StateColoursAlongThePackageChain)
     // No StdCommon fall-back of its own: StdCommon's texture state is none for this package.
     EXPECT_EQ(IsStateTexture(obj, "WrappedBeech"), 0);
     EXPECT_STREQ(GetSurfaceStateExplanation(nullptr, "Beech"), "Beech");
+    // The colours asked before follow the tables and the chain as they change.
+    PutTupleINT("Products", "SurfaceStateColor", "Beech", "g", 9);
+    EXPECT_EQ(GetSurfaceRGB(obj, "Beech"), MakeRgb(1, 9, 3));
+    DefineStateTable("Products", {{"Teak", "@ProductTeak", 4, 5, 6, 1}});
+    EXPECT_EQ(GetSurfaceRGB(obj, "Beech"), MakeRgb(230, 166, 115));
+    EXPECT_EQ(GetSurfaceRGB(obj, "Teak"), MakeRgb(4, 5, 6));
+    SetDbPkgHooks({nullptr, nullptr, nullptr});
+    EXPECT_EQ(GetSurfaceRGB(obj, "Teak"), MakeRgbKind(RgbKindNone));
+    EXPECT_EQ(GetSurfaceStateColor("Beech"), MakeRgb(230, 166, 115));
 }
 
 TEST_F(SurfaceLookTest, KeyTextsOfLooks)

@@ -13,6 +13,7 @@
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
@@ -116,16 +117,22 @@ template <class Fn> Fn ParentSlot(int32_t slot)
     return reinterpret_cast<Fn>(ClassSlots(GetObjCursorClass())[slot]);
 }
 
+// While a drawing is read, the read's reshape step reshapes each box once.
+void ReshapeUnlessRead(Snapper* obj)
+{
+    if (!HoldReadReshape(obj)) ReshapeBox(obj);
+}
+
 void BoxLoaded(Snapper* obj)
 {
-    ReshapeBox(obj);
+    ReshapeUnlessRead(obj);
     if (auto parent = ParentSlot<void (*)(Snapper*)>(kBasicLoaded)) parent(obj);
 }
 
 // Undo rebuilds a changed box from its properties and then tells it its state changed.
 void BoxStateChanged(Snapper* obj)
 {
-    ReshapeBox(obj);
+    ReshapeUnlessRead(obj);
     if (auto parent = ParentSlot<void (*)(Snapper*)>(kBasicUpdateStateChange)) parent(obj);
 }
 
