@@ -5,6 +5,8 @@
 // of thousands of small records. Cells go back to their size's free list and stay for the run.
 // A page is found from a block's address through a table of the pages, so a block that the C
 // library made itself (strdup, _fullpath) still goes back to it.
+// A second zone of pages keeps apart what is made while the caller has it set (a drawing's read
+// of the objects' own tables), so that the objects' cells still lie together.
 // The checking mode puts every block between guard bytes instead, over the C library's heap,
 // and holds freed blocks back filled with a pattern: a fault that a roomy heap hides shows.
 #include "kernel/basic/smallheap.h"
@@ -61,6 +63,7 @@ struct Page {
     Page* link;   // the next page of its size's list of pages with room
     uint32_t used;
     uint8_t state;
+    uint8_t zone;
 };
 enum : uint8_t { kPageCurrent, kPageListed, kPageFull };
 constexpr size_t kPageHead = (sizeof(Page) + kGrain - 1) / kGrain * kGrain;
@@ -72,7 +75,9 @@ struct SizeClass {
 
 // One lock for all sizes: the program is single-threaded but for the rendering kit's workers.
 std::atomic_flag gLock = ATOMIC_FLAG_INIT;
-SizeClass gClasses[kClasses];
+constexpr int kZones = 2;
+SizeClass gClasses[kZones][kClasses];
+int gZone = 0;  // read under the lock; a worker's block made meanwhile lands in it, harmlessly
 char* gRunNext;   // pages of the current run not yet given to a size
 char* gRunEnd;
 
@@ -126,7 +131,7 @@ void ResetPage(Page* page, size_t cellBytes)
 }
 
 // A new page for a size, under the lock; null when memory or the table has no room.
-Page* NewPage(unsigned cls)
+Page* NewPage(unsigned cls, int zone)
 {
     if (gRunNext == gRunEnd) {
         // One page more than needed, to align the run's start to a page.
@@ -143,6 +148,7 @@ Page* NewPage(unsigned cls)
     ResetPage(page, (cls + 1) * kGrain);
     page->link = nullptr;
     page->state = kPageCurrent;
+    page->zone = static_cast<uint8_t>(zone);
     return page;
 }
 
@@ -151,7 +157,8 @@ void* TakeCell(size_t size)
     const unsigned cls = size == 0 ? 0 : unsigned((size - 1) / kGrain);
     const size_t cellBytes = (cls + 1) * kGrain;
     Hold hold;
-    SizeClass& c = gClasses[cls];
+    const int zone = gZone;
+    SizeClass& c = gClasses[zone][cls];
     for (;;) {
         if (Page* page = c.current) {
             if (void* cell = page->free) {
@@ -173,7 +180,7 @@ void* TakeCell(size_t size)
             c.current = page;
             continue;
         }
-        c.current = NewPage(cls);
+        c.current = NewPage(cls, zone);
         if (!c.current) return nullptr;
     }
 }
@@ -185,7 +192,7 @@ void GiveCell(void* p, unsigned cls)
     *static_cast<void**>(p) = page->free;
     page->free = p;
     if (page->state == kPageFull) {
-        SizeClass& c = gClasses[cls];
+        SizeClass& c = gClasses[page->zone][cls];
         page->link = c.listed;
         c.listed = page;
         page->state = kPageListed;
@@ -519,6 +526,14 @@ void CheckAllBlocks()
 }
 
 bool IsHeapCell(const void* block) { return block && PageClass(block) != 0; }
+
+int SetHeapZone(int zone)
+{
+    Hold hold;
+    const int before = gZone;
+    gZone = zone > 0 && zone < kZones ? zone : 0;
+    return before;
+}
 
 extern "C" {
 

@@ -18,6 +18,9 @@ using AllocationWatch = void (*)(size_t size);
 void SetAllocationWatch(AllocationWatch watch);
 // Whether the block is one of the heap's own cells (not the C library's).
 bool IsHeapCell(const void* block);
+// Cells are taken from pages of the zone set here (0, the default, or 1) until it is set again,
+// so that what is made meanwhile lies apart from the rest; the previous zone is answered.
+int SetHeapZone(int zone);
 
 // What the checking mode found wrong with a block.
 struct HeapFault {

@@ -988,6 +988,13 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
         return nullptr;
     }
     const Counted reading(gReadingTables);
+    // What the read makes besides its blocks (texture users and their registry entries, longer
+    // names) goes to pages of its own too: mixed into the objects' cells it would spread every
+    // later pass over the drawing's objects.
+    struct Zone {
+        int before = SetHeapZone(1);
+        ~Zone() { SetHeapZone(before); }
+    } zone;
     SurfaceTable* result = NewSurfaceTableWith(ReadStrOr(""));
     result->entries.reserve(static_cast<size_t>(std::max(n, CountSurfaces(templ))));
     for (int32_t i = 0; i < n && !BinEof(); i++) {

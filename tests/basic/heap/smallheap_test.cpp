@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,45 @@ TEST(SmallHeap, BlocksOfTheCLibraryItselfGoBackToIt)
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy, "a text the C library copied");
     std::free(copy);
+}
+
+// Cells made while zone 1 is set lie on pages of their own, and a cell given back goes to its
+// own zone's pages whichever zone is set.
+TEST(SmallHeap, ZonesKeepTheirCellsOnPagesApart)
+{
+    ASSERT_EQ(CurrentHeapMode(), HeapMode::Cells);
+    auto page = [](const void* p) { return reinterpret_cast<uintptr_t>(p) >> 16; };
+    std::vector<void*> plain, apart;
+    for (int i = 0; i < 3000; i++) plain.push_back(std::malloc(48));
+    EXPECT_EQ(SetHeapZone(1), 0);
+    for (int i = 0; i < 3000; i++) {
+        apart.push_back(std::malloc(i % 2 ? 48 : 200));
+        Fill(apart.back(), 48, static_cast<unsigned>(i));
+    }
+    EXPECT_EQ(SetHeapZone(0), 1);
+    for (int i = 0; i < 3000; i++) plain.push_back(std::malloc(48));
+    std::set<uintptr_t> plainPages, apartPages;
+    for (void* p : plain) plainPages.insert(page(p));
+    for (void* p : apart) apartPages.insert(page(p));
+    for (uintptr_t p : apartPages) EXPECT_EQ(plainPages.count(p), 0u);
+    // Freed while zone 0 is set: zone 0 does not take them again, zone 1 does.
+    for (size_t i = 1; i < apart.size(); i += 2) std::free(apart[i]);
+    for (int i = 0; i < 1500; i++) {
+        plain.push_back(std::malloc(48));
+        EXPECT_EQ(apartPages.count(page(plain.back())), 0u);
+    }
+    SetHeapZone(1);
+    void* again = std::malloc(48);
+    EXPECT_EQ(apartPages.count(page(again)), 1u);
+    // Grown out of its cell size, a block keeps its bytes.
+    void* grown = std::realloc(apart[0], 240);
+    EXPECT_TRUE(Holds(grown, 48, 0));
+    apart[0] = grown;
+    EXPECT_EQ(SetHeapZone(7), 1);
+    EXPECT_EQ(SetHeapZone(0), 0);
+    std::free(again);
+    for (size_t i = 0; i < apart.size(); i += 2) std::free(apart[i]);
+    for (void* p : plain) std::free(p);
 }
 
 TEST(SmallHeap, ThreadsShareTheHeap)
