@@ -78,8 +78,9 @@ std::atomic_flag gLock = ATOMIC_FLAG_INIT;
 constexpr int kZones = 2;
 SizeClass gClasses[kZones][kClasses];
 int gZone = 0;  // read under the lock; a worker's block made meanwhile lands in it, harmlessly
-char* gRunNext;   // pages of the current run not yet given to a size
-char* gRunEnd;
+// Pages of each zone's current run not yet given to a size: a zone's pages lie together.
+char* gRunNext[kZones];
+char* gRunEnd[kZones];
 
 class Hold {
 public:
@@ -133,17 +134,19 @@ void ResetPage(Page* page, size_t cellBytes)
 // A new page for a size, under the lock; null when memory or the table has no room.
 Page* NewPage(unsigned cls, int zone)
 {
-    if (gRunNext == gRunEnd) {
+    char*& runNext = gRunNext[zone];
+    char*& runEnd = gRunEnd[zone];
+    if (runNext == runEnd) {
         // One page more than needed, to align the run's start to a page.
         char* run = static_cast<char*>(__real_malloc((kRunPages + 1) * kPageBytes));
         if (!run) return nullptr;
         const uintptr_t start = (reinterpret_cast<uintptr_t>(run) + kPageBytes - 1) & ~(kPageBytes - 1);
-        gRunNext = reinterpret_cast<char*>(start);
-        gRunEnd = gRunNext + kRunPages * kPageBytes;
+        runNext = reinterpret_cast<char*>(start);
+        runEnd = runNext + kRunPages * kPageBytes;
     }
-    char* at = gRunNext;
+    char* at = runNext;
     if (!MarkPage(at, cls)) return nullptr;
-    gRunNext += kPageBytes;
+    runNext += kPageBytes;
     auto* page = reinterpret_cast<Page*>(at);
     ResetPage(page, (cls + 1) * kGrain);
     page->link = nullptr;
