@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <direct.h>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -112,10 +114,16 @@ int CopyFileImpl(const char* from, const char* to, int* status)
         if (status) *status = 2;
         return 0;
     }
-    char buffer[16384];
+    // In pieces of 256 KB: under Wine every read and write is a call into the system that costs
+    // more than copying 16 KB, and drawings run to megabytes (the loader copies each it opens).
+    char small[16384];
+    constexpr size_t kLarge = 256 * 1024;
+    std::unique_ptr<char[]> large(new (std::nothrow) char[kLarge]);
+    char* buffer = large ? large.get() : small;
+    const size_t bytes = large ? kLarge : sizeof small;
     bool failed = false;
     size_t n;
-    while (!failed && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
+    while (!failed && (n = fread(buffer, 1, bytes, in)) > 0)
         failed = fwrite(buffer, 1, n, out) != n;
     FClose(in);
     if (FClose(out) != 0) failed = true;

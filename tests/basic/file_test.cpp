@@ -265,6 +265,15 @@ TEST_F(FileTest, CopyAndEmptyFolders)
     int status = -1;
     EXPECT_EQ(CopyFileStatus(Path("missing.txt").c_str(), Path("t.txt").c_str(), &status), 0);
     EXPECT_EQ(status, 2);
+    // Copied whole across the pieces it is copied in, and an empty file as empty.
+    for (size_t size : {size_t {0}, size_t {5}, size_t {256 * 1024}, size_t {600 * 1024 + 123}}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; i++) bytes[i] = static_cast<char>((i * 131 + i / 977) & 0xff);
+        WriteBytes(dir() / "big.bin", bytes);
+        EXPECT_EQ(CopyFileStatus(Path("big.bin").c_str(), Path("copy.bin").c_str(), &status), 1);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(ReadBytes(dir() / "copy.bin") == bytes) << size;
+    }
 
     char folder[kPathBufSize];
     strcpy(folder, Path("flat").c_str());
