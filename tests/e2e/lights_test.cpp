@@ -199,14 +199,19 @@ protected:
     }
 
     // The strip button's screen centre, from the probe's strip.txt.
+    // The probe writes it once its pages are shown, which may come after the entries.
     POINT StripButton(const std::string& name)
     {
-        std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\strip.txt"));
-        std::string n;
-        POINT p {};
-        while (in >> n >> p.x >> p.y)
-            if (n == name) return p;
-        return POINT {-1, -1};
+        POINT found {-1, -1};
+        WaitUntil([&] {
+            std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\strip.txt"));
+            std::string n;
+            POINT p {};
+            while (in >> n >> p.x >> p.y)
+                if (n == name) found = p;
+            return found.x >= 0;
+        });
+        return found;
     }
 
     std::string ImageFile() { return sandbox_.UserDataDir() + "\\image.tga"; }

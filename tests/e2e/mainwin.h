@@ -139,11 +139,20 @@ inline bool ChooseUngreyedEntry(DWORD pid, HWND window, char letter, const std::
 // Wine; arrows do: New, Open, Save, Save As.
 inline bool SaveDrawingAs(const harness::Process& process, const std::string& path)
 {
-    AltLetter('F');
-    if (!WaitForPopupMenu(process.pid, 3000)) return false;
-    for (int i = 0; i < 3; ++i) Press(VK_DOWN);
-    Press(VK_RETURN);
-    HWND dialog = harness::WaitForDialog(process);
+    // The menu tried again when it does not open: a program still busy with what came before (a
+    // render's window closing) may miss the key on a slow machine.
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        if (attempt > 0) {
+            for (int i = 0; i < 2; i++) Press(VK_ESCAPE);
+            Sleep(500);
+        }
+        AltLetter('F');
+        if (!WaitForPopupMenu(process.pid, 5000)) continue;
+        for (int i = 0; i < 3; ++i) Press(VK_DOWN);
+        Press(VK_RETURN);
+        dialog = harness::WaitForDialog(process);
+    }
     if (!dialog) return false;
     HWND edit = harness::FindChild(dialog, "Edit");
     if (!edit) return false;

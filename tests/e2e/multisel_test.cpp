@@ -270,16 +270,24 @@ protected:
         return ReadSelection(sandbox_.UserDataDir() + "\\selection.txt");
     }
 
-    // The strip button's screen centre (the probe's strip.txt).
+    // The strip button's screen centre (the probe's strip.txt, written once its pages are shown,
+    // which may come after the entries).
     POINT StripButton(const std::string& name)
     {
-        std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\strip.txt"));
-        std::string n;
-        long x = 0, y = 0;
-        while (in >> n >> x >> y)
-            if (n == name) return POINT {x, y};
-        ADD_FAILURE() << "no strip button " << name;
-        return POINT {0, 0};
+        POINT found {0, 0};
+        const bool listed = WaitUntil([&] {
+            std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\strip.txt"));
+            std::string n;
+            long x = 0, y = 0;
+            while (in >> n >> x >> y)
+                if (n == name) {
+                    found = POINT {x, y};
+                    return true;
+                }
+            return false;
+        });
+        if (!listed) ADD_FAILURE() << "no strip button " << name;
+        return found;
     }
 
     harness::Sandbox sandbox_;
