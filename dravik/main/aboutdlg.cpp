@@ -25,7 +25,10 @@ constexpr const char kAbout[] = "About";
 
 ZrWidget A(const char* name) { return DravikPopupWidget(kAbout, name); }
 
-ZrWidget Put(const char* name, ZrWidget widget) { return DravikPutPopupWidget(kAbout, name, widget); }
+ZrWidget Put(const char* name, ZrWidget widget)
+{
+    return DravikPutPopupWidget(kAbout, name, widget);
+}
 
 void AboutShown(ZrWidget)
 {
@@ -79,8 +82,8 @@ void LayoutAbout()
 void DravikBuildAboutPopup()
 {
     ZrWidget control = DravikBeginPopupWindow(kAbout, "about.res", &DravikReopenAbout, &AboutShown);
-    ZrWidget tabs =
-        Put("DravikTabCtrl", CreateRSTabControl(kPkg, kAbout, "DravikTabCtrl", control, &TabSelected));
+    ZrWidget tabs = Put("DravikTabCtrl",
+                        CreateRSTabControl(kPkg, kAbout, "DravikTabCtrl", control, &TabSelected));
     ZrWidget first = Put("DravikTab", CreateRSControl(kPkg, kAbout, "DravikTab",
                                                       ZrGetTabControl(tabs), nullptr, nullptr));
     ZrAppendTabControl(tabs, first, PageLabel("DravikTab").c_str(), "DravikTab");

@@ -178,7 +178,10 @@ double DravikGetRowAmount(const ListRow* row)
     return DravikGetAmountOverride(row->key.c_str(), &amount) ? amount : row->amount;
 }
 
-double DravikGetRowTotal(const ListRow* row) { return DravikGetRowPrice(row) * DravikGetRowAmount(row); }
+double DravikGetRowTotal(const ListRow* row)
+{
+    return DravikGetRowPrice(row) * DravikGetRowAmount(row);
+}
 
 double DravikGetListTotal()
 {

@@ -136,8 +136,8 @@ void LayoutArrangement()
     ZrWidget preview = W("PreviewWindow"), apply = W("ApplyButton");
     ZrWidget cancel = W("CancelButton"), ok = W("OkButton");
     const int y = ZrGetWidgetY(preview) + ZrGetWidgetHeight(preview) + 12;
-    ZrSetWidgetPos(apply, ZrGetWidgetX(preview) + ZrGetWidgetWidth(preview) - ZrGetWidgetWidth(apply),
-                   y);
+    ZrSetWidgetPos(apply,
+                   ZrGetWidgetX(preview) + ZrGetWidgetWidth(preview) - ZrGetWidgetWidth(apply), y);
     ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), y);
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
 }
@@ -242,7 +242,8 @@ void DravikFilesListCB(ZrWidget, const char*, const char*, int, int)
     const char* file = Selected("FilesList");
     if (catalogue && file) {
         const std::string name = file;
-        const std::string path = OnDisk(JoinExpanded(Pref("ArrangementsMainPath"), catalogue, &name));
+        const std::string path =
+            OnDisk(JoinExpanded(Pref("ArrangementsMainPath"), catalogue, &name));
         char metafile[260];
         if (IsRegularFile(path.c_str()) == 1 && FileReadable(path.c_str()) &&
             ZrMakeTempFile(metafile)) {
@@ -300,8 +301,8 @@ void DravikRefreshArrangementPicture()
 
 void DravikBuildArrangementPopup()
 {
-    ZrWidget control =
-        DravikBeginPopupWindow(kPopup, "arrangement.res", &DravikReopenArrangement, &ArrangementShown);
+    ZrWidget control = DravikBeginPopupWindow(kPopup, "arrangement.res", &DravikReopenArrangement,
+                                              &ArrangementShown);
     DravikPutPopupWidget(kPopup, "CatalogsList",
                          CreateRSPanelList(kPkg, kPopup, "CatalogsList", control,
                                            &DravikCatalogsListCB, nullptr, nullptr));
@@ -316,8 +317,9 @@ void DravikBuildArrangementPopup()
                          CreateRSButton(kPkg, kPopup, "OkButton", control, &DravikArrangementOk));
     DravikPutPopupWidget(kPopup, "CancelButton",
                          CreateRSButton(kPkg, kPopup, "CancelButton", control, &Cancel));
-    DravikPutPopupWidget(kPopup, "ApplyButton",
-                         CreateRSButton(kPkg, kPopup, "ApplyButton", control, &DravikArrangementApply));
+    DravikPutPopupWidget(
+        kPopup, "ApplyButton",
+        CreateRSButton(kPkg, kPopup, "ApplyButton", control, &DravikArrangementApply));
     DravikEndPopup();
     LayoutArrangement();
     ZrAutoSizeWidget(control, 6);

@@ -53,12 +53,8 @@ struct Column {
     const char* header;
 };
 const Column kSheetColumns[kColumns] = {
-    {20, nullptr},
-    {60, "ListArticleLabel"},
-    {290, "ListDescriptionLabel"},
-    {60, "ListAmountLabel"},
-    {80, "ListAPriceLabel"},
-    {80, "ListFreeTextLabel"},
+    {20, nullptr},           {60, "ListArticleLabel"}, {290, "ListDescriptionLabel"},
+    {60, "ListAmountLabel"}, {80, "ListAPriceLabel"},  {80, "ListFreeTextLabel"},
     {100, "ListTotalLabel"},
 };
 const int32_t kTotalWidths[2] = {200, 100};
@@ -176,11 +172,11 @@ void CopySheetVisibleCells() { ZrCopySheetViewToClipboard(W("Sheet"), 1); }
 
 void CalcContextMenu(ZrWidget, pseq* items, int, int)
 {
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "CopySheet", GetRs(kPkg, "CopySheet"), "", "", 1, 0,
-                                    0, &CopySheet, nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "CopySheetVisibleCells",
-                                    GetRs(kPkg, "CopySheetVisibleCells"), "", "", 1, 0, 0,
-                                    &CopySheetVisibleCells, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "CopySheet", GetRs(kPkg, "CopySheet"), "", "", 1, 0, 0,
+                                    &CopySheet, nullptr));
+    AppendPSeq(items,
+               ZrNewMenuItem(nullptr, "CopySheetVisibleCells", GetRs(kPkg, "CopySheetVisibleCells"),
+                             "", "", 1, 0, 0, &CopySheetVisibleCells, nullptr));
 }
 
 void SortChanged(ZrWidget, const char*, const char* name) { DravikSetSortMode(name); }
@@ -248,7 +244,8 @@ void DravikCalcCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
 
     ResetLook();
     if (row == 0) {
-        const char* header = column >= 0 && column < kColumns ? kSheetColumns[column].header : nullptr;
+        const char* header =
+            column >= 0 && column < kColumns ? kSheetColumns[column].header : nullptr;
         Text("%s", header ? GetRs(kPkg, header) : "");
     } else if (column == 0) {
         Text("%d", row);
@@ -349,7 +346,8 @@ void DravikTotalCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
             SNPrintDecimal(gLook.text, kTextSize, discount, 0, 1, 2);
             editable = EditAllowed();
         }
-        if (row == 2) SNPrintMoney(gLook.text, kTextSize, DravikQuotationPrice(), 0, 1, kMoneyPlain);
+        if (row == 2)
+            SNPrintMoney(gLook.text, kTextSize, DravikQuotationPrice(), 0, 1, kMoneyPlain);
     }
     cell->text = gLook.text;
     cell->selectable = cell->editable = editable;
@@ -400,7 +398,8 @@ void DravikCalcShown(ZrWidget)
 
 void DravikBuildCalcPopup()
 {
-    ZrWidget control = DravikBeginPopupWindow(kPopup, "calc.res", &DravikReopenCalc, &DravikCalcShown);
+    ZrWidget control =
+        DravikBeginPopupWindow(kPopup, "calc.res", &DravikReopenCalc, &DravikCalcShown);
     RSSheetCallbacks sheet {};
     sheet.select = &DravikCalcCellSelected;
     sheet.cell = &DravikCalcCellFormat;
@@ -415,8 +414,9 @@ void DravikBuildCalcPopup()
     totals.cell = &DravikTotalCellFormat;
     totals.size = &DravikTotalSheetSize;
     totals.acceptEdit = &DravikTotalCellEdited;
-    DravikPutPopupWidget(kPopup, "TotalSheet",
-                         CreateRSSheet(kPkg, kPopup, "TotalSheet", control, 2, 3, 0, 0, 0, &totals));
+    DravikPutPopupWidget(
+        kPopup, "TotalSheet",
+        CreateRSSheet(kPkg, kPopup, "TotalSheet", control, 2, 3, 0, 0, 0, &totals));
     const struct {
         const char* container;
         const char* box;

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
-#include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/dbms/tabledb.h"
 

@@ -19,7 +19,7 @@ namespace {
 constexpr const char kMain[] = "DravikMain";
 constexpr const char kTable[] = "CustomerTable";
 // The file's columns: the key, then the entry's texts in their order.
-const char* const kColumns[] = {"code",   "cust1",   "cust2", "cust3", "deliv1",
+const char* const kColumns[] = {"code",   "cust1",  "cust2",   "cust3", "deliv1",
                                 "deliv2", "deliv3", "contact", "phone", "icon"};
 constexpr size_t kKeySize = 500;
 
@@ -61,10 +61,11 @@ std::string DravikCustomerKey(const CustomerEntry& entry)
 
 void DravikSortCustomers(CustomerList* list)
 {
-    std::stable_sort(list->begin(), list->end(), [](const CustomerEntry& a, const CustomerEntry& b) {
-        // std::string compares its chars as unsigned bytes.
-        return a.text[0] < b.text[0];
-    });
+    std::stable_sort(list->begin(), list->end(),
+                     [](const CustomerEntry& a, const CustomerEntry& b) {
+                         // std::string compares its chars as unsigned bytes.
+                         return a.text[0] < b.text[0];
+                     });
 }
 
 int32_t DravikFindDuplicateCustomer(const CustomerList& list)
@@ -100,8 +101,8 @@ int32_t DravikSaveCustomerDb(const CustomerList& list, ZrWidget parent)
 {
     if (DravikFindDuplicateCustomer(list) >= 0) {
         ZrDoNoticeCaption(kMain, parent, GetRs(kMain, "CustomerDBError"),
-                          GetRs(kMain, "CustomerDBCustomerExistsMulti"), 3, 1,
-                          GetRs(kMain, "Ok"), nullptr, nullptr);
+                          GetRs(kMain, "CustomerDBCustomerExistsMulti"), 3, 1, GetRs(kMain, "Ok"),
+                          nullptr, nullptr);
         return kCustomersDuplicate;
     }
     const std::string path = DravikCustomerDbPath();

@@ -11,7 +11,10 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 
 // The texts of an entry: the quotation's eight customer texts in their order, then the picture.
-enum : int32_t { kCustomerPicture = 8, kCustomerEntryTexts = 9 };
+enum : int32_t {
+    kCustomerPicture = 8,
+    kCustomerEntryTexts = 9
+};
 
 struct CustomerEntry {
     std::string text[kCustomerEntryTexts];
@@ -32,7 +35,7 @@ CustomerList DravikLoadCustomerDb();
 
 enum DravikCustomerSave : int32_t {
     kCustomersSaved = 1,
-    kCustomersDuplicate = 0,  // told to the user; nothing written
+    kCustomersDuplicate = 0,    // told to the user; nothing written
     kCustomersNotWritten = -1,  // the write failed (told); the old file stays whole
 };
 // Writes the whole list in place of the file (a temporary file first, put in place when

@@ -50,12 +50,12 @@ constexpr double kPictureCellWidth = 200, kPictureCellHeight = 86;
 constexpr double kPictureBoxWidth = 200, kPictureBoxHeight = 84;
 
 const char* const kDataLabels[kCustomerEntryTexts] = {
-    "CustDataCust1",  "CustDataCust2",  "CustDataCust3",   "CustDataDeliv1", "CustDataDeliv2",
+    "CustDataCust1",  "CustDataCust2",   "CustDataCust3", "CustDataDeliv1", "CustDataDeliv2",
     "CustDataDeliv3", "CustDataContact", "CustDataPhone", "CustDataPic"};
 // The quotation information's customer fields, in record order.
 const char* const kInfoFields[kCustomerTextCount] = {
-    "CustomerNameTF",         "CustomerAddressTF",         "CustomerAreaCodeTF",
-    "CustomerDeliveryNameTF", "CustomerDeliveryAddressTF", "CustomerDeliveryAreaCodeTF",
+    "CustomerNameTF",          "CustomerAddressTF",         "CustomerAreaCodeTF",
+    "CustomerDeliveryNameTF",  "CustomerDeliveryAddressTF", "CustomerDeliveryAreaCodeTF",
     "CustomerContactPersonTF", "CustomerReferencePhoneTF"};
 
 std::optional<CustomerList> gList;
@@ -93,9 +93,8 @@ void SortList()
     if (!gList) return;
     std::vector<size_t> order(gList->size());
     std::iota(order.begin(), order.end(), size_t {0});
-    std::stable_sort(order.begin(), order.end(), [](size_t a, size_t b) {
-        return (*gList)[a].text[0] < (*gList)[b].text[0];
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](size_t a, size_t b) { return (*gList)[a].text[0] < (*gList)[b].text[0]; });
     CustomerList sorted;
     sorted.reserve(order.size());
     int32_t selected = -1;
@@ -262,11 +261,16 @@ void EnableForSelection()
     Enable("CustomerDataSheet", chosen);
 }
 
-ZrWidget Put(const char* name, ZrWidget widget) { return DravikPutPopupWidget(kPopup, name, widget); }
-
-ZrWidget Sheet(const char* name, ZrWidget parent, int columns, int rows, const RSSheetCallbacks& cbs)
+ZrWidget Put(const char* name, ZrWidget widget)
 {
-    ZrWidget sheet = Put(name, CreateRSSheet(kPkg, kPopup, name, parent, columns, rows, 0, 0, 1, &cbs));
+    return DravikPutPopupWidget(kPopup, name, widget);
+}
+
+ZrWidget Sheet(const char* name, ZrWidget parent, int columns, int rows,
+               const RSSheetCallbacks& cbs)
+{
+    ZrWidget sheet =
+        Put(name, CreateRSSheet(kPkg, kPopup, name, parent, columns, rows, 0, 0, 1, &cbs));
     ZrAutoSizeSheet(sheet, columns, rows);
     return sheet;
 }
@@ -283,12 +287,14 @@ void Beside(ZrWidget w, ZrWidget left)
 
 void LayoutCustomerDb()
 {
-    ZrWidget search = W("CustomerSearchSheet"), list = W("CustomerSheet"), data = W("CustomerDataSheet");
+    ZrWidget search = W("CustomerSearchSheet"), list = W("CustomerSheet"),
+             data = W("CustomerDataSheet");
     ZrSetWidgetPos(search, 10, 10);
     ZrSetWidgetPos(list, ZrGetWidgetX(search), ZrGetWidgetDown(search) + 12);
     Beside(data, list);
     ZrWidget cancel = W("CancelButton"), use = W("UseButton");
-    ZrSetWidgetPos(cancel, ZrGetWidgetRight(data) - ZrGetWidgetWidth(cancel), ZrGetWidgetDown(data) + 12);
+    ZrSetWidgetPos(cancel, ZrGetWidgetRight(data) - ZrGetWidgetWidth(cancel),
+                   ZrGetWidgetDown(data) + 12);
     ZrSetWidgetPos(use, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(use), ZrGetWidgetY(cancel));
     ZrSetWidgetPos(W("SaveButton"), ZrGetWidgetX(list), ZrGetWidgetDown(list) + 12);
     Beside(W("AddButton"), W("SaveButton"));
@@ -352,8 +358,8 @@ void DravikSearchCustomer(const char* text)
 void DravikBuildCustomerDbPopup()
 {
     static bool quitHooked = false;
-    ZrWidget control =
-        DravikBeginPopupWindow(kPopup, "customerdb.res", &DravikReopenCustomerDb, &DravikShowCustomerDb);
+    ZrWidget control = DravikBeginPopupWindow(kPopup, "customerdb.res", &DravikReopenCustomerDb,
+                                              &DravikShowCustomerDb);
     RSSheetCallbacks list {};
     list.select = &DravikSelectCustomerRow;
     list.cell = &CustomerCell;
@@ -447,7 +453,8 @@ void DravikSelectCustomerDataRow(ZrWidget sheet, int, int row)
     AppendStrPSeq(filters, GetRs(kPkg, "FilterDIB"), const_cast<char*>("*.dib;*.bmp"));
     // The texture folder, else the personal documents.
     char file[kFileDialogPathSize] = "";
-    const char* chosen = ChooseFileToRead(file, W("Window"), filters, &filter, GetTexturePath(), nullptr);
+    const char* chosen =
+        ChooseFileToRead(file, W("Window"), filters, &filter, GetTexturePath(), nullptr);
     DeleteStrPSeq(filters);
     bool changed = false;
     if (chosen && *chosen) {
@@ -521,7 +528,8 @@ int DravikUseCustomer(ZrWidget)
 {
     if (const CustomerEntry* entry = Selected()) {
         for (int32_t i = 0; i < kCustomerTextCount; ++i)
-            if (ZrWidget field = Info(kInfoFields[i])) ZrSetTextFieldInput(field, entry->text[i].c_str());
+            if (ZrWidget field = Info(kInfoFields[i]))
+                ZrSetTextFieldInput(field, entry->text[i].c_str());
         const std::string& picture = entry->text[kCustomerPicture];
         if (PkgObject* pkg = GetPkg(kPkg)) PutStrProp(pkg, &DravikProp::otherLogo, picture.c_str());
         PutPrefSTR(kPkg, "DIBpath", picture.c_str());

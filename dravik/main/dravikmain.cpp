@@ -4,10 +4,6 @@
 #include "dravik/main/aboutdlg.h"
 #include "dravik/main/arrange.h"
 #include "dravik/main/calcdlg.h"
-#include "dravik/main/logindlg.h"
-#include "dravik/main/prefdlg.h"
-#include "dravik/main/printdlg.h"
-#include "dravik/main/quoteinfo.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/drawdata.h"
@@ -15,10 +11,14 @@
 #include "dravik/main/finish3d.h"
 #include "dravik/main/listbuild.h"
 #include "dravik/main/listrow.h"
+#include "dravik/main/logindlg.h"
+#include "dravik/main/prefdlg.h"
 #include "dravik/main/preview.h"
 #include "dravik/main/pricelistimport.h"
 #include "dravik/main/pricemerge.h"
+#include "dravik/main/printdlg.h"
 #include "dravik/main/quotation.h"
+#include "dravik/main/quoteinfo.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -80,8 +80,7 @@ constexpr int32_t kSlotCanChangeMaterial = 163;
 constexpr int32_t kSlotChangeMaterial = 164;
 
 // The StdCommon class's own slot, run first where the product builds on the standard package.
-template <typename Fn = PkgHookFn>
-Fn StdCommonSlot(int32_t slot)
+template <typename Fn = PkgHookFn> Fn StdCommonSlot(int32_t slot)
 {
     PkgClass* parent = GetPkgClass("StdCommon");
     return parent ? reinterpret_cast<Fn>(PkgSlots(parent)[slot]) : nullptr;
@@ -161,8 +160,8 @@ Snapper* SelectedMaterialObject()
 {
     Snapper* obj = GetSelectObj();
     if (!obj || !obj->klass) return nullptr;
-    auto can = reinterpret_cast<intptr_t (*)(Snapper*)>(
-        ClassSlots(ObjClass(obj))[kSlotCanChangeMaterial]);
+    auto can =
+        reinterpret_cast<intptr_t (*)(Snapper*)>(ClassSlots(ObjClass(obj))[kSlotCanChangeMaterial]);
     return can && can(obj) ? obj : nullptr;
 }
 
@@ -178,9 +177,9 @@ void ChangeSelectedMaterial()
 void AppendEntry(pseq* items, const char* name, bool enabled, ZrMenuEntryCB action)
 {
     const bool separator = !action && Is(name, "_NA");
-    AppendPSeq(items, ZrNewMenuItem(nullptr, name, separator ? "_separator" : GetRs("DravikMain", name),
-                                    "", "", enabled ? 1 : 0, 0, 0, enabled ? action : nullptr,
-                                    nullptr));
+    AppendPSeq(items,
+               ZrNewMenuItem(nullptr, name, separator ? "_separator" : GetRs("DravikMain", name),
+                             "", "", enabled ? 1 : 0, 0, 0, enabled ? action : nullptr, nullptr));
 }
 
 // The margins of the drawing page, metres.
@@ -233,7 +232,8 @@ intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, vo
     const bool company = Is(window, "Main") && Is(menu, "CompanyMenu");
     const bool help = Is(window, "Main") && Is(menu, "HelpMenu");
     if (!company && !help)
-        if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus)) standard(pkg, window, menu, list);
+        if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus))
+            standard(pkg, window, menu, list);
     if (!items || !Is(window, "Main")) return 0;
     if (company) {
         AppendEntry(items, "CalcPopupMenuItem", true, &DravikOpenCalc);
@@ -289,8 +289,8 @@ intptr_t DravikPrintFrameCurve(PkgObject*, void*, double w, double h)
     const double left = PrintConstant("cDrwLeftMargin"), right = PrintConstant("cDrwRightMargin");
     const double up = PrintConstant("cDrwUpMargin"), down = PrintConstant("cDrwDownMargin");
     Curve* curve = NewCurve(5, 0.1);
-    const double points[][2] = {{w - right, h / 2}, {w - right, up},       {left, up},
-                                {left, h / 2},      {w - right, h / 2},    {w - right, h - down},
+    const double points[][2] = {{w - right, h / 2}, {w - right, up},    {left, up},
+                                {left, h / 2},      {w - right, h / 2}, {w - right, h - down},
                                 {left, h - down},   {left, h / 2}};
     for (const auto& p : points) AddCurvePoint(curve, p[0], p[1]);
     return reinterpret_cast<intptr_t>(curve);

@@ -10,8 +10,8 @@
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/iobuf.h"
-#include "kernel/core/binload.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/io.h"
 
 ZR_SOURCE_NAME("dravik/main/drawdata");
@@ -41,7 +41,7 @@ int32_t IntOf(PkgObject* pkg, EnumSym symbol)
     return static_cast<int32_t>(GetPropOrNil(pkg, symbol));
 }
 
-const EnumSym kStoredPrintSettings[] = {&cCurPkgSym::frame,   &DravikProp::drwCopies,
+const EnumSym kStoredPrintSettings[] = {&cCurPkgSym::frame,      &DravikProp::drwCopies,
                                         &DravikProp::listCopies, &DravikProp::otherLogo,
                                         &DravikProp::textHeight, &DravikProp::listTextHeight};
 
@@ -102,7 +102,8 @@ intptr_t DravikSaveVersionSection(PkgObject* pkg)
 intptr_t DravikLoadVersionSection(PkgObject* pkg)
 {
     if (!IsMainPkg(pkg)) return 1;
-    gLoadVersion = BinLoadVersion() < kFirstVersionedDrawing ? kUnversionedDataVersion : BinGetInt();
+    gLoadVersion =
+        BinLoadVersion() < kFirstVersionedDrawing ? kUnversionedDataVersion : BinGetInt();
     return 1;
 }
 

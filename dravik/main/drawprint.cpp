@@ -190,8 +190,9 @@ std::string Template(const char* name)
 
 // The page round its drawing: the furniture of drawing.pss, the drawing, then drawing2.pss. The
 // page is begun and ended here unless a PDF page is open, which its caller begins and ends.
-void DrawingPage(PkgObject* pkg, PixWindowRec* px, int32_t n, int32_t halfPage,
-                 const std::function<void()>& draw, const std::function<void()>& after = [] { })
+void DrawingPage(
+    PkgObject* pkg, PixWindowRec* px, int32_t n, int32_t halfPage,
+    const std::function<void()>& draw, const std::function<void()>& after = [] {})
 {
     DravikPutDrawingVariables(pkg, n, halfPage);
     const bool ownPage = px && !PdfIsOpen();
@@ -247,8 +248,8 @@ void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
             const RectValue box = DravikRoomPrintBox(area);
             const double zoom = DravikRoomFitZoom(box.width, box.height, w, h);
             if (zoom > 0)
-                PrintDrawingBox(nullptr, px, zoom, box, MakePoint(0, 0), &DravikBeginDrawingLanguage,
-                                &DravikEndDrawingLanguage);
+                PrintDrawingBox(nullptr, px, zoom, box, MakePoint(0, 0),
+                                &DravikBeginDrawingLanguage, &DravikEndDrawingLanguage);
         }
     });
 }
@@ -256,14 +257,17 @@ void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
 void DravikPrintDrawingAndListPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
 {
     const auto n = static_cast<int32_t>(GetRealPropOrZero(frame, &zcp::FrameScale));
-    DrawingPage(pkg, px, n, 1, [&] {
-        if (!IsPrintOutFrame(frame) || n <= 0) return;
-        RectValue box;
-        GetPrintFrameRect(&box, frame);
-        box.height /= 2;
-        PrintDrawingBox(nullptr, px, n, box, MakePoint(0, -box.height / 2),
-                        &DravikBeginDrawingLanguage, &DravikEndDrawingLanguage);
-    }, [&] {
-        if (IsPrintOutFrame(frame)) DravikPrintListOnDrawingPage(pkg);
-    });
+    DrawingPage(
+        pkg, px, n, 1,
+        [&] {
+            if (!IsPrintOutFrame(frame) || n <= 0) return;
+            RectValue box;
+            GetPrintFrameRect(&box, frame);
+            box.height /= 2;
+            PrintDrawingBox(nullptr, px, n, box, MakePoint(0, -box.height / 2),
+                            &DravikBeginDrawingLanguage, &DravikEndDrawingLanguage);
+        },
+        [&] {
+            if (IsPrintOutFrame(frame)) DravikPrintListOnDrawingPage(pkg);
+        });
 }

@@ -125,10 +125,10 @@ std::vector<Group> ProductGroups(size_t sortSize)
         char sort[128];
         mSafeSPrintfN(sort, std::min(sizeof sort, sortSize), "%s",
                       Str(GetTupleSTR(kMain, "ProductGroups", k, "groupSort")).c_str());
-        groups.push_back(Group {
-            sort,
-            {sort, kTitle, Str(GetTupleSTR(kMain, "ProductGroups", k, "explanation")),
-             Str(GetTupleSTRRaw(kMain, "ProductGroups", k, "explanation")), "", 0}});
+        groups.push_back(
+            Group {sort,
+                   {sort, kTitle, Str(GetTupleSTR(kMain, "ProductGroups", k, "explanation")),
+                    Str(GetTupleSTRRaw(kMain, "ProductGroups", k, "explanation")), "", 0}});
     }
     return groups;
 }
@@ -197,8 +197,8 @@ ExtraComponentRecord* DravikNewExtraRecord(const char* key, const char* article,
                                            const char* description, const char* descriptionKey,
                                            const char* extraText, double amount)
 {
-    return new ExtraComponentRecord {Str(key),           Str(article),   Str(description),
-                                     Str(descriptionKey), Str(extraText), amount};
+    return new ExtraComponentRecord {
+        Str(key), Str(article), Str(description), Str(descriptionKey), Str(extraText), amount};
 }
 
 void DravikFreeExtraRecord(ExtraComponentRecord* record) { delete record; }
@@ -374,8 +374,9 @@ int32_t DravikChosenCount() { return static_cast<int32_t>(gLists.chosen.size());
 
 const ExtraComponentRecord* DravikGetChosenRecord(int32_t index)
 {
-    return index >= 0 && index < DravikChosenCount() ? gLists.chosen[static_cast<size_t>(index)].get()
-                                                     : nullptr;
+    return index >= 0 && index < DravikChosenCount()
+               ? gLists.chosen[static_cast<size_t>(index)].get()
+               : nullptr;
 }
 
 void DravikFreeExtraLists() { gLists = Lists {}; }
@@ -392,7 +393,9 @@ void DravikSetExtraAmount(const ExtraComponentRecord* record, double amount, Sna
     if (!record) return;
     StoreCopy(
         *record, obj,
-        [](ExtraComponentRecord* copy, const void* v) { copy->amount = *static_cast<const double*>(v); },
+        [](ExtraComponentRecord* copy, const void* v) {
+            copy->amount = *static_cast<const double*>(v);
+        },
         &amount);
 }
 

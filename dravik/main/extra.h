@@ -18,8 +18,8 @@ struct Snapper;
 struct SnapperClass;
 
 struct ExtraComponentRecord {
-    std::string key;             // group sort key "_" article; "NewArticle_<n>"; a heading: the sort key
-    std::string article;         // "Title" in a heading
+    std::string key;      // group sort key "_" article; "NewArticle_<n>"; a heading: the sort key
+    std::string article;  // "Title" in a heading
     std::string description;     // as read or typed
     std::string descriptionKey;  // the catalogue's value untranslated; empty for free articles
     std::string extraText;
@@ -77,8 +77,7 @@ void DravikFreeExtraLists();
 // ---- Edits of an object's table (each on a copy, stored back with PutStructProp) ----
 void DravikSetExtraAmount(const ExtraComponentRecord* record, double amount, Snapper* obj);
 void DravikSetExtraArticle(const ExtraComponentRecord* record, const char* article, Snapper* obj);
-void DravikSetExtraDescription(const ExtraComponentRecord* record, const char* text,
-                               Snapper* obj);
+void DravikSetExtraDescription(const ExtraComponentRecord* record, const char* text, Snapper* obj);
 // Under the record's key with the amount 1 more than the first entry of the same article, or 1.
 void DravikAddExtraArticle(const ExtraComponentRecord* record, Snapper* obj);
 void DravikRemoveExtraArticle(const char* key, Snapper* obj);

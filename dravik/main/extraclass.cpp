@@ -68,8 +68,8 @@ Graph* NewExtraGraph(const Snapper* obj)
     AddGText(graph, kLabelHeight, label, -kWidth / 2, s, 1, 0, 0, &gd::Text);
     const double d = f / 15;
     for (int k = 1; k * d < f - 1e-12; ++k)
-        SetGraphLineWidth(AddGVector(graph, -kWidth / 2, y0 + k * d, kWidth / 2, y0 + k * d, &gd::Line),
-                          18);
+        SetGraphLineWidth(
+            AddGVector(graph, -kWidth / 2, y0 + k * d, kWidth / 2, y0 + k * d, &gd::Line), 18);
     return graph;
 }
 
@@ -83,8 +83,8 @@ Graph* NewExtraOutline()
 Snap* NewExtraSnaps(Snap* previous)
 {
     if (previous) BeginSnapReshape(previous);
-    Snap* snap = NewSnapXY(kMain, GetBasicSnapClass(), nullptr, 0, 0, kSnapAngle, &zt::NilSnap,
-                           &zn::none);
+    Snap* snap =
+        NewSnapXY(kMain, GetBasicSnapClass(), nullptr, 0, 0, kSnapAngle, &zt::NilSnap, &zn::none);
     return previous ? previous : snap;
 }
 
@@ -124,15 +124,16 @@ int32_t DravikIsExtraComponents(const Snapper* obj)
 {
     for (auto* k = static_cast<const ClassRecord*>(obj ? obj->klass : nullptr); k;
          k = static_cast<const ClassRecord*>(k->parent))
-        if (k->name && k->pkgName && !std::strcmp(k->name, kClass) && !std::strcmp(k->pkgName, kMain))
+        if (k->name && k->pkgName && !std::strcmp(k->name, kClass) &&
+            !std::strcmp(k->pkgName, kMain))
             return 1;
     return 0;
 }
 
 SnapperClass* DravikInitExtraComponentsClass()
 {
-    SnapperClass* klass =
-        NewSnapperClass(kMain, kClass, GetObjCursorClass(), NewExtraGraph(nullptr), NewExtraOutline());
+    SnapperClass* klass = NewSnapperClass(kMain, kClass, GetObjCursorClass(),
+                                          NewExtraGraph(nullptr), NewExtraOutline());
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &ExtraReshape);
     SetStdSlot(klass, kStdEnter, &ExtraEnter);
@@ -157,7 +158,8 @@ void DravikExtraComponentsSelect(const char* toolboxPkg, int32_t a, int32_t b)
 const char* DravikGetExtraItemKey(Item* item)
 {
     static char key[kItemKeySize];
-    const auto* order = reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemSortOrder));
+    const auto* order =
+        reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemSortOrder));
     const auto* article =
         reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemArticleNumber));
     const int n = std::snprintf(key, sizeof key, "Dravik_%s_%s_Extra", order ? order : "",

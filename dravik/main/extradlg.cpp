@@ -38,8 +38,10 @@ struct Column {
     int32_t width;
     const char* header;
 };
-const Column kColumnTable[kColumns] = {
-    {20, nullptr}, {100, "ListArticleLabel"}, {300, "ListDescriptionLabel"}, {60, "ListAmountLabel"}};
+const Column kColumnTable[kColumns] = {{20, nullptr},
+                                       {100, "ListArticleLabel"},
+                                       {300, "ListDescriptionLabel"},
+                                       {60, "ListAmountLabel"}};
 
 int gCatalogueColumn = 0, gCatalogueRow = 0;
 int gChosenColumn = 0, gChosenRow = 0;
@@ -115,7 +117,8 @@ void Layout()
     // The chosen list stands under the catalogue, the buttons under it, whatever heights the
     // sheets took.
     ZrSetWidgetY(chosen, ZrGetWidgetDown(sheet) + 12);
-    ZrSetWidgetPos(end, ZrGetWidgetRight(chosen) - ZrGetWidgetWidth(end), ZrGetWidgetDown(chosen) + 12);
+    ZrSetWidgetPos(end, ZrGetWidgetRight(chosen) - ZrGetWidgetWidth(end),
+                   ZrGetWidgetDown(chosen) + 12);
     ZrSetWidgetPos(newRow, ZrGetWidgetX(end) - 6 - ZrGetWidgetWidth(newRow), ZrGetWidgetY(end));
 }
 
@@ -124,7 +127,8 @@ void Layout()
 void DravikExtraSheetSize(ZrWidget sheet, int32_t* columns, int32_t* rows)
 {
     *columns = kColumns;
-    *rows = (IsCatalogue(sheet) ? DravikExtraCatalogueCount(SearchField()) : DravikChosenCount()) + 1;
+    *rows =
+        (IsCatalogue(sheet) ? DravikExtraCatalogueCount(SearchField()) : DravikChosenCount()) + 1;
 }
 
 void DravikExtraCellFormat(ZrWidget sheet, int column, int row, SheetCell* cell, int)
@@ -134,7 +138,8 @@ void DravikExtraCellFormat(ZrWidget sheet, int column, int row, SheetCell* cell,
     cell->height = 18;
     cell->clip = 1;
     cell->current = cell->selected =
-        row > 0 && (catalogue ? row == gCatalogueRow : column == gChosenColumn && row == gChosenRow);
+        row > 0 &&
+        (catalogue ? row == gCatalogueRow : column == gChosenColumn && row == gChosenRow);
 
     bool editable = false, heading = false, italic = false;
     int32_t align = SHEET_ALIGN_CENTRE;
@@ -296,8 +301,9 @@ void DravikBuildExtraPopup()
 {
     ZrWidget control = DravikBeginPopupWindow(kPopup, "extra.res", &DravikReopenExtraPopup,
                                               &DravikExtraPopupShown);
-    ZrWidget search = DravikPutPopupWidget(
-        kPopup, "SearchContainer", CreateRSContainer(kPkg, kPopup, "SearchContainer", control, nullptr));
+    ZrWidget search =
+        DravikPutPopupWidget(kPopup, "SearchContainer",
+                             CreateRSContainer(kPkg, kPopup, "SearchContainer", control, nullptr));
     DravikPutPopupWidget(kPopup, "SearchCellTF",
                          CreateRSTxtField(kPkg, kPopup, "SearchCellTF", search,
                                           &DravikExtraSearchEntered, nullptr, nullptr));
@@ -312,8 +318,9 @@ void DravikBuildExtraPopup()
     callbacks.acceptEdit = &DravikExtraCellEdited;
     DravikPutPopupWidget(kPopup, "Sheet",
                          CreateRSSheet(kPkg, kPopup, "Sheet", control, 3, 10, 0, 1, 1, &callbacks));
-    DravikPutPopupWidget(kPopup, "AddButton",
-                         CreateRSButton(kPkg, kPopup, "AddButton", control, &DravikExtraAddPressed));
+    DravikPutPopupWidget(
+        kPopup, "AddButton",
+        CreateRSButton(kPkg, kPopup, "AddButton", control, &DravikExtraAddPressed));
     DravikPutPopupWidget(
         kPopup, "NewArticleSheet",
         CreateRSSheet(kPkg, kPopup, "NewArticleSheet", control, 4, 10, 0, 1, 1, &callbacks));

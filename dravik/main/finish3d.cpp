@@ -47,12 +47,30 @@ struct Finish {
     Arg args[12];
 };
 
-#define C(n, r, g, b) {'c', 'C', n, {r, g, b}}
-#define CF(n, x) {'c', 'F', n, {x, 0, 0}}
-#define T(n, r, g, b) {'t', 'C', n, {r, g, b}}
-#define R(n, x) {'r', 'F', n, {x, 0, 0}}
-#define D(n, x) {'d', 'F', n, {x, 0, 0}}
-#define SPECIAL(name, kind) {name, kind, nullptr, kByFlag, nullptr, nullptr, {}}
+#define C(n, r, g, b)            \
+    {                            \
+        'c', 'C', n, { r, g, b } \
+    }
+#define CF(n, x)                 \
+    {                            \
+        'c', 'F', n, { x, 0, 0 } \
+    }
+#define T(n, r, g, b)            \
+    {                            \
+        't', 'C', n, { r, g, b } \
+    }
+#define R(n, x)                  \
+    {                            \
+        'r', 'F', n, { x, 0, 0 } \
+    }
+#define D(n, x)                  \
+    {                            \
+        'd', 'F', n, { x, 0, 0 } \
+    }
+#define SPECIAL(name, kind)                                 \
+    {                                                       \
+        name, kind, nullptr, kByFlag, nullptr, nullptr, { } \
+    }
 
 // clang-format off
 const Finish kFinishes[] = {
@@ -257,8 +275,8 @@ State3D* Build(int32_t index, int32_t flag)
 template <int I> State3D* Constructor(int32_t flag) { return Build(I, flag); }
 
 template <int... I>
-constexpr std::array<State3DConstructor, sizeof...(I)> MakeConstructors(
-    std::integer_sequence<int, I...>)
+constexpr std::array<State3DConstructor, sizeof...(I)>
+MakeConstructors(std::integer_sequence<int, I...>)
 {
     return {&Constructor<I>...};
 }

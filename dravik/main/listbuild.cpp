@@ -304,9 +304,9 @@ private:
         std::vector<KeptPart> parts;
         uint64_t partsWord = 0;
         uint32_t round = 0;
-        Print own;   // this build's own fingerprint
+        Print own;                // this build's own fingerprint
         KeptObjectPrint ownKept;  // and what it was taken from
-        Print side;  // and what the items depend on besides
+        Print side;               // and what the items depend on besides
     };
     // A fingerprint taken once a build.
     template <class Fill> uint64_t TakeOnce(Print& print, bool* unique, Fill fill)
@@ -690,9 +690,9 @@ void DravikAddGroupRows(std::vector<Item*> items, const char* heading, int32_t r
                                  ? GetRealPropOrZero(item, &DravikProp::itemBaseCost)
                                  : -1;
         DravikAddArticleRow(Str(item, &DravikProp::itemArticleNumber),
-                            Str(item, &DravikProp::itemDescription), Str(item, &cCurPkgSym::itemNote),
-                            Str(item, &cCurPkgSym::itemKey), DravikItemAmount(item), price,
-                            roomIndex);
+                            Str(item, &DravikProp::itemDescription),
+                            Str(item, &cCurPkgSym::itemNote), Str(item, &cCurPkgSym::itemKey),
+                            DravikItemAmount(item), price, roomIndex);
     }
 }
 

@@ -93,7 +93,8 @@ std::string Totals()
     if (std::fabs(discount) >= kTiny) {
         const double sum = DravikGetListTotal();
         out += Arg(Rs("ListTotalSumLabel")) + Arg(Money(RoundToCents(sum))) + "total-sum-show\n";
-        const std::string label = Cut(Rs("ListTotalDiscountLabel") + " " + Decimal(discount, 2) + "%", 500);
+        const std::string label =
+            Cut(Rs("ListTotalDiscountLabel") + " " + Decimal(discount, 2) + "%", 500);
         out += Arg(label) + Arg(Money(RoundToCents(sum * discount / 100))) + "total-sum-show\n";
     }
     out += Arg(Rs("ListTotalFinalPriceLabel")) +
@@ -101,7 +102,6 @@ std::string Totals()
            "total-final-price-show\n";
     return out;
 }
-
 
 std::string Template(const char* name)
 {
@@ -129,7 +129,6 @@ int32_t RunData(const std::string& data)
 }  // namespace
 
 namespace {
-
 
 // Now in the language's time format; hours and minutes when the language has none loaded.
 std::string TimeOfDay()
@@ -261,17 +260,33 @@ std::string DravikListData(int32_t listType)
 
 void DravikPutListVariables(PkgObject* pkg, int32_t pageCount, int32_t listType)
 {
-    DravikPutPrintConstants({"cListLeftMargin", "cListRightMargin", "cListUpMargin", "cListDownMargin",
-                  "cListDrvLogoX", "cListDrvLogoY", "cListDrvLogoScale", "cListOtherLogoX",
-                  "cListOtherLogoY"});
-    ZrPssPutStr("cOtherLogoFileName", GetTupleSTR(kMain, "logos", "Ostravend", "cOtherLogoFileName"));
-    ZrPssPutFloat("cListOtherLogoScale", GetTupleFLOAT(kMain, "logos", "Ostravend", "cListOtherLogoScale"));
-    DravikPutPrintConstants({"cListInfoX", "cListInfoY", "cListInfoDY", "cListCompanyAddressY", "cListCustomerX",
-                  "cListCustomerY", "cListCustomerDY", "cListTitleX", "cListTitleY",
-                  "cListProductGroupX", "cListMaterialArticleX", "cListMaterialDescX",
-                  "cListMaterialAmountX", "cListOfferAmountX", "cListOfferArticleX",
-                  "cListOfferDescX", "cListOfferPriceX", "cListOfferDiscountX", "cListOfferTotalX",
-                  "cListExtraX"});
+    DravikPutPrintConstants({"cListLeftMargin", "cListRightMargin", "cListUpMargin",
+                             "cListDownMargin", "cListDrvLogoX", "cListDrvLogoY",
+                             "cListDrvLogoScale", "cListOtherLogoX", "cListOtherLogoY"});
+    ZrPssPutStr("cOtherLogoFileName",
+                GetTupleSTR(kMain, "logos", "Ostravend", "cOtherLogoFileName"));
+    ZrPssPutFloat("cListOtherLogoScale",
+                  GetTupleFLOAT(kMain, "logos", "Ostravend", "cListOtherLogoScale"));
+    DravikPutPrintConstants({"cListInfoX",
+                             "cListInfoY",
+                             "cListInfoDY",
+                             "cListCompanyAddressY",
+                             "cListCustomerX",
+                             "cListCustomerY",
+                             "cListCustomerDY",
+                             "cListTitleX",
+                             "cListTitleY",
+                             "cListProductGroupX",
+                             "cListMaterialArticleX",
+                             "cListMaterialDescX",
+                             "cListMaterialAmountX",
+                             "cListOfferAmountX",
+                             "cListOfferArticleX",
+                             "cListOfferDescX",
+                             "cListOfferPriceX",
+                             "cListOfferDiscountX",
+                             "cListOfferTotalX",
+                             "cListExtraX"});
     ZrPssPutStr("gMaterialTitle", GetRs(kMain, "ListMaterialTitle"));
     ZrPssPutStr("gTitle", GetRs(kMain, "ListOfferTitle"));
     ZrPssPutStr("gPageLabel", GetRs(kMain, "Page"));

@@ -15,7 +15,10 @@ struct PkgObject;
 struct QuotationCompany;
 
 // List types: with prices, free texts and totals; without prices (under a drawing).
-enum DravikListType : int32_t { kDravikPricedList = 2, kDravikPlainList = 3 };
+enum DravikListType : int32_t {
+    kDravikPricedList = 2,
+    kDravikPlainList = 3
+};
 
 // The data file's text for the current rows.
 std::string DravikListData(int32_t listType);

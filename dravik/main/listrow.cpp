@@ -132,7 +132,8 @@ std::string DravikFormatRoomLabel(Snapper* room)
     while (!out.empty() && out.back() == ' ') out.pop_back();
     if (out.size() >= kRoomLabelSize) {
         ZR_ERROR("ERROR", "mysprintf: buffer owerwrite, buf[%d] by %d char",
-                 static_cast<int>(kRoomLabelSize), static_cast<int>(out.size() + 1 - kRoomLabelSize));
+                 static_cast<int>(kRoomLabelSize),
+                 static_cast<int>(out.size() + 1 - kRoomLabelSize));
         out.resize(kRoomLabelSize - 1);
     }
     return out;

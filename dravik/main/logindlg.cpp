@@ -31,9 +31,9 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/core/select/select.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 
@@ -77,7 +77,8 @@ void LoginShown(ZrWidget)
 void LayoutLogin()
 {
     ZrWidget list = L("CompanyDropDown"), button = L("ContinueButton");
-    ZrSetWidgetX(button, ZrGetWidgetX(list) + ZrGetWidgetWidth(list) / 2 - ZrGetWidgetWidth(button) / 2);
+    ZrSetWidgetX(button,
+                 ZrGetWidgetX(list) + ZrGetWidgetWidth(list) / 2 - ZrGetWidgetWidth(button) / 2);
 }
 
 // ---- CLogin ----
@@ -122,8 +123,10 @@ void LayoutCLogin()
     ZrWidget en = C("EnglishPic"), de = C("GermanPic");
     ZrWidget enButton = C("EnglishButton"), deButton = C("GermanButton");
     ZrSetWidgetX(de, ZrGetWidgetRight(en) + 12);
-    ZrSetWidgetX(enButton, ZrGetWidgetX(en) + ZrGetWidgetWidth(en) / 2 - ZrGetWidgetWidth(enButton) / 2);
-    ZrSetWidgetX(deButton, ZrGetWidgetX(de) + ZrGetWidgetWidth(de) / 2 - ZrGetWidgetWidth(deButton) / 2);
+    ZrSetWidgetX(enButton,
+                 ZrGetWidgetX(en) + ZrGetWidgetWidth(en) / 2 - ZrGetWidgetWidth(enButton) / 2);
+    ZrSetWidgetX(deButton,
+                 ZrGetWidgetX(de) + ZrGetWidgetWidth(de) / 2 - ZrGetWidgetWidth(deButton) / 2);
     ZrSetWidgetY(enButton, ZrGetWidgetDown(en) + 24);
     ZrSetWidgetY(deButton, ZrGetWidgetDown(de) + 24);
     ZrWidget box = C("LanguageContainer");
@@ -198,12 +201,14 @@ int DravikLoginContinue(ZrWidget)
 void DravikBuildLoginPopup()
 {
     ZrWidget control = DravikBeginPopupWindow(kLogin, "login.res", &DravikReopenLogin, &LoginShown);
-    DravikPutPopupWidget(kLogin, "CompanyDropDown",
-                         CreateRSDropDownListBox(kPkg, kLogin, "CompanyDropDown", control, nullptr));
+    DravikPutPopupWidget(
+        kLogin, "CompanyDropDown",
+        CreateRSDropDownListBox(kPkg, kLogin, "CompanyDropDown", control, nullptr));
     DravikPutPopupWidget(kLogin, "FutureShow",
                          CreateRSCheckBox(kPkg, kLogin, "FutureShow", control, nullptr));
-    DravikPutPopupWidget(kLogin, "ContinueButton",
-                         CreateRSButton(kPkg, kLogin, "ContinueButton", control, &DravikLoginContinue));
+    DravikPutPopupWidget(
+        kLogin, "ContinueButton",
+        CreateRSButton(kPkg, kLogin, "ContinueButton", control, &DravikLoginContinue));
     DravikEndPopup();
     LayoutLogin();
     ZrAutoSizeWidget(control, 6);
@@ -300,15 +305,15 @@ void DravikBuildCLoginPopup()
     DravikPutPopupWidget(kCLogin, "GermanButton",
                          CreateRSButton(kPkg, kCLogin, "GermanButton", box, &GermanPressed));
     ZrAutoSizeWidget(box, 5);
-    ZrWidget text = DravikPutPopupWidget(
-        kCLogin, "AssortmentTF",
-        CreateRSMultiLineTxtField(kPkg, kCLogin, "AssortmentTF", control, 0, 1, nullptr, nullptr,
-                                  nullptr));
+    ZrWidget text =
+        DravikPutPopupWidget(kCLogin, "AssortmentTF",
+                             CreateRSMultiLineTxtField(kPkg, kCLogin, "AssortmentTF", control, 0, 1,
+                                                       nullptr, nullptr, nullptr));
     ZrSetTextFieldReadOnly(text, 1);
     ZrSetTextFieldInput(text, GetRs(kPkg, "MakeSureCompleteAssortment"));
-    DravikPutPopupWidget(kCLogin, "ContinueButton",
-                         CreateRSButton(kPkg, kCLogin, "ContinueButton", control,
-                                        &DravikCLoginContinue));
+    DravikPutPopupWidget(
+        kCLogin, "ContinueButton",
+        CreateRSButton(kPkg, kCLogin, "ContinueButton", control, &DravikCLoginContinue));
     DravikPutPopupWidget(kCLogin, "EndButton",
                          CreateRSButton(kPkg, kCLogin, "EndButton", control, &DravikCLoginEnd));
     DravikEndPopup();
@@ -343,8 +348,9 @@ intptr_t DravikStartupDialog(PkgObject* pkg)
         DravikActivateCompanyGroup();
         return 0;
     }
-    PutPopupCaller(kPkg, kLogin, [](void*, PopupCallArgs*) { DravikActivateCompanyGroup(); },
-                   NewPopupCallArgs(nullptr));
+    PutPopupCaller(
+        kPkg, kLogin, [](void*, PopupCallArgs*) { DravikActivateCompanyGroup(); },
+        NewPopupCallArgs(nullptr));
     DravikShowLoginPopup();
     RunPopupCallback(kPkg, kLogin);
     return 0;

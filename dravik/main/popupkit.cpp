@@ -65,10 +65,10 @@ ZrWidget DravikBeginPopupWindow(const char* popup, const char* file, ReloadPopup
                                 ZrPopupShowCB shown)
 {
     DravikBeginPopup(popup, file, reopen);
-    ZrWidget window = DravikPutPopupWidget(
-        popup, "Window",
-        CreateRSPopup(kPkg, popup, "Window", ZrGetWidget("ZR", "Main", "Window"), shown,
-                      &AllowClose, 1, nullptr, nullptr));
+    ZrWidget window = DravikPutPopupWidget(popup, "Window",
+                                           CreateRSPopup(kPkg, popup, "Window",
+                                                         ZrGetWidget("ZR", "Main", "Window"), shown,
+                                                         &AllowClose, 1, nullptr, nullptr));
     return DravikPutPopupWidget(popup, "Control",
                                 CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr));
 }

@@ -86,7 +86,8 @@ void BuildTextHeightRows(ZrWidget control)
         const char* labelName;
         const char* fieldName;
     };
-    const Row rows[] = {{"DrawingLabel", "TextHeightNF"}, {"MaterialListLabel", "ListTextHeightNF"}};
+    const Row rows[] = {{"DrawingLabel", "TextHeightNF"},
+                        {"MaterialListLabel", "ListTextHeightNF"}};
     std::vector<ZrWidget> labels, fields;
     int y = 12;
     for (const Row& row : rows) {
@@ -102,7 +103,8 @@ void BuildTextHeightRows(ZrWidget control)
         y = std::max(ZrGetWidgetDown(label), ZrGetWidgetDown(field)) + 4;
     }
     int right = 0;
-    for (ZrWidget label : labels) right = std::max(right, static_cast<int>(ZrGetWidgetRight(label)));
+    for (ZrWidget label : labels)
+        right = std::max(right, static_cast<int>(ZrGetWidgetRight(label)));
     for (size_t i = 0; i < labels.size(); ++i) {
         ZrSetWidgetX(labels[i], right - ZrGetWidgetWidth(labels[i]));
         ZrSetWidgetX(fields[i], right + 2);
@@ -158,20 +160,23 @@ void DravikBuildPrefPopup()
 {
     ZrWidget control = DravikBeginPopupWindow(kPopup, "pref.res", &DravikReopenPref, &PrefShown);
     DravikPutPopupWidget(kPopup, "LogoMSG", CreateRSMessage(kPkg, kPopup, "LogoMSG", control));
-    DravikPutPopupWidget(kPopup, "DIBFileNameTF",
-                         CreateRSTxtField(kPkg, kPopup, "DIBFileNameTF", control, nullptr, nullptr,
-                                          nullptr));
+    DravikPutPopupWidget(
+        kPopup, "DIBFileNameTF",
+        CreateRSTxtField(kPkg, kPopup, "DIBFileNameTF", control, nullptr, nullptr, nullptr));
     if (Allowed(kLogoKind))
         DravikPutPopupWidget(
             kPopup, "DIBFileBrowseButton",
             CreateRSButton(kPkg, kPopup, "DIBFileBrowseButton", control, &DravikBrowseLogo));
     BuildTextHeightRows(control);
-    DravikPutPopupWidget(kPopup, "CompanyMSG", CreateRSMessage(kPkg, kPopup, "CompanyMSG", control));
-    DravikPutPopupWidget(kPopup, "CompanyDropDown",
-                         CreateRSDropDownListBox(kPkg, kPopup, "CompanyDropDown", control, nullptr));
+    DravikPutPopupWidget(kPopup, "CompanyMSG",
+                         CreateRSMessage(kPkg, kPopup, "CompanyMSG", control));
+    DravikPutPopupWidget(
+        kPopup, "CompanyDropDown",
+        CreateRSDropDownListBox(kPkg, kPopup, "CompanyDropDown", control, nullptr));
     if (Allowed(k3DKind))
-        DravikPutPopupWidget(kPopup, "3DSettingsCheckBox",
-                             CreateRSCheckBox(kPkg, kPopup, "3DSettingsCheckBox", control, nullptr));
+        DravikPutPopupWidget(
+            kPopup, "3DSettingsCheckBox",
+            CreateRSCheckBox(kPkg, kPopup, "3DSettingsCheckBox", control, nullptr));
     DravikPutPopupWidget(kPopup, "OkButton",
                          CreateRSButton(kPkg, kPopup, "OkButton", control, &DravikPrefOk));
     DravikPutPopupWidget(kPopup, "CancelButton",

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dravik/main/popupkit.h"
 #include "dravik/main/pricelist.h"
 #include "dravik/main/pricelistimport.h"
-#include "dravik/main/popupkit.h"
 #include "dravik/main/quotation.h"
 #include "dravik/main/series.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -57,7 +57,10 @@ void ClearPassword()
     if (ZrWidget field = W("PasswrdTF")) ZrSetTextFieldInput(field, "");
 }
 
-ZrWidget Put(const char* name, ZrWidget widget) { return DravikPutPopupWidget(kPopup, name, widget); }
+ZrWidget Put(const char* name, ZrWidget widget)
+{
+    return DravikPutPopupWidget(kPopup, name, widget);
+}
 
 void WrongPassword()
 {
@@ -117,11 +120,13 @@ void SetPriceListDialogLevelCheck(int32_t (*allowed)(int32_t kind)) { gLevelChec
 void DravikBuildPriceListDialog()
 {
     DravikBeginPopup(kPopup, "pricelist.res", &DravikReopenPriceListDialog);
-    ZrWidget window = Put("Window", CreateRSPopup(kPkg, kPopup, "Window",
-                                                  ZrGetWidget("ZR", "Main", "Window"),
-                                                  &DravikPriceListShown, nullptr, 1, nullptr, nullptr));
-    ZrWidget control = Put("Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
-    ZrWidget box = Put("ChangeContainer", CreateRSContainer(kPkg, kPopup, "ChangeContainer", control, nullptr));
+    ZrWidget window =
+        Put("Window", CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
+                                    &DravikPriceListShown, nullptr, 1, nullptr, nullptr));
+    ZrWidget control =
+        Put("Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
+    ZrWidget box = Put("ChangeContainer",
+                       CreateRSContainer(kPkg, kPopup, "ChangeContainer", control, nullptr));
     Put("PricelistsDropDownMSG", CreateRSMessage(kPkg, kPopup, "PricelistsDropDownMSG", box));
     Put("PricelistsDropDown",
         CreateRSDropDownListBox(kPkg, kPopup, "PricelistsDropDown", box, &DravikPriceListSelected));

@@ -72,8 +72,8 @@ DravikMergeResult DravikMergePriceDbIn(const char* folder)
         if (RenameFile(oldPath.c_str(), result.backupPath.c_str()))
             result.messageKey = "DravikMergeDBError1";
         else
-            result.messageKey =
-                FileExists(result.backupPath.c_str()) ? "DravikMergeDBError2" : "DravikMergeDBError3";
+            result.messageKey = FileExists(result.backupPath.c_str()) ? "DravikMergeDBError2"
+                                                                      : "DravikMergeDBError3";
         return result;
     }
     // Without the new database the old one is the only copy of the user's prices: it stays.
@@ -139,6 +139,6 @@ void DravikMergePriceDb(const char* folder)
     size_t at = f.find("%s");
     std::string shown =
         at == std::string::npos ? f : f.substr(0, at) + result.backupPath + f.substr(at + 2);
-    ZrDoNoticeCaption("DravikMain", nullptr, GetRs("DravikMain", "DravikSystem"), shown.c_str(),
-                      3, 1, "\"Continue\"", "_nil", "_nil");
+    ZrDoNoticeCaption("DravikMain", nullptr, GetRs("DravikMain", "DravikSystem"), shown.c_str(), 3,
+                      1, "\"Continue\"", "_nil", "_nil");
 }

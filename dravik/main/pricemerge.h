@@ -15,7 +15,7 @@ enum DravikMergeStatus {
 
 struct DravikMergeResult {
     DravikMergeStatus status = kMergeNothing;
-    int32_t changed = 0;      // rows whose values were taken or added
+    int32_t changed = 0;               // rows whose values were taken or added
     const char* messageKey = nullptr;  // the notice to show (kMergeNotUsable)
     std::string backupPath;            // price.bak
 };

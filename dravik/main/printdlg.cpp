@@ -16,10 +16,10 @@
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
-#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
@@ -156,8 +156,9 @@ void UpdateListOptions()
 
 void ShowPrinterNames()
 {
-    for (auto [field, key] : {std::pair<const char*, const char*> {"DrwPrinterText", "WindowsDrawPr"},
-                              {"ListPrinterText", "WindowsListPr"}}) {
+    for (auto [field, key] :
+         {std::pair<const char*, const char*> {"DrwPrinterText", "WindowsDrawPr"},
+          {"ListPrinterText", "WindowsListPr"}}) {
         ZRPRINTER* printer = ZrLoadPrefPrinter(kPkg, key);
         std::string device = printer && printer->device ? printer->device : "";
         if (device.size() > 199) device.resize(199);
@@ -194,7 +195,8 @@ void OnDrawingOptionToggled(ZrWidget, const char*, const char*) { UpdateDrawingO
 void OnOfferListToggled(ZrWidget, const char*, const char*) { UpdateListOptions(); }
 void OnFaxToggled(ZrWidget, const char*, const char*)
 {
-    if (PkgObject* pkg = Pkg()) PutProp(pkg, &cCurPkgSym::fillBg, Checked("DrwFaxCheckBox") ? 1 : 0);
+    if (PkgObject* pkg = Pkg())
+        PutProp(pkg, &cCurPkgSym::fillBg, Checked("DrwFaxCheckBox") ? 1 : 0);
 }
 void OnSortModeChosen(ZrWidget, const char*, const char* name) { DravikSetSortMode(name); }
 void OnCalcRangeChosen(ZrWidget, const char*, const char* name) { DravikSetCalcRange(name); }
@@ -294,14 +296,15 @@ int ExportPrintoutToPdf(ZrWidget)
     char path[260] = "";
     strpseq* filters = NewStrPSeq(1);
     AppendStrPSeq(filters, GetRs(kTexts, "FilterPDF"), const_cast<char*>("*.pdf"));
-    const bool chosen =
-        ZrChooseSaveFile(path, W("Window"), filters, &index, "pdf", *folder ? folder : nullptr) !=
-        nullptr && *path;
+    const bool chosen = ZrChooseSaveFile(path, W("Window"), filters, &index, "pdf",
+                                         *folder ? folder : nullptr) != nullptr &&
+                        *path;
     DeleteStrPSeq(filters);
     if (!chosen || !pkg) return 0;
     SaveFramePreference();
     PutProp(pkg, &cCurPkgSym::drawing, Checked("DrwCheckBox") ? 1 : 0);
-    if (Allowed(kAreaKind)) PutProp(pkg, &DravikProp::drw1side, Checked("Drw1SideCheckBox") ? 1 : 0);
+    if (Allowed(kAreaKind))
+        PutProp(pkg, &DravikProp::drw1side, Checked("Drw1SideCheckBox") ? 1 : 0);
     PutProp(pkg, &DravikProp::quotationList, Checked("OfferListCheckBox") ? 1 : 0);
     PutPrefINT(kPkg, "PrintPDFSaveFilterIndex", index);
     PutPrefSTR(kPkg, "PrintPDFSavePath", path);
@@ -362,8 +365,8 @@ void LayoutPrintDialog()
         ZrSetWidgetHeight(draw, height);
     }
     const int setupY = ZrGetWidgetHeight(list) - 12 - ZrGetWidgetHeight(W("ListPrinterSetup")) - 14;
-    const int textY =
-        setupY + (ZrGetWidgetHeight(W("ListPrinterSetup")) - ZrGetWidgetHeight(W("ListPrinterText")));
+    const int textY = setupY + (ZrGetWidgetHeight(W("ListPrinterSetup")) -
+                                ZrGetWidgetHeight(W("ListPrinterText")));
     for (const char* name : {"ListPrinterSetup", "DrwPrinterSetup"}) ZrSetWidgetY(W(name), setupY);
     for (const char* name : {"ListPrinterText", "DrwPrinterText"}) ZrSetWidgetY(W(name), textY);
     const int copiesY = std::max(ZrGetWidgetY(W("ListCopiesNF")), ZrGetWidgetY(W("DrwCopiesNF")));
@@ -395,7 +398,10 @@ void LayoutPrintDialog()
     ZrSetWidgetX(draw, listX);
 }
 
-ZrWidget Put(const char* name, ZrWidget widget) { return DravikPutPopupWidget(kPopup, name, widget); }
+ZrWidget Put(const char* name, ZrWidget widget)
+{
+    return DravikPutPopupWidget(kPopup, name, widget);
+}
 
 ZrWidget Box(const char* name, ZrWidget parent, ZrCheckBoxSelectCB change)
 {
@@ -409,8 +415,9 @@ ZrWidget Button(const char* name, ZrWidget parent, ZrButtonCB press)
 
 ZrWidget Field(const char* name, ZrWidget parent, bool number)
 {
-    return Put(name, number ? CreateRSNumField(kPkg, kPopup, name, parent, nullptr, nullptr, nullptr)
-                            : CreateRSTxtField(kPkg, kPopup, name, parent, nullptr, nullptr, nullptr));
+    return Put(name, number
+                         ? CreateRSNumField(kPkg, kPopup, name, parent, nullptr, nullptr, nullptr)
+                         : CreateRSTxtField(kPkg, kPopup, name, parent, nullptr, nullptr, nullptr));
 }
 
 void Nothing(ZrWidget, const char*, const char*) { }
@@ -430,9 +437,10 @@ void DravikBuildPrintDialog()
         PutSelectedHook(&OnObjectSelected);
         PutDeselectedHook(&OnObjectDeselected);
     }
-    ZrWidget control = DravikBeginPopupWindow(kPopup, "print.res", &DravikReopenPrintDialog,
-                                              &OnPrintDialogShown);
-    ZrWidget list = Put("ListContainer", CreateRSContainer(kPkg, kPopup, "ListContainer", control, nullptr));
+    ZrWidget control =
+        DravikBeginPopupWindow(kPopup, "print.res", &DravikReopenPrintDialog, &OnPrintDialogShown);
+    ZrWidget list =
+        Put("ListContainer", CreateRSContainer(kPkg, kPopup, "ListContainer", control, nullptr));
     Box("OfferListCheckBox", list, &OnOfferListToggled);
     Box("SortCheckBox", list, &OnSortModeChosen);
     Box("CalcRangeCheckBox", list, &OnCalcRangeChosen);
@@ -440,7 +448,8 @@ void DravikBuildPrintDialog()
     Field("ListPrinterText", list, false);
     Button("ListPrinterSetup", list, &SetupListPrinter);
     ZrAutoSizeContainerDefault(list);
-    ZrWidget draw = Put("DrawContainer", CreateRSContainer(kPkg, kPopup, "DrawContainer", control, nullptr));
+    ZrWidget draw =
+        Put("DrawContainer", CreateRSContainer(kPkg, kPopup, "DrawContainer", control, nullptr));
     Box("DrwCheckBox", draw, &OnDrawingOptionToggled);
     Box("DrwFrameCheckBox", draw, &Nothing);
     Box("DrwFaxCheckBox", draw, &OnFaxToggled);

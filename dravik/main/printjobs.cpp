@@ -166,7 +166,8 @@ bool WriteDrawingPage(PkgObject* pkg, PdfDocument& pdf, Snapper* area, bool with
 // the current view.
 bool WriteDrawings(PkgObject* pkg, PdfDocument& pdf)
 {
-    const auto* stored = reinterpret_cast<const char*>(GetPropOrNil(pkg, &StdCommonProp::printArea));
+    const auto* stored =
+        reinterpret_cast<const char*>(GetPropOrNil(pkg, &StdCommonProp::printArea));
     const std::string area = stored ? stored : "";
     const bool withList = GetPropOrNil(pkg, &DravikProp::drw1side) != 0;
     if (area == "Chosen") {
@@ -176,7 +177,8 @@ bool WriteDrawings(PkgObject* pkg, PdfDocument& pdf)
         return WriteDrawingPage(pkg, pdf, selected, withList);
     }
     if (area == "All" || area == "Rooms") {
-        const std::vector<Snapper*> areas = area == "All" ? GetViewPrintFrames() : DravikViewRooms();
+        const std::vector<Snapper*> areas =
+            area == "All" ? GetViewPrintFrames() : DravikViewRooms();
         int32_t k = 0;
         for (Snapper* each : areas) {
             ++k;

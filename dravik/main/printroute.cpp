@@ -43,8 +43,8 @@ void Job(DravikPrintLayer& layer, const char* key, Snapper* frame, const char* n
 
 // One printer use: a print-out frame's own printer (frame set) or the drawing printer, demanded
 // (else its notice and failure), then one job of the area's page in its copies.
-bool PrinterUse(const DravikPrintChoices& c, DravikPrintLayer& layer, Snapper* frame,
-                Snapper* area, bool withList)
+bool PrinterUse(const DravikPrintChoices& c, DravikPrintLayer& layer, Snapper* frame, Snapper* area,
+                bool withList)
 {
     if (frame ? !layer.HasFramePrinter(frame) : !layer.HasPrinter(kDrawPrinter)) {
         layer.Notice(frame ? "NoFramePrinterSelected" : "NoDrawPrinterSelected");

@@ -66,8 +66,8 @@ const QuotationConditions& DravikGetQuotationConditions()
 const QuotationSalesman& DravikGetQuotationSalesman()
 {
     if (!gSalesman)
-        gSalesman = QuotationSalesman {GetPrefSTR(kMain, "Salesman"),
-                                       GetPrefSTR(kMain, "SalesmanPhone")};
+        gSalesman =
+            QuotationSalesman {GetPrefSTR(kMain, "Salesman"), GetPrefSTR(kMain, "SalesmanPhone")};
     return *gSalesman;
 }
 
@@ -81,7 +81,10 @@ const QuotationCompany& DravikGetQuotationCompany()
     return *gCompany;
 }
 
-const QuotationCustomer* DravikCurrentQuotationCustomer() { return gCustomer ? &*gCustomer : nullptr; }
+const QuotationCustomer* DravikCurrentQuotationCustomer()
+{
+    return gCustomer ? &*gCustomer : nullptr;
+}
 
 const QuotationConditions* DravikCurrentQuotationConditions()
 {

@@ -85,9 +85,9 @@ QuotationConditions DravikConditionsFromStream(const std::string in[6]);
 
 // What opening a drawing did with its stored price list.
 enum DravikPriceListLoad : int32_t {
-    kPriceListKept,      // the same list, or none selected yet: nothing changed
-    kPriceListApplied,   // the stored list is selected and applied
-    kPriceListRefused,   // the stored list has a password: the current one stays (the user is told)
+    kPriceListKept,     // the same list, or none selected yet: nothing changed
+    kPriceListApplied,  // the stored list is selected and applied
+    kPriceListRefused,  // the stored list has a password: the current one stays (the user is told)
 };
 // The stored name against the selection (DravikMain:property(SelPricelist)).
 int32_t DravikLoadCurrentPricelist(const char* stored);

@@ -52,9 +52,9 @@ const Row kCustomerRows[kCustomerTextCount] = {
     {"CustomerReferencePhoneTF", "CustomerReferencePhoneMSG"},
 };
 const Row kCompanyRows[kCompanyTextCount] = {
-    {"CompanyNameTF", "CompanyNameMSG"},   {"CompanyAddressTF", "CompanyAddressMSG"},
+    {"CompanyNameTF", "CompanyNameMSG"},         {"CompanyAddressTF", "CompanyAddressMSG"},
     {"CompanyAreaCodeTF", "CompanyAreaCodeMSG"}, {"CompanyPhoneTF", "CompanyPhoneMSG"},
-    {"CompanyFaxTF", "CompanyFaxMSG"},     {"CompanyMailTF", "CompanyMailMSG"},
+    {"CompanyFaxTF", "CompanyFaxMSG"},           {"CompanyMailTF", "CompanyMailMSG"},
     {"CompanyWWWTF", "CompanyWWWMSG"},
 };
 // The salesman and the three terms; which condition each term field holds is below.
@@ -69,16 +69,19 @@ const Row kFreeTextRows[3] = {
     {"PreText1TF", "NoLabel"}, {"PreText2TF", "NoLabel"}, {"PreText3TF", "NoLabel"}};
 
 // The condition field of each record text.
-const char* const kConditionFields[kConditionTextCount] = {
-    "DeliveryConditionsTF", "DeliveryTimeTF", "PaymentConditionsTF",
-    "PreText1TF",           "PreText2TF",     "PreText3TF"};
+const char* const kConditionFields[kConditionTextCount] = {"DeliveryConditionsTF", "DeliveryTimeTF",
+                                                           "PaymentConditionsTF",  "PreText1TF",
+                                                           "PreText2TF",           "PreText3TF"};
 
 // The print languages offered: the label's key and the language's folder name.
 const char* const kLanguages[][2] = {
     {"English", "default"}, {"Swedish", "swedish"}, {"German", "german"}};
 
 ZrWidget W(const char* name) { return DravikPopupWidget(kPopup, name); }
-ZrWidget Put(const char* name, ZrWidget widget) { return DravikPutPopupWidget(kPopup, name, widget); }
+ZrWidget Put(const char* name, ZrWidget widget)
+{
+    return DravikPutPopupWidget(kPopup, name, widget);
+}
 
 std::string FieldText(const char* name)
 {
@@ -103,8 +106,7 @@ const char* PrintLanguage()
 // The rows of a container: each label right-aligned on one column at least `minimum` wide, its
 // field four pixels right of it; the container sized round them and made the widget that the
 // next one's script places itself against.
-template <size_t N>
-void MakeRows(ZrWidget box, const char* name, const Row (&rows)[N], int minimum)
+template <size_t N> void MakeRows(ZrWidget box, const char* name, const Row (&rows)[N], int minimum)
 {
     std::vector<ZrWidget> labels, fields;
     int y = 12;
@@ -142,14 +144,17 @@ void LayoutQuotationInfo()
     ZrSetWidgetWidth(W("LanguageContainer"), ZrGetWidgetWidth(customer));
     ZrSetWidgetPos(free, ZrGetWidgetX(customer), ZrGetWidgetDown(customer) + 12);
     ZrSetWidgetRight(free, ZrGetWidgetRight(quotation));
-    const int right = ZrGetWidgetX(quotation) + ZrGetWidgetRight(W("SalesmanTF")) - ZrGetWidgetX(free);
+    const int right =
+        ZrGetWidgetX(quotation) + ZrGetWidgetRight(W("SalesmanTF")) - ZrGetWidgetX(free);
     for (const Row& row : kFreeTextRows) {
         ZrWidget field = W(row.field);
         ZrSetTextFieldWidth(field, right - ZrGetWidgetX(field));
     }
     ZrWidget cancel = W("CancelButton"), execute = W("ExecuteButton");
-    ZrSetWidgetPos(cancel, ZrGetWidgetRight(free) - ZrGetWidgetWidth(cancel), ZrGetWidgetDown(free) + 12);
-    ZrSetWidgetPos(execute, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(execute), ZrGetWidgetY(cancel));
+    ZrSetWidgetPos(cancel, ZrGetWidgetRight(free) - ZrGetWidgetWidth(cancel),
+                   ZrGetWidgetDown(free) + 12);
+    ZrSetWidgetPos(execute, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(execute),
+                   ZrGetWidgetY(cancel));
 }
 
 void FillLanguageList()
@@ -174,8 +179,8 @@ void DravikBuildQuotationInfoPopup()
     ZrWidget control = DravikBeginPopupWindow(kPopup, "info.res", &DravikReopenQuotationInfo,
                                               &DravikShowQuotationInfo);
     ZrWidget language = Container("LanguageContainer", control);
-    Put("LanguageList",
-        CreateRSDropDownListBox(kPkg, kPopup, "LanguageList", language, &DravikSelectPrintLanguage));
+    Put("LanguageList", CreateRSDropDownListBox(kPkg, kPopup, "LanguageList", language,
+                                                &DravikSelectPrintLanguage));
     ZrAutoSizeWidget(language, 5);
     PutRSWidget("LanguageContainer", language);
     ZrWidget customer = Container("CustomerContainer", control);
@@ -217,14 +222,17 @@ void DravikReopenQuotationInfo(double x, double y, float, float)
 void DravikShowQuotationInfo(ZrWidget)
 {
     const QuotationCustomer& customer = DravikGetQuotationCustomer();
-    for (int32_t i = 0; i < kCustomerTextCount; ++i) SetField(kCustomerRows[i].field, customer.text[i]);
+    for (int32_t i = 0; i < kCustomerTextCount; ++i)
+        SetField(kCustomerRows[i].field, customer.text[i]);
     const QuotationSalesman& salesman = DravikGetQuotationSalesman();
     SetField("SalesmanTF", salesman.name);
     SetField("SalesmanPhoneTF", salesman.phone);
     const QuotationConditions& conditions = DravikGetQuotationConditions();
-    for (int32_t i = 0; i < kConditionTextCount; ++i) SetField(kConditionFields[i], conditions.text[i]);
+    for (int32_t i = 0; i < kConditionTextCount; ++i)
+        SetField(kConditionFields[i], conditions.text[i]);
     const QuotationCompany& company = DravikGetQuotationCompany();
-    for (int32_t i = 0; i < kCompanyTextCount; ++i) SetField(kCompanyRows[i].field, company.text[i]);
+    for (int32_t i = 0; i < kCompanyTextCount; ++i)
+        SetField(kCompanyRows[i].field, company.text[i]);
 }
 
 void DravikSelectPrintLanguage(ZrWidget, const char*, const char* name)
@@ -240,14 +248,17 @@ int DravikExecuteQuotationInfo(ZrWidget)
     PutPrefSTR(kPkg, "PrintLanguage", PrintLanguage());
     SavePrefs();
     QuotationCustomer customer;
-    for (int32_t i = 0; i < kCustomerTextCount; ++i) customer.text[i] = FieldText(kCustomerRows[i].field);
+    for (int32_t i = 0; i < kCustomerTextCount; ++i)
+        customer.text[i] = FieldText(kCustomerRows[i].field);
     DravikSetQuotationCustomer(customer);
     DravikSetQuotationSalesman({FieldText("SalesmanTF"), FieldText("SalesmanPhoneTF")});
     QuotationConditions conditions;
-    for (int32_t i = 0; i < kConditionTextCount; ++i) conditions.text[i] = FieldText(kConditionFields[i]);
+    for (int32_t i = 0; i < kConditionTextCount; ++i)
+        conditions.text[i] = FieldText(kConditionFields[i]);
     DravikSetQuotationConditions(conditions);
     QuotationCompany company;
-    for (int32_t i = 0; i < kCompanyTextCount; ++i) company.text[i] = FieldText(kCompanyRows[i].field);
+    for (int32_t i = 0; i < kCompanyTextCount; ++i)
+        company.text[i] = FieldText(kCompanyRows[i].field);
     DravikSetQuotationCompany(company);
     return 1;
 }

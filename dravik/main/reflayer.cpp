@@ -7,9 +7,9 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/symbols.h"
 #include "kernel/basic/hash.h"
 #include "kernel/core/connect.h"
-#include "dravik/main/symbols.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
@@ -95,8 +95,8 @@ void DravikFlushRefLayer2Queue()
         runs.push_back(std::move(run));
     }
     ClearHashSet(gPending);
-    auto renumber = ClassSlot<void (*)(Snapper*)>("DravikMain", "DravikMirrorRefClass",
-                                                  kSlotUpdateRefLayer2);
+    auto renumber =
+        ClassSlot<void (*)(Snapper*)>("DravikMain", "DravikMirrorRefClass", kSlotUpdateRefLayer2);
     for (const std::vector<Snapper*>& run : runs)
         for (Snapper* member : run)
             if (IsFullyAlive(member)) {

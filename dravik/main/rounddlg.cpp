@@ -134,7 +134,7 @@ void DravikRoundCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
     cell->editable = column >= 1 && row >= 1 && editable;
     cell->verticalLineType = 4;
     cell->horizontalLineType = row == 0 ? 3 : 4;
-    cell->background = row == 0 ? GetIndexColor(0)
+    cell->background = row == 0   ? GetIndexColor(0)
                        : editable ? DravikLightGreenRgb()
                                   : MakeRgb(255, 255, 255);
     cell->textColour = MakeRgbKind(RgbKindForeground);

@@ -38,8 +38,8 @@ const SeriesRow kSeries[] = {{"DravikQ5", "Q5"},         {"DravikPavonex", "Pavo
                              {"DravikTiskel", "Tiskel"}, {"DravikGrelde", "Grelde"},
                              {"DravikLindra", "Lindra"}, {"DravikVNBasic", "VNBasic"}};
 
-const char* const kWheelNames[] = {"", "Foot", "WheelA", "WheelB", "WheelCBrakes", "WheelC",
-                                   "WheelD"};
+const char* const kWheelNames[] = {"",       "Foot",  "WheelA", "WheelB", "WheelCBrakes",
+                                   "WheelC", "WheelD"};
 
 // The package and its ancestors by the package classes, nearest first.
 std::vector<std::string> PkgChain(const char* pkgName)
@@ -47,17 +47,18 @@ std::vector<std::string> PkgChain(const char* pkgName)
     std::vector<std::string> chain;
     for (const PropertyHolder* c = pkgName ? GetPkgClass(pkgName) : nullptr; c;
          c = static_cast<const ClassRecordHead*>(c)->parent)
-        if (const char* name = static_cast<const ClassRecordHead*>(c)->name) chain.emplace_back(name);
+        if (const char* name = static_cast<const ClassRecordHead*>(c)->name)
+            chain.emplace_back(name);
     if (chain.empty() && pkgName) chain.emplace_back(pkgName);
     return chain;
 }
-
 
 PkgObject* MainPkg() { return GetPkg(kMain); }
 
 const char* Str(PropertyHolder* holder, EnumSym symbol)
 {
-    const auto* text = holder ? reinterpret_cast<const char*>(GetPropOrNil(holder, symbol)) : nullptr;
+    const auto* text =
+        holder ? reinterpret_cast<const char*>(GetPropOrNil(holder, symbol)) : nullptr;
     return text ? text : "";
 }
 

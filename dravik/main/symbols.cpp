@@ -84,8 +84,8 @@ constexpr size_t kProps = std::size(kPrintProps) + std::size(kPartProps) + std::
 constexpr size_t kZnameCount = std::size(kZnames) + std::size(kLineZnames);
 constexpr size_t kZgroupCount = std::size(kZgroups) + std::size(kSideZgroups);
 constexpr size_t kSnapTypeCount = std::size(kSnapTypes) + std::size(kShelfSnapTypes);
-static_assert(kProps == 102 && std::size(kGids) == 16 && kZnameCount == 61 &&
-              kZgroupCount == 32 && kSnapTypeCount == 81 && std::size(kNotSaved) == 7);
+static_assert(kProps == 102 && std::size(kGids) == 16 && kZnameCount == 61 && kZgroupCount == 32 &&
+              kSnapTypeCount == 81 && std::size(kNotSaved) == 7);
 
 constexpr int32_t kBitmapZoomVersion = 482;
 constexpr double kDefaultZoom = 100;
@@ -123,7 +123,8 @@ void BitmapLoad(PropertyHolder*, intptr_t* cell)
     const double scale = BinGetReal();
     const double dpi = BinGetReal();
     const double zoom = BinLoadVersion() >= kBitmapZoomVersion ? BinGetReal() : kDefaultZoom;
-    if (!BinLastError()) *cell = reinterpret_cast<intptr_t>(DravikNewBitmap(file, scale, dpi, zoom));
+    if (!BinLastError())
+        *cell = reinterpret_cast<intptr_t>(DravikNewBitmap(file, scale, dpi, zoom));
     delete[] file;
 }
 
@@ -152,9 +153,9 @@ void DravikRegisterSymbols()
     EnumAll(kSideZgroups, std::size(kSideZgroups));
     RegisterPropSymbols(kGableProps, std::size(kGableProps), "DravikMain");
     for (EnumSym symbol : kNotSaved) PutPropNoSave(symbol);
-    for (EnumSym colour : {&DravikProp::FrameColor, &DravikProp::ShelfColor,
-                           &DravikProp::DravikColor, &DravikProp::CChoiceColor,
-                           &DravikProp::WoodColor})
+    for (EnumSym colour :
+         {&DravikProp::FrameColor, &DravikProp::ShelfColor, &DravikProp::DravikColor,
+          &DravikProp::CChoiceColor, &DravikProp::WoodColor})
         DravikRegisterColorProp(colour);
     PutPropSaveMethod(&DravikProp::DrvBitmap, &BitmapSave);
     PutPropFreeMethod(&DravikProp::DrvBitmap, &BitmapFree);

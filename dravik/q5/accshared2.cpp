@@ -10,11 +10,11 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/snap/snap.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
-#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/select/select.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
@@ -35,7 +35,8 @@ void DravikQ5OutlineBox(Graph* parent, double x, double y, double z, double a, d
     ProjectionContext* context = GetProjectionContext();
     const struct {
         double x, y, z, ra, rb, w, d;
-    } faces[] = {{x, y, z, 0, 0, a, b}, {x, y + b, z, kHalfPi, 0, a, c}, {x, y, z, 0, -kHalfPi, c, b}};
+    } faces[] = {
+        {x, y, z, 0, 0, a, b}, {x, y + b, z, kHalfPi, 0, a, c}, {x, y, z, 0, -kHalfPi, c, b}};
     for (const auto& f : faces) {
         SetProjectionOffset(context, f.x, f.y, f.z);
         SetProjectionRotation(context, f.ra, f.rb, 0);
@@ -138,15 +139,16 @@ void FloatShelfEnter(Snapper* obj, PointValue p)
     DravikColor* chrome = DravikNewStdColor("Chrome");
     PutStructProp(obj, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(chrome));
     DravikDeleteColor(&chrome);
-    if (auto enter = ClassSlot<void (*)(Snapper*, PointValue)>(kPkg, "StraighShelfClass", kStdEnter))
+    if (auto enter =
+            ClassSlot<void (*)(Snapper*, PointValue)>(kPkg, "StraighShelfClass", kStdEnter))
         enter(obj, p);
     if (IsFullyAlive(obj)) ReshapeObj(obj);
 }
 
 double FloatShelfStandOn3Dz(Snapper* obj, PointValue p)
 {
-    auto parent = ClassSlot<double (*)(Snapper*, PointValue)>(kPkg, "StraighShelfClass",
-                                                               kStdStandOn3Dz);
+    auto parent =
+        ClassSlot<double (*)(Snapper*, PointValue)>(kPkg, "StraighShelfClass", kStdStandOn3Dz);
     return (parent ? parent(obj, p) : 0) - 0.018;
 }
 

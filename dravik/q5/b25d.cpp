@@ -215,8 +215,8 @@ Graph* Q5Shelf25DFace(Graph* parent, double x0, double y0, double z0, Q5Plane pl
     return path;
 }
 
-Graph* Q5Shelf25DBox(Graph* parent, double x0, double w, double y0, double d, double h0,
-                     double t, int32_t lineType, const rgb* fill)
+Graph* Q5Shelf25DBox(Graph* parent, double x0, double w, double y0, double d, double h0, double t,
+                     int32_t lineType, const rgb* fill)
 {
     Graph* box = AddSubGraphScaled(parent, 0, 0, 0, 1, &gd::None);
     const double z = -(h0 + t);
@@ -265,8 +265,7 @@ int32_t Q5Shelf25DGableRungs(double height, double* out, int32_t size)
     return Steps(0.0385, 0.183, height, out, size);
 }
 
-Graph* Q5Shelf25DWandGraph(double x, double, double height, double y0, rgb fill,
-                           int32_t lineFlag)
+Graph* Q5Shelf25DWandGraph(double x, double, double height, double y0, rgb fill, int32_t lineFlag)
 {
     Graph* g = NewGraph();
     const int32_t lt = Q5LineType(lineFlag);
@@ -293,7 +292,8 @@ Graph* Q5Shelf25DGableGraph(double x, double c, double d, double height, double 
     Graph* g = NewGraph();
     const int32_t lt = Q5LineType(lineFlag);
     auto is = [](double a, double b) { return std::fabs(a - b) < kEps; };
-    Graph* sheet = AddSubGraphScaled(g, 0, 0, 0, 1, left ? &DravikGid::LeftSheet : &DravikGid::RightSheet);
+    Graph* sheet =
+        AddSubGraphScaled(g, 0, 0, 0, 1, left ? &DravikGid::LeftSheet : &DravikGid::RightSheet);
     Graph* backPost = AddSubGraphScaled(sheet, 0, 0, 0, 1, &gd::None);
     Q5Shelf25DBox(backPost, x - 0.0105, 0.021, y0, 0.0042, 0, height, lt, &fill);
     auto bar = [&](double at) {
@@ -311,13 +311,15 @@ Graph* Q5Shelf25DGableGraph(double x, double c, double d, double height, double 
         bar(y0 + c - 0.0795);
         bar(y0 + c + 0.0795);
     }
-    Graph* rungs = AddSubGraphScaled(g, 0, 0, 0, 1, left ? &DravikGid::LeftEdge : &DravikGid::RightEdge);
+    Graph* rungs =
+        AddSubGraphScaled(g, 0, 0, 0, 1, left ? &DravikGid::LeftEdge : &DravikGid::RightEdge);
     const int32_t n = Q5Shelf25DGableRungs(height, nullptr, 0);
     for (int32_t k = 0; k < n; ++k) {
         const double b = 0.0385 + 0.183 * k;
         Q5Shelf25DBox(rungs, x - 0.0021, 0.0042, y0, d, b - 0.0042, 0.0042, lt, &fill);
     }
-    Graph* front = AddSubGraphScaled(g, 0, 0, 0, 1, left ? &DravikGid::LeftFront : &DravikGid::RightFront);
+    Graph* front =
+        AddSubGraphScaled(g, 0, 0, 0, 1, left ? &DravikGid::LeftFront : &DravikGid::RightFront);
     Graph* frontPost = AddSubGraphScaled(front, 0, 0, 0, 1, &gd::None);
     Q5Shelf25DBox(frontPost, x - 0.0105, 0.021, y0 + d - 0.0042, 0.0042, 0, height, lt, &fill);
     return g;
@@ -329,8 +331,8 @@ Graph* Q5Shelf25DSidesGraph(double width, double dL, double dR, double hL, doubl
                             int32_t lineL, int32_t lineR)
 {
     Graph* g = NewGraph();
-    auto end = [&](double x, double d, double h, double y, int32_t wall, int32_t type,
-                   int32_t line, int32_t left) {
+    auto end = [&](double x, double d, double h, double y, int32_t wall, int32_t type, int32_t line,
+                   int32_t left) {
         if (wall) {
             Graph* at = AddSubGraphScaled(g, 0, 0, 0, 1, &DravikGid::RightEdge);
             AppendGraph(at, Q5Shelf25DWandGraph(x, d / 2, h, y, fill, line));

@@ -79,7 +79,11 @@ void Q5Shelf25DSideOffsetsFrom(Snapper* section, double runOffset, double leftDe
                                double rightDepth, double* left, double* right, int32_t bothDrawn);
 
 // ---- Projected faces and boxes ----
-enum Q5Plane : int32_t { kQ5PlanePlan, kQ5PlaneFront, kQ5PlaneSide };
+enum Q5Plane : int32_t {
+    kQ5PlanePlan,
+    kQ5PlaneFront,
+    kQ5PlaneSide
+};
 // The line type of a builder's line flag: 4 when set, 2 when clear.
 inline int32_t Q5LineType(int32_t lineFlag) { return lineFlag ? 4 : 2; }
 // One rectangle in a plane, starting at its top corner (x0, y0, z0): plan a along x and b along
@@ -88,8 +92,8 @@ Graph* Q5Shelf25DFace(Graph* parent, double x0, double y0, double z0, Q5Plane pl
                       double b, int32_t lineType, const rgb* fill);
 // A box [x0, x0 + w] x [y0, y0 + d] from height h0 to h0 + t in a sub-graph of its own: top,
 // front and left side.
-Graph* Q5Shelf25DBox(Graph* parent, double x0, double w, double y0, double d, double h0,
-                     double t, int32_t lineType, const rgb* fill);
+Graph* Q5Shelf25DBox(Graph* parent, double x0, double w, double y0, double d, double h0, double t,
+                     int32_t lineType, const rgb* fill);
 // A line between two model points, id None.
 Graph* Q5Shelf25DLine(Graph* parent, double x0, double y0, double z0, double x1, double y1,
                       double z1, int32_t lineType);

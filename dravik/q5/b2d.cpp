@@ -1293,7 +1293,8 @@ Graph* ToolboxShape(Snapper* obj)
     DravikQ5GetWandSides(obj, 0, 0, &leftWall, &rightWall);
     Graph* g = NewGraph();
     Graph* top = AddSubGraphScaled(g, 0, -(kRoomHeight - d) / 2, 0, 2, &gd::None);
-    AppendGraph(top, DravikTopSheetGraph("", w - kGable, d, kGable, 1, fill, 1, leftWall || rightWall));
+    AppendGraph(top,
+                DravikTopSheetGraph("", w - kGable, d, kGable, 1, fill, 1, leftWall || rightWall));
     Graph* ends = AddSubGraphScaled(g, w + 0.5, -(kRoomHeight - h) / 2, 0, 1, &gd::None);
     AppendGraph(ends, Q5Shelf25DSidesGraph(w, d, d, h, h, 1, 1, fill, 0, 0,
                                            Int(obj, &DravikProp::LeftIsWand),

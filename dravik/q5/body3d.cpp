@@ -39,7 +39,8 @@ Obj3D BoxMesh(const Q5Box& b, double c, double s, PointValue at, double z)
     }
     // Corners 0..3 round the base, 4..7 above them.
     const int32_t sizes[6] = {4, 4, 4, 4, 4, 4};
-    const int32_t faces[24] = {0, 1, 2, 3, 4, 7, 6, 5, 0, 4, 5, 1, 1, 5, 6, 2, 2, 6, 7, 3, 3, 7, 4, 0};
+    const int32_t faces[24] = {0, 1, 2, 3, 4, 7, 6, 5, 0, 4, 5, 1,
+                               1, 5, 6, 2, 2, 6, 7, 3, 3, 7, 4, 0};
     return PolygonMesh3D(6, sizes, faces, positions);
 }
 
@@ -50,7 +51,8 @@ void AppendBoxes(std::vector<Obj3D>* parts, const std::vector<Q5Box>& boxes, int
         if (CountExtents(b) < 2) continue;
         Obj3D mesh = BoxMesh(b, c, s, at, z);
         if (!mesh) continue;
-        if (quality >= kQ5FinishQuality && b.finish) PutPrimState3D(mesh, "DravikMain", b.finish, 0);
+        if (quality >= kQ5FinishQuality && b.finish)
+            PutPrimState3D(mesh, "DravikMain", b.finish, 0);
         parts->push_back(mesh);
     }
 }
@@ -77,11 +79,16 @@ const char* Q5FinishOfColour(const char* colour)
     static const struct {
         const char* colour;
         const char* finish;
-    } kFinishes[] = {{"Black", "DravikBlackFoil"},      {"BeechFoil", "DravikBirchVaneerHorizontal"},
-                     {"Beech", "DravikBirchVaneerHorizontal"}, {"Birch", "DravikBirchVaneerHorizontal"},
-                     {"MilkGlass", "DravikMilkGlass"},  {"Clear", "DravikBirchVaneerHorizontal"},
-                     {"GreenGlass", "DravikGreenGlass"}, {"Chrome", "DravikChrome"},
-                     {"Cherry", "DravikCherryVeneer"},  {"WalnutVeneer", "DravikWalnutVeneer"},
+    } kFinishes[] = {{"Black", "DravikBlackFoil"},
+                     {"BeechFoil", "DravikBirchVaneerHorizontal"},
+                     {"Beech", "DravikBirchVaneerHorizontal"},
+                     {"Birch", "DravikBirchVaneerHorizontal"},
+                     {"MilkGlass", "DravikMilkGlass"},
+                     {"Clear", "DravikBirchVaneerHorizontal"},
+                     {"GreenGlass", "DravikGreenGlass"},
+                     {"Chrome", "DravikChrome"},
+                     {"Cherry", "DravikCherryVeneer"},
+                     {"WalnutVeneer", "DravikWalnutVeneer"},
                      {"White", "DravikMetalWhite"}};
     if (!colour) return "DravikMetalWhite";
     for (const auto& f : kFinishes)

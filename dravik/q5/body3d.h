@@ -12,8 +12,8 @@
 struct Snapper;
 
 struct Q5Box {
-    double x0, y0, h0;  // the lower corner: plan x, y and height above the object's base
-    double x1, y1, h1;  // the upper corner
+    double x0, y0, h0;   // the lower corner: plan x, y and height above the object's base
+    double x1, y1, h1;   // the upper corner
     const char* finish;  // a material state of DravikMain, or null for the renderer's default
 };
 

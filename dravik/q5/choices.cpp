@@ -131,10 +131,9 @@ double DepthOf(const char* sel, double otherwise)
 
 const char* DravikQ5SelectingToolbox(const Snapper* obj)
 {
-    const auto* pkg =
-        obj && HasProp(obj, &DravikProp::SelectPkg)
-            ? reinterpret_cast<const char*>(GetPropOrNil(obj, &DravikProp::SelectPkg))
-            : nullptr;
+    const auto* pkg = obj && HasProp(obj, &DravikProp::SelectPkg)
+                          ? reinterpret_cast<const char*>(GetPropOrNil(obj, &DravikProp::SelectPkg))
+                          : nullptr;
     return pkg ? pkg : kPkg;
 }
 
@@ -247,7 +246,8 @@ void DravikQ5UpdateWandHeights(Snapper* section, int32_t left)
     const int32_t old = static_cast<int32_t>(GetPropOrNil(section, &DravikProp::IsWandHeights));
     if (wall && old) return;
     DravikQ5BuildValidHeights(
-        section, reinterpret_cast<const DravikColor*>(GetPropOrNil(section, &DravikProp::FrameColor)),
+        section,
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(section, &DravikProp::FrameColor)),
         GetRealPropOrZero(section, &zcs::depth), wall, left ? upL : upR);
     PutProp(section, &DravikProp::IsWandHeights, wall ? 1 : 0);
 }
@@ -343,7 +343,10 @@ void DravikQ5PutStdColor(Snapper* obj, const void* symbol, const char* name)
     DravikDeleteColor(&colour);
 }
 
-const char* DravikQ5GetWoodCabinetColor(const Snapper* obj) { return ColourFrom(obj, kWoodCabinet); }
+const char* DravikQ5GetWoodCabinetColor(const Snapper* obj)
+{
+    return ColourFrom(obj, kWoodCabinet);
+}
 const char* DravikQ5GetCabinetWSFColor(const Snapper* obj) { return ColourFrom(obj, kCabinetWSF); }
 const char* DravikQ5GetCabWSFrontColor(const Snapper* obj) { return ColourFrom(obj, kCabWSFront); }
 const char* DravikQ5GetCabWSFrontGlassColor(const Snapper* obj)
@@ -397,7 +400,10 @@ void DravikQ5SetCabWSFrontGlassColor(Snapper* obj)
 {
     PutNamed(obj, &DravikProp::FrameColor, DravikQ5GetCabWSFrontGlassColor(obj), "MilkGlass");
 }
-void DravikQ5SetAluFrameColor(Snapper* obj) { DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "ALU"); }
+void DravikQ5SetAluFrameColor(Snapper* obj)
+{
+    DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "ALU");
+}
 void DravikQ5SetGlassDoorColor(Snapper* obj)
 {
     PutNamed(obj, &DravikProp::DravikColor, DravikQ5GetGlassDoorColor(), "Clear");
@@ -436,7 +442,8 @@ void DravikQ5InitWheelType(Snapper* obj)
 void DravikQ5SetVospetLength(Snapper* obj)
 {
     if (!obj || !obj->klass) return;
-    const char* sel = Sel(DravikQ5IsSindor(obj) ? "DravikQ5Sindor" : "DravikQ5GableAcc", "VospetLength");
+    const char* sel =
+        Sel(DravikQ5IsSindor(obj) ? "DravikQ5Sindor" : "DravikQ5GableAcc", "VospetLength");
     char table[256];
     mSafeSPrintfN(table, sizeof table, "%sLength", ObjClass(obj)->name);
     if (!sel) return;
@@ -457,7 +464,8 @@ void DravikQ5SetSlidingDoorType(Snapper* obj)
     // The door's colour made again as the standard one of its name; a colour without a name stays.
     const auto* colour = static_cast<const DravikColor*>(GetObjProp(obj, &DravikProp::DravikColor));
     const char* name = colour ? DravikGetColorName(colour) : nullptr;
-    if (name && *name) DravikQ5PutStdColor(obj, &DravikProp::DravikColor, std::string(name).c_str());
+    if (name && *name)
+        DravikQ5PutStdColor(obj, &DravikProp::DravikColor, std::string(name).c_str());
     PutProp(obj, &DravikProp::SlidingDoorType, type);
     PutRealProp(obj, &zcs::width, width);
 }

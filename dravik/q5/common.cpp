@@ -79,10 +79,7 @@ bool IsLeftLine(const Attach* line)
 // d(line, point): how far the point lies above the line's first end.
 double Rise(const Attach* line, PointValue p) { return GetAttachLineGlobal(line).p1.y - p.y; }
 
-double Normalised(double a)
-{
-    return a < 0 || a >= 2 * kPi ? std::fmod(a + 8 * kPi, 2 * kPi) : a;
-}
+double Normalised(double a) { return a < 0 || a >= 2 * kPi ? std::fmod(a + 8 * kPi, 2 * kPi) : a; }
 
 }  // namespace
 
@@ -92,7 +89,8 @@ void DravikQ5SetProductGroup(Snapper* obj)
 {
     if (!obj) return;
     const char* pkg = GetActiveToolboxPkg();
-    PutProp(obj, &DravikQ5Prop::ProductGroup, pkg && std::strcmp(pkg, "DravikQ5Sindor") == 0 ? 2 : 1);
+    PutProp(obj, &DravikQ5Prop::ProductGroup,
+            pkg && std::strcmp(pkg, "DravikQ5Sindor") == 0 ? 2 : 1);
 }
 
 int32_t DravikQ5IsSindor(const Snapper* obj) { return Int(obj, &DravikQ5Prop::ProductGroup) == 2; }
@@ -173,8 +171,9 @@ Graph* DravikQ5CornerPlateGraph(double d, double c, int32_t wall, rgb fill)
         SetGraphLineType(outline, 2);
         return graph;
     }
-    Graph* plate = Path(graph, 0, d / 2, 1, &gd::GPath,
-                        {{0, 0}, {c, 0}, {c + d, -d}, {c + d, -d - c}, {c, -d - c}, {c, -d}, {0, -d}});
+    Graph* plate =
+        Path(graph, 0, d / 2, 1, &gd::GPath,
+             {{0, 0}, {c, 0}, {c + d, -d}, {c + d, -d - c}, {c, -d - c}, {c, -d}, {0, -d}});
     SetGraphFillColor(plate, fill);
     const double y = -d / 2 + kGable, x = c + kGable;
     SetGraphLineWidth(AddGVector(graph, 0, y, x, y, &gd::None), 18);
@@ -190,10 +189,10 @@ Graph* DravikQ5CornerUprightGraph(double d, double c, int32_t wall, int32_t left
     if (!wall && !leftDraw && !rightDraw) return graph;
     const double r = 0.021 + 0.016, q = 0.06 / 2 - 0.021 / 2;
     if (wall)
-        SetGraphFillColor(Path(graph, 0, -d / 2, 1, &gd::None,
-                               {{0, 0}, {c, 0}, {c, -c}, {c + kGable, -c}, {c + kGable, kGable},
-                                {0, kGable}}),
-                          fill);
+        SetGraphFillColor(
+            Path(graph, 0, -d / 2, 1, &gd::None,
+                 {{0, 0}, {c, 0}, {c, -c}, {c + kGable, -c}, {c + kGable, kGable}, {0, kGable}}),
+            fill);
     auto rect = [&](double x, double y, double w, double h) {
         SetGraphFillColor(AddGRect(graph, x, y, w, h, &gd::None), fill);
     };
@@ -256,12 +255,16 @@ int32_t DravikQ5IsSupport(const Snapper* obj) { return DravikQ5IsA(obj, "Q5Suppo
 int32_t DravikQ5IsCorner1(const Snapper* obj) { return DravikQ5IsA(obj, "Q5Corner1"); }
 int32_t DravikQ5IsCorner2(const Snapper* obj) { return DravikQ5IsA(obj, "Q5Corner2"); }
 int32_t DravikQ5IsCabinet(const Snapper* obj) { return DravikQ5IsA(obj, "CabinetClass"); }
-int32_t DravikQ5IsStraightShelf(const Snapper* obj) { return DravikQ5IsA(obj, "StraighShelfClass"); }
+int32_t DravikQ5IsStraightShelf(const Snapper* obj)
+{
+    return DravikQ5IsA(obj, "StraighShelfClass");
+}
 
 int32_t DravikQ5IsShelf25DAny(const Snapper* obj)
 {
     if (!obj) return 0;
-    for (const char* name : {"Q5Shelf_25D_38", "Q5Shelf_25D_52", "Q5Shelf_25D_60", "Q5Shelf_25D_25"})
+    for (const char* name :
+         {"Q5Shelf_25D_38", "Q5Shelf_25D_52", "Q5Shelf_25D_60", "Q5Shelf_25D_25"})
         if (DravikQ5IsA(obj, name)) return 1;
     return 0;
 }
@@ -301,7 +304,8 @@ int32_t DravikQ5IsSideNeighbourOf(const Snapper* candidate, const Snapper* secti
 namespace {
 
 // One end's value: the section's own, or the touching end's of the neighbour at the end snap.
-int32_t EndValue(Snapper* section, int32_t left, int32_t useOwn, EnumSym leftProp, EnumSym rightProp)
+int32_t EndValue(Snapper* section, int32_t left, int32_t useOwn, EnumSym leftProp,
+                 EnumSym rightProp)
 {
     if (useOwn) return Int(section, left ? leftProp : rightProp);
     Snapper* n = GetSnapNameConnect(section, left ? &zn::left : &zn::right);
@@ -321,8 +325,8 @@ void BothEnds(Snapper* section, int32_t useOwnLeft, int32_t useOwnRight, int32_t
 
 }  // namespace
 
-void DravikQ5GetWandSides(Snapper* section, int32_t useOwnLeft, int32_t useOwnRight,
-                          int32_t* left, int32_t* right)
+void DravikQ5GetWandSides(Snapper* section, int32_t useOwnLeft, int32_t useOwnRight, int32_t* left,
+                          int32_t* right)
 {
     BothEnds(section, useOwnLeft, useOwnRight, left, right, &DravikProp::LeftIsWand,
              &DravikProp::RightIsWand);
@@ -433,7 +437,8 @@ double DravikQ5DeepLeftVert2Offset(Snapper* obj)
 int32_t DravikQ5IsWithinDesk(Snapper* obj)
 {
     int32_t answer = 0;
-    for (Connect* c = obj && GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c; c = c->next)
+    for (Connect* c = obj && GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c;
+         c = c->next)
         if (DravikQ5IsSectionOnDesk(obj, GetConnectObj(c))) answer = 1;
     return answer;
 }
@@ -662,5 +667,6 @@ void DravikQ5RegisterHooks()
     hooks.gableItemsBusy = &DravikQ5AddBatchDepth;
     SetDravikQ5Hooks(hooks);
     // The arrangement page opens DravikMain's catalogue dialog and shows its icon.
-    SetQ5ArrangementHooks(Q5ArrangementHooks {&DravikShowArrangementPopup, &DravikArrangementTabIcon});
+    SetQ5ArrangementHooks(
+        Q5ArrangementHooks {&DravikShowArrangementPopup, &DravikArrangementTabIcon});
 }

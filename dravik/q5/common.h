@@ -72,8 +72,8 @@ int32_t DravikQ5IsSideNeighbourOf(const Snapper* candidate, const Snapper* secti
 // The wall flags (upright types) of both ends: the section's own for an end whose gable it owns
 // (useOwn set), else the touching end's of the neighbour; 0 without a neighbour or where the
 // section rests on the neighbour that owns the gable.
-void DravikQ5GetWandSides(Snapper* section, int32_t useOwnLeft, int32_t useOwnRight,
-                          int32_t* left, int32_t* right);
+void DravikQ5GetWandSides(Snapper* section, int32_t useOwnLeft, int32_t useOwnRight, int32_t* left,
+                          int32_t* right);
 void DravikQ5GetUprightTypes(Snapper* section, int32_t useOwnLeft, int32_t useOwnRight,
                              int32_t* left, int32_t* right);
 int32_t DravikQ5IsInLineWithNeighbour(Snapper* section, int32_t left);

@@ -9,19 +9,19 @@
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/wheel.h"
+#include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/main/toolshape.h"
-#include "dravik/main/series.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/common.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
-#include "kernel/basic/devmode.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -37,8 +37,8 @@
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/disconn.h"
-#include "kernel/custom/snaptools.h"
 #include "kernel/custom/select/single.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
@@ -178,7 +178,8 @@ void Click2(Snapper* corner, PointValue p)
     if (auto parent = Base<void (*)(Snapper*, PointValue)>(kStdClick2)) parent(corner, p);
     if (!IsDeveloper()) return;
     PutProp(corner, &DravikProp::CornerLeftIsUp, Int(corner, &DravikProp::CornerLeftIsUp) ? 0 : 1);
-    PutProp(corner, &DravikProp::CornerRightIsUp, Int(corner, &DravikProp::CornerRightIsUp) ? 0 : 1);
+    PutProp(corner, &DravikProp::CornerRightIsUp,
+            Int(corner, &DravikProp::CornerRightIsUp) ? 0 : 1);
     RefreshObj(corner, [corner] { ReshapeObj(corner); });
 }
 
@@ -190,8 +191,10 @@ public:
     LentHeights(Snapper* corner, const Snapper* other)
         : corner_(corner), own_(reinterpret_cast<fseq*>(GetPropOrNil(corner, &DravikProp::Heights)))
     {
-        const auto* theirs = reinterpret_cast<const fseq*>(GetPropOrNil(other, &DravikProp::Heights));
-        if (theirs) PutProp(corner_, &DravikProp::Heights, reinterpret_cast<intptr_t>(CopyFSeq(theirs)));
+        const auto* theirs =
+            reinterpret_cast<const fseq*>(GetPropOrNil(other, &DravikProp::Heights));
+        if (theirs)
+            PutProp(corner_, &DravikProp::Heights, reinterpret_cast<intptr_t>(CopyFSeq(theirs)));
     }
     ~LentHeights()
     {
@@ -237,12 +240,14 @@ void Connected(Snapper* corner, Snapper* other)
     if (!other) return;
     const bool atLeft = GetSnapNameConnect(corner, &zn::left) == other;
     if (!atLeft && GetSnapNameConnect(corner, &zn::right) != other) return;
-    const bool wall = atLeft ? Int(corner, &DravikProp::LeftIsWand) || Int(other, &DravikProp::RightIsWand)
-                             : Int(corner, &DravikProp::RightIsWand) || Int(other, &DravikProp::LeftIsWand);
+    const bool wall =
+        atLeft ? Int(corner, &DravikProp::LeftIsWand) || Int(other, &DravikProp::RightIsWand)
+               : Int(corner, &DravikProp::RightIsWand) || Int(other, &DravikProp::LeftIsWand);
     auto* ref = reinterpret_cast<Snapper*>(GetPropOrNil(corner, &zp::ref));
     if (wall && ref)
-        DravikQ5RefreshJointItems(ref, corner, reinterpret_cast<Snapper*>(GetPropOrNil(other, &zp::ref)),
-                                  other, atLeft ? 1 : 0, 0);
+        DravikQ5RefreshJointItems(ref, corner,
+                                  reinterpret_cast<Snapper*>(GetPropOrNil(other, &zp::ref)), other,
+                                  atLeft ? 1 : 0, 0);
 }
 
 intptr_t Disconnect(Snapper* corner, Snap* snap, intptr_t word)
@@ -264,7 +269,8 @@ Snapper* RefreshCornerAndTops(Snapper* corner, int32_t left)
     const EnumSym facing = left ? &DravikZname::TopRight : &DravikZname::TopLeft;
     if (Snapper* top = GetAttachNameConnect(corner, mine)) UpdateNeighborSnapPos(top);
     if (!side) return nullptr;
-    Snapper* top = GetAttachNameConnect(side, DravikQ5IsSideNeighbourOf(corner, side, left) ? same : facing);
+    Snapper* top =
+        GetAttachNameConnect(side, DravikQ5IsSideNeighbourOf(corner, side, left) ? same : facing);
     if (top) UpdateNeighborSnapPos(top);
     return top;
 }
@@ -287,9 +293,10 @@ void AlignText1(Snapper* corner) { CenterLabelAtThirdWidth(corner); }
 void AlignText2(Snapper* corner)
 {
     const RectValue box = GetObjBoundBox(corner);
-    CenterGraphNodeAt(corner,
-                      InverseTransformObjPos(corner, MakePoint(box.x + box.width / 2, box.y + box.height / 2)),
-                      &gd::Text);
+    CenterGraphNodeAt(
+        corner,
+        InverseTransformObjPos(corner, MakePoint(box.x + box.width / 2, box.y + box.height / 2)),
+        &gd::Text);
 }
 
 // The body: the corner plate on the lower end's height, the gables or wall uprights of the ends
@@ -306,7 +313,8 @@ intptr_t Get3D(Snapper* corner, int32_t quality, double c)
                  hr = Real(corner, &DravikProp::RightHeight);
     const int32_t kind = Int(corner, &DravikProp::WheelType);
     const double lift = DravikGetWheelZDiff(kind);
-    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor));
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor));
     const char* finish = Q5FinishOfColour(colour ? DravikGetColorName(colour) : nullptr);
     std::vector<Q5Box> boxes;
     std::vector<PointValue> feet;
@@ -315,7 +323,8 @@ intptr_t Get3D(Snapper* corner, int32_t quality, double c)
     if (left.own && hl > 0) {
         if (leftWall) {
             const double y0 = leftUp ? -D / 2 - kPlateDepth : D / 2;
-            boxes.push_back({-G / 2 - kPlate / 2, y0, lift, -G / 2 + kPlate / 2, y0 + kPlateDepth, lift + hl, finish});
+            boxes.push_back({-G / 2 - kPlate / 2, y0, lift, -G / 2 + kPlate / 2, y0 + kPlateDepth,
+                             lift + hl, finish});
         } else {
             boxes.push_back({-G, -D / 2, lift, 0, D / 2, lift + hl, finish});
         }
@@ -325,7 +334,8 @@ intptr_t Get3D(Snapper* corner, int32_t quality, double c)
     if (right.own && hr > 0) {
         if (rightWall) {
             const double x0 = rightUp ? c - kPlateDepth : c + D;
-            boxes.push_back({x0, yJ - G / 2 - kPlate / 2, lift, x0 + kPlateDepth, yJ - G / 2 + kPlate / 2, lift + hr, finish});
+            boxes.push_back({x0, yJ - G / 2 - kPlate / 2, lift, x0 + kPlateDepth,
+                             yJ - G / 2 + kPlate / 2, lift + hr, finish});
         } else {
             boxes.push_back({c, yJ - G, lift, c + D, yJ, lift + hr, finish});
         }
@@ -377,7 +387,8 @@ void Q5CornerResolveUpSides(Snapper* corner, int32_t leftOwn, int32_t rightOwn, 
             // Meeting the neighbour end to like end turns the leg; a neighbour corner passes
             // its own side on.
             up = DravikQ5IsSideNeighbourOf(corner, n, left) ? 0 : 1;
-            if (DravikQ5IsCorner1(n)) up = up ? (Int(n, otherSide) ? 1 : 0) : (Int(n, sameSide) ? 0 : 1);
+            if (DravikQ5IsCorner1(n))
+                up = up ? (Int(n, otherSide) ? 1 : 0) : (Int(n, sameSide) ? 0 : 1);
         }
         return up;
     };
@@ -385,8 +396,10 @@ void Q5CornerResolveUpSides(Snapper* corner, int32_t leftOwn, int32_t rightOwn, 
                            &DravikProp::CornerRightIsUp);
     const int32_t r = side(0, rightOwn, &DravikProp::CornerRightIsUp, &DravikProp::CornerRightIsUp,
                            &DravikProp::CornerLeftIsUp);
-    if (l != Int(corner, &DravikProp::CornerLeftIsUp)) PutProp(corner, &DravikProp::CornerLeftIsUp, l);
-    if (r != Int(corner, &DravikProp::CornerRightIsUp)) PutProp(corner, &DravikProp::CornerRightIsUp, r);
+    if (l != Int(corner, &DravikProp::CornerLeftIsUp))
+        PutProp(corner, &DravikProp::CornerLeftIsUp, l);
+    if (r != Int(corner, &DravikProp::CornerRightIsUp))
+        PutProp(corner, &DravikProp::CornerRightIsUp, r);
     if (leftUp) *leftUp = l;
     if (rightUp) *rightUp = r;
 }
@@ -398,7 +411,8 @@ Graph* Q5CornerPlanGraph(const Q5CornerShape& s)
     AppendPlateAndUprights(g, s, true, fill);
     if (s.obj && !IsAnimating(s.obj)) {
         AddGText(g, 0.12, s.label ? s.label : "", 0, 0, 1, 1, 0, &gd::Text);
-        Graph* wheel = AddSubGraphScaled(g, s.second ? 0.1 : 0.04, s.second ? 0 : 0.03, 0, 1, &gd::None);
+        Graph* wheel =
+            AddSubGraphScaled(g, s.second ? 0.1 : 0.04, s.second ? 0 : 0.03, 0, 1, &gd::None);
         AppendGraph(wheel, DravikWheelGraph(Int(s.obj, &DravikProp::WheelType), 0));
     }
     return g;
@@ -529,8 +543,10 @@ Attach* Q5CornerAttaches(Attach* list, const Q5CornerShape& s)
     add(head, std::size(head));
     if (!s.second) add(supportsDown1, std::size(supportsDown1));
     add(middle, std::size(middle));
-    if (s.second) add(supports2, std::size(supports2));
-    else add(supportsUp1, std::size(supportsUp1));
+    if (s.second)
+        add(supports2, std::size(supports2));
+    else
+        add(supportsUp1, std::size(supportsUp1));
     if (list) EndAttachReshape();
     return list ? list : first;
 }
@@ -572,10 +588,10 @@ void InitQ5Corner1Class()
     struct IntDefault {
         EnumSym symbol;
         int32_t value;
-    } const ints[] = {{&DravikProp::CommonGableL, 1},     {&DravikProp::CommonGableR, 1},
-                      {&DravikProp::LeftIsWand, 0},       {&DravikProp::RightIsWand, 0},
-                      {&DravikProp::LeftUprightType, 1},  {&DravikProp::RightUprightType, 1},
-                      {&DravikProp::IsCorner, 1},         {&DravikProp::CornerLeftIsUp, 1},
+    } const ints[] = {{&DravikProp::CommonGableL, 1},    {&DravikProp::CommonGableR, 1},
+                      {&DravikProp::LeftIsWand, 0},      {&DravikProp::RightIsWand, 0},
+                      {&DravikProp::LeftUprightType, 1}, {&DravikProp::RightUprightType, 1},
+                      {&DravikProp::IsCorner, 1},        {&DravikProp::CornerLeftIsUp, 1},
                       {&DravikProp::CornerRightIsUp, 1}};
     for (const IntDefault& f : ints) PutProp(klass, f.symbol, f.value);
     PutStrProp(klass, &DravikProp::SelectPkg, "DravikQ5Shelves");

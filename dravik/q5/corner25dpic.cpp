@@ -13,8 +13,8 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kProfile = 0.021;     // upright depth and gable post width
-constexpr double kFlange = 0.007;      // two flange halves
+constexpr double kProfile = 0.021;  // upright depth and gable post width
+constexpr double kFlange = 0.007;   // two flange halves
 constexpr double kUprightWidth = 0.06;
 constexpr double kBarSize = kProfile / 5;
 constexpr double kFirstBar = 0.0315;
@@ -78,15 +78,19 @@ Graph* Q5Shelf25DCornerWandGraph(double x, double y, double h, int32_t left, rgb
         Face(g, frontAt, h, front[0], front[1], front[2], 2 * s, h, fill, lt);
         Face(g, topAt, h, top[0], top[1], top[2], 2 * s, t, fill, lt);
     };
-    if (left) flange(p3, p1 + t * v, p1);
-    else flange(p2, p2 + t * v, p2);
+    if (left)
+        flange(p3, p1 + t * v, p1);
+    else
+        flange(p2, p2 + t * v, p2);
     Bars(h, [&](double z) {
         Face(g, p4 + (w - 4 * s) * u, z, side[0], side[1], side[2], q, q, fill, lt);
         Face(g, p4 + q * v, z, front[0], front[1], front[2], w - 4 * s, q, fill, lt);
         Face(g, p4, z, top[0], top[1], top[2], w - 4 * s, q, fill, lt);
     });
-    if (left) flange(p2 + (2 * s) * u, p2 + t * v, p2);
-    else flange(p1, p1 + t * v, p1);
+    if (left)
+        flange(p2 + (2 * s) * u, p2 + t * v, p2);
+    else
+        flange(p1, p1 + t * v, p1);
     return g;
 }
 

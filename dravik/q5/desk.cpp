@@ -40,12 +40,12 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kEps = 1e-10;
 // The class templates are drawn at the smaller catalogue size.
 constexpr double kTemplateWidth = 1.3, kTemplateDepth = 0.8;
-constexpr double kArm = 0.201;        // leg arm towards the middle
-constexpr double kFrameCut = 0.51;    // the frame bar is this much shorter than the top
-constexpr double kBar = 0.021;        // frame bar and tube size
-constexpr double kFoot = 0.3935;      // half the foot's length across the desk
-constexpr double kTube = 0.025;       // foot width and arm thickness
-constexpr double kTop = 0.019;        // the top's thickness in 3D
+constexpr double kArm = 0.201;      // leg arm towards the middle
+constexpr double kFrameCut = 0.51;  // the frame bar is this much shorter than the top
+constexpr double kBar = 0.021;      // frame bar and tube size
+constexpr double kFoot = 0.3935;    // half the foot's length across the desk
+constexpr double kTube = 0.025;     // foot width and arm thickness
+constexpr double kTop = 0.019;      // the top's thickness in 3D
 constexpr int32_t kNoDeskColour = 30;
 
 template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("ZR", "ObjCursorClass", slot); }
@@ -177,8 +177,8 @@ Graph* Q5DeskLegGraph(double x, double y, int32_t left, int32_t lineIndex)
     SetGraphLineType(path, 2);
     SetGraphLineColorIndex(path, lineIndex);
     const double h = kTube / 2;
-    const double points[][2] = {{0, kFoot},     {kTube, kFoot}, {kTube, h}, {kArm, h},
-                                {kArm, -h},     {kTube, -h},    {kTube, -kFoot}};
+    const double points[][2] = {{0, kFoot}, {kTube, kFoot}, {kTube, h},     {kArm, h},
+                                {kArm, -h}, {kTube, -h},    {kTube, -kFoot}};
     for (const auto& p : points) GPathLineToXY(path, p[0], p[1]);
     EndGPath(path, 1);
     return root;

@@ -11,14 +11,13 @@
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
-#include "dravik/q5/hungbody3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/common.h"
-#include "kernel/core/snapper/mark.h"
-#include "kernel/class/snapper/basic.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/basic/error.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
@@ -30,6 +29,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/tbpages.h"
@@ -71,7 +71,8 @@ rgb DeskRgb(const Snapper* obj)
 
 void Reshape(Snapper* obj)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     const rgb colour = DeskRgb(obj);
     PutObjGraphs(obj, HangingDeskPicture(w, d, h, colour), HangingDeskPicture(w, d, h, colour));
     HangingDeskSnaps(obj->snap, w, d);
@@ -180,7 +181,8 @@ void GetRefParts(Snapper* obj, Snapper* listed, ItemList* list)
 // The top as a slab from the height it offers down, and the two legs to the floor at its front.
 intptr_t Get3D(Snapper* obj, int32_t)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     if (!(w > 0) || !(d > 0) || !(h > 0.032)) return 0;
     const DravikColor* c = ColourOf(obj, &DravikProp::DravikColor);
     const char* colour = c && DravikGetColorName(c) ? DravikGetColorName(c) : "Black";
@@ -234,15 +236,17 @@ Snap* HangingDeskSnaps(Snap* list, double w, double depth)
 Attach* HangingDeskAttaches(Attach* list, double w, double depth, double h)
 {
     if (list) BeginAttachReshape(list);
-    const PointValue s0 = DravikQ5Projected(0, depth / 2, 0), s1 = DravikQ5Projected(w, depth / 2, 0);
-    Attach* shelf = AttachLineXY(nullptr, &DravikZname::ShelfHor, s0.x, s0.y, s1.x, s1.y, kPi / 2,
-                                 0, nullptr);
+    const PointValue s0 = DravikQ5Projected(0, depth / 2, 0),
+                     s1 = DravikQ5Projected(w, depth / 2, 0);
+    Attach* shelf =
+        AttachLineXY(nullptr, &DravikZname::ShelfHor, s0.x, s0.y, s1.x, s1.y, kPi / 2, 0, nullptr);
     PutAttachZGroup(shelf, &DravikZgroup::horizontal);
     const PointValue c = DravikQ5Projected(w / 2, 0, 0);
     Attach* center = AttachPointXY(shelf, &zn::center, c.x, c.y, nullptr);
     AttachAngleXY(center, c.x, c.y, kPi / 2, nullptr);
     PutAttachZGroup(center, &DravikZgroup::horizontal);
-    const PointValue m0 = DravikQ5Projected(0, depth, h / 2), m1 = DravikQ5Projected(w, depth, h / 2);
+    const PointValue m0 = DravikQ5Projected(0, depth, h / 2),
+                     m1 = DravikQ5Projected(w, depth, h / 2);
     Attach* mouse = AttachLineXY(center, &DravikZname::MouseShelf, m0.x, m0.y, m1.x, m1.y,
                                  3 * kPi / 2, 0, nullptr);
     PutAttachZGroup(mouse, &DravikZgroup::MouseShelf);
@@ -323,6 +327,7 @@ void InitHangingDeskClass()
     PutProp(klass, &DravikProp::DontAllowWheel, 1);
     const rgb colour = DravikGetStdColorRgb("Black");
     PutClassGraphs(klass, HangingDeskPicture(w, d, h, colour), HangingDeskPicture(w, d, h, colour));
-    PutClassSnaps(klass, HangingDeskSnaps(nullptr, w, d), 0.9, HangingDeskAttaches(nullptr, w, d, h));
+    PutClassSnaps(klass, HangingDeskSnaps(nullptr, w, d), 0.9,
+                  HangingDeskAttaches(nullptr, w, d, h));
     DravikQ5KeepDragState(&gDrag);
 }

@@ -26,14 +26,9 @@ Obj3D BlockPrim(Q5Block3D b, Point3Value origin, double rot)
 {
     b = {Turn(b.corner, rot), Turn(b.a, rot), Turn(b.b, rot), Turn(b.c, rot)};
     const Point3Value o = Add(origin, b.corner);
-    const Point3Value v[8] = {o,
-                              Add(o, b.a),
-                              Add(Add(o, b.a), b.b),
-                              Add(o, b.b),
-                              Add(o, b.c),
-                              Add(Add(o, b.a), b.c),
-                              Add(Add(Add(o, b.a), b.b), b.c),
-                              Add(Add(o, b.b), b.c)};
+    const Point3Value v[8] = {
+        o,           Add(o, b.a),           Add(Add(o, b.a), b.b),           Add(o, b.b),
+        Add(o, b.c), Add(Add(o, b.a), b.c), Add(Add(Add(o, b.a), b.b), b.c), Add(Add(o, b.b), b.c)};
     float positions[24];
     for (int i = 0; i < 8; ++i) {
         positions[3 * i] = static_cast<float>(v[i].x);
@@ -66,7 +61,8 @@ Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot)
     Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
     if (rot) *rot = main ? GetObjRot(main) : 0;
     double x = 0, y = 0, z = 0;
-    if (auto pos = ObjSlot<void (*)(Snapper*, void*, double*, double*, double*)>(obj, kStdGetRef3DPos))
+    if (auto pos =
+            ObjSlot<void (*)(Snapper*, void*, double*, double*, double*)>(obj, kStdGetRef3DPos))
         pos(obj, nullptr, &x, &y, &z);
     if (auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
         z += standOn(obj, MakePoint(0, 0));

@@ -49,10 +49,7 @@ intptr_t NothingForNewDrawing(PkgObject*) { return 0; }
 // whatever package asks.
 intptr_t NoPageOfItsOwnYet(PkgObject*) { return 0; }
 
-void LoadDb()
-{
-    LoadPkgDb(kPkg, GetRs(kPkg, "DravikQ5DB"), "q5.db", 0);
-}
+void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikQ5DB"), "q5.db", 0); }
 
 }  // namespace
 

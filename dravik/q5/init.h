@@ -33,8 +33,9 @@ intptr_t DravikQ5LoadRes(PkgObject* pkg);
 // between the second and the third.
 constexpr const char* kQ5OldColourChoice = "ShelfColorChoice";
 constexpr const char* kQ5LeadingChoices[] = {"ShelfTypeChoice", "ShelfDepthChoice"};
-constexpr const char* kQ5HeightChoices[] = {"ShelfHeightChrome38Choice", "ShelfHeightChrome60Choice",
-                                            "ShelfHeightClear38Choice", "ShelfHeightClear60Choice"};
+constexpr const char* kQ5HeightChoices[] = {"ShelfHeightChrome38Choice",
+                                            "ShelfHeightChrome60Choice", "ShelfHeightClear38Choice",
+                                            "ShelfHeightClear60Choice"};
 constexpr const char* kQ5TrailingChoices[] = {"WireShelfDepthChoice", "WoodPlateColor",
                                               "GlassPlateColor"};
 // The last product version whose drawings hold the colour choice.

@@ -8,18 +8,18 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
-#include "dravik/q5/hungbody3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/common.h"
-#include "kernel/core/connect.h"
-#include "kernel/core/snapper/mark.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/tbpages.h"
@@ -86,13 +86,17 @@ void EndAnimation(Snapper* obj, PointValue moved, double turned)
 
 double StandOn3Dz(Snapper* obj, PointValue) { return -Real(obj, &zcs::height); }
 
-void GetParts(Snapper* obj, ItemList* list) { DravikLookupItemArticle(obj, "Q5 Pvndesk", 1.0, list); }
+void GetParts(Snapper* obj, ItemList* list)
+{
+    DravikLookupItemArticle(obj, "Q5 Pvndesk", 1.0, list);
+}
 
 // The top at the desk's height on four chrome legs at its corners: a chrome frame round the milk
 // glass, or at the speed quality one glass slab.
 intptr_t Get3D(Snapper* obj, int32_t quality)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     if (!(w > 0.042) || !(d > 0.042) || !(h > 0.02)) return 0;
     const double t = 0.02, f = 0.021, leg = 0.03;
     std::vector<Q5Block3D> chrome;
@@ -109,8 +113,8 @@ intptr_t Get3D(Snapper* obj, int32_t quality)
     } else {
         glass.push_back(DravikQ5AxisBlock(-w / 2, -d / 2, -h, w, d, t));
     }
-    return DravikQ5Body3D({{chrome, "Chrome"}, {glass, "MilkGlass"}},
-                          {obj->p.x, obj->p.y, 0}, GetObjRot(obj));
+    return DravikQ5Body3D({{chrome, "Chrome"}, {glass, "MilkGlass"}}, {obj->p.x, obj->p.y, 0},
+                          GetObjRot(obj));
 }
 
 }  // namespace

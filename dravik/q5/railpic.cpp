@@ -72,8 +72,8 @@ void Piece(Graph* parent, double ox, double oy, double oz, double tilt, double a
     Rest();
 }
 
-void RectPiece(Graph* parent, double ox, double oy, double oz, double tilt, double angle,
-               double sx, double sy, rgb fill, int32_t lineType)
+void RectPiece(Graph* parent, double ox, double oy, double oz, double tilt, double angle, double sx,
+               double sy, rgb fill, int32_t lineType)
 {
     const double rect[2] = {sx, sy};
     Piece(parent, ox, oy, oz, tilt, angle, rect, {}, fill, lineType);
@@ -199,9 +199,13 @@ Graph* NewWandWallHolderGraph()
 Graph* NewWallRailProfileGraph()
 {
     Graph* g = NewGraph();
-    FlatOutline(Filled(g, MakePoint(-0.062, -0.025), &gd::None, Chrome(), -1),
-                {{0, 0.05}, {0.043, 0.05}, {0.043, 0.048}, {0.002, 0.048}, {0.002, 0.002},
-                 {0.043, 0.002}, {0.043, 0}});
+    FlatOutline(Filled(g, MakePoint(-0.062, -0.025), &gd::None, Chrome(), -1), {{0, 0.05},
+                                                                                {0.043, 0.05},
+                                                                                {0.043, 0.048},
+                                                                                {0.002, 0.048},
+                                                                                {0.002, 0.002},
+                                                                                {0.043, 0.002},
+                                                                                {0.043, 0}});
     return g;
 }
 
@@ -209,10 +213,18 @@ Graph* MakeWallHolderPlan()
 {
     Graph* g = NewGraph();
     const rgb fill = Chrome();
-    FlatOutline(Filled(g, MakePoint(-0.042, 0), &gd::None, fill, -1),
-                {{0, -0.011}, {-0.017, -0.011}, {-0.017, -0.031}, {-0.02, -0.031}, {-0.02, -0.008},
-                 {-0.003, -0.008}, {-0.003, 0.008}, {-0.02, 0.008}, {-0.02, 0.031}, {-0.017, 0.031},
-                 {-0.017, 0.011}, {0, 0.011}});
+    FlatOutline(Filled(g, MakePoint(-0.042, 0), &gd::None, fill, -1), {{0, -0.011},
+                                                                       {-0.017, -0.011},
+                                                                       {-0.017, -0.031},
+                                                                       {-0.02, -0.031},
+                                                                       {-0.02, -0.008},
+                                                                       {-0.003, -0.008},
+                                                                       {-0.003, 0.008},
+                                                                       {-0.02, 0.008},
+                                                                       {-0.02, 0.031},
+                                                                       {-0.017, 0.031},
+                                                                       {-0.017, 0.011},
+                                                                       {0, 0.011}});
     FlatOutline(Filled(g, MakePoint(0, -0.0015), &gd::None, fill, -1),
                 {{0, 0.003}, {-0.042, 0.003}, {-0.042, 0}});
     return g;
@@ -233,14 +245,23 @@ Graph* MakeWandHolderShape(double x, double y, double width, double depth, doubl
                    {{0, -0.0035, 0.0035}, {0, d - 0.014, 0.0035}, {0, d - 0.014, 0}}, fill, lt);
     };
     RectPiece(s, -w / 2, 0, 0.007, up, a, w, 0.1068, fill, lt);
-    PointPiece(s, -w / 2, 0, 0.1138, a, {{0, d - 0.007, -0.0951}, {w, d - 0.007, -0.0951}, {w, 0, 0}},
-               fill, lt);
-    PointPiece(s, -w / 2, 0.007, 0, a, {{w, 0, 0}, {w, -0.007, 0.007}, {0, -0.007, 0.007}}, fill, lt);
+    PointPiece(s, -w / 2, 0, 0.1138, a,
+               {{0, d - 0.007, -0.0951}, {w, d - 0.007, -0.0951}, {w, 0, 0}}, fill, lt);
+    PointPiece(s, -w / 2, 0.007, 0, a, {{w, 0, 0}, {w, -0.007, 0.007}, {0, -0.007, 0.007}}, fill,
+               lt);
     if (left) rod(0.00175);
     PointPiece(s, left ? w / 2 : -w / 2, -0.007, 0.007, a,
-               {{0, 0, 0.1145}, {0, d + 0.007, 0.018}, {0, d + 0.007, -0.032}, {0, d, -0.032},
-                {0, d, 0.0117}, {0, 0.007, 0.1068}, {0, 0.007, 0}, {0, 0.014, -0.007},
-                {0, 0.014, -0.032}, {0, 0.007, -0.032}, {0, 0.007, -0.007}},
+               {{0, 0, 0.1145},
+                {0, d + 0.007, 0.018},
+                {0, d + 0.007, -0.032},
+                {0, d, -0.032},
+                {0, d, 0.0117},
+                {0, 0.007, 0.1068},
+                {0, 0.007, 0},
+                {0, 0.014, -0.007},
+                {0, 0.014, -0.032},
+                {0, 0.007, -0.032},
+                {0, 0.007, -0.007}},
                fill, lt);
     RectPiece(s, -w / 2, 0, -0.025, 0, a, w, 0.007, fill, lt);
     RectPiece(s, -w / 2, 0.007, -0.025, up, a, w, 0.025, fill, lt);

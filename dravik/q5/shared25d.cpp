@@ -7,8 +7,8 @@
 #include "dravik/main/symbols.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/group.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 

@@ -11,17 +11,16 @@
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b25d.h"
-#include "dravik/q5/hungbody3d.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/common.h"
-#include "kernel/core/connect.h"
-#include "kernel/core/snapper/mark.h"
-#include "kernel/class/snapper/basic.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
@@ -29,6 +28,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
@@ -218,10 +218,9 @@ intptr_t SquareBody3D(Snapper* obj, int32_t quality)
 {
     const double w = Real(obj, &zcs::width), h = Real(obj, &zcs::height), t = 0.012, d = 0.01;
     if (!(w > 0) || !(h > 0)) return 0;
-    std::vector<Q5Block3D> bars = {DravikQ5Bar({0, 0, 0}, {w, 0, 0}, t, d),
-                                   DravikQ5Bar({0, 0, -h}, {w, 0, -h}, t, d),
-                                   DravikQ5Bar({0, 0, 0}, {0, 0, -h}, t, d),
-                                   DravikQ5Bar({w, 0, 0}, {w, 0, -h}, t, d)};
+    std::vector<Q5Block3D> bars = {
+        DravikQ5Bar({0, 0, 0}, {w, 0, 0}, t, d), DravikQ5Bar({0, 0, -h}, {w, 0, -h}, t, d),
+        DravikQ5Bar({0, 0, 0}, {0, 0, -h}, t, d), DravikQ5Bar({w, 0, 0}, {w, 0, -h}, t, d)};
     if (quality > 0) {
         bars.push_back(DravikQ5Bar({0, 0, 0}, {w, 0, -h}, t, d));
         bars.push_back(DravikQ5Bar({w, 0, 0}, {0, 0, -h}, t, d));

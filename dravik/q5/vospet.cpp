@@ -7,17 +7,16 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
-#include "dravik/q5/hungbody3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/common.h"
-#include "kernel/core/connect.h"
-#include "kernel/core/snapper/mark.h"
-#include "kernel/class/snapper/basic.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
@@ -25,6 +24,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
@@ -128,10 +128,10 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const double t = 0.012, d = Real(obj, &zcs::depth);
     double rot = 0;
     const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
-    return DravikQ5Body3D({{{DravikQ5Bar({0, 0, 0}, {w, 0, -c}, t, d),
-                             DravikQ5Bar({w, 0, 0}, {0, 0, -c}, t, d)},
-                            "Chrome"}},
-                          origin, rot);
+    return DravikQ5Body3D(
+        {{{DravikQ5Bar({0, 0, 0}, {w, 0, -c}, t, d), DravikQ5Bar({w, 0, 0}, {0, 0, -c}, t, d)},
+          "Chrome"}},
+        origin, rot);
 }
 
 }  // namespace

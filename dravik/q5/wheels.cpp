@@ -69,7 +69,8 @@ void InitVariant(const char* name, int32_t kind)
     NewWheelClass(name, static_cast<SnapperClass*>(GetClass(kPkg, kBase)), kind);
 }
 
-SnapperClass* Select(const char* toolboxPkg, const char* name, int32_t antiAlias, int32_t forceFrame)
+SnapperClass* Select(const char* toolboxPkg, const char* name, int32_t antiAlias,
+                     int32_t forceFrame)
 {
     return DefSelectFromOtherPkg(toolboxPkg, kPkg, name, 9, antiAlias, forceFrame,
                                  GetSingleSelectClass());
@@ -103,8 +104,8 @@ Snap* Q5WheelSnaps(Snap* list)
 
 void InitQ5WheelClass()
 {
-    SnapperClass* klass =
-        NewWheelClass(kBase, static_cast<SnapperClass*>(GetClass("DravikMain", "DravikWheelsClass")), 1);
+    SnapperClass* klass = NewWheelClass(
+        kBase, static_cast<SnapperClass*>(GetClass("DravikMain", "DravikWheelsClass")), 1);
     if (!klass) return;
     SetStdSlot(klass, kStdReshape, &WheelReshape);
     SetStdSlot(klass, kBasicRelease, &WheelRelease);

@@ -35,12 +35,12 @@ void __real_free(void* block);
 
 namespace {
 
-constexpr size_t kGrain = 16;                  // every cell aligned as malloc's blocks are
-constexpr size_t kClasses = 16;                // cells of 16, 32, ... 256 bytes
+constexpr size_t kGrain = 16;    // every cell aligned as malloc's blocks are
+constexpr size_t kClasses = 16;  // cells of 16, 32, ... 256 bytes
 constexpr size_t kLargest = kGrain * kClasses;
-constexpr unsigned kPageBits = 16;             // 64 KB pages
+constexpr unsigned kPageBits = 16;  // 64 KB pages
 constexpr size_t kPageBytes = size_t(1) << kPageBits;
-constexpr size_t kRunPages = 16;               // pages taken from malloc at a time
+constexpr size_t kRunPages = 16;  // pages taken from malloc at a time
 
 // The page table: one byte a 64 KB page (its cell size's class + 1, 0 for none), in leaves of
 // 4 GB of address space each.
@@ -57,15 +57,19 @@ std::atomic<Leaf*> gRoot[size_t(1) << kRootBits];
 // cells are handed out page by page, and a page whose cells have all come back starts again
 // from its first one (after a drawing is emptied, the next one's records lie in order again).
 struct Page {
-    void* free;   // cells given back
-    char* next;   // cells not yet handed out, up to end
+    void* free;  // cells given back
+    char* next;  // cells not yet handed out, up to end
     char* end;
-    Page* link;   // the next page of its size's list of pages with room
+    Page* link;  // the next page of its size's list of pages with room
     uint32_t used;
     uint8_t state;
     uint8_t zone;
 };
-enum : uint8_t { kPageCurrent, kPageListed, kPageFull };
+enum : uint8_t {
+    kPageCurrent,
+    kPageListed,
+    kPageFull
+};
 constexpr size_t kPageHead = (sizeof(Page) + kGrain - 1) / kGrain * kGrain;
 
 struct SizeClass {
@@ -86,8 +90,7 @@ class Hold {
 public:
     Hold()
     {
-        while (gLock.test_and_set(std::memory_order_acquire)) {
-        }
+        while (gLock.test_and_set(std::memory_order_acquire)) { }
     }
     ~Hold() { gLock.clear(std::memory_order_release); }
 };
@@ -99,7 +102,8 @@ inline unsigned PageClass(const void* p)
     if (root >= (size_t(1) << kRootBits)) return 0;
     Leaf* leaf = gRoot[root].load(std::memory_order_acquire);
     if (!leaf) return 0;
-    return (*leaf)[(a >> kPageBits) & ((size_t(1) << kLeafBits) - 1)].load(std::memory_order_relaxed);
+    return (*leaf)[(a >> kPageBits) & ((size_t(1) << kLeafBits) - 1)].load(
+        std::memory_order_relaxed);
 }
 
 inline Page* PageOf(void* p)
@@ -119,7 +123,7 @@ bool MarkPage(char* page, unsigned cls)
         gRoot[root].store(leaf, std::memory_order_release);
     }
     (*leaf)[(a >> kPageBits) & ((size_t(1) << kLeafBits) - 1)].store(uint8_t(cls + 1),
-                                                                    std::memory_order_relaxed);
+                                                                     std::memory_order_relaxed);
     return true;
 }
 
@@ -140,7 +144,8 @@ Page* NewPage(unsigned cls, int zone)
         // One page more than needed, to align the run's start to a page.
         char* run = static_cast<char*>(__real_malloc((kRunPages + 1) * kPageBytes));
         if (!run) return nullptr;
-        const uintptr_t start = (reinterpret_cast<uintptr_t>(run) + kPageBytes - 1) & ~(kPageBytes - 1);
+        const uintptr_t start =
+            (reinterpret_cast<uintptr_t>(run) + kPageBytes - 1) & ~(kPageBytes - 1);
         runNext = reinterpret_cast<char*>(start);
         runEnd = runNext + kRunPages * kPageBytes;
     }
@@ -219,9 +224,12 @@ HeapMode DecideMode()
     char text[16];
     int mode = ZR_HEAP_DEFAULT;
     if (ZrGetProcessEnv("ZR_HEAP", text, sizeof text) > 0) {
-        if (!std::strcmp(text, "library")) mode = int(HeapMode::Library);
-        else if (!std::strcmp(text, "cells")) mode = int(HeapMode::Cells);
-        else if (!std::strcmp(text, "check")) mode = int(HeapMode::Check);
+        if (!std::strcmp(text, "library"))
+            mode = int(HeapMode::Library);
+        else if (!std::strcmp(text, "cells"))
+            mode = int(HeapMode::Cells);
+        else if (!std::strcmp(text, "check"))
+            mode = int(HeapMode::Check);
     }
     gMode = mode;
     return HeapMode(mode);
@@ -253,11 +261,17 @@ CheckHead* HeadOf(const void* p)
 {
     return reinterpret_cast<CheckHead*>(const_cast<char*>(static_cast<const char*>(p))) - 1;
 }
-inline uintptr_t Tag(uintptr_t state, const void* p) { return state ^ reinterpret_cast<uintptr_t>(p); }
-inline size_t GuardBytes(size_t size) { return (size + kGrain - 1) / kGrain * kGrain - size + kGrain; }
+inline uintptr_t Tag(uintptr_t state, const void* p)
+{
+    return state ^ reinterpret_cast<uintptr_t>(p);
+}
+inline size_t GuardBytes(size_t size)
+{
+    return (size + kGrain - 1) / kGrain * kGrain - size + kGrain;
+}
 
 CheckHead gLive {{}, {}, &gLive, &gLive, 0, 0};  // the live blocks, under the lock
-CheckHead** gHeld;  // the ring of freed blocks held back
+CheckHead** gHeld;                               // the ring of freed blocks held back
 size_t gHeldFirst, gHeldCount, gHeldSize;
 
 std::atomic<HeapFaultReport> gReport {nullptr};
@@ -399,7 +413,8 @@ void CheckedRelease(void* block)
         Hold hold;
         head->prev->next = head->next;
         head->next->prev = head->prev;
-        if (!gHeld) gHeld = static_cast<CheckHead**>(__real_calloc(kHeldBlocks, sizeof(CheckHead*)));
+        if (!gHeld)
+            gHeld = static_cast<CheckHead**>(__real_calloc(kHeldBlocks, sizeof(CheckHead*)));
         if (!gHeld) {
             out = head;
         } else {
@@ -441,9 +456,13 @@ void* CheckedRealloc(void* block, size_t size)
 void* Allocate(size_t size)
 {
     switch (Mode()) {
-    case HeapMode::Library: Watch(size); return __real_malloc(size);
-    case HeapMode::Check: return CheckedAllocate(size);
-    case HeapMode::Cells: break;
+    case HeapMode::Library:
+        Watch(size);
+        return __real_malloc(size);
+    case HeapMode::Check:
+        return CheckedAllocate(size);
+    case HeapMode::Cells:
+        break;
     }
     Watch(size);
     if (size <= kLargest)
@@ -455,12 +474,19 @@ void Release(void* p)
 {
     if (!p) return;
     switch (Mode()) {
-    case HeapMode::Library: __real_free(p); return;
-    case HeapMode::Check: CheckedRelease(p); return;
-    case HeapMode::Cells: break;
+    case HeapMode::Library:
+        __real_free(p);
+        return;
+    case HeapMode::Check:
+        CheckedRelease(p);
+        return;
+    case HeapMode::Cells:
+        break;
     }
-    if (const unsigned cls = PageClass(p)) GiveCell(p, cls - 1);
-    else __real_free(p);
+    if (const unsigned cls = PageClass(p))
+        GiveCell(p, cls - 1);
+    else
+        __real_free(p);
 }
 
 void* AllocateOrThrow(size_t size)
@@ -568,9 +594,13 @@ void* __wrap_calloc(size_t count, size_t size)
 void* __wrap_realloc(void* block, size_t size)
 {
     switch (Mode()) {
-    case HeapMode::Library: Watch(size); return __real_realloc(block, size);
-    case HeapMode::Check: return CheckedRealloc(block, size);
-    case HeapMode::Cells: break;
+    case HeapMode::Library:
+        Watch(size);
+        return __real_realloc(block, size);
+    case HeapMode::Check:
+        return CheckedRealloc(block, size);
+    case HeapMode::Cells:
+        break;
     }
     if (!block) return Allocate(size);
     const unsigned cls = PageClass(block);

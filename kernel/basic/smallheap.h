@@ -10,7 +10,11 @@
 // - Check: every block lies between guard bytes checked when it is freed, and a freed block is
 //   filled and held back from reuse for a while, so that writes past a block or after its free
 //   are reported with the block's size and the addresses that made and freed it.
-enum class HeapMode { Library, Cells, Check };
+enum class HeapMode {
+    Library,
+    Cells,
+    Check
+};
 HeapMode CurrentHeapMode();
 
 // Called with the size of every allocation asked for, before it is made; null for none.
@@ -24,12 +28,12 @@ int SetHeapZone(int zone);
 
 // What the checking mode found wrong with a block.
 struct HeapFault {
-    const char* what;    // "written past its end", "written after its free", "freed twice"
+    const char* what;  // "written past its end", "written after its free", "freed twice"
     const void* block;
-    size_t size;         // as asked for
-    size_t offset;       // of the first spoilt byte from the block's start
-    const void* madeBy;  // return address of the call that made it
-    const void* freedBy; // and of the one that freed it (null while live)
+    size_t size;          // as asked for
+    size_t offset;        // of the first spoilt byte from the block's start
+    const void* madeBy;   // return address of the call that made it
+    const void* freedBy;  // and of the one that freed it (null while live)
 };
 // The default report writes the fault, the return addresses of the calls that made, freed and
 // found the block and the program's load address to stderr, and aborts; tests put their own.

@@ -635,20 +635,11 @@ void EndLoadProgress()
 void SetLoadCancelled(int32_t cancelled) { gCancelled = cancelled; }
 int32_t IsLoadCancelled() { return gCancelled; }
 
-void PutLoadClassHook(LoadClassHook hook)
-{
-    AddHookOnce(gClassHooks, hook);
-}
+void PutLoadClassHook(LoadClassHook hook) { AddHookOnce(gClassHooks, hook); }
 
-void PutLoadVerifyHook(LoadObjHook hook)
-{
-    AddHookOnce(gVerifyHooks, hook);
-}
+void PutLoadVerifyHook(LoadObjHook hook) { AddHookOnce(gVerifyHooks, hook); }
 
-void PutAfterLoadHook(LoadObjHook hook)
-{
-    AddHookOnce(gAfterHooks, hook);
-}
+void PutAfterLoadHook(LoadObjHook hook) { AddHookOnce(gAfterHooks, hook); }
 
 void PutLoadEnumNameHook(LoadEnumNameHook hook) { AddHookOnce(gEnumNameHooks, hook); }
 

@@ -441,7 +441,8 @@ bool InGroup(const HashSet* group, const Snapper* obj)
 int32_t SavedLayer(const Snapper* obj)
 {
     int32_t layer = static_cast<int32_t>(obj->flags & kObjLayerMask);
-    CanvasWindow* w = (ObjClass(obj)->flags & kClassSelectLayer) ? FindSelectingWindow(obj) : nullptr;
+    CanvasWindow* w =
+        (ObjClass(obj)->flags & kClassSelectLayer) ? FindSelectingWindow(obj) : nullptr;
     if (w && w->savedLayer >= 0) layer = w->savedLayer;
     return layer;
 }

@@ -182,8 +182,7 @@ struct ExternalFileRegistrar {
         ExternalFileEntry* files[1] = {nullptr};
         std::vector<ExternalFileEntry*> more;
         auto keep = [&](ExternalFileEntry* file) {
-            if (files[0] == file || std::find(more.begin(), more.end(), file) != more.end())
-                return;
+            if (files[0] == file || std::find(more.begin(), more.end(), file) != more.end()) return;
             if (!files[0])
                 files[0] = file;
             else

@@ -990,12 +990,13 @@ PasteSource* OpenPasteSource(const char* path)
     source->file = file;
     if (std::fseek(file, 0, SEEK_END) == 0) source->size = std::ftell(file);
     uint8_t bytes[32];
-    if (std::fseek(file, 0, SEEK_SET) == 0 && std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes) {
+    if (std::fseek(file, 0, SEEK_SET) == 0 &&
+        std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes) {
         source->compressed =
             HeaderPasses(bytes, kCompressedMagic1, kCompressedMagic2, 9999, nullptr) != 0;
-        source->root = static_cast<int32_t>((uint32_t(bytes[28]) << 24) |
-                                            (uint32_t(bytes[29]) << 16) |
-                                            (uint32_t(bytes[30]) << 8) | bytes[31]);
+        source->root =
+            static_cast<int32_t>((uint32_t(bytes[28]) << 24) | (uint32_t(bytes[29]) << 16) |
+                                 (uint32_t(bytes[30]) << 8) | bytes[31]);
     }
     return source;
 }
@@ -1038,9 +1039,8 @@ void PasteFromSource(PasteSource* source, PointValue offset, int32_t refsInclude
     const char* path = source->path.c_str();
     int32_t result = kLoadOk;
     auto status = WithRecoveryPoint([&] {
-        result = source->compressed
-                     ? LoadCompressed(path, true, offset, refsIncluded, source->file)
-                     : LoadPlain(path, true, offset, refsIncluded, source->file);
+        result = source->compressed ? LoadCompressed(path, true, offset, refsIncluded, source->file)
+                                    : LoadPlain(path, true, offset, refsIncluded, source->file);
     });
     if (status) {
         CloseOpened();

@@ -143,10 +143,7 @@ bool Gathered(View* view, RectValue box, int32_t mode)
     return true;
 }
 
-bool ClearingWindow()
-{
-    return IsClearingWindow() != 0;
-}
+bool ClearingWindow() { return IsClearingWindow() != 0; }
 
 }  // namespace
 

@@ -46,7 +46,8 @@ KeptLookup& KeptSlot(const char* pkgName, const char* className)
     if (!gKept) gKept = new KeptLookup[kKeptLookups];
     uint64_t h = 0xcbf29ce484222325ull;
     for (const char* t : {pkgName, className}) {
-        for (const char* c = t; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 0x100000001b3ull;
+        for (const char* c = t; *c; ++c)
+            h = (h ^ static_cast<unsigned char>(*c)) * 0x100000001b3ull;
         h = (h ^ 0xff) * 0x100000001b3ull;
     }
     return gKept[(h * 0x9E3779B97F4A7C15ull) >> 56];

@@ -192,9 +192,7 @@ void AddToRef0Set(Snapper* obj, Snapper* ref)
 void RemoveRef(const char* company, const char* tab, Snapper* obj)
 {
     const ObjectModelHooks& model = ModelHooks();
-    if (IsClearingWindow() ||
-        (model.isUndoing && model.isUndoing()))
-        return;
+    if (IsClearingWindow() || (model.isUndoing && model.isUndoing())) return;
     if (!HasProp(obj, &zp::ref)) {
         ZR_ERROR(
             "ASSERT", "RemoveRef: obj %#x %s has no previous ref property, company '%s', tab '%s'",
@@ -246,8 +244,7 @@ void RemoveRef(const char* company, const char* tab, Snapper* obj)
     for (Connect* c = FirstConnect(ref); c; c = c->next)
         if (Snapper* other = GetConnectObj(c)) neighbours.push_back(other);
     for (Snapper* other : neighbours)
-        if (IsAlive(other) && !IsInDeadpool(other))
-            CallObjSlot(other, kObjSlotActivate, 0);
+        if (IsAlive(other) && !IsInDeadpool(other)) CallObjSlot(other, kObjSlotActivate, 0);
 }
 
 int32_t GetRefId(const Snapper* obj)

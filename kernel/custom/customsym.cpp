@@ -9,8 +9,8 @@
 #include "kernel/core/select/symbols.h"
 #include "kernel/custom/attach/join.h"
 #include "kernel/custom/print.h"
-#include "kernel/custom/surface/surface.h"
 #include "kernel/custom/select/size.h"
+#include "kernel/custom/surface/surface.h"
 
 namespace zcs {
 property PastEdgeUp, PastEdgeDown, width, widthSave, minWidth, maxWidth, stepWidth, doSnapWidth,

@@ -40,7 +40,7 @@ typedef intptr_t (*PkgFlagHookFn)(PkgObject* pkg, int32_t flag);  // 23, 33, 56
 typedef intptr_t (*PkgTextHookFn)(PkgObject* pkg, char* text);    // 6
 typedef char* (*PkgBufferFn)(PkgObject* pkg, char* buffer);       // 12, 35, 38
 typedef intptr_t (*PkgPriceFn)(PkgObject* pkg, void* object, HashTable** items,
-                               double* price);                                          // 21
+                               double* price);  // 21
 // 34: the printable area of a print-area frame's page (a Curve, or null) for its printer.
 typedef intptr_t (*PkgFrameAreaFn)(PkgObject* pkg, void* printer, double width, double height);
 typedef void (*PkgToolboxItemFn)(PkgObject* pkg, void** picture, char* toolboxName, char* className,

@@ -243,8 +243,7 @@ LtHandle NewNamedSpotLight3D(double x, double y, double z, double tx, double ty,
                              int32_t shadowResolution)
 {
     rgb colour;
-    if (!NamedLightColour(colourName, &colour))
-        ZR_ERROR("ERROR", "%s", "Invalid colour value!");
+    if (!NamedLightColour(colourName, &colour)) ZR_ERROR("ERROR", "%s", "Invalid colour value!");
     return NewLampSpotLight3D(x, y, z, tx, ty, tz, coneAngle, intensity, colour, shadowResolution,
                               1, 0);
 }
@@ -284,8 +283,7 @@ LtHandle NewNamedPointLight3D(double x, double y, double z, double intensity,
                               const char* colourName)
 {
     rgb colour;
-    if (!NamedLightColour(colourName, &colour))
-        ZR_ERROR("ERROR", "%s", "Invalid colour value!");
+    if (!NamedLightColour(colourName, &colour)) ZR_ERROR("ERROR", "%s", "Invalid colour value!");
     return NewPointLight3D(x, y, z, intensity, colour, 256, 1, 0);
 }
 

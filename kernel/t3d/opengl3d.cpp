@@ -61,8 +61,8 @@ constexpr Setting kLevel3[] = {{0x740001, kEnum, 1}, {0x740002, kBool, 1}, {0x6F
                                {0x6F0005, kEnum, 5}, {0x6F0006, kEnum, 5}, {0x6F000C, kBool, 1},
                                {0x6F000B, kBool, 1}, {0x6F0003, kEnum, 2}, {0x6F0009, kNat, 20},
                                {0x6F0007, kEnum, 2}};
-constexpr Setting kLevel4[] = {{0x740001, kEnum, 1}, {0x740002, kBool, 1}, {0x6F0012, kBool, 1},
-                               {0x20007, kMask, 4},  {0x6F0002, kEnum, 4}, {0x6F0009, kNat, 20},
+constexpr Setting kLevel4[] = {{0x740001, kEnum, 1},   {0x740002, kBool, 1}, {0x6F0012, kBool, 1},
+                               {0x20007, kMask, 4},    {0x6F0002, kEnum, 4}, {0x6F0009, kNat, 20},
                                {0x6F0017, kColour, 0}, {0x6F0016, kEnum, 1}};
 constexpr Setting kLevel5[] = {{0x740001, kEnum, 1}, {0x740002, kBool, 1}, {0x6F0004, kEnum, 0},
                                {0x6F0002, kEnum, 0}, {0x6F0005, kEnum, 5}, {0x6F0006, kEnum, 5}};
@@ -227,8 +227,9 @@ void UpdateObjectView3D()
 void SetObjectView3D(seq* primitives)
 {
     if (primitives) {
-        LtHandle list = LW_CALL(LiPrimitiveListCreate, static_cast<uint32_t>(CountSeq(primitives)),
-                                reinterpret_cast<const LtHandle*>(primitives->cells + primitives->first));
+        LtHandle list =
+            LW_CALL(LiPrimitiveListCreate, static_cast<uint32_t>(CountSeq(primitives)),
+                    reinterpret_cast<const LtHandle*>(primitives->cells + primitives->first));
         ReportLiStatus(LW_CALL(LiPrimitiveListSet, list), "mLiPrimitiveListSet(primList)");
         float bounds[6] = {0, 0, 0, 0, 0, 0};
         LW_CALL(LiBoundsGet, bounds);
@@ -288,7 +289,8 @@ seq* NewOpenGLLights3D()
     }
     ForgetPreviewLights();
     gPreview.lights = NewSeq(4);
-    for (int i = lights->first; i <= lights->last; i++) AppendSeq(gPreview.lights, GetSeq(lights, i));
+    for (int i = lights->first; i <= lights->last; i++)
+        AppendSeq(gPreview.lights, GetSeq(lights, i));
     return lights;
 }
 
@@ -308,9 +310,9 @@ int32_t DrawPreview(ZrWidget widget, int32_t)
     LW_CALL(LiDriverSet, driver);
     LtHandle list = 0;
     if (gPreview.lights && CountSeq(gPreview.lights) > 0) {
-        list = LW_CALL(LiShaderListCreate, static_cast<uint32_t>(CountSeq(gPreview.lights)),
-                       reinterpret_cast<const LtHandle*>(gPreview.lights->cells +
-                                                         gPreview.lights->first));
+        list = LW_CALL(
+            LiShaderListCreate, static_cast<uint32_t>(CountSeq(gPreview.lights)),
+            reinterpret_cast<const LtHandle*>(gPreview.lights->cells + gPreview.lights->first));
         ReportLiStatus(LW_CALL(LiLightListSet, list), "mLiLightListSet(lightList)");
     }
     ReportLiStatus(LW_CALL(LiExecute, uint32_t(LI_EXECUTE_GOURAUD)),

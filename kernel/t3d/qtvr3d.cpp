@@ -69,7 +69,10 @@ void SetText(uint32_t control, const char* text)
     LW_CALL(LiControlSet, control, &v);
 }
 
-const LtHandle* Cells(const seq* s) { return reinterpret_cast<const LtHandle*>(s->cells + s->first); }
+const LtHandle* Cells(const seq* s)
+{
+    return reinterpret_cast<const LtHandle*>(s->cells + s->first);
+}
 
 // The scene of the movie installed; both lists are kept until the end.
 void InstallScene(seq* primitives, seq* lights)
@@ -79,9 +82,9 @@ void InstallScene(seq* primitives, seq* lights)
                              primitives ? static_cast<uint32_t>(CountSeq(primitives)) : 0u,
                              primitives ? Cells(primitives) : nullptr);
     Check(LW_CALL(LiPrimitiveListSet, gQtvr.primList), "mLiPrimitiveListSet(gPrimList)");
-    gQtvr.lightList = LW_CALL(LiShaderListCreate,
-                              lights ? static_cast<uint32_t>(CountSeq(lights)) : 0u,
-                              lights ? Cells(lights) : nullptr);
+    gQtvr.lightList =
+        LW_CALL(LiShaderListCreate, lights ? static_cast<uint32_t>(CountSeq(lights)) : 0u,
+                lights ? Cells(lights) : nullptr);
     Check(LW_CALL(LiLightListSet, gQtvr.lightList), "mLiLightListSet(gLightList)");
 }
 
@@ -98,9 +101,10 @@ void WhiteBackground() { PutBackground3D(NewWhiteBackground3D()); }
 // The interrupt check on the liqtvr driver and the progress callback of the kit.
 void Callbacks(LtHandle driver)
 {
-    Check(LW_CALL(LiDriverSetCallBack, driver, uint32_t(LI_CALL_DRIVER_CHECK_INTERRUPT),
-                  reinterpret_cast<LtFunc>(&QtvrCheckInterrupt)),
-          "mLiDriverSetCallBack(driver, LI_CALL_DRIVER_CHECK_INTERRUPT, (LtFunc)QtvrCheckInterrupt)");
+    Check(
+        LW_CALL(LiDriverSetCallBack, driver, uint32_t(LI_CALL_DRIVER_CHECK_INTERRUPT),
+                reinterpret_cast<LtFunc>(&QtvrCheckInterrupt)),
+        "mLiDriverSetCallBack(driver, LI_CALL_DRIVER_CHECK_INTERRUPT, (LtFunc)QtvrCheckInterrupt)");
     Check(LW_CALL(LiCallBackSet, uint32_t(LI_CALL_PROGRESS),
                   reinterpret_cast<LtFunc>(&QtvrProgressCB)),
           "mLiCallBackSet(LI_CALL_PROGRESS, (LtFunc)QtvrProgressCB)");
@@ -210,9 +214,9 @@ void BeginQtvrPanorama3D(seq* primitives, seq* lights, int32_t width, int32_t he
     WhiteBackground();
 }
 
-void BeginQtvrObject3D(ZrWidget, seq* primitives, seq* lights, const char* method,
-                       const char* file, double panMin, double panMax, int32_t panFrames,
-                       double tiltMin, double tiltMax, int32_t tiltFrames)
+void BeginQtvrObject3D(ZrWidget, seq* primitives, seq* lights, const char* method, const char* file,
+                       double panMin, double panMax, int32_t panFrames, double tiltMin,
+                       double tiltMax, int32_t tiltFrames)
 {
     InstallScene(primitives, lights);
     LtHandle driver = LW_CALL(LiDriverFindFromName, "liqtvr");
@@ -223,8 +227,10 @@ void BeginQtvrObject3D(ZrWidget, seq* primitives, seq* lights, const char* metho
     SetWhole(LI_CONTROL_QTVR_EXECUTION_METHOD, LI_TYPE_ENUM,
              static_cast<int32_t>(QtvrMethodCode3D(method, 0)),
              "mLiControlSet(LI_CONTROL_QTVR_EXECUTION_METHOD, &data)");
-    SetAngle(LI_CONTROL_QTVR_OBJ_PAN_MIN, panMin, "mLiControlSet(LI_CONTROL_QTVR_OBJ_PAN_MIN, &data)");
-    SetAngle(LI_CONTROL_QTVR_OBJ_PAN_MAX, panMax, "mLiControlSet(LI_CONTROL_QTVR_OBJ_PAN_MAX, &data)");
+    SetAngle(LI_CONTROL_QTVR_OBJ_PAN_MIN, panMin,
+             "mLiControlSet(LI_CONTROL_QTVR_OBJ_PAN_MIN, &data)");
+    SetAngle(LI_CONTROL_QTVR_OBJ_PAN_MAX, panMax,
+             "mLiControlSet(LI_CONTROL_QTVR_OBJ_PAN_MAX, &data)");
     double initial = std::fmod(panMin + 180, 360.0);
     if (initial < 0) initial += 360;
     SetAngle(LI_CONTROL_QTVR_OBJ_PAN_INITIAL, initial,
@@ -288,7 +294,8 @@ void RunQtvrObject3D(int32_t width, int32_t height, int32_t frames)
     Check(LW_CALL(LiViewSetResolution, uint32_t(LI_VIEW_CURRENT), static_cast<uint32_t>(width),
                   static_cast<uint32_t>(height), 1.0),
           "mLiViewSetResolution(nil, hres, vres, 1.0)");
-    Check(LW_CALL(LiExecute, uint32_t(LI_EXECUTE_QTVR_OBJECT)), "mLiExecute(LI_EXECUTE_QTVR_OBJECT)");
+    Check(LW_CALL(LiExecute, uint32_t(LI_EXECUTE_QTVR_OBJECT)),
+          "mLiExecute(LI_EXECUTE_QTVR_OBJECT)");
     if (file) LW_CALL(LiFileClose, file);
     if (tempName) RemoveFile(tempName);
     gQtvr.running = 0;

@@ -87,10 +87,7 @@ std::string ColourKey(const SketchStyle3D* style, const SketchParam3D* p, char c
     return ZrFormat("%s_%s_%c", style->name, p->name, channel);
 }
 
-bool HasParameters(const SketchStyle3D* style)
-{
-    return style && style->name && style->parameters;
-}
+bool HasParameters(const SketchStyle3D* style) { return style && style->name && style->parameters; }
 
 LiTypedValue Typed(const SketchParam3D* p)
 {

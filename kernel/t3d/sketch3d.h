@@ -16,14 +16,14 @@ enum SketchKind3D : int32_t {
 };
 
 struct SketchParam3D {
-    char* name;     // owned
-    int32_t kind;   // SketchKind3D
-    void* value;    // owned: a 32-bit integer for kinds 1, 2 and 4, a double for kind 3
+    char* name;    // owned
+    int32_t kind;  // SketchKind3D
+    void* value;   // owned: a 32-bit integer for kinds 1, 2 and 4, a double for kind 3
 };
 
 struct SketchStyle3D {
-    char* name;            // owned; the kit interface that draws the style
-    strpseq* parameters;   // name -> SketchParam3D, or null
+    char* name;           // owned; the kit interface that draws the style
+    strpseq* parameters;  // name -> SketchParam3D, or null
 };
 
 constexpr char kPencilStyle3D[] = "pencil";

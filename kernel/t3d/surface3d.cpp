@@ -18,8 +18,8 @@ void PutState(SurfacePrim primitive, const char* package, const char* name, int3
     PutPrimState3D(primitive, package, name, flag);
 }
 
-void PutColour(SurfacePrim primitive, rgb colour, const char* transparency,
-               const char* reflectance, const char* displacement)
+void PutColour(SurfacePrim primitive, rgb colour, const char* transparency, const char* reflectance,
+               const char* displacement)
 {
     PutPrimMaterial3D(primitive,
                       NewRgbWordStateWith3D(colour, transparency, reflectance, displacement));

@@ -4,6 +4,7 @@
 #include "libs/pdflib/pdflib.h"
 
 #include <windows.h>
+
 #include <zlib.h>
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "std/common/background/logo.h"
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
+#include "std/common/flowarrow.h"
 #include "std/common/frame/frame.h"
 #include "std/common/gamma/gammacorrection.h"
 #include "std/common/level/level.h"
@@ -30,11 +31,6 @@
 #include "std/common/select/seltools.h"
 #include "std/common/snapclasses.h"
 #include "std/common/snapshot/snapshot.h"
-#include "std/common/testclasses.h"
-#include "std/common/text/quenbytext.h"
-#include "std/common/text/rtext.h"
-#include "std/common/text/text.h"
-#include "std/common/flowarrow.h"
 #include "std/common/solids/solid.h"
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/camera/isoview.h"
@@ -44,6 +40,10 @@
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/spot/snap/class.h"
 #include "std/common/t3d/sun/class.h"
+#include "std/common/testclasses.h"
+#include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/text.h"
 
 namespace {
 

@@ -153,7 +153,8 @@ void SizeStretchBegun(Snapper* obj, PointValue offset, void* stretch)
 
 void RecordSizeStretches(SnapperClass* klass)
 {
-    ClassSlots(klass)[kBeginStretchAnimationSlot] = reinterpret_cast<SnapperMethod>(&SizeStretchBegun);
+    ClassSlots(klass)[kBeginStretchAnimationSlot] =
+        reinterpret_cast<SnapperMethod>(&SizeStretchBegun);
 }
 
 Graph* MakeEmptyGraph() { return NewGraph(); }

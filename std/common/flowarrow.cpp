@@ -156,7 +156,8 @@ int32_t SnapFlowArrow(Snapper* arrow, PointValue p, const SnapAngle* placement)
     ReshapeObj(arrow);
     // The drag step again with the new shape; it then snaps as it is.
     gReentered = true;
-    if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(arrow, kStdAnimate)) animate(arrow, p);
+    if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(arrow, kStdAnimate))
+        animate(arrow, p);
     gReentered = false;
     return 1;
 }
@@ -187,10 +188,10 @@ void DefineArrowClass(const char* name, bool doubleArrow)
 {
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "ObjCursorClass"));
     const int32_t type = GetFlowArrowLineType(50);
-    SnapperClass* klass = NewSnapperClass(
-        "StdCommon", name, parent,
-        doubleArrow ? BuildFlowDoubleArrowGraph(1, type) : BuildFlowArrowGraph(1, 1, type),
-        BuildFlowArrowOutline(1));
+    SnapperClass* klass = NewSnapperClass("StdCommon", name, parent,
+                                          doubleArrow ? BuildFlowDoubleArrowGraph(1, type)
+                                                      : BuildFlowArrowGraph(1, 1, type),
+                                          BuildFlowArrowOutline(1));
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdDoSnap, doubleArrow ? &SnapFlowDoubleArrow : &SnapFlowArrow);

@@ -37,9 +37,8 @@ void Add(pseq* items, const char* key)
     for (const DialogItem& item : kItems)
         if (std::strcmp(item.key, key) == 0) {
             const int enabled = HasStdCommonDialog(item.dialog);
-            AppendPSeq(items, ZrNewMenuItem(nullptr, key, GetRs("StdCommon", key), "", "",
-                                            enabled, 0, 0, enabled ? item.open : nullptr,
-                                            nullptr));
+            AppendPSeq(items, ZrNewMenuItem(nullptr, key, GetRs("StdCommon", key), "", "", enabled,
+                                            0, 0, enabled ? item.open : nullptr, nullptr));
         }
 }
 

@@ -1,8 +1,8 @@
 // The standard package's drawing-file sections and preview data.
 #include "std/common/section.h"
 
-#include "kernel/basic/devmode.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
@@ -166,7 +166,7 @@ intptr_t FillStdCommonPreview(PkgObject* pkg, void* data)
     AddPreviewInt(list, 12, 1);
     AddPreviewItem(list, "DrawnByText", text(pkg, &cCurPkgSym::drawnBy), "StdCommon", 0, 0, 1, 0,
                    1);
-    AddPreviewItem(list, "PutTogetherByText", text(pkg, &cCurPkgSym::putTogetherBy), "StdCommon",
-                   0, 0, 1, 0, 1);
+    AddPreviewItem(list, "PutTogetherByText", text(pkg, &cCurPkgSym::putTogetherBy), "StdCommon", 0,
+                   0, 1, 0, 1);
     return 0;
 }

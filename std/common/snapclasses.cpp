@@ -56,8 +56,8 @@ void SnapShotPress(Snap* s, PointValue p)
 void SnapShotDrag(Snap* s, PointValue p)
 {
     Snapper* o = s->obj;
-    const bool corner = GetPropOrNil(o, &StdCommonProp::WidthDepthStretch) != 0 ||
-                        GetSnapName(s) == &zn::downRight;
+    const bool corner =
+        GetPropOrNil(o, &StdCommonProp::WidthDepthStretch) != 0 || GetSnapName(s) == &zn::downRight;
     if (!corner) {
         ParentPoint(s, kSnapStretch, p);
         ShowMessage(o);
@@ -68,7 +68,8 @@ void SnapShotDrag(Snap* s, PointValue p)
         double width = std::fabs(p.x - a.x), depth = std::fabs(p.y - a.y);
         if (auto limit = Owner<void (*)(Snapper*, double*)>(o, kOwnerLimitWidth)) limit(o, &width);
         if (auto limit = Owner<void (*)(Snapper*, double*)>(o, kOwnerLimitDepth)) limit(o, &depth);
-        const PointValue at = MakePoint(p.x > a.x ? a.x : a.x - width, p.y > a.y ? a.y : a.y - depth);
+        const PointValue at =
+            MakePoint(p.x > a.x ? a.x : a.x - width, p.y > a.y ? a.y : a.y - depth);
         if (auto animate = Owner<void (*)(Snapper*, PointValue, double)>(o, kOwnerAnimateWidth))
             animate(o, at, width);
         if (auto animate = Owner<void (*)(Snapper*, PointValue, double)>(o, kOwnerAnimateDepth))
@@ -110,8 +111,8 @@ void InitBigBasicSnapClass()
 
 void InitSnapShotStretchClass()
 {
-    SnapClass* klass = NewSnapClass("StdCommon", "SnapShotStretchClass",
-                                    ZrSnapClass("WidthDepthStretchClass"));
+    SnapClass* klass =
+        NewSnapClass("StdCommon", "SnapShotStretchClass", ZrSnapClass("WidthDepthStretchClass"));
     Set(klass, kSnapBeginStretch, &SnapShotPress);
     Set(klass, kSnapStretch, &SnapShotDrag);
     Set(klass, kSnapDragRelease, &SnapShotRelease);

@@ -23,8 +23,8 @@
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/popup/develop.h"
-#include "kernel/ui/popup/externalfiles.h"
 #include "kernel/ui/popup/emfexport.h"
+#include "kernel/ui/popup/externalfiles.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/passwd.h"
@@ -35,7 +35,6 @@
 #include "kernel/ui/popup/singlepanel.h"
 #include "kernel/ui/popup/visible.h"
 #include "std/common/background/joins.h"
-#include "std/common/t3d/import/import3d.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/cloud/cloud.h"
@@ -57,6 +56,7 @@
 #include "std/common/room/roomprefdlg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/import/import3d.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/t3d/t3d.h"
 #include "std/common/text/quenbytext.h"
@@ -85,8 +85,7 @@ bool IsStdCommon(PkgObject* pkg) { return pkg && pkg == GetPkg("StdCommon"); }
 void PrepareOwnResources(PkgObject* pkg)
 {
     auto* pkgClass = pkg ? static_cast<PkgClass*>(pkg->klass) : nullptr;
-    auto fn = pkgClass ? reinterpret_cast<PkgHookFn>(PkgSlots(pkgClass)[kSlotPrepareRes])
-                       : nullptr;
+    auto fn = pkgClass ? reinterpret_cast<PkgHookFn>(PkgSlots(pkgClass)[kSlotPrepareRes]) : nullptr;
     if (fn) fn(pkg);
 }
 
@@ -135,9 +134,8 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("Calc", &ShowCalcPopup);
     PutStdCommonDialog("QuotationPopup", &ShowQuotationPopup);
     PutStdCommonDialog("EditPopup", &ShowEditPopup);
-    SetQuotationPrintout([](PkgObject* settings, PixWindowRec* px) {
-        PrintQuotationInfo(settings, px);
-    });
+    SetQuotationPrintout(
+        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
     InstallPictureJoins();
     InstallImport3DJoins();
     return 0;
@@ -167,30 +165,37 @@ intptr_t StdShowEveryDialog(PkgObject*)
     run(&OpenVisibilityPopup, "ZR", "Visibility");
     run(&OpenWin32Previewer, "ZR", "Win32Previewer");
     run(&OpenWin32Previewer2, "ZR", "Win32Previewer2");
-    for (const char* name :
-         {"PrintOut", "Calc", "QuotationPopup", "EditPopup", "DrawingImage", "QuenbyText", "Distribute", "Replicate", "PrintOutFrame",
-          "Mirror", "Picture", "Text", "RText", "Room", "RoomPref", "Camera2", "Spotlight", "Sun",
-          "AdvQTVR", "ACad3", "ACad3Color", "Drawing3", "ACad3Extrusion", "MergeLayer3",
-          "SaveACad3", "ACad3ZeroPointSettings"})
+    for (const char* name : {"PrintOut",       "Calc",
+                             "QuotationPopup", "EditPopup",
+                             "DrawingImage",   "QuenbyText",
+                             "Distribute",     "Replicate",
+                             "PrintOutFrame",  "Mirror",
+                             "Picture",        "Text",
+                             "RText",          "Room",
+                             "RoomPref",       "Camera2",
+                             "Spotlight",      "Sun",
+                             "AdvQTVR",        "ACad3",
+                             "ACad3Color",     "Drawing3",
+                             "ACad3Extrusion", "MergeLayer3",
+                             "SaveACad3",      "ACad3ZeroPointSettings"})
         OpenStdCommonDialog(name);
     return 0;
 }
 
 // The page's icon: the camera's toolbox shape; the default while the camera class is not built.
-void StdPageIcon(PkgObject* pkg, void** picture, char* toolboxName, char* className,
-                 double* scale)
+void StdPageIcon(PkgObject* pkg, void** picture, char* toolboxName, char* className, double* scale)
 {
     auto* camera = IsStdCommon(pkg)
                        ? reinterpret_cast<SnapperClass*>(GetClass("StdCommon", "Olympus_OM1"))
                        : nullptr;
-    auto shape = camera ? reinterpret_cast<Graph* (*)(Snapper*)>(
-                              ClassSlots(camera)[kToolboxShapeSlot])
-                        : nullptr;
+    auto shape = camera
+                     ? reinterpret_cast<Graph* (*)(Snapper*)>(ClassSlots(camera)[kToolboxShapeSlot])
+                     : nullptr;
     if (!shape) {
         PkgClass* basic = GetBasicPkgClass();
-        if (auto fn = basic ? reinterpret_cast<PkgToolboxItemFn>(
-                                  PkgSlots(basic)[kSlotDefaultToolboxItem])
-                            : nullptr)
+        if (auto fn =
+                basic ? reinterpret_cast<PkgToolboxItemFn>(PkgSlots(basic)[kSlotDefaultToolboxItem])
+                      : nullptr)
             fn(pkg, picture, toolboxName, className, scale);
         return;
     }
@@ -279,10 +284,7 @@ void PutStdCommonDialog(const char* name, StdDialogOpener open)
     if (name && open) Dialogs()[name] = open;
 }
 
-int32_t HasStdCommonDialog(const char* name)
-{
-    return name && Dialogs().count(name) ? 1 : 0;
-}
+int32_t HasStdCommonDialog(const char* name) { return name && Dialogs().count(name) ? 1 : 0; }
 
 int32_t OpenStdCommonDialog(const char* name)
 {

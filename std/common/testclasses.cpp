@@ -93,7 +93,8 @@ Graph* MakeTest1Frame(const Snapper*)
 Snap* MakeSnaps(Snap* previous, double x)
 {
     if (previous) BeginSnapReshape(previous);
-    Snap* snap = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, x, 0, kPi, nullptr, &zn::none);
+    Snap* snap =
+        NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, x, 0, kPi, nullptr, &zn::none);
     PutSnapShowSymbol(snap, 1);
     return previous ? previous : snap;
 }
@@ -147,8 +148,9 @@ RectValue MeasureTest1Text(double angle)
     const double c = std::cos(angle), s = std::sin(angle);
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;
-    for (PointValue p : {MakePoint(r.x, r.y), MakePoint(r.x + r.width, r.y),
-                         MakePoint(r.x, r.y + r.height), MakePoint(r.x + r.width, r.y + r.height)}) {
+    for (PointValue p :
+         {MakePoint(r.x, r.y), MakePoint(r.x + r.width, r.y), MakePoint(r.x, r.y + r.height),
+          MakePoint(r.x + r.width, r.y + r.height)}) {
         const double x = c * p.x - s * p.y, y = s * p.x + c * p.y;
         minX = first ? x : std::min(minX, x);
         maxX = first ? x : std::max(maxX, x);

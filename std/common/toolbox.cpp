@@ -44,8 +44,10 @@ struct Section {
 // The standard page, top to bottom. The connectors' and the lights' packages are started when
 // their sections are looked at.
 const Section kSections[] = {
-    {"PrintOutFrameToolboxLabel", "PrintOutFrameToolboxLabel",
-     {{"StdCommon", "PrintOutFrame", 12}}, false},
+    {"PrintOutFrameToolboxLabel",
+     "PrintOutFrameToolboxLabel",
+     {{"StdCommon", "PrintOutFrame", 12}},
+     false},
     {"RTextToolboxLabel", "RTextToolboxLabel", {{"StdCommon", "RText", 12}}, false},
     {"PositionLabel",
      "PositionLabel",
@@ -142,8 +144,7 @@ void DeveloperLabel()
 
 int32_t IsThreeDToolboxAllowed() { return !IsUserLevelActive() || IsUserLevelAllowed(1) ? 1 : 0; }
 
-std::vector<std::string> GetStdCommonToolboxSections(int32_t threeDAllowed,
-                                                     StdClassExistsFn exists)
+std::vector<std::string> GetStdCommonToolboxSections(int32_t threeDAllowed, StdClassExistsFn exists)
 {
     std::vector<std::string> dividers;
     ForShownSections(threeDAllowed != 0, exists,

@@ -401,7 +401,8 @@ void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName
 void DrawBeginStretch(Snapper* obj, PointValue offset, void* stretch)
 {
     UndoChangeObj(obj);
-    if (auto fn = Above<void (*)(Snapper*, PointValue, void*)>(gBasicDraw, kDsBeginStretchAnimation))
+    if (auto fn =
+            Above<void (*)(Snapper*, PointValue, void*)>(gBasicDraw, kDsBeginStretchAnimation))
         fn(obj, offset, stretch);
 }
 

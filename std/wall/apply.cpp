@@ -28,7 +28,11 @@ namespace {
 constexpr const char* kPage = "StdCommonWall";
 constexpr double kPi = 3.141592653589793;
 
-enum Kind { kLength, kAngle, kMargin };
+enum Kind {
+    kLength,
+    kAngle,
+    kMargin
+};
 
 struct OpDef {
     const char* choice;
@@ -78,7 +82,8 @@ ChoiceRead ReadOp(Snapper* obj, WallChoiceOp op, double* value)
         ZrWidget field = GetToolboxWidget(kPage, def.choice);
         if (!field) return kChoiceKeep;
         const char* text = ZrTextFieldInput(field);
-        return text && ParseDist(text, value) && std::isfinite(*value) ? kChoiceValue : kChoiceRefused;
+        return text && ParseDist(text, value) && std::isfinite(*value) ? kChoiceValue
+                                                                       : kChoiceRefused;
     }
     const char* item = GetToolboxChoiceSelName(kPage, def.choice);
     if (!item) return kChoiceKeep;
@@ -93,39 +98,61 @@ ChoiceRead ReadOp(Snapper* obj, WallChoiceOp op, double* value)
         fieldValue = ZrDistFieldInput(field);
         fieldError = ZrDistFieldInputError();
     }
-    return ReadLengthChoice(item, FixedLabel(obj, op, item), fieldValue, fieldError,
-                            def.refuseZero, value);
+    return ReadLengthChoice(item, FixedLabel(obj, op, item), fieldValue, fieldError, def.refuseZero,
+                            value);
 }
 
 void Write(Snapper* obj, WallChoiceOp op, double v)
 {
     switch (op) {
-    case kApplyWallDepth: PutRealProp(obj, &zcs::depth, v); break;
+    case kApplyWallDepth:
+        PutRealProp(obj, &zcs::depth, v);
+        break;
     case kApplyWallHeight:
         PutRealProp(obj, &zp::WallLeftHeight, v);
         PutRealProp(obj, &zp::WallRightHeight, v);
         break;
-    case kApplyWallLength: PutRealProp(obj, &zcs::width, v); break;
-    case kApplyWallAngle: PutRealProp(obj, &zcp::RotateStep, v * kPi / 180); break;
+    case kApplyWallLength:
+        PutRealProp(obj, &zcs::width, v);
+        break;
+    case kApplyWallAngle:
+        PutRealProp(obj, &zcp::RotateStep, v * kPi / 180);
+        break;
     case kApplyRoundWallRadius:
         PutRealProp(obj, &zcp::radius, v + GetRealPropOrZero(obj, &zcs::depth) / 2);
         break;
     case kApplyRoundWallAngle:
-        PutRealProp(obj, &zcp::angle2, GetRoundWallEndAngle(GetRealPropOrZero(obj, &zcp::angle1), v));
+        PutRealProp(obj, &zcp::angle2,
+                    GetRoundWallEndAngle(GetRealPropOrZero(obj, &zcp::angle1), v));
         break;
     case kApplyWindowLength:
         PutRealProp(obj, &StdWallProp::leftWidth, GetOpeningHalfWidth(v));
         PutRealProp(obj, &StdWallProp::rightWidth, GetOpeningHalfWidth(v));
         break;
-    case kApplyWindowHeight: PutRealProp(obj, &StdWallProp::WindowHeight, v); break;
-    case kApplyWindowStartH: PutRealProp(obj, &StdWallProp::WindowStartH, v); break;
-    case kApplyWindowUpMargin: PutRealProp(obj, &zcs::UpMargin, v); break;
-    case kApplyWindowDownMargin: PutRealProp(obj, &zcs::DownMargin, v); break;
-    case kApplyPillarLength: PutRealProp(obj, &zcs::width, v); break;
-    case kApplyPillarDepth: PutRealProp(obj, &zcs::depth, v); break;
+    case kApplyWindowHeight:
+        PutRealProp(obj, &StdWallProp::WindowHeight, v);
+        break;
+    case kApplyWindowStartH:
+        PutRealProp(obj, &StdWallProp::WindowStartH, v);
+        break;
+    case kApplyWindowUpMargin:
+        PutRealProp(obj, &zcs::UpMargin, v);
+        break;
+    case kApplyWindowDownMargin:
+        PutRealProp(obj, &zcs::DownMargin, v);
+        break;
+    case kApplyPillarLength:
+        PutRealProp(obj, &zcs::width, v);
+        break;
+    case kApplyPillarDepth:
+        PutRealProp(obj, &zcs::depth, v);
+        break;
     // A round pillar's width is its diameter.
-    case kApplyPillarRadius: PutRealProp(obj, &zcs::width, 2 * v); break;
-    default: break;
+    case kApplyPillarRadius:
+        PutRealProp(obj, &zcs::width, 2 * v);
+        break;
+    default:
+        break;
     }
 }
 
@@ -133,12 +160,11 @@ void Write(Snapper* obj, WallChoiceOp op, double v)
 
 const WallChoiceOp kWallEnterChoices[] = {kApplyWallLength, kApplyWallDepth, kApplyWallAngle,
                                           kApplyWallHeight, kApplyEnd};
-const WallChoiceOp kRoundWallEnterChoices[] = {kApplyWallDepth, kApplyWallHeight,
-                                               kApplyRoundWallRadius, kApplyRoundWallAngle,
-                                               kApplyEnd};
+const WallChoiceOp kRoundWallEnterChoices[] = {
+    kApplyWallDepth, kApplyWallHeight, kApplyRoundWallRadius, kApplyRoundWallAngle, kApplyEnd};
 const WallChoiceOp kOpeningEnterChoices[] = {
-    kApplyWindowLength,  kApplyWindowHeight, kApplyWindowStartH, kApplyWindowUpMargin,
-    kApplyWindowDownMargin, kApplyWallDepth, kApplyWallHeight, kApplyEnd};
+    kApplyWindowLength,     kApplyWindowHeight, kApplyWindowStartH, kApplyWindowUpMargin,
+    kApplyWindowDownMargin, kApplyWallDepth,    kApplyWallHeight,   kApplyEnd};
 const WallChoiceOp kPillarRectEnterChoices[] = {kApplyPillarLength, kApplyPillarDepth,
                                                 kApplyWallHeight, kApplyEnd};
 const WallChoiceOp kPillarRoundEnterChoices[] = {kApplyPillarRadius, kApplyWallHeight, kApplyEnd};
@@ -154,7 +180,8 @@ int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops)
             if (r == kChoiceValue) Write(obj, which, v);
             if (r == kChoiceRefused) {
                 CancelSelect();
-                ZrDoNoticeRs(kPage, nullptr, kOps[which].errorKey, 2, 1, "Continue", "_nil", "_nil");
+                ZrDoNoticeRs(kPage, nullptr, kOps[which].errorKey, 2, 1, "Continue", "_nil",
+                             "_nil");
             }
             return r;
         });

@@ -96,8 +96,8 @@ private:
                 if (corner[(i + n - 1) % n] && corner[i] && corner[(i + 1) % n]) origin = i;
             if (origin < n) {
                 for (size_t k = 1; k + 1 < n; k++)
-                    mesh_.triangles.push_back({loop[origin], loop[(origin + k) % n],
-                                               loop[(origin + k + 1) % n]});
+                    mesh_.triangles.push_back(
+                        {loop[origin], loop[(origin + k) % n], loop[(origin + k + 1) % n]});
                 continue;
             }
             Point3Value c {0, 0, 0};
@@ -108,7 +108,8 @@ private:
             }
             int32_t centre = int32_t(mesh_.vertices.size());
             mesh_.vertices.push_back(c);
-            for (size_t k = 0; k < n; k++) mesh_.triangles.push_back({centre, loop[k], loop[(k + 1) % n]});
+            for (size_t k = 0; k < n; k++)
+                mesh_.triangles.push_back({centre, loop[k], loop[(k + 1) % n]});
         }
         faces_.clear();
         first_ = int32_t(mesh_.vertices.size());
@@ -136,7 +137,8 @@ struct Column {
 void AddBox(FaceMesh& m, Point3Value o, Point3Value ax, Point3Value ay, Point3Value az)
 {
     auto at = [&](double i, double j, double k) {
-        return Point3Value {o.x + i * ax.x + j * ay.x + k * az.x, o.y + i * ax.y + j * ay.y + k * az.y,
+        return Point3Value {o.x + i * ax.x + j * ay.x + k * az.x,
+                            o.y + i * ax.y + j * ay.y + k * az.y,
                             o.z + i * ax.z + j * ay.z + k * az.z};
     };
     // Faces turn outward for a right-handed set of edges: a left-handed one starts at the
@@ -209,8 +211,10 @@ void AddWallShell(FaceMesh& m, const WallBodyShape& shape, Point3Value shift)
     for (const Column& c : cols) {
         for (const Run& r : c.runs) {
             double lo = lvl + r.lo;
-            m.Face({P(c.fa, 0, lo), P(c.fb, 0, lo), P(c.fb, 0, hiAt(r, c.fb)), P(c.fa, 0, hiAt(r, c.fa))});
-            m.Face({P(c.bb, d, lo), P(c.ba, d, lo), P(c.ba, d, hiAt(r, c.ba)), P(c.bb, d, hiAt(r, c.bb))});
+            m.Face({P(c.fa, 0, lo), P(c.fb, 0, lo), P(c.fb, 0, hiAt(r, c.fb)),
+                    P(c.fa, 0, hiAt(r, c.fa))});
+            m.Face({P(c.bb, d, lo), P(c.ba, d, lo), P(c.ba, d, hiAt(r, c.ba)),
+                    P(c.bb, d, hiAt(r, c.bb))});
             m.Face({P(c.fa, 0, lo), P(c.ba, d, lo), P(c.bb, d, lo), P(c.fb, 0, lo)});
             m.Face({P(c.fa, 0, hiAt(r, c.fa)), P(c.fb, 0, hiAt(r, c.fb)), P(c.bb, d, hiAt(r, c.bb)),
                     P(c.ba, d, hiAt(r, c.ba))});
@@ -254,11 +258,11 @@ void AddWallShell(FaceMesh& m, const WallBodyShape& shape, Point3Value shift)
     const Column& first = cols.front();
     const Column& last = cols.back();
     for (const Run& r : first.runs)
-        m.Face({P(first.ba, d, lvl + r.lo), P(first.fa, 0, lvl + r.lo), P(first.fa, 0, hiAt(r, first.fa)),
-                P(first.ba, d, hiAt(r, first.ba))});
+        m.Face({P(first.ba, d, lvl + r.lo), P(first.fa, 0, lvl + r.lo),
+                P(first.fa, 0, hiAt(r, first.fa)), P(first.ba, d, hiAt(r, first.ba))});
     for (const Run& r : last.runs)
-        m.Face({P(last.fb, 0, lvl + r.lo), P(last.bb, d, lvl + r.lo), P(last.bb, d, hiAt(r, last.bb)),
-                P(last.fb, 0, hiAt(r, last.fb))});
+        m.Face({P(last.fb, 0, lvl + r.lo), P(last.bb, d, lvl + r.lo),
+                P(last.bb, d, hiAt(r, last.bb)), P(last.fb, 0, hiAt(r, last.fb))});
 }
 
 }  // namespace
@@ -270,7 +274,8 @@ std::vector<WallHole> ClampWallHoles(const WallBodyShape& shape)
     double xhi = std::min(shape.width - j.xRightUp, shape.width - j.xRightDown) - kWallBodyMinSolid;
     std::vector<WallHole> out;
     for (WallHole h : shape.holes) {
-        if (!std::isfinite(h.x0) || !std::isfinite(h.x1) || !std::isfinite(h.z0) || !std::isfinite(h.z1))
+        if (!std::isfinite(h.x0) || !std::isfinite(h.x1) || !std::isfinite(h.z0) ||
+            !std::isfinite(h.z1))
             continue;
         h.x0 = std::max(h.x0, xlo);
         h.x1 = std::min(h.x1, xhi);
@@ -302,8 +307,8 @@ int32_t GetRoundWallSegments(double radius, double depth, double angle1, double 
     return std::max(1, int32_t(std::ceil(extent / step - 1e-9)));
 }
 
-WallMesh BuildRoundWallBody(double radius, double depth, double angle1, double angle2,
-                            double level, double height, double chordTolerance)
+WallMesh BuildRoundWallBody(double radius, double depth, double angle1, double angle2, double level,
+                            double height, double chordTolerance)
 {
     int32_t n = GetRoundWallSegments(radius, depth, angle1, angle2, chordTolerance);
     double extent = std::fmod(angle2 - angle1 + 4 * kPi, 2 * kPi);
@@ -330,12 +335,18 @@ WallMesh BuildRoundWallBody(double radius, double depth, double angle1, double a
     return m.Finish();
 }
 
-WallMesh BuildWindowFrame(double left, double right, double up, double down, double startH, double height)
+WallMesh BuildWindowFrame(double left, double right, double up, double down, double startH,
+                          double height)
 {
     FaceMesh m;
     // The frame is a slab the size of the opening with the glass's hole through it.
-    WallBodyShape frame {left + right, up + down, {}, startH, height, height,
-                        {{kJamb, left + right - kJamb, kJamb, height - kJamb}}};
+    WallBodyShape frame {left + right,
+                         up + down,
+                         {},
+                         startH,
+                         height,
+                         height,
+                         {{kJamb, left + right - kJamb, kJamb, height - kJamb}}};
     AddWallShell(m, frame, {-left, -up, 0});
     return m.Finish();
 }
@@ -361,14 +372,19 @@ WallMesh BuildWindowBody(double left, double right, double up, double down, int3
 WallMesh BuildDoorFrame(double left, double right, double up, double down, double height)
 {
     FaceMesh m;
-    WallBodyShape frame {left + right, up + down, {}, 0, height, height,
-                        {{kJamb, left + right - kJamb, 0, height - kJamb}}};
+    WallBodyShape frame {left + right,
+                         up + down,
+                         {},
+                         0,
+                         height,
+                         height,
+                         {{kJamb, left + right - kJamb, 0, height - kJamb}}};
     AddWallShell(m, frame, {-left, -up, 0});
     return m.Finish();
 }
 
-WallMesh BuildDoorLeaf(double left, double right, double up, double down, int32_t isUp, int32_t isLeft,
-                       int32_t doorAngle, double height)
+WallMesh BuildDoorLeaf(double left, double right, double up, double down, int32_t isUp,
+                       int32_t isLeft, int32_t doorAngle, double height)
 {
     FaceMesh m;
     DoorSymbolShape s = GetDoorSymbolShape(left, right, up, down, isUp, isLeft, doorAngle);
@@ -401,13 +417,15 @@ void AppendWallMesh(WallMesh* to, const WallMesh& mesh)
 {
     const int32_t base = int32_t(to->vertices.size());
     to->vertices.insert(to->vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    for (const auto& t : mesh.triangles) to->triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
+    for (const auto& t : mesh.triangles)
+        to->triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
 }
 
 void PlaceWallMesh(WallMesh* mesh, double dx, double dy, double dz, double angle)
 {
     const double c = std::cos(angle), s = std::sin(angle);
-    for (Point3Value& p : mesh->vertices) p = {p.x * c - p.y * s + dx, p.x * s + p.y * c + dy, p.z + dz};
+    for (Point3Value& p : mesh->vertices)
+        p = {p.x * c - p.y * s + dx, p.x * s + p.y * c + dy, p.z + dz};
 }
 
 void MirrorWallMeshY(WallMesh* mesh, double at)
@@ -436,7 +454,8 @@ double GetWallMeshVolume(const WallMesh& mesh)
         const Point3Value& a = mesh.vertices[t[0]];
         const Point3Value& b = mesh.vertices[t[1]];
         const Point3Value& c = mesh.vertices[t[2]];
-        v += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+        v += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+             a.z * (b.x * c.y - b.y * c.x);
     }
     return v / 6;
 }

@@ -49,22 +49,23 @@ WallMesh BuildWallBody(const WallBodyShape& shape);
 // chordTolerance from the outer edge.
 int32_t GetRoundWallSegments(double radius, double depth, double angle1, double angle2,
                              double chordTolerance);
-WallMesh BuildRoundWallBody(double radius, double depth, double angle1, double angle2,
-                            double level, double height, double chordTolerance);
+WallMesh BuildRoundWallBody(double radius, double depth, double angle1, double angle2, double level,
+                            double height, double chordTolerance);
 
 // A window (left, right, up, down as its plan; the pane on its alignment line) from startH up
 // by height; a door's frame from the floor up by height with its leaf as drawn in plan. The
 // body is the frame and the pane or leaf, each also on its own (they take their own surfaces).
 WallMesh BuildWindowBody(double left, double right, double up, double down, int32_t alignment,
                          double startH, double height);
-WallMesh BuildWindowFrame(double left, double right, double up, double down, double startH, double height);
+WallMesh BuildWindowFrame(double left, double right, double up, double down, double startH,
+                          double height);
 WallMesh BuildWindowPane(double left, double right, double up, double down, int32_t alignment,
                          double startH, double height);
 WallMesh BuildDoorBody(double left, double right, double up, double down, int32_t isUp,
                        int32_t isLeft, int32_t doorAngle, double height);
 WallMesh BuildDoorFrame(double left, double right, double up, double down, double height);
-WallMesh BuildDoorLeaf(double left, double right, double up, double down, int32_t isUp, int32_t isLeft,
-                       int32_t doorAngle, double height);
+WallMesh BuildDoorLeaf(double left, double right, double up, double down, int32_t isUp,
+                       int32_t isLeft, int32_t doorAngle, double height);
 
 // A second mesh appended to the first (its shells kept apart).
 void AppendWallMesh(WallMesh* to, const WallMesh& mesh);

@@ -55,7 +55,6 @@ Obj3D ToPrim(const WallMesh& mesh)
 
 double Real(const Snapper* obj, EnumSym s) { return GetRealPropOrZero(obj, s); }
 
-
 int32_t IsOpeningOnLine(Snapper* obj) { return IsOpening(obj); }
 
 // The holes of the openings standing on the wall's centre line, in the wall's x.
@@ -70,10 +69,12 @@ std::vector<WallHole> WallHoles(Snapper* wall)
         if (!item || !item->snapper || item->temporary) continue;
         Snapper* o = item->snapper;
         const double x = width - item->pos;
-        const double start = o->klass == GetClass("StdCommonWall", "Door") ? 0 : Real(o, &StdWallProp::WindowStartH);
-        const double height = HasProp(o, &StdWallProp::WindowHeight) ? Real(o, &StdWallProp::WindowHeight) : 1.2;
-        holes.push_back({x - Real(o, &StdWallProp::leftWidth), x + Real(o, &StdWallProp::rightWidth), start,
-                         start + height});
+        const double start =
+            o->klass == GetClass("StdCommonWall", "Door") ? 0 : Real(o, &StdWallProp::WindowStartH);
+        const double height =
+            HasProp(o, &StdWallProp::WindowHeight) ? Real(o, &StdWallProp::WindowHeight) : 1.2;
+        holes.push_back({x - Real(o, &StdWallProp::leftWidth),
+                         x + Real(o, &StdWallProp::rightWidth), start, start + height});
     }
     return holes;
 }
@@ -83,7 +84,8 @@ std::vector<WallHole> WallHoles(Snapper* wall)
 void DeclareWallSurfaces(SnapperClass* klass)
 {
     static const char* const kMaterials[] = {"AntiqueWhite", "Beech", "Beech"};
-    Declare(klass, {{"Wall", "SrfWall"}, {"Coving", "SrfWallCoving"}, {"Skirting", "SrfWallSkirting"}},
+    Declare(klass,
+            {{"Wall", "SrfWall"}, {"Coving", "SrfWallCoving"}, {"Skirting", "SrfWallSkirting"}},
             kMaterials);
 }
 
@@ -96,15 +98,17 @@ void DeclareWindowSurfaces(SnapperClass* klass)
 void DeclareDoorSurfaces(SnapperClass* klass)
 {
     static const char* const kMaterials[] = {"SimpleWood", "SimpleWood", "Aluminium"};
-    Declare(klass, {{"DoorLeaf", "SrfDoorLeaf"}, {"Door", "SrfDoor"}, {"DoorHandle", "SrfDoorHandle"}},
+    Declare(klass,
+            {{"DoorLeaf", "SrfDoorLeaf"}, {"Door", "SrfDoor"}, {"DoorHandle", "SrfDoorHandle"}},
             kMaterials);
 }
 
 WallBodyShape GetWallBodyShape(Snapper* wall)
 {
-    return WallBodyShape {Real(wall, &zcs::width), Real(wall, &zcs::depth), GetWallJoinState(wall),
-                         -Real(wall, &zp::z), Real(wall, &zp::WallLeftHeight),
-                         Real(wall, &zp::WallRightHeight), WallHoles(wall)};
+    return WallBodyShape {
+        Real(wall, &zcs::width), Real(wall, &zcs::depth),         GetWallJoinState(wall),
+        -Real(wall, &zp::z),     Real(wall, &zp::WallLeftHeight), Real(wall, &zp::WallRightHeight),
+        WallHoles(wall)};
 }
 
 namespace {
@@ -135,23 +139,28 @@ intptr_t GetWindow3D(Snapper* w, int32_t)
     const double l = Real(w, &StdWallProp::leftWidth), r = Real(w, &StdWallProp::rightWidth);
     const double u = Real(w, &StdWallProp::upDepth), d = Real(w, &StdWallProp::downDepth);
     const double start = Real(w, &StdWallProp::WindowStartH);
-    const double h = HasProp(w, &StdWallProp::WindowHeight) ? Real(w, &StdWallProp::WindowHeight) : 1.2;
+    const double h =
+        HasProp(w, &StdWallProp::WindowHeight) ? Real(w, &StdWallProp::WindowHeight) : 1.2;
     const WallMesh frame = BuildWindowFrame(l, r, u, d, start, h);
-    const WallMesh pane = BuildWindowPane(l, r, u, d, static_cast<int32_t>(GetPropOrNil(w, &StdWallProp::WindowAlignment)),
-                                          start, h);
+    const WallMesh pane = BuildWindowPane(
+        l, r, u, d, static_cast<int32_t>(GetPropOrNil(w, &StdWallProp::WindowAlignment)), start, h);
     return MakeWallMeshes3D(w, {{&frame, "WindowFrame"}, {&pane, "Window"}});
 }
 
 intptr_t GetDoor3D(Snapper* d, int32_t)
 {
     if (IsLeftOutOf3D(d)) return 0;
-    const int32_t angle = HasProp(d, &StdWallProp::DoorAngle) ? static_cast<int32_t>(GetProp(d, &StdWallProp::DoorAngle)) : 2;
+    const int32_t angle = HasProp(d, &StdWallProp::DoorAngle)
+                              ? static_cast<int32_t>(GetProp(d, &StdWallProp::DoorAngle))
+                              : 2;
     const double l = Real(d, &StdWallProp::leftWidth), r = Real(d, &StdWallProp::rightWidth);
     const double u = Real(d, &StdWallProp::upDepth), dn = Real(d, &StdWallProp::downDepth);
-    const double h = HasProp(d, &StdWallProp::WindowHeight) ? Real(d, &StdWallProp::WindowHeight) : 2.1;
+    const double h =
+        HasProp(d, &StdWallProp::WindowHeight) ? Real(d, &StdWallProp::WindowHeight) : 2.1;
     const WallMesh frame = BuildDoorFrame(l, r, u, dn, h);
-    const WallMesh leaf = BuildDoorLeaf(l, r, u, dn, static_cast<int32_t>(GetPropOrNil(d, &zp::IsUp)),
-                                        static_cast<int32_t>(GetPropOrNil(d, &zp::IsLeft)), angle, h);
+    const WallMesh leaf =
+        BuildDoorLeaf(l, r, u, dn, static_cast<int32_t>(GetPropOrNil(d, &zp::IsUp)),
+                      static_cast<int32_t>(GetPropOrNil(d, &zp::IsLeft)), angle, h);
     return MakeWallMeshes3D(d, {{&frame, "Door"}, {&leaf, "DoorLeaf"}});
 }
 
@@ -171,7 +180,8 @@ intptr_t MakeWallMeshes3D(Snapper* obj, std::initializer_list<WallMeshPart> part
 {
     std::vector<Obj3D> shapes;
     for (const WallMeshPart& part : parts)
-        if (Obj3D shape = static_cast<Obj3D>(MakeWallMesh3D(obj, *part.mesh, part.surface))) shapes.push_back(shape);
+        if (Obj3D shape = static_cast<Obj3D>(MakeWallMesh3D(obj, *part.mesh, part.surface)))
+            shapes.push_back(shape);
     if (shapes.empty()) return 0;
     if (shapes.size() == 1) return static_cast<intptr_t>(shapes.front());
     return static_cast<intptr_t>(NewPrimList3D(int32_t(shapes.size()), shapes.data()));

@@ -111,9 +111,12 @@ intptr_t ShowWallPopups(PkgObject*)
     const struct {
         const char* popup;
         void (*open)();
-    } popups[] = {{"Wall", nullptr},      {"Floor", nullptr},
-                  {"Stairs", &OpenStairsDialog},  {"RoundStairSetup", &OpenRoundStairSetup},
-                  {"NewStairs", &OpenNewStairsDialog}, {"Landing", &OpenLandingDialog}};
+    } popups[] = {{"Wall", nullptr},
+                  {"Floor", nullptr},
+                  {"Stairs", &OpenStairsDialog},
+                  {"RoundStairSetup", &OpenRoundStairSetup},
+                  {"NewStairs", &OpenNewStairsDialog},
+                  {"Landing", &OpenLandingDialog}};
     for (const auto& p : popups) {
         if (p.open) p.open();
         RunPopupCallback("StdCommonWall", p.popup);
@@ -140,11 +143,13 @@ intptr_t NoticeWallToolboxShown(PkgObject* pkg)
 void GetWallToolboxDefault(PkgObject* pkg, void** picture, char* toolboxName, char* className,
                            double* scale)
 {
-    const char* name = pkg && pkg->klass ? static_cast<ClassRecordHead*>(pkg->klass)->name : nullptr;
+    const char* name =
+        pkg && pkg->klass ? static_cast<ClassRecordHead*>(pkg->klass)->name : nullptr;
     if (!name || std::strcmp(name, "StdCommonWall") != 0) {
         PkgClass* std = StdCommonClass();
-        if (auto fn = std ? reinterpret_cast<PkgToolboxItemFn>(PkgSlots(std)[kSlotDefaultToolboxItem])
-                          : nullptr)
+        if (auto fn =
+                std ? reinterpret_cast<PkgToolboxItemFn>(PkgSlots(std)[kSlotDefaultToolboxItem])
+                    : nullptr)
             fn(pkg, picture, toolboxName, className, scale);
         return;
     }
@@ -165,7 +170,10 @@ char* FormatWallResFolder(const char* home, char* buffer)
     return buffer;
 }
 
-char* GetWallResFolder(PkgObject*, char* buffer) { return FormatWallResFolder(GetHomeDir(), buffer); }
+char* GetWallResFolder(PkgObject*, char* buffer)
+{
+    return FormatWallResFolder(GetHomeDir(), buffer);
+}
 
 void RegisterWallClasses()
 {

@@ -47,7 +47,7 @@ struct Choice {
     const char* name;
     Item items[6];
     const char* dflt;
-    bool angle;      // a text field of degrees, else a distance field
+    bool angle;  // a text field of degrees, else a distance field
     double widthCm;
     const char* prefill;  // a label key, or for angles the text itself
 };
@@ -94,10 +94,9 @@ void Row(const Choice& c, ZrWidget parent)
     CanvasWindow* toolbox = GetCurToolboxWindow();
     if (!toolbox) return;
     const double unit = GetToolboxUnit();
-    HChoice* choice = CreateHChoice(toolbox->pixWin,
-                                    GetRs(kPage, (std::string(c.name) + "Label").c_str()),
-                                    ToolboxFont(0, 0), RoundToInt(unit * 10), 0, 0, &WallChoiceChanged,
-                                    nullptr);
+    HChoice* choice =
+        CreateHChoice(toolbox->pixWin, GetRs(kPage, (std::string(c.name) + "Label").c_str()),
+                      ToolboxFont(0, 0), RoundToInt(unit * 10), 0, 0, &WallChoiceChanged, nullptr);
     Rows()[choice] = &c;
     PutToolboxChoice(kPage, c.name, choice);
     for (const Item& item : c.items)
@@ -127,8 +126,8 @@ void MarginField(ZrWidget parent, const char* captionKey, const char* name, doub
     PlaceToolboxItem(caption, kPage, captionKey, 0);
     SetToolboxCursorY(fieldY);
     CreateToolboxDistField(parent, kPage, name, 1, 0, static_cast<int>(GetToolboxCursorX()),
-                           static_cast<int>(GetToolboxCursorY()), 1.6, 0, nullptr, 0, 1000000, 0,
-                           0, 0, 1, nullptr, nullptr, nullptr);
+                           static_cast<int>(GetToolboxCursorY()), 1.6, 0, nullptr, 0, 1000000, 0, 0,
+                           0, 1, nullptr, nullptr, nullptr);
 }
 
 // The two margins right of the window and door entries, between the rows at y0 and y2; the

@@ -26,20 +26,27 @@ void MoveReal(PropertyHolder* obj, EnumSym from, EnumSym to)
 
 }  // namespace
 
-const EnumSym kWallRealProps[] = {
-    &zcs::width, &zcs::depth, &zcs::height, &zp::z, &zp::WallLeftHeight, &zp::WallRightHeight,
-    &StdWallProp::xLeftUp, &StdWallProp::xLeftDown, &StdWallProp::xRightUp, &StdWallProp::xRightDown,
-    &zcp::RotateStep};
+const EnumSym kWallRealProps[] = {&zcs::width,
+                                  &zcs::depth,
+                                  &zcs::height,
+                                  &zp::z,
+                                  &zp::WallLeftHeight,
+                                  &zp::WallRightHeight,
+                                  &StdWallProp::xLeftUp,
+                                  &StdWallProp::xLeftDown,
+                                  &StdWallProp::xRightUp,
+                                  &StdWallProp::xRightDown,
+                                  &zcp::RotateStep};
 const size_t kWallRealPropCount = std::size(kWallRealProps);
-const EnumSym kRoundWallRealProps[] = {&zcp::radius, &zcs::depth, &zcp::angle1, &zcp::angle2,
-                                       &zcs::height, &zp::z, &zp::WallLeftHeight,
-                                       &zp::WallRightHeight, &zcp::RotateStep};
+const EnumSym kRoundWallRealProps[] = {&zcp::radius,        &zcs::depth,          &zcp::angle1,
+                                       &zcp::angle2,        &zcs::height,         &zp::z,
+                                       &zp::WallLeftHeight, &zp::WallRightHeight, &zcp::RotateStep};
 const size_t kRoundWallRealPropCount = std::size(kRoundWallRealProps);
-const EnumSym kOpeningRealProps[] = {&StdWallProp::leftWidth, &StdWallProp::rightWidth,
-                                     &StdWallProp::upDepth, &StdWallProp::downDepth,
-                                     &StdWallProp::WindowHeight, &StdWallProp::WindowStartH,
-                                     &zcs::UpMargin, &zcs::DownMargin, &zp::WallLeftHeight,
-                                     &zp::WallRightHeight};
+const EnumSym kOpeningRealProps[] = {
+    &StdWallProp::leftWidth, &StdWallProp::rightWidth,   &StdWallProp::upDepth,
+    &StdWallProp::downDepth, &StdWallProp::WindowHeight, &StdWallProp::WindowStartH,
+    &zcs::UpMargin,          &zcs::DownMargin,           &zp::WallLeftHeight,
+    &zp::WallRightHeight};
 const size_t kOpeningRealPropCount = std::size(kOpeningRealProps);
 
 void UpgradeWallHeights(PropertyHolder* obj, int32_t version)
@@ -60,7 +67,8 @@ void DropOldWallColours(PropertyHolder* obj, int32_t version)
 EnumSym FindNonFiniteReal(const PropertyHolder* obj, const EnumSym* symbols, size_t count)
 {
     for (size_t i = 0; i < count; i++)
-        if (HasProp(obj, symbols[i]) && !std::isfinite(GetRealProp(obj, symbols[i]))) return symbols[i];
+        if (HasProp(obj, symbols[i]) && !std::isfinite(GetRealProp(obj, symbols[i])))
+            return symbols[i];
     return nullptr;
 }
 

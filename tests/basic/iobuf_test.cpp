@@ -283,7 +283,9 @@ TEST_F(IobufTest, StreamStringsAcrossWindows)
 {
     SetBinFileMode(1);
     std::string out = Path("strings.bin");
-    auto textOf = [](int i) { return std::string(static_cast<size_t>(i * 37 % 9000), char('a' + i % 26)); };
+    auto textOf = [](int i) {
+        return std::string(static_cast<size_t>(i * 37 % 9000), char('a' + i % 26));
+    };
     ASSERT_EQ(BinOpen(out.c_str(), "wb"), 1);
     for (int i = 0; i < 1500; ++i) {
         BinPutStr(textOf(i).c_str());

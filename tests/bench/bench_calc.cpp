@@ -140,9 +140,8 @@ double QuotationToPdf(PkgObject* pkg, const std::string& pdf)
 
 int main()
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("zr-bench-calc-" + std::to_string(GetCurrentProcessId()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-calc-" + std::to_string(GetCurrentProcessId()));
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir / "base");

@@ -3,15 +3,16 @@
 // furnished room (boxes as shelving and tables, a cylinder, a camera): the camera preview opened
 // to its first frame, the camera orbiting in 36 steps of 10 degrees with the preview following,
 // one handle drag step of the camera; the render setup dialog opened the first time and again, each
-// page behind the first shown the first time (built in idle time before), its tabs switched, a thumbnail
-// rendered and one camera-height slider step with the preview following; a hidden-line render of
-// the room for a picture of 800 x 600, as the render run makes it; the room with 500 spotlights:
-// their lights and render-area tests in gathering, the Spotlight dialog's Apply to "All" of them,
-// and the automatic photograph's own work without its render; a hidden-line capture of 500,000
-// segments pasted into the plan, its thinned redraw, its print picture swapped in and back, and the
-// drawing holding it saved and opened again; the furnished room exported as VRML; imported models
-// in the plan: the outline and first redraw of a model of 1,000,000 facets, and a redraw of ten
-// imports of one model of 100,000 facets. Prints one line per measurement with its target.
+// page behind the first shown the first time (built in idle time before), its tabs switched, a
+// thumbnail rendered and one camera-height slider step with the preview following; a hidden-line
+// render of the room for a picture of 800 x 600, as the render run makes it; the room with 500
+// spotlights: their lights and render-area tests in gathering, the Spotlight dialog's Apply to
+// "All" of them, and the automatic photograph's own work without its render; a hidden-line capture
+// of 500,000 segments pasted into the plan, its thinned redraw, its print picture swapped in and
+// back, and the drawing holding it saved and opened again; the furnished room exported as VRML;
+// imported models in the plan: the outline and first redraw of a model of 1,000,000 facets, and a
+// redraw of ten imports of one model of 100,000 facets. Prints one line per measurement with its
+// target.
 #include <windows.h>
 
 #include <algorithm>
@@ -48,10 +49,10 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/ui/select.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -216,13 +217,15 @@ void RenderSetupDialog()
 {
     auto start = bench::Clock::now();
     OpenRenderSetup();
-    bench::Report("camera3d: the render setup dialog opened the first time", bench::Ms(start), 300, 72);
+    bench::Report("camera3d: the render setup dialog opened the first time", bench::Ms(start), 300,
+                  72);
     const double reopen = bench::Median(11, [](int) {
         HideRenderSetup();
         OpenRenderSetup();
     });
     bench::Report("camera3d:   opened again", reopen, 50, 72);
-    static const char* const pages[] = {"EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab", "CameraTab"};
+    static const char* const pages[] = {"EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab",
+                                        "CameraTab"};
     // The pages behind the first are built in idle time after the showing, one a step. The steps
     // are given their turn here untimed, as a user's pause before the first click would; then each
     // page's first showing finds it built and only fills it: the slowest of those showings.
@@ -233,8 +236,10 @@ void RenderSetupDialog()
         ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i]);
         firstShown = std::max(firstShown, bench::Ms(shown));
     }
-    bench::Report("camera3d:   a page shown the first time (built in idle time), the slowest", firstShown, 30, 72);
-    const double tab = bench::Median(25, [](int i) { ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i % 5]); });
+    bench::Report("camera3d:   a page shown the first time (built in idle time), the slowest",
+                  firstShown, 30, 72);
+    const double tab = bench::Median(
+        25, [](int i) { ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i % 5]); });
     bench::Report("camera3d:   a tab switch", tab, 30, 72);
     ZrSelectDropDownListBoxStr2(RenderSetupWidget("PaperSizeDropDown"), "ThumbNail");
     PutCameraRenderMode("FastPhoto");
@@ -324,7 +329,8 @@ int CountSpotlightsAt(int32_t brightness)
 // work.
 intptr_t SkipTheRender(PopupCallArgs*)
 {
-    if (ZrWidget window = ZrGetWidgetExact("StdCommon", "MainRenderWindow", "Window")) ZrPopupHide(window);
+    if (ZrWidget window = ZrGetWidgetExact("StdCommon", "MainRenderWindow", "Window"))
+        ZrPopupHide(window);
     return 0;
 }
 
@@ -346,7 +352,8 @@ void Spotlights(Snapper* camera)
     FlushUpdates();
     CommitUndoStep();
     const double with = GatherMs();
-    bench::Report("camera3d: 500 spotlights' lights and area tests in gathering", with - without, 20, 72);
+    bench::Report("camera3d: 500 spotlights' lights and area tests in gathering", with - without,
+                  20, 72);
 
     OpenSpotlightDialog();
     if (!ChooseForAll(0)) return;
@@ -359,7 +366,8 @@ void Spotlights(Snapper* camera)
         [](int i) {
             const int32_t expected = i % 2 ? 75 : 500;
             if (CountSpotlightsAt(expected) != 500)
-                std::printf("camera3d: Apply changed %d of 500 spotlights\n", CountSpotlightsAt(expected));
+                std::printf("camera3d: Apply changed %d of 500 spotlights\n",
+                            CountSpotlightsAt(expected));
             ChooseForAll(i + 1);
         });
     bench::Report("camera3d: the Spotlight dialog's Apply to all 500", apply, 100, 72);
@@ -374,7 +382,8 @@ void Spotlights(Snapper* camera)
     PutCameraScreen("Full");
     PutCameraRenderMode("GouraudShading");
     const double render = bench::Median(7, [](int) { RenderCamera(); });
-    bench::Report("camera3d: the automatic photograph's own work, render excluded", photo - render, 50, 72);
+    bench::Report("camera3d: the automatic photograph's own work, render excluded", photo - render,
+                  50, 72);
     PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
     PutActiveCamera(camera);
     CameraChanged(camera);

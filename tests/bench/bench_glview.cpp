@@ -73,9 +73,9 @@ int main()
     RegisterClassA(&wc);
     RECT r = {0, 0, 800, 600};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND window = CreateWindowA("bench-glview", "OpenGL view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                0, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+    HWND window =
+        CreateWindowA("bench-glview", "OpenGL view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                      r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     LiTypedValue w {};
     w.type = LI_TYPE_HANDLE;
     w.value.pointer = window;

@@ -61,7 +61,8 @@ std::string Big3DS(int faces, int groups)
             list += Chunk(0x4130, body);
         }
         const std::string mesh = Chunk(0x4110, verts) + Chunk(0x4120, list);
-        editor += Chunk(0x4000, "O" + std::to_string(o) + std::string(1, '\0') + Chunk(0x4100, mesh));
+        editor +=
+            Chunk(0x4000, "O" + std::to_string(o) + std::string(1, '\0') + Chunk(0x4100, mesh));
     }
     return Chunk(0x4D4D, Chunk(0x3D3D, editor));
 }

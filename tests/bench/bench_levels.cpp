@@ -135,8 +135,8 @@ void UpperStorey()
     });
     bench::Report("upper storey redraw over a 2,000-object storey below", redraw, 20);
     const double snap = bench::Median(101, [&](int i) {
-        const PointValue p = ModelToScreen(view, MakePoint(upper->p.x + 1 + (i % 50) * 1.1,
-                                                           upper->p.y + 1 + (i / 50) * 0.9));
+        const PointValue p = ModelToScreen(
+            view, MakePoint(upper->p.x + 1 + (i % 50) * 1.1, upper->p.y + 1 + (i / 50) * 0.9));
         Graph* g = MakeBelowOutlineGraph(upper, GetLevelRecord(upper), upper->p,
                                          MakeRect(p.x - 25, p.y - 25, 50, 50));
         DeleteGraph(g);

@@ -193,7 +193,8 @@ double RefitFiftyBitmaps(const fs::path& dir, bool* refitted)
     WriteBmp(scan, 1000, 500);
     std::vector<Snapper*> bitmaps;
     for (int i = 0; i < 50; i++) {
-        Snapper* obj = Show(NewSnapper(Class("StdCommon", "Bitmap"), 4), 12.0 * (i % 10), 6.0 * (i / 10));
+        Snapper* obj =
+            Show(NewSnapper(Class("StdCommon", "Bitmap"), 4), 12.0 * (i % 10), 6.0 * (i / 10));
         StdBitmap* record = NewStdBitmap(obj, scan.string().c_str(), 50, 127, 100);
         PutStructProp(obj, &StdCommonProp::StdBitmap, reinterpret_cast<intptr_t>(record));
         FreeStdBitmap(record);
@@ -234,8 +235,8 @@ double RefitFiftyBitmaps(const fs::path& dir, bool* refitted)
 int main()
 {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zr-bench-pictures-" + std::to_string(GetCurrentProcessId()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zr-bench-pictures-" + std::to_string(GetCurrentProcessId()));
     std::error_code ignored;
     fs::remove_all(dir, ignored);  // a run that was stopped
     fs::create_directories(dir / "base");

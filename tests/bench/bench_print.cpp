@@ -3,6 +3,7 @@
 // button does; and the same list spooled with four drawing pages into the EMF spool of the
 // machine's default printer. Prints the times with their targets.
 #include <windows.h>
+
 #include <winspool.h>
 
 #include <cstdio>

@@ -15,19 +15,19 @@
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
-#include "kernel/core/input/update.h"
-#include "kernel/core/layer.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
@@ -50,8 +50,8 @@ void MakePlanClass()
     gPlan = NewSnapperClass("DravikQ5", "BenchQ5Plan",
                             static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")), nullptr,
                             nullptr);
-    SnapClass* ps =
-        NewSnapClass("DravikQ5", "BenchQ5PlanSnap", static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
+    SnapClass* ps = NewSnapClass("DravikQ5", "BenchQ5PlanSnap",
+                                 static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
     Snap* left = NewSnapXY("DravikQ5", ps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
     Snap* right = NewSnapXY("DravikQ5", ps, left, 0.65, 0, 0, &zt::any, &zn::right);
     Snap* top = NewSnapXY("DravikQ5", ps, right, 0.325, -0.1915, 3 * kPi / 2, &zt::any, &zn::top);
@@ -117,9 +117,12 @@ int main()
     });
     std::printf("2,000 elevation sections (100 runs of 20) rebuilt and renumbered: %.1f ms\n", ms);
     // Its parts: the rebuild alone, and the renumbering of the queued runs.
-    const double rebuild = bench::Median(5, [&](int) {
-        for (Snapper* e : elevs) ReshapeObj(e);
-    }, [&](int) { DravikFlushRefLayer2Queue(); });
+    const double rebuild = bench::Median(
+        5,
+        [&](int) {
+            for (Snapper* e : elevs) ReshapeObj(e);
+        },
+        [&](int) { DravikFlushRefLayer2Queue(); });
     std::printf("  of which the rebuild %.1f ms\n", rebuild);
 
     // The redraw: every elevation in one drawing window, all in sight.
@@ -128,8 +131,8 @@ int main()
     HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800,
                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     auto child = [&](int x, int w) {
-        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE,
-                                                          x, 0, w, 800, top, nullptr,
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
                                                           GetModuleHandleA(nullptr), nullptr));
     };
     ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));

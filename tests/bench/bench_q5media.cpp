@@ -18,22 +18,22 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/itemkeep.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/itemkeep.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -51,9 +51,9 @@ constexpr int kRooms = 10, kSectionsPerRoom = 3, kPanelsPerSection = 10;
 int main()
 {
     const std::filesystem::path temp = bench::SetUpSeriesProgram();
-    bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_q5media",
-                             {"dravik/res/main/article.db", "dravik/res/main/main.db",
-                              "dravik/res/q5/q5.db"});
+    bench::OpenShippedCopies(
+        ZR_SHIPPED_HOME, temp / "bench_q5media",
+        {"dravik/res/main/article.db", "dravik/res/main/main.db", "dravik/res/q5/q5.db"});
     bench::LinkSeriesClasses();
     auto* shelf = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
     auto* elevClass = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
@@ -118,19 +118,22 @@ int main()
     PkgObject* pkg = GetPkg("DravikMain");
     PutProp(pkg, &DravikProp::sortMode, 1);
     PutProp(pkg, &DravikProp::calcRange, 1);
-    const double cold = bench::Median(7, [&](int) { DravikBuildListRows(pkg); }, [&](int) {
-        DravikBuildListRows(nullptr);
-        ForgetKeptItems();
-    });
+    const double cold = bench::Median(
+        7, [&](int) { DravikBuildListRows(pkg); },
+        [&](int) {
+            DravikBuildListRows(nullptr);
+            ForgetKeptItems();
+        });
     DravikBuildListRows(pkg);
-    const double warm = bench::Median(7, [&](int) { DravikBuildListRows(pkg); },
-                                      [&](int) { DravikBuildListRows(nullptr); });
+    const double warm = bench::Median(
+        7, [&](int) { DravikBuildListRows(pkg); }, [&](int) { DravikBuildListRows(nullptr); });
     double packs = 0;
     int lines = 0;
     const double ms = bench::Median(7, [&](int) {
         ItemList* list = NewItemList(64);
         for (Snapper* s : sections)
-            reinterpret_cast<void (*)(Snapper*, ItemList*)>(ClassSlots(shelf)[kStdGetParts])(s, list);
+            reinterpret_cast<void (*)(Snapper*, ItemList*)>(ClassSlots(shelf)[kStdGetParts])(s,
+                                                                                             list);
         lines = list->items ? list->items->count : 0;
         packs = 0;
         const HashTable* items = list->items;
@@ -148,6 +151,7 @@ int main()
                 lines, packs);
     bench::Report("article list with 300 gable plastics in 10 rooms", cold, 20, 66);
     std::printf("  with the kept items of the last build %.1f ms; the price recalculation outside"
-                " a build %.1f ms\n", warm, ms);
+                " a build %.1f ms\n",
+                warm, ms);
     return 0;
 }

@@ -1,8 +1,8 @@
-// The series' wall rail (a benchmark, not a test): a run of 20 rail-hung sections of the series (plan and elevation),
-// their shared gables on the rail, each carrying accessories on its left line; one more
-// accessory connected at a new height of a section in the middle of the run, with the holder
-// upkeep the connection asks (the brackets at both rail ends, searched on the section's lines
-// and the neighbours' facing lines), and its release again. Objects of the model only.
+// The series' wall rail (a benchmark, not a test): a run of 20 rail-hung sections of the series
+// (plan and elevation), their shared gables on the rail, each carrying accessories on its left
+// line; one more accessory connected at a new height of a section in the middle of the run, with
+// the holder upkeep the connection asks (the brackets at both rail ends, searched on the section's
+// lines and the neighbours' facing lines), and its release again. Objects of the model only.
 #include <windows.h>
 
 #include <cstdio>
@@ -43,7 +43,8 @@ SnapperClass* AccClass()
                                   nullptr, nullptr);
     SnapClass* ps = NewSnapClass("DravikQ5", "BenchRailShelfSnap",
                                  static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
-    Snap* s = NewSnapXY("DravikQ5", ps, nullptr, 0, 0, kPi / 2, &DravikSnap::Q5ShelfLineV, &zn::left);
+    Snap* s =
+        NewSnapXY("DravikQ5", ps, nullptr, 0, 0, kPi / 2, &DravikSnap::Q5ShelfLineV, &zn::left);
     AddSnapType1(s, &DravikSnap::Q5ShelfLineVR);
     PutClassSnaps(klass, s, 0.1, nullptr);
     return klass;

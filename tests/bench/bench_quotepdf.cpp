@@ -109,7 +109,8 @@ int main()
     std::string home = ZR_SHIPPED_HOME;
     if (!home.empty() && home[0] == '/') home = "Z:" + home;
     const fs::path shipped = home;
-    const fs::path dir = fs::temp_directory_path() / ("zr-bench-quotepdf-" + std::to_string(GetCurrentProcessId()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zr-bench-quotepdf-" + std::to_string(GetCurrentProcessId()));
     const fs::path res = dir / "home" / "dravik" / "res" / "main";
     fs::create_directories(res);
     fs::copy(shipped / "dravik/res/main/pss", res / "pss");

@@ -247,8 +247,10 @@ void SearchAcrossGroups()
         });
     MoveRoom(room, x, y);
     StdCommonRoomFindAndSetRoomComponents(room);
-    if (Members(room) < 2000) std::printf("rooms: the turned room holds %d objects\n", Members(room) - 1);
-    bench::Report("rooms: search after the drop of a turned room, groups of 200 across it", drop, 20, 72);
+    if (Members(room) < 2000)
+        std::printf("rooms: the turned room holds %d objects\n", Members(room) - 1);
+    bench::Report("rooms: search after the drop of a turned room, groups of 200 across it", drop,
+                  20, 72);
     ClearUndoHistory();
 }
 
@@ -297,7 +299,8 @@ void SaveAndLoad(const std::filesystem::path& dir)
     bench::Report("rooms: load 200 rooms of 25 members, labelled", load, 100, 72);
     // What the rooms add: the same 5,000 pillars without them.
     NewEmptyDrawing();
-    for (int r = 0; r < 200; r++) Pillars(25, 1, (r % 20) * 4.0 + 0.5, (r / 20) * 4.0 + 0.5, 5, 0.6);
+    for (int r = 0; r < 200; r++)
+        Pillars(25, 1, (r % 20) * 4.0 + 0.5, (r / 20) * 4.0 + 0.5, 5, 0.6);
     FlushUpdates();
     const std::string bare = (dir / "pillars.zr").string();
     SaveDrawingFile(bare.c_str(), 1);

@@ -108,7 +108,8 @@ void Measure()
         std::vector<double> times;
         for (int run = 0; run < 3; run++) {
             std::vector<Snapper*> group = Pillars(5, 0, 1, 5, 0.5);
-            for (size_t i = 1; i < group.size(); i++) ConnectBoth(group[i - 1], group[i], 0, &zg::dflt);
+            for (size_t i = 1; i < group.size(); i++)
+                ConnectBoth(group[i - 1], group[i], 0, &zg::dflt);
             SetSelectObj(group[0], nullptr);
             FlushUpdates();
             auto start = bench::Clock::now();
@@ -119,15 +120,18 @@ void Measure()
             if (!done || CountViewObjects(GetCurView()) < 5005)
                 std::printf("select: the replicate made %d objects\n",
                             CountViewObjects(GetCurView()));
-            if (queued != 1) std::printf("select: %d redraws queued after the layout, not 1\n", queued);
+            if (queued != 1)
+                std::printf("select: %d redraws queued after the layout, not 1\n", queued);
             NewEmptyDrawing();
         }
         std::sort(times.begin(), times.end());
-        bench::Report("select: replicate a group of 5 1,000 times along a line", times[1], 1000, 72);
+        bench::Report("select: replicate a group of 5 1,000 times along a line", times[1], 1000,
+                      72);
     }
     // The band: 10,000 rectangles in rows of 100, a band over 20 by 25 of them.
     {
-        for (int i = 0; i < 10000; i++) Place("StdCommonDraw", "Rect", (i % 100) * 1.0, (i / 100) * 1.0);
+        for (int i = 0; i < 10000; i++)
+            Place("StdCommonDraw", "Rect", (i % 100) * 1.0, (i / 100) * 1.0);
         FlushUpdates();
         int taken = 0;
         double ms = bench::Median(

@@ -75,7 +75,8 @@ void MakeClasses()
     Attach* b = AttachLineXY(a, &DravikZname::RightVert, 0.6, -1.8, 0.6, 0, 0, 0, &zt::any);
     AttachLineXY(b, &DravikZname::InStack, 0, -1.8, 0.6, -1.8, 3 * kPi / 2, 0, &zt::any);
     PutClassSnaps(gElev, l, 0.1, a);
-    ClassSlots(gElev)[kSlotUpdateRefLayer2] = reinterpret_cast<SnapperMethod>(&DravikQueueRefLayer2);
+    ClassSlots(gElev)[kSlotUpdateRefLayer2] =
+        reinterpret_cast<SnapperMethod>(&DravikQueueRefLayer2);
 
     gAcc = Derive("BenchAcc", "DravikGableAcc");
     Snap* s = NewSnapXY(kPkg, Snaps("BenchAccSnap"), nullptr, 0, 0, 0, &zt::any, &zn::left);
@@ -163,14 +164,16 @@ int main()
             DisconnectPair(row.back().plan, s.plan);
             DisconnectPair(row.back().elev, s.elev);
             std::vector<Snapper*> accs;
-            for (Connect* c = GetObjConnects(s.elev)->next; c; c = c->next) accs.push_back(c->other);
+            for (Connect* c = GetObjConnects(s.elev)->next; c; c = c->next)
+                accs.push_back(c->other);
             for (Snapper* a : accs) DeleteSnapper(a);
             RemovePropIfAny(s.plan, &zp::ref);
             RemovePropIfAny(s.elev, &zp::ref0);
             DeleteSnapper(s.elev);
             DeleteSnapper(s.plan);
         });
-    bench::Report("a section joined to a row of 50 (10 accessories each), the flush", insert, 5, 66);
+    bench::Report("a section joined to a row of 50 (10 accessories each), the flush", insert, 5,
+                  66);
     if (GetObjLayer2(row.front().elev) <= GetObjLayer2(row.back().elev))
         std::printf("bench: the row was not numbered from its far end\n");
 

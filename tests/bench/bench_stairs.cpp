@@ -142,8 +142,8 @@ double LandingDragStep()
 
 int main()
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zr-bench-stairs-" + std::to_string(GetCurrentProcessId()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-stairs-" + std::to_string(GetCurrentProcessId()));
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);  // a run that was stopped
     std::filesystem::create_directories(dir / "base");
@@ -162,8 +162,9 @@ int main()
     HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     auto child = [&](int x, int w) {
-        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 800, top,
-                                                          nullptr, GetModuleHandleA(nullptr), nullptr));
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
     };
     ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));

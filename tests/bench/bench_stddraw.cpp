@@ -1,7 +1,7 @@
 // Drawing-package benchmarks (not tests): a stretch step of a circle with a line hung on each of
 // its seven attaches, a line-end drag step searching 2,000 shapes for features and a zoom step
-// with 2,000 measures in view. The package starts as the program starts it, against a copy of the shipped
-// installation in a folder of the benchmark's own; prints each time with its target.
+// with 2,000 measures in view. The package starts as the program starts it, against a copy of the
+// shipped installation in a folder of the benchmark's own; prints each time with its target.
 #include <windows.h>
 
 #include <cmath>
@@ -141,8 +141,8 @@ double LineEndFeatureStep()
     ResetCursorMode();
     SnapSlot(right, kSnapBeginStretch)(right, MakePoint(6.1, 5.1));
     double ms = bench::Median(401, [&](int i) {
-        SnapSlot(right, kSnapStretchUnsnapped)(right,
-                                               MakePoint(6.1 + 0.01 * (i % 40), 5.1 + 0.005 * (i % 7)));
+        SnapSlot(right, kSnapStretchUnsnapped)(
+            right, MakePoint(6.1 + 0.01 * (i % 40), 5.1 + 0.005 * (i % 7)));
     });
     SnapSlot(right, kSnapDragRelease)(right, MakePoint(6.1, 5.1));
     shapes.push_back(line);
@@ -179,14 +179,12 @@ double ZoomStepWithMeasures()
 
 int main()
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("zr-bench-stddraw-" + std::to_string(GetCurrentProcessId()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-stddraw-" + std::to_string(GetCurrentProcessId()));
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);  // a run that was stopped
     std::filesystem::create_directories(dir / "base");
-    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home",
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
     WriteAppPaths((dir / "base").string(), (dir / "home").string());
     SetErrorNoticeFunction(&PrintReport);
     ZrFreeEnv();
@@ -211,10 +209,10 @@ int main()
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
     CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
 
-    bench::Report("stretch step of a circle with lines on its seven attaches",
-                  CircleStretchStep(), 1);
-    bench::Report("line-end drag step, features searched among 2,000 shapes",
-                  LineEndFeatureStep(), 2);
+    bench::Report("stretch step of a circle with lines on its seven attaches", CircleStretchStep(),
+                  1);
+    bench::Report("line-end drag step, features searched among 2,000 shapes", LineEndFeatureStep(),
+                  2);
     bench::Report("zoom step with 2,000 measures in view, reshapes included",
                   ZoomStepWithMeasures(), 50);
 

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -23,6 +25,9 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/etext.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
@@ -34,14 +39,9 @@
 #include "kernel/prog/draw/pkgstart.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
+#include "std/common/text/richtext.h"
 #include "std/common/text/rtextdata.h"
 #include "std/common/text/text.h"
-#include "kernel/arch/win32/sysdep/draw/fonttext.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
-#include "kernel/core/graph/def.h"
-#include "kernel/core/graph/etext.h"
-#include "kernel/core/graph/graph.h"
-#include "std/common/text/richtext.h"
 #include "tests/bench/bench.h"
 
 namespace {
@@ -94,7 +94,10 @@ Snapper* Put(const char* className, double x, double y)
 void SaveAndLoad(const std::filesystem::path& dir)
 {
     NewEmptyDrawing();
-    const std::string words = "Regal Eiche 80 cm, K\xfc" "chenzeile mit Sp\xfcle\nMa\xdf" "e pr\xfc" "fen";
+    const std::string words = "Regal Eiche 80 cm, K\xfc"
+                              "chenzeile mit Sp\xfcle\nMa\xdf"
+                              "e pr\xfc"
+                              "fen";
     for (int i = 0; i < 500; i++) {
         Snapper* text = Put("Text", (i % 25) * 3.0, (i / 25) * 1.5);
         if (!text) break;
@@ -112,8 +115,8 @@ void SaveAndLoad(const std::filesystem::path& dir)
         if (!label) break;
         const std::vector<std::string> lines = {"Raum " + std::to_string(i + 1), "Wand links"};
         PutStructProp(label, &StdCommonProp::RotatedText,
-                      reinterpret_cast<intptr_t>(NewRTextData(&lines, 0.132, 1, i % 2, 0,
-                                                              MakeRgb(20, 40, i % 200))));
+                      reinterpret_cast<intptr_t>(
+                          NewRTextData(&lines, 0.132, 1, i % 2, 0, MakeRgb(20, 40, i % 200))));
         PutProp(label, &StdCommonProp::HasFrame, i % 10 == 0);
         ReshapeObj(label);
         InsertAndShow(GetCurView(), label, label->p, 0);
@@ -129,10 +132,11 @@ void SaveAndLoad(const std::filesystem::path& dir)
     int texts = 0, labels = 0;
     for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
         Snapper* obj = e->link->obj;
-        if (IsTextObject(obj) && GetTextModel(obj) && GetTextModel(obj)->chars.size() == words.size())
+        if (IsTextObject(obj) && GetTextModel(obj) &&
+            GetTextModel(obj)->chars.size() == words.size())
             texts++;
-        const auto* data = reinterpret_cast<const RTextData*>(
-            GetPropOrNil(obj, &StdCommonProp::RotatedText));
+        const auto* data =
+            reinterpret_cast<const RTextData*>(GetPropOrNil(obj, &StdCommonProp::RotatedText));
         if (data && HasOwnProp(obj, &StdCommonProp::RotatedText) && data->lines.size() == 2)
             labels++;
     }

@@ -90,7 +90,10 @@ double CovingAll()
     FlushUpdates();
     // The history is cleared between runs, untimed: the apply does not clear it.
     double ms = bench::Median(
-        5, [](int i) { ApplyListsToArea("All", {i % 2 ? 2.4 : 2.7, i % 2, 1}); },
+        5,
+        [](int i) {
+            ApplyListsToArea("All", {i % 2 ? 2.4 : 2.7, i % 2, 1});
+        },
         [](int) { ClearUndoHistory(); });
     return ms;
 }

@@ -117,7 +117,8 @@ std::vector<Snapper*> BuildFlat(int walls, int openings)
     for (int r = 0; r < rooms; r++) {
         double ox = (r % side) * 7.0, oy = (r / side) * 6.0;
         Snapper* w[4] = {Wall(wall, ox, oy, 0, 5), Wall(wall, ox + 5, oy, kPi / 2, 4),
-                         Wall(wall, ox + 5, oy + 4, kPi, 5), Wall(wall, ox, oy + 4, 3 * kPi / 2, 4)};
+                         Wall(wall, ox + 5, oy + 4, kPi, 5),
+                         Wall(wall, ox, oy + 4, 3 * kPi / 2, 4)};
         for (int i = 0; i < 4; i++) {
             Join(w[(i + 1) % 4], &zn::upLeft, w[i], &zn::upRight);
             Join(w[i], &zn::upRight, w[(i + 1) % 4], &zn::upLeft);
@@ -148,11 +149,12 @@ void DropWithRedraw()
 {
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
     ZrInitWidgetRegistry();
-    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     auto child = [&](int x, int w) {
-        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 800, top,
-                                                          nullptr, GetModuleHandleA(nullptr), nullptr));
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
     };
     ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
@@ -170,7 +172,8 @@ void DropWithRedraw()
             FlushUpdates();
         });
         char name[120];
-        std::snprintf(name, sizeof name, "walls: drop of one wall with redraw in a flat of %d", walls);
+        std::snprintf(name, sizeof name, "walls: drop of one wall with redraw in a flat of %d",
+                      walls);
         bench::Report(name, drop, 5);
         ClearDrawing();
         FlushUpdates();
@@ -192,7 +195,8 @@ int main()
     std::string folder = (std::filesystem::temp_directory_path() / "zr-bench-walls").string();
     std::filesystem::create_directories(folder);
     SetErrorLogDir(folder.c_str());
-    const char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_walls.exe";
+    const char kAppPaths[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_walls.exe";
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                         nullptr) == ERROR_SUCCESS)
@@ -223,14 +227,16 @@ int main()
         FlushDeadpool();
     };
     clear(0);
-    double load = bench::Median(5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, clear);
+    double load = bench::Median(
+        5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, clear);
     bench::Report("walls: load 2,000 walls with 500 openings", load, 100);
     Clear();
 
     for (int walls : {500, 8000}) {
         std::vector<Snapper*> rooms = BuildFlat(walls, walls / 4);
         Snapper* dropped = rooms[rooms.size() / 2];
-        double rejoin = bench::Median(21, [&](int) { UpdateWallJoinAndAttaches(dropped, nullptr); });
+        double rejoin =
+            bench::Median(21, [&](int) { UpdateWallJoinAndAttaches(dropped, nullptr); });
         char name[120];
         std::snprintf(name, sizeof name, "walls: rejoin and rebuild one dropped wall of %d", walls);
         bench::Report(name, rejoin, 5);
@@ -242,7 +248,8 @@ int main()
             ClassSlots(wall)[47]);
         double step = bench::Median(21, [&](int i) {
             PointValue at = TransformObjPos(dropped, {1.0 + 0.1 * (i % 30), 0.3});
-            SnapAngle placement {FindSnap(dragged, &zn::left), 0, FindAttach(dropped, &StdWallZname::downLine), at};
+            SnapAngle placement {FindSnap(dragged, &zn::left), 0,
+                                 FindAttach(dropped, &StdWallZname::downLine), at};
             doSnap(dragged, {at.x, at.y + 1}, &placement);
         });
         std::snprintf(name, sizeof name, "walls: drag step on a side line in a flat of %d", walls);

@@ -16,7 +16,8 @@ inline std::string GridStl(int n)
     const uint32_t facets = uint32_t(2 * n * n);
     put(s, &facets, 4);
     auto corner = [&](int i, int j) {
-        const float xyz[3] = {float(i) * 0.01f, float(j) * 0.01f, float((i * 7 + j * 3) % 11) * 0.001f};
+        const float xyz[3] = {float(i) * 0.01f, float(j) * 0.01f,
+                              float((i * 7 + j * 3) % 11) * 0.001f};
         put(s, xyz, 12);
     };
     const float normal[3] = {0, 0, 0};

@@ -228,8 +228,8 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     EXPECT_STREQ(Entry("Dravik", 5)->name, "DravikQ5Range");
     EXPECT_STREQ(Entry("Dravik", 5)->resourcePkg, "DravikQ5");
     EXPECT_EQ(Entry("Dravik", 5)->kind, kConfigSubmenuEntry);
-    const char* pages[] = {"DravikQ5Shelves",  "DravikQ5Sindor",       "DravikQ5GableAcc",
-                           "DravikQ5ShelfAcc", "DravikQ5Cabinets38",   "DravikQ5Cabinets38II",
+    const char* pages[] = {"DravikQ5Shelves",    "DravikQ5Sindor",     "DravikQ5GableAcc",
+                           "DravikQ5ShelfAcc",   "DravikQ5Cabinets38", "DravikQ5Cabinets38II",
                            "DravikQ5Arrangement"};
     for (int i = 0; i < 7; i++) {
         ASSERT_NE(Entry("Dravik", 6 + i), nullptr) << pages[i];

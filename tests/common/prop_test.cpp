@@ -161,8 +161,9 @@ TEST_F(PropTest, EveryChangeGivesTheHolderAStampOfItsOwn)
         {"one touched", [&] { TouchHolder(&obj); }, &obj},
     };
     std::vector<uint64_t> seen;
-    for (PropertyHolder* h : {static_cast<PropertyHolder*>(&obj), static_cast<PropertyHolder*>(&other),
-                              static_cast<PropertyHolder*>(&leaf)}) {
+    for (PropertyHolder* h :
+         {static_cast<PropertyHolder*>(&obj), static_cast<PropertyHolder*>(&other),
+          static_cast<PropertyHolder*>(&leaf)}) {
         EXPECT_EQ(GetChangeStamp(h), 0u);
     }
     for (const Case& c : cases) {

@@ -44,8 +44,8 @@ TEST_F(ItemsFingerprintTest, AKeptFingerprintIsAlwaysTheFreshOne)
         {"connected", [&] { ConnectBoth(plain, holding, 0, &zg::dflt); }, true, true},
         {"disconnected", [&] { DisconnectPair(plain, holding); }, true, true},
         {"a sequence grown in place", [&] { AppendSeq(cells, 7); }, false, true},
-        {"a set grown in place", [&] { PutHashSet(set, reinterpret_cast<intptr_t>(plain)); },
-         false, true},
+        {"a set grown in place", [&] { PutHashSet(set, reinterpret_cast<intptr_t>(plain)); }, false,
+         true},
         {"the named object's text", [&] { PutStrProp(room, &tp::Str, "Hall"); }, false, true},
         {"a property removed", [&] { RemoveProp(plain, &tp::Str); }, true, false},
     };

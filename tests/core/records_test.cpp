@@ -480,7 +480,8 @@ TEST_F(Records, PasteFromAnOpenedSourceEqualsAPasteOfTheFile)
         std::vector<Seen> out;
         for (size_t i = from; i < Drawing().size(); i++) {
             Snapper* o = Drawing()[i];
-            out.push_back({GetProp(o, &tp::Int), GetObjPos(o).x - dx, GetObjPos(o).y, CountConnects(o)});
+            out.push_back(
+                {GetProp(o, &tp::Int), GetObjPos(o).x - dx, GetObjPos(o).y, CountConnects(o)});
         }
         return out;
     };
@@ -509,7 +510,9 @@ TEST_F(Records, PasteFromAnOpenedSourceEqualsAPasteOfTheFile)
     }
     // A file too short for a drawing pastes nothing from a source either.
     std::string shortFile = File("short.zr");
-    { std::ofstream(shortFile, std::ios::binary) << "short"; }
+    {
+        std::ofstream(shortFile, std::ios::binary) << "short";
+    }
     const size_t before = Drawing().size();
     PasteSource* source = OpenPasteSource(shortFile.c_str());
     ASSERT_NE(source, nullptr);
@@ -1143,8 +1146,9 @@ TEST_F(Records, GroupFileKilledWhileWrittenKeepsThePreviousFile)
     // parent removes the children's at the end.
     char own[32];
     std::snprintf(own, sizeof own, "~VL%lx-", static_cast<unsigned long>(GetCurrentProcessId()));
-    std::ofstream(folder + "\\folders.txt", std::ios::app)
-        << dir().string() << "\n" << dir_->text() << "\n" << own << "\n";
+    std::ofstream(folder + "\\folders.txt", std::ios::app) << dir().string() << "\n"
+                                                           << dir_->text() << "\n"
+                                                           << own << "\n";
     SnapperClass* shelf = MakeShelfClass();
     Snapper* a = Place(shelf, 0, 0);
     ConnectBoth(a, Place(shelf, 1, 0), 0, &zg::dflt);

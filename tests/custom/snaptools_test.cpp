@@ -350,8 +350,8 @@ TEST_F(SnapToolsTest, ANewReferenceGoesBesideTheNeighboursReferenceWhichLetsGoOf
         bool fromLeft;
     } const cases[] = {
         {true, true, false, false, 0.0, 0.0, 2, 3, 1, true},
-        {true, true, true, true, 0.7, 0.7, 2, 3, 1, true},       // the left one comes first
-        {true, false, true, true, 0.0, kPi / 2, -4, 2, 1, false}, // a left one without reference
+        {true, true, true, true, 0.7, 0.7, 2, 3, 1, true},         // the left one comes first
+        {true, false, true, true, 0.0, kPi / 2, -4, 2, 1, false},  // a left one without reference
         {false, false, true, true, 0.3, 1.0, -4, 2, 1, false},
         {true, false, true, false, 0.0, 0.0, 0, 0, 0, false},
         {false, false, false, false, 0.0, 0.0, 0, 0, 0, false},

@@ -23,7 +23,10 @@
 namespace {
 
 // The shipped data tree of the repository.
-std::filesystem::path ShippedHome() { return std::filesystem::path(std::string("Z:") + ZR_SHIPPED_HOME); }
+std::filesystem::path ShippedHome()
+{
+    return std::filesystem::path(std::string("Z:") + ZR_SHIPPED_HOME);
+}
 
 // A database as the writer lays it out (hand-written from the format, not produced by the code).
 const char kShelvesDb[] = "/StdCommon\n"
@@ -325,7 +328,8 @@ TEST_F(DbTest, RuntimeTablesAreFoundThroughThePackageAndItsParent)
     // The keys as the file lists them, in byte order.
     std::vector<std::string> listed;
     const std::string text = bytes.str();
-    for (size_t at = text.find("\n  (\""); at != std::string::npos; at = text.find("\n  (\"", at + 1))
+    for (size_t at = text.find("\n  (\""); at != std::string::npos;
+         at = text.find("\n  (\"", at + 1))
         listed.push_back(text.substr(at + 5, text.find('"', at + 5) - at - 5));
     std::sort(listed.begin(), listed.end());
     ASSERT_GT(listed.size(), 12u);

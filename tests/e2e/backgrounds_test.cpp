@@ -177,7 +177,8 @@ protected:
     // A model point on the screen, by the view of the report.
     POINT OnScreen(const Report& r, double x, double y) const
     {
-        POINT p {LONG(std::lround((x - r.originX) * r.zoom)), LONG(std::lround((y - r.originY) * r.zoom))};
+        POINT p {LONG(std::lround((x - r.originX) * r.zoom)),
+                 LONG(std::lround((y - r.originY) * r.zoom))};
         ClientToScreen(drawing_, &p);
         return p;
     }
@@ -282,13 +283,13 @@ protected:
 constexpr double kTol = 2e-4;
 
 // The report's only object of the class has the size, and is a scan or not.
-std::function<bool(const Report&)> Sized(const char* className, double w, double d, int scanned = -1)
+std::function<bool(const Report&)> Sized(const char* className, double w, double d,
+                                         int scanned = -1)
 {
     return [=](const Report& r) {
         const std::vector<Shown> found = r.Of(className);
         return found.size() == 1 && std::fabs(found[0].width - w) < kTol &&
-               std::fabs(found[0].depth - d) < kTol &&
-               (scanned < 0 || found[0].scanned == scanned);
+               std::fabs(found[0].depth - d) < kTol && (scanned < 0 || found[0].scanned == scanned);
     };
 }
 
@@ -303,7 +304,8 @@ void Overwrite(const fs::path& target, const fs::path& from)
 {
     std::ifstream in(from, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    std::ofstream(target, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(target, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
     fs::last_write_time(target, fs::file_time_type::clock::now() + std::chrono::seconds(5));
 }
 
@@ -322,12 +324,14 @@ TEST_F(BackgroundsE2E, ADroppedPhotoBecomesAScanAndRefitsToItsNewFile)
     ASSERT_NE(dialog, nullptr) << "the dropped picture's dialog did not open";
     Keep(dialog, "dropped-dialog");
     // 1000 x 800 pixels at a zoom of 50: 1000 x 50 x 0.0254 / 720 m wide.
-    Report r = ReportWhen(Sized("DrawingImage", 1000 * 50 * 0.0254 / 720, 800 * 50 * 0.0254 / 720, 0));
+    Report r =
+        ReportWhen(Sized("DrawingImage", 1000 * 50 * 0.0254 / 720, 800 * 50 * 0.0254 / 720, 0));
     ASSERT_EQ(r.Of("DrawingImage").size(), 1u) << harness::ReadTextFile(ReportPath());
     EXPECT_EQ(r.Of("DrawingImage")[0].layer2, 1);
 
     // A scan of a plan at 1:50 and 300 dpi.
-    HWND scanned = harness::VisibleWithText(dialog, "Button", "Scanned drawing (scale and resolution)");
+    HWND scanned =
+        harness::VisibleWithText(dialog, "Button", "Scanned drawing (scale and resolution)");
     ASSERT_NE(scanned, nullptr);
     planner::ClickAt(planner::Centre(ScreenRect(scanned)));
     std::vector<HWND> settings = harness::Descendants(dialog, "zr-setting");
@@ -337,7 +341,8 @@ TEST_F(BackgroundsE2E, ADroppedPhotoBecomesAScanAndRefitsToItsNewFile)
     Keep(dialog, "scanned-dialog");
     PressButton(dialog, "Apply");
     r = ReportWhen(Sized("DrawingImage", 1000 * 50 * 0.0254 / 300, 800 * 50 * 0.0254 / 300, 1));
-    ASSERT_TRUE(Sized("DrawingImage", 4.233333, 3.386667, 1)(r)) << harness::ReadTextFile(ReportPath());
+    ASSERT_TRUE(Sized("DrawingImage", 4.233333, 3.386667, 1)(r))
+        << harness::ReadTextFile(ReportPath());
 
     // ImageMagick resized the file: taken again, the picture refits to its new pixels.
     Overwrite(photo, fs::path(ZR_E2E_PICTURES) / "photo-resized.jpg");
@@ -386,8 +391,8 @@ TEST_F(BackgroundsE2E, ThreeBitmapsTakeThePlanAtOnceAndCtrlZTakesItBack)
                                      reinterpret_cast<LPARAM>("All in the drawing"));
     ASSERT_NE(all, CB_ERR);
     SendMessageA(lists[0], CB_SETCURSEL, WPARAM(all), 0);
-    SendMessageA(GetParent(lists[0]), WM_COMMAND,
-                 MAKEWPARAM(GetDlgCtrlID(lists[0]), CBN_SELCHANGE), reinterpret_cast<LPARAM>(lists[0]));
+    SendMessageA(GetParent(lists[0]), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(lists[0]), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(lists[0]));
     Keep(dialog, "bitmap-dialog");
     PressButton(dialog, "OK");
     auto planSized = [](const Report& rep) {
@@ -470,15 +475,18 @@ TEST_F(SnapshotE2E, TheAreaSavedInEveryKindAndCopiedShowsTheBoxAtItsPixels)
     const std::set<std::string> before = TempFiles();
     const POINT onLine = OnScreen(r, frame.x + frame.width / 2, frame.y);
     // The TIFF last: the saved picture that goes back in (a PDF cannot).
-    const std::vector<std::string> kinds = {"snap.bmp", "snap.pdf", "snap.jpg", "snap-upper.JPG",
-                                            "snap.tga", "snap.tif"};
+    const std::vector<std::string> kinds = {"snap.bmp",       "snap.pdf", "snap.jpg",
+                                            "snap-upper.JPG", "snap.tga", "snap.tif"};
     for (const std::string& name : kinds) {
         ASSERT_NO_FATAL_FAILURE(SaveAs(onLine, (folder / name).string()));
-        EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder / name) && fs::file_size(folder / name) > 0; }))
-            << name << " was not written";
+        EXPECT_TRUE(WaitUntil([&] {
+            return fs::exists(folder / name) && fs::file_size(folder / name) > 0;
+        })) << name
+            << " was not written";
         // The snapshot keeps the picture last saved.
         r = ReportWhen([&](const Report& rep) {
-            return rep.Of("SnapShot").size() == 1 && SamePath(rep.Of("SnapShot")[0].file, folder / name);
+            return rep.Of("SnapShot").size() == 1 &&
+                   SamePath(rep.Of("SnapShot")[0].file, folder / name);
         });
         EXPECT_TRUE(SamePath(r.Of("SnapShot")[0].file, folder / name))
             << (folder / name).string() << ": " << harness::ReadTextFile(ReportPath());
@@ -491,7 +499,8 @@ TEST_F(SnapshotE2E, TheAreaSavedInEveryKindAndCopiedShowsTheBoxAtItsPixels)
     SendMessageA(harness::FindChild(save, "Edit"), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>((folder / "snap.png").string().c_str()));
     ASSERT_TRUE(harness::ClickButton(save, "&Save"));
-    HWND notice = WaitForSystemDialog([&](HWND w) { return w != save && harness::ButtonWithText(w, "OK"); });
+    HWND notice =
+        WaitForSystemDialog([&](HWND w) { return w != save && harness::ButtonWithText(w, "OK"); });
     ASSERT_NE(notice, nullptr) << "no notice for a .png";
     Keep(notice, "png-refused");
     harness::ClickButton(notice, "OK");
@@ -514,9 +523,9 @@ TEST_F(SnapshotE2E, TheAreaSavedInEveryKindAndCopiedShowsTheBoxAtItsPixels)
     const std::string result = (folder / "checked.txt").string();
     ASSERT_TRUE(RunUnix("python3 " + std::string(ZR_E2E_SOURCE) + "/check_snapshots.py " +
                             UnixPath(folder.string()) + " " + std::to_string(w) + " " +
-                            std::to_string(h) + " " + std::to_string(x0) + " " + std::to_string(y0) +
-                            " " + std::to_string(x1) + " " + std::to_string(y1) + " " +
-                            UnixPath(result) + names + " clip.bmp",
+                            std::to_string(h) + " " + std::to_string(x0) + " " +
+                            std::to_string(y0) + " " + std::to_string(x1) + " " +
+                            std::to_string(y1) + " " + UnixPath(result) + names + " clip.bmp",
                         result))
         << "the pictures were not checked";
     const std::string checked = harness::ReadTextFile(result);
@@ -619,7 +628,8 @@ TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
     Keep(window_, "models-dropped");
 
     ASSERT_TRUE(harness::DragFileOnto(drawing_, (folder / "ascii.stl").string(), &why)) << why;
-    HWND notice = WaitForSystemDialog([](HWND w) { return harness::WindowText(w) == "3D model import"; });
+    HWND notice =
+        WaitForSystemDialog([](HWND w) { return harness::WindowText(w) == "3D model import"; });
     ASSERT_NE(notice, nullptr) << "no notice for the ASCII STL file";
     EXPECT_NE(harness::DialogStaticText(notice).find("binary STL"), std::string::npos)
         << harness::DialogStaticText(notice);
@@ -659,8 +669,9 @@ TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
     auto reopened = [](const Report& rep) {
         const Shown* table = ModelOf(rep, "table.3ds");
         const Shown* cube = ModelOf(rep, "cube.stl");
-        return rep.Of("3DImport").size() == 2 && table && cube && std::fabs(table->width - 0.006) < kTol &&
-               std::fabs(table->depth - 0.004) < kTol && table->outline > 2 && std::fabs(cube->width - 2) < kTol &&
+        return rep.Of("3DImport").size() == 2 && table && cube &&
+               std::fabs(table->width - 0.006) < kTol && std::fabs(table->depth - 0.004) < kTol &&
+               table->outline > 2 && std::fabs(cube->width - 2) < kTol &&
                std::fabs(cube->depth - 1.5) < kTol && cube->outline == 2;
     };
     r = ReportWhen(reopened);
@@ -684,13 +695,15 @@ TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
     SendMessageA(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(world.string().c_str()));
     Keep(vrml, "models-vrml-dialog");
     PressButton(vrml, "Export");
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(vrml); }, 60000)) << "the export did not end";
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(vrml); }, 60000))
+        << "the export did not end";
     ASSERT_TRUE(fs::exists(world));
     EXPECT_FALSE(fs::exists(world.string() + ".part"));
     const std::string text = harness::ReadTextFile(world.string());
     auto count = [&](const std::string& word) {
         size_t n = 0;
-        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            n++;
         return n;
     };
     EXPECT_EQ(text.rfind("#VRML V2.0 utf8", 0), 0u);
@@ -699,7 +712,8 @@ TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
     EXPECT_EQ(count("DirectionalLight"), 1u);
     EXPECT_EQ(count("SpotLight"), 2u);
     EXPECT_GE(count("IndexedFaceSet"), 3u);
-    r = ReportWhen([&](const Report& rep) { return rep.objectCount == objects && rep.camera == 0; });
+    r = ReportWhen(
+        [&](const Report& rep) { return rep.objectCount == objects && rep.camera == 0; });
     EXPECT_EQ(r.objectCount, objects) << "the export left objects behind";
     EXPECT_EQ(r.camera, 0) << "the automatic camera stayed";
     fs::create_directories(kArtifacts);
@@ -710,7 +724,8 @@ TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
 TEST_F(Models3DE2E, ADevelopersViz3IExportLeavesOutThePartSwitchedOff)
 {
     const fs::path folder = sandbox_.Dir();
-    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "res" / "common" / "t3d" / "stool.3d",
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "res" / "common" /
+                      "t3d" / "stool.3d",
                   folder / "stool.3d");
     ASSERT_TRUE(Start({"dev"}));
     std::string why;
@@ -741,7 +756,8 @@ TEST_F(Models3DE2E, ADevelopersViz3IExportLeavesOutThePartSwitchedOff)
     ASSERT_TRUE(SaveInFileDialog(out)) << "no file written";
     const std::string result = (folder / "stool-parts.txt").string();
     ASSERT_TRUE(RunUnix("python3 " + std::string(ZR_E2E_SOURCE) + "/check_viz3i_parts.py " +
-                            UnixPath(out.string()) + " " + UnixPath(result) + " seat rails footrest",
+                            UnixPath(out.string()) + " " + UnixPath(result) +
+                            " seat rails footrest",
                         result))
         << "the export was not read";
     const std::string found = harness::ReadTextFile(result);

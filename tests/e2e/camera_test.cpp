@@ -10,7 +10,8 @@
 // on, a click on the near handle turns that plane on, a second one off again. A hidden-line
 // render pasted into the plan prints all its segments to the tests' CUPS queue (a python3 reader
 // of the PDF counts them) however thinned it shows; set to High in its dialog, it is labelled
-// "Full", shows and prints them all; saved and opened again, the paste is as it was. Pictures are kept under artifacts/camera.
+// "Full", shows and prints them all; saved and opened again, the paste is as it was. Pictures are
+// kept under artifacts/camera.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
@@ -105,8 +106,8 @@ protected:
     {
         constexpr unsigned kBody = 0xD49797;
         const RECT canvas = ScreenRect(drawing_);
-        std::vector<RECT> bodies =
-            planner::ColourBlocks(harness::CaptureWindow(drawing_), kBody, area_.left - canvas.left);
+        std::vector<RECT> bodies = planner::ColourBlocks(harness::CaptureWindow(drawing_), kBody,
+                                                         area_.left - canvas.left);
         for (RECT& body : bodies) body = planner::ToScreen(drawing_, body);
         return bodies;
     }
@@ -126,7 +127,8 @@ protected:
     std::string ActiveCamera(const std::string& part)
     {
         if (!StateHolds(part)) return "";
-        const std::string state = harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
+        const std::string state =
+            harness::ReadTextFile(sandbox_.UserDataDir() + "\\drawing-state.txt");
         const size_t at = state.find(" active ");
         return at == std::string::npos ? "" : state.substr(at + 8, state.find('\n') - at - 8);
     }
@@ -170,8 +172,7 @@ protected:
     {
         std::map<std::string, std::vector<double>> values;
         if (!StateHolds(part)) return values;
-        std::istringstream in(
-            harness::ReadTextFile(sandbox_.UserDataDir() + "\\camera-state.txt"));
+        std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\camera-state.txt"));
         std::string line, word;
         std::getline(in, line);
         std::istringstream words(line);
@@ -407,12 +408,14 @@ protected:
         std::string job, counted;
         WaitUntil(
             [&] {
-                std::istringstream marked(unixrun::Run(
-                    "for f in " + pdfDir + "/Drawing*.pdf; do pdftotext $f - 2>/dev/null | grep -qF " +
-                        mark + " && basename $f; done",
-                    scratch / "marked.txt"));
+                std::istringstream marked(
+                    unixrun::Run("for f in " + pdfDir +
+                                     "/Drawing*.pdf; do pdftotext $f - 2>/dev/null | grep -qF " +
+                                     mark + " && basename $f; done",
+                                 scratch / "marked.txt"));
                 for (std::string line; std::getline(marked, line);) {
-                    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+                    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                        line.pop_back();
                     if (line.size() < 4 || line.compare(line.size() - 4, 4, ".pdf") != 0) continue;
                     counted = unixrun::Run("python3 " + std::string(ZR_E2E_SOURCE) +
                                                "/pdf_segments.py " + pdfDir + "/" + line,
@@ -456,7 +459,8 @@ protected:
                 harness::SendMouseAt(area_.right - 10 - (nudge++ % 2) * 2, area_.bottom - 10);
                 paste = Paste {};
                 const std::string text = harness::ReadTextFile(file);
-                if (text.rfind("paste ", 0) != 0 || text.find('\n') != text.size() - 1) return false;
+                if (text.rfind("paste ", 0) != 0 || text.find('\n') != text.size() - 1)
+                    return false;
                 const size_t label = text.find(" label ");
                 if (label == std::string::npos) return false;
                 paste.label = text.substr(label + 7, text.find_first_of("\r\n") - label - 7);
@@ -798,8 +802,9 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
     Keep(harness::CaptureWindow(picture), "lines-rendered");
     ASSERT_TRUE(ChoosePictureEntry(picture, "&Paste into the drawing")) << Log();
     const Paste pasted = PasteWhen([](const Paste& p) { return p.Value("full") > 0; });
-    ASSERT_GT(pasted.Value("full"), 0) << "no pasted picture\n"
-                                       << harness::ReadTextFile(sandbox_.UserDataDir() + "\\paste-state.txt");
+    ASSERT_GT(pasted.Value("full"), 0)
+        << "no pasted picture\n"
+        << harness::ReadTextFile(sandbox_.UserDataDir() + "\\paste-state.txt");
     const char* const levels[] = {"Low", "Medium", "Full"};
     const int detail = int(pasted.Value("detail"));
     ASSERT_TRUE(detail >= 0 && detail <= 2) << detail;
@@ -833,13 +838,15 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
         if (SendMessageA(high, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
         SetForegroundWindow(dialog);
         harness::MouseClickCentre(high);
-        return WaitUntil([&] { return SendMessageA(high, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
+        return WaitUntil([&] { return SendMessageA(high, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+                         2000);
     }));
     Keep(harness::CaptureWindow(dialog), "paste-dialog-high");
     mainwin::PressButton(dialog, "OK");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     const Paste full = PasteWhen([](const Paste& p) { return p.Value("detail") == 2; });
-    ASSERT_EQ(full.Value("detail"), 2) << harness::ReadTextFile(sandbox_.UserDataDir() + "\\paste-state.txt");
+    ASSERT_EQ(full.Value("detail"), 2)
+        << harness::ReadTextFile(sandbox_.UserDataDir() + "\\paste-state.txt");
     EXPECT_EQ(full.label, "Detail Full");
     EXPECT_EQ(full.Value("shown"), pasted.Value("full")) << "High does not show the whole picture";
     EXPECT_EQ(full.Value("full"), pasted.Value("full"));
@@ -848,8 +855,8 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
 
     // Printed at High: again all the picture's segments besides what was there before.
     const int printed = PrintedSegments("printed-full");
-    EXPECT_EQ(printed - plain, int(full.Value("full"))) << printed << " segments, " << plain
-                                                        << " before the paste";
+    EXPECT_EQ(printed - plain, int(full.Value("full")))
+        << printed << " segments, " << plain << " before the paste";
 
     // Saved and opened again: the paste as it was, no camera active.
     const std::string drawing = sandbox_.Dir() + "\\paste.zr";

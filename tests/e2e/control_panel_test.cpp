@@ -109,7 +109,8 @@ TEST(ControlPanelE2E, ChangesAreStoredByApplyAndOkAndEachTabIsShown)
     Keep(run.popup, "control-panel-general");
 
     // Counting prices: Apply offers itself, and stores it.
-    HWND price = harness::VisibleWithText(run.popup, "Button", "Show the drawing's price in the status bar");
+    HWND price =
+        harness::VisibleWithText(run.popup, "Button", "Show the drawing's price in the status bar");
     ASSERT_NE(price, nullptr);
     ClickBox(price);
     ASSERT_TRUE(WaitEnabled(apply, true));
@@ -160,7 +161,8 @@ TEST(ControlPanelE2E, CancelAndTheCloseBoxStoreNothing)
 {
     PanelRun run(Record("ZR", "CountPrice", "1") + "\r\n");
     ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
-    HWND price = harness::VisibleWithText(run.popup, "Button", "Show the drawing's price in the status bar");
+    HWND price =
+        harness::VisibleWithText(run.popup, "Button", "Show the drawing's price in the status bar");
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(SendMessageA(price, BM_GETCHECK, 0, 0), BST_CHECKED);
     ClickBox(price);

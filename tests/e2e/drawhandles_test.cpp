@@ -21,8 +21,8 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kLengthStep = 0.05;         // the page's length step, 5 cm
-constexpr double kAngleStep = kPi / 12;      // its angle step, 15 degrees
+constexpr double kLengthStep = 0.05;     // the page's length step, 5 cm
+constexpr double kAngleStep = kPi / 12;  // its angle step, 15 degrees
 
 double Nearest(double value, double step) { return step * std::floor(value / step + 0.5); }
 
@@ -172,17 +172,15 @@ TEST_F(DrawHandlesE2E, ALineIsStretchedByItsEndAndTurnedAboutItsMiddle)
     // Ctrl+Z gives the drawn length back, Ctrl+Y the stretched one.
     const RECT grown = Around(reach - 12, start.y, 2);
     planner::Keys({VK_CONTROL, 'Z'});
-    harness::Capture undone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
-        return planner::InkIn(c, grown) == 0;
-    });
+    harness::Capture undone = harness::CaptureWhen(
+        canvas_, [&](const harness::Capture& c) { return planner::InkIn(c, grown) == 0; });
     Keep("line-stretch-undone");
     EXPECT_EQ(planner::InkIn(undone, grown), 0u) << "Ctrl+Z left the line stretched";
     EXPECT_GT(planner::InkIn(undone, Around(start.x + drawn * ppm_ - 12, start.y, 2)), 0u)
         << "Ctrl+Z did not give the drawn line back";
     planner::Keys({VK_CONTROL, 'Y'});
-    harness::Capture redone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
-        return planner::InkIn(c, grown) > 0;
-    });
+    harness::Capture redone = harness::CaptureWhen(
+        canvas_, [&](const harness::Capture& c) { return planner::InkIn(c, grown) > 0; });
     EXPECT_GT(planner::InkIn(redone, grown), 0u) << "Ctrl+Y did not stretch the line again";
 
     // Its right end, pulled 70 pixels up, turns it about its middle (the redo left it unmarked).
@@ -198,8 +196,8 @@ TEST_F(DrawHandlesE2E, ALineIsStretchedByItsEndAndTurnedAboutItsMiddle)
                                         my - half / 2 * std::sin(turned))) > 0;
     });
     Keep("line-turned");
-    EXPECT_GT(planner::InkIn(shot, Around(mx + half / 2 * std::cos(turned),
-                                          my - half / 2 * std::sin(turned))),
+    EXPECT_GT(planner::InkIn(
+                  shot, Around(mx + half / 2 * std::cos(turned), my - half / 2 * std::sin(turned))),
               0u)
         << "the line is not turned on the screen";
 
@@ -365,4 +363,3 @@ TEST_F(DrawHandlesE2E, LinesHungOnACirclesAttachesFollowItsStretch)
 }
 
 }  // namespace
-

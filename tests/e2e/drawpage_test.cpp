@@ -214,7 +214,8 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     harness::Capture drawn = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
         return InkIn(c, right) - InkIn(c, box) < 20;
     });
-    EXPECT_LT(InkIn(drawn, right) - InkIn(drawn, box), 20u) << "something is left beside the rectangle";
+    EXPECT_LT(InkIn(drawn, right) - InkIn(drawn, box), 20u)
+        << "something is left beside the rectangle";
     // Nothing on the screen that a repaint of the drawing would not show: the stretch marker
     // that followed the corner is gone without a trace.
     EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-rectangle"), 0u);
@@ -237,7 +238,7 @@ struct PageEntry {
     int dx, dy;
     bool radial;  // sized by its radius handle, which points up and right
 };
-const PageEntry kShapes[] = {{"line", 6, -95, false},     {"arc", 37, -95, true},
+const PageEntry kShapes[] = {{"line", 6, -95, false},      {"arc", 37, -95, true},
                              {"rectangle", 22, -9, false}, {"circle", 79, -9, false},
                              {"band", 122, -9, true},      {"measure", 18, 48, false}};
 
@@ -286,10 +287,9 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
         SCOPED_TRACE(shape.name);
         planner::ClickAt(POINT {tb.left + icon.x + shape.dx, tb.top + icon.y + shape.dy});
         const auto [from, to] = DragOf(i, tb, canvas);
-        const RECT cell {std::min(from.x, to.x) - canvas.left - 30,
-                         std::min(from.y, to.y) - canvas.top - 30,
-                         std::max(from.x, to.x) - canvas.left + 30,
-                         std::max(from.y, to.y) - canvas.top + 30};
+        const RECT cell {
+            std::min(from.x, to.x) - canvas.left - 30, std::min(from.y, to.y) - canvas.top - 30,
+            std::max(from.x, to.x) - canvas.left + 30, std::max(from.y, to.y) - canvas.top + 30};
         planner::DragFromTo(from, to);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         harness::Capture drawn = harness::CaptureWhen(
@@ -325,10 +325,9 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     for (size_t i = 0; i < std::size(kShapes); i++) {
         SCOPED_TRACE(std::string("reopened ") + kShapes[i].name);
         const auto [from, to] = DragOf(i, tb, canvas);
-        const RECT cell {std::min(from.x, to.x) - canvas.left - 30,
-                         std::min(from.y, to.y) - canvas.top - 30,
-                         std::max(from.x, to.x) - canvas.left + 30,
-                         std::max(from.y, to.y) - canvas.top + 30};
+        const RECT cell {
+            std::min(from.x, to.x) - canvas.left - 30, std::min(from.y, to.y) - canvas.top - 30,
+            std::max(from.x, to.x) - canvas.left + 30, std::max(from.y, to.y) - canvas.top + 30};
         harness::Capture c = harness::CaptureWhen(
             reopened, [&](const harness::Capture& p) { return InkIn(p, cell) > 60; });
         EXPECT_GT(InkIn(c, cell), 60u) << "the shape is not where it was saved";
@@ -433,15 +432,15 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     });
     EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
     EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-moved.bmp");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/drawpage-connector-moved.bmp");
 
     // Escape lets the selection go: the connector is hidden again, the rectangles stay below.
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     const POINT aLeft = local(POINT {a.x, a.y + 100});
     const RECT aSide {aLeft.x - 3, aLeft.y - 20, aLeft.x + 3, aLeft.y + 20};
-    harness::Capture released = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, lower) < 5;
-    });
+    harness::Capture released = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, lower) < 5; });
     EXPECT_LT(InkIn(released, lower), 5u) << "the connector still shows when nothing is selected";
     EXPECT_GT(InkIn(released, aSide), 30u) << "the first rectangle is not where it was moved";
     EXPECT_LT(InkIn(released, before), 5u) << "something is left where they were";
@@ -543,7 +542,8 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
         return InkIn(c, level) > 20 && InkIn(c, below) == 0;
     });
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-measure-on-rect.bmp");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/drawpage-measure-on-rect.bmp");
     EXPECT_GT(InkIn(drawn, level), 20u) << "no level measure from the lower middle";
     for (const RECT& side : sides) EXPECT_GT(InkIn(drawn, side), 50u) << "a side has moved";
     EXPECT_EQ(InkIn(drawn, below), 0u) << "the rectangle was turned under the measure";
@@ -685,7 +685,8 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
                InkIn(c, column(b.x, b.y + 10, b.y + 90)) == 0 &&
                InkIn(c, column(t.x, t.y - 10, t.y - 90)) == 0;
     });
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines-moved.bmp");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/drawpage-circle-lines-moved.bmp");
     EXPECT_GT(InkIn(moved, column(b.x + 60, b.y + 10, b.y + 90)), 60u) << "the lower line stayed";
     EXPECT_GT(InkIn(moved, column(t.x + 60, t.y - 10, t.y - 90)), 60u) << "the upper line stayed";
     EXPECT_EQ(InkIn(moved, column(b.x, b.y + 10, b.y + 90)), 0u) << "a line is left below";
@@ -720,7 +721,8 @@ std::vector<HWND> ButtonsWithText(HWND popup, const std::string& text)
 {
     std::vector<HWND> found;
     for (HWND b : harness::VisibleDescendants(popup, "Button"))
-        if (harness::WindowText(b) == text && (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
+        if (harness::WindowText(b) == text &&
+            (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
             found.push_back(b);
     std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
         RECT ra {}, rb {};
@@ -842,7 +844,8 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     HDC screen = GetDC(nullptr);
     const LONG metreUp = LONG(std::lround(GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50));
     ReleaseDC(nullptr, screen);
-    const RECT raisedTop {start.x + 10, start.y - metreUp - 41, start.x + 110, start.y - metreUp - 39};
+    const RECT raisedTop {start.x + 10, start.y - metreUp - 41, start.x + 110,
+                          start.y - metreUp - 39};
     harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
         return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0 && InkIn(c, swappedTop) == 0;
     });
@@ -879,10 +882,9 @@ TEST(DrawPageE2E, ShapesAreDrawnFromTheGermanPage)
         SCOPED_TRACE(kShapes[e.shape].name);
         planner::ClickAt(POINT {tb.left + icon.x + e.dx, tb.top + icon.y + e.dy});
         const auto [from, to] = DragOf(e.shape, tb, canvas);
-        const RECT cell {std::min(from.x, to.x) - canvas.left - 30,
-                         std::min(from.y, to.y) - canvas.top - 30,
-                         std::max(from.x, to.x) - canvas.left + 30,
-                         std::max(from.y, to.y) - canvas.top + 30};
+        const RECT cell {
+            std::min(from.x, to.x) - canvas.left - 30, std::min(from.y, to.y) - canvas.top - 30,
+            std::max(from.x, to.x) - canvas.left + 30, std::max(from.y, to.y) - canvas.top + 30};
         planner::DragFromTo(from, to);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         harness::Capture drawn = harness::CaptureWhen(

@@ -61,10 +61,13 @@ struct Census {
 Census Count(const harness::Capture& c, const Area& a)
 {
     COLORREF w = GetSysColor(COLOR_WINDOW);
-    unsigned windowColour = unsigned(GetRValue(w)) << 16 | unsigned(GetGValue(w)) << 8 | GetBValue(w);
+    unsigned windowColour =
+        unsigned(GetRValue(w)) << 16 | unsigned(GetGValue(w)) << 8 | GetBValue(w);
     Census n;
     double all = 0, lit = 0;
-    auto dark = [](unsigned p) { return (p >> 16) < 12 && (p >> 8 & 0xFF) < 12 && (p & 0xFF) < 12; };
+    auto dark = [](unsigned p) {
+        return (p >> 16) < 12 && (p >> 8 & 0xFF) < 12 && (p & 0xFF) < 12;
+    };
     for (int y = a.y0; y < a.y1; y++)
         for (int x = a.x0; x < a.x1; x++) {
             unsigned p = c.pixels[size_t(y) * size_t(c.width) + size_t(x)] & 0xFFFFFF;
@@ -158,7 +161,8 @@ TEST(GlPreviewE2E, EachDetailLevelHasItsLook)
         shots[level] = p.shot;
         areas[level] = p.area;
         if (level != 4) {
-            EXPECT_LT(census[level].window, 0.5) << "nothing drawn at level " << level << ", see " << file;
+            EXPECT_LT(census[level].window, 0.5)
+                << "nothing drawn at level " << level << ", see " << file;
         }
     }
     // Wireframe: lines on the black of an empty background.
@@ -185,7 +189,8 @@ TEST(GlPreviewE2E, TheMouseTurnsThePreviewAndPaintingKeepsIt)
     ASSERT_TRUE(harness::WaitForText(p.popup, "azimuth 44, elevation 333"));
     harness::Capture before = p.shot;
     // A drag of 30 pixels to the right with the left button: 30 degrees round.
-    for (int x : {100, 115, 130}) PostMessageA(p.canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 200));
+    for (int x : {100, 115, 130})
+        PostMessageA(p.canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 200));
     PostMessageA(p.canvas, WM_MOUSEMOVE, 0, MAKELPARAM(130, 200));
     ASSERT_TRUE(harness::WaitForText(p.popup, "azimuth 74, elevation 333"));
     harness::Capture turned = harness::CaptureWhen(

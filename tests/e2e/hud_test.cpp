@@ -36,7 +36,8 @@ TEST(HudE2E, TheRotationDisplayAndTheInfoPanelShowInTheDrawingWindow)
     auto panelFilled = [&](const harness::Capture& c) {
         int n = 0;
         for (int y = by + 1; y < by + bh - 1; y++)
-            for (int x = bx + 1; x < bx + bw - 1; x++) n += harness::NearColour(c.At(ox + x, oy + y), fill);
+            for (int x = bx + 1; x < bx + bw - 1; x++)
+                n += harness::NearColour(c.At(ox + x, oy + y), fill);
         return n;
     };
     auto lineDrawn = [&](const harness::Capture& c) {

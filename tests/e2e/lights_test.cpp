@@ -11,17 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <iterator>
-#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -43,7 +43,9 @@ std::string Bytes(const std::string& path)
 std::pair<int, int> TgaSize(const std::string& bytes)
 {
     if (bytes.size() < 18) return {0, 0};
-    auto word = [&](size_t at) { return int(uint8_t(bytes[at])) | int(uint8_t(bytes[at + 1])) << 8; };
+    auto word = [&](size_t at) {
+        return int(uint8_t(bytes[at])) | int(uint8_t(bytes[at + 1])) << 8;
+    };
     return {word(12), word(14)};
 }
 
@@ -178,14 +180,14 @@ protected:
     ::testing::AssertionResult StateBecomes(const std::string& want, bool ending = false)
     {
         auto holds = [&](const std::string& state) {
-            return ending ? state.size() >= want.size() + 1 &&
-                                state.compare(state.size() - want.size() - 1, want.size(), want) == 0
-                          : state == want + "\n";
+            return ending
+                       ? state.size() >= want.size() + 1 &&
+                             state.compare(state.size() - want.size() - 1, want.size(), want) == 0
+                       : state == want + "\n";
         };
-        if (WaitUntil([&] { return holds(State()); }, 20000))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the drawing's state is " << State() << ", not "
-                                             << want;
+        if (WaitUntil([&] { return holds(State()); }, 20000)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the drawing's state is " << State() << ", not " << want;
     }
     // The state once the drawing is saved: its undo steps and objects.
     std::string SavedState()
@@ -256,7 +258,8 @@ protected:
         fs::copy_file(ImageFile(), "artifacts/lights/" + name + ".tga",
                       fs::copy_options::overwrite_existing);
         std::tie(picture.width, picture.height) = TgaSize(bytes);
-        if (picture.width == 0) picture.why = "image.tga holds " + std::to_string(bytes.size()) + " bytes";
+        if (picture.width == 0)
+            picture.why = "image.tga holds " + std::to_string(bytes.size()) + " bytes";
         PostMessageA(window, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindowVisible(window); });
         return picture;
@@ -411,8 +414,8 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
             SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             SetForegroundWindow(setup);
             harness::MouseClickCentre(fastPhoto);
-            return WaitUntil([&] { return SendMessageA(fastPhoto, BM_GETCHECK, 0, 0) == BST_CHECKED; },
-                             2000);
+            return WaitUntil(
+                [&] { return SendMessageA(fastPhoto, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
         },
         30000))
         << "the fast photo choice is not taken; under its centre: " << [&] {
@@ -447,12 +450,14 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     const std::string prefs = Bytes(prefFile);
     ASSERT_FALSE(prefs.empty());
 
-    // Each photo button twice, the first photograph of the run among them: a picture every time, the fast one in Gouraud shading at the
-    // size of the window, the full photo on A4 at 100 dpi.
+    // Each photo button twice, the first photograph of the run among them: a picture every time,
+    // the fast one in Gouraud shading at the size of the window, the full photo on A4 at 100 dpi.
     const struct {
         POINT button;
         const char* name;
-    } presses[] = {{fast, "photo-fast-1"}, {full, "photo-full-1"}, {fast, "photo-fast-2"},
+    } presses[] = {{fast, "photo-fast-1"},
+                   {full, "photo-full-1"},
+                   {fast, "photo-fast-2"},
                    {full, "photo-full-2"}};
     for (const auto& press : presses) {
         fs::remove(ImageFile());

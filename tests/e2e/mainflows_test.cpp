@@ -148,8 +148,8 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         MainWindowRun run;
         ASSERT_TRUE(run.Ready());
         HWND flags = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); },
-                              30000))
+        ASSERT_TRUE(
+            WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); }, 30000))
             << "no flag dialog at the start";
         // The notice, whole inside its place: End stands right-aligned under it.
         std::vector<HWND> edits = harness::VisibleDescendants(flags, "Edit");
@@ -166,12 +166,10 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         // an owned popup does not stay above its owner then): brought to the front again.
         SetForegroundWindow(flags);
         std::filesystem::create_directories("artifacts");
-        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWhen(flags,
-                                                          [](const harness::Capture& c) {
-                                                              return c.DistinctColours() > 8;
-                                                          },
-                                                          15000),
-                                     "artifacts/flag-dialog.bmp"));
+        EXPECT_TRUE(harness::SaveBmp(
+            harness::CaptureWhen(
+                flags, [](const harness::Capture& c) { return c.DistinctColours() > 8; }, 15000),
+            "artifacts/flag-dialog.bmp"));
         // The German flag stands above its button.
         HWND german = harness::VisibleWithText(flags, "Button", "German");
         ASSERT_NE(german, nullptr);
@@ -193,7 +191,8 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         EXPECT_EQ(harness::StartFlagDialog(run.Process().pid), nullptr) << "the dialog came back";
         const std::string prefs = run.Sandbox().UserDataDir() + "\\pref.dat";
         std::string stored = harness::ReadTextFile(prefs);
-        EXPECT_NE(stored.find(Record("DravikMain", "ShowTolvigCabinet", "FALSE")), std::string::npos)
+        EXPECT_NE(stored.find(Record("DravikMain", "ShowTolvigCabinet", "FALSE")),
+                  std::string::npos)
             << stored;
         EXPECT_NE(stored.find(Record("DravikMain", "Pricelist", "ZeroPrice")), std::string::npos)
             << stored;
@@ -263,7 +262,8 @@ TEST(MainFlowsE2E, ADrawingNamedOnTheCommandLineOpens)
     EXPECT_EQ(harness::WaitForExit(second), 0u);
     harness::Kill(second);
     EXPECT_TRUE(WaitUntil([&] { return !IsIconic(run.Window()); }));
-    EXPECT_TRUE(harness::WaitForText(run.Window(), "firstplan")) << harness::WindowText(run.Window());
+    EXPECT_TRUE(harness::WaitForText(run.Window(), "firstplan"))
+        << harness::WindowText(run.Window());
     ASSERT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 
     harness::Process own = harness::Launch(run.Sandbox().Exe(), {drawing});

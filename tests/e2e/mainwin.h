@@ -62,7 +62,8 @@ inline HWND WaitForShownPopup(DWORD pid, const std::string& title, DWORD timeout
                  w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(w, &owner);
-                if (owner == pid && IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
+                if (owner == pid && IsWindowVisible(w) && harness::WindowText(w) == title)
+                    found = w;
             }
             return found != nullptr;
         },
@@ -82,8 +83,10 @@ inline void TypeIntoCells(HWND sheet, POINT at, const std::vector<CellStep>& ste
     harness::PostClick(sheet, at.x, at.y);
     for (const CellStep& step : steps) {
         HWND edit = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (edit = harness::FindChild(sheet, "Edit")) != nullptr; }))
-            << "no editor for " << step.text;
+        ASSERT_TRUE(WaitUntil([&] {
+            return (edit = harness::FindChild(sheet, "Edit")) != nullptr;
+        })) << "no editor for "
+            << step.text;
         if (!step.text.empty()) {
             SendMessageA(edit, EM_SETSEL, 0, -1);
             harness::PostText(edit, step.text);

@@ -179,7 +179,8 @@ protected:
         SetForegroundWindow(window_);
         HWND status = harness::FindChild(window_, "msctls_statusbar32");
         RECT r {};
-        if (status && GetWindowRect(status, &r)) harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+        if (status && GetWindowRect(status, &r))
+            harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
         Sleep(300);
     }
 
@@ -337,7 +338,8 @@ TEST_F(MultiSelectE2E, ShiftClicksGroupSavedOpenedAgainAndUnGroupedByTheHandle)
         return ColourBounds(c, kFrameColour, hidden_, &r);
     });
     Save("multiselect-reopened", reopened);
-    ASSERT_TRUE(ColourBounds(reopened, kFrameColour, hidden_, &frame)) << "the group came back without its frame";
+    ASSERT_TRUE(ColourBounds(reopened, kFrameColour, hidden_, &frame))
+        << "the group came back without its frame";
     const RECT g = planner::ToScreen(canvas_, frame);
     ClickAt(POINT {g.right - 3, (g.top + g.bottom) / 2});
     PointTo(Empty().x, Empty().y);
@@ -374,9 +376,10 @@ TEST_F(MultiSelectE2E, ABandReplacesTheSelectionAndAShiftBandAdds)
     Save("multiselect-bands", shot);
     std::vector<Held> groups = OfClass(CloseAndRead(), "MultiSelect");
     ASSERT_EQ(groups.size(), 2u);
-    std::sort(groups.begin(), groups.end(), [](const Held& a, const Held& b) { return a.group < b.group; });
-    EXPECT_EQ(groups[0].members, 3) << "the first band's group";          // not the fourth box
-    EXPECT_EQ(groups[1].members, 4) << "the second band's group";         // all four boxes
+    std::sort(groups.begin(), groups.end(),
+              [](const Held& a, const Held& b) { return a.group < b.group; });
+    EXPECT_EQ(groups[0].members, 3) << "the first band's group";   // not the fourth box
+    EXPECT_EQ(groups[1].members, 4) << "the second band's group";  // all four boxes
     EXPECT_GT(groups[1].group, groups[0].group);
 }
 
@@ -441,7 +444,8 @@ TEST_F(MultiSelectE2E, AlignLeftThenDistributeByEdgesAndOneUndo)
     // A type of distribution chosen lets the direction be chosen.
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(vertical) != FALSE; }, 3000));
     PostMessageA(vertical, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(vertical, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return SendMessageA(vertical, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000));
     Save("multiselect-distribute-dialog", harness::CaptureWindow(dialog));
     HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
     ASSERT_NE(ok, nullptr);
@@ -486,7 +490,8 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     // Everything below the first row chosen with the rectangle and replicated, the count typed
     // into the dialog's lowest field (a count includes the original). The dialog, or null.
     const LONG below = (boxes_[0].bottom + std::min(boxes_[1].top, boxes_[3].top)) / 2;
-    ASSERT_GT(std::min(boxes_[1].top, boxes_[3].top), boxes_[0].bottom + 2) << "no gap under the first row";
+    ASSERT_GT(std::min(boxes_[1].top, boxes_[3].top), boxes_[0].bottom + 2)
+        << "no gap under the first row";
     auto replicateBelow = [&](const char* times, const std::string& shot) -> HWND {
         ClickAt(StripButton("InfoMultiSelectRectButton"));
         DragFromTo(POINT {area_.left + 5, below}, Empty());
@@ -527,7 +532,8 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     PostMessageA(cancel, BM_CLICK, 0, 0);
     const harness::Capture running = harness::CaptureWindow(progress);
     if (running.width > 0) Save("multiselect-replicate-progress", running);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(progress) || !IsWindowVisible(progress); }, 30000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !IsWindow(progress) || !IsWindowVisible(progress); }, 30000));
     Sleep(500);
     EXPECT_EQ(ClipboardText(), "the user's own words");
     std::vector<Held> boxes = OfClass(CloseAndRead(), "TestBox");

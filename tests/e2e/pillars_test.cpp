@@ -146,7 +146,8 @@ std::vector<ChoiceRow> ChoiceRows(const harness::Capture& page)
                         std::min(row->firstEdge, x), row->edges + 1};
         }
     std::erase_if(rows, [](const ChoiceRow& r) { return r.edges < 2; });
-    std::sort(rows.begin(), rows.end(), [](const ChoiceRow& a, const ChoiceRow& b) { return a.top < b.top; });
+    std::sort(rows.begin(), rows.end(),
+              [](const ChoiceRow& a, const ChoiceRow& b) { return a.top < b.top; });
     return rows;
 }
 
@@ -186,7 +187,8 @@ bool WallEntryCaption(const harness::Capture& page, POINT* at)
             if (taken()) return true;
             run = RECT {left, y, right, y};
         } else {
-            run = RECT {std::min<LONG>(run.left, left), run.top, std::max<LONG>(run.right, right), y};
+            run =
+                RECT {std::min<LONG>(run.left, left), run.top, std::max<LONG>(run.right, right), y};
         }
     }
     return taken();
@@ -263,7 +265,8 @@ public:
                 if (!Dark(page.At(x, y)) || Dark(page.At(x - 1, y))) continue;
                 int end = x;
                 while (end + 1 < page.width && Dark(page.At(end + 1, y))) end++;
-                if (end - x >= 40 && end - x < 150) beam_ = POINT {tb_.left + (x + end) / 2, tb_.top + y};
+                if (end - x >= 40 && end - x < 150)
+                    beam_ = POINT {tb_.left + (x + end) / 2, tb_.top + y};
             }
         GetWindowRect(toolbox_, &tb_);
         GetWindowRect(run_.Canvas(), &canvas_);
@@ -406,7 +409,8 @@ public:
         HWND language = nullptr;
         if (!WaitUntil([&] {
                 std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
-                if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2) language = lists[0];
+                if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2)
+                    language = lists[0];
                 return language != nullptr;
             }))
             return Fail("no language list");
@@ -422,7 +426,8 @@ public:
             return Fail("no Apply");
         const HWND old = run_.Window();
         harness::MouseClickCentre(apply);
-        if (!WaitUntil([&] { return !IsWindow(old); }, 20000)) return Fail("the window was not rebuilt");
+        if (!WaitUntil([&] { return !IsWindow(old); }, 20000))
+            return Fail("the window was not rebuilt");
         HWND again = WaitForPopup("Systemsteuerung", 20000);
         if (!again) return Fail("the control panel did not come back in German");
         // Pressed by its message, not by a click where it shows: Wine's X11 driver can stack the
@@ -515,7 +520,8 @@ std::vector<WallObject> ReadWallObjects(const std::string& path)
     std::vector<WallObject> objects;
     std::istringstream in(harness::ReadTextFile(path));
     WallObject o;
-    while (in >> o.className >> o.x >> o.y >> o.rot >> o.width >> o.depth >> o.height >> o.wallHeight >> o.locked)
+    while (in >> o.className >> o.x >> o.y >> o.rot >> o.width >> o.depth >> o.height >>
+           o.wallHeight >> o.locked)
         objects.push_back(o);
     return objects;
 }
@@ -595,8 +601,9 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     EXPECT_TRUE(Near(grey[0], local(square), 12));
     EXPECT_TRUE(Near(grey[1], local(disc), 12));
     std::vector<RECT> marks = planner::ColourBlocks(drawn, kLightGrey, t.right - w.left + 2);
-    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const RECT& m) { return Near(m, local(floorAt), 80); }))
-        << "no floor corner marks by the drop";
+    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const RECT& m) {
+        return Near(m, local(floorAt), 80);
+    })) << "no floor corner marks by the drop";
 
     // A double click on the square pillar opens the properties with its height.
     planner::PointTo(square.x, square.y);
@@ -605,7 +612,8 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     HWND dialog = WaitForPopup("Properties");
     ASSERT_NE(dialog, nullptr) << "the properties dialog did not open";
     Sleep(500);  // painted
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-properties.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-properties.bmp"));
     std::vector<std::string> fields;
     for (HWND f : harness::VisibleDescendants(dialog, "Edit"))
         if (IsWindowEnabled(f)) fields.push_back(harness::FieldText(f));
@@ -674,7 +682,8 @@ TEST(PillarsE2E, FloorDialogTakesATypedLengthAtItsLeftEdgeAndAPicture)
     ASSERT_NE(open, nullptr) << "Browse opened no file dialog";
     HWND name = harness::FindChild(open, "Edit");
     ASSERT_NE(name, nullptr);
-    const std::string oak = page.Run().Sandbox().Dir() + "\\std\\res\\common\\textures\\floor-oak.jpg";
+    const std::string oak =
+        page.Run().Sandbox().Dir() + "\\std\\res\\common\\textures\\floor-oak.jpg";
     ASSERT_TRUE(std::filesystem::exists(oak));
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(oak.c_str()));
     ASSERT_TRUE(harness::ClickButton(open, "&Open"));
@@ -687,16 +696,19 @@ TEST(PillarsE2E, FloorDialogTakesATypedLengthAtItsLeftEdgeAndAPicture)
     for (char digit : std::string("2400")) mainwin::Press(WORD(digit));
     ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(length) == "2400"; }, 3000))
         << harness::FieldText(length);
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-floor-dialog.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-floor-dialog.bmp"));
     harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
 
     // The floor grew to the left by 1.4 m: its right edge stays, its width too.
     page.Deselect();
     RECT after {};
-    ASSERT_TRUE(WaitUntil([&] { return page.FloorOutline(at, &after) && after.right - after.left > 2 * metre; }))
-        << "the floor did not grow";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-floor-2400.bmp"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return page.FloorOutline(at, &after) && after.right - after.left > 2 * metre;
+    })) << "the floor did not grow";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
+                                 "artifacts/pillars-floor-2400.bmp"));
     EXPECT_NEAR(after.right, before.right, 2) << "the right edge moved";
     EXPECT_NEAR(double(after.right - after.left) / metre, 2.4, 0.06);
     EXPECT_NEAR(after.bottom - after.top, before.bottom - before.top, 2);
@@ -738,8 +750,10 @@ TEST(PillarsE2E, DrawingLockFromTheViewMenuTakesFloorsOutOfReach)
     page.Drop(page.FloorEntry(), second);
     page.Deselect();
     RECT placed {};
-    EXPECT_FALSE(page.FloorOutline(second, &placed, 150)) << "a floor was placed while the lock was on";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-locked.bmp"));
+    EXPECT_FALSE(page.FloorOutline(second, &placed, 150))
+        << "a floor was placed while the lock was on";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
+                                 "artifacts/pillars-locked.bmp"));
 
     // Unlocked, the floor is within reach again.
     ASSERT_TRUE(page.ChooseLock());
@@ -791,18 +805,29 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
         const char* picture;
         const POINT* place;  // where the user left it
     } dialogs[] = {
-        {"Eigenschaften", {"Abbrechen", "\xdc" "bernehmen"}, "artifacts/pillars-properties-german.bmp", &places[0]},
-        {"Decken- und Sockelleisten", {"Abbrechen", "Deckenleiste", "Sockelleiste"},
-         "artifacts/pillars-coving-german.bmp", &places[1]},
-        {"Boden", {"Abbrechen", "Durchsuchen...", "Textur"}, "artifacts/pillars-floor-german.bmp", &places[2]},
+        {"Eigenschaften",
+         {"Abbrechen", "\xdc"
+                       "bernehmen"},
+         "artifacts/pillars-properties-german.bmp",
+         &places[0]},
+        {"Decken- und Sockelleisten",
+         {"Abbrechen", "Deckenleiste", "Sockelleiste"},
+         "artifacts/pillars-coving-german.bmp",
+         &places[1]},
+        {"Boden",
+         {"Abbrechen", "Durchsuchen...", "Textur"},
+         "artifacts/pillars-floor-german.bmp",
+         &places[2]},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.title);
         HWND dialog = WaitForPopup(d.title, 20000);
         ASSERT_NE(dialog, nullptr) << "not reopened in German";
         for (const char* text : d.texts)
-            EXPECT_TRUE(WaitUntil([&] { return harness::VisibleWithText(dialog, nullptr, text) != nullptr; }))
-                << text << " not shown";
+            EXPECT_TRUE(WaitUntil([&] {
+                return harness::VisibleWithText(dialog, nullptr, text) != nullptr;
+            })) << text
+                << " not shown";
         EXPECT_EQ(harness::VisibleWithText(dialog, nullptr, "Cancel"), nullptr);
         // The picture in front and painted afresh: the text of its Cancel button shows there.
         SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -812,7 +837,8 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
         GetWindowRect(harness::VisibleWithText(dialog, "Button", "Abbrechen"), &cancel);
         OffsetRect(&cancel, -frame.left, -frame.top);
         harness::Capture shown = harness::CaptureWhen(
-            dialog, [&](const harness::Capture& c) { return planner::InkIn(c, cancel) > 20; }, 15000);
+            dialog, [&](const harness::Capture& c) { return planner::InkIn(c, cancel) > 20; },
+            15000);
         EXPECT_TRUE(harness::SaveBmp(shown, d.picture));
         RECT r {};
         GetWindowRect(dialog, &r);
@@ -831,14 +857,17 @@ TEST(PillarsE2E, WallPageKeepsItsChoiceRowsInGermanAfterTheLanguageSwitch)
         const char* english;
         const char* german;
     } captions[] = {
-        {"Thickness", "Dicke"}, {"Height", "H\xf6he"}, {"Length", "L\xe4nge"},
-        {"Angle step", "Winkelschritt"}, {"Radius", "Radius"}, {"Arc", "Bogen"},
-        {"Width", "Breite"}, {"Height", "H\xf6he"}, {"Sill", "Br\xfcstung"},
-        {"Length", "L\xe4nge"}, {"Depth", "Tiefe"}, {"Radius", "Radius"},
+        {"Thickness", "Dicke"},  {"Height", "H\xf6he"},
+        {"Length", "L\xe4nge"},  {"Angle step", "Winkelschritt"},
+        {"Radius", "Radius"},    {"Arc", "Bogen"},
+        {"Width", "Breite"},     {"Height", "H\xf6he"},
+        {"Sill", "Br\xfcstung"}, {"Length", "L\xe4nge"},
+        {"Depth", "Tiefe"},      {"Radius", "Radius"},
     };
-    const harness::Capture before = harness::CaptureWhen(
-        planner::Toolbox(page.Run().Window()),
-        [&](const harness::Capture& c) { return ChoiceRows(c).size() == std::size(captions); });
+    const harness::Capture before =
+        harness::CaptureWhen(planner::Toolbox(page.Run().Window()), [&](const harness::Capture& c) {
+            return ChoiceRows(c).size() == std::size(captions);
+        });
     const std::vector<ChoiceRow> english = ChoiceRows(before);
     ASSERT_EQ(english.size(), std::size(captions)) << "the page's choice rows before the switch";
 
@@ -847,7 +876,8 @@ TEST(PillarsE2E, WallPageKeepsItsChoiceRowsInGermanAfterTheLanguageSwitch)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr) << "no toolbox after the switch";
     const harness::Capture after = harness::CaptureWhen(
-        toolbox, [&](const harness::Capture& c) { return ChoiceRows(c).size() == english.size(); }, 20000);
+        toolbox, [&](const harness::Capture& c) { return ChoiceRows(c).size() == english.size(); },
+        20000);
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(after, "artifacts/pillars-page-german.bmp"));
     const std::vector<ChoiceRow> german = ChoiceRows(after);
@@ -903,7 +933,8 @@ TEST(PillarsE2E, CovingOverAGroupIsUndoneWithCtrlZ)
         WaitUntil([&] { return SendMessageA(areas[0], CB_GETCURSEL, 0, 0) >= 1; }, 1000);
     }
     ASSERT_EQ(SendMessageA(areas[0], CB_GETCURSEL, 0, 0), 1) << "the group is the second choice";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(lists), "artifacts/pillars-coving-group.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(lists), "artifacts/pillars-coving-group.bmp"));
     harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(lists); }));
     page.Run().Focus();
@@ -933,12 +964,17 @@ TEST(PillarsE2E, WallDialogLengthensAWallAtItsLeftEndAndTheRestStays)
     ASSERT_TRUE(page.DrawCorner(a, &first, &second)) << "the walls do not show";
     HWND canvas = page.Run().Canvas();
     // The first wall along its middle, the second down its middle (from the first wall's side).
-    const auto along = [&](Span* s) { return DarkSpan(canvas, {page.At(5, 0).x, first.y}, {c.x + 120, first.y}, s); };
-    const auto down = [&](Span* s) { return DarkSpan(canvas, {second.x, a.y - 60}, {second.x, c.y + 120}, s); };
+    const auto along = [&](Span* s) {
+        return DarkSpan(canvas, {page.At(5, 0).x, first.y}, {c.x + 120, first.y}, s);
+    };
+    const auto down = [&](Span* s) {
+        return DarkSpan(canvas, {second.x, a.y - 60}, {second.x, c.y + 120}, s);
+    };
     Span wall1, wall2;
     ASSERT_TRUE(along(&wall1));
     ASSERT_TRUE(down(&wall2));
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-walls-before.bmp"));
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
+                                 "artifacts/pillars-walls-before.bmp"));
 
     HWND dialog = page.DoubleClick(POINT {wall1.first + 6, first.y}, "Properties");
     ASSERT_NE(dialog, nullptr) << "the wall's properties did not open";
@@ -951,24 +987,29 @@ TEST(PillarsE2E, WallDialogLengthensAWallAtItsLeftEndAndTheRestStays)
     ASSERT_GT(millimetres, 1000) << harness::FieldText(length);
     const double perMetre = (wall1.last - wall1.first) / (millimetres / 1000);
     TypeInto(length, std::to_string(static_cast<int>(millimetres) + 1000));
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-wall-dialog.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-wall-dialog.bmp"));
     harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
 
     page.Deselect();
     Span after1, after2;
-    EXPECT_TRUE(WaitUntil([&] { return along(&after1) && after1.first < wall1.first - perMetre / 2; }))
-        << "the left end did not move";
+    EXPECT_TRUE(WaitUntil([&] {
+        return along(&after1) && after1.first < wall1.first - perMetre / 2;
+    })) << "the left end did not move";
     ASSERT_TRUE(down(&after2));
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-walls-after.bmp"));
-    EXPECT_NEAR(wall1.first - after1.first, perMetre, 0.1 * perMetre) << "the left end moved by other than a metre";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
+                                 "artifacts/pillars-walls-after.bmp"));
+    EXPECT_NEAR(wall1.first - after1.first, perMetre, 0.1 * perMetre)
+        << "the left end moved by other than a metre";
     EXPECT_NEAR(after1.last, wall1.last, 2) << "the right end moved";
     EXPECT_NEAR(after2.first, wall2.first, 2) << "the joined wall moved";
     EXPECT_NEAR(after2.last, wall2.last, 2) << "the joined wall moved";
     // The length reads back a metre longer.
     dialog = page.DoubleClick(POINT {after1.first + 6, first.y}, "Properties");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_NEAR(FieldNumber(harness::VisibleDescendants(dialog, "Edit")[0]), millimetres + 1000, 0.5);
+    EXPECT_NEAR(FieldNumber(harness::VisibleDescendants(dialog, "Edit")[0]), millimetres + 1000,
+                0.5);
     EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
     page.Run().Focus();
     page.ExpectQuietLog();
@@ -998,7 +1039,8 @@ TEST(PillarsE2E, ADeveloperHangsABeamOnAWallWithTheMouse)
     planner::Keys({VK_ESCAPE});
     Sleep(300);
     page.Deselect();
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-beam.bmp"));
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
+                                 "artifacts/pillars-beam.bmp"));
     ASSERT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
     const std::vector<WallObject> objects =
         ReadWallObjects(page.Run().Sandbox().UserDataDir() + "\\wall-objects.txt");
@@ -1012,7 +1054,8 @@ TEST(PillarsE2E, ADeveloperHangsABeamOnAWallWithTheMouse)
     ASSERT_NE(hung, nullptr) << "no beam was placed";
     const double wallHeight = wall->wallHeight > 0 ? wall->wallHeight : wall->height;
     EXPECT_NEAR(hung->height, wallHeight, 1e-9) << "the beam did not take the wall's height";
-    EXPECT_NEAR(std::fabs(std::sin(hung->rot - wall->rot)), 1, 1e-6) << "the beam does not cross the wall";
+    EXPECT_NEAR(std::fabs(std::sin(hung->rot - wall->rot)), 1, 1e-6)
+        << "the beam does not cross the wall";
 }
 
 // A plan of pillars and a floor saved with the drawing lock on and opened again: the same plan;
@@ -1034,7 +1077,9 @@ TEST(PillarsE2E, APlanSavedWithTheLockOnOpensAsSavedAndLocked)
     GetWindowRect(canvas, &shown);
     // The pillars right of the toolbox.
     const int column = page.At(2, 0).x - shown.left;
-    const auto grey = [&](const harness::Capture& c) { return planner::ColourBlocks(c, kGrey, column); };
+    const auto grey = [&](const harness::Capture& c) {
+        return planner::ColourBlocks(c, kGrey, column);
+    };
     const harness::Capture drawn = harness::CaptureWindow(canvas);
     const std::vector<RECT> pillars = grey(drawn);
     ASSERT_EQ(pillars.size(), 2u);
@@ -1050,7 +1095,8 @@ TEST(PillarsE2E, APlanSavedWithTheLockOnOpensAsSavedAndLocked)
     page.Run().Focus();
     ASSERT_TRUE(OpenDrawingFile(page.Run().Process(), saved));
     // Read in when its progress panel has gone and the window bears its name.
-    EXPECT_TRUE(harness::WaitForText(page.Run().Window(), "locked-plan")) << harness::WindowText(page.Run().Window());
+    EXPECT_TRUE(harness::WaitForText(page.Run().Window(), "locked-plan"))
+        << harness::WindowText(page.Run().Window());
     const auto progressShown = [&] {
         for (HWND w = FindWindowExA(nullptr, nullptr, "zr-progress", nullptr); w;
              w = FindWindowExA(nullptr, w, "zr-progress", nullptr)) {
@@ -1060,12 +1106,18 @@ TEST(PillarsE2E, APlanSavedWithTheLockOnOpensAsSavedAndLocked)
         }
         return false;
     };
-    EXPECT_TRUE(WaitUntil([&] { return !progressShown(); }, 20000)) << "the drawing is still being opened";
+    EXPECT_TRUE(WaitUntil([&] { return !progressShown(); }, 20000))
+        << "the drawing is still being opened";
     RECT reopened {};
-    EXPECT_TRUE(WaitUntil([&] {
-        return grey(harness::CaptureWindow(canvas)).size() == pillars.size() && page.FloorOutline(floorAt, &reopened);
-    }, 15000)) << "no pillars and floor after the open";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-reopened.bmp"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return grey(harness::CaptureWindow(canvas)).size() == pillars.size() &&
+                   page.FloorOutline(floorAt, &reopened);
+        },
+        15000))
+        << "no pillars and floor after the open";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
+                                 "artifacts/pillars-reopened.bmp"));
     const std::vector<RECT> back = grey(harness::CaptureWindow(canvas));
     ASSERT_EQ(back.size(), pillars.size());
     for (size_t i = 0; i < back.size(); i++)
@@ -1086,7 +1138,8 @@ TEST(PillarsE2E, APlanSavedWithTheLockOnOpensAsSavedAndLocked)
     page.ExpectQuietLog();
     ASSERT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
     std::vector<std::string> kinds;
-    for (const WallObject& o : ReadWallObjects(page.Run().Sandbox().UserDataDir() + "\\wall-objects.txt")) {
+    for (const WallObject& o :
+         ReadWallObjects(page.Run().Sandbox().UserDataDir() + "\\wall-objects.txt")) {
         kinds.push_back(o.className);
         EXPECT_EQ(o.locked, 0) << o.className << " kept the lock";
     }

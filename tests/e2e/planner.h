@@ -210,7 +210,8 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
 inline std::string StatusPartStartingWith(HWND window, DWORD pid, const std::string& start)
 {
     HWND status = harness::FindChild(window, "msctls_statusbar32");
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
     if (!status || !process) {
         if (process) CloseHandle(process);
         return "";
@@ -224,7 +225,8 @@ inline std::string StatusPartStartingWith(HWND window, DWORD pid, const std::str
         SendMessageA(status, SB_GETTEXTA, i, reinterpret_cast<LPARAM>(remote));
         char text[kSize] = "";
         SIZE_T read = 0;
-        if (ReadProcessMemory(process, remote, text, kSize - 1, &read) && std::string(text).rfind(start, 0) == 0)
+        if (ReadProcessMemory(process, remote, text, kSize - 1, &read) &&
+            std::string(text).rfind(start, 0) == 0)
             found = text;
     }
     if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
@@ -234,7 +236,8 @@ inline std::string StatusPartStartingWith(HWND window, DWORD pid, const std::str
 
 // Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}). Under Wine a
 // pointer event that comes late from the display resets the modifiers to the display's, which
-// never sees the keys pressed here: the modifiers held go down again in one batch with each new key.
+// never sees the keys pressed here: the modifiers held go down again in one batch with each new
+// key.
 inline void Keys(std::vector<WORD> keys)
 {
     auto key = [](WORD vk, bool up) {

@@ -165,9 +165,11 @@ protected:
         std::vector<RECT> last;
         bool lastReady = false;
         auto same = [](const std::vector<RECT>& x, const std::vector<RECT>& y) {
-            return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const RECT& a, const RECT& b) {
-                return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-            });
+            return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                              [](const RECT& a, const RECT& b) {
+                                  return a.left == b.left && a.top == b.top && a.right == b.right &&
+                                         a.bottom == b.bottom;
+                              });
         };
         harness::Capture c = harness::CaptureWhen(canvas, [&](const harness::Capture& p) {
             std::vector<RECT> b = blocks(visible(p), colour);
@@ -823,9 +825,11 @@ TEST_F(PlannerE2E, CustomBoxesOfABoxKeepTheirArticlesThroughSaveAndOpen)
     mainwin::AltLetter('E');
     ASSERT_TRUE(WaitForPopupMenu(process_.pid, 3000)) << "no Edit menu";
     harness::Spied shown;
-    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::Spy(window_, &shown) && !shown.popup.empty(); }));
-    const auto item = std::find_if(shown.popup.begin(), shown.popup.end(),
-                                   [&](const harness::SpiedMenuItem& i) { return i.text == entry; });
+    ASSERT_TRUE(
+        mainwin::WaitUntil([&] { return harness::Spy(window_, &shown) && !shown.popup.empty(); }));
+    const auto item =
+        std::find_if(shown.popup.begin(), shown.popup.end(),
+                     [&](const harness::SpiedMenuItem& i) { return i.text == entry; });
     ASSERT_NE(item, shown.popup.end()) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     EXPECT_FALSE(item->grayed);
     ASSERT_TRUE(harness::HighlightMenuEntry(window_, entry, VK_UP));

@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <sstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -248,7 +248,9 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     const size_t from = at + stored.size();
     const std::string path = prefs.substr(from, prefs.find('\x01', from) - from);
     EXPECT_TRUE(fs::equivalent(path, pdf)) << path;
-    EXPECT_NE(prefs.find("StdCommon\x01PrintPDFSaveFilterIndex\x01" "0\x01"), std::string::npos);
+    EXPECT_NE(prefs.find("StdCommon\x01PrintPDFSaveFilterIndex\x01"
+                         "0\x01"),
+              std::string::npos);
 
     // The list as a text file: the picture and the mirror of the drawing, each once, with the
     // sizes of its note (the picture 800 mm wide, the mirror's frame 50 mm; both 50 mm deep).
@@ -343,7 +345,8 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     ASSERT_EQ(boxes.size(), 2u) << "the probe's boxes are not in the drawing";
 
     // The Text holds its word selected: what is typed replaces it.
-    for (char c : std::string("Gr\xfc\xdf" "e")) {
+    for (char c : std::string("Gr\xfc\xdf"
+                              "e")) {
         harness::PostChar(run.Canvas(), c);
         Sleep(150);
     }
@@ -402,8 +405,7 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
 
     // The label as the probe saw it at the end: tied to the box, arrowed, blue and upright.
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
-    std::istringstream labels(
-        harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\labels.txt"));
+    std::istringstream labels(harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\labels.txt"));
     double x = 0, y = 0, turn = -1;
     int arrow = 0;
     std::string tiedTo, colour, lines;
@@ -571,8 +573,8 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
         planner::ReadEntries(run.Sandbox().UserDataDir() + "\\entries.txt", toolbox);
     for (const char* name : {"NewPicture", "NewMirror", "Fireex"})
         ASSERT_EQ(entries.count(name), 1u)
-            << "no entry " << name << " in: "
-            << harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\entries.txt");
+            << "no entry " << name
+            << " in: " << harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\entries.txt");
     RECT t {}, d {};
     GetWindowRect(toolbox, &t);
     GetWindowRect(run.Canvas(), &d);
@@ -614,10 +616,13 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
                                            {"10", VK_TAB},
                                            {"", VK_ESCAPE}}));
     // The mirror's and the extinguisher's unit prices, one below the other.
-    ASSERT_NO_FATAL_FAILURE(TypeIntoCells(
-        main, POINT {40, 69},
-        {{"", VK_TAB}, {"", VK_TAB}, {"", VK_TAB}, {"150", VK_RETURN}, {"120", VK_RETURN},
-         {"", VK_ESCAPE}}));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCells(main, POINT {40, 69},
+                                          {{"", VK_TAB},
+                                           {"", VK_TAB},
+                                           {"", VK_TAB},
+                                           {"150", VK_RETURN},
+                                           {"120", VK_RETURN},
+                                           {"", VK_ESCAPE}}));
     // The totals: 5 % discount, 120 installation, 45 delivery, 19 % VAT.
     ASSERT_NO_FATAL_FAILURE(TypeIntoCells(totals, POINT {160, 29},
                                           {{"5", VK_RETURN},
@@ -669,11 +674,17 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
     SetBox(print, "Material list", true);
     SetBox(print, "Quotation details", true);
     SetBox(print, "Total price", true);
-    ASSERT_NO_FATAL_FAILURE(ChooseListLayout(
-        pid, print,
-        {{"Supplier", true}, {"Reference", true}, {"Unit price", true}, {"Price", true},
-         {"Total price", true}, {"Installation", true}, {"Delivery", true},
-         {"Price excl. VAT", true}, {"VAT %", true}, {"Final price", true}}));
+    ASSERT_NO_FATAL_FAILURE(ChooseListLayout(pid, print,
+                                             {{"Supplier", true},
+                                              {"Reference", true},
+                                              {"Unit price", true},
+                                              {"Price", true},
+                                              {"Total price", true},
+                                              {"Installation", true},
+                                              {"Delivery", true},
+                                              {"Price excl. VAT", true},
+                                              {"VAT %", true},
+                                              {"Final price", true}}));
     HWND listPrinter = EnabledButton(print, "Printer...");
     ASSERT_NE(listPrinter, nullptr);
     harness::MouseClickCentre(listPrinter);
@@ -693,7 +704,8 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
     HWND notice = nullptr;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            notice = WaitForSystemDialog(pid, [](HWND) { return true; }, 0);
+            notice = WaitForSystemDialog(
+                pid, [](HWND) { return true; }, 0);
             return notice || !IsWindowVisible(print);
         },
         120000));
@@ -705,7 +717,8 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
     run.Focus();
     planner::Keys({VK_CONTROL, 'S'});
     ASSERT_NO_FATAL_FAILURE(SaveInDialog(pid, saved));
-    ASSERT_TRUE(harness::WaitForText(run.Window(), "calc", 20000)) << harness::WindowText(run.Window());
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "calc", 20000))
+        << harness::WindowText(run.Window());
     std::ofstream(kArtifacts / "calc-expected.json", std::ios::binary)
         << "{\"edits\": [[\"Interior_Framed picture\", 90, 10, \"Nordhaus (AB)\", \"P-1\"],"
            " [\"Interior_Wall mirror with frame\", 150, 0, \"\", \"\"],"
@@ -815,7 +828,8 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
         std::to_string(GetCurrentProcessId()) + "x" + std::to_string(GetTickCount64() % 1000000);
     const std::string customer = "Nordhem Bygg AB " + mark;
     std::ofstream(run.Sandbox().UserDataDir() + "\\customer.db", std::ios::binary)
-        << "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n (SCHEMA ((STR code (visible false))\n"
+        << "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n (SCHEMA ((STR code (visible "
+           "false))\n"
         << "          (STR cust1 (visible false))\n          (STR cust2 (visible false))\n"
         << "          (STR cust3 (visible false))\n          (STR deliv1 (visible false))\n"
         << "          (STR deliv2 (visible false))\n          (STR deliv3 (visible false))\n"
@@ -875,7 +889,8 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
         notice = nullptr;
         WaitUntil(
             [&] {
-                if (HWND shown = WaitForSystemDialog(pid, [](HWND) { return true; }, 0)) {
+                if (HWND shown = WaitForSystemDialog(
+                        pid, [](HWND) { return true; }, 0)) {
                     if (asked ||
                         !harness::DescendantWithText(shown, "Button", "Change price list")) {
                         notice = shown;

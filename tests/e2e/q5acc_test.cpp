@@ -44,8 +44,8 @@ std::vector<Object> Objects(const std::string& report)
         double y, rot, left, right;
         int wheel;
         f >> o.name >> o.x >> y >> rot >> o.width >> o.depth >> wheel >> left >> right >>
-            o.leftEnd.x >> o.leftEnd.y >> o.rightEnd.x >> o.rightEnd.y >> o.box.left >>
-            o.box.top >> o.box.right >> o.box.bottom >> o.on;
+            o.leftEnd.x >> o.leftEnd.y >> o.rightEnd.x >> o.rightEnd.y >> o.box.left >> o.box.top >>
+            o.box.right >> o.box.bottom >> o.on;
         if (f) out.push_back(o);
     }
     return out;

@@ -220,8 +220,8 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     // enough to be in view, clear of the handles), then its left handle pulled along the leg
     // past the leg's end, against the handle's own direction: that leg goes down, the corner
     // stays where it is. (There is more room in view along the left leg than the right.)
-    planner::ClickAt(OnScreen(q, {(free.switchLeft.x + free.leftSnap.x) / 2,
-                                  (free.switchLeft.y + free.leftSnap.y) / 2}));
+    planner::ClickAt(OnScreen(
+        q, {(free.switchLeft.x + free.leftSnap.x) / 2, (free.switchLeft.y + free.leftSnap.y) / 2}));
     {
         // Pressed on the handle's square, which lies along the leg from the handle's point.
         const LONG along = free.leftSnap.y > free.switchLeft.y ? 1 : -1;
@@ -638,7 +638,8 @@ TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
     ASSERT_TRUE(WaitUntil([&] { return RowShown(lists[0], 0); })) << "no catalogue listed";
     // The first row of each list: the catalogue, then its drawing.
     harness::PostClick(lists[0], 30, 3 + 8);
-    ASSERT_TRUE(WaitUntil([&] { return RowShown(lists[1], 0); })) << "the catalogue lists no drawing";
+    ASSERT_TRUE(WaitUntil([&] { return RowShown(lists[1], 0); }))
+        << "the catalogue lists no drawing";
     harness::PostClick(lists[1], 30, 3 + 8);
     Sleep(300);
     KeepStill(dialog, (kArtifacts / "arrangement-dialog.bmp").string());
@@ -690,7 +691,8 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
     ASSERT_TRUE(WaitUntil([&] { return secondRow(lists[0]); })) << "the catalogues are not listed";
     // The first catalogue, "storage rooms", and its first drawing, "attic run": three bays.
     harness::PostClick(lists[0], 30, 3 + 8);
-    ASSERT_TRUE(WaitUntil([&] { return secondRow(lists[1]); })) << "the catalogue lists no drawings";
+    ASSERT_TRUE(WaitUntil([&] { return secondRow(lists[1]); }))
+        << "the catalogue lists no drawings";
     harness::PostClick(lists[1], 30, 3 + 8);
     KeepStill(dialog, (kArtifacts / "arrangement-shipped.bmp").string());
     PressButton(dialog, "OK");
@@ -702,13 +704,16 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
                   fs::copy_options::overwrite_existing);
     const std::string prefs = harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\pref.dat");
     EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsCatalogue", "storage rooms")),
-              std::string::npos) << prefs;
+              std::string::npos)
+        << prefs;
     EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsFile", "attic run.zr")),
-              std::string::npos) << prefs;
+              std::string::npos)
+        << prefs;
 
     // The entry taken, the pointer brought into the drawing, where nothing stood before.
     ASSERT_TRUE(Named(Objects(harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\q5.txt")),
-                      "Q5Shelf").empty());
+                      "Q5Shelf")
+                    .empty());
     RECT c {};
     GetWindowRect(q.Run().Canvas(), &c);
     const POINT at {c.left + (c.right - c.left) / 3, c.top + (c.bottom - c.top) / 2};
@@ -730,9 +735,9 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
                 return false;
         return true;
     };
-    const std::vector<Object> pasted = WaitFor(q, [](const std::vector<Object>& objs) {
-        return Named(objs, "Q5Shelf").size() == 3;
-    }, &report);
+    const std::vector<Object> pasted = WaitFor(
+        q, [](const std::vector<Object>& objs) { return Named(objs, "Q5Shelf").size() == 3; },
+        &report);
     Shot(q.Run().Window(), "arrangement-pasted");
     const std::vector<int> sections = Named(pasted, "Q5Shelf");
     ASSERT_EQ(sections.size(), 3u) << report;
@@ -744,18 +749,21 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
     planner::PointTo(via.x, via.y);
     int held = -1;
     POINT grip {};
-    WaitFor(q, [&](const std::vector<Object>& objs) {
-        for (int i : sections) {
-            if (i >= int(objs.size()) || objs[i].name != "Q5Shelf") continue;
-            const POINT s = OnScreen(q, objs[i].leftEnd), was = OnScreen(q, pasted[i].leftEnd);
-            if (std::abs(s.y - was.y - (via.y - at.y)) <= 3 && s.x != was.x) {
-                held = i;
-                grip = POINT {s.x - via.x, s.y - via.y};
-                return true;
+    WaitFor(
+        q,
+        [&](const std::vector<Object>& objs) {
+            for (int i : sections) {
+                if (i >= int(objs.size()) || objs[i].name != "Q5Shelf") continue;
+                const POINT s = OnScreen(q, objs[i].leftEnd), was = OnScreen(q, pasted[i].leftEnd);
+                if (std::abs(s.y - was.y - (via.y - at.y)) <= 3 && s.x != was.x) {
+                    held = i;
+                    grip = POINT {s.x - via.x, s.y - via.y};
+                    return true;
+                }
             }
-        }
-        return false;
-    }, &report);
+            return false;
+        },
+        &report);
     ASSERT_NE(held, -1) << "the run did not follow the pointer:\n" << report;
     auto heldAt = [&](const std::vector<Object>& objs, POINT pointer) {
         if (held >= int(objs.size()) || objs[held].name != "Q5Shelf") return false;
@@ -763,13 +771,14 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
         return std::abs(s.x - pointer.x - grip.x) <= 3 && std::abs(s.y - pointer.y - grip.y) <= 3;
     };
     planner::PointTo(to.x, to.y);
-    WaitFor(q, [&](const std::vector<Object>& objs) { return heldAt(objs, to); }, &report);
+    WaitFor(
+        q, [&](const std::vector<Object>& objs) { return heldAt(objs, to); }, &report);
     Shot(q.Run().Window(), "arrangement-following");
     // The click drops the whole run where it was, the held section not moved by it.
     planner::ClickAt(to);
-    const std::vector<Object> dropped = WaitFor(q, [&](const std::vector<Object>& objs) {
-        return whole(objs) && heldAt(objs, to);
-    }, &report);
+    const std::vector<Object> dropped = WaitFor(
+        q, [&](const std::vector<Object>& objs) { return whole(objs) && heldAt(objs, to); },
+        &report);
     EXPECT_TRUE(whole(dropped)) << "the dropped run is not whole:\n" << report;
     EXPECT_TRUE(heldAt(dropped, to)) << "the run moved at the click:\n" << report;
     Shot(q.Run().Window(), "arrangement-dropped");
@@ -821,7 +830,8 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
                     }
                 }
             return combo != nullptr;
-        })) << "no price list " << kSE27 << " offered: " << offered;
+        })) << "no price list "
+            << kSE27 << " offered: " << offered;
         for (int i = 0; i < 20 && SendMessageA(combo, CB_GETCURSEL, 0, 0) != se27; ++i) {
             const LRESULT before = SendMessageA(combo, CB_GETCURSEL, 0, 0);
             harness::PostKey(combo, before < se27 ? VK_DOWN : VK_UP);
@@ -844,7 +854,8 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
     planner::PointTo(from.x, from.y);
     planner::DragFromTo(from, to);
     planner::Keys({VK_ESCAPE});
-    std::string report = WaitForReport(q, [](const std::string& r) { return Walls(r).size() == 1; });
+    std::string report =
+        WaitForReport(q, [](const std::string& r) { return Walls(r).size() == 1; });
     ASSERT_EQ(Walls(report).size(), 1u) << "no wall drawn:\n" << report;
     const Wall wall = Walls(report)[0];
 
@@ -859,11 +870,11 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
     // The height choice shows its default height on that height's button; "Other" keeps its
     // own text.
     const char* const h38 = "ShelfHeightChrome38Choice";
-    Page shelves = WaitForPage(q, planner::Toolbox(q.Run().Window()), "DravikQ5Shelves",
-                               [&](const Page& p) {
-                                   const auto c = p.choices.find(h38);
-                                   return c != p.choices.end() && c->second.count("Other");
-                               });
+    Page shelves =
+        WaitForPage(q, planner::Toolbox(q.Run().Window()), "DravikQ5Shelves", [&](const Page& p) {
+            const auto c = p.choices.find(h38);
+            return c != p.choices.end() && c->second.count("Other");
+        });
     ASSERT_EQ(shelves.choices[h38].count("Other"), 1u);
     EXPECT_EQ(shelves.choices[h38]["Other"].label, "Other");
     for (const auto& [name, item] : shelves.choices[h38]) {
@@ -888,9 +899,8 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
         Drop(q, shelves, "Q5Shelf", all[size_t(sections(all).back())].rightEnd);
         all = WaitFor(q, [&](const std::vector<Object>& a) {
             const std::vector<int> s = sections(a);
-            return s.size() == n && std::all_of(s.begin(), s.end(), [&](int i) {
-                       return Elevation(a, i) >= 0;
-                   });
+            return s.size() == n &&
+                   std::all_of(s.begin(), s.end(), [&](int i) { return Elevation(a, i) >= 0; });
         });
         ASSERT_FALSE(HasFailure());
     }
@@ -916,8 +926,7 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
     for (size_t n = 0; n < 3; ++n) {
         const int section = sections(all)[n];
         const RECT e = all[size_t(Elevation(all, section))].box;
-        Drop(q, shelves, "WireShelf",
-             {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 3 / 4});
+        Drop(q, shelves, "WireShelf", {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 3 / 4});
         all = WaitFor(q, [&](const std::vector<Object>& a) {
             const std::vector<int> s = sections(a);
             int hung = 0;
@@ -929,10 +938,13 @@ TEST_F(Q5CornerE2E, ANewUserPlansARunAgainstAWallInSE27AndPrintsTheQuotationToPd
     }
     // The corner at the run's free end.
     Drop(q, shelves, "Q5Corner1", all[size_t(sections(all).back())].rightEnd);
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> k = Named(a, "Q5Corner1");
-        return k.size() == 1 && a[size_t(k[0])].on >= 0;
-    }, &report);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> k = Named(a, "Q5Corner1");
+            return k.size() == 1 && a[size_t(k[0])].on >= 0;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "road-plan");
 

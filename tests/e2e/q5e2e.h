@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -220,8 +220,8 @@ protected:
         // update step and removes it, and one read before the name was in it went unheeded.
         const std::string request = q.Run().Sandbox().UserDataDir() + "\\q5-show.txt";
         std::ofstream(request + ".part", std::ios::binary) << name << "\n";
-        EXPECT_TRUE(MoveFileExA((request + ".part").c_str(), request.c_str(),
-                                MOVEFILE_REPLACE_EXISTING))
+        EXPECT_TRUE(
+            MoveFileExA((request + ".part").c_str(), request.c_str(), MOVEFILE_REPLACE_EXISTING))
             << "no request to show " << name;
         RECT c {};
         GetWindowRect(q.Run().Canvas(), &c);

@@ -113,9 +113,8 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85);
     ASSERT_FALSE(HasFailure()) << "a rack taken by the 1.04 section would hold it at its width";
     Drop(q, sindor, "ShoeRack", at(all, 0.5, 0.55));
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        return HungOnSection(a, "ShoeRack").size() == 1;
-    });
+    all = WaitFor(
+        q, [](const std::vector<Object>& a) { return HungOnSection(a, "ShoeRack").size() == 1; });
     ASSERT_FALSE(HasFailure());
     // The refused one is not left anywhere in the drawing.
     ASSERT_EQ(Named(all, "ShoeRack").size(), 1u);

@@ -45,9 +45,9 @@ struct Object {
     RECT box {};
     bool leftUp = false, rightUp = false, backward = false;
     POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
-    bool open = false, onRight = false;       // a tray drawn out; a right-handed holder
+    bool open = false, onRight = false;        // a tray drawn out; a right-handed holder
     bool leftWand = false, rightWand = false;  // an end hangs on the wall rail
-    double drawnDepthX = 0, drawnDepthY = 0;  // back to front in the elevation, in pixels
+    double drawnDepthX = 0, drawnDepthY = 0;   // back to front in the elevation, in pixels
     std::vector<Upright> uprights;
     POINT Centre() const { return POINT {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
 };

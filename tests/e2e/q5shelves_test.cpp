@@ -72,8 +72,7 @@ protected:
             planner::PointTo(grip.x, grip.y);
             harness::SendMouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN);
             Sleep(150);
-            for (LONG px : {grip.x + 10, grip.x + 20, to + 10, to})
-                planner::PointTo(px, grip.y);
+            for (LONG px : {grip.x + 10, grip.x + 20, to + 10, to}) planner::PointTo(px, grip.y);
             harness::SendMouseAt(to, grip.y, MOUSEEVENTF_LEFTUP);
             Sleep(300);
             const std::string text = WaitForReport(q, [&](const std::string& r) {
@@ -117,28 +116,37 @@ TEST_F(Q5ShelvesE2E, WireShelvesInAnAddOnSectionListTheExpandingShelfArePrintedA
     // An add-on section pulled out to 0.94, its list before any shelf.
     Drop(q, shelves, "Q5ExpandingShelf", Free(q, 0.3, 0.2));
     std::string report;
-    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5ExpandingShelf");
-        return s.size() == 1 && Elevation(a, s[0]) >= 0;
-    }, &report);
+    std::vector<Object> all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5ExpandingShelf");
+            return s.size() == 1 && Elevation(a, s[0]) >= 0;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     constexpr double kFirst = 0.94, kWide = 1.10;
     all = StretchTo(q, all, size_t(Named(all, "Q5ExpandingShelf")[0]), kFirst);
     ASSERT_FALSE(HasFailure());
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5ExpandingShelf");
-        return s.size() == 1 && Elevation(a, s[0]) >= 0;
-    }, &report);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5ExpandingShelf");
+            return s.size() == 1 && Elevation(a, s[0]) >= 0;
+        },
+        &report);
     const int section = Named(all, "Q5ExpandingShelf")[0];
     const std::map<std::string, Row> bare = Calculation(q, "expanding-bare");
 
     // A wire shelf in it takes its width and lists the standard shelf below it and an
     // expanding shelf, at their prices.
     DropIn(q, shelves, "WireShelf", all, section);
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5ExpandingShelf"), w = Named(a, "WireShelf");
-        return s.size() == 1 && w.size() == 1 && a[size_t(w[0])].on == s[0];
-    }, &report);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5ExpandingShelf"), w = Named(a, "WireShelf");
+            return s.size() == 1 && w.size() == 1 && a[size_t(w[0])].on == s[0];
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     const Object shelf = all[size_t(Named(all, "WireShelf")[0])];
     EXPECT_NEAR(shelf.width, kFirst, 1e-6) << report;
@@ -177,14 +185,17 @@ TEST_F(Q5ShelvesE2E, WireShelvesInAnAddOnSectionListTheExpandingShelfArePrintedA
     all = StretchTo(q, all, size_t(Named(all, "Q5ExpandingShelf")[0]), kWide);
     ASSERT_FALSE(HasFailure());
     DropIn(q, shelves, "WireShelf", all, Named(all, "Q5ExpandingShelf")[0], 0.4);
-    all = WaitFor(q, [&](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5ExpandingShelf");
-        int wide = 0;
-        for (int w : Named(a, "WireShelf"))
-            wide += s.size() == 1 && a[size_t(w)].on == s[0] &&
-                    std::fabs(a[size_t(w)].width - kWide) < 1e-6;
-        return wide == 1 && Named(a, "WireShelf").size() == 2;
-    }, &report);
+    all = WaitFor(
+        q,
+        [&](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5ExpandingShelf");
+            int wide = 0;
+            for (int w : Named(a, "WireShelf"))
+                wide += s.size() == 1 && a[size_t(w)].on == s[0] &&
+                        std::fabs(a[size_t(w)].width - kWide) < 1e-6;
+            return wide == 1 && Named(a, "WireShelf").size() == 2;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "expanding-110");
     const std::map<std::string, Row> rows = Calculation(q, "expanding-calculation", &copied);
@@ -279,23 +290,32 @@ TEST_F(Q5ShelvesE2E, APlateTakesTheSizeOfTheShelfItIsOverAndIsRefusedOnACornerSh
     // which the catalogue has a plate.
     Drop(q, shelves, "Q5Corner1", Free(q, 0.15, 0.25));
     std::string report;
-    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> k = Named(a, "Q5Corner1");
-        return k.size() == 1 && Elevation(a, k[0]) >= 0;
-    }, &report);
+    std::vector<Object> all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> k = Named(a, "Q5Corner1");
+            return k.size() == 1 && Elevation(a, k[0]) >= 0;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     Drop(q, shelves, "Q5Shelf", Free(q, 0.5, 0.25));
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5Shelf");
-        return s.size() == 1 && Elevation(a, s[0]) >= 0;
-    }, &report);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5Shelf");
+            return s.size() == 1 && Elevation(a, s[0]) >= 0;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     const double narrow = all[size_t(Named(all, "Q5Shelf")[0])].width;
     Drop(q, shelves, "Q5Shelf", Free(q, 0.45, 0.7));
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5Shelf");
-        return s.size() == 2 && Elevation(a, s[0]) >= 0 && Elevation(a, s[1]) >= 0;
-    }, &report);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5Shelf");
+            return s.size() == 2 && Elevation(a, s[0]) >= 0 && Elevation(a, s[1]) >= 0;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     auto lower = [](const std::vector<Object>& a) {
         const std::vector<int> s = Named(a, "Q5Shelf");
@@ -313,10 +333,13 @@ TEST_F(Q5ShelvesE2E, APlateTakesTheSizeOfTheShelfItIsOverAndIsRefusedOnACornerSh
     // A wire shelf in each; the corner's is its corner shelf.
     const int corner = Named(all, "Q5Corner1")[0];
     DropIn(q, shelves, "WireShelf", all, corner);
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> c = Named(a, "CornerWireShelf"), k = Named(a, "Q5Corner1");
-        return c.size() == 1 && a[size_t(c[0])].on == k[0];
-    }, &report);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> c = Named(a, "CornerWireShelf"), k = Named(a, "Q5Corner1");
+            return c.size() == 1 && a[size_t(c[0])].on == k[0];
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(Named(all, "WireShelf").empty()) << report;
     // (The report lists the newest object first: a section is found again by its place.)
@@ -331,11 +354,14 @@ TEST_F(Q5ShelvesE2E, APlateTakesTheSizeOfTheShelfItIsOverAndIsRefusedOnACornerSh
     };
     for (const auto& p : places) {
         DropIn(q, shelves, "WireShelf", all, at(all, p));
-        all = WaitFor(q, [&](const std::vector<Object>& a) {
-            for (int w : Named(a, "WireShelf"))
-                if (a[size_t(w)].on == at(a, p)) return true;
-            return false;
-        }, &report);
+        all = WaitFor(
+            q,
+            [&](const std::vector<Object>& a) {
+                for (int w : Named(a, "WireShelf"))
+                    if (a[size_t(w)].on == at(a, p)) return true;
+                return false;
+            },
+            &report);
         ASSERT_FALSE(HasFailure());
     }
     auto shelfOn = [](const std::vector<Object>& a, int section) {
@@ -344,7 +370,7 @@ TEST_F(Q5ShelvesE2E, APlateTakesTheSizeOfTheShelfItIsOverAndIsRefusedOnACornerSh
         return -1;
     };
     const int upper = Named(all, "Q5Shelf")[0] == lower(all) ? Named(all, "Q5Shelf")[1]
-                                                            : Named(all, "Q5Shelf")[0];
+                                                             : Named(all, "Q5Shelf")[0];
     const Object first = all[size_t(shelfOn(all, upper))];
     const Object second = all[size_t(shelfOn(all, lower(all)))];
     const Object cornerShelf = all[size_t(Named(all, "CornerWireShelf")[0])];
@@ -370,16 +396,16 @@ TEST_F(Q5ShelvesE2E, APlateTakesTheSizeOfTheShelfItIsOverAndIsRefusedOnACornerSh
                 overCorner = OnScreen(q, cornerShelf.Centre());
     planner::PointTo(over1.x + 20, over1.y + 5);
     planner::PointTo(over1.x, over1.y);
-    all = WaitFor(q, [&](const std::vector<Object>& a) { return plateOf(a, small) >= 0; },
-                  &report);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return plateOf(a, small) >= 0; }, &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "plates-over-first");
     planner::PointTo(overCorner.x + 20, overCorner.y + 5);
     planner::PointTo(overCorner.x, overCorner.y);
     planner::PointTo(over2.x + 20, over2.y + 5);
     planner::PointTo(over2.x, over2.y);
-    all = WaitFor(q, [&](const std::vector<Object>& a) { return plateOf(a, large) >= 0; },
-                  &report);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return plateOf(a, large) >= 0; }, &report);
     ASSERT_FALSE(HasFailure());
     planner::ClickAt(over2);
     harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
@@ -390,10 +416,13 @@ TEST_F(Q5ShelvesE2E, APlateTakesTheSizeOfTheShelfItIsOverAndIsRefusedOnACornerSh
                    ? a[size_t(shelf)].on
                    : -1;
     };
-    all = WaitFor(q, [&](const std::vector<Object>& a) {
-        const int g = plateOf(a, large);
-        return g >= 0 && sectionOf(a, g) == lower(a);
-    }, &report);
+    all = WaitFor(
+        q,
+        [&](const std::vector<Object>& a) {
+            const int g = plateOf(a, large);
+            return g >= 0 && sectionOf(a, g) == lower(a);
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "plates-on-second");
 
@@ -449,10 +478,13 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
     });
     Drop(q, shelves, "Q5Shelf", Free(q, 0.4, 0.3));
     std::string report;
-    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5Shelf");
-        return s.size() == 1 && Elevation(a, s[0]) >= 0;
-    }, &report);
+    std::vector<Object> all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5Shelf");
+            return s.size() == 1 && Elevation(a, s[0]) >= 0;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     const int section = Named(all, "Q5Shelf")[0];
     ASSERT_TRUE(all[size_t(section)].leftWand && all[size_t(section)].rightWand) << report;
@@ -469,9 +501,12 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
         const std::vector<int> s = Named(a, "Q5Shelf");
         return s.size() != 1 ? -1 : int(a[size_t(s[0])].leftWand) + int(a[size_t(s[0])].rightWand);
     };
-    all = WaitFor(q, [&](const std::vector<Object>& a) {
-        return Named(a, "WireShelf").size() == 1 && holders(a) == 2;
-    }, &report);
+    all = WaitFor(
+        q,
+        [&](const std::vector<Object>& a) {
+            return Named(a, "WireShelf").size() == 1 && holders(a) == 2;
+        },
+        &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "rail-holders");
     auto names = [](const std::vector<Object>& a) {
@@ -500,7 +535,8 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
     all = WaitFor(q, [](const std::vector<Object>& a) { return Named(a, "Q5Shelf").size() == 1; });
     const RECT e = all[size_t(Elevation(all, Named(all, "Q5Shelf")[0]))].box;
     Drop(q, acc, "Wand2Gable", {e.left + 2, (e.top + e.bottom) / 2}, {-1, 0});
-    all = WaitFor(q, [&](const std::vector<Object>& a) { return wandEnds(a) == 1; }, &report);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return wandEnds(a) == 1; }, &report);
     ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(all[size_t(Named(all, "Q5Shelf")[0])].leftWand) << report;
     Shot(q.Run().Canvas(), "rail-left-gable");
@@ -514,7 +550,8 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
     // One undo hangs the end on the rail again: no gable listed any more.
     q.Run().Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    all = WaitFor(q, [&](const std::vector<Object>& a) { return wandEnds(a) == 2; }, &report);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return wandEnds(a) == 2; }, &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "rail-undone");
     EXPECT_EQ(names(all), before) << report;

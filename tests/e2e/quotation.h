@@ -95,8 +95,11 @@ public:
     {
         std::map<std::string, POINT> at;
         const std::string path = run_.Sandbox().UserDataDir() + "\\products.txt";
-        WaitUntil([&] { return harness::ReadTextFile(path).find("ExtraComponents") != std::string::npos; },
-                  kSlowMs);
+        WaitUntil(
+            [&] {
+                return harness::ReadTextFile(path).find("ExtraComponents") != std::string::npos;
+            },
+            kSlowMs);
         std::istringstream in(harness::ReadTextFile(path));
         std::string name;
         POINT p {};
@@ -170,9 +173,12 @@ public:
         harness::PostKey(edit, VK_RETURN);
         Sleep(400);
         if (HWND next = harness::FindChild(sheet, "Edit")) harness::PostChar(next, 27);
-        return WaitUntil([&] { return !harness::FindChild(sheet, "Edit") ||
-                                      !IsWindowVisible(harness::FindChild(sheet, "Edit")); },
-                         5000);
+        return WaitUntil(
+            [&] {
+                return !harness::FindChild(sheet, "Edit") ||
+                       !IsWindowVisible(harness::FindChild(sheet, "Edit"));
+            },
+            5000);
     }
     // The first row of the copied sheet whose article is the number.
     static int RowOf(const std::string& copied, const std::string& article)
@@ -185,7 +191,8 @@ public:
     }
 
 private:
-    static std::vector<std::string> WithDrawing(std::vector<std::string> args, const std::string& drawing)
+    static std::vector<std::string> WithDrawing(std::vector<std::string> args,
+                                                const std::string& drawing)
     {
         if (!drawing.empty()) args.insert(args.begin(), drawing);
         return args;

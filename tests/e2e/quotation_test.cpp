@@ -98,13 +98,15 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     // no Swedish texts. The sheet's own texts are the screen's.
     EXPECT_EQ(copied.substr(0, copied.find("\t\r\n4\t")),
               "\tArticle\tDescription\tAmount\tUnit price\tNote\tTotal\t\r\n"
-              "1\t \tQ5 tr\xE5" "dhyllor\t \t \t \t \t\r\n"
+              "1\t \tQ5 tr\xE5"
+              "dhyllor\t \t \t \t \t\r\n"
               "2\t401.200.15\tGable 35x200 cm, white \t2\t365.00\t\t730.00\t\r\n"
               "3\t402.060.21\tWire shelf 60x35 cm \t3\t129.00\t\t387.00")
         << copied;
     // The extra articles' descriptions end in the blank before their (empty) extra text.
-    for (const char* part : {"Tiskel hyllor", "Till\xE4ggsartiklar", "K-100\tAssembly  \t2\tNo price",
-                             "401.090.15\tGable 35x90 cm, white  \t1\t195.00"})
+    for (const char* part :
+         {"Tiskel hyllor", "Till\xE4ggsartiklar", "K-100\tAssembly  \t2\tNo price",
+          "401.090.15\tGable 35x90 cm, white  \t1\t195.00"})
         EXPECT_NE(copied.find(part), std::string::npos) << part << " in\n" << copied;
     const int frame = Quotation::RowOf(copied, "421.060.31");
     ASSERT_GT(frame, 0) << copied;
@@ -178,7 +180,8 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     ASSERT_TRUE(choose("Dealers 2027 (SEK, no VAT)"));
     HWND password = nullptr;
     for (HWND edit : harness::Descendants(lists, "Edit"))
-        if (IsWindowEnabled(edit) && (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD)) password = edit;
+        if (IsWindowEnabled(edit) && (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD))
+            password = edit;
     ASSERT_NE(password, nullptr);
     harness::PostText(password, "guess");
     Sleep(200);
@@ -211,13 +214,17 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     box = harness::FindChild(lists, "ComboBox");
     HWND sheetPath = nullptr;
     for (HWND edit : harness::VisibleDescendants(lists, "Edit"))
-        if (!(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) && GetParent(edit) != box) sheetPath = edit;
+        if (!(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) && GetParent(edit) != box)
+            sheetPath = edit;
     ASSERT_NE(sheetPath, nullptr) << "level 20 offers no import";
     const std::string workbook = again.Run().Sandbox().Dir() + "\\zrdat\\DravikPrices2027.xls";
     SendMessageA(sheetPath, WM_SETTEXT, 0, LPARAM(workbook.c_str()));
     harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Import"));
     EXPECT_TRUE(WaitUntil(
-        [&] { return SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("DravikPrices2027")) != CB_ERR; },
+        [&] {
+            return SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("DravikPrices2027")) !=
+                   CB_ERR;
+        },
         kSlowMs))
         << "the imported list is not offered";
     Keep(lists, "price-list-imported");
@@ -238,8 +245,9 @@ TEST(QuotationE2E, RoomModeListsTheRoomsAndWhatStandsOutside)
     harness::MouseClickCentre(rooms);
     HWND sheet = Quotation::Sheet(calc, 0);
     std::string copied;
-    EXPECT_TRUE(WaitUntil([&] { return (copied = q.Copy(sheet)).find("Not in any room") != std::string::npos; },
-                          kSlowMs))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return (copied = q.Copy(sheet)).find("Not in any room") != std::string::npos; },
+        kSlowMs))
         << copied;
     // Each unit in its room under the room's heading (the level's header "Room", the number and
     // the name), the rooms in their order; the extra components stand outside every room and
@@ -275,8 +283,7 @@ std::string DbText(const std::string& text)
 // The customer file of these customers: name, address, area code and picture.
 std::string CustomerFile(const std::vector<std::vector<std::string>>& customers)
 {
-    std::string file =
-        "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n (SCHEMA (";
+    std::string file = "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n (SCHEMA (";
     for (const char* column : {"code", "cust1", "cust2", "cust3", "deliv1", "deliv2", "deliv3",
                                "contact", "phone", "icon"})
         file += std::string("(STR ") + column + " (visible false))\n";
@@ -318,11 +325,10 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
     ASSERT_TRUE(harness::SaveBmp(red, dir + "\\Shelf Picture.bmp"));
     {
         std::ofstream db(dir + "\\customer.db", std::ios::binary);
-        db << CustomerFile({{"Alm Interi\xF6r AB", "Storgatan 1", "111 11 Exempelby",
-                             dir + "\\Shelf Picture.bmp"},
-                            {"Berg Bygg", "Hamnv\xE4gen 2", "222 22 Exempelby", ""},
-                            {"Cederlund Hem", "Torget 3", "333 33 Exempelby",
-                             dir + "\\gone.bmp"}});
+        db << CustomerFile(
+            {{"Alm Interi\xF6r AB", "Storgatan 1", "111 11 Exempelby", dir + "\\Shelf Picture.bmp"},
+             {"Berg Bygg", "Hamnv\xE4gen 2", "222 22 Exempelby", ""},
+             {"Cederlund Hem", "Torget 3", "333 33 Exempelby", dir + "\\gone.bmp"}});
     }
 
     q.Run().Focus();
@@ -363,10 +369,13 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
 
     choose(1);
     RECT box {};
-    harness::Capture shot = harness::CaptureWhen(data, [&](const harness::Capture& c) {
-        box = RedBox(c);
-        return !empty(box) && box.right - box.left > 150;
-    }, 15000);
+    harness::Capture shot = harness::CaptureWhen(
+        data,
+        [&](const harness::Capture& c) {
+            box = RedBox(c);
+            return !empty(box) && box.right - box.left > 150;
+        },
+        15000);
     fs::create_directories(kArtifacts);
     harness::SaveBmp(harness::CaptureWindow(customers),
                      (kArtifacts / "customer-picture.bmp").string());
@@ -379,16 +388,17 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
 
     for (int row : {2, 3}) {
         choose(row);
-        shot = harness::CaptureWhen(data, [&](const harness::Capture& c) { return empty(RedBox(c)); },
-                                    15000);
-        harness::SaveBmp(harness::CaptureWindow(customers),
-                         (kArtifacts / ("customer-picture-" + std::to_string(row) + ".bmp")).string());
+        shot = harness::CaptureWhen(
+            data, [&](const harness::Capture& c) { return empty(RedBox(c)); }, 15000);
+        harness::SaveBmp(
+            harness::CaptureWindow(customers),
+            (kArtifacts / ("customer-picture-" + std::to_string(row) + ".bmp")).string());
         EXPECT_TRUE(empty(RedBox(shot))) << "customer " << row << " shows a picture";
     }
     // The missing picture broke nothing: the first customer's shows again.
     choose(1);
-    shot = harness::CaptureWhen(data, [&](const harness::Capture& c) { return !empty(RedBox(c)); },
-                                15000);
+    shot = harness::CaptureWhen(
+        data, [&](const harness::Capture& c) { return !empty(RedBox(c)); }, 15000);
     EXPECT_FALSE(empty(RedBox(shot))) << "the dialog stopped drawing after the missing picture";
     harness::MouseClickCentre(harness::VisibleWithText(customers, "Button", "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(customers); }));

@@ -36,10 +36,11 @@ harness::Capture ReadBmp(const std::string& bytes)
 {
     harness::Capture c;
     auto u32 = [&](size_t at) {
-        return at + 4 <= bytes.size() ? unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 |
-                                            unsigned(uint8_t(bytes[at + 2])) << 16 |
-                                            unsigned(uint8_t(bytes[at + 3])) << 24
-                                      : 0u;
+        return at + 4 <= bytes.size()
+                   ? unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 |
+                         unsigned(uint8_t(bytes[at + 2])) << 16 |
+                         unsigned(uint8_t(bytes[at + 3])) << 24
+                   : 0u;
     };
     if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return c;
     const size_t offset = u32(10);
@@ -120,7 +121,8 @@ protected:
             [&] {
                 for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !found;
                      w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
-                    if (IsWindowVisible(w) && harness::WindowText(w).rfind(title, 0) == 0) found = w;
+                    if (IsWindowVisible(w) && harness::WindowText(w).rfind(title, 0) == 0)
+                        found = w;
                 return found != nullptr;
             },
             timeoutMs);
@@ -158,8 +160,8 @@ protected:
                 if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
                 SetForegroundWindow(setup);
                 harness::MouseClickCentre(button);
-                return WaitUntil([&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; },
-                                 2000);
+                return WaitUntil(
+                    [&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
             },
             30000);
     }
@@ -242,9 +244,11 @@ protected:
         std::string job;
         WaitUntil(
             [&] {
-                std::istringstream now(unixrun::Run("ls " + PdfFolder(), folder / (stem + "-now.txt")));
+                std::istringstream now(
+                    unixrun::Run("ls " + PdfFolder(), folder / (stem + "-now.txt")));
                 for (std::string name; std::getline(now, name);)
-                    if (name.find("3D-image") != std::string::npos && name.find(".pdf") != std::string::npos &&
+                    if (name.find("3D-image") != std::string::npos &&
+                        name.find(".pdf") != std::string::npos &&
                         before.find(name) == std::string::npos)
                         job = name;
                 return !job.empty();
@@ -255,7 +259,8 @@ protected:
         std::string read;
         WaitUntil(
             [&] {
-                read = unixrun::Run("pdfimages -list " + path + " && pdfinfo " + path, folder / (stem + ".txt"));
+                read = unixrun::Run("pdfimages -list " + path + " && pdfinfo " + path,
+                                    folder / (stem + ".txt"));
                 return read.find("status 0") != std::string::npos;
             },
             60000);
@@ -285,7 +290,8 @@ protected:
         for (const char* mode : {"Hidden lines", "Shaded", "Photo preview", "Fast photo", "Photo",
                                  "Photo, ray traced"})
             if (HWND b = harness::VisibleWithText(setup, "Button", mode))
-                if (SendMessageA(b, BM_GETCHECK, 0, 0) == BST_CHECKED) modes += std::string(mode) + ";";
+                if (SendMessageA(b, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                    modes += std::string(mode) + ";";
         return modes;
     }
 
@@ -325,10 +331,12 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     picture = Render(setup, "Fast photo");
     ASSERT_NE(picture, nullptr) << "no fast photo of the solids\n" << Log();
     harness::SaveBmp(harness::CaptureWindow(picture), (folder / "render-window.bmp").string());
-    for (const char* name : {"picture.jpg", "picture.bmp", "picture.tif", "picture.tga", "picture.pdf"})
+    for (const char* name :
+         {"picture.jpg", "picture.bmp", "picture.tif", "picture.tga", "picture.pdf"})
         ASSERT_TRUE(Save(picture, folder / name));
     const harness::Capture empty = ReadBmp(harness::ReadTextFile((folder / "empty.bmp").string()));
-    const harness::Capture solids = ReadBmp(harness::ReadTextFile((folder / "picture.bmp").string()));
+    const harness::Capture solids =
+        ReadBmp(harness::ReadTextFile((folder / "picture.bmp").string()));
     ASSERT_EQ(empty.width, 1169);
     ASSERT_EQ(empty.height, 826);
     ASSERT_EQ(solids.width, 1169);
@@ -345,7 +353,8 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     harness::Capture copied;
     WaitUntil(
         [&] {
-            unixrun::Run("xclip -selection clipboard -t image/bmp -o > " + UnixPath(clip), folder / "xclip.txt");
+            unixrun::Run("xclip -selection clipboard -t image/bmp -o > " + UnixPath(clip),
+                         folder / "xclip.txt");
             copied = ReadBmp(harness::ReadTextFile(clip.string()));
             return copied.width > 0;
         },
@@ -374,11 +383,11 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     GetWindowRect(canvas, &shown);
 
     // Read by the other tools.
-    const std::string checked =
-        unixrun::Run("python3 " + std::string(ZR_E2E_SOURCE) + "/../std/common/t3d/render_saved_check.py " +
-                    UnixPath(folder) + " " + std::to_string(shown.right - shown.left) + " " +
-                    std::to_string(shown.bottom - shown.top),
-                folder / "checked.txt");
+    const std::string checked = unixrun::Run(
+        "python3 " + std::string(ZR_E2E_SOURCE) + "/../std/common/t3d/render_saved_check.py " +
+            UnixPath(folder) + " " + std::to_string(shown.right - shown.left) + " " +
+            std::to_string(shown.bottom - shown.top),
+        folder / "checked.txt");
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
 
     PostMessageA(picture, WM_CLOSE, 0, 0);
@@ -474,7 +483,8 @@ TEST_F(RenderWindowE2E, SetupPrintsItsRenderAndItsRestoredDefaultsHoldAfterARest
     HWND print = harness::VisibleWithText(setup, "Button", "&Print when rendered");
     if (!print) print = harness::VisibleWithText(setup, "Button", "Print when rendered");
     ASSERT_NE(print, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(print) != FALSE; })) << "Print is greyed for a fast photo";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(print) != FALSE; }))
+        << "Print is greyed for a fast photo";
     ASSERT_TRUE(Tick(setup, print));
     const std::string before = PrintJobs(folder);
     ASSERT_TRUE(harness::ClickButton(setup, "Render"));
@@ -494,12 +504,18 @@ TEST_F(RenderWindowE2E, SetupPrintsItsRenderAndItsRestoredDefaultsHoldAfterARest
     HWND restore = harness::VisibleWithText(setup, "Button", "Restore defaults");
     ASSERT_NE(restore, nullptr);
     PostMessageA(restore, BM_CLICK, 0, 0);
-    HWND question = mainwin::WaitForSystemDialog(process_.pid, [](HWND w) {
-        return harness::DialogStaticText(w).find("return to their defaults") != std::string::npos;
-    }, 30000);
+    HWND question = mainwin::WaitForSystemDialog(
+        process_.pid,
+        [](HWND w) {
+            return harness::DialogStaticText(w).find("return to their defaults") !=
+                   std::string::npos;
+        },
+        30000);
     ASSERT_NE(question, nullptr) << "no question before the defaults\n" << Log();
-    ASSERT_TRUE(harness::ClickDialogButton(question, "OK") || harness::ClickDialogButton(question, "Ok"));
-    EXPECT_TRUE(WaitUntil([&] { return CheckedModes(setup) == "Hidden lines;"; })) << CheckedModes(setup);
+    ASSERT_TRUE(harness::ClickDialogButton(question, "OK") ||
+                harness::ClickDialogButton(question, "Ok"));
+    EXPECT_TRUE(WaitUntil([&] { return CheckedModes(setup) == "Hidden lines;"; }))
+        << CheckedModes(setup);
     harness::SaveBmp(harness::CaptureWindow(setup), (folder / "restored.bmp").string());
     PostMessageA(setup, WM_CLOSE, 0, 0);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
@@ -507,7 +523,8 @@ TEST_F(RenderWindowE2E, SetupPrintsItsRenderAndItsRestoredDefaultsHoldAfterARest
     // Started again: the defaults, not the fast photo of the last render.
     setup = open();
     ASSERT_NE(setup, nullptr) << Log();
-    EXPECT_EQ(CheckedModes(setup), "Hidden lines;") << "the restored defaults did not survive the restart";
+    EXPECT_EQ(CheckedModes(setup), "Hidden lines;")
+        << "the restored defaults did not survive the restart";
     PostMessageA(setup, WM_CLOSE, 0, 0);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");

@@ -4,8 +4,8 @@
 // undo takes only the second box out of the room again. A room counted three times and an
 // alternative room: the drawing's price, computed here from the package's price table, and its
 // article list, before and after the drawing is saved and opened again, with a room level
-// renamed in the preferences that the reopened drawing brings back. What the drawing holds is read from the
-// probe's room report when it quits; pictures are kept under artifacts/rooms.
+// renamed in the preferences that the reopened drawing brings back. What the drawing holds is read
+// from the probe's room report when it quits; pictures are kept under artifacts/rooms.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
@@ -185,7 +185,10 @@ protected:
     }
 
     // The status bar's price part: "Price: " and the amount.
-    std::string PriceText() { return planner::StatusPartStartingWith(window_, process_.pid, "Price: "); }
+    std::string PriceText()
+    {
+        return planner::StatusPartStartingWith(window_, process_.pid, "Price: ");
+    }
 
     // A rectangular room drawn round the box from the page's entry, its dialog filled by the
     // step given and closed with OK; Escape ends the next room.
@@ -572,8 +575,8 @@ TEST_F(RoomDistributionE2E, ABoxDraggedIntoADrawnRoomBelongsToItUntilDraggedOut)
     harness::PostKey(drawing_, VK_ESCAPE);
     Sleep(300);
     double length = 0, width = 0;
-    ASSERT_TRUE(LastRoomSize(
-        harness::ReadTextFile(sandbox_.UserDataDir() + "\\status-texts.txt"), &length, &width))
+    ASSERT_TRUE(LastRoomSize(harness::ReadTextFile(sandbox_.UserDataDir() + "\\status-texts.txt"),
+                             &length, &width))
         << "no status text while the room was drawn";
     EXPECT_NEAR(length, 1000 * (b.x - a.x) / perMetre, 0.03 * length);
     EXPECT_NEAR(width, 1000 * (b.y - a.y) / perMetre, 0.03 * width);

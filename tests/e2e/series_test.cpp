@@ -178,8 +178,9 @@ TEST_F(SeriesE2E, AWheelDroppedOnASectionGivesItsTypeAndGoes)
     const std::string report = Quit(window);
     // The 0.8 section has the wheel's castor type; no wheel object stays in the drawing.
     std::vector<Section> sections = Sections(report);
-    const auto last = std::find_if(sections.begin(), sections.end(),
-                                   [](const Section& s) { return std::fabs(s.width - 0.8) < 1e-9; });
+    const auto last = std::find_if(sections.begin(), sections.end(), [](const Section& s) {
+        return std::fabs(s.width - 0.8) < 1e-9;
+    });
     ASSERT_NE(last, sections.end()) << report;
     EXPECT_EQ(last->wheel, 3) << report;
     EXPECT_EQ(report.find("TestWheel"), std::string::npos) << report;

@@ -63,7 +63,8 @@ std::vector<Obj> ReadReport(const std::string& path)
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         Obj o;
-        if (fields >> o.className >> o.x >> o.y >> o.width >> o.depth >> o.height >> o.z) objects.push_back(o);
+        if (fields >> o.className >> o.x >> o.y >> o.width >> o.depth >> o.height >> o.z)
+            objects.push_back(o);
     }
     return objects;
 }
@@ -95,8 +96,9 @@ std::vector<RECT> Areas(const harness::Capture& c, unsigned colour, int fromColu
                 r.bottom = std::max(r.bottom, p.y);
                 // Step lines and the walking line cross the flight: pixels up to three apart
                 // join its parts.
-                for (POINT d : {POINT {1, 0}, POINT {-1, 0}, POINT {0, 1}, POINT {0, -1}, POINT {0, 2}, POINT {0, -2},
-                                POINT {2, 0}, POINT {-2, 0}, POINT {3, 0}, POINT {-3, 0}}) {
+                for (POINT d :
+                     {POINT {1, 0}, POINT {-1, 0}, POINT {0, 1}, POINT {0, -1}, POINT {0, 2},
+                      POINT {0, -2}, POINT {2, 0}, POINT {-2, 0}, POINT {3, 0}, POINT {-3, 0}}) {
                     const int nx = p.x + d.x, ny = p.y + d.y;
                     if (is(nx, ny) && !seen[size_t(ny) * c.width + nx]) {
                         seen[size_t(ny) * c.width + nx] = 1;
@@ -188,10 +190,13 @@ protected:
     {
         const int hidden = int(area_.left - ScreenRect(drawing_).left);
         harness::Capture c = harness::CaptureWhen(
-            drawing_, [&](const harness::Capture& p) { return Areas(p, colour, hidden).size() == count; }, 10000);
+            drawing_,
+            [&](const harness::Capture& p) { return Areas(p, colour, hidden).size() == count; },
+            10000);
         Keep(c, keep);
         std::vector<RECT> found;
-        for (const RECT& r : Areas(c, colour, hidden)) found.push_back(planner::ToScreen(drawing_, r));
+        for (const RECT& r : Areas(c, colour, hidden))
+            found.push_back(planner::ToScreen(drawing_, r));
         return found;
     }
 
@@ -209,7 +214,8 @@ protected:
         std::vector<HWND> fields = harness::Descendants(save, "Edit");
         if (fields.empty()) return ::testing::AssertionFailure() << "no name field";
         SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        if (!harness::ClickDialogButton(save, "&Save")) return ::testing::AssertionFailure() << "no Save button";
+        if (!harness::ClickDialogButton(save, "&Save"))
+            return ::testing::AssertionFailure() << "no Save button";
         if (!WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }))
             return ::testing::AssertionFailure() << path << " not written";
         return ::testing::AssertionSuccess();
@@ -223,7 +229,6 @@ protected:
         EXPECT_EQ(harness::WaitForExit(process_, 30000), 0u);
         return ReadReport(sandbox_.UserDataDir() + "\\std-objects.txt");
     }
-
 
     // A double click of the real mouse at a screen point.
     void DoubleClick(POINT p)
@@ -246,15 +251,19 @@ protected:
                 if (IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
             return found != nullptr;
         });
-        if (found) WaitUntil([&] { return harness::VisibleDescendants(found, "Edit").size() > 0 ||
-                                          harness::VisibleWithText(found, "Button", "Steel") != nullptr; });
+        if (found)
+            WaitUntil([&] {
+                return harness::VisibleDescendants(found, "Edit").size() > 0 ||
+                       harness::VisibleWithText(found, "Button", "Steel") != nullptr;
+            });
         return found;
     }
 
     // The banister along the flight's right side, from the last entry of its context menu.
     HWND OpenBanisterDialog()
     {
-        const POINT banister {flight_.right + std::max<LONG>(2, Px(0.05)), (flight_.top + flight_.bottom) / 2};
+        const POINT banister {flight_.right + std::max<LONG>(2, Px(0.05)),
+                              (flight_.top + flight_.bottom) / 2};
         SetForegroundWindow(window_);
         planner::ClickAt(banister, true);
         if (!WaitForPopupMenu(process_.pid, 3000)) return nullptr;
@@ -267,7 +276,8 @@ protected:
     static std::vector<HWND> Fields(HWND popup)
     {
         std::vector<HWND> fields = harness::VisibleDescendants(popup, "Edit");
-        std::sort(fields.begin(), fields.end(), [](HWND a, HWND b) { return ScreenRect(a).top < ScreenRect(b).top; });
+        std::sort(fields.begin(), fields.end(),
+                  [](HWND a, HWND b) { return ScreenRect(a).top < ScreenRect(b).top; });
         return fields;
     }
 
@@ -281,7 +291,8 @@ protected:
     std::string Log()
     {
         std::string popups;
-        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w; w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+             w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
             if (IsWindowVisible(w)) popups += "popup \"" + harness::WindowText(w) + "\"\n";
         return popups + harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     }
@@ -324,12 +335,15 @@ protected:
         EXPECT_LT(both.top, flight.top - Px(1.0)) << "the landing did not join the flight's top";
 
         // A banister dropped beside the flight's right side takes its length.
-        Place(entries, "Banister", POINT {flight.right + Px(0.1), (flight.top + flight.bottom) / 2});
+        Place(entries, "Banister",
+              POINT {flight.right + Px(0.1), (flight.top + flight.bottom) / 2});
         // A second flight on from the landing's far edge, its foot on the landing: dropped as the
         // first was, its top-left corner the same way from the pointer, a little short of the edge.
         const POINT grab {at(200, 440).x - flight.left, at(200, 440).y - flight.top};
-        Place(entries, "NewStairs", POINT {middle - Px(0.6) + grab.x, both.top - Px(2.0) + grab.y - Px(0.2)});
-        ASSERT_EQ(AreasWhen(kBeech, 1, "second-flight").size(), 1u) << "the second flight stands apart";
+        Place(entries, "NewStairs",
+              POINT {middle - Px(0.6) + grab.x, both.top - Px(2.0) + grab.y - Px(0.2)});
+        ASSERT_EQ(AreasWhen(kBeech, 1, "second-flight").size(), 1u)
+            << "the second flight stands apart";
     }
     LONG Px(double m) const { return LONG(std::lround(m * perMetre_)); }
 
@@ -352,7 +366,9 @@ protected:
         WaitUntil([&] {
             for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !list;
                  w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
-                if (IsWindowVisible(w) && (list = harness::VisibleWithText(w, "Button", "Materialliste"))) dialog = w;
+                if (IsWindowVisible(w) &&
+                    (list = harness::VisibleWithText(w, "Button", "Materialliste")))
+                    dialog = w;
             return list != nullptr;
         });
         if (!list) {
@@ -372,7 +388,8 @@ protected:
     std::vector<std::string> SaveGermanList(HWND dialog, const std::string& path)
     {
         std::vector<std::string> lines;
-        harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Als Text speichern..."));
+        harness::MouseClickCentre(
+            harness::VisibleWithText(dialog, "Button", "Als Text speichern..."));
         HWND chooser = harness::WaitForDialog(process_);
         HWND edit = chooser ? harness::FindChild(chooser, "Edit") : nullptr;
         if (!edit) {
@@ -396,7 +413,8 @@ protected:
 
     void CloseGermanPrintout(HWND dialog)
     {
-        if (HWND cancel = harness::VisibleWithText(dialog, "Button", "Abbrechen")) harness::MouseClickCentre(cancel);
+        if (HWND cancel = harness::VisibleWithText(dialog, "Button", "Abbrechen"))
+            harness::MouseClickCentre(cancel);
         WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000);
     }
 
@@ -452,7 +470,8 @@ TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
         ASSERT_EQ(landings.size(), 1u) << when;
         ASSERT_EQ(banisters.size(), 1u) << when;
         EXPECT_EQ(OfClass(objs, "Ramp").size(), 0u) << when << ": Ctrl+Z left the ramp";
-        std::sort(flights.begin(), flights.end(), [](const Obj& a, const Obj& b) { return a.z > b.z; });
+        std::sort(flights.begin(), flights.end(),
+                  [](const Obj& a, const Obj& b) { return a.z > b.z; });
         // The first flight on the floor; the landing at its top, 2.7 - 0.18 up; the second
         // flight's foot on the landing.
         EXPECT_NEAR(flights[0].z, 0, 1e-9) << when;
@@ -502,8 +521,10 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     std::vector<HWND> fields = Fields(stairs);
     // Height, length, step height, width and elevation, in millimetres.
     ASSERT_EQ(fields.size(), 5u);
-    EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos) << harness::FieldText(fields[0]);
-    EXPECT_NE(harness::FieldText(fields[2]).find("180"), std::string::npos) << harness::FieldText(fields[2]);
+    EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos)
+        << harness::FieldText(fields[0]);
+    EXPECT_NE(harness::FieldText(fields[2]).find("180"), std::string::npos)
+        << harness::FieldText(fields[2]);
     Type(fields[4], "500");
     ASSERT_TRUE(Press(stairs, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(stairs); }));
@@ -514,8 +535,9 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     ASSERT_NE(landingDialog, nullptr) << "the landing dialog did not open";
     fields = Fields(landingDialog);
     ASSERT_EQ(fields.size(), 3u);
-    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[2]).find("3020") != std::string::npos; }))
-        << harness::FieldText(fields[2]);
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::FieldText(fields[2]).find("3020") != std::string::npos;
+    })) << harness::FieldText(fields[2]);
     EXPECT_FALSE(IsWindowEnabled(fields[0]));
     EXPECT_FALSE(IsWindowEnabled(fields[1]));
     Sleep(500);  // painted
@@ -525,13 +547,15 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     Type(fields[2], "high");
     EXPECT_EQ(harness::FieldText(fields[2]), "high");
     PostMessageA(fields[2], WM_CHAR, 9, 1);
-    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[2]).find("1000000") != std::string::npos; }))
-        << harness::FieldText(fields[2]);
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::FieldText(fields[2]).find("1000000") != std::string::npos;
+    })) << harness::FieldText(fields[2]);
     SetText(fields[2], "high");
     ASSERT_TRUE(Press(landingDialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a height that is no length\n" << Log();
-    EXPECT_NE(harness::DialogStaticText(notice).find("height"), std::string::npos) << harness::DialogStaticText(notice);
+    EXPECT_NE(harness::DialogStaticText(notice).find("height"), std::string::npos)
+        << harness::DialogStaticText(notice);
     harness::ClickDialogButton(notice, "Ok");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(landingDialog); }));
 
@@ -540,7 +564,8 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     ASSERT_NE(landingDialog, nullptr);
     fields = Fields(landingDialog);
     ASSERT_EQ(fields.size(), 3u);
-    EXPECT_NE(harness::FieldText(fields[2]).find("3020"), std::string::npos) << "the refused text changed the landing";
+    EXPECT_NE(harness::FieldText(fields[2]).find("3020"), std::string::npos)
+        << "the refused text changed the landing";
     Type(fields[2], "3520");
     ASSERT_TRUE(Press(landingDialog, "Apply"));
     Sleep(300);
@@ -552,7 +577,8 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     HWND steel = harness::VisibleWithText(banisterDialog, "Button", "Steel");
     HWND wood = harness::VisibleWithText(banisterDialog, "Button", "Wood");
     ASSERT_TRUE(steel && wood);
-    EXPECT_EQ(SendMessageA(wood, BM_GETCHECK, 0, 0), BST_CHECKED) << "a banister on stairs is wooden";
+    EXPECT_EQ(SendMessageA(wood, BM_GETCHECK, 0, 0), BST_CHECKED)
+        << "a banister on stairs is wooden";
     PostMessageA(steel, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(steel, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     ASSERT_TRUE(Press(banisterDialog, "OK"));
@@ -577,7 +603,8 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
         ASSERT_EQ(landings.size(), 1u) << when;
         ASSERT_EQ(banisters.size(), 1u) << when;
         ASSERT_EQ(ramps.size(), 1u) << when;
-        std::sort(flights.begin(), flights.end(), [](const Obj& a, const Obj& b) { return a.z > b.z; });
+        std::sort(flights.begin(), flights.end(),
+                  [](const Obj& a, const Obj& b) { return a.z > b.z; });
         EXPECT_NEAR(flights[0].z, -raise, 1e-9) << when;
         EXPECT_NEAR(landings[0].z, -2.52 - raise, 1e-9) << when;
         EXPECT_NEAR(flights[1].z, -2.52 - raise, 1e-9) << when;
@@ -589,7 +616,8 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     rampZ = OfClass(undone, "Ramp")[0].z;
     // Joined at the landing: its top at the landing's (half a metre above its foot), or its foot
     // on it.
-    EXPECT_TRUE(std::fabs(rampZ - (-2.52 + 0.5 - 0.18)) < 1e-9 || std::fabs(rampZ - (-2.52 - 0.18)) < 1e-9)
+    EXPECT_TRUE(std::fabs(rampZ - (-2.52 + 0.5 - 0.18)) < 1e-9 ||
+                std::fabs(rampZ - (-2.52 - 0.18)) < 1e-9)
         << rampZ << ": the ramp did not join the landing";
     levels(undone, 0, "after three Ctrl+Z");
 
@@ -625,12 +653,14 @@ TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
     std::vector<HWND> fields = Fields(dialog);
     // Height, step height, length and width.
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos) << harness::FieldText(fields[0]);
+    EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos)
+        << harness::FieldText(fields[0]);
     Type(fields[2], "long");
     ASSERT_TRUE(Press(dialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a length that is no length";
-    EXPECT_NE(harness::DialogStaticText(notice).find("length"), std::string::npos) << harness::DialogStaticText(notice);
+    EXPECT_NE(harness::DialogStaticText(notice).find("length"), std::string::npos)
+        << harness::DialogStaticText(notice);
     harness::ClickDialogButton(notice, "Ok");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
 
@@ -639,7 +669,8 @@ TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
     ASSERT_NE(dialog, nullptr);
     fields = Fields(dialog);
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_NE(harness::FieldText(fields[2]).find("2000"), std::string::npos) << "the refused length reached the stairs";
+    EXPECT_NE(harness::FieldText(fields[2]).find("2000"), std::string::npos)
+        << "the refused length reached the stairs";
     Type(fields[3], "1500");
     ASSERT_TRUE(Press(dialog, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
@@ -670,17 +701,20 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
     std::vector<HWND> fields = Fields(dialog);
     // Height, turns, step height and radius.
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos) << harness::FieldText(fields[0]);
+    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos)
+        << harness::FieldText(fields[0]);
     HWND apply = harness::VisibleWithText(dialog, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply before any change";
     Type(fields[0], "3500");
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; })) << "a change leaves Apply greyed";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; }))
+        << "a change leaves Apply greyed";
     Type(fields[3], "wide");
     ASSERT_TRUE(Press(dialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a radius that is no length";
-    EXPECT_NE(harness::DialogStaticText(notice).find("radius"), std::string::npos) << harness::DialogStaticText(notice);
+    EXPECT_NE(harness::DialogStaticText(notice).find("radius"), std::string::npos)
+        << harness::DialogStaticText(notice);
     harness::ClickDialogButton(notice, "Ok");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
 
@@ -689,7 +723,8 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
     ASSERT_NE(dialog, nullptr);
     fields = Fields(dialog);
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos) << "the refused dialog changed the stair";
+    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos)
+        << "the refused dialog changed the stair";
     Type(fields[0], "3500");
     ASSERT_TRUE(Press(dialog, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
@@ -749,14 +784,16 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
     beech = AreasWhen(kBeech, 1, "german-wide-flight");
     ASSERT_EQ(beech.size(), 1u);
     flight_ = beech[0];
-    EXPECT_NEAR(double(flight_.right - flight_.left), 2.6 * perMetre_, 4) << "the flight is not 2.6 m wide";
+    EXPECT_NEAR(double(flight_.right - flight_.left), 2.6 * perMetre_, 4)
+        << "the flight is not 2.6 m wide";
 
     // The landing over the flight's top joins it as wide as it is.
     Place(entries, "Landing", POINT {(flight_.left + flight_.right) / 2, flight_.top - Px(0.6)});
     beech = AreasWhen(kBeech, 1, "german-landing");
     ASSERT_EQ(beech.size(), 1u);
     EXPECT_LT(beech[0].top, flight_.top - Px(1.0)) << "the landing did not join the flight's top";
-    EXPECT_NEAR(double(beech[0].right - beech[0].left), 2.6 * perMetre_, 4) << "the landing did not widen";
+    EXPECT_NEAR(double(beech[0].right - beech[0].left), 2.6 * perMetre_, 4)
+        << "the landing did not widen";
     Place(entries, "Banister", POINT {flight_.right + Px(0.1), (flight_.top + flight_.bottom) / 2});
     const LONG width = area_.right - area_.left, height = area_.bottom - area_.top;
     Place(entries, "Ramp", at(width * 55 / 100, 150));
@@ -781,7 +818,8 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
         {"Banister ", "385", "385,00", "385,00"},
         {"Ramp 1.200x2.000 mm\t2,0", "1150", "1.150,00", "2.300,00"},
         {"Straight stairs, wood 1.200x2.000 mm\t1,0", "2790", "2.790,00", "2.790,00"},
-        {"Spiral stair, steel H\xf6he:3.000 mm Radius:1.000 mm\t1,0", "4120", "4.120,00", "4.120,00"}};
+        {"Spiral stair, steel H\xf6he:3.000 mm Radius:1.000 mm\t1,0", "4120", "4.120,00",
+         "4.120,00"}};
     // The line of the kind, the only one; -1 when there is none or more than one.
     auto lineOf = [](const std::vector<std::string>& lines, const Kind& kind) {
         int found = -1, count = 0;
@@ -795,13 +833,15 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
         if (i < 0) return std::string("no line");
         const std::string& line = lines[size_t(i)];
         const size_t price = line.rfind('\t');
-        const size_t unit = price == std::string::npos || price == 0 ? std::string::npos : line.rfind('\t', price - 1);
+        const size_t unit = price == std::string::npos || price == 0 ? std::string::npos
+                                                                     : line.rfind('\t', price - 1);
         return unit == std::string::npos ? line : line.substr(unit + 1);
     };
     HWND print = OpenGermanPrintout();
     ASSERT_NE(print, nullptr);
     Keep(harness::CaptureWindow(print), "printout-german");
-    const std::vector<std::string> lines = SaveGermanList(print, sandbox_.Dir() + "\\stairs-list.txt");
+    const std::vector<std::string> lines =
+        SaveGermanList(print, sandbox_.Dir() + "\\stairs-list.txt");
     ASSERT_FALSE(HasFatalFailure());
     // The header, then one row of the calculation for each kind, in the sheet's order.
     std::vector<std::string> typed(std::size(kinds));
@@ -809,7 +849,8 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
         const int i = lineOf(lines, kind);
         EXPECT_GE(i, 1) << kind.line << " in " << ::testing::PrintToString(lines);
         if (i >= 1 && size_t(i) <= typed.size()) typed[size_t(i) - 1] = kind.typed;
-        EXPECT_EQ(pricesOf(lines, kind), "0,00\t0,00") << kind.line << ": a price before any was typed";
+        EXPECT_EQ(pricesOf(lines, kind), "0,00\t0,00")
+            << kind.line << ": a price before any was typed";
     }
     ASSERT_FALSE(HasFailure()) << ::testing::PrintToString(lines);
 
@@ -825,22 +866,27 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
     ASSERT_NE(calc, nullptr) << "the calculation sheet did not open\n" << Log();
     std::vector<HWND> sheets = harness::VisibleDescendants(calc, "zr-sheet");
     ASSERT_EQ(sheets.size(), 2u);
-    if (ScreenRect(sheets[0]).right - ScreenRect(sheets[0]).left < ScreenRect(sheets[1]).right - ScreenRect(sheets[1]).left)
+    if (ScreenRect(sheets[0]).right - ScreenRect(sheets[0]).left <
+        ScreenRect(sheets[1]).right - ScreenRect(sheets[1]).left)
         std::swap(sheets[0], sheets[1]);
     // From the first row's supplier (cells begin 4 pixels in, rows 20 apart) on with Tab past
     // the category and the reference to the unit price.
     std::vector<mainwin::CellStep> steps {{"", VK_TAB}, {"", VK_TAB}, {"", VK_TAB}};
-    for (size_t i = 0; i < typed.size(); i++) steps.push_back({typed[i], WORD(i + 1 < typed.size() ? VK_RETURN : VK_TAB)});
+    for (size_t i = 0; i < typed.size(); i++)
+        steps.push_back({typed[i], WORD(i + 1 < typed.size() ? VK_RETURN : VK_TAB)});
     steps.push_back({"", VK_ESCAPE});
     ASSERT_NO_FATAL_FAILURE(mainwin::TypeIntoCells(sheets[0], POINT {40, 29}, steps));
     Sleep(500);  // painted
     Keep(harness::CaptureWindow(calc), "calc-sheet-german");
-    HWND close = harness::VisibleWithText(calc, "Button", "Schlie\xdf" "en");
+    HWND close = harness::VisibleWithText(calc, "Button",
+                                          "Schlie\xdf"
+                                          "en");
     ASSERT_NE(close, nullptr);
     harness::MouseClickCentre(close);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(calc); }));
 
-    const std::vector<std::string> priced = SaveGermanList(print, sandbox_.Dir() + "\\stairs-priced.txt");
+    const std::vector<std::string> priced =
+        SaveGermanList(print, sandbox_.Dir() + "\\stairs-priced.txt");
     CloseGermanPrintout(print);
     ASSERT_FALSE(HasFatalFailure());
     for (const Kind& kind : kinds)
@@ -853,15 +899,19 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
     ASSERT_EQ(OfClass(objs, "Landing").size(), 1u);
     ASSERT_EQ(OfClass(objs, "NewStairs").size(), 1u);
     EXPECT_NEAR(OfClass(objs, "NewStairs")[0].width, 2.6, 1e-9);
-    EXPECT_NEAR(OfClass(objs, "Landing")[0].width, 2.6, 1e-9) << "the landing did not widen to the flight";
+    EXPECT_NEAR(OfClass(objs, "Landing")[0].width, 2.6, 1e-9)
+        << "the landing did not widen to the flight";
     EXPECT_NEAR(OfClass(objs, "Landing")[0].z, -2.52, 1e-9);
-    for (const char* kind : {"Banister", "Stairs", "RoundStair"}) EXPECT_EQ(OfClass(objs, kind).size(), 1u) << kind;
+    for (const char* kind : {"Banister", "Stairs", "RoundStair"})
+        EXPECT_EQ(OfClass(objs, kind).size(), 1u) << kind;
     EXPECT_EQ(OfClass(objs, "Ramp").size(), 2u);
 
     // The saved drawing opened again keeps the typed prices: its list has the same lines.
     ASSERT_TRUE(Start({"report", "stdmain", drawing}, prefs));
-    ASSERT_TRUE(harness::WaitForText(window_, "stairs-priced", 20000)) << harness::WindowText(window_);
-    const std::vector<std::string> reopened = GermanMaterialList(sandbox_.Dir() + "\\stairs-reopened.txt");
+    ASSERT_TRUE(harness::WaitForText(window_, "stairs-priced", 20000))
+        << harness::WindowText(window_);
+    const std::vector<std::string> reopened =
+        GermanMaterialList(sandbox_.Dir() + "\\stairs-reopened.txt");
     ASSERT_FALSE(HasFatalFailure());
     for (const Kind& kind : kinds)
         EXPECT_EQ(pricesOf(reopened, kind), std::string(kind.unitPrice) + "\t" + kind.price)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -86,18 +87,18 @@ HWND OpenAbout(MainWindowRun& run, const Texts& texts)
         return nullptr;
     }
     EXPECT_TRUE(help[help.size() - 2].separator);
-    EXPECT_EQ(help.back().text, texts.about)
-        << ::testing::PrintToString(harness::MenuTexts(help));
+    EXPECT_EQ(help.back().text, texts.about) << ::testing::PrintToString(harness::MenuTexts(help));
     EXPECT_FALSE(help.back().grayed) << "About is greyed";
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()), texts.shot));
     // Up from nothing chosen is the last entry, About.
     Press(VK_UP);
-    if (!WaitUntil([&] {
-            return harness::Spy(run.Window(), &shown) && !shown.popup.empty() &&
-                   shown.popup.back().highlighted;
-        },
-                   3000)) {
+    if (!WaitUntil(
+            [&] {
+                return harness::Spy(run.Window(), &shown) && !shown.popup.empty() &&
+                       shown.popup.back().highlighted;
+            },
+            3000)) {
         ADD_FAILURE() << "About is not the chosen entry";
         return nullptr;
     }
@@ -172,10 +173,9 @@ void CheckStandardPage(const std::string& prefs, const std::vector<std::string>&
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInEnglish)
 {
-    CheckStandardPage("",
-                      {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds",
-                       "Snapshots"},
-                      "artifacts/std-toolbox-english.bmp");
+    CheckStandardPage(
+        "", {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds", "Snapshots"},
+        "artifacts/std-toolbox-english.bmp");
 }
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInGerman)
@@ -195,8 +195,9 @@ TEST(StdMenusE2E, AboutOpensFromHelpInEnglish)
 TEST(StdMenusE2E, AboutOpensFromHelpInGerman)
 {
     CheckAbout(Record("ZR", "Language", "german") + "\r\n",
-               {'D', "&\xdc"
-                     "ber Dravik Design...",
+               {'D',
+                "&\xdc"
+                "ber Dravik Design...",
                 "\xdc"
                 "ber Dravik Design",
                 "Senden...", "artifacts/std-help-menu-german.bmp",
@@ -245,9 +246,12 @@ TEST(StdMenusE2E, AboutSendsTheSystemInformationToTheMailProgram)
             Sleep(20);
         }
         HWND send = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            return (send = harness::VisibleWithText(about, "Button", "Send...")) != nullptr;
-        }, 3000)) << "no Send button on the Advanced tab";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return (send = harness::VisibleWithText(about, "Button", "Send...")) != nullptr;
+            },
+            3000))
+            << "no Send button on the Advanced tab";
         // The system information fills the tab's field.
         std::vector<HWND> fields = harness::VisibleDescendants(about, "Edit");
         ASSERT_FALSE(fields.empty());
@@ -258,8 +262,8 @@ TEST(StdMenusE2E, AboutSendsTheSystemInformationToTheMailProgram)
         GetWindowRect(tabs, &page);
         EXPECT_GT(field.bottom - field.top, (page.bottom - page.top) / 2);
         Sleep(300);
-        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(about),
-                                     "artifacts/std-about-advanced.bmp"));
+        EXPECT_TRUE(
+            harness::SaveBmp(harness::CaptureWindow(about), "artifacts/std-about-advanced.bmp"));
         harness::MouseClickCentre(send);
         EXPECT_TRUE(WaitUntil([&] {
             return harness::ReadTextFile(record).find("systeminfo.txt") != std::string::npos;
@@ -298,9 +302,11 @@ TEST(StdMenusE2E, ThePrintOutDialogSavesTheDrawingsListAsText)
     HWND dialog = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
     ASSERT_NE(dialog, nullptr);
     HWND list = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        return (list = harness::VisibleWithText(dialog, "Button", "Material list")) != nullptr;
-    }, 5000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return (list = harness::VisibleWithText(dialog, "Button", "Material list")) != nullptr;
+        },
+        5000));
     if (SendMessageA(list, BM_GETCHECK, 0, 0) != BST_CHECKED) harness::MouseClickCentre(list);
     HWND save = harness::VisibleWithText(dialog, "Button", "Save as text...");
     ASSERT_NE(save, nullptr);
@@ -329,7 +335,9 @@ TEST(StdMenusE2E, ThePrintOutDialogSavesTheDrawingsListAsText)
         at = end + 2;
     }
     ASSERT_GE(lines.size(), 3u) << text;
-    const auto tabs = [](const std::string& line) { return std::count(line.begin(), line.end(), '\t'); };
+    const auto tabs = [](const std::string& line) {
+        return std::count(line.begin(), line.end(), '\t');
+    };
     int components = 0;
     for (const char* description : {"Framed picture", "Wall mirror with frame"})
         for (const std::string& line : lines)

@@ -64,8 +64,7 @@ RECT ScreenRect(HWND w)
 // The connected areas of one colour, largest extent first within a row, rows top to bottom: each
 // is its bounding rectangle in the capture's coordinates. Areas of fewer than min pixels are
 // strays.
-std::vector<RECT> Areas(const harness::Capture& c, unsigned colour, int fromColumn = 0,
-                        int min = 4)
+std::vector<RECT> Areas(const harness::Capture& c, unsigned colour, int fromColumn = 0, int min = 4)
 {
     std::vector<char> seen(c.pixels.size(), 0);
     std::vector<RECT> found;
@@ -105,8 +104,7 @@ std::vector<RECT> Areas(const harness::Capture& c, unsigned colour, int fromColu
     while (!found.empty()) {
         const RECT first = found.front();
         std::vector<RECT> row, rest;
-        for (const RECT& r : found)
-            (r.top <= first.bottom + 6 ? row : rest).push_back(r);
+        for (const RECT& r : found) (r.top <= first.bottom + 6 ? row : rest).push_back(r);
         std::sort(row.begin(), row.end(),
                   [](const RECT& a, const RECT& b) { return a.left < b.left; });
         ordered.insert(ordered.end(), row.begin(), row.end());
@@ -182,9 +180,8 @@ protected:
         std::map<std::string, POINT> entries;
         const std::string list = sandbox_.UserDataDir() + "\\entries.txt";
         if (!WaitUntil([&] { return !harness::ReadTextFile(list).empty(); })) return entries;
-        Keep(harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
-                 return !Areas(c, kFireexRed).empty();
-             }),
+        Keep(harness::CaptureWhen(
+                 toolbox_, [](const harness::Capture& c) { return !Areas(c, kFireexRed).empty(); }),
              "toolbox");
         std::istringstream in(harness::ReadTextFile(list));
         std::string name;
@@ -214,11 +211,13 @@ protected:
     std::vector<RECT> AreasWhen(unsigned colour, size_t count, const std::string& keep = "")
     {
         harness::Capture c = harness::CaptureWhen(
-            drawing_, [&](const harness::Capture& p) { return Areas(p, colour, hidden_).size() == count; },
+            drawing_,
+            [&](const harness::Capture& p) { return Areas(p, colour, hidden_).size() == count; },
             10000);
         if (!keep.empty()) Keep(c, keep);
         std::vector<RECT> found;
-        for (const RECT& r : Areas(c, colour, hidden_)) found.push_back(planner::ToScreen(drawing_, r));
+        for (const RECT& r : Areas(c, colour, hidden_))
+            found.push_back(planner::ToScreen(drawing_, r));
         return found;
     }
 
@@ -340,8 +339,8 @@ protected:
             return ::testing::AssertionFailure() << path << " not written";
         // Saved when the title names the drawing: closing earlier would ask to save it.
         if (!harness::WaitForText(window_, fs::path(path).filename().string(), 20000))
-            return ::testing::AssertionFailure() << "the title does not name " << path << ": "
-                                                 << harness::WindowText(window_);
+            return ::testing::AssertionFailure()
+                   << "the title does not name " << path << ": " << harness::WindowText(window_);
         return ::testing::AssertionSuccess();
     }
 
@@ -391,15 +390,15 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
     greys = AreasWhen(kPictureGrey, 1, "picture-sized");
     ASSERT_EQ(greys.size(), 1u);
     // 1.5 m instead of 0.99 m along the wall.
-    EXPECT_NEAR(double(greys[0].right - greys[0].left) / (picture.right - picture.left),
-                1.5 / 0.99, 0.1);
+    EXPECT_NEAR(double(greys[0].right - greys[0].left) / (picture.right - picture.left), 1.5 / 0.99,
+                0.1);
     Undo();
 
     Place(entries, "NewMirror", at(120, 220));
     greys = AreasWhen(kPictureGrey, 2, "mirror-placed");
     ASSERT_EQ(greys.size(), 2u) << "the mirror was not placed";
-    ASSERT_TRUE(SizeInDialog(planner::Centre(greys[1]), "Mirror", {"1200", "800", "30", "900"},
-                             "", "mirror-dialog"));
+    ASSERT_TRUE(SizeInDialog(planner::Centre(greys[1]), "Mirror", {"1200", "800", "30", "900"}, "",
+                             "mirror-dialog"));
 
     // The label's text shows where it was dropped, whatever undo and redo gave it.
     const RECT labelArea {at(400, 40).x, at(400, 40).y, at(560, 100).x, at(560, 100).y};
@@ -465,7 +464,8 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
     std::vector<StdObject> before = CloseAndReport();
     // For the independent reader of the standard section (stddrawing.py read-b).
     fs::create_directories("artifacts/stdobjects");
-    fs::copy_file(drawing, "artifacts/stdobjects/standard.zr", fs::copy_options::overwrite_existing);
+    fs::copy_file(drawing, "artifacts/stdobjects/standard.zr",
+                  fs::copy_options::overwrite_existing);
 
     auto check = [](const std::vector<StdObject>& objects, const char* when) {
         std::vector<StdObject> pictures = OfClass(objects, "NewPicture");
@@ -553,10 +553,10 @@ TEST_F(StdObjectsE2E, AnOldDrawingOpensWithTheStandardPackagesClasses)
     const std::string drawing = sandbox_.Dir() + "\\standard-229.zr";
     ASSERT_TRUE(fs::copy_file(ZR_E2E_DATA "/standard-229.zr", drawing));
     ASSERT_TRUE(Start({"report", drawing}));
-    Keep(harness::CaptureWhen(drawing_, [](const harness::Capture& c) {
-             return Areas(c, kPictureGrey).size() == 2;
-         }),
-         "old-drawing");
+    Keep(
+        harness::CaptureWhen(
+            drawing_, [](const harness::Capture& c) { return Areas(c, kPictureGrey).size() == 2; }),
+        "old-drawing");
     std::vector<StdObject> objects = CloseAndReport();
     std::vector<StdObject> pictures = OfClass(objects, "Picture");
     ASSERT_EQ(pictures.size(), 1u) << "the picture did not load";
@@ -766,8 +766,7 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     planner::ClickAt(groundHeight);
     HWND cell = harness::WaitForChild(sheet, "Edit");
     ASSERT_NE(cell, nullptr) << "the ground storey's height cannot be typed";
-    ASSERT_TRUE(
-        WaitUntil([&] { return harness::FieldText(cell) == "2700 mm"; }))
+    ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(cell) == "2700 mm"; }))
         << "the ground storey's cell shows " << harness::FieldText(cell);
     // The sheet shows millimetres.
     Retype(cell, "3000");
@@ -778,14 +777,16 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     EXPECT_TRUE(levelsWhen([](const std::vector<LevelLine>& l) {
         return l.size() == 2 && std::fabs(l[0].height - 3) < 1e-6 &&
                std::fabs(l[1].elevation - 3) < 1e-6;
-    })) << "Apply did not raise the storey above to 3 m:" << Describe(levels);
+    })) << "Apply did not raise the storey above to 3 m:"
+        << Describe(levels);
     // The keys to the drawing: a click on an empty place of it first.
     Deselect();
     Undo();
     EXPECT_TRUE(levelsWhen([](const std::vector<LevelLine>& l) {
         return l.size() == 2 && std::fabs(l[0].height - 2.7) < 1e-6 &&
                std::fabs(l[1].elevation - 2.7) < 1e-6;
-    })) << "Ctrl+Z did not put the storey height back:" << Describe(levels);
+    })) << "Ctrl+Z did not put the storey height back:"
+        << Describe(levels);
     ClickMiddle(ButtonWithText(dialog, "Cancel"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     Deselect();
@@ -818,7 +819,8 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     planner::PointTo(area_.right - 5, area_.bottom - 5);
     EXPECT_TRUE(levelsWhen([&](const std::vector<LevelLine>& l) {
         return l.size() == 2 && std::fabs(l[0].x - placed[0].x) > 0.1;
-    })) << "the ground storey did not move:" << Describe(levels);
+    })) << "the ground storey did not move:"
+        << Describe(levels);
     Keep(harness::CaptureWindow(drawing_), "level-dragged");
     const std::vector<LevelLine> dragged = levels;
     ASSERT_EQ(dragged.size(), 2u);
@@ -851,7 +853,8 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     EXPECT_TRUE(levelsWhen([&](const std::vector<LevelLine>& l) {
         return l.size() == 2 && l[0].length > dragged[0].length + 0.3 &&
                std::fabs(l[1].length - l[0].length) < 1e-6;
-    })) << "the storeys did not both grow:" << Describe(levels);
+    })) << "the storeys did not both grow:"
+        << Describe(levels);
     Keep(harness::CaptureWindow(drawing_), "level-stretched");
     ASSERT_EQ(levels.size(), 2u);
     for (size_t i = 0; i < levels.size(); i++) {
@@ -944,8 +947,8 @@ TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
     RECT work {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     const RECT placed = ScreenRect(dialog);
-    EXPECT_TRUE(placed.left >= work.left && placed.top >= work.top &&
-                placed.right <= work.right && placed.bottom <= work.bottom)
+    EXPECT_TRUE(placed.left >= work.left && placed.top >= work.top && placed.right <= work.right &&
+                placed.bottom <= work.bottom)
         << "the dialog " << placed.left << "," << placed.top << "-" << placed.right << ","
         << placed.bottom << " reaches past the work area " << work.right << "," << work.bottom;
     auto byTop = [](std::vector<HWND> windows) {
@@ -968,7 +971,8 @@ TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
     EXPECT_TRUE(WaitUntil([&] {
         red = std::atof(harness::FieldText(fields[0]).c_str());
         return red > 1.7 && red < 2.0;
-    })) << "the red field shows " << harness::FieldText(fields[0]);
+    })) << "the red field shows "
+        << harness::FieldText(fields[0]);
     EXPECT_EQ(harness::FieldText(fields[1]), harness::FieldText(fields[2]));
     Keep(harness::CaptureWindow(window_), "gamma-chart");
     Keep(harness::CaptureWindow(dialog), "gamma-dialog");

@@ -74,10 +74,7 @@ RECT ScreenRect(HWND w)
     return r;
 }
 
-void ClickMiddle(HWND w)
-{
-    planner::ClickAt(planner::Centre(ScreenRect(w)));
-}
+void ClickMiddle(HWND w) { planner::ClickAt(planner::Centre(ScreenRect(w))); }
 
 // The visible button with the text, not a group's frame (which is a button too); radio buttons
 // are buttons as well, so the style's kind may be asked for.
@@ -202,9 +199,9 @@ std::vector<POINT> TextPlaces(const harness::Capture& c, const std::string& text
             void* bits = nullptr;
             HDC dc = CreateCompatibleDC(nullptr);
             HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-            HFONT font = CreateFontA(cell, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
-                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
-                                     face);
+            HFONT font =
+                CreateFontA(cell, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
             HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
             HGDIOBJ oldFont = SelectObject(dc, font);
             PatBlt(dc, 0, 0, width, height, WHITENESS);
@@ -538,10 +535,14 @@ TEST_F(SurfacesE2E, ApplyingAMaterialColoursThePlanAndUndoTakesItBack)
     HWND parts = ListOffering(dialog, "Body");
     ASSERT_NE(parts, nullptr) << "the box's parts are not listed";
     EXPECT_EQ(SendMessageA(parts, CB_GETCOUNT, 0, 0), 3);
-    if (const char* why = Pick(process_, parts, "Body")) FAIL() << "Body" << ": " << why;
+    if (const char* why = Pick(process_, parts, "Body"))
+        FAIL() << "Body"
+               << ": " << why;
     HWND states = ListOffering(dialog, "Beech");
     ASSERT_NE(states, nullptr) << "no list of materials";
-    if (const char* why = Pick(process_, states, "Beech")) FAIL() << "Beech" << ": " << why;
+    if (const char* why = Pick(process_, states, "Beech"))
+        FAIL() << "Beech"
+               << ": " << why;
     HWND apply = ButtonWithText(dialog, "Apply");
     ASSERT_NE(apply, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; }, 3000))
@@ -558,11 +559,12 @@ TEST_F(SurfacesE2E, ApplyingAMaterialColoursThePlanAndUndoTakesItBack)
 
     // Undo in the drawing.
     ASSERT_TRUE(Front());
-    planner::ClickAt(planner::Centre(planner::ToScreen(
-        canvas_, RECT {boxes[1].right + 40, boxes[1].bottom + 40, boxes[1].right + 40,
-                       boxes[1].bottom + 40})));
+    planner::ClickAt(planner::Centre(
+        planner::ToScreen(canvas_, RECT {boxes[1].right + 40, boxes[1].bottom + 40,
+                                         boxes[1].right + 40, boxes[1].bottom + 40})));
     planner::Keys({VK_CONTROL, 'Z'});
-    EXPECT_EQ(BlocksWhen(kBirch, 2, "undone-birch").size(), 2u) << "Ctrl+Z did not bring Birch back";
+    EXPECT_EQ(BlocksWhen(kBirch, 2, "undone-birch").size(), 2u)
+        << "Ctrl+Z did not bring Birch back";
     EXPECT_TRUE(BlocksWhen(kBeech, 0).empty());
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
@@ -582,7 +584,9 @@ TEST_F(SurfacesE2E, ATypedColourIsKeptThroughASaveAndANewStart)
 
     HWND parts = ListOffering(dialog, "Body");
     ASSERT_NE(parts, nullptr) << "the box's parts are not listed";
-    if (const char* why = Pick(process_, parts, "Body")) FAIL() << "Body" << ": " << why;
+    if (const char* why = Pick(process_, parts, "Body"))
+        FAIL() << "Body"
+               << ": " << why;
     HWND rgb = ButtonWithText(dialog, "RGB colour", BS_AUTORADIOBUTTON);
     if (!rgb) rgb = ButtonWithText(dialog, "RGB colour", BS_RADIOBUTTON);
     ASSERT_NE(rgb, nullptr) << "no choice of an RGB colour";
@@ -601,10 +605,13 @@ TEST_F(SurfacesE2E, ATypedColourIsKeptThroughASaveAndANewStart)
     });
     const char* typed[3] = {"200", "30", "30"};
     for (int i = 0; i < 3; ++i) Retype(edits[i], typed[i]);
-    EXPECT_TRUE(WaitUntil([&] {
-        return SendMessageA(names, CB_GETCURSEL, 0, 0) ==
-               SendMessageA(names, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Custom"));
-    }, 3000)) << "typing did not make the colour a custom one";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return SendMessageA(names, CB_GETCURSEL, 0, 0) ==
+                   SendMessageA(names, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Custom"));
+        },
+        3000))
+        << "typing did not make the colour a custom one";
     KeepPicture(dialog, "dialog-custom");
     HWND ok = ButtonWithText(dialog, "OK");
     ASSERT_NE(ok, nullptr);
@@ -985,7 +992,8 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
     planner::ClickAt(planner::Centre(planner::ToScreen(browser, third[0])));
     HWND ok = ButtonWithText(browser, "OK");
     ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) != 0; }, 3000)) << "the click chose nothing";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) != 0; }, 3000))
+        << "the click chose nothing";
     ClickMiddle(ok);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(browser); }, 5000));
     bool named = WaitUntil(

@@ -426,7 +426,8 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
     ASSERT_NE(colour, nullptr);
     harness::MouseClickCentre(colour);
     ASSERT_TRUE(planner::ChooseSystemColour(run.Process(), 0, 0, 255)) << "no colour dialog";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-tied-dialog.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-tied-dialog.bmp"));
     ASSERT_TRUE(ClickIn(dialog, "OK"));
     ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
 
@@ -519,7 +520,6 @@ HWND ShownPopup(const char* title)
     return found;
 }
 
-
 // Three labels tied to corners of one cloud are one group. A new text for the second, applied to
 // its group, asks first; "No" gives it to that label only: opened again, the others keep theirs.
 TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
@@ -582,13 +582,17 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
             const RECT area {end.x - d.left - 10, end.y - d.top - 20, end.x - d.left + 90,
                              end.y - d.top + 20};
             harness::Capture shot;
-            mainwin::WaitUntil([&] {
-                shot = harness::CaptureWindow(run.Canvas());
-                for (int y = std::max<int>(area.top, 0); y <= std::min<int>(area.bottom, shot.height - 1); y++)
-                    for (int x = std::max<int>(area.left, 0); x <= std::min<int>(area.right, shot.width - 1); x++)
-                        if ((shot.At(x, y) & 0xFFFFFF) == 0xFFD000) return false;
-                return true;
-            }, 15000);
+            mainwin::WaitUntil(
+                [&] {
+                    shot = harness::CaptureWindow(run.Canvas());
+                    for (int y = std::max<int>(area.top, 0);
+                         y <= std::min<int>(area.bottom, shot.height - 1); y++)
+                        for (int x = std::max<int>(area.left, 0);
+                             x <= std::min<int>(area.right, shot.width - 1); x++)
+                            if ((shot.At(x, y) & 0xFFFFFF) == 0xFFD000) return false;
+                    return true;
+                },
+                15000);
             const Ink text = InkOf(shot, area);
             if (text.count < 5) {
                 Sleep(500);
@@ -603,7 +607,8 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
         }
         return nullptr;
     };
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
     HWND dialog = open(placed[1]);
     ASSERT_NE(dialog, nullptr);
     HWND edit = planner::MultiLineEdit(dialog);
@@ -620,12 +625,14 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     ASSERT_TRUE(ClickIn(dialog, "Apply"));
     HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 10000);
     ASSERT_NE(question, nullptr) << "no question for the group";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(question), "artifacts/label-group-question.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(question), "artifacts/label-group-question.bmp"));
     EXPECT_TRUE(harness::ClickDialogButton(question, "No"));
     Sleep(500);
     harness::ClickButton(dialog, "Cancel");
     mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); });
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group-no.bmp"));
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group-no.bmp"));
     const char* const after[] = {"Eleven\r\n", "Store\r\n", "Sixteen\r\n"};
     for (int i = 0; i < 3; i++) {
         HWND again = open(placed[size_t(i)]);

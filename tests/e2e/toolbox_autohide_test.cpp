@@ -45,7 +45,6 @@ bool PointAt(HWND window, int x, int y)
         3000);
 }
 
-
 }  // namespace
 
 // With auto-hide stored on, the toolbox starts slid out to the left with its strip showing; the

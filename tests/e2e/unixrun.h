@@ -35,7 +35,8 @@ inline std::string Run(const std::string& command, const std::filesystem::path& 
     std::filesystem::remove(out);
     const std::string o = UnixPath(out);
     std::string line = "start.exe /wait /unix /bin/sh -c \"(" + command + ") > " + o +
-                       ".part 2>&1; echo status $? >> " + o + ".part; mv " + o + ".part " + o + "\"";
+                       ".part 2>&1; echo status $? >> " + o + ".part; mv " + o + ".part " + o +
+                       "\"";
     STARTUPINFOA si {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi {};

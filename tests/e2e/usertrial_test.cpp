@@ -83,7 +83,8 @@ protected:
             // The part under the toolbox as it lies now: a page rebuilt in another language
             // may widen it, or the drawing move, after the start.
             RECT t {}, d {};
-            if (GetWindowRect(toolbox_, &t) && GetWindowRect(drawing_, &d)) hidden_ = t.right - d.left + 1;
+            if (GetWindowRect(toolbox_, &t) && GetWindowRect(drawing_, &d))
+                hidden_ = t.right - d.left + 1;
             for (int y = 0; y < p.height; y++)
                 for (int x = 0; x < std::min(hidden_, p.width); x++)
                     p.pixels[size_t(y) * p.width + x] = 0;

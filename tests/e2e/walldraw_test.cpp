@@ -120,10 +120,7 @@ size_t Differences(const harness::Capture& a, const harness::Capture& b, RECT r)
 }
 
 // The ink of the picture near a point of it.
-RECT Around(POINT p, int r)
-{
-    return RECT {p.x - r, p.y - r, p.x + r, p.y + r};
-}
+RECT Around(POINT p, int r) { return RECT {p.x - r, p.y - r, p.x + r, p.y + r}; }
 
 class WallDrawE2E : public ::testing::Test {
 protected:
@@ -197,7 +194,8 @@ protected:
     void Keep(const char* name)
     {
         std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(harness::CaptureWindow(run_.Window()), std::string("artifacts/walldraw-") + name + ".bmp");
+        harness::SaveBmp(harness::CaptureWindow(run_.Window()),
+                         std::string("artifacts/walldraw-") + name + ".bmp");
     }
 
     MainWindowRun run_;
@@ -253,7 +251,8 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     Sleep(300);
     planner::PointTo(a.x + 150, a.y + 100);
     const harness::Capture slid = harness::CaptureWhen(
-        run_.Canvas(), [&](const harness::Capture& c) { return Differences(placed, c, Plan()) > 20; }, 5000);
+        run_.Canvas(),
+        [&](const harness::Capture& c) { return Differences(placed, c, Plan()) > 20; }, 5000);
     Keep("window-slid");
     EXPECT_GT(Differences(placed, slid, Plan()), 20u) << "the drag left the window where it was";
     EXPECT_LT(Differences(placed, slid, rightWall), 5u) << "the walls went with the window";
@@ -284,7 +283,8 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     for (int i = 1; i <= 8; i++) planner::PointTo(e.x + 20 * i, e.y);
     // Pulled down toward the target it stays level and only stretches.
     planner::PointTo(target.x, target.y);
-    EXPECT_GT(InkIn(harness::CaptureWindow(run_.Canvas()), Around(Local(POINT {e.x + 60, e.y}), 9)), 0u)
+    EXPECT_GT(InkIn(harness::CaptureWindow(run_.Canvas()), Around(Local(POINT {e.x + 60, e.y}), 9)),
+              0u)
         << "turned before the shake";
     planner::PointTo(on.x, on.y);
     // A user shakes until the wall follows: a loaded machine may merge a quick move or two.
@@ -330,12 +330,16 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     auto step = [&](WORD key) {
         const size_t before = InkIn(harness::CaptureWindow(run_.Canvas()), plan);
         planner::Keys({VK_CONTROL, key});
-        harness::CaptureWhen(run_.Canvas(), [&](const harness::Capture& c) { return InkIn(c, plan) != before; }, 5000);
+        harness::CaptureWhen(
+            run_.Canvas(), [&](const harness::Capture& c) { return InkIn(c, plan) != before; },
+            5000);
     };
     int steps = 0;
-    for (; steps < 16 && InkIn(harness::CaptureWindow(run_.Canvas()), plan) > 20; steps++) step('Z');
+    for (; steps < 16 && InkIn(harness::CaptureWindow(run_.Canvas()), plan) > 20; steps++)
+        step('Z');
     Keep("undone");
-    EXPECT_LE(InkIn(harness::CaptureWindow(run_.Canvas()), plan), 20u) << "Ctrl+Z did not empty the plan";
+    EXPECT_LE(InkIn(harness::CaptureWindow(run_.Canvas()), plan), 20u)
+        << "Ctrl+Z did not empty the plan";
     EXPECT_EQ(steps, 10);
     for (int i = 0; i < steps; i++) step('Y');
     // As the redone steps drew it, without a fresh painting of the canvas: no trace of an
@@ -343,18 +347,21 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     const harness::Capture redone = harness::CaptureWhen(
         run_.Canvas(), [&](const harness::Capture& c) { return Differences(drawn, c, plan) < 30; });
     Keep("redone");
-    EXPECT_LT(Differences(drawn, redone, plan), 30u) << "Ctrl+Y did not bring the room back as it was";
+    EXPECT_LT(Differences(drawn, redone, plan), 30u)
+        << "Ctrl+Y did not bring the room back as it was";
     // Painted afresh, it is the same.
     InvalidateRect(run_.Canvas(), nullptr, TRUE);
     Sleep(500);
     const harness::Capture painted = harness::CaptureWindow(run_.Canvas());
     Keep("redone-painted");
-    EXPECT_LT(Differences(redone, painted, plan), 10u) << "Ctrl+Y left traces that a fresh painting removes";
+    EXPECT_LT(Differences(redone, painted, plan), 10u)
+        << "Ctrl+Y left traces that a fresh painting removes";
 
     // Saved, closed and opened again at the same size: the same plan; saved again from there.
     std::filesystem::create_directories("artifacts/wall");
     const std::string saved = std::filesystem::absolute("artifacts/wall/drawn-room.zr").string();
-    const std::string again = std::filesystem::absolute("artifacts/wall/drawn-room-reopened.zr").string();
+    const std::string again =
+        std::filesystem::absolute("artifacts/wall/drawn-room-reopened.zr").string();
     std::filesystem::remove(saved);
     std::filesystem::remove(again);
     ASSERT_TRUE(run_.SaveAs(saved));
@@ -370,7 +377,8 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     const harness::Capture reopened = harness::CaptureWhen(
         canvas, [&](const harness::Capture& c) { return Differences(drawn, c, plan) < 30; }, 15000);
     harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened.bmp");
-    EXPECT_LT(Differences(drawn, reopened, plan), 30u) << "the plan opened differs from the one saved";
+    EXPECT_LT(Differences(drawn, reopened, plan), 30u)
+        << "the plan opened differs from the one saved";
     // In front with the keyboard, by a click on its status bar.
     SetForegroundWindow(window);
     RECT status {};
@@ -381,8 +389,9 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     for (auto [w, h] : {std::pair {800, 600}, std::pair {1280, 1024}}) {
         SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         Sleep(1500);
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened-" + std::to_string(w) +
-                                                             "x" + std::to_string(h) + ".bmp");
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened-" +
+                                                             std::to_string(w) + "x" +
+                                                             std::to_string(h) + ".bmp");
     }
     EXPECT_EQ(harness::CloseAndWait(opened, window), 0u);
     harness::Kill(opened);

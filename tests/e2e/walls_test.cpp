@@ -48,13 +48,15 @@ TEST_F(WallsE2E, WallPageShowsItsChoicesAndEntries)
         harness::Capture page = harness::CaptureWhen(toolbox, [](const harness::Capture& c) {
             return planner::ColourBlocks(c, kBoxColour).empty() && DarkPixels(c) > 400;
         });
-        EXPECT_TRUE(planner::ColourBlocks(page, kBoxColour).empty()) << "the walls' page is not shown";
+        EXPECT_TRUE(planner::ColourBlocks(page, kBoxColour).empty())
+            << "the walls' page is not shown";
         EXPECT_GT(DarkPixels(page), 400) << "the walls' page is empty";
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         EXPECT_TRUE(harness::SaveBmp(page, "artifacts/walls-toolbox-" + size + ".bmp"));
         // The whole window once the start-up picture has gone.
         Sleep(2000);
-        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walls-page-" + size + ".bmp"));
+        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window),
+                                     "artifacts/walls-page-" + size + ".bmp"));
     }
     EXPECT_EQ(harness::CloseAndWait(process_, window), 0u);
     std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");

@@ -1,8 +1,8 @@
 #include "tests/harness/harness.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -347,8 +347,8 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
 int ShowAboutValue(const std::string& baseName)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, (kOwnKey + baseName + "\\ShowAbout").c_str(), 0,
-                      KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, (kOwnKey + baseName + "\\ShowAbout").c_str(), 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
         return -1;
     DWORD value = 0, size = sizeof value, type = 0;
     const LONG rc =

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "kernel/class/classinit.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
-#include "kernel/common/prop.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
@@ -51,7 +51,10 @@ void Insert(Snapper* obj, PointValue p, double rot)
     SetObjRot(obj, rot);
     if (std::find(gPlan.begin(), gPlan.end(), obj) == gPlan.end()) gPlan.push_back(obj);
 }
-void Forget(Snapper* obj) { gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end()); }
+void Forget(Snapper* obj)
+{
+    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
+}
 void Pool(Snapper* obj, int32_t)
 {
     Forget(obj);

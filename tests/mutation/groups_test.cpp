@@ -82,8 +82,8 @@ void AddToSet(Snapper* holder, EnumSym symbol, Snapper* member)
 }
 
 // A permanent group of the clusters, numbered, its frame round the members' boxes.
-Snapper* Group(SnapperClass* multiClass, std::vector<Snapper*> heads,
-               std::vector<Snapper*> members, double number, RectValue frame)
+Snapper* Group(SnapperClass* multiClass, std::vector<Snapper*> heads, std::vector<Snapper*> members,
+               double number, RectValue frame)
 {
     Snapper* group = Make(multiClass, frame.x + frame.width / 2, frame.y + frame.height / 2);
     PutProp(group, &StdCommonProp::MultiSelect, reinterpret_cast<intptr_t>(NewHash(8)));
@@ -118,8 +118,8 @@ TEST_F(Readers, DrawingsWithNestedGroups)
     InitRefTabs();
     Graph* graph = NewGraph();
     AddGRect(graph, 0, 0, 1, 1, &gd::None);
-    SnapperClass* box = NewSnapperClass("StdCommon", "MutationBox", GetObjCursorClass(), graph,
-                                        nullptr);
+    SnapperClass* box =
+        NewSnapperClass("StdCommon", "MutationBox", GetObjCursorClass(), graph, nullptr);
     auto* multi = static_cast<SnapperClass*>(GetClass("StdCommon", "MultiSelect"));
     ASSERT_NE(multi, nullptr);
     Snapper* a = Make(box, 0, 0);

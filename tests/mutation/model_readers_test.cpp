@@ -51,7 +51,8 @@ TEST_F(Readers, Model3DS)
 
 TEST_F(Readers, ModelSTL)
 {
-    ReaderSpec spec {"STL model", {kModels / "cube.stl", kModels / "solidname.stl"}, CaseFile("x.stl")};
+    ReaderSpec spec {
+        "STL model", {kModels / "cube.stl", kModels / "solidname.stl"}, CaseFile("x.stl")};
     spec.text = false;
     spec.truncationFails = true;
     spec.read = [](const std::string& path) {

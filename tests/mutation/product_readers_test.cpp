@@ -108,9 +108,9 @@ TEST_F(Readers, ExtraComponentsTable)
     DravikPutExtraEntry(&table, "Q5_409.200.90",
                         DravikNewExtraRecord("Q5_409.200.90", "409.200.90", "Wall plugs",
                                              "ArtExtraQ5WallPlugs", "", 3));
-    DravikPutExtraEntry(&table, "NewArticle_1",
-                        DravikNewExtraRecord("NewArticle_1", "K-77", std::string(300, 'd').c_str(),
-                                             "", "", 1.5));
+    DravikPutExtraEntry(
+        &table, "NewArticle_1",
+        DravikNewExtraRecord("NewArticle_1", "K-77", std::string(300, 'd').c_str(), "", "", 1.5));
     ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
     CallPropSaveMethod(nullptr, &DravikProp::ExtraCompSymTab, reinterpret_cast<intptr_t>(table));
     ASSERT_EQ(BinClose(), 0);

@@ -1173,11 +1173,12 @@ TEST_F(Readers, PssTemplates)
         ZrPssPutFloat("gVelkLogoScale", 0);
         // The material list's and the drawing page's layout values.
         for (int32_t i = 0; GetListConstantName(i); ++i) ZrPssPutFloat(GetListConstantName(i), 10);
-        for (const char* name : {"cDrwLeftMargin", "cDrwRightMargin", "cDrwUpMargin", "cDrwDownMargin"})
+        for (const char* name :
+             {"cDrwLeftMargin", "cDrwRightMargin", "cDrwUpMargin", "cDrwDownMargin"})
             ZrPssPutFloat(name, 0.003);
         ZrPssPutFloat("gPageCount", 0);
-        for (const char* name : {"gPutTogetherByLabel", "gPutTogetherBy", "gDateLabel", "gScaleLabel",
-                                 "gScale", "gDrawnByLabel", "gDrawnBy", "gLang"})
+        for (const char* name : {"gPutTogetherByLabel", "gPutTogetherBy", "gDateLabel",
+                                 "gScaleLabel", "gScale", "gDrawnByLabel", "gDrawnBy", "gLang"})
             ZrPssPutStr(name, "text");
         PssCompile(materialList.c_str());
         PssCompile(shippedTemplate.c_str());

@@ -305,4 +305,3 @@ std::vector<std::filesystem::path> MutationTest::Seeds(const std::filesystem::pa
 }
 
 }  // namespace mutation
-

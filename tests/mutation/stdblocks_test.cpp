@@ -15,8 +15,8 @@
 #include "std/common/print/settings.h"
 #include "std/common/room/roompref.h"
 #include "std/common/section.h"
-#include "std/common/t3d/camera/camera.h"
 #include "std/common/stdcommon.h"
+#include "std/common/t3d/camera/camera.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {

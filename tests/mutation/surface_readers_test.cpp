@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/basic/iobuf.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/custom/surface/surface.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -43,8 +43,8 @@ void WriteSeed(const std::filesystem::path& path)
                                     NewTextureSpace("local auto axis", 0)));
     SurfaceRecord* front =
         NewSurface("Front", "BoxFront", kSurfaceRgb, 0,
-                   NewSurfaceColor(MakeRgb(200, 30, 30), "Custom", "Wood", "Oak"), nullptr,
-                   nullptr, NewTextureSpace("cylindrical", 1));
+                   NewSurfaceColor(MakeRgb(200, 30, 30), "Custom", "Wood", "Oak"), nullptr, nullptr,
+                   NewTextureSpace("cylindrical", 1));
     front->external = NewSurfaceExternalRef("source", "material");
     PutStdSurface(table, front);
     PutStdSurface(table, NewSurface("Top", "BoxTop", kSurfaceTexture, 0, nullptr, nullptr,

@@ -44,7 +44,10 @@ void Insert(Snapper* obj, PointValue p, double rot)
     SetObjRot(obj, rot);
     gPlan.push_back(obj);
 }
-void Forget(Snapper* obj) { gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end()); }
+void Forget(Snapper* obj)
+{
+    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
+}
 void Pool(Snapper* obj, int32_t)
 {
     Forget(obj);

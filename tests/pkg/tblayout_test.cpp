@@ -40,11 +40,11 @@ TEST(ToolboxLayoutTest, AColumnOfRowsEndsWhereTheNextColumnStarts)
 {
     const struct {
         double scale;
-        double before;      // the height of what stands on the row before the column
-        double noteX;       // the column
-        double restoreH;    // the height the next row counts from
-        double noted;       // the row height noted
-        double nextY;       // the next row's y: noted y + gap (3 at scale 1, 6 at 2) + height
+        double before;    // the height of what stands on the row before the column
+        double noteX;     // the column
+        double restoreH;  // the height the next row counts from
+        double noted;     // the row height noted
+        double nextY;     // the next row's y: noted y + gap (3 at scale 1, 6 at 2) + height
     } cases[] = {
         {1.0, 0, 40, 0, 0, 34},
         {1.0, 12, 40, 12, 12, 46},

@@ -68,8 +68,8 @@ int main(int argc, char** argv)
     SetErrorLogDir(temp);
     // The reader asks the program's installation entry, as the program's own reading does.
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) == ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
         RegCloseKey(key);
     const std::string text = Read(argv[1], argv[2]);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kAppPaths);

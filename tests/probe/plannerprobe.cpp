@@ -61,9 +61,10 @@
 //                  listed in entries.txt after the others. After each update step that changed
 //                  it, writes pictures.txt in the user data folder: a line "view" with the
 //                  view's scale n, its device's dots per inch, zoom and origin, then per picture
-//                  object, snapshot, logo, 3D model import (and test black box) of the drawing its class,
-//                  position, width, depth, layer2, Scanned and its file ("-" for none). With blackbox it first puts a black box 0.8 x 0.5 m
-//                  (class TestBlackBox) in the middle of the view, for snapshots to take.
+//                  object, snapshot, logo, 3D model import (and test black box) of the drawing its
+//                  class, position, width, depth, layer2, Scanned and its file ("-" for none). With
+//                  blackbox it first puts a black box 0.8 x 0.5 m (class TestBlackBox) in the
+//                  middle of the view, for snapshots to take.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan draw    once started, shows the 2D drawing page. Writes draw-entries.txt in the
 //                  user data folder: the line's, rectangle's and circle's entries as for
@@ -105,8 +106,8 @@
 //                  accessory on a shared gable and a section stacked into the middle one; writes
 //                  series-entries.txt in the user data folder (the page's entries as for
 //                  entries.txt) and series-places.txt (where the 0.8 section takes a wheel, in
-//                  the drawing canvas's pixels). With report also series.txt after each command that changed
-//                  them and when the program quits: the series' objects
+//                  the drawing canvas's pixels). With report also series.txt after each command
+//                  that changed them and when the program quits: the series' objects
 //                  (tests/support/testpkg/series.h, DescribeTestSeries).
 //   zrplan q5     the main series' page and report for its end-to-end tests
 //                  (tests/probe/q5probe.cpp).
@@ -120,6 +121,7 @@
 //                  entered; prints the medians with their targets and ends (run by ./bench).
 //                  With quotation as well, only the quotation's part.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <algorithm>
@@ -142,8 +144,9 @@
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/devmode.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/hash.h"
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
@@ -154,20 +157,22 @@
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/level/level.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
-#include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -177,19 +182,16 @@
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
-#include "kernel/core/io.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
-#include "kernel/basic/hash.h"
-#include "kernel/item/item.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/toolbox.h"
-#include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
+#include "kernel/ui/popup/surface.h"
 #include "kernel/ui/test/actions.h"
-#include "kernel/core/attach/attach.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/gamma/gammacorrection.h"
 #include "std/common/room/arealabel.h"
@@ -248,7 +250,8 @@ void PlaceBoxes()
     int32_t count = 0;
     const TestBoxKind* kinds = GetTestBoxKinds(&count);
     std::vector<PointValue> places;
-    for (int32_t i = 0; i < count; i++) places.push_back(MakePoint(first.x + dx * i, first.y + dy * i));
+    for (int32_t i = 0; i < count; i++)
+        places.push_back(MakePoint(first.x + dx * i, first.y + dy * i));
     // What was asked and where, for whoever reads a failure of the test.
     std::string account = "window width " + std::to_string(GetWindowWidth(w)) + "\n";
     for (int32_t i = 0; i < count; i++) {
@@ -340,7 +343,8 @@ void PlaceProducts()
         if (name != "ExtraComponents") units.push_back(obj);
         const PointValue at =
             ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
-        std::fprintf(out, "%s %d %d\n", name.c_str(), static_cast<int>(at.x), static_cast<int>(at.y));
+        std::fprintf(out, "%s %d %d\n", name.c_str(), static_cast<int>(at.x),
+                     static_cast<int>(at.y));
     }
     std::fclose(out);
     if (!ZrHasArgument("rooms")) return;
@@ -351,7 +355,8 @@ void PlaceProducts()
     const char* const rooms[][2] = {{"1", "Kitchen"}, {"2", "Hall"}};
     for (size_t i = 0; i < units.size() && i < 2; i++) {
         const RectValue box = GetObjBoundBox(units[i]);
-        Snapper* room = PlaceRoom(view, box.x - 0.3, box.y - 0.3, box.width + 0.6, box.height + 0.6);
+        Snapper* room =
+            PlaceRoom(view, box.x - 0.3, box.y - 0.3, box.width + 0.6, box.height + 0.6);
         if (!room) continue;
         PutStrProp(room, &zp::RoomLev3, rooms[i][0]);
         PutStrProp(room, &zp::RoomName, rooms[i][1]);
@@ -481,10 +486,10 @@ void RunApplyBench()
         SurfaceTable* own = GetOwnSurfaces(obj);
         PutStdSurface(own, NewSurface("Back", "BoxBody", kSurfaceState, 1, nullptr,
                                       NewSurfaceMaterialName("Birch"), nullptr, nullptr));
-        PutStdSurface(own, NewSurface("Side", "BoxFront", kSurfaceRgb, 0,
-                                      NewSurfaceColor(MakeRgb(i % 256, 20, 20), "Custom", nullptr,
-                                                      nullptr),
-                                      nullptr, nullptr, nullptr));
+        PutStdSurface(
+            own, NewSurface("Side", "BoxFront", kSurfaceRgb, 0,
+                            NewSurfaceColor(MakeRgb(i % 256, 20, 20), "Custom", nullptr, nullptr),
+                            nullptr, nullptr, nullptr));
         PutStdSurface(own, NewSurface("Plinth", "BoxBody", kSurfaceState, 0, nullptr,
                                       NewSurfaceMaterialName("Walnut"), nullptr, nullptr));
         boxes.push_back(obj);
@@ -521,8 +526,8 @@ void RunStdBench()
 {
     NewDrawing();
     View* view = GetCurView();
-    const char* const kinds[] = {"NewPicture", "NewMirror", "Picture", "Mirror", "Fireex",
-                                 "QuenbyText"};
+    const char* const kinds[] = {"NewPicture", "NewMirror", "Picture",
+                                 "Mirror",     "Fireex",    "QuenbyText"};
     if (!view) return;
     constexpr int kCount = 10000;
     for (int i = 0; i < kCount; i++) {
@@ -592,8 +597,10 @@ void RunQuotationBench()
     };
     PutProp(pkg, &DravikProp::sortMode, 1);
     recalc(0);
-    std::printf("quotation: %d rows, drawing price %.0f\n", DravikCountListRows(), GetDrawingPrice());
-    Report("quotation of 10,000 units, 25,000 items, article mode (median)", MedianMs(7, recalc), 20);
+    std::printf("quotation: %d rows, drawing price %.0f\n", DravikCountListRows(),
+                GetDrawingPrice());
+    Report("quotation of 10,000 units, 25,000 items, article mode (median)", MedianMs(7, recalc),
+           20);
     // The same after one unit moved: that unit is asked for its items again, the others not.
     Report("the same after one unit moved (median)",
            MedianMs(7,
@@ -621,7 +628,8 @@ void RunQuotationBench()
     // 40 rooms of 250 units each.
     for (int r = 0; r < 40; r++) {
         Snapper* room = PlaceRoom(view, (r % 4) * 17.5 - 0.2, (r / 4) * 5 - 0.2, 17.4, 4.9);
-        for (int i = 0; room && i < 250; i++) SetObjRoom(units[static_cast<size_t>(r * 250 + i)], room);
+        for (int i = 0; room && i < 250; i++)
+            SetObjRoom(units[static_cast<size_t>(r * 250 + i)], room);
     }
     PutProp(pkg, &DravikProp::sortMode, 2);
     recalc(0);
@@ -745,10 +753,14 @@ void WriteStdEntries()
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
     std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
-    if (ZrHasArgument("pictures")) offered.insert(offered.end(), std::begin(kTestPictureClasses), std::end(kTestPictureClasses));
-    if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
+    if (ZrHasArgument("pictures"))
+        offered.insert(offered.end(), std::begin(kTestPictureClasses),
+                       std::end(kTestPictureClasses));
+    if (ZrHasArgument("stairs"))
+        offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
     if (ZrHasArgument("label")) offered.push_back("RText");
-    if (ZrHasArgument("camera")) offered.insert(offered.end(), std::begin(kTestCameraClasses), std::end(kTestCameraClasses));
+    if (ZrHasArgument("camera"))
+        offered.insert(offered.end(), std::begin(kTestCameraClasses), std::end(kTestCameraClasses));
     if (ZrHasArgument("levels")) offered.push_back("StandardLevel");
     if (ZrHasArgument("gamma")) offered.push_back("GammaCorrection");
     for (const char* className : offered) {
@@ -778,8 +790,9 @@ void WriteStdReport()
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
         if (!obj || !obj->klass) continue;
-        const bool stairs = std::any_of(std::begin(kTestStairsClasses), std::end(kTestStairsClasses),
-                                        [obj](const char* name) { return std::strcmp(ObjClass(obj)->name, name) == 0; });
+        const bool stairs = std::any_of(
+            std::begin(kTestStairsClasses), std::end(kTestStairsClasses),
+            [obj](const char* name) { return std::strcmp(ObjClass(obj)->name, name) == 0; });
         if (std::strcmp(GetObjPkgName(obj), "StdCommon") != 0 && !stairs) continue;
         const char* label = text ? reinterpret_cast<const char*>(GetPropOrNil(obj, text)) : nullptr;
         if (!label && rpcPath) label = reinterpret_cast<const char*>(GetPropOrNil(obj, rpcPath));
@@ -1060,15 +1073,18 @@ int PasteSegments(const Graph* graph)
 std::string PasteLine(View* view, Snapper* paste)
 {
     Graph* shown = GetObjGraph(paste);
-    const Graph* full = HasOwnProp(paste, &StdCommonProp::CameraPasteGraph)
-                            ? static_cast<Graph*>(GetObjPropOrNil(paste, &StdCommonProp::CameraPasteGraph))
-                            : shown;
+    const Graph* full =
+        HasOwnProp(paste, &StdCommonProp::CameraPasteGraph)
+            ? static_cast<Graph*>(GetObjPropOrNil(paste, &StdCommonProp::CameraPasteGraph))
+            : shown;
     const RectValue box = GetObjBoundBox(paste);
-    const PointValue middle = ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+    const PointValue middle =
+        ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
     Graph* text = shown ? FindGraphById(shown, &gd::Text) : nullptr;
     const char* label = text && text->kind == kGText ? static_cast<GText*>(text)->text : nullptr;
     char line[400];
-    std::snprintf(line, sizeof line, "paste detail %d width %.4f depth %.4f shown %d full %d at %ld %ld label %s\n",
+    std::snprintf(line, sizeof line,
+                  "paste detail %d width %.4f depth %.4f shown %d full %d at %ld %ld label %s\n",
                   static_cast<int>(GetPropOrNil(paste, &StdCommonProp::CameraPasteDetail)),
                   GetRealPropOrZero(paste, &zcs::width), GetRealPropOrZero(paste, &zcs::depth),
                   PasteSegments(shown), PasteSegments(full), std::lround(middle.x),
@@ -1163,8 +1179,8 @@ void WriteBoxesAndQuit()
     // than the one before, and a fourth joined to the second's right side.
     const double x0 = ScreenToModel(view, MakePoint(GetWindowWidth(w) * 0.35, 0)).x;
     const double y0 = ScreenToModel(view, MakePoint(0, GetWindowHeight(w) * 0.35)).y;
-    const PointValue at[] = {{x0, y0}, {x0 + 1.5, y0 + 0.5}, {x0 + 1.5 + 0.6, y0 + 0.5},
-                             {x0 + 4, y0 + 1.8}};
+    const PointValue at[] = {
+        {x0, y0}, {x0 + 1.5, y0 + 0.5}, {x0 + 1.5 + 0.6, y0 + 0.5}, {x0 + 4, y0 + 1.8}};
     Snapper* boxes[4] = {};
     for (int i = 0; i < 4; i++) {
         boxes[i] = NewSnapper(box, 4);
@@ -1212,13 +1228,15 @@ void ShowSeries()
     View* page = GetCurToolboxView();
     std::string path = std::string(GetUserDataDir()) + "\\series-entries.txt";
     if (FILE* out = page ? std::fopen(path.c_str(), "w") : nullptr) {
-        for (const char* className : {"TestSection", "TestVerticalAcc", "TestShelf25D", "TestWheel"}) {
+        for (const char* className :
+             {"TestSection", "TestVerticalAcc", "TestShelf25D", "TestWheel"}) {
             Snapper* entry = GetToolboxSelectObj(kTestSeriesName, className);
             if (!entry) continue;
             const RectValue box = GetObjBoundBox(entry);
             const PointValue at =
                 ModelToScreen(page, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
-            std::fprintf(out, "%s %d %d\n", className, static_cast<int>(at.x), static_cast<int>(at.y));
+            std::fprintf(out, "%s %d %d\n", className, static_cast<int>(at.x),
+                         static_cast<int>(at.y));
         }
         std::fclose(out);
     }
@@ -1262,7 +1280,8 @@ int32_t CountGraphVectors(const Graph* graph)
         pending.pop_back();
         for (; g; g = g->next) {
             if (g->kind == kGVector) n++;
-            if (g->kind == kGCollection) pending.push_back(static_cast<const GCollection*>(g)->first);
+            if (g->kind == kGCollection)
+                pending.push_back(static_cast<const GCollection*>(g)->first);
         }
     }
     return n;
@@ -1291,8 +1310,8 @@ std::string PicturesText()
         const char* name = ObjClass(obj)->name;
         const bool snapshot = IsSnapShot(obj);
         const bool model = IsImport3D(obj) != 0;
-        if (!IsPictureKindObj(obj) && !snapshot && !model && std::strcmp(name, "OstravendLogo") != 0 &&
-            std::strcmp(name, "TestBlackBox") != 0)
+        if (!IsPictureKindObj(obj) && !snapshot && !model &&
+            std::strcmp(name, "OstravendLogo") != 0 && std::strcmp(name, "TestBlackBox") != 0)
             continue;
         const StdBitmap* record = GetStdBitmap(obj);
         const SnapShotInfo* info = snapshot ? GetSnapShotInfo(obj) : nullptr;

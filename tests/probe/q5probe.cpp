@@ -48,21 +48,21 @@
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/enum.h"
-#include "kernel/class/select/select.h"
 #include "kernel/basic/home.h"
+#include "kernel/class/select/select.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/progend.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/io.h"
-#include "kernel/core/progend.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
@@ -172,7 +172,8 @@ std::string DescribeQ5(View* view)
                       GetRealPropOrZero(obj, &DravikProp::RightHeight), static_cast<int>(left.x),
                       static_cast<int>(left.y), static_cast<int>(right.x),
                       static_cast<int>(right.y), static_cast<int>(std::min(c1.x, c2.x)),
-                      static_cast<int>(std::min(c1.y, c2.y)), static_cast<int>(std::max(c1.x, c2.x)),
+                      static_cast<int>(std::min(c1.y, c2.y)),
+                      static_cast<int>(std::max(c1.x, c2.x)),
                       static_cast<int>(std::max(c1.y, c2.y)), HungOn(obj, all));
         text += line;
     }
@@ -182,9 +183,9 @@ std::string DescribeQ5(View* view)
         for (EnumSym flag :
              {&DravikProp::CornerLeftIsUp, &DravikProp::CornerRightIsUp, &DravikProp::Backward})
             more += GetPropOrNil(obj, flag) ? " 1" : " 0";
-        for (EnumSym name : {&zn::left, &zn::right, &DravikZname::SwitchLeft,
-                             &DravikZname::SwitchRight, &DravikZname::LeftHeightStretch,
-                             &DravikZname::RightHeightStretch}) {
+        for (EnumSym name :
+             {&zn::left, &zn::right, &DravikZname::SwitchLeft, &DravikZname::SwitchRight,
+              &DravikZname::LeftHeightStretch, &DravikZname::RightHeightStretch}) {
             PointValue at = MakePoint(-1, -1);
             const Snap* snap = FindSnap(obj, name);
             // A switch or height handle counts while it is live.
@@ -363,7 +364,8 @@ std::vector<Snapper*> Q5Objects(View* view)
 
 intptr_t WinSlot(CanvasWindow* w, int32_t slot, PointValue p)
 {
-    auto m = reinterpret_cast<intptr_t (*)(CanvasWindow*, PointValue)>(GetWindowSlot(w->klass, slot));
+    auto m =
+        reinterpret_cast<intptr_t (*)(CanvasWindow*, PointValue)>(GetWindowSlot(w->klass, slot));
     return m ? m(w, p) : 0;
 }
 
@@ -408,8 +410,8 @@ void WriteArrangementsAndQuit()
         int sections;
     };
     const Arrangement arrangements[] = {
-        {"wall shelving", "single bay", 1}, {"wall shelving", "two bays", 2},
-        {"wall shelving", "three bays", 3}, {"wall shelving", "four bays", 4},
+        {"wall shelving", "single bay", 1},  {"wall shelving", "two bays", 2},
+        {"wall shelving", "three bays", 3},  {"wall shelving", "four bays", 4},
         {"storage rooms", "pantry pair", 2}, {"storage rooms", "cellar row", 3},
         {"storage rooms", "garage wall", 4}, {"storage rooms", "attic run", 3},
     };

@@ -152,7 +152,8 @@ TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
     // (A series without a database of its own: the main series reads its own q5.db.)
     PkgClass* series = NewPkgClass("DravikPavonex", GetPkgClass("DravikMain"));
     PutPkg("DravikPavonex", NewPkg(series));
-    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikPavonex", "PriceList", "407.100.75", "price"), door.price);
+    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikPavonex", "PriceList", "407.100.75", "price"),
+                     door.price);
     // The main series started after the product, and its catalogue tables answer.
     ASSERT_NE(GetPkg("DravikQ5"), nullptr);
     EXPECT_EQ(GetPkgClass("DravikQ5")->parent, GetPkgClass("DravikMain"));
@@ -207,7 +208,8 @@ TEST_F(PkgStartTest, TheProductPackageInheritsTheStandardPackagesSlots)
                          kSlotFrameScale, kSlotAddMenus, kSlotStartDialog, kSlotPrintDialog})
         EXPECT_NE(PkgSlots(product)[slot], PkgSlots(std)[slot]) << slot;
     // File > Print opens the product's print dialog; the start shows the product's dialogs.
-    EXPECT_EQ(PkgSlots(product)[kSlotPrintDialog], reinterpret_cast<PkgSlot>(&DravikPrintDialogSlot));
+    EXPECT_EQ(PkgSlots(product)[kSlotPrintDialog],
+              reinterpret_cast<PkgSlot>(&DravikPrintDialogSlot));
     EXPECT_EQ(PkgSlots(product)[kSlotStartDialog], reinterpret_cast<PkgSlot>(&DravikStartupDialog));
     for (int32_t slot = 0; slot < kPkgSlotCount; slot++) {
         if (PkgSlots(std)[slot] != PkgSlots(basic)[slot]) {

@@ -18,7 +18,9 @@
 class NoticeAnswerer {
 public:
     explicit NoticeAnswerer(std::string label, std::string caption = "", std::string typed = "")
-        : label_(std::move(label)), caption_(std::move(caption)), typed_(std::move(typed)),
+        : label_(std::move(label)),
+          caption_(std::move(caption)),
+          typed_(std::move(typed)),
           thread_([this] {
               for (int i = 0; i < 800 && !found_ && !stop_; i++) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(25));

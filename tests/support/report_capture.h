@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/basic/devmode.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "tests/support/temp_dir.h"
 

@@ -33,8 +33,7 @@ inline bool WaitForTestPrinter(DWORD timeoutMs = 30000)
             }
         }
         if (spooler) FreeLibrary(spooler);
-        if (GetTickCount64() >= until)
-            return false;
+        if (GetTickCount64() >= until) return false;
         Sleep(200);
     }
 }

@@ -37,7 +37,7 @@ constexpr double kPi = 3.141592653589793;
 // One font unit is one world unit; the glyphs stand 2u deep.
 constexpr double kSize = 8 / kGlyphCapFactor;
 constexpr double kDepth = 2;
-constexpr double kLineGap = 14;       // baseline to baseline
+constexpr double kLineGap = 14;  // baseline to baseline
 constexpr double kPixelsPerUnit = 10;
 constexpr double kDistance = 300;
 constexpr double kTilt = 12 * kPi / 180;  // looking down on the text
@@ -319,8 +319,10 @@ protected:
                     World(line, {left + 0.5, -9}, behind, a);
                     World(line, {right - 0.5, 4}, behind, b);
                     P pa = view.Pixel(a), pb = view.Pixel(b);
-                    x0 = std::max(x0, int(std::ceil(pa.x))), y0 = std::max(y0, int(std::ceil(pa.y)));
-                    x1 = std::min(x1, int(std::floor(pb.x))), y1 = std::min(y1, int(std::floor(pb.y)));
+                    x0 = std::max(x0, int(std::ceil(pa.x))),
+                    y0 = std::max(y0, int(std::ceil(pa.y)));
+                    x1 = std::min(x1, int(std::floor(pb.x))),
+                    y1 = std::min(y1, int(std::floor(pb.y)));
                 }
                 ASSERT_GT(x1 - x0, 3);
                 ASSERT_GT(y1 - y0, 50);
@@ -380,7 +382,8 @@ TEST_F(FontSampleTest, Gouraud)
     PutBackground3D(NewWhiteBackground3D());
     seq* lights = NewSeq(2);
     AppendSeq(lights, int32_t(GetAmbientLight3D()));
-    AppendSeq(lights, int32_t(NewDistantLight3D(0.4, -1, 0.6, 1, MakeRgb(255, 255, 255), 256, 0, 0)));
+    AppendSeq(lights,
+              int32_t(NewDistantLight3D(0.4, -1, 0.6, 1, MakeRgb(255, 255, 255), 256, 0, 0)));
     seq* primitives = Sample();
     RenderGouraud3D(primitives, lights, view_.width, view_.height, tga.string().c_str(), nullptr,
                     0);

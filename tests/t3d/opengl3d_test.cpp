@@ -46,7 +46,7 @@ TEST_F(OpenGLTest, DetailLevelsAreClampedAndSetTheirControls)
         int32_t level, developer, taken;
     } cases[] = {
         {0, 0, 1}, {-4, 1, 1}, {1, 0, 1}, {3, 0, 3}, {5, 0, 3}, {4, 0, 3},
-        {4, 1, 4}, {5, 1, 5}, {6, 1, 6}, {9, 1, 6}, {9, 0, 3},
+        {4, 1, 4}, {5, 1, 5},  {6, 1, 6}, {9, 1, 6}, {9, 0, 3},
     };
     for (const Case& c : cases) {
         SetDeveloperMode(c.developer, 0);
@@ -61,8 +61,8 @@ TEST_F(OpenGLTest, DetailLevelsAreClampedAndSetTheirControls)
         Set("0x6F0003", "enum 1"), Set("0x6F0009", "nat 20")};
     EXPECT_EQ(Controls(1), wireframe);
     const std::vector<std::string> hidden = {
-        Set("0x740001", "enum 1"), Set("0x740002", "bool 1"),   Set("0x6F0012", "bool 1"),
-        Set("0x20007", "mask 4"),  Set("0x6F0002", "enum 4"),   Set("0x6F0009", "nat 20"),
+        Set("0x740001", "enum 1"),          Set("0x740002", "bool 1"), Set("0x6F0012", "bool 1"),
+        Set("0x20007", "mask 4"),           Set("0x6F0002", "enum 4"), Set("0x6F0009", "nat 20"),
         Set("0x6F0017", "colour(0, 0, 0)"), Set("0x6F0016", "enum 1")};
     EXPECT_EQ(Controls(4), hidden);
     const std::vector<std::string> textured = {
@@ -76,18 +76,16 @@ TEST_F(OpenGLTest, DetailLevelsAreClampedAndSetTheirControls)
 TEST_F(OpenGLTest, OrbitViewKeepsItsAnglesInRange)
 {
     struct Case {
-        double distance, azimuth, elevation;        // before
-        double dd, da, de;                          // moved by
+        double distance, azimuth, elevation;  // before
+        double dd, da, de;                    // moved by
         double distanceAfter, azimuthAfter, elevationAfter;
     } cases[] = {
-        {4, 0, 80, 0, 0, 10, 4, 0, 85},        // up to 85 above the horizon
-        {4, 0, 300, 0, 0, -30, 4, 0, 275},     // down to 275 below it
-        {4, 350, 0, 0, 20, 0, 4, 10, 0},       // the azimuth goes round
-        {4, 10, 0, 0, -30, 0, 4, 340, 0},
-        {4, 0, 0, -5, 0, 0, 0, 0, 0},          // no distance below 0
-        {4, 0, -30, 0, 0, 0, 4, 0, 330},       // the reset's -30 turns into 330
-        {4, 0, 170, 0, 0, 0, 4, 0, 85},
-        {4, 0, 180, 0, 0, 0, 4, 0, 275},
+        {4, 0, 80, 0, 0, 10, 4, 0, 85},     // up to 85 above the horizon
+        {4, 0, 300, 0, 0, -30, 4, 0, 275},  // down to 275 below it
+        {4, 350, 0, 0, 20, 0, 4, 10, 0},    // the azimuth goes round
+        {4, 10, 0, 0, -30, 0, 4, 340, 0},     {4, 0, 0, -5, 0, 0, 0, 0, 0},  // no distance below 0
+        {4, 0, -30, 0, 0, 0, 4, 0, 330},  // the reset's -30 turns into 330
+        {4, 0, 170, 0, 0, 0, 4, 0, 85},       {4, 0, 180, 0, 0, 0, 4, 0, 275},
         {4, 0, 0, 0, 0, -720.5, 4, 0, 359.5},  // four turns bring any angle round
     };
     for (const Case& c : cases) {
@@ -139,8 +137,8 @@ TEST_F(OpenGLTest, PreviewLightsTakeThePreferencesAndTheCameraBearing)
     seq* lights = NewOpenGLLights3D();
     ASSERT_EQ(CountSeq(lights), 3);
     auto location = [](double b) {
-        return "point(" + FormatNumber(float(std::cos(b))) + ", " + FormatNumber(float(std::sin(b))) +
-               ", -2)";
+        return "point(" + FormatNumber(float(std::cos(b))) + ", " +
+               FormatNumber(float(std::sin(b))) + ", -2)";
     };
     std::vector<std::string> sets;
     for (const std::string& line : Kit().log)
@@ -165,9 +163,9 @@ TEST_F(OpenGLTest, PreviewLightsTakeThePreferencesAndTheCameraBearing)
     Kit().log.clear();
     lights = NewOpenGLLights3D();
     std::vector<std::string> log = Kit().log;
-    EXPECT_NE(std::find(log.begin(), log.end(),
-                        "LiShaderSetArg(ambient, \"intensity\", float 0.25)"),
-              log.end());
+    EXPECT_NE(
+        std::find(log.begin(), log.end(), "LiShaderSetArg(ambient, \"intensity\", float 0.25)"),
+        log.end());
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "LiShaderSetArg(distant, \"location\", " + location(210 * kPi / 180) + ")"),
               log.end());
@@ -181,22 +179,22 @@ TEST_F(OpenGLTest, PreviewDrawsThroughTheWindowDriverWithTheLatestLights)
     Kit().log.clear();
     Kit().nextHandle = 200;
     EXPECT_EQ(DrawPreview(window, 0), Is3DReady());
-    const std::vector<std::string> expected = {
-        "LiDriverFindFromName(\"lidrvwin\")",
-        "LiDriverGet()",
-        "LiDriverSetControl(200, 0x1A0100, handle 17185)",
-        "LiDriverSet(200)",
-        "LiShaderListCreate(3, [100, 101, 102])",
-        "LiLightListSet(201)",
-        "LiExecute(0xC0002)",
-        "LiShaderReferenceDestroy(201, 0)"};
+    const std::vector<std::string> expected = {"LiDriverFindFromName(\"lidrvwin\")",
+                                               "LiDriverGet()",
+                                               "LiDriverSetControl(200, 0x1A0100, handle 17185)",
+                                               "LiDriverSet(200)",
+                                               "LiShaderListCreate(3, [100, 101, 102])",
+                                               "LiLightListSet(201)",
+                                               "LiExecute(0xC0002)",
+                                               "LiShaderReferenceDestroy(201, 0)"};
     EXPECT_EQ(Kit().log, expected);
     DeleteSeq(lights);
     // After a reset the lights are gone: the preview draws without them.
     Reset3D();
     Kit().log.clear();
     DrawPreview(window, 0);
-    for (const std::string& line : Kit().log) EXPECT_EQ(line.find("LiLightListSet"), std::string::npos);
+    for (const std::string& line : Kit().log)
+        EXPECT_EQ(line.find("LiLightListSet"), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <windows.h>
 
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,8 +158,8 @@ TEST_F(Pictures, CopiesBetweenKindsAndTheirSizes)
         const char* file;
         double rmse;
     } cases[] = {
-        {&ImageCopyToBmp, "out.bmp", 0}, {&ImageCopyToTga, "out.tga", 0},
-        {&ImageCopyToTif, "out.tif", 0}, {&ImageCopyToTifCompressed, "outz.tif", 0},
+        {&ImageCopyToBmp, "out.bmp", 0},  {&ImageCopyToTga, "out.tga", 0},
+        {&ImageCopyToTif, "out.tif", 0},  {&ImageCopyToTifCompressed, "outz.tif", 0},
         {&ImageCopyToJpg, "out.jpg", 15},  // colour is sampled at half size
     };
     for (const Case& c : cases) {

@@ -43,9 +43,10 @@ void WriteHalves(const std::string& file, int32_t w, int32_t h)
     put(28, 24, 2);
     put(34, uint32_t(row) * h, 4);
     for (int32_t y = 0; y < h; y++)
-        for (int32_t x = 0; x < w; x++) put(54 + size_t(y) * row + x * 3, x < w / 2 ? kRed : kBlue, 3);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+        for (int32_t x = 0; x < w; x++)
+            put(54 + size_t(y) * row + x * 3, x < w / 2 ? kRed : kBlue, 3);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 class PrintPictureTest : public ReportCapture {

@@ -43,11 +43,16 @@ TEST(QtvrMethods, EveryNameOfTheSetupGivesItsMethod)
         const char* name;
         uint32_t panorama, object;
     } cases[] = {
-        {"PhotoPreview", 0x200001, 0x200001}, {"HiddenLines", 0x190001, 0x200001},
-        {"GouraudShading", 0xC0002, 0xC0002}, {"GourardShading", 0xC0002, 0xC0002},
-        {"FastPhoto", 0xC0002, 0xC0002},      {"PhotoFull", 0x200002, 0x200002},
-        {"PhotoFullRT", 0x890001, 0x890001},  {"Sketch", 0x200001, 0x200001},
-        {"", 0x200001, 0x200001},             {nullptr, 0x200001, 0x200001},
+        {"PhotoPreview", 0x200001, 0x200001},
+        {"HiddenLines", 0x190001, 0x200001},
+        {"GouraudShading", 0xC0002, 0xC0002},
+        {"GourardShading", 0xC0002, 0xC0002},
+        {"FastPhoto", 0xC0002, 0xC0002},
+        {"PhotoFull", 0x200002, 0x200002},
+        {"PhotoFullRT", 0x890001, 0x890001},
+        {"Sketch", 0x200001, 0x200001},
+        {"", 0x200001, 0x200001},
+        {nullptr, 0x200001, 0x200001},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QtvrMethodCode3D(c.name, 1), c.panorama) << (c.name ? c.name : "null");
@@ -58,18 +63,18 @@ TEST(QtvrMethods, EveryNameOfTheSetupGivesItsMethod)
 TEST_F(QtvrTest, ObjectMovieHandsTheKitItsSettingsAndRuns)
 {
     PutQtvrTexts3D("(c) Dravik", "Team", "Room");
-    BeginQtvrObject3D(nullptr, primitives_, lights_, "GouraudShading", "room.mov", 200, 360, 36,
-                      0, 90, 3);
-    for (const char* line : {
-             "LiControlSet(0x50000A, text \"(c) Dravik\")", "LiControlSet(0x50000B, text \"Team\")",
-             "LiControlSet(0x500009, text \"Room\")", "LiPrimitiveListCreate(2, [31, 32])",
-             "LiShaderListCreate(1, [41])", "LiDriverFindFromName(\"liqtvr\")",
-             "LiFileOpen(\"room.mov\", 34)", "LiControlSet(0x50000C, enum 786434)",
-             "LiControlSet(0x500001, float 200)", "LiControlSet(0x500002, float 360)",
-             "LiControlSet(0x500003, float 20)", "LiControlSet(0x500004, nat 36)",
-             "LiControlSet(0x500005, float 0)", "LiControlSet(0x500006, float 90)",
-             "LiControlSet(0x500007, float 0)", "LiControlSet(0x500008, nat 3)",
-             "LiControlSet(0x500014, bool 1)", "LiControlSet(0x6F0005, enum 4)"})
+    BeginQtvrObject3D(nullptr, primitives_, lights_, "GouraudShading", "room.mov", 200, 360, 36, 0,
+                      90, 3);
+    for (const char* line :
+         {"LiControlSet(0x50000A, text \"(c) Dravik\")", "LiControlSet(0x50000B, text \"Team\")",
+          "LiControlSet(0x500009, text \"Room\")", "LiPrimitiveListCreate(2, [31, 32])",
+          "LiShaderListCreate(1, [41])", "LiDriverFindFromName(\"liqtvr\")",
+          "LiFileOpen(\"room.mov\", 34)", "LiControlSet(0x50000C, enum 786434)",
+          "LiControlSet(0x500001, float 200)", "LiControlSet(0x500002, float 360)",
+          "LiControlSet(0x500003, float 20)", "LiControlSet(0x500004, nat 36)",
+          "LiControlSet(0x500005, float 0)", "LiControlSet(0x500006, float 90)",
+          "LiControlSet(0x500007, float 0)", "LiControlSet(0x500008, nat 3)",
+          "LiControlSet(0x500014, bool 1)", "LiControlSet(0x6F0005, enum 4)"})
         EXPECT_TRUE(Logged(line)) << line;
 
     PutQtvrCamera3D(0, -10, -2, 0, 0, -1, 0.4);

@@ -45,7 +45,8 @@ protected:
     static seq* Lights()
     {
         seq* lights = NewSeq(2);
-        AppendSeq(lights, int32_t(NewDistantLight3D(1, 0.5, -2, 0.8, MakeRgb(255, 255, 255), 0, 0, 0)));
+        AppendSeq(lights,
+                  int32_t(NewDistantLight3D(1, 0.5, -2, 0.8, MakeRgb(255, 255, 255), 0, 0, 0)));
         if (LtHandle ambient = GetAmbientLight3D()) AppendSeq(lights, int32_t(ambient));
         return lights;
     }
@@ -60,8 +61,7 @@ TEST_F(QtvrMovieTest, AnObjectMovieHasAFrameForEveryPanAndTilt)
     ZrSetProgress(0);
     seq* prims = Scene();
     seq* lights = Lights();
-    BeginQtvrObject3D(nullptr, prims, lights, "GouraudShading", file.c_str(), 0, 360, 12, 0, 60,
-                      3);
+    BeginQtvrObject3D(nullptr, prims, lights, "GouraudShading", file.c_str(), 0, 360, 12, 0, 60, 3);
     PutQtvrCamera3D(4, -3, -2, -0.1, -0.2, 0.6, 0.4);
     RunQtvrObject3D(160, 120, 12 * 3);
     // Every one of the 36 frames was counted.

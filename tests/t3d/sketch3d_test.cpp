@@ -26,7 +26,8 @@ protected:
 
 const SketchParam3D* ParamAt(const SketchStyle3D* s, int i)
 {
-    return static_cast<const SketchParam3D*>(GetStrPSeq(s->parameters, s->parameters->first + i)->value);
+    return static_cast<const SketchParam3D*>(
+        GetStrPSeq(s->parameters, s->parameters->first + i)->value);
 }
 int32_t WholeOf(const SketchParam3D* p) { return *static_cast<const int32_t*>(p->value); }
 double RealOf(const SketchParam3D* p) { return *static_cast<const double*>(p->value); }
@@ -39,7 +40,7 @@ TEST_F(SketchTest, ParametersKeepTheirKindOrderAndValuesInCopies)
     PutSketchReal3D(s, "Width", 2.5);
     PutSketchBool3D(s, "Hatch", 1);
     PutSketchCount3D(s, "Density", 6);
-    PutSketchCount3D(s, "", 9);       // no name: nothing
+    PutSketchCount3D(s, "", 9);  // no name: nothing
     PutSketchCount3D(nullptr, "X", 9);
     ASSERT_EQ(CountSeq(s->parameters), 4);
     // Set again: the value changes, the kind stays; a real given to a count is rounded.
@@ -131,9 +132,9 @@ TEST_F(SketchTest, ExecutionHandsEveryParameterToTheStylesInterface)
     Kit().log.clear();
     SketchStyle3D* bare = NewSketchStyle3D("pencil");
     ExecuteSketchStyle3D(bare);
-    EXPECT_EQ(Kit().log, std::vector<std::string>({"LiInterfaceCreate(\"pencil\")",
-                                                   "LiRenderStyleExecute(101)",
-                                                   "LiShaderDestroy(101)"}));
+    EXPECT_EQ(Kit().log,
+              std::vector<std::string>({"LiInterfaceCreate(\"pencil\")",
+                                        "LiRenderStyleExecute(101)", "LiShaderDestroy(101)"}));
     Kit().log.clear();
     SketchStyle3D* nameless = NewSketchStyle3D("");
     ExecuteSketchStyle3D(nameless);

@@ -64,9 +64,9 @@ protected:
 
 TEST_F(Surface3DTest, MaterialsByType)
 {
-    SurfaceRecord* rgb = NewSurface("R", "", kSurfaceRgb, 1,
-                                    NewSurfaceColor(MakeRgb(255, 0, 51), "Custom", "", ""),
-                                    nullptr, nullptr, nullptr);
+    SurfaceRecord* rgb =
+        NewSurface("R", "", kSurfaceRgb, 1, NewSurfaceColor(MakeRgb(255, 0, 51), "Custom", "", ""),
+                   nullptr, nullptr, nullptr);
     ApplySurfaceRecord(box_, rgb);
     ASSERT_NE(ColourShader(), nullptr);
     EXPECT_EQ(ColourShader()->name, "plain");
@@ -113,14 +113,23 @@ TEST_F(Surface3DTest, TextureSpacesByKind)
         std::vector<std::pair<const char*, const char*>> args;
     } cases[] = {
         {"arbitrary plane",
-         {{"scale", "2"}, {"aspect ratio", "1"}, {"origin", "1 2 3"}, {"normal vector", "0 1 0"},
+         {{"scale", "2"},
+          {"aspect ratio", "1"},
+          {"origin", "1 2 3"},
+          {"normal vector", "0 1 0"},
           {"up", "0 0 -1"}}},
         {"cylindrical",
-         {{"scale around axis", "0.004"}, {"scale along axis", "1"}, {"centre point", "4 5 6"},
-          {"origin", "1 0 0"}, {"axis direction", "0 0 1"}}},
+         {{"scale around axis", "0.004"},
+          {"scale along axis", "1"},
+          {"centre point", "4 5 6"},
+          {"origin", "1 0 0"},
+          {"axis direction", "0 0 1"}}},
         {"spherical",
-         {{"latitude scale", "1"}, {"longitude scale", "7"}, {"centre point", "0 0 0"},
-          {"origin", "1 0 0"}, {"axis direction", "0 0 1"}}},
+         {{"latitude scale", "1"},
+          {"longitude scale", "7"},
+          {"centre point", "0 0 0"},
+          {"origin", "1 0 0"},
+          {"axis direction", "0 0 1"}}},
         {"z plane", {{"scale", "8"}}},
         {"uv", {{"u scale", "9"}, {"v scale", "1"}}},
     };
@@ -130,7 +139,8 @@ TEST_F(Surface3DTest, TextureSpacesByKind)
         ASSERT_NE(Space(), nullptr);
         EXPECT_EQ(Space()->name, c.kind);
         EXPECT_EQ(Space()->args.size(), c.args.size());
-        for (const auto& [name, value] : c.args) EXPECT_EQ(Value(Space()->args[name]), value) << name;
+        for (const auto& [name, value] : c.args)
+            EXPECT_EQ(Value(Space()->args[name]), value) << name;
     }
     DeleteTextureSpace(&t);
 }
@@ -150,7 +160,8 @@ TEST_F(Surface3DTest, AverageColourOfAPictureOnTheKit)
         if (o.kind == KitObject::kShader && o.name == "wrapped image")
             wrapped = o.texts.count("file name") && o.texts.at("file name") == "C:\\pics\\oak.jpg";
         if (o.kind == KitObject::kShader && o.name == "auto axis")
-            mapped = o.args.count("scale") && std::fabs(o.args.at("scale").value.real - 0.05) < 1e-6;
+            mapped =
+                o.args.count("scale") && std::fabs(o.args.at("scale").value.real - 0.05) < 1e-6;
     }
     EXPECT_TRUE(wrapped);
     EXPECT_TRUE(mapped);

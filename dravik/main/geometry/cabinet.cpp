@@ -28,11 +28,11 @@ Graph* DravikNewPointedSheetGraph(double w, double d, double t, double x, double
 {
     Graph* root = NewGraph();
     const double tip = d + 0.1, mid = w / 2;
-    const DravikPoint3 top[] = {{0, 0, 0}, {0, d, 0}, {mid, tip, 0}, {w, d, 0}, {w, 0, 0},
-                                {0, 0, 0}};
-    const DravikPoint3 front[] = {{0, 0, 0}, {0, d, 0},   {mid, tip, 0}, {mid, tip, t},
+    const DravikPoint3 top[] = {{0, 0, 0}, {0, d, 0}, {mid, tip, 0},
+                                {w, d, 0}, {w, 0, 0}, {0, 0, 0}};
+    const DravikPoint3 front[] = {{0, 0, 0},     {0, d, 0}, {mid, tip, 0}, {mid, tip, t},
                                   {mid, tip, 0}, {w, d, 0}, {w, d, t},     {mid, tip, t},
-                                  {0, d, t},   {0, 0, t}, {0, 0, 0}};
+                                  {0, d, t},     {0, 0, t}, {0, 0, 0}};
     DravikAddTracedPath(root, {x, y, z}, top, 6, fill, outline);
     DravikAddTracedPath(root, {x, y, z}, front, 11, fill, outline);
     return root;

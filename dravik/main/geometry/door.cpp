@@ -24,7 +24,10 @@ Graph* DoorRoot(Graph** front)
 Graph* Leaf(Graph* front) { return DravikAddGroup(front, &gd::None); }
 
 // An opened leaf stands at its hinge, a board's thickness in from the opening's side.
-double HingeX(int32_t hingeLeft, double x0, double W) { return hingeLeft ? x0 + kBoard : x0 + W - kBoard; }
+double HingeX(int32_t hingeLeft, double x0, double W)
+{
+    return hingeLeft ? x0 + kBoard : x0 + W - kBoard;
+}
 
 // A pane taller than 0.4 (by more than 1e-10) shows a second mark.
 bool TallPane(double H) { return H > 0.4 && std::fabs(H - 0.4) > 1e-10; }
@@ -75,8 +78,8 @@ Graph* DravikNewDoorGraph(double W, double H, double x0, double D, double z0, in
     Graph* root = DoorRoot(&front);
     const int32_t outline = DravikContrast(colour);
     if (open) {
-        DravikAddBox(Leaf(front), HingeX(hingeLeft, x0, W), D, z0 + kBoard, kBoard, W - 2 * kBoard, H - kBoard, colour,
-                     outline);
+        DravikAddBox(Leaf(front), HingeX(hingeLeft, x0, W), D, z0 + kBoard, kBoard, W - 2 * kBoard,
+                     H - kBoard, colour, outline);
         return root;
     }
     if (inset)
@@ -102,8 +105,8 @@ Graph* DravikNewGlassDoorGraph(double W, double H, double x0, double D, double z
     const int32_t outline = DravikContrast(colour);
     if (open) {
         // The pane seen edge-on, always at the board's thickness from the hinge side.
-        DravikAddFace(Leaf(front), HingeX(hingeLeft, x0, W), D, z0 + kBoard, kDravikFaceSide, H - kBoard, W - 2 * kBoard,
-                      colour, outline);
+        DravikAddFace(Leaf(front), HingeX(hingeLeft, x0, W), D, z0 + kBoard, kDravikFaceSide,
+                      H - kBoard, W - 2 * kBoard, colour, outline);
         return root;
     }
     DravikAddFace(Leaf(front), x0 + T, D, z0 + T, kDravikFaceFront, W - 2 * T, H - T, colour,
@@ -114,8 +117,7 @@ Graph* DravikNewGlassDoorGraph(double W, double H, double x0, double D, double z
     const double drop = DravikGetHandleDrop(type, H);
     if (type == 17) {
         if (hingeLeft)
-            AppendGraph(front,
-                        DravikNewGlassHandleGraph(x0 + W - 0.032, D + T, z0 + drop, colour));
+            AppendGraph(front, DravikNewGlassHandleGraph(x0 + W - 0.032, D + T, z0 + drop, colour));
     } else {
         AppendGraph(front, DravikNewKnobGraph(x0 + DravikGetHandleOffset(hingeLeft, W), D + T,
                                               z0 + drop, colour));
@@ -174,16 +176,15 @@ Graph* DravikNewDoubleDoorGraph(double W, double H, double x0, double D, double 
 }
 
 Graph* DravikNewDoubleGlassDoorGraph(double W, double H, double x0, double D, double z0, double T,
-                                     int32_t type, int32_t openRight, int32_t openLeft,
-                                     rgb colour)
+                                     int32_t type, int32_t openRight, int32_t openLeft, rgb colour)
 {
     Graph* front = nullptr;
     Graph* root = DoorRoot(&front);
     const int32_t outline = DravikContrast(colour);
     const double drop = DravikGetHandleDrop(type, H), leaf = W / 2 - T;
     if (openRight) {
-        AppendGraph(front, DravikNewGlassDoorGraph(W / 2, H, x0 + W - 2 * T, D, z0, T, type, 1, 1,
-                                                   colour));
+        AppendGraph(
+            front, DravikNewGlassDoorGraph(W / 2, H, x0 + W - 2 * T, D, z0, T, type, 1, 1, colour));
     } else {
         DravikAddFace(Leaf(front), x0 + W / 2, D, z0 + T, kDravikFaceFront, leaf, H - T, colour,
                       outline);
@@ -209,9 +210,8 @@ Graph* DravikNewDoubleGlassDoorGraph(double W, double H, double x0, double D, do
     return root;
 }
 
-Graph* DravikNewSlidingGlassDoorsGraph(double W, double H, double x0, double D, double z0,
-                                       double T, int32_t, int32_t slideRight, int32_t slideLeft,
-                                       rgb colour)
+Graph* DravikNewSlidingGlassDoorsGraph(double W, double H, double x0, double D, double z0, double T,
+                                       int32_t, int32_t slideRight, int32_t slideLeft, rgb colour)
 {
     Graph* front = nullptr;
     Graph* root = DoorRoot(&front);
@@ -220,9 +220,10 @@ Graph* DravikNewSlidingGlassDoorsGraph(double W, double H, double x0, double D, 
     struct Pane {
         double x, markX;
     };
-    const Pane left = slideLeft ? Pane {x0 + W / 2 + T - 0.03, x0 + W / 2 + 0.07}
-                                : Pane {x0 + T, x0 + 0.1};
-    const Pane right = slideRight ? Pane {x0 + 0.03, x0 + 0.13} : Pane {x0 + W / 2, x0 + W / 2 + 0.1};
+    const Pane left =
+        slideLeft ? Pane {x0 + W / 2 + T - 0.03, x0 + W / 2 + 0.07} : Pane {x0 + T, x0 + 0.1};
+    const Pane right =
+        slideRight ? Pane {x0 + 0.03, x0 + 0.13} : Pane {x0 + W / 2, x0 + W / 2 + 0.1};
     for (const Pane& pane : {left, right}) {
         // Glass shows what lies behind it: the pane keeps the path's default fill.
         DravikAddFace(Leaf(front), pane.x, D, z0 + T, kDravikFaceFront, leaf, H - T,

@@ -24,11 +24,10 @@ Graph* DravikNewDoubleDoorGraph(double W, double H, double x0, double D, double 
                                 int32_t type, int32_t openRight, int32_t openLeft, int32_t inset,
                                 rgb colour);
 Graph* DravikNewDoubleGlassDoorGraph(double W, double H, double x0, double D, double z0, double T,
-                                     int32_t type, int32_t openRight, int32_t openLeft,
-                                     rgb colour);
+                                     int32_t type, int32_t openRight, int32_t openLeft, rgb colour);
 // The panes keep the path's default fill; slid, each lies over the other half.
-Graph* DravikNewSlidingGlassDoorsGraph(double W, double H, double x0, double D, double z0,
-                                       double T, int32_t type, int32_t slideRight,
-                                       int32_t slideLeft, rgb colour);
+Graph* DravikNewSlidingGlassDoorsGraph(double W, double H, double x0, double D, double z0, double T,
+                                       int32_t type, int32_t slideRight, int32_t slideLeft,
+                                       rgb colour);
 // Two parallel strokes rising to the right in the door plane.
 Graph* DravikNewGlassMarksGraph(double x, double y, double z, int32_t outline);

@@ -91,7 +91,10 @@ void DravikAddBox(Graph* parent, double x, double y, double z, double a, double 
     DravikAddFace(parent, x, y, z, kDravikFaceSide, c, b, fill, outline);
 }
 
-Graph* DravikAddGroup(Graph* parent, EnumSym id) { return AddSubGraphScaled(parent, 0, 0, 0, 1, id); }
+Graph* DravikAddGroup(Graph* parent, EnumSym id)
+{
+    return AddSubGraphScaled(parent, 0, 0, 0, 1, id);
+}
 
 Graph* DravikAddTracedPath(Graph* parent, DravikPoint3 at, const DravikPoint3* points, int32_t n,
                            rgb fill, int32_t outline)

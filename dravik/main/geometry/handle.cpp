@@ -90,7 +90,8 @@ Graph* DravikNewDrawerFrontGraph(double w, double h, double x, double y, double 
     const int32_t outline = DravikContrast(colour);
     const DravikPoint3 corner {x - kBoard, y, z - kBoard};
     if (first) {
-        const DravikPoint3 top[] = {{0, 0, 0}, {0, kBoard, 0}, {w, kBoard, 0}, {w, 0, 0}, {0, 0, 0}};
+        const DravikPoint3 top[] = {
+            {0, 0, 0}, {0, kBoard, 0}, {w, kBoard, 0}, {w, 0, 0}, {0, 0, 0}};
         DravikAddTracedPath(root, corner, top, 5, colour, outline);
     }
     const DravikPoint3 left[] = {{0, 0, 0}, {0, 0, h}, {0, kBoard, h}, {0, kBoard, 0}, {0, 0, 0}};
@@ -124,9 +125,8 @@ Graph* DravikNewDrawerFrontGraph(double w, double h, double x, double y, double 
     return root;
 }
 
-Graph* DravikNewDrawerFrontsGraph(double W, double H, double x0, double D, double z0,
-                                  int32_t style, int32_t n, int32_t layout, int32_t,
-                                  rgb colour)
+Graph* DravikNewDrawerFrontsGraph(double W, double H, double x0, double D, double z0, int32_t style,
+                                  int32_t n, int32_t layout, int32_t, rgb colour)
 {
     Graph* root = NewGraph();
     if (n <= 0) return root;
@@ -150,8 +150,9 @@ Graph* DravikNewDrawerFrontsGraph(double W, double H, double x0, double D, doubl
             AppendGraph(root, DravikNewStemKnobGraph(x0 + W / 2, D + kBoard, knobZ));
             break;
         case 6:
-            AppendGraph(root, DravikNewDrawerFrontGraph(W / 2 + kBoard, overlay, x0 + W / 2 + kBoard,
-                                                        D, zo, i == 0, style, colour));
+            AppendGraph(root,
+                        DravikNewDrawerFrontGraph(W / 2 + kBoard, overlay, x0 + W / 2 + kBoard, D,
+                                                  zo, i == 0, style, colour));
             AppendGraph(root, DravikNewDrawerFrontGraph(W / 2 + kBoard, overlay, x0, D, zo, i == 0,
                                                         style, colour));
             AppendGraph(root, DravikNewStemKnobGraph(x0 + W / 4 + 0.004, D + kBoard, knobZ));

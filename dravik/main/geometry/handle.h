@@ -21,9 +21,8 @@ Graph* DravikNewTallHandleGraph(double x, double y, double z, rgb colour);
 // n equal fronts stacked from z0 in the plane y = D inside an opening W by H whose left edge is
 // x0; styles 2 to 7 are overlay fronts, 8 set into the carcass, the others plain faces. The
 // spare argument is not used.
-Graph* DravikNewDrawerFrontsGraph(double W, double H, double x0, double D, double z0,
-                                  int32_t style, int32_t n, int32_t layout, int32_t spare,
-                                  rgb colour);
+Graph* DravikNewDrawerFrontsGraph(double W, double H, double x0, double D, double z0, int32_t style,
+                                  int32_t n, int32_t layout, int32_t spare, rgb colour);
 // One overlay board 0.016 thick with its outer corner at (x - 0.016, y, z - 0.016); styles 2, 3
 // and 4 have an inset panel.
 Graph* DravikNewDrawerFrontGraph(double w, double h, double x, double y, double z, int32_t first,

@@ -51,8 +51,8 @@ Graph* DravikNewHangerOutlineGraph()
     GPathLineToXY(hanger, kHook, kHook);
     // The hook's half circle passes over the top of the rail at the origin.
     ArcTo(hanger, -kHook, kHook, -kHook);
-    const double points[][2] = {{-kHook, 0.119},   {-0.2025, 0.208}, {-0.2025, 0.227},
-                                {0.2025, 0.227},   {0.2025, 0.208},  {kHook, 0.119},
+    const double points[][2] = {{-kHook, 0.119}, {-0.2025, 0.208}, {-0.2025, 0.227},
+                                {0.2025, 0.227}, {0.2025, 0.208},  {kHook, 0.119},
                                 {kHook, 0.08}};
     for (const auto& p : points) GPathLineToXY(hanger, p[0], p[1]);
     EndGPath(hanger, 0);

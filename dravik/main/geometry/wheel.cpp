@@ -1,7 +1,6 @@
 // Wheel symbols.
 #include "dravik/main/geometry/wheel.h"
 
-
 #include "dravik/main/colour.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"

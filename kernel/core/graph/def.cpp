@@ -342,7 +342,7 @@ void ReserveGVectorsFrom(Graph* collection, int count, Graph* old)
     if (!c || count <= 0) return;
     GVectorBlock* spare = nullptr;
     auto* o = old && old != collection && old->kind == kGCollection ? static_cast<GCollection*>(old)
-                                                                      : nullptr;
+                                                                    : nullptr;
     if (o && o->vectors && !o->others) {
         // Its children live in its pieces alone: taken with them, it is left an empty collection.
         ForgetThinVectorPicture(o);
@@ -1198,8 +1198,7 @@ std::atomic_flag gElemLock = ATOMIC_FLAG_INIT;
 struct ElemHold {
     ElemHold()
     {
-        while (gElemLock.test_and_set(std::memory_order_acquire)) {
-        }
+        while (gElemLock.test_and_set(std::memory_order_acquire)) { }
     }
     ~ElemHold() { gElemLock.clear(std::memory_order_release); }
 };
@@ -1231,7 +1230,8 @@ GPathElem* NewGPathElems(int capacity)
         head->list = list;
         return reinterpret_cast<GPathElem*>(head + 1);
     }
-    auto* head = static_cast<ElemsHead*>(calloc(1, sizeof(ElemsHead) + size_t(capacity) * sizeof(GPathElem)));
+    auto* head = static_cast<ElemsHead*>(
+        calloc(1, sizeof(ElemsHead) + size_t(capacity) * sizeof(GPathElem)));
     if (!head) return nullptr;
     head->list = kElemLists;
     return reinterpret_cast<GPathElem*>(head + 1);

@@ -144,8 +144,8 @@ int DrawJustifiedText_PDF(PixWindowRec* px, PointValue position, double angle, d
     // A text the screen could not measure is not fitted into a box of nothing, which would shrink
     // it out of sight: it is written at its own height.
     if (std::fabs(r.width) < 1e-10) {
-        PdfGraphTextRotated(px, position.x, position.y, angle, GraphPdfTextSize(height, scale), font,
-                            text);
+        PdfGraphTextRotated(px, position.x, position.y, angle, GraphPdfTextSize(height, scale),
+                            font, text);
         return 1;
     }
     PdfGraphTextFitted(px, position.x, position.y, angle, height * scale, font, text, r.width,

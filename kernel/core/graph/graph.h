@@ -149,7 +149,7 @@ struct GFrame : Graph {
 struct GVectorBlock {
     GVectorBlock* previous;
     GVector* slots;
-    int32_t count;     // slots of this piece the reservation uses
+    int32_t count;  // slots of this piece the reservation uses
     int32_t used;
     int32_t pending;   // reserved beyond this piece
     int32_t capacity;  // slots allocated, count or more

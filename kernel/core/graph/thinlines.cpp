@@ -79,7 +79,8 @@ void KeepWithinBudget(const Kept* keep)
         size_t oldest = gKept.size();
         for (size_t i = 0; i < gKept.size(); ++i) {
             bytes += ZrLineMaskBytes(gKept[i]->mask);
-            if (gKept[i] != keep && (oldest == gKept.size() || gKept[i]->used < gKept[oldest]->used))
+            if (gKept[i] != keep &&
+                (oldest == gKept.size() || gKept[i]->used < gKept[oldest]->used))
                 oldest = i;
         }
         if ((gKept.size() <= kMaxKept && bytes <= kMaxKeptBytes) || oldest == gKept.size()) return;
@@ -99,7 +100,10 @@ struct Mapping {
     double cosine, sine;
 
     Mapping(PointValue b, double rotation, double s)
-        : base(b), scale(s), turned(!(std::fabs(rotation) < 1e-10)), cosine(std::cos(rotation)),
+        : base(b),
+          scale(s),
+          turned(!(std::fabs(rotation) < 1e-10)),
+          cosine(std::cos(rotation)),
           sine(std::sin(rotation))
     {
     }

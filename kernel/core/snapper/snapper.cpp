@@ -68,8 +68,7 @@ void HoldDeleted(Snapper* obj)
 void CheckDeletedInDeveloperMode(Snapper* obj)
 {
     const ObjectModelHooks& hooks = ModelHooks();
-    if (!IsDeveloper() || IsClearingWindow() ||
-        (hooks.isUndoing && hooks.isUndoing()) ||
+    if (!IsDeveloper() || IsClearingWindow() || (hooks.isUndoing && hooks.isUndoing()) ||
         (hooks.isReadingDrawing && hooks.isReadingDrawing()))
         return;
     for (Attach* a = obj->attach; a; a = a->next)

@@ -1,5 +1,5 @@
-#include "kernel/core/binload.h"
 #include "kernel/core/ui/editcmd.h"
+#include "kernel/core/binload.h"
 
 #include <cmath>
 #include <cstdio>
@@ -179,8 +179,7 @@ void FollowPointer(Snapper* root, int32_t refsIncluded)
     PutPointProp(root, &zp::PasteAnimateP, at.x, at.y);
     PutProp(root, &zp::PasteAnimate, 1);
     InvalidateBoundBox(root);
-    if (auto select = Slot<void (*)(Snapper*, PointValue)>(root, kFollowSelect))
-        select(root, at);
+    if (auto select = Slot<void (*)(Snapper*, PointValue)>(root, kFollowSelect)) select(root, at);
     if (!IsFullyAlive(root)) return;
     auto canDrag = Slot<int32_t (*)(Snapper*)>(root, kFollowCanBeDraged);
     if (!canDrag || canDrag(root)) {

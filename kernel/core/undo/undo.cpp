@@ -197,7 +197,8 @@ UndoSnapshot* TakeSnapshot(Snapper* obj)
     for (const Attach* a = obj->attach; a; a = a->next) {
         attaches++;
         if (AttachKindOf(a) == kAttachPoint && a->geometry)
-            for (const AttachAngle* r = static_cast<const AttachPointData*>(a->geometry)->snapAngles;
+            for (const AttachAngle* r =
+                     static_cast<const AttachPointData*>(a->geometry)->snapAngles;
                  r; r = r->next)
                 angles++;
     }
@@ -215,8 +216,7 @@ UndoSnapshot* TakeSnapshot(Snapper* obj)
         if (AttachKindOf(a) == kAttachPoint && a->geometry) {
             auto* data = static_cast<const AttachPointData*>(a->geometry);
             state.hasAngles = 1;
-            for (const AttachAngle* r = data->snapAngles; r; r = r->next)
-                s->angles.push_back(*r);
+            for (const AttachAngle* r = data->snapAngles; r; r = r->next) s->angles.push_back(*r);
             if (a->info && (a->info->flags & kAttachKeepsPositions)) {
                 state.hasSecondCopy = 1;
                 state.position = data->position;

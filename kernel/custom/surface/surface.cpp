@@ -388,8 +388,8 @@ void SaveTextureSpace(const TextureSpace* t)
     PutTriple(t->sphCentre);
     PutTriple(t->sphOrigin);
     PutTriple(t->sphAxis);
-    for (double v : {t->xPlaneScale, t->yPlaneScale, t->zPlaneScale, t->autoAxisScale, t->uScale,
-                     t->vScale})
+    for (double v :
+         {t->xPlaneScale, t->yPlaneScale, t->zPlaneScale, t->autoAxisScale, t->uScale, t->vScale})
         BinPutReal(v);
 }
 
@@ -505,7 +505,10 @@ void FreeEntrySurface(const SurfaceEntry* e)
 // surface that a table copy or read made has registered its texture already (under the holder
 // being copied or read), so those enter it without registering it again, unless it replaces one
 // that held the registration.
-enum EnterTexture : bool { kTextureRegistered = false, kRegisterTexture = true };
+enum EnterTexture : bool {
+    kTextureRegistered = false,
+    kRegisterTexture = true
+};
 SurfaceEntry* EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord* surface,
                            SurfaceFreeFn free, SurfaceCopyFn copy, SurfaceSaveFn save,
                            SurfaceLoadFn load, EnterTexture texture)
@@ -538,8 +541,7 @@ SurfaceTable* LookUpSurfaces(const PropertyHolder* holder)
     for (const PropertyHolder* h = holder; h;) {
         // An absent key and a stored null both answer 0: one lookup a holder.
         if (h->props)
-            if (auto* table = reinterpret_cast<SurfaceTable*>(GetHash(h->props, key)))
-                return table;
+            if (auto* table = reinterpret_cast<SurfaceTable*>(GetHash(h->props, key))) return table;
         h = h->klass ? h->klass : static_cast<const ClassRecordHead*>(h)->parent;
     }
     return nullptr;
@@ -652,9 +654,9 @@ void SetTextureSpaceKind(TextureSpace* space, const char* kindName)
 
 int32_t TextureSpaceKindOf(const char* kindName)
 {
-    static const char* const kKinds[] = {"arbitrary plane", "cylindrical", "spherical", "x plane",
-                                         "y plane",         "z plane",     "local auto axis",
-                                         "uv"};
+    static const char* const kKinds[] = {"arbitrary plane", "cylindrical", "spherical",
+                                         "x plane",         "y plane",     "z plane",
+                                         "local auto axis", "uv"};
     if (!kindName) return kTextureSpaceNone;
     for (int32_t i = 0; i < 8; i++)
         if (std::strcmp(kindName, kKinds[i]) == 0) return i + 1;
@@ -769,7 +771,6 @@ void DeleteSurface(SurfaceRecord* surface)
     GiveSurfaceBlock(surface);
 }
 
-
 SurfaceRecord* MergeSurface(const SurfaceRecord* donor, const SurfaceRecord* base)
 {
     if (!donor || !base) return nullptr;
@@ -778,10 +779,9 @@ SurfaceRecord* MergeSurface(const SurfaceRecord* donor, const SurfaceRecord* bas
     const SurfaceRecord* state = t == kSurfaceState ? donor : base;
     const SurfaceRecord* texture = t == kSurfaceTexture ? donor : base;
     const SurfaceRecord* external = t == kSurfaceExternal ? donor : base;
-    SurfaceRecord* s = NewSurface(base->name, base->label, t, base->in2D,
-                                  CopySurfaceColor(colour->color),
-                                  CopySurfaceMaterialName(state->state), nullptr,
-                                  CopyTextureSpace(texture->textureSpace));
+    SurfaceRecord* s = NewSurface(
+        base->name, base->label, t, base->in2D, CopySurfaceColor(colour->color),
+        CopySurfaceMaterialName(state->state), nullptr, CopyTextureSpace(texture->textureSpace));
     SetSurfaceTexture(s, CopySurfaceMaterialName(texture->texture));
     s->external = CopySurfaceExternalRef(external->external);
     return s;
@@ -1109,8 +1109,9 @@ SurfaceTable* GetOwnSurfaces(PropertyHolder* holder)
 {
     if (!holder) return nullptr;
     const intptr_t key = reinterpret_cast<intptr_t>(SurfacesSym());
-    auto* own =
-        HasOwnProp(holder, SurfacesSym()) ? reinterpret_cast<SurfaceTable*>(GetHash(holder->props, key)) : nullptr;
+    auto* own = HasOwnProp(holder, SurfacesSym())
+                    ? reinterpret_cast<SurfaceTable*>(GetHash(holder->props, key))
+                    : nullptr;
     if (own) return own;
     SurfaceTable* inherited = LookUpSurfaces(holder);
     if (!inherited) return nullptr;

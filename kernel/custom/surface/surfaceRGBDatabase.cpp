@@ -132,8 +132,8 @@ int32_t PutRgbColor(const char* category, const char* name, int32_t r, int32_t g
         const std::string key = KeyOf(category, name);
         for (const DBMSTuple* t : table->tuples)
             if (!t->deleted && Text(table, t, "key") == key) {
-                ZrDoNoticeRs("ZR", nullptr, "RGBColorKeyTakenLabel", kNoticeIconInfo, 1,
-                             "Continue", "_nil", "_nil");
+                ZrDoNoticeRs("ZR", nullptr, "RGBColorKeyTakenLabel", kNoticeIconInfo, 1, "Continue",
+                             "_nil", "_nil");
                 return 0;
             }
         DBMSTuple* t = DBMSAppendTuple(table);

@@ -17,9 +17,9 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/input/dispatch.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/snapper.h"
-#include "kernel/core/input/dispatch.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
@@ -54,7 +54,8 @@ public:
     KeyText(char* buffer, size_t size) : buffer_(buffer), size_(size) { buffer_[0] = 0; }
     KeyText& operator<<(const char* text)
     {
-        for (const char* c = text ? text : ""; *c && length_ + 1 < size_; ++c) buffer_[length_++] = *c;
+        for (const char* c = text ? text : ""; *c && length_ + 1 < size_; ++c)
+            buffer_[length_++] = *c;
         buffer_[length_] = 0;
         return *this;
     }
@@ -180,7 +181,8 @@ void TypeKey(const SurfaceRecord* s, char* buffer)
         break;
     case kSurfaceExternal:
         if (s->external) {
-            mSafeSPrintfN(buffer, size, "State_%s_%s", s->external->source ? s->external->source : "",
+            mSafeSPrintfN(buffer, size, "State_%s_%s",
+                          s->external->source ? s->external->source : "",
                           s->external->material ? s->external->material : "");
             return;
         }
@@ -338,8 +340,8 @@ int32_t TextureImageKind(const char* fileName)
     static const struct {
         const char* extension;
         int32_t kind;
-    } kKinds[] = {{".tga", 1}, {".lwi", 2},  {".tif", 3},  {".tiff", 3},
-                  {".dib", 4}, {".bmp", 4},  {".jpg", 5},  {".jpeg", 5}};
+    } kKinds[] = {{".tga", 1}, {".lwi", 2}, {".tif", 3}, {".tiff", 3},
+                  {".dib", 4}, {".bmp", 4}, {".jpg", 5}, {".jpeg", 5}};
     if (!fileName) return 0;
     for (const auto& k : kKinds)
         if (HasTailEx(fileName, k.extension, 1)) return k.kind;
@@ -422,10 +424,9 @@ SurfaceTable* GetDefaultSurfaceTable()
     gDefaultTable = NewSurfaceTable();
     const char* parts[][2] = {{"Floor", "Floor"}, {"Roof", "Ceiling"}};
     for (const auto& part : parts)
-        PutStdSurface(gDefaultTable,
-                      NewSurface(part[0], part[1], kSurfaceState, 0, nullptr,
-                                 NewSurfaceMaterialName("AntiqueWhite"), nullptr,
-                                 NewTextureSpace("local auto axis", 0)));
+        PutStdSurface(gDefaultTable, NewSurface(part[0], part[1], kSurfaceState, 0, nullptr,
+                                                NewSurfaceMaterialName("AntiqueWhite"), nullptr,
+                                                NewTextureSpace("local auto axis", 0)));
     return gDefaultTable;
 }
 
@@ -479,8 +480,8 @@ void TextureSpaceKey(const TextureSpace* space, char* buffer)
         Triple(a, sizeof a, space->sphCentre);
         Triple(b, sizeof b, space->sphOrigin);
         Triple(c, sizeof c, space->sphAxis);
-        mSafeSPrintf(params, "%g_%g_%s_%s_%s", space->sphLatitudeScale, space->sphLongitudeScale,
-                     a, b, c);
+        mSafeSPrintf(params, "%g_%g_%s_%s_%s", space->sphLatitudeScale, space->sphLongitudeScale, a,
+                     b, c);
         break;
     case kTextureSpaceXPlane:
         mSafeSPrintf(params, "%g", space->xPlaneScale);
@@ -536,7 +537,7 @@ int32_t SurfaceEquals(const SurfaceRecord* a, const SurfaceRecord* b)
     if (!HasTypePart(a) || !HasTypePart(b)) return 0;
     // A state's and a texture's key is their name behind a fixed word: names of a length the
     // key holds whole tell at once.
-    const char* na = a->type == kSurfaceState ? StateName(a)
+    const char* na = a->type == kSurfaceState     ? StateName(a)
                      : a->type == kSurfaceTexture ? a->texture->name
                                                   : nullptr;
     if (na && std::strlen(na) < kSurfaceKeySize / 2)
@@ -553,8 +554,7 @@ void AddSurfaceMenuItems(pseq* items)
 {
     if (!items) return;
     Snapper* selected = GetSelectObj();
-    const int enabled =
-        selected && HasProp(selected, &zcs::Surfaces) ? 1 : 0;
+    const int enabled = selected && HasProp(selected, &zcs::Surfaces) ? 1 : 0;
     AppendPSeq(items, ZrNewMenuItem(nullptr, "StdColorChangeMenuItem",
                                     GetRs("StdCommon", "StdColorChangeMenuItem"), "", "", enabled,
                                     0, 0, &RunSurfaceEntry, nullptr));

@@ -56,8 +56,7 @@ const char* PkgNameOf(const PropertyHolder* holder)
 
 DefaultColorNameFn SharedNameFn(const PropertyHolder* holder)
 {
-    return reinterpret_cast<DefaultColorNameFn>(
-        GetPropOrNil(holder, &zp::DefaultColorClassName));
+    return reinterpret_cast<DefaultColorNameFn>(GetPropOrNil(holder, &zp::DefaultColorClassName));
 }
 
 // The binary stream in its file mode for one file, whatever mode it was in.
@@ -107,7 +106,8 @@ void Rebuild(Snapper* obj)
     EraseSnapper(obj);
     FlushGridObj(obj);
     InvalidateBoundBox(obj);
-    if (auto reshape = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(obj))[kSlotReshape]))
+    if (auto reshape =
+            reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(obj))[kSlotReshape]))
         reshape(obj);
     PutInGrid(obj);
     RedrawSnapper(obj, 0);

@@ -137,8 +137,7 @@ public:
     const char* Absolute(const char* path)
     {
         const bool loading = IsLoadingDrawing() != 0;
-        if (loading && valid_ && load_ == GetLoadSerial() && raw_ == path)
-            return absolute_.c_str();
+        if (loading && valid_ && load_ == GetLoadSerial() && raw_ == path) return absolute_.c_str();
         char expanded[kPathBufSize];
         const bool plain = !std::strchr(path, '$') && std::strncmp(path, "~\\", 2) != 0 &&
                            std::strlen(path) < kPathBufSize;

@@ -102,4 +102,3 @@ int32_t DBMSWriteAdminPasswd(const char* newPassword);
 void DBMSAdminPasswdReturn(void* context, PopupCallArgs* args);
 // The password file's path: "<home>/zrdat/admpass.dat".
 const char* DBMSAdminPasswdPath();
-

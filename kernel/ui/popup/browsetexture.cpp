@@ -213,7 +213,8 @@ int ReturnPath(int32_t remove)
     TextureEntry* e = EntryAt(gColumn, gRow);
     if (!e) return 0;
     const std::string path = e->path;
-    if (PopupCallArgs* args = FindPopupCallArgs(kPkg, kPopup)) PutPopupArgStr(args, "path", path.c_str());
+    if (PopupCallArgs* args = FindPopupCallArgs(kPkg, kPopup))
+        PutPopupArgStr(args, "path", path.c_str());
     ReturnPopup(kPkg, kPopup, remove);
     PutTexturePath(CurrentFolder());
     SavePrefs();
@@ -229,9 +230,9 @@ int FolderPressed(ZrWidget button)
     ZrEnableWidget(button, 0);
     char chosen[kPathBufSize] = "";
     const char* start = GetTexturePath();
-    const char* folder = ChooseFolderDialog(chosen, Find("Window"),
-                                            Text("BrowseTexturesFolderTitle"),
-                                            start && *start ? start : CurrentFolder());
+    const char* folder =
+        ChooseFolderDialog(chosen, Find("Window"), Text("BrowseTexturesFolderTitle"),
+                           start && *start ? start : CurrentFolder());
     ZrEnableWidget(button, 1);
     if (folder && *folder && std::strcmp(folder, CurrentFolder()) != 0) {
         ReplaceStr(&gFolder, folder);
@@ -277,13 +278,14 @@ void BuildBrowseTexture()
         PutQuitCallback(&FreeAtQuit);
         gQuitHookPut = true;
     }
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, &Closing, 1, nullptr,
-                                  nullptr, 100, 100, Text("Textures"), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, &Closing, 1, nullptr, nullptr, 100,
+                    100, Text("Textures"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
     Put("Control", control);
-    ZrWidget folder = CreateButton(control, &FolderPressed, 10, 10, Text("FolderLabel"), 0, 0, nullptr);
+    ZrWidget folder =
+        CreateButton(control, &FolderPressed, 10, 10, Text("FolderLabel"), 0, 0, nullptr);
     Put("FolderBrowseButton", folder);
     RSSheetCallbacks callbacks {};
     callbacks.select = &CellSelected;

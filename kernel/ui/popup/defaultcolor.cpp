@@ -57,8 +57,8 @@ Snapper* Target(bool* plural)
 
 bool Ask(const char* key)
 {
-    const char* answer = ZrDoNoticeRs(kPkg, nullptr, key, kNoticeIconQuestion, 1, "Continue",
-                                      "Cancel", "_nil");
+    const char* answer =
+        ZrDoNoticeRs(kPkg, nullptr, key, kNoticeIconQuestion, 1, "Continue", "Cancel", "_nil");
     return answer && std::strcmp(answer, "Continue") == 0;
 }
 
@@ -95,7 +95,8 @@ int32_t Width(const char* n) { return ZrGetWidgetWidth(Find(n)); }
 
 void LayoutDefaultColorDialog()
 {
-    const int32_t w = std::max(Width("SetDefaultColorContainer"), Width("ResetDefaultColorContainer"));
+    const int32_t w =
+        std::max(Width("SetDefaultColorContainer"), Width("ResetDefaultColorContainer"));
     ZrSetWidgetWidth(Find("SetDefaultColorContainer"), w);
     ZrSetWidgetWidth(Find("ResetDefaultColorContainer"), w);
     const int32_t b = std::max({Width("SetButton"), Width("ResetButton"), Width("CancelButton")});
@@ -129,21 +130,21 @@ void BuildDefaultColorDialog()
 {
     if (!GetRSPkgParent("ZRDefaultColor")) PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenDefaultColorDialog);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1, nullptr,
-                                  nullptr, 100, 100, Text("DefaultColorPopupLabel"), 0, 0, 0, 0, 0,
-                                  0, 0, 0, 0, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1, nullptr, nullptr, 100,
+                    100, Text("DefaultColorPopupLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
     Put("Control", control);
 
-    ZrWidget set = CreateContainer(control, nullptr, 10, 10, 100, 20,
-                                   Text("SetDefaultColorContainerLabel"));
+    ZrWidget set =
+        CreateContainer(control, nullptr, 10, 10, 100, 20, Text("SetDefaultColorContainerLabel"));
     Put("SetDefaultColorContainer", set);
     ZrWidget setMessage = CreateMessage(set, 15, 15, Text("SetDefaultColorMessage"), nullptr);
     Put("SetDefaultColorMessage", setMessage);
-    Put("SetButton", CreateButton(set, &SetPressed, ZrGetWidgetX(setMessage),
-                                  ZrGetWidgetDown(setMessage) + 12,
-                                  Text("DefaultColorSetButtonLabel"), 0, 0, nullptr));
+    Put("SetButton",
+        CreateButton(set, &SetPressed, ZrGetWidgetX(setMessage), ZrGetWidgetDown(setMessage) + 12,
+                     Text("DefaultColorSetButtonLabel"), 0, 0, nullptr));
     ZrAutoSizeContainer(set, 10);
 
     ZrWidget reset = CreateContainer(control, nullptr, ZrGetWidgetX(set), ZrGetWidgetDown(set) + 12,
@@ -155,9 +156,9 @@ void BuildDefaultColorDialog()
                                   ZrGetWidgetDown(resetMessage) + 12, "", 0, 0, 0, nullptr);
     ZrAppendCheckBox(all, Text("ResetAllCheckLabel"), "ResetAllCheck");
     Put("ResetAllCheckBox", all);
-    Put("ResetButton", CreateButton(reset, &ResetPressed, ZrGetWidgetRight(all) + 6,
-                                    ZrGetWidgetY(all), Text("DefaultColorResetButtonLabel"), 0, 0,
-                                    nullptr));
+    Put("ResetButton",
+        CreateButton(reset, &ResetPressed, ZrGetWidgetRight(all) + 6, ZrGetWidgetY(all),
+                     Text("DefaultColorResetButtonLabel"), 0, 0, nullptr));
     ZrAutoSizeContainer(reset, 10);
     Put("CancelButton", CreateButton(control, &CancelPressed, ZrGetWidgetX(reset),
                                      ZrGetWidgetDown(reset) + 12, Text("Cancel"), 1, 1, nullptr));

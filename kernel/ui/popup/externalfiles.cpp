@@ -39,8 +39,9 @@ constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "ExternalFiles";
 constexpr int32_t kColumns = 6;
 constexpr double kFontHeight = 11;
-constexpr const char* kHeaders[kColumns] = {"ExternalFilesFileName", "Size", nullptr, nullptr,
-                                            "ExternalFilesPath", "ExternalFilesChangeLabel"};
+constexpr const char* kHeaders[kColumns] = {
+    "ExternalFilesFileName",   "Size", nullptr, nullptr, "ExternalFilesPath",
+    "ExternalFilesChangeLabel"};
 
 int32_t gWidths[kColumns] = {-1, 60, 0, 0, -1, 60};
 int32_t gComputedName = 0, gComputedPath = 0;
@@ -91,8 +92,8 @@ void ComputeWidths()
         if (w > 0 || w == -1) n++;
     }
     const int32_t scrollBar = 16;
-    const int32_t free = ZrGetWidgetWidth(control) - 2 * ZrGetWidgetX(sheet) - fixed -
-                         (4 + 6 * n + scrollBar - 3);
+    const int32_t free =
+        ZrGetWidgetWidth(control) - 2 * ZrGetWidgetX(sheet) - fixed - (4 + 6 * n + scrollBar - 3);
     if (free > 0) {
         gComputedName = std::min(GetExternalFileList().nameWidth, 3 * free / 4);
         gComputedPath = free - gComputedName;
@@ -157,7 +158,8 @@ void SheetCellOf(ZrWidget, int column, int row, SheetCell* cell, int)
         cell->verticalLineType = cell->horizontalLineType = 1;
         cell->background = MakeRgbKind(RgbKindNone);
         cell->clip = 1;
-        cell->text = column >= 0 && column < kColumns && kHeaders[column] ? Text(kHeaders[column]) : "";
+        cell->text =
+            column >= 0 && column < kColumns && kHeaders[column] ? Text(kHeaders[column]) : "";
         return;
     }
     cell->verticalLineType = cell->horizontalLineType = 0;
@@ -290,9 +292,10 @@ void BuildExternalFiles()
     callbacks.size = &SheetSize;
     callbacks.drawCell = &PaintArrow;
     callbacks.tooltip = &Tooltip;
-    Put("FilesSheet", CreateSheet(control, kColumns, 0, 0, 1, 1, 0, 1, &callbacks, 10, 10, 400, 200));
-    Put("SaveBTN", CreateButton(control, &SavePressed, 10, 240, Text("SaveArchiveButtonLabel"), 1, 0,
-                                nullptr));
+    Put("FilesSheet",
+        CreateSheet(control, kColumns, 0, 0, 1, 1, 0, 1, &callbacks, 10, 10, 400, 200));
+    Put("SaveBTN", CreateButton(control, &SavePressed, 10, 240, Text("SaveArchiveButtonLabel"), 1,
+                                0, nullptr));
     Put("CloseBTN", CreateButton(control, &ClosePressed, 200, 240, Text("Close"), 0, 0, nullptr));
     Layout(true);
 }
@@ -359,7 +362,8 @@ CExternalFile* CExternalFileList::GetAt(int32_t row) const
 void ExternalFileSizeText(CExternalFile* file, char* buffer, int size)
 {
     char number[201];
-    if (SNPrintDecimal(number, sizeof number, static_cast<double>(file->GetFileSize()), 0, 1, 0) < 0)
+    if (SNPrintDecimal(number, sizeof number, static_cast<double>(file->GetFileSize()), 0, 1, 0) <
+        0)
         ZR_ERROR("ERROR", "mSafeSPrintDecimal: buffer overwrite, size %d written '%s'",
                  static_cast<int>(sizeof number), number);
     mSafeSPrintfN(buffer, static_cast<size_t>(size), "%s KB", number);
@@ -377,7 +381,8 @@ int32_t ExternalFiles::GetColWidth(int32_t column)
     if (column == 0) return gComputedName;
     if (column == 4) return gComputedPath;
     if (IsDeveloper())
-        ZR_ERROR("ERROR", "%s", "Ostravend has produced an error that should be logically impossible");
+        ZR_ERROR("ERROR", "%s",
+                 "Ostravend has produced an error that should be logically impossible");
     return 0;
 }
 

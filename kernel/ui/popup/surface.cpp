@@ -26,6 +26,7 @@
 #include "kernel/common/fileloc.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/externalfiles.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/reload.h"
@@ -36,7 +37,6 @@
 #include "kernel/custom/surface/surfaces.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/core/externalfiles.h"
 #include "kernel/ui/popup/browsetexture.h"
 #include "kernel/ui/popup/controlpanel/tab3d.h"
 #include "kernel/ui/popup/defaultcolor.h"
@@ -197,8 +197,8 @@ void FillSurfaceChoice()
     if (!table || (!obj && !Dialog().templ)) return;
     const char* pkg = Dialog().templ ? "StdCommonSuperDraw" : GetObjPkgName(obj);
     ForEachSurfaceEntry(table, [&](const char* name, SurfaceEntry* e) {
-        ZrAppendDropDownListBox(list, GetRs(pkg ? pkg : kPkg, e->surface->label ? e->surface->label : ""),
-                                name);
+        ZrAppendDropDownListBox(
+            list, GetRs(pkg ? pkg : kPkg, e->surface->label ? e->surface->label : ""), name);
     });
     if (ZrIsMemberDropDownListBoxStr2(list, table->current))
         ZrSelectDropDownListBoxStr2(list, table->current);
@@ -309,8 +309,7 @@ void LayoutSurfaceDialog()
     Place("RGBName", 10, 18);
     Place("BrowseRGBButton", Right("RGBName") + 10, 17);
     Place("GetRGBFromTextureButton", Right("BrowseRGBButton") + 6, 17);
-    const int32_t letters =
-        std::max({Width("RedMsg"), Width("GreenMsg"), Width("BlueMsg")});
+    const int32_t letters = std::max({Width("RedMsg"), Width("GreenMsg"), Width("BlueMsg")});
     int32_t y = std::max(Down("RGBName"), Down("BrowseRGBButton")) + 10;
     const char* fields[] = {"RedNF", "GreenNF", "BlueNF"};
     const char* labels[] = {"RedMsg", "GreenMsg", "BlueMsg"};
@@ -461,10 +460,9 @@ void BuildSurfaceDialog()
 {
     if (!GetRSPkgParent("ZRSurface")) PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &SurfaceDialogShown,
-                                  &SurfaceDialogClosing, 1, nullptr, nullptr, 100, 100,
-                                  GetRs(TitlePkg(), "ColorChangeLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0);
+    ZrWidget window = CreatePopup(
+        ZrGetWidget("ZR", "Main", "Window"), &SurfaceDialogShown, &SurfaceDialogClosing, 1, nullptr,
+        nullptr, 100, 100, GetRs(TitlePkg(), "ColorChangeLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
     Put("Control", control);
@@ -504,10 +502,12 @@ void BuildSurfaceDialog()
     BuildRGBContainer(control);
     BuildStateContainer(control);
 
-    Put("OKButton", CreateButton(control, &OkPressed, 10, 400, Text("OkButtonLabel"), 1, 0, nullptr));
+    Put("OKButton",
+        CreateButton(control, &OkPressed, 10, 400, Text("OkButtonLabel"), 1, 0, nullptr));
     Put("CancelButton",
         CreateButton(control, &CancelPressed, 80, 400, Text("Cancel"), 0, 1, nullptr));
-    Put("ApplyButton", CreateButton(control, &ApplyPressed, 160, 400, Text("Apply"), 0, 0, nullptr));
+    Put("ApplyButton",
+        CreateButton(control, &ApplyPressed, 160, 400, Text("Apply"), 0, 0, nullptr));
 
     if (!Dialog().hooksRegistered) {
         PutSelectedHook(&Selected);
@@ -561,9 +561,9 @@ void SurfaceDialogObjectDeselected(Snapper*, Snapper*)
     BuildEditedSurfaceTable(nullptr);
     FillSurfaceChoice();
     if (selected && HasProp(selected, &zcs::Surfaces)) return;
-    for (const char* name : {"SurfaceMSG", "SurfaceChoiceDropDown", "AdvancedButton", "ActiveChoice",
-                             "RGBContainer", "BrowseRGBButton", "StateContainer",
-                             "TextureContainer", "ApplyToContainer", "OKButton"})
+    for (const char* name :
+         {"SurfaceMSG", "SurfaceChoiceDropDown", "AdvancedButton", "ActiveChoice", "RGBContainer",
+          "BrowseRGBButton", "StateContainer", "TextureContainer", "ApplyToContainer", "OKButton"})
         Enable(name, 0);
     Dialog().savedApply = applyWas;
     Enable("ApplyButton", 0);

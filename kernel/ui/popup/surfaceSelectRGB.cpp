@@ -322,7 +322,8 @@ void LayoutSelectRGB()
     LabelLeftOf("RedMSG", "RedNF");
     LabelLeftOf("GreenMSG", "GreenNF");
     LabelLeftOf("BlueMSG", "BlueNF");
-    Place("CategoryTF", Right("BlueNF") + std::max(Width("CategoryLabel"), Width("DescriptionLabel")) + 88,
+    Place("CategoryTF",
+          Right("BlueNF") + std::max(Width("CategoryLabel"), Width("DescriptionLabel")) + 88,
           Y("RedNF"));
     Place("NameTF", X("CategoryTF"), Down("CategoryTF") + 9);
     LabelLeftOf("CategoryLabel", "CategoryTF");
@@ -362,8 +363,8 @@ void BuildSelectRGB()
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenSurfaceSelectRGB);
     PutPopupCallback(kPkg, kPopup, &PopupCalled);
     ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, &Closing, 1, nullptr, nullptr,
-                    100, 100, Text("SelectRGBLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, &Closing, 1, nullptr, nullptr, 100,
+                    100, Text("SelectRGBLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
     Put("Control", control);
@@ -380,8 +381,8 @@ void BuildSelectRGB()
                                       40 + 25 * i, 0, 5, "", 0, 0, 0, 255, nullptr));
     }
     Put("CategoryLabel", CreateMessage(create, 100, 42, Text("Category"), nullptr));
-    Put("CategoryTF", CreateTxtField(create, nullptr, &NamingChanged, nullptr, 160, 40, 0, 30, "", 0,
-                                     0, nullptr, 1));
+    Put("CategoryTF", CreateTxtField(create, nullptr, &NamingChanged, nullptr, 160, 40, 0, 30, "",
+                                     0, 0, nullptr, 1));
     Put("DescriptionLabel", CreateMessage(create, 100, 67, Text("Description"), nullptr));
     Put("NameTF", CreateTxtField(create, nullptr, &NamingChanged, nullptr, 160, 65, 0, 30, "", 0, 0,
                                  nullptr, 1));
@@ -402,10 +403,12 @@ void BuildSelectRGB()
     Put("DeleteFromDBButton",
         CreateButton(db, &DeletePressed, 200, 200, Text("Delete"), 0, 0, nullptr));
 
-    Put("OKButton", CreateButton(control, &OkPressed, 10, 300, Text("OkButtonLabel"), 1, 0, nullptr));
+    Put("OKButton",
+        CreateButton(control, &OkPressed, 10, 300, Text("OkButtonLabel"), 1, 0, nullptr));
     Put("CancelButton",
         CreateButton(control, &CancelPressed, 80, 300, Text("Cancel"), 0, 1, nullptr));
-    Put("ApplyButton", CreateButton(control, &ApplyPressed, 160, 300, Text("Apply"), 0, 0, nullptr));
+    Put("ApplyButton",
+        CreateButton(control, &ApplyPressed, 160, 300, Text("Apply"), 0, 0, nullptr));
     LayoutSelectRGB();
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);

@@ -38,10 +38,7 @@ namespace {
 
 SurfaceTemplateHooks gTemplate {};
 
-const char* ClassNameOf(const Snapper* obj)
-{
-    return obj && obj->klass ? ObjClass(obj)->name : "";
-}
+const char* ClassNameOf(const Snapper* obj) { return obj && obj->klass ? ObjClass(obj)->name : ""; }
 
 // The mode and the walker of the dialog's area and option.
 typedef void (*Walker)(ApplyFn fn);
@@ -50,8 +47,9 @@ Walker ChooseMode(int32_t* mode)
 {
     const char* area = ZrGetDropDownListBoxSelection2(Find("ApplyToArea"));
     if (!area || std::strcmp(area, "SelectObj") == 0) {
-        *mode = ZrGetNonXCheckBoxWidget(Find("ApplyToComponent"), "EqualSurface") == 1 ? kSameLook
-                                                                                  : kWholeTable;
+        *mode = ZrGetNonXCheckBoxWidget(Find("ApplyToComponent"), "EqualSurface") == 1
+                    ? kSameLook
+                    : kWholeTable;
         return &ApplyToSelectObj;
     }
     const char* option = ZrCheckBoxWidgetSelected2(Find("ApplyToType"));
@@ -185,8 +183,8 @@ void SnapshotReferenceSurfaces(Snapper* obj)
 {
     State& d = Dialog();
     DeleteSurfaceTable(d.snapshot);
-    const SurfaceTable* source = obj && HasProp(obj, &zcs::Surfaces) ? GetHolderSurfaces(obj)
-                                                                     : GetDefaultSurfaceTable();
+    const SurfaceTable* source =
+        obj && HasProp(obj, &zcs::Surfaces) ? GetHolderSurfaces(obj) : GetDefaultSurfaceTable();
     d.snapshot = CopySurfaceTable(source);
 }
 

@@ -242,8 +242,8 @@ void BuildTextureContainer(ZrWidget control)
     ZrWidget box = CreateContainer(control, nullptr, 10, 150, 100, 20, Text("Texture"));
     Put("TextureContainer", box);
     Put("TextureFileNameLabel", CreateMessage(box, 10, 18, "", nullptr));
-    Put("TextureFileNameTF", CreateTxtField(box, nullptr, nullptr, nullptr, 10, 18, 0, 30, "", 0, 0,
-                                            nullptr, 1));
+    Put("TextureFileNameTF",
+        CreateTxtField(box, nullptr, nullptr, nullptr, 10, 18, 0, 30, "", 0, 0, nullptr, 1));
     Put("TextureFileBrowseButton",
         CreateButton(box, &TextureBrowsePressed, 10, 45, Text("BrowseLabel"), 0, 0, nullptr));
     Put("PreviewBrowseButton",
@@ -268,11 +268,11 @@ void BuildRGBContainer(ZrWidget control)
                                       50 + 25 * i, 0, 5, "", 0, 0, 0, 255, nullptr));
     }
     Put("CategoryLabel", CreateMessage(box, 100, 52, Text("Category"), nullptr));
-    Put("DefinedRGBCategoryTF", CreateTxtField(box, nullptr, nullptr, nullptr, 160, 50, 0, 45, "",
-                                               0, 0, nullptr, 1));
+    Put("DefinedRGBCategoryTF",
+        CreateTxtField(box, nullptr, nullptr, nullptr, 160, 50, 0, 45, "", 0, 0, nullptr, 1));
     Put("DescriptionLabel", CreateMessage(box, 100, 77, Text("Description"), nullptr));
-    Put("DefinedRGBNameTF", CreateTxtField(box, nullptr, nullptr, nullptr, 160, 75, 50, 0, "", 0, 0,
-                                           nullptr, 1));
+    Put("DefinedRGBNameTF",
+        CreateTxtField(box, nullptr, nullptr, nullptr, 160, 75, 50, 0, "", 0, 0, nullptr, 1));
     Put("BrowseRGBButton",
         CreateButton(box, &BrowseRGBPressed, 120, 17, Text("BrowseLabel"), 0, 0, nullptr));
     ZrAutoSizeContainer(box, 5);

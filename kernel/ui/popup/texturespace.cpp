@@ -49,10 +49,9 @@ constexpr Kind kKinds[] = {
     {"uv", "UVPlane", "UVContainer"},
 };
 // The panels in the order they are made.
-constexpr const char* kPanelOrder[] = {"ArbitraryContainer", "CylindricalContainer",
-                                       "SphericalContainer", "XPlaneContainer",
-                                       "YPlaneContainer",    "ZPlaneContainer",
-                                       "AutoAxisContainer",  "UVContainer"};
+constexpr const char* kPanelOrder[] = {
+    "ArbitraryContainer", "CylindricalContainer", "SphericalContainer", "XPlaneContainer",
+    "YPlaneContainer",    "ZPlaneContainer",      "AutoAxisContainer",  "UVContainer"};
 
 // A number field: its panel, the label beside it (a scale) or the row it starts (a vector),
 // and the record field it shows: a double, or one component of a float triple.
@@ -65,11 +64,16 @@ struct Field {
     FloatTriple TextureSpace::*triple;
     int component;
 };
-#define SCALE(name, panel, label, key, member) {name, panel, label, key, &TextureSpace::member, nullptr, 0}
-#define ROW(prefix, s0, s1, s2, panel, label, key, member)                                   \
-    {prefix s0, panel, label, key, nullptr, &TextureSpace::member, 0},                       \
-        {prefix s1, panel, nullptr, nullptr, nullptr, &TextureSpace::member, 1},             \
-        {prefix s2, panel, nullptr, nullptr, nullptr, &TextureSpace::member, 2}
+#define SCALE(name, panel, label, key, member)                     \
+    {                                                              \
+        name, panel, label, key, &TextureSpace::member, nullptr, 0 \
+    }
+#define ROW(prefix, s0, s1, s2, panel, label, key, member)                       \
+    {prefix s0, panel, label, key, nullptr, &TextureSpace::member, 0},           \
+        {prefix s1, panel, nullptr, nullptr, nullptr, &TextureSpace::member, 1}, \
+    {                                                                            \
+        prefix s2, panel, nullptr, nullptr, nullptr, &TextureSpace::member, 2    \
+    }
 const Field kFields[] = {
     SCALE("ArScale", "ArbitraryContainer", "ArScleLabel", "Scale", arbScale),
     SCALE("ArAspectRatio", "ArbitraryContainer", "ArAspectRatioLabel", "AspectRatio",
@@ -79,8 +83,7 @@ const Field kFields[] = {
         arbNormal),
     ROW("ArUpVector", "0", "1", "2", "ArbitraryContainer", "ArUpVectorMSG", "UpVector", arbUp),
     SCALE("CyScaleAround", "CylindricalContainer", "CyScaleLabel", "ScaleAround", cylScaleAround),
-    SCALE("CyScaleAlong", "CylindricalContainer", "CyScaleAlongLabel", "ScaleAlong",
-          cylScaleAlong),
+    SCALE("CyScaleAlong", "CylindricalContainer", "CyScaleAlongLabel", "ScaleAlong", cylScaleAlong),
     ROW("CyCenter", "X", "Y", "Z", "CylindricalContainer", "CyCenterMSG", "Center", cylCentre),
     ROW("CyOrigin", "X", "Y", "Z", "CylindricalContainer", "CyOriginMSG", "Origin", cylOrigin),
     ROW("CyAxisDir", "0", "1", "2", "CylindricalContainer", "CyAxisDirMSG", "AxisDirection",
@@ -91,8 +94,7 @@ const Field kFields[] = {
           sphLongitudeScale),
     ROW("SpCenter", "X", "Y", "Z", "SphericalContainer", "SpCenterMSG", "Center", sphCentre),
     ROW("SpOrigin", "X", "Y", "Z", "SphericalContainer", "SpOriginMSG", "Origin", sphOrigin),
-    ROW("SpAxisDir", "0", "1", "2", "SphericalContainer", "SpAxisDirMSG", "AxisDirection",
-        sphAxis),
+    ROW("SpAxisDir", "0", "1", "2", "SphericalContainer", "SpAxisDirMSG", "AxisDirection", sphAxis),
     SCALE("XScale", "XPlaneContainer", "XScaleLabel", "Scale", xPlaneScale),
     SCALE("YScale", "YPlaneContainer", "YScaleLabel", "Scale", yPlaneScale),
     SCALE("ZScale", "ZPlaneContainer", "ZScaleLabel", "Scale", zPlaneScale),
@@ -209,7 +211,8 @@ void StoreTextureSpaceFields()
 void ReturnTextureSpace()
 {
     StoreTextureSpaceFields();
-    if (PopupCallArgs* args = FindPopupCallArgs(kPkg, kPopup)) PutPopupArgBool(args, "use", gChanged);
+    if (PopupCallArgs* args = FindPopupCallArgs(kPkg, kPopup))
+        PutPopupArgBool(args, "use", gChanged);
     gChanged = 0;
 }
 
@@ -342,9 +345,9 @@ void BuildTextureSpaceDialog()
 {
     if (!GetRSPkgParent("ZRSurfaceTextureSpace")) PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenTextureSpaceDialog);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &TextureSpaceShown,
-                                  nullptr, 1, nullptr, nullptr, 100, 100,
-                                  Text("TextureSpaceLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &TextureSpaceShown, nullptr, 1, nullptr,
+                    nullptr, 100, 100, Text("TextureSpaceLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
     Put("Control", control);
@@ -366,10 +369,12 @@ void BuildTextureSpaceDialog()
                                        "", 0, 0, nullptr, 1));
         }
     }
-    Put("OkButton", CreateButton(control, &OkPressed, 10, 300, Text("OkButtonLabel"), 1, 0, nullptr));
+    Put("OkButton",
+        CreateButton(control, &OkPressed, 10, 300, Text("OkButtonLabel"), 1, 0, nullptr));
     Put("CancelButton",
         CreateButton(control, &CancelPressed, 80, 300, Text("Cancel"), 0, 1, nullptr));
-    Put("ApplyButton", CreateButton(control, &ApplyPressed, 160, 300, Text("Apply"), 0, 0, nullptr));
+    Put("ApplyButton",
+        CreateButton(control, &ApplyPressed, 160, 300, Text("Apply"), 0, 0, nullptr));
     FillTextureSpaceKinds();
     LayoutTextureSpaceDialog();
     LoadTextureSpaceFields();

@@ -52,12 +52,12 @@ void* Find(State& s, const char* name)
 bool LoadFunctions(State& s)
 {
     bool all = true;
-#define LADS_GL_LOAD(name)                                                                 \
+#define LADS_GL_LOAD(name)                                               \
     s.api.name = reinterpret_cast<decltype(s.api.name)>(Find(s, #name)); \
     all = all && s.api.name;
     LADS_GL_CORE(LADS_GL_LOAD)
 #undef LADS_GL_LOAD
-#define LADS_GL_LOAD(name, type)                                           \
+#define LADS_GL_LOAD(name, type)                         \
     s.api.name = reinterpret_cast<type>(Find(s, #name)); \
     all = all && s.api.name;
     LADS_GL_EXT(LADS_GL_LOAD)
@@ -97,11 +97,16 @@ bool MakeWindow(State& s)
 // The core context when the driver makes one, else the plain context it already is.
 void PreferCore(State& s, CreateContextFn, DeleteContextFn deleteContext)
 {
-    auto attribs = reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(
-        Find(s, "wglCreateContextAttribsARB"));
+    auto attribs =
+        reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(Find(s, "wglCreateContextAttribsARB"));
     if (!attribs) return;
-    const int wanted[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 3,
-                          WGL_CONTEXT_PROFILE_MASK_ARB, WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
+    const int wanted[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
+                          3,
+                          WGL_CONTEXT_MINOR_VERSION_ARB,
+                          3,
+                          WGL_CONTEXT_PROFILE_MASK_ARB,
+                          WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+                          0};
     HGLRC core = attribs(s.dc, nullptr, wanted);
     if (!core) return;
     s.makeCurrent(nullptr, nullptr);

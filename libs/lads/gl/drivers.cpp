@@ -74,8 +74,8 @@ public:
 
 [[maybe_unused]] const bool window = RegisterNamedDriver(
     kWindowDriverName, [] { return std::unique_ptr<DriverOutput>(new WindowOutput); });
-[[maybe_unused]] const bool movie = RegisterNamedDriver(
-    "liqtvr", [] { return std::unique_ptr<DriverOutput>(new MovieOutput); });
+[[maybe_unused]] const bool movie =
+    RegisterNamedDriver("liqtvr", [] { return std::unique_ptr<DriverOutput>(new MovieOutput); });
 
 }  // namespace
 }  // namespace lads::gl

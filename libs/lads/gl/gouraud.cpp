@@ -33,7 +33,8 @@ LtStatus ExecuteGouraud(uint32_t mode)
     return RenderFrame(*gl, frame, Look::Gouraud, OpenFrameSink().get(), true);
 }
 
-[[maybe_unused]] const bool registered = RegisterPreferredExecute(LI_EXECUTE_GOURAUD, &ExecuteGouraud);
+[[maybe_unused]] const bool registered =
+    RegisterPreferredExecute(LI_EXECUTE_GOURAUD, &ExecuteGouraud);
 
 }  // namespace
 
@@ -43,8 +44,8 @@ LtStatus RunSoftware(uint32_t mode)
     return fn ? fn(mode) : LtStatus(LI_STATUS_UNSUPPORTED);
 }
 
-LtStatus RenderFrame(const Api& gl, std::shared_ptr<const Frame> frame, Look look,
-                     FrameSink* sink, bool progress)
+LtStatus RenderFrame(const Api& gl, std::shared_ptr<const Frame> frame, Look look, FrameSink* sink,
+                     bool progress)
 {
     const FrameView& view = frame->view;
     GlScene scene(gl, frame);
@@ -56,23 +57,24 @@ LtStatus RenderFrame(const Api& gl, std::shared_ptr<const Frame> frame, Look loo
         if (LtStatus st = sink->Begin(view.width, view.height)) return st;
     LtStatus status = LI_STATUS_OK;
     const uint32_t step = std::max<uint32_t>(1, view.height / 20);
-    bool drawn = DrawPicture(gl, scene, view, look, kSamples, depth,
-                             [&](uint32_t y, const uint8_t* rgb, const float* distance) {
-        if (buffer && !buffer->colour.empty())
-            for (uint32_t x = 0; x < view.width * 3; x++)
-                buffer->colour[size_t(y) * view.width * 3 + x] = rgb[x] / 255.0f;
-        if (depth)
-            std::copy(distance, distance + view.width, &buffer->depth[size_t(y) * view.width]);
-        if (sink && (status = sink->Row(y, rgb)) != LI_STATUS_OK) return false;
-        if (y % step == 0 || y + 1 == view.height) {
-            if (progress)
-                status = ReportProgress(kModuleGouraud, kProcessRender, 4,
-                                        100.0 * (y + 1) / view.height);
-            if (status == LI_STATUS_OK) status = CheckInterrupt();
-            if (status != LI_STATUS_OK) return false;
-        }
-        return true;
-    });
+    bool drawn = DrawPicture(
+        gl, scene, view, look, kSamples, depth,
+        [&](uint32_t y, const uint8_t* rgb, const float* distance) {
+            if (buffer && !buffer->colour.empty())
+                for (uint32_t x = 0; x < view.width * 3; x++)
+                    buffer->colour[size_t(y) * view.width * 3 + x] = rgb[x] / 255.0f;
+            if (depth)
+                std::copy(distance, distance + view.width, &buffer->depth[size_t(y) * view.width]);
+            if (sink && (status = sink->Row(y, rgb)) != LI_STATUS_OK) return false;
+            if (y % step == 0 || y + 1 == view.height) {
+                if (progress)
+                    status = ReportProgress(kModuleGouraud, kProcessRender, 4,
+                                            100.0 * (y + 1) / view.height);
+                if (status == LI_STATUS_OK) status = CheckInterrupt();
+                if (status != LI_STATUS_OK) return false;
+            }
+            return true;
+        });
     if (sink) sink->End();
     if (progress) ReportProgress(kModuleGouraud, kProcessRender, 8, 100);
     if (status != LI_STATUS_OK) return status;

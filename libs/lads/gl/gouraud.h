@@ -14,8 +14,8 @@ namespace lads::gl {
 // screen buffer of post-processing is filled, when its size fits). With `progress` the run
 // reports its progress as the Gouraud module; the drivers' interrupt check can stop it
 // (LI_STATUS_INTERRUPT).
-LtStatus RenderFrame(const Api& gl, std::shared_ptr<const Frame> frame, Look look,
-                     FrameSink* sink, bool progress);
+LtStatus RenderFrame(const Api& gl, std::shared_ptr<const Frame> frame, Look look, FrameSink* sink,
+                     bool progress);
 
 // The software stand-in of an OpenGL mode; LI_STATUS_UNSUPPORTED when none is registered.
 LtStatus RunSoftware(uint32_t mode);

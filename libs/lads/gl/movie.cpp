@@ -78,8 +78,8 @@ void Mvhd(Bytes& b, uint32_t duration, uint32_t poster, uint32_t nextTrack)
     b.U32(0);  // preview time
     b.U32(0);  // preview duration
     b.U32(poster);
-    b.U32(0);  // selection time
-    b.U32(0);  // selection duration
+    b.U32(0);       // selection time
+    b.U32(0);       // selection duration
     b.U32(poster);  // current time
     b.U32(nextTrack);
     b.Close(at);
@@ -158,11 +158,11 @@ std::string JpegDescription(uint32_t width, uint32_t height)
     Bytes b;
     size_t at = b.Open("jpeg");
     b.Zero(6);
-    b.U16(1);  // data reference 1
-    b.U16(0);  // version
-    b.U16(0);  // revision
-    b.U32(0);  // vendor
-    b.U32(0);  // temporal quality
+    b.U16(1);      // data reference 1
+    b.U16(0);      // version
+    b.U16(0);      // revision
+    b.U32(0);      // vendor
+    b.U32(0);      // temporal quality
     b.U32(0x200);  // spatial quality: normal
     b.U16(width);
     b.U16(height);
@@ -286,9 +286,18 @@ void Text(Bytes& b, const char* type, const std::string& text)
 
 void Texts(Bytes& b, const MovieTexts& texts)
 {
-    Text(b, "\xA9" "cpy", texts.copyright);
-    Text(b, "\xA9" "src", texts.credits);
-    Text(b, "\xA9" "inf", texts.info);
+    Text(b,
+         "\xA9"
+         "cpy",
+         texts.copyright);
+    Text(b,
+         "\xA9"
+         "src",
+         texts.credits);
+    Text(b,
+         "\xA9"
+         "inf",
+         texts.info);
 }
 
 // An atom container: a header of ten zeros and a lock count, then the root atom holding the
@@ -378,7 +387,7 @@ void Panorama(Bytes& b, const void* data)
     b.U32(0);
     b.U16(0);
     b.U16(0);
-    b.U32(1);       // the frames are not turned: a horizontal cylinder
+    b.U32(1);  // the frames are not turned: a horizontal cylinder
     b.Type("hcyl");
     b.U32(0);
     b.Close(pdat);
@@ -433,8 +442,15 @@ bool MovieWriter::FinishObject(const ObjectMovieInfo& info, const MovieTexts& te
     Bytes b;
     size_t moov = b.Open("moov");
     Mvhd(b, duration, std::min(info.posterFrame, frames ? frames - 1 : 0) * kFrameDuration, 2);
-    TrackSpec video {1, true, duration, width_, height_, "vide", "Dravik video",
-                     JpegDescription(width_, height_), {sizes_, offsets_, kFrameDuration}};
+    TrackSpec video {1,
+                     true,
+                     duration,
+                     width_,
+                     height_,
+                     "vide",
+                     "Dravik video",
+                     JpegDescription(width_, height_),
+                     {sizes_, offsets_, kFrameDuration}};
     Track(b, video);
     size_t udta = b.Open("udta");
     size_t ctyp = b.Open("ctyp");
@@ -481,8 +497,8 @@ bool MovieWriter::FinishPanorama(const PanoramaInfo& info, const MovieTexts& tex
     description.U16(0);
     description.U16(0);
     description.s += Container(3, &World, nullptr);
-    TrackSpec qtvr {1,     true, duration, info.viewWidth, info.viewHeight, "qtvr", "Dravik VR",
-                    "",    nodeSample};
+    TrackSpec qtvr {1,      true,        duration, info.viewWidth, info.viewHeight,
+                    "qtvr", "Dravik VR", "",       nodeSample};
     {
         Bytes d;
         size_t at = d.Open("qtvr");
@@ -491,12 +507,19 @@ bool MovieWriter::FinishPanorama(const PanoramaInfo& info, const MovieTexts& tex
         qtvr.description = d.s;
     }
     Track(b, qtvr);
-    TrackSpec panorama {2,  true, duration, 0, 0, "pano", "Dravik panorama",
-                        PlainDescription("pano", ""), panoSample, "imgt", 3};
+    TrackSpec panorama {
+        2,          true,   duration, 0, 0, "pano", "Dravik panorama", PlainDescription("pano", ""),
+        panoSample, "imgt", 3};
     Track(b, panorama);
-    TrackSpec image {3, false, duration, info.imageWidth / std::max<uint32_t>(1, tiles),
-                     info.imageHeight, "vide", "Dravik panorama image",
-                     JpegDescription(width_, height_), {sizes_, offsets_, kFrameDuration}};
+    TrackSpec image {3,
+                     false,
+                     duration,
+                     info.imageWidth / std::max<uint32_t>(1, tiles),
+                     info.imageHeight,
+                     "vide",
+                     "Dravik panorama image",
+                     JpegDescription(width_, height_),
+                     {sizes_, offsets_, kFrameDuration}};
     Track(b, image);
     size_t udta = b.Open("udta");
     size_t ctyp = b.Open("ctyp");

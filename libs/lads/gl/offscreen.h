@@ -34,7 +34,7 @@ private:
     void Resolve();
     const Api& gl_;
     int width_, height_, samples_;
-    unsigned fbo_ = 0, colour_ = 0, depth_ = 0;        // drawn into
+    unsigned fbo_ = 0, colour_ = 0, depth_ = 0;                       // drawn into
     unsigned resolved_ = 0, resolvedColour_ = 0, resolvedDepth_ = 0;  // multisampled: read from
     bool ok_ = false;
 };

@@ -38,7 +38,10 @@ struct Sheet {
     std::vector<float> normal;  // three a pixel, or empty
 };
 
-float Luminance(const uint8_t* rgb) { return (0.3f * rgb[0] + 0.59f * rgb[1] + 0.11f * rgb[2]) / 255; }
+float Luminance(const uint8_t* rgb)
+{
+    return (0.3f * rgb[0] + 0.59f * rgb[1] + 0.11f * rgb[2]) / 255;
+}
 
 bool ShadeWithOpenGL(const Api& gl, std::shared_ptr<const Frame> frame, Sheet& s)
 {
@@ -52,21 +55,21 @@ bool ShadeWithOpenGL(const Api& gl, std::shared_ptr<const Frame> frame, Sheet& s
     GlScene scene(gl, frame);
     bool ok = DrawPicture(gl, scene, view, Look::Smooth, 0, true,
                           [&](uint32_t y, const uint8_t* rgb, const float* distance) {
-        for (uint32_t x = 0; x < s.width; x++) {
-            size_t i = size_t(y) * s.width + x;
-            if (distance[x] <= 0) continue;
-            s.depth[i] = 1 / distance[x];
-            s.tone[i] = Luminance(rgb + 3 * x);
-        }
-        return CheckInterrupt() == LI_STATUS_OK;
-    });
+                              for (uint32_t x = 0; x < s.width; x++) {
+                                  size_t i = size_t(y) * s.width + x;
+                                  if (distance[x] <= 0) continue;
+                                  s.depth[i] = 1 / distance[x];
+                                  s.tone[i] = Luminance(rgb + 3 * x);
+                              }
+                              return CheckInterrupt() == LI_STATUS_OK;
+                          });
     if (!ok) return false;
     return DrawPicture(gl, scene, view, Look::Normals, 0, false,
                        [&](uint32_t y, const uint8_t* rgb, const float*) {
-        float* out = &s.normal[size_t(y) * s.width * 3];
-        for (uint32_t x = 0; x < s.width * 3; x++) out[x] = rgb[x] / 127.5f - 1;
-        return true;
-    });
+                           float* out = &s.normal[size_t(y) * s.width * 3];
+                           for (uint32_t x = 0; x < s.width * 3; x++) out[x] = rgb[x] / 127.5f - 1;
+                           return true;
+                       });
 }
 
 bool ShadeInSoftware(Sheet& s)
@@ -173,8 +176,8 @@ LtStatus RenderPencil(const FrameShader& parameters)
     ReportProgress(kModuleSketch, kProcessRender, 2, 0);
     Sheet sheet;
     const Api* gl = Gl();
-    bool shaded = gl && GetPrograms(*gl).ok ? ShadeWithOpenGL(*gl, frame, sheet)
-                                            : ShadeInSoftware(sheet);
+    bool shaded =
+        gl && GetPrograms(*gl).ok ? ShadeWithOpenGL(*gl, frame, sheet) : ShadeInSoftware(sheet);
     if (!shaded) return CheckInterrupt() ? LtStatus(LI_STATUS_INTERRUPT) : LtStatus(LI_STATUS_FAIL);
     std::vector<float> ink = Strokes(sheet, Outlines(sheet), width);
 
@@ -186,7 +189,8 @@ LtStatus RenderPencil(const FrameShader& parameters)
         for (uint32_t x = 0; x < sheet.width; x++) {
             size_t i = size_t(y) * sheet.width + x;
             float cover = ink[i];
-            if (hatching) cover = std::max(cover, Hatch(int(x), int(y), sheet.tone[i], spacing, width));
+            if (hatching)
+                cover = std::max(cover, Hatch(int(x), int(y), sheet.tone[i], spacing, width));
             for (int c = 0; c < 3; c++)
                 row[x * 3 + c] = uint8_t(std::lround(
                     255 * std::clamp(paper[c] + (lineColour[c] - paper[c]) * cover, 0.0f, 1.0f)));

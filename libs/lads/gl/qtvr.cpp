@@ -66,7 +66,7 @@ constexpr double kDegrees = kPi / 180;
 // The installed view, put back however the run ends.
 class ViewKeeper {
 public:
-    ViewKeeper() : saved_(Scene().view) {}
+    ViewKeeper() : saved_(Scene().view) { }
     ~ViewKeeper() { Scene().view = saved_; }
     ViewKeeper(const ViewKeeper&) = delete;
     ViewKeeper& operator=(const ViewKeeper&) = delete;
@@ -143,9 +143,10 @@ public:
             out.rgb.resize(size_t(v.width) * v.height * 3);
             bool drawn = DrawPicture(*gl_, *scene_, v, Look::Gouraud, 4, false,
                                      [&](uint32_t y, const uint8_t* rgb, const float*) {
-                std::copy(rgb, rgb + size_t(v.width) * 3, &out.rgb[size_t(y) * v.width * 3]);
-                return true;
-            });
+                                         std::copy(rgb, rgb + size_t(v.width) * 3,
+                                                   &out.rgb[size_t(y) * v.width * 3]);
+                                         return true;
+                                     });
             return drawn ? LtStatus(LI_STATUS_OK) : LtStatus(LI_STATUS_FAIL);
         }
         ExecuteFn fn = FindExecute(method_);
@@ -273,7 +274,8 @@ LtStatus ExecuteObject(uint32_t)
     column = std::clamp(column, 0, columns - 1) % columns;
     row = std::clamp(row, 0, rows - 1);
     info.posterFrame = uint32_t(row * columns + column);
-    return movie.FinishObject(info, Texts()) ? LtStatus(LI_STATUS_OK) : GiveUp(file, LI_STATUS_FAIL);
+    return movie.FinishObject(info, Texts()) ? LtStatus(LI_STATUS_OK)
+                                             : GiveUp(file, LI_STATUS_FAIL);
 }
 
 LtStatus ExecutePanorama(uint32_t)

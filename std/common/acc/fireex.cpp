@@ -27,9 +27,8 @@ template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("ZR", "ObjCen
 Snap* FireexSnap(Snap* previous)
 {
     if (previous) BeginSnapReshape(previous);
-    Snap* snap =
-        NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, -0.05, 3 * kPi / 2, &zt::NilSnap,
-                  &zn::center);
+    Snap* snap = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, -0.05, 3 * kPi / 2,
+                           &zt::NilSnap, &zn::center);
     return previous ? previous : snap;
 }
 
@@ -88,8 +87,8 @@ Graph* MakeFireexGraph(unsigned fill)
 
 void InitFireexClass()
 {
-    SnapperClass* klass = NewSnapperClass("StdCommon", "Fireex", GetObjCenterClass(), nullptr,
-                                          nullptr);
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "Fireex", GetObjCenterClass(), nullptr, nullptr);
     SurfaceTable* table = MakeClassSurfaces(klass);
     auto colour = [](int index, const char* name) {
         return NewSurfaceColor(GetIndexColor(index), name, nullptr, nullptr);

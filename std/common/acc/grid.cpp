@@ -154,8 +154,8 @@ Graph* GridGraph(int32_t nx, int32_t ny, double s)
     Graph* graph = NewGraph();
     for (int32_t i = 0; i < nx; i++)
         for (int32_t j = 0; j < ny; j++)
-            SetGraphLineColorIndex(AddGRect(graph, i * s - 0.02, j * s - 0.02, 0.04, 0.04, &gd::None),
-                                   6);
+            SetGraphLineColorIndex(
+                AddGRect(graph, i * s - 0.02, j * s - 0.02, 0.04, 0.04, &gd::None), 6);
     Line(graph, 0, ch, 0.4, ch);
     Line(graph, 0.4, ch, 0.35, ch - 0.05);
     Line(graph, 0.4, ch, 0.35, ch + 0.05);
@@ -170,7 +170,8 @@ Graph* GridPickGraph(int32_t nx, int32_t ny, double s)
     const double ch = (ny - 1) * s;
     Graph* graph = NewGraph();
     for (int32_t i = 0; i < nx; i++)
-        for (int32_t j = 0; j < ny; j++) AddGRect(graph, i * s - 0.1, j * s - 0.1, 0.2, 0.2, &gd::None);
+        for (int32_t j = 0; j < ny; j++)
+            AddGRect(graph, i * s - 0.1, j * s - 0.1, 0.2, 0.2, &gd::None);
     AddGRect(graph, 0, ch - 0.1, 0.4, 0.2, &gd::None);
     AddGRect(graph, -0.1, ch - 0.4, 0.2, 0.4, &gd::None);
     return graph;

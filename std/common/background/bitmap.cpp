@@ -118,9 +118,9 @@ void LoadRecord(PropertyHolder* holder, intptr_t* cell)
 void CopyRecord(PropertyHolder* holder, intptr_t* cell)
 {
     const auto* record = reinterpret_cast<const StdBitmap*>(*cell);
-    *cell = record ? reinterpret_cast<intptr_t>(
-                         CopyStdBitmap(record, static_cast<Snapper*>(holder)))
-                   : 0;
+    *cell = record
+                ? reinterpret_cast<intptr_t>(CopyStdBitmap(record, static_cast<Snapper*>(holder)))
+                : 0;
 }
 
 void FreeRecord(PropertyHolder*, intptr_t value)
@@ -141,7 +141,8 @@ Graph* PictureGraph(const Snapper* obj, double w, double d, int32_t output, int3
 {
     Graph* graph = NewGraph();
     const StdBitmap* record = obj ? GetStdBitmap(obj) : nullptr;
-    if (record && record->fileName) AddGPixmap(graph, 0, 0, w, d, record->fileName, &gd::None, 0, 0);
+    if (record && record->fileName)
+        AddGPixmap(graph, 0, 0, w, d, record->fileName, &gd::None, 0, 0);
     if (output) {
         Rect(graph, 0, 0, w, d, 0);
         return graph;
@@ -152,10 +153,10 @@ Graph* PictureGraph(const Snapper* obj, double w, double d, int32_t output, int3
     if (!obj || !IsAnimating(obj)) SetGraphLineType(outer, 2);
     Graph* path = AddGPath(graph, -m, -m, 0, &gd::GPath);
     SetGraphLineColorIndex(path, 0);
-    for (PointValue p : {PointValue {w + 2 * m, 0}, PointValue {w + 2 * m, d + 2 * m},
-                         PointValue {0, d + 2 * m}, PointValue {0, 0}, PointValue {m, m},
-                         PointValue {w + m, m}, PointValue {w + m, d + m}, PointValue {m, d + m},
-                         PointValue {m, m}})
+    for (PointValue p :
+         {PointValue {w + 2 * m, 0}, PointValue {w + 2 * m, d + 2 * m}, PointValue {0, d + 2 * m},
+          PointValue {0, 0}, PointValue {m, m}, PointValue {w + m, m}, PointValue {w + m, d + m},
+          PointValue {m, d + m}, PointValue {m, m}})
         GPathLineTo(path, p);
     EndGPath(path, 0);
     return graph;
@@ -292,8 +293,7 @@ void PutTextPref(const char* name, const char* text)
 
 // ---- The record ----
 
-StdBitmap* NewStdBitmap(Snapper* owner, const char* fileName, double scale, double dpi,
-                        double zoom)
+StdBitmap* NewStdBitmap(Snapper* owner, const char* fileName, double scale, double dpi, double zoom)
 {
     auto* record = static_cast<StdBitmap*>(std::calloc(1, sizeof(StdBitmap)));
     if (!record) return nullptr;
@@ -435,8 +435,8 @@ Graph* NewBitmapPickGraph(double w, double d)
 Snap* MakeBitmapSnaps(Snap* existing, double, double d)
 {
     if (existing) BeginSnapReshape(existing);
-    Snap* snap = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, d / 2, kPi, nullptr,
-                           &zn::none);
+    Snap* snap =
+        NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, d / 2, kPi, nullptr, &zn::none);
     if (existing) BeginSnapReshape(nullptr);
     return existing ? existing : snap;
 }

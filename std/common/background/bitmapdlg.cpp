@@ -15,9 +15,9 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/autoinsert/autoinsert.h"
-#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/hud/applyto.h"
@@ -43,13 +43,28 @@ struct Kind {
     bool hooksKeepApply;
 };
 
-const Kind kBitmap = {"Bitmap", "StdCommonBitmap", "BackgroundBitmapPopupTitle",
-                      "DrawingPropertiesContainer", "DrawingPropertiesLabel",
-                      {&kScaleRow, &kDpiRow}, 2, "WinDlgBitmapFilterInx", "BitmapPath",
-                      &IsBitmapObj, false};
-const Kind kImage = {"Image", "StdCommonImage", "BackgroundImagePopupTitle",
-                     "ImageZoomContainer", "Image", {&kZoomRow, nullptr}, 1,
-                     "WinDlgImageBitmapFilterInx", "ImagePath", &IsImageObj, true};
+const Kind kBitmap = {"Bitmap",
+                      "StdCommonBitmap",
+                      "BackgroundBitmapPopupTitle",
+                      "DrawingPropertiesContainer",
+                      "DrawingPropertiesLabel",
+                      {&kScaleRow, &kDpiRow},
+                      2,
+                      "WinDlgBitmapFilterInx",
+                      "BitmapPath",
+                      &IsBitmapObj,
+                      false};
+const Kind kImage = {"Image",
+                     "StdCommonImage",
+                     "BackgroundImagePopupTitle",
+                     "ImageZoomContainer",
+                     "Image",
+                     {&kZoomRow, nullptr},
+                     1,
+                     "WinDlgImageBitmapFilterInx",
+                     "ImagePath",
+                     &IsImageObj,
+                     true};
 
 template <const Kind& K> struct Dialog {
     static ZrWidget W(const char* name) { return PictureWidget(K.popup, name); }

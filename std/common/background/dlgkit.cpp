@@ -124,12 +124,17 @@ void Destroyed(ZrWidget window)
 
 }  // namespace
 
-const PictureValueRow kScaleRow = {"ScaleMessage", "DrawingScaleLabel", "ScaleSetting",
-                                   "ScaleTFLabel", "ScaleTF", kScaleItems, 4};
+const PictureValueRow kScaleRow = {
+    "ScaleMessage", "DrawingScaleLabel", "ScaleSetting", "ScaleTFLabel", "ScaleTF", kScaleItems, 4};
 const PictureValueRow kDpiRow = {"DpiMessage", "Dpi", "DpiSetting", "DpiTFLabel", "DpiTF",
-                                 kDpiItems, 5};
-const PictureValueRow kZoomRow = {"ImageZoomMessage", "ImageZoomLabel", "ImageZoomSetting",
-                                  "ImageZoomTFLabel", "ImageZoomTF", kZoomItems, 5};
+                                 kDpiItems,    5};
+const PictureValueRow kZoomRow = {"ImageZoomMessage",
+                                  "ImageZoomLabel",
+                                  "ImageZoomSetting",
+                                  "ImageZoomTFLabel",
+                                  "ImageZoomTF",
+                                  kZoomItems,
+                                  5};
 
 ZrWidget PictureWidget(const char* popup, const char* name)
 {
@@ -209,9 +214,9 @@ void EnablePictureRow(const char* popup, const PictureValueRow& row, bool on)
 
 ZrWidget BuildPictureWindow(const char* popup, const char* titleKey, void (*shown)(ZrWidget))
 {
-    ZrWidget window = ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, Rs(titleKey),
-                                    1, 0, 0, 0, 0, 0, 0, 0, 0, shown, nullptr, &Destroyed, nullptr,
-                                    nullptr);
+    ZrWidget window =
+        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, Rs(titleKey), 1, 0, 0, 0, 0, 0,
+                      0, 0, 0, shown, nullptr, &Destroyed, nullptr, nullptr);
     PutPictureWidget(popup, "Window", window);
     PutPictureWidget(popup, "Control",
                      ZrCreateControl(window, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr));
@@ -233,8 +238,8 @@ void BuildPictureFileRow(const char* popup, int chars, bool readOnly,
     ZrSetTextFieldMaxChars(path, 259);
     PutPictureWidget(popup, "PathTF", path);
     PutPictureWidget(popup, "BrowseButton",
-                     ZrCreateButton(box, ZrGetWidgetRight(path) + 6, 12, Rs("BrowseLabel"),
-                                    nullptr, 0, 0, &PressBrowse));
+                     ZrCreateButton(box, ZrGetWidgetRight(path) + 6, 12, Rs("BrowseLabel"), nullptr,
+                                    0, 0, &PressBrowse));
 }
 
 ZrWidget BuildPictureValueBox(const char* popup, const char* name, const char* titleKey)
@@ -247,7 +252,8 @@ ZrWidget BuildPictureValueBox(const char* popup, const char* name, const char* t
 
 void BuildPictureValueRow(const char* popup, ZrWidget box, const PictureValueRow& row)
 {
-    PutPictureWidget(popup, row.message, ZrCreateFittedMessage(box, 15, 15, Rs(row.labelKey), nullptr));
+    PutPictureWidget(popup, row.message,
+                     ZrCreateFittedMessage(box, 15, 15, Rs(row.labelKey), nullptr));
     ZrWidget setting = ZrCreateSetting(box, 15, 15, "", 1, 0, 0, 1, &SettingChosen);
     for (int i = 0; i < row.count; i++) ZrAppendSettingPlain(setting, row.items[i], row.items[i]);
     ZrAppendSettingPlain(setting, kCustom, kCustom);

@@ -305,8 +305,8 @@ int32_t IsDrawingImage(const Snapper* obj)
     return IsFullyAlive(obj) && obj->klass == DrawingImageClass() ? 1 : 0;
 }
 
-int32_t SetDrawingImageSource(Snapper* obj, const char* path, double scale, double dpi,
-                              double zoom, int32_t scanned)
+int32_t SetDrawingImageSource(Snapper* obj, const char* path, double scale, double dpi, double zoom,
+                              int32_t scanned)
 {
     if (!IsFullyAlive(obj) || !path) return 0;
     // Nothing changes for a file that is no picture.
@@ -394,7 +394,8 @@ Graph* BuildDrawingImageGraph(const Snapper* obj, double w, double d, int32_t pr
         if (CanShowPictureFile(path)) {
             AddGPixmap(graph, 0, 0, w, d, path, &gd::None, 0, 0);
         } else {
-            for (auto [x0, y0, x1, y1] : {std::tuple {0.0, 0.0, w, d}, std::tuple {w, 0.0, 0.0, d}}) {
+            for (auto [x0, y0, x1, y1] :
+                 {std::tuple {0.0, 0.0, w, d}, std::tuple {w, 0.0, 0.0, d}}) {
                 Graph* line = AddGVector(graph, x0, y0, x1, y1, &gd::None);
                 SetGraphLineColorIndex(line, 4);
                 SetGraphLineWidth(line, 18);
@@ -414,10 +415,10 @@ Graph* BuildDrawingImageGraph(const Snapper* obj, double w, double d, int32_t pr
     }
     Graph* path = AddGPath(graph, -m, -m, 0, &gd::GPath);
     SetGraphLineColorIndex(path, 0);
-    for (PointValue p : {PointValue {2 * m + w, 0}, PointValue {2 * m + w, 2 * m + d},
-                         PointValue {0, 2 * m + d}, PointValue {0, 0}, PointValue {m, m},
-                         PointValue {w + m, m}, PointValue {w + m, d + m}, PointValue {m, d + m},
-                         PointValue {m, m}})
+    for (PointValue p :
+         {PointValue {2 * m + w, 0}, PointValue {2 * m + w, 2 * m + d}, PointValue {0, 2 * m + d},
+          PointValue {0, 0}, PointValue {m, m}, PointValue {w + m, m}, PointValue {w + m, d + m},
+          PointValue {m, d + m}, PointValue {m, m}})
         GPathLineTo(path, p);
     EndGPath(path, 0);
     return graph;
@@ -442,8 +443,14 @@ Graph* BuildPictureIcon()
 {
     Graph* icon = NewGraph();
     FilledPath(icon, {{0, 0}, {0.5, 0}, {0.5, 0.4}, {0, 0.4}}, 7);
-    FilledPath(icon, {{0.28, 0.27}, {0.33, 0.23}, {0.35, 0.23}, {0.38, 0.27}, {0.5, 0.38},
-                      {0.5, 0.4}, {0.28, 0.4}},
+    FilledPath(icon,
+               {{0.28, 0.27},
+                {0.33, 0.23},
+                {0.35, 0.23},
+                {0.38, 0.27},
+                {0.5, 0.38},
+                {0.5, 0.4},
+                {0.28, 0.4}},
                2);
     FilledPath(icon, {{0, 0.4}, {0.18, 0.2}, {0.37, 0.4}}, 14);
     Graph* line = AddGVector(icon, 0.16, 0.33, 0.25, 0.4, &gd::None);
@@ -461,10 +468,10 @@ void InitDrawingImageClass()
 {
     auto* bitmap = static_cast<SnapperClass*>(GetClass("StdCommon", "Bitmap"));
     if (!bitmap) return;
-    SnapperClass* klass = NewSnapperClass(
-        "StdCommon", "DrawingImage", bitmap,
-        BuildDrawingImageGraph(nullptr, kClassWidth, kClassDepth, 0),
-        BuildDrawingImageFrame(nullptr, kClassWidth, kClassDepth));
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "DrawingImage", bitmap,
+                        BuildDrawingImageGraph(nullptr, kClassWidth, kClassDepth, 0),
+                        BuildDrawingImageFrame(nullptr, kClassWidth, kClassDepth));
     SetClassOwnGraphs(klass);
     PutClassSecondLayer(klass, 0, 0, MakePoint(0.1, 0.1));
     PutClassMultiLayer2(klass, 1);

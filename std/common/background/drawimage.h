@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "kernel/basic/geom.h"
-#include "kernel/core/externalfiles.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/externalfiles.h"
 
 struct Snapper;
 struct Graph;
@@ -55,8 +55,8 @@ Snapper* NewDrawingImageSized(const char* path, double scale, double dpi, double
 int32_t IsDrawingImage(const Snapper* obj);
 // A new source for the object; 1 when the picture was read. Nothing changes when the picture
 // cannot be loaded; every change is one undo step, an unchanged source only rescales.
-int32_t SetDrawingImageSource(Snapper* obj, const char* path, double scale, double dpi,
-                              double zoom, int32_t scanned);
+int32_t SetDrawingImageSource(Snapper* obj, const char* path, double scale, double dpi, double zoom,
+                              int32_t scanned);
 // The layer2 above the pictures under the object's box (1 alone); a neighbour without one
 // (65535) does not count, and the number stops at 65534.
 void StackDrawingImage(Snapper* obj);

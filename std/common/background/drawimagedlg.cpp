@@ -79,8 +79,8 @@ void LoadDrawingImageFields()
         ShowPictureText(kPopup, kDpiRow, GetBackgroundDpiSetting());
         ShowPictureText(kPopup, kZoomRow, GetImageZoomSetting());
     }
-    const int32_t scanned = record ? (GetPropOrNil(obj, &StdCommonProp::Scanned) ? 1 : 0)
-                                   : GetDrwImageScannedPref();
+    const int32_t scanned =
+        record ? (GetPropOrNil(obj, &StdCommonProp::Scanned) ? 1 : 0) : GetDrwImageScannedPref();
     ZrSetNonXCheckBoxWidget2(W("ScannedCHB"), "Scanned", scanned, 0);
     UpdateDrawingImageFields();
 }
@@ -179,13 +179,12 @@ void BuildDrawingImagePopup()
     if (!GetRSPkgParent("StdCommonDrawingImage")) PutRSPkg("StdCommonDrawingImage", "StdCommon");
     PutReloadPopup("StdCommon", kPopup, "Window", &ReopenDrawingImagePopup);
     BuildPictureWindow(kPopup, "DrawingImagePopupTitle", &DrawingImagePopupShown);
-    const PictureDialogCallbacks callbacks = {&DrawingImageSettingChanged,
-                                              &BrowseDrawingImageFile, &PathReady,
-                                              &ApplyDrawingImage};
+    const PictureDialogCallbacks callbacks = {&DrawingImageSettingChanged, &BrowseDrawingImageFile,
+                                              &PathReady, &ApplyDrawingImage};
     BuildPictureFileRow(kPopup, 50, true, callbacks);
     ZrWidget box = BuildPictureValueBox(kPopup, "SettingsContainer", "PropertiesLabel");
-    ZrWidget scanned = ZrCreateCheckBoxWidget(box, 10, 10, nullptr, 0, 0, 0, nullptr,
-                                              &ScannedChanged);
+    ZrWidget scanned =
+        ZrCreateCheckBoxWidget(box, 10, 10, nullptr, 0, 0, 0, nullptr, &ScannedChanged);
     ZrAppendCheckBox(scanned, GetRs("StdCommon", "ScannedImage"), "Scanned");
     PutPictureWidget(kPopup, "ScannedCHB", scanned);
     for (const PictureValueRow* row : kRows) BuildPictureValueRow(kPopup, box, *row);

@@ -36,10 +36,7 @@ constexpr double kStroke = 0.135, kHeight = 0.635, kTop = -0.3475;
 // Builds one closed figure of a path from its start, element by element.
 class Outline {
 public:
-    Outline(Graph* path, double x, double y) : path_(path), at_ {x, y}
-    {
-        GPathMoveTo(path_, at_);
-    }
+    Outline(Graph* path, double x, double y) : path_(path), at_ {x, y} { GPathMoveTo(path_, at_); }
     Outline& Line(double dir, double length)
     {
         ResetGPathAttr();
@@ -128,8 +125,13 @@ void LetterO(const Letter& l, double w)
     const double r = w / 2, ri = w / 2 - t, bar = 0.11, top = bar + ri, bottom = H - bar - ri;
     Outline o = l.At(0, r);
     o.Arc(kN, kPi, r).Line(kS, H - 2 * r).Arc(kS, kPi, r).Line(kN, H - 2 * r);
-    o.Line(kE, t).Line(kS, bottom - r).Arc(kS, -kPi, ri).Line(kN, bottom - top).Arc(kN, -kPi, ri)
-        .Line(kS, r - top).Line(kW, t);
+    o.Line(kE, t)
+        .Line(kS, bottom - r)
+        .Arc(kS, -kPi, ri)
+        .Line(kN, bottom - top)
+        .Arc(kN, -kPi, ri)
+        .Line(kS, r - top)
+        .Line(kW, t);
 }
 
 void LetterS(const Letter& l, double w)
@@ -151,8 +153,15 @@ void LetterS(const Letter& l, double w)
 void LetterT(const Letter& l, double w)
 {
     const double arm = (w - t) / 2;
-    l.At(0, 0).Line(kE, w).Line(kS, t).Line(kW, arm).Line(kS, H - t).Line(kW, t).Line(kN, H - t)
-        .Line(kW, arm).Line(kN, t);
+    l.At(0, 0)
+        .Line(kE, w)
+        .Line(kS, t)
+        .Line(kW, arm)
+        .Line(kS, H - t)
+        .Line(kW, t)
+        .Line(kN, H - t)
+        .Line(kW, arm)
+        .Line(kN, t);
 }
 
 void LetterR(const Letter& l, double w)
@@ -166,7 +175,10 @@ void LetterR(const Letter& l, double w)
     l.To(o, w, H).Line(kW, t);
     l.To(o, t, meet).Line(kS, H - meet).Line(kW, t);
     // The bowl's counter, through the stem.
-    l.To(o, t, t).Line(kS, bowl - 2 * t).Line(kE, straight - t).Arc(kE, -kPi, ri)
+    l.To(o, t, t)
+        .Line(kS, bowl - 2 * t)
+        .Line(kE, straight - t)
+        .Arc(kE, -kPi, ri)
         .Line(kW, straight - t);
     l.To(o, 0, H);
 }
@@ -178,11 +190,10 @@ void LetterA(const Letter& l, double w)
     const double apex = H - H * (w / 2 - t) / lean;
     const PointValue cut {lean * (H - barTop) / H, barTop};  // the left edge at the bar's top
     Outline o = l.At(cut.x, cut.y);
-    for (PointValue p : {PointValue {w / 2 - flat, 0}, PointValue {w / 2 + flat, 0},
-                         PointValue {w, H}, PointValue {w - t, H},
-                         PointValue {w - inner(barBottom), barBottom},
-                         PointValue {inner(barBottom), barBottom}, PointValue {t, H},
-                         PointValue {0, H}, cut})
+    for (PointValue p :
+         {PointValue {w / 2 - flat, 0}, PointValue {w / 2 + flat, 0}, PointValue {w, H},
+          PointValue {w - t, H}, PointValue {w - inner(barBottom), barBottom},
+          PointValue {inner(barBottom), barBottom}, PointValue {t, H}, PointValue {0, H}, cut})
         l.To(o, p.x, p.y);
     // The counter above the bar, through the left leg.
     for (PointValue p : {PointValue {inner(barTop), barTop}, PointValue {w - inner(barTop), barTop},
@@ -194,34 +205,66 @@ void LetterV(const Letter& l, double w)
 {
     const double flat = 0.06, lean = w / 2 - flat;
     const double vertex = (w / 2 - t) * H / lean;
-    l.Polygon({{0, 0}, {t, 0}, {w / 2, vertex}, {w - t, 0}, {w, 0}, {w / 2 + flat, H},
+    l.Polygon({{0, 0},
+               {t, 0},
+               {w / 2, vertex},
+               {w - t, 0},
+               {w, 0},
+               {w / 2 + flat, H},
                {w / 2 - flat, H}});
 }
 
 void LetterE(const Letter& l, double w)
 {
     const double gap = (H - 3 * t) / 2, middle = 0.85 * w;
-    l.At(0, 0).Line(kE, w).Line(kS, t).Line(kW, w - t).Line(kS, gap).Line(kE, middle - t)
-        .Line(kS, t).Line(kW, middle - t).Line(kS, gap).Line(kE, w - t).Line(kS, t).Line(kW, w)
+    l.At(0, 0)
+        .Line(kE, w)
+        .Line(kS, t)
+        .Line(kW, w - t)
+        .Line(kS, gap)
+        .Line(kE, middle - t)
+        .Line(kS, t)
+        .Line(kW, middle - t)
+        .Line(kS, gap)
+        .Line(kE, w - t)
+        .Line(kS, t)
+        .Line(kW, w)
         .Line(kN, H);
 }
 
 void LetterN(const Letter& l, double w)
 {
     const double slant = 0.06, a = 0.2;
-    l.Polygon({{0, 0}, {t + slant, 0}, {w - t, H - a}, {w - t, 0}, {w, 0}, {w, H},
-               {w - t - slant, H}, {t, a}, {t, H}, {0, H}});
+    l.Polygon({{0, 0},
+               {t + slant, 0},
+               {w - t, H - a},
+               {w - t, 0},
+               {w, 0},
+               {w, H},
+               {w - t - slant, H},
+               {t, a},
+               {t, H},
+               {0, H}});
 }
 
 void LetterD(const Letter& l, double w)
 {
     const double r = 0.25, straight = w - r, side = H - 2 * r, ri = r - t;
     Outline o = l.At(0, H);
-    o.Line(kN, H).Line(kE, straight).Arc(kE, kPi / 2, r).Line(kS, side).Arc(kS, kPi / 2, r)
+    o.Line(kN, H)
+        .Line(kE, straight)
+        .Arc(kE, kPi / 2, r)
+        .Line(kS, side)
+        .Arc(kS, kPi / 2, r)
         .Line(kW, straight);
     // The counter, through the stem.
-    l.To(o, t, t).Line(kS, H - 2 * t).Line(kE, straight - t).Arc(kE, -kPi / 2, ri)
-        .Line(kN, side).Arc(kN, -kPi / 2, ri).Line(kW, straight - t);
+    l.To(o, t, t)
+        .Line(kS, H - 2 * t)
+        .Line(kE, straight - t)
+        .Arc(kE, -kPi / 2, ri)
+        .Line(kN, side)
+        .Arc(kN, -kPi / 2, ri)
+        .Line(kW, straight - t);
     l.To(o, 0, H);
 }
 
@@ -256,14 +299,17 @@ void Emblem(Graph* path)
     const Shelf shelves[] = {{-0.26, -0.2}, {0, -0.38}, {0.26, -0.2}};
     // The point of the circle at height y on its right, and its angle from the centre.
     auto right = [&](double y) { return PointValue {std::sqrt(r * r - y * y), y}; };
-    auto angle = [&](double y) { return std::fmod(std::atan2(y, std::sqrt(r * r - y * y)) + 2 * kPi, 2 * kPi); };
+    auto angle = [&](double y) {
+        return std::fmod(std::atan2(y, std::sqrt(r * r - y * y)) + 2 * kPi, 2 * kPi);
+    };
     Outline o(path, -r, 0);
     double from = kPi;
     for (const Shelf& shelf : shelves) {
         const double top = shelf.y - half, bottom = shelf.y + half;
         const double to = angle(top);
         o.Arc(from + kPi / 2, std::fmod(to - from + 2 * kPi, 2 * kPi), r);
-        o.Line(kW, right(top).x - (shelf.left + half)).Arc(kW, -kPi, half)
+        o.Line(kW, right(top).x - (shelf.left + half))
+            .Arc(kW, -kPi, half)
             .Line(kE, right(bottom).x - (shelf.left + half));
         from = angle(bottom);
     }
@@ -402,11 +448,10 @@ Graph* BuildLogoGraph(double w, int32_t active, int32_t vertical)
         AddGRect(graph, 0, -c, w, 0.2 * s, &gd::None);
         SetGraphFillColorIndex(AddGRect(graph, 0, -c / 2, 1.2 * s, c, &gd::None), 4);
         Graph* bars = AddSubGraphScaled(graph, 0, 0, 0, s, &gd::None);
-        for (auto [x, width] : {std::pair {1.265, 0.356}, std::pair {1.645, 0.54},
-                                std::pair {2.245, 0.455}, std::pair {2.765, 0.336},
-                                std::pair {3.165, 0.125}, std::pair {3.312, 0.558},
-                                std::pair {3.938, 0.452}, std::pair {4.444, 0.45},
-                                std::pair {4.955, 0.445}})
+        for (auto [x, width] :
+             {std::pair {1.265, 0.356}, std::pair {1.645, 0.54}, std::pair {2.245, 0.455},
+              std::pair {2.765, 0.336}, std::pair {3.165, 0.125}, std::pair {3.312, 0.558},
+              std::pair {3.938, 0.452}, std::pair {4.444, 0.45}, std::pair {4.955, 0.445}})
             SetGraphFillColor(AddGRect(bars, x, -0.05, width, 0.1, &gd::None), MakeRgb(0, 0, 0));
     } else if (active) {
         AddGRect(graph, 0, -w * kFrameRatio / 2, w, w * kFrameRatio, &gd::None);

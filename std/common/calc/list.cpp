@@ -285,8 +285,8 @@ std::string GetCalcRowKey(const CalcRow* row)
     return key;
 }
 
-void AddCalcRow(const char* category, const char* description, const char* note,
-                double quantity, const char* unit)
+void AddCalcRow(const char* category, const char* description, const char* note, double quantity,
+                const char* unit)
 {
     if (!gList) gList = std::make_shared<CalcList>();
     if (gList.use_count() > 1) gList = std::make_shared<CalcList>(*gList);

@@ -43,8 +43,8 @@ int32_t CountCalcRows();
 const CalcRow* GetCalcRow(int32_t index);
 // "<category>_<description>", an absent text empty, at most 499 characters.
 std::string GetCalcRowKey(const CalcRow* row);
-void AddCalcRow(const char* category, const char* description, const char* note,
-                double quantity, const char* unit);
+void AddCalcRow(const char* category, const char* description, const char* note, double quantity,
+                const char* unit);
 void DeleteCalcList();
 // The components of the last gathering's standard items that have no row in "StdComponents"
 // (sorted, each once): they are not priced.

@@ -185,7 +185,8 @@ int32_t ArcDoSnapOnce(Snapper* arc, PointValue p, const SnapAngle* placement)
     Snapper* owner = placement->attach ? placement->attach->obj : nullptr;
     // An arc put on another cloud's arc joins that cloud.
     if (IsRevisionCloud(owner))
-        if (Snapper* start = GetCloudStartArc(owner)) PutObjProp(arc, &StdCommonProp::StartArc, start);
+        if (Snapper* start = GetCloudStartArc(owner))
+            PutObjProp(arc, &StdCommonProp::StartArc, start);
     const bool dropped = IsDropped(arc) != 0;
     const bool endSnap = GetSnapName(placement->snap) == &StdCommonZname::LineEnd;
     if (!dropped && gState == kEndDrag && !endSnap) {
@@ -200,7 +201,7 @@ int32_t ArcDoSnapOnce(Snapper* arc, PointValue p, const SnapAngle* placement)
                             placement->point);
     }
     return ParentSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap)(arc, p,
-                                                                                      placement);
+                                                                                       placement);
 }
 
 int32_t ArcDoSnap(Snapper* arc, PointValue p, const SnapAngle* placement)
@@ -334,17 +335,17 @@ intptr_t ArcContextMenu(Snapper*, pseq* items, PointValue)
 {
     AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
                                     nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs("StdCommon", "SetupMenuItem"),
-                                    "", "", 1, 0, 0, [] { OpenRevisionCloudPopup(); }, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(
+                          nullptr, "SetupMenuItem", GetRs("StdCommon", "SetupMenuItem"), "", "", 1,
+                          0, 0, [] { OpenRevisionCloudPopup(); }, nullptr));
     return 0;
 }
 
 // The toolbox's cloud: eight arcs of one radius round a small loop.
 Graph* ArcToolboxShape(Snapper*)
 {
-    static const PointValue kPoints[] = {{0.9, -0.36}, {2.01, -0.52}, {3.11, -0.49},
-                                         {3.9, 0.19},  {2.99, 0.79},  {1.73, 1.03},
-                                         {0.41, 0.87}, {0, 0}};
+    static const PointValue kPoints[] = {{0.9, -0.36}, {2.01, -0.52}, {3.11, -0.49}, {3.9, 0.19},
+                                         {2.99, 0.79}, {1.73, 1.03},  {0.41, 0.87},  {0, 0}};
     const double r = std::hypot(0.9, -0.36) / kSqrt2;
     Graph* graph = NewGraph();
     Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);

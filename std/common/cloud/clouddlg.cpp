@@ -236,9 +236,9 @@ void Build()
         PutDeselectedHook(&AfterDeselected);
         PutAfterDropHook(&AfterDrop);
     }
-    ZrWidget window = ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100,
-                                    Rs("RevisionCloudPopupLabel"), 1, 0, 0, 0, 0, 0, 0, 0, 0,
-                                    &Shown, nullptr, &Destroyed, nullptr, nullptr);
+    ZrWidget window =
+        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, Rs("RevisionCloudPopupLabel"),
+                      1, 0, 0, 0, 0, 0, 0, 0, 0, &Shown, nullptr, &Destroyed, nullptr, nullptr);
     Put("Window", window);
     ZrWidget control = ZrCreateControl(window, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr);
     Put("Control", control);

@@ -61,7 +61,8 @@ constexpr int32_t kBeforeDraw = 147;
 const char* const kSliders[3] = {"RedColorSlider", "GreenColorSlider", "BlueColorSlider"};
 const char* const kFields[3] = {"RedColorTF", "GreenColorTF", "BlueColorTF"};
 const char* const kPrefs[3] = {"GammaRed", "GammaGreen", "GammaBlue"};
-property* const kProps[3] = {&StdCommonProp::GammaCorrectionRed, &StdCommonProp::GammaCorrectionGreen,
+property* const kProps[3] = {&StdCommonProp::GammaCorrectionRed,
+                             &StdCommonProp::GammaCorrectionGreen,
                              &StdCommonProp::GammaCorrectionBlue};
 
 DibHandle gPicture = nullptr;
@@ -364,7 +365,8 @@ void Build()
     const ZrSliderCB moved[3] = {&SliderMoved<0>, &SliderMoved<1>, &SliderMoved<2>};
     const ZrTextFieldCB typed[3] = {&TextChanged<0>, &TextChanged<1>, &TextChanged<2>};
     for (int c = 0; c < 3; c++) {
-        Create(messages[c], [&](const char* n) { return CreateRSMessage(kPkg, kPopup, n, control); });
+        Create(messages[c],
+               [&](const char* n) { return CreateRSMessage(kPkg, kPopup, n, control); });
         Create(kSliders[c], [&](const char* n) {
             return CreateRSSlider(kPkg, kPopup, n, control, moved[c], moved[c]);
         });
@@ -373,9 +375,8 @@ void Build()
         Create(kFields[c], [&](const char* n) {
             return CreateRSTxtField(kPkg, kPopup, n, control, nullptr, typed[c], nullptr);
         });
-    Create("DefaultButton", [&](const char* n) {
-        return CreateRSButton(kPkg, kPopup, n, control, &PressDefault);
-    });
+    Create("DefaultButton",
+           [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, control, &PressDefault); });
     Create("OkButton",
            [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, control, &PressOk); });
     Create("CancelButton",
@@ -440,8 +441,9 @@ void SetGammaPatch(int32_t channel, int32_t thousandths)
     Snapper* chart = SelectedChart();
     if (!chart || channel < 0 || channel > 2) return;
     ShowGammaText(channel, thousandths);
-    PutProp(chart, &StdCommonProp::GammaCorrectionRGB,
-            static_cast<intptr_t>(WithChannel(Patches(chart), channel, GammaPatchByte(thousandths))));
+    PutProp(
+        chart, &StdCommonProp::GammaCorrectionRGB,
+        static_cast<intptr_t>(WithChannel(Patches(chart), channel, GammaPatchByte(thousandths))));
     Reshape(chart);
     RedrawSnapper(chart, 0);
     FlushUpdates();
@@ -500,16 +502,16 @@ int32_t OnGammaPopupCancel()
 void DefineGammaCorrectionClass()
 {
     if (!Parent()) return;
-    SnapperClass* klass =
-        NewSnapperClass("StdCommon", "GammaCorrection", Parent(), ChartGraph(nullptr),
-                        ChartGraph2(nullptr));
+    SnapperClass* klass = NewSnapperClass("StdCommon", "GammaCorrection", Parent(),
+                                          ChartGraph(nullptr), ChartGraph2(nullptr));
     SetClassOwnGraphs(klass);
     PutClassSecondLayer(klass, 1, 0, MakePoint(0.1, 0.1));
     PutClassSnaps(klass, nullptr, 0.9, nullptr);
     PutRealProp(klass, &zp::z, 0);
     PutRealProp(klass, &zcs::width, 0.5);
     PutRealProp(klass, &zcs::depth, 0.5);
-    PutProp(klass, &StdCommonProp::GammaCorrectionRGB, static_cast<intptr_t>(MakeRgb(127, 127, 127)));
+    PutProp(klass, &StdCommonProp::GammaCorrectionRGB,
+            static_cast<intptr_t>(MakeRgb(127, 127, 127)));
     for (property* p : kProps) PutProp(klass, p, 1000);
     PutProp(klass, &zp::DTNotOnPrinter, 1);
     SetStdSlot(klass, kStdClick2, &Click2);

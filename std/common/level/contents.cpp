@@ -74,7 +74,10 @@ void Capture(Snapper* level, HashSet* set)
     gCaptured[level] = set;
 }
 
-bool IsZero(double dx, double dy) { return std::fabs(dx) < kTolerance && std::fabs(dy) < kTolerance; }
+bool IsZero(double dx, double dy)
+{
+    return std::fabs(dx) < kTolerance && std::fabs(dy) < kTolerance;
+}
 
 void MoveObj(Snapper* obj, double dx, double dy)
 {
@@ -333,8 +336,8 @@ void LevelKeyPressed(Snapper* obj, int32_t key, int32_t down, int32_t shift)
 {
     Snapper* level = IsLevelText(obj) ? GetLevelOfText(obj) : obj;
     const PointValue before = obj->p;
-    HashSet* contents = level && IsLevel(level) && IsDropped(level) ? GetLevelMembersOfGroup(level)
-                                                                    : nullptr;
+    HashSet* contents =
+        level && IsLevel(level) && IsDropped(level) ? GetLevelMembersOfGroup(level) : nullptr;
     if (contents) {
         pseq* group = GetGroupSet(obj, 1, 0);
         for (int i = group ? group->first : 0; group && i <= group->last; i++)
@@ -447,10 +450,10 @@ void CopyLineDrawingCommand()
             if (!copy) continue;
             CopyPropsChecked(copy, obj);
             ReshapeObj(copy);
-            AutoInsertAtPos(copy,
-                            MakePoint(target->p.x + obj->p.x - level->p.x,
-                                      target->p.y + obj->p.y - level->p.y),
-                            obj->rot);
+            AutoInsertAtPos(
+                copy,
+                MakePoint(target->p.x + obj->p.x - level->p.x, target->p.y + obj->p.y - level->p.y),
+                obj->rot);
             PutProp(copy, &zcp::dropped, 1);
         }
         RefreshObj(target, [&] { ReshapeLevel(target); });

@@ -60,8 +60,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTolerance = 1e-10;
 constexpr double kDefaultStorey = 2.7;
-constexpr int32_t kSelectionGraph = 176, kMayTurnNew = 152, kGroupDeleteOk = 87,
-                  kDisconnect = 20, kBeforeDraw = 147, kFeatureSnapShape = 175;
+constexpr int32_t kSelectionGraph = 176, kMayTurnNew = 152, kGroupDeleteOk = 87, kDisconnect = 20,
+                  kBeforeDraw = 147, kFeatureSnapShape = 175;
 
 // 0 idle, 1 a new level has entered the canvas, 2 its rectangle follows the pointer.
 int32_t gPlacing = 0;
@@ -78,10 +78,7 @@ SnapperClass* BasicLevelClass()
     return static_cast<SnapperClass*>(GetClass("StdCommon", "BasicLevel"));
 }
 
-bool SameName(const char* a, const char* b)
-{
-    return a == b || (a && b && std::strcmp(a, b) == 0);
-}
+bool SameName(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
 
 const char* Rs(const char* key) { return GetRs("StdCommon", key); }
 
@@ -98,8 +95,7 @@ Graph* Line(Graph* graph, double x0, double y0, double x1, double y1)
 
 Snap* LevelHandles(Snap* previous, double l, double w)
 {
-    auto* stretch =
-        static_cast<SnapClass*>(GetClass("StdCommon", "LevelWidthDepthStretchClass"));
+    auto* stretch = static_cast<SnapClass*>(GetClass("StdCommon", "LevelWidthDepthStretchClass"));
     if (!stretch) return previous;
     if (previous) BeginSnapReshape(previous);
     struct Handle {
@@ -375,11 +371,11 @@ void LevelScaled(Snapper* level)
 
 // ---- Context menu ----
 
-void AppendItem(pseq* items, const char* name, const char* label, int32_t enabled,
-                int32_t checked, ZrMenuEntryCB command)
+void AppendItem(pseq* items, const char* name, const char* label, int32_t enabled, int32_t checked,
+                ZrMenuEntryCB command)
 {
-    AppendPSeq(items, ZrNewMenuItem(nullptr, name, label, "", "", enabled ? 1 : 0,
-                                    checked ? 1 : 0, 0, enabled ? command : nullptr, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, name, label, "", "", enabled ? 1 : 0, checked ? 1 : 0,
+                                    0, enabled ? command : nullptr, nullptr));
 }
 
 void DeleteCommand()
@@ -401,22 +397,25 @@ intptr_t LevelContextMenu(Snapper* level, pseq* items, PointValue)
     const bool below = r && FindLevelBelow(r->name, r->elevation);
     AppendItem(items, "DeleteItem", GetRs("ZRMain", "DeleteItem"), 1, 0, &DeleteCommand);
     AppendItem(items, "_NA", "_separator", 1, 0, nullptr);
-    AppendItem(items, "AddLevel", Rs("AddLevel"),
-               count < maximum && IsManageLevelPopupIdle(), 0, &AddLevelCommand);
-    AppendItem(items, "CopyLineDrawing", Rs("CopyLineDrawing"),
-               above && CanCopyLineDrawing(level), 0, &CopyLineDrawingCommand);
+    AppendItem(items, "AddLevel", Rs("AddLevel"), count < maximum && IsManageLevelPopupIdle(), 0,
+               &AddLevelCommand);
+    AppendItem(items, "CopyLineDrawing", Rs("CopyLineDrawing"), above && CanCopyLineDrawing(level),
+               0, &CopyLineDrawingCommand);
     AppendItem(items, "Reload", Rs("Reload"), below, 0, &ReloadLevelCommand);
     AppendItem(items, "SetupMenuItem", Rs("SetupMenuItem"), 1, 0, &SetupLevelCommand);
     AppendItem(items, "_NA", "_separator", 1, 0, nullptr);
     AppendItem(items, "OnTop3D", Rs("OnTop3D"), 1, r && r->flag, &OnTop3DCommand);
-    AppendItem(items, "ShowBelowOutline", Rs("ShowBelowOutline"), below,
-               ShowsBelowOutline(level), &ShowBelowOutlineCommand);
+    AppendItem(items, "ShowBelowOutline", Rs("ShowBelowOutline"), below, ShowsBelowOutline(level),
+               &ShowBelowOutlineCommand);
     return 0;
 }
 
 // ---- Classes ----
 
-LevelRecord* NewClassRecord() { return NewLevelRecord("key0", 0.5, 0.5, 0, kDefaultStorey, 1, nullptr); }
+LevelRecord* NewClassRecord()
+{
+    return NewLevelRecord("key0", 0.5, 0.5, 0, kDefaultStorey, 1, nullptr);
+}
 
 void PutDefaults(SnapperClass* klass)
 {
@@ -740,10 +739,7 @@ void ReloadLevelCommand()
     if (Snapper* level = GetCurrentLevel()) Refresh(level);
 }
 
-void SetupLevelCommand()
-{
-    ShowManageStandardLevelPopup();
-}
+void SetupLevelCommand() { ShowManageStandardLevelPopup(); }
 
 void OnTop3DCommand()
 {
@@ -782,9 +778,8 @@ int32_t ShowsBelowOutline(const Snapper* level)
 void InitBasicLevelClass()
 {
     if (!Parent() || !GetClass("ZR", "RectCenterClass")) return;
-    SnapperClass* klass =
-        NewSnapperClass("StdCommon", "BasicLevel", Parent(), ClassGraph(0.5, 0.5),
-                        MakeLevelBorderGraph(0.5, 0.5, LevelInset()));
+    SnapperClass* klass = NewSnapperClass("StdCommon", "BasicLevel", Parent(), ClassGraph(0.5, 0.5),
+                                          MakeLevelBorderGraph(0.5, 0.5, LevelInset()));
     SetClassOwnGraphs(klass);
     PutDefaults(klass);
     SetLevelSlots(klass);

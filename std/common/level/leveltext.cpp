@@ -107,8 +107,8 @@ Snap* MakeSnaps(Snapper* label)
     SnapClass* basic = GetBasicSnapClass();
     const double rot = label ? label->rot : 0;
     const PointValue centre = label ? Rotate(MakePoint(0, kMarker), -rot) : MakePoint(0, 0);
-    Snap* first = NewSnapXY("StdCommon", basic, nullptr, centre.x, centre.y, kPi, nullptr,
-                            &zn::center);
+    Snap* first =
+        NewSnapXY("StdCommon", basic, nullptr, centre.x, centre.y, kPi, nullptr, &zn::center);
     PutSnapZGroup(first, &zg::center);
     PutSnapActive(first, 0);
     PutSnapDrawRot(first, -rot - kPi);
@@ -236,8 +236,8 @@ intptr_t TextContextMenu(Snapper* label, pseq* items, PointValue p)
     if (Snapper* level = GetLevelOfText(label)) {
         if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(level, kStdSelect))
             select(level, p);
-        if (auto menu = ObjSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(level,
-                                                                           kStdGetContextMenu))
+        if (auto menu =
+                ObjSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(level, kStdGetContextMenu))
             return menu(level, items, p);
         return 0;
     }
@@ -276,7 +276,8 @@ std::vector<std::string> LevelTextLines(const Snapper* label)
     FormatDist(value, sizeof value, std::fabs(r->elevation));
     mSafeSPrintf(line, "%s: %s", Rs("HeightFromGround"), value);
     lines.push_back(line);
-    mSafeSPrintf(line, "%s: %s", Rs("ShowBelowOutline"), Rs(ShowsBelowOutline(level) ? "Yes" : "No"));
+    mSafeSPrintf(line, "%s: %s", Rs("ShowBelowOutline"),
+                 Rs(ShowsBelowOutline(level) ? "Yes" : "No"));
     lines.push_back(line);
     mSafeSPrintf(line, "%s: %s", Rs("OnTop3D"), Rs(r->flag ? "Yes" : "No"));
     lines.push_back(line);
@@ -387,9 +388,9 @@ void InitLevelTextClass()
     if (!Parent()) return;
     Graph* second = NewGraph();
     AddGRect(second, 0, 0, kBoxHeight, kBoxHeight, &gd::None);
-    SnapperClass* klass = NewSnapperClass("StdCommon", "LevelText", Parent(),
-                                          MakeLevelTextGraph(nullptr, kBoxHeight, kBoxHeight),
-                                          second);
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "LevelText", Parent(),
+                        MakeLevelTextGraph(nullptr, kBoxHeight, kBoxHeight), second);
     SetClassOwnGraphs(klass);
     PutPointProp(klass, &StdCommonProp::LevelSnapPos, 0, 0);
     PutProp(klass, &zp::IgnoreByLevel, 1);

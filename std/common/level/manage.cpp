@@ -114,8 +114,8 @@ void FillZeroLevelHeights()
     for (int i = static_cast<int>(gRows.size()) - 1; i >= 0; i--) {
         LevelRow& row = gRows[i].second;
         if (!IsZero(row.height)) continue;
-        row.height = i > 0 ? gRows[i - 1].second.heightFromGround - row.heightFromGround
-                           : kDefaultStorey;
+        row.height =
+            i > 0 ? gRows[i - 1].second.heightFromGround - row.heightFromGround : kDefaultStorey;
     }
 }
 
@@ -346,29 +346,28 @@ void Build()
     if (!GetRSPkgParent(rsPkg)) PutRSPkg(rsPkg, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
     ClearRows();
-    ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnLevelPopupShow, nullptr, 1, nullptr,
-                    nullptr, 100, 100, Rs("ManageStandardLevelPopupLabel"), 0, 0, 0, 0, 0, 0, 0, 0,
-                    0, 0);
+    ZrWidget window = CreatePopup(
+        ZrGetWidget("ZR", "Main", "Window"), &OnLevelPopupShow, nullptr, 1, nullptr, nullptr, 100,
+        100, Rs("ManageStandardLevelPopupLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
     Put("Control", control);
     ZrWidget container = CreateContainer(control, nullptr, 10, 10, 100, 100, Rs("Settings"));
     Put("SettingsContainer", container);
-    Put("AdditionalLevelsMSG", CreateMessage(container, 0, 0, Rs("AdditionalLevelsLabel"), nullptr));
+    Put("AdditionalLevelsMSG",
+        CreateMessage(container, 0, 0, Rs("AdditionalLevelsLabel"), nullptr));
     Put("AdditionalLevelsNF", CreateNumField(container, &FieldAccepted, nullptr, nullptr, 0, 0, 0,
                                              11, "", 0, 0, 0, 256, nullptr));
     Put("AdditionalLevelHeightMSG", CreateMessage(container, 0, 0, Rs("HeightPerLevel"), nullptr));
-    Put("AdditionalLevelHeightDF", CreateDistField(container, &FieldAccepted, nullptr, nullptr, 0, 0,
-                                                   0, 11, "", 0, 0, 0, 99999999, nullptr));
+    Put("AdditionalLevelHeightDF", CreateDistField(container, &FieldAccepted, nullptr, nullptr, 0,
+                                                   0, 0, 11, "", 0, 0, 0, 99999999, nullptr));
     Put("AddLevelsButton",
         CreateButton(container, &PressAdd, 0, 0, Rs("AddButtonLabel"), 0, 0, nullptr));
     RSSheetCallbacks callbacks {};
     callbacks.cell = &GetLevelSheetCell;
     callbacks.size = &GetLevelSheetSize;
     callbacks.acceptEdit = &AcceptLevelCellEdit;
-    Put("LevelsSheet",
-        CreateSheet(container, 3, 1, 0, 1, 0, 0, 1, &callbacks, 15, 60, 100, 100));
+    Put("LevelsSheet", CreateSheet(container, 3, 1, 0, 1, 0, 0, 1, &callbacks, 15, 60, 100, 100));
     ZrAutoSizeContainer(container, 5);
     Put("ApplyButton", CreateButton(control, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr));
     Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));

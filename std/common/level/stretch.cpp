@@ -17,10 +17,10 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
-#include "kernel/core/ui/curdrawing.h"
 #include "std/common/classkit.h"
 
 namespace {

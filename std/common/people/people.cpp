@@ -102,9 +102,8 @@ double PeopleLegHeightOf(int32_t upLegPack, int32_t lowLegPack)
 
 double GetPeopleLegHeight(Snapper* person)
 {
-    return PeopleLegHeightOf(
-        static_cast<int32_t>(GetProp(person, &StdCommonProp::UpLegAngPack)),
-        static_cast<int32_t>(GetProp(person, &StdCommonProp::LowLegAngPack)));
+    return PeopleLegHeightOf(static_cast<int32_t>(GetProp(person, &StdCommonProp::UpLegAngPack)),
+                             static_cast<int32_t>(GetProp(person, &StdCommonProp::LowLegAngPack)));
 }
 
 void InitCommonPeopleClass()

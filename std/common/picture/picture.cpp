@@ -19,8 +19,8 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
-#include "kernel/core/lazy.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -225,8 +225,7 @@ void MirrorClick2(Snapper*, PointValue)
 void RunSelectedClick2()
 {
     Snapper* obj = GetSelectObj();
-    if (auto click2 = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdClick2))
-        click2(obj, obj->p);
+    if (auto click2 = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdClick2)) click2(obj, obj->p);
 }
 
 intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
@@ -248,8 +247,7 @@ SurfaceRecord* NewPictureSurface(const char* image)
 // A picture of an older drawing named its image apart; it becomes the picture surface's image.
 int32_t VerifyLoad(Snapper* obj)
 {
-    const char* image =
-        reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::TargaImageFileName));
+    const char* image = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::TargaImageFileName));
     if (SurfaceTable* held = image ? GetHolderSurfaces(obj) : nullptr) {
         SurfaceTable* copy = CopySurfaceTable(held);
         if (SurfaceRecord* picture = GetSurface(copy, "Picture"))
@@ -267,10 +265,10 @@ int32_t VerifyLoad(Snapper* obj)
 void DeclareSurfaces(SnapperClass* klass, const ClassDefaults& c)
 {
     SurfaceTable* table = MakeClassSurfaces(klass);
-    PutStdSurface(table, NewSurface("FrameColor", "SrfFrame", kSurfaceState, c.picture ? 1 : 0,
-                                    nullptr,
-                                    NewSurfaceMaterialName(c.picture ? "BrownBeech" : "Beech"),
-                                    nullptr, NewTextureSpace("local auto axis", 0)));
+    PutStdSurface(table,
+                  NewSurface("FrameColor", "SrfFrame", kSurfaceState, c.picture ? 1 : 0, nullptr,
+                             NewSurfaceMaterialName(c.picture ? "BrownBeech" : "Beech"), nullptr,
+                             NewTextureSpace("local auto axis", 0)));
     if (c.picture) {
         char image[260];
         GetDefaultPictureImage(c.newClass, image, sizeof image);
@@ -286,9 +284,11 @@ SnapperClass* MakeClass(const ClassDefaults& c, SnapperClass* parent)
                                           MakePictureGraph2(o));
     SetClassOwnGraphs(klass);
     if (c.secondLayer) PutClassSecondLayer(klass, 1, 0, MakePoint(0.1, 0.1));
-    for (auto [symbol, value] :
-         {std::pair<EnumSym, double> {&zcs::width, c.width}, {&zcs::depth, c.depth},
-          {&zcs::height, c.height}, {&zp::z, c.z}, {&StdCommonProp::FrameW, c.frame}})
+    for (auto [symbol, value] : {std::pair<EnumSym, double> {&zcs::width, c.width},
+                                 {&zcs::depth, c.depth},
+                                 {&zcs::height, c.height},
+                                 {&zp::z, c.z},
+                                 {&StdCommonProp::FrameW, c.frame}})
         PutRealProp(klass, symbol, value);
     if (c.newClass) {
         PutRealProp(klass, &zcs::minWidth, 0.3);
@@ -328,8 +328,7 @@ PictureOutline GetPictureOutline(const Snapper* obj)
 Graph* MakePictureGraph(const PictureOutline& o, bool selected)
 {
     Graph* graph = NewGraph();
-    SetGraphFillColorIndex(AddGRect(graph, o.x0, 0, o.width, o.depth, &gd::None),
-                           kFillColourIndex);
+    SetGraphFillColorIndex(AddGRect(graph, o.x0, 0, o.width, o.depth, &gd::None), kFillColourIndex);
     if (selected)
         for (double at : {0.25, 0.5, 0.75}) {
             Graph* arrow = AddSubGraph(graph, o.x0 + at * o.width, o.depth, kPi / 2, &gd::None);
@@ -370,8 +369,7 @@ void FormatPictureSurfaceText(char* out, int size, const Snapper* obj)
         mSafeSPrintfN(out, size, "%s: %s", GetRs("StdCommon", "ImageLabel"), s->texture->name);
     else if (s->color)
         mSafeSPrintfN(out, size, "%s:\nR = %d\nG = %d\nB = %d", GetRs("StdCommon", "Color"),
-                      GetRgbRed(s->color->colour),
-                      GetRgbGreen(s->color->colour),
+                      GetRgbRed(s->color->colour), GetRgbGreen(s->color->colour),
                       GetRgbBlue(s->color->colour));
 }
 
@@ -391,10 +389,9 @@ void GetDefaultPictureImage(bool newClass, char* out, int size)
 
 void InitStdCommonPictureBaseClass()
 {
-    SnapperClass* klass =
-        NewSnapperClass("StdCommon", "StdCommonPictureBase",
-                        static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass")), nullptr,
-                        nullptr);
+    SnapperClass* klass = NewSnapperClass(
+        "StdCommon", "StdCommonPictureBase",
+        static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass")), nullptr, nullptr);
     SetOldClassSlots(klass);
     RecordSizeStretches(klass);
 }

@@ -89,9 +89,9 @@ void BuildAbout()
 {
     LoadAboutTexts();
     PutReloadPopup(kPkg, kAbout, "Window", &ReopenAbout);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &AboutShown, nullptr, 1,
-                                  nullptr, nullptr, 100, 100, Text("About"), 0, 0, 0, 0, 0, 0, 100,
-                                  0, 100, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &AboutShown, nullptr, 1, nullptr, nullptr,
+                    100, 100, Text("About"), 0, 0, 0, 0, 0, 0, 100, 0, 100, 0);
     PutA("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 0, 0, nullptr, 1, 0);
     PutA("Control", control);
@@ -129,9 +129,9 @@ void BuildAbout()
                                   Text("OstravendHomePageLabel"), nullptr);
     PutA("VelkHomePageMsg", home);
     const std::string address = Text("WWWOstravendAddress");
-    PutA("OstravendLink", CreateHyperLink(general, ZrGetWidgetRight(home) + 6,
-                                          ZrGetWidgetY(home) - 5, "", address.c_str(),
-                                          ("https://" + address + "/").c_str(), 0, 0));
+    PutA("OstravendLink",
+         CreateHyperLink(general, ZrGetWidgetRight(home) + 6, ZrGetWidgetY(home) - 5, "",
+                         address.c_str(), ("https://" + address + "/").c_str(), 0, 0));
     ZrAutoSizeWidget(general, 5);
 
     // Advanced: the system information above its send button, the page as large as the General
@@ -145,10 +145,9 @@ void BuildAbout()
         CreateButton(advanced, &PressSend, x, 0, Text("SendSystemInfoBtnLabel"), 0, 0, nullptr);
     PutA("SendSystemInfoBtn", send);
     const int buttonHeight = ZrGetWidgetHeight(send);
-    ZrWidget info =
-        CreateMultiLineTxtField(advanced, 1, 1, nullptr, nullptr, nullptr, x, 15, w, 0,
-                                std::max(40, pageHeight - 45 - buttonHeight), nullptr, 0, 1,
-                                nullptr);
+    ZrWidget info = CreateMultiLineTxtField(advanced, 1, 1, nullptr, nullptr, nullptr, x, 15, w, 0,
+                                            std::max(40, pageHeight - 45 - buttonHeight), nullptr,
+                                            0, 1, nullptr);
     PutA("OstravendSystemInfoMsg", info);
     ZrSetWidgetY(send, pageHeight - 15 - buttonHeight);
     ZrSetWidgetX(send, ZrGetWidgetRight(info) - ZrGetWidgetWidth(send));
@@ -255,8 +254,8 @@ int32_t SendSystemInfoMail(const char* textPkg, ZrWidget owner)
     if (!WriteSystemInfo(path.c_str())) return 0;
     MailMessageHandle mail;
     if (!CreateMailMessage(&mail) || !IsMailAvailable(&mail)) {
-        ZrDoNoticeRs(textPkg, owner, "SendSystemInfoFailed", kNoticeIconInfo, 1, "Ok",
-                     "_nil", "_nil");
+        ZrDoNoticeRs(textPkg, owner, "SendSystemInfoFailed", kNoticeIconInfo, 1, "Ok", "_nil",
+                     "_nil");
         return 0;
     }
     AddMailAttachment(&mail, MakeAbsolutePath(path.c_str()), nullptr);

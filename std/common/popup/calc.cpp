@@ -114,11 +114,11 @@ void StartCell(SheetCell* cell, int32_t width, int row)
     cell->text = "";
 }
 
-void EndCell(SheetCell* cell, int column, int row, char* buffer, const std::string& text,
-             bool bold, bool italic)
+void EndCell(SheetCell* cell, int column, int row, char* buffer, const std::string& text, bool bold,
+             bool italic)
 {
-    cell->selected = cell->current = cell->editable && column == gCurrentColumn &&
-                                     row == gCurrentRow;
+    cell->selected = cell->current =
+        cell->editable && column == gCurrentColumn && row == gCurrentRow;
     SetText(buffer, text);
     cell->text = buffer;
     cell->font = MakeFont(4, bold ? 1 : 0, italic ? 1 : 0);
@@ -196,10 +196,9 @@ void AddMainMenu(ZrWidget, pseq* items, int, int)
 {
     AppendPSeq(items, ZrNewMenuItem(nullptr, "CopySheet", GetRs(kTexts, "CopySheet"), "", "", 1, 0,
                                     0, &CopyCalcMainSheet, nullptr));
-    AppendPSeq(items,
-               ZrNewMenuItem(nullptr, "CopySheetVisibleCells",
-                             GetRs(kTexts, "CopySheetVisibleCells"), "", "", 1, 0, 0,
-                             &CopyCalcVisibleCells, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "CopySheetVisibleCells",
+                                    GetRs(kTexts, "CopySheetVisibleCells"), "", "", 1, 0, 0,
+                                    &CopyCalcVisibleCells, nullptr));
 }
 
 void AddTotalMenu(ZrWidget, pseq* items, int, int)
@@ -249,9 +248,9 @@ void BuildCalcPopup()
     SetResCompile(compile);
     InitForth();
     ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &OnCalcPopupShow, &CloseCalcPopup, 1, &OnCalcPopupResize,
-                                    nullptr);
+    ZrWidget window =
+        CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"), &OnCalcPopupShow,
+                      &CloseCalcPopup, 1, &OnCalcPopupResize, nullptr);
     Put("Window", window);
     ResetRSWidgetProps();
     ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
@@ -287,8 +286,9 @@ void BuildCalcPopup()
 
 void MainHeaderCell(SheetCell* cell, int column)
 {
-    static const char* const kHeaders[] = {"Nr",       "Supplier", "Category",      "ProductReference",
-                                           "Quantity", "aPrice",   "DiscountShort", "Price"};
+    static const char* const kHeaders[] = {
+        "Nr",       "Supplier", "Category",      "ProductReference",
+        "Quantity", "aPrice",   "DiscountShort", "Price"};
     cell->background = GetIndexColor(kGrey);
     EndCell(cell, column, 0, gMainText, column < 8 ? Rs(kHeaders[column]) : "", true, false);
 }
@@ -569,8 +569,7 @@ void OnCalcPopupResize(ZrWidget, int width, int height)
     const int share = (width - ZrGetWidgetWidth(main) - 18) / 3;
     for (int index : {1, 2, 3, 8}) gWidths[index] += share;
     gWidths[9] = ZrGetSheetInnerWidth(main) - gWidths[8];
-    ZrAutoSizeSheetToHeight(main, 8,
-                            height + ZrGetWidgetY(totals) - ZrGetWidgetDown(close) - 45);
+    ZrAutoSizeSheetToHeight(main, 8, height + ZrGetWidgetY(totals) - ZrGetWidgetDown(close) - 45);
     PlaceCalcTotals();
     ZrAutoSizeWidget(W("Control"), 6);
 }

@@ -166,9 +166,9 @@ void BuildEditPopup()
 {
     if (!GetRSPkgParent(kTexts)) PutRSPkg(kTexts, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &ReloadEditPopup);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnEditPopupShow,
-                                  &CloseEditPopup, 1, nullptr, nullptr, 100, 100,
-                                  Rs("EditPopupTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnEditPopupShow, &CloseEditPopup, 1,
+                    nullptr, nullptr, 100, 100, Rs("EditPopupTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 0, 0, nullptr, 1, 0);
     Put("Control", control);
@@ -188,8 +188,8 @@ void BuildEditPopup()
                                    Rs("Cancel"), 0, 1, nullptr);
     Put("CancelButton", cancel);
     ZrSetWidgetX(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel));
-    ZrWidget ok = CreateButton(control, &OnEditPopupOk, 0, ZrGetWidgetY(apply),
-                               Rs("OkButtonLabel"), 1, 0, nullptr);
+    ZrWidget ok = CreateButton(control, &OnEditPopupOk, 0, ZrGetWidgetY(apply), Rs("OkButtonLabel"),
+                               1, 0, nullptr);
     Put("OkButton", ok);
     ZrSetWidgetX(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok));
     ZrAutoSizeWidget(control, 6);

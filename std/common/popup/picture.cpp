@@ -186,8 +186,8 @@ template <int T> void AfterDrop(Snapper* obj, PointValue)
 std::vector<const char*> gToldNotices;
 
 // One field's value to one property: refused with the field's notice, else written.
-template <int T> void ApplyField(Snapper* obj, const char* field, const char* notice,
-                                 EnumSym symbol)
+template <int T>
+void ApplyField(Snapper* obj, const char* field, const char* notice, EnumSym symbol)
 {
     double value = ZrDistFieldInput(W<T>(field));
     if (!IsPictureFieldValueAccepted(value)) {
@@ -288,8 +288,8 @@ template <int T> void Build()
     Put<T>("WidthDF", Field<T>(first, 60));
     ZrWidget frame = CreateContainer(control, nullptr, 0, 0, 100, 60, Text("Frame"));
     Put<T>("FrameContainer", frame);
-    ZrWidget box = CreateCheckBox(frame, &FrameChosen<T>, twin.frameBoxX, 10, nullptr, 1, 0, 0,
-                                  nullptr);
+    ZrWidget box =
+        CreateCheckBox(frame, &FrameChosen<T>, twin.frameBoxX, 10, nullptr, 1, 0, 0, nullptr);
     ZrAppendCheckBox(box, Text("With"), "0");
     ZrAppendCheckBox(box, Text("Without"), "1");
     Put<T>("FrameCheckBox", box);
@@ -301,16 +301,18 @@ template <int T> void Build()
     Put<T>("BaseHeightDF", Field<T>(base, 60));
     Put<T>("AreaListMessage", CreateMessage(control, 0, 0, Text("AreaListLabel"), nullptr));
     ZrWidget list = CreateDropDownListBox(control, &AreaChosen<T>, 0, 0, 200, 88);
-    for (auto [key, name] : {std::pair {"SelectObj", "SelectObj"}, {"SelectGroup", "Group"},
-                             {"SelectRoom", "Room"}, {"SelectAll", "All"}})
+    for (auto [key, name] : {std::pair {"SelectObj", "SelectObj"},
+                             {"SelectGroup", "Group"},
+                             {"SelectRoom", "Room"},
+                             {"SelectAll", "All"}})
         ZrAppendDropDownListBox(list, Text(key), name);
     Put<T>("AreaListDropDown", list);
-    Put<T>("OKButton", CreateButton(control, &PressOk<T>, 0, 0, Text("OkButtonLabel"), 1, 0,
-                                    nullptr));
-    Put<T>("CancelButton", CreateButton(control, &PressCancel, 0, 0, Text("Cancel"), 0, 1,
-                                        nullptr));
-    Put<T>("ApplyButton", CreateButton(control, &PressApply<T>, 0, 0, Text("Apply"), 0, 0,
-                                       nullptr));
+    Put<T>("OKButton",
+           CreateButton(control, &PressOk<T>, 0, 0, Text("OkButtonLabel"), 1, 0, nullptr));
+    Put<T>("CancelButton",
+           CreateButton(control, &PressCancel, 0, 0, Text("Cancel"), 0, 1, nullptr));
+    Put<T>("ApplyButton",
+           CreateButton(control, &PressApply<T>, 0, 0, Text("Apply"), 0, 0, nullptr));
     if (!twin.hooksAdded) {
         twin.hooksAdded = true;
         PutSelectedHook(&AfterSelected<T>);

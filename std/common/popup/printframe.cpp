@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/print/psprt.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
@@ -20,7 +21,6 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"

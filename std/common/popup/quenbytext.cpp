@@ -1,7 +1,7 @@
 // The label dialog: the text and its size for the selected label, its group, its room or every
 // label, in one undo step. Its widgets come from the layout script popup/quenbytxt.res.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
@@ -12,8 +12,8 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/rs.h"
 #include "kernel/basic/resfile.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/autoinsert/autoinsert.h"
@@ -125,8 +125,8 @@ void LayOut()
     const int bottomRow = ZrGetWidgetRight(W("ApplyButton")) - ZrGetWidgetX(W("AreaListMessage"));
     ZrSetWidgetWidth(W("FontContainer"), std::max(ZrGetWidgetRight(text) + 10, bottomRow));
     ZrWidget list = W("AreaListDropDown"), message = W("AreaListMessage");
-    ZrSetWidgetY(message, ZrGetWidgetY(list) +
-                              (ZrGetWidgetHeight(list) - ZrGetWidgetHeight(message)) / 2);
+    ZrSetWidgetY(message,
+                 ZrGetWidgetY(list) + (ZrGetWidgetHeight(list) - ZrGetWidgetHeight(message)) / 2);
     ZrAutoSizeWidget(W("Control"), 6);
     ZrAutoSizePopup(W("Window"));
 }

@@ -148,8 +148,8 @@ void BinSaveQuotationInfo(const QuotationInfo* info)
         BinPutStr(text->c_str());
     for (const auto* lines : {&info->introText, &info->messageText, &info->finishText})
         StdPutStrList(*lines);
-    for (const std::string* text : {&info->introLabel, &info->messageLabel, &info->finishLabel,
-                                    &info->title, &info->number})
+    for (const std::string* text :
+         {&info->introLabel, &info->messageLabel, &info->finishLabel, &info->title, &info->number})
         BinPutStr(text->c_str());
 }
 
@@ -172,8 +172,8 @@ int32_t BinLoadQuotationInfo(QuotationInfo** result)
         ok = ok && StdGetStr(text);
     for (auto* lines : {&info->introText, &info->messageText, &info->finishText})
         ok = ok && StdGetStrList(lines);
-    for (std::string* text : {&info->introLabel, &info->messageLabel, &info->finishLabel,
-                              &info->title, &info->number})
+    for (std::string* text :
+         {&info->introLabel, &info->messageLabel, &info->finishLabel, &info->title, &info->number})
         ok = ok && StdGetStr(text);
     if (!ok || BinErrorCount() != errors) {
         delete info;
@@ -202,7 +202,8 @@ int32_t SaveQuotationPrefs()
     QuotationInfo* own = GetQuotationInfo() ? nullptr : NewQuotationInfo();
     const QuotationInfo* info = own ? own : GetQuotationInfo();
     for (const PrefField& field : kPrefFields) {
-        const std::string text = field.text ? info->*field.text : JoinQuotationLines(info->*field.lines);
+        const std::string text =
+            field.text ? info->*field.text : JoinQuotationLines(info->*field.lines);
         PutPrefSTR("StdCommon", field.name, text.c_str());
     }
     DeleteQuotationInfo(own);

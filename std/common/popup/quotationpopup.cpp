@@ -228,8 +228,7 @@ void BuildQuotationPopup()
     PutReloadPopup(kPkg, kPopup, "Window", &ReloadQuotationPopup);
     ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnQuotationPopupShow,
                                   &CloseQuotationPopup, 1, nullptr, nullptr, 100, 100,
-                                  Rs("StdQuotationInformationLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0);
+                                  Rs("StdQuotationInformationLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 0, 0, nullptr, 1, 0);
     Put("Control", control);
@@ -262,8 +261,8 @@ void BuildQuotationPopup()
                          {"CancelButton", "Cancel", &OnQuotationCancel, 0, 1},
                          {"ApplyButton", "Apply", &OnQuotationApply, 0, 0}};
     for (const ButtonDef& b : buttons)
-        Put(b.name, CreateButton(control, b.press, 0, 0, Rs(b.label), b.isDefault, b.isCancel,
-                                 nullptr));
+        Put(b.name,
+            CreateButton(control, b.press, 0, 0, Rs(b.label), b.isDefault, b.isCancel, nullptr));
     LayOutQuotationPopup();
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);

@@ -9,14 +9,14 @@
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
-#include "kernel/basic/seq.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/notice.h"
-#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/pkg/pkg.h"
@@ -94,14 +94,14 @@ void Column(std::string& line, bool& first, const std::string& text)
     first = false;
 }
 
-const int32_t kOrder[] = {kCategory, kDescription, kQuantity, kSupplier,
-                          kReference, kAtPrice,    kDiscount, kPrice};
+const int32_t kOrder[] = {kCategory,  kDescription, kQuantity, kSupplier,
+                          kReference, kAtPrice,     kDiscount, kPrice};
 
 std::string Header(const Columns& columns)
 {
-    static const char* const kTitles[] = {"Category",  "Description", "Amount",
-                                          "Supplier",  "ProductReference", "aPrice",
-                                          "DiscountShort", "Price"};
+    static const char* const kTitles[] = {
+        "Category",         "Description", "Amount",        "Supplier",
+        "ProductReference", "aPrice",      "DiscountShort", "Price"};
     std::string line;
     bool first = true;
     for (size_t i = 0; i < sizeof kOrder / sizeof kOrder[0]; i++)
@@ -153,8 +153,7 @@ std::string Rows(const Columns& columns)
             }
             case kQuantity: {
                 char amount[50];
-                mSafeSPrintf(amount, "%s %s", Decimal(row->quantity, 1).c_str(),
-                             row->unit.c_str());
+                mSafeSPrintf(amount, "%s %s", Decimal(row->quantity, 1).c_str(), row->unit.c_str());
                 text = amount;
                 break;
             }
@@ -245,8 +244,8 @@ void PrintTest()
 void WriteListText(FILE* file)
 {
     PkgObject* pkg = GetPkg("StdCommon");
-    WriteListTextWith(file, pkg ? reinterpret_cast<const MaterialListSettings*>(GetObjPropOrNil(
-                                      pkg, &StdCommonProp::MaterialListSettings))
+    WriteListTextWith(file, pkg ? reinterpret_cast<const MaterialListSettings*>(
+                                      GetObjPropOrNil(pkg, &StdCommonProp::MaterialListSettings))
                                 : nullptr);
 }
 

@@ -138,8 +138,7 @@ int32_t PrintQuotationInfo(PkgObject*, PixWindowRec* px)
     // Without a record the page of a new drawing's: its labels and title, nothing typed.
     QuotationInfo* fresh = GetQuotationInfo() ? nullptr : NewQuotationInfo();
     const QuotationInfo* info = fresh ? fresh : GetQuotationInfo();
-    const int32_t totalPrice =
-        std && GetPropOrNil(std, &StdCommonProp::totalPrice) ? 1 : 0;
+    const int32_t totalPrice = std && GetPropOrNil(std, &StdCommonProp::totalPrice) ? 1 : 0;
     double finalPrice = 0;
     if (totalPrice) {
         // The total of the rows the material list prints, never of a list gathered earlier.

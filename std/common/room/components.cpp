@@ -46,7 +46,11 @@ Curve* gOutline = nullptr;  // the outline of the room being searched, while the
 // While a search runs, per object: whether its connected group has a member inside the room,
 // and whether the group was handed the room in this search. Nothing moves or connects during a
 // search, so each group is walked once or twice, not once per member.
-enum GroupState : uint8_t { kGroupOutside, kGroupInside, kGroupHanded };
+enum GroupState : uint8_t {
+    kGroupOutside,
+    kGroupInside,
+    kGroupHanded
+};
 std::unordered_map<const Snapper*, GroupState>* gGroups = nullptr;
 const Snapper* gSearched = nullptr;  // the room those answers are about
 
@@ -427,8 +431,7 @@ void HighlightRoom(Snapper* room, int32_t on)
 int32_t HasRoomConnector(const Snapper* obj)
 {
     if (!obj) return 0;
-    for (Connect* c = GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c;
-         c = c->next) {
+    for (Connect* c = GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c; c = c->next) {
         Snapper* other = GetConnectObj(c);
         if (other && IsFullyAlive(other) && GetPropOrNil(other, &zp::RoomConnected)) return 1;
     }

@@ -142,7 +142,10 @@ bool IsOfAnyClass(const Snapper* obj, std::initializer_list<const char*> classNa
 
 }  // namespace
 
-int32_t IsAreaRoom(const Snapper* obj) { return IsOfAnyClass(obj, {"RectRoom", "PolyRoom"}) ? 1 : 0; }
+int32_t IsAreaRoom(const Snapper* obj)
+{
+    return IsOfAnyClass(obj, {"RectRoom", "PolyRoom"}) ? 1 : 0;
+}
 
 int32_t IsAnyRoom(const Snapper* obj)
 {

@@ -128,16 +128,17 @@ void Build()
     mSafeSPrintf(rsPkg, "%s%s", kPkg, kPopup);
     if (!GetRSPkgParent(rsPkg)) PutRSPkg(rsPkg, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 3, nullptr,
-                                  nullptr, 300, 120, Rs("RPCPopupTitle"), 0, 0, 0, 0, 0, 0, 25,
-                                  1600, 40, 1200);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 3, nullptr, nullptr, 300,
+                    120, Rs("RPCPopupTitle"), 0, 0, 0, 0, 0, 0, 25, 1600, 40, 1200);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 300, 120, nullptr, 0, 0);
     Put("Control", control);
-    ZrWidget container = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("RPCFileContainerLabel"));
+    ZrWidget container =
+        CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("RPCFileContainerLabel"));
     Put("FileContainer", container);
-    Put("FileTF", CreateTxtField(container, nullptr, nullptr, nullptr, 10, 10, 80, 50, "", 0, 1,
-                                 nullptr, 0));
+    Put("FileTF",
+        CreateTxtField(container, nullptr, nullptr, nullptr, 10, 10, 80, 50, "", 0, 1, nullptr, 0));
     Put("BrowseButton",
         CreateButton(container, &PressBrowse, 0, 0, Rs("RPCBrowseLabel"), 0, 0, nullptr));
     Put("OkButton", CreateButton(control, &PressOk, 10, 0, Rs("OkButtonLabel"), 1, 0, nullptr));

@@ -66,10 +66,7 @@ Snap* Snaps(Snap* previous, double r)
     return previous ? previous : snap;
 }
 
-int32_t InToolbox(const Snapper* obj)
-{
-    return GetPropOrNil(obj, &zp::IsInToolbox) ? 1 : 0;
-}
+int32_t InToolbox(const Snapper* obj) { return GetPropOrNil(obj, &zp::IsInToolbox) ? 1 : 0; }
 
 void Reshape(Snapper* obj)
 {
@@ -168,8 +165,8 @@ int32_t IsRPCObject(const Snapper* obj)
 void InitRPCObjectClass()
 {
     if (!Parent()) return;
-    SnapperClass* klass = NewSnapperClass("StdCommon", "RPCObject", Parent(), MakeRPCGraph(0.5, 1),
-                                          Outline(0.5));
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "RPCObject", Parent(), MakeRPCGraph(0.5, 1), Outline(0.5));
     gClass = klass;
     SetClassOwnGraphs(klass);
     PutRealProp(klass, &zcp::radius, 0.5);

@@ -83,7 +83,8 @@ void LayOut()
     ZrWidget dir = W("DistributeDirContainer");
     ZrSetWidgetPos(W("DistributeDirCheckBox"), 7, 9);
     ZrSetWidgetPos(dir, ZrGetWidgetRight(settings) + 6, Y("DistributeContainer"));
-    ZrSetWidgetSize(dir, ZrGetWidgetRight(W("DistributeDirCheckBox")) + 8, Ht("DistributeContainer"));
+    ZrSetWidgetSize(dir, ZrGetWidgetRight(W("DistributeDirCheckBox")) + 8,
+                    Ht("DistributeContainer"));
     const int below = Bottom("DistributeDirContainer") + 12;
     ZrSetWidgetPos(W("ApplyButton"), ZrGetWidgetRight(dir) - Wd("ApplyButton"), below);
     ZrSetWidgetPos(W("CancelButton"), X("ApplyButton") - 6 - Wd("CancelButton"), below);
@@ -176,19 +177,21 @@ void Build()
     (void)refreshing;
     PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100,
-                                    Rs("DistributeLabel"), 1, 0, 0, 0, 0, 0, 0, 0, 0, &Shown,
-                                    nullptr, &Destroyed, nullptr, nullptr);
+    ZrWidget window =
+        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, Rs("DistributeLabel"), 1, 0, 0,
+                      0, 0, 0, 0, 0, 0, &Shown, nullptr, &Destroyed, nullptr, nullptr);
     Put("Window", window);
     ZrWidget control = ZrCreateControl(window, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr);
     Put("Control", control);
     ZrWidget settings =
         ZrCreateContainerWidget(control, Rs("Settings"), 10, 10, 200, 80, 15, nullptr);
     Put("DistributeContainer", settings);
-    Put("DistributeTypeMessage", ZrCreateFittedMessage(settings, 0, 0, Rs("DistributeType"), nullptr));
+    Put("DistributeTypeMessage",
+        ZrCreateFittedMessage(settings, 0, 0, Rs("DistributeType"), nullptr));
     Put("DistributeTypeDropDown",
-        DropDown(settings, &TypeChosen,
-                 {{"None", "None"}, {"Edges", "EquidistantEdges"}, {"Centers", "EquidistantCenters"}}));
+        DropDown(
+            settings, &TypeChosen,
+            {{"None", "None"}, {"Edges", "EquidistantEdges"}, {"Centers", "EquidistantCenters"}}));
     Put("AlignMessage", ZrCreateFittedMessage(settings, 0, 0, Rs("Align"), nullptr));
     Put("AlignDropDown", DropDown(settings, &Changed,
                                   {{"None", "None2"},

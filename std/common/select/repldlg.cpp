@@ -103,7 +103,8 @@ void SaveReplicatePrefs()
     if (const char* tab = ZrGetTabControlSelection2(W("TabCtrl")))
         PutPrefSTR(kPkg, "StdReplicateTab", tab);
     for (const TextPref& p : kChoicePrefs)
-        if (const char* name = ZrCheckBoxWidgetSelected2(W(p.widget))) PutPrefSTR(kPkg, p.pref, name);
+        if (const char* name = ZrCheckBoxWidgetSelected2(W(p.widget)))
+            PutPrefSTR(kPkg, p.pref, name);
     for (const TextPref& p : kNumberPrefs) {
         const char* text = ZrTextFieldInput(W(p.widget));
         PutPrefSTR(kPkg, p.pref, text ? text : "");
@@ -164,7 +165,8 @@ const char* CheckedDirection()
 
 int32_t GetReplicateQuadrant()
 {
-    const int32_t q = ReplicateQuadrantOfText(CheckedDirection(), ZrTextFieldInput(W("DirectionField")));
+    const int32_t q =
+        ReplicateQuadrantOfText(CheckedDirection(), ZrTextFieldInput(W("DirectionField")));
     if (q < 0) ZrSetWidgetFocus(W("DirectionField"));
     return q;
 }
@@ -195,7 +197,8 @@ void Recalc(int32_t mode, const char* given)
     double value = 0;
     int32_t n = 0;
     if (!ReadDistance(given, &value) || !ReadCount("CountField", &n)) return;
-    ReplicateSpacing s {ZrDistFieldInput(W("ToNextFieldDF")), ZrDistFieldInput(W("EdgeToEdgeFieldDF")),
+    ReplicateSpacing s {ZrDistFieldInput(W("ToNextFieldDF")),
+                        ZrDistFieldInput(W("EdgeToEdgeFieldDF")),
                         ZrDistFieldInput(W("TotalLengthFieldDF"))};
     if (ComputeReplicateSpacing(mode, value, ext, n, quadrant, &s)) {
         if (mode != 0) ZrSetDistFieldInput(W("ToNextFieldDF"), s.toNext);
@@ -331,7 +334,8 @@ void LayoutReplicateDialog()
     bottom = Row("ArcAngleLabel", "ArcAngleField", col, bottom + 6);
     ZrSetWidgetPos(W("ArcBendCheckBox"), col, bottom + 6);
     ZrSetWidgetPos(W("ArcBendMsg"), col - 8 - Wd(W("ArcBendMsg")),
-                   Y(W("ArcBendCheckBox")) + Ht(W("ArcBendCheckBox")) / 2 - Ht(W("ArcBendMsg")) / 2);
+                   Y(W("ArcBendCheckBox")) + Ht(W("ArcBendCheckBox")) / 2 -
+                       Ht(W("ArcBendMsg")) / 2);
     ZrAutoSizeContainer(W("ArcContainer"), 8);
     CountRow("ArcCountLabel", "ArcCountField", "ArcContainer");
     ZrAutoSizeWidget(W("ArcTab"), 6);
@@ -342,11 +346,12 @@ void LayoutReplicateDialog()
                        "TheaterEdgeToEdgeFieldLabel", "TheaterRowGapFieldLabel",
                        "TheaterAngleLabel"});
     bottom = Bottom(W("TheaterDirectionMsg")) + 2;
-    for (auto [label, field] : {std::pair {"TheaterBackRadiusFieldLabel", "TheaterBackRadiusFieldDF"},
-                                std::pair {"TheaterStageRadiusFieldLabel", "TheaterStageRadiusFieldDF"},
-                                std::pair {"TheaterEdgeToEdgeFieldLabel", "TheaterEdgeToEdgeFieldDF"},
-                                std::pair {"TheaterRowGapFieldLabel", "TheaterRowGapFieldDF"},
-                                std::pair {"TheaterAngleLabel", "TheaterAngleField"}})
+    for (auto [label, field] :
+         {std::pair {"TheaterBackRadiusFieldLabel", "TheaterBackRadiusFieldDF"},
+          std::pair {"TheaterStageRadiusFieldLabel", "TheaterStageRadiusFieldDF"},
+          std::pair {"TheaterEdgeToEdgeFieldLabel", "TheaterEdgeToEdgeFieldDF"},
+          std::pair {"TheaterRowGapFieldLabel", "TheaterRowGapFieldDF"},
+          std::pair {"TheaterAngleLabel", "TheaterAngleField"}})
         bottom = Row(label, field, col, bottom + 6);
     ZrAutoSizeContainer(W("TheaterDirectionContainer"), 8);
     ZrAutoSizeWidget(W("TheaterTab"), 6);
@@ -367,7 +372,8 @@ int32_t ApplyReplicateLine()
 {
     double degrees = 0, d = 0;
     int32_t n = 0;
-    if (!ReadDirection(&degrees) || !ReadDistance("ToNextFieldDF", &d) || !ReadCount("CountField", &n))
+    if (!ReadDirection(&degrees) || !ReadDistance("ToNextFieldDF", &d) ||
+        !ReadCount("CountField", &n))
         return 0;
     if (ZrIsCheckBoxWidgetSelected2(W("DistanceCheckBox"), "EdgeToEdge")) {
         double gap = 0;
@@ -414,8 +420,7 @@ int32_t ApplyReplicateTheater()
         return 0;
     }
     const double angle = a * kPi / 180;
-    return RunReplicateLayout(
-        [=] { return ReplicateTheater(back, stage, gap, rowGap, angle); }, 1);
+    return RunReplicateLayout([=] { return ReplicateTheater(back, stage, gap, rowGap, angle); }, 1);
 }
 
 int ReplicateOk(ZrWidget)
@@ -475,7 +480,8 @@ void ReplicateSelectionChanged(Snapper*, Snapper*)
 
 ZrWidget Page(ZrWidget tabs, const char* name, const char* label)
 {
-    ZrWidget page = ZrCreateControl(ZrGetTabControl(tabs), 0, 0, 150, 150, "", 0, 0, nullptr, nullptr);
+    ZrWidget page =
+        ZrCreateControl(ZrGetTabControl(tabs), 0, 0, 150, 150, "", 0, 0, nullptr, nullptr);
     Put(name, page);
     ZrAppendTabControl(tabs, page, Rs(label), name);
     return page;
@@ -520,7 +526,11 @@ void BuildLinePage(ZrWidget tabs)
     ZrWidget page = Page(tabs, "LineTab", "Line");
     ZrWidget dir = Box(page, "DirectionContainer", "Direction");
     Choices(dir, "DirectionCheckBox", 1, &DirectionChanged,
-            {{"RightDir", "0"}, {"UpDir", "90"}, {"LeftDir", "180"}, {"DownDir", "270"}, {"Other", "Other"}});
+            {{"RightDir", "0"},
+             {"UpDir", "90"},
+             {"LeftDir", "180"},
+             {"DownDir", "270"},
+             {"Other", "Other"}});
     Put("DirectionField", ZrCreateNumericField(dir, 0, 0, 3, "", 0, 0, 0, 360, nullptr,
                                                &FieldChanged, nullptr, nullptr));
     ZrWidget dist = Box(page, "DistanceContainer", "Distance");
@@ -619,7 +629,8 @@ void BuildReplicateDialog()
     BuildCirclePage(tabs);
     BuildArcPage(tabs);
     BuildTheaterPage(tabs);
-    Put("OKButton", ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &ReplicateOk));
+    Put("OKButton",
+        ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &ReplicateOk));
     Put("CancelButton",
         ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &ReplicateCancel));
     Put("ApplyButton", ZrCreateButton(control, 0, 0, Rs("Apply"), nullptr, 0, 0, &ReplicateApply));

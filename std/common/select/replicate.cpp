@@ -330,7 +330,8 @@ int32_t ReplicateTheater(double backRadius, double stageRadius, double gap, doub
     const int32_t rows = CountTheaterRows(backRadius, stageRadius, depth, rowGap);
     int32_t total = 0;
     for (int32_t i = 0; i < rows; i++)
-        total += GetTheaterRowSeats(stageRadius + i * (depth + rowGap), box.width, gap, angle).count;
+        total +=
+            GetTheaterRowSeats(stageRadius + i * (depth + rowGap), box.width, gap, angle).count;
     if (total == 0) return 1;
     // Every seat is a copy: the source group goes once the rows stand.
     const std::vector<Snapper*> originals = GroupOf(run.source);

@@ -7,13 +7,13 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
-#include "kernel/core/connect.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -68,8 +68,8 @@ void Select(Snapper*, PointValue) { gStretching = 1; }
 void Animate(Snapper* rect, PointValue p)
 {
     if (!gStretching) {
-        if (auto follow = reinterpret_cast<void (*)(Snapper*, PointValue)>(
-                ClassSlots(Parent())[kStdAnimate]))
+        if (auto follow =
+                reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(Parent())[kStdAnimate]))
             follow(rect, p);
         return;
     }

@@ -5,10 +5,10 @@
 
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
-#include "kernel/class/classinit.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
@@ -213,8 +213,7 @@ intptr_t ParentKey(Snapper* cursor, int32_t key, int32_t down, int32_t shift, in
     return parent ? parent(cursor, key, down, shift, ctrl, alt) : 0;
 }
 
-intptr_t BandKey(Snapper* band, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
-                 int32_t alt)
+intptr_t BandKey(Snapper* band, int32_t key, int32_t down, int32_t shift, int32_t ctrl, int32_t alt)
 {
     if (IsAnimating(band)) {
         switch (key) {
@@ -362,7 +361,8 @@ void InitMultiSelectRectClass()
 void InitMultiSelectPlus1Class()
 {
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass"));
-    SnapperClass* klass = NewSnapperClass(kPkg, "MultiSelectPlus1", parent, PlusGraph(), NewGraph());
+    SnapperClass* klass =
+        NewSnapperClass(kPkg, "MultiSelectPlus1", parent, PlusGraph(), NewGraph());
     SetClassOwnGraphs(klass);
     Snap* snap = NewSnapXY(kPkg, GetBasicSnapClass(), nullptr, 0, 0, 0, &zt::Draw, &zn::none);
     PutSnapShowSymbol(snap, 1);

@@ -44,19 +44,27 @@ namespace {
 
 constexpr const char* kPkg = "StdCommon";
 
-enum class Kind { None, Bmp, Tga, Tif, Jpg, Pdf };
+enum class Kind {
+    None,
+    Bmp,
+    Tga,
+    Tif,
+    Jpg,
+    Pdf
+};
 
 // By the extension in any letter case.
 Kind KindOf(const char* path)
 {
     char extension[260];
     ModifyFileName(extension, path, "e");
-    for (char* c = extension; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char* c = extension; *c; ++c)
+        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     const struct {
         const char* extension;
         Kind kind;
-    } kKinds[] = {{".bmp", Kind::Bmp}, {".dib", Kind::Bmp}, {".tga", Kind::Tga},
-                  {".tif", Kind::Tif}, {".tiff", Kind::Tif}, {".jpg", Kind::Jpg},
+    } kKinds[] = {{".bmp", Kind::Bmp},  {".dib", Kind::Bmp},  {".tga", Kind::Tga},
+                  {".tif", Kind::Tif},  {".tiff", Kind::Tif}, {".jpg", Kind::Jpg},
                   {".jpeg", Kind::Jpg}, {".pdf", Kind::Pdf}};
     for (const auto& k : kKinds)
         if (std::strcmp(extension, k.extension) == 0) return k.kind;
@@ -71,8 +79,8 @@ Snapper* SelectedSnapShot()
 
 bool CreateExclusive(const std::string& path)
 {
-    const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
+    const int fd =
+        _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return false;
     _close(fd);
     return true;
@@ -196,7 +204,8 @@ int32_t WriteSnapShotImage(const char* path)
     DibHandle dib = RenderSnapShot(snapshot);
     if (!dib) return 0;
     const std::string target = MakeAbsolutePath(path);
-    const bool written = kind == Kind::Bmp ? SaveBmpBeside(dib, target) : Convert(kind, dib, target);
+    const bool written =
+        kind == Kind::Bmp ? SaveBmpBeside(dib, target) : Convert(kind, dib, target);
     ZrFreeDIB(dib);
     if (!written) Notice("SnapshotNotSavedMsg", target.c_str());
     return written ? 1 : 0;

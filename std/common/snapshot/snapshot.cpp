@@ -77,8 +77,7 @@ void CameraIcon(Graph* graph, double w, double s)
     const rgb dark = MakeRgb(32, 32, 32);
     FilledRect(icon, s * (e - 0.05), 0, s * 0.1, -s * 0.07, dark);
     SetGraphFillColor(AddGCircle(icon, s * e, -s * 0.035, s * 0.025, &gd::None), GetIndexColor(2));
-    SetGraphFillColor(AddGCircle(icon, s * e, -s * 0.035, s * 0.022, &gd::None),
-                      GetIndexColor(21));
+    SetGraphFillColor(AddGCircle(icon, s * e, -s * 0.035, s * 0.022, &gd::None), GetIndexColor(21));
     FilledRect(icon, s * (w - 0.075), -s * 0.07, s * 0.025, -s * 0.01, GetIndexColor(2));
     FilledRect(icon, s * (w - 0.14), -s * 0.065, s * 0.02, s * 0.01, GetIndexColor(13));
     FilledRect(icon, s * (w - 0.145), -s * 0.07, s * 0.01, -s * 0.004, dark);
@@ -265,9 +264,9 @@ int32_t SnapShotInfo::IsFileReadable() const
 
 SnapShotInfo* GetSnapShotInfo(const Snapper* obj)
 {
-    auto* value = obj ? reinterpret_cast<ClassPropValue*>(
-                            GetObjPropOrNil(obj, &StdCommonProp::SnapShotInfo))
-                      : nullptr;
+    auto* value =
+        obj ? reinterpret_cast<ClassPropValue*>(GetObjPropOrNil(obj, &StdCommonProp::SnapShotInfo))
+            : nullptr;
     return static_cast<SnapShotInfo*>(value);
 }
 
@@ -341,8 +340,8 @@ Graph* BuildSnapShotPickGraph(double w, double d, double h)
 {
     Graph* graph = NewGraph();
     for (double inset : {0.0, kBand}) {
-        const PointValue c[] = {{inset, inset}, {w - inset, inset}, {w - inset, d - inset},
-                                {inset, d - inset}};
+        const PointValue c[] = {
+            {inset, inset}, {w - inset, inset}, {w - inset, d - inset}, {inset, d - inset}};
         for (int i = 0; i < 4; i++) Band(graph, c[i], c[(i + 1) % 4], h);
     }
     return graph;
@@ -391,8 +390,8 @@ Snap* MakeSnapShotSnaps(Snap* existing, const Snapper* snapshot)
     Snap* first = nullptr;
     Snap* previous = nullptr;
     for (const Place& place : places) {
-        previous = NewSnapXY("StdCommon", stretch, previous, place.x, place.y, place.angle,
-                             nullptr, place.name);
+        previous = NewSnapXY("StdCommon", stretch, previous, place.x, place.y, place.angle, nullptr,
+                             place.name);
         if (!previous) break;
         PutSnapShowSymbol(previous, 1);
         if (place.name == &zn::downRight) PutSnapZGroup(previous, &zg::downRight);

@@ -123,7 +123,9 @@ int32_t SnapBox3D(Snapper* box, PointValue p, const SnapAngle* placement)
     if (!attach) return 0;
     int32_t noRoom = 0;
     PointValue at = placement->point;
-    FindFreeAttachPos(box, attach, placement->point, [](Snapper* o) { return IsBox3D(o); }, nullptr, 4, 0, &noRoom, &at);
+    FindFreeAttachPos(
+        box, attach, placement->point, [](Snapper* o) { return IsBox3D(o); }, nullptr, 4, 0,
+        &noRoom, &at);
     if (noRoom) {
         if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(box, kStdDontSnap))
             dontSnap(box, p);
@@ -142,15 +144,20 @@ void AnimateBox3DWidth(Snapper* box, PointValue at, double width)
 }
 
 // Objects dropped on a box stand on its top.
-double TopZByHeight(Snapper* box, PointValue) { return Real(box, &zp::z) - Real(box, &zcs::height); }
+double TopZByHeight(Snapper* box, PointValue)
+{
+    return Real(box, &zp::z) - Real(box, &zcs::height);
+}
 
 void PutArgs(Snapper* box, PopupCallArgs* args)
 {
-    for (const char* flag : {"useLength", "useWidth", "useHeight", "useRotationX", "useRotationY",
-                             "useRotationZ"})
+    for (const char* flag :
+         {"useLength", "useWidth", "useHeight", "useRotationX", "useRotationY", "useRotationZ"})
         PutPopupArgBool(args, flag, 1);
-    for (const char* bound : {"maxLength", "maxWidth", "maxHeight"}) PutPopupArgReal(args, bound, 100);
-    for (const char* bound : {"minLength", "minWidth", "minHeight"}) PutPopupArgReal(args, bound, 0.01);
+    for (const char* bound : {"maxLength", "maxWidth", "maxHeight"})
+        PutPopupArgReal(args, bound, 100);
+    for (const char* bound : {"minLength", "minWidth", "minHeight"})
+        PutPopupArgReal(args, bound, 0.01);
     PutPopupArgReal(args, "length", Real(box, &zcs::width));
     PutPopupArgReal(args, "width", Real(box, &zcs::depth));
     PutPopupArgReal(args, "height", Real(box, &zcs::height));
@@ -187,7 +194,10 @@ void OpenSetupCommand() { OpenBox3DSetup(); }
 
 void DoubleClickBox3D(Snapper*, PointValue) { OpenBox3DSetup(); }
 
-void AddBox3DMenuItems(Snapper*, pseq* items, PointValue) { AddSolidMenuItems(items, &OpenSetupCommand); }
+void AddBox3DMenuItems(Snapper*, pseq* items, PointValue)
+{
+    AddSolidMenuItems(items, &OpenSetupCommand);
+}
 
 void GetBox3DParts(Snapper* box, ItemList* list)
 {
@@ -202,17 +212,23 @@ void GetBox3DParts(Snapper* box, ItemList* list)
 // The block from its plan rectangle up by its height, turned about the centre of its base.
 intptr_t GetBox3D(Snapper* box, int32_t)
 {
-    const double w = Real(box, &zcs::width), d = Real(box, &zcs::depth), h = Real(box, &zcs::height);
+    const double w = Real(box, &zcs::width), d = Real(box, &zcs::depth),
+                 h = Real(box, &zcs::height);
     if (w <= 0 || d <= 0 || h <= 0) return 0;
-    const SolidFrame frame =
-        GetSolidFrame(box, Real(box, &sp::RotateX) * kDeg,
-                      Real(box, &sp::RotateY) * kDeg + Real(box, &sp::VRotY),
-                      Real(box, &sp::RotateZ) * kDeg, {w / 2, d / 2, 0});
+    const SolidFrame frame = GetSolidFrame(box, Real(box, &sp::RotateX) * kDeg,
+                                           Real(box, &sp::RotateY) * kDeg + Real(box, &sp::VRotY),
+                                           Real(box, &sp::RotateZ) * kDeg, {w / 2, d / 2, 0});
     // z points down: the top lies at -h.
     // Both kept from box to box: gathering builds thousands.
     static std::vector<Point3Value> corners;
-    corners.assign({{0, 0, 0}, {w, 0, 0}, {w, d, 0}, {0, d, 0},
-                    {0, 0, -h}, {w, 0, -h}, {w, d, -h}, {0, d, -h}});
+    corners.assign({{0, 0, 0},
+                    {w, 0, 0},
+                    {w, d, 0},
+                    {0, d, 0},
+                    {0, 0, -h},
+                    {w, 0, -h},
+                    {w, d, -h},
+                    {0, d, -h}});
     static const std::vector<std::vector<int32_t>> faces = {
         {0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
     return static_cast<intptr_t>(DressSolid3D(box, SolidMesh3D(frame, corners, faces), kSurface));
@@ -287,11 +303,11 @@ void InitBox3DClass()
     struct Default {
         EnumSym symbol;
         double value;
-    } const reals[] = {{&zcs::width, 0.7},      {&zcs::depth, 0.5},     {&zcs::height, 0.5},
-                       {&zcs::minWidth, 0.01},  {&zcs::maxWidth, 100},  {&zcs::stepWidth, 0.05},
-                       {&zcs::minDepth, 0.01},  {&zcs::maxDepth, 100},  {&zcs::stepDepth, 0.05},
-                       {&zcs::UpThick, 0.35},   {&zcs::DownThick, 0.35}, {&sp::RotateX, 0},
-                       {&sp::RotateY, 0},       {&sp::RotateZ, 0}};
+    } const reals[] = {{&zcs::width, 0.7},     {&zcs::depth, 0.5},      {&zcs::height, 0.5},
+                       {&zcs::minWidth, 0.01}, {&zcs::maxWidth, 100},   {&zcs::stepWidth, 0.05},
+                       {&zcs::minDepth, 0.01}, {&zcs::maxDepth, 100},   {&zcs::stepDepth, 0.05},
+                       {&zcs::UpThick, 0.35},  {&zcs::DownThick, 0.35}, {&sp::RotateX, 0},
+                       {&sp::RotateY, 0},      {&sp::RotateZ, 0}};
     for (const Default& value : reals) PutRealProp(klass, value.symbol, value.value);
     PutProp(klass, &zcs::LineStepFloor, 1);
     PutProp(klass, &zcs::LineStepRoof, 1);

@@ -111,7 +111,10 @@ intptr_t OpenCone3DSetup()
 }
 void OpenCommand() { OpenCone3DSetup(); }
 void DoubleClickCone3D(Snapper*, PointValue) { OpenCone3DSetup(); }
-void AddCone3DMenuItems(Snapper*, pseq* items, PointValue) { AddSolidMenuItems(items, &OpenCommand); }
+void AddCone3DMenuItems(Snapper*, pseq* items, PointValue)
+{
+    AddSolidMenuItems(items, &OpenCommand);
+}
 
 void GetCone3DParts(Snapper* c, ItemList* list)
 {
@@ -127,8 +130,8 @@ intptr_t GetCone3D(Snapper* c, int32_t)
 {
     const double r = Real(c, &zcp::radius), h = Real(c, &zcs::height);
     if (r <= 0 || h <= 0) return 0;
-    const SolidFrame frame = GetSolidFrame(c, 0, Real(c, &sp::RotateY) * kDeg,
-                                           Real(c, &sp::RotateZ) * kDeg, {0, 0, 0});
+    const SolidFrame frame =
+        GetSolidFrame(c, 0, Real(c, &sp::RotateY) * kDeg, Real(c, &sp::RotateZ) * kDeg, {0, 0, 0});
     std::vector<Point3Value> vertices;
     for (int32_t i = 0; i < kSegments; i++) {
         const double a = 2 * kPi * i / kSegments;
@@ -139,8 +142,7 @@ intptr_t GetCone3D(Snapper* c, int32_t)
     std::vector<int32_t> base;
     for (int32_t i = kSegments - 1; i >= 0; i--) base.push_back(i);
     polygons.push_back(base);
-    for (int32_t i = 0; i < kSegments; i++)
-        polygons.push_back({i, kSegments, (i + 1) % kSegments});
+    for (int32_t i = 0; i < kSegments; i++) polygons.push_back({i, kSegments, (i + 1) % kSegments});
     return static_cast<intptr_t>(DressSolid3D(c, SolidMesh3D(frame, vertices, polygons), kSurface));
 }
 
@@ -162,9 +164,9 @@ void InitCone3DClass()
     struct Default {
         EnumSym symbol;
         double value;
-    } const reals[] = {{&zcs::height, 0.55},   {&zcp::radius, 0.25},    {&zcs::depth, 0},
-                       {&zcp::minRadius, 0.05}, {&zcp::maxRadius, 5},    {&zcp::stepRadius, 0.02},
-                       {&zcs::minDepth, 0},     {&zcs::maxDepth, 0},     {&zcs::stepDepth, 0},
+    } const reals[] = {{&zcs::height, 0.55},    {&zcp::radius, 0.25}, {&zcs::depth, 0},
+                       {&zcp::minRadius, 0.05}, {&zcp::maxRadius, 5}, {&zcp::stepRadius, 0.02},
+                       {&zcs::minDepth, 0},     {&zcs::maxDepth, 0},  {&zcs::stepDepth, 0},
                        {&sp::RotateY, 0},       {&sp::RotateZ, 0}};
     for (const Default& value : reals) PutRealProp(klass, value.symbol, value.value);
     DeclareSolidSurface(klass, kSurface, "SrfSolidCone", "BrownBeech");

@@ -99,7 +99,10 @@ intptr_t OpenCylinder3DSetup()
 }
 void OpenCommand() { OpenCylinder3DSetup(); }
 void DoubleClickCylinder3D(Snapper*, PointValue) { OpenCylinder3DSetup(); }
-void AddCylinder3DMenuItems(Snapper*, pseq* items, PointValue) { AddSolidMenuItems(items, &OpenCommand); }
+void AddCylinder3DMenuItems(Snapper*, pseq* items, PointValue)
+{
+    AddSolidMenuItems(items, &OpenCommand);
+}
 
 void GetCylinder3DParts(Snapper* c, ItemList* list)
 {
@@ -115,11 +118,11 @@ intptr_t GetCylinder3D(Snapper* c, int32_t)
 {
     const double r = Real(c, &zcp::radius), h = Real(c, &zcs::height);
     if (r <= 0 || h <= 0) return 0;
-    const SolidFrame frame = GetSolidFrame(c, 0, Real(c, &sp::RotateY) * kDeg,
-                                           Real(c, &sp::RotateZ) * kDeg, {0, 0, 0});
+    const SolidFrame frame =
+        GetSolidFrame(c, 0, Real(c, &sp::RotateY) * kDeg, Real(c, &sp::RotateZ) * kDeg, {0, 0, 0});
     const Point3Value base = frame.Map({0, 0, 0}), top = frame.Map({0, 0, -h});
-    return static_cast<intptr_t>(DressSolid3D(
-        c, ClosedCyl3D(base.x, base.y, base.z, top.x, top.y, top.z, r), kSurface));
+    return static_cast<intptr_t>(
+        DressSolid3D(c, ClosedCyl3D(base.x, base.y, base.z, top.x, top.y, top.z, r), kSurface));
 }
 
 }  // namespace
@@ -140,8 +143,8 @@ void InitCylinder3DClass()
     struct Default {
         EnumSym symbol;
         double value;
-    } const reals[] = {{&zcs::height, 0.75},   {&zcp::radius, 0.25},    {&zcs::depth, 0},
-                       {&zcp::minRadius, 0.05}, {&zcp::maxRadius, 5},    {&zcp::stepRadius, 0.02},
+    } const reals[] = {{&zcs::height, 0.75},    {&zcp::radius, 0.25}, {&zcs::depth, 0},
+                       {&zcp::minRadius, 0.05}, {&zcp::maxRadius, 5}, {&zcp::stepRadius, 0.02},
                        {&sp::RotateY, 0},       {&sp::RotateZ, 0}};
     for (const Default& value : reals) PutRealProp(klass, value.symbol, value.value);
     DeclareSolidSurface(klass, kSurface, "SrfSolidCyl", "PastelRed");

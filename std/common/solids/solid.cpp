@@ -10,15 +10,15 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
-#include "kernel/class/classinit.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
-#include "kernel/core/input/update.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -139,9 +139,7 @@ void StoreSolidPlacement(Snapper* solid, const PopupCallArgs* args,
 {
     StoreSolidValue(solid, &zp::z, -SolidArg(args, "z", -SolidReal(solid, &zp::z)), false, marks);
     for (const char* key : rotations) {
-        EnumSym symbol = key[8] == 'X'   ? &sp::RotateX
-                         : key[8] == 'Y' ? &sp::RotateY
-                                         : &sp::RotateZ;
+        EnumSym symbol = key[8] == 'X' ? &sp::RotateX : key[8] == 'Y' ? &sp::RotateY : &sp::RotateZ;
         StoreSolidValue(solid, symbol, SolidArg(args, key, SolidReal(solid, symbol)), false, marks);
     }
     if (const auto* lock = static_cast<const int32_t*>(GetPopupArg(args, "lockZ"))) {
@@ -226,8 +224,7 @@ const char* SolidLength(double metres, char* buffer, int withUnit)
 int32_t IsSolidUpright(const Snapper* solid)
 {
     const double y = SolidReal(solid, &sp::RotateY);
-    return (y < 90 && std::fabs(y - 90) >= kEps) || (y > 270 && std::fabs(y - 270) >= kEps) ? 1
-                                                                                           : 0;
+    return (y < 90 && std::fabs(y - 90) >= kEps) || (y > 270 && std::fabs(y - 270) >= kEps) ? 1 : 0;
 }
 
 Point3Value SolidFrame::Direction(Point3Value v) const

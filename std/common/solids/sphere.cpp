@@ -86,7 +86,10 @@ intptr_t OpenSphere3DSetup()
 }
 void OpenCommand() { OpenSphere3DSetup(); }
 void DoubleClickSphere3D(Snapper*, PointValue) { OpenSphere3DSetup(); }
-void AddSphere3DMenuItems(Snapper*, pseq* items, PointValue) { AddSolidMenuItems(items, &OpenCommand); }
+void AddSphere3DMenuItems(Snapper*, pseq* items, PointValue)
+{
+    AddSolidMenuItems(items, &OpenCommand);
+}
 
 void GetSphere3DParts(Snapper* s, ItemList* list)
 {
@@ -127,9 +130,9 @@ void InitSphere3DClass()
     struct Default {
         EnumSym symbol;
         double value;
-    } const reals[] = {{&zcp::radius, 0.25},   {&zcs::depth, 0},       {&zcp::minRadius, 0.1},
-                       {&zcp::maxRadius, 50},   {&zcp::stepRadius, 0.02}, {&zcs::minDepth, 0},
-                       {&zcs::maxDepth, 0},     {&zcs::stepDepth, 0}};
+    } const reals[] = {{&zcp::radius, 0.25},  {&zcs::depth, 0},         {&zcp::minRadius, 0.1},
+                       {&zcp::maxRadius, 50}, {&zcp::stepRadius, 0.02}, {&zcs::minDepth, 0},
+                       {&zcs::maxDepth, 0},   {&zcs::stepDepth, 0}};
     for (const Default& value : reals) PutRealProp(klass, value.symbol, value.value);
     DeclareSolidSurface(klass, kSurface, "SrfSolidSphere", "PastelGreen");
 }

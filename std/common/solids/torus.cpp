@@ -116,8 +116,8 @@ void ApplyTorus3DSetup(void* context, PopupCallArgs* args)
     if (!args->cancelled && t && IsFullyAlive(t)) {
         const double r = Real(t, &zcp::radius), d = Real(t, &zcs::depth);
         double radius = 0, depth = 0;
-        TorusFromRadii(SolidArg(args, "radiusIn", r - d / 2), SolidArg(args, "radiusOut", r + d / 2),
-                       &radius, &depth);
+        TorusFromRadii(SolidArg(args, "radiusIn", r - d / 2),
+                       SolidArg(args, "radiusOut", r + d / 2), &radius, &depth);
         StoreSolidValue(t, &zcs::depth, depth, true, &marks);
         StoreSolidValue(t, &zcp::radius, radius, true, &marks);
         StoreSolidPlacement(t, args, {"rotationY", "rotationZ"}, &marks);
@@ -131,7 +131,10 @@ intptr_t OpenTorus3DSetup()
 }
 void OpenCommand() { OpenTorus3DSetup(); }
 void DoubleClickTorus3D(Snapper*, PointValue) { OpenTorus3DSetup(); }
-void AddTorus3DMenuItems(Snapper*, pseq* items, PointValue) { AddSolidMenuItems(items, &OpenCommand); }
+void AddTorus3DMenuItems(Snapper*, pseq* items, PointValue)
+{
+    AddSolidMenuItems(items, &OpenCommand);
+}
 
 void GetTorus3DParts(Snapper* t, ItemList* list)
 {
@@ -188,9 +191,9 @@ void InitTorus3DClass()
     struct Default {
         EnumSym symbol;
         double value;
-    } const reals[] = {{&zcp::radius, 0.2},     {&zcs::depth, 0.1},      {&zcp::minRadius, 0.05},
-                       {&zcp::maxRadius, 5},     {&zcp::stepRadius, 0.02}, {&zcs::minDepth, 0.05},
-                       {&zcs::maxDepth, 2},      {&zcs::stepDepth, 0.001}, {&sp::RotateY, 0},
+    } const reals[] = {{&zcp::radius, 0.2},  {&zcs::depth, 0.1},       {&zcp::minRadius, 0.05},
+                       {&zcp::maxRadius, 5}, {&zcp::stepRadius, 0.02}, {&zcs::minDepth, 0.05},
+                       {&zcs::maxDepth, 2},  {&zcs::stepDepth, 0.001}, {&sp::RotateY, 0},
                        {&sp::RotateZ, 0}};
     for (const Default& value : reals) PutRealProp(klass, value.symbol, value.value);
     DeclareSolidSurface(klass, kSurface, "SrfSolidTorus", "PastelYellow");

@@ -68,7 +68,7 @@ Viz3IPartRow* CurrentPart()
 {
     const int32_t i = gDialog.currentRow - 1;
     return i >= 0 && i < static_cast<int32_t>(gDialog.parts.size()) ? &gDialog.parts[i].second
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 bool Checked(const char* box)
@@ -293,9 +293,9 @@ void Build()
     mSafeSPrintf(rsPkg, "%s%s", kPkg, kPopup);
     if (!GetRSPkgParent(rsPkg)) PutRSPkg(rsPkg, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &SetupViz3ISettings,
-                                  &Closing, 1, nullptr, nullptr, 500, 500, "", 0, 0, 0, 0, 0, 0, 0,
-                                  0, 0, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &SetupViz3ISettings, &Closing, 1, nullptr,
+                    nullptr, 500, 500, "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 500, 500, nullptr, 0, 0);
     Put("Control", control);
@@ -413,7 +413,8 @@ void Viz3ISheetClick(int32_t column, int32_t row)
     gDialog.showingPart = true;
     if (ZrWidget box = W("SmoothCheckBox")) ZrSetNonXCheckBoxWidget(box, "on", smooth);
     if (ZrWidget box = W("ActiveCheckBox")) ZrSetNonXCheckBoxWidget(box, "on", active);
-    if (ZrWidget slider = W("SmoothSlider")) ZrSetSliderWidgetValue(slider, static_cast<int>(angle));
+    if (ZrWidget slider = W("SmoothSlider"))
+        ZrSetSliderWidgetValue(slider, static_cast<int>(angle));
     gDialog.showingPart = false;
     RedrawViz3IPreview();
     RepaintSheet();

@@ -287,7 +287,8 @@ template <class Ask> const char* ReadText(const Kind& k, const char* name, Ask a
     auto it = gReads.texts.find(name);
     if (it == gReads.texts.end()) {
         const char* text = ask(W(k, name));
-        it = gReads.texts.emplace(name, text ? std::optional<std::string>(text) : std::nullopt).first;
+        it = gReads.texts.emplace(name, text ? std::optional<std::string>(text) : std::nullopt)
+                 .first;
     }
     return it->second ? it->second->c_str() : nullptr;
 }
@@ -604,8 +605,8 @@ template <const Kind& K> void Build(void (*reopen)(double, double, float, float)
         Put(K, "TargetHeight",
             CreateSlider(height, &TargetSliderMove, &TargetSliderRelease, 10, 10, "", 1, 100, 1,
                          140, 10, nullptr, 1, 0, 0));
-        ZrWidget limit =
-            CreateButton(height, &PressHeightLimit, 10, 10, Rs(K, "HeightLimitLabel"), 0, 0, nullptr);
+        ZrWidget limit = CreateButton(height, &PressHeightLimit, 10, 10, Rs(K, "HeightLimitLabel"),
+                                      0, 0, nullptr);
         Put(K, "HeightLimitBTN", limit);
     } else {
         ZrWidget height = Box(K, control, "HeightContainer", "SunAngleLabel");
@@ -726,10 +727,9 @@ void ApplySpotlightDialogTo(Snapper* obj)
         const Read r = ReadCommon(kSpot, obj, &sp::SpotlightCustomRGB, false);
         const int32_t own = Int(obj, &sp::SpotlightBrightness);
         // A brightness that is no item of the list stays unless an item was chosen.
-        const int32_t brightness =
-            gBrightnessChosen || IsWattItem(own)
-                ? std::atoi(Selection(kSpot, "BrightnessDropDown") ?: "0")
-                : own;
+        const int32_t brightness = gBrightnessChosen || IsWattItem(own)
+                                       ? std::atoi(Selection(kSpot, "BrightnessDropDown") ?: "0")
+                                       : own;
         const char* edge = Selection(kSpot, "LightConeDeltaAngleDropDown");
         const double h = Distance(kSpot, "SpotlightHeightDF");
         const double th = Distance(kSpot, "TargetHeightDF");

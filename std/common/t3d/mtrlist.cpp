@@ -12,10 +12,10 @@
 namespace {
 
 const char* const kPrefs[kMaterialListColumns] = {
-    "MtrListSupplier",    "MtrListCategory",  "MtrListReference",    "MtrListDescription",
-    "MtrListQuantity",    "MtrListAtPrice",   "MtrListDiscount",     "MtrListPrice",
-    "MtrListTotPrice",    "MtrListTotDiscount", "MtrListInstallation", "MtrListDelivery",
-    "MtrListPriceExcl",   "MtrListVat",       "MtrListEndPrice"};
+    "MtrListSupplier",  "MtrListCategory",    "MtrListReference",    "MtrListDescription",
+    "MtrListQuantity",  "MtrListAtPrice",     "MtrListDiscount",     "MtrListPrice",
+    "MtrListTotPrice",  "MtrListTotDiscount", "MtrListInstallation", "MtrListDelivery",
+    "MtrListPriceExcl", "MtrListVat",         "MtrListEndPrice"};
 
 void CopyMethod(PropertyHolder*, intptr_t* cell)
 {

@@ -47,7 +47,8 @@ Graph* LeaderNode(Graph* graph) { return graph ? FindGraphById(graph, &gd::Vecto
 
 const char* LabelText(const Snapper* label)
 {
-    const char* text = reinterpret_cast<const char*>(GetPropOrNil(label, &StdCommonProp::QuenbyText));
+    const char* text =
+        reinterpret_cast<const char*>(GetPropOrNil(label, &StdCommonProp::QuenbyText));
     return text ? text : "";
 }
 
@@ -207,8 +208,8 @@ void LabelAnimateText(Snapper* obj, PointValue p, double)
 void LabelEndStretch(Snapper* obj, PointValue moved, double turned, void* stretch)
 {
     Refresh(obj, &UpdateQuenbyLeaderState);
-    if (auto end = CursorSlot<void (*)(Snapper*, PointValue, double, void*)>(
-            kStdEndStretchAnimation))
+    if (auto end =
+            CursorSlot<void (*)(Snapper*, PointValue, double, void*)>(kStdEndStretchAnimation))
         end(obj, moved, turned, stretch);
 }
 
@@ -220,8 +221,7 @@ void LabelTextChanged(Snapper* obj, const char* text, double height)
 void RunSelectedClick2()
 {
     Snapper* obj = GetSelectObj();
-    if (auto click2 = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdClick2))
-        click2(obj, obj->p);
+    if (auto click2 = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdClick2)) click2(obj, obj->p);
 }
 
 intptr_t LabelContextMenu(Snapper*, pseq* items, PointValue)
@@ -291,8 +291,8 @@ void InitQuenbyTextClass()
                            &StdCommonZname::QuenbyText);
     PutSnapShowSymbol(text, 1);
     PutSnapZGroup(text, &StdCommonZgroup::QuenbyText);
-    Snap* anchor = NewSnapXY("StdCommon", handles, text, 0, 0, 0, &zt::Draw,
-                             &StdCommonZname::QuenbyTextSnap);
+    Snap* anchor =
+        NewSnapXY("StdCommon", handles, text, 0, 0, 0, &zt::Draw, &StdCommonZname::QuenbyTextSnap);
     PutSnapShowSymbol(anchor, 1);
     PutClassSnaps(klass, text, 0.9, MakeMultiSelectAttach(nullptr));
     SetStdSlot(klass, kStdSelect, &LabelSelect);
@@ -373,8 +373,7 @@ void UpdateQuenbyTextGraphs(Snapper* label)
 void UpdateQuenbyLeaderState(Snapper* label)
 {
     Graph* text = TextNode(GetObjGraph(label));
-    if (!HasOwnProp(label, &StdCommonProp::QuenbyText) && text && GetGText(text) &&
-        *GetGText(text))
+    if (!HasOwnProp(label, &StdCommonProp::QuenbyText) && text && GetGText(text) && *GetGText(text))
         PutStrProp(label, &StdCommonProp::QuenbyText, GetGText(text));
     Snap* handle = TextHandle(label);
     if (!handle) return;

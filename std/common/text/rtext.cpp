@@ -351,8 +351,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     SnapAngle upright = placement ? *placement : SnapAngle {};
     if (placement && placement->snap && placement->attach && placement->attach->obj) {
         // The turn the snap would give (as the placement on the attach works it out).
-        const double turn = std::fmod(placement->angle + 3 * kPi +
-                                          placement->attach->obj->rot - placement->snap->rot,
+        const double turn = std::fmod(placement->angle + 3 * kPi + placement->attach->obj->rot -
+                                          placement->snap->rot,
                                       2 * kPi);
         upright.angle += UprightRTextTurn(turn) - turn;
     }

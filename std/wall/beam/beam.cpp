@@ -122,7 +122,10 @@ WallMesh GetBeamBody(Snapper* beam)
     return BuildBoxBody(0, 0, w, d, top - d, top);
 }
 
-intptr_t GetBeam3D(Snapper* beam, int32_t) { return MakeWallMesh3D(beam, GetBeamBody(beam), "Beam"); }
+intptr_t GetBeam3D(Snapper* beam, int32_t)
+{
+    return MakeWallMesh3D(beam, GetBeamBody(beam), "Beam");
+}
 
 void DefineBeamClass()
 {
@@ -137,11 +140,20 @@ void DefineBeamClass()
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcs::width, 2},      {&zcs::depth, 0.1},         {&zcs::height, 5},
-        {&zcs::minWidth, 2},   {&zcs::maxWidth, 50},       {&zcs::stepWidth, 0.1},
-        {&zcs::minDepth, 0.05}, {&zcs::maxDepth, 0.5},     {&zcs::stepDepth, 0.01},
-        {&zcs::minHeight, 0.5}, {&zcs::maxHeight, 20},     {&zcs::stepHeight, 0.1},
-        {&StdWallProp::beamRaising, 2}, {&StdWallProp::beamStepRaising, 0.1},
+        {&zcs::width, 2},
+        {&zcs::depth, 0.1},
+        {&zcs::height, 5},
+        {&zcs::minWidth, 2},
+        {&zcs::maxWidth, 50},
+        {&zcs::stepWidth, 0.1},
+        {&zcs::minDepth, 0.05},
+        {&zcs::maxDepth, 0.5},
+        {&zcs::stepDepth, 0.01},
+        {&zcs::minHeight, 0.5},
+        {&zcs::maxHeight, 20},
+        {&zcs::stepHeight, 0.1},
+        {&StdWallProp::beamRaising, 2},
+        {&StdWallProp::beamStepRaising, 0.1},
         {&StdWallProp::beamMinRaising, 0},
     };
     for (const Default& d : reals) PutRealProp(klass, d.symbol, d.value);

@@ -160,7 +160,8 @@ void Build()
         Put(m, CreateRSMessage(kPkg, kPopup, m, control));
     }
     ResetRSWidgetProps();
-    Put("HeightDF", CreateRSDistField(kPkg, kPopup, "HeightDF", control, nullptr, nullptr, nullptr));
+    Put("HeightDF",
+        CreateRSDistField(kPkg, kPopup, "HeightDF", control, nullptr, nullptr, nullptr));
     for (const char* c : {"CovingCheckBox", "SkirtingCheckBox"}) {
         ResetRSWidgetProps();
         Put(c, CreateRSCheckBox(kPkg, kPopup, c, control, nullptr));
@@ -207,8 +208,10 @@ void ApplyListsToArea(const char* area, const ListsValues& values)
         const struct {
             const char* name;
             void (*apply)(ApplyFn);
-        } areas[] = {{"SelectObj", ApplyToSelectObj}, {"Group", ApplyToGroup},
-                     {"Room", ApplyToRoom}, {"All", ApplyToAll}};
+        } areas[] = {{"SelectObj", ApplyToSelectObj},
+                     {"Group", ApplyToGroup},
+                     {"Room", ApplyToRoom},
+                     {"All", ApplyToAll}};
         // The area's objects come back to the screen and the grid together, drawn as one area.
         BeginRefreshBatch();
         for (const auto& a : areas)

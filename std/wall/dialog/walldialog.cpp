@@ -87,7 +87,10 @@ bool ReadItem(const char* name, int32_t* value)
     return true;
 }
 
-int32_t IntOr0(const Snapper* obj, EnumSym s) { return HasProp(obj, s) ? static_cast<int32_t>(GetProp(obj, s)) : 0; }
+int32_t IntOr0(const Snapper* obj, EnumSym s)
+{
+    return HasProp(obj, s) ? static_cast<int32_t>(GetProp(obj, s)) : 0;
+}
 
 struct Applying {
     Snapper* obj;
@@ -130,11 +133,13 @@ struct Applying {
             ReshapeObj(obj);
         });
         const PointValue v = GetGlobalOffset(obj, MakePoint(w - w0, d - d0));
-        if (auto move = ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(obj, kWallSlotMoveNeighbors))
+        if (auto move = ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(
+                obj, kWallSlotMoveNeighbors))
             move(obj, v, 0, in.anchor);
         if (Changed(d, d0)) UpdateWallEndChains(obj);
         // Grown at its left or up side, the wall moves back so that the other end stays.
-        if (in.anchor == &zn::left || in.anchor == &zn::up) MoveConnected(obj, MakePoint(-v.x, -v.y), 0);
+        if (in.anchor == &zn::left || in.anchor == &zn::up)
+            MoveConnected(obj, MakePoint(-v.x, -v.y), 0);
         return 1;
     }
 
@@ -204,7 +209,8 @@ void Check(const char* group, int32_t value)
 void Fill(Snapper* obj)
 {
     ZrEnableChildren(W("Control"), 0);
-    for (const char* b : {"ExecuteButton", "ApplyButton", "CancelButton", "In3DCheckBox"}) ZrEnableWidget(W(b), 1);
+    for (const char* b : {"ExecuteButton", "ApplyButton", "CancelButton", "In3DCheckBox"})
+        ZrEnableWidget(W(b), 1);
     const WallDialogKind kind = GetWallDialogKind(obj);
     if (kind == kWallDialogOther) {
         ZrEnableChildren(W("Control"), 0);
@@ -215,7 +221,8 @@ void Fill(Snapper* obj)
     gAnchor = nullptr;
     Snap* selected = GetSelectSnap();
     auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(obj, kStdStretchable);
-    const bool mayStretch = selected && selected->obj == obj && (!stretchable || stretchable(obj, selected));
+    const bool mayStretch =
+        selected && selected->obj == obj && (!stretchable || stretchable(obj, selected));
     switch (kind) {
     case kWallDialogWall: {
         ZrEnableChildren(W("WallContainer"), 1);
@@ -319,14 +326,16 @@ void Deselected(Snapper*, Snapper*)
 // column, flush with its right edge.
 void Layout()
 {
-    for (auto [a, b] : {std::pair {"WallContainer", "WindowContainer"}, std::pair {"DoorContainer", "PillarContainer"}}) {
+    for (auto [a, b] : {std::pair {"WallContainer", "WindowContainer"},
+                        std::pair {"DoorContainer", "PillarContainer"}}) {
         const int32_t w = std::max(ZrGetWidgetWidth(W(a)), ZrGetWidgetWidth(W(b)));
         ZrSetWidgetWidth(W(a), w);
         ZrSetWidgetWidth(W(b), w);
     }
     const int32_t wallRight = ZrGetWidgetRight(W("WallContainer"));
     if (ZrGetWidgetX(W("DoorContainer")) < wallRight + 20)
-        for (const char* c : {"DoorContainer", "PillarContainer"}) ZrSetWidgetX(W(c), wallRight + 20);
+        for (const char* c : {"DoorContainer", "PillarContainer"})
+            ZrSetWidgetX(W(c), wallRight + 20);
     ZrWidget pillar = W("PillarContainer");
     ZrWidget apply = W("ApplyButton"), cancel = W("CancelButton"), execute = W("ExecuteButton");
     const int32_t y = ZrGetWidgetY(pillar) + ZrGetWidgetHeight(pillar) + 70;
@@ -420,7 +429,8 @@ WallDialogKind GetWallDialogKind(const Snapper* obj)
 WallDialogAnchor GetWallDialogAnchor(EnumSym name)
 {
     if (name == &zn::left || name == &zn::upLeft || name == &zn::downLeft) return {&zn::left, 1, 0};
-    if (name == &zn::right || name == &zn::upRight || name == &zn::downRight) return {&zn::right, 1, 0};
+    if (name == &zn::right || name == &zn::upRight || name == &zn::downRight)
+        return {&zn::right, 1, 0};
     if (name == &zn::up || name == &zn::down) return {name, 0, 1};
     return {nullptr, 0, 0};
 }
@@ -433,18 +443,30 @@ int32_t ApplyWallDialogTo(Snapper* obj, const WallDialogInput& in, const char** 
     UndoChangeObj(obj);
     Applying a {obj, in, error};
     int32_t type = 0;
-    if (kind != kWallDialogOther && ReadItem(in.in3D, &type) && type != IntOr0(obj, &StdWallProp::Wall3DType)) {
+    if (kind != kWallDialogOther && ReadItem(in.in3D, &type) &&
+        type != IntOr0(obj, &StdWallProp::Wall3DType)) {
         PutProp(obj, &StdWallProp::Wall3DType, type);
         a.changed = true;
     }
     int32_t result = 0;
     switch (kind) {
-    case kWallDialogWall: result = a.Wall(); break;
-    case kWallDialogRoundWall: result = a.RoundWall(); break;
-    case kWallDialogWindow: result = a.Window(); break;
-    case kWallDialogDoor: result = a.Door(); break;
-    case kWallDialogPillar: result = a.Pillar(); break;
-    default: break;
+    case kWallDialogWall:
+        result = a.Wall();
+        break;
+    case kWallDialogRoundWall:
+        result = a.RoundWall();
+        break;
+    case kWallDialogWindow:
+        result = a.Window();
+        break;
+    case kWallDialogDoor:
+        result = a.Door();
+        break;
+    case kWallDialogPillar:
+        result = a.Pillar();
+        break;
+    default:
+        break;
     }
     if (a.changed) {
         Invalidate3DObj(obj);

@@ -38,7 +38,7 @@ struct WallDialogField {
     int32_t ok;
 };
 struct WallDialogInput {
-    WallDialogField width, depth, height;      // wall and round wall
+    WallDialogField width, depth, height;       // wall and round wall
     WallDialogField startHeight, windowHeight;  // window
     WallDialogField doorHeight;                 // door
     WallDialogField pillarHeight;               // pillar

@@ -119,11 +119,13 @@ Graph* ToolboxShape(Snapper* obj)
 
 void LimitWidth(Snapper* obj, double* w)
 {
-    *w = LimitToSteps(*w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth), Real(obj, &zcs::maxWidth));
+    *w = LimitToSteps(*w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth),
+                      Real(obj, &zcs::maxWidth));
 }
 void LimitDepth(Snapper* obj, double* d)
 {
-    *d = LimitToSteps(*d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth), Real(obj, &zcs::maxDepth));
+    *d = LimitToSteps(*d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth),
+                      Real(obj, &zcs::maxDepth));
 }
 
 void ShowMessage(Snapper* obj)
@@ -259,7 +261,8 @@ Snap* FloorSnaps(Snap* list, double width, double depth)
     for (const auto& side : sides) {
         Snap* h = NewSnapXY(kPkg, handle, s, side.x, side.y, side.angle, nullptr, side.name);
         if (!first) first = h;
-        s = NewSnapXY(kPkg, handle, h, side.x, side.y, side.angle, &StdWallSnap::FloorBorder, side.name);
+        s = NewSnapXY(kPkg, handle, h, side.x, side.y, side.angle, &StdWallSnap::FloorBorder,
+                      side.name);
         if (!list) {
             PairSnaps(h, s);
             PutSnapActiveState(s, 0);
@@ -283,7 +286,8 @@ Attach* FloorAttaches(Attach* list, double width, double depth)
     Attach* first = nullptr;
     Attach* a = nullptr;
     for (const auto& l : lines) {
-        a = AttachLineXY(a, l.name, l.x0, l.y0, l.x1, l.y1, l.angle, 0.05, &StdWallSnap::FloorBorder);
+        a = AttachLineXY(a, l.name, l.x0, l.y0, l.x1, l.y1, l.angle, 0.05,
+                         &StdWallSnap::FloorBorder);
         if (!first) first = a;
     }
     // The drawing shapes' corners: appended when made, reshaped in place.
@@ -330,7 +334,10 @@ WallMesh GetFloorBody(Snapper* floor)
     return BuildBoxBody(0, 0, w, d, level - kFloorSlabThickness, level);
 }
 
-intptr_t GetFloor3D(Snapper* floor, int32_t) { return MakeWallMesh3D(floor, GetFloorBody(floor), "Floor"); }
+intptr_t GetFloor3D(Snapper* floor, int32_t)
+{
+    return MakeWallMesh3D(floor, GetFloorBody(floor), "Floor");
+}
 
 void DefineFloorClass()
 {
@@ -365,9 +372,10 @@ void DefineFloorClass()
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcs::width, 1},       {&zcs::depth, 1},      {&zcs::height, 2.7},   {&zp::z, -0.0001},
-        {&zcs::minWidth, 0.5},  {&zcs::maxWidth, 500}, {&zcs::stepWidth, 0.1},
-        {&zcs::minDepth, 0.5},  {&zcs::maxDepth, 500}, {&zcs::stepDepth, 0.1},
+        {&zcs::width, 1},       {&zcs::depth, 1},      {&zcs::height, 2.7},
+        {&zp::z, -0.0001},      {&zcs::minWidth, 0.5}, {&zcs::maxWidth, 500},
+        {&zcs::stepWidth, 0.1}, {&zcs::minDepth, 0.5}, {&zcs::maxDepth, 500},
+        {&zcs::stepDepth, 0.1},
     };
     for (const Default& d : reals) PutRealProp(klass, d.symbol, d.value);
     PutProp(klass, &zp::LockedOnDrawing, 0);

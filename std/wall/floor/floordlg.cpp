@@ -79,7 +79,8 @@ void Fill(Snapper* floor)
     ZrSetTextFieldInput(W("ScaleTF"), t.scale.c_str());
     Snap* selected = GetSelectSnap();
     auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(floor, kStdStretchable);
-    const bool mayStretch = selected && selected->obj == floor && (!stretchable || stretchable(floor, selected));
+    const bool mayStretch =
+        selected && selected->obj == floor && (!stretchable || stretchable(floor, selected));
     FloorEditSide side = GetFloorEditSide(mayStretch ? GetSnapName(selected) : nullptr);
     gSide = side.snap;
     ZrEnableWidget(W("WidthTF"), side.width);
@@ -118,8 +119,11 @@ strpseq* NewPictureFilters()
 {
     static const char* const kinds[][2] = {
         {"FilterPictures", "*.jpg;*.jpeg;*.tif;*.tiff;*.tga;*.bmp;*.dib"},
-        {"FilterJPEG", "*.jpg;*.jpeg"}, {"FilterTIFF", "*.tif;*.tiff"}, {"FilterTGA", "*.tga"},
-        {"FilterDIB", "*.bmp;*.dib"},   {"FilterAll", "*.*"}};
+        {"FilterJPEG", "*.jpg;*.jpeg"},
+        {"FilterTIFF", "*.tif;*.tiff"},
+        {"FilterTGA", "*.tga"},
+        {"FilterDIB", "*.bmp;*.dib"},
+        {"FilterAll", "*.*"}};
     strpseq* filters = NewStrPSeq(6);
     for (const auto& k : kinds)
         AppendStrPSeq(filters, GetRs("StdCommonWallFloor", k[0]), const_cast<char*>(k[1]));
@@ -230,7 +234,8 @@ FloorDialogTexts GetFloorDialogTexts(const Snapper* floor, const PopupCallArgs* 
 FloorEditSide GetFloorEditSide(EnumSym name)
 {
     if (name == &zn::left || name == &zn::upLeft || name == &zn::downLeft) return {&zn::left, 1, 0};
-    if (name == &zn::right || name == &zn::upRight || name == &zn::downRight) return {&zn::right, 1, 0};
+    if (name == &zn::right || name == &zn::upRight || name == &zn::downRight)
+        return {&zn::right, 1, 0};
     if (name == &zn::up) return {&zn::up, 0, 1};
     if (name == &zn::down) return {&zn::down, 0, 1};
     return {nullptr, 0, 0};
@@ -256,13 +261,15 @@ const char* ApplyFloorDialog(Snapper* floor, const FloorDialogInput& in)
             const PointValue u = GetGlobalOffset(floor, MakePoint(w - oldW, d - oldD));
             FloorMoveNeighbors(floor, u, 0, in.side);
             // Grown at its left or up side, the floor moves back so that the opposite edge stays.
-            if (in.side == &zn::left || in.side == &zn::up) MoveConnected(floor, MakePoint(-u.x, -u.y), 0);
+            if (in.side == &zn::left || in.side == &zn::up)
+                MoveConnected(floor, MakePoint(-u.x, -u.y), 0);
         }
         EndUndoStep();
         FlushUpdates();
     }
     double scale = 0;
-    if (!in.scale || !ParseDecimal(in.scale, &scale, 1) || !std::isfinite(scale)) return "TxtSpcScaleError";
+    if (!in.scale || !ParseDecimal(in.scale, &scale, 1) || !std::isfinite(scale))
+        return "TxtSpcScaleError";
     PutRealProp(floor, &StdWallProp::Scale, scale);
     PutStrProp(floor, &zp::TxtSpcName, in.path ? in.path : "");
     char folder[260];

@@ -41,8 +41,8 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
-#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/newstairs/stairsbody.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
 
@@ -137,7 +137,8 @@ void AnimateDepth(Snapper* obj, PointValue p, double v)
 {
     PutRealProp(obj, &zap::UpThick, v / 2);
     PutRealProp(obj, &zap::DownThick, v / 2);
-    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, double)>(kStdAnimateDepth)) parent(obj, p, v);
+    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, double)>(kStdAnimateDepth))
+        parent(obj, p, v);
 }
 
 void StretchBreak(Snapper* obj)
@@ -180,12 +181,14 @@ int FitToLanding(Snapper* obj, Snapper* landing, Attach* attach, PointValue q, P
             Snapper* x = item ? item->snapper : nullptr;
             // The list's own floor and roof items bound nothing on a landing's edge.
             if (!x || x == obj || item->temporary) continue;
-            const PointValue t = IsBasicStairs(x) ? AxisCrossing(x, edge) : MakePoint(item->x, item->y);
+            const PointValue t =
+                IsBasicStairs(x) ? AxisCrossing(x, edge) : MakePoint(item->x, item->y);
             const double dist = t.x >= kUpDownNoDistance ? kUpDownNoDistance : GetDistance(e0, t);
             items.push_back({dist, Real(x, &zap::UpThick), Real(x, &zap::DownThick)});
         }
     }
-    const BanisterGap gap = FindBanisterGap(GetDistance(e0, q), GetDistance(edge.p1, edge.p2), items);
+    const BanisterGap gap =
+        FindBanisterGap(GetDistance(e0, q), GetDistance(edge.p1, edge.p2), items);
     // A gap shorter than a banister can be leaves no room.
     if (!(gap.length >= Real(obj, &zcs::minDepth))) return -1;
     *centre = GetPolarPoint(e0, GetPointAngle(edge.p1, edge.p2), gap.start + gap.length / 2);
@@ -219,7 +222,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
     if (landing) {
         const int fit = FitToLanding(obj, other, attach, c->point, &at);
         if (fit < 0) {
-            if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dont(obj, p);
+            if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap))
+                dont(obj, p);
             return 0;
         }
         changed = fit > 0;
@@ -235,7 +239,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
         int32_t noRoom = 0;
         FindFreeAttachPos(obj, attach, at, &AcceptAll, nullptr, 4, 0, &noRoom, &at);
         if (noRoom) {
-            if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dont(obj, p);
+            if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap))
+                dont(obj, p);
             return 0;
         }
     }
@@ -255,8 +260,8 @@ void DontSnap(Snapper* obj, PointValue p)
 void Connected(Snapper* obj, Snapper* other)
 {
     const double zO = Real(other, &zp::z);
-    if (IsBasicStairs(other) &&
-        (GetSnapNameConnect(obj, &zn::left) == other || GetSnapNameConnect(obj, &zn::right) == other))
+    if (IsBasicStairs(other) && (GetSnapNameConnect(obj, &zn::left) == other ||
+                                 GetSnapNameConnect(obj, &zn::right) == other))
         PutRealProp(obj, &zp::z, zO);
     else if (IsLanding(other) && GetSnapNameConnect(obj, &zn::center) == other)
         PutRealProp(obj, &zp::z, zO + 2.7 - kStairsLevelStep);
@@ -271,7 +276,8 @@ void Disconnect(Snapper* obj, Snap* snap, intptr_t value)
         if (Snapper* other = snap ? GetSnapConnectRaw(obj, snap) : nullptr) UndoChangeObj(other);
         UndoDeleteObj(obj);
     }
-    if (auto parent = ParentSlot<void (*)(Snapper*, Snap*, intptr_t)>(kSlotDisconnect)) parent(obj, snap, value);
+    if (auto parent = ParentSlot<void (*)(Snapper*, Snap*, intptr_t)>(kSlotDisconnect))
+        parent(obj, snap, value);
     PutInDeadpool(obj, 1);
 }
 
@@ -280,15 +286,21 @@ void UpdateActivation(Snapper* obj)
     const bool right = GetSnapNameConnect(obj, &zn::right) != nullptr;
     const bool left = GetSnapNameConnect(obj, &zn::left) != nullptr;
     const bool center = GetSnapNameConnect(obj, &zn::center) != nullptr;
-    const bool bend = GetSnapNameConnect(obj, &StdWallZname::leftBend) || GetAttachNameConnect(obj, &zn::up);
+    const bool bend =
+        GetSnapNameConnect(obj, &StdWallZname::leftBend) || GetAttachNameConnect(obj, &zn::up);
     for (Snap* s = obj->snap; s; s = s->next) {
         const EnumSym n = GetSnapName(s);
         bool on;
-        if (right) on = n == &zn::right;
-        else if (left) on = n == &zn::left;
-        else if (center) on = n == &zn::center;
-        else if (bend) on = n == &StdWallZname::leftBend;
-        else on = n == &zn::up || n == &zn::down;
+        if (right)
+            on = n == &zn::right;
+        else if (left)
+            on = n == &zn::left;
+        else if (center)
+            on = n == &zn::center;
+        else if (bend)
+            on = n == &StdWallZname::leftBend;
+        else
+            on = n == &zn::up || n == &zn::down;
         PutSnapActive(s, on ? 1 : 0);
     }
 }
@@ -341,9 +353,11 @@ Graph* ToolboxPicture()
 {
     Graph* g = NewGraph();
     const double rects[5][4] = {
-        {0, 0, 0.05, 1.0}, {0.5, 0, 0.05, 1.0}, {1.0, 0, 0.05, 1.0}, {-0.05, 0, 1.15, 0.05}, {-0.05, 0.25, 1.15, 0.05},
+        {0, 0, 0.05, 1.0},      {0.5, 0, 0.05, 1.0},       {1.0, 0, 0.05, 1.0},
+        {-0.05, 0, 1.15, 0.05}, {-0.05, 0.25, 1.15, 0.05},
     };
-    for (const auto& r : rects) SetGraphFillColorIndex(AddGRect(g, r[0], r[1], r[2], r[3], &gd::None), 1);
+    for (const auto& r : rects)
+        SetGraphFillColorIndex(AddGRect(g, r[0], r[1], r[2], r[3], &gd::None), 1);
     return g;
 }
 
@@ -351,7 +365,8 @@ Graph* ToolboxShape(Snapper*) { return ToolboxPicture(); }
 
 void SetRailMaterial(SurfaceTable* table, const char* surface, const char* material)
 {
-    if (SurfaceRecord* s = GetSurface(table, surface)) SetSurfaceState(s, NewSurfaceMaterialName(material));
+    if (SurfaceRecord* s = GetSurface(table, surface))
+        SetSurfaceState(s, NewSurfaceMaterialName(material));
 }
 
 }  // namespace
@@ -394,7 +409,8 @@ void SetBanisterType(Snapper* banister, int32_t type)
     } else {
         SetRailMaterial(table, "RailHolder", "PastelBlue");
         if (SurfaceRecord* rail = GetSurface(table, "Rail"))
-            SetSurfaceColor(rail, NewSurfaceColor(GetIndexColor(29), "DarkBrown", nullptr, nullptr));
+            SetSurfaceColor(rail,
+                            NewSurfaceColor(GetIndexColor(29), "DarkBrown", nullptr, nullptr));
         SetRailMaterial(table, "Rail", "BrownBeech");
     }
     if (IsDropped(banister)) RefreshStairsObj(banister);
@@ -442,10 +458,12 @@ void DefineBanisterClass()
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcs::width, 1.2},    {&zcs::depth, 1.2},   {&zcs::height, 2.7}, {&StdWallProp::StairStepHeight, 0.18},
-        {&zap::DownThick, 0.6}, {&zap::UpThick, 0.6},
-        {&zcs::minWidth, 0.1}, {&zcs::maxWidth, 10}, {&zcs::stepWidth, 0.05},
-        {&zcs::minDepth, 0.1}, {&zcs::maxDepth, 20}, {&zcs::stepDepth, 0.05},
+        {&zcs::width, 1.2},      {&zcs::depth, 1.2},
+        {&zcs::height, 2.7},     {&StdWallProp::StairStepHeight, 0.18},
+        {&zap::DownThick, 0.6},  {&zap::UpThick, 0.6},
+        {&zcs::minWidth, 0.1},   {&zcs::maxWidth, 10},
+        {&zcs::stepWidth, 0.05}, {&zcs::minDepth, 0.1},
+        {&zcs::maxDepth, 20},    {&zcs::stepDepth, 0.05},
     };
     for (const Default& def : reals) PutRealProp(klass, def.symbol, def.value);
     PutProp(klass, &StdWallProp::Material, 0);
@@ -454,8 +472,10 @@ void DefineBanisterClass()
     PutProp(klass, &StdWallProp::BanisterType, 1);
     PutProp(klass, &zp::LockedOnDrawing, 0);
     SurfaceTable* table = MakeClassSurfaces(klass);
-    PutFamilySurface(table, "RailHolder", "SrfStairRailHolder", kSurfaceState, 0, -1, nullptr, "PastelBlue", false);
-    PutFamilySurface(table, "Rail", "SrfStairRail", kSurfaceState, 1, 29, "DarkBrown", "BrownBeech", false);
+    PutFamilySurface(table, "RailHolder", "SrfStairRailHolder", kSurfaceState, 0, -1, nullptr,
+                     "PastelBlue", false);
+    PutFamilySurface(table, "Rail", "SrfStairRail", kSurfaceState, 1, 29, "DarkBrown", "BrownBeech",
+                     false);
     LoadClassSurfaces(klass);
     Graph* g = NewGraph();
     AppendGraph(g, RailGraph(klass, 1.2));

@@ -38,7 +38,8 @@ void LayOut()
     ZrAutoSizeDropDownListBox(Wd("AreaListDropDown"), 0);
     PlaceRadio(gDialog, "MaterialCheckBoxMessage", "MaterialCheckBox", 9);
     ZrWidget props = Wd("BanisterPropertiesContainer"), group = Wd("MaterialCheckBox");
-    ZrSetWidgetSize(props, FooterWidth(gDialog), ZrGetWidgetY(group) + ZrGetWidgetHeight(group) + 12);
+    ZrSetWidgetSize(props, FooterWidth(gDialog),
+                    ZrGetWidgetY(group) + ZrGetWidgetHeight(group) + 12);
     ZrSelectDropDownListBoxStr2(Wd("AreaListDropDown"), "SelectObj");
     PlaceFooter(gDialog, props, ZrGetWidgetRight(props));
 }

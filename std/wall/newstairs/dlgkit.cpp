@@ -46,7 +46,10 @@ int PressCancel(ZrWidget) { return 1; }
 }  // namespace
 
 ZrWidget W(const Dialog& d, const char* name) { return ZrGetWidgetExact(kPkg, d.popup, name); }
-void Put(const Dialog& d, const char* name, ZrWidget widget) { ZrPutWidget(kPkg, d.popup, name, widget); }
+void Put(const Dialog& d, const char* name, ZrWidget widget)
+{
+    ZrPutWidget(kPkg, d.popup, name, widget);
+}
 const char* Rs(const Dialog& d, const char* key) { return GetRs(RsPkg(d).c_str(), key); }
 bool IsShown(const Dialog& d) { return W(d, "Window") && ZrIsPopupVisible(W(d, "Window")); }
 
@@ -56,14 +59,16 @@ void Disable(const Dialog& d)
     ZrEnableWidget(W(d, "CancelButton"), 1);
 }
 
-ZrWidget NewPopup(const Dialog& d, const char* titleKey, ShowFn shown, void (*reopen)(double, double, float, float))
+ZrWidget NewPopup(const Dialog& d, const char* titleKey, ShowFn shown,
+                  void (*reopen)(double, double, float, float))
 {
     const std::string rsPkg = RsPkg(d);
     if (!GetRSPkgParent(rsPkg.c_str())) PutRSPkg(rsPkg.c_str(), kPkg);
     PutReloadPopup(kPkg, d.popup, "Window", reopen);
     // About its fitted size from the start, so that the popup is placed whole on the screen.
-    ZrWidget window = ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 480, 260, Rs(d, titleKey), 1, 0, 0, 0, 0, 0,
-                                    0, 0, 0, shown, nullptr, nullptr, nullptr, nullptr);
+    ZrWidget window =
+        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 480, 260, Rs(d, titleKey), 1, 0, 0, 0, 0,
+                      0, 0, 0, 0, shown, nullptr, nullptr, nullptr, nullptr);
     Put(d, "Window", window);
     ZrWidget control = ZrCreateControl(window, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr);
     Put(d, "Control", control);
@@ -72,21 +77,25 @@ ZrWidget NewPopup(const Dialog& d, const char* titleKey, ShowFn shown, void (*re
 
 ZrWidget NewFrame(const Dialog& d, ZrWidget control, const char* name, const char* titleKey)
 {
-    ZrWidget frame = ZrCreateContainerWidget(control, Rs(d, titleKey), 10, 10, 100, 100, 15, nullptr);
+    ZrWidget frame =
+        ZrCreateContainerWidget(control, Rs(d, titleKey), 10, 10, 100, 100, 15, nullptr);
     Put(d, name, frame);
     return frame;
 }
 
-void NewRow(const Dialog& d, ZrWidget frame, const char* label, const char* labelKey, const char* field,
-            double minimum, double maximum, void (*change)(ZrWidget, const void*))
+void NewRow(const Dialog& d, ZrWidget frame, const char* label, const char* labelKey,
+            const char* field, double minimum, double maximum,
+            void (*change)(ZrWidget, const void*))
 {
     Put(d, label, ZrCreateFittedMessage(frame, 10, 10, Rs(d, labelKey), nullptr));
-    Put(d, field, ZrCreateDistField(frame, 100, 10, 15, nullptr, 0, 0, int32_t(std::lround(minimum * 1000)),
-                                    int32_t(std::lround(maximum * 1000)), nullptr, change, nullptr, nullptr));
+    Put(d, field,
+        ZrCreateDistField(frame, 100, 10, 15, nullptr, 0, 0, int32_t(std::lround(minimum * 1000)),
+                          int32_t(std::lround(maximum * 1000)), nullptr, change, nullptr, nullptr));
 }
 
-void NewRadio(const Dialog& d, ZrWidget frame, const char* caption, const char* captionKey, const char* group,
-              std::initializer_list<Item> items, void (*change)(ZrWidget, const char*, const char*))
+void NewRadio(const Dialog& d, ZrWidget frame, const char* caption, const char* captionKey,
+              const char* group, std::initializer_list<Item> items,
+              void (*change)(ZrWidget, const char*, const char*))
 {
     Put(d, caption, ZrCreateFittedMessage(frame, 10, 10, Rs(d, captionKey), nullptr));
     ZrWidget box = ZrCreateCheckBoxWidget(frame, 100, 10, nullptr, 1, 0, 0, nullptr, change);
@@ -97,18 +106,21 @@ void NewRadio(const Dialog& d, ZrWidget frame, const char* caption, const char* 
 void NewFooter(const Dialog& d, ZrWidget control, PressFn ok, PressFn apply,
                void (*changed)(ZrWidget, const char*, const char*))
 {
-    Put(d, "AreaListMessage", ZrCreateFittedMessage(control, 10, 10, Rs(d, "AreaListLabel"), nullptr));
+    Put(d, "AreaListMessage",
+        ZrCreateFittedMessage(control, 10, 10, Rs(d, "AreaListLabel"), nullptr));
     ZrWidget area = ZrCreateDropDownListBox(control, 80, 10, 200, 88, changed);
     for (const Item& i : {Item {"SelectObj", "SelectObj"}, Item {"SelectGroup", "Group"},
                           Item {"SelectRoom", "Room"}, Item {"SelectAll", "All"}})
         ZrAppendDropDownListBox(area, Rs(d, i.labelKey), i.name);
     Put(d, "AreaListDropDown", area);
     Put(d, "OkButton", ZrCreateButton(control, 0, 0, Rs(d, "OkButtonLabel"), nullptr, 1, 0, ok));
-    Put(d, "CancelButton", ZrCreateButton(control, 0, 0, Rs(d, "Cancel"), nullptr, 0, 1, &PressCancel));
+    Put(d, "CancelButton",
+        ZrCreateButton(control, 0, 0, Rs(d, "Cancel"), nullptr, 0, 1, &PressCancel));
     Put(d, "ApplyButton", ZrCreateButton(control, 0, 0, Rs(d, "Apply"), nullptr, 0, 0, apply));
 }
 
-int32_t PlaceRows(const Dialog& d, std::initializer_list<const char*> labels, std::initializer_list<const char*> shown)
+int32_t PlaceRows(const Dialog& d, std::initializer_list<const char*> labels,
+                  std::initializer_list<const char*> shown)
 {
     int32_t widest = 0;
     for (const char* l : labels) widest = std::max(widest, ZrGetWidgetWidth(W(d, l)));
@@ -149,13 +161,15 @@ void PlaceRadio(const Dialog& d, const char* caption, const char* group, int32_t
     ZrWidget c = W(d, caption), g = W(d, group);
     const int32_t bx = ZrGetWidgetWidth(c) + 20;
     ZrSetWidgetPos(g, bx, y);
-    ZrSetWidgetPos(c, bx - ZrGetWidgetWidth(c) - 2, Centred(y, ZrGetWidgetHeight(g), ZrGetWidgetHeight(c)));
+    ZrSetWidgetPos(c, bx - ZrGetWidgetWidth(c) - 2,
+                   Centred(y, ZrGetWidgetHeight(g), ZrGetWidgetHeight(c)));
 }
 
 int32_t FooterWidth(const Dialog& d)
 {
     int32_t sum = 45;
-    for (const char* n : {"ApplyButton", "CancelButton", "OkButton", "AreaListDropDown", "AreaListMessage"})
+    for (const char* n :
+         {"ApplyButton", "CancelButton", "OkButton", "AreaListDropDown", "AreaListMessage"})
         sum += ZrGetWidgetWidth(W(d, n));
     return sum;
 }
@@ -165,7 +179,8 @@ void PlaceFooter(const Dialog& d, ZrWidget above, int32_t right)
     ZrWidget caption = W(d, "AreaListMessage"), list = W(d, "AreaListDropDown");
     const int32_t y = Bottom(above) + 12;
     ZrSetWidgetPos(list, ZrGetWidgetX(above) + ZrGetWidgetWidth(caption) + 5, y);
-    ZrSetWidgetPos(caption, ZrGetWidgetX(above), Centred(y, ZrGetWidgetHeight(list), ZrGetWidgetHeight(caption)));
+    ZrSetWidgetPos(caption, ZrGetWidgetX(above),
+                   Centred(y, ZrGetWidgetHeight(list), ZrGetWidgetHeight(caption)));
     int32_t x = right;
     for (const char* n : {"ApplyButton", "CancelButton", "OkButton"}) {
         ZrWidget b = W(d, n);
@@ -193,8 +208,8 @@ void EnableRow(const Dialog& d, const char* label, const char* field, bool enabl
     ZrEnableWidget(W(d, field), enable ? 1 : 0);
 }
 
-bool ReadField(const Dialog& d, const char* field, double minimum, double maximum, const char* errorKey,
-               double* metres)
+bool ReadField(const Dialog& d, const char* field, double minimum, double maximum,
+               const char* errorKey, double* metres)
 {
     const double v = ZrDistFieldInput(W(d, field));
     if (ZrDistFieldInputError() || !std::isfinite(v)) {
@@ -214,7 +229,10 @@ void ApplyToArea(const Dialog& d, ObjectFn fn)
     const struct {
         const char* name;
         void (*apply)(ApplyFn);
-    } areas[] = {{"SelectObj", ApplyToSelectObj}, {"Group", ApplyToGroup}, {"Room", ApplyToRoom}, {"All", ApplyToAll}};
+    } areas[] = {{"SelectObj", ApplyToSelectObj},
+                 {"Group", ApplyToGroup},
+                 {"Room", ApplyToRoom},
+                 {"All", ApplyToAll}};
     for (const auto& a : areas)
         if (area && std::strcmp(area, a.name) == 0) a.apply(fn);
     FlushUpdates();

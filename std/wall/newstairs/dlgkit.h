@@ -32,25 +32,29 @@ void Disable(const Dialog& d);
 
 // The resource-string package of the popup, the reload registration, the popup (titled by
 // the key) and its control. Returns the control.
-ZrWidget NewPopup(const Dialog& d, const char* titleKey, ShowFn shown, void (*reopen)(double, double, float, float));
+ZrWidget NewPopup(const Dialog& d, const char* titleKey, ShowFn shown,
+                  void (*reopen)(double, double, float, float));
 ZrWidget NewFrame(const Dialog& d, ZrWidget control, const char* name, const char* titleKey);
 // A label and a distance field (limits in metres); change runs on every edit.
-void NewRow(const Dialog& d, ZrWidget frame, const char* label, const char* labelKey, const char* field,
-            double minimum, double maximum, void (*change)(ZrWidget, const void*));
+void NewRow(const Dialog& d, ZrWidget frame, const char* label, const char* labelKey,
+            const char* field, double minimum, double maximum,
+            void (*change)(ZrWidget, const void*));
 // A caption and a radio group side by side; items are (label key, name).
 struct Item {
     const char* labelKey;
     const char* name;
 };
-void NewRadio(const Dialog& d, ZrWidget frame, const char* caption, const char* captionKey, const char* group,
-              std::initializer_list<Item> items, void (*change)(ZrWidget, const char*, const char*));
+void NewRadio(const Dialog& d, ZrWidget frame, const char* caption, const char* captionKey,
+              const char* group, std::initializer_list<Item> items,
+              void (*change)(ZrWidget, const char*, const char*));
 // The area caption and list, OK, Cancel and Apply.
 void NewFooter(const Dialog& d, ZrWidget control, PressFn ok, PressFn apply,
                void (*changed)(ZrWidget, const char*, const char*));
 
 // The rows of a frame from its top (hidden rows left out), the fields 20 pixels right of the
 // widest label of all rows named; returns the bottom of the last field.
-int32_t PlaceRows(const Dialog& d, std::initializer_list<const char*> labels, std::initializer_list<const char*> shown);
+int32_t PlaceRows(const Dialog& d, std::initializer_list<const char*> labels,
+                  std::initializer_list<const char*> shown);
 // The same for rows whose fields are not named after their labels.
 struct Row {
     const char* label;
@@ -70,8 +74,8 @@ void EnableRow(const Dialog& d, const char* label, const char* field, bool enabl
 
 // The field's distance in metres, within its limits: a value below the minimum is raised to
 // it. False after the notice of the error key when the text does not read.
-bool ReadField(const Dialog& d, const char* field, double minimum, double maximum, const char* errorKey,
-               double* metres);
+bool ReadField(const Dialog& d, const char* field, double minimum, double maximum,
+               const char* errorKey, double* metres);
 
 // OK and Apply: the per-object operation over the chosen area, one undo step.
 void ApplyToArea(const Dialog& d, ObjectFn fn);

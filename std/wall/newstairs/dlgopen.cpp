@@ -49,9 +49,11 @@ void Click2(Snapper* obj, PointValue)
 intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
 {
     gMenuKind = KindOf(obj);
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs("StdCommonWall", "SetupMenuItem"), "", "", 1, 0,
-                                    0, &RunSetup, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
+                                    nullptr));
+    AppendPSeq(items,
+               ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs("StdCommonWall", "SetupMenuItem"), "",
+                             "", 1, 0, 0, &RunSetup, nullptr));
     return 0;
 }
 

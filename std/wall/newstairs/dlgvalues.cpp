@@ -8,8 +8,8 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/group.h"
-#include "kernel/core/snap/snap.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
@@ -91,12 +91,14 @@ double EvenStepHeight(double height, double stepHeight)
 
 void FormatRampGradient(char* text, int32_t size, double height, double length)
 {
-    std::snprintf(text, size_t(size), "%d %s", int(RampGradientDegrees(height, length)), GetRs(kPkg, "Degrees"));
+    std::snprintf(text, size_t(size), "%d %s", int(RampGradientDegrees(height, length)),
+                  GetRs(kPkg, "Degrees"));
 }
 
 FlightSizeFree GetFlightSizeFree(const Snapper* obj)
 {
-    if (GetAttachNameConnect(obj, &zn::left) || GetAttachNameConnect(obj, &zn::right)) return {0, 0};
+    if (GetAttachNameConnect(obj, &zn::left) || GetAttachNameConnect(obj, &zn::right))
+        return {0, 0};
     if (GetSnapNameConnect(obj, &zn::up) || GetSnapNameConnect(obj, &zn::down)) return {1, 0};
     return {1, 1};
 }
@@ -106,16 +108,20 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
     if (!obj || !IsFullyAlive(obj) || !IsBasicStairs(obj)) return 0;
     const bool ramp = IsRamp(obj) != 0;
     const FlightSizeFree free = GetFlightSizeFree(obj);
-    const double oldH = Real(obj, &zcs::height), oldD = Real(obj, &zcs::depth), oldZ = Real(obj, &zp::z);
+    const double oldH = Real(obj, &zcs::height), oldD = Real(obj, &zcs::depth),
+                 oldZ = Real(obj, &zp::z);
     const double h = Positive(v.height) ? v.height : oldH;
     double s = Real(obj, &StdWallProp::StairStepHeight);
     if (!ramp) {
         if (!v.rampShown && Positive(v.stepHeight)) s = v.stepHeight;
         s = EvenStepHeight(h, s);
     }
-    const double l = free.length && Positive(v.length) ? Limited(obj, v.length, &zcs::minDepth, &zcs::maxDepth) : oldD;
-    const double w = free.width && Positive(v.width) ? Limited(obj, v.width, &zcs::minWidth, &zcs::maxWidth)
-                                                     : Real(obj, &zcs::width);
+    const double l = free.length && Positive(v.length)
+                         ? Limited(obj, v.length, &zcs::minDepth, &zcs::maxDepth)
+                         : oldD;
+    const double w = free.width && Positive(v.width)
+                         ? Limited(obj, v.width, &zcs::minWidth, &zcs::maxWidth)
+                         : Real(obj, &zcs::width);
     const double e = std::isfinite(v.elevation) ? v.elevation : -oldZ;
     const double c = oldZ + e;
     const double d = oldH - h;
@@ -131,7 +137,8 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
     PutRealProp(obj, &zcs::depth, l);
     // What hangs at the foot moves with the foot.
     if (std::fabs(l - oldD) >= kEps && FindSnap(obj, &zn::down))
-        if (auto move = ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(obj, kStdMoveNeighbors))
+        if (auto move =
+                ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(obj, kStdMoveNeighbors))
             move(obj, GetGlobalOffset(obj, MakePoint(0, l - oldD)), 0, &zn::down);
     PutRealProp(obj, &zcs::width, w);
     PutRealProp(obj, &zp::z, -e);
@@ -162,7 +169,8 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
 
 int32_t LandingSizeFree(const Snapper* landing)
 {
-    for (EnumSym edge : {&StdWallZname::leftLine, &StdWallZname::rightLine, &StdWallZname::upLine, &StdWallZname::downLine})
+    for (EnumSym edge : {&StdWallZname::leftLine, &StdWallZname::rightLine, &StdWallZname::upLine,
+                         &StdWallZname::downLine})
         if (GetAttachNameConnect(landing, edge)) return 0;
     return 1;
 }
@@ -176,9 +184,11 @@ int32_t SetLandingValues(Snapper* landing, const LandingValues& v)
     RecordApplyUndo(landing);
     BeginRefreshObj(landing);
     if (free && Positive(v.length))
-        PutRealProp(landing, &zcs::depth, Limited(landing, v.length, &zcs::minDepth, &zcs::maxDepth));
+        PutRealProp(landing, &zcs::depth,
+                    Limited(landing, v.length, &zcs::minDepth, &zcs::maxDepth));
     if (free && Positive(v.width))
-        PutRealProp(landing, &zcs::width, Limited(landing, v.width, &zcs::minWidth, &zcs::maxWidth));
+        PutRealProp(landing, &zcs::width,
+                    Limited(landing, v.width, &zcs::minWidth, &zcs::maxWidth));
     PutRealProp(landing, &zp::z, -e);
     PutProp(landing, &StdWallProp::Material, v.material == 0 ? 0 : 1);
     ReshapeObj(landing);

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <iterator>
 
-#include "kernel/basic/colour.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
+#include "kernel/class/select/select.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/drawlock.h"
-#include "kernel/class/select/select.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/t3d/trimseq.h"
@@ -31,10 +31,12 @@ const char* MetalTexturePath()
 {
     static char path[1000];
     const char* home = GetHomeDir();
-    const int n = std::snprintf(path, sizeof path, "%s/std/res/common/textures/metalstucco.jpg", home);
+    const int n =
+        std::snprintf(path, sizeof path, "%s/std/res/common/textures/metalstucco.jpg", home);
     // A cut path would name another file: the surface goes without its picture, and says so.
     if (n < 0 || n >= int(sizeof path)) {
-        ZR_ERROR("ERROR", "%s", "The metal texture's path is longer than 1,000 characters and is not used");
+        ZR_ERROR("ERROR", "%s",
+                 "The metal texture's path is longer than 1,000 characters and is not used");
         path[0] = '\0';
     }
     return path;
@@ -45,7 +47,8 @@ void PutFamilySurface(SurfaceTable* table, const char* name, const char* labelKe
                       bool metalTexture)
 {
     SurfaceColor* colour =
-        colourIndex >= 0 ? NewSurfaceColor(GetIndexColor(colourIndex), colourName, nullptr, nullptr) : nullptr;
+        colourIndex >= 0 ? NewSurfaceColor(GetIndexColor(colourIndex), colourName, nullptr, nullptr)
+                         : nullptr;
     SurfaceMaterialName* texture = nullptr;
     if (metalTexture && *MetalTexturePath()) texture = NewSurfaceMaterialName(MetalTexturePath());
     PutStdSurface(table, NewSurface(name, labelKey, type, flag, colour,
@@ -56,12 +59,16 @@ void PutFamilySurface(SurfaceTable* table, const char* name, const char* labelKe
 void PutStepSurfaces(SurfaceTable* table, bool wood, bool steel)
 {
     if (wood) {
-        PutFamilySurface(table, "WoodenSides", "SrfStairsFrame", kSurfaceState, 0, 27, "Brown", "WrappedBeech", false);
-        PutFamilySurface(table, "WoodenSteps", "SrfStairSteps", kSurfaceState, 1, 29, "DarkBrown", "Beech", false);
+        PutFamilySurface(table, "WoodenSides", "SrfStairsFrame", kSurfaceState, 0, 27, "Brown",
+                         "WrappedBeech", false);
+        PutFamilySurface(table, "WoodenSteps", "SrfStairSteps", kSurfaceState, 1, 29, "DarkBrown",
+                         "Beech", false);
     }
     if (steel) {
-        PutFamilySurface(table, "SteelSides", "SrfStairsSteelFrame", kSurfaceState, 0, -1, nullptr, "PastelBlue", false);
-        PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2, "Grey", "Beech", true);
+        PutFamilySurface(table, "SteelSides", "SrfStairsSteelFrame", kSurfaceState, 0, -1, nullptr,
+                         "PastelBlue", false);
+        PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2, "Grey",
+                         "Beech", true);
     }
 }
 
@@ -95,9 +102,16 @@ intptr_t WallPartsToolboxActive(Snapper* obj, char* reason)
 
 int32_t FamilyVerifyLoad(Snapper* obj, int32_t version)
 {
-    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zcs::height, &zp::z, &StdWallProp::oldZ,
-                                     &StdWallProp::StairStepHeight, &StdWallProp::LandingWidthSave,
-                                     &StdWallProp::LandingDepthSave, &zap::UpThick, &zap::DownThick};
+    static const EnumSym kReals[] = {&zcs::width,
+                                     &zcs::depth,
+                                     &zcs::height,
+                                     &zp::z,
+                                     &StdWallProp::oldZ,
+                                     &StdWallProp::StairStepHeight,
+                                     &StdWallProp::LandingWidthSave,
+                                     &StdWallProp::LandingDepthSave,
+                                     &zap::UpThick,
+                                     &zap::DownThick};
     const char* name = obj->klass ? static_cast<ClassRecordHead*>(obj->klass)->name : "?";
     if (!CheckFiniteOnLoad(obj, name, obj->p, obj->rot, kReals, std::size(kReals))) return 0;
     auto parent = ParentSlot<int32_t (*)(Snapper*, int32_t)>(kStdVerifyLoad);
@@ -109,15 +123,15 @@ void RefreshStairsObj(Snapper* obj)
     RefreshObj(obj, [obj] { ReshapeObj(obj); });
 }
 
-void AddStairsCutOut(Snapper* obj, Graph* outline, PointValue position, double extentA, double extentB,
-                     TrimSet3D* cutOuts)
+void AddStairsCutOut(Snapper* obj, Graph* outline, PointValue position, double extentA,
+                     double extentB, TrimSet3D* cutOuts)
 {
     if (!cutOuts || !(extentA > 0) || !(extentB > 0)) {
         DeleteGraph(outline);
         return;
     }
-    AddTrimGraph3D(cutOuts, outline, &gd::GPath, position.x, position.y, obj->rot, 0, 1, 0, extentA, extentB, 1,
-                   0.04);
+    AddTrimGraph3D(cutOuts, outline, &gd::GPath, position.x, position.y, obj->rot, 0, 1, 0, extentA,
+                   extentB, 1, 0.04);
 }
 
 Graph* NewCutOutline(std::initializer_list<PointValue> corners)

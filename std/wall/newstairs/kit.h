@@ -55,8 +55,8 @@ int32_t FamilyVerifyLoad(Snapper* obj, int32_t version);
 // A cut-out of a floor or roof plane: the outline's filled path (graph id GPath), placed at the
 // position with the object's rotation and measured in the plane's two extents, joins the set;
 // the outline is deleted. A plane without extent takes none.
-void AddStairsCutOut(Snapper* obj, Graph* outline, PointValue position, double extentA, double extentB,
-                     TrimSet3D* cutOuts);
+void AddStairsCutOut(Snapper* obj, Graph* outline, PointValue position, double extentA,
+                     double extentB, TrimSet3D* cutOuts);
 // A new graph of one filled path (graph id GPath) through the corners, closed.
 Graph* NewCutOutline(std::initializer_list<PointValue> corners);
 

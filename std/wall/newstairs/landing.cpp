@@ -34,8 +34,8 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
-#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/newstairs/stairsbody.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
 
@@ -82,12 +82,16 @@ Snap* LandingSnaps(Snap* list, PointValue down, PointValue up, PointValue left, 
         PointValue at;
         double angle;
     } snaps[] = {
-        {&zn::down, down, kPi / 2}, {&zn::up, up, 3 * kPi / 2}, {&zn::left, left, kPi}, {&zn::right, right, 0},
+        {&zn::down, down, kPi / 2},
+        {&zn::up, up, 3 * kPi / 2},
+        {&zn::left, left, kPi},
+        {&zn::right, right, 0},
     };
     Snap* first = nullptr;
     Snap* s = nullptr;
     for (const auto& def : snaps) {
-        s = NewSnapXY(kPkg, handle, s, def.at.x, def.at.y, def.angle, &StdWallSnap::Stairs, def.name);
+        s = NewSnapXY(kPkg, handle, s, def.at.x, def.at.y, def.angle, &StdWallSnap::Stairs,
+                      def.name);
         PutSnapNoStationary(s, 1);
         if (!first) first = s;
     }
@@ -122,8 +126,10 @@ void Reshape(Snapper* obj)
 {
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
     PutObjGraphs(obj, LandingGraph(obj, w, d), LandingGraph(obj, w, d));
-    LandingSnaps(obj->snap, Point(obj, &StdWallProp::LandingSnapPointDown), Point(obj, &StdWallProp::LandingSnapPointUp),
-                 Point(obj, &StdWallProp::LandingSnapPointLeft), Point(obj, &StdWallProp::LandingSnapPointRight));
+    LandingSnaps(obj->snap, Point(obj, &StdWallProp::LandingSnapPointDown),
+                 Point(obj, &StdWallProp::LandingSnapPointUp),
+                 Point(obj, &StdWallProp::LandingSnapPointLeft),
+                 Point(obj, &StdWallProp::LandingSnapPointRight));
     LandingAttaches(obj->attach, w, d);
     InvalidateBoundBox(obj);
 }
@@ -138,7 +144,8 @@ Graph* ToolboxShape(Snapper* obj)
 void AnimateSize(Snapper* obj, PointValue p, double v, bool width)
 {
     ResetSnapPoints(obj, width ? v : Real(obj, &zcs::width), width ? Real(obj, &zcs::depth) : v);
-    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, double)>(width ? kStdAnimateWidth : kStdAnimateDepth))
+    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, double)>(width ? kStdAnimateWidth
+                                                                               : kStdAnimateDepth))
         parent(obj, p, v);
 }
 void AnimateWidth(Snapper* obj, PointValue p, double v) { AnimateSize(obj, p, v, true); }
@@ -146,7 +153,8 @@ void AnimateDepth(Snapper* obj, PointValue p, double v) { AnimateSize(obj, p, v,
 
 bool AnyEdgeConnected(const Snapper* obj)
 {
-    for (EnumSym line : {&StdWallZname::leftLine, &StdWallZname::rightLine, &StdWallZname::upLine, &StdWallZname::downLine})
+    for (EnumSym line : {&StdWallZname::leftLine, &StdWallZname::rightLine, &StdWallZname::upLine,
+                         &StdWallZname::downLine})
         if (GetAttachNameConnect(obj, line)) return true;
     return false;
 }
@@ -178,7 +186,8 @@ void Connected(Snapper* obj, Snapper* other)
     for (Connect* c = GetObjConnects(obj); c; c = c->next) {
         Snapper* other2 = GetConnectObj(c);
         if (!other2 || !IsFullyAlive(other2)) continue;
-        if (auto update = ObjSlot<void (*)(Snapper*)>(other2, kStdUpdateStateChange)) update(other2);
+        if (auto update = ObjSlot<void (*)(Snapper*)>(other2, kStdUpdateStateChange))
+            update(other2);
     }
     if (auto parent = ParentSlot<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
     ReshapeObj(obj);
@@ -201,7 +210,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
     const double wF = Real(flight, &zcs::width);
     const double z0 = Real(obj, &zp::z);
     const bool upLine = GetAttachName(attach) == &StdWallZname::upLine;
-    const double z = LandingZAtFlight(IsRamp(flight) != 0, upLine, Real(flight, &zp::z), Real(flight, &zcs::height), z0);
+    const double z = LandingZAtFlight(IsRamp(flight) != 0, upLine, Real(flight, &zp::z),
+                                      Real(flight, &zcs::height), z0);
     PutRealProp(obj, &zp::z, z);
     if (GetPropOrNil(obj, &StdWallProp::IsFlying) == 0) {
         PutRealProp(obj, &StdWallProp::oldZ, z0);
@@ -210,8 +220,10 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
     }
     const EnumSym s = GetSnapName(snap);
     const bool endSnap = s == &zn::up || s == &zn::down;
-    if (endSnap) Widen(obj, &StdWallProp::LandingWidthSave, &zcs::width, wF);
-    else Widen(obj, &StdWallProp::LandingDepthSave, &zcs::depth, wF);
+    if (endSnap)
+        Widen(obj, &StdWallProp::LandingWidthSave, &zcs::width, wF);
+    else
+        Widen(obj, &StdWallProp::LandingDepthSave, &zcs::depth, wF);
     if (gReanimating) {
         auto parent = ParentSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap);
         return parent ? parent(obj, p, c) : 0;
@@ -221,15 +233,18 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
     const PointValue ql = InverseTransformObjPos(flight, c->point);
     const double offset = (pl.x - ql.x) * (upLine ? -1 : 1);
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
-    EnumSym point = s == &zn::down ? &StdWallProp::LandingSnapPointDown
-                    : s == &zn::up ? &StdWallProp::LandingSnapPointUp
+    EnumSym point = s == &zn::down   ? &StdWallProp::LandingSnapPointDown
+                    : s == &zn::up   ? &StdWallProp::LandingSnapPointUp
                     : s == &zn::left ? &StdWallProp::LandingSnapPointLeft
                                      : &StdWallProp::LandingSnapPointRight;
     PointValue at = Point(obj, point);
     const double sign = s == &zn::down || s == &zn::left ? 1 : -1;
-    const double v = ClampLandingSnapCoord((endSnap ? w : d) / 2 + sign * offset, wF, endSnap ? w : d);
-    if (endSnap) at.x = v;
-    else at.y = v;
+    const double v =
+        ClampLandingSnapCoord((endSnap ? w : d) / 2 + sign * offset, wF, endSnap ? w : d);
+    if (endSnap)
+        at.x = v;
+    else
+        at.y = v;
     PutPointProp(obj, point, at.x, at.y);
     AnimateReshaped(obj);
     ReshapeObj(obj);
@@ -245,7 +260,8 @@ void Snapped(Snapper* obj, Snap* snap, double angle, Attach* attach)
     if (!flight) return;
     const bool upLine = GetAttachName(attach) == &StdWallZname::upLine;
     const double zL = Real(obj, &zp::z);
-    const double at = LandingZAtFlight(IsRamp(flight) != 0, upLine, Real(flight, &zp::z), Real(flight, &zcs::height), zL);
+    const double at = LandingZAtFlight(IsRamp(flight) != 0, upLine, Real(flight, &zp::z),
+                                       Real(flight, &zcs::height), zL);
     // Levels that do not fit stay provisional: the drop puts them back.
     if (std::fabs(zL - at) >= kEps) return;
     if (!upLine && !IsRamp(flight) && std::fabs(zL - Real(flight, &zp::z)) >= kEps) return;
@@ -263,7 +279,8 @@ void UpdateStateChange(Snapper* obj)
     FollowLock(obj);
     if (Snap* down = FindSnap(obj, &zn::down))
         PutSnapActive(down, GetAttachNameConnect(obj, &StdWallZname::downLine) ? 0 : 1);
-    if (Snap* up = FindSnap(obj, &zn::up)) PutSnapActive(up, GetAttachNameConnect(obj, &StdWallZname::upLine) ? 0 : 1);
+    if (Snap* up = FindSnap(obj, &zn::up))
+        PutSnapActive(up, GetAttachNameConnect(obj, &StdWallZname::upLine) ? 0 : 1);
     RefreshStairsObj(obj);
 }
 
@@ -367,9 +384,11 @@ void DefineLandingClass()
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcs::width, w},       {&zcs::depth, d},      {&zcs::height, 2.7}, {&StdWallProp::StairStepHeight, 0.18},
-        {&zcs::minWidth, 0.8},  {&zcs::maxWidth, 40},  {&zcs::stepWidth, 0.05},
-        {&zcs::minDepth, 0.8},  {&zcs::maxDepth, 40},  {&zcs::stepDepth, 0.05},
+        {&zcs::width, w},        {&zcs::depth, d},
+        {&zcs::height, 2.7},     {&StdWallProp::StairStepHeight, 0.18},
+        {&zcs::minWidth, 0.8},   {&zcs::maxWidth, 40},
+        {&zcs::stepWidth, 0.05}, {&zcs::minDepth, 0.8},
+        {&zcs::maxDepth, 40},    {&zcs::stepDepth, 0.05},
     };
     for (const Default& def : reals) PutRealProp(klass, def.symbol, def.value);
     PutProp(klass, &StdWallProp::Material, 0);

@@ -53,8 +53,9 @@ void LayOut(Snapper* obj)
     ZrWidget z = Wd("ZValueDF");
     ZrSetWidgetSize(dims, ZrGetWidgetRight(z) + 12, ZrGetWidgetY(z) + ZrGetWidgetHeight(z) + 12);
     ZrSetWidgetPos(props, ZrGetWidgetRight(dims) + 6, ZrGetWidgetY(dims));
-    const int32_t right = std::max(ZrGetWidgetX(props) + ZrGetWidgetRight(Wd("MaterialCheckBox")) + 10,
-                                   ZrGetWidgetX(dims) + FooterWidth(gDialog));
+    const int32_t right =
+        std::max(ZrGetWidgetX(props) + ZrGetWidgetRight(Wd("MaterialCheckBox")) + 10,
+                 ZrGetWidgetX(dims) + FooterWidth(gDialog));
     ZrSetWidgetSize(props, right - ZrGetWidgetX(props), ZrGetWidgetHeight(dims));
     ZrSelectDropDownListBoxStr2(Wd("AreaListDropDown"), "SelectObj");
     PlaceFooter(gDialog, dims, right);
@@ -66,7 +67,8 @@ void Fill(Snapper* obj)
     ZrSetDistFieldInput(Wd("LandingLengthDF"), GetRealPropOrZero(obj, &zcs::depth));
     ZrSetDistFieldInput(Wd("LandingWidthDF"), GetRealPropOrZero(obj, &zcs::width));
     ZrSetDistFieldInput(Wd("ZValueDF"), -GetRealPropOrZero(obj, &zp::z));
-    ZrSelectCheckBoxWidget(Wd("MaterialCheckBox"), GetPropOrNil(obj, &StdWallProp::Material) == 0 ? "wood" : "steel");
+    ZrSelectCheckBoxWidget(Wd("MaterialCheckBox"),
+                           GetPropOrNil(obj, &StdWallProp::Material) == 0 ? "wood" : "steel");
     ZrSetWidgetFocus(Wd("LandingLengthDF"));
 }
 

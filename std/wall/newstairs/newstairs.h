@@ -22,7 +22,7 @@ struct PropertyHolder;
 struct TrimSet3D;
 
 // ---- numbers ----
-constexpr double kStairsLevelStep = 0.18;   // a landing's top above its level, and the ramps' offset
+constexpr double kStairsLevelStep = 0.18;  // a landing's top above its level, and the ramps' offset
 constexpr double kBanisterRailHeight = 1.2;  // the rail above the pitch line or landing top
 constexpr int32_t kMaxStairSteps = 10000;
 
@@ -38,7 +38,8 @@ double StairsStandOnZ(double z, double depth, double height, double stepHeight, 
 // The level rules between flights and landings. A flight snapping its end onto a landing at
 // landingZ takes this z; a landing snapping onto a flight's end line takes this z.
 double FlightZAtLanding(bool ramp, bool upEnd, double landingZ, double flightHeight);
-double LandingZAtFlight(bool ramp, bool upLine, double flightZ, double flightHeight, double landingZ);
+double LandingZAtFlight(bool ramp, bool upLine, double flightZ, double flightHeight,
+                        double landingZ);
 // Whether a flight or landing at z cuts the rendered plane at level c (how far below it they
 // lie is measured from the plane).
 int32_t NewStairsCutsPlane(double z, double height, double c);
@@ -48,10 +49,10 @@ double NewStairsCutStart(double z, double depth, double height);
 // The cut-outs' outlines, and the classes' trimPlane3D slots.
 Graph* NewStairsTrimOutline(const PropertyHolder* stairs, double level);
 Graph* LandingTrimOutline(const PropertyHolder* landing);
-void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA, double extentB,
-                        TrimSet3D* cutOuts);
-void LandingTrimPlane(Snapper* landing, PointValue position, double level, double extentA, double extentB,
-                      TrimSet3D* cutOuts);
+void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA,
+                        double extentB, TrimSet3D* cutOuts);
+void LandingTrimPlane(Snapper* landing, PointValue position, double level, double extentA,
+                      double extentB, TrimSet3D* cutOuts);
 
 // A landing's snap point coordinate along its edge, so that a flight of width flightWidth stays
 // whole on an edge of the given length.

@@ -85,9 +85,11 @@ void LayOut(Snapper* obj)
     ShowRow(gDialog, "StairsStepHeight", "StairsStepHeightDF", !gRampMode);
     for (const char* n : {"MaterialCheckBoxMessage", "MaterialCheckBox"})
         gRampMode ? ZrHideWidget(Wd(n)) : ZrShowWidget(Wd(n));
-    for (const char* n : {"RampMaterialCheckBoxMessage", "RampMaterialCheckBox", "GradientMsg", "GradientValue"})
+    for (const char* n :
+         {"RampMaterialCheckBoxMessage", "RampMaterialCheckBox", "GradientMsg", "GradientValue"})
         gRampMode ? ZrShowWidget(Wd(n)) : ZrHideWidget(Wd(n));
-    const auto labels = {"StairsHeight", "StairsStepHeight", "StairsLength", "StairsWidth", "ZValue"};
+    const auto labels = {"StairsHeight", "StairsStepHeight", "StairsLength", "StairsWidth",
+                         "ZValue"};
     if (gRampMode) {
         PlaceRows(gDialog, labels, {"StairsHeight", "StairsLength", "StairsWidth", "ZValue"});
         PlaceRadio(gDialog, "RampMaterialCheckBoxMessage", "RampMaterialCheckBox", 9);
@@ -96,7 +98,8 @@ void LayOut(Snapper* obj)
         ZrSetWidgetPos(Wd("GradientMsg"), 16, y);
         ZrSetWidgetPos(Wd("GradientValue"), ZrGetWidgetRight(Wd("GradientMsg")) + 6, y);
     } else {
-        PlaceRows(gDialog, labels, {"StairsHeight", "StairsLength", "StairsStepHeight", "StairsWidth", "ZValue"});
+        PlaceRows(gDialog, labels,
+                  {"StairsHeight", "StairsLength", "StairsStepHeight", "StairsWidth", "ZValue"});
         PlaceRadio(gDialog, "MaterialCheckBoxMessage", "MaterialCheckBox", 9);
     }
     ZrWidget dims = Wd("StairsMeasuresContainer"), props = Wd("StairsPropertiesContainer");
@@ -104,7 +107,8 @@ void LayOut(Snapper* obj)
     ZrSetWidgetSize(dims, ZrGetWidgetRight(z) + 12, ZrGetWidgetY(z) + ZrGetWidgetHeight(z) + 12);
     ZrSetWidgetPos(props, ZrGetWidgetRight(dims) + 6, ZrGetWidgetY(dims));
     ZrAutoSizeContainer(props, 5);
-    const int32_t right = std::max(ZrGetWidgetRight(props), ZrGetWidgetX(dims) + FooterWidth(gDialog));
+    const int32_t right =
+        std::max(ZrGetWidgetRight(props), ZrGetWidgetX(dims) + FooterWidth(gDialog));
     ZrSetWidgetSize(props, right - ZrGetWidgetX(props), ZrGetWidgetHeight(dims));
     PlaceFooter(gDialog, dims, right);
 }
@@ -113,9 +117,11 @@ void Fill(Snapper* obj)
 {
     if (!obj) return;
     const bool ramp = IsRamp(obj) != 0;
-    ZrSetWindowTitle(Wd("Window"), Rs(gDialog, ramp ? "RampSetupTitleLabel" : "StairsSetupTitleLabel"));
+    ZrSetWindowTitle(Wd("Window"),
+                     Rs(gDialog, ramp ? "RampSetupTitleLabel" : "StairsSetupTitleLabel"));
     ZrSetDistFieldInput(Wd("StairsHeightDF"), Real(obj, &zcs::height));
-    ZrSetDistFieldInput(Wd("StairsStepHeightDF"), ramp ? 0 : Real(obj, &StdWallProp::StairStepHeight));
+    ZrSetDistFieldInput(Wd("StairsStepHeightDF"),
+                        ramp ? 0 : Real(obj, &StdWallProp::StairStepHeight));
     ZrSetDistFieldInput(Wd("StairsLengthDF"), Real(obj, &zcs::depth));
     ZrSetDistFieldInput(Wd("StairsWidthDF"), Real(obj, &zcs::width));
     ZrSetDistFieldInput(Wd("ZValueDF"), -Real(obj, &zp::z));
@@ -136,7 +142,10 @@ void TakeUp(Snapper* obj)
     EnableApply(false);
 }
 
-bool Read(const Field& f, double* v) { return ReadField(gDialog, f.name, f.minimum, f.maximum, f.error, v); }
+bool Read(const Field& f, double* v)
+{
+    return ReadField(gDialog, f.name, f.minimum, f.maximum, f.error, v);
+}
 
 void ApplyOne(Snapper* obj)
 {
@@ -145,7 +154,8 @@ void ApplyOne(Snapper* obj)
     if (Read(kHeight, &v.height) && Read(kStep, &v.stepHeight) && Read(kWidth, &v.width) &&
         Read(kLength, &v.length) && Read(kElevation, &v.elevation)) {
         v.rampShown = gRampMode ? 1 : 0;
-        const char* choice = ZrCheckBoxWidgetSelected2(Wd(gRampMode ? "RampMaterialCheckBox" : "MaterialCheckBox"));
+        const char* choice =
+            ZrCheckBoxWidgetSelected2(Wd(gRampMode ? "RampMaterialCheckBox" : "MaterialCheckBox"));
         v.material = gRampMode ? (choice && std::strcmp(choice, "concrete") == 0 ? 2 : 1)
                                : (choice && std::strcmp(choice, "wood") == 0 ? 0 : 1);
         SetNewStairsValues(obj, v);
@@ -215,17 +225,23 @@ void Build()
 {
     ZrWidget control = NewPopup(gDialog, "StairsSetupTitleLabel", &Shown, &Reopen);
     ZrWidget dims = NewFrame(gDialog, control, "StairsMeasuresContainer", "Dimensions");
-    NewRow(gDialog, dims, "StairsHeight", "Height", kHeight.name, kHeight.minimum, kHeight.maximum, &GradientChanged);
-    NewRow(gDialog, dims, "StairsStepHeight", "StairsStepHeight", kStep.name, kStep.minimum, kStep.maximum, &Changed);
-    NewRow(gDialog, dims, "StairsLength", "Length", kLength.name, kLength.minimum, kLength.maximum, &GradientChanged);
-    NewRow(gDialog, dims, "StairsWidth", "Width", kWidth.name, kWidth.minimum, kWidth.maximum, &Changed);
-    NewRow(gDialog, dims, "ZValue", "Elevation", kElevation.name, kElevation.minimum, kElevation.maximum, &Changed);
+    NewRow(gDialog, dims, "StairsHeight", "Height", kHeight.name, kHeight.minimum, kHeight.maximum,
+           &GradientChanged);
+    NewRow(gDialog, dims, "StairsStepHeight", "StairsStepHeight", kStep.name, kStep.minimum,
+           kStep.maximum, &Changed);
+    NewRow(gDialog, dims, "StairsLength", "Length", kLength.name, kLength.minimum, kLength.maximum,
+           &GradientChanged);
+    NewRow(gDialog, dims, "StairsWidth", "Width", kWidth.name, kWidth.minimum, kWidth.maximum,
+           &Changed);
+    NewRow(gDialog, dims, "ZValue", "Elevation", kElevation.name, kElevation.minimum,
+           kElevation.maximum, &Changed);
     ZrWidget props = NewFrame(gDialog, control, "StairsPropertiesContainer", "PropertiesLabel");
     NewRadio(gDialog, props, "MaterialCheckBoxMessage", "Material", "MaterialCheckBox",
              {{"Wood", "wood"}, {"Steel", "steel"}}, &ChoiceChanged);
     NewRadio(gDialog, props, "RampMaterialCheckBoxMessage", "Material", "RampMaterialCheckBox",
              {{"Concrete", "concrete"}, {"Steel", "steel"}}, &ChoiceChanged);
-    Put(gDialog, "GradientMsg", ZrCreateFittedMessage(props, 16, 60, Rs(gDialog, "GradientIs"), nullptr));
+    Put(gDialog, "GradientMsg",
+        ZrCreateFittedMessage(props, 16, 60, Rs(gDialog, "GradientIs"), nullptr));
     ZrWidget value = ZrCreateFittedMessageEx(props, 100, 60, "000 0000000000", 1, nullptr);
     ZrSetMessageLabelStr(value, "");
     Put(gDialog, "GradientValue", value);

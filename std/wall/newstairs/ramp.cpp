@@ -33,9 +33,11 @@ namespace {
 void PutRampSurface(SurfaceTable* table, bool concrete)
 {
     if (concrete)
-        PutFamilySurface(table, "RampC", "SrfRampConcrete", kSurfaceRgb, 1, 13, "LightGrey", "LightGrey", false);
+        PutFamilySurface(table, "RampC", "SrfRampConcrete", kSurfaceRgb, 1, 13, "LightGrey",
+                         "LightGrey", false);
     else
-        PutFamilySurface(table, "RampS", "SrfRampSteel", kSurfaceTexture, 1, 2, "Grey", nullptr, true);
+        PutFamilySurface(table, "RampS", "SrfRampSteel", kSurfaceTexture, 1, 2, "Grey", nullptr,
+                         true);
 }
 
 void Reshape(Snapper* obj)
@@ -95,7 +97,8 @@ void ShowMessage(Snapper* obj)
 
 double StandOn3Dz(Snapper* obj, PointValue local)
 {
-    return StairsStandOnZ(Real(obj, &zp::z), Real(obj, &zcs::depth), Real(obj, &zcs::height), 0, local.y);
+    return StairsStandOnZ(Real(obj, &zp::z), Real(obj, &zcs::depth), Real(obj, &zcs::height), 0,
+                          local.y);
 }
 
 }  // namespace
@@ -147,9 +150,9 @@ void RampInfoText(Snapper* ramp)
     FormatDist(d, sizeof d, Real(ramp, &zcs::depth));
     FormatDist(h, sizeof h, Real(ramp, &zcs::height));
     FormatDist(e, sizeof e, -Real(ramp, &zp::z));
-    mSafeSPrintf(text, "%s %s  %s %s \n%s %s  %s %d %s\n%s %s", GetRs(kPkg, "Width"), w, GetRs(kPkg, "Length"), d,
-                 GetRs(kPkg, "Height"), h, GetRs(kPkg, "Gradient"), int(RampGradient(ramp)),
-                 GetRs(kPkg, "Degrees"), GetRs(kPkg, "Elevation"), e);
+    mSafeSPrintf(text, "%s %s  %s %s \n%s %s  %s %d %s\n%s %s", GetRs(kPkg, "Width"), w,
+                 GetRs(kPkg, "Length"), d, GetRs(kPkg, "Height"), h, GetRs(kPkg, "Gradient"),
+                 int(RampGradient(ramp)), GetRs(kPkg, "Degrees"), GetRs(kPkg, "Elevation"), e);
     PutStatusText(text);
 }
 
@@ -176,5 +179,6 @@ void DefineRampClass()
     Graph* footprint = NewGraph();
     AddGRect(footprint, 0, 0, 1.2, 2.0, &gd::None);
     PutClassGraphs(klass, g, footprint);
-    PutClassSnaps(klass, NewStairsSnaps(nullptr, 1.2, 2.0), 1.5, NewStairsAttaches(nullptr, 1.2, 2.0));
+    PutClassSnaps(klass, NewStairsSnaps(nullptr, 1.2, 2.0), 1.5,
+                  NewStairsAttaches(nullptr, 1.2, 2.0));
 }

@@ -14,7 +14,8 @@ namespace {
 double ParentSize(Snap* snap)
 {
     auto* parent = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
-    auto fn = parent ? reinterpret_cast<double (*)(Snap*)>(SnapClassSlots(parent)[kSnapHandleScale]) : nullptr;
+    auto fn = parent ? reinterpret_cast<double (*)(Snap*)>(SnapClassSlots(parent)[kSnapHandleScale])
+                     : nullptr;
     return fn ? fn(snap) : GetSnapSizeFactor();
 }
 

@@ -37,8 +37,8 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
-#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/newstairs/stairsbody.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
 
@@ -60,7 +60,8 @@ void AnimateWidth(Snapper* obj, PointValue p, double w)
 {
     PutRealProp(obj, &zap::UpThick, w / 2);
     PutRealProp(obj, &zap::DownThick, w / 2);
-    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, double)>(kStdAnimateWidth)) parent(obj, p, w);
+    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, double)>(kStdAnimateWidth))
+        parent(obj, p, w);
 }
 
 intptr_t Stretchable(Snapper* obj, Snap* snap)
@@ -69,7 +70,8 @@ intptr_t Stretchable(Snapper* obj, Snap* snap)
     const intptr_t answer = parent ? parent(obj, snap) : 1;
     // A banister on a side holds the flight's size; a landing at an end leaves only the length.
     if (GetAttachNameConnect(obj, &zn::left) || GetAttachNameConnect(obj, &zn::right)) return 0;
-    if (GetAttachNameConnect(obj, &StdWallZname::upLine) || GetAttachNameConnect(obj, &StdWallZname::downLine)) {
+    if (GetAttachNameConnect(obj, &StdWallZname::upLine) ||
+        GetAttachNameConnect(obj, &StdWallZname::downLine)) {
         EnumSym n = GetSnapName(snap);
         return n == &zn::up || n == &zn::down ? answer : 0;
     }
@@ -95,7 +97,8 @@ void UpdateActivation(Snapper* obj)
         if (Snap* s = FindSnap(obj, &zn::down)) PutSnapActive(s, 0);
         if (downLine) PutAttachActive(downLine, 0);
         sides(0);
-    } else if (up || down || GetAttachNameConnect(obj, &zn::left) || GetAttachNameConnect(obj, &zn::right)) {
+    } else if (up || down || GetAttachNameConnect(obj, &zn::left) ||
+               GetAttachNameConnect(obj, &zn::right)) {
         sides(0);
     }
 }
@@ -109,7 +112,8 @@ void UpdateStateChange(Snapper* obj)
 
 void MoveNeighbors(Snapper* obj, PointValue offset, double angle, EnumSym snapName)
 {
-    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(kStdMoveNeighbors))
+    if (auto parent =
+            ParentSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(kStdMoveNeighbors))
         parent(obj, offset, angle, snapName);
     if (snapName == &zn::down) MoveSnapConnected(obj, &zn::down, offset, angle);
 }
@@ -157,7 +161,8 @@ int32_t FlightDoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
         }
     }
     const double z0 = Real(obj, &zp::z);
-    const double z = FlightZAtLanding(IsRamp(obj) != 0, up, Real(landing, &zp::z), Real(obj, &zcs::height));
+    const double z =
+        FlightZAtLanding(IsRamp(obj) != 0, up, Real(landing, &zp::z), Real(obj, &zcs::height));
     PutRealProp(obj, &zp::z, z);
     if (!IsFlying(obj)) {
         PutRealProp(obj, &StdWallProp::oldZ, z0);
@@ -172,7 +177,8 @@ void FlightSnapped(Snapper* obj, Snap* snap, double angle, Attach* attach)
     Snapper* landing = attach ? attach->obj : nullptr;
     if (!snap || !landing) return;
     const bool up = GetSnapName(snap) == &zn::up;
-    const double at = FlightZAtLanding(IsRamp(obj) != 0, up, Real(landing, &zp::z), Real(obj, &zcs::height));
+    const double at =
+        FlightZAtLanding(IsRamp(obj) != 0, up, Real(landing, &zp::z), Real(obj, &zcs::height));
     // Levels that do not fit stay provisional: the drop puts them back.
     if (std::fabs(Real(obj, &zp::z) - at) >= kEps) return;
     if (auto parent = ParentSlot<void (*)(Snapper*, Snap*, double, Attach*)>(kBasicSnapped))
@@ -277,10 +283,10 @@ void SetSizeDefaults(SnapperClass* klass, double height)
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcs::width, 1.2},    {&zcs::depth, 2.0},    {&zcs::height, height},
-        {&zap::DownThick, 0.6}, {&zap::UpThick, 0.6},
-        {&zcs::minWidth, 0.1}, {&zcs::maxWidth, 10},  {&zcs::stepWidth, 0.05},
-        {&zcs::minDepth, 0.1}, {&zcs::maxDepth, 100}, {&zcs::stepDepth, 0.05},
+        {&zcs::width, 1.2},     {&zcs::depth, 2.0},      {&zcs::height, height},
+        {&zap::DownThick, 0.6}, {&zap::UpThick, 0.6},    {&zcs::minWidth, 0.1},
+        {&zcs::maxWidth, 10},   {&zcs::stepWidth, 0.05}, {&zcs::minDepth, 0.1},
+        {&zcs::maxDepth, 100},  {&zcs::stepDepth, 0.05},
     };
     for (const Default& d : reals) PutRealProp(klass, d.symbol, d.value);
     PutProp(klass, &zap::LineStepFloor, 1);
@@ -319,7 +325,8 @@ double FlightZAtLanding(bool ramp, bool upEnd, double landingZ, double flightHei
     return ramp ? landingZ - kStairsLevelStep : landingZ;
 }
 
-double LandingZAtFlight(bool ramp, bool upLine, double flightZ, double flightHeight, double landingZ)
+double LandingZAtFlight(bool ramp, bool upLine, double flightZ, double flightHeight,
+                        double landingZ)
 {
     if (upLine) return flightZ - flightHeight + kStairsLevelStep;
     return ramp ? flightZ + kStairsLevelStep : landingZ;
@@ -332,13 +339,18 @@ int32_t NewStairsCutsPlane(double z, double height, double c)
 {
     const double limit = height < 2.3 || std::fabs(height - 2.3) < kEps ? 3.5 : height + 1.2;
     const double below = z - c;
-    return below > 0 && std::fabs(below) >= kEps && (below < limit || std::fabs(below - limit) < kEps) ? 1 : 0;
+    return below > 0 && std::fabs(below) >= kEps &&
+                   (below < limit || std::fabs(below - limit) < kEps)
+               ? 1
+               : 0;
 }
 
 int32_t LandingCutsPlane(double z, double c)
 {
     const double below = z - c;
-    return below > 0 && std::fabs(below) >= kEps && (below < 2.3 || std::fabs(below - 2.3) < kEps) ? 1 : 0;
+    return below > 0 && std::fabs(below) >= kEps && (below < 2.3 || std::fabs(below - 2.3) < kEps)
+               ? 1
+               : 0;
 }
 
 double NewStairsCutStart(double z, double depth, double height)
@@ -351,7 +363,8 @@ double NewStairsCutStart(double z, double depth, double height)
 Graph* NewStairsTrimOutline(const PropertyHolder* stairs, double level)
 {
     const double w = Real(stairs, &zcs::width), d = Real(stairs, &zcs::depth);
-    const double y0 = NewStairsCutStart(Real(stairs, &zp::z) - level, d, Real(stairs, &zcs::height));
+    const double y0 =
+        NewStairsCutStart(Real(stairs, &zp::z) - level, d, Real(stairs, &zcs::height));
     Graph* g = NewCutOutline({{0, y0}, {w, y0}, {w, d}, {0, d}});
     SetGraphFillColor(FindGraphById(g, &gd::GPath), GetSurfaceStateColor("Concrete"));
     return g;
@@ -365,15 +378,16 @@ Graph* LandingTrimOutline(const PropertyHolder* landing)
     return g;
 }
 
-void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA, double extentB,
-                        TrimSet3D* cutOuts)
+void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA,
+                        double extentB, TrimSet3D* cutOuts)
 {
     if (!NewStairsCutsPlane(Real(stairs, &zp::z), Real(stairs, &zcs::height), level)) return;
-    AddStairsCutOut(stairs, NewStairsTrimOutline(stairs, level), position, extentA, extentB, cutOuts);
+    AddStairsCutOut(stairs, NewStairsTrimOutline(stairs, level), position, extentA, extentB,
+                    cutOuts);
 }
 
-void LandingTrimPlane(Snapper* landing, PointValue position, double level, double extentA, double extentB,
-                      TrimSet3D* cutOuts)
+void LandingTrimPlane(Snapper* landing, PointValue position, double level, double extentA,
+                      double extentB, TrimSet3D* cutOuts)
 {
     if (!LandingCutsPlane(Real(landing, &zp::z), level)) return;
     AddStairsCutOut(landing, LandingTrimOutline(landing), position, extentA, extentB, cutOuts);
@@ -389,7 +403,8 @@ void CarryGroupLevel(Snapper* obj, double dz)
         if (member == obj || !IsFullyAlive(member)) continue;
         const double z = Real(member, &zp::z);
         // The level before the drag is the one a drop without confirmation brings back.
-        if (GetPropOrNil(member, &StdWallProp::IsFlying) == 0) PutRealProp(member, &StdWallProp::oldZ, z);
+        if (GetPropOrNil(member, &StdWallProp::IsFlying) == 0)
+            PutRealProp(member, &StdWallProp::oldZ, z);
         PutRealProp(member, &zp::z, z + dz);
         PutProp(member, &StdWallProp::IsFlying, 1);
     }
@@ -540,8 +555,9 @@ void NewStairsInfoText(Snapper* stairs)
     FormatDist(h, sizeof h, Real(stairs, &zcs::height));
     FormatDist(s, sizeof s, Real(stairs, &StdWallProp::StairStepHeight));
     FormatDist(e, sizeof e, -Real(stairs, &zp::z));
-    mSafeSPrintf(text, "%s %s  %s %s \n%s %s  %s %s \n%s %s", GetRs(kPkg, "Width"), w, GetRs(kPkg, "Length"), d,
-                 GetRs(kPkg, "Height"), h, GetRs(kPkg, "StairsStepHeight"), s, GetRs(kPkg, "Elevation"), e);
+    mSafeSPrintf(text, "%s %s  %s %s \n%s %s  %s %s \n%s %s", GetRs(kPkg, "Width"), w,
+                 GetRs(kPkg, "Length"), d, GetRs(kPkg, "Height"), h,
+                 GetRs(kPkg, "StairsStepHeight"), s, GetRs(kPkg, "Elevation"), e);
     PutStatusText(text);
 }
 
@@ -599,5 +615,6 @@ void DefineNewStairsClass()
     Graph* g = NewGraph();
     AppendGraph(g, NewStairsPlanGraph(klass, StairStepCount(2.7, 0.18)));
     PutClassGraphs(klass, g, Footprint(1.2, 2.0));
-    PutClassSnaps(klass, NewStairsSnaps(nullptr, 1.2, 2.0), 1.5, NewStairsAttaches(nullptr, 1.2, 2.0));
+    PutClassSnaps(klass, NewStairsSnaps(nullptr, 1.2, 2.0), 1.5,
+                  NewStairsAttaches(nullptr, 1.2, 2.0));
 }

@@ -10,8 +10,8 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 #include "std/wall/body3dslot.h"
-#include "std/wall/pillar/pillarbody.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/pillar/pillarbody.h"
 #include "std/wall/wallsyms.h"
 
 namespace {
@@ -56,13 +56,14 @@ WallMesh BuildProfilePrism(double x0, double x1, const std::vector<PointValue>& 
     return m;
 }
 
-WallMesh BuildStepsBody(double x0, double x1, double depth, double level, int32_t steps, double rise)
+WallMesh BuildStepsBody(double x0, double x1, double depth, double level, int32_t steps,
+                        double rise)
 {
     return BuildStepsBodyOn(x0, x1, depth, level, level, steps, rise);
 }
 
-WallMesh BuildStepsBodyOn(double x0, double x1, double depth, double foot, double level, int32_t steps,
-                          double rise)
+WallMesh BuildStepsBodyOn(double x0, double x1, double depth, double foot, double level,
+                          int32_t steps, double rise)
 {
     WallMesh m;
     if (steps < 1 || !(depth > 0) || !(rise > 0) || !(foot <= level)) return m;
@@ -72,7 +73,7 @@ WallMesh BuildStepsBodyOn(double x0, double x1, double depth, double foot, doubl
     // k = steps), H(k) the head of riser k.
     std::vector<PointValue> points;
     auto B = [&](int32_t k) { return k; };
-    auto L = [&](int32_t k) { return steps + k; };      // k = 1 .. steps
+    auto L = [&](int32_t k) { return steps + k; };          // k = 1 .. steps
     auto H = [&](int32_t k) { return 2 * steps + 1 + k; };  // k = 0 .. steps - 1
     for (int32_t k = 0; k <= steps; k++) points.push_back({y(k), foot});
     for (int32_t k = 1; k <= steps; k++) points.push_back({y(k), level + k * rise});
@@ -120,7 +121,8 @@ bool HasStringers(double width) { return width > 4 * kStringerThickness; }
 
 }  // namespace
 
-WallMesh BuildFlightSteps(double width, double depth, double foot, double level, double height, int32_t steps)
+WallMesh BuildFlightSteps(double width, double depth, double foot, double level, double height,
+                          int32_t steps)
 {
     if (!(width > 0) || !(depth > 0) || !(height > 0) || steps < 1 || !(foot <= level)) return {};
     const double s = HasStringers(width) ? kStringerThickness : 0;
@@ -131,11 +133,14 @@ WallMesh BuildFlightStringers(double width, double depth, double foot, double le
                               int32_t steps)
 {
     WallMesh m;
-    if (!(width > 0) || !(depth > 0) || !(height > 0) || steps < 1 || !(foot <= level) || !HasStringers(width))
+    if (!(width > 0) || !(depth > 0) || !(height > 0) || steps < 1 || !(foot <= level) ||
+        !HasStringers(width))
         return m;
     const double rise = height / steps, s = kStringerThickness;
-    const std::vector<PointValue> cheek = {
-        {0, foot}, {depth, foot}, {depth, level + rise + kStringerAbove}, {0, level + height + kStringerAbove}};
+    const std::vector<PointValue> cheek = {{0, foot},
+                                           {depth, foot},
+                                           {depth, level + rise + kStringerAbove},
+                                           {0, level + height + kStringerAbove}};
     m = BuildProfilePrism(0, s, cheek);
     AppendWallMesh(&m, BuildProfilePrism(width - s, width, cheek));
     return m;
@@ -180,7 +185,10 @@ WallMesh BuildBanisterPosts(double depth, double base0, double base1, double par
         const double c = half + i * (depth - part) / (posts - 1);
         const double ya = c - half, yb = c + half;
         AppendWallMesh(&m, BuildProfilePrism(-half, half,
-                                             {{ya, base(ya)}, {yb, base(yb)}, {yb, base(yb) + postTop}, {ya, base(ya) + postTop}}));
+                                             {{ya, base(ya)},
+                                              {yb, base(yb)},
+                                              {yb, base(yb) + postTop},
+                                              {ya, base(ya) + postTop}}));
     }
     return m;
 }
@@ -190,8 +198,10 @@ WallMesh BuildBanisterRail(double depth, double base0, double base1, double part
     if (!(part > 0) || !(depth >= 2 * part)) return {};
     const double half = part / 2, postTop = kBanisterRailHeight - part;
     return BuildProfilePrism(-half, half,
-                             {{0, base0 + postTop}, {depth, base1 + postTop},
-                              {depth, base1 + kBanisterRailHeight}, {0, base0 + kBanisterRailHeight}});
+                             {{0, base0 + postTop},
+                              {depth, base1 + postTop},
+                              {depth, base1 + kBanisterRailHeight},
+                              {0, base0 + kBanisterRailHeight}});
 }
 
 WallMesh BuildBanisterBody(double depth, double base0, double base1, double part)
@@ -221,15 +231,20 @@ void GetBanisterBases(Snapper* banister, double* base0, double* base1)
 intptr_t GetStairsFamily3D(Snapper* obj, int32_t)
 {
     if (IsLeftOutOf3D(obj)) return 0;
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     const double level = -Real(obj, &zp::z);
     const bool steel = GetPropOrNil(obj, &StdWallProp::Material) == 1;
     if (IsNewStairs(obj)) {
         const int32_t steps = StairStepCount(h, Real(obj, &StdWallProp::StairStepHeight));
-        return MakeWallMesh3D(obj, BuildFlightBody(w, d, level, h, steps), steel ? "SteelSteps" : "WoodenSteps");
+        return MakeWallMesh3D(obj, BuildFlightBody(w, d, level, h, steps),
+                              steel ? "SteelSteps" : "WoodenSteps");
     }
-    if (IsRamp(obj)) return MakeWallMesh3D(obj, BuildRampBody(w, d, level, h), steel ? "RampS" : "RampC");
-    if (IsLanding(obj)) return MakeWallMesh3D(obj, BuildLandingBody(w, d, level), steel ? "SteelSteps" : "WoodenSteps");
+    if (IsRamp(obj))
+        return MakeWallMesh3D(obj, BuildRampBody(w, d, level, h), steel ? "RampS" : "RampC");
+    if (IsLanding(obj))
+        return MakeWallMesh3D(obj, BuildLandingBody(w, d, level),
+                              steel ? "SteelSteps" : "WoodenSteps");
     if (IsBanister(obj)) {
         double b0, b1;
         GetBanisterBases(obj, &b0, &b1);

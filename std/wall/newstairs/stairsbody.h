@@ -21,15 +21,17 @@ constexpr double kBanisterPart = 0.05;  // post and rail section
 WallMesh BuildProfilePrism(double x0, double x1, const std::vector<PointValue>& profile);
 // Steps over y from 0 to depth, each rise high, climbing towards y = 0, solid down to level;
 // standing on a lower foot, the first step's column reaches down to it.
-WallMesh BuildStepsBody(double x0, double x1, double depth, double level, int32_t steps, double rise);
-WallMesh BuildStepsBodyOn(double x0, double x1, double depth, double foot, double level, int32_t steps,
-                          double rise);
+WallMesh BuildStepsBody(double x0, double x1, double depth, double level, int32_t steps,
+                        double rise);
+WallMesh BuildStepsBodyOn(double x0, double x1, double depth, double foot, double level,
+                          int32_t steps, double rise);
 WallMesh BuildFlightBody(double width, double depth, double level, double height, int32_t steps);
 WallMesh BuildFlightBodyOn(double width, double depth, double foot, double level, double height,
                            int32_t steps);
 // A flight's two parts: its steps between the stringers, and the stringers (none on a flight
 // too narrow for them).
-WallMesh BuildFlightSteps(double width, double depth, double foot, double level, double height, int32_t steps);
+WallMesh BuildFlightSteps(double width, double depth, double foot, double level, double height,
+                          int32_t steps);
 WallMesh BuildFlightStringers(double width, double depth, double foot, double level, double height,
                               int32_t steps);
 WallMesh BuildRampBody(double width, double depth, double level, double height);

@@ -132,12 +132,14 @@ void Drag(Snapper* obj, PointValue p)
 
 void LimitWidth(Snapper* obj, double* w)
 {
-    *w = LimitToSteps(*w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth), Real(obj, &zcs::maxWidth));
+    *w = LimitToSteps(*w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth),
+                      Real(obj, &zcs::maxWidth));
 }
 
 void LimitDepth(Snapper* obj, double* d)
 {
-    *d = LimitToSteps(*d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth), Real(obj, &zcs::maxDepth));
+    *d = LimitToSteps(*d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth),
+                      Real(obj, &zcs::maxDepth));
 }
 
 void AnimateSide(Snapper* obj, PointValue p, double)
@@ -169,7 +171,8 @@ int32_t VerifyLoad(Snapper* obj, int32_t version)
     UpgradeWallHeights(obj, version);
     DropOldWallColours(obj, version);
     // A size that is no number would build no outline: the pillar is refused.
-    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zp::WallLeftHeight, &zp::WallRightHeight};
+    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zp::WallLeftHeight,
+                                     &zp::WallRightHeight};
     if (!CheckFiniteOnLoad(obj, "Pillar", obj->p, obj->rot, kReals, 4)) return 0;
     auto parent = CursorSlot<int32_t (*)(Snapper*, int32_t)>(kCursorVerifyLoad);
     return parent ? parent(obj, version) : 1;
@@ -188,7 +191,10 @@ template <class Fn> Fn StretchSlot(int32_t slot)
     return reinterpret_cast<Fn>(SnapClassSlots(GetBasicStretchClass())[slot]);
 }
 
-bool IsSide(EnumSym n) { return n == &zn::left || n == &zn::right || n == &zn::up || n == &zn::down; }
+bool IsSide(EnumSym n)
+{
+    return n == &zn::left || n == &zn::right || n == &zn::up || n == &zn::down;
+}
 bool IsWidthHandle(EnumSym n) { return n == &zn::left || n == &zn::right; }
 bool IsStretching() { return GetCursorMode() == kCursorModeStretch; }
 
@@ -196,7 +202,8 @@ void HandleBegin(Snap* s, PointValue p)
 {
     Snapper* o = s->obj;
     EnumSym n = GetSnapName(s);
-    if (!IsStretching() || !IsSide(n)) return StretchSlot<void (*)(Snap*, PointValue)>(kSnapBeginStretch)(s, p);
+    if (!IsStretching() || !IsSide(n))
+        return StretchSlot<void (*)(Snap*, PointValue)>(kSnapBeginStretch)(s, p);
     auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(o, kStdStretchable);
     if (stretchable && !stretchable(o, s)) {
         SetSnapHandleFlag();
@@ -215,11 +222,13 @@ void HandleStretch(Snap* s, PointValue p)
         return StretchSlot<void (*)(Snap*, PointValue)>(kSnapStretch)(s, p);
     double v = GetPillarHandleSize(n, o->p, o->rot, p);
     const bool width = IsWidthHandle(n);
-    if (auto limit = ObjSlot<void (*)(Snapper*, double*)>(o, width ? kStdLimitWidth : kStdLimitDepth))
+    if (auto limit =
+            ObjSlot<void (*)(Snapper*, double*)>(o, width ? kStdLimitWidth : kStdLimitDepth))
         limit(o, &v);
     AnimateReshaped(o);
     PutRealProp(o, width ? &zcs::width : &zcs::depth, v);
-    if (auto animate = ObjSlot<void (*)(Snapper*, PointValue, double)>(o, width ? kStdAnimateWidth : kStdAnimateDepth))
+    if (auto animate = ObjSlot<void (*)(Snapper*, PointValue, double)>(o, width ? kStdAnimateWidth
+                                                                                : kStdAnimateDepth))
         animate(o, o->p, v);
     ShowMessage(o);
 }
@@ -236,7 +245,8 @@ void HandleRelease(Snap* s, PointValue p)
         const double delta = Real(o, width ? &zcs::width : &zcs::depth) - saved;
         if (delta != 0) {
             const PointValue local = width ? MakePoint(delta / 2, 0) : MakePoint(0, delta / 2);
-            if (auto move = ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(o, kStdMoveNeighbors))
+            if (auto move =
+                    ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(o, kStdMoveNeighbors))
                 move(o, GetGlobalOffset(o, local), 0, n);
         }
         InsertEdges(o);
@@ -261,9 +271,9 @@ void PutSizeDefaults(SnapperClass* klass, bool round)
         EnumSym symbol;
         double rect, round;
     } const reals[] = {
-        {&zcs::width, 0.3, 0.3},   {&zcs::depth, 0.3, -1},    {&zcs::height, 2.7, 2.7},
+        {&zcs::width, 0.3, 0.3},     {&zcs::depth, 0.3, -1},    {&zcs::height, 2.7, 2.7},
         {&zcs::minWidth, 0.05, 0.1}, {&zcs::maxWidth, 100, 50}, {&zcs::stepWidth, 0.05, 0.05},
-        {&zcs::minDepth, 0.05, -1}, {&zcs::maxDepth, 100, -1}, {&zcs::stepDepth, 0.05, -1},
+        {&zcs::minDepth, 0.05, -1},  {&zcs::maxDepth, 100, -1}, {&zcs::stepDepth, 0.05, -1},
     };
     for (const Default& d : reals) {
         const double v = round ? d.round : d.rect;
@@ -383,8 +393,10 @@ Attach* PillarRectAttaches(Attach* list, double w, double d)
     if (list) BeginAttachReshape(list);
     const double x0 = -w / 2, x1 = w / 2, y0 = -d / 2, y1 = d / 2;
     const DrawPointDef points[] = {
-        {&zn::DrawUpLeft, &zg::DrawUpLeft, x0, y0},     {&zn::DrawDownLeft, &zg::DrawDownLeft, x0, y1},
-        {&zn::DrawUpRight, &zg::DrawUpRight, x1, y0},   {&zn::DrawDownRight, &zg::DrawDownRight, x1, y1},
+        {&zn::DrawUpLeft, &zg::DrawUpLeft, x0, y0},
+        {&zn::DrawDownLeft, &zg::DrawDownLeft, x0, y1},
+        {&zn::DrawUpRight, &zg::DrawUpRight, x1, y0},
+        {&zn::DrawDownRight, &zg::DrawDownRight, x1, y1},
         {&zn::DrawCenter, &zg::DrawCenter, 0, 0},
     };
     Attach* a = nullptr;
@@ -393,8 +405,10 @@ Attach* PillarRectAttaches(Attach* list, double w, double d)
         EnumSym name, group, type;
         double xa, ya, xb, yb, angle;
     } const lines[] = {
-        {&StdWallZname::upLine, &StdWallZgroup::upLine, &zt::WallUpLine, x0, y0, x1, y0, 3 * kPi / 2},
-        {&StdWallZname::downLine, &StdWallZgroup::downLine, &zt::WallDownLine, x0, y1, x1, y1, kPi / 2},
+        {&StdWallZname::upLine, &StdWallZgroup::upLine, &zt::WallUpLine, x0, y0, x1, y0,
+         3 * kPi / 2},
+        {&StdWallZname::downLine, &StdWallZgroup::downLine, &zt::WallDownLine, x0, y1, x1, y1,
+         kPi / 2},
         {&StdWallZname::leftLine, &StdWallZgroup::leftLine, &zt::WallUpLine, x0, y0, x0, y1, kPi},
         {&StdWallZname::rightLine, &StdWallZgroup::rightLine, &zt::WallDownLine, x1, y0, x1, y1, 0},
     };
@@ -410,8 +424,8 @@ Attach* PillarRoundAttaches(Attach* list, double r)
 {
     if (list) BeginAttachReshape(list);
     const DrawPointDef points[] = {
-        {&zn::DrawLeft, &zg::DrawLeft, -r, 0}, {&zn::DrawRight, &zg::DrawRight, r, 0},
-        {&zn::DrawUp, &zg::DrawUp, 0, -r},     {&zn::DrawDown, &zg::DrawDown, 0, r},
+        {&zn::DrawLeft, &zg::DrawLeft, -r, 0},    {&zn::DrawRight, &zg::DrawRight, r, 0},
+        {&zn::DrawUp, &zg::DrawUp, 0, -r},        {&zn::DrawDown, &zg::DrawDown, 0, r},
         {&zn::DrawCenter, &zg::DrawCenter, 0, 0},
     };
     Attach* last = nullptr;
@@ -444,10 +458,14 @@ PointValue GetPillarAttachShift(EnumSym handle, EnumSym attach, double delta, bo
         if (attach == &zn::DrawDown) return {0, h};
         return {0, 0};
     }
-    const bool left = attach == &zn::DrawUpLeft || attach == &zn::DrawDownLeft || attach == &StdWallZname::leftLine;
-    const bool right = attach == &zn::DrawUpRight || attach == &zn::DrawDownRight || attach == &StdWallZname::rightLine;
-    const bool up = attach == &zn::DrawUpLeft || attach == &zn::DrawUpRight || attach == &StdWallZname::upLine;
-    const bool down = attach == &zn::DrawDownLeft || attach == &zn::DrawDownRight || attach == &StdWallZname::downLine;
+    const bool left = attach == &zn::DrawUpLeft || attach == &zn::DrawDownLeft ||
+                      attach == &StdWallZname::leftLine;
+    const bool right = attach == &zn::DrawUpRight || attach == &zn::DrawDownRight ||
+                       attach == &StdWallZname::rightLine;
+    const bool up =
+        attach == &zn::DrawUpLeft || attach == &zn::DrawUpRight || attach == &StdWallZname::upLine;
+    const bool down = attach == &zn::DrawDownLeft || attach == &zn::DrawDownRight ||
+                      attach == &StdWallZname::downLine;
     if (alongX) return {left ? -h : right ? h : 0, 0};
     if (alongY) return {0, up ? -h : down ? h : 0};
     return {0, 0};
@@ -507,17 +525,20 @@ void DefinePillarClass()
 
 void DefinePillar1Class()
 {
-    SnapperClass* klass = MakePillarClass("Pillar1", static_cast<SnapperClass*>(GetClass(kPkg, "Pillar")));
+    SnapperClass* klass =
+        MakePillarClass("Pillar1", static_cast<SnapperClass*>(GetClass(kPkg, "Pillar")));
     SetStdSlot(klass, kStdReshape, &ReshapeRect);
     PutSizeDefaults(klass, false);
     PutClassGraphs(klass, PillarRectSymbol(0.3, 0.3), PillarRectOutline(0.3, 0.3));
-    PutClassSnaps(klass, PillarRectSnaps(nullptr, 0.3, 0.3), 0.9, PillarRectAttaches(nullptr, 0.3, 0.3));
+    PutClassSnaps(klass, PillarRectSnaps(nullptr, 0.3, 0.3), 0.9,
+                  PillarRectAttaches(nullptr, 0.3, 0.3));
     DeclareWallSurfaces(klass);
 }
 
 void DefinePillar2Class()
 {
-    SnapperClass* klass = MakePillarClass("Pillar2", static_cast<SnapperClass*>(GetClass(kPkg, "Pillar")));
+    SnapperClass* klass =
+        MakePillarClass("Pillar2", static_cast<SnapperClass*>(GetClass(kPkg, "Pillar")));
     SetStdSlot(klass, kStdReshape, &ReshapeRound);
     SetStdSlot(klass, kWallSlotFirstDropStretch, &PickLeftRightStretchSnap);
     PutSizeDefaults(klass, true);

@@ -70,7 +70,8 @@ WallMesh GetPillarBody(Snapper* pillar)
     const double w = GetRealPropOrZero(pillar, &zcs::width);
     if (!(h > 0) || !(w > 0)) return {};
     if (IsRoundPillar(pillar))
-        return BuildCylinderBody(w / 2, z0, z0 + h, GetCylinderSegments(w / 2, kPillarChordTolerance));
+        return BuildCylinderBody(w / 2, z0, z0 + h,
+                                 GetCylinderSegments(w / 2, kPillarChordTolerance));
     const double d = GetRealPropOrZero(pillar, &zcs::depth);
     return BuildBoxBody(-w / 2, -d / 2, w / 2, d / 2, z0, z0 + h);
 }

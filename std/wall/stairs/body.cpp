@@ -28,8 +28,8 @@ bool Finite(double v) { return std::isfinite(v); }
 
 // A flight across x from x0, rising by rise from level in steps, solid down to foot: climbing
 // towards y = 0, or towards y = depth.
-void AddFlight(StraightStairsBody* b, double x0, double w, double d, double foot, double level, double rise,
-               int32_t steps, bool towardDepth)
+void AddFlight(StraightStairsBody* b, double x0, double w, double d, double foot, double level,
+               double rise, int32_t steps, bool towardDepth)
 {
     WallMesh parts[2] = {BuildFlightSteps(w, d, foot, level, rise, steps),
                          BuildFlightStringers(w, d, foot, level, rise, steps)};
@@ -43,7 +43,8 @@ void AddFlight(StraightStairsBody* b, double x0, double w, double d, double foot
 
 // Posts under a rail, running from (x, y) the length along +y turned by angle; the rail's
 // foot rises from base0 to base1.
-void AddRailing(StraightStairsBody* b, double length, double base0, double base1, double x, double y, double angle)
+void AddRailing(StraightStairsBody* b, double length, double base0, double base1, double x,
+                double y, double angle)
 {
     WallMesh posts = BuildBanisterPosts(length, base0, base1, kStairsRail);
     WallMesh rail = BuildBanisterRail(length, base0, base1, kStairsRail);
@@ -69,7 +70,9 @@ StraightStairsBody BuildStraightStairsBody(const StraightStairsShape& s)
 {
     StraightStairsBody b;
     const double w = s.width, d = s.depth, h = s.height, level = s.level;
-    if (!(w > 0) || !(d > 0) || !(h > 0) || !Finite(w) || !Finite(d) || !Finite(h) || !Finite(level)) return b;
+    if (!(w > 0) || !(d > 0) || !(h > 0) || !Finite(w) || !Finite(d) || !Finite(h) ||
+        !Finite(level))
+        return b;
     const int32_t n = StairStepCount(h, s.stepHeight);
     if (!s.landing) {
         AddFlight(&b, 0, w, d, level, level, h, n, false);
@@ -135,10 +138,12 @@ RoundStairBody BuildRoundStairBody(const RoundStairShape& s, double chordToleran
     for (int32_t k = 0; k < n; k++) {
         const double a = step / 2 - (k + 1) * step, c = step / 2 - k * step;
         const double from = s.mir == -1 ? -c : a, to = s.mir == -1 ? -a : c;
-        AppendWallMesh(&b.treads, BuildRoundWallBody((inner + r) / 2, r - inner, from, to,
-                                                     s.level + (k + 1) * rise - thick, thick, chordTolerance));
+        AppendWallMesh(&b.treads,
+                       BuildRoundWallBody((inner + r) / 2, r - inner, from, to,
+                                          s.level + (k + 1) * rise - thick, thick, chordTolerance));
     }
-    b.column = BuildCylinderBody(inner, s.level, s.level + h, GetCylinderSegments(inner, chordTolerance));
+    b.column =
+        BuildCylinderBody(inner, s.level, s.level + h, GetCylinderSegments(inner, chordTolerance));
     return b;
 }
 
@@ -185,7 +190,9 @@ intptr_t GetStairs3D(Snapper* obj, int32_t)
 intptr_t GetRoundStair3D(Snapper* obj, int32_t)
 {
     if (IsLeftOutOf3D(obj)) return 0;
-    const RoundStairBody b = BuildRoundStairBody(GetRoundStairShape(obj), kRoundStairChordTolerance);
+    const RoundStairBody b =
+        BuildRoundStairBody(GetRoundStairShape(obj), kRoundStairChordTolerance);
     const bool steel = GetPropOrNil(obj, &StdWallProp::StairType) != 0;
-    return MakeWallMeshes3D(obj, {{&b.treads, steel ? "SteelSteps" : "Steps"}, {&b.column, "CenterCyl"}});
+    return MakeWallMeshes3D(
+        obj, {{&b.treads, steel ? "SteelSteps" : "Steps"}, {&b.column, "CenterCyl"}});
 }

@@ -25,8 +25,8 @@ struct StraightStairsShape {
     double level;         // the elevation of the foot
     double height;        // the rise of one flight
     double stepHeight;
-    int32_t landing;      // two flights with a landing
-    int32_t right;        // turning right at the landing
+    int32_t landing;  // two flights with a landing
+    int32_t right;    // turning right at the landing
     int32_t railing;
     int32_t railingType;  // 1 left, 2 right, 3 both
 };

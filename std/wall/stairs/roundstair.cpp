@@ -45,7 +45,10 @@ namespace {
 constexpr double kClassStepDeg = 30;
 double Rad(double degrees) { return degrees * kPi / 180; }
 
-SnapperClass* RadiusCenter() { return static_cast<SnapperClass*>(GetClass("ZR", "RadiusCenterClass")); }
+SnapperClass* RadiusCenter()
+{
+    return static_cast<SnapperClass*>(GetClass("ZR", "RadiusCenterClass"));
+}
 template <class Fn> Fn Parent(int32_t slot)
 {
     SnapperClass* parent = RadiusCenter();
@@ -127,9 +130,10 @@ void Click2(Snapper* obj, PointValue)
 
 intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
 {
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs(kPkg, "SetupMenuItem"), "", "", 1, 0, 0,
-                                    &OpenPopup, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
+                                    nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs(kPkg, "SetupMenuItem"), "", "",
+                                    1, 0, 0, &OpenPopup, nullptr));
     return 0;
 }
 
@@ -165,7 +169,8 @@ void Loaded(Snapper* obj)
 void AnimateRadius(Snapper* obj, PointValue p, double radius)
 {
     if (std::fabs(radius - Real(obj, &zcp::radius)) < kEps) return;
-    if (auto parent = Parent<void (*)(Snapper*, PointValue, double)>(kOwnerAnimateRadius)) parent(obj, p, radius);
+    if (auto parent = Parent<void (*)(Snapper*, PointValue, double)>(kOwnerAnimateRadius))
+        parent(obj, p, radius);
 }
 
 Graph* ToolboxShape(Snapper* obj)
@@ -222,7 +227,8 @@ Graph* RoundStairOutline(const PropertyHolder* s)
 {
     Graph* path = NewGPath(0, 0, 1, &gd::GPath);
     Round(path, Real(s, &zcp::radius), Deg(s), RoundStairStepDeg(s), Mir(s));
-    SetGraphFillColor(path, GetSurfaceRGB(s, GetPropOrNil(s, &StdWallProp::StairType) ? "SteelSteps" : "Steps"));
+    SetGraphFillColor(
+        path, GetSurfaceRGB(s, GetPropOrNil(s, &StdWallProp::StairType) ? "SteelSteps" : "Steps"));
     return path;
 }
 
@@ -273,11 +279,14 @@ void SetRoundStairValues(Snapper* s, const RoundStairValues& v)
 {
     auto positive = [](double x) { return std::isfinite(x) && x > 0; };
     if (positive(v.height)) PutRealProp(s, &zcs::height, std::clamp(v.height, 2.5, 8.0));
-    if (positive(v.stepHeight)) PutRealProp(s, &StdWallProp::StepHeight, std::clamp(v.stepHeight, 0.1, 0.25));
+    if (positive(v.stepHeight))
+        PutRealProp(s, &StdWallProp::StepHeight, std::clamp(v.stepHeight, 0.1, 0.25));
     if (positive(v.radius))
-        PutRealProp(s, &zcp::radius, std::clamp(v.radius, Real(s, &zcp::minRadius), Real(s, &zcp::maxRadius)));
+        PutRealProp(s, &zcp::radius,
+                    std::clamp(v.radius, Real(s, &zcp::minRadius), Real(s, &zcp::maxRadius)));
     // An empty or unreadable lap keeps the stair's turn.
-    if (positive(v.lap)) PutProp(s, &StdWallProp::StairDeg, intptr_t(std::trunc(std::clamp(v.lap, 0.5, 3.0) * 360)));
+    if (positive(v.lap))
+        PutProp(s, &StdWallProp::StairDeg, intptr_t(std::trunc(std::clamp(v.lap, 0.5, 3.0) * 360)));
     PutProp(s, &StdWallProp::mir, v.left ? 1 : -1);
     PutProp(s, &StdWallProp::StairType, v.steel ? 1 : 0);
 }
@@ -304,9 +313,17 @@ void DefineRoundStairClass()
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcp::radius, 1.0},      {&zcp::minRadius, 0.5},      {&zcp::maxRadius, 2.5},  {&zcp::stepRadius, 0.1},
-        {&zcp::radiusExtendDir, 0}, {&zcp::angle1, 0},         {&zcp::angle2, 0},       {&StdWallProp::StepDeg, 30},
-        {&zcs::height, 3.0},      {&StdWallProp::StepHeight, 0.2}, {&StdWallProp::BarHeight, 0.055},
+        {&zcp::radius, 1.0},
+        {&zcp::minRadius, 0.5},
+        {&zcp::maxRadius, 2.5},
+        {&zcp::stepRadius, 0.1},
+        {&zcp::radiusExtendDir, 0},
+        {&zcp::angle1, 0},
+        {&zcp::angle2, 0},
+        {&StdWallProp::StepDeg, 30},
+        {&zcs::height, 3.0},
+        {&StdWallProp::StepHeight, 0.2},
+        {&StdWallProp::BarHeight, 0.055},
         {&zcs::depth, 0},
     };
     for (const Default& def : reals) PutRealProp(klass, def.symbol, def.value);
@@ -317,12 +334,17 @@ void DefineRoundStairClass()
     PutProp(klass, &StdWallProp::BarHeightFactor, 4);
     PutProp(klass, &zp::LockedOnDrawing, 0);
     SurfaceTable* table = MakeClassSurfaces(klass);
-    PutFamilySurface(table, "CenterCyl", "SrfStairCenterCyl", kSurfaceState, 1, -1, nullptr, "PastelBlue", false);
-    PutFamilySurface(table, "Steps", "SrfStairSteps", kSurfaceState, 1, -1, nullptr, "Beech", false);
-    PutFamilySurface(table, "Band", "SrfStairBand", kSurfaceState, 0, -1, nullptr, "PastelBlue", false);
-    PutFamilySurface(table, "RailHolder", "SrfStairRailHolder", kSurfaceState, 0, -1, nullptr, "PastelBlue", false);
+    PutFamilySurface(table, "CenterCyl", "SrfStairCenterCyl", kSurfaceState, 1, -1, nullptr,
+                     "PastelBlue", false);
+    PutFamilySurface(table, "Steps", "SrfStairSteps", kSurfaceState, 1, -1, nullptr, "Beech",
+                     false);
+    PutFamilySurface(table, "Band", "SrfStairBand", kSurfaceState, 0, -1, nullptr, "PastelBlue",
+                     false);
+    PutFamilySurface(table, "RailHolder", "SrfStairRailHolder", kSurfaceState, 0, -1, nullptr,
+                     "PastelBlue", false);
     PutFamilySurface(table, "Rail", "SrfStairRail", kSurfaceState, 0, -1, nullptr, "Beech", false);
-    PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2, "Grey", "Beech", true);
+    PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2, "Grey",
+                     "Beech", true);
     LoadClassSurfaces(klass);
     PutClassGraphs(klass, StairGraph(klass), Footprint(klass));
     PutClassSnaps(klass, Snaps(nullptr, 1.0), 0.9, nullptr);

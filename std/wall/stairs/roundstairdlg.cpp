@@ -90,7 +90,10 @@ void DirectionChanged(ZrWidget, const char*, const char* name)
     MarkChange();
 }
 
-bool ReadLap(const char* text, double* lap) { return text && ParseDecimal(text, lap, 1) && std::isfinite(*lap); }
+bool ReadLap(const char* text, double* lap)
+{
+    return text && ParseDecimal(text, lap, 1) && std::isfinite(*lap);
+}
 
 void LapEdited(ZrWidget field, const void* value)
 {
@@ -128,18 +131,26 @@ void LayOut()
                             {"StairLapDFLabel", "StairLapDF"},
                             {"StepHeightDFLabel", "StepHeightDF"},
                             {"StairRadiusDFLabel", "StairRadiusDF"}});
-    ZrWidget dims = Wd("StairContainer"), props = Wd("StairsPropertiesContainer"), radius = Wd("StairRadiusDF");
-    ZrSetWidgetSize(dims, ZrGetWidgetRight(radius) + 12, ZrGetWidgetY(radius) + ZrGetWidgetHeight(radius) + 12);
+    ZrWidget dims = Wd("StairContainer"), props = Wd("StairsPropertiesContainer"),
+             radius = Wd("StairRadiusDF");
+    ZrSetWidgetSize(dims, ZrGetWidgetRight(radius) + 12,
+                    ZrGetWidgetY(radius) + ZrGetWidgetHeight(radius) + 12);
     PlaceRadio(gDialog, "MaterialCheckBoxMessage", "MaterialCheckBox", 9);
     ZrWidget material = Wd("MaterialCheckBox");
-    PlaceRadio(gDialog, "DirectionCheckBoxMsg", "DirectionCheckBox", ZrGetWidgetY(material) + ZrGetWidgetHeight(material) + 6);
+    PlaceRadio(gDialog, "DirectionCheckBoxMsg", "DirectionCheckBox",
+               ZrGetWidgetY(material) + ZrGetWidgetHeight(material) + 6);
     // The two captions share a column.
-    const int32_t bx = std::max(ZrGetWidgetWidth(Wd("MaterialCheckBoxMessage")), ZrGetWidgetWidth(Wd("DirectionCheckBoxMsg"))) + 20;
+    const int32_t bx = std::max(ZrGetWidgetWidth(Wd("MaterialCheckBoxMessage")),
+                                ZrGetWidgetWidth(Wd("DirectionCheckBoxMsg"))) +
+                       20;
     for (const char* g : {"MaterialCheckBox", "DirectionCheckBox"}) ZrSetWidgetX(Wd(g), bx);
-    for (const char* m : {"MaterialCheckBoxMessage", "DirectionCheckBoxMsg"}) ZrSetWidgetX(Wd(m), bx - ZrGetWidgetWidth(Wd(m)) - 2);
+    for (const char* m : {"MaterialCheckBoxMessage", "DirectionCheckBoxMsg"})
+        ZrSetWidgetX(Wd(m), bx - ZrGetWidgetWidth(Wd(m)) - 2);
     ZrSetWidgetPos(props, ZrGetWidgetRight(dims) + 6, ZrGetWidgetY(dims));
-    const int32_t right = std::max({ZrGetWidgetRight(props), ZrGetWidgetX(props) + ZrGetWidgetRight(Wd("DirectionCheckBox")) + 10,
-                                    ZrGetWidgetX(dims) + FooterWidth(gDialog)});
+    const int32_t right =
+        std::max({ZrGetWidgetRight(props),
+                  ZrGetWidgetX(props) + ZrGetWidgetRight(Wd("DirectionCheckBox")) + 10,
+                  ZrGetWidgetX(dims) + FooterWidth(gDialog)});
     ZrSetWidgetSize(props, right - ZrGetWidgetX(props), ZrGetWidgetHeight(dims));
     ZrSelectDropDownListBoxStr2(Wd("AreaListDropDown"), "SelectObj");
     PlaceFooter(gDialog, dims, right);
@@ -250,11 +261,15 @@ void Build()
     ZrWidget control = NewPopup(gDialog, "WindingStairsTitleLabel", &Shown, &Reopen);
     ZrWidget dims = NewFrame(gDialog, control, "StairContainer", "Dimensions");
     NewRow(gDialog, dims, "StairHeightDFLabel", "Height", "StairHeightDF", 2.5, 8, &HeightChanged);
-    Put(gDialog, "StairLapDFLabel", ZrCreateFittedMessage(dims, 10, 10, Rs(gDialog, "LapLabel"), nullptr));
+    Put(gDialog, "StairLapDFLabel",
+        ZrCreateFittedMessage(dims, 10, 10, Rs(gDialog, "LapLabel"), nullptr));
     Put(gDialog, "StairLapDF",
-        ZrCreateTextField(dims, 100, 10, 15, nullptr, 0, 0, nullptr, 1, &LapEdited, &LapAccepted, nullptr));
-    NewRow(gDialog, dims, "StepHeightDFLabel", "StairsStepHeight", "StepHeightDF", 0.1, 0.25, &StepChanged);
-    NewRow(gDialog, dims, "StairRadiusDFLabel", "Radius", "StairRadiusDF", 0.5, 2.5, &RadiusChanged);
+        ZrCreateTextField(dims, 100, 10, 15, nullptr, 0, 0, nullptr, 1, &LapEdited, &LapAccepted,
+                          nullptr));
+    NewRow(gDialog, dims, "StepHeightDFLabel", "StairsStepHeight", "StepHeightDF", 0.1, 0.25,
+           &StepChanged);
+    NewRow(gDialog, dims, "StairRadiusDFLabel", "Radius", "StairRadiusDF", 0.5, 2.5,
+           &RadiusChanged);
     ZrWidget props = NewFrame(gDialog, control, "StairsPropertiesContainer", "PropertiesLabel");
     NewRadio(gDialog, props, "MaterialCheckBoxMessage", "Material", "MaterialCheckBox",
              {{"Wood", "wood"}, {"Steel", "steel"}}, &MaterialChanged);

@@ -72,7 +72,8 @@ void Arrow(Graph* g, double x, double y, double dy)
 
 void StepLines(Graph* g, double x0, double w, double going, int32_t steps)
 {
-    for (int32_t k = steps - 1; k >= 1; k--) SetGraphLineWidth(AddGVector(g, x0, k * going, x0 + w, k * going, &gd::None), 18);
+    for (int32_t k = steps - 1; k >= 1; k--)
+        SetGraphLineWidth(AddGVector(g, x0, k * going, x0 + w, k * going, &gd::None), 18);
 }
 
 void Filled(Graph* g, double x, double y, double w, double h, rgb c)
@@ -150,7 +151,9 @@ Snap* StairsSnaps(Snap* list, double w, double d)
     const struct {
         EnumSym name;
         double x, y, angle;
-    } snaps[] = {{&zn::left, 0, d / 2, kPi}, {&zn::right, w, d / 2, 0}, {&zn::down, w / 2, d, kPi / 2},
+    } snaps[] = {{&zn::left, 0, d / 2, kPi},
+                 {&zn::right, w, d / 2, 0},
+                 {&zn::down, w / 2, d, kPi / 2},
                  {&zn::up, w / 2, 0, 3 * kPi / 2}};
     Snap* first = nullptr;
     Snap* s = nullptr;
@@ -204,9 +207,10 @@ void Click2(Snapper* obj, PointValue)
 
 intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
 {
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs(kPkg, "SetupMenuItem"), "", "", 1, 0, 0,
-                                    &OpenStairsPopup, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
+                                    nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs(kPkg, "SetupMenuItem"), "", "",
+                                    1, 0, 0, &OpenStairsPopup, nullptr));
     return 0;
 }
 
@@ -288,7 +292,8 @@ Graph* StairsPlanGraph(const PropertyHolder* s, int32_t steps)
 {
     const double w = Real(s, &zcs::width), d = Real(s, &zcs::depth);
     const double going = steps > 0 ? d / steps : 0;
-    const rgb c = GetSurfaceRGB(s, GetPropOrNil(s, &StdWallProp::Material) == 1 ? "SteelSteps" : "WoodenSteps");
+    const rgb c = GetSurfaceRGB(s, GetPropOrNil(s, &StdWallProp::Material) == 1 ? "SteelSteps"
+                                                                                : "WoodenSteps");
     Graph* g = NewGraph();
     Filled(g, 0, 0, w, d, c);
     if (HasLanding(s)) {
@@ -337,7 +342,8 @@ Graph* StairsTrimOutline(const PropertyHolder* s)
     const double w = Real(s, &zcs::width), d = Real(s, &zcs::depth);
     Graph* g = NewGraph();
     Graph* path = AddGPath(g, 0, 0, 1, &gd::GPath);
-    for (const auto& [direction, length] : {std::pair {0.0, w}, std::pair {kPi / 2, d}, std::pair {kPi, w}}) {
+    for (const auto& [direction, length] :
+         {std::pair {0.0, w}, std::pair {kPi / 2, d}, std::pair {kPi, w}}) {
         ResetGPathAttr();
         PutGPathAttrStartDir(direction);
         PutGPathAttrLength(length);
@@ -347,8 +353,8 @@ Graph* StairsTrimOutline(const PropertyHolder* s)
     return g;
 }
 
-void StairsTrimPlane(Snapper* obj, PointValue position, double level, double extentA, double extentB,
-                     TrimSet3D* cutOuts)
+void StairsTrimPlane(Snapper* obj, PointValue position, double level, double extentA,
+                     double extentB, TrimSet3D* cutOuts)
 {
     if (!StairsCutsPlane(Real(obj, &zp::z), Real(obj, &zcs::height), level)) return;
     AddStairsCutOut(obj, StairsTrimOutline(obj), position, extentA, extentB, cutOuts);
@@ -368,16 +374,18 @@ void StairsInfoText(Snapper* s)
     FormatDist(h, sizeof h, Real(s, &zcs::height));
     FormatDist(step, sizeof step, Real(s, &StdWallProp::StairStepHeight));
     FormatDist(total, sizeof total, StairsTotalHeight(s));
-    mSafeSPrintf(text, "%s %s  %s %s  %s %s  %s %s  %s %s", GetRs(kPkg, "Width"), w, GetRs(kPkg, "Length"), d,
-                 GetRs(kPkg, "Height"), h, GetRs(kPkg, "StairsStepHeight"), step, GetRs(kPkg, "StairsTotalHeight"),
-                 total);
+    mSafeSPrintf(text, "%s %s  %s %s  %s %s  %s %s  %s %s", GetRs(kPkg, "Width"), w,
+                 GetRs(kPkg, "Length"), d, GetRs(kPkg, "Height"), h,
+                 GetRs(kPkg, "StairsStepHeight"), step, GetRs(kPkg, "StairsTotalHeight"), total);
     PutStatusText(text);
 }
 
 void SetStairsValues(Snapper* s, const StairsValues& v)
 {
     auto positive = [](double x) { return std::isfinite(x) && x > 0 && x >= kEps; };
-    auto within = [s](double x, EnumSym lo, EnumSym hi) { return std::clamp(x, Real(s, lo), Real(s, hi)); };
+    auto within = [s](double x, EnumSym lo, EnumSym hi) {
+        return std::clamp(x, Real(s, lo), Real(s, hi));
+    };
     const double h = positive(v.height) ? v.height : Real(s, &zcs::height);
     const double step = positive(v.stepHeight) ? std::clamp(v.stepHeight, 0.15, 0.25)
                                                : Real(s, &StdWallProp::StairStepHeight);
@@ -386,9 +394,12 @@ void SetStairsValues(Snapper* s, const StairsValues& v)
     PutProp(s, &StdWallProp::StairHasRailing, v.railing ? 1 : 0);
     if (v.railing) PutProp(s, &StdWallProp::StairRailingType, v.railingType);
     PutRealProp(s, &zcs::height, h);
-    PutRealProp(s, &StdWallProp::StairStepHeight, positive(h) && positive(step) ? h / StairStepCount(h, step) : step);
-    if (positive(v.length)) PutRealProp(s, &zcs::depth, within(v.length, &zcs::minDepth, &zcs::maxDepth));
-    if (positive(v.width)) PutRealProp(s, &zcs::width, within(v.width, &zcs::minWidth, &zcs::maxWidth));
+    PutRealProp(s, &StdWallProp::StairStepHeight,
+                positive(h) && positive(step) ? h / StairStepCount(h, step) : step);
+    if (positive(v.length))
+        PutRealProp(s, &zcs::depth, within(v.length, &zcs::minDepth, &zcs::maxDepth));
+    if (positive(v.width))
+        PutRealProp(s, &zcs::width, within(v.width, &zcs::minWidth, &zcs::maxWidth));
     PutProp(s, &StdWallProp::StairType, v.landing ? 1 : 0);
 }
 
@@ -426,9 +437,11 @@ void DefineStairsClass()
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcs::width, 1.2},    {&zcs::depth, 2.0},   {&zcs::height, 2.7},    {&StdWallProp::StairStepHeight, 0.18},
-        {&zcs::minWidth, 0.8}, {&zcs::maxWidth, 2},  {&zcs::stepWidth, 0.05},
-        {&zcs::minDepth, 0.4}, {&zcs::maxDepth, 6},  {&zcs::stepDepth, 0.05},
+        {&zcs::width, 1.2},      {&zcs::depth, 2.0},
+        {&zcs::height, 2.7},     {&StdWallProp::StairStepHeight, 0.18},
+        {&zcs::minWidth, 0.8},   {&zcs::maxWidth, 2},
+        {&zcs::stepWidth, 0.05}, {&zcs::minDepth, 0.4},
+        {&zcs::maxDepth, 6},     {&zcs::stepDepth, 0.05},
     };
     for (const Default& def : reals) PutRealProp(klass, def.symbol, def.value);
     for (EnumSym s : {&StdWallProp::StairType, &StdWallProp::mir, &StdWallProp::Material,
@@ -437,8 +450,10 @@ void DefineStairsClass()
     PutProp(klass, &StdWallProp::StairHasRailing, 0);
     SurfaceTable* table = MakeClassSurfaces(klass);
     PutStepSurfaces(table, true, true);
-    PutFamilySurface(table, "RailHolder", "SrfStairRailHolder", kSurfaceState, 0, -1, nullptr, "PastelBlue", false);
-    PutFamilySurface(table, "Rail", "SrfStairRail", kSurfaceState, 1, 29, "DarkBrown", "BrownBeech", false);
+    PutFamilySurface(table, "RailHolder", "SrfStairRailHolder", kSurfaceState, 0, -1, nullptr,
+                     "PastelBlue", false);
+    PutFamilySurface(table, "Rail", "SrfStairRail", kSurfaceState, 1, 29, "DarkBrown", "BrownBeech",
+                     false);
     LoadClassSurfaces(klass);
     PutClassGraphs(klass, StairsGraph(klass), StairsFootprintGraph(klass));
     PutClassSnaps(klass, StairsSnaps(nullptr, 1.2, 2.0), 0.9, StairsAttaches(nullptr, 1.2, 2.0));

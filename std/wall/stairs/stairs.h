@@ -32,8 +32,8 @@ void StairsInfoText(Snapper* stairs);
 // within the rise below z), the outline (the first flight), and the class slot trimPlane3D.
 int32_t StairsCutsPlane(double z, double height, double c);
 Graph* StairsTrimOutline(const PropertyHolder* stairs);
-void StairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA, double extentB,
-                     TrimSet3D* cutOuts);
+void StairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA,
+                     double extentB, TrimSet3D* cutOuts);
 int32_t IsStairs(const Snapper* obj);
 
 void DefineStairsClass();

@@ -63,7 +63,10 @@ bool Picked(const char* group, const char* name)
     const char* item = ZrCheckBoxWidgetSelected2(W(group));
     return item && std::strcmp(item, name) == 0;
 }
-bool Is(const char* itemOrNull, const char* name) { return itemOrNull && std::strcmp(itemOrNull, name) == 0; }
+bool Is(const char* itemOrNull, const char* name)
+{
+    return itemOrNull && std::strcmp(itemOrNull, name) == 0;
+}
 
 void EnableApply(bool on) { ZrEnableWidget(W("ApplyButton"), on ? 1 : 0); }
 void Changed(ZrWidget, const void*) { EnableApply(true); }
@@ -79,7 +82,8 @@ void KindChanged(ZrWidget, const char*, const char* name)
 
 void RailingChanged(ZrWidget, const char*, const char*)
 {
-    ZrEnableWidget(W("RailingSelectionCheckBox"), ZrCheckBoxWidgetSelected2(W("RailingCheckBox")) ? 1 : 0);
+    ZrEnableWidget(W("RailingSelectionCheckBox"),
+                   ZrCheckBoxWidgetSelected2(W("RailingCheckBox")) ? 1 : 0);
     EnableApply(true);
 }
 
@@ -94,14 +98,15 @@ int32_t Right(const char* name) { return ZrGetWidgetRight(W(name)); }
 void LayOut()
 {
     int32_t c = 0;
-    for (const char* m : {"RailingCheckBoxMessage", "PropertiesListMessage", "DirectionCheckBoxMessage",
-                          "MaterialCheckBoxMessage"})
+    for (const char* m : {"RailingCheckBoxMessage", "PropertiesListMessage",
+                          "DirectionCheckBoxMessage", "MaterialCheckBoxMessage"})
         c = std::max(c, Right(m));
     c += 6;
     ZrWidget dims = W("StairsMeasuresContainer"), props = W("StairsPropertiesContainer");
     ZrAutoSizeContainer(dims, 5);
     ZrSetWidgetPos(props, ZrGetWidgetX(dims) + ZrGetWidgetWidth(dims) + 8, ZrGetWidgetY(dims));
-    for (const char* n : {"PropertiesListDropDown", "DirectionCheckBox", "MaterialCheckBox", "RailingSelectionCheckBox"})
+    for (const char* n : {"PropertiesListDropDown", "DirectionCheckBox", "MaterialCheckBox",
+                          "RailingSelectionCheckBox"})
         ZrSetWidgetX(W(n), c);
     ZrAutoSizeContainer(props, 5);
     ZrSetWidgetHeight(dims, ZrGetWidgetHeight(props));
@@ -126,15 +131,20 @@ void Fill(Snapper* s)
     ZrSetDistFieldInput(W("StairsWidthDF"), Real(s, &zcs::width));
     const bool landing = GetPropOrNil(s, &StdWallProp::StairType) != 0;
     ZrSelectDropDownListBoxStr2(W("PropertiesListDropDown"), landing ? "landing" : "plainstairs");
-    if (landing) ZrSelectCheckBoxWidget(W("DirectionCheckBox"), GetPropOrNil(s, &StdWallProp::mir) ? "right" : "left");
-    ZrSelectCheckBoxWidget(W("MaterialCheckBox"), GetPropOrNil(s, &StdWallProp::Material) ? "steel" : "wood");
+    if (landing)
+        ZrSelectCheckBoxWidget(W("DirectionCheckBox"),
+                               GetPropOrNil(s, &StdWallProp::mir) ? "right" : "left");
+    ZrSelectCheckBoxWidget(W("MaterialCheckBox"),
+                           GetPropOrNil(s, &StdWallProp::Material) ? "steel" : "wood");
     const int railing = GetPropOrNil(s, &StdWallProp::StairHasRailing) ? 1 : 0;
     ZrSetNonXCheckBoxWidget2(W("RailingCheckBox"), "OnOff", railing, 0);
     ZrEnableWidget(W("RailingSelectionCheckBox"), railing);
     if (railing) {
         const intptr_t type = GetPropOrNil(s, &StdWallProp::StairRailingType);
         if (type >= 1 && type <= 3)
-            ZrSelectCheckBoxWidget(W("RailingSelectionCheckBox"), type == 1 ? "left" : type == 2 ? "right" : "both");
+            ZrSelectCheckBoxWidget(W("RailingSelectionCheckBox"), type == 1   ? "left"
+                                                                  : type == 2 ? "right"
+                                                                              : "both");
     }
     ZrSetWidgetFocus(W("StairsHeightDF"));
 }
@@ -161,13 +171,18 @@ void ApplyOne(Snapper* s)
     if (!s || !IsStairs(s)) return;
     RecordApplyUndo(s);
     StairsValues v {};
-    if (Read("StairsHeightDF", "HeightError", &v.height) && Read("StairsStepHeightDF", "HeightError", &v.stepHeight) &&
-        Read("StairsWidthDF", "WidthtError", &v.width) && Read("StairsLengthDF", "DepthError", &v.length)) {
-        v.landing = Is(ZrGetDropDownListBoxSelection2(W("PropertiesListDropDown")), "plainstairs") ? 0 : 1;
+    if (Read("StairsHeightDF", "HeightError", &v.height) &&
+        Read("StairsStepHeightDF", "HeightError", &v.stepHeight) &&
+        Read("StairsWidthDF", "WidthtError", &v.width) &&
+        Read("StairsLengthDF", "DepthError", &v.length)) {
+        v.landing =
+            Is(ZrGetDropDownListBoxSelection2(W("PropertiesListDropDown")), "plainstairs") ? 0 : 1;
         v.right = Picked("DirectionCheckBox", "left") ? 0 : 1;
         v.steel = Picked("MaterialCheckBox", "wood") ? 0 : 1;
         v.railing = ZrCheckBoxWidgetSelected2(W("RailingCheckBox")) ? 1 : 0;
-        v.railingType = Picked("RailingSelectionCheckBox", "left") ? 1 : Picked("RailingSelectionCheckBox", "right") ? 2 : 3;
+        v.railingType = Picked("RailingSelectionCheckBox", "left")    ? 1
+                        : Picked("RailingSelectionCheckBox", "right") ? 2
+                                                                      : 3;
         RefreshObj(s, [&] {
             SetStairsValues(s, v);
             ReshapeObj(s);
@@ -187,7 +202,10 @@ void ApplyToArea()
     const struct {
         const char* name;
         void (*apply)(ApplyFn);
-    } areas[] = {{"SelectObj", ApplyToSelectObj}, {"Group", ApplyToGroup}, {"Room", ApplyToRoom}, {"All", ApplyToAll}};
+    } areas[] = {{"SelectObj", ApplyToSelectObj},
+                 {"Group", ApplyToGroup},
+                 {"Room", ApplyToRoom},
+                 {"All", ApplyToAll}};
     for (const auto& a : areas)
         if (Is(area, a.name)) a.apply(&ApplyOne);
     FlushUpdates();
@@ -251,9 +269,11 @@ void BuildRows(ZrWidget box)
                 {"StairsWidth", "StairsWidthDF", 0, 1000000}};
     int32_t y = int32_t(start.y), widest = 0;
     for (const auto& r : rows) {
-        ZrWidget label = ZrCreateFittedMessage(box, int32_t(start.x), y + 3, GetRs(kRsPkg, r.label), nullptr);
-        ZrWidget field = ZrCreateDistField(box, ZrGetWidgetRight(label) + 5, y, 15, nullptr, 0, 0, r.minimum, r.maximum,
-                                           nullptr, &Changed, nullptr, nullptr);
+        ZrWidget label =
+            ZrCreateFittedMessage(box, int32_t(start.x), y + 3, GetRs(kRsPkg, r.label), nullptr);
+        ZrWidget field =
+            ZrCreateDistField(box, ZrGetWidgetRight(label) + 5, y, 15, nullptr, 0, 0, r.minimum,
+                              r.maximum, nullptr, &Changed, nullptr, nullptr);
         Put(r.label, label);
         Put(r.field, field);
         widest = std::max(widest, ZrGetWidgetRight(label));
@@ -281,8 +301,8 @@ void Build()
     SetResCompile(previous);
     InitForth();
     ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1,
-                                    nullptr, nullptr);
+    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
+                                    &Shown, nullptr, 1, nullptr, nullptr);
     Put("Window", window);
     ResetRSWidgetProps();
     ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
@@ -305,7 +325,8 @@ void Build()
     };
     message("PropertiesListMessage");
     ResetRSWidgetProps();
-    Put("PropertiesListDropDown", CreateRSDropDownListBox(kPkg, kPopup, "PropertiesListDropDown", props, &KindChanged));
+    Put("PropertiesListDropDown",
+        CreateRSDropDownListBox(kPkg, kPopup, "PropertiesListDropDown", props, &KindChanged));
     message("DirectionCheckBoxMessage");
     group("DirectionCheckBox", &ChoiceChanged);
     message("MaterialCheckBoxMessage");
@@ -317,7 +338,8 @@ void Build()
     ResetRSWidgetProps();
     Put("AreaListMessage", CreateRSMessage(kPkg, kPopup, "AreaListMessage", control));
     ResetRSWidgetProps();
-    Put("AreaListDropDown", CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &ChoiceChanged));
+    Put("AreaListDropDown",
+        CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &ChoiceChanged));
     ResetRSWidgetProps();
     Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOk));
     ResetRSWidgetProps();

@@ -40,11 +40,16 @@ bool& SuppressOf(WallJoinState* s, int32_t left, int32_t up)
 int32_t NextWallChainStep(int32_t step)
 {
     switch (step) {
-    case kWallUpLeft: return kWallDownRight;
-    case kWallDownRight: return kWallUpLeft;
-    case kWallDownLeft: return kWallUpRight;
-    case kWallUpRight: return kWallDownLeft;
-    default: return 0;
+    case kWallUpLeft:
+        return kWallDownRight;
+    case kWallDownRight:
+        return kWallUpLeft;
+    case kWallDownLeft:
+        return kWallUpRight;
+    case kWallUpRight:
+        return kWallDownLeft;
+    default:
+        return 0;
     }
 }
 

@@ -77,7 +77,7 @@ public:
 // The joins of one change: the guard keeps the update of neighbours one level deep.
 class WallJoiner {
 public:
-    explicit WallJoiner(WallJoinGraph& graph) : graph_(graph) {}
+    explicit WallJoiner(WallJoinGraph& graph) : graph_(graph) { }
     // Recomputes both ends of the wall and rebuilds it; other (the wall whose change called) is
     // never updated again from here.
     void UpdateWallJoin(void* wall, void* other);

@@ -15,8 +15,8 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
-#include "kernel/core/symbols.h"
 #include "kernel/core/snapper/mark.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
@@ -64,8 +64,9 @@ void Reshape(Snapper* w)
 {
     double r = Real(w, &zcp::radius), d = Real(w, &zcs::depth);
     double a1 = Real(w, &zcp::angle1), a2 = Real(w, &zcp::angle2);
-    PutObjGraphs(w, BuildRoundWallOutline(r, d, a1, a2, Flag(w, &StdWallProp::leftSideOn),
-                                          Flag(w, &StdWallProp::rightSideOn)),
+    PutObjGraphs(w,
+                 BuildRoundWallOutline(r, d, a1, a2, Flag(w, &StdWallProp::leftSideOn),
+                                       Flag(w, &StdWallProp::rightSideOn)),
                  NewArc2PickGraph(r, d, a1, a2));
     BuildRoundWallSnaps(w->snap, r, d, a1, a2);
     BuildRoundWallAttaches(w->attach, r, d, a1, a2);
@@ -78,7 +79,9 @@ void UpdateStateChange(Snapper* w)
     for (auto [attach, flag] : {std::pair {&zn::left, &StdWallProp::leftSideOn},
                                 std::pair {&zn::right, &StdWallProp::rightSideOn}}) {
         Snapper* other = GetAttachNameConnect(w, attach);
-        PutProp(w, flag, IsRoundWallEndLineOn(other != nullptr, other ? Real(other, &zcs::depth) : 0, depth));
+        PutProp(
+            w, flag,
+            IsRoundWallEndLineOn(other != nullptr, other ? Real(other, &zcs::depth) : 0, depth));
     }
     RefreshObj(w, [w] { ReshapeObj(w); });
 }
@@ -86,7 +89,8 @@ void UpdateStateChange(Snapper* w)
 int32_t VerifyLoad(Snapper* w, int32_t version)
 {
     DropOldWallColours(w, version);
-    if (!CheckFiniteOnLoad(w, "RoundWall", w->p, w->rot, kRoundWallRealProps, kRoundWallRealPropCount))
+    if (!CheckFiniteOnLoad(w, "RoundWall", w->p, w->rot, kRoundWallRealProps,
+                           kRoundWallRealPropCount))
         return 0;
     auto parent = Parent<int32_t (*)(Snapper*, int32_t)>(kStdVerifyLoad);
     return parent ? parent(w, version) : 1;
@@ -132,14 +136,16 @@ void ReconnectAngle2(Snapper* w, double oldAngle, double newAngle)
 // The end a dragged round wall snaps with follows the pointer's side of the matched end.
 int32_t DoSnap(Snapper* w, PointValue p, const SnapAngle* placement)
 {
-    int32_t end = ChooseRoundWallEnd(placement->point, p, placement->attach->obj->rot, placement->angle);
+    int32_t end =
+        ChooseRoundWallEnd(placement->point, p, placement->attach->obj->rot, placement->angle);
     EnumSym wanted = end == 1 ? &zcn::extendAngle1 : &zcn::extendAngle2;
     EnumSym other = end == 1 ? &zcn::extendAngle2 : &zcn::extendAngle1;
     if (GetSnapName(placement->snap) == other && !gSwapping) {
         if (Snap* m = FindSnap(w, wanted)) {
             PutSelectSnap(m);
             gSwapping = true;
-            if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(w, kSlotAnimate)) animate(w, p);
+            if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(w, kSlotAnimate))
+                animate(w, p);
             gSwapping = false;
             if (!IsDropped(w)) PutSelectSnap(nullptr);
             return 1;
@@ -155,20 +161,23 @@ Snap* FirstDropStretch(Snapper* w, PointValue) { return FindSnap(w, &zcn::extend
 intptr_t GetRoundWall3D(Snapper* w, int32_t)
 {
     if (HasProp(w, &StdWallProp::Wall3DType) && GetProp(w, &StdWallProp::Wall3DType) == 1) return 0;
-    WallMesh mesh = BuildRoundWallBody(Real(w, &zcp::radius), Real(w, &zcs::depth), Real(w, &zcp::angle1),
-                                       Real(w, &zcp::angle2), -Real(w, &zp::z),
-                                       Real(w, &zp::WallLeftHeight), 0.005);
+    WallMesh mesh = BuildRoundWallBody(Real(w, &zcp::radius), Real(w, &zcs::depth),
+                                       Real(w, &zcp::angle1), Real(w, &zcp::angle2),
+                                       -Real(w, &zp::z), Real(w, &zp::WallLeftHeight), 0.005);
     std::vector<int32_t> sizes(mesh.triangles.size(), 3), indices;
     for (const auto& t : mesh.triangles) indices.insert(indices.end(), t.begin(), t.end());
     std::vector<float> positions;
-    for (const Point3Value& q : mesh.vertices) positions.insert(positions.end(), {float(q.x), float(q.y), float(q.z)});
+    for (const Point3Value& q : mesh.vertices)
+        positions.insert(positions.end(), {float(q.x), float(q.y), float(q.z)});
     if (sizes.empty()) return 0;
-    return static_cast<intptr_t>(PolygonMesh3D(int32_t(sizes.size()), sizes.data(), indices.data(), positions.data()));
+    return static_cast<intptr_t>(
+        PolygonMesh3D(int32_t(sizes.size()), sizes.data(), indices.data(), positions.data()));
 }
 
 }  // namespace
 
-Graph* BuildRoundWallOutline(double r, double d, double a1, double a2, int32_t leftOn, int32_t rightOn)
+Graph* BuildRoundWallOutline(double r, double d, double a1, double a2, int32_t leftOn,
+                             int32_t rightOn)
 {
     Graph* g = NewGraph();
     PointValue o {0, 0};
@@ -246,19 +255,32 @@ void DefineRoundWallClass()
     SetStdSlot(klass, kWallSlotFirstDropStretch, &FirstDropStretch);
     SetStdSlot(klass, kWallSlotGet3D, &GetRoundWall3D);
     const double r = 0.9, d = 0.3, a1 = 3 * kPi / 2, a2 = 0;
-    PutClassGraphs(klass, BuildRoundWallOutline(r, d, a1, a2, 1, 1), NewArc2PickGraph(r, d, a1, a2));
+    PutClassGraphs(klass, BuildRoundWallOutline(r, d, a1, a2, 1, 1),
+                   NewArc2PickGraph(r, d, a1, a2));
     PutClassSnaps(klass, BuildRoundWallSnaps(nullptr, r, d, a1, a2), 0.9,
                   BuildRoundWallAttaches(nullptr, r, d, a1, a2));
     struct Default {
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcp::radius, r},           {&zcs::depth, d},           {&zcp::angle1, a1},
-        {&zcp::angle2, a2},          {&zcs::height, 2.7},        {&zp::z, 0},
-        {&zp::WallLeftHeight, 2.7},  {&zp::WallRightHeight, 2.7}, {&zcp::radiusExtendDir, 7 * kPi / 4},
-        {&zcp::minRadius, 0.2},      {&zcp::maxRadius, 1000},    {&zcp::stepRadius, 0.05},
-        {&zcs::minDepth, 0.1},       {&zcs::maxDepth, 10000},    {&zcs::stepDepth, 0.05},
-        {&zcp::minAngle, 5 * kDegree}, {&zcp::maxAngle, 2 * kPi}, {&zcp::stepAngle, kDegree},
+        {&zcp::radius, r},
+        {&zcs::depth, d},
+        {&zcp::angle1, a1},
+        {&zcp::angle2, a2},
+        {&zcs::height, 2.7},
+        {&zp::z, 0},
+        {&zp::WallLeftHeight, 2.7},
+        {&zp::WallRightHeight, 2.7},
+        {&zcp::radiusExtendDir, 7 * kPi / 4},
+        {&zcp::minRadius, 0.2},
+        {&zcp::maxRadius, 1000},
+        {&zcp::stepRadius, 0.05},
+        {&zcs::minDepth, 0.1},
+        {&zcs::maxDepth, 10000},
+        {&zcs::stepDepth, 0.05},
+        {&zcp::minAngle, 5 * kDegree},
+        {&zcp::maxAngle, 2 * kPi},
+        {&zcp::stepAngle, kDegree},
         {&zcp::RotateStep, 5 * kDegree},
     };
     for (const Default& v : reals) PutRealProp(klass, v.symbol, v.value);

@@ -8,9 +8,9 @@
 
 // Positions are local to the circle's centre; angles in radians.
 struct RoundWallShape {
-    double inner;           // radius - depth / 2
-    double outer;           // radius + depth / 2
-    double mid;             // the middle angle of the extent
+    double inner;            // radius - depth / 2
+    double outer;            // radius + depth / 2
+    double mid;              // the middle angle of the extent
     PointValue depthHandle;  // extendDepth, on the inner edge at mid, facing mid
     double depthHandleAngle;
     PointValue radiusHandle;  // extendRadius, on the outer edge at mid, facing inward

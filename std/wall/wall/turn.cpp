@@ -32,7 +32,10 @@ namespace {
 constexpr int32_t kTurnMode = 7;       // set by the gesture
 constexpr int32_t kOtherTurnMode = 6;  // handled alike
 
-SnapClass* WidthDepthClass() { return static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass")); }
+SnapClass* WidthDepthClass()
+{
+    return static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+}
 
 template <class Fn> Fn Parent(int32_t slot)
 {
@@ -68,14 +71,17 @@ WallTurn TurnOf(Snap* s, PointValue pointer, bool limit)
         return x;
     };
     limits.rot = [w, reference](double a) {
-        if (auto fn = Wall<void (*)(Snapper*, double*, double)>(w, kWallSlotLimitRot)) fn(w, &a, reference);
+        if (auto fn = Wall<void (*)(Snapper*, double*, double)>(w, kWallSlotLimitRot))
+            fn(w, &a, reference);
         return a;
     };
     const WallTurnLimits* use = limit ? &limits : nullptr;
     if (IsLeft(s))
-        return TurnLeftEnd(frame, GetLeftTurnPivot(frame, IsSnapNameConnected(w, &zn::upRight)), pointer, use);
+        return TurnLeftEnd(frame, GetLeftTurnPivot(frame, IsSnapNameConnected(w, &zn::upRight)),
+                           pointer, use);
     const int32_t downLeft = IsSnapNameConnected(w, &zn::downLeft);
-    return TurnRightEnd(frame, GetRightTurnPivot(frame, IsSnapNameConnected(w, &zn::upLeft), downLeft),
+    return TurnRightEnd(frame,
+                        GetRightTurnPivot(frame, IsSnapNameConnected(w, &zn::upLeft), downLeft),
                         downLeft, pointer, use);
 }
 
@@ -91,7 +97,8 @@ PointValue PivotOf(Snap* s)
 void Apply(Snapper* w, const WallTurn& r)
 {
     AnimateRot(w, r.rot);
-    if (auto fn = Wall<void (*)(Snapper*, PointValue, double)>(w, kWallSlotAnimateWidth)) fn(w, r.pos, r.width);
+    if (auto fn = Wall<void (*)(Snapper*, PointValue, double)>(w, kWallSlotAnimateWidth))
+        fn(w, r.pos, r.width);
 }
 
 // The start of a drag as the width and depth handles make it in the stretch mode.
@@ -102,7 +109,8 @@ void StartDrag(Snap* s, PointValue p)
     auto stretchable = Wall<intptr_t (*)(Snapper*, Snap*)>(w, kBasicStretchable);
     if (stretchable && !stretchable(w, s)) {
         SetSnapHandleFlag();
-        if (auto mend = Wall<void (*)(Snapper*, Snap*, int32_t)>(w, kWallSlotStretchMend)) mend(w, s, 1);
+        if (auto mend = Wall<void (*)(Snapper*, Snap*, int32_t)>(w, kWallSlotStretchMend))
+            mend(w, s, 1);
         return;
     }
     PutRealProp(w, &zcs::widthSave, GetRealPropOrZero(w, &zcs::width));
@@ -150,14 +158,16 @@ void Drag(Snap* s, PointValue p)
 void StretchStep(Snap* s, PointValue p, const SnapAngle* m)
 {
     if (!IsTurnMode() || !IsEnd(s)) {
-        if (auto fn = Parent<void (*)(Snap*, PointValue, const SnapAngle*)>(kSnapStretchSnapped)) fn(s, p, m);
+        if (auto fn = Parent<void (*)(Snap*, PointValue, const SnapAngle*)>(kSnapStretchSnapped))
+            fn(s, p, m);
         return;
     }
     Snapper* w = s->obj;
     // A wall does not turn onto the wall it turns about, nor below its shortest length.
     Snapper* far = GetSnapNameConnect(w, IsLeft(s) ? &zn::right : &zn::left);
     const WallTurn r = TurnOf(s, m->point, false);
-    if ((far && m->attach && far == m->attach->obj) || r.width < GetRealPropOrZero(w, &zcs::minWidth)) {
+    if ((far && m->attach && far == m->attach->obj) ||
+        r.width < GetRealPropOrZero(w, &zcs::minWidth)) {
         CallParent(s, kSnapStretchUnsnapped, p);
         return;
     }
@@ -190,7 +200,8 @@ void Release(Snap* s, PointValue p)
             for (EnumSym c : corners)
                 if (Snap* snap = FindSnap(x, c)) RemakeSnapConnect(x, snap);
     if (Snap* opposite = GetOppositeSnap(s)) MendSnapConnect(w, opposite);
-    if (auto mend = Wall<void (*)(Snapper*, Snap*, int32_t)>(w, kWallSlotStretchMend)) mend(w, s, 1);
+    if (auto mend = Wall<void (*)(Snapper*, Snap*, int32_t)>(w, kWallSlotStretchMend))
+        mend(w, s, 1);
     Snapper* left = GetSnapNameConnect(w, &zn::upLeft);
     if (!left) left = GetSnapNameConnect(w, &zn::downLeft);
     Snapper* right = GetSnapNameConnect(w, &zn::upRight);

@@ -8,34 +8,34 @@
 #include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/discon.h"
-#include "kernel/class/snapper/basic.h"
 #include "kernel/core/graph/def.h"
-#include "kernel/core/group.h"
-#include "kernel/core/snap/mindist.h"
-#include "kernel/custom/attach/freepos.h"
-#include "kernel/custom/attach/updown.h"
-#include "kernel/custom/display.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/group.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/custom/attach/freepos.h"
+#include "kernel/custom/attach/updown.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/display.h"
 #include "std/common/classkit.h"
 #include "std/draw/drawattach.h"
 #include "std/wall/apply.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/upgrade.h"
-#include "std/wall/wallsyms.h"
 #include "std/wall/wall/turn.h"
-#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wall/wallkit.h"
+#include "std/wall/wall/wallmenu.h"
+#include "std/wall/wallsyms.h"
 
 ZR_SOURCE_NAME("std/wall/wall/wall");
 
@@ -55,10 +55,14 @@ bool gOnSideLine = false;
 EnumSym CornerName(int32_t corner)
 {
     switch (corner) {
-    case kWallUpLeft: return &zn::upLeft;
-    case kWallDownLeft: return &zn::downLeft;
-    case kWallUpRight: return &zn::upRight;
-    default: return &zn::downRight;
+    case kWallUpLeft:
+        return &zn::upLeft;
+    case kWallDownLeft:
+        return &zn::downLeft;
+    case kWallUpRight:
+        return &zn::upRight;
+    default:
+        return &zn::downRight;
     }
 }
 
@@ -156,7 +160,8 @@ void ReangleOldCorners(Snapper* wall, int32_t version)
     struct Old {
         EnumSym name;
         double degrees;
-    } const corners[] = {{&zn::upLeft, 225}, {&zn::downLeft, 135}, {&zn::upRight, 315}, {&zn::downRight, 45}};
+    } const corners[] = {
+        {&zn::upLeft, 225}, {&zn::downLeft, 135}, {&zn::upRight, 315}, {&zn::downRight, 45}};
     for (const Old& c : corners)
         if (Snap* s = FindSnap(wall, c.name))
             ReangleConnections(wall, c.degrees * kPi / 180, s->rot, s->saveGroup);
@@ -192,7 +197,8 @@ void UpdateAttaches(Snapper* wall)
 {
     for (int32_t corner : {kWallUpLeft, kWallDownLeft, kWallUpRight, kWallDownRight}) {
         EnumSym end = corner == kWallUpLeft || corner == kWallDownLeft ? &zn::left : &zn::right;
-        bool joined = IsSnapNameConnected(wall, CornerName(corner)) || IsSnapNameConnected(wall, end);
+        bool joined =
+            IsSnapNameConnected(wall, CornerName(corner)) || IsSnapNameConnected(wall, end);
         for (Attach* a = wall->attach; a; a = a->next)
             if (GetAttachName(a) == CornerName(corner)) PutAttachActive(a, joined ? 0 : 1);
     }
@@ -234,20 +240,21 @@ void Enter(Snapper* wall, PointValue p)
 void LimitWidth(Snapper* wall, double* w)
 {
     *w = LimitToSteps(*w, GetRealPropOrZero(wall, &zcs::stepWidth),
-                      GetRealPropOrZero(wall, &zcs::minWidth), GetRealPropOrZero(wall, &zcs::maxWidth));
+                      GetRealPropOrZero(wall, &zcs::minWidth),
+                      GetRealPropOrZero(wall, &zcs::maxWidth));
 }
 
 void LimitDepth(Snapper* wall, double* d)
 {
     *d = LimitToSteps(*d, GetRealPropOrZero(wall, &zcs::stepDepth),
-                      GetRealPropOrZero(wall, &zcs::minDepth), GetRealPropOrZero(wall, &zcs::maxDepth));
+                      GetRealPropOrZero(wall, &zcs::minDepth),
+                      GetRealPropOrZero(wall, &zcs::maxDepth));
 }
 
 // The thickness changed during this stretch: the chains at both ends join again after it.
 bool gThicknessChanged = false;
 
 int32_t WallItemFilter(Snapper* obj) { return IsWall(obj); }
-
 
 bool IsPanelMode()
 {
@@ -296,7 +303,8 @@ void UpdateWallLineDisplay(Snapper* wall, Attach* attach, PointValue point)
 {
     UpDownNeighbours n = FindUpDownNeighbours(wall, attach, point, &WallItemFilter, wall, 0);
     LineValue line = GetAttachLineGlobal(attach);
-    const double up = GetRealPropOrZero(wall, &zcs::UpThick), down = GetRealPropOrZero(wall, &zcs::DownThick);
+    const double up = GetRealPropOrZero(wall, &zcs::UpThick),
+                 down = GetRealPropOrZero(wall, &zcs::DownThick);
     auto isWall = [](const UpDownItem* item) {
         return item && item->snapper && !item->temporary && IsWall(item->snapper);
     };
@@ -334,7 +342,8 @@ int32_t DoSnap(Snapper* wall, PointValue p, const SnapAngle* placement)
     Attach* attach = placement->attach;
     PointValue point = placement->point;
     double angle = placement->angle;
-    const double thick = GetRealPropOrZero(wall, &zcs::UpThick) + GetRealPropOrZero(wall, &zcs::DownThick);
+    const double thick =
+        GetRealPropOrZero(wall, &zcs::UpThick) + GetRealPropOrZero(wall, &zcs::DownThick);
     if (IsAttachLine(attach)) {
         int32_t noRoom = 0;
         FindFreeAttachPos(wall, attach, point, &WallItemFilter, nullptr, 4, 0, &noRoom, &point);
@@ -351,7 +360,8 @@ int32_t DoSnap(Snapper* wall, PointValue p, const SnapAngle* placement)
     } else {
         gOnSideLine = false;
         EnumSym name = GetAttachName(attach);
-        if (name != &zn::left && name != &zn::right) angle = GetWallCornerAngle(wall, attach, point, p);
+        if (name != &zn::left && name != &zn::right)
+            angle = GetWallCornerAngle(wall, attach, point, p);
         DeleteDisplay(wall);
     }
     return SnapToAttach(wall, placement->snap, attach, angle, point);
@@ -367,12 +377,16 @@ void StretchConnections(Snapper* wall, Snap* snap, bool mend)
         for (EnumSym s : {&zn::right, &zn::upRight, &zn::downRight}) snapConnect(wall, s);
     if (name == &zn::right)
         for (EnumSym s : {&zn::left, &zn::upLeft, &zn::downLeft}) snapConnect(wall, s);
-    for (EnumSym a : {&StdWallZname::upLine, &StdWallZname::downLine, &zn::center}) lineConnect(wall, a);
+    for (EnumSym a : {&StdWallZname::upLine, &StdWallZname::downLine, &zn::center})
+        lineConnect(wall, a);
 }
 
 void StretchBreak(Snapper* wall, Snap* snap) { StretchConnections(wall, snap, false); }
 
-void RebuildWall(Snapper* w) { RefreshObj(w, [w] { ReshapeObj(w); }); }
+void RebuildWall(Snapper* w)
+{
+    RefreshObj(w, [w] { ReshapeObj(w); });
+}
 
 void StretchMend(Snapper* wall, Snap* snap, int32_t)
 {
@@ -385,7 +399,8 @@ void StretchMend(Snapper* wall, Snap* snap, int32_t)
     EnumSym name = GetSnapName(snap);
     if (name == &zn::up || name == &zn::down)
         for (EnumSym end : {&zn::left, &zn::right})
-            if (Snapper* other = GetSnapNameConnect(wall, end); other && IsWall(other)) RebuildWall(other);
+            if (Snapper* other = GetSnapNameConnect(wall, end); other && IsWall(other))
+                RebuildWall(other);
 }
 
 void MoveNeighbors(Snapper* wall, PointValue offset, double angle, EnumSym snapName)
@@ -397,7 +412,8 @@ void MoveNeighbors(Snapper* wall, PointValue offset, double angle, EnumSym snapN
     Snapper* atUpRight = GetSnapNameConnect(wall, &zn::upRight);
     Snapper* atDownRight = GetSnapNameConnect(wall, &zn::downRight);
     if (atUpRight != atRight) MoveSnapConnected(wall, &zn::upRight, drawing(local.x, 0), angle);
-    if (atDownRight != atRight) MoveSnapConnected(wall, &zn::downRight, drawing(local.x, local.y), angle);
+    if (atDownRight != atRight)
+        MoveSnapConnected(wall, &zn::downRight, drawing(local.x, local.y), angle);
     if (atRight && (!atUpRight || !atDownRight))
         MoveSnapConnected(wall, &zn::right, drawing(local.x, local.y / 2), angle);
     MoveSnapConnected(wall, &zn::downLeft, drawing(0, local.y), angle);
@@ -461,7 +477,8 @@ double StandOn3Dz(Snapper* wall)
 double GetWallCornerAngle(Snapper* wall, const Attach* attach, PointValue point, PointValue pointer)
 {
     double angle = GetPointAngle(point, pointer) - attach->obj->rot;
-    if (auto limit = Parent<void (*)(Snapper*, double*, double)>(kWallSlotLimitRot)) limit(wall, &angle, 0);
+    if (auto limit = Parent<void (*)(Snapper*, double*, double)>(kWallSlotLimitRot))
+        limit(wall, &angle, 0);
     return angle;
 }
 
@@ -504,8 +521,10 @@ WallJoinState GetWallJoinState(const Snapper* wall)
     s.xLeftDown = GetRealPropOrZero(wall, &StdWallProp::xLeftDown);
     s.xRightUp = GetRealPropOrZero(wall, &StdWallProp::xRightUp);
     s.xRightDown = GetRealPropOrZero(wall, &StdWallProp::xRightDown);
-    s.leftSideOn = !HasProp(wall, &StdWallProp::leftSideOn) || GetProp(wall, &StdWallProp::leftSideOn);
-    s.rightSideOn = !HasProp(wall, &StdWallProp::rightSideOn) || GetProp(wall, &StdWallProp::rightSideOn);
+    s.leftSideOn =
+        !HasProp(wall, &StdWallProp::leftSideOn) || GetProp(wall, &StdWallProp::leftSideOn);
+    s.rightSideOn =
+        !HasProp(wall, &StdWallProp::rightSideOn) || GetProp(wall, &StdWallProp::rightSideOn);
     s.suppressLeftUp = HasProp(wall, &StdWallProp::suppressLeftSideOnUp);
     s.suppressLeftDown = HasProp(wall, &StdWallProp::suppressLeftSideOnDown);
     s.suppressRightUp = HasProp(wall, &StdWallProp::suppressRightSideOnUp);
@@ -587,11 +606,43 @@ Snap* BuildWallSnaps(Snap* list, double width, double depth)
         {&zn::upLeft, basic, 0, 0, kPi, &StdWallSnap::WallLeftUp, &zg::upLeft, {}, false},
         {&zn::downLeft, basic, 0, depth, kPi, &StdWallSnap::WallLeftDown, &zg::downLeft, {}, false},
         {&zn::upRight, basic, width, 0, 0, &StdWallSnap::WallRightUp, &zg::upRight, {}, false},
-        {&zn::downRight, basic, width, depth, 0, &StdWallSnap::WallRightDown, &zg::downRight, {}, false},
+        {&zn::downRight,
+         basic,
+         width,
+         depth,
+         0,
+         &StdWallSnap::WallRightDown,
+         &zg::downRight,
+         {},
+         false},
         {&zn::up, stretch, width / 2, 0, 3 * kPi / 2, nullptr, nullptr, {width / 2, -0.1}, true},
-        {&zn::down, stretch, width / 2, depth, kPi / 2, nullptr, nullptr, {width / 2, depth + 0.1}, true},
-        {&zn::left, stretch, 0, depth / 2, kPi, &StdWallSnap::Wall, &zg::left, {0.1, depth / 2}, true},
-        {&zn::right, stretch, width, depth / 2, 0, &StdWallSnap::Wall, &zg::right, {width - 0.1, depth / 2}, true},
+        {&zn::down,
+         stretch,
+         width / 2,
+         depth,
+         kPi / 2,
+         nullptr,
+         nullptr,
+         {width / 2, depth + 0.1},
+         true},
+        {&zn::left,
+         stretch,
+         0,
+         depth / 2,
+         kPi,
+         &StdWallSnap::Wall,
+         &zg::left,
+         {0.1, depth / 2},
+         true},
+        {&zn::right,
+         stretch,
+         width,
+         depth / 2,
+         0,
+         &StdWallSnap::Wall,
+         &zg::right,
+         {width - 0.1, depth / 2},
+         true},
     };
     Snap* first = nullptr;
     Snap* last = nullptr;
@@ -651,7 +702,8 @@ Attach* BuildWallAttaches(Attach* list, double width, double depth)
         a->next = drawCorners;
         while (a->next) a = a->next;
     }
-    keep(AttachLineXY(a, &StdWallZname::upLine, width, 0, 0, 0, 3 * kPi / 2, 0.01, &zt::WallUpLine));
+    keep(
+        AttachLineXY(a, &StdWallZname::upLine, width, 0, 0, 0, 3 * kPi / 2, 0.01, &zt::WallUpLine));
     PutAttachZGroup(a, &StdWallZgroup::upLine);
     keep(AttachLineXY(a, &StdWallZname::downLine, width, depth, 0, depth, kPi / 2, 0.01,
                       &zt::WallDownLine));
@@ -680,16 +732,19 @@ void UpdateWallEndChains(Snapper* wall)
 
 void DefineWallStretchClass()
 {
-    SetWallTurnSlots(NewSnapClass("StdCommonWall", "WallStretchClass",
-                                  static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"))));
+    SetWallTurnSlots(
+        NewSnapClass("StdCommonWall", "WallStretchClass",
+                     static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"))));
 }
 
 void DefineWallClass()
 {
     gBasicSnapClass = static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass"));
     gStretchClass = static_cast<SnapClass*>(GetClass("StdCommonWall", "WallStretchClass"));
-    if (!gStretchClass) gStretchClass = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
-    SnapperClass* klass = NewSnapperClass("StdCommonWall", "Wall", GetObjCursorClass(), nullptr, nullptr);
+    if (!gStretchClass)
+        gStretchClass = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+    SnapperClass* klass =
+        NewSnapperClass("StdCommonWall", "Wall", GetObjCursorClass(), nullptr, nullptr);
     gWallClass = klass;
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);
@@ -721,17 +776,21 @@ void DefineWallClass()
     SetStdSlot(klass, kStdClick2, &WallClick2);
     SetStdSlot(klass, kStdGetContextMenu, &GetWallContextMenu);
     PutClassGraphs(klass, BuildWallOutline(nullptr, 0.9, 0.3), BuildWallArea({}, 0.9, 0.3));
-    PutClassSnaps(klass, BuildWallSnaps(nullptr, 0.9, 0.3), 0.9, BuildWallAttaches(nullptr, 0.9, 0.3));
+    PutClassSnaps(klass, BuildWallSnaps(nullptr, 0.9, 0.3), 0.9,
+                  BuildWallAttaches(nullptr, 0.9, 0.3));
     struct Default {
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&zcs::width, 0.9},        {&zcs::depth, 0.3},        {&zcs::height, 2.7},
-        {&zp::z, 0},               {&zp::WallLeftHeight, 2.7}, {&zp::WallRightHeight, 2.7},
-        {&StdWallProp::xLeftUp, 0}, {&StdWallProp::xLeftDown, 0}, {&StdWallProp::xRightUp, 0},
-        {&StdWallProp::xRightDown, 0}, {&zcs::minWidth, 0.3}, {&zcs::maxWidth, 100},
-        {&zcs::stepWidth, 0.1},    {&zcs::minDepth, 0.1},     {&zcs::maxDepth, 3},
-        {&zcs::stepDepth, 0.1},    {&zcp::RotateStep, kPi / 4}, {&zcs::UpThick, 0.15},
+        {&zcs::width, 0.9},          {&zcs::depth, 0.3},
+        {&zcs::height, 2.7},         {&zp::z, 0},
+        {&zp::WallLeftHeight, 2.7},  {&zp::WallRightHeight, 2.7},
+        {&StdWallProp::xLeftUp, 0},  {&StdWallProp::xLeftDown, 0},
+        {&StdWallProp::xRightUp, 0}, {&StdWallProp::xRightDown, 0},
+        {&zcs::minWidth, 0.3},       {&zcs::maxWidth, 100},
+        {&zcs::stepWidth, 0.1},      {&zcs::minDepth, 0.1},
+        {&zcs::maxDepth, 3},         {&zcs::stepDepth, 0.1},
+        {&zcp::RotateStep, kPi / 4}, {&zcs::UpThick, 0.15},
         {&zcs::DownThick, 0.15},
     };
     for (const Default& d : reals) PutRealProp(klass, d.symbol, d.value);

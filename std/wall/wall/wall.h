@@ -42,7 +42,8 @@ void UpdateWallEndChains(Snapper* wall);
 
 // The angle, local to the attach's owner, at which a wall dragged onto a corner stands: toward
 // the pointer, on the wall's angle step.
-double GetWallCornerAngle(Snapper* wall, const Attach* attach, PointValue point, PointValue pointer);
+double GetWallCornerAngle(Snapper* wall, const Attach* attach, PointValue point,
+                          PointValue pointer);
 
 // A length on the step grid (through 0 when the step exceeds the minimum, else through the
 // minimum; a step below 1e-10 leaves it), then within [lo, hi].

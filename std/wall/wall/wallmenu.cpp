@@ -16,7 +16,8 @@ void RunLists() { OpenWallListsFromMenu(); }
 void Append(pseq* items, const char* name, const char* labelKey, bool enabled, ZrMenuEntryCB action)
 {
     const char* label = labelKey ? GetRs("StdCommonWall", labelKey) : name;
-    AppendPSeq(items, ZrNewMenuItem(nullptr, name, label, "", "", enabled ? 1 : 0, 0, 0, action, nullptr));
+    AppendPSeq(items,
+               ZrNewMenuItem(nullptr, name, label, "", "", enabled ? 1 : 0, 0, 0, action, nullptr));
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ intptr_t OpenWallListsFromMenu()
 intptr_t GetWallContextMenu(Snapper*, pseq* items, PointValue)
 {
     Append(items, "_separator", nullptr, true, nullptr);
-    Append(items, "PropertiesMenuItem", "PropertiesMenuItem", gDialogs.showProperties, &RunProperties);
+    Append(items, "PropertiesMenuItem", "PropertiesMenuItem", gDialogs.showProperties,
+           &RunProperties);
     Append(items, "ListsMenuItem", "ListsMenuItem", gDialogs.showLists, &RunLists);
     return 0;
 }

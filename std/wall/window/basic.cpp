@@ -29,8 +29,8 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/undo/undo.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/customsym.h"
@@ -147,7 +147,8 @@ void WindowReshape(Snapper* obj)
     double l, r, u, d;
     Sizes(obj, &l, &r, &u, &d);
     ReshapeOpening(obj, BuildWindowSymbol(l, r, u, d,
-                                          static_cast<int32_t>(GetPropOrNil(obj, &StdWallProp::WindowAlignment))));
+                                          static_cast<int32_t>(
+                                              GetPropOrNil(obj, &StdWallProp::WindowAlignment))));
     InvalidateBoundBox(obj);
 }
 
@@ -159,8 +160,9 @@ void DoorReshape(Snapper* obj)
     int32_t angle = HasProp(obj, &StdWallProp::DoorAngle)
                         ? static_cast<int32_t>(GetProp(obj, &StdWallProp::DoorAngle))
                         : 2;
-    ReshapeOpening(obj, BuildDoorSymbol(l, r, u, d, static_cast<int32_t>(GetPropOrNil(obj, &zp::IsUp)),
-                                        static_cast<int32_t>(GetPropOrNil(obj, &zp::IsLeft)), angle));
+    ReshapeOpening(obj,
+                   BuildDoorSymbol(l, r, u, d, static_cast<int32_t>(GetPropOrNil(obj, &zp::IsUp)),
+                                   static_cast<int32_t>(GetPropOrNil(obj, &zp::IsLeft)), angle));
 }
 
 void SetDepths(Snapper* obj, double wallDepth, const int32_t* alignment)
@@ -185,11 +187,11 @@ int32_t PlaceOpeningOnWall(Snapper* obj, PointValue p, const SnapAngle* placemen
     Snapper* wall = attach->obj;
     const double u = Real(obj, &zcs::UpThick), d = Real(obj, &zcs::DownThick);
     const double wallDepth = Real(wall, &zcs::depth);
-    const bool depthsFit =
-        std::fabs(wallDepth - (Real(obj, &StdWallProp::upDepth) + Real(obj, &StdWallProp::downDepth))) < 1e-10;
+    const bool depthsFit = std::fabs(wallDepth - (Real(obj, &StdWallProp::upDepth) +
+                                                  Real(obj, &StdWallProp::downDepth))) < 1e-10;
     if (IsExactly(obj, "Window")) {
-        int32_t wanted = GetWantedWindowAlignment(placement->point, p, wall->rot,
-                                                  GetAttachLineAngle(attach));
+        int32_t wanted =
+            GetWantedWindowAlignment(placement->point, p, wall->rot, GetAttachLineAngle(attach));
         int32_t now = static_cast<int32_t>(GetPropOrNil(obj, &StdWallProp::WindowAlignment));
         if (wanted != now || !depthsFit) SetDepths(obj, wallDepth, &wanted);
     } else if (IsExactly(obj, "Door") && !depthsFit) {
@@ -304,11 +306,12 @@ void Drag(Snapper* obj, PointValue p)
 {
     Snap* centre = FindSnap(obj, &zn::center);
     Snapper* wall = centre ? GetSnapNameConnect(obj, &zn::center) : nullptr;
-    if (wall && !GetAnimation() && IsDropped(obj) && !IsAnimating(obj) && !HasProp(obj, &zp::PasteAnimate) &&
-        !IsFirstDropPending() && !IsRotateMode()) {
+    if (wall && !GetAnimation() && IsDropped(obj) && !IsAnimating(obj) &&
+        !HasProp(obj, &zp::PasteAnimate) && !IsFirstDropPending() && !IsRotateMode()) {
         UndoChangeObj(obj);
         UndoChangeObj(wall);
-        if (auto loosen = ObjSlot<void (*)(Snapper*, Snap*, int32_t)>(obj, kCursorDisconnect)) loosen(obj, centre, 0);
+        if (auto loosen = ObjSlot<void (*)(Snapper*, Snap*, int32_t)>(obj, kCursorDisconnect))
+            loosen(obj, centre, 0);
         if (!IsInConnectedSet(obj, wall)) gSliding = obj;
     }
     if (auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(kSlotDrag)) parent(obj, p);
@@ -380,7 +383,8 @@ void Enter(Snapper* obj, PointValue p)
 int32_t VerifyLoad(Snapper* obj, int32_t version)
 {
     UpgradeWallHeights(obj, version);
-    if (!CheckFiniteOnLoad(obj, "Opening", obj->p, obj->rot, kOpeningRealProps, kOpeningRealPropCount))
+    if (!CheckFiniteOnLoad(obj, "Opening", obj->p, obj->rot, kOpeningRealProps,
+                           kOpeningRealPropCount))
         return 0;
     auto parent = CursorSlot<int32_t (*)(Snapper*, int32_t)>(kCursorVerifyLoad);
     return parent ? parent(obj, version) : 1;
@@ -396,12 +400,14 @@ void NoRoom(Snapper*, Snapper*) { }
 
 void LimitWidth(Snapper* obj, double* w)
 {
-    *w = LimitToSteps(*w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth), Real(obj, &zcs::maxWidth));
+    *w = LimitToSteps(*w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth),
+                      Real(obj, &zcs::maxWidth));
 }
 
 void LimitDepth(Snapper* obj, double* d)
 {
-    *d = LimitToSteps(*d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth), Real(obj, &zcs::maxDepth));
+    *d = LimitToSteps(*d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth),
+                      Real(obj, &zcs::maxDepth));
 }
 
 void AnimateSide(Snapper* obj, PointValue p, double)
@@ -426,12 +432,18 @@ void PutOpeningDefaults(SnapperClass* klass)
         EnumSym symbol;
         double value;
     } const reals[] = {
-        {&StdWallProp::leftWidth, 0.45}, {&StdWallProp::rightWidth, 0.45},
-        {&StdWallProp::upDepth, 0.15},   {&StdWallProp::downDepth, 0.15},
-        {&zcs::height, 2.7},             {&zcs::minWidth, 0.15},
-        {&zcs::maxWidth, 100},           {&zcs::stepWidth, 0.05},
-        {&zcs::minDepth, 0.05},          {&zcs::maxDepth, 3},
-        {&zcs::stepDepth, 0.05},         {&zcs::UpThick, 0.45},
+        {&StdWallProp::leftWidth, 0.45},
+        {&StdWallProp::rightWidth, 0.45},
+        {&StdWallProp::upDepth, 0.15},
+        {&StdWallProp::downDepth, 0.15},
+        {&zcs::height, 2.7},
+        {&zcs::minWidth, 0.15},
+        {&zcs::maxWidth, 100},
+        {&zcs::stepWidth, 0.05},
+        {&zcs::minDepth, 0.05},
+        {&zcs::maxDepth, 3},
+        {&zcs::stepDepth, 0.05},
+        {&zcs::UpThick, 0.45},
         {&zcs::DownThick, 0.45},
     };
     for (const Default& d : reals) PutRealProp(klass, d.symbol, d.value);
@@ -462,7 +474,8 @@ Graph* BuildDoorSymbol(double l, double r, double u, double d, int32_t isUp, int
     DoorSymbolShape s = GetDoorSymbolShape(l, r, u, d, isUp, isLeft, doorAngle);
     Line(g, kJamb - l, s.closedY, r - kJamb, s.closedY, s.open ? 2 : 1);
     if (!s.open) return g;
-    SetGraphLineType(AddGArc(g, s.hinge.x, s.hinge.y, s.radius, s.arcStart, s.arcEnd, &gd::None), 2);
+    SetGraphLineType(AddGArc(g, s.hinge.x, s.hinge.y, s.radius, s.arcStart, s.arcEnd, &gd::None),
+                     2);
     Line(g, s.hinge.x, s.hinge.y, s.leafEnd.x, s.leafEnd.y, 1);
     return g;
 }
@@ -486,7 +499,8 @@ Snap* BuildOpeningSnaps(Snap* list, double l, double r, double u, double d)
     PutSnapDrawPos(s, {0, d + 0.1});
     s = NewSnapXY("StdCommonWall", handle, s, -l, 0, kPi, nullptr, &zn::left);
     s = NewSnapXY("StdCommonWall", handle, s, r, 0, 0, nullptr, &zn::right);
-    s = NewSnapXY("StdCommonWall", basic, s, 0, 0, kPi / 2, &StdWallSnap::WallCenterLine, &zn::center);
+    s = NewSnapXY("StdCommonWall", basic, s, 0, 0, kPi / 2, &StdWallSnap::WallCenterLine,
+                  &zn::center);
     PutSnapZGroup(s, &zg::center);
     for (Snap* p = first; p; p = p->next)
         if (GetSnapName(p) != &zn::center) PutSnapShowSymbol(p, 1);
@@ -539,7 +553,8 @@ void PutOpeningStatusText(Snapper* opening)
             }
         if (at != SIZE_MAX) GetOpeningGaps(items, at, Real(wall, &zcs::width), &g1, &g2);
     }
-    const double l = Real(opening, &StdWallProp::leftWidth), r = Real(opening, &StdWallProp::rightWidth);
+    const double l = Real(opening, &StdWallProp::leftWidth),
+                 r = Real(opening, &StdWallProp::rightWidth);
     char nominal[30], full[30], depth[30], left[30], right[30], text[1000];
     FormatDist(nominal, sizeof nominal, l + r - 0.1);
     FormatDist(full, sizeof full, l + r);
@@ -548,15 +563,17 @@ void PutOpeningStatusText(Snapper* opening)
     FormatDist(left, sizeof left, g2);
     FormatDist(right, sizeof right, g1);
     mSafeSPrintf(text, "%s %s (%s)  %s %s\n%s %s  %s %s", GetRs("StdCommonWall", "Length"), nominal,
-                 full, GetRs("StdCommonWall", "Width"), depth, GetRs("StdCommonWall", "DistanceLeft"),
-                 left, GetRs("StdCommonWall", "DistanceRight"), right);
+                 full, GetRs("StdCommonWall", "Width"), depth,
+                 GetRs("StdCommonWall", "DistanceLeft"), left,
+                 GetRs("StdCommonWall", "DistanceRight"), right);
     PutStatusText(text);
 }
 
 void DefineWindowStretchClass()
 {
-    SetWindowStretchSlots(NewSnapClass("StdCommonWall", "WindowStretchClass",
-                                       static_cast<SnapClass*>(GetClass("ZR", "BasicStretchClass"))));
+    SetWindowStretchSlots(
+        NewSnapClass("StdCommonWall", "WindowStretchClass",
+                     static_cast<SnapClass*>(GetClass("ZR", "BasicStretchClass"))));
 }
 
 void DefineBasicWindowClass()

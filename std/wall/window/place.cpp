@@ -56,20 +56,24 @@ void GetOpeningGaps(const std::vector<OpeningOnLine>& items, size_t index, doubl
     double e = index > 0 ? items[index - 1].s + items[index - 1].upThick : 0;
     *g1 = o.s - o.downThick - e;
     *g2 = len - o.s - o.upThick;
-    if (index + 1 < items.size()) *g2 = items[index + 1].s - items[index + 1].downThick - (o.s + o.upThick);
+    if (index + 1 < items.size())
+        *g2 = items[index + 1].s - items[index + 1].downThick - (o.s + o.upThick);
 }
 
 double GetWindowPaneLine(double up, double down, int32_t alignment)
 {
     switch (alignment) {
-    case 1: return kJamb - up;
-    case 2: return down - kJamb;
-    default: return 0;
+    case 1:
+        return kJamb - up;
+    case 2:
+        return down - kJamb;
+    default:
+        return 0;
     }
 }
 
-DoorSymbolShape GetDoorSymbolShape(double left, double right, double up, double down,
-                                   int32_t isUp, int32_t isLeft, int32_t doorAngle)
+DoorSymbolShape GetDoorSymbolShape(double left, double right, double up, double down, int32_t isUp,
+                                   int32_t isLeft, int32_t doorAngle)
 {
     DoorSymbolShape shape {};
     shape.closedY = isUp ? kJamb - up : down - kJamb;

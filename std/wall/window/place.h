@@ -47,5 +47,5 @@ struct DoorSymbolShape {
     double arcStart;
     double arcEnd;
 };
-DoorSymbolShape GetDoorSymbolShape(double left, double right, double up, double down,
-                                   int32_t isUp, int32_t isLeft, int32_t doorAngle);
+DoorSymbolShape GetDoorSymbolShape(double left, double right, double up, double down, int32_t isUp,
+                                   int32_t isLeft, int32_t doorAngle);

@@ -31,7 +31,8 @@ template <class Fn> Fn Opening(const Snapper* o, int32_t slot) { return ObjSlot<
 
 void CallBasic(Snap* s, int32_t slot, PointValue p)
 {
-    if (auto fn = reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(GetBasicStretchClass())[slot]))
+    if (auto fn = reinterpret_cast<void (*)(Snap*, PointValue)>(
+            SnapClassSlots(GetBasicStretchClass())[slot]))
         fn(s, p);
 }
 
@@ -48,11 +49,16 @@ struct Side {
 bool SideOf(const Snap* s, Side* side)
 {
     EnumSym name = GetSnapName(s);
-    if (name == &zn::left) *side = {&StdWallProp::leftWidth, true, true};
-    else if (name == &zn::right) *side = {&StdWallProp::rightWidth, true, false};
-    else if (name == &zn::up) *side = {&StdWallProp::upDepth, false, true};
-    else if (name == &zn::down) *side = {&StdWallProp::downDepth, false, false};
-    else return false;
+    if (name == &zn::left)
+        *side = {&StdWallProp::leftWidth, true, true};
+    else if (name == &zn::right)
+        *side = {&StdWallProp::rightWidth, true, false};
+    else if (name == &zn::up)
+        *side = {&StdWallProp::upDepth, false, true};
+    else if (name == &zn::down)
+        *side = {&StdWallProp::downDepth, false, false};
+    else
+        return false;
     return true;
 }
 
@@ -65,7 +71,8 @@ void Press(Snap* s, PointValue p)
     auto stretchable = Opening<intptr_t (*)(Snapper*, Snap*)>(o, kBasicStretchable);
     if (stretchable && !stretchable(o, s)) {
         SetSnapHandleFlag();
-        if (auto mend = Opening<void (*)(Snapper*, Snap*, int32_t)>(o, kWallSlotStretchMend)) mend(o, s, 1);
+        if (auto mend = Opening<void (*)(Snapper*, Snap*, int32_t)>(o, kWallSlotStretchMend))
+            mend(o, s, 1);
         return;
     }
     PutRealProp(o, &StdWallProp::saveDist, GetRealPropOrZero(o, side.prop));
@@ -84,7 +91,8 @@ void Drag(Snap* s, PointValue m)
     // The pointer's distance from the insertion point along the handle's own direction.
     const double a = (side.negative ? GetPointAngle(m, at) : GetPointAngle(at, m)) - o->rot;
     double v = d * (side.width ? std::cos(a) : std::sin(a));
-    if (auto limit = Opening<void (*)(Snapper*, double*)>(o, side.width ? kStdLimitWidth : kStdLimitDepth))
+    if (auto limit =
+            Opening<void (*)(Snapper*, double*)>(o, side.width ? kStdLimitWidth : kStdLimitDepth))
         limit(o, &v);
     AnimateReshaped(o);
     PutRealProp(o, side.prop, v);
@@ -107,7 +115,8 @@ void Release(Snap* s, PointValue p)
         if (auto drop = Opening<void (*)(Snapper*, PointValue)>(o, kStdDrop)) drop(o, p);
         RedrawGroupArea(o, 0);
         if (Snap* opposite = GetOppositeSnap(s)) MendSnapConnect(o, opposite);
-        if (auto mend = Opening<void (*)(Snapper*, Snap*, int32_t)>(o, kWallSlotStretchMend)) mend(o, s, 1);
+        if (auto mend = Opening<void (*)(Snapper*, Snap*, int32_t)>(o, kWallSlotStretchMend))
+            mend(o, s, 1);
     }
     CallBasic(s, kSnapDragRelease, p);
     if (auto show = Opening<void (*)(Snapper*)>(o, kStdShowMessage)) show(o);
@@ -125,7 +134,8 @@ void MoveStretchedSideNeighbours(Snapper* opening, Snap* handle)
     const PointValue local = side.width ? MakePoint(delta, 0) : MakePoint(0, delta);
     const PointValue moved = TransformObjPos(opening, local);
     const PointValue offset = MakePoint(moved.x - opening->p.x, moved.y - opening->p.y);
-    if (auto move = Opening<void (*)(Snapper*, PointValue, double, EnumSym)>(opening, kWallSlotMoveNeighbors))
+    if (auto move = Opening<void (*)(Snapper*, PointValue, double, EnumSym)>(
+            opening, kWallSlotMoveNeighbors))
         move(opening, offset, 0, GetSnapName(handle));
 }
 

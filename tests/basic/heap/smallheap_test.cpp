@@ -1,5 +1,6 @@
-// The program's heap in its cells mode (run with ZR_HEAP=cells): small blocks in cells, larger ones and the C library's own blocks passed
-// through, realloc keeping the contents across sizes, and blocks shared between threads.
+// The program's heap in its cells mode (run with ZR_HEAP=cells): small blocks in cells, larger ones
+// and the C library's own blocks passed through, realloc keeping the contents across sizes, and
+// blocks shared between threads.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -119,9 +119,9 @@ TEST_F(ReplaceTest, AReplacementDoesNotReEnterItself)
     gInnerClass = wire;
     ClassSlots(corner)[kSlotEnter] = reinterpret_cast<SnapperMethod>(&ReenteringEnter);
     Snapper* old = DragIn(wire, MakePoint(2.4, 1.2), MakePoint(0, 0));
-    Snapper* obj = ReplaceDraggedObject(old, MakePoint(2.4, 1.2), MakePoint(2.5, 1),
-                                        FindSnap(old, &zn::left), FindAttach(post, &zn::center),
-                                        corner);
+    Snapper* obj =
+        ReplaceDraggedObject(old, MakePoint(2.4, 1.2), MakePoint(2.5, 1), FindSnap(old, &zn::left),
+                             FindAttach(post, &zn::center), corner);
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(gInnerCalls, 1);
     EXPECT_EQ(gInner, nullptr);
@@ -130,9 +130,9 @@ TEST_F(ReplaceTest, AReplacementDoesNotReEnterItself)
     // Once it is over, a replacement runs again.
     gInnerClass = nullptr;
     ClassSlots(corner)[kSlotEnter] = nullptr;
-    Snapper* back = ReplaceDraggedObject(obj, MakePoint(2.4, 1.2), MakePoint(2.5, 1),
-                                         FindSnap(obj, &zn::left), FindAttach(post, &zn::center),
-                                         wire);
+    Snapper* back =
+        ReplaceDraggedObject(obj, MakePoint(2.4, 1.2), MakePoint(2.5, 1), FindSnap(obj, &zn::left),
+                             FindAttach(post, &zn::center), wire);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(ObjClass(back), wire);
     CancelInsertAnimation(back);
@@ -146,9 +146,9 @@ TEST_F(ReplaceTest, ANewObjectThatFitsNoSnapIsReportedAndStaysWhereTheOldOneWas)
     Snapper* old = DragIn(wire, MakePoint(2.4, 1.2), MakePoint(0.2, 0));
     PointValue was = old->p;
     PutAnimateSnapAttach(FindSnap(old, &zn::left), FindAttach(post, &zn::center));
-    Snapper* obj = ReplaceDraggedObject(old, MakePoint(2.4, 1.2), MakePoint(2.5, 1),
-                                        FindSnap(old, &zn::left), FindAttach(post, &zn::center),
-                                        picky);
+    Snapper* obj =
+        ReplaceDraggedObject(old, MakePoint(2.4, 1.2), MakePoint(2.5, 1), FindSnap(old, &zn::left),
+                             FindAttach(post, &zn::center), picky);
     EXPECT_TRUE(Reported("changed obj did not snap"));
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(IsAnimating(obj), 1);

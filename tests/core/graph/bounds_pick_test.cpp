@@ -269,7 +269,8 @@ Graph* Edges(bool reserved)
     std::srand(68);
     for (int i = 0; i < 500; ++i) {
         const double x = std::rand() % 2000 / 997.0, y = std::rand() % 1500 / 1003.0;
-        AddGVector(g, x, y, x + (std::rand() % 81 - 40) / 999.0, y - (std::rand() % 81 - 40) / 1001.0, nullptr);
+        AddGVector(g, x, y, x + (std::rand() % 81 - 40) / 999.0,
+                   y - (std::rand() % 81 - 40) / 1001.0, nullptr);
     }
     return g;
 }
@@ -291,13 +292,15 @@ TEST_F(GraphBoundsTest, AReservedOutlinesKeptBoxIsTheBoxOfItsVectors)
     } placements[] = {{{0, 0}, 0, 1}, {{12.25, -3.5}, 0, 37.3}, {{1, 2}, 0.7, 5}, {{0, 0}, 0, -2}};
     auto same = [&](const char* when) {
         for (const auto& p : placements)
-            EXPECT_TRUE(SameBits(Box(outline, p.at, p.rotation, p.scale), Box(plain, p.at, p.rotation, p.scale)))
+            EXPECT_TRUE(SameBits(Box(outline, p.at, p.rotation, p.scale),
+                                 Box(plain, p.at, p.rotation, p.scale)))
                 << when << " at scale " << p.scale;
     };
     same("built");
     for (Graph* g : {outline, plain}) AddGVector(g, -4, 9, 0, 0, nullptr);
     same("added to");
-    for (Graph* g : {outline, plain}) PutGVectorPoint(static_cast<GCollection*>(g)->first, 0, PointValue {7, -8});
+    for (Graph* g : {outline, plain})
+        PutGVectorPoint(static_cast<GCollection*>(g)->first, 0, PointValue {7, -8});
     same("a point moved");
     for (Graph* g : {outline, plain}) AddGRect(g, -20, -20, 1, 1, nullptr);
     same("with a rectangle among its vectors");

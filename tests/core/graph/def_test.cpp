@@ -308,7 +308,8 @@ TEST_F(GraphDefTest, ReservedVectorsAreOrdinaryChildren)
         DeleteGraph(reserved);
         const std::vector<Graph*> copied = Children(copy);
         ASSERT_EQ(copied.size(), want.size());
-        EXPECT_PT(static_cast<GVector*>(copied.back())->end, double(c.added), -0.25 * (c.added - 1));
+        EXPECT_PT(static_cast<GVector*>(copied.back())->end, double(c.added),
+                  -0.25 * (c.added - 1));
         DeleteGraph(copy);
         DeleteGraph(plain);
     }
@@ -323,7 +324,8 @@ std::vector<std::pair<const GVector*, int>> Pieces(const Graph* g)
 {
     std::vector<std::pair<const GVector*, int>> out;
     for (const GVectorBlock* b = static_cast<const GCollection*>(g)->vectors; b; b = b->previous)
-        for (const GVectorBlock* p = b; p; p = p == b ? b->spare : p->spare) out.emplace_back(p->slots, p->capacity);
+        for (const GVectorBlock* p = b; p; p = p == b ? b->spare : p->spare)
+            out.emplace_back(p->slots, p->capacity);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -376,7 +378,8 @@ TEST_F(GraphDefTest, AnOutlineMadeAgainReusesTheRoomOfTheOneBefore)
         EXPECT_GE(Slots(kept), need) << c.again;
         EXPECT_LT(Slots(kept), need + 65536) << c.again;
         size_t reused = 0;
-        for (const auto& p : kept) reused += std::binary_search(before.begin(), before.end(), p) ? 1 : 0;
+        for (const auto& p : kept)
+            reused += std::binary_search(before.begin(), before.end(), p) ? 1 : 0;
         EXPECT_EQ(reused, need >= had ? before.size() : kept.size()) << c.again;
         for (int round = 2; round < 6; ++round) {
             Graph* plain = Outline(c.again, round, nullptr);
@@ -436,8 +439,10 @@ TEST_F(GraphDefTest, AGraphWithChildrenOfItsOwnKeepsThemWhenAskedForItsRoom)
 // those past the room, bit for bit the box of the same vectors added one by one.
 TEST_F(GraphDefTest, ARingIsItsVectorsInOrderAndTheRoomsBoxFollowsIt)
 {
-    const std::vector<std::vector<PointValue>> rings = {
-        {{1, 2}}, {{0, 0}, {3, -1}}, {{-2, 5}, {4, 4}, {0.5, -7}}, {{9, 9}, {-0.0, 1}, {0.0, 2}, {6, -3}}};
+    const std::vector<std::vector<PointValue>> rings = {{{1, 2}},
+                                                        {{0, 0}, {3, -1}},
+                                                        {{-2, 5}, {4, 4}, {0.5, -7}},
+                                                        {{9, 9}, {-0.0, 1}, {0.0, 2}, {6, -3}}};
     Graph* outline = NewGraph();
     ReserveGVectors(outline, 8);
     Graph* plain = NewGraph();
@@ -460,7 +465,8 @@ TEST_F(GraphDefTest, ARingIsItsVectorsInOrderAndTheRoomsBoxFollowsIt)
                 const auto* w = static_cast<const GVector*>(want[i]);
                 EXPECT_EQ(v->id, &gA);
                 EXPECT_EQ(v->lineWeight, w->lineWeight);
-                EXPECT_EQ(std::memcmp(&v->start, &w->start, sizeof v->start), 0) << when << " " << i;
+                EXPECT_EQ(std::memcmp(&v->start, &w->start, sizeof v->start), 0)
+                    << when << " " << i;
                 EXPECT_EQ(std::memcmp(&v->end, &w->end, sizeof v->end), 0) << when << " " << i;
             }
             EXPECT_EQ(static_cast<GCollection*>(g)->last, got.back()) << when;
@@ -471,7 +477,8 @@ TEST_F(GraphDefTest, ARingIsItsVectorsInOrderAndTheRoomsBoxFollowsIt)
     add(rings[1]);
     same("built");
     EXPECT_TRUE(SameRect(GetGraphBounds(outline), RectValue {0, -1, 3, 3}));
-    for (Graph* g : {outline, plain, single}) PutGVectorPoint(static_cast<GCollection*>(g)->first, 0, PointValue {-30, 2});
+    for (Graph* g : {outline, plain, single})
+        PutGVectorPoint(static_cast<GCollection*>(g)->first, 0, PointValue {-30, 2});
     add(rings[2]);
     same("a point moved, then a ring");
     add(rings[3]);
@@ -498,12 +505,13 @@ TEST_F(GraphDefTest, PathElementArraysAreReusedZeroFilled)
     const struct {
         int capacity;
         bool reused;
-    } cases[] = {{1, true}, {4, true}, {5, true}, {8, true}, {1000, true}, {1024, true},
-                 {1025, false}, {5000, false}};
+    } cases[] = {{1, true},    {4, true},    {5, true},     {8, true},
+                 {1000, true}, {1024, true}, {1025, false}, {5000, false}};
     for (const auto& c : cases) {
         GPathElem* first = NewGPathElems(c.capacity);
         ASSERT_NE(first, nullptr) << c.capacity;
-        for (int i = 0; i < c.capacity; ++i) first[i] = GPathElem {kGPathArc, {1.0 * i, 2}, 3, 4, 5, 6};
+        for (int i = 0; i < c.capacity; ++i)
+            first[i] = GPathElem {kGPathArc, {1.0 * i, 2}, 3, 4, 5, 6};
         FreeGPathElems(first);
         GPathElem* again = NewGPathElems(c.capacity);
         ASSERT_NE(again, nullptr) << c.capacity;

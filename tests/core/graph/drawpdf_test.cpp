@@ -252,10 +252,14 @@ TEST_F(GraphPdf, EncodedTextIsWrittenRunByRun)
 {
     Graph* g = NewGraph();
     Graph* e = AddGEText(g, 2, 3, nullptr);
-    PutGEText(e, "h:0.5 0:s:Gr\xFC\xDF" "e\x01 r: \n: b:s:Ma\xDF\x01");
+    PutGEText(e, "h:0.5 0:s:Gr\xFC\xDF"
+                 "e\x01 r: \n: b:s:Ma\xDF\x01");
     const std::string drawn = Page(g);
     ASSERT_EQ(CountOf(drawn, " Tj"), 2u) << drawn;
-    EXPECT_NE(drawn.find("(Gr\xFC\xDF" "e) Tj"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("(Gr\xFC\xDF"
+                         "e) Tj"),
+              std::string::npos)
+        << drawn;
     EXPECT_EQ(CountOf(drawn, "S\n"), 0u) << drawn;
     // Each run's font and place: "/F<n> <size> Tf ... 1 0 0 1 <x> <y> Tm".
     std::vector<std::string> fonts;

@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         GraphTest::SetUp();
-        window_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        window_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, kW,
+                                  kH, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
         px_ = PixWindow(nullptr, reinterpret_cast<ZrWidget>(window_));
         ASSERT_NE(px_, nullptr);
@@ -75,7 +75,8 @@ Graph* Mesh(bool reserved, int n = 3000, Graph* before = nullptr)
     Graph* g = NewGraph();
     if (reserved) ReserveGVectorsFrom(g, n + 10, before);
     for (int k = 0; k < 10; ++k)
-        SetGraphLineColor(AddGVector(g, 0, k * 0.15, 2, 1.5 - k * 0.15, nullptr), MakeRgb(20, 40, 160));
+        SetGraphLineColor(AddGVector(g, 0, k * 0.15, 2, 1.5 - k * 0.15, nullptr),
+                          MakeRgb(20, 40, 160));
     std::srand(68);
     for (int i = 0; i < n; ++i) {
         const double x = std::rand() % 2000 / 1000.0, y = std::rand() % 1500 / 1000.0;
@@ -90,10 +91,10 @@ TEST_F(ThinLines, TheKeptPictureShowsThePixelsOfTheVectorsDrawnOneByOne)
     Graph* outline = Mesh(true);
     Graph* plain = Mesh(false);
     const Placement cases[] = {
-        {{-0.3, -0.2}, 0, 80},        // whole in the window
-        {{0.013, 0.27}, 0.4, 61.7},   // turned, at a fraction of a pixel
-        {{-0.504, -1.64}, -2.2, 230}, // partly outside the window
-        {{0.976, 0.732}, 0, 5000},    // close up: the long lines are too long for the picture
+        {{-0.3, -0.2}, 0, 80},         // whole in the window
+        {{0.013, 0.27}, 0.4, 61.7},    // turned, at a fraction of a pixel
+        {{-0.504, -1.64}, -2.2, 230},  // partly outside the window
+        {{0.976, 0.732}, 0, 5000},     // close up: the long lines are too long for the picture
     };
     for (const Placement& p : cases) {
         const int64_t before = CountThinVectorRasterisings();
@@ -124,9 +125,15 @@ TEST_F(ThinLines, ThePictureIsMadeAgainOnlyWhenTheOutlineOrItsPlacementChanges)
         const char* change;
         void (*apply)(Graph*);
     } changes[] = {
-        {"added", [](Graph* g) { SetGraphLineColor(AddGVector(g, 0, 0, 1.9, 1.4, nullptr), MakeRgb(20, 40, 160)); }},
+        {"added",
+         [](Graph* g) {
+             SetGraphLineColor(AddGVector(g, 0, 0, 1.9, 1.4, nullptr), MakeRgb(20, 40, 160));
+         }},
         {"recoloured", [](Graph* g) { SetGraphLineColor(g, MakeRgb(200, 0, 0)); }},
-        {"moved", [](Graph* g) { PutGVectorPoint(static_cast<GCollection*>(g)->first, 1, MakePoint(1.8, 0.1)); }},
+        {"moved",
+         [](Graph* g) {
+             PutGVectorPoint(static_cast<GCollection*>(g)->first, 1, MakePoint(1.8, 0.1));
+         }},
     };
     for (const auto& c : changes) {
         c.apply(outline);
@@ -184,7 +191,11 @@ TEST_F(ThinLines, WhatThePictureCannotShowIsDrawnTheOrdinaryWay)
         int mode;
     } cases[] = {
         {"inverting draw mode", [](Graph*) {}, 0},
-        {"one vector of its own colour", [](Graph* g) { SetGraphLineColor(static_cast<GCollection*>(g)->first, MakeRgb(0, 160, 0)); }, 2},
+        {"one vector of its own colour",
+         [](Graph* g) {
+             SetGraphLineColor(static_cast<GCollection*>(g)->first, MakeRgb(0, 160, 0));
+         },
+         2},
         {"a wide pen", [](Graph* g) { SetGraphLineWidth(g, 100); }, 2},
         {"a dotted line", [](Graph* g) { SetGraphLineType(g, 2); }, 2},
     };

@@ -96,7 +96,8 @@ TEST_F(DrawLockTest, UnchangedValueWritesNothingAndRunsNoListener)
 TEST_F(DrawLockTest, ListenersRunInOrderWithTheNewValueStoredFirst)
 {
     static int32_t seen = -1;
-    static const bool peek = (AddSuperDrawLockListener([](int32_t) { seen = IsSuperDrawLocked(); }), true);
+    static const bool peek =
+        (AddSuperDrawLockListener([](int32_t) { seen = IsSuperDrawLocked(); }), true);
     (void)peek;
     SetSuperDrawLocked(1);
     EXPECT_EQ(seen, 1);

@@ -11,9 +11,9 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/group.h"
 #include "kernel/core/io.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/core/symbols.h"
 #include "tests/core/ui/cmds_fixture.h"
 
 namespace {

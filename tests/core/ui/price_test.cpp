@@ -282,9 +282,8 @@ TEST_F(PriceRecalcTest, APriceThatFollowsFromTheObjectIsKeptUntilItChanges)
     SnapperClass* busy = MakeClass("Busy");
     static int busyCalls = 0;
     busyCalls = 0;
-    ClassSlots(busy)[120] = reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t {
-        return ++busyCalls;
-    });
+    ClassSlots(busy)[120] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t { return ++busyCalls; });
     Snapper* e = Place(busy, 9, 0);
     PutProp(e, &zcp::dropped, 1);
     gLog.prices[e] = 0.125;

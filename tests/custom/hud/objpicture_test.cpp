@@ -110,7 +110,8 @@ TEST_F(ObjPicture, APictureKeepsTheOrderOfTheObjects)
     for (int i = 0; i < 12; i++) placed.push_back(Place(board, (i % 4) * 0.6, (i / 4) * 0.6));
     auto order = [] {
         std::vector<Snapper*> objs;
-        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) objs.push_back(e->link->obj);
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+            objs.push_back(e->link->obj);
         return objs;
     };
     const std::vector<Snapper*> before = order();

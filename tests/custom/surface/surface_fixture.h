@@ -19,8 +19,8 @@
 #include "kernel/core/externalfiles.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
-#include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaceRGBDatabase.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
@@ -37,7 +37,8 @@ inline const char kAppPaths[] =
 inline std::string Int(int32_t v)
 {
     std::string s(4, '\0');
-    for (int i = 0; i < 4; i++) s[i] = static_cast<char>((static_cast<uint32_t>(v) >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; i++)
+        s[i] = static_cast<char>((static_cast<uint32_t>(v) >> (24 - 8 * i)) & 0xFF);
     return s;
 }
 inline std::string Real(double d)
@@ -73,8 +74,8 @@ protected:
     {
         CurDrawingTest::SetUp();
         std::filesystem::create_directories(dir() / "home");
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()},
-                                              {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
         RestartEnv();
         const PropSymbolEntry props[] = {{&zcs::Surfaces, "Surfaces", PROP_STRUCTPTR}};
         RegisterPropSymbols(props, 1, "ZR");

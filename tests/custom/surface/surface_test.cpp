@@ -23,10 +23,9 @@ namespace {
 SurfaceRecord* FullSurface()
 {
     SurfaceColor* colour = NewSurfaceColor(MakeRgb(200, 30, 40), "Custom", "Wood", "Oak");
-    SurfaceRecord* s = NewSurface("Front", "SrfFront", kSurfaceRgb, 1, colour,
-                                  NewSurfaceMaterialName("Beech"),
-                                  NewSurfaceMaterialName("wood.jpg"),
-                                  NewTextureSpace("cylindrical", 1));
+    SurfaceRecord* s =
+        NewSurface("Front", "SrfFront", kSurfaceRgb, 1, colour, NewSurfaceMaterialName("Beech"),
+                   NewSurfaceMaterialName("wood.jpg"), NewTextureSpace("cylindrical", 1));
     s->textureSpace->cylScaleAround = 0.004;
     s->external = NewSurfaceExternalRef("src", "mat");
     return s;
@@ -121,9 +120,9 @@ TEST_F(SurfaceTest, StoredTablesReadAgainstTheDeclaredOnes)
 {
     SurfaceTable* declared = NewSurfaceTable();
     for (const char* name : {"A", "B"})
-        PutStdSurface(declared, NewSurface(name, name, kSurfaceState, 1, nullptr,
-                                           NewSurfaceMaterialName("AntiqueWhite"), nullptr,
-                                           nullptr));
+        PutStdSurface(declared,
+                      NewSurface(name, name, kSurfaceState, 1, nullptr,
+                                 NewSurfaceMaterialName("AntiqueWhite"), nullptr, nullptr));
     auto stored = [](const char* name, const char* state) {
         return Str(name) + Int(112) + Str(name) + Str(name) + Int(kSurfaceState) + Byte(0) +
                Byte(0) + Byte(1) + Str(state) + Byte(0) + Byte(0) + Byte(0);
@@ -181,10 +180,10 @@ TEST_F(SurfaceTest, TablesReadTogetherLiveAndDieApart)
 {
     SurfaceTable* declared = NewSurfaceTable();
     for (int i = 0; i < 12; i++)
-        PutStdSurface(declared, NewSurface(("Part" + std::to_string(i)).c_str(), "LabelOfAPart",
-                                           kSurfaceState, 1, nullptr,
-                                           NewSurfaceMaterialName("Beech"), nullptr,
-                                           NewTextureSpace("cylindrical", 1)));
+        PutStdSurface(declared,
+                      NewSurface(("Part" + std::to_string(i)).c_str(), "LabelOfAPart",
+                                 kSurfaceState, 1, nullptr, NewSurfaceMaterialName("Beech"),
+                                 nullptr, NewTextureSpace("cylindrical", 1)));
     const std::string one = SavedBytes(declared);
     constexpr int kTables = 300;
     std::string all;
@@ -270,7 +269,7 @@ TEST_F(SurfaceTest, MergeTakesThePartOfTheDonorsType)
 {
     struct Case {
         int32_t donorType;
-        const char* colour;   // the record whose colour the result has: "d" or "b"
+        const char* colour;  // the record whose colour the result has: "d" or "b"
         const char* state;
         const char* texture;  // texture and texture space
         const char* external;
@@ -282,12 +281,11 @@ TEST_F(SurfaceTest, MergeTakesThePartOfTheDonorsType)
     };
     auto make = [](const char* tag, int32_t type, int in2D) {
         std::string t = tag;
-        SurfaceRecord* s = NewSurface((t + "name").c_str(), (t + "label").c_str(), type, in2D,
-                                      NewSurfaceColor(MakeRgb(t == "d" ? 1 : 2, 0, 0), t.c_str(),
-                                                      nullptr, nullptr),
-                                      NewSurfaceMaterialName(t.c_str()),
-                                      NewSurfaceMaterialName(t.c_str()),
-                                      NewTextureSpace(t.c_str(), 1));
+        SurfaceRecord* s = NewSurface(
+            (t + "name").c_str(), (t + "label").c_str(), type, in2D,
+            NewSurfaceColor(MakeRgb(t == "d" ? 1 : 2, 0, 0), t.c_str(), nullptr, nullptr),
+            NewSurfaceMaterialName(t.c_str()), NewSurfaceMaterialName(t.c_str()),
+            NewTextureSpace(t.c_str(), 1));
         s->external = NewSurfaceExternalRef(t.c_str(), t.c_str());
         return s;
     };
@@ -362,8 +360,8 @@ TEST_F(SurfaceTest, AnObjectGetsItsOwnTableOnItsFirstChange)
     EXPECT_EQ(GetSurface(GetHolderSurfaces(b), "Rim"), nullptr);
     EXPECT_NE(GetSurface(ClassTable(), "Rim"), nullptr);
     // A name put again replaces the surface under it.
-    PutStdSurface(own, NewSurface("Rim", "Other", kSurfaceRgb, 0, nullptr, nullptr, nullptr,
-                                  nullptr));
+    PutStdSurface(own,
+                  NewSurface("Rim", "Other", kSurfaceRgb, 0, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(CountSurfaces(own), 2);
     EXPECT_STREQ(GetSurface(own, "Rim")->label, "Other");
     DeleteSnapper(a);

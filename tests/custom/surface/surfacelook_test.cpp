@@ -73,13 +73,17 @@ TEST_F(SurfaceLookTest, TwoDColoursByType)
         const char* surface;
         rgb expected;
     } cases[] = {
-        {"Rgb", MakeRgb(1, 2, 3)},        {"RgbBare", none},
+        {"Rgb", MakeRgb(1, 2, 3)},
+        {"RgbBare", none},
         {"BowlColor", MakeRgb(250, 235, 214)},
-        {"Texture", MakeRgb(9, 8, 7)},    {"TextureBare", GetIndexColor(1)},
-        {"External", none},               {"Unknown", none},
+        {"Texture", MakeRgb(9, 8, 7)},
+        {"TextureBare", GetIndexColor(1)},
+        {"External", none},
+        {"Unknown", none},
         {"Missing", none},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetSurfaceRGB(klass_, c.surface), c.expected) << c.surface;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetSurfaceRGB(klass_, c.surface), c.expected) << c.surface;
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     // A holder without the property is reported, and answers the default colour.
     SnapperClass* bare = MakeClass("Bare");
@@ -92,8 +96,8 @@ TEST_F(SurfaceLookTest, TwoDColoursByType)
 TEST_F(SurfaceLookTest, StateColoursAlongThePackageChain)
 {
     SetDbPkgHooks({&ProductParent, nullptr, nullptr});
-    DefineStateTable("Products", {{"Beech", "@ProductBeech", 1, 2, 3, 0},
-                                  {"Teak", "@ProductTeak", 4, 5, 6, 1}});
+    DefineStateTable(
+        "Products", {{"Beech", "@ProductBeech", 1, 2, 3, 0}, {"Teak", "@ProductTeak", 4, 5, 6, 1}});
     Declare(NewSurface("Teak", "", kSurfaceState, 1, nullptr, NewSurfaceMaterialName("Teak"),
                        nullptr, nullptr));
     Declare(NewSurface("Beech", "", kSurfaceState, 1, nullptr, NewSurfaceMaterialName("Beech"),
@@ -127,7 +131,8 @@ TEST_F(SurfaceLookTest, KeyTextsOfLooks)
                                     NewSurfaceColor(MakeRgb(200, 30, 40), "Custom", "Wood", "Oak"),
                                     nullptr, nullptr, nullptr);
     char buffer[kSurfaceKeySize];
-    EXPECT_STREQ(SurfaceRecordDescription(rgb, buffer), "RGB_Custom_none_matte_none_Wood_Oak_200_30_40");
+    EXPECT_STREQ(SurfaceRecordDescription(rgb, buffer),
+                 "RGB_Custom_none_matte_none_Wood_Oak_200_30_40");
     rgb->textureSpace = NewTextureSpace("cylindrical", 1);
     rgb->textureSpace->cylScaleAround = 0.004;
     EXPECT_STREQ(SurfaceRecordDescription(rgb, buffer),
@@ -157,8 +162,8 @@ TEST_F(SurfaceLookTest, KeyTextsOfLooks)
     SurfaceRecord* texture = NewSurface("T", "", kSurfaceTexture, 1, nullptr, nullptr,
                                         NewSurfaceMaterialName("a.jpg"), nullptr);
     EXPECT_STREQ(SurfaceRecordDescription(texture, buffer), "TEXTURE_a.jpg");
-    SurfaceRecord* bare = NewSurface("B", "", kSurfaceTexture, 1, nullptr, nullptr, nullptr,
-                                     nullptr);
+    SurfaceRecord* bare =
+        NewSurface("B", "", kSurfaceTexture, 1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_STREQ(SurfaceRecordDescription(bare, buffer), "None");
     EXPECT_STREQ(SurfaceRecordDescription(nullptr, buffer), "None");
     for (SurfaceRecord* s : {rgb, state, texture, bare}) DeleteSurface(s);
@@ -220,19 +225,16 @@ TEST_F(SurfaceLookTest, ThreeDLooksByType)
     Declare(NewSurface("Rgb", "", kSurfaceRgb, 0, NewSurfaceColor(MakeRgb(1, 2, 3), "", "", ""),
                        nullptr, nullptr, nullptr));
     Declare(NewSurface("RgbBare", "", kSurfaceRgb, 0, nullptr, nullptr, nullptr, nullptr));
-    for (const char* name : {"Oak", "Gif", "Empty", "None", "Rgb", "RgbBare", "BowlColor", "Missing"})
+    for (const char* name :
+         {"Oak", "Gif", "Empty", "None", "Rgb", "RgbBare", "BowlColor", "Missing"})
         ApplySurface(klass_, 7, name);
     char oak[kPathBufSize];
     ExpandPathVars(oak, "$ZR_HOME/pics/oak.JPEG");
     const std::vector<std::string> expected = {
-        std::string("texture 7 ") + oak,
-        "state 7 ZR PanelGrey 1",
-        "state 7 ZR PanelGrey 1",
-        "state 7 ZR PanelGrey 1",
-        "colour 7 030201 none matte none",
-        "plain 7 00000000",
-        "state 7 ZR AntiqueWhite 1",
-        "state 7 ZR White 1",
+        std::string("texture 7 ") + oak,   "state 7 ZR PanelGrey 1",
+        "state 7 ZR PanelGrey 1",          "state 7 ZR PanelGrey 1",
+        "colour 7 030201 none matte none", "plain 7 00000000",
+        "state 7 ZR AntiqueWhite 1",       "state 7 ZR White 1",
     };
     EXPECT_EQ(g3DCalls, expected);
 
@@ -257,10 +259,9 @@ TEST_F(SurfaceLookTest, ThreeDLooksByType)
 
 TEST_F(SurfaceLookTest, ImageKindsByExtension)
 {
-    const std::map<const char*, int> kinds = {{"a.tga", 1}, {"a.LWI", 2}, {"a.tif", 3},
-                                              {"a.Tiff", 3}, {"a.dib", 4}, {"a.BMP", 4},
-                                              {"a.jpg", 5}, {"a.JPEG", 5}, {"a.gif", 0},
-                                              {"jpg", 0},   {"", 0}};
+    const std::map<const char*, int> kinds = {
+        {"a.tga", 1}, {"a.LWI", 2},  {"a.tif", 3}, {"a.Tiff", 3}, {"a.dib", 4}, {"a.BMP", 4},
+        {"a.jpg", 5}, {"a.JPEG", 5}, {"a.gif", 0}, {"jpg", 0},    {"", 0}};
     for (const auto& [name, kind] : kinds) EXPECT_EQ(TextureImageKind(name), kind) << name;
 }
 

@@ -50,9 +50,9 @@ protected:
         SurfaceTest::SetUp();
         gNotices.clear();
         ZrSetNoticeShownHook(CloseNotice);
-        for (const char* key : {"Continue", "AppliedDefaultColorsLabel",
-                                "AppliedDefaultColorsNeedRestartLabel",
-                                "UnableToApplyDefaultColorsLabel", "RGBColorKeyTakenLabel"})
+        for (const char* key :
+             {"Continue", "AppliedDefaultColorsLabel", "AppliedDefaultColorsNeedRestartLabel",
+              "UnableToApplyDefaultColorsLabel", "RGBColorKeyTakenLabel"})
             PutRs((std::string("ZR") + key).c_str(), "default", strdup(key));
         PutRs("ModelTestBowlLabel", "default", strdup("Fruit bowl"));
     }
@@ -78,7 +78,8 @@ TEST_F(SurfaceFilesTest, UserAndSharedFilePaths)
     GetUserSurfaceFile(klass_, user, sizeof user);
     GetSharedSurfaceFile(klass_, shared, sizeof shared);
     EXPECT_STREQ(user, (std::string(GetUserDataDir()) + "/surfaces/ModelTest_Bowl.srf").c_str());
-    EXPECT_STREQ(shared, (std::string(GetCommonDataDir()) + "/surfaces/ModelTest_Bowl.srf").c_str());
+    EXPECT_STREQ(shared,
+                 (std::string(GetCommonDataDir()) + "/surfaces/ModelTest_Bowl.srf").c_str());
     // An object names its class's files.
     Snapper* obj = Place(klass_, 0, 0);
     GetUserSurfaceFile(obj, found, sizeof found);
@@ -87,8 +88,10 @@ TEST_F(SurfaceFilesTest, UserAndSharedFilePaths)
     PutProp(klass_, &zp::DefaultColorClassName, reinterpret_cast<intptr_t>(&SharedName));
     GetUserSurfaceFile(klass_, user, sizeof user);
     GetSharedSurfaceFile(klass_, shared, sizeof shared);
-    EXPECT_STREQ(user, (std::string(GetUserDataDir()) + "/surfaces/SuperdrawDefaultColor.srf").c_str());
-    EXPECT_STREQ(shared, (std::string(GetCommonDataDir()) + "/surfaces/ModelTest_Bowl.srf").c_str());
+    EXPECT_STREQ(user,
+                 (std::string(GetUserDataDir()) + "/surfaces/SuperdrawDefaultColor.srf").c_str());
+    EXPECT_STREQ(shared,
+                 (std::string(GetCommonDataDir()) + "/surfaces/ModelTest_Bowl.srf").c_str());
     FindSurfaceFile(klass_, found, sizeof found);
     EXPECT_STREQ(found, shared);
     WriteBytes(user, "x");
@@ -178,7 +181,8 @@ TEST_F(SurfaceFilesTest, ApplyingDefaultColours)
     // Kept for the independent reader of the form (read_surfaces.py).
     std::filesystem::create_directories(std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces");
     std::filesystem::copy_file(UserFile("ModelTest_Bowl.srf"),
-                               std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces/ModelTest_Bowl.srf",
+                               std::filesystem::path(ZR_CUSTOM_ARTIFACTS) /
+                                   "surfaces/ModelTest_Bowl.srf",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_STREQ(GetSurface(written, "BowlColor")->state->name, "Beech");
     DeleteSurfaceTable(written);
@@ -186,8 +190,7 @@ TEST_F(SurfaceFilesTest, ApplyingDefaultColours)
     Undo();
     Snapper* back = nullptr;
     for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next)
-        if (e->link && e->link->obj && IsFullyAlive(e->link->obj) &&
-            e->link->obj->p.x > 2)
+        if (e->link && e->link->obj && IsFullyAlive(e->link->obj) && e->link->obj->p.x > 2)
             back = e->link->obj;
     ASSERT_NE(back, nullptr);
     ASSERT_NE(OwnTable(back), nullptr);

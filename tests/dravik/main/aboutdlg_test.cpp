@@ -20,9 +20,9 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/cstr.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/resfile.h"
-#include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/ui/reload.h"
@@ -113,18 +113,19 @@ TEST_F(DravikAbout, TheBoxShowsThePictureTheNoticeAndFreshSystemInformation)
     DravikShowAboutPopup();
     ZrWidget window = A("Window");
     ASSERT_NE(window, nullptr);
-    for (const char* name : {"Control", "DravikTabCtrl", "DravikTab", "AboutPic",
-                             "LegalContentContainer", "OstravendLegalNoticeMSG", "AdvancedTab",
-                             "OstravendSystemInfoMsg", "SendSystemInfoBtn", "OstravendLink",
-                             "DravikLink", "CloseButton"})
+    for (const char* name :
+         {"Control", "DravikTabCtrl", "DravikTab", "AboutPic", "LegalContentContainer",
+          "OstravendLegalNoticeMSG", "AdvancedTab", "OstravendSystemInfoMsg", "SendSystemInfoBtn",
+          "OstravendLink", "DravikLink", "CloseButton"})
         EXPECT_NE(A(name), nullptr) << name;
     EXPECT_STREQ(ZrTextFieldInput(A("OstravendLegalNoticeMSG")),
                  GetRs("DravikMain", "OstravendLegalNotice"));
-    EXPECT_NE(std::string(ZrTextFieldInput(A("OstravendLegalNoticeMSG"))).find("dravik-design.example"),
-              std::string::npos);
+    EXPECT_NE(
+        std::string(ZrTextFieldInput(A("OstravendLegalNoticeMSG"))).find("dravik-design.example"),
+        std::string::npos);
     // The picture cache keeps its names in lower case.
-    std::string picture = MakeAbsolutePath((std::string(GetHomeDir()) +
-                                            "/dravik/res/main/popup/about.bmp").c_str());
+    std::string picture =
+        MakeAbsolutePath((std::string(GetHomeDir()) + "/dravik/res/main/popup/about.bmp").c_str());
     for (char& ch : picture) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(std::string(ZrGetPictureViewName(A("AboutPic"))), picture);
     EXPECT_EQ(std::string(ZrGetHyperLinkInfo(A("DravikLink"))->target),

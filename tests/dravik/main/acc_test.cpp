@@ -35,13 +35,12 @@ protected:
     // An accessory class with one snap of that name at its origin and a shelf line 0.5 wide.
     SnapperClass* AccClass(const char* name, const char* base, EnumSym snap)
     {
-        auto* klass = NewSnapperClass(kSeries, name,
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", base)),
-                                      nullptr, nullptr);
+        auto* klass =
+            NewSnapperClass(kSeries, name, static_cast<SnapperClass*>(GetClass("DravikMain", base)),
+                            nullptr, nullptr);
         Snap* s = NewSnapXY(kSeries, Pattern(kSeries, name), nullptr, 0, 0, 0, &zt::any, snap);
-        Attach* line =
-            AttachLineXY(nullptr, &DravikZname::ShelfHor, 0, -0.02, 0.5, -0.02, 3 * kPi / 2, 0,
-                         &zt::any);
+        Attach* line = AttachLineXY(nullptr, &DravikZname::ShelfHor, 0, -0.02, 0.5, -0.02,
+                                    3 * kPi / 2, 0, &zt::any);
         AttachLineXY(line, &zn::center, 0, 0, 0, -2, 0, 0, &zt::any);
         PutClassSnaps(klass, s, 0.1, line);
         return klass;
@@ -132,7 +131,8 @@ TEST_F(DravikAccTest, WhatStandsOnAShelfIsNumberedLastFirstAfterIt)
     // Any object flagged as a custom 2.5D box counts as one of them.
     Snapper* box = Make(MakeClass("Box"), 0.45, 2.98);
     NewSnapXY(kPkg, Pattern(kPkg, "Box"), nullptr, 0, 0, 0, &zt::any, &zn::center);
-    PutObjSnaps(box, NewSnapXY(kPkg, Pattern(kPkg, "Box2"), nullptr, 0, 0, 0, &zt::any, &zn::center));
+    PutObjSnaps(box,
+                NewSnapXY(kPkg, Pattern(kPkg, "Box2"), nullptr, 0, 0, 0, &zt::any, &zn::center));
     PutProp(box, &zp::IsCust25D, 1);
     for (Snapper* h : {a, b, hidden, box})
         ConnectSnap(h, shelf, FindSnap(h, &zn::center), &DravikZgroup::horizontal);
@@ -211,7 +211,7 @@ TEST_F(DravikAccTest, ADroppedWheelGivesItsTypeToTheGroupAndGoes)
     PutProp(wheel, &DravikProp::WheelType, 3);
     Attach* at = FindAttach(cabinet, &zn::down);
     SlotOf<void (*)(Snapper*, Snap*, double, Attach*)>(wheel, kSlotSnapped)(wheel, wheel->snap, 0,
-                                                                              at);
+                                                                            at);
     EXPECT_EQ(GetPropOrNil(cabinet, &DravikProp::WheelType), 3);
     EXPECT_EQ(GetPropOrNil(neighbour, &DravikProp::WheelType), 3);
     EXPECT_EQ(HasOwnProp(lamp, &DravikProp::WheelType), 0);

@@ -117,9 +117,12 @@ TEST_F(Adjustments, TheFreeTextsAreReadFromVersion340On)
 {
     // A unit price, an amount, a discount and a free text; keys of any length read whole.
     const std::string longKey(700, 'k');
-    const std::string price = Int(1) + Str(longKey) + std::string("\x40\x29\x00\x00\x00\x00\x00\x00", 8);
-    const std::string amount = Int(1) + Str("Dravik_b") + std::string("\x40\x08\x00\x00\x00\x00\x00\x00", 8);
-    const std::string discount = Int(1) + Str("TotalDiscount") + std::string("\x40\x24\x00\x00\x00\x00\x00\x00", 8);
+    const std::string price =
+        Int(1) + Str(longKey) + std::string("\x40\x29\x00\x00\x00\x00\x00\x00", 8);
+    const std::string amount =
+        Int(1) + Str("Dravik_b") + std::string("\x40\x08\x00\x00\x00\x00\x00\x00", 8);
+    const std::string discount =
+        Int(1) + Str("TotalDiscount") + std::string("\x40\x24\x00\x00\x00\x00\x00\x00", 8);
     const std::string note = Int(1) + Str("Dravik_b") + std::string("\0\0\0\0\0nnA", 8);
     int32_t sentinel = 0;
     for (int32_t version : {339, 340}) {
@@ -152,7 +155,9 @@ TEST_F(Adjustments, AFreeTextOfNotANumberBytesRoundTrips)
     DravikPutFreeText("Dravik_a", signalling.c_str());
     const std::string saved = Saved();
     // The number's bytes in the stream's order: most significant first, the text backwards.
-    EXPECT_EQ(saved, Int(-1) + Int(-1) + Int(-1) + Int(1) + Str("Dravik_a") + "\x7F\xF1" "FEDCBA");
+    EXPECT_EQ(saved, Int(-1) + Int(-1) + Int(-1) + Int(1) + Str("Dravik_a") +
+                         "\x7F\xF1"
+                         "FEDCBA");
     DravikClearAdjustments();
     int32_t sentinel = 0;
     EXPECT_EQ(Load(saved, 652, &sentinel), 1);

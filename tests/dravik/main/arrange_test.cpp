@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,8 @@ std::string GroupFileWithPreview(const std::string& image)
 std::vector<std::string> Listed(const char* list)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < ZrGetPanelListCount(W(list)); ++i) names.push_back(ZrGetPanelList2(W(list), i));
+    for (int i = 0; i < ZrGetPanelListCount(W(list)); ++i)
+        names.push_back(ZrGetPanelList2(W(list), i));
     return names;
 }
 
@@ -136,10 +137,14 @@ TEST_F(Arrangements, TheFilterKeepsFoldersAndDrawingsWithoutOneTrailingUnderscor
         bool accepted;
         const char* name;
     };
-    const Case cases[] = {{"corners", true, "corners"},      {"wall shelf.zr", true, "wall shelf.zr"},
-                          {"low bench.zr_", true, "low bench.zr"}, {"notes.txt", false, ""},
-                          {".zr", false, ""},                {"gone.txt", true, "gone.txt"},
-                          {"a.zr__", false, ""},             {"b.ZR", false, ""}};
+    const Case cases[] = {{"corners", true, "corners"},
+                          {"wall shelf.zr", true, "wall shelf.zr"},
+                          {"low bench.zr_", true, "low bench.zr"},
+                          {"notes.txt", false, ""},
+                          {".zr", false, ""},
+                          {"gone.txt", true, "gone.txt"},
+                          {"a.zr__", false, ""},
+                          {"b.ZR", false, ""}};
     Write(main_ / "Living" / "a.zr__", "");
     Write(main_ / "Living" / "b.ZR", "");
     const std::string folder = (main_ / "Living").string();
@@ -186,8 +191,9 @@ TEST_F(Arrangements, TheDialogPreviewsTheStoredArrangementAndOkMakesItCurrent)
 {
     PutPrefSTR("DravikMain", "ArrangementsCatalogue", "living");
     PutPrefSTR("DravikMain", "ArrangementsFile", "wall shelf.zr");
-    PutPopupCaller("DravikMain", "Arrangement", [](void*, PopupCallArgs*) { ++gReturns; },
-                   NewPopupCallArgs(nullptr));
+    PutPopupCaller(
+        "DravikMain", "Arrangement", [](void*, PopupCallArgs*) { ++gReturns; },
+        NewPopupCallArgs(nullptr));
     DravikShowArrangementPopup();
     ASSERT_NE(W("Window"), nullptr);
     EXPECT_EQ(Listed("CatalogsList"), (std::vector<std::string> {"living", "office"}));
@@ -196,7 +202,8 @@ TEST_F(Arrangements, TheDialogPreviewsTheStoredArrangementAndOkMakesItCurrent)
     EXPECT_STREQ(ZrGetPanelListSelected(W("FilesList")), "wall shelf");
     const std::string preview = DravikCurrentPreviewBitmap();
     ASSERT_FALSE(preview.empty());
-    EXPECT_EQ(std::string(ZrGetPictureViewName(W("PreviewWindow"))), MakeAbsolutePath(preview.c_str()));
+    EXPECT_EQ(std::string(ZrGetPictureViewName(W("PreviewWindow"))),
+              MakeAbsolutePath(preview.c_str()));
     // Another arrangement (stored with a trailing underscore): the preview before it is removed.
     ZrSelectPanelList(W("FilesList"), ZrPanelListIndex2(W("FilesList"), "low bench.zr"));
     EXPECT_FALSE(fs::exists(preview));
@@ -226,8 +233,9 @@ TEST_F(Arrangements, TheDialogPreviewsTheStoredArrangementAndOkMakesItCurrent)
 TEST_F(Arrangements, ApplyThenCancelKeepsTheChoiceAndMissingEntriesSelectNothing)
 {
     PutPrefSTR("DravikMain", "ArrangementsCatalogue", "gone");
-    PutPopupCaller("DravikMain", "Arrangement", [](void*, PopupCallArgs*) { ++gReturns; },
-                   NewPopupCallArgs(nullptr));
+    PutPopupCaller(
+        "DravikMain", "Arrangement", [](void*, PopupCallArgs*) { ++gReturns; },
+        NewPopupCallArgs(nullptr));
     DravikShowArrangementPopup();
     EXPECT_EQ(ZrGetPanelListSelected2(W("CatalogsList")), nullptr);
     EXPECT_TRUE(Listed("FilesList").empty());

@@ -129,8 +129,8 @@ TEST_F(ArrangementItem, WithoutAToolboxPictureTheEntryIsInactiveAndSaysWhy)
     ASSERT_FALSE(fs::exists(picture)) << picture;
     auto* klass = static_cast<SnapperClass*>(GetClass("DravikMain", "Arrangement"));
     ASSERT_NE(klass, nullptr);
-    auto active = reinterpret_cast<intptr_t (*)(Snapper*, char*)>(
-        ClassSlots(klass)[kStdToolboxSelectActive]);
+    auto active =
+        reinterpret_cast<intptr_t (*)(Snapper*, char*)>(ClassSlots(klass)[kStdToolboxSelectActive]);
     ASSERT_NE(active, nullptr);
     Snapper* item = Make(klass);
     char tip[1000] = "stale";

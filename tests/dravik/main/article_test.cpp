@@ -57,16 +57,16 @@ TEST_F(DravikArticleTest, AnItemHoldsItsArticleRow)
     };
     const Case cases[] = {
         {"Shelf60", 3, "402.060.21", "402.060.21", 1, 129, 3},
-        {"Pins", 0, "409 000 02", "409 000 02", 8, 19.5, 1},    // no room counts as one
-        {"Fitting", 1, "Dummy", "Dummy", 1, -1, 1},             // no price, with its text
-        {"Loose", 2, "", "", 1, -1, 2},                         // an empty article: no price
-        {"Missing", 1, "401.999.99", "(none)", 0, -1, 1},       // a key without a row
+        {"Pins", 0, "409 000 02", "409 000 02", 8, 19.5, 1},  // no room counts as one
+        {"Fitting", 1, "Dummy", "Dummy", 1, -1, 1},           // no price, with its text
+        {"Loose", 2, "", "", 1, -1, 2},                       // an empty article: no price
+        {"Missing", 1, "401.999.99", "(none)", 0, -1, 1},     // a key without a row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
-        DravikPutItemArticle(item, "DravikQ5", c.article.c_str(), 2.5, c.roomQuantity, "Text",
-                             "Q5", "0210", c.key);
+        DravikPutItemArticle(item, "DravikQ5", c.article.c_str(), 2.5, c.roomQuantity, "Text", "Q5",
+                             "0210", c.key);
         EXPECT_EQ(Text(item, &cCurPkgSym::itemPkg), "DravikQ5");
         EXPECT_EQ(Text(item, &DravikProp::itemArticleNumber), c.article);
         EXPECT_DOUBLE_EQ(GetRealProp(item, &cCurPkgSym::itemQuantity), 2.5);

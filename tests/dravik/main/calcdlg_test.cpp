@@ -39,7 +39,10 @@ namespace fs = std::filesystem;
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_dravik.exe";
 
-ZrWidget Widget(const char* popup, const char* name) { return ZrGetWidgetExact("DravikMain", popup, name); }
+ZrWidget Widget(const char* popup, const char* name)
+{
+    return ZrGetWidgetExact("DravikMain", popup, name);
+}
 
 int32_t gLevel = 0;
 
@@ -55,8 +58,8 @@ protected:
             fs::copy_file(shipped / "dravik/res/main" / file, res_ / file);
         fs::create_directories(dir() / "home/zrdat/language/default");
         fs::copy(shipped / "zrdat/language/default", dir() / "home/zrdat/language/default");
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()},
-                                              {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
         ZrFreeEnv();
         FreeHomeDirs();
         ZrInitControls();
@@ -73,7 +76,8 @@ protected:
     void TearDown() override
     {
         for (const char* popup : {"Calc", "RoundTable"})
-            if (ZrWidget window = Widget(popup, "Window")) DestroyWindow(reinterpret_cast<HWND>(window));
+            if (ZrWidget window = Widget(popup, "Window"))
+                DestroyWindow(reinterpret_cast<HWND>(window));
         FreeReloadPopups();
         SetCalcLevelCheck(nullptr);
         SetAutoTestRunning(0);

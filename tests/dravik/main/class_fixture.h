@@ -45,9 +45,9 @@ protected:
     // middle and a stacking line across its front.
     SnapperClass* PlanClass(const char* pkg, const char* name, bool stack = false)
     {
-        auto* klass = NewSnapperClass(pkg, name,
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")),
-                                      nullptr, nullptr);
+        auto* klass = NewSnapperClass(
+            pkg, name, static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")), nullptr,
+            nullptr);
         SnapClass* snaps = Pattern(pkg, name);
         Snap* left = NewSnapXY(pkg, snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
         Snap* right = NewSnapXY(pkg, snaps, left, 0.6, 0, 0, &zt::any, &zn::right);
@@ -72,9 +72,9 @@ protected:
     // snap at its foot.
     SnapperClass* ElevClass(const char* name)
     {
-        auto* klass = NewSnapperClass(kSeries, name,
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D")),
-                                      nullptr, nullptr);
+        auto* klass = NewSnapperClass(
+            kSeries, name, static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D")), nullptr,
+            nullptr);
         SnapClass* snaps = Pattern(kSeries, name);
         Snap* left = NewSnapXY(kSeries, snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
         Snap* right = NewSnapXY(kSeries, snaps, left, 0.6, 0, 0, &zt::any, &zn::right);

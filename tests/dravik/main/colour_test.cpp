@@ -180,8 +180,9 @@ TEST_F(DravikColourTest, ColourPropertiesTravelWithTheDrawing)
     Snapper* obj = Place(klass, 0, 0);
     // The empty colour is stored first: a value written as nothing would shift those after it.
     PutStructProp(obj, &gFrameColor, reinterpret_cast<intptr_t>(new DravikColor {}));
-    PutStructProp(obj, &gShelfColor, reinterpret_cast<intptr_t>(DravikNewColorStd(
-                                         DravikNewColorPart(Rgb(4, 1, 2, 3), "BeechFoil"))));
+    PutStructProp(obj, &gShelfColor,
+                  reinterpret_cast<intptr_t>(
+                      DravikNewColorStd(DravikNewColorPart(Rgb(4, 1, 2, 3), "BeechFoil"))));
     PutProp(obj, &gAfter, 4711);
     std::string path = (dir() / "plan.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);

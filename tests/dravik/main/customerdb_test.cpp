@@ -40,18 +40,17 @@ protected:
         EXPECT_EQ(DravikSaveCustomerDb(list, nullptr), expected);
         return answer.Stop();
     }
-    static constexpr const char* kHead =
-        "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n"
-        " (SCHEMA ((STR code (visible false))\n"
-        "          (STR cust1 (visible false))\n"
-        "          (STR cust2 (visible false))\n"
-        "          (STR cust3 (visible false))\n"
-        "          (STR deliv1 (visible false))\n"
-        "          (STR deliv2 (visible false))\n"
-        "          (STR deliv3 (visible false))\n"
-        "          (STR contact (visible false))\n"
-        "          (STR phone (visible false))\n"
-        "          (STR icon (visible false))))\n";
+    static constexpr const char* kHead = "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n"
+                                         " (SCHEMA ((STR code (visible false))\n"
+                                         "          (STR cust1 (visible false))\n"
+                                         "          (STR cust2 (visible false))\n"
+                                         "          (STR cust3 (visible false))\n"
+                                         "          (STR deliv1 (visible false))\n"
+                                         "          (STR deliv2 (visible false))\n"
+                                         "          (STR deliv3 (visible false))\n"
+                                         "          (STR contact (visible false))\n"
+                                         "          (STR phone (visible false))\n"
+                                         "          (STR icon (visible false))))\n";
 };
 
 TEST_F(CustomerDb, TheFileHoldsTheKeyAndTheNineTextsOfEachCustomer)
@@ -68,17 +67,19 @@ TEST_F(CustomerDb, TheFileHoldsTheKeyAndTheNineTextsOfEachCustomer)
     };
     EXPECT_FALSE(Save(list, kCustomersSaved));
     EXPECT_EQ(Read(File()),
-              std::string(kHead) + " (SIZE 3)\n (TUPLES\n"
-              "  (\"Lena \\\"L\\\" Berg_Storgatan 1_111 22 Exempelby\" \"Lena \\\"L\\\" Berg\" "
-              "\"Storgatan 1\" \"111 22 Exempelby\" \"Berg AB\" \"Hamnv\xe4gen 3\" "
-              "\"111 23 Exempelby\" \"Lena\" \"+46 8 555 0123\" \"C:\\\\pics\\\\lena.bmp\")\n"
-              "  (\"Ola Nord__\" \"Ola Nord\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\")\n"
-              "  (\"Zeta_a_b\" \"Zeta\" \"a\" \"b\" \"\" \"\" \"\" \"\" \"\" \"\")))\n");
+              std::string(kHead) +
+                  " (SIZE 3)\n (TUPLES\n"
+                  "  (\"Lena \\\"L\\\" Berg_Storgatan 1_111 22 Exempelby\" \"Lena \\\"L\\\" Berg\" "
+                  "\"Storgatan 1\" \"111 22 Exempelby\" \"Berg AB\" \"Hamnv\xe4gen 3\" "
+                  "\"111 23 Exempelby\" \"Lena\" \"+46 8 555 0123\" \"C:\\\\pics\\\\lena.bmp\")\n"
+                  "  (\"Ola Nord__\" \"Ola Nord\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\")\n"
+                  "  (\"Zeta_a_b\" \"Zeta\" \"a\" \"b\" \"\" \"\" \"\" \"\" \"\" \"\")))\n");
     // Read back unchanged, quotes and backslashes too.
     const CustomerList back = DravikLoadCustomerDb();
     ASSERT_EQ(back.size(), list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        for (int32_t t = 0; t < kCustomerEntryTexts; ++t) EXPECT_EQ(back[i].text[t], list[i].text[t]);
+        for (int32_t t = 0; t < kCustomerEntryTexts; ++t)
+            EXPECT_EQ(back[i].text[t], list[i].text[t]);
 }
 
 TEST_F(CustomerDb, NameAddressAndAreaCodeMakeACustomer)
@@ -89,10 +90,12 @@ TEST_F(CustomerDb, NameAddressAndAreaCodeMakeACustomer)
         bool duplicate;
     };
     const Case cases[] = {
-        {"another area code", Entry({"Ek", "Gatan 1", "111"}), Entry({"Ek", "Gatan 1", "112"}), false},
+        {"another area code", Entry({"Ek", "Gatan 1", "111"}), Entry({"Ek", "Gatan 1", "112"}),
+         false},
         {"all else differs", Entry({"Ek", "Gatan 1", "111", "X", "Y", "Z", "P", "1", "a.bmp"}),
          Entry({"Ek", "Gatan 1", "111", "Q", "R", "S", "T", "2", "b.bmp"}), true},
-        {"the case of a letter", Entry({"ek", "Gatan 1", "111"}), Entry({"Ek", "Gatan 1", "111"}), false},
+        {"the case of a letter", Entry({"ek", "Gatan 1", "111"}), Entry({"Ek", "Gatan 1", "111"}),
+         false},
         {"two never filled in", Entry({}), Entry({}), true},
     };
     for (const Case& c : cases) {
@@ -123,12 +126,14 @@ TEST_F(CustomerDb, ReadingSortsByNameAndFillsWhatAFileLacks)
 {
     // No file, and a file without the table: no customers.
     EXPECT_TRUE(DravikLoadCustomerDb().empty());
-    Write(File(), "/DravikMain\n\n((TABLE Other)\n (SCHEMA ((STR code)))\n (SIZE 2)\n (TUPLES\n  (\"x\")))\n");
+    Write(File(), "/DravikMain\n\n((TABLE Other)\n (SCHEMA ((STR code)))\n (SIZE 2)\n (TUPLES\n  "
+                  "(\"x\")))\n");
     EXPECT_TRUE(DravikLoadCustomerDb().empty());
     // Without the picture column and the key; in byte order, capitals first.
-    Write(File(), "/DravikMain\n\n((TABLE CustomerTable)\n (SCHEMA ((STR cust1)\n (STR phone)))\n"
-                  " (SIZE 3)\n (TUPLES\n  (\"bert\" \"3\")\n  (\"\xc5sa\" \"4\")\n  (\"Berta\" \"2\")\n"
-                  "  (\"Adam\" \"1\")))\n");
+    Write(File(),
+          "/DravikMain\n\n((TABLE CustomerTable)\n (SCHEMA ((STR cust1)\n (STR phone)))\n"
+          " (SIZE 3)\n (TUPLES\n  (\"bert\" \"3\")\n  (\"\xc5sa\" \"4\")\n  (\"Berta\" \"2\")\n"
+          "  (\"Adam\" \"1\")))\n");
     const CustomerList list = DravikLoadCustomerDb();
     ASSERT_EQ(list.size(), 4u);
     const char* const names[] = {"Adam", "Berta", "bert", "\xc5sa"};

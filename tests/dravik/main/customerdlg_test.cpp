@@ -42,14 +42,14 @@ TEST(DravikCustomerSearch, TheLongestAgreementFromTheStartWins)
         const char* text;
         int32_t found;
     } cases[] = {
-        {"", 0},             // nothing typed: the first
-        {"and", 0},          // the first of two that agree as far
-        {"Anders", 0},       // an exact name over a longer one that starts with it
+        {"", 0},        // nothing typed: the first
+        {"and", 0},     // the first of two that agree as far
+        {"Anders", 0},  // an exact name over a longer one that starts with it
         {"anderss", 1},
-        {"BERGM", 3},        // case aside
-        {"berg", 2},         // both end together: one more than "bergman"
+        {"BERGM", 3},  // case aside
+        {"berg", 2},   // both end together: one more than "bergman"
         {"Bo", 4},
-        {"x", 0},            // no agreement: the first
+        {"x", 0},  // no agreement: the first
         {"Andersson AB", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(DravikFindCustomer(list, c.text), c.found) << c.text;
@@ -62,12 +62,12 @@ TEST(DravikCustomerPicture, FittedWholeIntoTheCellItsProportionsKept)
         double width, height;
         double x, y, w, h;
     } cases[] = {
-        {200, 84, 0, 1, 200, 84},     // just fits
-        {400, 100, 0, 18, 200, 50},   // wide: the width gives the scale
-        {100, 168, 75, 1, 50, 84},    // tall: the height gives the scale
-        {50, 21, 0, 1, 200, 84},      // small: drawn larger
-        {84, 84, 58, 1, 84, 84},      // square, centred
-        {0, 84, 0, 0, 0, 0},          // no size: nothing
+        {200, 84, 0, 1, 200, 84},    // just fits
+        {400, 100, 0, 18, 200, 50},  // wide: the width gives the scale
+        {100, 168, 75, 1, 50, 84},   // tall: the height gives the scale
+        {50, 21, 0, 1, 200, 84},     // small: drawn larger
+        {84, 84, 58, 1, 84, 84},     // square, centred
+        {0, 84, 0, 0, 0, 0},         // no size: nothing
         {84, -1, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -115,7 +115,8 @@ TEST_F(CustomerDialog, AnEmptyFileSelectsNothingAndAddGivesAnEmptyCustomerFirst)
     Open();
     EXPECT_EQ(DravikSelectedCustomer(), -1);
     EXPECT_FALSE(Shows("CustomerDataSheet"));
-    for (const char* name : {"RemoveButton", "SaveButton", "UseButton"}) EXPECT_FALSE(Shows(name)) << name;
+    for (const char* name : {"RemoveButton", "SaveButton", "UseButton"})
+        EXPECT_FALSE(Shows(name)) << name;
     Store(Names({"Berg"}));
     // Shown again the file is read again.
     ZrPopupHide(Customers("Window"));
@@ -134,7 +135,8 @@ TEST_F(CustomerDialog, AnEmptyFileSelectsNothingAndAddGivesAnEmptyCustomerFirst)
 
 TEST_F(CustomerDialog, TheInfoDialogsNameIsSearchedWhenShown)
 {
-    Store({Entry({"Anders", "Kungsgatan 2", "111 20 Exempelby"}), Entry({"Andersson", "Torget 1"})});
+    Store(
+        {Entry({"Anders", "Kungsgatan 2", "111 20 Exempelby"}), Entry({"Andersson", "Torget 1"})});
     Type(Info("CustomerNameTF"), "andersson");
     Open();
     EXPECT_EQ(DravikSelectedCustomer(), 1);
@@ -142,7 +144,8 @@ TEST_F(CustomerDialog, TheInfoDialogsNameIsSearchedWhenShown)
     DravikSearchCustomer("And");
     EXPECT_EQ(DravikSelectedCustomer(), 0);
     char tip[kSheetTooltipSize] = "";
-    ZrGetSheetInfo(Customers("CustomerSheet"))->tooltipCallback(Customers("CustomerSheet"), 0, 1, tip);
+    ZrGetSheetInfo(Customers("CustomerSheet"))
+        ->tooltipCallback(Customers("CustomerSheet"), 0, 1, tip);
     EXPECT_STREQ(tip, "Anders\nKungsgatan 2\n111 20 Exempelby");
 }
 
@@ -193,7 +196,8 @@ TEST_F(CustomerDialog, ARefusedSaveKeepsTheChangesToBeSaved)
     EXPECT_FALSE(Shows("UseButton"));
     EXPECT_EQ(ListNames(), (std::vector<std::string> {"", "", "Berg"}));
     std::ifstream in(DravikCustomerDbPath(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), before);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              before);
 }
 
 TEST_F(CustomerDialog, AFailedWriteKeepsTheChangesToBeSaved)
@@ -222,7 +226,8 @@ TEST_F(CustomerDialog, RemoveAndCancelLeaveTheFileAsItWas)
     EXPECT_EQ(ListNames(), (std::vector<std::string> {"Holm"}));
     EXPECT_EQ(DravikSelectedCustomer(), -1);
     EXPECT_TRUE(Shows("SaveButton"));
-    for (const char* name : {"RemoveButton", "UseButton", "CustomerDataSheet"}) EXPECT_FALSE(Shows(name)) << name;
+    for (const char* name : {"RemoveButton", "UseButton", "CustomerDataSheet"})
+        EXPECT_FALSE(Shows(name)) << name;
     EXPECT_EQ(DravikCancelCustomerDb(Customers("CancelButton")), 1);
     EXPECT_TRUE(DravikCustomerDialogList().empty());
     ZrPopupHide(Customers("Window"));
@@ -235,8 +240,9 @@ TEST_F(CustomerDialog, UseFillsTheInfoFieldsButTheRecordWaitsForExecute)
 {
     const fs::path picture = dir() / "Logo Nordhem.bmp";
     std::ofstream(picture, std::ios::binary) << "BM";
-    CustomerEntry nordhem = Entry({"Nordhem AB", "Hamngatan 4", "211 22 Exempelhamn", "Nordhem lager",
-                                   "Lagerv\xe4gen 9", "212 33 Exempelhamn", "Eva Lind", "040-000 00 02"});
+    CustomerEntry nordhem =
+        Entry({"Nordhem AB", "Hamngatan 4", "211 22 Exempelhamn", "Nordhem lager",
+               "Lagerv\xe4gen 9", "212 33 Exempelhamn", "Eva Lind", "040-000 00 02"});
     nordhem.text[kCustomerPicture] = picture.string();
     Store({nordhem});
     QuotationCustomer before;
@@ -246,10 +252,12 @@ TEST_F(CustomerDialog, UseFillsTheInfoFieldsButTheRecordWaitsForExecute)
     DravikSearchCustomer("Nord");
     ASSERT_EQ(DravikSelectedCustomer(), 0);
     EXPECT_EQ(DravikUseCustomer(Customers("UseButton")), 1);
-    const char* fields[] = {"CustomerNameTF",         "CustomerAddressTF",         "CustomerAreaCodeTF",
-                            "CustomerDeliveryNameTF", "CustomerDeliveryAddressTF", "CustomerDeliveryAreaCodeTF",
-                            "CustomerContactPersonTF", "CustomerReferencePhoneTF"};
-    for (int i = 0; i < kCustomerTextCount; ++i) EXPECT_EQ(Text(Info(fields[i])), nordhem.text[i]) << fields[i];
+    const char* fields[] = {
+        "CustomerNameTF",          "CustomerAddressTF",         "CustomerAreaCodeTF",
+        "CustomerDeliveryNameTF",  "CustomerDeliveryAddressTF", "CustomerDeliveryAreaCodeTF",
+        "CustomerContactPersonTF", "CustomerReferencePhoneTF"};
+    for (int i = 0; i < kCustomerTextCount; ++i)
+        EXPECT_EQ(Text(Info(fields[i])), nordhem.text[i]) << fields[i];
     // The picture becomes the other logo, kept as it was chosen.
     const auto* logo = reinterpret_cast<const char*>(GetPropOrNil(main_, &DravikProp::otherLogo));
     EXPECT_EQ(std::string(logo ? logo : ""), picture.string());
@@ -270,7 +278,8 @@ TEST_F(CustomerDialog, UseFillsTheInfoFieldsButTheRecordWaitsForExecute)
 // The file chooser the picture row opens, answered by the test.
 std::string gChosen;
 std::string gStartFolder;
-char* ChooseForTest(char* path, ZrWidget, const strpseq*, int* filter, const char* folder, FileDialogHook*)
+char* ChooseForTest(char* path, ZrWidget, const strpseq*, int* filter, const char* folder,
+                    FileDialogHook*)
 {
     gStartFolder = folder ? folder : "";
     if (gChosen.empty()) return nullptr;

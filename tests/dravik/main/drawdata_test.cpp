@@ -96,7 +96,8 @@ protected:
     int32_t Print(EnumSym symbol) { return static_cast<int32_t>(GetPropOrNil(main_, symbol)); }
     std::string Logo()
     {
-        const auto* text = reinterpret_cast<const char*>(GetPropOrNil(main_, &DravikProp::otherLogo));
+        const auto* text =
+            reinterpret_cast<const char*>(GetPropOrNil(main_, &DravikProp::otherLogo));
         return text ? text : "(none)";
     }
 
@@ -205,9 +206,9 @@ TEST_F(DravikDrawDataTest, EachVersionReadsItsLayout)
         DravikCurrentDrawingData().priceList = "before";
         PutProp(main_, &DravikProp::sortMode, 1);
         int32_t sentinel = 0;
-        EXPECT_EQ(Read(&DravikLoadDataSection, Golden("data-" + std::to_string(c.v) + ".bin"),
-                       &sentinel),
-                  1);
+        EXPECT_EQ(
+            Read(&DravikLoadDataSection, Golden("data-" + std::to_string(c.v) + ".bin"), &sentinel),
+            1);
         EXPECT_EQ(sentinel, kSentinel);
         EXPECT_EQ(DravikSectionLoadVersion(), c.v);
         const DravikDrawingData& data = DravikCurrentDrawingData();

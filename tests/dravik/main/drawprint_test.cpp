@@ -23,12 +23,12 @@ TEST(DravikDrawingPages, RoomFitZoom)
     const struct {
         double boxW, boxH, rectW, rectH, zoom;
     } cases[] = {
-        {10, 4, 0.2, 0.1, 55},    // width 50 against height 40
-        {4, 10, 0.2, 0.1, 110},   // height 100 against width 20
-        {2, 1, 0.2, 0.1, 11},     // both 10
-        {10, 4, 0, 0.1, 44},      // no width: the height's 40
-        {10, 4, 0.2, -1, 55},     // no height: the width's 50
-        {10, 4, 0, 0, 0},         // no rectangle
+        {10, 4, 0.2, 0.1, 55},       // width 50 against height 40
+        {4, 10, 0.2, 0.1, 110},      // height 100 against width 20
+        {2, 1, 0.2, 0.1, 11},        // both 10
+        {10, 4, 0, 0.1, 44},         // no width: the height's 40
+        {10, 4, 0.2, -1, 55},        // no height: the width's 50
+        {10, 4, 0, 0, 0},            // no rectangle
         {0.5, 0.2, 0.25, 0.2, 2.2},  // width 2 against height 1
     };
     for (const auto& c : cases)

@@ -49,7 +49,8 @@ constexpr const char* kCatalogue =
     "  (\"10\" \"Q5\" \"@GroupQ5\" \"Q5\")))\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
     " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 6)\n (TUPLES\n"
-    "  (\"ExtraQ5Screws\" \"409.201.91\" \"Screws 5x60 mm, 20 pieces\" \"0981\" 1 \"zinc\" \"Q5\")\n"
+    "  (\"ExtraQ5Screws\" \"409.201.91\" \"Screws 5x60 mm, 20 pieces\" \"0981\" 1 \"zinc\" "
+    "\"Q5\")\n"
     "  (\"ExtraQ5WallPlugs\" \"409.200.90\" \"@ArtWallPlugs\" \"0980\" 1 \"\" \"Q5\")\n"
     "  (\"ExtraQ5Label\" \"409.202.92\" \"Label holder\" \"0982\" 1 \"\" \"Q5\")\n"
     "  (\"ExtraTiskelPads\" \"429.211.91\" \"Felt pads, 16 pieces\" \"2991\" 1 \"\" \"Tiskel\")\n"
@@ -57,7 +58,8 @@ constexpr const char* kCatalogue =
     "  (\"ExtraBit\" \"498.000.01\" \"Extra bit\" \"9998\" 1 \"\" \"Extra\")))\n\n"
     "((TABLE VN_ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
     " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 2)\n (TUPLES\n"
-    "  (\"VNExtraFeltPads\" \"VN-9105.05\" \"Vanmor felt pads, 8 pieces\" \"5985\" 1 \"\" \"VNBasic\")))\n\n"
+    "  (\"VNExtraFeltPads\" \"VN-9105.05\" \"Vanmor felt pads, 8 pieces\" \"5985\" 1 \"\" "
+    "\"VNBasic\")))\n\n"
     "((TABLE PriceList)\n (SCHEMA ((STR article)\n (STR comment)\n (FLOAT price)))\n"
     " (SIZE 5)\n (TUPLES\n"
     "  (\"409.200.90\" \"\" 49)\n"
@@ -71,7 +73,8 @@ constexpr const char* kCatalogue =
 std::vector<std::string> Keys(int32_t (*count)(const char*), const char* search)
 {
     std::vector<std::string> keys;
-    for (int32_t i = 0; i < count(search); ++i) keys.push_back(DravikGetCatalogueRecord(i, search)->key);
+    for (int32_t i = 0; i < count(search); ++i)
+        keys.push_back(DravikGetCatalogueRecord(i, search)->key);
     return keys;
 }
 
@@ -239,8 +242,8 @@ TEST_F(ExtraTest, EditsAddUpCatalogueArticlesAndCountFreeRows)
                                                        "Q5_409.201.91 409.201.91 2"}));
     DravikSetExtraArticle(&copy, "K-17", obj);
     DravikRemoveExtraArticle("NewArticle_2", obj);
-    EXPECT_EQ(Entries(obj), (std::vector<std::string> {"NewArticle_1 K-17 1",
-                                                       "Q5_409.201.91 409.201.91 2"}));
+    EXPECT_EQ(Entries(obj),
+              (std::vector<std::string> {"NewArticle_1 K-17 1", "Q5_409.201.91 409.201.91 2"}));
     // The class keeps its empty table.
     EXPECT_EQ(DravikCountExtraEntries(DravikGetExtraTable(New(5))), 0);
 }
@@ -275,8 +278,8 @@ TEST_F(ExtraTest, ItemsAddUpCatalogueArticlesAndKeepFreeRowsApart)
     // Two free rows of one number stay two lines, each with its description.
     DravikAddFreeExtraArticle(a);
     DravikAddFreeExtraArticle(a);
-    for (const auto& [key, text] : {std::pair {"NewArticle_1", "Mounting"},
-                                    std::pair {"NewArticle_2", "Delivery"}}) {
+    for (const auto& [key, text] :
+         {std::pair {"NewArticle_1", "Mounting"}, std::pair {"NewArticle_2", "Delivery"}}) {
         ExtraComponentRecord row = *Entry(a, key);
         row.amount = 1;
         row.article = "K-1";
@@ -292,7 +295,8 @@ TEST_F(ExtraTest, ItemsAddUpCatalogueArticlesAndKeepFreeRowsApart)
             auto* item = reinterpret_cast<Item*>(e->value);
             const auto* description =
                 reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemDescription));
-            const auto* group = reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemGroup));
+            const auto* group =
+                reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemGroup));
             char line[300];
             std::snprintf(line, sizeof line, "%s %g %g %s|%s", e->key, GetItemQuantity(item),
                           GetRealPropOrZero(item, &DravikProp::itemBaseCost), group, description);
@@ -300,11 +304,12 @@ TEST_F(ExtraTest, ItemsAddUpCatalogueArticlesAndKeepFreeRowsApart)
             EXPECT_EQ(GetPropOrNil(item, &DravikProp::itemPackage), 1);
         }
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string> {
-                         "Dravik_NewArticle_1_K-1_Extra 1 -1 ExtraArticles|Mounting ",
-                         "Dravik_NewArticle_2_K-1_Extra 1 -1 ExtraArticles|Delivery ",
-                         "Dravik__409.201.91_Extra 2 39 ExtraArticles|Screws 5x60 mm, 20 pieces zinc",
-                         "Dravik__VN-9105.05_Extra 1 29 ExtraArticles|Vanmor felt pads, 8 pieces "}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string> {
+                  "Dravik_NewArticle_1_K-1_Extra 1 -1 ExtraArticles|Mounting ",
+                  "Dravik_NewArticle_2_K-1_Extra 1 -1 ExtraArticles|Delivery ",
+                  "Dravik__409.201.91_Extra 2 39 ExtraArticles|Screws 5x60 mm, 20 pieces zinc",
+                  "Dravik__VN-9105.05_Extra 1 29 ExtraArticles|Vanmor felt pads, 8 pieces "}));
     DeleteItemList(list);
 }
 
@@ -332,12 +337,13 @@ TEST_F(ExtraTest, TheTableTravelsInTheDrawingWithTextsOfAnyLength)
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
     Snapper* read = Find();
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(Entries(read), (std::vector<std::string> {"NewArticle_1 K-1 2", "Q5_409.200.90 409.200.90 1"}));
+    EXPECT_EQ(Entries(read),
+              (std::vector<std::string> {"NewArticle_1 K-1 2", "Q5_409.200.90 409.200.90 1"}));
     for (int32_t i = 0; i < 2; ++i) {
         const ExtraComponentRecord* r = DravikGetExtraEntry(DravikGetExtraTable(read), i);
-        EXPECT_EQ(r->description, r->key == "NewArticle_1" ? longText : "Wall plugs 8 mm, 20 pieces");
+        EXPECT_EQ(r->description,
+                  r->key == "NewArticle_1" ? longText : "Wall plugs 8 mm, 20 pieces");
     }
-
 }
 
 // A section of the tests' own, read after the product's, stores a table in the layout of the
@@ -375,7 +381,8 @@ TEST_F(ExtraTest, DescriptionsAreReadFromProductDataVersion368On)
         ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
         if (old) {
             std::string bytes = ReadBytes(path);
-            for (size_t at = bytes.find(Int(652)); at != std::string::npos; at = bytes.find(Int(652)))
+            for (size_t at = bytes.find(Int(652)); at != std::string::npos;
+                 at = bytes.find(Int(652)))
                 bytes.replace(at, 4, Int(367));
             WriteBytes(path, bytes);
         }

@@ -30,34 +30,68 @@ constexpr const char* kAppPaths =
 // flag (F), also with the half colour (H) or is always "plain" (P), and every argument, shader by
 // shader (c colour, t transparency, r reflectance, d displacement).
 const char* const kSpeed[] = {
-    "DravikMetalBlue|plain|H|metal|none|c:colour=0.1 0.1 0.5;r:roughness=0.1;r:specular factor=1;r:ambient factor=0.1",
+    "DravikMetalBlue|plain|H|metal|none|c:colour=0.1 0.1 0.5;r:roughness=0.1;r:specular "
+    "factor=1;r:ambient factor=0.1",
     "DravikMetalWhite|plain|H|plastic|none|c:colour=0.95 0.95 0.95;r:ambient factor=0.1",
-    "DravikFiguredGlass|plain|P|glass|casting|c:colour=0.5 0.5 0.5;d:scale=0.01;d:dented scale=0.01;d:dented threshold=1;d:casting amplitude=0.08;r:specular factor=1;r:mirror factor=0;r:transmission factor=0.8;r:roughness=0.3;r:refraction=1.05;t:colour=0.3 0.3 0.3",
-    "DravikSatinZink|plain|H|metal|none|c:colour=1.9 1.9 2;r:roughness=0.1;r:specular factor=0.5;r:ambient factor=0.1",
-    "DravikTransparentPlastic|plain|F|plastic|none|c:colour=0.95 0.95 0.95;t:colour=0.95 0.95 0.95;r:specular factor=1;r:roughness=0.2;r:transmission factor=0.2;r:mirror factor=0.1",
-    "DravikBluePlastic|plain|F|plastic|none|c:colour=0.25 0.25 1.8;t:colour=0.25 0.25 1.8;r:specular factor=0.9;r:roughness=0.2;r:transmission factor=0.2;r:mirror factor=0.01",
-    "DravikOrangePlastic|plain|F|plastic|none|c:colour=5.1 0.74 0;t:colour=5.1 0.74 0;r:specular factor=1;r:roughness=0.1;r:transmission factor=0.2;r:mirror factor=0.1",
-    "DravikGreenPlastic|plain|F|plastic|none|c:colour=1 2 1;t:colour=1 2 1;r:specular factor=0.9;r:roughness=0.1;r:transmission factor=0.2;r:mirror factor=0.01",
-    "DravikYellowPlastic|plain|F|plastic|none|c:colour=2.55 2.48 0;t:colour=2.55 2.48 0;r:specular factor=1;r:roughness=0.1;r:transmission factor=0.2;r:mirror factor=0.01",
-    "DravikDummy|simple wood|H|matte|none|c:light wood colour=0.760784 0.376471 0.321569;c:dark wood colour=0.639216 0.313725 0.266667;c:scale=0.015;c:point on axis=-0.07 -0.2 0.01;c:noise=1;c:axis direction=0.1 0.8 0",
-    "DravikBirchVaneerHorizontal|simple wood|H|matte|none|c:light wood colour=0.92 0.84 0.69;c:dark wood colour=0.94 0.86 0.71;c:scale=0.1;c:point on axis=0 -1.5 0.5",
-    "DravikBirchVaneerVertical|simple wood|H|matte|none|c:light wood colour=0.92 0.84 0.69;c:dark wood colour=0.94 0.86 0.71;c:scale=0.1;c:point on axis=0 -1.5 0.5",
-    "DravikChrome|plain|H|chrome 2D|none|c:colour=0.1 0.1 0.1;r:roughness=0.1;r:specular factor=1;r:ambient factor=0.1;r:diffuse factor=1.5",
-    "DravikClearGlass|plain|F|glass|none|c:colour=0.8 0.8 0.8;r:specular factor=0.6;r:transmission factor=0.9;r:mirror factor=0.3;r:roughness=0.1;r:refraction=1.462",
-    "DravikBlackFoil|simple wood|H|matte|none|c:light wood colour=0.025 0.015 0.02;c:dark wood colour=0.02 0.01 0.015;c:scale=0.02;c:point on axis=0 -1.5 0.5",
-    "DravikGreenGlass|plain|F|metal|none|c:colour=0.165 0.24 0.165;r:specular factor=0.6;r:mirror factor=0.8;r:roughness=0.5;t:colour=0.9 0.75 0.9",
+    "DravikFiguredGlass|plain|P|glass|casting|c:colour=0.5 0.5 0.5;d:scale=0.01;d:dented "
+    "scale=0.01;d:dented threshold=1;d:casting amplitude=0.08;r:specular factor=1;r:mirror "
+    "factor=0;r:transmission factor=0.8;r:roughness=0.3;r:refraction=1.05;t:colour=0.3 0.3 0.3",
+    "DravikSatinZink|plain|H|metal|none|c:colour=1.9 1.9 2;r:roughness=0.1;r:specular "
+    "factor=0.5;r:ambient factor=0.1",
+    "DravikTransparentPlastic|plain|F|plastic|none|c:colour=0.95 0.95 0.95;t:colour=0.95 0.95 "
+    "0.95;r:specular factor=1;r:roughness=0.2;r:transmission factor=0.2;r:mirror factor=0.1",
+    "DravikBluePlastic|plain|F|plastic|none|c:colour=0.25 0.25 1.8;t:colour=0.25 0.25 "
+    "1.8;r:specular factor=0.9;r:roughness=0.2;r:transmission factor=0.2;r:mirror factor=0.01",
+    "DravikOrangePlastic|plain|F|plastic|none|c:colour=5.1 0.74 0;t:colour=5.1 0.74 0;r:specular "
+    "factor=1;r:roughness=0.1;r:transmission factor=0.2;r:mirror factor=0.1",
+    "DravikGreenPlastic|plain|F|plastic|none|c:colour=1 2 1;t:colour=1 2 1;r:specular "
+    "factor=0.9;r:roughness=0.1;r:transmission factor=0.2;r:mirror factor=0.01",
+    "DravikYellowPlastic|plain|F|plastic|none|c:colour=2.55 2.48 0;t:colour=2.55 2.48 0;r:specular "
+    "factor=1;r:roughness=0.1;r:transmission factor=0.2;r:mirror factor=0.01",
+    "DravikDummy|simple wood|H|matte|none|c:light wood colour=0.760784 0.376471 0.321569;c:dark "
+    "wood colour=0.639216 0.313725 0.266667;c:scale=0.015;c:point on axis=-0.07 -0.2 "
+    "0.01;c:noise=1;c:axis direction=0.1 0.8 0",
+    "DravikBirchVaneerHorizontal|simple wood|H|matte|none|c:light wood colour=0.92 0.84 "
+    "0.69;c:dark wood colour=0.94 0.86 0.71;c:scale=0.1;c:point on axis=0 -1.5 0.5",
+    "DravikBirchVaneerVertical|simple wood|H|matte|none|c:light wood colour=0.92 0.84 0.69;c:dark "
+    "wood colour=0.94 0.86 0.71;c:scale=0.1;c:point on axis=0 -1.5 0.5",
+    "DravikChrome|plain|H|chrome 2D|none|c:colour=0.1 0.1 0.1;r:roughness=0.1;r:specular "
+    "factor=1;r:ambient factor=0.1;r:diffuse factor=1.5",
+    "DravikClearGlass|plain|F|glass|none|c:colour=0.8 0.8 0.8;r:specular factor=0.6;r:transmission "
+    "factor=0.9;r:mirror factor=0.3;r:roughness=0.1;r:refraction=1.462",
+    "DravikBlackFoil|simple wood|H|matte|none|c:light wood colour=0.025 0.015 0.02;c:dark wood "
+    "colour=0.02 0.01 0.015;c:scale=0.02;c:point on axis=0 -1.5 0.5",
+    "DravikGreenGlass|plain|F|metal|none|c:colour=0.165 0.24 0.165;r:specular factor=0.6;r:mirror "
+    "factor=0.8;r:roughness=0.5;t:colour=0.9 0.75 0.9",
     "DravikMilkGlass|plain|F|plain|none|c:colour=0.8 0.8 0.8",
-    "DravikPralveRed|plain|H|metal|none|c:colour=1 0.05 0.05;r:roughness=0.1;r:specular factor=1;r:ambient factor=0.1",
-    "DravikBlackGlass|plain|F|metal|none|c:colour=0.04 0.04 0.04;r:specular factor=0.6;r:roughness=0.5",
-    "DravikCherryVeneer|wood|H|plastic|none|c:pattern scale=0.085;c:wood colour=0.83 0.66 0.43;c:ring colour=0.78 0.58 0.36;c:ring width=0.16;c:ring fuzz in=0.75;c:ring fuzz out=0.3;c:gnarl=0.1;c:grain=0.6;c:grain colour=0.7 0.55 0.35;c:ring fuzz grain=0.5;c:grain scale=0.15",
-    "DravikWengeLaminate|oak|H|plastic|none|c:pattern scale=0.015;c:wood colour=0.4 0.31 0.21;c:ring colour=0.27 0.21 0.15;c:ring width=0.3;c:ring fuzz in=0.8;c:ring fuzz out=0.04;c:gnarl=0.2;c:grain=0.6;c:grain colour=0.3 0.18 0.06;c:ring fuzz grain=0.4;c:grain scale=0.1",
-    "DravikWalnutVeneer|wood|H|matte|none|c:scale=0.01;c:wood colour=0.58 0.45 0.28;c:ring colour=0.5 0.33 0.22;c:ring width=0.1;c:ring fuzz in=0.2;c:ring fuzz out=0.2;c:gnarl=0.1;c:grain=0.2;c:grain colour=0.4 0.25 0.12;c:ring fuzz grain=0.02;c:grain scale=0.1",
+    "DravikPralveRed|plain|H|metal|none|c:colour=1 0.05 0.05;r:roughness=0.1;r:specular "
+    "factor=1;r:ambient factor=0.1",
+    "DravikBlackGlass|plain|F|metal|none|c:colour=0.04 0.04 0.04;r:specular "
+    "factor=0.6;r:roughness=0.5",
+    "DravikCherryVeneer|wood|H|plastic|none|c:pattern scale=0.085;c:wood colour=0.83 0.66 "
+    "0.43;c:ring colour=0.78 0.58 0.36;c:ring width=0.16;c:ring fuzz in=0.75;c:ring fuzz "
+    "out=0.3;c:gnarl=0.1;c:grain=0.6;c:grain colour=0.7 0.55 0.35;c:ring fuzz grain=0.5;c:grain "
+    "scale=0.15",
+    "DravikWengeLaminate|oak|H|plastic|none|c:pattern scale=0.015;c:wood colour=0.4 0.31 "
+    "0.21;c:ring colour=0.27 0.21 0.15;c:ring width=0.3;c:ring fuzz in=0.8;c:ring fuzz "
+    "out=0.04;c:gnarl=0.2;c:grain=0.6;c:grain colour=0.3 0.18 0.06;c:ring fuzz grain=0.4;c:grain "
+    "scale=0.1",
+    "DravikWalnutVeneer|wood|H|matte|none|c:scale=0.01;c:wood colour=0.58 0.45 0.28;c:ring "
+    "colour=0.5 0.33 0.22;c:ring width=0.1;c:ring fuzz in=0.2;c:ring fuzz "
+    "out=0.2;c:gnarl=0.1;c:grain=0.2;c:grain colour=0.4 0.25 0.12;c:ring fuzz grain=0.02;c:grain "
+    "scale=0.1",
 };
 // "Quality" changes three of them; "Speed" birch is the shared Birch (its arguments above).
 const char* const kQuality[] = {
-    "DravikBirchVaneerHorizontal|birch|F|matte|none|c:ring colour=0.93 0.79 0.43;c:wood colour=0.98 0.85 0.63;c:grain colour=0.78 0.75 0.33",
-    "DravikBirchVaneerVertical|birch|F|matte|none|c:ring colour=0.93 0.79 0.43;c:wood colour=0.98 0.85 0.63;c:grain colour=0.78 0.75 0.33;c:trunk direction=0 0 1",
-    "DravikChrome|plain|H|conductor|casting|d:scale=0.01;d:dented scale=0.01;d:dented threshold=1;d:casting amplitude=0.01;c:colour=0.15 0.15 0.15;r:ambient factor=0.1;r:diffuse factor=0.01;r:specular factor=1;r:mirror factor=0.4;r:roughness=0.1;r:refraction red=0.186;r:refraction green=0.186;r:refraction blue=0.186;r:absorption red=1.897;r:absorption green=1.897;r:absorption blue=1.897",
+    "DravikBirchVaneerHorizontal|birch|F|matte|none|c:ring colour=0.93 0.79 0.43;c:wood "
+    "colour=0.98 0.85 0.63;c:grain colour=0.78 0.75 0.33",
+    "DravikBirchVaneerVertical|birch|F|matte|none|c:ring colour=0.93 0.79 0.43;c:wood colour=0.98 "
+    "0.85 0.63;c:grain colour=0.78 0.75 0.33;c:trunk direction=0 0 1",
+    "DravikChrome|plain|H|conductor|casting|d:scale=0.01;d:dented scale=0.01;d:dented "
+    "threshold=1;d:casting amplitude=0.01;c:colour=0.15 0.15 0.15;r:ambient factor=0.1;r:diffuse "
+    "factor=0.01;r:specular factor=1;r:mirror factor=0.4;r:roughness=0.1;r:refraction "
+    "red=0.186;r:refraction green=0.186;r:refraction blue=0.186;r:absorption "
+    "red=1.897;r:absorption green=1.897;r:absorption blue=1.897",
 };
 
 struct Expected {

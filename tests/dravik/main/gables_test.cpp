@@ -10,9 +10,9 @@
 
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/gables.h"
-#include "kernel/core/animate/animate.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/animate/animate.h"
 #include "tests/dravik/main/class_fixture.h"
 
 namespace {
@@ -35,9 +35,9 @@ protected:
     if (g.draw == draw && g.own == own && std::fabs(g.height - height) < 1e-12 &&
         std::fabs(g.depth - depth) < 1e-12)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "draw " << g.draw << " own " << g.own << " height "
-                                         << g.height << " depth " << g.depth << ", wanted " << draw
-                                         << " " << own << " " << height << " " << depth;
+    return ::testing::AssertionFailure()
+           << "draw " << g.draw << " own " << g.own << " height " << g.height << " depth "
+           << g.depth << ", wanted " << draw << " " << own << " " << height << " " << depth;
 }
 
 TEST_F(DravikGablesTest, ASectionAloneDrawsAndOwnsBothGables)
@@ -111,8 +111,9 @@ TEST_F(DravikGablesTest, TheOrderOfMakingIsKeptWithTheObjectsAndMovesTheCounterO
     Snapper* b = Plan(1.2, 0.4, 1.2, 1.2, nullptr, kPi);
     // Read from a drawing: b was made first there.
     EnumSym order = nullptr;
-    ASSERT_TRUE(FindEnumSymbol("DravikMain:property(CreationOrder)", &order) ||
-                (DravikNoteCreation(a), FindEnumSymbol("DravikMain:property(CreationOrder)", &order)));
+    ASSERT_TRUE(
+        FindEnumSymbol("DravikMain:property(CreationOrder)", &order) ||
+        (DravikNoteCreation(a), FindEnumSymbol("DravikMain:property(CreationOrder)", &order)));
     PutProp(a, order, 900);
     PutProp(b, order, 899);
     DravikNoteCreation(a);
@@ -214,9 +215,11 @@ TEST_F(DravikGablesTest, TheTraceWritesTheInputs)
     GableInfo l {}, r {};
     DravikGetCommonGables(b, 1, &l, &r);
     ZrSetConsoleSink(nullptr);
-    EXPECT_NE(console.find("  comGableR = false\n  comGableL = true\n    obj = "), std::string::npos);
+    EXPECT_NE(console.find("  comGableR = false\n  comGableL = true\n    obj = "),
+              std::string::npos);
     EXPECT_NE(console.find(" TestPlan >> 0.4\n   lObj = "), std::string::npos);
-    EXPECT_NE(console.find(" TestPlan >> 0.5\n   rObj = 0  >> 0.4\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(" TestPlan >> 0.5\n   rObj = 0  >> 0.4\n"), std::string::npos)
+        << console;
 }
 
 TEST_F(DravikGablesTest, TheGableOwnerOfAnElevationLine)

@@ -47,56 +47,56 @@ struct Case {
 const std::vector<Case>& Cases()
 {
     static const std::vector<Case> cases = {
-        {"carcass-plain", [] {
+        {"carcass-plain",
+         [] {
              return DravikNewCabinetBodyGraph(0, 0, 0, 0.8, 0.5, 1.2, 0.016, 0, 0, 0, 0, 0, kBeech,
                                               kBeech, kDefault);
          }},
-        {"carcass-full", [] {
-             return DravikNewCabinetBodyGraph(0.1, 0.02, 0.03, 0.6, 0.4, 0.768, 0.016, 1, 1, 0, 1, 3,
-                                              kWhite, kDark, kLight);
+        {"carcass-full",
+         [] {
+             return DravikNewCabinetBodyGraph(0.1, 0.02, 0.03, 0.6, 0.4, 0.768, 0.016, 1, 1, 0, 1,
+                                              3, kWhite, kDark, kLight);
          }},
-        {"carcass-pointed", [] {
+        {"carcass-pointed",
+         [] {
              return DravikNewCabinetBodyGraph(0, 0, 0, 0.8, 0.4, 1.0, 0.016, 1, 0, 1, 0, 2, kBeech,
                                               kBeech, kDefault);
          }},
         {"door-solid", [] { return DravikNewDoorGraph(0.6, 0.8, 0, 0.4, 0, 3, 1, 0, 0, kBeech); }},
         {"door-solid-inset-bar",
          [] { return DravikNewDoorGraph(0.6, 0.8, 0.1, 0.4, 0.02, 15, 0, 0, 1, kDark); }},
-        {"door-solid-open", [] { return DravikNewDoorGraph(0.6, 0.8, 0, 0.4, 0, 4, 0, 1, 1, kBeech); }},
-        {"door-glass", [] {
-             return DravikNewGlassDoorGraph(0.5, 1.2, 0, 0.35, 0, 0.016, 1, 1, 0, kLight);
-         }},
-        {"door-glass-17-left", [] {
-             return DravikNewGlassDoorGraph(0.5, 0.4, 0, 0.35, 0, 0.016, 17, 1, 0, kLight);
-         }},
-        {"door-glass-17-right", [] {
-             return DravikNewGlassDoorGraph(0.5, 0.4, 0, 0.35, 0, 0.016, 17, 0, 0, kLight);
-         }},
-        {"door-glass-open", [] {
-             return DravikNewGlassDoorGraph(0.5, 1.2, 0, 0.35, 0, 0.016, 2, 0, 1, kLight);
-         }},
-        {"door-double-tall", [] {
-             return DravikNewDoubleDoorGraph(0.8, 1.6, 0, 0.5, 0, 0.016, 6, 0, 0, 0, kBeech);
-         }},
-        {"door-double-bar-inset", [] {
-             return DravikNewDoubleDoorGraph(0.8, 0.7, 0, 0.5, 0, 0.016, 15, 0, 0, 1, kDark);
-         }},
-        {"door-double-16-open-left", [] {
-             return DravikNewDoubleDoorGraph(0.8, 1.0, 0, 0.5, 0, 0.016, 16, 0, 1, 0, kBeech);
-         }},
-        {"door-double-knobs-open-both", [] {
-             return DravikNewDoubleDoorGraph(0.8, 1.0, 0, 0.5, 0, 0.016, 3, 1, 1, 0, kBeech);
-         }},
-        {"door-double-glass-17", [] {
+        {"door-solid-open",
+         [] { return DravikNewDoorGraph(0.6, 0.8, 0, 0.4, 0, 4, 0, 1, 1, kBeech); }},
+        {"door-glass",
+         [] { return DravikNewGlassDoorGraph(0.5, 1.2, 0, 0.35, 0, 0.016, 1, 1, 0, kLight); }},
+        {"door-glass-17-left",
+         [] { return DravikNewGlassDoorGraph(0.5, 0.4, 0, 0.35, 0, 0.016, 17, 1, 0, kLight); }},
+        {"door-glass-17-right",
+         [] { return DravikNewGlassDoorGraph(0.5, 0.4, 0, 0.35, 0, 0.016, 17, 0, 0, kLight); }},
+        {"door-glass-open",
+         [] { return DravikNewGlassDoorGraph(0.5, 1.2, 0, 0.35, 0, 0.016, 2, 0, 1, kLight); }},
+        {"door-double-tall",
+         [] { return DravikNewDoubleDoorGraph(0.8, 1.6, 0, 0.5, 0, 0.016, 6, 0, 0, 0, kBeech); }},
+        {"door-double-bar-inset",
+         [] { return DravikNewDoubleDoorGraph(0.8, 0.7, 0, 0.5, 0, 0.016, 15, 0, 0, 1, kDark); }},
+        {"door-double-16-open-left",
+         [] { return DravikNewDoubleDoorGraph(0.8, 1.0, 0, 0.5, 0, 0.016, 16, 0, 1, 0, kBeech); }},
+        {"door-double-knobs-open-both",
+         [] { return DravikNewDoubleDoorGraph(0.8, 1.0, 0, 0.5, 0, 0.016, 3, 1, 1, 0, kBeech); }},
+        {"door-double-glass-17",
+         [] {
              return DravikNewDoubleGlassDoorGraph(0.8, 1.2, 0, 0.35, 0, 0.016, 17, 0, 0, kLight);
          }},
-        {"door-double-glass-open-right", [] {
+        {"door-double-glass-open-right",
+         [] {
              return DravikNewDoubleGlassDoorGraph(0.8, 0.4, 0, 0.35, 0, 0.016, 2, 1, 0, kLight);
          }},
-        {"door-sliding", [] {
+        {"door-sliding",
+         [] {
              return DravikNewSlidingGlassDoorsGraph(1.2, 0.8, 0, 0.4, 0, 0.016, 13, 0, 0, kDark);
          }},
-        {"door-sliding-both", [] {
+        {"door-sliding-both",
+         [] {
              return DravikNewSlidingGlassDoorsGraph(1.2, 0.8, 0, 0.4, 0, 0.016, 13, 1, 1, kLight);
          }},
         {"glass-marks", [] { return DravikNewGlassMarksGraph(0.2, 0.4, 0.3, 13); }},
@@ -108,20 +108,56 @@ const std::vector<Case>& Cases()
         {"bar-vertical", [] { return DravikNewBarHandleGraph(0.3, 0.4, 0.5, kDark, 1); }},
         {"glass-handle", [] { return DravikNewGlassHandleGraph(0.468, 0.366, 0.6, kLight); }},
         {"tall-handle", [] { return DravikNewTallHandleGraph(0.4, 0.516, 0.16, kDark); }},
-        {"drawer-front-2", [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.016, 1, 2, kBeech); }},
-        {"drawer-front-3", [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.316, 0, 3, kDark); }},
-        {"drawer-front-4", [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.016, 1, 4, kLight); }},
-        {"drawer-front-7", [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.016, 1, 7, kBeech); }},
-        {"drawers-0", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 0, 1, 0, 0, kBeech); }},
-        {"drawers-1-layout1", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 1, 3, 1, 0, kBeech); }},
-        {"drawers-2", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 2, 3, 0, 0, kBeech); }},
-        {"drawers-3", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 3, 2, 0, 0, kDark); }},
-        {"drawers-5", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 5, 3, 0, 0, kBeech); }},
-        {"drawers-6", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 6, 2, 0, 0, kLight); }},
-        {"drawers-8", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 8, 3, 0, 0, kBeech); }},
-        {"drawers-9", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 9, 4, 0, 0, kDark); }},
-        {"drawers-10", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 10, 3, 0, 0, kBeech); }},
-        {"drawers-11-layout1", [] { return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 11, 2, 1, 0, kBeech); }},
+        {"drawer-front-2",
+         [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.016, 1, 2, kBeech); }},
+        {"drawer-front-3",
+         [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.316, 0, 3, kDark); }},
+        {"drawer-front-4",
+         [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.016, 1, 4, kLight); }},
+        {"drawer-front-7",
+         [] { return DravikNewDrawerFrontGraph(0.6, 0.3, 0.016, 0.4, 0.016, 1, 7, kBeech); }},
+        {"drawers-0",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 0, 1, 0, 0, kBeech);
+         }},
+        {"drawers-1-layout1",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 1, 3, 1, 0, kBeech);
+         }},
+        {"drawers-2",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 2, 3, 0, 0, kBeech);
+         }},
+        {"drawers-3",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 3, 2, 0, 0, kDark);
+         }},
+        {"drawers-5",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 5, 3, 0, 0, kBeech);
+         }},
+        {"drawers-6",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 6, 2, 0, 0, kLight);
+         }},
+        {"drawers-8",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 8, 3, 0, 0, kBeech);
+         }},
+        {"drawers-9",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 9, 4, 0, 0, kDark);
+         }},
+        {"drawers-10",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 10, 3, 0, 0,
+                                               kBeech);
+         }},
+        {"drawers-11-layout1",
+         [] {
+             return DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 11, 2, 1, 0,
+                                               kBeech);
+         }},
         {"hanger-25d", [] { return DravikNewHanger25DGraph(kDark); }},
         {"hanger-outline", [] { return DravikNewHangerOutlineGraph(); }},
     };
@@ -179,18 +215,18 @@ TEST_F(DravikGeometryTest, APlainCarcassHasItsSevenGroupsAndElevenFaces)
 {
     Graph* g = DravikNewCabinetBodyGraph(0, 0, 0, 0.8, 0.5, 1.2, 0.016, 0, 0, 0, 0, 0, kBeech,
                                          kBeech, kDefault);
-    EXPECT_EQ(ChildIds(g), (std::vector<std::string> {"BackSide", "BottomSheet", "RightSheet",
-                                                      "RightEdge", "LeftSheet", "LeftEdge",
-                                                      "TopSheet"}));
+    EXPECT_EQ(ChildIds(g),
+              (std::vector<std::string> {"BackSide", "BottomSheet", "RightSheet", "RightEdge",
+                                         "LeftSheet", "LeftEdge", "TopSheet"}));
     EXPECT_EQ(CountKind(g, kGPath), 11);
     DeleteGraph(g);
     // Pointed with a top edge: no TopEdge, no Shelf or BottomSheet groups; the top's pointed sheet
     // inside TopSheet.
     g = DravikNewCabinetBodyGraph(0, 0, 0, 0.8, 0.4, 1.0, 0.016, 1, 0, 1, 0, 2, kBeech, kBeech,
                                   kDefault);
-    EXPECT_EQ(ChildIds(g), (std::vector<std::string> {"BackSide", "-", "RightSheet", "RightEdge",
-                                                      "-", "-", "LeftSheet", "LeftEdge",
-                                                      "TopSheet"}));
+    EXPECT_EQ(ChildIds(g),
+              (std::vector<std::string> {"BackSide", "-", "RightSheet", "RightEdge", "-", "-",
+                                         "LeftSheet", "LeftEdge", "TopSheet"}));
     EXPECT_EQ(CountKind(Children(g).back(), kGPath), 2);
     EXPECT_TRUE(AtRest());
     DeleteGraph(g);
@@ -201,9 +237,9 @@ TEST_F(DravikGeometryTest, HandleDropsAndOffsetsByDoorType)
     struct {
         int type;
         double H, drop;
-    } cases[] = {{0, 1.2, 0},    {18, 1.2, 0},    {13, 1.2, 0},  {4, 1.2, 1.14}, {1, 1.2, 0.06},
-                 {3, 0.5, 0.06}, {6, 1.5, 0.15},  {9, 1, 0.11},  {15, 2, 0.016}, {2, 0.9, 0.45},
-                 {17, 1.3, 0.65}, {11, 0.8, 0.4}};
+    } cases[] = {{0, 1.2, 0},    {18, 1.2, 0},   {13, 1.2, 0},    {4, 1.2, 1.14},
+                 {1, 1.2, 0.06}, {3, 0.5, 0.06}, {6, 1.5, 0.15},  {9, 1, 0.11},
+                 {15, 2, 0.016}, {2, 0.9, 0.45}, {17, 1.3, 0.65}, {11, 0.8, 0.4}};
     for (const auto& c : cases)
         EXPECT_NEAR(DravikGetHandleDrop(c.type, c.H), c.drop, 1e-12) << c.type;
     EXPECT_NEAR(DravikGetHandleOffset(1, 0.6), 0.524, 1e-12);
@@ -232,8 +268,7 @@ TEST_F(DravikGeometryTest, ATypeSeventeenGlassDoorHasItsHandleOnlyWhenHingedLeft
     // The small glass handle, 0.004 wide, centred 0.032 from the right edge: its top face starts
     // at x0 + W - 0.032 - 0.002.
     const Graph* handle = Children(FrontOf(left)).back();
-    const auto* top = static_cast<const GPath*>(
-        Children(Children(FrontOf(handle))[0])[0]);
+    const auto* top = static_cast<const GPath*>(Children(Children(FrontOf(handle))[0])[0]);
     EXPECT_NEAR(top->location.x - kProjectionOblique * 0.366, 0.1 + 0.5 - 0.034, 1e-12);
     DeleteGraph(left);
     DeleteGraph(right);
@@ -275,7 +310,8 @@ TEST_F(DravikGeometryTest, SlidingPanesKeepTheDefaultFill)
 TEST_F(DravikGeometryTest, OverlayDrawersStartAboveThePlainOnes)
 {
     // H = 0.768, n = 3: overlay fronts (H + 0.032) / 3 high from z0 - 0.016, plain ones 0.256.
-    Graph* overlay = DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 2, 3, 0, 0, kBeech);
+    Graph* overlay =
+        DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 2, 3, 0, 0, kBeech);
     Graph* plain = DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, 0, 3, 0, 0, kBeech);
     const auto* firstLeft = static_cast<const GPath*>(Children(Children(overlay)[0])[1]);
     // The left face of the top drawer, located at its outer corner (0, 0.4, 0).
@@ -298,7 +334,8 @@ TEST_F(DravikGeometryTest, TheStemKnobIsOutlinedByChromeWhateverItsFront)
     ASSERT_EQ(chrome, MakeRgb(196, 198, 204));
     std::function<void(const Graph*)> walk = [&](const Graph* n) {
         if (n->kind == kGPath) {
-            EXPECT_EQ(static_cast<const GPath*>(n)->lineColor, GetIndexColor(DravikContrast(chrome)));
+            EXPECT_EQ(static_cast<const GPath*>(n)->lineColor,
+                      GetIndexColor(DravikContrast(chrome)));
             EXPECT_EQ(static_cast<const GPath*>(n)->fillColor, chrome);
         }
         for (const Graph* c : Children(n)) walk(c);
@@ -381,7 +418,7 @@ TEST_F(DravikGeometryTest, WheelSymbolsByType)
         int type, foot;
         size_t top;  // nodes under the root
         double scale;
-    } cases[] = {{1, 1, 2, 3}, {1, 0, 0, 0}, {2, 1, 1, 2}, {3, 1, 1, 1.8},
+    } cases[] = {{1, 1, 2, 3},    {1, 0, 0, 0},   {2, 1, 1, 2}, {3, 1, 1, 1.8},
                  {5, 1, 2, 1.15}, {6, 0, 1, 1.8}, {4, 1, 1, 0}, {9, 1, 1, 0}};
     for (const auto& c : cases) {
         Graph* g = DravikWheelGraph(c.type, c.foot);
@@ -423,8 +460,8 @@ Graph* Showroom()
     cabinet(DravikNewDoubleGlassDoorGraph(0.6, 1.0, 0, 0.4, 0, 0.016, 1, 0, 0, kLight), 1.0);
     cabinet(DravikNewSlidingGlassDoorsGraph(0.6, 1.0, 0, 0.4, 0, 0.016, 13, 1, 0, kDark), 1.0);
     for (int style = 0; style <= 10; ++style)
-        cabinet(DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, style, 3, style % 2,
-                                           0, style % 3 ? kBeech : kDark),
+        cabinet(DravikNewDrawerFrontsGraph(0.568, 0.768, 0.016, 0.4, 0.016, style, 3, style % 2, 0,
+                                           style % 3 ? kBeech : kDark),
                 0.8);
     return root;
 }
@@ -460,7 +497,8 @@ void WriteRuns(const std::string& path, const std::vector<uint32_t>& pixels, int
 int Distance(uint32_t a, uint32_t b)
 {
     int d = 0;
-    for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
     return d;
 }
 

@@ -37,9 +37,9 @@ protected:
                    std::initializer_list<std::pair<EnumSym, PointValue>> handles, double x = 1,
                    double y = 3, double rot = 0)
     {
-        auto* klass = NewSnapperClass(kSeries, name,
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", base)),
-                                      nullptr, nullptr);
+        auto* klass =
+            NewSnapperClass(kSeries, name, static_cast<SnapperClass*>(GetClass("DravikMain", base)),
+                            nullptr, nullptr);
         ClassSlots(klass)[kStdReshape] = reinterpret_cast<SnapperMethod>(&CountReshape);
         auto* sc = static_cast<SnapClass*>(GetClass("DravikMain", snapClass));
         Snap* first = nullptr;
@@ -57,7 +57,10 @@ protected:
     {
         reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
     }
-    static PointValue Local(Snapper* o, double x, double y) { return TransformObjPos(o, MakePoint(x, y)); }
+    static PointValue Local(Snapper* o, double x, double y)
+    {
+        return TransformObjPos(o, MakePoint(x, y));
+    }
 
     View* view_ = nullptr;
 };
@@ -146,8 +149,8 @@ TEST_F(DravikHandlesTest, ACornersSideSwitchesOnlyPastItsSnap)
         double x, y;
         int32_t up;
     } cases[] = {
-        {left, &DravikProp::CornerLeftIsUp, 0.1, -0.3, 1},          // at the snap: stays up
-        {left, &DravikProp::CornerLeftIsUp, 0.1, -0.3 + 1e-9, 0},   // past it: down
+        {left, &DravikProp::CornerLeftIsUp, 0.1, -0.3, 1},         // at the snap: stays up
+        {left, &DravikProp::CornerLeftIsUp, 0.1, -0.3 + 1e-9, 0},  // past it: down
         {left, &DravikProp::CornerLeftIsUp, 0.1, -0.6, 1},
         {right, &DravikProp::CornerRightIsUp, 0.6, 0, 1},
         {right, &DravikProp::CornerRightIsUp, 0.6 + 1e-9, 0, 0},

@@ -34,9 +34,10 @@ protected:
         "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_dravik.exe";
     // The preferences the dialogs write.
     static constexpr const char* kPrefs[] = {
-        "PrintLanguage",      "Salesman",         "SalesmanPhone", "CompanyName",
-        "CompanyAddress",     "CompanyAreaCode",  "CompanyPhoneNumber", "CompanyFaxNumber",
-        "CompanyEMail",       "CompanyWWW",       "DIBpath"};
+        "PrintLanguage",      "Salesman",         "SalesmanPhone",
+        "CompanyName",        "CompanyAddress",   "CompanyAreaCode",
+        "CompanyPhoneNumber", "CompanyFaxNumber", "CompanyEMail",
+        "CompanyWWW",         "DIBpath"};
 
     void SetUp() override
     {
@@ -47,8 +48,8 @@ protected:
         for (const char* file : {"info.res", "customerdb.res"})
             fs::copy_file(shipped / "dravik/res/main/popup" / file,
                           dir() / "home/dravik/res/main/popup" / file);
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()},
-                                              {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
         ZrFreeEnv();
         FreeHomeDirs();
         fs::create_directories(GetUserDataDir());
@@ -79,8 +80,14 @@ protected:
         QuotationTest::TearDown();
     }
 
-    static ZrWidget Info(const char* name) { return ZrGetWidgetExact("DravikMain", "QuotationInfo", name); }
-    static ZrWidget Customers(const char* name) { return ZrGetWidgetExact("DravikMain", "CustomerDB", name); }
+    static ZrWidget Info(const char* name)
+    {
+        return ZrGetWidgetExact("DravikMain", "QuotationInfo", name);
+    }
+    static ZrWidget Customers(const char* name)
+    {
+        return ZrGetWidgetExact("DravikMain", "CustomerDB", name);
+    }
     static bool Enabled(ZrWidget w) { return w && ZrIsWidgetEnabled(w); }
     static std::string Text(ZrWidget field)
     {
@@ -90,7 +97,8 @@ protected:
     static void Type(ZrWidget field, const char* text) { ZrSetTextFieldInput(field, text); }
     std::string Language() const
     {
-        const auto* text = reinterpret_cast<const char*>(GetPropOrNil(main_, &cCurPkgSym::language));
+        const auto* text =
+            reinterpret_cast<const char*>(GetPropOrNil(main_, &cCurPkgSym::language));
         return text ? text : "";
     }
 };

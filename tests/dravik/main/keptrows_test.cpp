@@ -171,7 +171,8 @@ void FreeUnitParts(Snapper* obj, ItemList* list)
 
 TEST_F(KeptRowsTest, KeysGoneOverManyBuildsLeaveTheRowsOfAFreshBuild)
 {
-    SnapperClass* free = NewSnapperClass("DravikQ5", "FreeUnit", GetBasicClass(), Square(), nullptr);
+    SnapperClass* free =
+        NewSnapperClass("DravikQ5", "FreeUnit", GetBasicClass(), Square(), nullptr);
     SetStdSlot(free, kStdGetParts, &FreeUnitParts);
     Snapper* changing = Place(free, 1, 1);
     Unit(0, 3, 1, {{"Shelf60", 2}, {"Pins", 4}});
@@ -180,7 +181,8 @@ TEST_F(KeptRowsTest, KeysGoneOverManyBuildsLeaveTheRowsOfAFreshBuild)
         SCOPED_TRACE(build);
         // 100 articles of its own each build, moved so that it is asked again.
         FreeArticles().clear();
-        for (int i = 0; i < 100; ++i) FreeArticles().push_back("F" + std::to_string(build * 100 + i));
+        for (int i = 0; i < 100; ++i)
+            FreeArticles().push_back("F" + std::to_string(build * 100 + i));
         RefreshObj(changing, [&] { SetObjPos(changing, 1 + 0.01 * build, 1); });
         Build(1);
         // The shelves 1 + 2, the pins 4 + 6 in packs of 8, and each free article once.
@@ -293,12 +295,13 @@ TEST_F(KeptRowsTest, AMovedUnitWhoseItemsSayOtherwiseBuildsTheRowsAgain)
 {
     SnapperClass* noted =
         NewSnapperClass("DravikQ5", "NotedUnit", GetBasicClass(), Square(), nullptr);
-    SetStdSlot(noted, kStdGetParts, +[](Snapper* obj, ItemList* list) {
-        Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
-        DravikPutItemArticle(item, GetObjPkgName(obj), "402.060.21", 2, 1, UnitNote().c_str(), "",
-                             "9000", "");
-        AddItem(list, item);
-    });
+    SetStdSlot(
+        noted, kStdGetParts, +[](Snapper* obj, ItemList* list) {
+            Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
+            DravikPutItemArticle(item, GetObjPkgName(obj), "402.060.21", 2, 1, UnitNote().c_str(),
+                                 "", "9000", "");
+            AddItem(list, item);
+        });
     UnitNote() = "Wire shelf";
     Snapper* unit = Place(noted, 1, 1);
     Build(1);

@@ -66,7 +66,10 @@ protected:
         Join(row_[1], &zn::right, row_[2], &zn::left);
     }
 
-    static void Renumber(Snapper* obj) { SlotOf<void (*)(Snapper*)>(obj, kSlotUpdateRefLayer2)(obj); }
+    static void Renumber(Snapper* obj)
+    {
+        SlotOf<void (*)(Snapper*)>(obj, kSlotUpdateRefLayer2)(obj);
+    }
 
     // An accessory hanging on the section's line at the height (upward from its foot).
     Snapper* Hang(Snapper* section, EnumSym line, double height, int32_t isLeft, int32_t hidden)

@@ -38,10 +38,11 @@ protected:
         const fs::path shipped = ZR_SHIPPED_HOME;
         for (const char* language : {"default", "german"}) {
             fs::create_directories(dir() / "home/zrdat/language" / language);
-            fs::copy(shipped / "zrdat/language" / language, dir() / "home/zrdat/language" / language);
+            fs::copy(shipped / "zrdat/language" / language,
+                     dir() / "home/zrdat/language" / language);
         }
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()},
-                                              {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
         ZrFreeEnv();
         FreeHomeDirs();
         LoadResFile((shipped / "dravik/res/main/zr.res").string().c_str(), 0);
@@ -104,17 +105,19 @@ TEST_F(ListData, ArticleRowsTotalsAndDiscountInBothLanguages)
         Language(l.name);
         const std::string rows =
             std::string("(Q5 \\(wire\\) shelving) product-group-show\n") +
-            "(10) (402.060.21) (Wire shelf 60x35 cm white) (" + l.m129 + ") (x\\)y) (" +
-            l.m1290 + ") offer-show\n"
-            "(3) (A\\(1\\)) (Hook \\(big\\) ) (" + l.m12_50 + ") () (" + l.m37_50 + ") offer-show\n"
+            "(10) (402.060.21) (Wire shelf 60x35 cm white) (" + l.m129 + ") (x\\)y) (" + l.m1290 +
+            ") offer-show\n"
+            "(3) (A\\(1\\)) (Hook \\(big\\) ) (" +
+            l.m12_50 + ") () (" + l.m37_50 +
+            ") offer-show\n"
             "(1) (404.060.40) (Wall rail 60 cm ) (---) (Montage) (---) offer-show\n"
-            "(1) (421.060.31) (Tiskel frame 60 ) (" + l.m99_99 + ") () (" + l.m99_99 +
-            ") offer-show\n";
+            "(1) (421.060.31) (Tiskel frame 60 ) (" +
+            l.m99_99 + ") () (" + l.m99_99 + ") offer-show\n";
         // Without a discount: the final price alone (1427.49 up to 1450).
         DravikPutTotalDiscount(0);
         EXPECT_EQ(DravikListData(kDravikPricedList),
-                  rows + "prepare-total\ncheck-total-new-page\n(" + l.finalPrice + ") (" +
-                      l.m1450 + ") total-final-price-show\n");
+                  rows + "prepare-total\ncheck-total-new-page\n(" + l.finalPrice + ") (" + l.m1450 +
+                      ") total-final-price-show\n");
         // 10 %: the sum, the discount of 142.749 to the cent, and 1284.74 up to 1300.
         DravikPutTotalDiscount(10);
         EXPECT_EQ(DravikListData(kDravikPricedList),
@@ -161,13 +164,15 @@ TEST_F(ListData, RoomSumsFollowEachRoomButNotTheLastOutsideOne)
             if (ch == '(' || ch == ')' || ch == '\\') escaped += '\\';
             escaped += ch;
         }
-        std::string expected = "(" + escaped + ") room-group-show\n"
+        std::string expected = "(" + escaped +
+                               ") room-group-show\n"
                                "(Room total) (0.00) room-sum-show\narticle-new-line\n"
                                "(Not in any room) room-group-show\n"
                                "(1) (401.200.15) (Gable ) () () () offer-show\n";
         if (c.last)
             expected += "(Room total) (50.00) room-sum-show\narticle-new-line\n(" +
-                        DravikGetListRow(4)->text + ") room-group-show\n"
+                        DravikGetListRow(4)->text +
+                        ") room-group-show\n"
                         "(2) (421.120.31) (Frame ) () () () offer-show\n"
                         "(Room total) (47.00) room-sum-show\narticle-new-line\n";
         EXPECT_EQ(DravikListData(kDravikPlainList), expected);

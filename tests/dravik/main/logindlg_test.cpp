@@ -16,6 +16,7 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/cstr.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -23,7 +24,6 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/reload.h"
-#include "kernel/basic/devmode.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "tests/dravik/main/pricelist_fixture.h"
@@ -59,9 +59,9 @@ protected:
         PriceListTest::SetUp();
         std::filesystem::create_directories(ResFolder() / "popup");
         for (const char* file : {"login.res", "clogin.res"})
-            std::filesystem::copy_file(
-                std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/popup" / file,
-                ResFolder() / "popup" / file);
+            std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) /
+                                           "dravik/res/main/popup" / file,
+                                       ResFolder() / "popup" / file);
         ZrInitControls();
         InitRs();
         SetRsLanguage("default");
@@ -118,8 +118,10 @@ TEST_F(StartupDialogs, TheChooserOffersTheDravikGroupsAndSelectsTheStoredCompany
         const char* stored;  // null: none stored
         const char* chosen;
     };
-    const Case cases[] = {{nullptr, "Dravik"},       {"DravikTrade", "DravikTrade"},
-                          {"DravikProjects", "DravikProjects"}, {"Workshop", ""},
+    const Case cases[] = {{nullptr, "Dravik"},
+                          {"DravikTrade", "DravikTrade"},
+                          {"DravikProjects", "DravikProjects"},
+                          {"Workshop", ""},
                           {"DravikGone", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -167,8 +169,9 @@ TEST_F(StartupDialogs, TheChooserIsWantedWithFourGroupsUntilItIsSwitchedOff)
 TEST_F(StartupDialogs, ContinueStoresTheCompanyAndTheFutureShowAndReturns)
 {
     ReadFixture();
-    PutPopupCaller("DravikMain", "Login", [](void*, PopupCallArgs*) { ++gReturns; },
-                   NewPopupCallArgs(nullptr));
+    PutPopupCaller(
+        "DravikMain", "Login", [](void*, PopupCallArgs*) { ++gReturns; },
+        NewPopupCallArgs(nullptr));
     DravikShowLoginPopup();
     ZrSelectDropDownListBoxStr2(L("CompanyDropDown"), "DravikProjects");
     ZrSetNonXCheckBoxWidget2(L("FutureShow"), "OnOff", 0, 0);
@@ -210,8 +213,10 @@ TEST_F(StartupDialogs, TheFlagsFollowTheLanguageAndTheButtons)
     }
     SendMessageA(reinterpret_cast<HWND>(C("GermanButton")), BM_CLICK, 0, 0);
     EXPECT_EQ(DravikCLoginEnglishSelected(), 0);
-    EXPECT_NE(std::string(ZrGetPictureViewName(C("GermanPic"))).find("de-on.bmp"), std::string::npos);
-    EXPECT_NE(std::string(ZrGetPictureViewName(C("EnglishPic"))).find("en-off.bmp"), std::string::npos);
+    EXPECT_NE(std::string(ZrGetPictureViewName(C("GermanPic"))).find("de-on.bmp"),
+              std::string::npos);
+    EXPECT_NE(std::string(ZrGetPictureViewName(C("EnglishPic"))).find("en-off.bmp"),
+              std::string::npos);
     EXPECT_STREQ(GetPrefSTR("DravikMain", "ShowTolvigCabinet"), "");
     Reports().clear();
 }
@@ -281,9 +286,8 @@ TEST_F(StartupDialogs, TheStartShowsTheFlagsAndTheChooserWhileItIsWanted)
         const char* futureShow;  // null: absent
         bool flags, chooser;
     };
-    const Case cases[] = {{other, nullptr, false, false},
-                          {main, nullptr, true, true},
-                          {main, "0", true, false}};
+    const Case cases[] = {
+        {other, nullptr, false, false}, {main, nullptr, true, true}, {main, "0", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.pkg == main) << (c.futureShow ? c.futureShow : "-"));
         for (ZrWidget window : {L("Window"), C("Window")})

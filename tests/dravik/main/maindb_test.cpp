@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -14,7 +15,6 @@
 #include <string>
 #include <tuple>
 #include <utility>
-#include <map>
 
 #include "dravik/main/colour.h"
 #include "kernel/dbms/dbms.h"
@@ -29,10 +29,10 @@ const std::filesystem::path kRes = kHome / "dravik/res/main";
 const std::set<std::string> kSeries = {"Q5", "Pavonex", "Tiskel", "Grelde", "Lindra", "VNBasic"};
 // The group of the extra components' articles, sorted as "Extra".
 const std::string kExtraGroup = "ExtraArticles";
-const char* const kFinishes[] = {"Chrome",       "Clear",        "Black",         "Beech",
-                                 "MilkGlass",    "BeechFoil",    "WalnutVeneer",  "GreyLaminate",
-                                 "BlackMetallic", "ALU",         "GreenGlass",    "White",
-                                 "Birch",        "Oak"};
+const char* const kFinishes[] = {"Chrome",        "Clear",     "Black",        "Beech",
+                                 "MilkGlass",     "BeechFoil", "WalnutVeneer", "GreyLaminate",
+                                 "BlackMetallic", "ALU",       "GreenGlass",   "White",
+                                 "Birch",         "Oak"};
 
 struct DbFree {
     void operator()(DBMSDatabase* database) const { DBMSDeleteDb(database); }

@@ -105,7 +105,8 @@ protected:
     int32_t Prop(EnumSym symbol) { return static_cast<int32_t>(GetPropOrNil(pkg_, symbol)); }
     std::string Logo()
     {
-        const auto* text = reinterpret_cast<const char*>(GetPropOrNil(pkg_, &DravikProp::otherLogo));
+        const auto* text =
+            reinterpret_cast<const char*>(GetPropOrNil(pkg_, &DravikProp::otherLogo));
         return text ? text : "";
     }
     PkgClass* klass_ = nullptr;

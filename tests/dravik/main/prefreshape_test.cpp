@@ -42,9 +42,9 @@ protected:
         ZrFreeEnv();
         FreeHomeDirs();
         std::filesystem::create_directories(home_.path() / "dravik/res/main/popup");
-        std::filesystem::copy_file(
-            std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/popup/pref.res",
-            home_.path() / "dravik/res/main/popup/pref.res");
+        std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) /
+                                       "dravik/res/main/popup/pref.res",
+                                   home_.path() / "dravik/res/main/popup/pref.res");
         ZrInitControls();
         InitRs();
         SetRsLanguage("default");

@@ -146,8 +146,8 @@ TEST_F(PriceMergeTest, AnOldFileWithoutItsColumnsBecomesTheBackup)
         DravikMergeResult result = DravikMergePriceDbIn(Folder().c_str());
         EXPECT_EQ(result.status, kMergeNotUsable);
         EXPECT_STREQ(result.messageKey, c.key);
-        EXPECT_EQ(result.backupPath, At("price.bak").string().substr(0, Folder().size()) +
-                                         "/price.bak");
+        EXPECT_EQ(result.backupPath,
+                  At("price.bak").string().substr(0, Folder().size()) + "/price.bak");
         EXPECT_EQ(ReadBytes(At("price.db")), kNew);
         if (!c.bakIsFolder) {
             EXPECT_EQ(ReadBytes(At("price.bak")), kOldWithoutPrice);

@@ -19,9 +19,9 @@
 #include "dravik/main/quotehead.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
-#include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/pdf/velkpdf.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
+#include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/lang.h"
@@ -55,14 +55,15 @@ protected:
         const fs::path shipped = ZR_SHIPPED_HOME;
         for (const char* language : {"default", "german"}) {
             fs::create_directories(dir() / "home/zrdat/language" / language);
-            fs::copy(shipped / "zrdat/language" / language, dir() / "home/zrdat/language" / language);
+            fs::copy(shipped / "zrdat/language" / language,
+                     dir() / "home/zrdat/language" / language);
         }
         fs::create_directories(dir() / "home/dravik/res/main");
         fs::copy(shipped / "dravik/res/main/pss", dir() / "home/dravik/res/main/pss");
         fs::create_directories(dir() / "home/res/logos");
         fs::copy(shipped / "res/logos", dir() / "home/res/logos");
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()},
-                                              {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
         ZrFreeEnv();
         FreeHomeDirs();
         // The layout constants and the logo of the shipped settings.
@@ -145,7 +146,8 @@ TEST_F(QuotationPdf, ALongListIsNumberedAgainstItsCountedPages)
         SetRoom(Unit(0, i * 5.0 + 1, 11, {{"Shelf60", 1}}), room);
     }
     PutProp(main_, &DravikProp::sortMode, 2);
-    const fs::path out = fs::absolute(fs::path(ZR_DRAVIK_ARTIFACTS) / "quotation/quotation-long.pdf");
+    const fs::path out =
+        fs::absolute(fs::path(ZR_DRAVIK_ARTIFACTS) / "quotation/quotation-long.pdf");
     fs::create_directories(out.parent_path());
     fs::remove(out);
     EXPECT_EQ(DravikWriteQuotationPdf(main_, out.string().c_str(), 0), 1);
@@ -289,16 +291,15 @@ TEST_F(QuotationPdf, TheOtherLogosScale)
         int32_t width, height;
         float scale;
     } cases[] = {
-        {250, 60, 0.5f},   // 0.5 against 1
-        {100, 120, 0.5f},  // 1.25 against 0.5
-        {500, 30, 0.25f},
-        {125, 60, 1.0f},
-        {50, 20, 2.5f},    // small logos grow
+        {250, 60, 0.5f},                                    // 0.5 against 1
+        {100, 120, 0.5f},                                   // 1.25 against 0.5
+        {500, 30, 0.25f}, {125, 60, 1.0f}, {50, 20, 2.5f},  // small logos grow
     };
     for (const auto& c : cases) {
         const fs::path bmp = dir() / "logo.bmp";
         WriteBmp(bmp, c.width, c.height);
-        EXPECT_FLOAT_EQ(DravikFitOtherLogoScale(bmp.string().c_str()), c.scale) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(DravikFitOtherLogoScale(bmp.string().c_str()), c.scale)
+            << c.width << "x" << c.height;
     }
     EXPECT_EQ(DravikFitOtherLogoScale((dir() / "missing.bmp").string().c_str()), 0);
     std::ofstream(dir() / "broken.bmp", std::ios::binary) << "BM not a bitmap";

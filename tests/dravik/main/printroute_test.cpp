@@ -30,10 +30,10 @@ std::string Name(Snapper* obj)
 struct Printers {
     bool draw = true, list = true;
     std::set<int> framesWithPrinter {0, 1, 2};
-    int frames = 0;        // F0, F1 ... in view order
-    int rooms = 0;         // R4, R5 ... in view order
-    int selected = -1;     // the selected object, -1 none
-    int countedPages = 2;  // the counting run's pages
+    int frames = 0;          // F0, F1 ... in view order
+    int rooms = 0;           // R4, R5 ... in view order
+    int selected = -1;       // the selected object, -1 none
+    int countedPages = 2;    // the counting run's pages
     std::string failingJob;  // the printer whose job does not open
     int confirm = 1;
 };
@@ -134,10 +134,11 @@ TEST(DravikPrintRoute, JobsPerPrinterUseCopiesAndTheCountingPass)
     DravikPrintChoices asking = Choose(true, true);
     asking.askPricelist = true;
     const Case cases[] = {
-        {"the list alone: counted, then its two copies in one job", Choose(true, false, "DrawArea", 1, 2),
-         Printers {}, 1, "count;rows;open WindowsListPr 'Ostravend list';list 2;list 2;close;"},
-        {"the drawing area in three copies, then the counted list", Choose(true, true, "DrawArea", 3),
-         With([](Printers& p) { p.countedPages = 4; }), 1,
+        {"the list alone: counted, then its two copies in one job",
+         Choose(true, false, "DrawArea", 1, 2), Printers {}, 1,
+         "count;rows;open WindowsListPr 'Ostravend list';list 2;list 2;close;"},
+        {"the drawing area in three copies, then the counted list",
+         Choose(true, true, "DrawArea", 3), With([](Printers& p) { p.countedPages = 4; }), 1,
          "count;open WindowsDrawPr 'Ostravend drawing';page view;page view;page view;close;"
          "rows;open WindowsListPr 'Ostravend list';list 4;close;"},
         {"no list printer: told, nothing spooled, the drawings neither", Choose(true, true),
@@ -152,8 +153,7 @@ TEST(DravikPrintRoute, JobsPerPrinterUseCopiesAndTheCountingPass)
          "open F0 'Ostravend drawing';page F0;page F0;close;"
          "open F1 'Ostravend drawing';page F1;page F1;close;"},
         {"the second of three frames has no printer: the route stops there",
-         Choose(true, true, "All"),
-         With([](Printers& p) {
+         Choose(true, true, "All"), With([](Printers& p) {
              p.frames = 3;
              p.framesWithPrinter = {0, 2};
          }),
@@ -161,8 +161,7 @@ TEST(DravikPrintRoute, JobsPerPrinterUseCopiesAndTheCountingPass)
         {"the chosen area without a selected frame: no drawing, still the list",
          Choose(true, true, "Chosen"), With([](Printers& p) { p.frames = 2; }), 1,
          "count;rows;open WindowsListPr 'Ostravend list';list 2;close;"},
-        {"the chosen frame with the list on its page", oneSide,
-         With([](Printers& p) {
+        {"the chosen frame with the list on its page", oneSide, With([](Printers& p) {
              p.frames = 3;
              p.selected = 1;
          }),
@@ -174,8 +173,8 @@ TEST(DravikPrintRoute, JobsPerPrinterUseCopiesAndTheCountingPass)
         {"a drawing job that does not open is skipped; the list still prints", Choose(true, true),
          With([](Printers& p) { p.failingJob = "WindowsDrawPr"; }), 1,
          "count;refused WindowsDrawPr;rows;open WindowsListPr 'Ostravend list';list 2;close;"},
-        {"copies below one print once, above fifty fifty times", Choose(true, true, "DrawArea", 0, 80),
-         With([](Printers& p) { p.countedPages = 1; }), 1,
+        {"copies below one print once, above fifty fifty times",
+         Choose(true, true, "DrawArea", 0, 80), With([](Printers& p) { p.countedPages = 1; }), 1,
          ("count;open WindowsDrawPr 'Ostravend drawing';page view;close;rows;"
           "open WindowsListPr 'Ostravend list';" +
           [] {

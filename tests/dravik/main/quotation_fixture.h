@@ -45,7 +45,8 @@ protected:
         InitBasicItemClass();
         for (const char* name : {"NrRoomLevels", "NoRoomHeaders", "RoomAutoNr3"})
             PutPrefINT("StdCommon", name, 0);
-        for (const char* name : {"RoomLev1", "RoomLev2", "RoomLev3"}) PutPrefSTR("StdCommon", name, "");
+        for (const char* name : {"RoomLev1", "RoomLev2", "RoomLev3"})
+            PutPrefSTR("StdCommon", name, "");
         DravikRegisterSymbols();
         mainClass_ = NewPkgClass("DravikMain", GetPkgClass("StdCommon"));
         DravikInitPrintDefaults(mainClass_);
@@ -54,7 +55,8 @@ protected:
         PutRSPkg("DravikMain", "StdCommon");
         for (const char* series : {"DravikQ5", "DravikTiskel"}) {
             PutPkg(series, NewPkg(NewPkgClass(series, mainClass_)));
-            SnapperClass* unit = NewSnapperClass(series, "Unit", GetBasicClass(), Square(), nullptr);
+            SnapperClass* unit =
+                NewSnapperClass(series, "Unit", GetBasicClass(), Square(), nullptr);
             SetStdSlot(unit, kStdGetParts, &UnitParts);
             units_.push_back(unit);
         }
@@ -103,13 +105,15 @@ protected:
     }
 
     // A unit of the series (0: Q5, 1: Tiskel) at the place with its articles.
-    Snapper* Unit(int series, double x, double y, const std::vector<std::pair<std::string, double>>& parts)
+    Snapper* Unit(int series, double x, double y,
+                  const std::vector<std::pair<std::string, double>>& parts)
     {
         Snapper* obj = Place(units_[static_cast<size_t>(series)], x, y);
         UnitArticles()[obj] = parts;
         return obj;
     }
-    Snapper* MakeRoom(double x, double y, double w, double d, const char* number, const char* name = nullptr)
+    Snapper* MakeRoom(double x, double y, double w, double d, const char* number,
+                      const char* name = nullptr)
     {
         Snapper* room = Place(rectRoom_, x, y, 0, 0);
         PutRealProp(room, &zcs::width, w);
@@ -137,11 +141,12 @@ protected:
             const ListRow* row = DravikGetListRow(i);
             char line[400];
             if (row->rowType == kDravikRowArticle)
-                std::snprintf(line, sizeof line, "A%d %s %g %g", row->roomIndex, row->article.c_str(),
-                              row->amount, row->price);
+                std::snprintf(line, sizeof line, "A%d %s %g %g", row->roomIndex,
+                              row->article.c_str(), row->amount, row->price);
             else
-                std::snprintf(line, sizeof line, "%c%d %s", row->rowType == kDravikRowRoom ? 'R' : 'G',
-                              row->roomIndex, row->text.c_str());
+                std::snprintf(line, sizeof line, "%c%d %s",
+                              row->rowType == kDravikRowRoom ? 'R' : 'G', row->roomIndex,
+                              row->text.c_str());
             lines.push_back(line);
         }
         return lines;

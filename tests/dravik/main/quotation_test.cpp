@@ -17,10 +17,7 @@ namespace {
 
 using Expected = std::vector<std::string>;
 
-Item* NewTestItem()
-{
-    return NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
-}
+Item* NewTestItem() { return NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey); }
 
 }  // namespace
 
@@ -32,11 +29,11 @@ TEST_F(QuotationTest, AmountsTakeTheRoomWholeAndRoundPacksAndBarsUp)
         double barLength, waste;  // a running meter when the length is set
         double amount;
     } cases[] = {
-        {3, 2.9, 1, 0, 0, 6},   // 2.9 counts as 2
-        {3, 0, 1, 0, 0, 3},     // 0 counts as 1
-        {8, 1, 6, 0, 0, 2},     // packs of 6
+        {3, 2.9, 1, 0, 0, 6},  // 2.9 counts as 2
+        {3, 0, 1, 0, 0, 3},    // 0 counts as 1
+        {8, 1, 6, 0, 0, 2},    // packs of 6
         {8, 1, 1, 0, 0, 8},
-        {5, 2, 4, 0, 0, 3},     // 10 pieces in packs of 4
+        {5, 2, 4, 0, 0, 3},       // 10 pieces in packs of 4
         {2.5, 1, 1, 1.2, 10, 3},  // 2.5 m with 10 % waste in bars of 1.2 m
         {2.4, 1, 1, 1.2, 0, 2},
         {2.5, 1, 1, 0, 10, 2.5},  // a running meter without a bar length stays as it is
@@ -68,10 +65,10 @@ TEST_F(QuotationTest, ArticleModeListsGroupsInTheirOrderWithOtherLastAndAddsUp)
     SetStdSlot(units_.back(), kStdGetParts, &UnitParts);
     Unit(2, 3, 0, {{"Frame120", 2}});
     Build(1);
-    EXPECT_EQ(Lines(), (Expected {"G-1 Q5 wire shelving", "A-1 401.200.15 2 365", "A-1 404.060.40 1 -1",
-                               "A-1 402.060.21 5 129", "A-1 409.000.02 2 39", "G-1 Tiskel shelving",
-                               "A-1 421.060.31 1 450", "G-1 Other articles",
-                               "A-1 421.120.31 2 690"}));
+    EXPECT_EQ(Lines(),
+              (Expected {"G-1 Q5 wire shelving", "A-1 401.200.15 2 365", "A-1 404.060.40 1 -1",
+                         "A-1 402.060.21 5 129", "A-1 409.000.02 2 39", "G-1 Tiskel shelving",
+                         "A-1 421.060.31 1 450", "G-1 Other articles", "A-1 421.120.31 2 690"}));
     const ListRow* shelf = DravikGetListRow(3);
     EXPECT_EQ(shelf->key, "Dravik_0210_402.060.21");
     EXPECT_EQ(shelf->text, "Wire shelf 60x35 cm");
@@ -107,10 +104,10 @@ TEST_F(QuotationTest, RoomModeListsEachRoomThenWhatStandsOutsideEveryRoom)
     SetRoom(Unit(0, 11, 1, {{"Shelf60", 1}}), hall);
     Unit(1, 20, 0, {{"Frame60", 1}});
     Build(2);
-    EXPECT_EQ(Lines(), (Expected {"R0 1, Kitchen", "G0 Q5 wire shelving", "A0 402.060.21 2 129",
-                               "R1 2, Hall", "G1 Q5 wire shelving", "A1 402.060.21 2 129",
-                               "R-1 Not in any room", "G3 Tiskel shelving",
-                               "A3 421.060.31 1 450"}));
+    EXPECT_EQ(Lines(),
+              (Expected {"R0 1, Kitchen", "G0 Q5 wire shelving", "A0 402.060.21 2 129",
+                         "R1 2, Hall", "G1 Q5 wire shelving", "A1 402.060.21 2 129",
+                         "R-1 Not in any room", "G3 Tiskel shelving", "A3 421.060.31 1 450"}));
     EXPECT_DOUBLE_EQ(DravikGetRoomTotal(DravikGetListRow(0)), 258);
     EXPECT_DOUBLE_EQ(DravikGetRoomTotal(DravikGetListRow(3)), 258);
     EXPECT_DOUBLE_EQ(DravikGetRoomTotal(DravikGetListRow(6)), 0);
@@ -118,22 +115,24 @@ TEST_F(QuotationTest, RoomModeListsEachRoomThenWhatStandsOutsideEveryRoom)
 
     // In article mode the same shelves add up to 2 + 1 x 2, whichever room came first.
     Build(1);
-    EXPECT_EQ(Lines(), (Expected {"G-1 Q5 wire shelving", "A-1 402.060.21 4 129", "G-1 Tiskel shelving",
-                               "A-1 421.060.31 1 450"}));
+    EXPECT_EQ(Lines(), (Expected {"G-1 Q5 wire shelving", "A-1 402.060.21 4 129",
+                                  "G-1 Tiskel shelving", "A-1 421.060.31 1 450"}));
 }
 
 TEST_F(QuotationTest, RoomModeWithoutRoomsAndWithoutAnythingOutside)
 {
     Snapper* unit = Unit(0, 0, 0, {{"Shelf60", 1}});
     Build(2);
-    EXPECT_EQ(Lines(), (Expected {"R-1 Not in any room", "G1 Q5 wire shelving", "A1 402.060.21 1 129"}));
+    EXPECT_EQ(Lines(),
+              (Expected {"R-1 Not in any room", "G1 Q5 wire shelving", "A1 402.060.21 1 129"}));
 
     // Everything in the room: the list ends with an empty heading of the rest.
     DravikFreeListRows();
     Snapper* room = MakeRoom(-1, -1, 3, 3, "7");
     SetRoom(unit, room);
     Build(2);
-    EXPECT_EQ(Lines(), (Expected {"R0 7", "G0 Q5 wire shelving", "A0 402.060.21 1 129", "R-1 Not in any room"}));
+    EXPECT_EQ(Lines(), (Expected {"R0 7", "G0 Q5 wire shelving", "A0 402.060.21 1 129",
+                                  "R-1 Not in any room"}));
 }
 
 TEST_F(QuotationTest, TheGroupRangeTakesTheRoomsOfTheGroupWithAllTheirProducts)
@@ -150,8 +149,9 @@ TEST_F(QuotationTest, TheGroupRangeTakesTheRoomsOfTheGroupWithAllTheirProducts)
     Build(1, 2);
     EXPECT_EQ(Lines(), (Expected {"G-1 Q5 wire shelving", "A-1 402.060.21 1 129"}));
     Build(2, 2);
-    EXPECT_EQ(Lines(), (Expected {"R0 1, Kitchen", "G0 Q5 wire shelving", "A0 402.060.21 1 129",
-                               "G0 Tiskel shelving", "A0 421.060.31 1 450", "R-1 Not in any room"}));
+    EXPECT_EQ(Lines(),
+              (Expected {"R0 1, Kitchen", "G0 Q5 wire shelving", "A0 402.060.21 1 129",
+                         "G0 Tiskel shelving", "A0 421.060.31 1 450", "R-1 Not in any room"}));
     SetWindowSelectObj(GetCurWindow(), nullptr, nullptr);
 }
 

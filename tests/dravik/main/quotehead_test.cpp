@@ -36,8 +36,10 @@ protected:
     {
         DravikClearQuotationHead();
         SetDeveloperMode(developer_, 0);
-        for (const char* name : {"Salesman", "SalesmanPhone", "Pricelist"}) RemovePref("DravikMain", name);
-        for (int32_t i = 0; i < kCompanyTextCount; ++i) RemovePref("DravikMain", DravikCompanyPrefName(i));
+        for (const char* name : {"Salesman", "SalesmanPhone", "Pricelist"})
+            RemovePref("DravikMain", name);
+        for (int32_t i = 0; i < kCompanyTextCount; ++i)
+            RemovePref("DravikMain", DravikCompanyPrefName(i));
         FreePkgInfo();
         PriceListTest::TearDown();
     }
@@ -132,13 +134,13 @@ TEST_F(QuotationHead, SalesmanAndCompanyLiveInThePreferences)
 
     EXPECT_EQ(DravikSetQuotationSalesman({"Mia Ek", "+46 8 555 0100"}), 1);
     QuotationCompany company;
-    const char* const texts[] = {"Dravik Example AB", "Lagergatan 7", "123 45 Exempelby",
+    const char* const texts[] = {"Dravik Example AB", "Lagergatan 7",   "123 45 Exempelby",
                                  "+46 8 555 0100",    "+46 8 555 0101", "order@example.com",
                                  "www.example.com"};
     for (int32_t i = 0; i < kCompanyTextCount; ++i) company.text[i] = texts[i];
     EXPECT_EQ(DravikSetQuotationCompany(company), 1);
     EXPECT_STREQ(GetPrefSTR("DravikMain", "SalesmanPhone"), "+46 8 555 0100");
-    const char* const names[] = {"CompanyName",      "CompanyAddress", "CompanyAreaCode",
+    const char* const names[] = {"CompanyName",        "CompanyAddress",   "CompanyAreaCode",
                                  "CompanyPhoneNumber", "CompanyFaxNumber", "CompanyEMail",
                                  "CompanyWWW"};
     for (int32_t i = 0; i < kCompanyTextCount; ++i)

@@ -51,11 +51,16 @@ const Field kFields[] = {
 std::string Record(const Field& f)
 {
     switch (f.kind) {
-    case 0: return DravikGetQuotationCustomer().text[f.index];
-    case 1: return DravikGetQuotationConditions().text[f.index];
-    case 2: return DravikGetQuotationCompany().text[f.index];
-    case 3: return DravikGetQuotationSalesman().name;
-    default: return DravikGetQuotationSalesman().phone;
+    case 0:
+        return DravikGetQuotationCustomer().text[f.index];
+    case 1:
+        return DravikGetQuotationConditions().text[f.index];
+    case 2:
+        return DravikGetQuotationCompany().text[f.index];
+    case 3:
+        return DravikGetQuotationSalesman().name;
+    default:
+        return DravikGetQuotationSalesman().phone;
     }
 }
 
@@ -169,17 +174,22 @@ TEST_F(QuotationInfoDialog, ALanguageOfNoItemLeavesTheListWithoutSelection)
 TEST_F(QuotationInfoDialog, TheBoxesAndFreeTextsLineUp)
 {
     Open();
-    EXPECT_EQ(ZrGetWidgetDown(Info("CustomerContainer")), ZrGetWidgetDown(Info("QuotationContainer")));
-    EXPECT_EQ(ZrGetWidgetWidth(Info("LanguageContainer")), ZrGetWidgetWidth(Info("CustomerContainer")));
+    EXPECT_EQ(ZrGetWidgetDown(Info("CustomerContainer")),
+              ZrGetWidgetDown(Info("QuotationContainer")));
+    EXPECT_EQ(ZrGetWidgetWidth(Info("LanguageContainer")),
+              ZrGetWidgetWidth(Info("CustomerContainer")));
     EXPECT_EQ(ZrGetWidgetX(Info("FreeTextContainer")), ZrGetWidgetX(Info("CustomerContainer")));
-    EXPECT_EQ(ZrGetWidgetY(Info("FreeTextContainer")), ZrGetWidgetDown(Info("CustomerContainer")) + 12);
+    EXPECT_EQ(ZrGetWidgetY(Info("FreeTextContainer")),
+              ZrGetWidgetDown(Info("CustomerContainer")) + 12);
     const int salesman = RightInControl(Info("SalesmanTF"));
     for (const char* name : {"PreText1TF", "PreText2TF", "PreText3TF"})
         EXPECT_EQ(RightInControl(Info(name)), salesman) << name;
     // Each box's labels end on one column, its fields four pixels right of it.
     for (const char* name : {"CompanyNameTF", "CompanyWWWTF"})
-        EXPECT_EQ(ZrGetWidgetX(Info(name)), ZrGetWidgetRight(Info("CompanyAreaCodeMSG")) + 4) << name;
-    EXPECT_EQ(ZrGetWidgetRight(Info("CompanyNameMSG")), ZrGetWidgetRight(Info("CompanyAreaCodeMSG")));
+        EXPECT_EQ(ZrGetWidgetX(Info(name)), ZrGetWidgetRight(Info("CompanyAreaCodeMSG")) + 4)
+            << name;
+    EXPECT_EQ(ZrGetWidgetRight(Info("CompanyNameMSG")),
+              ZrGetWidgetRight(Info("CompanyAreaCodeMSG")));
     // Execute left of Cancel under the free texts, Cancel ending on their right edge.
     EXPECT_EQ(ZrGetWidgetRight(Info("CancelButton")), ZrGetWidgetRight(Info("FreeTextContainer")));
     EXPECT_EQ(ZrGetWidgetRight(Info("ExecuteButton")) + 6, ZrGetWidgetX(Info("CancelButton")));

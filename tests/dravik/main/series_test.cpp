@@ -62,8 +62,10 @@ TEST_F(DravikSeriesTest, SizesTheClassDoesNotOfferBecomeItsFirst)
     struct Case {
         double width, height, fittedWidth;
         bool heightsSet;
-    } cases[] = {{0.9, 2.0, 0.9, false}, {0.9 + 1e-12, 1.2, 0.9 + 1e-12, false},
-                 {0.75, 1.5, 0.6, true}, {0, 0, 0.6, true}};
+    } cases[] = {{0.9, 2.0, 0.9, false},
+                 {0.9 + 1e-12, 1.2, 0.9 + 1e-12, false},
+                 {0.75, 1.5, 0.6, true},
+                 {0, 0, 0.6, true}};
     for (const Case& c : cases) {
         RemovePropIfAny(obj, &DravikProp::LeftHeight);
         RemovePropIfAny(obj, &DravikProp::RightHeight);
@@ -89,8 +91,8 @@ TEST_F(DravikSeriesTest, SizesTheClassDoesNotOfferBecomeItsFirst)
 TEST_F(DravikSeriesTest, WheelHeightsComeFromTheLastRowOfTheirCode)
 {
     // Keys in order a, b: WheelA's last row is b's.
-    const std::pair<int32_t, double> cases[] = {{0, 0},     {1, 0.01}, {2, 0.06}, {3, 0.075},
-                                                {4, 0},     {6, 0},    {7, 0},    {-3, 0}};
+    const std::pair<int32_t, double> cases[] = {{0, 0}, {1, 0.01}, {2, 0.06}, {3, 0.075},
+                                                {4, 0}, {6, 0},    {7, 0},    {-3, 0}};
     for (auto [kind, zdiff] : cases) EXPECT_DOUBLE_EQ(DravikGetWheelZDiff(kind), zdiff) << kind;
     EXPECT_STREQ(DravikWheelName(4), "WheelCBrakes");
     EXPECT_STREQ(DravikWheelName(0), "");

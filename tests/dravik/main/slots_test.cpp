@@ -113,9 +113,14 @@ TEST_F(DravikSlotsTest, ThePrintFrameShowsThePagesHalvesInsideTheMargins)
            " (SIZE 4)\n (TUPLES\n  (\"cDrwLeftMargin\" 0.25)\n  (\"cDrwRightMargin\" 0.5)\n"
            "  (\"cDrwUpMargin\" 0.125)\n  (\"cDrwDownMargin\" 0.375)))\n";
     OpenDataBase(file.c_str());
-    EXPECT_EQ(points(DravikPrintFrameCurve(nullptr, nullptr, 4, 2)),
-              (Points {{3.5, 1}, {3.5, 0.125}, {0.25, 0.125}, {0.25, 1}, {3.5, 1}, {3.5, 1.625},
-                       {0.25, 1.625}, {0.25, 1}}));
+    EXPECT_EQ(points(DravikPrintFrameCurve(nullptr, nullptr, 4, 2)), (Points {{3.5, 1},
+                                                                              {3.5, 0.125},
+                                                                              {0.25, 0.125},
+                                                                              {0.25, 1},
+                                                                              {3.5, 1},
+                                                                              {3.5, 1.625},
+                                                                              {0.25, 1.625},
+                                                                              {0.25, 1}}));
 }
 
 }  // namespace

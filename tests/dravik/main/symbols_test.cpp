@@ -12,8 +12,8 @@
 #include "dravik/main/colour.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/iobuf.h"
-#include "kernel/core/binload.h"
 #include "kernel/core/archive.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/io.h"
 #include "kernel/pkg/pkg.h"
 #include "tests/support/drawing_fixture.h"
@@ -66,19 +66,19 @@ TEST_F(DravikSymbolsTest, AllAreRegisteredOnceUnderTheMainPackage)
     EXPECT_EQ(found, &DravikSnap::TiskelWheel);
 
     const std::pair<EnumSym, PropType> types[] = {
-        {&DravikProp::drwCopies, PROP_INT},       {&DravikProp::otherLogo, PROP_STR},
+        {&DravikProp::drwCopies, PROP_INT},        {&DravikProp::otherLogo, PROP_STR},
         {&DravikProp::FrameColor, PROP_STRUCTPTR}, {&DravikProp::Widths, PROP_FSEQ},
-        {&DravikProp::Sliding25d, PROP_SNAPPER},  {&DravikProp::Extra2d, PROP_GRAPH},
+        {&DravikProp::Sliding25d, PROP_SNAPPER},   {&DravikProp::Extra2d, PROP_GRAPH},
         {&DravikProp::HasGoodFullSnap, PROP_BOOL}, {&DravikProp::AttachLineStep, PROP_REAL},
-        {&DravikProp::itemPackage, PROP_INT},     {&DravikProp::itemBaseCost, PROP_REAL},
-        {&DravikProp::SelPricelist, PROP_STR},    {&DravikProp::DrvBitmap, PROP_STRUCTPTR},
-        {&DravikProp::quotationList, PROP_BOOL},  {&DravikProp::CSVertBars, PROP_FSEQ}};
+        {&DravikProp::itemPackage, PROP_INT},      {&DravikProp::itemBaseCost, PROP_REAL},
+        {&DravikProp::SelPricelist, PROP_STR},     {&DravikProp::DrvBitmap, PROP_STRUCTPTR},
+        {&DravikProp::quotationList, PROP_BOOL},   {&DravikProp::CSVertBars, PROP_FSEQ}};
     for (auto [symbol, type] : types) EXPECT_EQ(GetPropType(symbol), type) << GetEnumName(symbol);
     int notSaved = 0;
-    for (EnumSym symbol : {&DravikProp::HasGoodFullSnap, &DravikProp::DontSnapOnWand,
-                           &DravikProp::AttachLineStep, &DravikProp::OldZ,
-                           &DravikProp::OldDownThick, &DravikProp::beforeSnapWidth,
-                           &DravikProp::Extra2d})
+    for (EnumSym symbol :
+         {&DravikProp::HasGoodFullSnap, &DravikProp::DontSnapOnWand, &DravikProp::AttachLineStep,
+          &DravikProp::OldZ, &DravikProp::OldDownThick, &DravikProp::beforeSnapWidth,
+          &DravikProp::Extra2d})
         notSaved += IsPropNoSave(symbol) ? 1 : 0;
     EXPECT_EQ(notSaved, 7);
     EXPECT_EQ(IsPropNoSave(&DravikProp::IsCorner), 0);
@@ -108,16 +108,19 @@ TEST_F(DravikSymbolsTest, ValuesTravelWithTheDrawing)
     ASSERT_EQ(HadLoadProblem(), 0);
     ASSERT_EQ(Drawing().size(), 1u);
     Snapper* back = Drawing()[0];
-    const auto* frame = reinterpret_cast<const DravikColor*>(GetPropOrNil(back, &DravikProp::FrameColor));
+    const auto* frame =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(back, &DravikProp::FrameColor));
     ASSERT_NE(frame, nullptr);
     EXPECT_STREQ(DravikGetColorName(frame), "Oak");
     EXPECT_EQ(DravikGetColorRgb(frame), 0x04102030u);
     EXPECT_NE(frame->standard, nullptr);
-    const auto* wood = reinterpret_cast<const DravikColor*>(GetPropOrNil(back, &DravikProp::WoodColor));
+    const auto* wood =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(back, &DravikProp::WoodColor));
     ASSERT_NE(wood, nullptr);
     EXPECT_NE(wood->second, nullptr);
     EXPECT_STREQ(DravikGetColorName(wood), "Own green");
-    const auto* bitmap = reinterpret_cast<const DravikBitmap*>(GetPropOrNil(back, &DravikProp::DrvBitmap));
+    const auto* bitmap =
+        reinterpret_cast<const DravikBitmap*>(GetPropOrNil(back, &DravikProp::DrvBitmap));
     ASSERT_NE(bitmap, nullptr);
     EXPECT_STREQ(bitmap->file, "c:/logos/front.bmp");
     EXPECT_EQ(bitmap->scale, 20);
@@ -139,9 +142,9 @@ TEST_F(DravikSymbolsTest, PicturesOfOlderDrawingsHaveTheFullZoom)
     SetBinFileMode(1);
     DravikBitmap* written = DravikNewBitmap(std::string(700, 'p').c_str(), 50, 150, 80);
     ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
-    ASSERT_EQ(CallPropSaveMethod(nullptr, &DravikProp::DrvBitmap,
-                                 reinterpret_cast<intptr_t>(written)),
-              1);
+    ASSERT_EQ(
+        CallPropSaveMethod(nullptr, &DravikProp::DrvBitmap, reinterpret_cast<intptr_t>(written)),
+        1);
     BinPutInt(0x5a17c0de);
     ASSERT_EQ(BinClose(), 0);
     DravikDeleteBitmap(written);
@@ -189,8 +192,9 @@ TEST_F(DravikSymbolsTest, ThePackageAnswersThePrintDefaults)
     DravikInitPrintDefaults(main);
     PkgObject* pkg = NewPkg(main);
     const std::pair<EnumSym, intptr_t> defaults[] = {
-        {&DravikProp::drwCopies, 1}, {&DravikProp::listCopies, 1},    {&cCurPkgSym::frame, 0},
-        {&DravikProp::sortMode, 1},  {&DravikProp::calcRange, 1},     {&DravikProp::textHeight, 12},
+        {&DravikProp::drwCopies, 1},      {&DravikProp::listCopies, 1},
+        {&cCurPkgSym::frame, 0},          {&DravikProp::sortMode, 1},
+        {&DravikProp::calcRange, 1},      {&DravikProp::textHeight, 12},
         {&DravikProp::listTextHeight, 14}};
     for (auto [symbol, value] : defaults) EXPECT_EQ(GetPropOrNil(pkg, symbol), value);
     EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(pkg, &DravikProp::otherLogo)), "");

@@ -50,7 +50,10 @@ protected:
         " (SIZE 2)\n (TUPLES\n  (\"01\" 46)\n  (\"02\" 85)))\n";
 
     SnapperClass* Class(const char* name) { return DravikQ5Class(name); }
-    static double Real(const Snapper* obj, EnumSym symbol) { return GetRealPropOrZero(obj, symbol); }
+    static double Real(const Snapper* obj, EnumSym symbol)
+    {
+        return GetRealPropOrZero(obj, symbol);
+    }
     Snapper* New(const char* name, double x = 0, double y = 0)
     {
         SnapperClass* klass = Class(name);

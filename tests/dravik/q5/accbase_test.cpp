@@ -71,12 +71,18 @@ TEST_F(Q5Acc, TheCrossRisesAndFitsByTheRatioOfWidthToLength)
         int32_t fits;
         double rise;
     } const cases[] = {
-        {0.9, 0.46, 1, 0.7735631842325487},  {0.9, 0.85, 1, 0.295803989154981},
-        {0.9, 0.87, 0, 0.23043437243605833}, {0.9, 0.855, 0, 0},
-        {0.9, 0.8549, 1, 0},                 {0.9, 0.3555, 0, 0},
-        {0.9, 0.3556, 1, 0},                 {0.9, 0.9, 0, 0},
-        {0.9, 1.0, 0, 0},                    {0.68, 0.46, 1, 0.5007993610219567},
-        {1.23, 1.04, 1, 0.6567343450741706}, {1.32, 1.24, 1, 0.45254833995939053},
+        {0.9, 0.46, 1, 0.7735631842325487},
+        {0.9, 0.85, 1, 0.295803989154981},
+        {0.9, 0.87, 0, 0.23043437243605833},
+        {0.9, 0.855, 0, 0},
+        {0.9, 0.8549, 1, 0},
+        {0.9, 0.3555, 0, 0},
+        {0.9, 0.3556, 1, 0},
+        {0.9, 0.9, 0, 0},
+        {0.9, 1.0, 0, 0},
+        {0.68, 0.46, 1, 0.5007993610219567},
+        {1.23, 1.04, 1, 0.6567343450741706},
+        {1.32, 1.24, 1, 0.45254833995939053},
     };
     for (const Case& c : cases) {
         PutRealProp(v, &DravikProp::VospetL, c.length);
@@ -152,8 +158,8 @@ TEST_F(Q5Acc, WallSupportsTurnAndSquareSupportsTakeTheirTableSizes)
 
 TEST_F(Q5Bays, ACabinetFitsItsBayByWidthDepthAndWallSide)
 {
-    SnapperClass* cabinet = NewSnapperClass("DravikQ5", "TestCabinet", Class("CabinetClass"),
-                                            nullptr, nullptr);
+    SnapperClass* cabinet =
+        NewSnapperClass("DravikQ5", "TestCabinet", Class("CabinetClass"), nullptr, nullptr);
     struct Case {
         double bay, bayDepth, width, depth;
         EnumSym line;
@@ -199,9 +205,11 @@ TEST_F(Q5Bays, ACabinetFitsItsBayByWidthDepthAndWallSide)
     PutRealProp(k, &zcs::width, 0.829);
     PutRealProp(k, &zcs::depth, 0.383);
     PutRealProp(k, &zcs::DownThick, 0.1);
-    DravikQ5CabinetFit(k, Line(wallBay, &DravikZname::RightVert), MakePoint(x, 4), 0, MakePoint(x, 4));
+    DravikQ5CabinetFit(k, Line(wallBay, &DravikZname::RightVert), MakePoint(x, 4), 0,
+                       MakePoint(x, 4));
     EXPECT_NEAR(Real(k, &DravikProp::OldDownThick), 0.1, kTol);
-    DravikQ5CabinetFit(k, Line(wallBay, &DravikZname::LeftVert), MakePoint(x, 4), 0, MakePoint(x, 4));
+    DravikQ5CabinetFit(k, Line(wallBay, &DravikZname::LeftVert), MakePoint(x, 4), 0,
+                       MakePoint(x, 4));
     EXPECT_NEAR(Real(k, &zcs::DownThick), 0.1, kTol);
 
     // The menu: a separator and Backward, checked as the cabinet is.
@@ -225,8 +233,8 @@ TEST_F(Q5Bays, ACabinetFitsItsBayByWidthDepthAndWallSide)
 
 TEST_F(Q5Bays, GableAccessoriesBlockBySideAndCode)
 {
-    SnapperClass* gable = NewSnapperClass("DravikQ5", "TestGableAcc", Class("GableAcc"), nullptr,
-                                          nullptr);
+    SnapperClass* gable =
+        NewSnapperClass("DravikQ5", "TestGableAcc", Class("GableAcc"), nullptr, nullptr);
     Snapper* g = Make(gable, 0, 0);
     struct Side {
         int32_t code, left, result;
@@ -243,8 +251,8 @@ TEST_F(Q5Bays, GableAccessoriesBlockBySideAndCode)
     Snapper* bay = Bay(0, 0.85, 0.383);
     Attach* left = Line(bay, &DravikZname::LeftVert);
     Attach* right = Line(bay, &DravikZname::RightVert);
-    SnapperClass* plain = NewSnapperClass("DravikQ5", "TestVertical", Class("VerticalAcc"), nullptr,
-                                          nullptr);
+    SnapperClass* plain =
+        NewSnapperClass("DravikQ5", "TestVertical", Class("VerticalAcc"), nullptr, nullptr);
     Snapper* vertical = Make(plain, 0, 0);
     struct Block {
         int32_t code;  // -1: no BlockVerticalLines; -2: a plain vertical accessory
@@ -252,9 +260,9 @@ TEST_F(Q5Bays, GableAccessoriesBlockBySideAndCode)
         Attach* line;
         int32_t newLeft, blocks;
     } const blocks[] = {
-        {4, 1, left, 1, 0}, {4, 1, left, 0, 1}, {3, 1, left, 1, 1}, {3, 1, left, 0, 1},
-        {0, 1, left, 1, 0}, {0, 1, left, 0, 0}, {1, 1, left, 1, 1}, {1, 1, left, 0, 0},
-        {2, 0, left, 0, 1}, {-1, 1, left, 1, 1}, {-1, 1, left, 0, 0}, {-2, 0, left, 1, 1},
+        {4, 1, left, 1, 0},  {4, 1, left, 0, 1},   {3, 1, left, 1, 1},   {3, 1, left, 0, 1},
+        {0, 1, left, 1, 0},  {0, 1, left, 0, 0},   {1, 1, left, 1, 1},   {1, 1, left, 0, 0},
+        {2, 0, left, 0, 1},  {-1, 1, left, 1, 1},  {-1, 1, left, 0, 0},  {-2, 0, left, 1, 1},
         {-2, 0, left, 0, 0}, {-2, 0, right, 0, 1}, {-2, 0, right, 1, 0},
     };
     Snapper* item = Make(gable, 0, 0);
@@ -376,7 +384,8 @@ void DriveAnimate(Snapper* obj, PointValue p)
     gDrive->animated.push_back(p);
     if (gDrive->unwind) throw ZrUnwind(1, nullptr);
     // The kernel's step matches the object's snap as it is now: a reshape may have made it anew.
-    if (gDrive->placement.snap) gDrive->placement.snap = FindSnap(obj, GetSnapName(gDrive->placement.snap));
+    if (gDrive->placement.snap)
+        gDrive->placement.snap = FindSnap(obj, GetSnapName(gDrive->placement.snap));
     auto doSnap = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
         ClassSlots(ObjClass(obj))[47]);
     doSnap(obj, p, &gDrive->placement);
@@ -385,7 +394,8 @@ void DriveDontSnap(Snapper*, PointValue p) { gDrive->refused.push_back(p); }
 
 TEST_F(Q5Bays, TwoPassSnappingReentersOnceAndLeavesNoFlagSet)
 {
-    SnapperClass* klass = NewSnapperClass("DravikQ5", "TestVospet", Class("Vospet"), nullptr, nullptr);
+    SnapperClass* klass =
+        NewSnapperClass("DravikQ5", "TestVospet", Class("Vospet"), nullptr, nullptr);
     ClassSlots(klass)[14] = reinterpret_cast<SnapperMethod>(&DriveAnimate);
     ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
     Drive drive;
@@ -433,8 +443,8 @@ TEST_F(Q5Bays, SupportsHangOnEitherBayOfARun)
         int bay;
         bool hangs;
     } cases[] = {
-        {"Vospet", 0, true},        {"Vospet", 1, true},        {"SquareSupport", 0, true},
-        {"SquareSupport", 1, true}, {"WallSupport2", 0, true},  {"WallSupport2", 1, true},
+        {"Vospet", 0, true},        {"Vospet", 1, true},       {"SquareSupport", 0, true},
+        {"SquareSupport", 1, true}, {"WallSupport2", 0, true}, {"WallSupport2", 1, true},
         {"WallSupport", 0, false},
     };
     for (const Case& c : cases) {
@@ -471,14 +481,14 @@ TEST_F(Q5Bays, SupportsHangOnEitherBayOfARun)
 
 TEST_F(Q5Bays, AccessoriesOnNothingAnswerZeroAndLeaveTheirOutputs)
 {
-    SnapperClass* vertical = NewSnapperClass("DravikQ5", "TestVertical", Class("VerticalAcc"),
-                                             nullptr, nullptr);
-    SnapperClass* gable = NewSnapperClass("DravikQ5", "TestGableAcc", Class("GableAcc"), nullptr,
-                                          nullptr);
-    SnapperClass* back = NewSnapperClass("DravikQ5", "TestGableBack", Class("GableBack"), nullptr,
-                                         nullptr);
-    for (SnapperClass* klass : {Class("Vospet"), Class("WallSupport"), vertical, gable, back,
-                                Class("Q5PlateClass")}) {
+    SnapperClass* vertical =
+        NewSnapperClass("DravikQ5", "TestVertical", Class("VerticalAcc"), nullptr, nullptr);
+    SnapperClass* gable =
+        NewSnapperClass("DravikQ5", "TestGableAcc", Class("GableAcc"), nullptr, nullptr);
+    SnapperClass* back =
+        NewSnapperClass("DravikQ5", "TestGableBack", Class("GableBack"), nullptr, nullptr);
+    for (SnapperClass* klass :
+         {Class("Vospet"), Class("WallSupport"), vertical, gable, back, Class("Q5PlateClass")}) {
         Snapper* obj = Make(klass, 0, 0);
         auto standOn = SlotOf<double (*)(Snapper*, PointValue)>(obj, 126);
         EXPECT_EQ(standOn(obj, MakePoint(0, 0)), 0) << klass->name;

@@ -74,8 +74,10 @@ std::vector<SnapRow> ExpectedSnaps(const Shape& s)
         {&zn::LeftSpacing, P(xl - 0.2, 0, 0), kPi, &DravikSnap::ShelfSide25DL},
         {&zn::RightSpacing, P(xr + 0.2, 0, 0), 0, &DravikSnap::ShelfSide25DR},
         {&DravikZname::InStack, P(0, s.yL, 0), kPi / 2, &zt::NilSnap},
-        {&DravikZname::LeftHeightStretch, P(-s.w / 2, s.dL / 2 + s.yL, -s.hL), 3 * kPi / 2, &zt::NilSnap},
-        {&DravikZname::RightHeightStretch, P(s.w / 2, s.dR / 2 + s.yR, -s.hR), 3 * kPi / 2, &zt::NilSnap},
+        {&DravikZname::LeftHeightStretch, P(-s.w / 2, s.dL / 2 + s.yL, -s.hL), 3 * kPi / 2,
+         &zt::NilSnap},
+        {&DravikZname::RightHeightStretch, P(s.w / 2, s.dR / 2 + s.yR, -s.hR), 3 * kPi / 2,
+         &zt::NilSnap},
     };
 }
 
@@ -89,25 +91,37 @@ std::vector<AttachRow> ExpectedAttaches(const Shape& s)
     const double qL = s.dL / 2 + s.yL, qR = s.dR / 2 + s.yR;
     const PointValue none {0, 0};
     return {
-        {&DravikZname::LeftVert, true, P(L, s.yL, z0), P(L, s.yL, -s.hL), s.step, &DravikSnap::Q5ShelfLineV, &DravikZgroup::vertical},
-        {&DravikZname::RightVert, true, P(R, s.yR, z0), P(R, s.yR, -s.hR), s.step, &DravikSnap::Q5ShelfLineVR, &DravikZgroup::vertical},
-        {&DravikZname::LeftVert2, true, P(L, qL, z0), P(L, qL, -s.hL), 0, nullptr, &DravikZgroup::vertical},
-        {&DravikZname::RightVert2, true, P(R, qR, z0), P(R, qR, -s.hR), 0, nullptr, &DravikZgroup::vertical},
-        {&DravikZname::InStack, true, P(-(s.w - 0.025) / 2, s.yL, 0), P((s.w - 0.025) / 2, s.yL, 0), 0, &DravikSnap::StackInStack, &DravikZgroup::InStack},
-        {&DravikZname::Sliding, true, P(L, s.yL + s.dL, z0), P(L, s.yL + s.dL, -hMin), s.step, &DravikSnap::Q5SlidingDoor25D, &DravikZgroup::Sliding},
+        {&DravikZname::LeftVert, true, P(L, s.yL, z0), P(L, s.yL, -s.hL), s.step,
+         &DravikSnap::Q5ShelfLineV, &DravikZgroup::vertical},
+        {&DravikZname::RightVert, true, P(R, s.yR, z0), P(R, s.yR, -s.hR), s.step,
+         &DravikSnap::Q5ShelfLineVR, &DravikZgroup::vertical},
+        {&DravikZname::LeftVert2, true, P(L, qL, z0), P(L, qL, -s.hL), 0, nullptr,
+         &DravikZgroup::vertical},
+        {&DravikZname::RightVert2, true, P(R, qR, z0), P(R, qR, -s.hR), 0, nullptr,
+         &DravikZgroup::vertical},
+        {&DravikZname::InStack, true, P(-(s.w - 0.025) / 2, s.yL, 0), P((s.w - 0.025) / 2, s.yL, 0),
+         0, &DravikSnap::StackInStack, &DravikZgroup::InStack},
+        {&DravikZname::Sliding, true, P(L, s.yL + s.dL, z0), P(L, s.yL + s.dL, -hMin), s.step,
+         &DravikSnap::Q5SlidingDoor25D, &DravikZgroup::Sliding},
         {&zn::left, false, P(xl, 0, 0), none, 0, &DravikSnap::ShelfSide25DContact, nullptr},
         {&zn::right, false, P(xr, 0, 0), none, 0, &DravikSnap::ShelfSide25DContact, nullptr},
-        {&zn::LeftSpacing, false, P(xl - 0.2, 0, 0), none, 0, &DravikSnap::ShelfSide25DR, &zg::Spacing},
-        {&zn::RightSpacing, false, P(xr + 0.2, 0, 0), none, 0, &DravikSnap::ShelfSide25DL, &zg::Spacing},
+        {&zn::LeftSpacing, false, P(xl - 0.2, 0, 0), none, 0, &DravikSnap::ShelfSide25DR,
+         &zg::Spacing},
+        {&zn::RightSpacing, false, P(xr + 0.2, 0, 0), none, 0, &DravikSnap::ShelfSide25DL,
+         &zg::Spacing},
         {&zn::DrawCenter, false, P(0, s.dL + s.yL, 0), none, 0, &zt::Draw, &zg::DrawCenter},
         {&zn::DrawLeft, false, P(L, s.yL, 0), none, 0, &zt::Draw, &zg::DrawLeft},
         {&zn::DrawRight, false, P(R, s.yR, 0), none, 0, &zt::Draw, &zg::DrawRight},
         {&zn::DrawUpRight, false, P(R, s.yR, -s.hR), none, 0, &zt::Draw, &zg::DrawUpRight},
         {&zn::DrawUpLeft, false, P(L, s.yL, -s.hL), none, 0, &zt::Draw, &zg::DrawUpLeft},
-        {&zn::left2, false, P(L, s.yL, 0), none, 0, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable},
-        {&zn::right2, false, P(R, s.yR, 0), none, 0, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable},
-        {&DravikZname::LeftVertWM, true, P(L, s.yL, z0), P(L, s.yL, -s.hL), s.step, s.wallMount ? &DravikSnap::Q5ShelfWMLineV : nullptr, &DravikZgroup::vertical},
-        {&DravikZname::RightVertWM, true, P(R, s.yR, z0), P(R, s.yR, -s.hR), s.step, s.wallMount ? &DravikSnap::Q5ShelfWMLineVR : nullptr, &DravikZgroup::vertical},
+        {&zn::left2, false, P(L, s.yL, 0), none, 0, &DravikSnap::Q5Wand2Gable,
+         &DravikZgroup::Wand2Gable},
+        {&zn::right2, false, P(R, s.yR, 0), none, 0, &DravikSnap::Q5Wand2Gable,
+         &DravikZgroup::Wand2Gable},
+        {&DravikZname::LeftVertWM, true, P(L, s.yL, z0), P(L, s.yL, -s.hL), s.step,
+         s.wallMount ? &DravikSnap::Q5ShelfWMLineV : nullptr, &DravikZgroup::vertical},
+        {&DravikZname::RightVertWM, true, P(R, s.yR, z0), P(R, s.yR, -s.hR), s.step,
+         s.wallMount ? &DravikSnap::Q5ShelfWMLineVR : nullptr, &DravikZgroup::vertical},
     };
 }
 
@@ -207,9 +221,9 @@ protected:
     // A plan section of the series whose side snaps and back middle (top) follow its sizes.
     SnapperClass* RunPlanClass(const char* name)
     {
-        auto* klass = NewSnapperClass("DravikQ5", name,
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")),
-                                      nullptr, nullptr);
+        auto* klass = NewSnapperClass(
+            "DravikQ5", name, static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")),
+            nullptr, nullptr);
         SnapClass* snaps = Pattern("DravikQ5", name);
         Snap* left = NewSnapXY("DravikQ5", snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
         Snap* right = NewSnapXY("DravikQ5", snaps, left, 0.6, 0, 0, &zt::any, &zn::right);
@@ -235,7 +249,8 @@ protected:
         return p;
     }
     // The elevation section of the class for the plan section, linked both ways, not reshaped.
-    Snapper* Elevation(Snapper* plan, const char* klass = "Q5Shelf_25D_38", double x = 0, double y = 5)
+    Snapper* Elevation(Snapper* plan, const char* klass = "Q5Shelf_25D_38", double x = 0,
+                       double y = 5)
     {
         auto* c = static_cast<SnapperClass*>(GetClass("DravikQ5", klass));
         EXPECT_NE(c, nullptr) << klass;
@@ -553,11 +568,12 @@ TEST_F(Q5Elevation, AReshapeStartedInsideAnotherOnlyReturns)
     static int sDepthSeen = -1;
     sOther = b;
     SnapperMethod align = ClassSlots(ObjClass(a))[98];
-    SetStdSlot(ObjClass(a), 98, +[](Snapper*) {
-        sDepthSeen = Q5Shelf25DReshapeDepth();
-        ReshapeObj(sOther);
-        throw ZrUnwind(1, nullptr);
-    });
+    SetStdSlot(
+        ObjClass(a), 98, +[](Snapper*) {
+            sDepthSeen = Q5Shelf25DReshapeDepth();
+            ReshapeObj(sOther);
+            throw ZrUnwind(1, nullptr);
+        });
     EXPECT_THROW(ReshapeObj(a), ZrUnwind);
     EXPECT_EQ(sDepthSeen, 1);
     EXPECT_EQ(b->graph, before) << "the nested reshape rebuilt nothing";
@@ -607,14 +623,15 @@ TEST_F(Q5Elevation, TheThreeDOffsetOfHungObjects)
         EnumSym attach;
         double y;
     } const cases[] = {
-        {0.52, &DravikZname::LeftVert2, -0.1195}, {0.383, &DravikZname::LeftVert2, -0.0795},
-        {0.6, &DravikZname::LeftVert2, -0.0795},  {0.52, &DravikZname::LeftVert, -0.26},
+        {0.52, &DravikZname::LeftVert2, -0.1195},  {0.383, &DravikZname::LeftVert2, -0.0795},
+        {0.6, &DravikZname::LeftVert2, -0.0795},   {0.52, &DravikZname::LeftVert, -0.26},
         {0.383, &DravikZname::RightVert, -0.1915},
     };
     for (const Case& c : cases) {
         Snapper* plan = RunPlan(0, 0, 0.46, c.depth);
         Snapper* e = Elevation(plan, DravikQ5Shelf25DVariantFor(c.depth, 0));
-        auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(e, kStdGetRef3DPos);
+        auto pos =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(e, kStdGetRef3DPos);
         double x = 1, y = 1, z = 1;
         pos(e, FindAttach(e, c.attach), &x, &y, &z);
         EXPECT_EQ(x, 0);
@@ -777,7 +794,7 @@ TEST_F(Q5Elevation, TheListsOfEachDepthVariantMatchTheirGoldenFiles)
         const char* klass;
         double depth;
     } const cases[] = {
-        {"Q5Shelf_25D", 0.383},    {"Q5Shelf_25D_25", 0.25}, {"Q5Shelf_25D_38", 0.383},
+        {"Q5Shelf_25D", 0.383},   {"Q5Shelf_25D_25", 0.25}, {"Q5Shelf_25D_38", 0.383},
         {"Q5Shelf_25D_52", 0.52}, {"Q5Shelf_25D_60", 0.6},  {"Q5Shelf_25D_38_WallMount", 0.383},
     };
     const char* write = std::getenv("ZR_Q5_WRITE_LISTS");

@@ -81,9 +81,17 @@ TEST(Q5Heights, RoundingToTheTable)
     struct Case {
         double in, out;
     } const cases[] = {
-        {0.1, 0.44},  {0.44, 0.44}, {0.59, 0.44}, {0.5901, 0.74},
+        {0.1, 0.44},
+        {0.44, 0.44},
+        {0.59, 0.44},
+        {0.5901, 0.74},
         // 0.75 is the midpoint of 0.74 and 0.76: the lower one.
-        {0.75, 0.74}, {0.7501, 0.76}, {0.76, 0.76}, {0.965, 0.76}, {0.966, 1.17}, {2.0, 1.17},
+        {0.75, 0.74},
+        {0.7501, 0.76},
+        {0.76, 0.76},
+        {0.965, 0.76},
+        {0.966, 1.17},
+        {2.0, 1.17},
     };
     for (const Case& c : cases) {
         double h = c.in;
@@ -92,7 +100,8 @@ TEST(Q5Heights, RoundingToTheTable)
     }
     // No table, or an empty one: the height stays.
     Table empty {};
-    for (const fseq* none : {static_cast<const fseq*>(nullptr), static_cast<const fseq*>(empty.seq)}) {
+    for (const fseq* none :
+         {static_cast<const fseq*>(nullptr), static_cast<const fseq*>(empty.seq)}) {
         double h = 0.76;
         EXPECT_EQ(DravikQ5RoundToHeights(&h, none), 0);
         EXPECT_EQ(h, 0.76);
@@ -107,8 +116,8 @@ TEST(Q5Heights, CeilingToTheTable)
     struct Case {
         double in, out;
     } const cases[] = {
-        {0.5, 0.5}, {0.6, 1.0}, {1.2, 1.0}, {0.2, 0.5}, {1.0, 1.0}, {0.5 + 1e-11, 0.5},
-        {1.0 - 1e-11, 1.0}, {0.50001, 1.0},
+        {0.5, 0.5}, {0.6, 1.0},         {1.2, 1.0},         {0.2, 0.5},
+        {1.0, 1.0}, {0.5 + 1e-11, 0.5}, {1.0 - 1e-11, 1.0}, {0.50001, 1.0},
     };
     for (const Case& c : cases) {
         double h = c.in;
@@ -123,10 +132,8 @@ TEST(Q5SectionEnds, HoldersBarsAndRungs)
         double height;
         std::vector<double> at;
     } const holders[] = {
-        {2.0, {0.313, 1.1365, 1.96}},
-        {2.2, {0.313, 1.228, 2.143}},
-        {1.24, {0.313, 0.7705, 1.228}},
-        {1.2, {0.313, 1.1365}},
+        {2.0, {0.313, 1.1365, 1.96}},   {2.2, {0.313, 1.228, 2.143}},
+        {1.24, {0.313, 0.7705, 1.228}}, {1.2, {0.313, 1.1365}},
         {1.2 + 1e-11, {0.313, 1.1365}},
     };
     for (const Holders& c : holders) {
@@ -140,19 +147,27 @@ TEST(Q5SectionEnds, HoldersBarsAndRungs)
         double height;
         std::vector<double> tops;
     } const bars[] = {
-        {0.0315, {}}, {0.03, {}}, {0.1230, {0.0315}}, {0.2, {0.0315, 0.1230}},
+        {0.0315, {}},
+        {0.03, {}},
+        {0.1230, {0.0315}},
+        {0.2, {0.0315, 0.1230}},
     };
     for (const Steps& c : bars) {
         double out[8] = {};
-        ASSERT_EQ(Q5Shelf25DWandBars(c.height, out, 8), static_cast<int32_t>(c.tops.size())) << c.height;
+        ASSERT_EQ(Q5Shelf25DWandBars(c.height, out, 8), static_cast<int32_t>(c.tops.size()))
+            << c.height;
         for (size_t k = 0; k < c.tops.size(); ++k) EXPECT_NEAR(out[k], c.tops[k], 1e-12);
     }
     const Steps rungs[] = {
-        {0.44, {0.0385, 0.2215, 0.4045}}, {0.2215, {0.0385}}, {0.0385, {}}, {0.4046, {0.0385, 0.2215, 0.4045}},
+        {0.44, {0.0385, 0.2215, 0.4045}},
+        {0.2215, {0.0385}},
+        {0.0385, {}},
+        {0.4046, {0.0385, 0.2215, 0.4045}},
     };
     for (const Steps& c : rungs) {
         double out[8] = {};
-        ASSERT_EQ(Q5Shelf25DGableRungs(c.height, out, 8), static_cast<int32_t>(c.tops.size())) << c.height;
+        ASSERT_EQ(Q5Shelf25DGableRungs(c.height, out, 8), static_cast<int32_t>(c.tops.size()))
+            << c.height;
         for (size_t k = 0; k < c.tops.size(); ++k) EXPECT_NEAR(out[k], c.tops[k], 1e-12);
     }
     // 2.0 m: bars every 0.0915 from 0.0315, the last at 1.953.
@@ -218,8 +233,8 @@ TEST(Q5SectionEnds, AWallUprightHangsOnItsHolders)
 
 TEST(Q5SectionEnds, BothEndsRightFirst)
 {
-    Graph* g = Q5Shelf25DSidesGraph(0.46, 0.383, 0.383, 1.17, 2.0, 1, 1, 0x808080, 0, 0, 0, 1, 1,
-                                    1, 1, 0);
+    Graph* g =
+        Q5Shelf25DSidesGraph(0.46, 0.383, 0.383, 1.17, 2.0, 1, 1, 0x808080, 0, 0, 0, 1, 1, 1, 1, 0);
     const std::vector<Graph*> ends = Children(g);
     ASSERT_EQ(ends.size(), 2u);
     // The right end hangs on the wall: its group is RightEdge; the left gable's group is None.
@@ -227,8 +242,8 @@ TEST(Q5SectionEnds, BothEndsRightFirst)
     EXPECT_EQ(ends[1]->id, &gd::None);
     EXPECT_NE(FindGraphById(ends[1], &DravikGid::LeftSheet), nullptr);
     DeleteGraph(g);
-    Graph* one = Q5Shelf25DSidesGraph(0.46, 0.383, 0.383, 1.17, 2.0, 0, 1, 0x808080, 0, 0, 0, 0, 1,
-                                      1, 1, 1);
+    Graph* one =
+        Q5Shelf25DSidesGraph(0.46, 0.383, 0.383, 1.17, 2.0, 0, 1, 0x808080, 0, 0, 0, 0, 1, 1, 1, 1);
     EXPECT_EQ(Children(one).size(), 1u);
     EXPECT_NE(FindGraphById(one, &DravikGid::RightSheet), nullptr);
     DeleteGraph(one);

@@ -87,7 +87,8 @@ protected:
                 std::initializer_list<const char*> items = {})
     {
         Page(page);
-        HChoice* c = CreateHChoice(ToolboxPx(), name, ToolboxFont(0, 0), 11, 2, 2, nullptr, nullptr);
+        HChoice* c =
+            CreateHChoice(ToolboxPx(), name, ToolboxFont(0, 0), 11, 2, 2, nullptr, nullptr);
         for (const char* item : items) AppendHChoice(c, item, item);
         if (selected) {
             AppendHChoice(c, selected, selected);
@@ -114,7 +115,10 @@ protected:
         if (sindor) PutProp(obj, &DravikQ5Prop::ProductGroup, 2);
         return obj;
     }
-    static double Real(const Snapper* obj, EnumSym symbol) { return GetRealPropOrZero(obj, symbol); }
+    static double Real(const Snapper* obj, EnumSym symbol)
+    {
+        return GetRealPropOrZero(obj, symbol);
+    }
     static int32_t Int(const Snapper* obj, EnumSym symbol)
     {
         return static_cast<int32_t>(GetPropOrNil(obj, symbol));

@@ -103,7 +103,7 @@ TEST_F(Q5ChoicesTest, WidthsAndHeightsFromTheRowOfColourAndDepth)
         int32_t wall, upright;
         bool sindor;
         double width;
-        const char* widths;   // after, "keep" for what was there
+        const char* widths;  // after, "keep" for what was there
         const char* heights;
         double widthAfter;
     } const cases[] = {
@@ -132,8 +132,10 @@ TEST_F(Q5ChoicesTest, WidthsAndHeightsFromTheRowOfColourAndDepth)
         DravikQ5BuildValidWidths(s, colour, c.depth);
         DravikQ5BuildValidHeights(s, colour, c.depth, c.wall, c.upright);
         DravikDeleteColor(&colour);
-        EXPECT_EQ(Seq(s, &DravikProp::Widths), std::string(c.widths) == "keep" ? "0.4 0.8" : c.widths);
-        EXPECT_EQ(Seq(s, &DravikProp::Heights), std::string(c.heights) == "keep" ? "0.4 0.8" : c.heights);
+        EXPECT_EQ(Seq(s, &DravikProp::Widths),
+                  std::string(c.widths) == "keep" ? "0.4 0.8" : c.widths);
+        EXPECT_EQ(Seq(s, &DravikProp::Heights),
+                  std::string(c.heights) == "keep" ? "0.4 0.8" : c.heights);
         EXPECT_DOUBLE_EQ(Real(s, &zcs::width), c.widthAfter);
     }
 }
@@ -146,13 +148,18 @@ TEST_F(Q5ChoicesTest, TheHeightCodeOfAGableHeight)
         int32_t wall;
         const char* code;
     } const cases[] = {
-        {"Chrome", 0.383, 0.44, 0, "H44"},     {"Chrome", 0.383, 2.013, 0, "H201"},
-        {"Chrome", 0.383, 2.0125, 0, "H201"},  {"Chrome", 0.383, 0.806, 0, "H81"},
-        {"Chrome", 0.383, 0.8104, 0, "H81"},   {"Chrome", 0.383, 0.5, 0, ""},
+        {"Chrome", 0.383, 0.44, 0, "H44"},
+        {"Chrome", 0.383, 2.013, 0, "H201"},
+        {"Chrome", 0.383, 2.0125, 0, "H201"},
+        {"Chrome", 0.383, 0.806, 0, "H81"},
+        {"Chrome", 0.383, 0.8104, 0, "H81"},
+        {"Chrome", 0.383, 0.5, 0, ""},
         // Whatever the colour and depth, a wall end takes the wall heights.
-        {"Clear", 0.25, 2.0, 1, "W200"},       {"Chrome", 0.383, 2.013, 1, ""},
+        {"Clear", 0.25, 2.0, 1, "W200"},
+        {"Chrome", 0.383, 2.013, 1, ""},
         // A colour and depth without a row have no code.
-        {"Clear", 0.383, 0.44, 0, ""},         {"Chrome", 0.52, 0.44, 0, ""},
+        {"Clear", 0.383, 0.44, 0, ""},
+        {"Chrome", 0.52, 0.44, 0, ""},
     };
     for (const Case& c : cases) {
         Snapper* s = Section();
@@ -204,12 +211,15 @@ TEST_F(Q5ChoicesTest, TheWireShelfDepthAndTheShelfAlignment)
         const char* page;
         const char* selected;
         int32_t back;
-    } const aligns[] = {{"DravikQ5Shelves", "Back", 1}, {"DravikQ5Shelves", "Front", 0},
-                        {"DravikQ5Shelves", nullptr, 0}, {"DravikQ5", "Back", 0}};
+    } const aligns[] = {{"DravikQ5Shelves", "Back", 1},
+                        {"DravikQ5Shelves", "Front", 0},
+                        {"DravikQ5Shelves", nullptr, 0},
+                        {"DravikQ5", "Back", 0}};
     for (const Align& a : aligns) {
         FreeToolboxChoices();
         Choose(a.page, "AlignShelfChoice", a.selected, {"Front"});
-        EXPECT_EQ(DravikQ5IsAlignShelfBack(), a.back) << a.page << " " << (a.selected ? a.selected : "-");
+        EXPECT_EQ(DravikQ5IsAlignShelfBack(), a.back)
+            << a.page << " " << (a.selected ? a.selected : "-");
     }
 }
 
@@ -226,32 +236,56 @@ TEST_F(Q5ChoicesTest, ColourSettersByTheirPageAndChoice)
         bool sindor;
         const char* colour;  // "(none)": left alone
     } const cases[] = {
-        {&DravikQ5SetWoodPlateColor, &DravikProp::ShelfColor, nullptr, nullptr, nullptr, nullptr, false, "Chrome"},
-        {&DravikQ5SetWoodPlateColor, &DravikProp::ShelfColor, nullptr, "DravikQ5", "WoodPlateColor", "Beech", false, "Beech"},
-        {&DravikQ5SetWoodPlateColor, &DravikProp::ShelfColor, "DravikQ5Shelves", "DravikQ5", "WoodPlateColor", "Beech", false, "Chrome"},
-        {&DravikQ5SetGlassPlateColor, &DravikProp::ShelfColor, nullptr, nullptr, nullptr, nullptr, false, "Clear"},
-        {&DravikQ5SetGlassPlateColor, &DravikProp::ShelfColor, "DravikQ5Shelves", "DravikQ5Shelves", "GlassPlateColor", "GreenGlass", false, "GreenGlass"},
-        {&DravikQ5SetTopdecoColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr, false, "Chrome"},
-        {&DravikQ5SetWoodCabinetColor, &DravikProp::FrameColor, "DravikQ5Cabinets38", "DravikQ5Cabinets38", "WoodCabinetColorChoice", "WalnutVeneer", false, "WalnutVeneer"},
+        {&DravikQ5SetWoodPlateColor, &DravikProp::ShelfColor, nullptr, nullptr, nullptr, nullptr,
+         false, "Chrome"},
+        {&DravikQ5SetWoodPlateColor, &DravikProp::ShelfColor, nullptr, "DravikQ5", "WoodPlateColor",
+         "Beech", false, "Beech"},
+        {&DravikQ5SetWoodPlateColor, &DravikProp::ShelfColor, "DravikQ5Shelves", "DravikQ5",
+         "WoodPlateColor", "Beech", false, "Chrome"},
+        {&DravikQ5SetGlassPlateColor, &DravikProp::ShelfColor, nullptr, nullptr, nullptr, nullptr,
+         false, "Clear"},
+        {&DravikQ5SetGlassPlateColor, &DravikProp::ShelfColor, "DravikQ5Shelves", "DravikQ5Shelves",
+         "GlassPlateColor", "GreenGlass", false, "GreenGlass"},
+        {&DravikQ5SetTopdecoColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr,
+         false, "Chrome"},
+        {&DravikQ5SetWoodCabinetColor, &DravikProp::FrameColor, "DravikQ5Cabinets38",
+         "DravikQ5Cabinets38", "WoodCabinetColorChoice", "WalnutVeneer", false, "WalnutVeneer"},
         // The wood cabinet colour belongs to the first cabinet page.
-        {&DravikQ5SetWoodCabinetColor, &DravikProp::FrameColor, "DravikQ5Cabinets38II", "DravikQ5Cabinets38II", "WoodCabinetColorChoice", "WalnutVeneer", false, "BeechFoil"},
-        {&DravikQ5SetWoodCabinetColor, &DravikProp::FrameColor, "DravikQ5Cabinets38", nullptr, nullptr, nullptr, false, "BeechFoil"},
-        {&DravikQ5SetCabinetWSFColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr, false, "WalnutVeneer"},
-        {&DravikQ5SetCabWSFrontColor, &DravikProp::FrameColor, "DravikQ5Cabinets38II", "DravikQ5Cabinets38II", "CabWSFrontColorChoice", "Black", false, "Black"},
-        {&DravikQ5SetCabWSFrontGlassColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr, false, "MilkGlass"},
-        {&DravikQ5SetPralveCabinetColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr, false, "BlackMetallic"},
-        {&DravikQ5SetPralve2CabinetColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr, false, "Black"},
-        {&DravikQ5SetAluFrameColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr, false, "ALU"},
-        {&DravikQ5SetGlassDoorColor, &DravikProp::DravikColor, nullptr, "DravikQ5Cabinets38", "GlassDoorColor", "MilkGlass", false, "MilkGlass"},
-        {&DravikQ5SetGlassDoorColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr, false, "Clear"},
-        {&DravikQ5SetDeskColor, &DravikProp::DravikColor, nullptr, "DravikQ5GableAcc", "DeskColor", "Beech", false, "Beech"},
-        {&DravikQ5SetDeskColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr, false, "Black"},
+        {&DravikQ5SetWoodCabinetColor, &DravikProp::FrameColor, "DravikQ5Cabinets38II",
+         "DravikQ5Cabinets38II", "WoodCabinetColorChoice", "WalnutVeneer", false, "BeechFoil"},
+        {&DravikQ5SetWoodCabinetColor, &DravikProp::FrameColor, "DravikQ5Cabinets38", nullptr,
+         nullptr, nullptr, false, "BeechFoil"},
+        {&DravikQ5SetCabinetWSFColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr,
+         false, "WalnutVeneer"},
+        {&DravikQ5SetCabWSFrontColor, &DravikProp::FrameColor, "DravikQ5Cabinets38II",
+         "DravikQ5Cabinets38II", "CabWSFrontColorChoice", "Black", false, "Black"},
+        {&DravikQ5SetCabWSFrontGlassColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr,
+         nullptr, false, "MilkGlass"},
+        {&DravikQ5SetPralveCabinetColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr,
+         nullptr, false, "BlackMetallic"},
+        {&DravikQ5SetPralve2CabinetColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr,
+         nullptr, false, "Black"},
+        {&DravikQ5SetAluFrameColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr,
+         false, "ALU"},
+        {&DravikQ5SetGlassDoorColor, &DravikProp::DravikColor, nullptr, "DravikQ5Cabinets38",
+         "GlassDoorColor", "MilkGlass", false, "MilkGlass"},
+        {&DravikQ5SetGlassDoorColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr,
+         false, "Clear"},
+        {&DravikQ5SetDeskColor, &DravikProp::DravikColor, nullptr, "DravikQ5GableAcc", "DeskColor",
+         "Beech", false, "Beech"},
+        {&DravikQ5SetDeskColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr, false,
+         "Black"},
         // Without SelectPkg an object counts as picked from the shelf-accessory page.
-        {&DravikQ5SetETVShelfColor, &DravikProp::FrameColor, nullptr, "DravikQ5ShelfAcc", "ETVShelfColor", "Black", false, "Black"},
-        {&DravikQ5SetETVShelfColor, &DravikProp::FrameColor, "DravikQ5", "DravikQ5ShelfAcc", "ETVShelfColor", "Black", false, "BeechFoil"},
-        {&DravikQ5SetSindorFrameColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr, false, "(none)"},
-        {&DravikQ5SetSindorFrameColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr, true, "GreyLaminate"},
-        {&DravikQ5SetSindorWoodColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr, false, "GreyLaminate"},
+        {&DravikQ5SetETVShelfColor, &DravikProp::FrameColor, nullptr, "DravikQ5ShelfAcc",
+         "ETVShelfColor", "Black", false, "Black"},
+        {&DravikQ5SetETVShelfColor, &DravikProp::FrameColor, "DravikQ5", "DravikQ5ShelfAcc",
+         "ETVShelfColor", "Black", false, "BeechFoil"},
+        {&DravikQ5SetSindorFrameColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr,
+         false, "(none)"},
+        {&DravikQ5SetSindorFrameColor, &DravikProp::FrameColor, nullptr, nullptr, nullptr, nullptr,
+         true, "GreyLaminate"},
+        {&DravikQ5SetSindorWoodColor, &DravikProp::DravikColor, nullptr, nullptr, nullptr, nullptr,
+         false, "GreyLaminate"},
     };
     for (const Case& c : cases) {
         FreeToolboxChoices();
@@ -312,7 +346,8 @@ TEST_F(Q5ChoicesTest, WheelsFittingsAndSlidingDoors)
         const char* type;
         int32_t doorType;
         double width;
-    } const doors[] = {{"Glass", 1, 0.46}, {"Frame46", 2, 0.46}, {"Frame85", 2, 0.85}, {nullptr, 0, 0.46}};
+    } const doors[] = {
+        {"Glass", 1, 0.46}, {"Frame46", 2, 0.46}, {"Frame85", 2, 0.85}, {nullptr, 0, 0.46}};
     for (const Door& d : doors) {
         FreeToolboxChoices();
         Choose("DravikQ5ShelfAcc", "SlidingDoorType", d.type, {"Glass"});
@@ -330,7 +365,8 @@ TEST_F(Q5ChoicesTest, WheelsFittingsAndSlidingDoors)
     PutStructProp(unnamed, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(byValue));
     DravikDeleteColor(&byValue);
     DravikQ5SetSlidingDoorType(unnamed);
-    const auto* kept = reinterpret_cast<const DravikColor*>(GetPropOrNil(unnamed, &DravikProp::DravikColor));
+    const auto* kept =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(unnamed, &DravikProp::DravikColor));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(DravikGetColorRgb(kept), MakeRgb(1, 2, 3));
 
@@ -343,8 +379,10 @@ TEST_F(Q5ChoicesTest, WheelsFittingsAndSlidingDoors)
         {&DravikQ5SetSlidingDoorHeight, "SlidingDoorHeight", "H208", 2.013, 1.1895, 0.915},
         {&DravikQ5SetSlidingDoorHeight, "SlidingDoorHeight", "H117", 1.098, 0.732, 0.549},
         {&DravikQ5SetSlidingDoorHeight, "SlidingDoorHeight", nullptr, 0.732, 0.4575, 0.366},
-        {&DravikQ5SetPralveSlidingDoorHeight, "PralveSlidingDoorHeight", "H117", 1.098, 0.6405, 0.549},
-        {&DravikQ5SetPralveSlidingDoorHeight, "PralveSlidingDoorHeight", "H73", 0.732, 0.4575, 0.366},
+        {&DravikQ5SetPralveSlidingDoorHeight, "PralveSlidingDoorHeight", "H117", 1.098, 0.6405,
+         0.549},
+        {&DravikQ5SetPralveSlidingDoorHeight, "PralveSlidingDoorHeight", "H73", 0.732, 0.4575,
+         0.366},
     };
     for (const Height& h : heights) {
         FreeToolboxChoices();

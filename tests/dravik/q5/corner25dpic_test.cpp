@@ -34,8 +34,7 @@ void Collect(const Graph* g, int depth, std::vector<Path>* out, int* groups)
         } else if (n->kind == kGPath) {
             const auto* p = static_cast<const GPath*>(n);
             out->push_back({p->location.x, p->location.y, p->filled,
-                            static_cast<int>(p->lineType & 0xffffff),
-                            p->fillColor, depth});
+                            static_cast<int>(p->lineType & 0xffffff), p->fillColor, depth});
         }
     }
 }
@@ -72,8 +71,8 @@ TEST_F(Q5CornerPictures, TheWallUprightsBarsFollowThePitchBelowItsTop)
     struct Case {
         double height;
         int bars;
-    } const cases[] = {{0.0315, 0}, {0.02, 0}, {0.12, 1}, {0.0315 + 0.0915, 1}, {1.17, 13},
-                       {2.0, 22}};
+    } const cases[] = {{0.0315, 0},          {0.02, 0},  {0.12, 1},
+                       {0.0315 + 0.0915, 1}, {1.17, 13}, {2.0, 22}};
     for (const Case& c : cases) {
         Graph* g = Q5Shelf25DCornerWandGraph(0.3, 0.1, c.height, 0, fill_, 1);
         std::vector<Path> paths;

@@ -14,16 +14,17 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
+#include "dravik/main/reflayer.h"
+#include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/choices.h"
-#include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
+#include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/common.h"
 #include "dravik/q5/corner.h"
-#include "dravik/main/reflayer.h"
-#include "dravik/main/series.h"
+#include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
@@ -33,6 +34,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/discon.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/select/select.h"
@@ -41,16 +43,14 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
-#include "tests/support/curdrawing_fixture.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
-#include "tests/support/product_classes.h"
-#include "tests/t3d/scenekit.h"
-#include "tests/harness/harness.h"
-#include "tests/sysdep/draw/draw_fixture.h"
-#include "kernel/core/graph/draw.h"
-#include "kernel/basic/error.h"
 #include "std/common/classkit.h"
+#include "tests/harness/harness.h"
+#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/product_classes.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -84,10 +84,12 @@ protected:
             << "  (\"Chrome38\" \"\" \"Heights\" \"Widths\")"
             << (WallHeights() ? "\n  (\"Wand\" \"\" \"WandHeights\" \"Widths\")" : "") << "))\n\n"
             << "((TABLE Heights)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
-               " (TUPLES\n  (\"01\" \"H90\" 900)\n  (\"02\" \"H117\" 1172)\n  (\"03\" \"H120\" 1200)))\n"
-            << (WallHeights() ? "\n((TABLE WandHeights)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n"
-                                " (SIZE 2)\n (TUPLES\n  (\"01\" \"W124\" 1240)\n  (\"02\" \"W200\" 2000)))\n"
-                              : "");
+               " (TUPLES\n  (\"01\" \"H90\" 900)\n  (\"02\" \"H117\" 1172)\n  (\"03\" \"H120\" "
+               "1200)))\n"
+            << (WallHeights()
+                    ? "\n((TABLE WandHeights)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n"
+                      " (SIZE 2)\n (TUPLES\n  (\"01\" \"W124\" 1240)\n  (\"02\" \"W200\" 2000)))\n"
+                    : "");
         OpenDataBase(db.c_str());
         InitDravikQ5ShelfClass();
         InitQ5ShelfClass();
@@ -149,7 +151,8 @@ protected:
         }
         return out;
     }
-    static void Check(const std::vector<CornerPlace>& got, const std::vector<CornerPlace>& want, const std::string& what)
+    static void Check(const std::vector<CornerPlace>& got, const std::vector<CornerPlace>& want,
+                      const std::string& what)
     {
         ASSERT_EQ(got.size(), want.size()) << what;
         for (size_t i = 0; i < want.size(); ++i) {
@@ -162,28 +165,34 @@ protected:
     static std::vector<CornerPlace> SnapsOf(double c, double dist)
     {
         const double yL = dist - D / 2, yJ = -(D / 2 + c), xR = c + dist, xR2 = c + D - dist;
-        return {{"left", -G / 2, yL},      {"right", xR, yJ - G / 2},  {"left2", -G / 2, -yL},
-                {"right2", xR2, yJ - G / 2}, {"top", 0, 0},            {"DeskLeft", 0, 0},
-                {"DeskRight", 0, 0},       {"SwitchLeft", c / 2, -D / 2}, {"SwitchRight", c, -D / 2 - c / 2}};
+        return {{"left", -G / 2, yL},
+                {"right", xR, yJ - G / 2},
+                {"left2", -G / 2, -yL},
+                {"right2", xR2, yJ - G / 2},
+                {"top", 0, 0},
+                {"DeskLeft", 0, 0},
+                {"DeskRight", 0, 0},
+                {"SwitchLeft", c / 2, -D / 2},
+                {"SwitchRight", c, -D / 2 - c / 2}};
     }
     static std::vector<CornerPlace> AttachesOf(double c, double dist, bool second)
     {
         const double yL = dist - D / 2, yJ = -(D / 2 + c), y = yJ - G / 2, xR = c + dist,
                      xR2 = c + D - dist;
         std::vector<CornerPlace> out = {{"left", -G / 2, yL},   {"right", xR, y},
-                                  {"left2", -G / 2, -yL}, {"right2", xR2, y},
-                                  {"TopLeft", -G / 2, 0}, {"TopRight", c + D / 2, y}};
+                                        {"left2", -G / 2, -yL}, {"right2", xR2, y},
+                                        {"TopLeft", -G / 2, 0}, {"TopRight", c + D / 2, y}};
         if (!second) {
             out.push_back({"WSupportLD", -G / 2, D / 2});
             out.push_back({"WSupportRD", c + D, y});
         }
         for (const CornerPlace& p : std::vector<CornerPlace> {{"DrawUpLeft", -G / 2, -D / 2},
-                                                  {"DrawDownLeft", -G / 2, D / 2},
-                                                  {"DrawUpRight", c, y},
-                                                  {"DrawDownRight", c + D, y},
-                                                  {"none", 0.1915, 0},
-                                                  {"downLeft", 0, 0},
-                                                  {"downRight", 0, 0}})
+                                                              {"DrawDownLeft", -G / 2, D / 2},
+                                                              {"DrawUpRight", c, y},
+                                                              {"DrawDownRight", c + D, y},
+                                                              {"none", 0.1915, 0},
+                                                              {"downLeft", 0, 0},
+                                                              {"downRight", 0, 0}})
             out.push_back(p);
         if (second) {
             out.push_back({"WSupportLU", 0, -D / 2});
@@ -232,7 +241,8 @@ TEST_F(Q5CornerTest, SnapsAndAttachesOfBothKinds)
             PutProp(corner, &DravikProp::RightIsWand, wall);
             ReshapeObj(corner);
             for (EnumSym name : {&DravikZname::SwitchLeft, &DravikZname::SwitchRight})
-                EXPECT_EQ(IsSnapShown(FindSnap(corner, name)) ? 1 : 0, wall) << k.name << " " << wall;
+                EXPECT_EQ(IsSnapShown(FindSnap(corner, name)) ? 1 : 0, wall)
+                    << k.name << " " << wall;
             EXPECT_EQ(IsSnapShown(FindSnap(corner, &zn::top)), 0);
         }
     }
@@ -255,7 +265,8 @@ TEST_F(Q5CornerTest, AWallLegSwitchesItsUpSideByThePointersSide)
     Snap* left = FindSnap(corner, &DravikZname::SwitchLeft);
     Snap* right = FindSnap(corner, &DravikZname::SwitchRight);
     ASSERT_TRUE(left && right);
-    const double c = 0.0425, yLeft = GetSnapPos(corner, &zn::left).y, xRight = GetSnapPos(corner, &zn::right).x;
+    const double c = 0.0425, yLeft = GetSnapPos(corner, &zn::left).y,
+                 xRight = GetSnapPos(corner, &zn::right).x;
     PutCursorMode(kCursorModeStretch);
     auto call = [](Snap* s, int32_t slot, PointValue p) {
         reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
@@ -311,7 +322,8 @@ TEST_F(Q5CornerTest, TheWallFormInPlanAndTheFilledFormBehind)
         const auto* outline = static_cast<const GPath*>(plate->first);
         EXPECT_EQ(outline->filled ? true : false, k.filled) << k.leftWall;
         const auto* second = static_cast<const GCollection*>(corner->graph2);
-        const auto* behind = static_cast<const GPath*>(static_cast<const GCollection*>(second->first)->first);
+        const auto* behind =
+            static_cast<const GPath*>(static_cast<const GCollection*>(second->first)->first);
         EXPECT_TRUE(behind->filled) << "the second graph keeps the filled form";
         // The label and the wheel symbol follow the uprights while the corner is not dragged.
         int kids = 0;
@@ -335,8 +347,8 @@ TEST_F(Q5CornerTest, JoiningTakesTheHigherHeightAndKeepsTheCornersOwnTable)
          0.9, 1.2, 1.2, true},
         {"right to left", &zn::right, &zn::left, &DravikProp::RightHeight, &DravikProp::LeftHeight,
          1.2, 0.9, 1.2, true},
-        {"left2 to right", &zn::left2, &zn::right, &DravikProp::LeftHeight, &DravikProp::RightHeight,
-         0.9, 1.2, 0, false},
+        {"left2 to right", &zn::left2, &zn::right, &DravikProp::LeftHeight,
+         &DravikProp::RightHeight, 0.9, 1.2, 0, false},
     };
     for (const Case& k : cases) {
         Snapper* corner = Corner(corner1_);
@@ -352,7 +364,7 @@ TEST_F(Q5CornerTest, JoiningTakesTheHigherHeightAndKeepsTheCornersOwnTable)
         PutRealProp(shelf, k.shelfHeight, k.shelfBefore);
         reinterpret_cast<void (*)(Snapper*, Snap*, double, Attach*)>(
             ClassSlots(corner1_)[kSlotSnapped])(corner, FindSnap(corner, k.cornerSnap), 0,
-                                                 FindAttach(shelf, k.shelfAttach));
+                                                FindAttach(shelf, k.shelfAttach));
         if (k.equalised) {
             EXPECT_DOUBLE_EQ(GetRealProp(corner, k.cornerHeight), k.after) << k.name;
             EXPECT_DOUBLE_EQ(GetRealProp(shelf, k.shelfHeight), k.after) << k.name;
@@ -439,9 +451,19 @@ TEST_F(Q5CornerTest, TheBodyStandsOnTheCornersPlan)
     const Case cases[] = {
         {"gables", false, 0, 0, {2 - G, 1 + yJ1 - G, -1.172}, {2 + c1 + D, 1 + D / 2, 0}, 3},
         {"second corner", true, 0, 0, {2 - G, 1 + yJ2 - G, -1.172}, {2 + c2 + D, 1 + D / 2, 0}, 3},
-        {"left on a wall", false, 1, 0, {2 - G / 2 - 0.03, 1 + yJ1 - G, -1.172},
-         {2 + c1 + D, 1 + D / 2, 0}, 3},
-        {"on castors", false, 0, 3, {2 - G, 1 + yJ1 - G, -1.172 - 0.075}, {2 + c1 + D, 1 + D / 2, 0},
+        {"left on a wall",
+         false,
+         1,
+         0,
+         {2 - G / 2 - 0.03, 1 + yJ1 - G, -1.172},
+         {2 + c1 + D, 1 + D / 2, 0},
+         3},
+        {"on castors",
+         false,
+         0,
+         3,
+         {2 - G, 1 + yJ1 - G, -1.172 - 0.075},
+         {2 + c1 + D, 1 + D / 2, 0},
          3 + 4},
     };
     for (const Case& k : cases) {
@@ -451,7 +473,8 @@ TEST_F(Q5CornerTest, TheBodyStandsOnTheCornersPlan)
         PutRealProp(corner, &DravikProp::RightHeight, 1.172);
         PutProp(corner, &DravikProp::LeftIsWand, k.leftWall);
         PutProp(corner, &DravikProp::WheelType, k.wheel);
-        auto get3D = reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(ClassSlots(ObjClass(corner))[124]);
+        auto get3D =
+            reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(ClassSlots(ObjClass(corner))[124]);
         const auto body = static_cast<Obj3D>(get3D(corner, 0));
         ASSERT_NE(body, Obj3D(0)) << k.what;
         float lo[3], hi[3];
@@ -502,10 +525,14 @@ std::vector<Row25D> CornerSnaps25D(const Kind25D& k, double D, double hL, double
     return {
         {"left", false, P3(xL, -D, 0), z, kPi, none, &zt::NilSnap, nullptr, 0},
         {"right", false, P3(xR, -D, 0), z, 0, none, &zt::NilSnap, nullptr, 0},
-        {"LeftSpacing", false, P3(xL - 0.2, -D, 0), z, kPi, none, &DravikSnap::ShelfSide25DL, &zg::Spacing, 1},
-        {"RightSpacing", false, P3(xR + 0.2, -D, 0), z, 0, none, &DravikSnap::ShelfSide25DR, &zg::Spacing, 1},
-        {"LeftHeightStretch", false, P3(-k.W / 2, 0, -hL), z, 3 * kPi / 2, none, &zt::NilSnap, nullptr, 1},
-        {"RightHeightStretch", false, P3(k.W / 2, 0, -hR), z, 3 * kPi / 2, none, &zt::NilSnap, nullptr, 1},
+        {"LeftSpacing", false, P3(xL - 0.2, -D, 0), z, kPi, none, &DravikSnap::ShelfSide25DL,
+         &zg::Spacing, 1},
+        {"RightSpacing", false, P3(xR + 0.2, -D, 0), z, 0, none, &DravikSnap::ShelfSide25DR,
+         &zg::Spacing, 1},
+        {"LeftHeightStretch", false, P3(-k.W / 2, 0, -hL), z, 3 * kPi / 2, none, &zt::NilSnap,
+         nullptr, 1},
+        {"RightHeightStretch", false, P3(k.W / 2, 0, -hR), z, 3 * kPi / 2, none, &zt::NilSnap,
+         nullptr, 1},
         {"InStack", false, MakePoint(0, 0), z, 0, none, &zt::NilSnap, nullptr, 0},
     };
 }
@@ -517,17 +544,23 @@ std::vector<Row25D> CornerAttaches25D(const Kind25D& k, double D, double hL, dou
     const double p = k.c / std::sqrt(2.0), d2 = D / std::sqrt(2.0), down = 3 * kPi / 2;
     const PointValue o = P3(0, 0, 0), z {0, 0};
     return {
-        {"LeftVert", true, P3(0, 0, 0.1445), P3(0, 0, -hL), down, s, &DravikSnap::Q5CornerLineV, &DravikZgroup::vertical, -1},
+        {"LeftVert", true, P3(0, 0, 0.1445), P3(0, 0, -hL), down, s, &DravikSnap::Q5CornerLineV,
+         &DravikZgroup::vertical, -1},
         {"left", false, P3(xL, -D, 0), z, kPi, 0, nullptr, nullptr, -1},
         {"right", false, P3(xR, -D, 0), z, 0, 0, nullptr, nullptr, -1},
-        {"LeftSpacing", false, P3(xL - 0.2, -D, 0), z, kPi, 0, &DravikSnap::ShelfSide25DR, &zg::Spacing, 1},
-        {"RightSpacing", false, P3(xR + 0.2, -D, 0), z, 0, 0, &DravikSnap::ShelfSide25DL, &zg::Spacing, 1},
+        {"LeftSpacing", false, P3(xL - 0.2, -D, 0), z, kPi, 0, &DravikSnap::ShelfSide25DR,
+         &zg::Spacing, 1},
+        {"RightSpacing", false, P3(xR + 0.2, -D, 0), z, 0, 0, &DravikSnap::ShelfSide25DL,
+         &zg::Spacing, 1},
         {"InStack", true, o, o, 0, 0, nullptr, nullptr, -1},
         {"DrawCenter", false, o, z, 0, 0, &zt::Draw, &zg::DrawCenter, -1},
         {"DrawLeft", false, o, z, 0, 0, &zt::Draw, &zg::DrawLeft, -1},
-        {"RightVert", true, P3(0, 0, 0.1445), P3(0, 0, -hR), down, s, &DravikSnap::Q5WandHolderR, &zg::right, -1},
-        {"left2", false, P3(-p, -d2, 0), z, kPi / 2, 0, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable, -1},
-        {"right2", false, P3(p, -d2, 0), z, kPi / 2, 0, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable, -1},
+        {"RightVert", true, P3(0, 0, 0.1445), P3(0, 0, -hR), down, s, &DravikSnap::Q5WandHolderR,
+         &zg::right, -1},
+        {"left2", false, P3(-p, -d2, 0), z, kPi / 2, 0, &DravikSnap::Q5Wand2Gable,
+         &DravikZgroup::Wand2Gable, -1},
+        {"right2", false, P3(p, -d2, 0), z, kPi / 2, 0, &DravikSnap::Q5Wand2Gable,
+         &DravikZgroup::Wand2Gable, -1},
     };
 }
 
@@ -668,7 +701,8 @@ TEST_F(Q5Corner25DTest, SnapsAndAttachesAsTemplatesPlacedAndReshaped)
         SnapperClass* klass = Class25D(second);
         ASSERT_NE(klass, nullptr) << k.name;
         // The templates: every depth and height 0, the ends at the half width.
-        ExpectSnaps25D(klass->snaps, CornerSnaps25D(k, 0, 0, 0, 0, 0), std::string(k.name) + " template");
+        ExpectSnaps25D(klass->snaps, CornerSnaps25D(k, 0, 0, 0, 0, 0),
+                       std::string(k.name) + " template");
         ExpectAttaches25D(klass->attaches, CornerAttaches25D(k, 0, 0, 0, 0, 0, false),
                           std::string(k.name) + " template");
         struct Case {
@@ -689,9 +723,10 @@ TEST_F(Q5Corner25DTest, SnapsAndAttachesAsTemplatesPlacedAndReshaped)
             const Snap* firstSnap = GetObjSnaps(ref);
             const Attach* firstAttach = GetObjAttaches(ref);
             const std::string what = std::string(k.name) + " " + c.what;
-            ExpectSnaps25D(firstSnap, CornerSnaps25D(k, D, c.hL, c.hR, c.commonL ? 0 : 0.0105, 0.0105), what);
-            std::vector<Row25D> attaches =
-                CornerAttaches25D(k, D, c.hL, c.hR, c.commonL ? 0 : 0.0105, 0.0105, c.wallL && c.wallR);
+            ExpectSnaps25D(firstSnap,
+                           CornerSnaps25D(k, D, c.hL, c.hR, c.commonL ? 0 : 0.0105, 0.0105), what);
+            std::vector<Row25D> attaches = CornerAttaches25D(
+                k, D, c.hL, c.hR, c.commonL ? 0 : 0.0105, 0.0105, c.wallL && c.wallR);
             attaches[1].active = attaches[2].active = 0;  // left and right stay off
             ExpectAttaches25D(firstAttach, attaches, what);
             // A gable-height change moves the handles and the tops of the lines, in place.
@@ -724,7 +759,10 @@ TEST_F(Q5Corner25DTest, TheLegsDrawTheirRungsAndBarsAtThePitchesBelowTheTop)
         int32_t walls;
         double hL, hR;
     } const cases[] = {
-        {false, 0, 1.172, 1.2}, {true, 0, 0.9, 1.2}, {false, 1, 1.24, 2.0}, {true, 1, 2.0, 1.24},
+        {false, 0, 1.172, 1.2},
+        {true, 0, 0.9, 1.2},
+        {false, 1, 1.24, 2.0},
+        {true, 1, 2.0, 1.24},
     };
     for (const Case& c : cases) {
         Snapper* ref = Placed(c.second, c.hL, c.hR, c.walls, c.walls);
@@ -793,14 +831,15 @@ TEST_F(Q5Corner25DTest, AReshapeInsideAnotherOfItsKindDoesNothingAndAnErrorFrees
     SnapperMethod align2 = ClassSlots(ObjClass(c))[98];
     // Q5ShelfCorner2_25D inherits the slot: only a's own class answers here.
     ClassSlots(ObjClass(c))[98] = reinterpret_cast<SnapperMethod>(+[](Snapper*) {});
-    SetStdSlot(klass, 98, +[](Snapper* self) {
-        if (self != sInner[0] && self != sInner[1]) {
-            sDepth = Q5ShelfCorner25DReshapeDepth(0);
-            ReshapeObj(sInner[0]);
-            ReshapeObj(sInner[1]);
-            throw ZrUnwind(1, nullptr);
-        }
-    });
+    SetStdSlot(
+        klass, 98, +[](Snapper* self) {
+            if (self != sInner[0] && self != sInner[1]) {
+                sDepth = Q5ShelfCorner25DReshapeDepth(0);
+                ReshapeObj(sInner[0]);
+                ReshapeObj(sInner[1]);
+                throw ZrUnwind(1, nullptr);
+            }
+        });
     EXPECT_THROW(ReshapeObj(a), ZrUnwind);
     EXPECT_EQ(sDepth, 1);
     EXPECT_EQ(b->graph, sBefore[0]) << "the nested reshape of the same kind rebuilt nothing";
@@ -827,14 +866,17 @@ TEST_F(Q5Corner25DTest, TheLabelToolTipAndThreeDOffsets)
     const std::string db = (dir() / "gables.db").string();
     std::ofstream(db, std::ios::binary)
         << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
-           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR "
+           "groupKey)))\n"
            " (SIZE 2)\n (TUPLES\n"
            "  (\"Q5 GableH90x38Chrome\" \"421.090.31\" \"Gable 38x90\" \"1101\" 1 \"\" \"Q5\")\n"
-           "  (\"Q5 GableH117x38Chrome\" \"421.117.31\" \"Gable 38x117\" \"1102\" 1 \"\" \"Q5\")))\n";
+           "  (\"Q5 GableH117x38Chrome\" \"421.117.31\" \"Gable 38x117\" \"1102\" 1 \"\" "
+           "\"Q5\")))\n";
     OpenDataBase(db.c_str());
     Snapper* ref = Placed(false, 0.9, 1.172, 0, 0);
     ASSERT_NE(ref, nullptr);
-    auto tip = reinterpret_cast<void (*)(Snapper*, PointValue, char*)>(ClassSlots(ObjClass(ref))[kBasicToolTip]);
+    auto tip = reinterpret_cast<void (*)(Snapper*, PointValue, char*)>(
+        ClassSlots(ObjClass(ref))[kBasicToolTip]);
     const PointValue o = ref->p;
     // The leg's foot: a 0.383 leg at 45 degrees, projected.
     const double cx = o.x - kK * 0.383 / std::sqrt(2.0);
@@ -899,7 +941,8 @@ TEST_F(Q5Corner25DTest, DroppingOnWallEndsLeavesAWallLineBlockAtEachLeftFirst)
         ASSERT_NE(ref, nullptr);
         // The insertion has dropped the reference once already.
         sBlocks.clear();
-        reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(ObjClass(ref))[15])(ref, ref->p);
+        reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(ObjClass(ref))[15])(ref,
+                                                                                        ref->p);
         ASSERT_EQ(sBlocks.size(), c.sides.size()) << c.wallL << c.wallR;
         for (size_t i = 0; i < c.sides.size(); ++i) {
             const LineValue line = GetAttachLineGlobal(
@@ -938,9 +981,13 @@ TEST_F(Q5Corner25DTest, TheTopDecorationsSitOnTheGableAndCapTheWallUpright)
                 std::vector<Face> faces;
             } cases[] = {
                 {Q5ShelfCorner25DTopDecoRight(&gable, deco, k.W, D),
-                 {{k.W / 2 - t / 2, 0, -h - t / 2}, {k.W / 2 - t / 2, 0, -h - t / 2}, {k.W / 2 - t / 2, 0, -h - t / 2}}},
+                 {{k.W / 2 - t / 2, 0, -h - t / 2},
+                  {k.W / 2 - t / 2, 0, -h - t / 2},
+                  {k.W / 2 - t / 2, 0, -h - t / 2}}},
                 {Q5ShelfCorner25DTopDecoLeft(&gable, deco, k.W, D),
-                 {{-k.W / 2 + t / 2, 0, -h}, {-k.W / 2 + t / 2, 0, -h}, {-k.W / 2 + t / 2, 0, -h - t}}},
+                 {{-k.W / 2 + t / 2, 0, -h},
+                  {-k.W / 2 + t / 2, 0, -h},
+                  {-k.W / 2 + t / 2, 0, -h - t}}},
             };
             for (const auto& c : cases) {
                 const std::vector<const GPath*> got = paths(c.g);
@@ -962,7 +1009,8 @@ TEST_F(Q5Corner25DTest, TheTopDecorationsSitOnTheGableAndCapTheWallUpright)
                 const PointValue base {(left ? -p : p), -(0.383 / std::sqrt(2.0) + t)};
                 const PointValue A {base.x - 0.03 * std::cos(-r), base.y - 0.03 * std::sin(-r)};
                 const PointValue B {A.x + 0.06 * std::cos(-r), A.y + 0.06 * std::sin(-r)};
-                const PointValue E {A.x + t * std::cos(kPi / 2 - r), A.y + t * std::sin(kPi / 2 - r)};
+                const PointValue E {A.x + t * std::cos(kPi / 2 - r),
+                                    A.y + t * std::sin(kPi / 2 - r)};
                 Graph* g = left ? Q5ShelfCorner25DTopDecoLeftWand(&gable, deco, k.c)
                                 : Q5ShelfCorner25DTopDecoRightWand(&gable, deco, k.c);
                 const std::vector<const GPath*> got = paths(g);

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/finish3d.h"
 #include "dravik/q5/desk.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/snap.h"
-#include "kernel/common/pref.h"
 #include "kernel/item/item.h"
 #include "kernel/t3d/state3d.h"
 #include "std/common/classkit.h"
-#include "dravik/main/finish3d.h"
 #include "tests/dravik/q5/objects_fixture.h"
 #include "tests/t3d/scenekit.h"
 
@@ -49,10 +49,10 @@ TEST_F(Q5DeskTest, TheWidthRuleKeepsTheCatalogueWidths)
         const char* colour;
         double asked, kept;
     } const cases[] = {
-        {"Black", 1.34, 1.3},         {"Black", 1.345, 1.3},        {"Black", 1.35, 1.6},
+        {"Black", 1.34, 1.3},          {"Black", 1.345, 1.3},         {"Black", 1.35, 1.6},
         {"Black", 1.345 + 5e-11, 1.3}, {"Black", 1.345 + 2e-10, 1.6}, {"Beech", 2.4, 1.6},
-        {"Clear", 1.2, 1.3},          {"Clear", 1.5, 1.6},          {"MilkGlass", 1.0, 1.6},
-        {"MilkGlass", 1.34, 1.6},     {nullptr, 1.0, 1.3},          {nullptr, 1.7, 1.6},
+        {"Clear", 1.2, 1.3},           {"Clear", 1.5, 1.6},           {"MilkGlass", 1.0, 1.6},
+        {"MilkGlass", 1.34, 1.6},      {nullptr, 1.0, 1.3},           {nullptr, 1.7, 1.6},
     };
     for (const Case& c : cases) {
         Snapper* desk = Desk(c.colour);
@@ -68,8 +68,10 @@ TEST_F(Q5DeskTest, EnteringTakesTheToolboxColourAndGlassWidth)
         const char* chosen;  // the desk colour of the accessory page, none for null
         const char* colour;
         double width;
-    } const cases[] = {{"Clear", "Clear", 1.6},         {"MilkGlass", "MilkGlass", 1.6},
-                       {"Beech", "Beech", 1.3},         {nullptr, "Black", 1.3}};
+    } const cases[] = {{"Clear", "Clear", 1.6},
+                       {"MilkGlass", "MilkGlass", 1.6},
+                       {"Beech", "Beech", 1.3},
+                       {nullptr, "Black", 1.3}};
     for (const Case& c : cases) {
         FreeToolboxChoices();
         if (c.chosen) ChooseColour("DravikQ5GableAcc", "DeskColor", c.chosen, c.chosen);
@@ -84,9 +86,9 @@ TEST_F(Q5DeskTest, EnteringTakesTheToolboxColourAndGlassWidth)
         SlotOf<void (*)(Snapper*, double*)>(desk, kStdLimitWidth)(desk, &stretched);
         EXPECT_DOUBLE_EQ(stretched, std::string(c.colour) == "MilkGlass" ? 1.6 : 1.3);
         // Desks stand on the floor: what is put on one stands on its top.
-        EXPECT_DOUBLE_EQ(SlotOf<double (*)(Snapper*, PointValue)>(desk, kStdStandOn3Dz)(
-                             desk, MakePoint(0, 0)),
-                         -0.719);
+        EXPECT_DOUBLE_EQ(
+            SlotOf<double (*)(Snapper*, PointValue)>(desk, kStdStandOn3Dz)(desk, MakePoint(0, 0)),
+            -0.719);
     }
 }
 
@@ -114,8 +116,8 @@ TEST_F(Q5DeskTest, ThePlanPictureFollowsTheWidth)
         // The leg frames: a sub-graph each at the leg, the right one turned half round.
         const double legs[2][2] = {{0.054, 0}, {c.rightLeg, kPi}};
         for (int i = 0; i < 2; ++i) {
-            const auto* frame =
-                static_cast<const GCollection*>(static_cast<const GCollection*>(kids[2 + i])->first);
+            const auto* frame = static_cast<const GCollection*>(
+                static_cast<const GCollection*>(kids[2 + i])->first);
             EXPECT_NEAR(frame->position.x, legs[i][0], 1e-12);
             EXPECT_NEAR(frame->position.y, 0.4, 1e-12);
             EXPECT_NEAR(frame->rotation, legs[i][1], 1e-12);
@@ -148,7 +150,8 @@ TEST_F(Q5DeskTest, SnapsAndAttachesAsPrototypeAndAfterAStretch)
         }
         return out;
     };
-    auto Check = [](const std::vector<Place>& got, const std::vector<Place>& want, const char* what) {
+    auto Check = [](const std::vector<Place>& got, const std::vector<Place>& want,
+                    const char* what) {
         ASSERT_EQ(got.size(), want.size()) << what;
         for (size_t i = 0; i < want.size(); ++i) {
             EXPECT_EQ(got[i].name, want[i].name) << what << " " << i;
@@ -158,24 +161,25 @@ TEST_F(Q5DeskTest, SnapsAndAttachesAsPrototypeAndAfterAStretch)
     };
     auto SnapsOf = [](double w) {
         const double l = 0.054, r = w - 0.054;
-        return std::vector<Place> {{"ZR:zname(left)", l, 0.4}, {"ZR:zname(left2)", l, 0.4},
-                                   {"ZR:zname(right2)", r, 0.4}, {"ZR:zname(right)", r, 0.4}};
+        return std::vector<Place> {{"ZR:zname(left)", l, 0.4},
+                                   {"ZR:zname(left2)", l, 0.4},
+                                   {"ZR:zname(right2)", r, 0.4},
+                                   {"ZR:zname(right)", r, 0.4}};
     };
     auto AttachesOf = [](double w) {
         const double xi = 0.0645, xo = 0.064, xri = w - 0.0645, xro = w - 0.064;
-        return std::vector<Place> {
-            {"ZR:zname(left)", xi, 0.2},
-            {"ZR:zname(left2)", xi, 0.6},
-            {"DravikMain:zname(DeskOutLeft)", xo, 0.2},
-            {"DravikMain:zname(DeskOutLeft2)", xo, 0.6},
-            {"ZR:zname(right)", xri, 0.2},
-            {"ZR:zname(right2)", xri, 0.6},
-            {"DravikMain:zname(DeskOutRight)", xro, 0.2},
-            {"DravikMain:zname(DeskOutRight2)", xro, 0.6},
-            {"ZR:zname(DrawUpLeft)", 0, 0},
-            {"ZR:zname(DrawDownLeft)", 0, 0.8},
-            {"ZR:zname(DrawUpRight)", w, 0},
-            {"ZR:zname(DrawDownRight)", w, 0.8}};
+        return std::vector<Place> {{"ZR:zname(left)", xi, 0.2},
+                                   {"ZR:zname(left2)", xi, 0.6},
+                                   {"DravikMain:zname(DeskOutLeft)", xo, 0.2},
+                                   {"DravikMain:zname(DeskOutLeft2)", xo, 0.6},
+                                   {"ZR:zname(right)", xri, 0.2},
+                                   {"ZR:zname(right2)", xri, 0.6},
+                                   {"DravikMain:zname(DeskOutRight)", xro, 0.2},
+                                   {"DravikMain:zname(DeskOutRight2)", xro, 0.6},
+                                   {"ZR:zname(DrawUpLeft)", 0, 0},
+                                   {"ZR:zname(DrawDownLeft)", 0, 0.8},
+                                   {"ZR:zname(DrawUpRight)", w, 0},
+                                   {"ZR:zname(DrawDownRight)", w, 0.8}};
     };
     // The class templates are drawn 1.3 wide.
     Check(Snaps(desk_->snaps), SnapsOf(1.3), "template snaps");

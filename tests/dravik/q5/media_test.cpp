@@ -135,8 +135,10 @@ TEST_F(Q5Media, TheClassesAreLinkedOnTheirParents)
 {
     const struct {
         const char *name, *parent;
-    } cases[] = {{"GablePlast", "GableAcc"},          {"TieHolder", "VerticalAcc"},
-                 {"ShoeRack", "StraighShelfClass"},   {"DVDMediaShelf", "StraighShelfClass"},
+    } cases[] = {{"GablePlast", "GableAcc"},
+                 {"TieHolder", "VerticalAcc"},
+                 {"ShoeRack", "StraighShelfClass"},
+                 {"DVDMediaShelf", "StraighShelfClass"},
                  {"CDMediaShelf", "DVDMediaShelf"}};
     for (const auto& c : cases) {
         SnapperClass* klass = Class(c.name);
@@ -197,7 +199,8 @@ TEST_F(Q5Media, GablePlasticsArePricedInPacksOfTwelvePerRoom)
         } else {
             EXPECT_NEAR(milk, c.milk, kTol) << c.what;
         }
-        EXPECT_NEAR(lines.count("436.175.40") ? lines.at("436.175.40") : 0, c.black, kTol) << c.what;
+        EXPECT_NEAR(lines.count("436.175.40") ? lines.at("436.175.40") : 0, c.black, kTol)
+            << c.what;
         for (const auto& panels : made)
             for (Snapper* p : panels) DeleteSnapper(p);
     }
@@ -352,7 +355,8 @@ TEST_F(Q5Media, ATieHolderTakesItsHandFromThePointerAndIsRefusedByLine)
     // A line whose owner stands for no section takes no holder.
     Snapper* orphan = Make(q5Elev_, x += 3, 5);
     PointValue at = MakePoint(x, 4);
-    EXPECT_EQ(DravikQ5TieHolderPlace(holder, at, FindAttach(orphan, &DravikZname::LeftVert), &at), 0);
+    EXPECT_EQ(DravikQ5TieHolderPlace(holder, at, FindAttach(orphan, &DravikZname::LeftVert), &at),
+              0);
     // Two holders of a section are one line of two.
     EXPECT_EQ(Lines({holder, other}, bay), (std::map<std::string, double> {{"437.038.31", 2}}));
 }
@@ -419,7 +423,8 @@ TEST_F(Q5Media, AShoeRackFitsByTheSectionsWidthAndDepth)
     Snapper* rack = New("ShoeRack");
     EXPECT_EQ(Lines({rack}, nullptr), (std::map<std::string, double> {{"438.065.31", 1}}));
     PointValue q = MakePoint(x + 3, 4);
-    ASSERT_EQ(DravikQ5ShoeRackPlace(rack, Line(Bay(x += 3, 0.85, 0.383), &DravikZname::LeftVert), &q), 1);
+    ASSERT_EQ(
+        DravikQ5ShoeRackPlace(rack, Line(Bay(x += 3, 0.85, 0.383), &DravikZname::LeftVert), &q), 1);
     EXPECT_EQ(Lines({rack}, nullptr), (std::map<std::string, double> {{"438.085.31", 1}}));
     Snapper* orphan = Make(q5Elev_, x += 3, 5);
     EXPECT_EQ(DravikQ5ShoeRackPlace(rack, FindAttach(orphan, &DravikZname::LeftVert), &q), 0);
@@ -437,7 +442,8 @@ TEST_F(Q5Media, TheFitRulesOfTheSharedHelpers)
     const struct {
         double width;
         int32_t fits;
-    } widths[] = {{0.46, 1}, {0.65, 1}, {0.85, 1}, {0.4600000000001, 1}, {0.4601, 0}, {1.04, 0}, {0.27, 0}};
+    } widths[] = {{0.46, 1},   {0.65, 1}, {0.85, 1}, {0.4600000000001, 1},
+                  {0.4601, 0}, {1.04, 0}, {0.27, 0}};
     for (const auto& w : widths) EXPECT_EQ(ShoeRackWidthFits(nullptr, w.width), w.fits) << w.width;
     Snapper* bay = Bay(3, 0.85, 0.25);
     EXPECT_EQ(ShelfDepthNot25(nullptr, bay), 0);
@@ -461,7 +467,8 @@ TEST_F(Q5Media, TheFitRulesOfTheSharedHelpers)
         PutProp(tray, &DravikProp::IsOpenDrawer, open);
         PointValue at {};
         int32_t kind = 0;
-        EXPECT_EQ(FloatShelfStd25DAttach(tray, &at, &kind), FindAttach(tray, &DravikZname::ShelfHor));
+        EXPECT_EQ(FloatShelfStd25DAttach(tray, &at, &kind),
+                  FindAttach(tray, &DravikZname::ShelfHor));
         EXPECT_NEAR(at.x, 0.035, kTol);
         EXPECT_NEAR(at.y, open ? 0.7 * 0.383 : 0, kTol);
         EXPECT_EQ(kind, 2);
@@ -480,28 +487,51 @@ TEST_F(Q5Media, TraysLayTheirRowsAndWiresOpenAndClosed)
         double pitch;
         int32_t wires, toolboxWires;
     } const cases[] = {
-        {"DVDMediaShelf", 0.85, 0, {0.114125, 0.321375, 0.528625, 0.735875}, {1, 1, 1, 1},
-         0.362 / 21, 13, 8},
-        {"DVDMediaShelf", 0.85, 1, {0.114125, 0.321375, 0.528625, 0.735875}, {1, 1, 1, 1},
-         0.362 / 21, 13, 8},
+        {"DVDMediaShelf",
+         0.85,
+         0,
+         {0.114125, 0.321375, 0.528625, 0.735875},
+         {1, 1, 1, 1},
+         0.362 / 21,
+         13,
+         8},
+        {"DVDMediaShelf",
+         0.85,
+         1,
+         {0.114125, 0.321375, 0.528625, 0.735875},
+         {1, 1, 1, 1},
+         0.362 / 21,
+         13,
+         8},
         {"DVDMediaShelf", 0.46, 0, {0.05, 0.115, 0.23, 0.3345}, {0, 1, 0, 1}, 0.362 / 21, 11, 6},
-        {"CDMediaShelf", 0.85, 0,
+        {"CDMediaShelf",
+         0.85,
+         0,
          {0.0795833333333, 0.21775, 0.3559166666667, 0.4940833333333, 0.63225, 0.7704166666667},
-         {1, 1, 1, 1, 1, 1}, 0.362 / 26, 17, 11},
-        {"CDMediaShelf", 0.46, 1,
-         {0.05, 0.0784166666667, 0.23, 0.22475, 0.41, 0.3710833333333}, {0, 1, 0, 1, 0, 1},
-         0.362 / 26, 14, 8},
+         {1, 1, 1, 1, 1, 1},
+         0.362 / 26,
+         17,
+         11},
+        {"CDMediaShelf",
+         0.46,
+         1,
+         {0.05, 0.0784166666667, 0.23, 0.22475, 0.41, 0.3710833333333},
+         {0, 1, 0, 1, 0, 1},
+         0.362 / 26,
+         14,
+         8},
     };
     for (const Case& c : cases) {
         Snapper* tray = New(c.klass);
         PutRealProp(tray, &zcs::width, c.width);
         PutProp(tray, &DravikProp::IsOpenDrawer, c.open);
         ReshapeObj(tray);
-        const std::string what = std::string(c.klass) + " " + std::to_string(c.width) +
-                                 (c.open ? " open" : " closed");
+        const std::string what =
+            std::string(c.klass) + " " + std::to_string(c.width) + (c.open ? " open" : " closed");
         const double s = c.open ? 0.2681 : 0;
-        const EnumSym rows[] = {&DravikZname::CDLine1, &DravikZname::CDLine2, &DravikZname::CDLine3,
-                                &DravikZname::CDLine4, &DravikZname::CDLine5, &DravikZname::CDLine6};
+        const EnumSym rows[] = {&DravikZname::CDLine1, &DravikZname::CDLine2,
+                                &DravikZname::CDLine3, &DravikZname::CDLine4,
+                                &DravikZname::CDLine5, &DravikZname::CDLine6};
         for (size_t i = 0; i < 6; ++i) {
             Attach* row = FindAttach(tray, rows[i]);
             if (i >= c.xs.size()) {
@@ -519,12 +549,12 @@ TEST_F(Q5Media, TraysLayTheirRowsAndWiresOpenAndClosed)
                 << what << " row " << i + 1;
         }
         const bool cd = std::string(c.klass) == "CDMediaShelf";
-        Graph* shape = (cd ? MakeCDMediaShelfShape : MakeDVDMediaShelfShape)(c.width, 0.383, 0.021, 0,
-                                                                            c.open, 0);
+        Graph* shape = (cd ? MakeCDMediaShelfShape : MakeDVDMediaShelfShape)(c.width, 0.383, 0.021,
+                                                                             0, c.open, 0);
         EXPECT_EQ(Vectors(shape), c.wires) << what;
         DeleteGraph(shape);
         Graph* sample = (cd ? MakeCDMediaShelfShape : MakeDVDMediaShelfShape)(c.width, 0.383, 0.021,
-                                                                             0, c.open, 1);
+                                                                              0, c.open, 1);
         EXPECT_EQ(Vectors(sample), c.toolboxWires) << what;
         DeleteGraph(sample);
         // The snaps stay where the tray hangs; only the left one's symbol comes forward.
@@ -589,7 +619,10 @@ TEST_F(Q5Media, ThreeDBodiesSpanThePlanGeometry)
     } const cases[] = {
         {"GablePlast", 0, {-0.003f, 0, -0.1735f}, {0.003f, 0.38f, 0}},
         {"TieHolder", 0, {0.0105f, 0, -0.27f}, {0.0905f, 0.38f, 0}},
-        {"ShoeRack", 0, {0.002f, 0.383f / 2 - 0.1025f, -0.006f}, {0.648f, 0.383f / 2 + 0.1025f, 0.07f}},
+        {"ShoeRack",
+         0,
+         {0.002f, 0.383f / 2 - 0.1025f, -0.006f},
+         {0.648f, 0.383f / 2 + 0.1025f, 0.07f}},
         // A tray stands 0.018 lower than the shelf it replaces.
         {"DVDMediaShelf", 0, {0, 0, -0.018f}, {0.85f, 0.383f, 0.003f}},
         {"DVDMediaShelf", 1, {0, 0, -0.018f}, {0.85f, 0.383f + 0.2681f, 0.003f}},

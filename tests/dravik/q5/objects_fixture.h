@@ -12,11 +12,11 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
 #include "dravik/q5/choices.h"
-#include "kernel/custom/customsym.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/lazy.h"
 #include "kernel/custom/attach/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "tests/dravik/q5/choices_fixture.h"
 
 class Q5ObjectsTest : public Q5ChoicesTest {

@@ -38,7 +38,8 @@ protected:
     static int Count(const std::string& text, const std::string& part)
     {
         int n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
         return n;
     }
     const rgb fill_ = MakeRgb(10, 20, 30);
@@ -47,10 +48,11 @@ protected:
 TEST_F(Q5Pictures, TheCornerPlate)
 {
     Graph* wall = DravikQ5CornerPlateGraph(0.4, 0.5, 1, fill_);
-    EXPECT_EQ(Shape(wall),
-              "G - 0 0 0 1\n"
-              "  P None 0 -0.2 0\n"
-              "    M 0 0\n    L 0 0.4\n    L 0.5 0.4\n    L 0.9 0\n    L 0.9 -0.5\n    L 0.5 -0.5\n");
+    EXPECT_EQ(
+        Shape(wall),
+        "G - 0 0 0 1\n"
+        "  P None 0 -0.2 0\n"
+        "    M 0 0\n    L 0 0.4\n    L 0.5 0.4\n    L 0.9 0\n    L 0.9 -0.5\n    L 0.5 -0.5\n");
     EXPECT_NE(DumpGraph(wall).find("P None 0 -0.2 0 2 "), std::string::npos) << "dashed";
     Graph* plate = DravikQ5CornerPlateGraph(0.4, 0.5, 0, fill_);
     EXPECT_EQ(Shape(plate),
@@ -79,15 +81,18 @@ TEST_F(Q5Pictures, TheCornerUprights)
         {"wall, uprights up", 1, 1, 1, 1, 1, 1, 1,
          "G - 0 0 0 1\n  P None 0 -0.2 1\n    M 0 0\n    L 0.5 0\n    L 0.5 -0.5\n"
          "    L 0.521 -0.5\n    L 0.521 0.021\n    L 0 0.021\n    L 0 0\n"
-         "  R None -0.0405 -0.237 0.06 0.037\n  R None 0.463 -0.7405 0.037 0.06\n", 3},
+         "  R None -0.0405 -0.237 0.06 0.037\n  R None 0.463 -0.7405 0.037 0.06\n",
+         3},
         {"wall uprights down", 0, 1, 1, 1, 1, 0, 0,
          "G - 0 0 0 1\n  R None -0.0405 0.2 0.06 0.037\n  R None 0.9 -0.7405 0.037 0.06\n", 2},
         {"the wall board alone", 1, 0, 0, 0, 0, 0, 0,
          "G - 0 0 0 1\n  P None 0 -0.2 1\n    M 0 0\n    L 0.5 0\n    L 0.5 -0.5\n"
-         "    L 0.521 -0.5\n    L 0.521 0.021\n    L 0 0.021\n    L 0 0\n", 1},
+         "    L 0.521 -0.5\n    L 0.521 0.021\n    L 0 0.021\n    L 0 0\n",
+         1},
     };
     for (const Case& c : cases) {
-        Graph* g = DravikQ5CornerUprightGraph(0.4, 0.5, c.wall, c.ld, c.rd, c.lw, c.rw, c.lu, c.ru, fill_);
+        Graph* g =
+            DravikQ5CornerUprightGraph(0.4, 0.5, c.wall, c.ld, c.rd, c.lw, c.rw, c.lu, c.ru, fill_);
         ASSERT_NE(g, nullptr) << c.name;
         EXPECT_EQ(Shape(g), c.shape) << c.name;
         EXPECT_EQ(Count(DumpGraph(g), Hex(fill_)), c.fills) << c.name;

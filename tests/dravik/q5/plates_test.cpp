@@ -47,8 +47,10 @@ protected:
         " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 4)\n (TUPLES\n"
         "  (\"Q5 WoodPlate104x36BeechFoil\" \"436.104.36\" \"Wood 104\" \"1240\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 GlassPlate104x36MilkGlass\" \"437.104.36\" \"Glass 104\" \"1241\" 1 \"\" \"Q5\")\n"
-        "  (\"Q5 WoodPlate61x61CornerBeechFoil\" \"436.061.61\" \"Corner 61\" \"1242\" 1 \"\" \"Q5\")\n"
-        "  (\"Q5 GlassPlate43x43CornerClearGlass\" \"445.043.43\" \"Glass corner 43\" \"1243\" 1 \"\""
+        "  (\"Q5 WoodPlate61x61CornerBeechFoil\" \"436.061.61\" \"Corner 61\" \"1242\" 1 \"\" "
+        "\"Q5\")\n"
+        "  (\"Q5 GlassPlate43x43CornerClearGlass\" \"445.043.43\" \"Glass corner 43\" \"1243\" 1 "
+        "\"\""
         " \"Q5\")))\n\n"
         "/DravikQ5\n\n"
         "((TABLE WoodPlateMatchTable)\n (SCHEMA ((STR key)\n (STR shelfDim)\n (STR widthStr)\n"
@@ -110,8 +112,10 @@ TEST_F(Q5PlatesTest, ThePlatesAreLinkedOnTheirParents)
     struct Case {
         const char* name;
         const char* parent;
-    } const cases[] = {{"WoodPlate", "Q5PlateClass"},        {"GlassPlate", "WoodPlate"},
-                       {"WoodPlateCorner1", "WoodPlate"},    {"WoodPlateCorner2", "WoodPlateCorner1"},
+    } const cases[] = {{"WoodPlate", "Q5PlateClass"},
+                       {"GlassPlate", "WoodPlate"},
+                       {"WoodPlateCorner1", "WoodPlate"},
+                       {"WoodPlateCorner2", "WoodPlateCorner1"},
                        {"GlassPlateCorner1", "WoodPlateCorner1"},
                        {"GlassPlateCorner2", "WoodPlateCorner2"},
                        {"AutoInsertedGlassPlate", "GlassPlate"}};
@@ -127,8 +131,9 @@ TEST_F(Q5PlatesTest, DepthCodesAndBack)
     struct Case {
         double depth;
         const char* code;
-    } const codes[] = {{0.362, "36"}, {0.58, "58"}, {0.23, "23"}, {0.36200000001, "36"}, {0.3620000002, nullptr},
-                       {0.383, nullptr}, {0, nullptr}};
+    } const codes[] = {
+        {0.362, "36"},           {0.58, "58"},     {0.23, "23"}, {0.36200000001, "36"},
+        {0.3620000002, nullptr}, {0.383, nullptr}, {0, nullptr}};
     for (const Case& c : codes) {
         const char* code = DravikQ5PlateDepthCode(c.depth);
         if (c.code)
@@ -146,9 +151,10 @@ TEST_F(Q5PlatesTest, DepthCodesAndBack)
 
 TEST_F(Q5PlatesTest, APlateTakesTheCatalogueSizeOfItsShelfOrRefusesIt)
 {
-    SnapperClass* corner = NewSnapperClass("DravikQ5", "CornerWireShelf", nullptr, nullptr, nullptr);
-    SnapperClass* corner2 = NewSnapperClass("DravikQ5", "CornerWireShelf2", nullptr, nullptr,
-                                            nullptr);
+    SnapperClass* corner =
+        NewSnapperClass("DravikQ5", "CornerWireShelf", nullptr, nullptr, nullptr);
+    SnapperClass* corner2 =
+        NewSnapperClass("DravikQ5", "CornerWireShelf2", nullptr, nullptr, nullptr);
     struct Case {
         const char* plate;
         const char* colour;
@@ -196,15 +202,15 @@ void RecordRefusal(Snapper*, PointValue p) { gRefused.push_back(p); }
 TEST_F(Q5PlatesTest, ADragOverAShelfWithoutAPlateIsRefusedAndKeepsTheSize)
 {
     gRefused.clear();
-    SnapperClass* klass = NewSnapperClass("DravikQ5", "TestPlate", Class("WoodPlate"), nullptr,
-                                          nullptr);
+    SnapperClass* klass =
+        NewSnapperClass("DravikQ5", "TestPlate", Class("WoodPlate"), nullptr, nullptr);
     ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&RecordRefusal);
     Snapper* plate = Make(klass);
     DravikQ5PutStdColor(plate, &DravikProp::ShelfColor, "BeechFoil");
     auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(plate, kStdDoSnap);
     // No row for the size, an unknown depth code, no shelf at all.
-    for (Snapper* shelf : {Shelf(shelf_, 0.27, 0.383), Shelf(shelf_, 0.85, 0.52),
-                           static_cast<Snapper*>(nullptr)}) {
+    for (Snapper* shelf :
+         {Shelf(shelf_, 0.27, 0.383), Shelf(shelf_, 0.85, 0.52), static_cast<Snapper*>(nullptr)}) {
         gRefused.clear();
         SnapAngle placement {plate->snap, 0, shelf ? FindAttach(shelf, &zn::center) : nullptr,
                              MakePoint(1, 1)};
@@ -223,7 +229,7 @@ TEST_F(Q5PlatesTest, ArticleKeysAndLines)
         const char* plate;
         const char* colour;
         double w, d;
-        const char* key;  // empty: the class lists no key of its own
+        const char* key;      // empty: the class lists no key of its own
         const char* article;  // null: no line
     } const cases[] = {
         {"WoodPlate", "BeechFoil", 1.032, 0.362, "Q5 WoodPlate104x36BeechFoil", "436.104.36"},
@@ -256,9 +262,10 @@ TEST_F(Q5PlatesTest, ArticleKeysAndLines)
 TEST_F(Q5PlatesTest, ACornerPlateChangesItsClassToFitTheShelfUnderIt)
 {
     SnapperClass* wire = NewSnapperClass("DravikQ5", "WireShelf", nullptr, nullptr, nullptr);
-    SnapperClass* corner = NewSnapperClass("DravikQ5", "CornerWireShelf", nullptr, nullptr, nullptr);
-    SnapperClass* corner2 = NewSnapperClass("DravikQ5", "CornerWireShelf2", nullptr, nullptr,
-                                            nullptr);
+    SnapperClass* corner =
+        NewSnapperClass("DravikQ5", "CornerWireShelf", nullptr, nullptr, nullptr);
+    SnapperClass* corner2 =
+        NewSnapperClass("DravikQ5", "CornerWireShelf2", nullptr, nullptr, nullptr);
     SnapperClass* wireKin = NewSnapperClass("DravikQ5", "TestWireKin", wire, nullptr, nullptr);
     struct Case {
         const char* plate;

@@ -299,7 +299,8 @@ TEST_F(Q5ShelfTest, APlacedSectionIsDrawnAndItsReferenceStandsInTheElevationRow)
 TEST_F(Q5ShelfTest, TheToolboxPictureShowsTheTopTheEndsAndTheRoomCorner)
 {
     Snapper* s = NewSection(nullptr);
-    auto shape = reinterpret_cast<Graph* (*)(Snapper*)>(ClassSlots(ObjClass(s))[kBasicToolboxShape]);
+    auto shape =
+        reinterpret_cast<Graph* (*)(Snapper*)>(ClassSlots(ObjClass(s))[kBasicToolboxShape]);
     ASSERT_NE(shape, nullptr);
     Graph* g = shape(s);
     ASSERT_NE(g, nullptr);
@@ -396,7 +397,10 @@ TEST_F(Q5ShelfTest, ArticleLinesOfTheEnds)
         {"light left upright", 1, 0, 3, {{"421.117.31", 1}, {"422.117.31", 1}}},
         {"wall at the left", 1, 1, 1, {{"421.117.31", 1}, {"425.124.00", 1}}},
         // A wall upright hangs: castors go only under the gable.
-        {"wall at the left on wheels", 2, 1, 1,
+        {"wall at the left on wheels",
+         2,
+         1,
+         1,
          {{"421.117.31", 1}, {"425.124.00", 1}, {"430.000.01", 2}}},
     };
     double x = 0;
@@ -527,7 +531,12 @@ TEST_F(Q5ShelfTest, TheBodyStandsOnThePlanOfItsGablesAndTop)
          {2 - 0.0195, 1 - 0.1915 - 0.037, -1.172},
          {2.481, 1 + 0.1915, 0},
          3 + 9 + 1},
-        {"on castors", 0, 0, 3, {2, 1 - 0.1915, -1.172 - 0.075}, {2.481, 1 + 0.1915, 0},
+        {"on castors",
+         0,
+         0,
+         3,
+         {2, 1 - 0.1915, -1.172 - 0.075},
+         {2.481, 1 + 0.1915, 0},
          2 * 9 + 1 + 4},
     };
     for (const Case& c : cases) {

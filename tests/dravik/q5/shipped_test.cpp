@@ -51,7 +51,8 @@ TEST_F(Q5Shipped, SectionSizesAndWheelsFromTheShippedTables)
         const char* widths;
         const char* heights;
     } const cases[] = {
-        {"Chrome", 0.383, 0, 1, "0.27 0.46 0.65 0.85 1.04 1.24", "0.44 0.806 1.172 1.538 1.904 2.087"},
+        {"Chrome", 0.383, 0, 1, "0.27 0.46 0.65 0.85 1.04 1.24",
+         "0.44 0.806 1.172 1.538 1.904 2.087"},
         {"Clear", 0.25, 0, 1, "0.27 0.46 0.65 0.85", "0.44 0.806 1.172 1.538 1.904 2.087"},
         {"Chrome", 0.383, 0, 3, "0.27 0.46 0.65 0.85 1.04 1.24", "0.44 0.806 1.172 1.538 1.904"},
         {"Clear", 0.6, 1, 1, "0.27 0.46 0.65 0.85 1.04 1.24", "1.24 2 2.2"},
@@ -70,7 +71,8 @@ TEST_F(Q5Shipped, SectionSizesAndWheelsFromTheShippedTables)
     DravikQ5BuildValidWidths(sindor, nullptr, 0.52);
     EXPECT_EQ(Seq(sindor, &DravikProp::Widths), "0.46 0.65 0.85");
     const double zdiff[] = {0, 0.012, 0.05, 0.075, 0.1, 0.1, 0.125};
-    for (int32_t kind = 0; kind <= 6; ++kind) EXPECT_DOUBLE_EQ(DravikGetWheelZDiff(kind), zdiff[kind]) << kind;
+    for (int32_t kind = 0; kind <= 6; ++kind)
+        EXPECT_DOUBLE_EQ(DravikGetWheelZDiff(kind), zdiff[kind]) << kind;
 }
 
 TEST_F(Q5Shipped, EveryGableKeyTheTablesFormHasItsArticle)
@@ -80,12 +82,15 @@ TEST_F(Q5Shipped, EveryGableKeyTheTablesFormHasItsArticle)
         for (double depth : {0.25, 0.383, 0.52, 0.6})
             for (int32_t upright : {1, 3})
                 for (int32_t wall : {0, 1}) {
-                    if (upright == 3 && (depth != 0.383 || std::string(colour) != "Chrome")) continue;
+                    if (upright == 3 && (depth != 0.383 || std::string(colour) != "Chrome"))
+                        continue;
                     Snapper* s = Section(0, depth);
                     DravikQ5PutStdColor(s, &DravikProp::FrameColor, colour);
-                    DravikQ5BuildValidHeights(s, static_cast<DravikColor*>(GetObjProp(s, &DravikProp::FrameColor)),
-                                              depth, wall, upright);
-                    const auto* heights = reinterpret_cast<const fseq*>(GetPropOrNil(s, &DravikProp::Heights));
+                    DravikQ5BuildValidHeights(
+                        s, static_cast<DravikColor*>(GetObjProp(s, &DravikProp::FrameColor)), depth,
+                        wall, upright);
+                    const auto* heights =
+                        reinterpret_cast<const fseq*>(GetPropOrNil(s, &DravikProp::Heights));
                     ASSERT_NE(heights, nullptr) << colour << " " << depth;
                     for (int i = heights->first; i <= heights->last; ++i) {
                         PutRealProp(s, &DravikProp::LeftHeight, heights->cells[i]);

@@ -37,7 +37,8 @@ protected:
         " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 8)\n (TUPLES\n"
         "  (\"Q5 GableH117x38Chrome\" \"421.117.31\" \"Gable 38x117\" \"1102\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 GableH190x52Chrome\" \"421.190.51\" \"Gable 52x190\" \"1103\" 1 \"\" \"Q5\")\n"
-        "  (\"Q5 GableLightH117x38Chrome\" \"422.117.31\" \"Light upright 38x117\" \"1104\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 GableLightH117x38Chrome\" \"422.117.31\" \"Light upright 38x117\" \"1104\" 1 \"\" "
+        "\"Q5\")\n"
         "  (\"Q5 WandW200\" \"425.200.00\" \"Wall upright 200\" \"1105\" 1 \"\" \"Q5\")))\n\n"
         "/DravikQ5\n\n"
         "((TABLE ShelfLookupTable)\n (SCHEMA ((STR key)\n (STR cchoice)\n (STR heightTable)\n"
@@ -56,9 +57,9 @@ protected:
     // foot (the origin, up is -y) 2 m up its sides, the second left one too.
     SnapperClass* Q5ElevClass(const char* name, const char* pkg = "DravikQ5")
     {
-        auto* klass = NewSnapperClass(pkg, name,
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D")),
-                                      nullptr, nullptr);
+        auto* klass = NewSnapperClass(
+            pkg, name, static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D")), nullptr,
+            nullptr);
         SnapClass* snaps = Pattern(pkg, name);
         Snap* left = NewSnapXY(pkg, snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
         NewSnapXY(pkg, snaps, left, 0.6, 0, 0, &zt::any, &zn::right);

@@ -52,7 +52,9 @@ TEST_F(Q5Sides, WallFlagsAndUprightTypesOfBothEnds)
         int32_t wl = -1, wr = -1, ul = -1, ur = -1;
         DravikQ5GetWandSides(k.section, k.ownLeft, k.ownRight, &wl, &wr);
         DravikQ5GetUprightTypes(k.section, k.ownLeft, k.ownRight, &ul, &ur);
-        const std::string trace = (k.section == a ? "a " : k.section ? "lone " : "null ") +
+        const std::string trace = (k.section == a ? "a "
+                                   : k.section    ? "lone "
+                                                  : "null ") +
                                   std::to_string(k.ownLeft) + std::to_string(k.ownRight);
         EXPECT_EQ(wl, k.wallL) << trace;
         EXPECT_EQ(wr, k.wallR) << trace;
@@ -110,7 +112,8 @@ TEST_F(Q5Sides, TheUprightLineAlongARow)
     for (const Case& c : cases) {
         PutRealProp(p[1], &zcs::depth, 0.383 - c.shallower);
         Attach* line = nullptr;
-        EXPECT_EQ(DravikQ5FindVertLine(e[0], c.point, &line), c.found) << c.point.y << " " << c.shallower;
+        EXPECT_EQ(DravikQ5FindVertLine(e[0], c.point, &line), c.found)
+            << c.point.y << " " << c.shallower;
         if (c.found) {
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->obj, c.owner) << c.point.y;
@@ -167,8 +170,8 @@ TEST_F(Q5Sides, TheGableKeyAndTextOfEachEnd)
         int32_t left;
         int32_t leftWall, leftUpright;
         double leftHeight;
-        int32_t antiPos;    // 0: an ordinary section
-        bool deepNeighbour; // a deeper section at the right end owns the gable there
+        int32_t antiPos;     // 0: an ordinary section
+        bool deepNeighbour;  // a deeper section at the right end owns the gable there
         const char* key;
         const char* text;  // null: the buffer is left as it was
     } const cases[] = {
@@ -180,8 +183,10 @@ TEST_F(Q5Sides, TheGableKeyAndTextOfEachEnd)
         // An extra end gable at position 1 names its right end for the left flag too.
         {"anti 1", 1, 1, 3, 2.0, 1, false, "Q5 GableH117x38Chrome", "421.117.31 Gable 38x117"},
         {"anti 2 right", 0, 0, 1, 1.172, 2, false, "", nullptr},
-        {"anti 2 left", 1, 0, 1, 1.172, 2, false, "Q5 GableH117x38Chrome", "421.117.31 Gable 38x117"},
-        {"neighbour's", 0, 0, 1, 1.172, 0, true, "Q5 GableH190x52Chrome", "421.190.51 Gable 52x190"},
+        {"anti 2 left", 1, 0, 1, 1.172, 2, false, "Q5 GableH117x38Chrome",
+         "421.117.31 Gable 38x117"},
+        {"neighbour's", 0, 0, 1, 1.172, 0, true, "Q5 GableH190x52Chrome",
+         "421.190.51 Gable 52x190"},
         // A height without a code: a key without a row, no text.
         {"no code", 1, 0, 1, 0.5, 0, false, "Q5 Gablex38Chrome", nullptr},
     };
@@ -231,7 +236,8 @@ TEST_F(Q5Sides, ClassTestsAnswerForSubclassesUnlessExact)
     SnapperClass* base = Q5ElevClass("Q5Shelf_25D");
     SnapperClass* deep38 = NewSnapperClass("DravikQ5", "Q5Shelf_25D_38", base, nullptr, nullptr);
     SnapperClass* deep52 = NewSnapperClass("DravikQ5", "Q5Shelf_25D_52", base, nullptr, nullptr);
-    SnapperClass* wall = NewSnapperClass("DravikQ5", "Q5Shelf_25D_38_WallMount", base, nullptr, nullptr);
+    SnapperClass* wall =
+        NewSnapperClass("DravikQ5", "Q5Shelf_25D_38_WallMount", base, nullptr, nullptr);
     SnapperClass* deskClass = PlanClass("DravikQ5", "Q5Desk");
     Snapper* c1 = Make(corner1);
     Snapper* c2 = Make(corner2);

@@ -11,12 +11,24 @@ TEST(Q5ShelfWidths, TheWidthBelow)
     struct Case {
         double width, below;
     } const cases[] = {
-        {0.2, 0},        {0.2699999, 0},    {0.2699999999999, 0.27}, {0.27, 0.27},
-        {0.45, 0.27},    {0.46, 0.46},      {0.6499999999999, 0.65}, {0.70, 0.65},
-        {0.849, 0.65},   {0.85, 0.85},      {1.0, 0.85},             {1.04, 1.04},
-        {1.2399999, 1.04}, {1.24, 1.24},    {2.0, 1.24},
+        {0.2, 0},
+        {0.2699999, 0},
+        {0.2699999999999, 0.27},
+        {0.27, 0.27},
+        {0.45, 0.27},
+        {0.46, 0.46},
+        {0.6499999999999, 0.65},
+        {0.70, 0.65},
+        {0.849, 0.65},
+        {0.85, 0.85},
+        {1.0, 0.85},
+        {1.04, 1.04},
+        {1.2399999, 1.04},
+        {1.24, 1.24},
+        {2.0, 1.24},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(DravikQ5ShelfWidthBelow(c.width), c.below) << c.width;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(DravikQ5ShelfWidthBelow(c.width), c.below) << c.width;
 }
 
 TEST(Q5ShelfWidths, FlooringTellsWhetherTheWidthChanged)
@@ -25,7 +37,7 @@ TEST(Q5ShelfWidths, FlooringTellsWhetherTheWidthChanged)
         double width, after;
         int32_t changed;
     } const cases[] = {
-        {0.70, 0.65, 1}, {0.65, 0.65, 0}, {0.2, 0, 1}, {0.2699999999999, 0.27, 0},
+        {0.70, 0.65, 1},       {0.65, 0.65, 0}, {0.2, 0, 1}, {0.2699999999999, 0.27, 0},
         {1.04000001, 1.04, 1}, {5.0, 1.24, 1},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/finish3d.h"
 #include "dravik/main/gables.h"
 #include "dravik/main/q5hooks.h"
 #include "dravik/main/symbols.h"
@@ -21,15 +22,14 @@
 #include "dravik/q5/init.h"
 #include "dravik/q5/railpic.h"
 #include "kernel/basic/seq.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
-#include "kernel/custom/attach/updown.h"
-#include "kernel/common/pref.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/custom/attach/updown.h"
 #include "kernel/item/item.h"
 #include "kernel/t3d/state3d.h"
-#include "dravik/main/finish3d.h"
 #include "std/common/classkit.h"
 #include "tests/dravik/q5/accbase_fixture.h"
 #include "tests/t3d/scenekit.h"
@@ -51,7 +51,8 @@ TEST(Q5WallRail, HolderCountOfARail)
     const struct {
         double height;
         int32_t count;
-    } cases[] = {{1.2, 2}, {1.2 + 1e-11, 2}, {1.2 - 1e-11, 2}, {1.21, 3}, {0.5, 2}, {2.2, 3}, {0, 2}};
+    } cases[] = {{1.2, 2}, {1.2 + 1e-11, 2}, {1.2 - 1e-11, 2}, {1.21, 3}, {0.5, 2}, {2.2, 3},
+                 {0, 2}};
     for (const auto& c : cases) EXPECT_EQ(GetWallRailHolderCount(c.height), c.count) << c.height;
 }
 
@@ -64,16 +65,16 @@ TEST(Q5WallRail, TheHolderBracketPiecesStartWhereTheirOriginsProject)
         double x, y, z;
     };
     // The table's pieces in drawing order for a left (L = 1) and a right gable.
-    const std::vector<Origin> left = {{-w / 2, 0, 0.007},      {-w / 2, 0, 0.1138},
-                                      {-w / 2, 0.007, 0},      {-0.00175, 0.007, 0},
-                                      {0.00175, 0.007, 0},     {w / 2, -0.007, 0.007},
-                                      {-w / 2, 0, -0.025},     {-w / 2, 0.007, -0.025},
-                                      {-w / 2, d, -0.025},     {-w / 2, d - 0.007, -0.025}};
-    const std::vector<Origin> right = {{-w / 2, 0, 0.007},     {-w / 2, 0, 0.1138},
-                                       {-w / 2, 0.007, 0},     {-w / 2, -0.007, 0.007},
-                                       {-w / 2, 0, -0.025},    {-w / 2, 0.007, -0.025},
-                                       {-0.00175, 0.007, 0},   {-0.00175, 0.007, 0},
-                                       {-w / 2, d, -0.025},    {-w / 2, d - 0.007, -0.025}};
+    const std::vector<Origin> left = {{-w / 2, 0, 0.007},  {-w / 2, 0, 0.1138},
+                                      {-w / 2, 0.007, 0},  {-0.00175, 0.007, 0},
+                                      {0.00175, 0.007, 0}, {w / 2, -0.007, 0.007},
+                                      {-w / 2, 0, -0.025}, {-w / 2, 0.007, -0.025},
+                                      {-w / 2, d, -0.025}, {-w / 2, d - 0.007, -0.025}};
+    const std::vector<Origin> right = {{-w / 2, 0, 0.007},   {-w / 2, 0, 0.1138},
+                                       {-w / 2, 0.007, 0},   {-w / 2, -0.007, 0.007},
+                                       {-w / 2, 0, -0.025},  {-w / 2, 0.007, -0.025},
+                                       {-0.00175, 0.007, 0}, {-0.00175, 0.007, 0},
+                                       {-w / 2, d, -0.025},  {-w / 2, d - 0.007, -0.025}};
     const struct {
         double angle;
         int32_t left, real;
@@ -277,7 +278,8 @@ protected:
                 auto* item = reinterpret_cast<Item*>(e->value);
                 const auto* text = reinterpret_cast<const char*>(
                     GetPropOrNil(item, &DravikProp::itemArticleNumber));
-                out.push_back({text ? text : "", GetRealPropOrZero(item, &cCurPkgSym::itemQuantity)});
+                out.push_back(
+                    {text ? text : "", GetRealPropOrZero(item, &cCurPkgSym::itemQuantity)});
             }
         DeleteItemList(list);
         std::sort(out.begin(), out.end());
@@ -331,12 +333,9 @@ TEST_F(Q5RailTest, AHolderTakesTheReachOfItsAccessoryEnd)
         double left, right;
         const char* leftArticle;
     } cases[] = {
-        {false, 0.383, 0, 0.383, 0.383, "436.038.31"},
-        {false, 0.25, 0, 0.25, 0.25, "436.025.31"},
-        {false, 0.6, 1, 0.6, 0.6, "436.060.31"},
-        {true, 0.383, 0, 0.6, 0.383, "436.060.31"},
-        {true, 0.383, 1, 0.383, 0.6, "436.038.31"},
-        {true, 0.25, 0, 0.383, 0.25, "436.038.31"},
+        {false, 0.383, 0, 0.383, 0.383, "436.038.31"}, {false, 0.25, 0, 0.25, 0.25, "436.025.31"},
+        {false, 0.6, 1, 0.6, 0.6, "436.060.31"},       {true, 0.383, 0, 0.6, 0.383, "436.060.31"},
+        {true, 0.383, 1, 0.383, 0.6, "436.038.31"},    {true, 0.25, 0, 0.383, 0.25, "436.038.31"},
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -429,10 +428,10 @@ TEST_F(Q5RailTest, AHolderOfAnotherReachForbidsTheHeightAndTheTestKeepsTheExtent
         int32_t pitches;
         int32_t blocked;
     } cases[] = {
-        {0.25, 6, 1},    // another reach at the same height
-        {0.383, 6, 0},   // the same reach shares the holder
-        {0.25, 12, 0},   // well clear of the holders
-        {0.25, 7, 1},    // one pitch above: the bracket it needs overlaps the holder below
+        {0.25, 6, 1},   // another reach at the same height
+        {0.383, 6, 0},  // the same reach shares the holder
+        {0.25, 12, 0},  // well clear of the holders
+        {0.25, 7, 1},   // one pitch above: the bracket it needs overlaps the holder below
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depth << " at " << c.pitches);
@@ -564,7 +563,7 @@ TEST_F(Q5RailTest, TheRailToGablePieceKeepsTheAccessoryOfTheEndItSwitches)
     placement.snap = piece->snap;
     placement.point = TransformObjPos(run.elev, GetAttachPointPos(placement.attach));
     SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(piece, 47)(piece, placement.point,
-                                                                            &placement);
+                                                                           &placement);
     EXPECT_EQ(GetPropOrNil(piece, &DravikProp::RightIsWand), 0);
     DiscardUndoStep();
     SlotOf<void (*)(Snapper*, Snapper*)>(piece, 18)(piece, run.elev);
@@ -608,7 +607,7 @@ TEST_F(Q5RailTest, TheRailToGablePieceKeepsAWireShelfHung)
     placement.snap = piece->snap;
     placement.point = TransformObjPos(run.elev, GetAttachPointPos(placement.attach));
     SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(piece, 47)(piece, placement.point,
-                                                                            &placement);
+                                                                           &placement);
     DiscardUndoStep();
     SetObjPos(piece, placement.point.x, placement.point.y);
     ConnectSnap(piece, run.elev, piece->snap, GetAttachZGroup(placement.attach));
@@ -777,10 +776,10 @@ TEST_F(Q5RailTest, AStraightShelfIsRefusedWhereTheNeighboursItemsAreInTheWay)
     ASSERT_NE(gableAcc, nullptr);
     const struct {
         const char* what;
-        int32_t bLeftWall;        // b's left end (the shared gable) on the rail
-        EnumSym on;               // the neighbour's item: on a's line, or none
-        int32_t isLeft;           // a gable accessory's side
-        double depth;             // an accessory's reach on the rail
+        int32_t bLeftWall;  // b's left end (the shared gable) on the rail
+        EnumSym on;         // the neighbour's item: on a's line, or none
+        int32_t isLeft;     // a gable accessory's side
+        double depth;       // an accessory's reach on the rail
         int32_t itemPitches, shelfPitches;
         double shelfDepth;
         int32_t free;
@@ -824,9 +823,9 @@ TEST_F(Q5RailTest, AStraightShelfIsRefusedWhereTheNeighboursItemsAreInTheWay)
         PutRealProp(shelf, &zcs::depth, c.shelfDepth);
         PutRealProp(shelf, &zcs::UpThick, 0.02);
         PutRealProp(shelf, &zcs::DownThick, 0.03);
-        EXPECT_EQ(DravikQ5IsShelfFarEndFree(shelf, FindAttach(b.elev, &DravikZname::LeftVert), p.x,
-                                            p.y),
-                  c.free);
+        EXPECT_EQ(
+            DravikQ5IsShelfFarEndFree(shelf, FindAttach(b.elev, &DravikZname::LeftVert), p.x, p.y),
+            c.free);
         // The test leaves the line filter as the shelf's own search expects it.
         EXPECT_DOUBLE_EQ(GetRealProp(shelf, &zcs::UpThick), 0.02);
         EXPECT_DOUBLE_EQ(GetRealProp(shelf, &zcs::DownThick), 0.03);
@@ -936,10 +935,9 @@ TEST_F(Q5RailTest, ADeepShelfFindsTerminalFittingsAcrossTheBayAlongTheRowAndOnTh
         Snapper* shelf = Make(shelfClass, 0, 0);
         const PointValue asked = OnLine(b.elev, &DravikZname::LeftVert, 7);
         PointValue q = asked;
-        EXPECT_EQ(DravikQ5SnapToTerminalFittings(FindSnap(shelf, &zn::left),
-                                                 FindAttach(b.elev, &DravikZname::LeftVert),
-                                                 FindAttach(b.elev, &DravikZname::RightVert), 0.6,
-                                                 &q),
+        EXPECT_EQ(DravikQ5SnapToTerminalFittings(
+                      FindSnap(shelf, &zn::left), FindAttach(b.elev, &DravikZname::LeftVert),
+                      FindAttach(b.elev, &DravikZname::RightVert), 0.6, &q),
                   c.found);
         if (c.found) {
             EXPECT_NEAR(q.x, want->p.x, 1e-9);

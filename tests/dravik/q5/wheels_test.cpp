@@ -15,8 +15,8 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
-#include "tests/dravik/main/graph_dump.h"
 #include "kernel/t3d/obj3d.h"
+#include "tests/dravik/main/graph_dump.h"
 #include "tests/dravik/q5/objects_fixture.h"
 #include "tests/t3d/scenekit.h"
 
@@ -30,9 +30,9 @@ protected:
         const struct {
             const char* name;
             LazyClassInitFn init;
-        } classes[] = {{"Wheel", &InitQ5WheelClass},        {"WheelA", &InitQ5WheelAClass},
-                       {"WheelB", &InitQ5WheelBClass},      {"WheelCBrakes", &InitQ5WheelCBrakesClass},
-                       {"WheelC", &InitQ5WheelCClass},      {"WheelD", &InitQ5WheelDClass}};
+        } classes[] = {{"Wheel", &InitQ5WheelClass},   {"WheelA", &InitQ5WheelAClass},
+                       {"WheelB", &InitQ5WheelBClass}, {"WheelCBrakes", &InitQ5WheelCBrakesClass},
+                       {"WheelC", &InitQ5WheelCClass}, {"WheelD", &InitQ5WheelDClass}};
         for (const auto& c : classes) PutLazyClassInit("DravikQ5", c.name, c.init);
     }
     static SnapperClass* Wheel(const char* name)
@@ -42,9 +42,9 @@ protected:
     // A plan section of the series 0.6 wide with side snaps and the wheel attach in its middle.
     SnapperClass* SectionClass()
     {
-        auto* klass = NewSnapperClass("DravikQ5", "Q5TestSection",
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")),
-                                      nullptr, nullptr);
+        auto* klass = NewSnapperClass(
+            "DravikQ5", "Q5TestSection",
+            static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")), nullptr, nullptr);
         SnapClass* snaps = NewSnapClass("DravikQ5", "Q5TestSectionSnap",
                                         static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
         Snap* left = NewSnapXY("DravikQ5", snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
@@ -63,9 +63,9 @@ TEST_F(Q5WheelsTest, EachClassIsAKindOfWheel)
         const char* name;
         const char* parent;
         int32_t kind;
-    } const cases[] = {{"Wheel", "DravikWheelsClass", 1}, {"WheelA", "Wheel", 2},
-                       {"WheelB", "Wheel", 3},            {"WheelCBrakes", "Wheel", 4},
-                       {"WheelC", "Wheel", 5},            {"WheelD", "Wheel", 6}};
+    } const cases[] = {
+        {"Wheel", "DravikWheelsClass", 1}, {"WheelA", "Wheel", 2}, {"WheelB", "Wheel", 3},
+        {"WheelCBrakes", "Wheel", 4},      {"WheelC", "Wheel", 5}, {"WheelD", "Wheel", 6}};
     for (const Case& c : cases) {
         SnapperClass* klass = Wheel(c.name);
         ASSERT_NE(klass, nullptr) << c.name;
@@ -97,7 +97,10 @@ TEST_F(Q5WheelsTest, AWheelWithBrakesReadFromAnOldDrawingIsThePlainOne)
     struct Case {
         const char* name;
         int32_t stored, read;
-    } const cases[] = {{"WheelCBrakes", 4, 5}, {"Wheel", 4, 5}, {"WheelB", 3, 3}, {"Wheel", 1, 1},
+    } const cases[] = {{"WheelCBrakes", 4, 5},
+                       {"Wheel", 4, 5},
+                       {"WheelB", 3, 3},
+                       {"Wheel", 1, 1},
                        {"WheelD", 6, 6}};
     for (const Case& c : cases) {
         Snapper* token = Make(Wheel(c.name));
@@ -159,8 +162,11 @@ TEST_F(Q5WheelsTest, WheelBodiesStandUnderTheGablesAsHighAsTheyLift)
         int32_t kind;
         size_t bodies;
         double side, lift;
-    } const cases[] = {{0, 0, 0, 0},       {1, 4, 0.04, 0.012}, {3, 4, 0.05, 0.075},
-                       {6, 4, 0.05, 0.125}, {2, 0, 0, 0}};  // WheelA has no row here
+    } const cases[] = {{0, 0, 0, 0},
+                       {1, 4, 0.04, 0.012},
+                       {3, 4, 0.05, 0.075},
+                       {6, 4, 0.05, 0.125},
+                       {2, 0, 0, 0}};  // WheelA has no row here
     for (const Case& c : cases) {
         std::vector<Q5Box> boxes;
         Q5AddWheelBoxes(&boxes, c.kind, feet);

@@ -26,7 +26,8 @@ class CaptureDrivers {
 public:
     // `current`: what LiDriverGet answers; `named`: what LiDriverFindFromName answers for any
     // name (the window driver's tests make both the same).
-    explicit CaptureDrivers(LtHandle current = 0, LtHandle named = 0) : saved_(lads::GetDriverHooks())
+    explicit CaptureDrivers(LtHandle current = 0, LtHandle named = 0)
+        : saved_(lads::GetDriverHooks())
     {
         Current() = current;
         Named() = named;
@@ -35,7 +36,9 @@ public:
         hooks.openSink = [] { return std::unique_ptr<lads::FrameSink>(new Sink); };
         hooks.get = [] { return Current(); };
         hooks.findFromName = [](const char*) { return Named(); };
-        hooks.checkInterrupt = [] { return Interrupt() ? LtStatus(LI_STATUS_INTERRUPT) : LtStatus(0); };
+        hooks.checkInterrupt = [] {
+            return Interrupt() ? LtStatus(LI_STATUS_INTERRUPT) : LtStatus(0);
+        };
         lads::SetDriverHooks(hooks);
         Interrupt() = false;
     }

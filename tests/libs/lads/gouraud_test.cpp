@@ -21,7 +21,10 @@ struct V3 {
 V3 Sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 Scale(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 Cross(V3 a, V3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 V3 Unit(V3 a) { return Scale(a, 1 / std::sqrt(Dot(a, a))); }
 
 // The pinhole camera as the kit's interface describes it: the angle spans the width, up is made

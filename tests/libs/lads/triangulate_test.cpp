@@ -15,27 +15,44 @@ struct Case {
     std::vector<lads::Point2> outline;  // counter-clockwise
 };
 
-double Area(const std::vector<lads::Point2>& p)
-{
-    return lads::SignedArea(p);
-}
+double Area(const std::vector<lads::Point2>& p) { return lads::SignedArea(p); }
 
 TEST(LadsTriangulate, TrianglesCoverThePolygonExactly)
 {
     const Case cases[] = {
         {"L", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}},
         // A body with two dots above it, each reached along a cut of zero width.
-        {"two dots on cuts",
-         {{0, 0}, {4, 0}, {4, 2}, {3, 2}, {3, 3}, {3.5, 3}, {3.5, 4}, {2.5, 4}, {2.5, 3}, {3, 3},
-          {3, 2}, {1, 2}, {1, 3}, {1.5, 3}, {1.5, 4}, {0.5, 4}, {0.5, 3}, {1, 3}, {1, 2}, {0, 2}}},
+        {"two dots on cuts", {{0, 0},   {4, 0},   {4, 2},   {3, 2}, {3, 3}, {3.5, 3}, {3.5, 4},
+                              {2.5, 4}, {2.5, 3}, {3, 3},   {3, 2}, {1, 2}, {1, 3},   {1.5, 3},
+                              {1.5, 4}, {0.5, 4}, {0.5, 3}, {1, 3}, {1, 2}, {0, 2}}},
         // A ring: the counter reached along a cut from the outside.
         {"counter on a cut",
-         {{0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 1.5}, {1, 1.5}, {1, 2}, {2, 2}, {2, 1}, {1, 1},
-          {1, 1.5}, {0, 1.5}}},
+         {{0, 0},
+          {3, 0},
+          {3, 3},
+          {0, 3},
+          {0, 1.5},
+          {1, 1.5},
+          {1, 2},
+          {2, 2},
+          {2, 1},
+          {1, 1},
+          {1, 1.5},
+          {0, 1.5}}},
         // Two dots one above the other on a cut (the colon).
         {"colon",
-         {{0, 0}, {1, 0}, {1, 1}, {0.5, 1}, {0.5, 3}, {1, 3}, {1, 4}, {0, 4}, {0, 3}, {0.5, 3},
-          {0.5, 1}, {0, 1}}},
+         {{0, 0},
+          {1, 0},
+          {1, 1},
+          {0.5, 1},
+          {0.5, 3},
+          {1, 3},
+          {1, 4},
+          {0, 4},
+          {0, 3},
+          {0.5, 3},
+          {0.5, 1},
+          {0, 1}}},
     };
     for (const Case& c : cases) {
         std::vector<lads::Vec3> corners;

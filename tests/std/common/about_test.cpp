@@ -209,17 +209,16 @@ std::vector<std::string> gShellCalls;
 TEST_F(AboutDialogs, TheLinkOpensTheWebAddressThroughTheShellRule)
 {
     gShellCalls.clear();
-    ZrSetShellOpenHooks({[](const char* target) {
-                             gShellCalls.push_back(std::string("ask ") + target);
-                             return 1;
-                         },
-                         [](const char* target, int) {
-                             gShellCalls.push_back(std::string("open ") + target);
-                             return 1;
-                         },
-                         [](const char* target) {
-                             gShellCalls.push_back(std::string("refused ") + target);
-                         }});
+    ZrSetShellOpenHooks(
+        {[](const char* target) {
+             gShellCalls.push_back(std::string("ask ") + target);
+             return 1;
+         },
+         [](const char* target, int) {
+             gShellCalls.push_back(std::string("open ") + target);
+             return 1;
+         },
+         [](const char* target) { gShellCalls.push_back(std::string("refused ") + target); }});
     ShowAboutBox();
     HWND link = reinterpret_cast<HWND>(ZrGetHyperLinkWindow(About("OstravendLink")));
     ASSERT_NE(link, nullptr);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "kernel/basic/file.h"
-#include "kernel/basic/rs.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/binload.h"
@@ -30,13 +30,13 @@
 #include "std/common/background/dlgkit.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/background/joins.h"
-#include "std/common/t3d/render/renderwin.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
-#include "tests/support/temp_dir.h"
+#include "std/common/t3d/render/renderwin.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -126,12 +126,12 @@ TEST_F(Backgrounds, SizesFollowThePixelsAsAScanOrByTheZoom)
         double factor, w, d;  // worked out by hand
     };
     const Case cases[] = {
-        {1000, 500, 50, 127, 100, true, 1, 10, 5},      // 1000 x 50 x 0.0254 / 127
-        {1000, 500, 50, 254, 100, true, 1, 5, 2.5},     // twice the resolution: half the size
+        {1000, 500, 50, 127, 100, true, 1, 10, 5},        // 1000 x 50 x 0.0254 / 127
+        {1000, 500, 50, 254, 100, true, 1, 5, 2.5},       // twice the resolution: half the size
         {1440, 720, 20, 300, 100, false, 1, 5.08, 2.54},  // 1440 x 100 x 0.0254 / 720
-        {1000, 500, 50, 127, 100, true, 2, 20, 10},     // the extra factor doubles both
-        {720, 360, 100, 720, 100, true, 1, 2.54, 1.27},  // an image's record at zoom 100
-        {720, 360, 50, 720, 50, true, 1, 1.27, 0.635},   // and at zoom 50
+        {1000, 500, 50, 127, 100, true, 2, 20, 10},       // the extra factor doubles both
+        {720, 360, 100, 720, 100, true, 1, 2.54, 1.27},   // an image's record at zoom 100
+        {720, 360, 50, 720, 50, true, 1, 1.27, 0.635},    // and at zoom 50
     };
     for (const Case& c : cases) {
         StdBitmap record {nullptr, nullptr, c.scale, c.dpi, c.zoom, 0};
@@ -190,8 +190,9 @@ TEST_F(Backgrounds, TheRecordInDrawingsOfVersions481And482AndWithoutAString)
     StdBitmap* record = NewStdBitmap(holder, "c:/plans/ground floor.bmp", 33.5, 150, 250);
     SetBinFileMode(1);
     ASSERT_EQ(BinOpen(file.string().c_str(), "wb"), 1);
-    ASSERT_EQ(CallPropSaveMethod(holder, &StdCommonProp::StdBitmap,
-                                 reinterpret_cast<intptr_t>(record)), 1);
+    ASSERT_EQ(
+        CallPropSaveMethod(holder, &StdCommonProp::StdBitmap, reinterpret_cast<intptr_t>(record)),
+        1);
     BinPutReal(77);  // what follows the record
     BinPutInt(5);    // a stream with no string where a record should be
     BinPutInt(6);

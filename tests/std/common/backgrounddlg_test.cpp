@@ -65,7 +65,10 @@ void WriteBmp(const std::filesystem::path& path, int w, int h)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-ZrWidget Dlg(const char* popup, const char* name) { return ZrGetWidgetExact("StdCommon", popup, name); }
+ZrWidget Dlg(const char* popup, const char* name)
+{
+    return ZrGetWidgetExact("StdCommon", popup, name);
+}
 bool Enabled(const char* popup, const char* name)
 {
     return IsWindowEnabled(reinterpret_cast<HWND>(Dlg(popup, name)));
@@ -112,7 +115,8 @@ protected:
     void TearDown() override
     {
         for (const char* popup : {"Bitmap", "Image", "DrawingImage"}) {
-            if (ZrWidget window = Dlg(popup, "Window")) DestroyWindow(reinterpret_cast<HWND>(window));
+            if (ZrWidget window = Dlg(popup, "Window"))
+                DestroyWindow(reinterpret_cast<HWND>(window));
             ZrRemoveWidget("StdCommon", popup, "Window");
         }
         ZrSetMainWindow(nullptr);

@@ -110,8 +110,7 @@ TEST_F(StdBlocks, PrintSettingsVersionGates)
         EXPECT_EQ(Int(&StdCommonProp::totalPrice), version > 430 ? 0 : 1) << version;
         EXPECT_EQ(Int(&StdCommonProp::drwBrowseLogotype), version >= 451 ? 1 : 0) << version;
         EXPECT_EQ(Text(&StdCommonProp::logotypeFile), version >= 451 ? "c:/logo.bmp" : logo);
-        EXPECT_EQ(Text(&StdCommonProp::drwLogotypeFile),
-                  version >= 451 ? "c:/drwlogo.bmp" : logo);
+        EXPECT_EQ(Text(&StdCommonProp::drwLogotypeFile), version >= 451 ? "c:/drwlogo.bmp" : logo);
     }
 }
 

@@ -104,14 +104,33 @@ TEST_F(CalcDialogs, TheQuotationFilledClearedAndApplied)
     PutQuotationInfo(&q);
     ShowQuotationPopup();
     RunPopupCallback("StdCommon", "QuotationPopup");
-    for (const char* name :
-         {"Window", "Control", "QuotationCustomContainer", "QuotationTermsContainer",
-          "QuotationMessageContainer", "CustomerInfoTextTF", "CustomerInfoMTF",
-          "CustomerAddressTextTF", "CustomerAddressMTF", "CustomerDeliveryAddressTextTF",
-          "CustomerDeliveryAddressMTF", "TitleTF", "QuotationNrTF", "DeliveryTimeTF",
-          "DeliveryTermsTF", "PaymentTermsTF", "ValidityTermsTF", "IntroMessTextTF",
-          "IntroMessMTF", "MessageTextTF", "MessageTextMTF", "FinishingTextTF", "FinishMessMTF",
-          "ClearButton", "OKButton", "CancelButton", "ApplyButton"})
+    for (const char* name : {"Window",
+                             "Control",
+                             "QuotationCustomContainer",
+                             "QuotationTermsContainer",
+                             "QuotationMessageContainer",
+                             "CustomerInfoTextTF",
+                             "CustomerInfoMTF",
+                             "CustomerAddressTextTF",
+                             "CustomerAddressMTF",
+                             "CustomerDeliveryAddressTextTF",
+                             "CustomerDeliveryAddressMTF",
+                             "TitleTF",
+                             "QuotationNrTF",
+                             "DeliveryTimeTF",
+                             "DeliveryTermsTF",
+                             "PaymentTermsTF",
+                             "ValidityTermsTF",
+                             "IntroMessTextTF",
+                             "IntroMessMTF",
+                             "MessageTextTF",
+                             "MessageTextMTF",
+                             "FinishingTextTF",
+                             "FinishMessMTF",
+                             "ClearButton",
+                             "OKButton",
+                             "CancelButton",
+                             "ApplyButton"})
         EXPECT_NE(Q(name), nullptr) << name;
     EXPECT_EQ(Field("TitleTF"), "Storage wall");
     EXPECT_EQ(Field("DeliveryTimeTF"), "4 weeks");
@@ -192,15 +211,21 @@ TEST_F(CalcDialogs, TheListEditorFromItsFirstStart)
         const char *group, *item;
         bool checked;
     };
-    const Box boxes[] = {
-        {"SupplierCheckBox", "supplier", false},     {"CategoryCheckBox", "category", true},
-        {"ReferenceCheckBox", "reference", false},   {"DescriptionCheckBox", "description", true},
-        {"QuantityCheckBox", "quantity", true},      {"AtPriceCheckBox", "atprice", false},
-        {"DiscountCheckBox", "discount", false},     {"PriceCheckBox", "price", false},
-        {"TotPriceCheckBox", "totprice", false},     {"TotDiscountCheckBox", "totdiscount", false},
-        {"InstallationCheckBox", "installation", false}, {"DeliveryCheckBox", "delivery", false},
-        {"PriceExclCheckBox", "priceexcl", false},   {"VatCheckBox", "vat", false},
-        {"EndPriceCheckBox", "endprice", false}};
+    const Box boxes[] = {{"SupplierCheckBox", "supplier", false},
+                         {"CategoryCheckBox", "category", true},
+                         {"ReferenceCheckBox", "reference", false},
+                         {"DescriptionCheckBox", "description", true},
+                         {"QuantityCheckBox", "quantity", true},
+                         {"AtPriceCheckBox", "atprice", false},
+                         {"DiscountCheckBox", "discount", false},
+                         {"PriceCheckBox", "price", false},
+                         {"TotPriceCheckBox", "totprice", false},
+                         {"TotDiscountCheckBox", "totdiscount", false},
+                         {"InstallationCheckBox", "installation", false},
+                         {"DeliveryCheckBox", "delivery", false},
+                         {"PriceExclCheckBox", "priceexcl", false},
+                         {"VatCheckBox", "vat", false},
+                         {"EndPriceCheckBox", "endprice", false}};
     for (const Box& b : boxes) {
         ASSERT_NE(E(b.group), nullptr) << b.group;
         EXPECT_EQ(ZrIsCheckBoxWidgetSelected2(E(b.group), b.item) != 0, b.checked) << b.group;

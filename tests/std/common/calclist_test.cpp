@@ -43,7 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGolden = fs::path(ZR_SHIPPED_HOME).parent_path() / "tests/std/common/data/calcedits";
+const fs::path kGolden =
+    fs::path(ZR_SHIPPED_HOME).parent_path() / "tests/std/common/data/calcedits";
 
 std::string Slurp(const fs::path& path)
 {
@@ -101,8 +102,8 @@ protected:
                                GetModuleHandleA(nullptr), nullptr);
         auto child = [&](int x, int w) {
             return reinterpret_cast<ZrWidget>(
-                CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top_,
-                                nullptr, GetModuleHandleA(nullptr), nullptr));
+                CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top_, nullptr,
+                                GetModuleHandleA(nullptr), nullptr));
         };
         ZrPutWidget("ZR", "Main", "DrawCanvas", child(130, 400));
         ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 120));
@@ -178,8 +179,8 @@ TEST_F(CalcList, DiscountsInTheirRangeAndPricesNeverNegative)
         double typed, stored, total;
         bool warned;
     };
-    const Case cases[] = {{10, 10, 268.2, false}, {0, 0, 298, false},   {100, 100, 0, false},
-                          {100.5, 0, 298, true},  {-1, 0, 298, true},   {99.5, 99.5, 1.49, false}};
+    const Case cases[] = {{10, 10, 268.2, false}, {0, 0, 298, false}, {100, 100, 0, false},
+                          {100.5, 0, 298, true},  {-1, 0, 298, true}, {99.5, 99.5, 1.49, false}};
     SetAutoTestRunning(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -248,9 +249,12 @@ TEST_F(CalcList, SumIsTheRowTotalsInAnyRowOrder)
         const char *category, *description;
         double quantity;
     };
-    const Row rows[] = {{"Safety", "Fire extinguisher", 2},      {"Interior", "Mirror", 3},
-                        {"Interior", "Framed picture", 10},     {"Safety", "Fire extinguisher", 1},
-                        {"Decor", "Plant", 4},                   {"Interior", "Mirror", 5}};
+    const Row rows[] = {{"Safety", "Fire extinguisher", 2},
+                        {"Interior", "Mirror", 3},
+                        {"Interior", "Framed picture", 10},
+                        {"Safety", "Fire extinguisher", 1},
+                        {"Decor", "Plant", 4},
+                        {"Interior", "Mirror", 5}};
     struct Price {
         const char* key;
         double price, discount;

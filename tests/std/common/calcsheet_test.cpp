@@ -160,10 +160,10 @@ TEST_F(CalcSheet, TypedPricesDiscountsAndTexts)
     };
     const Case cases[] = {
         {5, 1, "12.5", 12.5, 0, ""},
-        {5, 1, "letters", 12.5, 0, ""},   // no number: ignored, the edit accepted
+        {5, 1, "letters", 12.5, 0, ""},  // no number: ignored, the edit accepted
         {6, 1, "10", 12.5, 10, ""},
         {1, 1, "Nord (x)", 12.5, 10, "Nord (x)"},
-        {5, 1, "", 0, 10, "Nord (x)"},    // empty: price 0
+        {5, 1, "", 0, 10, "Nord (x)"},  // empty: price 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -194,13 +194,11 @@ TEST_F(CalcSheet, TotalsTypedAndTheEmptyList)
         int colour;
         bool editable;
     };
-    const Case cases[] = {{0, "Total price", "0.00 GBP", 3, false},
-                          {1, "Discount %", "0.0", 5, true},
-                          {2, "Installation", "120.00 GBP", 18, true},
-                          {3, "Delivery", "45.00 GBP", 18, true},
-                          {4, "Price excl. VAT", "165.00 GBP", 3, false},
-                          {5, "VAT %", "19.0", 18, true},
-                          {6, "Final price", "196.35 GBP", 16, false}};
+    const Case cases[] = {
+        {0, "Total price", "0.00 GBP", 3, false},       {1, "Discount %", "0.0", 5, true},
+        {2, "Installation", "120.00 GBP", 18, true},    {3, "Delivery", "45.00 GBP", 18, true},
+        {4, "Price excl. VAT", "165.00 GBP", 3, false}, {5, "VAT %", "19.0", 18, true},
+        {6, "Final price", "196.35 GBP", 16, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(std::string(Total(0, c.row).text), c.label);
@@ -234,12 +232,11 @@ TEST_F(CalcSheet, AWiderWindowWidensTheTextColumns)
 {
     TwoRows();
     ZrWidget main = W("MainSheet");
-    const int32_t before[12] = {GetCalcColumnWidth(0), GetCalcColumnWidth(1),
-                                GetCalcColumnWidth(2), GetCalcColumnWidth(3),
-                                GetCalcColumnWidth(4), GetCalcColumnWidth(5),
-                                GetCalcColumnWidth(6), GetCalcColumnWidth(7),
-                                GetCalcColumnWidth(8), GetCalcColumnWidth(9),
-                                GetCalcColumnWidth(10), GetCalcColumnWidth(11)};
+    const int32_t before[12] = {
+        GetCalcColumnWidth(0), GetCalcColumnWidth(1),  GetCalcColumnWidth(2),
+        GetCalcColumnWidth(3), GetCalcColumnWidth(4),  GetCalcColumnWidth(5),
+        GetCalcColumnWidth(6), GetCalcColumnWidth(7),  GetCalcColumnWidth(8),
+        GetCalcColumnWidth(9), GetCalcColumnWidth(10), GetCalcColumnWidth(11)};
     const int width = ZrGetWidgetWidth(main) + 18 + 48;
     const int inner = ZrGetSheetInnerWidth(main);
     OnCalcPopupResize(W("Window"), width, 500);

@@ -13,8 +13,8 @@
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/home.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
@@ -146,7 +146,8 @@ protected:
         View* view = GetCurView();
         for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next)
             if (e->link && IsRevisionCloud(e->link->obj) && (e->link->obj->p.x < 5) == left)
-                colours.push_back(static_cast<rgb>(GetPropOrNil(e->link->obj, &StdCommonProp::Color)));
+                colours.push_back(
+                    static_cast<rgb>(GetPropOrNil(e->link->obj, &StdCommonProp::Color)));
         return colours;
     }
 
@@ -259,7 +260,8 @@ TEST_F(CloudDialog, TheGroupAndTheRoomReachTheirClouds)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.area);
         for (const std::vector<Snapper*>* cloud : {&a, &b, &c})
-            for (Snapper* arc : *cloud) PutProp(arc, &StdCommonProp::Color, static_cast<intptr_t>(red));
+            for (Snapper* arc : *cloud)
+                PutProp(arc, &StdCommonProp::Color, static_cast<intptr_t>(red));
         ASSERT_EQ(SetSelectObj(k.selected, nullptr), 0);
         OpenRevisionCloudPopup();
         ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), k.area);

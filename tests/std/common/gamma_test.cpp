@@ -69,7 +69,10 @@ protected:
         return GetRgbProp(obj, &StdCommonProp::GammaCorrectionRGB);
     }
 
-    static ZrWidget W(const char* name) { return ZrGetWidgetExact("StdCommon", "GammaCorrection", name); }
+    static ZrWidget W(const char* name)
+    {
+        return ZrGetWidgetExact("StdCommon", "GammaCorrection", name);
+    }
 
     SnapperClass* chart_ = nullptr;
 };
@@ -79,8 +82,8 @@ TEST(GammaPatch, BytesFollowTheFormula)
     struct Case {
         int32_t thousandths, byte;
     };
-    for (Case c : {Case {1000, 127}, Case {1800, 173}, Case {2200, 186}, Case {100, 0},
-                   Case {3000, 202}}) {
+    for (Case c :
+         {Case {1000, 127}, Case {1800, 173}, Case {2200, 186}, Case {100, 0}, Case {3000, 202}}) {
         const double expected = std::floor(256 * std::pow(127.0 / 256.0, 1000.0 / c.thousandths));
         EXPECT_EQ(GammaPatchByte(c.thousandths), c.byte) << c.thousandths;
         EXPECT_EQ(GammaPatchByte(c.thousandths), static_cast<int32_t>(expected) & 0xff);

@@ -7,8 +7,8 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/snap/snap.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
 #include "std/common/stdcommon.h"
@@ -48,9 +48,13 @@ TEST_F(GridObject, AttachesFollowTheSizeAndSpacing)
         int32_t attaches;
     };
     const Case cases[] = {
-        {1, 1, 1, 4},     {2.4, 1, 1, 6},   {2.5, 1, 1, 8},  // 4 by 2
-        {1, 1, 0.5, 9},   {3, 2, 1, 12},    {1, 1, 1, 4},    // smaller again
-        {2, 0.02, 0.001, 101 * 3},                           // spacing 0.01, 101 across
+        {1, 1, 1, 4},
+        {2.4, 1, 1, 6},
+        {2.5, 1, 1, 8},  // 4 by 2
+        {1, 1, 0.5, 9},
+        {3, 2, 1, 12},
+        {1, 1, 1, 4},               // smaller again
+        {2, 0.02, 0.001, 101 * 3},  // spacing 0.01, 101 across
     };
     for (const Case& c : cases) {
         PutRealProp(grid, &zcs::width, c.width);

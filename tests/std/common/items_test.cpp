@@ -85,13 +85,10 @@ TEST_F(StdItems, ReportQuantityMinusOneMeansTheQuantity)
         double quantity, report, stored;
     };
     const Case cases[] = {
-        {2, -1, 2},
-        {2, 0, 0},
-        {2, -1 + 1e-11, 2},         // within 1e-10 of -1
-        {2, -1 - 1e-11, 2},
-        {2, -1 + 1e-9, -1 + 1e-9},  // outside: kept as given
-        {2, 3.5, 3.5},
-        {0.25, -1, 0.25},
+        {2, -1, 2},         {2, 0, 0},
+        {2, -1 + 1e-11, 2},                             // within 1e-10 of -1
+        {2, -1 - 1e-11, 2}, {2, -1 + 1e-9, -1 + 1e-9},  // outside: kept as given
+        {2, 3.5, 3.5},      {0.25, -1, 0.25},
     };
     for (const Case& c : cases) {
         Item* item = Make("Mirror", c.quantity, nullptr, nullptr, c.report);
@@ -135,10 +132,9 @@ TEST_F(StdItems, MetreTotalsTakeWholeMillimetresRoundedDown)
         int32_t total;  // after this case; -1: no such total
     };
     const Case cases[] = {
-        {3, 0.8, "Cornice", 2400},
-        {1, 0.0005, "Plinth", 0},     // 0.5 mm rounds down
-        {3, 0.7, "Rail", 2100},       // 2099.9999... in binary
-        {1, 0.0019, "Cornice", 2401},  // 1.9 mm adds 1
+        {3, 0.8, "Cornice", 2400},    {1, 0.0005, "Plinth", 0},  // 0.5 mm rounds down
+        {3, 0.7, "Rail", 2100},                                  // 2099.9999... in binary
+        {1, 0.0019, "Cornice", 2401},                            // 1.9 mm adds 1
         {5, 2.0, nullptr, -1},
     };
     for (const Case& c : cases) {
@@ -163,9 +159,9 @@ TEST_F(StdItems, AKeyLongerThan299CharactersIsCutAndReported)
     const char* key = StdItemKey(item);
     EXPECT_EQ(std::strlen(key), 299u);
     EXPECT_EQ(std::string(key), whole.substr(0, 299));
-    EXPECT_TRUE(ReportedAt(0, "mSafeSPrintf: buffer overwrite, size 300 written '" +
-                                  whole.substr(0, 299) + "'",
-                           "std/common/parts", 23));
+    EXPECT_TRUE(ReportedAt(
+        0, "mSafeSPrintf: buffer overwrite, size 300 written '" + whole.substr(0, 299) + "'",
+        "std/common/parts", 23));
     Reports().clear();
     AddItem(list, item);
     EXPECT_EQ(Text(item, &cCurPkgSym::itemKey), whole.substr(0, 299));
@@ -225,8 +221,7 @@ TEST_F(StdComponentItems, ObjectsOfOneComponentBecomeOneLine)
     ASSERT_NE(mirror, nullptr);
     EXPECT_DOUBLE_EQ(Real(mirror, &cCurPkgSym::itemQuantity), 2);
     EXPECT_DOUBLE_EQ(Real(mirror, &cCurPkgSym::itemReportQuantity), 2);
-    auto* missing =
-        reinterpret_cast<Item*>(GetStrHash(list->items, "StdCommon_NoSuchComponent__"));
+    auto* missing = reinterpret_cast<Item*>(GetStrHash(list->items, "StdCommon_NoSuchComponent__"));
     ASSERT_NE(missing, nullptr);
     EXPECT_DOUBLE_EQ(Real(missing, &cCurPkgSym::itemQuantity), 1);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);

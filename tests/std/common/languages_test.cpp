@@ -47,7 +47,8 @@ protected:
         std::filesystem::copy_file(
             std::filesystem::path(ZR_SHIPPED_HOME) / "std/res/common/languages.db", Db());
         // The English collation pairs lower-case letters with capitals.
-        LoadSortSettings((std::string(ZR_SHIPPED_HOME) + "/zrdat/language/english/sort.res").c_str());
+        LoadSortSettings(
+            (std::string(ZR_SHIPPED_HOME) + "/zrdat/language/english/sort.res").c_str());
         NoticeFunctions notices {};
         notices.resource = &CaptureNotice;
         SetNoticeFunctions(notices);
@@ -108,8 +109,8 @@ TEST_F(LanguageList, RefusedNamesAndListedLanguagesLeaveTheFile)
         const char* name;
         const char* notice;
     };
-    const Case cases[] = {{"english", "LanguageListed"},   {"", "LanguageNameInvalid"},
-                          {"../evil", "LanguageNameInvalid"}, {"a b", "LanguageNameInvalid"},
+    const Case cases[] = {{"english", "LanguageListed"},          {"", "LanguageNameInvalid"},
+                          {"../evil", "LanguageNameInvalid"},     {"a b", "LanguageNameInvalid"},
                           {"back\\slash", "LanguageNameInvalid"}, {nullptr, "LanguageNameInvalid"}};
     for (const Case& c : cases) {
         gNotices.clear();
@@ -119,7 +120,8 @@ TEST_F(LanguageList, RefusedNamesAndListedLanguagesLeaveTheFile)
     EXPECT_EQ(AddControlPanelLanguage(std::string(230, 'x').c_str()), 0);
     EXPECT_EQ(Slurp(Db()), before);
     // A list that cannot be read, or holds no table of languages, is not written.
-    std::ofstream(Db(), std::ios::binary) << "/StdCommon\n((TABLE Other (SCHEMA ((STR key))) (TUPLES (\"a\"))))\n";
+    std::ofstream(Db(), std::ios::binary)
+        << "/StdCommon\n((TABLE Other (SCHEMA ((STR key))) (TUPLES (\"a\"))))\n";
     const std::string other = Slurp(Db());
     gNotices.clear();
     EXPECT_EQ(AddControlPanelLanguage("dansk"), 0);

@@ -134,10 +134,7 @@ protected:
         return GetAttachNameConnect(level, &StdCommonZname::InvisibleConnect);
     }
 
-    void Select(Snapper* obj)
-    {
-        SetSelectObj(obj, nullptr);
-    }
+    void Select(Snapper* obj) { SetSelectObj(obj, nullptr); }
 
     // The level's context menu: the enabled and checked state of each item by name.
     struct MenuState {
@@ -159,8 +156,8 @@ protected:
     MenuState Menu(Snapper* level)
     {
         pseq* items = NewPSeq(16);
-        ObjSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(level, kStdGetContextMenu)(
-            level, items, level->p);
+        ObjSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(level, kStdGetContextMenu)(level, items,
+                                                                                      level->p);
         MenuState state;
         for (int i = items->first; i <= items->last; i++) {
             auto* item = static_cast<ZrMenuItem*>(GetPSeq(items, i));
@@ -321,8 +318,8 @@ TEST_F(Levels, TheContextMenuEnablesByTheBuilding)
     Snapper* ground = Level("House", 0, 0, 0);
     MenuState alone = Menu(ground);
     const std::vector<std::string> order = {
-        "DeleteItem", "_NA", "AddLevel", "CopyLineDrawing", "Reload", "SetupMenuItem", "_NA",
-        "OnTop3D",    "ShowBelowOutline"};
+        "DeleteItem",    "_NA", "AddLevel", "CopyLineDrawing", "Reload",
+        "SetupMenuItem", "_NA", "OnTop3D",  "ShowBelowOutline"};
     EXPECT_EQ(alone.names, order);
     EXPECT_EQ(alone.Enabled("AddLevel"), 1);
     EXPECT_EQ(alone.Enabled("CopyLineDrawing"), 0);
@@ -371,7 +368,8 @@ TEST_F(Levels, CommandsActOnTheSelectedLevelOrWhatStandsOnIt)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], std::string(GetRs("StdCommon", "ShowBelowOutline")) + ": " +
                             GetRs("StdCommon", "No"));
-    EXPECT_EQ(lines[2], std::string(GetRs("StdCommon", "OnTop3D")) + ": " + GetRs("StdCommon", "No"));
+    EXPECT_EQ(lines[2],
+              std::string(GetRs("StdCommon", "OnTop3D")) + ": " + GetRs("StdCommon", "No"));
     ClearSelectObj(GetCurWindow());
     EXPECT_EQ(GetCurrentLevel(), nullptr);
 }
@@ -616,8 +614,8 @@ TEST_F(Levels, TheLineDrawingIsCopiedToTheStoreysAboveOnceSuperdrawExists)
     EXPECT_EQ(CanCopyLineDrawing(middle), 0);
     SnapperClass* base = NewSnapperClass("StdCommonSuperDraw", "SpdBasic", GetBasicClass(),
                                          NewGRect(0, 0, 1, 0.1), nullptr);
-    SnapperClass* wall = NewSnapperClass("StdCommonSuperDraw", "SpdLine", base,
-                                         NewGRect(0, 0, 1, 0.1), nullptr);
+    SnapperClass* wall =
+        NewSnapperClass("StdCommonSuperDraw", "SpdLine", base, NewGRect(0, 0, 1, 0.1), nullptr);
     EXPECT_EQ(CanCopyLineDrawing(middle), 1);
     Snapper* line = Place(wall, middle->p.x + 1, middle->p.y + 0.5);
     PutRealProp(line, &zcs::width, 1.75);
@@ -658,8 +656,7 @@ TEST_F(Levels, NamesGivenInOneTickDifferAndPastedBuildingsStayApart)
     Snapper* shedUp = Level("Shed", 2.7, 10, -3);
     std::vector<Snapper*> pasted = {Level("House", 0, 20, 0), Level("House", 2.7, 20, -3),
                                     Level("Shed", 0, 30, 0), Level("Shed", 2.7, 30, -3)};
-    for (Snapper* copy : pasted)
-        ObjSlot<int32_t (*)(Snapper*)>(copy, kStdVerifyLoad)(copy);
+    for (Snapper* copy : pasted) ObjSlot<int32_t (*)(Snapper*)>(copy, kStdVerifyLoad)(copy);
     auto name = [](Snapper* s) { return std::string(R(s)->name); };
     EXPECT_EQ(name(house), "House");
     EXPECT_EQ(name(houseUp), "House");

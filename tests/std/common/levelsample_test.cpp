@@ -94,8 +94,8 @@ protected:
     {
         Snapper* ground = Ground("Villa Berg", 0, 0, 10, 8);
         Note(ground, {"Living, dining, kitchen", "Tiled floor"});
-        Piece(ground, 1.0, 1.0, 0, 2.2, 0.9, 0.8);   // sofa
-        Piece(ground, 6.0, 4.0, 0, 1.6, 0.9, 0.75);  // dining table
+        Piece(ground, 1.0, 1.0, 0, 2.2, 0.9, 0.8);                   // sofa
+        Piece(ground, 6.0, 4.0, 0, 1.6, 0.9, 0.75);                  // dining table
         Piece(ground, 9.0, 6.5, 1.5707963267948966, 1.2, 0.6, 2.0);  // cupboard along the wall
         Snapper* first = AddLevelAbove(ground);
         ASSERT_NE(first, nullptr);
@@ -130,27 +130,30 @@ protected:
         for (Snapper* obj : Objects()) {
             if (const LevelRecord* r = IsStandardLevel(obj) ? GetLevelRecord(obj) : nullptr) {
                 std::string notes;
-                for (int i = r->strings ? r->strings->first : 0; r->strings && i <= r->strings->last; i++)
+                for (int i = r->strings ? r->strings->first : 0;
+                     r->strings && i <= r->strings->last; i++)
                     notes += std::string("|") + GetStrSeq(r->strings, i);
-                std::snprintf(line, sizeof line, "level %s e%.3f h%.3f %.3fx%.3f at %.3f %.3f flag%d%s",
-                              r->name, r->elevation, r->height, r->width, r->depth, obj->p.x, obj->p.y,
+                std::snprintf(line, sizeof line,
+                              "level %s e%.3f h%.3f %.3fx%.3f at %.3f %.3f flag%d%s", r->name,
+                              r->elevation, r->height, r->width, r->depth, obj->p.x, obj->p.y,
                               int(r->flag), notes.c_str());
             } else if (ObjClass(obj) == Class("Box3D")) {
                 Snapper* on = nullptr;
                 FindLevelAt(obj, &on);
                 const LevelRecord* r = on ? GetLevelRecord(on) : nullptr;
-                std::snprintf(line, sizeof line, "box %.3f %.3f r%.3f %.3fx%.3fx%.3f on %s e%.3f", obj->p.x,
-                              obj->p.y, obj->rot, GetRealPropOrZero(obj, &zcs::width),
-                              GetRealPropOrZero(obj, &zcs::depth), GetRealPropOrZero(obj, &zcs::height),
-                              r ? r->name : "-", r ? r->elevation : -1);
+                std::snprintf(line, sizeof line, "box %.3f %.3f r%.3f %.3fx%.3fx%.3f on %s e%.3f",
+                              obj->p.x, obj->p.y, obj->rot, GetRealPropOrZero(obj, &zcs::width),
+                              GetRealPropOrZero(obj, &zcs::depth),
+                              GetRealPropOrZero(obj, &zcs::height), r ? r->name : "-",
+                              r ? r->elevation : -1);
             } else {
                 const LevelRecord* r = nullptr;
                 for (Snapper* level : Objects())
                     if (IsStandardLevel(level) &&
                         GetAttachNameConnect(level, &StdCommonZname::InvisibleConnect) == obj)
                         r = GetLevelRecord(level);
-                std::snprintf(line, sizeof line, "%s of %s e%.3f", ObjClass(obj)->name, r ? r->name : "-",
-                              r ? r->elevation : -1);
+                std::snprintf(line, sizeof line, "%s of %s e%.3f", ObjClass(obj)->name,
+                              r ? r->name : "-", r ? r->elevation : -1);
             }
             seen.push_back(line);
         }
@@ -165,9 +168,10 @@ TEST_F(LevelSample, TheShippedBuildingsOpenAsBuilt)
     const std::vector<std::string> built = Look();
     // Four storeys, a label each, eight pieces of furniture, each on its storey.
     ASSERT_EQ(built.size(), 16u);
-    EXPECT_EQ(std::count_if(built.begin(), built.end(),
-                            [](const std::string& l) { return l.find(" on -") != std::string::npos; }),
-              0)
+    EXPECT_EQ(
+        std::count_if(built.begin(), built.end(),
+                      [](const std::string& l) { return l.find(" on -") != std::string::npos; }),
+        0)
         << "a piece stands on no storey";
     if (const char* out = std::getenv("ZR_WRITE_LEVELS_SAMPLE")) {
         ASSERT_EQ(SaveDrawingFile(out, 1), 1) << out;

@@ -74,15 +74,22 @@ protected:
         // has loaded its own, at its first lookup.
         GetRs("StdCommon", "Category");
         InitRs();
-        const char* const labels[][2] = {
-            {"Category", "Category"},          {"Description", "Description"},
-            {"Amount", "Quantity"},            {"Supplier", "Supplier"},
-            {"ProductReference", "Reference"}, {"aPrice", "Unit price"},
-            {"DiscountShort", "Disc. %"},      {"Price", "Price"},
-            {"TotalPriceLabel", "Total price"}, {"DiscountShortLabel", "Discount %"},
-            {"InstallationLabel", "Installation"}, {"DeliveryLabel", "Delivery"},
-            {"PriceExcVATLabel", "Price excl. VAT"}, {"VAT", "VAT %"},
-            {"FinalPriceLabel", "Final price"}, {"Cornice", "Cornice"}};
+        const char* const labels[][2] = {{"Category", "Category"},
+                                         {"Description", "Description"},
+                                         {"Amount", "Quantity"},
+                                         {"Supplier", "Supplier"},
+                                         {"ProductReference", "Reference"},
+                                         {"aPrice", "Unit price"},
+                                         {"DiscountShort", "Disc. %"},
+                                         {"Price", "Price"},
+                                         {"TotalPriceLabel", "Total price"},
+                                         {"DiscountShortLabel", "Discount %"},
+                                         {"InstallationLabel", "Installation"},
+                                         {"DeliveryLabel", "Delivery"},
+                                         {"PriceExcVATLabel", "Price excl. VAT"},
+                                         {"VAT", "VAT %"},
+                                         {"FinalPriceLabel", "Final price"},
+                                         {"Cornice", "Cornice"}};
         for (const auto& label : labels) {
             keys_.push_back(std::string("StdCommon") + label[0]);
             PutRs(keys_.back().c_str(), GetRsLanguage(), strdup(label[1]));
@@ -90,8 +97,8 @@ protected:
         DeleteCalcList();
         ResetCalcEdits();
         ClearShelfMeters();
-        for (auto total : {&PutTotalDiscount, &PutTotalInstallation, &PutTotalDelivery,
-                           &PutTotalVAT})
+        for (auto total :
+             {&PutTotalDiscount, &PutTotalInstallation, &PutTotalDelivery, &PutTotalVAT})
             total(0);
         Reports().clear();
     }
@@ -149,8 +156,8 @@ TEST_F(ListText, AllSwitchesOffLeavesEmptyLinesTheMetreTotalsAndTheTotalsBlock)
 
 TEST_F(ListText, PricesAndDiscountOfARow)
 {
-    Switch({kCategory, kDescription, kQuantity, kSupplier, kReference, kAtPrice, kDiscount,
-            kPrice});
+    Switch(
+        {kCategory, kDescription, kQuantity, kSupplier, kReference, kAtPrice, kDiscount, kPrice});
     AddCalcRow("---", "Shelf", "", 2, "");  // the first row compares with "---"
     SetCalcRowPrice(0, 10);
     SetCalcRowDiscount(0, 25);
@@ -304,8 +311,8 @@ TEST_F(ListText, ThePrintTestPrintsRowsMetreTotalsAndItsNumber)
                              "A          1.0 pcs Shelf \n" +
                              "           12.3 m Board 80 cm\n" +  // one decimal
                              "Safety     1.0    Fireex \n" + "Cornice = 2400 mm\n" + rule + "\n";
-    EXPECT_EQ(gConsole, "\nTest: " + std::to_string(before + 1) + "\n" + once + "\nTest: " +
-                            std::to_string(before + 2) + "\n" + once);
+    EXPECT_EQ(gConsole, "\nTest: " + std::to_string(before + 1) + "\n" + once +
+                            "\nTest: " + std::to_string(before + 2) + "\n" + once);
     EXPECT_EQ(GetPrintTestCount(), before + 2);
 }
 

@@ -84,7 +84,8 @@ TEST_F(Logo, DrawnAtWidthOver54WithItsFrames)
         EXPECT_NEAR(GetGraphScale(nodes[0]), c.scale, kTol) << c.w;
         int frames = 0;
         for (Graph* n : nodes)
-            if (n->kind == kGPolygon && std::fabs(GetGraphBounds(n).height - c.w * 1.3 / 5.4) < kTol)
+            if (n->kind == kGPolygon &&
+                std::fabs(GetGraphBounds(n).height - c.w * 1.3 / 5.4) < kTol)
                 frames++;
         EXPECT_EQ(frames, c.frames) << c.w << " " << c.active << c.vertical;
         // The vertical variant: the band, its coloured start and a bar per letter.
@@ -122,7 +123,8 @@ TEST_F(Logo, TheEmblemAndTheLettersLieInsideTheirExtents)
     ASSERT_EQ(letters.size(), 9u);
     for (size_t i = 0; i < letters.size(); i++) {
         for (size_t j = 0; j < i; j++) EXPECT_NE(letters[i]->id, letters[j]->id);
-        const RectValue b = GetGraphBoundsAt(letters[i], MakePoint(0, 0), MakePoint(-0.06, 0), 0, 1);
+        const RectValue b =
+            GetGraphBoundsAt(letters[i], MakePoint(0, 0), MakePoint(-0.06, 0), 0, 1);
         EXPECT_NEAR(b.y, -0.317, 1e-3) << i;
         EXPECT_NEAR(b.height, 0.635, 1e-3) << i;
     }

@@ -43,8 +43,8 @@ TEST_F(MaterialListRecord, EachVersionReadsWhatItsWriterLeft)
         int32_t version;
         bool presence;  // the writer put the presence word first
         bool record;    // a record comes back
-    } cases[] = {{425, false, false}, {426, false, true}, {428, false, true}, {429, false, true},
-                 {430, true, true},   {560, true, true}};
+    } cases[] = {{425, false, false}, {426, false, true}, {428, false, true},
+                 {429, false, true},  {430, true, true},  {560, true, true}};
     for (const auto& c : cases) {
         ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
         if (c.presence) BinPutInt(4);
@@ -85,7 +85,8 @@ TEST_F(MaterialListRecord, ASavedRecordAndNoRecordReadBackAtTheCurrentVersion)
         BinClose();
         ASSERT_EQ(read != nullptr, value != nullptr);
         if (read) {
-            for (int32_t i = 0; i < kMaterialListColumns; i++) EXPECT_EQ(read->shown[i], value->shown[i]) << i;
+            for (int32_t i = 0; i < kMaterialListColumns; i++)
+                EXPECT_EQ(read->shown[i], value->shown[i]) << i;
         }
         DeleteMaterialListSettings(read);
     }
@@ -94,10 +95,12 @@ TEST_F(MaterialListRecord, ASavedRecordAndNoRecordReadBackAtTheCurrentVersion)
 
 TEST_F(MaterialListRecord, ANewUserSeesCategoryDescriptionAndQuantity)
 {
-    for (int32_t i = 0; i < kMaterialListColumns; i++) RemovePref("StdCommon", GetMaterialListPrefName(i));
+    for (int32_t i = 0; i < kMaterialListColumns; i++)
+        RemovePref("StdCommon", GetMaterialListPrefName(i));
     MaterialListSettings* settings = ReadMaterialListSettingsPrefs();
     for (int32_t i = 0; i < kMaterialListColumns; i++)
-        EXPECT_EQ(settings->shown[i], i == 1 || i == 3 || i == 4 ? 1 : 0) << GetMaterialListPrefName(i);
+        EXPECT_EQ(settings->shown[i], i == 1 || i == 3 || i == 4 ? 1 : 0)
+            << GetMaterialListPrefName(i);
     DeleteMaterialListSettings(settings);
     for (const char* stored : {"MtrListCategory", "MtrListDescription", "MtrListQuantity"})
         EXPECT_TRUE(HasPref("StdCommon", stored)) << stored;

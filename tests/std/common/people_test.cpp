@@ -56,8 +56,8 @@ TEST(PeoplePose, TheLegHeightIsTheLongerLegAtSixTimesTheModel)
     const Case cases[] = {
         {{10, -10, 10, 10}, {-10, 10, -20, -20}, 0.8117527540742039},  // the default pose
         {{0, 0, 0, 0}, {0, 0, 0, 0}, 0.8297399999999999},              // straight legs
-        {{40, 20, 0, 0}, {-100, -30, 0, 0}, 0.8009064719225496},      // the second side longer
-        {{20, 40, 0, 0}, {-30, -100, 0, 0}, 0.8009064719225496},      // the first side longer
+        {{40, 20, 0, 0}, {-100, -30, 0, 0}, 0.8009064719225496},       // the second side longer
+        {{20, 40, 0, 0}, {-30, -100, 0, 0}, 0.8009064719225496},       // the first side longer
     };
     for (const Case& c : cases)
         EXPECT_NEAR(PeopleLegHeightOf(PackAngles(c.up[0], c.up[1], c.up[2], c.up[3]),

@@ -143,9 +143,13 @@ TEST_F(PictureObjects, HandlesOfBothGenerations)
         Expected snaps[3];
     };
     const Case cases[] = {
-        {"NewPicture", 1.5, 0.05,
+        {"NewPicture",
+         1.5,
+         0.05,
          {{0, 0.025, kPi, true}, {1.5, 0.025, 0, true}, {0.75, 0, 3 * kPi / 2, false}}},
-        {"Picture", 0.99, 0.05,
+        {"Picture",
+         0.99,
+         0.05,
          {{-0.545, 0.025, kPi, true}, {0.545, 0.025, 0, true}, {0, 0, 3 * kPi / 2, true}}},
     };
     for (const Case& c : cases) {
@@ -182,8 +186,7 @@ TEST_F(PictureObjects, ClassDefaults)
         EXPECT_DOUBLE_EQ(GetRealPropOrZero(klass, &zcs::depth), c.depth) << c.className;
         EXPECT_DOUBLE_EQ(GetRealPropOrZero(klass, &zcs::height), c.height) << c.className;
         EXPECT_DOUBLE_EQ(GetRealPropOrZero(klass, &zp::z), c.z) << c.className;
-        EXPECT_DOUBLE_EQ(GetRealPropOrZero(klass, &StdCommonProp::FrameW), c.frame)
-            << c.className;
+        EXPECT_DOUBLE_EQ(GetRealPropOrZero(klass, &StdCommonProp::FrameW), c.frame) << c.className;
         EXPECT_DOUBLE_EQ(GetRealPropOrZero(klass, &zcs::minWidth), c.minWidth) << c.className;
         EXPECT_DOUBLE_EQ(GetRealPropOrZero(klass, &zcs::maxWidth), c.maxWidth) << c.className;
         // Every class has the frame's surface; pictures also their image.
@@ -287,9 +290,8 @@ TEST_F(PictureObjects, AnOldDrawingsImageNameBecomesThePictureSurface)
     ASSERT_NE(verify, nullptr);
     verify(obj);
     EXPECT_FALSE(HasProp(obj, &zp::TargaImageFileName));
-    SurfaceRecord* own = GetSurface(reinterpret_cast<SurfaceTable*>(
-                                        GetPropOrNil(obj, &zcs::Surfaces)),
-                                    "Picture");
+    SurfaceRecord* own =
+        GetSurface(reinterpret_cast<SurfaceTable*>(GetPropOrNil(obj, &zcs::Surfaces)), "Picture");
     ASSERT_NE(own, nullptr);
     ASSERT_TRUE(own->texture && own->texture->name);
     EXPECT_STREQ(own->texture->name, "C:/pictures/harbour.tga");
@@ -301,7 +303,7 @@ TEST_F(PictureObjects, AnOldDrawingsImageNameBecomesThePictureSurface)
 
 TEST_F(PictureObjects, FieldValuesAtOrBelowZeroAreRefused)
 {
-    const std::pair<double, bool> cases[] = {{0, false}, {-0.5, false}, {1e-11, false},
+    const std::pair<double, bool> cases[] = {{0, false},   {-0.5, false}, {1e-11, false},
                                              {NAN, false}, {0.001, true}, {2.5, true}};
     for (auto [value, accepted] : cases)
         EXPECT_EQ(IsPictureFieldValueAccepted(value), accepted) << value;
@@ -347,8 +349,8 @@ TEST_F(PictureObjects, ColourChangeEntryForObjectsWithSurfacesWhereTheLevelAllow
         bool offered;
     };
     // Level 3 allows colour changes, 2 and the shipped 22 do not; the grid has no surfaces.
-    const Case cases[] = {{"Picture", 3, true},  {"Fireex", 3, true},    {"NewMirror", 20, true},
-                          {"Grid", 3, false},    {"Picture", 22, false}, {"Fireex", 2, false}};
+    const Case cases[] = {{"Picture", 3, true}, {"Fireex", 3, true},    {"NewMirror", 20, true},
+                          {"Grid", 3, false},   {"Picture", 22, false}, {"Fireex", 2, false}};
     for (const Case& c : cases) {
         Snapper* obj = Make(Class(c.className));
         ASSERT_NE(obj, nullptr) << c.className;

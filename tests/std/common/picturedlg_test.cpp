@@ -100,22 +100,18 @@ TEST_F(PictureDialog, RefusedFieldsAreToldOnceAndTheOthersReachEveryPicture)
         double wantHeight, wantWidth, wantBase, wantFrame;
     };
     const Case cases[] = {
-        {0, 0.6, -0.2, 0.03,
-         {height, base},
-         kKept, 0.6, kKept, 0.03},
-        {-0.5, 0.7, 1.2, 0,
-         {height, frame},
-         kKept, 0.7, 1.2, kKept},
-        {0.9, -0.1, 1.1, -0.04,
-         {width, frame},
-         0.9, kKept, 1.1, kKept},
+        {0, 0.6, -0.2, 0.03, {height, base}, kKept, 0.6, kKept, 0.03},
+        {-0.5, 0.7, 1.2, 0, {height, frame}, kKept, 0.7, 1.2, kKept},
+        {0.9, -0.1, 1.1, -0.04, {width, frame}, 0.9, kKept, 1.1, kKept},
         {0.6, 0.5, 0.9, 0.04, {}, 0.6, 0.5, 0.9, 0.04},
     };
     for (const Case& c : cases) {
         std::vector<double> before[4];
         for (Snapper* p : pictures)
-            for (auto [i, symbol] : {std::pair<int, EnumSym> {0, &zcs::height}, {1, &zcs::width},
-                                     {2, &zp::z}, {3, &StdCommonProp::FrameW}})
+            for (auto [i, symbol] : {std::pair<int, EnumSym> {0, &zcs::height},
+                                     {1, &zcs::width},
+                                     {2, &zp::z},
+                                     {3, &StdCommonProp::FrameW}})
                 before[i].push_back(GetRealPropOrZero(p, symbol));
         ZrSetDistFieldInput(Dlg("HeightDF"), c.height);
         ZrSetDistFieldInput(Dlg("WidthDF"), c.width);

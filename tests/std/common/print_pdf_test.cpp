@@ -5,6 +5,7 @@
 // (print_pdf_check.sh). Nothing chosen writes nothing; a missing list printer and a file that
 // cannot be created are told and answer failure.
 #include <windows.h>
+
 #include <winspool.h>
 
 #include <filesystem>
@@ -124,8 +125,8 @@ protected:
                                GetModuleHandleA(nullptr), nullptr);
         auto child = [&](int x, int w) {
             return reinterpret_cast<ZrWidget>(
-                CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top_,
-                                nullptr, GetModuleHandleA(nullptr), nullptr));
+                CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top_, nullptr,
+                                GetModuleHandleA(nullptr), nullptr));
         };
         ZrPutWidget("ZR", "Main", "DrawCanvas", child(130, 400));
         ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 120));
@@ -169,8 +170,7 @@ TEST_F(PdfPrintOutTest, DrawingOnA3ThenTheListOnA4)
     // The shop's own logo on both pages, and the maker's beside it (print_pdf_check.sh counts
     // the pictures of each page by their sizes).
     fs::create_directories(dir() / "home/res/logos");
-    fs::copy(ZR_SHIPPED_HOME "/res/logos", dir() / "home/res/logos",
-             fs::copy_options::recursive);
+    fs::copy(ZR_SHIPPED_HOME "/res/logos", dir() / "home/res/logos", fs::copy_options::recursive);
     const fs::path shop = dir() / "home/res/logos/shoplogo.bmp";
     fs::copy_file(fs::path(ZR_SHIPPED_HOME).parent_path() / "tests/std/common/data/shoplogo.bmp",
                   shop);
@@ -269,8 +269,8 @@ TEST_F(PdfPrintOutTest, ALongListOverThreePagesWithItsPricesAndTotals)
     ASSERT_EQ(CountCalcRows(), 130);
     for (int32_t i = 0; i < CountCalcRows(); i++) {
         const bool mirror = GetCalcRow(i)->description == "Wall mirror with frame";
-        SetCalcRowPrice(i, GetTupleFLOAT("StdCommon", "pricelist", mirror ? "Mirror" : "Picture",
-                                         "price"));
+        SetCalcRowPrice(
+            i, GetTupleFLOAT("StdCommon", "pricelist", mirror ? "Mirror" : "Picture", "price"));
         if (mirror) SetCalcRowDiscount(i, 10);
     }
     PutTotalDiscount(4);
@@ -335,9 +335,8 @@ TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
 {
     if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
     const QuotationPrintoutFn registered = GetQuotationPrintout();
-    SetQuotationPrintout([](PkgObject* settings, PixWindowRec* px) {
-        PrintQuotationInfo(settings, px);
-    });
+    SetQuotationPrintout(
+        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
     QuotationInfo q;
     q.customerAddressLabel = "Address";
     q.customerAddress = {"Anna Lindqvist", "Main street 1", "Town (North) \\ 3"};

@@ -3,6 +3,7 @@
 // spool then printed on the queue, where check_printed.sh reads the PDFs back (the job names,
 // pages and texts written here). A frame's spooled page played back keeps its title block.
 #include <windows.h>
+
 #include <winspool.h>
 
 #include <algorithm>
@@ -31,8 +32,8 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/pdfout.h"
-#include "std/common/print/quotation.h"
 #include "std/common/print/printrun.h"
+#include "std/common/print/quotation.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/mtrlist.h"
@@ -168,9 +169,8 @@ TEST_F(PrintRunOnTheQueue, TheQuotationDetailsOnTheListPrinter)
     const int32_t driverCopies = ZrSetPrinterCopies(a4, 2);
     ZrDeletePrinter(a4);
     const QuotationPrintoutFn registered = GetQuotationPrintout();
-    SetQuotationPrintout([](PkgObject* settings, PixWindowRec* px) {
-        PrintQuotationInfo(settings, px);
-    });
+    SetQuotationPrintout(
+        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
     QuotationInfo q;
     q.title = "Quotation storage wall";
     q.customerAddress = {"Anna Lindqvist", "Town (North)"};

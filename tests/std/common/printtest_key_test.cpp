@@ -11,9 +11,9 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"

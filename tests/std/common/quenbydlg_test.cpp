@@ -75,16 +75,17 @@ TEST_F(QuenbyDialog, BuiltFromTheShippedScript)
         const char* apply;
     };
     const Case cases[] = {{"", "Text", "All labels", "Apply"},
-                          {"german", "Text", "Alle Beschriftungen", "\xdc"
-                                                                    "bernehmen"}};
+                          {"german", "Text", "Alle Beschriftungen",
+                           "\xdc"
+                           "bernehmen"}};
     for (const Case& c : cases) {
         DestroyDialog();
         SetRsLanguage(c.language);
         ShowQuenbyTextDialog();
         ASSERT_NE(W("Window"), nullptr) << c.language;
-        for (const char* name : {"Control", "FontContainer", "TextMSG", "SizeMSG", "SizeMSG2",
-                                 "TextTF", "SizeNF", "AreaListMessage", "AreaListDropDown",
-                                 "OkButton", "CancelButton", "ApplyButton"})
+        for (const char* name :
+             {"Control", "FontContainer", "TextMSG", "SizeMSG", "SizeMSG2", "TextTF", "SizeNF",
+              "AreaListMessage", "AreaListDropDown", "OkButton", "CancelButton", "ApplyButton"})
             EXPECT_NE(W(name), nullptr) << c.language << " " << name;
         EXPECT_EQ(Text(W("TextMSG")), c.textCaption) << c.language;
         EXPECT_EQ(Text(W("ApplyButton")), c.apply) << c.language;
@@ -95,7 +96,8 @@ TEST_F(QuenbyDialog, BuiltFromTheShippedScript)
         char all[64] = "";
         SendMessageA(reinterpret_cast<HWND>(list), CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(all));
         EXPECT_STREQ(all, c.allLabels) << c.language;
-        const int captions = std::max(ZrGetWidgetRight(W("TextMSG")), ZrGetWidgetRight(W("SizeMSG")));
+        const int captions =
+            std::max(ZrGetWidgetRight(W("TextMSG")), ZrGetWidgetRight(W("SizeMSG")));
         EXPECT_EQ(ZrGetWidgetX(W("TextTF")), captions + 6) << c.language;
         EXPECT_EQ(ZrGetWidgetX(W("SizeNF")), captions + 6) << c.language;
     }

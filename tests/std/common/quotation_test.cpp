@@ -127,8 +127,8 @@ TEST_F(Quotation, TheRecordReadsBackWhole)
 {
     QuotationInfo q = Hostile();
     q.messageText = {std::string(5000, 'm'), "end"};
-    for (const QuotationInfo* record : {static_cast<const QuotationInfo*>(&q),
-                                        static_cast<const QuotationInfo*>(nullptr)}) {
+    for (const QuotationInfo* record :
+         {static_cast<const QuotationInfo*>(&q), static_cast<const QuotationInfo*>(nullptr)}) {
         ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
         BinSaveQuotationInfo(record);
         BinPutInt(0x5EA1ED);
@@ -155,9 +155,11 @@ TEST_F(Quotation, FreeTextsJoinedAndSplitAtNewlines)
         std::vector<std::string> back;
     };
     const Case cases[] = {
-        {{"Dear customer,", "thank you."}, "Dear customer,\nthank you.\n",
+        {{"Dear customer,", "thank you."},
+         "Dear customer,\nthank you.\n",
          {"Dear customer,", "thank you."}},
-        {{"Dear customer,", "", "thanks"}, "Dear customer,\n\nthanks\n",
+        {{"Dear customer,", "", "thanks"},
+         "Dear customer,\n\nthanks\n",
          {"Dear customer,", "", "thanks"}},
         {{""}, "\n", {""}},
         {{}, "", {}},
@@ -260,7 +262,11 @@ TEST_F(Quotation, EachBlockOnlyWhenItHoldsSomething)
     const Case cases[] = {
         {"only a title", [](QuotationInfo*) {}, 0, ""},
         {"one empty line of introduction", [](QuotationInfo* q) { q->introText = {""}; }, 0, ""},
-        {"two empty lines", [](QuotationInfo* q) { q->introText = {"", ""}; }, 0,
+        {"two empty lines",
+         [](QuotationInfo* q) {
+             q->introText = {"", ""};
+         },
+         0,
          "begin-list-paragraph\n(\n\n) (Introduction) print-message-text\nend-list-paragraph\n"
          "(\n\n) (Introduction) print-message-text\n"},
         {"a delivery address",

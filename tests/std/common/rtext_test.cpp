@@ -290,8 +290,8 @@ TEST_F(Labels, ATiedLabelReadsUpright)
         SnapAngle placement {FindSnap(label, &StdCommonZname::QuenbyTextSnap), c.attachAngle,
                              centre, at};
         BeginAnimation(label, MakePoint(0, 0), label->rot);
-        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(label, kStdDoSnap)(
-            label, at, &placement);
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(label, kStdDoSnap)(label, at,
+                                                                                        &placement);
         EXPECT_NEAR(label->rot, c.want, 1e-9) << c.shelfTurn << " " << c.attachAngle;
         EXPECT_NEAR(label->p.x, at.x, 1e-9);
         EXPECT_NEAR(label->p.y, at.y, 1e-9);

@@ -9,8 +9,8 @@
 
 #include "kernel/basic/geom.h"
 #include "kernel/core/binload.h"
-#include "kernel/core/snap/snap.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/snap/snap.h"
 #include "std/common/acc/grid.h"
 #include "std/common/arrow.h"
 #include "std/common/oldnames.h"
@@ -113,10 +113,9 @@ TEST(Grid, PointCounts)
         int32_t expected;
     };
     const Case cases[] = {
-        {1, 1, 2},     {2.4, 1, 3},  {2.5, 1, 4},  // halves round up
-        {1, 0.25, 5},  {0, 1, 1},    {100, 1, 101},
-        {100, 0.5, 101},  // 201 capped
-        {3, 0.01, 101},   // the smallest spacing, capped
+        {1, 1, 2},      {2.4, 1, 3}, {2.5, 1, 4},                     // halves round up
+        {1, 0.25, 5},   {0, 1, 1},   {100, 1, 101}, {100, 0.5, 101},  // 201 capped
+        {3, 0.01, 101},  // the smallest spacing, capped
     };
     for (const Case& c : cases)
         EXPECT_EQ(GridPointCount(c.length, c.spacing), c.expected) << c.length << " " << c.spacing;

@@ -71,8 +71,8 @@ protected:
         // this test's.
         LoadCalcTotalsFromPrefs();
         ResetQuotationInfo();
-        for (auto [name, text] : {std::pair {"RoomLev1", "Section"}, {"RoomLev2", "Department"},
-                                  {"RoomLev3", "Room"}})
+        for (auto [name, text] :
+             {std::pair {"RoomLev1", "Section"}, {"RoomLev2", "Department"}, {"RoomLev3", "Room"}})
             PutPrefSTR("StdCommon", name, text);
         Reports().clear();
     }

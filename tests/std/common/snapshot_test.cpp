@@ -151,10 +151,10 @@ TEST_F(SnapShots, PixelSizesAsTheAreaRendererCountsThem)
         int dpi, pw, ph;  // worked out by hand
     };
     const Case cases[] = {
-        {1.32f, 0.9f, 50, 96, 99, 68},      // 1.32 x 96 / 0.0254 / 50 = 99.8
-        {10, 7, 20, 96, 1889, 1322},        // the benchmark's plan at 1:20
-        {1.32f, 0.9f, 50, 120, 124, 85},    // a finer screen
-        {0.01f, 0.01f, 50, 96, 0, 0},       // the smallest snapshot's area
+        {1.32f, 0.9f, 50, 96, 99, 68},    // 1.32 x 96 / 0.0254 / 50 = 99.8
+        {10, 7, 20, 96, 1889, 1322},      // the benchmark's plan at 1:20
+        {1.32f, 0.9f, 50, 120, 124, 85},  // a finer screen
+        {0.01f, 0.01f, 50, 96, 0, 0},     // the smallest snapshot's area
     };
     for (const Case& c : cases) {
         int32_t w = -1, h = -1;
@@ -167,7 +167,8 @@ TEST_F(SnapShots, PixelSizesAsTheAreaRendererCountsThem)
 TEST_F(SnapShots, TheAreaIsTheFrameLessItsBand)
 {
     ASSERT_NE(klass_, nullptr);
-    for (auto [w, d, aw, ad] : {std::tuple {1.42, 1.0, 1.32, 0.9}, std::tuple {0.11, 0.11, 0.01, 0.01}}) {
+    for (auto [w, d, aw, ad] :
+         {std::tuple {1.42, 1.0, 1.32, 0.9}, std::tuple {0.11, 0.11, 0.01, 0.01}}) {
         Snapper* frame = Frame(2, 3, w, d);
         RectValue area;
         DeleteHash(GetSnapShotArea(frame, &area));
@@ -199,7 +200,8 @@ TEST_F(SnapShots, PickedOnlyNearItsLines)
         {0.71, 0.95, true}, {0.71, 0.8, false}, {1.42, 0.2, true},  {1.52, 0.2, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsGraphHit(bands, MakePoint(c.x, c.y), MakePoint(0, 0), MakePoint(0, 0), 0, 1) != 0,
+        EXPECT_EQ(IsGraphHit(bands, MakePoint(c.x, c.y), MakePoint(0, 0), MakePoint(0, 0), 0, 1) !=
+                      0,
                   c.hit)
             << c.x << " " << c.y;
     DeleteGraph(bands);

@@ -22,6 +22,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/config.h"
@@ -34,15 +35,14 @@
 #include "kernel/core/grid.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/select/symbols.h"
 #include "kernel/core/ui/canvas.h"
-#include "kernel/core/view.h"
-#include "kernel/class/cursor/objcursor.h"
-#include "kernel/custom/customsym.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
@@ -59,12 +59,12 @@ namespace {
 
 // The slots the package fills, by role.
 constexpr int32_t kFilledSlots[] = {
-    kSlotReadSectionB, kSlotWriteSectionB, kSlotWriteSectionA, kSlotReadSectionA,
-    kSlotLoaded,       kSlotPreviewData,   kSlotRecalc,        kSlotPrintListText,
-    kSlotReloadDbs,    kSlotLoadDbsOnce,   kSlotResDir,        kSlotPrepareRes,
-    kSlotLanguages,    kSlotNewDrawing,    kSlotPriceItems,    kSlotInit,
+    kSlotReadSectionB, kSlotWriteSectionB, kSlotWriteSectionA,  kSlotReadSectionA,
+    kSlotLoaded,       kSlotPreviewData,   kSlotRecalc,         kSlotPrintListText,
+    kSlotReloadDbs,    kSlotLoadDbsOnce,   kSlotResDir,         kSlotPrepareRes,
+    kSlotLanguages,    kSlotNewDrawing,    kSlotPriceItems,     kSlotInit,
     kSlotBuildToolbox, kSlotAddMenus,      kSlotRegisterPopups, kSlotDefaultToolboxItem,
-    kSlotStartDialog,  kSlotPrintHook,     kSlotFrameScale,    kSlotPrintDialog,
+    kSlotStartDialog,  kSlotPrintHook,     kSlotFrameScale,     kSlotPrintDialog,
     kSlotTitle,        kSlotPrint3D};
 static_assert(std::size(kFilledSlots) == 26);
 
@@ -84,7 +84,8 @@ protected:
         InitStdCommon();
         std_ = GetPkgClass("StdCommon");
         basic_ = GetPkgClass("BasicPkgClass");
-        if (!HasPkg("StdChildTest")) PutPkg("StdChildTest", NewPkg(NewPkgClass("StdChildTest", std_)));
+        if (!HasPkg("StdChildTest"))
+            PutPkg("StdChildTest", NewPkg(NewPkgClass("StdChildTest", std_)));
         child_ = GetPkg("StdChildTest");
         Reports().clear();
     }
@@ -105,8 +106,8 @@ protected:
     void FirstPage(const char* pkg)
     {
         const std::string path = (dir() / "config.dat").string();
-        std::ofstream(path, std::ios::binary)
-            << "$VelkArgs\n$Pkgs\n" << pkg << "\n$Groups\nStandard\n  : " << pkg << "\n";
+        std::ofstream(path, std::ios::binary) << "$VelkArgs\n$Pkgs\n"
+                                              << pkg << "\n$Groups\nStandard\n  : " << pkg << "\n";
         FreeConfig();
         ASSERT_EQ(ReadConfigAt(path.c_str()), 1);
         FreeToolboxModel();
@@ -187,7 +188,7 @@ TEST_F(StdPackage, ForAnyOtherPackageOnlyTheDefaultPartRuns)
         char toolbox[400] = "x", className[400] = "x";
         double scale = 0;
         Slot<PkgToolboxItemFn>(std_, kSlotDefaultToolboxItem)(pkg, &picture, toolbox, className,
-                                                             &scale);
+                                                              &scale);
         void* expectedPicture = reinterpret_cast<void*>(1);
         char expectedToolbox[400] = "x", expectedClass[400] = "x";
         double expectedScale = 0;
@@ -209,22 +210,81 @@ TEST_F(StdPackage, ForAnyOtherPackageOnlyTheDefaultPartRuns)
 // first lookup; any other has no initialiser, so its lookup finds nothing (no stand-in class).
 TEST_F(StdPackage, TheClassRegistryInItsOrderWithoutStandIns)
 {
-    const char* const kOrder[] = {
-        "QuenbyTextSnapClass", "SmallBasicSnapClass", "BigWidthDepthStretchClass2",
-        "BigBasicSnapClass", "SnapShotStretchClass", "PrintFrameWidthDepthStretchClass",
-        "QuenbyText", "Text", "RText", "Custom25D", "Cust25DPropObj", "PrintOutFrame", "Grid",
-        "GammaCorrection", "StdCommonPictureBase", "NewMirror", "NewPicture", "Picture", "Mirror",
-        "FlowDirectionArrow", "FlowDirectionDoubleArrow", "Box3D", "Cylinder3D", "Sphere3D",
-        "Torus3D", "Cone3D", "CameraClass", "CameraSnapClass", "Olympus_OM1", "CameraPasteClass",
-        "SpotlightClass", "SpotlightSnapClass", "Spotlight", "Sun", "SunSnapClass",
-        "IsometricView", "Room", "RoomDistr", "RoomClear", "RectRoom", "AreaRoomTextField",
-        "PolyRoomLine", "PolyRoom", "PolyRoomSnapStretchClass", "RevisionCloud", "ACadFrame",
-        "Bitmap", "Image", "DrawingImage", "ScaleRect", "CommonPeople", "StdCommonHeadGearClass",
-        "OstravendLogo", "MultiSelect", "MultiSelectPlus1", "MultiSelectRect", "ACad3",
-        "ACad3Block", "ACad3ZeroPoint", "Dwg", "DwgBlock", "StdCommonACad3BlockSnapClass",
-        "ACad3Surfaces", "MultiScaleSnapClass", "Fireex", "3DImport", "BasicLevel", "LevelText",
-        "LevelWidthDepthStretchClass", "StandardLevel", "SnapShot", "RPCObject", "Test1", "Test2",
-        "TestSnapper"};
+    const char* const kOrder[] = {"QuenbyTextSnapClass",
+                                  "SmallBasicSnapClass",
+                                  "BigWidthDepthStretchClass2",
+                                  "BigBasicSnapClass",
+                                  "SnapShotStretchClass",
+                                  "PrintFrameWidthDepthStretchClass",
+                                  "QuenbyText",
+                                  "Text",
+                                  "RText",
+                                  "Custom25D",
+                                  "Cust25DPropObj",
+                                  "PrintOutFrame",
+                                  "Grid",
+                                  "GammaCorrection",
+                                  "StdCommonPictureBase",
+                                  "NewMirror",
+                                  "NewPicture",
+                                  "Picture",
+                                  "Mirror",
+                                  "FlowDirectionArrow",
+                                  "FlowDirectionDoubleArrow",
+                                  "Box3D",
+                                  "Cylinder3D",
+                                  "Sphere3D",
+                                  "Torus3D",
+                                  "Cone3D",
+                                  "CameraClass",
+                                  "CameraSnapClass",
+                                  "Olympus_OM1",
+                                  "CameraPasteClass",
+                                  "SpotlightClass",
+                                  "SpotlightSnapClass",
+                                  "Spotlight",
+                                  "Sun",
+                                  "SunSnapClass",
+                                  "IsometricView",
+                                  "Room",
+                                  "RoomDistr",
+                                  "RoomClear",
+                                  "RectRoom",
+                                  "AreaRoomTextField",
+                                  "PolyRoomLine",
+                                  "PolyRoom",
+                                  "PolyRoomSnapStretchClass",
+                                  "RevisionCloud",
+                                  "ACadFrame",
+                                  "Bitmap",
+                                  "Image",
+                                  "DrawingImage",
+                                  "ScaleRect",
+                                  "CommonPeople",
+                                  "StdCommonHeadGearClass",
+                                  "OstravendLogo",
+                                  "MultiSelect",
+                                  "MultiSelectPlus1",
+                                  "MultiSelectRect",
+                                  "ACad3",
+                                  "ACad3Block",
+                                  "ACad3ZeroPoint",
+                                  "Dwg",
+                                  "DwgBlock",
+                                  "StdCommonACad3BlockSnapClass",
+                                  "ACad3Surfaces",
+                                  "MultiScaleSnapClass",
+                                  "Fireex",
+                                  "3DImport",
+                                  "BasicLevel",
+                                  "LevelText",
+                                  "LevelWidthDepthStretchClass",
+                                  "StandardLevel",
+                                  "SnapShot",
+                                  "RPCObject",
+                                  "Test1",
+                                  "Test2",
+                                  "TestSnapper"};
     static_assert(std::size(kOrder) == 75);
     int32_t count = 0;
     const StdClassEntry* table = GetStdCommonClassTable(&count);
@@ -257,9 +317,10 @@ int32_t Exists(const char* pkg, const char* className)
 TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
 {
     using Names = std::vector<std::string>;
-    const Names all = {"PrintOutFrameToolboxLabel", "RTextToolboxLabel", "PositionLabel",
-                       "ConnectorsToolboxLabel",    "LevelToolboxLabel", "RevisionCloudToolboxLabel",
-                       "SnapShotToolboxLabel",      "threeDLabel"};
+    const Names all = {
+        "PrintOutFrameToolboxLabel", "RTextToolboxLabel", "PositionLabel",
+        "ConnectorsToolboxLabel",    "LevelToolboxLabel", "RevisionCloudToolboxLabel",
+        "SnapShotToolboxLabel",      "threeDLabel"};
     struct Case {
         std::set<std::string> missing;
         int32_t threeD;
@@ -283,7 +344,8 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
         {{"StdCommon:Spotlight"}, 1, Names(all.begin(), all.end() - 1)},
         // The light package's entry alone is left out, its section stays.
         {{"StdCommonLight:LightSource"}, 1, all},
-        {{"StdCommonLight:LightSource", "StdCommon:PrintOutFrame"}, 1,
+        {{"StdCommonLight:LightSource", "StdCommon:PrintOutFrame"},
+         1,
          Names(all.begin() + 1, all.end())},
     };
     for (const Case& c : cases) {
@@ -364,7 +426,10 @@ TEST_F(StdPackage, TheHelpDeskEntryFollowsTheDeveloperAidsSetting)
         Names entries;
     };
     const Case cases[] = {
-        {1, nullptr, plain}, {0, "1", plain}, {1, "0", plain}, {1, "1", aids},
+        {1, nullptr, plain},
+        {0, "1", plain},
+        {1, "0", plain},
+        {1, "1", aids},
     };
     for (const Case& c : cases) {
         SetDeveloperMode(c.developer, 0);

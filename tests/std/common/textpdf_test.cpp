@@ -2,6 +2,7 @@
 // label and a QuenbyText label are printed through pdflib.dll on the tests' printer "PDF";
 // text_pdf_check.sh reads the file back with pdftotext.
 #include <windows.h>
+
 #include <winspool.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/pdf/velkpdf.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
@@ -16,9 +18,8 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
-#include "kernel/common/pref.h"
-#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/class/classinit.h"
+#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
@@ -27,8 +28,8 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
@@ -161,7 +162,10 @@ TEST_F(TextPdfTest, TextAndLabelsAreWrittenWithTheirUmlauts)
         for (char c : chars)
             model->chars.push_back(NewRichChar(static_cast<unsigned char>(c), 1, bold, 0, 0.3));
     };
-    add("Gr\xFC\xDF" "e aus Br\xFC" "ssel\n", 0);
+    add("Gr\xFC\xDF"
+        "e aus Br\xFC"
+        "ssel\n",
+        0);
     add("Ma\xDF", 1);
     PutStructProp(text, &StdCommonProp::FCText, reinterpret_cast<intptr_t>(model));
     ReshapeText(text, 1);
@@ -169,7 +173,9 @@ TEST_F(TextPdfTest, TextAndLabelsAreWrittenWithTheirUmlauts)
     Snapper* label = Add("RText", 1, 4);
     ASSERT_NE(label, nullptr);
     RTextData* data = CopyRTextData(GetRTextData(label));
-    data->lines = {"K\xFC" "che", "Nordwand"};
+    data->lines = {"K\xFC"
+                   "che",
+                   "Nordwand"};
     PutStructProp(label, &StdCommonProp::RotatedText, reinterpret_cast<intptr_t>(data));
     FreeRTextData(&data);
     ReshapeObj(label);

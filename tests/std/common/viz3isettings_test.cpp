@@ -47,7 +47,10 @@ protected:
         RemoveRecordingKit();
         CurDrawingTest::TearDown();
     }
-    static ZrWidget W(const char* name) { return ZrGetWidgetExact("StdCommon", "Viz3ISettings", name); }
+    static ZrWidget W(const char* name)
+    {
+        return ZrGetWidgetExact("StdCommon", "Viz3ISettings", name);
+    }
     static int Count(const std::string& start)
     {
         int n = 0;

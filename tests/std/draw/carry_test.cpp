@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/enum.h"
 #include "kernel/class/classinit.h"
-#include "kernel/core/attach/attach.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
@@ -19,7 +20,6 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
-#include "kernel/basic/enum.h"
 #include "std/draw/drawattach.h"
 #include "std/draw/drawpriv.h"
 #include "tests/std/draw/package_fixture.h"
@@ -163,9 +163,9 @@ TEST_F(DrawCarrying, TurnedCircleCarriesWhatHangsOnItByTheGrowthOfItsRadius)
     const struct {
         EnumSym group;
         double x, y;
-    } attaches[] = {{&zg::down, 0.2, 0.2},          {&zg::up, 0.2, -0.2},
-                    {&zg::center, 0.2, 0},          {&zg::downRight, 0.2 + f, f},
-                    {&zg::upRight, 0.2 + f, -f},    {&zg::downLeft, 0.2 - f, f},
+    } attaches[] = {{&zg::down, 0.2, 0.2},       {&zg::up, 0.2, -0.2},
+                    {&zg::center, 0.2, 0},       {&zg::downRight, 0.2 + f, f},
+                    {&zg::upRight, 0.2 + f, -f}, {&zg::downLeft, 0.2 - f, f},
                     {&zg::upLeft, 0.2 - f, -f}};
     std::vector<Snapper*> hung;
     for (const auto& a : attaches) hung.push_back(HangOn(circle, a.group));

@@ -165,9 +165,8 @@ TEST_F(PagesOfOtherPackages, MakeTheDrawingPackageOfTheirEntries)
 // so that each value ends right of its label and the panel's box holds all it draws.
 TEST_F(DrawPackage, PanelColumnWidthsAreNumbers)
 {
-    for (const char* key :
-         {"RectStretchTabs", "CircleStretchTabs", "ArcStretchTabs", "Arc2StretchTabs",
-          "LineStretchTabs"}) {
+    for (const char* key : {"RectStretchTabs", "CircleStretchTabs", "ArcStretchTabs",
+                            "Arc2StretchTabs", "LineStretchTabs"}) {
         SCOPED_TRACE(key);
         double gap = 0, value = 0;
         ASSERT_EQ(std::sscanf(GetRs("StdCommonDraw", key), "%lf %lf", &gap, &value), 2);

@@ -117,8 +117,7 @@ protected:
         PutCursorMode(mode);
         SnapSlot(handle, kSnapBeginStretch)(handle, path.front());
         for (PointValue p : path) SnapSlot(handle, kSnapStretch)(handle, p);
-        SnapSlot(handle, kSnapDragRelease)(handle,
-                                           MakePoint(path.back().x + 5, path.back().y + 5));
+        SnapSlot(handle, kSnapDragRelease)(handle, MakePoint(path.back().x + 5, path.back().y + 5));
     }
 
 private:

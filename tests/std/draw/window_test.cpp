@@ -11,9 +11,9 @@
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
-#include "kernel/basic/units.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -213,9 +213,9 @@ TEST_F(DrawnShapes, AMeasureShrinksItsTextToFitTheLine)
         const bool fits = t.width / 2 + margin <= length / 2 + 1e-12;
         // One of the steps: 0.125, 0.075, 0.025, or the least height.
         const double steps[] = {0.125, 0.075, 0.025, 0.005};
-        EXPECT_TRUE(std::any_of(std::begin(steps), std::end(steps),
-                                [&](double h) { return std::fabs(h - t.height) < 1e-12; }))
-            << t.height;
+        EXPECT_TRUE(std::any_of(std::begin(steps), std::end(steps), [&](double h) {
+            return std::fabs(h - t.height) < 1e-12;
+        })) << t.height;
         EXPECT_TRUE(fits || std::fabs(t.height - 0.005) < 1e-12)
             << t.width << " wide at " << t.height;
         if (t.height < 0.125 - 1e-12) {
@@ -338,8 +338,8 @@ TEST_F(DrawnShapes, TheKernelsBaseClassesLetGoOfWhatHangsOnTheirDrawAttaches)
     const struct {
         EnumSym zgroup;
         bool released;
-    } links[] = {{&zg::DrawLeft, true},   {&zg::DrawUpRight, true}, {&zg::DrawCenter, true},
-                 {&zg::DrawTop, true},    {&zg::center, false},     {&zg::dflt, false}};
+    } links[] = {{&zg::DrawLeft, true}, {&zg::DrawUpRight, true}, {&zg::DrawCenter, true},
+                 {&zg::DrawTop, true},  {&zg::center, false},     {&zg::dflt, false}};
     std::vector<Snapper*> hung;
     for (const auto& l : links) {
         hung.push_back(Show("Line", 4, 4, 0, 0.5));

@@ -41,7 +41,8 @@ std::vector<PointValue> Outline(GPath* path)
 {
     std::vector<PointValue> points;
     pseq* s = GetGPathOutline(path, MakePoint(0, 0), 0, 1, 0.01);
-    for (int i = 0; i < CountSeq(s); i++) points.push_back(*static_cast<PointValue*>(GetPSeq(s, i)));
+    for (int i = 0; i < CountSeq(s); i++)
+        points.push_back(*static_cast<PointValue*>(GetPSeq(s, i)));
     DeletePointSeq(s);
     return points;
 }
@@ -209,8 +210,9 @@ TEST_F(Clouds, ACornerHandleMovesItsTwoArcs)
 {
     std::vector<Snapper*> arcs = Draw({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
     StretchCloudCorner(arcs[2], MakePoint(6, 5));  // the corner (4, 3)
-    EXPECT_TRUE(IsSameChainPoint(TransformObjPos(arcs[1], GetPointPropOrZero(arcs[1], &StdCommonProp::LinePoint)),
-                                 MakePoint(6, 5)));
+    EXPECT_TRUE(IsSameChainPoint(
+        TransformObjPos(arcs[1], GetPointPropOrZero(arcs[1], &StdCommonProp::LinePoint)),
+        MakePoint(6, 5)));
     EXPECT_TRUE(IsSameChainPoint(arcs[2]->p, MakePoint(6, 5)));
     EXPECT_TRUE(IsSameChainPoint(
         TransformObjPos(arcs[2], GetPointPropOrZero(arcs[2], &StdCommonProp::LinePoint)),

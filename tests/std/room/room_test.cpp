@@ -20,8 +20,8 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/discon.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
@@ -366,7 +366,8 @@ TEST_F(Rooms, APastedRoomIsTheNextAlternativeWithItsOwnMembers)
     };
     double x = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " copied from alternative " + std::to_string(c.copiedAlt));
+        SCOPED_TRACE(std::string(c.kind) + " copied from alternative " +
+                     std::to_string(c.copiedAlt));
         const bool area = std::strcmp(c.kind, "RectRoom") == 0;
         const std::string number = std::to_string(int(x));
         auto make = [&](double at) {
@@ -391,7 +392,8 @@ TEST_F(Rooms, APastedRoomIsTheNextAlternativeWithItsOwnMembers)
         EXPECT_EQ(holds(copy, copy), area);
         EXPECT_EQ(GetObjRoom(member), original);
         EXPECT_TRUE(holds(original, member));
-        EXPECT_EQ(GetObjRoom(under), area ? copy : nullptr) << "an area room takes what lies under it";
+        EXPECT_EQ(GetObjRoom(under), area ? copy : nullptr)
+            << "an area room takes what lies under it";
         x += 20;
     }
 }
@@ -553,7 +555,7 @@ TEST_F(Rooms, AGroupAcrossTheOutlineGivesTheRoomOnlyToWhatLiesInside)
         return boxes;
     };
     const std::vector<Snapper*> across = chain(-1.875, 0.5, 24);  // centres -1.875 to 3.875
-    const std::vector<Snapper*> beside = chain(0.125, 1.05, 8);    // centres just below the room
+    const std::vector<Snapper*> beside = chain(0.125, 1.05, 8);   // centres just below the room
     for (int pass = 0; pass < 2; pass++) {
         StdCommonRoomFindAndSetRoomComponents(room);
         for (Snapper* box : across)

@@ -53,7 +53,8 @@ TEST_F(ArrangeTest, AlignsEachClusterToTheSelectionsBox)
         std::vector<Snapper*> boxes = OfClass(box_);
         int32_t atStart = 0;
         for (Snapper* o : boxes)
-            for (const PointValue p : {MakePoint(0, 0), MakePoint(1, 0), MakePoint(3, 2), MakePoint(6, 5)})
+            for (const PointValue p :
+                 {MakePoint(0, 0), MakePoint(1, 0), MakePoint(3, 2), MakePoint(6, 5)})
                 if (std::fabs(o->p.x - p.x) < kTol && std::fabs(o->p.y - p.y) < kTol) atStart++;
         EXPECT_EQ(atStart, 4) << k.kind;
         UnmarkAll(GetCurWindow());
@@ -74,10 +75,10 @@ TEST_F(ArrangeTest, TheRuleOfTheDistributions)
     const Case cases[] = {
         {{0, 3, 6, 10}, 0, {0, 1 + g, 1 + g + 1 + g, 10}},
         {{10, 6, 0, 3}, 0, {10, 1 + g + 1 + g, 0, 1 + g}},  // any order in, the same places
-        {{0, 3, 10}, 1, {0, 5, 10}},                         // centres 0.5, 3.5, 10.5: 5.5
-        {{-10, -6, -1}, 0, {-10, -5.5, -1}},                 // gap (8 - 1) / 2 from -9
+        {{0, 3, 10}, 1, {0, 5, 10}},                        // centres 0.5, 3.5, 10.5: 5.5
+        {{-10, -6, -1}, 0, {-10, -5.5, -1}},                // gap (8 - 1) / 2 from -9
         {{-10.5, -7.5, -0.5}, 1, {-10.5, -5.5, -0.5}},
-        {{0, 4}, 0, {0, 4}},                                 // two clusters: nothing moves
+        {{0, 4}, 0, {0, 4}},  // two clusters: nothing moves
     };
     for (const Case& c : cases) {
         const std::vector<double> sizes(c.lowers.size(), 1.0);

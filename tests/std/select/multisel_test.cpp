@@ -128,8 +128,8 @@ TEST_F(MultiSelectTest, GroupNumbersRiseAboveTheClockAndNestedGroups)
     struct Stored {
         double value, read;
     };
-    const Stored stored[] = {{-5, 4294967291.0}, {-5.75, 4294967291.0}, {-4294967296.0, 0},
-                             {12.5, 12.5}, {0, 0}};
+    const Stored stored[] = {
+        {-5, 4294967291.0}, {-5.75, 4294967291.0}, {-4294967296.0, 0}, {12.5, 12.5}, {0, 0}};
     for (const Stored& s : stored) EXPECT_DOUBLE_EQ(ReadGroupNumber(s.value), s.read) << s.value;
     // The class's loaded slot reads a negative number from a file so.
     PutRealProp(inner, &StdCommonProp::PermanentGroup, -1);
@@ -172,7 +172,7 @@ TEST_F(MultiSelectTest, GroupFrameHandleAndUnGroupOfTheOutermostGroup)
     UnGroupMultiSelect(c);
     EXPECT_EQ(GetMultiSelectObj(), outer);
     EXPECT_FALSE(IsPermanentGroup(outer));
-    EXPECT_TRUE(IsPermanentGroup(inner));  // nested groups stay
+    EXPECT_TRUE(IsPermanentGroup(inner));   // nested groups stay
     EXPECT_EQ(CanUnGroupMultiSelect(), 0);  // a current multi-selection
 }
 

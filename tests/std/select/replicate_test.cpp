@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -60,9 +60,8 @@ TEST_F(ReplicateTest, QuadrantsOfTheDirection)
         double degrees;
         int32_t quadrant;
     };
-    const Case cases[] = {{45, 0},  {46, 1},   {135, 1}, {136, 2}, {225, 2},
-                          {226, 3}, {315, 0},  {0, 0},   {360, 0}, {-1, 0},
-                          {-50, 3}, {-3000, 3}};
+    const Case cases[] = {{45, 0},  {46, 1}, {135, 1}, {136, 2}, {225, 2}, {226, 3},
+                          {315, 0}, {0, 0},  {360, 0}, {-1, 0},  {-50, 3}, {-3000, 3}};
     for (const Case& c : cases) EXPECT_EQ(ReplicateQuadrantOf(c.degrees), c.quadrant) << c.degrees;
     EXPECT_EQ(ReplicateQuadrantOfText("90", nullptr), 1);
     EXPECT_EQ(ReplicateQuadrantOfText("Other", "46"), 1);
@@ -81,10 +80,8 @@ TEST_F(ReplicateTest, TheThreeSpacingsStayConsistent)
     };
     // An object 0.5 wide along the direction.
     const Case cases[] = {
-        {0, 2, 5, 0, 1, {2, 1.5, 8.5}},
-        {2, 4.5, 5, 0, 1, {1, 0.5, 4.5}},
-        {1, 1.5, 5, 0, 1, {2, 1.5, 8.5}},
-        {0, 2, 1, 0, 1, {2, 1.5, 0.5}},
+        {0, 2, 5, 0, 1, {2, 1.5, 8.5}},   {2, 4.5, 5, 0, 1, {1, 0.5, 4.5}},
+        {1, 1.5, 5, 0, 1, {2, 1.5, 8.5}}, {0, 2, 1, 0, 1, {2, 1.5, 0.5}},
         {2, 4.5, 1, 0, 0, {7, 7, 7}},  // a total with one object: left as it was
         {0, 2, 5, -1, 1, {2, 0, 0}},   // no quadrant: the others show 0
     };
@@ -201,9 +198,9 @@ TEST_F(ReplicateTest, TheatreSeatsAndRowsForThePythonReference)
     for (const Rows& r : runs) {
         Snapper* source = Box(30, 30);
         SetSelectObj(source, nullptr);
-        ASSERT_EQ(Run([=] {
-            return ReplicateTheater(r.rb, r.rs, r.e, r.g, r.degrees * kPi / 180);
-        }, 1), 1);
+        ASSERT_EQ(
+            Run([=] { return ReplicateTheater(r.rb, r.rs, r.e, r.g, r.degrees * kPi / 180); }, 1),
+            1);
         // Every seat is a copy; the source went.
         EXPECT_FALSE(IsFullyAlive(source));
         std::fprintf(out, "run %.9g %.9g %.9g %.9g %.9g 30 30 1 1\n", r.rb, r.rs, r.e, r.g,
@@ -223,8 +220,8 @@ TEST_F(ReplicateTest, TheatreRowsThatDoNotFitAndSeatsOfNoWidth)
 {
     EXPECT_EQ(CountTheaterRows(3.5, 3, 0.5, 1), 0);  // Rb - h = Rs: no row
     EXPECT_EQ(CountTheaterRows(3.51, 3, 0.5, 1), 1);
-    EXPECT_EQ(CountTheaterRows(10, 3, 1, 1), 3);      // 3, 5 and 7; 9 is not below 10 - 1
-    EXPECT_EQ(CountTheaterRows(5, 3, 0, 0), 1);       // rows that come no farther apart
+    EXPECT_EQ(CountTheaterRows(10, 3, 1, 1), 3);  // 3, 5 and 7; 9 is not below 10 - 1
+    EXPECT_EQ(CountTheaterRows(5, 3, 0, 0), 1);   // rows that come no farther apart
     const TheaterRowSeats none = GetTheaterRowSeats(3, 0, 0, kPi / 2);
     EXPECT_EQ(none.count, 0);
     const TheaterRowSeats one = GetTheaterRowSeats(10, 1, 0, 0.15);

@@ -85,11 +85,11 @@ TEST_F(ZoomTest, TheTwoMillimetreTestTakesTheLargerMagnitude)
         bool zooms;
     };
     const Case cases[] = {
-        {0.5, 0.05, true},    // 10 mm by 1 mm on the device
-        {-0.5, -0.05, true},  // to the upper left
-        {-0.5, 0.05, true},   // to the left with a hair downward: its width counts
-        {-0.05, 0.05, false}, // 1 mm each way
-        {0.1, -0.1, false},   // exactly 2 mm is not beyond
+        {0.5, 0.05, true},     // 10 mm by 1 mm on the device
+        {-0.5, -0.05, true},   // to the upper left
+        {-0.5, 0.05, true},    // to the left with a hair downward: its width counts
+        {-0.05, 0.05, false},  // 1 mm each way
+        {0.1, -0.1, false},    // exactly 2 mm is not beyond
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetRectDeviceExtent(probe, c.w, c.d) > 0.002, c.zooms) << c.w << " " << c.d;
@@ -138,10 +138,10 @@ TEST_F(ZoomTest, AGroupIsTakenByItsHandleOnly)
         int32_t taken;
     };
     const Case cases[] = {
-        {MakeRect(hx - 0.1, hy - 0.1, 0.5, 0.8), 1},            // encloses the handle
-        {MakeRect(hx + 0.1, hy - 1, 0.05, 3), 1},               // crosses it
-        {MakeRect(1.5, 0.2, 0.5, 0.5), 0},                      // inside the frame only
-        {MakeRect(hx + 0.05, hy + 0.05, 0.1, 0.1), 0},          // inside the handle: no edge met
+        {MakeRect(hx - 0.1, hy - 0.1, 0.5, 0.8), 1},    // encloses the handle
+        {MakeRect(hx + 0.1, hy - 1, 0.05, 3), 1},       // crosses it
+        {MakeRect(1.5, 0.2, 0.5, 0.5), 0},              // inside the frame only
+        {MakeRect(hx + 0.05, hy + 0.05, 0.1, 0.1), 0},  // inside the handle: no edge met
     };
     for (const Case& c : cases) EXPECT_EQ(IsTakenByBand(group, c.band), c.taken);
     EXPECT_EQ(IsTakenByBand(a, MakeRect(1, 0, 1, 1)), 1);  // a box by its bound box, touching

@@ -63,7 +63,9 @@ size_t WallTriangles(const std::vector<WallHole>& holes)
     }
     std::vector<size_t> group(holes.size());
     for (size_t i = 0; i < holes.size(); i++) group[i] = i;
-    std::function<size_t(size_t)> root = [&](size_t i) { return group[i] == i ? i : group[i] = root(group[i]); };
+    std::function<size_t(size_t)> root = [&](size_t i) {
+        return group[i] == i ? i : group[i] = root(group[i]);
+    };
     for (size_t i = 0; i < holes.size(); i++)
         for (size_t j = 0; j < holes.size(); j++) {
             const WallHole &a = holes[i], &b = holes[j];
@@ -95,9 +97,21 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
         {"sloped top on a mitre", Offsets(0.2, -0.1, 0.3, 0.05), 2.4, 3.1, {}},
         {"window in the middle", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1.5, 2.5, 0.9, 2.1}}},
         {"door from the floor", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1.5, 2.5, 0, 2.1}}},
-        {"two touching windows", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1, 2, 0.9, 2.1}, {2, 3, 0.9, 2.1}}},
-        {"two windows apart", Offsets(0, 0, 0, 0), 2.7, 2.7, {{0.5, 1.5, 0.9, 2.1}, {2, 3, 1.0, 2.0}}},
-        {"window beside a door", Offsets(0.3, 0, 0, 0.3), 2.7, 2.7, {{1, 2, 0.9, 2.1}, {2, 3, 0, 2.0}}},
+        {"two touching windows",
+         Offsets(0, 0, 0, 0),
+         2.7,
+         2.7,
+         {{1, 2, 0.9, 2.1}, {2, 3, 0.9, 2.1}}},
+        {"two windows apart",
+         Offsets(0, 0, 0, 0),
+         2.7,
+         2.7,
+         {{0.5, 1.5, 0.9, 2.1}, {2, 3, 1.0, 2.0}}},
+        {"window beside a door",
+         Offsets(0.3, 0, 0, 0.3),
+         2.7,
+         2.7,
+         {{1, 2, 0.9, 2.1}, {2, 3, 0, 2.0}}},
         {"opening at a wall end", Offsets(0, 0.3, 0, 0), 2.7, 2.7, {{-0.2, 0.8, 0.9, 2.1}}},
         {"opening taller than the wall", Offsets(0, 0, 0, 0), 2.7, 2.4, {{1, 2, 0.9, 3.5}}},
         {"door through a sloped wall", Offsets(0, 0, 0, 0), 2.2, 3.0, {{0.5, 1.4, 0, 2.5}}},
@@ -108,8 +122,10 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
         WallMesh mesh = BuildWallBody(shape);
         EXPECT_TRUE(IsWallMeshClosed(mesh));
         // The footprint's area and centroid give the prism under the sloped plane.
-        std::vector<PointValue> foot {{c.join.xLeftUp, 0}, {c.join.xLeftDown, d},
-                                      {w - c.join.xRightDown, d}, {w - c.join.xRightUp, 0}};
+        std::vector<PointValue> foot {{c.join.xLeftUp, 0},
+                                      {c.join.xLeftDown, d},
+                                      {w - c.join.xRightDown, d},
+                                      {w - c.join.xRightUp, 0}};
         double cx = 0;
         double area = std::fabs(Shoelace(foot, &cx));
         double volume = area * (c.leftH + (c.rightH - c.leftH) * cx / w);
@@ -146,8 +162,13 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
 
 TEST(WallBody, HolesKeepClearOfTheEndsAndTheTop)
 {
-    WallBodyShape shape {3, 0.2, Offsets(0.2, 0, 0, -0.1), 0, 2.5, 2.5,
-                       {{-1, 0.5, 0.005, 2}, {1, 2, 1, 9}, {2.5, 2.505, 1, 2}, {1, 1.5, 2, 1}}};
+    WallBodyShape shape {3,
+                         0.2,
+                         Offsets(0.2, 0, 0, -0.1),
+                         0,
+                         2.5,
+                         2.5,
+                         {{-1, 0.5, 0.005, 2}, {1, 2, 1, 9}, {2.5, 2.505, 1, 2}, {1, 1.5, 2, 1}}};
     std::vector<WallHole> holes = ClampWallHoles(shape);
     ASSERT_EQ(holes.size(), 2u);
     EXPECT_NEAR(holes[0].x0, 0.21, 1e-12);  // the up side's mitred end plus the least solid
@@ -208,7 +229,8 @@ TEST(OpeningBody, WindowFrameAndPane)
         WallMesh mesh = BuildWindowBody(l, r, u, d, align, s, h);
         EXPECT_TRUE(IsWallMeshClosed(mesh));
         // The frame a slab with the glass's hole, the pane a box.
-        EXPECT_EQ(mesh.triangles.size(), WallTriangles({{0.05, l + r - 0.05, 0.05, h - 0.05}}) + 12u);
+        EXPECT_EQ(mesh.triangles.size(),
+                  WallTriangles({{0.05, l + r - 0.05, 0.05, h - 0.05}}) + 12u);
         double frame = (l + r) * (u + d) * h - (l + r - 0.1) * (u + d) * (h - 0.1);
         double pane = (l + r - 0.1) * 0.025 * (h - 0.1);
         EXPECT_NEAR(GetWallMeshVolume(mesh), frame + pane, 1e-9);
@@ -234,7 +256,8 @@ TEST(OpeningBody, DoorFrameAndLeafAsDrawn)
                 WallMesh mesh = BuildDoorBody(l, r, u, d, isUp, isLeft, angle, h);
                 EXPECT_TRUE(IsWallMeshClosed(mesh));
                 // The frame a slab with the doorway to the floor, the leaf a box.
-                EXPECT_EQ(mesh.triangles.size(), WallTriangles({{0.05, l + r - 0.05, 0, h - 0.05}}) + 12u);
+                EXPECT_EQ(mesh.triangles.size(),
+                          WallTriangles({{0.05, l + r - 0.05, 0, h - 0.05}}) + 12u);
                 double frame = (l + r) * (u + d) * h - (l + r - 0.1) * (u + d) * (h - 0.05);
                 double leaf = t * 0.04 * (h - 0.05);
                 EXPECT_NEAR(GetWallMeshVolume(mesh), frame + leaf, 1e-9);
@@ -243,11 +266,11 @@ TEST(OpeningBody, DoorFrameAndLeafAsDrawn)
                 // Opened 90 degrees, the leaf reaches t out of its face.
                 double m = isUp ? 0.05 - u : d - 0.05;
                 if (angle == 2) {
-            EXPECT_NEAR(isUp ? lo.y : hi.y, m + (isUp ? -t : t), 1e-12);
-        }
+                    EXPECT_NEAR(isUp ? lo.y : hi.y, m + (isUp ? -t : t), 1e-12);
+                }
                 if (angle == 0) {
-            EXPECT_NEAR(lo.y, -u, 1e-12);
-        }
+                    EXPECT_NEAR(lo.y, -u, 1e-12);
+                }
                 EXPECT_NEAR(hi.z, h, 1e-12);
                 if (isUp == 1 && isLeft == 1)
                     WriteBodyStl(mesh, "door-" + std::to_string(angle), 2);

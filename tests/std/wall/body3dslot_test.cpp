@@ -67,11 +67,15 @@ protected:
     }
     Snapper* Put(const char* className, double x, double y)
     {
-        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, 0, 7);
+        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)),
+                          x, y, 0, 7);
         ReshapeObj(o);
         return o;
     }
-    static intptr_t Shape(Snapper* obj) { return ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 0); }
+    static intptr_t Shape(Snapper* obj)
+    {
+        return ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 0);
+    }
     // The shape's meshes: the members of a group, or the shape itself.
     static std::vector<Obj3D> Parts(intptr_t shape)
     {
@@ -90,7 +94,8 @@ protected:
         EXPECT_EQ(o->shape, "mesh");
         ASSERT_EQ(o->vertices.size(), mesh.vertices.size());
         EXPECT_EQ(o->polygons.size(), mesh.triangles.size());
-        for (size_t i = 0; i < mesh.vertices.size(); i += std::max<size_t>(1, mesh.vertices.size() / 7)) {
+        for (size_t i = 0; i < mesh.vertices.size();
+             i += std::max<size_t>(1, mesh.vertices.size() / 7)) {
             EXPECT_NEAR(o->vertices[i][0], mesh.vertices[i].x, 1e-5) << i;
             EXPECT_NEAR(o->vertices[i][1], mesh.vertices[i].y, 1e-5) << i;
             EXPECT_NEAR(o->vertices[i][2], mesh.vertices[i].z, 1e-5) << i;
@@ -196,7 +201,8 @@ TEST_F(Bodies3D, StraightAndWindingStairsWithTheSurfacesOfTheirParts)
     Snapper* round = Put("RoundStair", 10, 0);
     PutRealProp(round, &StdWallProp::StepDeg, 0);
     PutProp(round, &StdWallProp::mir, -1);
-    const RoundStairBody r = BuildRoundStairBody({1.0, 0, 3.0, 360, 30, -1}, kRoundStairChordTolerance);
+    const RoundStairBody r =
+        BuildRoundStairBody({1.0, 0, 3.0, 360, 30, -1}, kRoundStairChordTolerance);
     parts = Parts(Shape(round));
     ASSERT_EQ(parts.size(), 2u);
     ExpectMesh(parts[0], r.treads);
@@ -244,7 +250,8 @@ TEST_F(Bodies3D, FamilyBodiesOfJoinedObjects)
     Snapper* landing = Put("Landing", 20, 0);
     PutRealProp(landing, &zp::z, -2.52);
     parts = Parts(Shape(landing));
-    ExpectMesh(parts[0], BuildLandingBody(GetRealProp(landing, &zcs::width), GetRealProp(landing, &zcs::depth), 2.52));
+    ExpectMesh(parts[0], BuildLandingBody(GetRealProp(landing, &zcs::width),
+                                          GetRealProp(landing, &zcs::depth), 2.52));
     for (Snapper* obj : {flight, landing}) ExpectLeftOut(obj);
 }
 

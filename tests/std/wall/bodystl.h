@@ -31,8 +31,9 @@ inline void WriteBodyStl(const WallMesh& mesh, const std::string& name, int part
         double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-        float f[12] = {float(nx / nl), float(ny / nl), float(nz / nl), float(a.x), float(a.y), float(a.z),
-                       float(b.x), float(b.y), float(b.z), float(c.x), float(c.y), float(c.z)};
+        float f[12] = {float(nx / nl), float(ny / nl), float(nz / nl), float(a.x),
+                       float(a.y),     float(a.z),     float(b.x),     float(b.y),
+                       float(b.z),     float(c.x),     float(c.y),     float(c.z)};
         out.write(reinterpret_cast<const char*>(f), sizeof f);
         uint16_t attr = 0;
         out.write(reinterpret_cast<const char*>(&attr), 2);
@@ -43,7 +44,8 @@ inline void WriteBodyStl(const WallMesh& mesh, const std::string& name, int part
     counts << "facets " << n << "\nvolume " << volume << "\nparts " << parts << "\n";
 }
 
-inline void ExpectBodyBounds(const WallMesh& mesh, Point3Value lo, Point3Value hi, double tolerance = 1e-12)
+inline void ExpectBodyBounds(const WallMesh& mesh, Point3Value lo, Point3Value hi,
+                             double tolerance = 1e-12)
 {
     Point3Value a, b;
     GetWallMeshBounds(mesh, &a, &b);

@@ -100,8 +100,8 @@ double CrossingX(PointValue p, double a, double c)
 
 struct CornerCase {
     const char* name;
-    double turn;    // B's rotation; A lies along +x from the origin, 4 long
-    bool atUp;      // joined at the up corners (else the down corners)
+    double turn;  // B's rotation; A lies along +x from the origin, 4 long
+    bool atUp;    // joined at the up corners (else the down corners)
     double depthA;
     double depthB;
 };
@@ -116,12 +116,14 @@ void ExpectedOffsets(const CornerCase& c, double* aUp, double* aDown, double* bU
                                            c.depthA - Turned(0, c.depthB, c.turn).y};
     // The other side of B: through B's other left corner along B's direction.
     double bSide = c.atUp ? c.depthB : 0;
-    PointValue bSideStart {bPos.x + Turned(0, bSide, c.turn).x, bPos.y + Turned(0, bSide, c.turn).y};
+    PointValue bSideStart {bPos.x + Turned(0, bSide, c.turn).x,
+                           bPos.y + Turned(0, bSide, c.turn).y};
     double aSide = c.atUp ? c.depthA : 0;
     double x = CrossingX(bSideStart, c.turn, aSide);
     double aOffset = len - x;
     // On B: the same crossing measured along B's side from its left end.
-    double bOffset = (x - bSideStart.x) * std::cos(c.turn) + (aSide - bSideStart.y) * std::sin(c.turn);
+    double bOffset =
+        (x - bSideStart.x) * std::cos(c.turn) + (aSide - bSideStart.y) * std::sin(c.turn);
     *aUp = c.atUp ? 0 : aOffset;
     *aDown = c.atUp ? aOffset : 0;
     *bUp = c.atUp ? 0 : bOffset;
@@ -131,11 +133,10 @@ void ExpectedOffsets(const CornerCase& c, double* aUp, double* aDown, double* bU
 TEST(WallMitre, CornersMeetWhereTheOuterAndInnerSidesCross)
 {
     const CornerCase cases[] = {
-        {"90 up", kPi / 2, true, 0.3, 0.3},      {"90 down", kPi / 2, false, 0.3, 0.3},
-        {"30 up", kPi / 6, true, 0.3, 0.3},      {"15 up", kPi / 12, true, 0.3, 0.3},
-        {"150 up", 5 * kPi / 6, true, 0.3, 0.3}, {"150 down", 5 * kPi / 6, false, 0.3, 0.3},
-        {"90 unequal up", kPi / 2, true, 0.3, 0.2},
-        {"60 unequal down", kPi / 3, false, 0.2, 0.36},
+        {"90 up", kPi / 2, true, 0.3, 0.3},         {"90 down", kPi / 2, false, 0.3, 0.3},
+        {"30 up", kPi / 6, true, 0.3, 0.3},         {"15 up", kPi / 12, true, 0.3, 0.3},
+        {"150 up", 5 * kPi / 6, true, 0.3, 0.3},    {"150 down", 5 * kPi / 6, false, 0.3, 0.3},
+        {"90 unequal up", kPi / 2, true, 0.3, 0.2}, {"60 unequal down", kPi / 3, false, 0.2, 0.36},
     };
     for (const CornerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,12 +350,18 @@ TEST(WallSideLine, TJunctionsCutGapsOnlyWhereTheyCover)
         std::vector<SideSegment> want;
     };
     const Case cases[] = {
-        {"4.0 wall, joined 1.5 from its right end", 0, 4, {{1.5, 0.15, 0.15, true}},
+        {"4.0 wall, joined 1.5 from its right end",
+         0,
+         4,
+         {{1.5, 0.15, 0.15, true}},
          {{0, 2.35}, {2.65, 4}}},
         {"gap begins before the mitred corner", 0.3, 4, {{3.8, 0.15, 0.15, true}}, {{0.35, 4}}},
         {"gap wholly outside the side", 0.3, 4, {{4.2, 0.15, 0.15, true}}, {{0.3, 4}}},
         {"openings cut nothing", 0, 4, {{1.5, 0.45, 0.45, false}}, {{0, 4}}},
-        {"two walls, unequal halves", 0, 4, {{1, 0.1, 0.2, true}, {3, 0.15, 0.15, true}},
+        {"two walls, unequal halves",
+         0,
+         4,
+         {{1, 0.1, 0.2, true}, {3, 0.15, 0.15, true}},
          {{0, 0.85}, {1.15, 2.8}, {3.1, 4}}},
         {"gap covering the whole side", 1, 1.2, {{2.9, 0.15, 0.15, true}}, {}},
     };

@@ -9,7 +9,7 @@ namespace {
 
 class UnitKeeper {
 public:
-    UnitKeeper() : saved_(GetDistUnit()) {}
+    UnitKeeper() : saved_(GetDistUnit()) { }
     ~UnitKeeper() { SetDistUnit(saved_); }
 
 private:
@@ -58,7 +58,8 @@ TEST(WallChoices, OtherValuesAndUnreadableLabels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         double v = -1;
-        EXPECT_EQ(ReadLengthChoice(c.item, c.label, c.field, c.fieldError, c.refuseZero, &v), c.want);
+        EXPECT_EQ(ReadLengthChoice(c.item, c.label, c.field, c.fieldError, c.refuseZero, &v),
+                  c.want);
         EXPECT_EQ(v, c.want == kChoiceValue ? c.value : -1);
     }
 }
@@ -73,10 +74,10 @@ TEST(WallChoices, AnglesInDegrees)
         double deg;
     };
     const Case cases[] = {
-        {"45", nullptr, 180, kChoiceValue, 45},  {"Other", "180", 180, kChoiceValue, 180},
-        {"Other", "181", 180, kChoiceRefused, 0}, {"Other", "0", 180, kChoiceRefused, 0},
-        {"Other", "abc", 180, kChoiceRefused, 0}, {"Other", "12x", 180, kChoiceRefused, 0},
-        {"Other", "360", 360, kChoiceValue, 360}, {"Other", "361", 360, kChoiceRefused, 0},
+        {"45", nullptr, 180, kChoiceValue, 45},     {"Other", "180", 180, kChoiceValue, 180},
+        {"Other", "181", 180, kChoiceRefused, 0},   {"Other", "0", 180, kChoiceRefused, 0},
+        {"Other", "abc", 180, kChoiceRefused, 0},   {"Other", "12x", 180, kChoiceRefused, 0},
+        {"Other", "360", 360, kChoiceValue, 360},   {"Other", "361", 360, kChoiceRefused, 0},
         {"Other", "22.5", 360, kChoiceValue, 22.5},
     };
     for (const Case& c : cases) {
@@ -111,7 +112,8 @@ TEST(WallChoices, InsertionStopsAtTheFirstRefusal)
             return r;
         };
     };
-    EXPECT_EQ(RunChoiceSteps({step(1, kChoiceValue), step(2, kChoiceRefused), step(3, kChoiceValue)}), 0);
+    EXPECT_EQ(
+        RunChoiceSteps({step(1, kChoiceValue), step(2, kChoiceRefused), step(3, kChoiceValue)}), 0);
     EXPECT_EQ(ran, (std::vector<int> {1, 2}));
     ran.clear();
     EXPECT_EQ(RunChoiceSteps({step(1, kChoiceKeep), step(2, kChoiceValue)}), 1);

@@ -9,8 +9,8 @@
 #include "kernel/class/classinit.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/io.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/mark.h"
@@ -57,7 +57,10 @@ protected:
             if (e->link && e->link->obj && IsFullyAlive(e->link->obj)) out.push_back(e->link->obj);
         return out;
     }
-    static int Coving(const Snapper* o) { return static_cast<int>(GetPropOrNil(o, &StdWallProp::CovingType)); }
+    static int Coving(const Snapper* o)
+    {
+        return static_cast<int>(GetPropOrNil(o, &StdWallProp::CovingType));
+    }
     SnapperClass* wall_ = nullptr;
     SnapperClass* pillar_ = nullptr;
 };
@@ -97,7 +100,8 @@ TEST_F(CovingArea, AllUndoesAndRedoesToTheSameFile)
     std::vector<Snapper*> objs;
     for (int i = 0; i < 60; i++) {
         objs.push_back(Shown(i % 5 == 4 ? pillar_ : wall_, (i % 10) * 3.0, (i / 10) * 3.0));
-        if (i % 10 && i % 5 != 4 && (i - 1) % 5 != 4) ConnectBoth(objs[i - 1], objs[i], 0, &zg::right);
+        if (i % 10 && i % 5 != 4 && (i - 1) % 5 != 4)
+            ConnectBoth(objs[i - 1], objs[i], 0, &zg::right);
     }
     SetSelectObj(objs[0], nullptr);
     ApplyListsToArea("Group", {2.4, 1, 0});  // some have the settings already
@@ -198,7 +202,8 @@ TEST_F(CovingArea, ChangedObjectsAreRebuiltAtOnce)
     SetStdSlot(wall_, kStdReshape, gReshape);
     EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), a), 1);
     EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), b), 1);
-    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), c), 0) << "an unchanged wall was rebuilt";
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), c), 0)
+        << "an unchanged wall was rebuilt";
     EXPECT_EQ(Coving(a), 1);
     EXPECT_EQ(Coving(b), 1);
 }

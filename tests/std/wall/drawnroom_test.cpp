@@ -69,7 +69,10 @@ P Cross(P a0, P a1, P b0, P b1)
 }
 
 double Real(const Snapper* obj, EnumSym s) { return GetRealPropOrZero(obj, s); }
-bool Named(const Snapper* obj, const char* name) { return std::string(ObjClass(obj)->name) == name; }
+bool Named(const Snapper* obj, const char* name)
+{
+    return std::string(ObjClass(obj)->name) == name;
+}
 double Turn(double a) { return std::remainder(a, 2 * kPi); }
 
 // The four corners of a wall's mitred area, in the drawing: up-left, up-right, down-right,
@@ -77,7 +80,8 @@ double Turn(double a) { return std::remainder(a, 2 * kPi); }
 std::vector<P> Area(const Snapper* w)
 {
     const double width = Real(w, &zcs::width), depth = Real(w, &zcs::depth);
-    return {Global(w, Real(w, &StdWallProp::xLeftUp), 0), Global(w, width - Real(w, &StdWallProp::xRightUp), 0),
+    return {Global(w, Real(w, &StdWallProp::xLeftUp), 0),
+            Global(w, width - Real(w, &StdWallProp::xRightUp), 0),
             Global(w, width - Real(w, &StdWallProp::xRightDown), depth),
             Global(w, Real(w, &StdWallProp::xLeftDown), depth)};
 }
@@ -118,17 +122,18 @@ protected:
             char line[400];
             auto r = [obj](EnumSym s) { return GetRealPropOrZero(obj, s); };
             auto f = [obj](EnumSym s) { return int(GetPropOrNil(obj, s) != 0); };
-            std::snprintf(line, sizeof line,
-                          "%s %.6f %.6f %.6f w%.6f d%.6f r%.6f a%.6f/%.6f o%.6f/%.6f/%.6f/%.6f e%d%d "
-                          "s%d%d%d%d l%.6f/%.6f u%.6f/%.6f st%d",
-                          ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, r(&zcs::width), r(&zcs::depth),
-                          r(&zcp::radius), r(&zcp::angle1), r(&zcp::angle2), r(&StdWallProp::xLeftUp),
-                          r(&StdWallProp::xLeftDown), r(&StdWallProp::xRightUp), r(&StdWallProp::xRightDown),
-                          f(&StdWallProp::leftSideOn), f(&StdWallProp::rightSideOn),
-                          f(&StdWallProp::suppressLeftSideOnUp), f(&StdWallProp::suppressLeftSideOnDown),
-                          f(&StdWallProp::suppressRightSideOnUp), f(&StdWallProp::suppressRightSideOnDown),
-                          r(&StdWallProp::leftWidth), r(&StdWallProp::rightWidth), r(&StdWallProp::upDepth),
-                          r(&StdWallProp::downDepth), int(GetPropOrNil(obj, &zp::State)));
+            std::snprintf(
+                line, sizeof line,
+                "%s %.6f %.6f %.6f w%.6f d%.6f r%.6f a%.6f/%.6f o%.6f/%.6f/%.6f/%.6f e%d%d "
+                "s%d%d%d%d l%.6f/%.6f u%.6f/%.6f st%d",
+                ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, r(&zcs::width), r(&zcs::depth),
+                r(&zcp::radius), r(&zcp::angle1), r(&zcp::angle2), r(&StdWallProp::xLeftUp),
+                r(&StdWallProp::xLeftDown), r(&StdWallProp::xRightUp), r(&StdWallProp::xRightDown),
+                f(&StdWallProp::leftSideOn), f(&StdWallProp::rightSideOn),
+                f(&StdWallProp::suppressLeftSideOnUp), f(&StdWallProp::suppressLeftSideOnDown),
+                f(&StdWallProp::suppressRightSideOnUp), f(&StdWallProp::suppressRightSideOnDown),
+                r(&StdWallProp::leftWidth), r(&StdWallProp::rightWidth), r(&StdWallProp::upDepth),
+                r(&StdWallProp::downDepth), int(GetPropOrNil(obj, &zp::State)));
             seen.push_back(line);
         }
         std::sort(seen.begin(), seen.end());
@@ -167,19 +172,24 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
         Snapper* next = NextInRoom(w);
         ASSERT_NE(next, nullptr) << "a free right end";
         ASSERT_TRUE(IsWall(next));
-        EXPECT_EQ(GetSnapNameConnect(next, &zn::upLeft) == w || GetSnapNameConnect(next, &zn::downLeft) == w, true);
+        EXPECT_EQ(GetSnapNameConnect(next, &zn::upLeft) == w ||
+                      GetSnapNameConnect(next, &zn::downLeft) == w,
+                  true);
         EXPECT_EQ(GetPropOrNil(w, &StdWallProp::rightSideOn), 0) << "an end line at a joint";
         EXPECT_EQ(GetPropOrNil(next, &StdWallProp::leftSideOn), 0) << "an end line at a joint";
-        for (EnumSym flag : {&StdWallProp::suppressLeftSideOnUp, &StdWallProp::suppressLeftSideOnDown,
-                             &StdWallProp::suppressRightSideOnUp, &StdWallProp::suppressRightSideOnDown})
+        for (EnumSym flag :
+             {&StdWallProp::suppressLeftSideOnUp, &StdWallProp::suppressLeftSideOnDown,
+              &StdWallProp::suppressRightSideOnUp, &StdWallProp::suppressRightSideOnDown})
             EXPECT_FALSE(HasProp(w, flag));
         // The mitred corners of both walls lie where their up sides meet and where their down
         // sides meet.
         const std::vector<P> a = Area(w), b = Area(next);
         const double wd = Real(w, &zcs::width), nd = Real(next, &zcs::width);
-        const P up = Cross(Global(w, 0, 0), Global(w, wd, 0), Global(next, 0, 0), Global(next, nd, 0));
+        const P up =
+            Cross(Global(w, 0, 0), Global(w, wd, 0), Global(next, 0, 0), Global(next, nd, 0));
         const double d1 = Real(w, &zcs::depth), d2 = Real(next, &zcs::depth);
-        const P down = Cross(Global(w, 0, d1), Global(w, wd, d1), Global(next, 0, d2), Global(next, nd, d2));
+        const P down =
+            Cross(Global(w, 0, d1), Global(w, wd, d1), Global(next, 0, d2), Global(next, nd, d2));
         EXPECT_NEAR(a[1].x, up.x, 1e-9);
         EXPECT_NEAR(a[1].y, up.y, 1e-9);
         EXPECT_NEAR(b[0].x, up.x, 1e-9);
@@ -196,7 +206,8 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
     // faces the other end, square to that wall, without end lines or mitres.
     Snapper* t = nullptr;
     Snapper* loose = nullptr;
-    for (Snapper* o : others) (GetSnapNameConnect(o, &zn::left) || GetSnapNameConnect(o, &zn::right) ? t : loose) = o;
+    for (Snapper* o : others)
+        (GetSnapNameConnect(o, &zn::left) || GetSnapNameConnect(o, &zn::right) ? t : loose) = o;
     ASSERT_NE(t, nullptr) << "no T-wall";
     ASSERT_NE(loose, nullptr) << "no loose wall";
     const double tw = Real(t, &zcs::width), td = Real(t, &zcs::depth);
@@ -210,7 +221,8 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
         ASSERT_NE(std::find(room.begin(), room.end(), host), room.end()) << "not on a room wall";
         const P at = Local(host, ends[i]), other = Local(host, ends[1 - i]);
         const double depth = Real(host, &zcs::depth);
-        EXPECT_NEAR(at.y, other.y > depth / 2 ? depth : 0, 1e-9) << "not on the side facing the room";
+        EXPECT_NEAR(at.y, other.y > depth / 2 ? depth : 0, 1e-9)
+            << "not on the side facing the room";
         EXPECT_GT(at.x, 0);
         EXPECT_LT(at.x, Real(host, &zcs::width));
         EXPECT_NEAR(std::cos(t->rot - host->rot), 0, 1e-9) << "not square to its wall";
@@ -246,11 +258,13 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
     Snapper* first = GetSnapNameConnect(window, &zn::center);
     const int up = hosts[0] == first ? 0 : 1;
     ASSERT_EQ(hosts[up], first) << "the window is not on a wall the T-wall stands on";
-    ASSERT_EQ(GetSnapNameConnect(door, &zn::center), hosts[1 - up]) << "the door is not across the room";
+    ASSERT_EQ(GetSnapNameConnect(door, &zn::center), hosts[1 - up])
+        << "the door is not across the room";
     auto fromT = [&](Snapper* o, int end) {
         Snapper* wall = hosts[end];
-        const double middle = Local(wall, {o->p.x, o->p.y}).x +
-                              (Real(o, &StdWallProp::rightWidth) - Real(o, &StdWallProp::leftWidth)) / 2;
+        const double middle =
+            Local(wall, {o->p.x, o->p.y}).x +
+            (Real(o, &StdWallProp::rightWidth) - Real(o, &StdWallProp::leftWidth)) / 2;
         return std::fabs(middle - Local(wall, ends[end]).x);
     };
     EXPECT_NEAR(fromT(window, up), 90 / kPixelsPerMetre, 0.3) << "the placed window did not slide";
@@ -275,7 +289,8 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
     // lines shown.
     Snapper* bay = rounds[0];
     EXPECT_NEAR(Real(bay, &zcs::depth), kThickness, 1e-9);
-    EXPECT_NEAR(std::fmod(Real(bay, &zcp::angle2) - Real(bay, &zcp::angle1) + 4 * kPi, 2 * kPi), kPi / 2, 1e-9);
+    EXPECT_NEAR(std::fmod(Real(bay, &zcp::angle2) - Real(bay, &zcp::angle1) + 4 * kPi, 2 * kPi),
+                kPi / 2, 1e-9);
     EXPECT_GT(std::fabs(Real(bay, &zcp::radius) - kRoundRadius), 0.3) << "the drag did not size it";
     EXPECT_NE(GetPropOrNil(bay, &StdWallProp::leftSideOn), 0);
     EXPECT_NE(GetPropOrNil(bay, &StdWallProp::rightSideOn), 0);

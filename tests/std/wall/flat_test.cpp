@@ -44,7 +44,10 @@ protected:
         RegisterWallSymbols();
         Reports().clear();
     }
-    SnapperClass* Class(const char* name) { return static_cast<SnapperClass*>(GetClass("StdCommonWall", name)); }
+    SnapperClass* Class(const char* name)
+    {
+        return static_cast<SnapperClass*>(GetClass("StdCommonWall", name));
+    }
     Snapper* Wall(double x, double y, double rot, double width)
     {
         Snapper* w = Place(Class("Wall"), x, y, rot);
@@ -102,7 +105,8 @@ protected:
         Snapper* t = Wall(3.15, 4.7, 3 * kPiValue / 2, 4.4);
         Join(t, &zn::left, north, &StdWallZname::downLine);
         Join(t, &zn::right, southWest, &StdWallZname::downLine);
-        for (Snapper* w : {southWest, southEast, east, north, west, t}) UpdateWallJoinAndAttaches(w, nullptr);
+        for (Snapper* w : {southWest, southEast, east, north, west, t})
+            UpdateWallJoinAndAttaches(w, nullptr);
         ObjSlot<void (*)(Snapper*)>(bay, kStdUpdateStateChange)(bay);
         Opening("Window", west, 2.5);
         Opening("Window", north, 2);
@@ -117,12 +121,14 @@ protected:
         for (Snapper* obj : Drawing()) {
             char line[300];
             auto r = [obj](EnumSym s) { return GetRealPropOrZero(obj, s); };
-            std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f w%.3f d%.3f r%.3f o%.3f/%.3f/%.3f/%.3f s%d%d l%.3f",
-                          ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, r(&zcs::width), r(&zcs::depth),
-                          r(&zcp::radius), r(&StdWallProp::xLeftUp), r(&StdWallProp::xLeftDown),
-                          r(&StdWallProp::xRightUp), r(&StdWallProp::xRightDown),
-                          int(GetPropOrNil(obj, &StdWallProp::leftSideOn)),
-                          int(GetPropOrNil(obj, &StdWallProp::rightSideOn)), r(&StdWallProp::leftWidth));
+            std::snprintf(
+                line, sizeof line,
+                "%s %.3f %.3f %.3f w%.3f d%.3f r%.3f o%.3f/%.3f/%.3f/%.3f s%d%d l%.3f",
+                ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, r(&zcs::width), r(&zcs::depth),
+                r(&zcp::radius), r(&StdWallProp::xLeftUp), r(&StdWallProp::xLeftDown),
+                r(&StdWallProp::xRightUp), r(&StdWallProp::xRightDown),
+                int(GetPropOrNil(obj, &StdWallProp::leftSideOn)),
+                int(GetPropOrNil(obj, &StdWallProp::rightSideOn)), r(&StdWallProp::leftWidth));
             seen.push_back(line);
         }
         std::sort(seen.begin(), seen.end());

@@ -105,15 +105,23 @@ TEST_F(Floors, StretchCarriesTheMovedEdgeAndItsCorners)
     const double t = kPiValue / 3;
     const struct {
         EnumSym handle;
-        PointValue grow;  // local change of the size
+        PointValue grow;                                    // local change of the size
         std::vector<std::pair<EnumSym, PointValue>> moves;  // attach, local shift
     } cases[] = {
-        {&zn::right, {0.4, 0},
-         {{&zn::right, {0.4, 0}}, {&zn::DrawUpRight, {0.4, 0}}, {&zn::DrawDownRight, {0.4, 0}},
-          {&zn::DrawUpLeft, {0, 0}}, {&zn::DrawDownLeft, {0, 0}}}},
-        {&zn::down, {0, 0.3},
-         {{&zn::down, {0, 0.3}}, {&zn::DrawDownLeft, {0, 0.3}}, {&zn::DrawDownRight, {0.0, 0.3}},
-          {&zn::DrawUpRight, {0, 0}}, {&zn::right, {0, 0}}}},
+        {&zn::right,
+         {0.4, 0},
+         {{&zn::right, {0.4, 0}},
+          {&zn::DrawUpRight, {0.4, 0}},
+          {&zn::DrawDownRight, {0.4, 0}},
+          {&zn::DrawUpLeft, {0, 0}},
+          {&zn::DrawDownLeft, {0, 0}}}},
+        {&zn::down,
+         {0, 0.3},
+         {{&zn::down, {0, 0.3}},
+          {&zn::DrawDownLeft, {0, 0.3}},
+          {&zn::DrawDownRight, {0.0, 0.3}},
+          {&zn::DrawUpRight, {0, 0}},
+          {&zn::right, {0, 0}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(GetEnumName(c.handle));

@@ -65,10 +65,10 @@ TEST_F(FloorDialog, SelectedHandleChoosesTheEditableSide)
         EnumSym side;
         int32_t width, depth;
     } cases[] = {
-        {&zn::left, &zn::left, 1, 0},      {&zn::upLeft, &zn::left, 1, 0},
-        {&zn::downLeft, &zn::left, 1, 0},  {&zn::right, &zn::right, 1, 0},
+        {&zn::left, &zn::left, 1, 0},       {&zn::upLeft, &zn::left, 1, 0},
+        {&zn::downLeft, &zn::left, 1, 0},   {&zn::right, &zn::right, 1, 0},
         {&zn::downRight, &zn::right, 1, 0}, {&zn::up, &zn::up, 0, 1},
-        {&zn::down, &zn::down, 0, 1},      {&zn::center, nullptr, 0, 0},
+        {&zn::down, &zn::down, 0, 1},       {&zn::center, nullptr, 0, 0},
         {nullptr, nullptr, 0, 0},
     };
     for (const auto& c : cases) {

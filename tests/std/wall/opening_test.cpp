@@ -5,6 +5,7 @@
 
 #include "kernel/class/classinit.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
@@ -15,7 +16,6 @@
 #include "std/common/classkit.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/init.h"
-#include "kernel/core/connect.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/basic.h"
@@ -52,7 +52,9 @@ protected:
     // The opening's doSnap with its centre snap on the wall's centre line at x.
     int32_t Snap(Snapper* opening, Snapper* wall, double x, PointValue pointer)
     {
-        SnapAngle placement {FindSnap(opening, &zn::center), 0, FindAttach(wall, &zn::center),
+        SnapAngle placement {FindSnap(opening, &zn::center),
+                             0,
+                             FindAttach(wall, &zn::center),
                              {x, GetRealProp(wall, &zcs::depth) / 2}};
         return ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(opening, 47)(
             opening, pointer, &placement);
@@ -91,7 +93,8 @@ TEST_F(Openings, WindowStretchesOnByTheHandleFacingThePointer)
     struct Case {
         PointValue pointer;
         EnumSym want;
-    } const cases[] = {{{2.1, 3}, &zn::right}, {{1.9, -1}, &zn::left}, {{0, 1}, &zn::right}, {{4, 1}, &zn::right}};
+    } const cases[] = {
+        {{2.1, 3}, &zn::right}, {{1.9, -1}, &zn::left}, {{0, 1}, &zn::right}, {{4, 1}, &zn::right}};
     for (const Case& c : cases) {
         struct Snap* s = first(w, c.pointer);
         ASSERT_NE(s, nullptr);
@@ -153,7 +156,9 @@ TEST_F(Openings, DoorWaitsForItsSwingThenIsPlaced)
     struct Case {
         double dir;
         int32_t up, left;
-    } const cases[] = {{kPiValue / 4, 0, 0}, {3 * kPiValue / 4, 0, 1}, {5 * kPiValue / 4, 1, 1},
+    } const cases[] = {{kPiValue / 4, 0, 0},
+                       {3 * kPiValue / 4, 0, 1},
+                       {5 * kPiValue / 4, 1, 1},
                        {7 * kPiValue / 4, 1, 0}};
     for (const Case& c : cases) {
         ObjSlot<void (*)(Snapper*, PointValue)>(door, 14)(

@@ -46,7 +46,8 @@ protected:
     }
     Snapper* New(const char* kind, double x, double y, double rot)
     {
-        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", kind)), x, y, rot, 8);
+        Snapper* o =
+            Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", kind)), x, y, rot, 8);
         ReshapeObj(o);
         return o;
     }
@@ -77,15 +78,16 @@ TEST_F(OpeningHandles, EachHandleMovesItsOwnSideOnTheStepsAndWithinTheLimits)
         double want;
     } const cases[] = {
         {"Window", 0, &zn::left, -0.65, 0.03, &StdWallProp::leftWidth, 0.65},
-        {"Window", 0, &zn::right, 0.62, -0.1, &StdWallProp::rightWidth, 0.60},  // 5 cm steps from 0.15
-        {"Window", 0, &zn::left, -0.05, 0, &StdWallProp::leftWidth, 0.15},      // the least width
+        {"Window", 0, &zn::right, 0.62, -0.1, &StdWallProp::rightWidth,
+         0.60},                                                             // 5 cm steps from 0.15
+        {"Window", 0, &zn::left, -0.05, 0, &StdWallProp::leftWidth, 0.15},  // the least width
         {"Door", 0, &zn::up, 0.1, -0.4, &StdWallProp::upDepth, 0.40},
-        {"Door", 0, &zn::down, 0, 0.01, &StdWallProp::downDepth, 0.05},         // the least depth
+        {"Door", 0, &zn::down, 0, 0.01, &StdWallProp::downDepth, 0.05},  // the least depth
         {"Window", kPiValue / 2, &zn::right, 0.8, 0.2, &StdWallProp::rightWidth, 0.80},
         {"Door", 5.0, &zn::down, -0.3, 0.72, &StdWallProp::downDepth, 0.70},
     };
-    const EnumSym sides[] = {&StdWallProp::leftWidth, &StdWallProp::rightWidth, &StdWallProp::upDepth,
-                             &StdWallProp::downDepth};
+    const EnumSym sides[] = {&StdWallProp::leftWidth, &StdWallProp::rightWidth,
+                             &StdWallProp::upDepth, &StdWallProp::downDepth};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + GetEnumName(c.handle));
         Snapper* o = New(c.kind, 2, 1, c.rot);
@@ -98,7 +100,8 @@ TEST_F(OpeningHandles, EachHandleMovesItsOwnSideOnTheStepsAndWithinTheLimits)
         EXPECT_NEAR(o->p.x, 2, 1e-12);
         EXPECT_NEAR(o->p.y, 1, 1e-12);
         EXPECT_NEAR(GetRealProp(o, &zcs::UpThick), GetRealProp(o, &StdWallProp::leftWidth), 1e-12);
-        EXPECT_NEAR(GetRealProp(o, &zcs::DownThick), GetRealProp(o, &StdWallProp::rightWidth), 1e-12);
+        EXPECT_NEAR(GetRealProp(o, &zcs::DownThick), GetRealProp(o, &StdWallProp::rightWidth),
+                    1e-12);
         EXPECT_FALSE(HasProp(o, &StdWallProp::saveDist));
     }
 }
@@ -111,8 +114,10 @@ TEST_F(OpeningHandles, WhatHangsOnTheStretchedSideMovesOutWithIt)
         // Objects hanging at the left side and at the right side of the window.
         Snapper* atLeft = New("Window", 0, 0, 0);
         Snapper* atRight = New("Window", 5, 5, 0);
-        ConnectSnap(atLeft, o, FindSnap(atLeft, &zn::center), GetAttachZGroup(FindAttach(o, &zn::DrawLeft)));
-        ConnectSnap(atRight, o, FindSnap(atRight, &zn::center), GetAttachZGroup(FindAttach(o, &zn::DrawRight)));
+        ConnectSnap(atLeft, o, FindSnap(atLeft, &zn::center),
+                    GetAttachZGroup(FindAttach(o, &zn::DrawLeft)));
+        ConnectSnap(atRight, o, FindSnap(atRight, &zn::center),
+                    GetAttachZGroup(FindAttach(o, &zn::DrawRight)));
         const PointValue left0 = atLeft->p, right0 = atRight->p;
         Stretch(o, &zn::left, TransformObjPos(o, {-0.65, 0}));
         ASSERT_NEAR(GetRealProp(o, &StdWallProp::leftWidth), 0.65, 1e-9);

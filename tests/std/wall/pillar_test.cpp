@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/rs.h"
+#include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/pref.h"
@@ -21,8 +23,6 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
-#include "kernel/basic/rs.h"
-#include "kernel/basic/units.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -115,9 +115,12 @@ TEST_F(Pillars, NewPillarsAreCentredWithHandlesOnTheirSides)
         std::vector<Handle> handles;
         size_t attaches;
     } cases[] = {
-        {rect_, 0.15,
-         {{&zn::up, 0, -0.15, 3 * kPiValue / 2}, {&zn::down, 0, 0.15, kPiValue / 2},
-          {&zn::left, -0.15, 0, kPiValue}, {&zn::right, 0.15, 0, 0}},
+        {rect_,
+         0.15,
+         {{&zn::up, 0, -0.15, 3 * kPiValue / 2},
+          {&zn::down, 0, 0.15, kPiValue / 2},
+          {&zn::left, -0.15, 0, kPiValue},
+          {&zn::right, 0.15, 0, 0}},
          9},
         {round_, 0.15, {{&zn::left, -0.15, 0, kPiValue}, {&zn::right, 0.15, 0, 0}}, 5},
     };
@@ -139,8 +142,10 @@ TEST_F(Pillars, NewPillarsAreCentredWithHandlesOnTheirSides)
             EXPECT_NEAR(s->p.y, h.y, 1e-12);
             EXPECT_NEAR(s->rot, h.angle, 1e-12);
             // The handle stretches as the pillar's handles do.
-            auto* handles = static_cast<SnapClass*>(GetClass("StdCommonWall", "PillarStretchClass"));
-            EXPECT_EQ(SnapClassSlots(s->snapClass)[kSnapStretch], SnapClassSlots(handles)[kSnapStretch]);
+            auto* handles =
+                static_cast<SnapClass*>(GetClass("StdCommonWall", "PillarStretchClass"));
+            EXPECT_EQ(SnapClassSlots(s->snapClass)[kSnapStretch],
+                      SnapClassSlots(handles)[kSnapStretch]);
         }
         EXPECT_EQ(n, c.handles.size());
         size_t attaches = 0;
@@ -168,8 +173,10 @@ TEST_F(Pillars, HandleSizeIsTwiceTheReachAlongItsAxis)
             double x, y;  // the pointer in the pillar's axes
             double want;
         } cases[] = {
-            {&zn::right, 0.35, 0.2, 0.7}, {&zn::left, -0.35, 0.2, 0.7},
-            {&zn::down, 0.1, 0.4, 0.8},   {&zn::up, -0.3, -0.4, 0.8},
+            {&zn::right, 0.35, 0.2, 0.7},
+            {&zn::left, -0.35, 0.2, 0.7},
+            {&zn::down, 0.1, 0.4, 0.8},
+            {&zn::up, -0.3, -0.4, 0.8},
             // A pointer past the centre asks for a negative size, which the limits lift.
             {&zn::right, -0.1, 0, -0.2},
         };
@@ -190,7 +197,7 @@ TEST_F(Pillars, HandleGrowsThePillarAboutItsCentreWithinItsLimits)
         EnumSym size;
         double want;
     } cases[] = {
-        {&rect_, &zn::right, 0.35, &zcs::width, 0.7},   // 0.2 out from 0.15
+        {&rect_, &zn::right, 0.35, &zcs::width, 0.7},  // 0.2 out from 0.15
         {&rect_, &zn::left, 0.35, &zcs::width, 0.7},
         {&rect_, &zn::down, 0.26, &zcs::depth, 0.5},    // 0.52 to the 0.05 step
         {&rect_, &zn::up, 0.01, &zcs::depth, 0.05},     // the least depth
@@ -226,24 +233,39 @@ TEST_F(Pillars, WhatHangsOnAFaceMovesOutWithIt)
     const struct {
         SnapperClass** klass;
         EnumSym handle;
-        PointValue pointer;  // in the pillar's axes
+        PointValue pointer;                                 // in the pillar's axes
         std::vector<std::pair<EnumSym, PointValue>> moves;  // zgroup, local shift
     } cases[] = {
         // 0.3 to 0.7 wide: the faces move out by 0.2.
-        {&rect_, &zn::right, {0.35, 0},
-         {{&zg::DrawUpLeft, {-0.2, 0}}, {&zg::DrawDownLeft, {-0.2, 0}}, {&zg::DrawUpRight, {0.2, 0}},
-          {&zg::DrawDownRight, {0.2, 0}}, {&zg::DrawCenter, {0, 0}},
-          {&StdWallZgroup::leftLine, {-0.2, 0}}, {&StdWallZgroup::rightLine, {0.2, 0}},
+        {&rect_,
+         &zn::right,
+         {0.35, 0},
+         {{&zg::DrawUpLeft, {-0.2, 0}},
+          {&zg::DrawDownLeft, {-0.2, 0}},
+          {&zg::DrawUpRight, {0.2, 0}},
+          {&zg::DrawDownRight, {0.2, 0}},
+          {&zg::DrawCenter, {0, 0}},
+          {&StdWallZgroup::leftLine, {-0.2, 0}},
+          {&StdWallZgroup::rightLine, {0.2, 0}},
           {&StdWallZgroup::upLine, {0, 0}}}},
         // 0.3 to 0.5 deep from the up handle.
-        {&rect_, &zn::up, {0, -0.25},
-         {{&zg::DrawUpLeft, {0, -0.1}}, {&zg::DrawDownRight, {0, 0.1}},
-          {&StdWallZgroup::upLine, {0, -0.1}}, {&StdWallZgroup::downLine, {0, 0.1}},
+        {&rect_,
+         &zn::up,
+         {0, -0.25},
+         {{&zg::DrawUpLeft, {0, -0.1}},
+          {&zg::DrawDownRight, {0, 0.1}},
+          {&StdWallZgroup::upLine, {0, -0.1}},
+          {&StdWallZgroup::downLine, {0, 0.1}},
           {&StdWallZgroup::leftLine, {0, 0}}}},
         // A disc of 0.3 to 0.8 across grows its rim by 0.25 all round.
-        {&round_, &zn::left, {-0.4, 0},
-         {{&zg::DrawLeft, {-0.25, 0}}, {&zg::DrawRight, {0.25, 0}}, {&zg::DrawUp, {0, -0.25}},
-          {&zg::DrawDown, {0, 0.25}}, {&zg::DrawCenter, {0, 0}}}},
+        {&round_,
+         &zn::left,
+         {-0.4, 0},
+         {{&zg::DrawLeft, {-0.25, 0}},
+          {&zg::DrawRight, {0.25, 0}},
+          {&zg::DrawUp, {0, -0.25}},
+          {&zg::DrawDown, {0, 0.25}},
+          {&zg::DrawCenter, {0, 0}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(GetEnumName(c.handle));
@@ -254,7 +276,8 @@ TEST_F(Pillars, WhatHangsOnAFaceMovesOutWithIt)
             // What stands on a side line stands at the line's angle.
             double angle = 0;
             for (Attach* a = p->attach; a; a = a->next)
-                if (GetAttachZGroup(a) == group && AttachKindOf(a) == kAttachLine) angle = GetAttachLineAngle(a);
+                if (GetAttachZGroup(a) == group && AttachKindOf(a) == kAttachLine)
+                    angle = GetAttachLineAngle(a);
             ConnectBoth(p, h, angle, group);
             hung.push_back(h);
         }
@@ -280,15 +303,14 @@ TEST_F(Pillars, StatusTextShowsSizesAndRoundOnesTheirRadius)
     Snapper* r = Pillar(round_, 0, 0, 0);
     PutRealProp(r, &zcs::width, 0.5);
     PutPillarStatusText(r);
-    EXPECT_STREQ(GetStatusText(), (std::string(GetRs("StdCommonWall", "Radius")) + " " +
-                                          Dist(0.25)).c_str());
+    EXPECT_STREQ(GetStatusText(),
+                 (std::string(GetRs("StdCommonWall", "Radius")) + " " + Dist(0.25)).c_str());
     Snapper* q = Pillar(rect_, 0, 0, 0);
     PutRealProp(q, &zcs::width, 0.6);
     PutPillarStatusText(q);
-    EXPECT_STREQ(GetStatusText(),
-                 (std::string(GetRs("StdCommonWall", "Length")) + " " + Dist(0.6) +
-                  "  " + GetRs("StdCommonWall", "Width") + " " + Dist(0.3))
-                     .c_str());
+    EXPECT_STREQ(GetStatusText(), (std::string(GetRs("StdCommonWall", "Length")) + " " + Dist(0.6) +
+                                   "  " + GetRs("StdCommonWall", "Width") + " " + Dist(0.3))
+                                      .c_str());
 }
 
 TEST_F(Pillars, OldDrawingsLoseWallColoursAndKeepHeights)
@@ -375,7 +397,8 @@ TEST_F(Beams, EndOnAWallTakesTheWallsOwnHeight)
         Attach* side = FindAttach(wall, &StdWallZname::downLine);
         ASSERT_NE(side, nullptr);
         SnapAngle placement {FindSnap(b, &zn::left), kPiValue / 2, side, {2, 0.2}};
-        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(b, kStdDoSnap)(b, {2, 0.3}, &placement);
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(b, kStdDoSnap)(b, {2, 0.3},
+                                                                                    &placement);
         EXPECT_NEAR(GetRealProp(b, &zcs::height), c.want, 1e-12);
     }
 }
@@ -404,8 +427,17 @@ TEST_F(Beams, BodiesAreBuiltFromEachObjectsOwnSizeAndHeight)
         size_t triangles;
         double volume;
     } cases[] = {
-        {"box pillar", GetPillarBody(box), {-0.15, -0.15, 0}, {0.15, 0.15, 2.5}, 12, 0.3 * 0.3 * 2.5},
-        {"round pillar", GetPillarBody(round), {-r, -r, 0}, {r, r, 2.7}, size_t(4 * n - 4),
+        {"box pillar",
+         GetPillarBody(box),
+         {-0.15, -0.15, 0},
+         {0.15, 0.15, 2.5},
+         12,
+         0.3 * 0.3 * 2.5},
+        {"round pillar",
+         GetPillarBody(round),
+         {-r, -r, 0},
+         {r, r, 2.7},
+         size_t(4 * n - 4),
          n / 2.0 * r * r * std::sin(2 * kPiValue / n) * 2.7},
         {"beam", GetBeamBody(beam), {0, 0, 5 - 0.1}, {2, 0.1, 5}, 12, 2 * 0.1 * 0.1},
         {"floor", GetFloorBody(floor), {0, 0, level - 0.02}, {1, 1, level}, 12, 1 * 1 * 0.02},
@@ -427,7 +459,8 @@ TEST_F(Beams, BodiesAreBuiltFromEachObjectsOwnSizeAndHeight)
         EXPECT_NEAR(hi.y, c.hi.y, slack);
         EXPECT_NEAR(hi.z, c.hi.z, 1e-12);
     }
-    for (const Point3Value& v : GetPillarBody(round).vertices) EXPECT_NEAR(std::hypot(v.x, v.y), r, 1e-12);
+    for (const Point3Value& v : GetPillarBody(round).vertices)
+        EXPECT_NEAR(std::hypot(v.x, v.y), r, 1e-12);
     PutProp(box, &StdWallProp::Wall3DType, 1);
     EXPECT_TRUE(GetPillarBody(box).triangles.empty());
     EXPECT_TRUE(Reports().empty()) << Reports().front();

@@ -32,8 +32,9 @@ void WriteStl(const WallMesh& mesh, const std::string& name)
         double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-        float f[12] = {float(nx / nl), float(ny / nl), float(nz / nl), float(a.x), float(a.y), float(a.z),
-                       float(b.x), float(b.y), float(b.z), float(c.x), float(c.y), float(c.z)};
+        float f[12] = {float(nx / nl), float(ny / nl), float(nz / nl), float(a.x),
+                       float(a.y),     float(a.z),     float(b.x),     float(b.y),
+                       float(b.z),     float(c.x),     float(c.y),     float(c.z)};
         out.write(reinterpret_cast<const char*>(f), sizeof f);
         uint16_t attr = 0;
         out.write(reinterpret_cast<const char*>(&attr), 2);
@@ -71,7 +72,8 @@ TEST(PillarBody, BoxesAreClosedAndHoldTheirVolume)
         WallMesh m = BuildBoxBody(c.lo.x, c.lo.y, c.hi.x, c.hi.y, c.lo.z, c.hi.z);
         EXPECT_EQ(m.triangles.size(), 12u);
         EXPECT_TRUE(IsWallMeshClosed(m));
-        EXPECT_NEAR(GetWallMeshVolume(m), (c.hi.x - c.lo.x) * (c.hi.y - c.lo.y) * (c.hi.z - c.lo.z), 1e-12);
+        EXPECT_NEAR(GetWallMeshVolume(m), (c.hi.x - c.lo.x) * (c.hi.y - c.lo.y) * (c.hi.z - c.lo.z),
+                    1e-12);
         ExpectBounds(m, c.lo, c.hi);
         WriteStl(m, c.name);
     }

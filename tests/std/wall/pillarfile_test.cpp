@@ -86,7 +86,8 @@ TEST_F(PillarFile, ObjectsReadBackAsSaved)
     EXPECT_NEAR(FindSnap(o, &zn::right)->p.x, 0.25, 1e-12);
     Snapper* f = Find("Floor");
     ASSERT_NE(f, nullptr);
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(f, &zp::TxtSpcName)), "c:\\textures\\oak.bmp");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(f, &zp::TxtSpcName)),
+                 "c:\\textures\\oak.bmp");
     EXPECT_NEAR(GetRealProp(f, &StdWallProp::Scale), 1.5, 1e-12);
     const RectValue box = GetGraphBounds(GetObjGraph(f));
     EXPECT_NEAR(box.width, floorBox.width, 1e-6);

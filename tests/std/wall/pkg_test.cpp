@@ -9,8 +9,8 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/core/graph/graph.h"
-#include "kernel/custom/customsym.h"
 #include "kernel/core/lazy.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
 #include "std/common/stdcommon.h"
@@ -50,7 +50,8 @@ TEST_F(WallPackage, CreatorMakesTheStandardPackageFirstAndRunsOnce)
     EXPECT_TRUE(Reports().empty());
     // The package's symbols carry their stored names.
     EXPECT_STREQ(FindEnumName(&StdWallProp::xLeftUp), "StdCommonWall:property(xLeftUp)");
-    EXPECT_STREQ(FindEnumName(&StdWallSnap::WallCenterLine), "StdCommonWall:snaptype(WallCenterLine)");
+    EXPECT_STREQ(FindEnumName(&StdWallSnap::WallCenterLine),
+                 "StdCommonWall:snaptype(WallCenterLine)");
     EXPECT_EQ(FindPropType(&StdWallProp::WallCustCol), PROP_CUSTCOL);
 }
 
@@ -86,7 +87,8 @@ TEST_F(WallPackage, ToolboxPictureIsThreeFilledPaths)
     Graph* g = MakeWallToolboxPicture();
     ASSERT_NE(g, nullptr);
     int paths = 0;
-    for (Graph* node = static_cast<GCollection*>(g)->first; node; node = node->next) paths += node->kind == kGPath;
+    for (Graph* node = static_cast<GCollection*>(g)->first; node; node = node->next)
+        paths += node->kind == kGPath;
     EXPECT_EQ(paths, 3);
     DeleteGraph(g);
 }
@@ -112,23 +114,77 @@ TEST(WallResources, EveryKeyIsThereAndLengthsCarryTheirUnit)
 {
     std::map<std::string, bool> german;
     auto res = ReadRes("zr.res", &german);
-    const char* words[] = {
-        "StdCommonWall", "StdCommonWallAboutRemoving", "Continue", "Length", "Width", "Depth",
-        "EdgeDist", "CenterDist", "DistanceLeft", "DistanceRight", "PropertiesMenuItem",
-        "ListsMenuItem", "PropertiesLabel", "SrfWall", "SrfWallCoving", "SrfWallSkirting",
-        "SrfWindowFrame", "SrfWindow", "SrfDoorLeaf", "SrfDoor", "SrfDoorHandle", "OtherChoice",
-        "WallDepthChoiceLabel", "WallHeightChoiceLabel", "WallLengthChoiceLabel",
-        "WallAngleChoiceLabel", "RoundWallRadiusChoiceLabel", "RoundWallAngleChoiceLabel",
-        "WindowLengthChoiceLabel", "WindowHeightChoiceLabel", "WindowStartHChoiceLabel",
-        "PillarLengthChoiceLabel", "PillarDepthChoiceLabel", "PillarRadiusChoiceLabel",
-        "WindowUpMarginLabel", "WindowDownMarginLabel", "MeasureToolboxLabel",
-        "ConnectorsToolboxLabel", "WallDepthError", "WallHeightError", "WallLengthError",
-        "WallAngleError", "RoundWallRadiusError", "RoundWallAngleError", "WindowLengthError",
-        "WindowHeightError", "WindowStartHError", "WindowUpMarginError", "WindowDownMarginError",
-        "PillarLengthError", "PillarDepthError", "PillarRadiusError", "WallLabel", "DoorLabel",
-        "WindowLabel", "RoundWallLabel", "Radius", "Pillar1Label", "Pillar1Info", "Pillar2Label",
-        "Pillar2Info", "BeamLabel", "BeamInfo", "FloorLabel", "FloorInfo", "SrfFloor", "WidthError",
-        "DepthError", "HeightError", "TxtSpcScaleError", "WidthtError"};
+    const char* words[] = {"StdCommonWall",
+                           "StdCommonWallAboutRemoving",
+                           "Continue",
+                           "Length",
+                           "Width",
+                           "Depth",
+                           "EdgeDist",
+                           "CenterDist",
+                           "DistanceLeft",
+                           "DistanceRight",
+                           "PropertiesMenuItem",
+                           "ListsMenuItem",
+                           "PropertiesLabel",
+                           "SrfWall",
+                           "SrfWallCoving",
+                           "SrfWallSkirting",
+                           "SrfWindowFrame",
+                           "SrfWindow",
+                           "SrfDoorLeaf",
+                           "SrfDoor",
+                           "SrfDoorHandle",
+                           "OtherChoice",
+                           "WallDepthChoiceLabel",
+                           "WallHeightChoiceLabel",
+                           "WallLengthChoiceLabel",
+                           "WallAngleChoiceLabel",
+                           "RoundWallRadiusChoiceLabel",
+                           "RoundWallAngleChoiceLabel",
+                           "WindowLengthChoiceLabel",
+                           "WindowHeightChoiceLabel",
+                           "WindowStartHChoiceLabel",
+                           "PillarLengthChoiceLabel",
+                           "PillarDepthChoiceLabel",
+                           "PillarRadiusChoiceLabel",
+                           "WindowUpMarginLabel",
+                           "WindowDownMarginLabel",
+                           "MeasureToolboxLabel",
+                           "ConnectorsToolboxLabel",
+                           "WallDepthError",
+                           "WallHeightError",
+                           "WallLengthError",
+                           "WallAngleError",
+                           "RoundWallRadiusError",
+                           "RoundWallAngleError",
+                           "WindowLengthError",
+                           "WindowHeightError",
+                           "WindowStartHError",
+                           "WindowUpMarginError",
+                           "WindowDownMarginError",
+                           "PillarLengthError",
+                           "PillarDepthError",
+                           "PillarRadiusError",
+                           "WallLabel",
+                           "DoorLabel",
+                           "WindowLabel",
+                           "RoundWallLabel",
+                           "Radius",
+                           "Pillar1Label",
+                           "Pillar1Info",
+                           "Pillar2Label",
+                           "Pillar2Info",
+                           "BeamLabel",
+                           "BeamInfo",
+                           "FloorLabel",
+                           "FloorInfo",
+                           "SrfFloor",
+                           "WidthError",
+                           "DepthError",
+                           "HeightError",
+                           "TxtSpcScaleError",
+                           "WidthtError"};
     for (const char* key : words) {
         EXPECT_TRUE(res.count(key)) << key;
         EXPECT_TRUE(german[key]) << key << " has no German text";
@@ -137,9 +193,9 @@ TEST(WallResources, EveryKeyIsThereAndLengthsCarryTheirUnit)
                             "WindowMargYSpc", "NilLabel"})
         EXPECT_TRUE(res.count(key)) << key;
     const int savedUnit = GetDistUnit();
-    const char* lengths[] = {"D95", "D150", "H2400", "H2700", "L1200", "L2400", "L900", "L1050",
-                             "L300", "L450", "L150", "R1200", "R2400", "WindowStdHeight",
-                             "DoorStdHeight"};
+    const char* lengths[] = {
+        "D95",  "D150", "H2400", "H2700", "L1200", "L2400",           "L900",         "L1050",
+        "L300", "L450", "L150",  "R1200", "R2400", "WindowStdHeight", "DoorStdHeight"};
     for (const char* key : lengths) {
         ASSERT_TRUE(res.count(key)) << key;
         double mm = std::stod(res[key]);

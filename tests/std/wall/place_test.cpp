@@ -21,7 +21,7 @@ TEST(OpeningPlacement, PointerChoosesTheFaceOfTheGlass)
     struct Case {
         const char* name;
         double wallRot;
-        double dir;   // of the pointer from the snap point, in the drawing
+        double dir;  // of the pointer from the snap point, in the drawing
         double dist;
         int32_t want;
     };
@@ -61,7 +61,7 @@ TEST(OpeningPlacement, OpeningStaysWholeOnItsWall)
         const char* name;
         double len;  // the line runs from (len, 0) to (0, 0)
         double u, d;
-        double at;   // distance of the snap point from the line's start
+        double at;  // distance of the snap point from the line's start
         int32_t ok;
         double want;
     };
@@ -91,8 +91,8 @@ TEST(OpeningPlacement, DoorSwingFollowsThePointerQuarterByQuarter)
         double dir;
         int32_t up, left;
     };
-    const Case cases[] = {{kPi / 4, 0, 0}, {3 * kPi / 4, 0, 1}, {5 * kPi / 4, 1, 1},
-                          {7 * kPi / 4, 1, 0}};
+    const Case cases[] = {
+        {kPi / 4, 0, 0}, {3 * kPi / 4, 0, 1}, {5 * kPi / 4, 1, 1}, {7 * kPi / 4, 1, 0}};
     for (const Case& c : cases) {
         PointValue p = Polar(rot + c.dir, 2);
         int32_t up = -1, left = -1;
@@ -135,7 +135,8 @@ TEST(OpeningSymbol, DoorInEveryOrientationAndAngle)
     for (int32_t angle : {0, 1, 2, 3}) {
         for (int32_t isUp : {0, 1}) {
             for (int32_t isLeft : {0, 1}) {
-                SCOPED_TRACE(testing::Message() << "angle " << angle << " up " << isUp << " left " << isLeft);
+                SCOPED_TRACE(testing::Message()
+                             << "angle " << angle << " up " << isUp << " left " << isLeft);
                 DoorSymbolShape s = GetDoorSymbolShape(l, r, u, d, isUp, isLeft, angle);
                 EXPECT_NEAR(s.closedY, isUp ? 0.05 - u : d - 0.05, 1e-12);
                 EXPECT_EQ(s.open, angle != 0);
@@ -156,9 +157,11 @@ TEST(OpeningSymbol, DoorInEveryOrientationAndAngle)
                 // The arc runs counter-clockwise between the closed and the open leaf.
                 EXPECT_NEAR(s.arcEnd - s.arcStart, angle == 1 ? kPi / 4 : kPi / 2, 1e-12);
                 PointValue a = Polar(s.arcStart, 1), b = Polar(s.arcEnd, 1);
-                PointValue leafDir {leaf.x / std::hypot(leaf.x, leaf.y), leaf.y / std::hypot(leaf.x, leaf.y)};
+                PointValue leafDir {leaf.x / std::hypot(leaf.x, leaf.y),
+                                    leaf.y / std::hypot(leaf.x, leaf.y)};
                 bool closedFirst = std::hypot(a.x - closed.x, a.y - closed.y) < 1e-9;
-                PointValue first = closedFirst ? closed : leafDir, second = closedFirst ? leafDir : closed;
+                PointValue first = closedFirst ? closed : leafDir,
+                           second = closedFirst ? leafDir : closed;
                 EXPECT_NEAR(a.x, first.x, 1e-9);
                 EXPECT_NEAR(a.y, first.y, 1e-9);
                 EXPECT_NEAR(b.x, second.x, 1e-9);

@@ -81,7 +81,8 @@ TEST_F(RoundWalls, EndLineHidesForAJoinedWallOfTheSameThickness)
         Snapper* straight = Make(wall_, 0.9, 0, kPiValue / 2, 7);
         PutRealProp(straight, &zcs::depth, depth);
         ReshapeObj(straight);
-        ConnectSnap(straight, w, FindSnap(straight, &zn::left), GetAttachZGroup(FindAttach(w, &zn::right)));
+        ConnectSnap(straight, w, FindSnap(straight, &zn::left),
+                    GetAttachZGroup(FindAttach(w, &zn::right)));
         ObjSlot<void (*)(Snapper*)>(w, 112)(w);
         EXPECT_EQ(GetProp(w, &StdWallProp::rightSideOn), depth == 0.3 ? 0 : 1);
         EXPECT_EQ(GetProp(w, &StdWallProp::leftSideOn), 1);

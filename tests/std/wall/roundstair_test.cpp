@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kernel/class/classinit.h"
-#include "kernel/common/prop.h"
 #include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
@@ -83,17 +83,16 @@ TEST_F(RoundStairs, StepLinesStartMarkAndArrowFollowTheTurn)
         double first, arrow;
     } cases[] = {
         {360, 1, 12, -15, 15 - 360},  // the arrow a full turn on, where the mark is
-        {180, 1, 6, -15, -165},
-        {180, -1, 6, 15, 165},
-        {720, 1, 12, -15, 15 - 720},
-        {90, -1, 3, 15, 75},
+        {180, 1, 6, -15, -165},      {180, -1, 6, 15, 165},
+        {720, 1, 12, -15, 15 - 720}, {90, -1, 3, 15, 75},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.deg << " degrees, mir " << c.mir);
         std::vector<double> lines, marks;
         Rotations(RoundStairPlan(Stair(c.deg, c.mir)), &lines, &marks);
         ASSERT_EQ(int(lines.size()), c.lines);
-        for (int k = 0; k < c.lines; k++) EXPECT_TRUE(SameAngle(lines[k], c.first + k * 30 * -c.mir));
+        for (int k = 0; k < c.lines; k++)
+            EXPECT_TRUE(SameAngle(lines[k], c.first + k * 30 * -c.mir));
         ASSERT_EQ(marks.size(), 2u);
         EXPECT_TRUE(SameAngle(marks[0], 15 * c.mir));  // the start mark
         EXPECT_TRUE(SameAngle(marks[1], c.arrow));

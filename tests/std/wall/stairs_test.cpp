@@ -82,7 +82,8 @@ protected:
     static bool Flying(const Snapper* o) { return GetPropOrNil(o, &StdWallProp::IsFlying) != 0; }
     // Offers obj's snap on the other object's attach at its own place, the pointer at p, as a
     // drag of obj does (the drag's animation begun first).
-    static int32_t Offer(Snapper* obj, EnumSym snap, Snapper* other, EnumSym attach, PointValue p, SnapAngle* out = nullptr)
+    static int32_t Offer(Snapper* obj, EnumSym snap, Snapper* other, EnumSym attach, PointValue p,
+                         SnapAngle* out = nullptr)
     {
         Attach* a = FindAttach(other, attach);
         Snap* s = FindSnap(obj, snap);
@@ -98,8 +99,10 @@ protected:
         } else {
             // A flight's point attaches face out of its sides and ends.
             c.point = TransformObjPos(other, GetAttachPointPos(a));
-            c.angle = attach == &zn::right ? 0 : attach == &zn::left ? kPiValue
-                      : attach == &StdWallZname::upLine ? 3 * kPiValue / 2 : kPiValue / 2;
+            c.angle = attach == &zn::right              ? 0
+                      : attach == &zn::left             ? kPiValue
+                      : attach == &StdWallZname::upLine ? 3 * kPiValue / 2
+                                                        : kPiValue / 2;
         }
         EXPECT_EQ(c.snap, s);
         if (out) *out = c;
@@ -144,14 +147,18 @@ TEST_F(StairsFamily, FlightPlanShowsItsStepsAndArrow)
             if (v->start.y == v->end.y) ys.push_back(v->start.y);
         }
         ASSERT_EQ(int(ys.size()), c.lines);
-        for (size_t i = 0; i < ys.size(); i++) EXPECT_NEAR(ys[i], 2.0 * (c.lines - i) / (c.lines + 1), 1e-12);
+        for (size_t i = 0; i < ys.size(); i++)
+            EXPECT_NEAR(ys[i], 2.0 * (c.lines - i) / (c.lines + 1), 1e-12);
         RectValue box = GetGraphBounds(GetObjGraph(f));
         EXPECT_NEAR(box.width, 1.2, 1e-6);  // bounds are kept in single precision
         EXPECT_NEAR(box.height, 2.0, 1e-6);
         const struct {
             EnumSym name;
             PointValue at;
-        } snaps[] = {{&zn::left, {0, 1}}, {&zn::right, {1.2, 1}}, {&zn::up, {0.6, 0}}, {&zn::down, {0.6, 2}}};
+        } snaps[] = {{&zn::left, {0, 1}},
+                     {&zn::right, {1.2, 1}},
+                     {&zn::up, {0.6, 0}},
+                     {&zn::down, {0.6, 2}}};
         for (const auto& s : snaps) {
             PointValue p = GetSnapPos(f, s.name);
             EXPECT_NEAR(p.x, s.at.x, 1e-12);
@@ -341,9 +348,12 @@ TEST_F(StairsFamily, BanisterFillsTheLandingEdgesGap)
         EXPECT_NEAR(GetRealProp(b, &zcs::depth), c.length, 1e-9) << c.pointer.x;
         EXPECT_NEAR(GetRealProp(b, &zap::UpThick), c.length / 2, 1e-9);
         // It stands in the middle of its gap, along the edge.
-        const double middle = c.pointer.x > 1.225 ? 2.45 - c.length / 2 : c.edge == &StdWallZname::downLine ? 1.225 : c.length / 2;
+        const double middle = c.pointer.x > 1.225                 ? 2.45 - c.length / 2
+                              : c.edge == &StdWallZname::downLine ? 1.225
+                                                                  : c.length / 2;
         EXPECT_NEAR(GetSnapGlobalPos(b, &zn::center).x, middle, 1e-9) << c.pointer.x;
-        EXPECT_NEAR(GetSnapGlobalPos(b, &zn::center).y, c.edge == &StdWallZname::downLine ? 1.2 : 0, 1e-9);
+        EXPECT_NEAR(GetSnapGlobalPos(b, &zn::center).y, c.edge == &StdWallZname::downLine ? 1.2 : 0,
+                    1e-9);
     }
 }
 
@@ -375,18 +385,22 @@ TEST_F(StairsFamily, FlightStretchesOnlyWhatItsJointsAllow)
 {
     Snapper* flight = Put(stairs_, 0, 0);
     auto stretchable = [&](EnumSym snap) {
-        return ObjSlot<intptr_t (*)(Snapper*, Snap*)>(flight, kStdStretchable)(flight, FindSnap(flight, snap));
+        return ObjSlot<intptr_t (*)(Snapper*, Snap*)>(flight, kStdStretchable)(
+            flight, FindSnap(flight, snap));
     };
-    for (EnumSym s : {&zn::left, &zn::right, &zn::up, &zn::down}) EXPECT_NE(stretchable(s), 0) << GetEnumName(s);
+    for (EnumSym s : {&zn::left, &zn::right, &zn::up, &zn::down})
+        EXPECT_NE(stretchable(s), 0) << GetEnumName(s);
     Snapper* landing = Put(landing_, 10, 10);
     ConnectSnap(landing, flight, FindSnap(landing, &zn::down), nullptr);
-    AddConnect(flight, landing, 3 * kPiValue / 2, GetAttachZGroup(FindAttach(flight, &StdWallZname::upLine)));
+    AddConnect(flight, landing, 3 * kPiValue / 2,
+               GetAttachZGroup(FindAttach(flight, &StdWallZname::upLine)));
     EXPECT_EQ(stretchable(&zn::left), 0);
     EXPECT_EQ(stretchable(&zn::right), 0);
     EXPECT_NE(stretchable(&zn::up), 0);
     Snapper* b = Put(banister_, 20, 20);
     AddConnect(flight, b, 0, GetAttachZGroup(FindAttach(flight, &zn::right)));
-    for (EnumSym s : {&zn::left, &zn::right, &zn::up, &zn::down}) EXPECT_EQ(stretchable(s), 0) << GetEnumName(s);
+    for (EnumSym s : {&zn::left, &zn::right, &zn::up, &zn::down})
+        EXPECT_EQ(stretchable(s), 0) << GetEnumName(s);
 }
 
 // The kernel disconnecting a banister deletes it.
@@ -403,13 +417,16 @@ TEST_F(StairsFamily, StandingLevelsOfLandingsAndBanisters)
 {
     Snapper* landing = Put(landing_, 0, 0);
     PutRealProp(landing, &zp::z, -1);
-    EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(landing, kStdStandOn3Dz)(landing, {1, 1}), -1.18, 1e-12);
+    EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(landing, kStdStandOn3Dz)(landing, {1, 1}),
+                -1.18, 1e-12);
     Snapper* b = Put(banister_, 5, 5);
     PutRealProp(b, &zp::z, 2.52);
-    EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(b, kStdStandOn3Dz)(b, {0, 0.5}), 1.32, 1e-12);
+    EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(b, kStdStandOn3Dz)(b, {0, 0.5}), 1.32,
+                1e-12);
     Snapper* f = Put(stairs_, 10, 10);
     PutRealProp(f, &zcs::depth, 3);
-    EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(f, kStdStandOn3Dz)(f, {0.6, 0}), -2.88, 1e-12);
+    EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(f, kStdStandOn3Dz)(f, {0.6, 0}), -2.88,
+                1e-12);
 }
 
 // One line per kind and size, equal ones added up; a kind the standard package's components do

@@ -24,7 +24,8 @@ constexpr double kT = 0.025;  // the railings' section, as the plan draws them
 WallMesh All(const StraightStairsBody& b)
 {
     WallMesh m = b.steps;
-    for (const WallMesh* part : {&b.sides, &b.landing, &b.holders, &b.rails}) AppendWallMesh(&m, *part);
+    for (const WallMesh* part : {&b.sides, &b.landing, &b.holders, &b.rails})
+        AppendWallMesh(&m, *part);
     return m;
 }
 
@@ -63,18 +64,18 @@ TEST(StraightStairsBody, OneFlightWithTheRailingsItsPlanDraws)
         double level;
         int32_t railing, type;
     } cases[] = {
-        {"straight-plain", 0, 0, 0},
-        {"straight-left-rail", 0.5, 1, 1},
-        {"straight-right-rail", 0, 1, 2},
-        {"straight-both-rails", 1.0, 1, 3},
+        {"straight-plain", 0, 0, 0},      {"straight-left-rail", 0.5, 1, 1},
+        {"straight-right-rail", 0, 1, 2}, {"straight-both-rails", 1.0, 1, 3},
         {"straight-rail-off", 0, 0, 3},
     };
     const double w = 1.2, d = 2.0, h = 2.7, s = 0.18;
     const int32_t n = 15;  // 2.7 / 0.18
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StraightStairsBody b = BuildStraightStairsBody({w, d, c.level, h, s, 0, 0, c.railing, c.type});
-        const bool left = c.railing && (c.type == 1 || c.type == 3), right = c.railing && (c.type == 2 || c.type == 3);
+        const StraightStairsBody b =
+            BuildStraightStairsBody({w, d, c.level, h, s, 0, 0, c.railing, c.type});
+        const bool left = c.railing && (c.type == 1 || c.type == 3),
+                   right = c.railing && (c.type == 2 || c.type == 3);
         const int32_t railings = int32_t(left) + int32_t(right);
         EXPECT_EQ(b.steps.triangles.size(), size_t(12 * n));
         EXPECT_EQ(b.sides.triangles.size(), 24u);
@@ -83,7 +84,8 @@ TEST(StraightStairsBody, OneFlightWithTheRailingsItsPlanDraws)
         EXPECT_EQ(b.rails.triangles.size(), size_t(12 * railings));
         const WallMesh m = All(b);
         EXPECT_TRUE(IsWallMeshClosed(m));
-        EXPECT_NEAR(GetWallMeshVolume(m), FlightVolume(w, d, c.level, c.level, h, n) + railings * RailingVolume(d), 1e-9);
+        EXPECT_NEAR(GetWallMeshVolume(m),
+                    FlightVolume(w, d, c.level, c.level, h, n) + railings * RailingVolume(d), 1e-9);
         // The rail runs 1.2 m over the nosing line, which at the top edge is one rise above the
         // top tread.
         const double top = railings ? c.level + h + h / n + 1.2 : c.level + h + 0.05;
@@ -114,7 +116,8 @@ TEST(StraightStairsBody, TwoFlightsMeetTheLandingAndRiseToTheTotalHeight)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StraightStairsBody b = BuildStraightStairsBody({w, d, 0, h, s, 1, c.right, 1, c.type});
+        const StraightStairsBody b =
+            BuildStraightStairsBody({w, d, 0, h, s, 1, c.right, 1, c.type});
         EXPECT_EQ(b.steps.triangles.size(), size_t(2 * 12 * n));
         EXPECT_EQ(b.sides.triangles.size(), 48u);
         EXPECT_EQ(b.landing.triangles.size(), 12u);
@@ -139,7 +142,8 @@ TEST(StraightStairsBody, TwoFlightsMeetTheLandingAndRiseToTheTotalHeight)
         // The upper flight climbs away from the landing: its top tread at the far end.
         double farTop = -1;
         for (const auto& v : b.steps.vertices)
-            if (v.x >= upperX && v.x <= upperX + w && v.y >= d - d / n - 1e-9) farTop = std::max(farTop, v.z);
+            if (v.x >= upperX && v.x <= upperX + w && v.y >= d - d / n - 1e-9)
+                farTop = std::max(farTop, v.z);
         EXPECT_NEAR(farTop, 2 * h - 0.9 * s, 1e-12);
         WriteBodyStl(all, c.name, 7 + posts + rails);
     }
@@ -154,7 +158,9 @@ TEST(StraightStairsBody, NothingLeftForTheUpperFlightLeavesItOut)
     // A slab thinner than 0.18 where the flight is lower than that: down to the floor.
     ExpectBodyBounds(b.landing, {0, -1.2, 0}, {2.45, 0, 0.1});
     for (double bad : {0.0, -1.0, double(NAN), double(INFINITY)})
-        EXPECT_TRUE(All(BuildStraightStairsBody({1.2, 2, 0, bad, 0.18, 1, 1, 1, 3})).triangles.empty()) << bad;
+        EXPECT_TRUE(
+            All(BuildStraightStairsBody({1.2, 2, 0, bad, 0.18, 1, 1, 1, 3})).triangles.empty())
+            << bad;
 }
 
 TEST(RoundStairBody, TreadsWindUpAroundTheColumn)
@@ -172,12 +178,14 @@ TEST(RoundStairBody, TreadsWindUpAroundTheColumn)
     const double tol = kRoundStairChordTolerance;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RoundStairBody b = BuildRoundStairBody({c.radius, c.level, c.height, c.stairDeg, c.stepDeg, c.mir}, tol);
+        const RoundStairBody b =
+            BuildRoundStairBody({c.radius, c.level, c.height, c.stairDeg, c.stepDeg, c.mir}, tol);
         const int32_t n = int32_t(std::lround(c.stairDeg / c.stepDeg));
         EXPECT_EQ(RoundStairTreadCount(c.stairDeg, c.stepDeg), n);
         const double ri = c.radius / 10, ro = c.radius, a = c.stepDeg * kPi / 180;
         // Chords within the tolerance of the outer edge, as few as that allows.
-        const int32_t k = int32_t(std::ceil(a / std::min(2 * std::acos(1 - tol / ro), kPi / 2) - 1e-9));
+        const int32_t k =
+            int32_t(std::ceil(a / std::min(2 * std::acos(1 - tol / ro), kPi / 2) - 1e-9));
         const int32_t columnChords = GetCylinderSegments(ri, tol);
         EXPECT_EQ(b.treads.triangles.size(), size_t(n * (8 * k + 4)));
         EXPECT_EQ(b.column.triangles.size(), size_t(4 * columnChords - 4));
@@ -186,7 +194,8 @@ TEST(RoundStairBody, TreadsWindUpAroundTheColumn)
         EXPECT_TRUE(IsWallMeshClosed(all));
         const double rise = c.height / n, t = std::min(0.05, rise / 2);
         const double treads = n * k * 0.5 * (ro * ro - ri * ri) * std::sin(a / k) * t;
-        const double column = columnChords / 2.0 * ri * ri * std::sin(2 * kPi / columnChords) * c.height;
+        const double column =
+            columnChords / 2.0 * ri * ri * std::sin(2 * kPi / columnChords) * c.height;
         EXPECT_NEAR(GetWallMeshVolume(all), treads + column, 1e-9);
         // The chords lose less than 0.7 chord times sagitta of each tread's true sector.
         EXPECT_LT(n * a / 2 * (ro * ro - ri * ri) * t - treads, 0.7 * n * a * ro * tol * t);
@@ -222,10 +231,12 @@ TEST(RoundStairBody, TurnsAndTreadsThatAreNoNumbersMakeNoTreads)
         EXPECT_EQ(RoundStairTreadCount(360, bad), 0) << bad;
         EXPECT_EQ(RoundStairTreadCount(bad, 30), 0) << bad;
     }
-    const RoundStairBody none = BuildRoundStairBody({1, 0, 3, 20, 30, 1}, kRoundStairChordTolerance);
+    const RoundStairBody none =
+        BuildRoundStairBody({1, 0, 3, 20, 30, 1}, kRoundStairChordTolerance);
     EXPECT_TRUE(none.treads.triangles.empty());
     EXPECT_FALSE(none.column.triangles.empty());
-    EXPECT_TRUE(BuildRoundStairBody({1, 0, NAN, 360, 30, 1}, kRoundStairChordTolerance).column.triangles.empty());
+    EXPECT_TRUE(BuildRoundStairBody({1, 0, NAN, 360, 30, 1}, kRoundStairChordTolerance)
+                    .column.triangles.empty());
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(StairsBody, StepsAreAClosedStaircaseOfEvenRises)
         EXPECT_EQ(steps.triangles.size(), size_t(12 * n));
         EXPECT_TRUE(IsWallMeshClosed(steps));
         // n columns of one going each, the k-th k rises high.
-        EXPECT_NEAR(GetWallMeshVolume(steps), (c.width - 2 * s) * going * rise * n * (n + 1) / 2, 1e-9);
+        EXPECT_NEAR(GetWallMeshVolume(steps), (c.width - 2 * s) * going * rise * n * (n + 1) / 2,
+                    1e-9);
         // Each tread at its rise: the k-th step from the foot stands k rises up, one going long.
         for (int32_t k = 1; k <= n; k++) {
             EXPECT_TRUE(HasCorner(steps, c.depth - (k - 1) * going, c.level + k * rise)) << k;
@@ -59,9 +60,11 @@ TEST(StairsBody, StepsAreAClosedStaircaseOfEvenRises)
         WallMesh flight = BuildFlightBody(c.width, c.depth, c.level, c.height, n);
         EXPECT_EQ(flight.triangles.size(), size_t(12 * n + 24));
         EXPECT_TRUE(IsWallMeshClosed(flight));
-        const double cheek = s * c.depth * ((rise + kStringerAbove) + (c.height + kStringerAbove)) / 2;
+        const double cheek =
+            s * c.depth * ((rise + kStringerAbove) + (c.height + kStringerAbove)) / 2;
         EXPECT_NEAR(GetWallMeshVolume(flight), GetWallMeshVolume(steps) + 2 * cheek, 1e-9);
-        ExpectBodyBounds(flight, {0, 0, c.level}, {c.width, c.depth, c.level + c.height + kStringerAbove});
+        ExpectBodyBounds(flight, {0, 0, c.level},
+                         {c.width, c.depth, c.level + c.height + kStringerAbove});
         WriteBodyStl(flight, c.name, 3);
     }
 }
@@ -93,19 +96,22 @@ TEST(StairsBody, FlightsMeetTheLandingTop)
         const int32_t n = ramp ? 0 : StairStepCount(height, 0.18);
         const double landingZ = LandingZAtFlight(ramp, true, z, height, 0);
         const double landingTop = -landingZ + kStairsLevelStep;
-        const WallMesh lower = ramp ? BuildRampBody(1.2, 2, -z, height) : BuildStepsBody(0, 1.2, 2, -z, n, height / n);
+        const WallMesh lower =
+            ramp ? BuildRampBody(1.2, 2, -z, height) : BuildStepsBody(0, 1.2, 2, -z, n, height / n);
         // The lower flight's top, at its up edge, is the landing's top.
         EXPECT_NEAR(TopOver(lower, 0, 0), landingTop, 1e-12);
         // The upper flight starts from that landing with its down end.
         const double upperZ = FlightZAtLanding(ramp, false, landingZ, height);
-        const WallMesh upper = ramp ? BuildRampBody(1.2, 2, -upperZ, height) : BuildStepsBody(0, 1.2, 2, -upperZ, n, height / n);
+        const WallMesh upper = ramp ? BuildRampBody(1.2, 2, -upperZ, height)
+                                    : BuildStepsBody(0, 1.2, 2, -upperZ, n, height / n);
         Point3Value lo, hi;
         GetWallMeshBounds(upper, &lo, &hi);
         if (ramp) {
             EXPECT_NEAR(lo.z, landingTop, 1e-12);  // the wedge starts on the landing's top
         } else {
             EXPECT_NEAR(lo.z, -landingZ, 1e-12);  // the steps stand beside the slab
-            EXPECT_NEAR(TopOver(upper, 2 - 2.0 / n + 1e-6, 2), landingTop, 1e-12);  // first tread level with it
+            EXPECT_NEAR(TopOver(upper, 2 - 2.0 / n + 1e-6, 2), landingTop,
+                        1e-12);  // first tread level with it
         }
     }
 }
@@ -128,9 +134,10 @@ TEST(StairsBody, BanistersArePostsUnderARailAlongThePitch)
         EXPECT_EQ(m.triangles.size(), size_t(12 * (c.posts + 1)));
         EXPECT_TRUE(IsWallMeshClosed(m));
         const double p = kBanisterPart;
-        EXPECT_NEAR(GetWallMeshVolume(m), c.posts * p * p * (kBanisterRailHeight - p) + p * c.depth * p, 1e-9);
+        EXPECT_NEAR(GetWallMeshVolume(m),
+                    c.posts * p * p * (kBanisterRailHeight - p) + p * c.depth * p, 1e-9);
         ExpectBodyBounds(m, {-p / 2, 0, std::min(c.base0, c.base1)},
-                     {p / 2, c.depth, std::max(c.base0, c.base1) + kBanisterRailHeight});
+                         {p / 2, c.depth, std::max(c.base0, c.base1) + kBanisterRailHeight});
         // The rail's top runs 1.2 above the base at both ends.
         EXPECT_NEAR(TopOver(m, 0, 0), c.base0 + kBanisterRailHeight, 1e-12);
         EXPECT_NEAR(TopOver(m, c.depth, c.depth), c.base1 + kBanisterRailHeight, 1e-12);

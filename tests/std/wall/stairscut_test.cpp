@@ -49,7 +49,8 @@ protected:
     }
     Snapper* Put(const char* className, double rot)
     {
-        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), 0, 0, rot, 7);
+        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)),
+                          0, 0, rot, 7);
         ReshapeObj(o);
         return o;
     }
@@ -93,11 +94,12 @@ TEST_F(StairsCutOuts, StraightStairsCutThePlanesWithinTheirRise)
         double z, height, c;
         int32_t cuts;
     } cases[] = {
-        {0, 2.7, 0.0005, 0}, {0, 2.7, 0, 1},    {0, 2.7, -1.0, 1},  {0, 2.7, -2.7, 1},
-        {0, 2.7, -2.71, 0},  {-1, 2.7, -1, 1},  {-1, 2.7, -0.9, 0}, {-1, 2.7, -3.7, 1},
+        {0, 2.7, 0.0005, 0}, {0, 2.7, 0, 1},   {0, 2.7, -1.0, 1},  {0, 2.7, -2.7, 1},
+        {0, 2.7, -2.71, 0},  {-1, 2.7, -1, 1}, {-1, 2.7, -0.9, 0}, {-1, 2.7, -3.7, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StairsCutsPlane(c.z, c.height, c.c), c.cuts) << c.z << " " << c.height << " " << c.c;
+        EXPECT_EQ(StairsCutsPlane(c.z, c.height, c.c), c.cuts)
+            << c.z << " " << c.height << " " << c.c;
     for (double rot : {0.0, kPiValue / 2, 2.5}) {
         SCOPED_TRACE(rot);
         Snapper* s = Put("Stairs", rot);
@@ -126,9 +128,15 @@ TEST_F(StairsCutOuts, FlightsAndLandingsCutAsTheirLevelsSay)
         double z, c;
         int32_t cuts;
         double from;  // 3 - 3 (z - c) / 2.7, 0 from the foot of the plane
-    } flights[] = {{1.35, floor, 1, 1.5 + floor / 0.9}, {0, floor, 0, 0},   {3.9, floor, 1, 0},
-                   {4.0, floor, 0, 0},                  {floor, floor, 0, 0}, {0, roof, 1, 3 - 2.5 / 0.9},
-                   {-1, roof, 1, 3 - 1.5 / 0.9},        {1.5, roof, 0, 0},    {-2.6, roof, 0, 0}};
+    } flights[] = {{1.35, floor, 1, 1.5 + floor / 0.9},
+                   {0, floor, 0, 0},
+                   {3.9, floor, 1, 0},
+                   {4.0, floor, 0, 0},
+                   {floor, floor, 0, 0},
+                   {0, roof, 1, 3 - 2.5 / 0.9},
+                   {-1, roof, 1, 3 - 1.5 / 0.9},
+                   {1.5, roof, 0, 0},
+                   {-2.6, roof, 0, 0}};
     for (const auto& f : flights) {
         SCOPED_TRACE(testing::Message() << f.z << " " << f.c);
         PutRealProp(flight, &zp::z, f.z);

@@ -86,14 +86,19 @@ protected:
     // The flight's own values in the dialog's fields.
     NewStairsValues Shown(const Snapper* o) const
     {
-        return {R(o, &zcs::height), R(o, &StdWallProp::StairStepHeight), R(o, &zcs::depth), R(o, &zcs::width), -Z(o),
-                IsRamp(o) ? 1 : 0, int32_t(Material(o))};
+        return {R(o, &zcs::height),
+                R(o, &StdWallProp::StairStepHeight),
+                R(o, &zcs::depth),
+                R(o, &zcs::width),
+                -Z(o),
+                IsRamp(o) ? 1 : 0,
+                int32_t(Material(o))};
     }
 
     SnapperClass *stairs_ = nullptr, *ramp_ = nullptr, *landing_ = nullptr, *banister_ = nullptr;
     View* view_ = nullptr;
-    Snapper *flight_ = nullptr, *top_ = nullptr, *second_ = nullptr, *side_ = nullptr, *foot_ = nullptr,
-            *ramp_obj_ = nullptr;
+    Snapper *flight_ = nullptr, *top_ = nullptr, *second_ = nullptr, *side_ = nullptr,
+            *foot_ = nullptr, *ramp_obj_ = nullptr;
 };
 
 // Steps to the nearest whole number (at least one), each of equal height.
@@ -102,15 +107,16 @@ TEST(StairsDialogNumbers, StepHeightIsEvenedOutAgainstTheHeight)
     const struct {
         double height, step, evened;
     } cases[] = {
-        {2.7, 0.18, 0.18},         // 15 steps
-        {2.75, 0.18, 2.75 / 15},   // 15.28 rounds to 15
-        {2.8, 0.18, 0.175},        // 15.56 rounds to 16
-        {0.05, 0.15, 0.05},        // a third of a step: one
-        {0.1, 0.25, 0.1},          // 0.4 rounds to 0: one
-        {0, 0.18, 0.18},           // no height: nothing to even out
+        {2.7, 0.18, 0.18},        // 15 steps
+        {2.75, 0.18, 2.75 / 15},  // 15.28 rounds to 15
+        {2.8, 0.18, 0.175},       // 15.56 rounds to 16
+        {0.05, 0.15, 0.05},       // a third of a step: one
+        {0.1, 0.25, 0.1},         // 0.4 rounds to 0: one
+        {0, 0.18, 0.18},          // no height: nothing to even out
         {2.7, 0, 0},
     };
-    for (const auto& c : cases) EXPECT_NEAR(EvenStepHeight(c.height, c.step), c.evened, 1e-12) << c.height << " " << c.step;
+    for (const auto& c : cases)
+        EXPECT_NEAR(EvenStepHeight(c.height, c.step), c.evened, 1e-12) << c.height << " " << c.step;
     // Ten thousand steps at most.
     EXPECT_NEAR(EvenStepHeight(10, 1e-6), 10.0 / 10000, 1e-15);
 }
@@ -124,7 +130,8 @@ TEST(StairsDialogNumbers, GradientLineShowsWholeDegrees)
     for (const auto& c : cases) {
         char text[500];
         FormatRampGradient(text, sizeof text, c.height, c.length);
-        EXPECT_EQ(std::string(text), std::string(c.degrees) + " " + GetRs("StdCommonWall", "Degrees"));
+        EXPECT_EQ(std::string(text),
+                  std::string(c.degrees) + " " + GetRs("StdCommonWall", "Degrees"));
     }
 }
 

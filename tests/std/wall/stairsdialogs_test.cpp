@@ -53,7 +53,10 @@ const Popup kPopups[] = {
     {"Banister", &OpenBanisterDialog, "Banister"},
 };
 
-ZrWidget Widget(const char* popup, const char* name) { return ZrGetWidgetExact("StdCommonWall", popup, name); }
+ZrWidget Widget(const char* popup, const char* name)
+{
+    return ZrGetWidgetExact("StdCommonWall", popup, name);
+}
 HWND H(ZrWidget w) { return reinterpret_cast<HWND>(w); }
 
 void NoReopen(double, double, float, float) { }
@@ -68,19 +71,20 @@ protected:
     {
         CurDrawingTest::SetUp();
         std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(kShippedStd, dir() / "home/std", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kShippedStd, dir() / "home/std",
+                              std::filesystem::copy_options::recursive);
         // Notices answer by themselves while an automatic test runs.
         SetAutoTestRunning(1);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths,
-                                  {{"ZR_BASE", dir().string()}, {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dir().string()},
+                                                          {"ZR_HOME", (dir() / "home").string()}}));
         FreePrefs();
         FreeHomeDirs();
         ZrFreeEnv();
         ZrSplitCommandLineText(files_test::kProgram);
         RegisterHomeDirs();
         ZrInitControls();
-        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
@@ -112,7 +116,8 @@ protected:
     }
     Snapper* Selected(const char* className, double x)
     {
-        Snapper* o = Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, 0, 0, 7);
+        Snapper* o =
+            Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, 0, 0, 7);
         ReshapeObj(o);
         SetWindowSelectObj(GetCurWindow(), o, nullptr);
         return o;
@@ -131,7 +136,8 @@ TEST_F(StairsDialogs, FieldsRaiseWhatLiesBelowTheirMinimumAndRefuseWhatDoesNotRe
     const struct {
         double typed, read;
     } cases[] = {
-        {0.1, 0.5},  // below the minimum: the field holds it until Enter or Tab, the reading raises it
+        {0.1,
+         0.5},  // below the minimum: the field holds it until Enter or Tab, the reading raises it
         {1.5, 1.5},
         {3.0, 2.0},  // above the maximum: the field itself cuts it
         {0, 0},      // nothing: the object keeps its own
@@ -193,7 +199,8 @@ TEST_F(StairsDialogs, EveryDialogIsBuiltAgainInPlaceByAReload)
         GetWindowRect(H(fresh), &place);
         EXPECT_EQ(place.left, 70);
         EXPECT_EQ(place.top, 80);
-        EXPECT_TRUE(IsWindow(H(Widget(p.name, "OkButton"))) || IsWindow(H(Widget(p.name, "ExecuteButton"))));
+        EXPECT_TRUE(IsWindow(H(Widget(p.name, "OkButton"))) ||
+                    IsWindow(H(Widget(p.name, "ExecuteButton"))));
     }
 }
 

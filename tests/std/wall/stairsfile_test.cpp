@@ -42,7 +42,8 @@ protected:
     }
     Snapper* New(const char* className, double x, double y, double rot = 0)
     {
-        Snapper* o = Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, rot);
+        Snapper* o =
+            Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, rot);
         ReshapeObj(o);
         return o;
     }
@@ -59,7 +60,8 @@ protected:
         for (Snapper* o : Drawing())
             out[static_cast<ClassRecordHead*>(o->klass)->name].push_back(o);
         for (auto& [name, list] : out)
-            std::sort(list.begin(), list.end(), [](Snapper* p, Snapper* q) { return p->p.x < q->p.x; });
+            std::sort(list.begin(), list.end(),
+                      [](Snapper* p, Snapper* q) { return p->p.x < q->p.x; });
         return out;
     }
 };

@@ -34,7 +34,8 @@ protected:
 
 TEST_F(StairsHandles, SizeFollowsTheDrawingScale)
 {
-    auto* scaled = static_cast<SnapClass*>(GetClass("StdCommonWall", "ScaledWidthDepthStretchClass"));
+    auto* scaled =
+        static_cast<SnapClass*>(GetClass("StdCommonWall", "ScaledWidthDepthStretchClass"));
     auto* plain = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
     ASSERT_NE(scaled, nullptr);
     ASSERT_NE(plain, nullptr);

@@ -19,8 +19,8 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/discon.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
@@ -46,7 +46,8 @@
 namespace {
 
 constexpr int32_t kDisconnectSlot = 20;
-const char* const kStairsClasses[] = {"Stairs", "RoundStair", "NewStairs", "Ramp", "Landing", "Banister"};
+const char* const kStairsClasses[] = {"Stairs", "RoundStair", "NewStairs",
+                                      "Ramp",   "Landing",    "Banister"};
 
 std::string Rs(const char* key) { return WallRs(key); }
 
@@ -72,7 +73,8 @@ protected:
     }
     Snapper* Put(const char* className, double x, double y)
     {
-        Snapper* o = Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, 0, 7);
+        Snapper* o =
+            Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, 0, 7);
         ReshapeObj(o);
         return o;
     }
@@ -147,8 +149,9 @@ TEST_F(StairsObjects, StatusTextsAndMeasurePanels)
         ReshapeObj(o);
     }
     const std::string sizes = Rs("Width") + " " + Dist(1.1) + "  " + Rs("Length") + " " + Dist(2.4);
-    const std::string straight = sizes + "  " + Rs("Height") + " " + Dist(2.6) + "  " + Rs("StairsStepHeight") + " " +
-                                 Dist(0.2) + "  " + Rs("StairsTotalHeight") + " ";
+    const std::string straight = sizes + "  " + Rs("Height") + " " + Dist(2.6) + "  " +
+                                 Rs("StairsStepHeight") + " " + Dist(0.2) + "  " +
+                                 Rs("StairsTotalHeight") + " ";
     const std::string elevation = Rs("Elevation") + " " + Dist(0.7);
     const struct {
         Snapper* obj;
@@ -157,16 +160,20 @@ TEST_F(StairsObjects, StatusTextsAndMeasurePanels)
     } cases[] = {
         {stairs, straight + Dist(2.6), true, true},
         {landingStairs, straight + Dist(2 * 2.6 - 0.9 * 0.2), true, true},
-        {flight, sizes + " \n" + Rs("Height") + " " + Dist(2.6) + "  " + Rs("StairsStepHeight") + " " + Dist(0.2) + " \n" +
-                     elevation,
+        {flight,
+         sizes + " \n" + Rs("Height") + " " + Dist(2.6) + "  " + Rs("StairsStepHeight") + " " +
+             Dist(0.2) + " \n" + elevation,
          true, true},
-        // A gradient of 9 degrees (atan 0.4 / 2.4 = 9.46); a ramp says nothing of its own on select.
-        {ramp, sizes + " \n" + Rs("Height") + " " + Dist(0.4) + "  " + Rs("Gradient") + " 9 " + Rs("Degrees") + "\n" +
-                   elevation,
+        // A gradient of 9 degrees (atan 0.4 / 2.4 = 9.46); a ramp says nothing of its own on
+        // select.
+        {ramp,
+         sizes + " \n" + Rs("Height") + " " + Dist(0.4) + "  " + Rs("Gradient") + " 9 " +
+             Rs("Degrees") + "\n" + elevation,
          true, false},
         {landing, sizes + " \n" + elevation, true, true},
         // The rail's height, whatever the banister's own.
-        {banister, Rs("Length") + " " + Dist(2.4) + "  " + Rs("Height") + " " + Dist(1.2), false, true},
+        {banister, Rs("Length") + " " + Dist(2.4) + "  " + Rs("Height") + " " + Dist(1.2), false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -222,8 +229,12 @@ TEST_F(StairsObjects, ArticleLinesOfStraightAndWindingStairs)
     const std::map<std::string, double> want = {
         {"StdCommon_Stairs_" + unit(1.2, 0) + "x" + unit(2.0, 1) + "_", 2},
         {"StdCommon_Stairs_" + unit(1.5, 0) + "x" + unit(2.0, 1) + "_", 1},
-        {"StdCommon_RoundStair_" + heightKey + ":" + unit(3.0, 1) + " " + radiusKey + ":" + unit(1.0, 1) + "_", 1},
-        {"StdCommon_RoundStair_" + heightKey + ":" + unit(3.5, 1) + " " + radiusKey + ":" + unit(1.0, 1) + "_", 1},
+        {"StdCommon_RoundStair_" + heightKey + ":" + unit(3.0, 1) + " " + radiusKey + ":" +
+             unit(1.0, 1) + "_",
+         1},
+        {"StdCommon_RoundStair_" + heightKey + ":" + unit(3.5, 1) + " " + radiusKey + ":" +
+             unit(1.0, 1) + "_",
+         1},
     };
     EXPECT_EQ(ArticleLines({s1, s2, wide, r1, r2}), want);
     // The tables and the item class are made again by the next test that needs them.
@@ -244,7 +255,10 @@ TEST_F(StairsObjects, StraightStairsStretchTheirLengthAndCarryWhatHangsOnThem)
     const struct {
         PointValue pointer;
         EnumSym want;
-    } cases[] = {{{2.7, 3.0}, &zn::down}, {{2.5, 1.0}, &zn::up}, {{9, 2.9}, &zn::down}, {{-4, 1.1}, &zn::up}};
+    } cases[] = {{{2.7, 3.0}, &zn::down},
+                 {{2.5, 1.0}, &zn::up},
+                 {{9, 2.9}, &zn::down},
+                 {{-4, 1.1}, &zn::up}};
     for (const auto& c : cases) {
         Snap* snap = first(s, c.pointer);
         ASSERT_NE(snap, nullptr);
@@ -262,7 +276,8 @@ TEST_F(StairsObjects, StraightStairsStretchTheirLengthAndCarryWhatHangsOnThem)
         ConnectBoth(s, h, 0, GetAttachZGroup(a));
     }
     // 0.4 wider and 0.6 longer.
-    ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(s, kStdMoveNeighbors)(s, {0.4, 0.6}, 0, &zn::downRight);
+    ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(s, kStdMoveNeighbors)(s, {0.4, 0.6}, 0,
+                                                                                   &zn::downRight);
     EXPECT_NEAR(onRight->p.x, 20.4, 1e-9);
     EXPECT_NEAR(onRight->p.y, 20.3, 1e-9);
     EXPECT_NEAR(onDown->p.x, 30.2, 1e-9);
@@ -291,7 +306,8 @@ TEST_F(StairsObjects, UndoBringsBackABanisterToreLoose)
     ASSERT_EQ(flights.size(), 1u);
     EXPECT_EQ(GetSnapNameConnect(banisters[0], &zn::right), flights[0]);
     bool back = false;
-    for (Connect* c = FirstConnect(flights[0]); c; c = c->next) back = back || c->other == banisters[0];
+    for (Connect* c = FirstConnect(flights[0]); c; c = c->next)
+        back = back || c->other == banisters[0];
     EXPECT_TRUE(back) << "the flight does not know the banister again";
     EXPECT_FALSE(Reported("ASSERT"));
 }
@@ -329,14 +345,16 @@ protected:
 TEST_F(StairsTexture, PathThatWouldBeCutIsRefusedAndReported)
 {
     InstalledIn("C:\\dravik");
-    EXPECT_EQ(std::string(stairs::MetalTexturePath()), "C:\\dravik/std/res/common/textures/metalstucco.jpg");
+    EXPECT_EQ(std::string(stairs::MetalTexturePath()),
+              "C:\\dravik/std/res/common/textures/metalstucco.jpg");
     EXPECT_FALSE(Reported("metal texture"));
     InstalledIn("C:\\" + std::string(1000 - 40, 'd'));
     EXPECT_EQ(std::string(stairs::MetalTexturePath()), "");
     EXPECT_TRUE(Reported("metal texture")) << (Reports().empty() ? "" : Reports().front());
     // The steel steps go without their picture.
     SurfaceTable* table = NewSurfaceTable();
-    stairs::PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2, "Grey", "Beech", true);
+    stairs::PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2,
+                             "Grey", "Beech", true);
     SurfaceRecord* steel = GetSurface(table, "SteelSteps");
     ASSERT_NE(steel, nullptr);
     EXPECT_EQ(steel->texture, nullptr);

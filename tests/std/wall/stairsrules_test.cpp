@@ -18,12 +18,11 @@ TEST(StairsRules, StepCountsAreEvenedToTheRise)
         double height, stepHeight, depth;
         int32_t steps;
     } cases[] = {
-        {2.7, 0.18, 2.0, 15},   // 15 exactly
-        {2.75, 0.18, 2.0, 15},  // 15.28
-        {2.8, 0.18, 3.0, 16},   // 15.56
-        {0.05, 0.15, 1.0, 1},   // a third of a step still makes one
-        {0.1, 0.25, 1.0, 1},
-        {2.7, 0.2, 2.0, 14},    // 13.5 goes up
+        {2.7, 0.18, 2.0, 15},                        // 15 exactly
+        {2.75, 0.18, 2.0, 15},                       // 15.28
+        {2.8, 0.18, 3.0, 16},                        // 15.56
+        {0.05, 0.15, 1.0, 1},                        // a third of a step still makes one
+        {0.1, 0.25, 1.0, 1},   {2.7, 0.2, 2.0, 14},  // 13.5 goes up
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.height) + "/" + std::to_string(c.stepHeight));
@@ -48,11 +47,12 @@ TEST(StairsRules, StepCountsStayBetweenOneAndTenThousand)
         double height, stepHeight;
         int32_t steps;
     } cases[] = {
-        {2.7, 1e-9, 10000}, {1e300, 0.18, 10000}, {2.7, 0, 1}, {2.7, -0.18, 1},
-        {-2.7, 0.18, 1},    {nan, 0.18, 1},       {2.7, nan, 1}, {inf, 0.18, 1}, {2.7, inf, 1},
+        {2.7, 1e-9, 10000}, {1e300, 0.18, 10000}, {2.7, 0, 1},    {2.7, -0.18, 1}, {-2.7, 0.18, 1},
+        {nan, 0.18, 1},     {2.7, nan, 1},        {inf, 0.18, 1}, {2.7, inf, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StairStepCount(c.height, c.stepHeight), c.steps) << c.height << " / " << c.stepHeight;
+        EXPECT_EQ(StairStepCount(c.height, c.stepHeight), c.steps)
+            << c.height << " / " << c.stepHeight;
 }
 
 TEST(StairsRules, RampGradientsAreWholeDegreesTruncated)
@@ -61,14 +61,14 @@ TEST(StairsRules, RampGradientsAreWholeDegreesTruncated)
         double height, depth;
         int32_t degrees;
     } cases[] = {
-        {0.5, 2.0, 14},        // the default ramp: 14.04
-        {2.0, 2.0, 45},        // height = length
-        {1.99999, 2.0, 44},    // just below
-        {1.0, 0.0, 90},        // length 0
-        {0.0, 2.0, 0},
-        {1.0, 1.7320508, 30},  // tan 30 = 0.57735...
+        {0.5, 2.0, 14},                            // the default ramp: 14.04
+        {2.0, 2.0, 45},                            // height = length
+        {1.99999, 2.0, 44},                        // just below
+        {1.0, 0.0, 90},                            // length 0
+        {0.0, 2.0, 0},      {1.0, 1.7320508, 30},  // tan 30 = 0.57735...
     };
-    for (const auto& c : cases) EXPECT_EQ(RampGradientDegrees(c.height, c.depth), c.degrees) << c.height << " " << c.depth;
+    for (const auto& c : cases)
+        EXPECT_EQ(RampGradientDegrees(c.height, c.depth), c.degrees) << c.height << " " << c.depth;
 }
 
 // One height from the down edge to the up edge, whatever the length; steps one step higher.
@@ -77,9 +77,9 @@ TEST(StairsRules, StandingLevelRisesOneHeightAlongAnyLength)
     const struct {
         double z, depth, height, step, y, want;
     } cases[] = {
-        {0, 2, 2.7, 0.18, 2, -0.18},   {0, 2, 2.7, 0.18, 0, -2.88},  {0, 2, 2.7, 0.18, 1, -1.53},
-        {-1, 3, 2.7, 0.18, 3, -1.18},  {-1, 3, 2.7, 0.18, 0, -3.88}, {-1, 3, 2.7, 0.18, 1.5, -2.53},
-        {0.5, 5, 0.5, 0, 5, 0.5},      {0.5, 5, 0.5, 0, 0, 0.0},     {0.5, 5, 0.5, 0, 2.5, 0.25},
+        {0, 2, 2.7, 0.18, 2, -0.18},  {0, 2, 2.7, 0.18, 0, -2.88},  {0, 2, 2.7, 0.18, 1, -1.53},
+        {-1, 3, 2.7, 0.18, 3, -1.18}, {-1, 3, 2.7, 0.18, 0, -3.88}, {-1, 3, 2.7, 0.18, 1.5, -2.53},
+        {0.5, 5, 0.5, 0, 5, 0.5},     {0.5, 5, 0.5, 0, 0, 0.0},     {0.5, 5, 0.5, 0, 2.5, 0.25},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(StairsStandOnZ(c.z, c.depth, c.height, c.step, c.y), c.want, 1e-12)
@@ -103,7 +103,8 @@ TEST(StairsRules, FlightsAndLandingsTakeMatchingLevels)
         for (bool up : {false, true}) {
             const double landing = -0.75, height = ramp ? 0.6 : 2.4;
             const double flight = FlightZAtLanding(ramp, up, landing, height);
-            EXPECT_NEAR(LandingZAtFlight(ramp, up, flight, height, ramp || up ? 99 : landing), landing, 1e-12)
+            EXPECT_NEAR(LandingZAtFlight(ramp, up, flight, height, ramp || up ? 99 : landing),
+                        landing, 1e-12)
                 << ramp << up;
         }
 }
@@ -115,10 +116,11 @@ TEST(StairsRules, CutOutsOnlyBetweenThePlaneAndTheLimit)
         double z, height;
         int32_t cuts;
     } flights[] = {
-        {1.35, 2.7, 1}, {0, 2.7, 0}, {3.9, 2.7, 1}, {4.0, 2.7, 0}, {c, 2.7, 0},
+        {1.35, 2.7, 1}, {0, 2.7, 0},   {3.9, 2.7, 1}, {4.0, 2.7, 0}, {c, 2.7, 0},
         {3.5, 2.0, 1},  {3.6, 2.0, 0}, {3.5, 2.3, 1}, {-1, 2.7, 0},
     };
-    for (const auto& f : flights) EXPECT_EQ(NewStairsCutsPlane(f.z, f.height, c), f.cuts) << f.z << " " << f.height;
+    for (const auto& f : flights)
+        EXPECT_EQ(NewStairsCutsPlane(f.z, f.height, c), f.cuts) << f.z << " " << f.height;
     EXPECT_NEAR(NewStairsCutStart(1.35, 2, 2.7), 1.0, 1e-12);  // from half the length on
     EXPECT_EQ(NewStairsCutStart(3.9, 2, 2.7), 0);              // the whole outline
     const struct {
@@ -134,7 +136,8 @@ TEST(StairsRules, LandingMeetingPointSlidesWithinTheEdge)
     const struct {
         double v, want;
     } cases[] = {{1.225, 1.225}, {0.3, 0.6}, {0.6, 0.6}, {2.2, 1.85}, {1.85, 1.85}, {-4, 0.6}};
-    for (const auto& c : cases) EXPECT_NEAR(ClampLandingSnapCoord(c.v, 1.2, 2.45), c.want, 1e-12) << c.v;
+    for (const auto& c : cases)
+        EXPECT_NEAR(ClampLandingSnapCoord(c.v, 1.2, 2.45), c.want, 1e-12) << c.v;
 }
 
 TEST(StairsRules, BanisterFillsTheGapAroundThePointer)
@@ -151,10 +154,14 @@ TEST(StairsRules, BanisterFillsTheGapAroundThePointer)
         {"right of a middle flight", 2.0, {flight}, 0.625},
         {"left of a middle flight", 0.3, {flight}, 0.625},
         {"a flight off the edge", 0.3, {{offEdge, 0.6, 0.6}}, 2.45},
-        {"between a flight and a banister", 1.9, {flight, {2.2, 0.25, 0.25}}, 2.2 - 0.25 - 1.225 - 0.6},
+        {"between a flight and a banister",
+         1.9,
+         {flight, {2.2, 0.25, 0.25}},
+         2.2 - 0.25 - 1.225 - 0.6},
         {"at the flight's crossing", 1.225, {flight}, 0.625},
     };
-    for (const auto& c : cases) EXPECT_NEAR(BanisterGapLength(c.q, 2.45, c.items), c.want, 1e-12) << c.name;
+    for (const auto& c : cases)
+        EXPECT_NEAR(BanisterGapLength(c.q, 2.45, c.items), c.want, 1e-12) << c.name;
 }
 
 }  // namespace

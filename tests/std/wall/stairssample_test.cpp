@@ -91,11 +91,13 @@ protected:
             auto r = [obj](EnumSym s) { return GetRealPropOrZero(obj, s); };
             auto i = [obj](EnumSym s) { return int(GetPropOrNil(obj, s)); };
             char line[400];
-            std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f w%.3f d%.3f h%.3f z%.3f r%.3f m%d t%d b%d deg%d mir%d c%d",
-                          ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, r(&zcs::width), r(&zcs::depth),
-                          r(&zcs::height), r(&zp::z), r(&zcp::radius), i(&StdWallProp::Material),
-                          i(&StdWallProp::StairType), i(&StdWallProp::BanisterType), i(&StdWallProp::StairDeg),
-                          i(&StdWallProp::mir), int(CountConnects(obj)));
+            std::snprintf(
+                line, sizeof line,
+                "%s %.3f %.3f %.3f w%.3f d%.3f h%.3f z%.3f r%.3f m%d t%d b%d deg%d mir%d c%d",
+                ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, r(&zcs::width), r(&zcs::depth),
+                r(&zcs::height), r(&zp::z), r(&zcp::radius), i(&StdWallProp::Material),
+                i(&StdWallProp::StairType), i(&StdWallProp::BanisterType),
+                i(&StdWallProp::StairDeg), i(&StdWallProp::mir), int(CountConnects(obj)));
             seen.push_back(line);
         }
         std::sort(seen.begin(), seen.end());

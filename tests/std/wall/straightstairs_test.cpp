@@ -60,9 +60,9 @@ protected:
         return s;
     }
     struct Plan {
-        std::vector<double> stepYs;      // horizontal lines
-        std::multiset<Box> boxes;        // filled rectangles other than rails
-        std::multiset<Box> rails;        // rectangles 0.025 thick
+        std::vector<double> stepYs;  // horizontal lines
+        std::multiset<Box> boxes;    // filled rectangles other than rails
+        std::multiset<Box> rails;    // rectangles 0.025 thick
         int arrows = 0;
     };
     static Plan Read(Graph* g)
@@ -82,7 +82,8 @@ protected:
                 auto* poly = reinterpret_cast<GPolygon*>(n);
                 const PointValue a = poly->points[0], c = poly->points[2];
                 const Box b {Tenth(a.x), Tenth(a.y), Tenth(c.x - a.x), Tenth(c.y - a.y)};
-                const bool rail = std::abs(std::get<2>(b)) == 250 || std::abs(std::get<3>(b)) == 250;
+                const bool rail =
+                    std::abs(std::get<2>(b)) == 250 || std::abs(std::get<3>(b)) == 250;
                 (rail ? p.rails : p.boxes).insert(b);
             } else if (n->kind == kGPath) {
                 p.arrows++;
@@ -110,7 +111,8 @@ TEST_F(StraightStairs, PlanOfOneFlightAndOfTwoWithALanding)
 
     Plan two = Read(StairsPlanGraph(Stairs(1, 0, 0), 15));
     EXPECT_EQ(two.stepYs.size(), 28u);
-    EXPECT_EQ(two.boxes, (std::multiset<Box> {B(0, 0, 1.2, 2), B(0, 0, 2.45, -1.2), B(1.25, 0, 1.2, 2)}));
+    EXPECT_EQ(two.boxes,
+              (std::multiset<Box> {B(0, 0, 1.2, 2), B(0, 0, 2.45, -1.2), B(1.25, 0, 1.2, 2)}));
     EXPECT_EQ(two.arrows, 4);  // the walking line is a path too
 
     // One step for a rise below a step: no step line.
@@ -126,7 +128,8 @@ TEST_F(StraightStairs, RailingsFollowTheTurnAndSide)
     const double h = 0.0125, m = 2.45;
     const std::multiset<Box> outer {B(-h, 0, 0.025, 2), B(m - h, 0, 0.025, 2)};
     const std::multiset<Box> inner {B(1.2 - h, 0, 0.025, 2), B(1.26 - h, 0, 0.025, 2)};
-    const std::multiset<Box> landing {B(-h, 0, 0.025, -1.2), B(-h, h - 1.2, m, -0.025), B(m - h, 0, 0.025, -1.2 - h)};
+    const std::multiset<Box> landing {B(-h, 0, 0.025, -1.2), B(-h, h - 1.2, m, -0.025),
+                                      B(m - h, 0, 0.025, -1.2 - h)};
     auto join = [](std::initializer_list<std::multiset<Box>> parts) {
         std::multiset<Box> all;
         for (const auto& p : parts) all.insert(p.begin(), p.end());
@@ -147,7 +150,8 @@ TEST_F(StraightStairs, RailingsFollowTheTurnAndSide)
         {1, 1, 4, landing},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "landing " << c.landing << " mir " << c.mir << " type " << c.type);
+        SCOPED_TRACE(testing::Message()
+                     << "landing " << c.landing << " mir " << c.mir << " type " << c.type);
         EXPECT_EQ(Read(StairsPlanGraph(Stairs(c.landing, c.mir, c.type), 15)).rails, c.rails);
     }
 }
@@ -166,11 +170,13 @@ TEST_F(StraightStairs, DialogValuesAreEvenedAndKeptToLimits)
         double height, step, length, width;
         intptr_t mir, railing, railingType;
     } cases[] = {
-        {{2.7, 0.18, 2, 1.2, 0, 1, 0, 0, 1}, 2.7, 0.18, 2, 1.2, 1, 0, 2},         // one flight: the turn stays
+        {{2.7, 0.18, 2, 1.2, 0, 1, 0, 0, 1}, 2.7, 0.18, 2, 1.2, 1, 0, 2},  // one flight: the turn
+                                                                           // stays
         {{2.75, 0.18, 3, 1.0, 1, 0, 0, 1, 1}, 2.75, 2.75 / 15, 3, 1.0, 0, 1, 1},  // 15.3 steps
-        {{2.7, 0.1, 10, 0.3, 1, 1, 1, 1, 3}, 2.7, 0.15, 6, 0.8, 1, 1, 3},         // below and above the limits
-        {{0, 0, 0, 0, 0, 0, 0, 0, 1}, 2.7, 0.18, 2, 1.2, 1, 0, 2},                // nothing typed keeps all
-        {{0.05, 0.15, 2, 1.2, 0, 0, 0, 0, 0}, 0.05, 0.05, 2, 1.2, 1, 0, 2},       // one step
+        {{2.7, 0.1, 10, 0.3, 1, 1, 1, 1, 3}, 2.7, 0.15, 6, 0.8, 1, 1, 3},  // below and above the
+                                                                           // limits
+        {{0, 0, 0, 0, 0, 0, 0, 0, 1}, 2.7, 0.18, 2, 1.2, 1, 0, 2},  // nothing typed keeps all
+        {{0.05, 0.15, 2, 1.2, 0, 0, 0, 0, 0}, 0.05, 0.05, 2, 1.2, 1, 0, 2},  // one step
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);

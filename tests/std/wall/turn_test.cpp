@@ -15,6 +15,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/shake.h"
 #include "std/common/classes.h"
@@ -23,7 +24,6 @@
 #include "std/wall/wall/turn.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wallsyms.h"
-#include "kernel/core/view.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/view_fixture.h"
 
@@ -141,7 +141,8 @@ TEST_F(WallHandleTurn, AWallTurnedAboutAJoinedCornerStaysJoinedAndMitred)
     EXPECT_EQ(GetSnapNameConnect(a, &zn::upRight), b);
     // Both mitred corners lie where the walls' down sides now meet; the up sides meet at the
     // joined corner itself.
-    const PointValue down = Cross(Local(a, 0, 0.3), Local(a, 4, 0.3), Local(b, 0, 0.3), Local(b, 3, 0.3));
+    const PointValue down =
+        Cross(Local(a, 0, 0.3), Local(a, 4, 0.3), Local(b, 0, 0.3), Local(b, 3, 0.3));
     const PointValue aDown = Local(a, 4 - GetRealProp(a, &StdWallProp::xRightDown), 0.3);
     const PointValue bDown = Local(b, GetRealProp(b, &StdWallProp::xLeftDown), 0.3);
     EXPECT_NEAR(aDown.x, down.x, 1e-9);

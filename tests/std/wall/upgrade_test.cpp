@@ -76,7 +76,8 @@ TEST_F(WallUpgrade, ValuesThatAreNoNumbersRefuseTheObject)
     PutRealProp(&obj_, &zcs::depth, 0.3);
     EXPECT_EQ(FindNonFiniteReal(&obj_, kWallRealProps, kWallRealPropCount), nullptr);
     EXPECT_EQ(CheckFiniteOnLoad(&obj_, "Wall", {1, 2}, 0.5, kWallRealProps, kWallRealPropCount), 1);
-    EXPECT_EQ(CheckFiniteOnLoad(&obj_, "Wall", {nan, 2}, 0.5, kWallRealProps, kWallRealPropCount), 0);
+    EXPECT_EQ(CheckFiniteOnLoad(&obj_, "Wall", {nan, 2}, 0.5, kWallRealProps, kWallRealPropCount),
+              0);
     EXPECT_EQ(CheckFiniteOnLoad(&obj_, "Wall", {1, 2}, inf, kWallRealProps, kWallRealPropCount), 0);
     struct Case {
         EnumSym symbol;

@@ -43,7 +43,8 @@ protected:
     }
     Snapper* Shown(const char* className, double x, double y, double rot)
     {
-        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, rot, 7);
+        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)),
+                          x, y, rot, 7);
         ReshapeObj(o);
         return o;
     }
@@ -70,9 +71,11 @@ TEST_F(WallDialog, PickedHandleChoosesTheEndAndTheSize)
         EnumSym picked, anchor;
         int32_t width, depth;
     } cases[] = {
-        {&zn::upLeft, &zn::left, 1, 0}, {&zn::downLeft, &zn::left, 1, 0}, {&zn::left, &zn::left, 1, 0},
-        {&zn::right, &zn::right, 1, 0}, {&zn::upRight, &zn::right, 1, 0}, {&zn::up, &zn::up, 0, 1},
-        {&zn::down, &zn::down, 0, 1},   {&zn::center, nullptr, 0, 0},     {nullptr, nullptr, 0, 0},
+        {&zn::upLeft, &zn::left, 1, 0},   {&zn::downLeft, &zn::left, 1, 0},
+        {&zn::left, &zn::left, 1, 0},     {&zn::right, &zn::right, 1, 0},
+        {&zn::upRight, &zn::right, 1, 0}, {&zn::up, &zn::up, 0, 1},
+        {&zn::down, &zn::down, 0, 1},     {&zn::center, nullptr, 0, 0},
+        {nullptr, nullptr, 0, 0},
     };
     for (const auto& c : cases) {
         WallDialogAnchor a = GetWallDialogAnchor(c.picked);
@@ -179,7 +182,8 @@ TEST_F(WallDialog, AThickerWallsChainsJoinAgainAtBothEnds)
     at = FindAttach(b, &zn::upLeft);
     ConnectSnap(a, b, FindSnap(a, &zn::upRight), GetAttachZGroup(at));
     SetStateOfSnapsAt(FindSnap(a, &zn::upRight), 5);
-    for (Snapper* w : {a, b}) ObjSlot<void (*)(Snapper*, Snapper*)>(w, kStdConnected)(w, w == a ? b : a);
+    for (Snapper* w : {a, b})
+        ObjSlot<void (*)(Snapper*, Snapper*)>(w, kStdConnected)(w, w == a ? b : a);
     ASSERT_NEAR(GetRealProp(b, &StdWallProp::xLeftDown), 0.3, 1e-9);
     WallDialogInput in = Filled(a);
     in.depth.value = 0.5;
@@ -187,7 +191,8 @@ TEST_F(WallDialog, AThickerWallsChainsJoinAgainAtBothEnds)
     const char* error = nullptr;
     ASSERT_EQ(ApplyWallDialogTo(a, in, &error), 1);
     EXPECT_NEAR(GetRealProp(a, &zcs::depth), 0.5, 1e-9);
-    EXPECT_NEAR(GetRealProp(b, &StdWallProp::xLeftDown), 0.5, 1e-9) << "the corner kept the old thickness";
+    EXPECT_NEAR(GetRealProp(b, &StdWallProp::xLeftDown), 0.5, 1e-9)
+        << "the corner kept the old thickness";
     EXPECT_NEAR(GetRealProp(a, &StdWallProp::xRightDown), 0.3, 1e-9);
 }
 
@@ -196,8 +201,8 @@ TEST_F(WallDialog, TypedSizesKeepWithinTheLimits)
 {
     const struct {
         EnumSym picked;
-        double width, depth;   // typed
-        double wantW, wantD;   // stored
+        double width, depth;  // typed
+        double wantW, wantD;  // stored
     } cases[] = {{&zn::right, 0.2, 0.3, 0.3, 0.3}, {&zn::down, 4, 7, 4, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(GetEnumName(c.picked));
@@ -250,8 +255,10 @@ TEST_F(WallDialog, RoundWallTakesItsThicknessOnlyAtItsDepthHandle)
         else
             EXPECT_EQ(error, nullptr);
         EXPECT_NEAR(GetRealProp(r, &zcs::depth), c.wantDepth < 0 ? depth : c.wantDepth, 1e-9);
-        EXPECT_NEAR(GetRealPropOrZero(r, &zp::WallLeftHeight), c.wantHeight < 0 ? left : c.wantHeight, 1e-9);
-        EXPECT_NEAR(GetRealPropOrZero(r, &zp::WallRightHeight), c.wantHeight < 0 ? right : c.wantHeight, 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(r, &zp::WallLeftHeight),
+                    c.wantHeight < 0 ? left : c.wantHeight, 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(r, &zp::WallRightHeight),
+                    c.wantHeight < 0 ? right : c.wantHeight, 1e-9);
     }
 }
 
@@ -309,7 +316,8 @@ TEST_F(WallDialog, PillarHeightComparesWithTheHeightItShows)
     EXPECT_EQ(ApplyWallDialogTo(p, in, &error), 1);
     EXPECT_NEAR(GetRealProp(p, &zp::WallLeftHeight), 3.1, 1e-12);
     // The missing height was read with its default, not reported.
-    for (const std::string& r : Reports()) EXPECT_EQ(r.find("WallLeftHeight"), std::string::npos) << r;
+    for (const std::string& r : Reports())
+        EXPECT_EQ(r.find("WallLeftHeight"), std::string::npos) << r;
 }
 
 TEST_F(WallDialog, FloorTakesOnlyItsThreeDType)

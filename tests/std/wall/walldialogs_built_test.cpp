@@ -12,14 +12,14 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
-#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
-#include "kernel/common/fileloc.h"
 #include "kernel/class/classinit.h"
+#include "kernel/common/fileloc.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
@@ -49,20 +49,30 @@ struct Dialog {
 };
 
 const Dialog kDialogs[] = {
-    {"Wall", &OpenWallDialog,
+    {"Wall",
+     &OpenWallDialog,
      {"Control", "WallContainer", "WallWidthDF", "WallDepthDF", "WallHeightDF", "WindowContainer",
       "WindowStartHeightDF", "WindowHeightDF", "DoorContainer", "DoorHeightDF", "DoorAngleCheckBox",
-      "PillarContainer", "PillarHeightDF", "In3DCheckBox", "ExecuteButton", "CancelButton", "ApplyButton"},
-     "CancelButton", "Cancel", "Abbrechen"},
-    {"Floor", &OpenFloorDialog,
+      "PillarContainer", "PillarHeightDF", "In3DCheckBox", "ExecuteButton", "CancelButton",
+      "ApplyButton"},
+     "CancelButton",
+     "Cancel",
+     "Abbrechen"},
+    {"Floor",
+     &OpenFloorDialog,
      {"Control", "WidthTF", "DepthTF", "Path", "PathTF", "BrowseButton", "ScaleTF", "OkButton",
       "CancelButton"},
-     "PathMSG", "Texture", "Textur"},
-    {"Lists", &OpenListsDialog,
+     "PathMSG",
+     "Texture",
+     "Textur"},
+    {"Lists",
+     &OpenListsDialog,
      {"Control", "HeightDF", "CovingCheckBox", "SkirtingCheckBox", "ApplyToArea", "ExecuteButton",
       "CancelButton", "ApplyButton"},
-     "ApplyButton", "Apply", "\xdc"
-                             "bernehmen"},
+     "ApplyButton",
+     "Apply",
+     "\xdc"
+     "bernehmen"},
 };
 
 // The open dialog as a script: what it was asked, and the file it answers (null: cancelled).

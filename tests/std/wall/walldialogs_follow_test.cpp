@@ -49,7 +49,10 @@ namespace {
 
 constexpr const char* kWallPkg = "StdCommonWall";
 
-ZrWidget Dlg(const char* popup, const char* name) { return ZrGetWidgetExact(kWallPkg, popup, name); }
+ZrWidget Dlg(const char* popup, const char* name)
+{
+    return ZrGetWidgetExact(kWallPkg, popup, name);
+}
 
 bool Enabled(const char* popup, const char* name)
 {
@@ -121,7 +124,8 @@ protected:
     {
         ZrSetAutoLoadQuery(nullptr);
         for (const char* popup : {"Wall", "Lists", "Floor"}) {
-            if (ZrWidget window = Dlg(popup, "Window")) DestroyWindow(reinterpret_cast<HWND>(window));
+            if (ZrWidget window = Dlg(popup, "Window"))
+                DestroyWindow(reinterpret_cast<HWND>(window));
             ZrRemoveWidget(kWallPkg, popup, "Window");
         }
         ZrSetMainWindow(nullptr);
@@ -162,15 +166,27 @@ TEST_F(WallDialogsOnADrawing, WallDialogOpensTheSectionOfTheSelectedKind)
         Snap* snap;
         std::vector<const char*> open, closed;
     } cases[] = {
-        {wall, FindSnap(wall, &zn::upLeft), {"WallWidthDF", "WallHeightDF", "In3DCheckBox", "ExecuteButton"},
+        {wall,
+         FindSnap(wall, &zn::upLeft),
+         {"WallWidthDF", "WallHeightDF", "In3DCheckBox", "ExecuteButton"},
          {"WallDepthDF", "DoorHeightDF", "PillarHeightDF", "WindowHeightDF"}},
-        {door, nullptr, {"DoorHeightDF", "DoorAngleCheckBox", "In3DCheckBox"},
+        {door,
+         nullptr,
+         {"DoorHeightDF", "DoorAngleCheckBox", "In3DCheckBox"},
          {"WallWidthDF", "WallHeightDF", "PillarHeightDF"}},
-        {wall, nullptr, {"WallHeightDF", "ApplyButton"}, {"WallWidthDF", "WallDepthDF", "DoorHeightDF"}},
+        {wall,
+         nullptr,
+         {"WallHeightDF", "ApplyButton"},
+         {"WallWidthDF", "WallDepthDF", "DoorHeightDF"}},
         {pillar, nullptr, {"PillarHeightDF", "ExecuteButton"}, {"WallHeightDF", "DoorHeightDF"}},
-        {floor, nullptr, {"In3DCheckBox", "ExecuteButton", "CancelButton"},
+        {floor,
+         nullptr,
+         {"In3DCheckBox", "ExecuteButton", "CancelButton"},
          {"WallHeightDF", "DoorHeightDF", "PillarHeightDF", "WindowStartHeightDF"}},
-        {box, nullptr, {"CancelButton"}, {"ExecuteButton", "ApplyButton", "In3DCheckBox", "WallHeightDF"}},
+        {box,
+         nullptr,
+         {"CancelButton"},
+         {"ExecuteButton", "ApplyButton", "In3DCheckBox", "WallHeightDF"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(ObjClass(c.obj)->name) + (c.snap ? " at its left end" : ""));
@@ -199,7 +215,8 @@ TEST_F(WallDialogsOnADrawing, CovingDialogFollowsTheSelectionAndRefusesAnUnreada
     OpenListsDialog();
     ASSERT_TRUE(ZrIsPopupVisible(Dlg("Lists", "Window")));
     EXPECT_TRUE(Enabled("Lists", "HeightDF"));
-    EXPECT_TRUE(ZrGetNonXCheckBoxWidget(Dlg("Lists", "SkirtingCheckBox"), "OnOff")) << "a new wall's skirting";
+    EXPECT_TRUE(ZrGetNonXCheckBoxWidget(Dlg("Lists", "SkirtingCheckBox"), "OnOff"))
+        << "a new wall's skirting";
     EXPECT_FALSE(ZrGetNonXCheckBoxWidget(Dlg("Lists", "CovingCheckBox"), "OnOff"));
     // The pillar's own height.
     ASSERT_EQ(SetSelectObj(pillar, nullptr), 0);

@@ -58,7 +58,8 @@ protected:
         std::vector<Snapper*> walls;
         for (Snapper* obj : Drawing())
             if (IsWall(obj)) walls.push_back(obj);
-        std::sort(walls.begin(), walls.end(), [](Snapper* p, Snapper* q) { return p->p.x < q->p.x; });
+        std::sort(walls.begin(), walls.end(),
+                  [](Snapper* p, Snapper* q) { return p->p.x < q->p.x; });
         return walls;
     }
     SnapperClass* klass_ = nullptr;
@@ -109,7 +110,8 @@ TEST_F(WallFile, WallThatIsNotANumberIsRefusedOnLoad)
     std::vector<Snapper*> walls = Walls();
     ASSERT_EQ(walls.size(), 2u);
     EXPECT_NEAR(GetRealProp(walls[1], &zcs::width), 1.5, 1e-12);
-    for (Snapper* w : walls) EXPECT_TRUE(std::isfinite(GetRealPropOrZero(w, &StdWallProp::xLeftUp)));
+    for (Snapper* w : walls)
+        EXPECT_TRUE(std::isfinite(GetRealPropOrZero(w, &StdWallProp::xLeftUp)));
 }
 
 }  // namespace

@@ -52,12 +52,14 @@ protected:
     }
     Snapper* New(const char* kind)
     {
-        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", kind)), 1, 1, 0, 7);
+        Snapper* o =
+            Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", kind)), 1, 1, 0, 7);
         ReshapeObj(o);
         return o;
     }
     // The entries the object's context menu appends: their names and whether each is enabled.
-    static std::vector<std::pair<std::string, int>> Menu(Snapper* o, std::vector<ZrMenuItem*>* keep = nullptr)
+    static std::vector<std::pair<std::string, int>> Menu(Snapper* o,
+                                                         std::vector<ZrMenuItem*>* keep = nullptr)
     {
         pseq* items = NewPSeq(4);
         ObjSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(o, kStdGetContextMenu)(o, items, o->p);

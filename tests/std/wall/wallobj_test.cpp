@@ -148,9 +148,11 @@ TEST_F(WallObject, DraggedWallAtACornerTurnsTowardThePointerByItsStep)
     for (double degrees : {50.0, 80.0, 100.0, 200.0, 340.0}) {
         SCOPED_TRACE(degrees);
         double r = degrees * kPiValue / 180;
-        double got = GetWallCornerAngle(b, corner, at, {at.x + 2 * std::cos(r), at.y + 2 * std::sin(r)});
+        double got =
+            GetWallCornerAngle(b, corner, at, {at.x + 2 * std::cos(r), at.y + 2 * std::sin(r)});
         // Toward the pointer seen from A, on the nearest 45 degrees.
-        double want = std::fmod(std::floor((r - kPiValue / 6 + 2 * kPiValue) / step + 0.5) * step, 2 * kPiValue);
+        double want = std::fmod(std::floor((r - kPiValue / 6 + 2 * kPiValue) / step + 0.5) * step,
+                                2 * kPiValue);
         EXPECT_NEAR(std::fmod(got + 2 * kPiValue, 2 * kPiValue), want, 1e-9);
     }
 }
@@ -159,7 +161,8 @@ TEST_F(WallObject, WallThickerThanASideLineDoesNotStandOnIt)
 {
     Snapper* a = NewWall(0, 0, 0, 0.25, 0.3);
     Snapper* b = NewWall(10, 10, kPiValue / 2, 3, 0.3);
-    SnapAngle placement {FindSnap(b, &zn::left), 0, FindAttach(a, &StdWallZname::upLine), {0.12, 0}};
+    SnapAngle placement {
+        FindSnap(b, &zn::left), 0, FindAttach(a, &StdWallZname::upLine), {0.12, 0}};
     auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(b, 47);
     EXPECT_EQ(doSnap(b, {0.12, -1}, &placement), 0);
     // On a side line long enough it stands.

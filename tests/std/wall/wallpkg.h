@@ -57,7 +57,8 @@ inline std::map<std::string, double> ArticleLines(std::initializer_list<Snapper*
     std::map<std::string, double> lines;
     for (int b = 0; list->items && b <= list->items->mask; b++)
         for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
-            lines[static_cast<const char*>(e->key)] = GetItemQuantity(reinterpret_cast<Item*>(e->value));
+            lines[static_cast<const char*>(e->key)] =
+                GetItemQuantity(reinterpret_cast<Item*>(e->value));
     DeleteItemList(list);
     return lines;
 }

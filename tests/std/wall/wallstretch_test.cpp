@@ -50,7 +50,8 @@ protected:
     }
     Snapper* NewWall(double x, double y, double rot, double width, double depth)
     {
-        Snapper* w = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall")), x, y, rot, 7);
+        Snapper* w = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall")), x,
+                          y, rot, 7);
         PutRealProp(w, &zcs::width, width);
         PutRealProp(w, &zcs::depth, depth);
         ReshapeObj(w);
@@ -58,7 +59,8 @@ protected:
     }
     Snapper* NewOpening(const char* className, Snapper* wall, double x)
     {
-        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), 0, 0, 0, 8);
+        Snapper* o = Show(view_, static_cast<SnapperClass*>(GetClass("StdCommonWall", className)),
+                          0, 0, 0, 8);
         ReshapeObj(o);
         SetObjPos(o, x, GetRealProp(wall, &zcs::depth) / 2);
         Snap* c = FindSnap(o, &zn::center);
@@ -75,7 +77,10 @@ protected:
         ConnectSnap(a, b, snap, GetAttachZGroup(at));
         SetStateOfSnapsAt(snap, 5);
     }
-    static void Connected(Snapper* obj, Snapper* other) { ObjSlot<void (*)(Snapper*, Snapper*)>(obj, 18)(obj, other); }
+    static void Connected(Snapper* obj, Snapper* other)
+    {
+        ObjSlot<void (*)(Snapper*, Snapper*)>(obj, 18)(obj, other);
+    }
     View* view_ = nullptr;
 };
 
@@ -84,7 +89,7 @@ TEST_F(WallStretch, WhatIsJoinedFollowsTheMovedEndOrSide)
     const struct {
         const char* name;
         EnumSym handle;
-        PointValue offset;          // of the handle, in the drawing
+        PointValue offset;                 // of the handle, in the drawing
         PointValue next, opening, onSide;  // how far each neighbour moves
     } cases[] = {
         {"the right end 1 m out", &zn::right, {1, 0}, {1, 0}, {0, 0}, {0, 0}},
@@ -103,7 +108,8 @@ TEST_F(WallStretch, WhatIsJoinedFollowsTheMovedEndOrSide)
         onSide->p = TransformPoint({0, -0.15}, {2.5, 0.3}, kPiValue / 2);
         Join(onSide, &zn::left, a, &StdWallZname::downLine);
         const PointValue before[] = {next->p, window->p, onSide->p};
-        ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(a, kWallSlotMoveNeighbors)(a, c.offset, 0, c.handle);
+        ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(a, kWallSlotMoveNeighbors)(
+            a, c.offset, 0, c.handle);
         const PointValue want[] = {c.next, c.opening, c.onSide};
         const Snapper* moved[] = {next, window, onSide};
         for (int i = 0; i < 3; i++) {
@@ -147,7 +153,8 @@ TEST_F(WallStretch, PanelsAndStatusTextsShowSizesAndGaps)
     ObjSlot<void (*)(Snapper*)>(a, kStdShowMessage)(a);
     EXPECT_EQ(std::string(GetDisplayField(a, "RectWidthValue")->text), Dist(4));
     EXPECT_EQ(std::string(GetDisplayField(a, "RectDepthValue")->text), Dist(0.3));
-    EXPECT_EQ(std::string(GetStatusText()), Rs("Length") + " " + Dist(4) + "  " + Rs("Width") + " " + Dist(0.3));
+    EXPECT_EQ(std::string(GetStatusText()),
+              Rs("Length") + " " + Dist(4) + "  " + Rs("Width") + " " + Dist(0.3));
     DeleteDisplay(a);
 
     // A window 1.5 from the wall's right end (the centre line runs from it) and a door at 3.2:
@@ -159,14 +166,15 @@ TEST_F(WallStretch, PanelsAndStatusTextsShowSizesAndGaps)
     const struct {
         const char* field;
         double value;
-    } fields[] = {{"RectWidthValue", 0.8},   {"RectDepthValue", 0.3},  {"EdgeDist1Value", 0.8},
-                  {"EdgeDist2Value", 1.05},  {"CenterDist1Value", 1.7}, {"CenterDist2Value", 0}};
+    } fields[] = {{"RectWidthValue", 0.8},  {"RectDepthValue", 0.3},   {"EdgeDist1Value", 0.8},
+                  {"EdgeDist2Value", 1.05}, {"CenterDist1Value", 1.7}, {"CenterDist2Value", 0}};
     for (const auto& f : fields) {
         ASSERT_NE(GetDisplayField(w, f.field), nullptr) << f.field;
         EXPECT_EQ(std::string(GetDisplayField(w, f.field)->text), Dist(f.value)) << f.field;
     }
-    EXPECT_EQ(std::string(GetStatusText()), Rs("Length") + " " + Dist(0.8) + " (" + Dist(0.9) + ")  " + Rs("Width") + " " +
-                                                Dist(0.3) + "\n" + Rs("DistanceLeft") + " " + Dist(0.8) + "  " +
+    EXPECT_EQ(std::string(GetStatusText()), Rs("Length") + " " + Dist(0.8) + " (" + Dist(0.9) +
+                                                ")  " + Rs("Width") + " " + Dist(0.3) + "\n" +
+                                                Rs("DistanceLeft") + " " + Dist(0.8) + "  " +
                                                 Rs("DistanceRight") + " " + Dist(1.05));
     DeleteDisplay(w);
     (void)d;

@@ -31,7 +31,11 @@ constexpr int32_t kGetPartsSlot = 30;
 constexpr const char kBenchUnit[] = "TestBenchUnit";
 
 const TestProductKind kKinds[] = {
-    {"TestQ5Unit", 0.9, 0.35, 0xB4DCF0, "Q5",
+    {"TestQ5Unit",
+     0.9,
+     0.35,
+     0xB4DCF0,
+     "Q5",
      {{"Gable200", 2}, {"Shelf60", 3}, {"WallFixings", 12}}},
     {"TestTiskelUnit", 0.6, 0.3, 0xF0C8A0, "Tiskel", {{"TiskelFrame60", 1}, {"TiskelBox", 2}}},
 };
@@ -53,10 +57,10 @@ void AddArticle(Snapper* obj, const char* key, double quantity, const char* grou
     Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
     const std::string order =
         sortOrder ? sortOrder : GetTupleSTR(holder, "ArticleLookup", key, "sortKey");
-    DravikPutItemArticle(item, GetObjPkgName(obj), GetTupleSTR(holder, "ArticleLookup", key, "article"),
-                         quantity, GetRoomQuantity(GetObjRoom(obj)),
-                         GetTupleSTR(holder, "ArticleLookup", key, "description"), group,
-                         order.c_str(), key);
+    DravikPutItemArticle(
+        item, GetObjPkgName(obj), GetTupleSTR(holder, "ArticleLookup", key, "article"), quantity,
+        GetRoomQuantity(GetObjRoom(obj)), GetTupleSTR(holder, "ArticleLookup", key, "description"),
+        group, order.c_str(), key);
     AddItem(list, item);
 }
 

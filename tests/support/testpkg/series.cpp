@@ -81,9 +81,9 @@ template <class Fn> void Set(SnapperClass* klass, int32_t slot, Fn fn)
 
 SnapperClass* NewSeriesClass(const char* name, const char* base)
 {
-    auto* klass = NewSnapperClass(kTestSeriesName, name,
-                                  static_cast<SnapperClass*>(GetClass("DravikMain", base)),
-                                  nullptr, nullptr);
+    auto* klass =
+        NewSnapperClass(kTestSeriesName, name,
+                        static_cast<SnapperClass*>(GetClass("DravikMain", base)), nullptr, nullptr);
     SetClassOwnGraphs(klass);
     return klass;
 }
@@ -122,7 +122,8 @@ void ReshapePlan(Snapper* obj)
     const double w = WidthOf(obj);
     char label[16];
     std::snprintf(label, sizeof label, "%.0f", w * 100);
-    PutObjGraphs(obj, PlanGraph(w, label), NewGRect(0, -kTestSectionDepth / 2, w, kTestSectionDepth));
+    PutObjGraphs(obj, PlanGraph(w, label),
+                 NewGRect(0, -kTestSectionDepth / 2, w, kTestSectionDepth));
     BeginSnapReshape(obj->snap);
     BeginAttachReshape(obj->attach);
     BuildPlanSides(w, nullptr, nullptr);
@@ -179,7 +180,8 @@ void PlanLoaded(Snapper* obj)
 void InitTestSection()
 {
     SnapperClass* klass = NewSeriesClass("TestSection", "Dravik2D");
-    PutClassGraphs(klass, PlanGraph(0.6, "60"), NewGRect(0, -kTestSectionDepth / 2, 0.6, kTestSectionDepth));
+    PutClassGraphs(klass, PlanGraph(0.6, "60"),
+                   NewGRect(0, -kTestSectionDepth / 2, 0.6, kTestSectionDepth));
     Snap* snaps = nullptr;
     Attach* attaches = nullptr;
     BuildPlanSides(0.6, &snaps, &attaches);
@@ -208,8 +210,8 @@ void BuildElevationSides(double w, double h, Snap** snaps, Attach** attaches)
     SnapClass* plain = SnapClassOf("ZR", "BasicSnapClass");
     Snap* left = NewSnapXY(kTestSeriesName, plain, nullptr, 0, 0, kPi, &zt::any, &zn::left);
     Snap* right = NewSnapXY(kTestSeriesName, plain, left, w, 0, 0, &zt::any, &zn::right);
-    Snap* stack =
-        NewSnapXY(kTestSeriesName, plain, right, w / 2, 0, kPi / 2, &zt::any, &DravikZname::InStack);
+    Snap* stack = NewSnapXY(kTestSeriesName, plain, right, w / 2, 0, kPi / 2, &zt::any,
+                            &DravikZname::InStack);
     // The spacing snaps a reference keeps where nothing joins it.
     Snap* leftSpacing =
         NewSnapXY(kTestSeriesName, plain, stack, 0, 0, kPi, nullptr, &zn::LeftSpacing);
@@ -232,10 +234,11 @@ void BuildElevationSides(double w, double h, Snap** snaps, Attach** attaches)
 void ReshapeElevation(Snapper* obj)
 {
     Snapper* plan = DravikGetRef0(obj);
-    const double w = plan ? WidthOf(plan) : 0.6, d = plan ? Real(plan, &zcs::depth) : kTestSectionDepth;
-    const double h = plan ? std::max(Real(plan, &DravikProp::LeftHeight),
-                                     Real(plan, &DravikProp::RightHeight))
-                          : kTestSectionHeight;
+    const double w = plan ? WidthOf(plan) : 0.6,
+                 d = plan ? Real(plan, &zcs::depth) : kTestSectionDepth;
+    const double h =
+        plan ? std::max(Real(plan, &DravikProp::LeftHeight), Real(plan, &DravikProp::RightHeight))
+             : kTestSectionHeight;
     const rgb wood = Rgb(kTestCarcassColour);
     Graph* graph = DravikNewCabinetBodyGraph(0, 0, -h, w, d, h - kBoard, kBoard, 1, 0, 0, 0, 1,
                                              wood, wood, MakeRgbKind(RgbKindDefault));
@@ -297,8 +300,8 @@ void InitTestVerticalAcc()
     PutClassGraphs(klass, PlankGraph(0.3), NewGRect(0, -0.02, 0.3, 0.02));
     Snap* left = NewSnapXY(kTestSeriesName, SnapClassOf("ZR", "BasicSnapClass"), nullptr, 0, 0, 0,
                            &zt::any, &zn::left);
-    Attach* shelf = AttachLineXY(nullptr, &DravikZname::ShelfHor, 0, -0.02, 0.3, -0.02,
-                                 3 * kPi / 2, 0, &zt::any);
+    Attach* shelf = AttachLineXY(nullptr, &DravikZname::ShelfHor, 0, -0.02, 0.3, -0.02, 3 * kPi / 2,
+                                 0, &zt::any);
     PutClassSnaps(klass, left, 0.1, shelf);
     PutRealProp(klass, &zcs::height, kAccHeight);
     PutRealProp(klass, &zcs::depth, kAccDepth);
@@ -310,8 +313,8 @@ void InitTestShelf()
     PutClassGraphs(klass, PlankGraph(0.5), NewGRect(0, -0.02, 0.5, 0.02));
     Snap* centre = NewSnapXY(kTestSeriesName, SnapClassOf("ZR", "BasicSnapClass"), nullptr, 0.25, 0,
                              0, &zt::any, &zn::center);
-    Attach* shelf = AttachLineXY(nullptr, &DravikZname::ShelfHor, 0, -0.02, 0.5, -0.02,
-                                 3 * kPi / 2, 0, &zt::any);
+    Attach* shelf = AttachLineXY(nullptr, &DravikZname::ShelfHor, 0, -0.02, 0.5, -0.02, 3 * kPi / 2,
+                                 0, &zt::any);
     PutClassSnaps(klass, centre, 0.1, shelf);
 }
 
@@ -460,12 +463,12 @@ std::string DescribeTestSeries(View* view)
             GableInfo l {}, r {};
             DravikGetCommonGables(obj, 0, &l, &r);
             Snapper* elev = RefOf(obj);
-            std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f order %d left %s right %s wheel %d layer %d",
-                          name, obj->p.x, obj->p.y, WidthOf(obj),
-                          order ? static_cast<int>(GetPropOrNil(obj, order)) : -1,
-                          Flags(l).c_str(), Flags(r).c_str(),
-                          static_cast<int>(GetPropOrNil(obj, &DravikProp::WheelType)),
-                          elev ? GetObjLayer2(elev) : -1);
+            std::snprintf(
+                line, sizeof line, "%s %.3f %.3f %.3f order %d left %s right %s wheel %d layer %d",
+                name, obj->p.x, obj->p.y, WidthOf(obj),
+                order ? static_cast<int>(GetPropOrNil(obj, order)) : -1, Flags(l).c_str(),
+                Flags(r).c_str(), static_cast<int>(GetPropOrNil(obj, &DravikProp::WheelType)),
+                elev ? GetObjLayer2(elev) : -1);
         } else if (std::strcmp(name, "TestSection25D") == 0) {
             continue;
         } else {

@@ -1,9 +1,9 @@
 // The standard objects the shipped toolbox page does not offer, on the test package's page as a
 // content package would offer them: labels, pictures and mirrors of both kinds, the fire
 // extinguisher, the grid and the rooms, two to a row below the package's own entries, and on
-// request the building level, the gamma chart, background bitmaps and images, the logo and the snapshot, and the
-// stairs family. Like the package's
-// own objects, a standard object clicked in the drawing is marked, so that its handles show.
+// request the building level, the gamma chart, background bitmaps and images, the logo and the
+// snapshot, and the stairs family. Like the package's own objects, a standard object clicked in the
+// drawing is marked, so that its handles show.
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
@@ -54,7 +54,8 @@ void AddTestStdEntries(const char* pkgName)
     }
     if (ZrHasArgument("levels")) {
         NewToolboxRow();
-        DefSelectFromOtherPkg(pkgName, "StdCommon", "StandardLevel", 0, 0, 0, GetSingleSelectClass());
+        DefSelectFromOtherPkg(pkgName, "StdCommon", "StandardLevel", 0, 0, 0,
+                              GetSingleSelectClass());
     }
     if (ZrHasArgument("gamma")) {
         NewToolboxRow();

@@ -134,7 +134,8 @@ void PutWidthArticle(Snapper* obj, double width)
     const long step = std::lround(kTestShelfStep * 100);
     long cm = std::lround(std::ceil(width * 100 - 1e-6));
     cm = (cm + step - 1) / step * step;
-    cm = std::clamp(cm, std::lround(kTestShelfMinWidth * 100), std::lround(kTestShelfMaxWidth * 100));
+    cm = std::clamp(cm, std::lround(kTestShelfMinWidth * 100),
+                    std::lround(kTestShelfMaxWidth * 100));
     char text[32];
     std::snprintf(text, sizeof text, "%s-%ld", kTestShelf.article, cm);
     PutStrProp(obj, article, text);

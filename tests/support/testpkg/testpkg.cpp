@@ -183,10 +183,10 @@ void DeclareBoxSurfaces(SnapperClass* klass, const TestBoxKind& kind)
                   NewSurface("Front", "BoxFront", kSurfaceRgb, 0,
                              NewSurfaceColor(MakeRgb(90, 60, 30), "Custom", nullptr, nullptr),
                              nullptr, nullptr, nullptr));
-    PutStdSurface(table,
-                  NewSurface("Top", "BoxTop", kSurfaceTexture, 0, nullptr, nullptr,
-                             NewSurfaceMaterialName("$ZR_HOME/std/res/common/textures/wood-oak.jpg"),
-                             NewTextureSpace("local auto axis", 0)));
+    PutStdSurface(
+        table, NewSurface("Top", "BoxTop", kSurfaceTexture, 0, nullptr, nullptr,
+                          NewSurfaceMaterialName("$ZR_HOME/std/res/common/textures/wood-oak.jpg"),
+                          NewTextureSpace("local auto axis", 0)));
     // The wide box's plinth, in the body's material: a part the narrow box has not.
     if (std::strcmp(kind.className, "TestWideBox") == 0)
         PutStdSurface(table, NewSurface("Plinth", "BoxPlinth", kSurfaceState, 0, nullptr,
@@ -294,7 +294,8 @@ intptr_t PriceBox(PkgObject*, void* object, HashTable**, double* price)
     const char* article = reinterpret_cast<const char*>(GetPropOrNil(obj, &tpk::article));
     if (!article) return 0;
     const int32_t quantity = GetRoomQuantity(GetObjRoom(obj));
-    *price += GetTupleFLOAT(kTestPkgName, "PriceList", article, "price") * (quantity ? quantity : 1);
+    *price +=
+        GetTupleFLOAT(kTestPkgName, "PriceList", article, "price") * (quantity ? quantity : 1);
     return 1;
 }
 

@@ -44,18 +44,19 @@ double GetTestShelfWidth(const Snapper* obj);
 void ChangeTestShelfWidth(Snapper* obj, double width);
 
 // The standard package's objects on the page, in this order, two to a row below its own.
-constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
-                                           "Mirror",     "Fireex",     "Grid",      "Room",
-                                           "RectRoom"};
+constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror",
+                                           "Picture",    "Mirror",     "Fireex",
+                                           "Grid",       "Room",       "RectRoom"};
 // Background bitmaps and images, the logo and the snapshot, offered below them when the program
 // is started with "pictures" (the shipped page has the snapshot only).
 constexpr const char* kTestPictureClasses[] = {"Bitmap", "Image", "OstravendLogo", "SnapShot"};
 void AddTestStdEntries(const char* pkgName);
 // The stairs of the wall package (the family, straight and winding stairs), offered below them
 // when the program is started with "stairs" (the shipped program has no entries for them).
-constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"};
+constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister",
+                                              "Ramp",      "Stairs",  "RoundStair"};
 // The camera, the isometric marker (which no page of the shipped program offers), two solids of
 // the standard package and the spotlight and sun, offered below them when the program is started
 // with "camera".
-constexpr const char* kTestCameraClasses[] = {"Olympus_OM1", "IsometricView", "Box3D", "Cylinder3D",
-                                              "Spotlight",   "Sun"};
+constexpr const char* kTestCameraClasses[] = {"Olympus_OM1", "IsometricView", "Box3D",
+                                              "Cylinder3D",  "Spotlight",     "Sun"};

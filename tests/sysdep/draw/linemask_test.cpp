@@ -37,7 +37,8 @@ void Background(MemCanvas& c)
 {
     GdiFlush();
     for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) c.bits[y * c.width + x] = uint32_t(0x102030 + x * 0x010203 + y * 0x030100);
+        for (int x = 0; x < c.width; ++x)
+            c.bits[y * c.width + x] = uint32_t(0x102030 + x * 0x010203 + y * 0x030100);
 }
 
 int Differ(const MemCanvas& a, const MemCanvas& b)
@@ -82,13 +83,15 @@ TEST_F(LineMask, APartLeavesOutWhatFallsOutsideAndTheClipHolds)
     MemCanvas gdi(120, 100), mask(120, 100);
     for (MemCanvas* c : {&gdi, &mask}) {
         Background(*c);
-        HRGN r = CreateRectRgn(std::max(part.left, clip.left), std::max(part.top, clip.top),
-                               std::min(part.right, clip.right), std::min(part.bottom, clip.bottom));
+        HRGN r =
+            CreateRectRgn(std::max(part.left, clip.left), std::max(part.top, clip.top),
+                          std::min(part.right, clip.right), std::min(part.bottom, clip.bottom));
         SelectClipRgn(c->dc, r);
         DeleteObject(r);
     }
     DrawWithGdi(gdi, segs, MakeRgb(0, 0, 255));
-    ZrLineMask* m = ZrNewLineMask(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    ZrLineMask* m =
+        ZrNewLineMask(part.left, part.top, part.right - part.left, part.bottom - part.top);
     ASSERT_NE(m, nullptr);
     for (const Seg& s : segs) ZrLineMaskLine(m, s.x0, s.y0, s.x1, s.y1);
     // Only the clip region limits the blit here: the picture's own edge is the part's.

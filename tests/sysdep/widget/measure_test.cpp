@@ -35,8 +35,8 @@ protected:
         ZrInitTextFields();
         ZrInitCheckBoxes();
         ZrInitSliders();
-        popup_ = ZrCreatePopup(W(top_), 420, 320, "sizes", 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
+        popup_ = ZrCreatePopup(W(top_), 420, 320, "sizes", 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
     }
     void TearDown() override
     {
@@ -64,7 +64,8 @@ protected:
 
 TEST_F(MeasureTest, MessagesButtonsAndFieldsMeasureAsTheyAreMade)
 {
-    for (const char* label : {"", "R", "Ceiling height", "H\366henbereich...", "Extend beyond the scene"}) {
+    for (const char* label :
+         {"", "R", "Ceiling height", "H\366henbereich...", "Extend beyond the scene"}) {
         SCOPED_TRACE(label);
         int w = 0, h = 0;
         ZrMeasureFittedMessage(label, &w, &h);
@@ -77,21 +78,22 @@ TEST_F(MeasureTest, MessagesButtonsAndFieldsMeasureAsTheyAreMade)
         int w = 0, h = 0;
         ZrMeasureTextField(length, 1, &w, &h);
         EXPECT_GT(w, 6);
-        ExpectSize(ZrCreateTextFieldAt(popup_, 5, 5, length, nullptr, 0, 0, nullptr, 1, nullptr, nullptr, nullptr),
+        ExpectSize(ZrCreateTextFieldAt(popup_, 5, 5, length, nullptr, 0, 0, nullptr, 1, nullptr,
+                                       nullptr, nullptr),
                    w, h);
-        ExpectSize(ZrCreateNumericField(popup_, 5, 5, length, nullptr, 0, 0, 0, 255, nullptr, nullptr, nullptr,
-                                        nullptr),
+        ExpectSize(ZrCreateNumericField(popup_, 5, 5, length, nullptr, 0, 0, 0, 255, nullptr,
+                                        nullptr, nullptr, nullptr),
                    w, h);
-        ExpectSize(ZrCreateDistField(popup_, 5, 5, length, nullptr, 0, 1, 0, 1000, nullptr, nullptr, nullptr,
-                                     nullptr),
+        ExpectSize(ZrCreateDistField(popup_, 5, 5, length, nullptr, 0, 1, 0, 1000, nullptr, nullptr,
+                                     nullptr, nullptr),
                    w, h);
     }
     for (int lines : {3, -4, -40}) {
         SCOPED_TRACE(lines);
         int w = 0, h = 0;
         ZrMeasureTextField(20, lines, &w, &h);
-        ExpectSize(ZrCreateMultiLineTextField(popup_, 5, 5, 20, lines, nullptr, 0, 1, 0, 0, nullptr, nullptr,
-                                              nullptr, nullptr),
+        ExpectSize(ZrCreateMultiLineTextField(popup_, 5, 5, 20, lines, nullptr, 0, 1, 0, 0, nullptr,
+                                              nullptr, nullptr, nullptr),
                    w, h);
     }
 }
@@ -117,8 +119,8 @@ TEST_F(MeasureTest, CheckBoxGroupsSlidersAndListsMeasureAsTheyAreMade)
         int w = 0, h = 0;
         ZrMeasureCheckBoxGroup(g.label, g.exclusive, g.vertical, g.above, g.choices.data(),
                                static_cast<int>(g.choices.size()), &w, &h);
-        ZrWidget group = ZrCreateCheckBoxWidget(popup_, 7, 8, g.label, g.exclusive, g.vertical, g.above, nullptr,
-                                                nullptr);
+        ZrWidget group = ZrCreateCheckBoxWidget(popup_, 7, 8, g.label, g.exclusive, g.vertical,
+                                                g.above, nullptr, nullptr);
         for (const char* choice : g.choices) ZrAppendCheckBox(group, choice, choice);
         ExpectSize(group, w, h);
     }
@@ -127,26 +129,35 @@ TEST_F(MeasureTest, CheckBoxGroupsSlidersAndListsMeasureAsTheyAreMade)
         int minimum, maximum, length, vertical, showValue, showRange;
     };
     const Slider sliders[] = {
-        {"", 0, 2000, 75, 0, 1, 1},   {"", 0, 100, 170, 1, 0, 0},  {"Height", 0, 100, 170, 1, 1, 1},
-        {"Zoom", 1, 10, 120, 0, 0, 0}, {"", 0, 100, 80, 0, 1, 0}, {"", -50, 100, 80, 1, 0, 1},
+        {"", 0, 2000, 75, 0, 1, 1},    {"", 0, 100, 170, 1, 0, 0}, {"Height", 0, 100, 170, 1, 1, 1},
+        {"Zoom", 1, 10, 120, 0, 0, 0}, {"", 0, 100, 80, 0, 1, 0},  {"", -50, 100, 80, 1, 0, 1},
     };
     for (const Slider& s : sliders) {
-        SCOPED_TRACE(std::string(s.label) + " " + std::to_string(s.maximum) + (s.vertical ? " vertical" : ""));
+        SCOPED_TRACE(std::string(s.label) + " " + std::to_string(s.maximum) +
+                     (s.vertical ? " vertical" : ""));
         int w = 0, h = 0;
-        ZrMeasureSlider(s.label, s.minimum, s.maximum, s.length, s.vertical, s.showValue, s.showRange, &w, &h);
-        ExpectSize(ZrCreateSlider(popup_, 2, 3, s.label, s.minimum, s.maximum, s.minimum, s.length, 10, nullptr,
-                                  s.vertical, nullptr, nullptr, s.showValue, s.showRange),
+        ZrMeasureSlider(s.label, s.minimum, s.maximum, s.length, s.vertical, s.showValue,
+                        s.showRange, &w, &h);
+        ExpectSize(ZrCreateSlider(popup_, 2, 3, s.label, s.minimum, s.maximum, s.minimum, s.length,
+                                  10, nullptr, s.vertical, nullptr, nullptr, s.showValue,
+                                  s.showRange),
                    w, h);
     }
     const std::vector<std::vector<const char*>> lists = {
-        {"+ 0", "+ 100 mm", "+ 500 m"}, {"A4 (210 x 297 mm)", "Letter", "Envelope Monarch"}, {"x"}, {}};
+        {"+ 0", "+ 100 mm", "+ 500 m"},
+        {"A4 (210 x 297 mm)", "Letter", "Envelope Monarch"},
+        {"x"},
+        {}};
     for (int minimum : {0, 150})
         for (const auto& labels : lists) {
-            SCOPED_TRACE(std::to_string(labels.size()) + " items, at least " + std::to_string(minimum));
+            SCOPED_TRACE(std::to_string(labels.size()) + " items, at least " +
+                         std::to_string(minimum));
             ZrWidget box = ZrCreateDropDownListBox(popup_, 4, 4, 100, 200, nullptr);
             for (const char* label : labels) ZrAppendDropDownListBox(box, label, label);
             ZrAutoSizeDropDownListBox(box, minimum);
-            ExpectSize(box, ZrMeasureDropDownListBoxWidth(labels.data(), static_cast<int>(labels.size()), minimum),
+            ExpectSize(box,
+                       ZrMeasureDropDownListBoxWidth(labels.data(), static_cast<int>(labels.size()),
+                                                     minimum),
                        ZrMeasureDropDownListBoxHeight(popup_, 200));
         }
 }

@@ -641,8 +641,8 @@ TEST_F(WidgetWindowsTest, AWidgetAskedForWhatItHasGetsNoMessages)
     ZrWidget box = ZrCreateContainerWidget(popup_, "Group", 5, 5, 200, 100, ZR_WK_INNER, nullptr);
     ZrWidget button = ZrCreateButton(box, 10, 20, "Press", nullptr, 0, 0, nullptr);
     ZrSetWidgetSize(button, 60, 22);
-    gButtonProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(ToHwnd(button), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingButtonProc)));
+    gButtonProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        ToHwnd(button), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingButtonProc)));
     struct Case {
         const char* step;
         void (*act)(ZrWidget);
@@ -653,11 +653,23 @@ TEST_F(WidgetWindowsTest, AWidgetAskedForWhatItHasGetsNoMessages)
     const Case cases[] = {
         {"same place", [](ZrWidget w) { ZrSetWidgetPos(w, 10, 20); }, {}, {10, 20, 70, 42}, true},
         {"same width", [](ZrWidget w) { ZrSetWidgetWidth(w, 60); }, {}, {10, 20, 70, 42}, true},
-        {"same rectangle", [](ZrWidget w) { ZrSetWidgetRect(w, MakeRect(10, 20, 60, 22)); }, {}, {10, 20, 70, 42}, true},
+        {"same rectangle",
+         [](ZrWidget w) { ZrSetWidgetRect(w, MakeRect(10, 20, 60, 22)); },
+         {},
+         {10, 20, 70, 42},
+         true},
         {"moved", [](ZrWidget w) { ZrSetWidgetX(w, 14); }, {"poschanging"}, {14, 20, 74, 42}, true},
-        {"taller", [](ZrWidget w) { ZrSetWidgetHeight(w, 30); }, {"poschanging"}, {14, 20, 74, 50}, true},
+        {"taller",
+         [](ZrWidget w) { ZrSetWidgetHeight(w, 30); },
+         {"poschanging"},
+         {14, 20, 74, 50},
+         true},
         {"enabled again", [](ZrWidget w) { ZrEnableWidget(w, 1); }, {}, {14, 20, 74, 50}, true},
-        {"disabled", [](ZrWidget w) { ZrEnableWidget(w, 0); }, {"cancelmode", "disabled"}, {14, 20, 74, 50}, false},
+        {"disabled",
+         [](ZrWidget w) { ZrEnableWidget(w, 0); },
+         {"cancelmode", "disabled"},
+         {14, 20, 74, 50},
+         false},
         {"disabled again", [](ZrWidget w) { ZrEnableWidget(w, 0); }, {}, {14, 20, 74, 50}, false},
         {"enabled", [](ZrWidget w) { ZrEnableWidget(w, 1); }, {"enabled"}, {14, 20, 74, 50}, true},
     };
@@ -750,8 +762,8 @@ TEST_F(WidgetWindowsTest, APopupPlacedByThePointerOpensWhollyOnTheWorkArea)
         SetWindowPos(top_, nullptr, along(c.ownerX, area.left, area.right),
                      along(c.ownerY, area.top, area.bottom), 400, 300,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        ZrWidget popup = ZrCreatePopup(W(top_), 100, 100, "by the pointer", 3, 0, 0, 0, 0, 0, 0,
-                                       0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ZrWidget popup = ZrCreatePopup(W(top_), 100, 100, "by the pointer", 3, 0, 0, 0, 0, 0, 0, 0,
+                                       0, nullptr, nullptr, nullptr, nullptr, nullptr);
         SetWindowPos(ToHwnd(popup), nullptr, 0, 0, 200, 120, SWP_NOMOVE | SWP_NOZORDER);
         const POINT pointer {along(c.pointerX, area.left, area.right),
                              along(c.pointerY, area.top, area.bottom)};

@@ -34,8 +34,9 @@ protected:
         SetAutoTestRunning(1);
         // The dialogs belong to the main window: a plain one here, since the program's own
         // ends the widgets with it.
-        main_ = reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "Surfaces", WS_OVERLAPPEDWINDOW,
-                                                          0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
+        main_ = reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "Surfaces",
+                                                           WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                                           nullptr, nullptr, nullptr, nullptr));
         ZrPutWidget("ZR", "Main", "Window", main_);
         const char* table = "SurfaceRGBColor";
         DefineDbTable("StdCommon", table, 4, 4);
@@ -70,7 +71,10 @@ protected:
         SurfaceTest::TearDown();
     }
 
-    static ZrWidget W(const char* popup, const char* name) { return ZrGetWidgetExact("ZR", popup, name); }
+    static ZrWidget W(const char* popup, const char* name)
+    {
+        return ZrGetWidgetExact("ZR", popup, name);
+    }
     static ZrWidget S(const char* name) { return W("Surface", name); }
     // What a click on the button comes to (the end-to-end test clicks for real).
     static void Press(ZrWidget button) { ZrButtonCommand(button); }

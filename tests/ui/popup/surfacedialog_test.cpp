@@ -178,7 +178,8 @@ TEST_F(SurfaceDialogFrameTest, GroupWithSameNames)
     ShowSurfaceDialog();
     Choose("Rim");
     ZrSelectCheckBoxWidget(S("ActiveChoice"), "Texture");
-    SetSurfaceTexture(GetCurrentSurface(), NewSurfaceMaterialName((dir() / "oak.jpg").string().c_str()));
+    SetSurfaceTexture(GetCurrentSurface(),
+                      NewSurfaceMaterialName((dir() / "oak.jpg").string().c_str()));
     ZrSelectDropDownListBoxStr2(S("ApplyToArea"), "Group");
     ZrSelectCheckBoxWidget(S("ApplyToType"), "EqualSurfaceType");
     Press(S("ApplyButton"));
@@ -198,9 +199,9 @@ TEST_F(SurfaceDialogFrameTest, GroupWithSameNames)
 // before the edit, in any object; a surface that looks like the result already stays.
 TEST_F(SurfaceDialogFrameTest, AllWithTheSameLook)
 {
-    PutStdSurface(ClassTable(), NewSurface("Foot", "SrfFoot", kSurfaceState, 1, nullptr,
-                                           NewSurfaceMaterialName("AntiqueWhite"), nullptr,
-                                           nullptr));
+    PutStdSurface(ClassTable(),
+                  NewSurface("Foot", "SrfFoot", kSurfaceState, 1, nullptr,
+                             NewSurfaceMaterialName("AntiqueWhite"), nullptr, nullptr));
     Snapper* a = Place(klass_, 0, 0);
     Snapper* b = Place(klass_, 3, 0);
     SetSurfaceState(GetSurface(GetOwnSurfaces(b), "Foot"), NewSurfaceMaterialName("Beech"));

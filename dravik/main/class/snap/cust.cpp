@@ -27,8 +27,8 @@ intptr_t Drag(Snap* s, PointValue p)
     }
     Snapper* o = s->obj;
     if (GetSnapName(s) == &zn::center) {
-        if (auto stretch = ObjSlot<void (*)(Snapper*, PointValue, int32_t, Snap*)>(
-                o, kSlotCustStretch))
+        if (auto stretch =
+                ObjSlot<void (*)(Snapper*, PointValue, int32_t, Snap*)>(o, kSlotCustStretch))
             stretch(o, p, 0, s);
     } else {
         ZR_IMPOSSIBLE_AS(kZrSourceName);
@@ -40,8 +40,8 @@ void Release(Snap* s, PointValue p)
 {
     if (Stretching()) {
         Snapper* o = s->obj;
-        StandardRelease(
-            s, {nullptr, nullptr, [s, o] { OwnerMoveNeighbors(o, MakePoint(0, 0), GetSnapName(s)); }});
+        StandardRelease(s, {nullptr, nullptr,
+                            [s, o] { OwnerMoveNeighbors(o, MakePoint(0, 0), GetSnapName(s)); }});
     }
     KernelPoint("BasicStretchClass", kSnapDragRelease, s, p);
 }

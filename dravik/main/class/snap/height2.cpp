@@ -76,7 +76,8 @@ void Release(Snap* s, PointValue p)
     if (Stretching()) {
         Snapper* o = s->obj;
         StandardRelease(s, {[s, o] {
-                                if (Snap* opposite = GetOppositeSnap(s)) MendSnapConnect(o, opposite);
+                                if (Snap* opposite = GetOppositeSnap(s))
+                                    MendSnapConnect(o, opposite);
                             },
                             [o] { InsertEdges(o); }, nullptr});
     }

@@ -16,7 +16,6 @@
 
 namespace dravik_snap {
 
-
 bool Stretching() { return GetCursorMode() == kCursorModeStretch; }
 
 void OwnerBreak(Snapper* o, Snap* s) { OwnerSnapSlot(o, kStdStretchBreakObj, s); }

@@ -57,8 +57,8 @@ SnapperClass* NewAccClass(const char* name, const char* parentPkg, const char* p
 
 int32_t VerticalStackLayer2(Snapper* obj, int32_t n)
 {
-    if (auto parent = Of<int32_t (*)(Snapper*, int32_t)>("DravikMain", "Acc25DClass",
-                                                          kSlotUpdateStackLayer2))
+    if (auto parent =
+            Of<int32_t (*)(Snapper*, int32_t)>("DravikMain", "Acc25DClass", kSlotUpdateStackLayer2))
         n = parent(obj, n);
     ForEachLineItem(obj, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, [&](Snapper* item) {
         if (Hidden(item)) return;

@@ -67,8 +67,9 @@ void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
 
 void LimitWidth(Snapper* obj, double* width)
 {
-    if (width) *width = DravikSnapToWidths(*width, reinterpret_cast<const fseq*>(
-                                                       GetPropOrNil(obj, &DravikProp::Widths)));
+    if (width)
+        *width = DravikSnapToWidths(
+            *width, reinterpret_cast<const fseq*>(GetPropOrNil(obj, &DravikProp::Widths)));
 }
 
 intptr_t EndDrag(Snapper* obj, PointValue moved, double turned)
@@ -120,7 +121,8 @@ double DravikSnapToWidths(double x, const fseq* widths)
         if (x <= w[0]) return w[0];
         if (x >= w[n - 1]) return w[n - 1];
         for (int i = 0; i + 1 < n; ++i)
-            if (w[i] <= x && x < w[i + 1]) return x < w[i] + (w[i + 1] - w[i]) / 2 ? w[i] : w[i + 1];
+            if (w[i] <= x && x < w[i + 1])
+                return x < w[i] + (w[i + 1] - w[i]) / 2 ? w[i] : w[i + 1];
     }
     // Not ascending: no interval is found; the nearest offered width is still an offered one.
     ZR_IMPOSSIBLE_AS(kZrSourceName);
@@ -132,7 +134,10 @@ double DravikSnapToWidths(double x, const fseq* widths)
     return best;
 }
 
-double DravikGetRef0LeftHeight(const Snapper* obj) { return Ref0Real(obj, &DravikProp::LeftHeight); }
+double DravikGetRef0LeftHeight(const Snapper* obj)
+{
+    return Ref0Real(obj, &DravikProp::LeftHeight);
+}
 double DravikGetRef0RightHeight(const Snapper* obj)
 {
     return Ref0Real(obj, &DravikProp::RightHeight);

@@ -16,7 +16,6 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
-#include "kernel/custom/snaptools.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
@@ -30,6 +29,7 @@
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/snaptools.h"
 #include "std/common/classkit.h"
 
 ZR_SOURCE_NAME("dravik/main/class/snapper/mirrorref");
@@ -58,7 +58,7 @@ int32_t StackLayer2(Snapper* obj, int32_t n)
 // Which items of a list are numbered.
 enum Pick : int32_t {
     kAny,
-    kShown,        // not Hidden
+    kShown,  // not Hidden
     kHidden,
     kRightShown,   // IsLeft 0, not Hidden
     kRightHidden,  // IsLeft 0, Hidden
@@ -173,8 +173,8 @@ int32_t UpdateStackLayer2(Snapper* obj, int32_t n)
     NumberLine(lines, DravikZname::RightVert2, &DravikIsGableAcc, kRightHidden, false, &n);
     NumberGid(obj, DravikGid::RightFront, &n);
     NumberLine(lines, DravikZname::InStack, &DravikIs25D, kShown, true, &n);
-    for (const gid* id : {&DravikGid::CenterSheet, &DravikGid::Shelf, &DravikGid::Drawer,
-                          &DravikGid::Front})
+    for (const gid* id :
+         {&DravikGid::CenterSheet, &DravikGid::Shelf, &DravikGid::Drawer, &DravikGid::Front})
         NumberGid(obj, *id, &n);
     NumberLine(lines, DravikZname::RightVert, &DravikQ5IsWandAccHolder, kShown, false, &n);
     NumberLine(lines, DravikZname::RightVert, &DravikIsGableAcc, kRightShown, false, &n);
@@ -189,8 +189,8 @@ int32_t UpdateStackLayer2(Snapper* obj, int32_t n)
     NumberGid(obj, DravikGid::LeftFront, &n);
     NumberLine(lines, DravikZname::LeftVert, &DravikIsGableAcc, kRightShown, false, &n);
     NumberLine(lines, DravikZname::LeftVert2, &DravikIsGableAcc, kRightShown, false, &n);
-    for (const gid* id : {&DravikGid::TopSheet, &DravikGid::TopEdge, &DravikGid::InFront,
-                          &DravikGid::TopDeco})
+    for (const gid* id :
+         {&DravikGid::TopSheet, &DravikGid::TopEdge, &DravikGid::InFront, &DravikGid::TopDeco})
         NumberGid(obj, *id, &n);
     NumberLine(lines, DravikZname::LeftVert, &DravikQ5IsWandAccHolder, kShown, false, &n);
     if (DravikQ5IsShelfCorner25D(obj))
@@ -303,7 +303,8 @@ void DravikGetCommonGables(Snapper* q, int32_t trace, GableInfo* lr, GableInfo* 
     const double e = Real(q, &zcs::depth), g = Real(q, &DravikProp::LeftHeight),
                  h = Real(q, &DravikProp::RightHeight);
     const bool l2d = L && DravikIs2D(L), r2d = R && DravikIs2D(R);
-    const double l = l2d ? Real(L, &zcs::depth) : e, m = l2d ? Real(L, &DravikProp::RightHeight) : g;
+    const double l = l2d ? Real(L, &zcs::depth) : e,
+                 m = l2d ? Real(L, &DravikProp::RightHeight) : g;
     const double t = r2d ? Real(R, &zcs::depth) : e, o = r2d ? Real(R, &DravikProp::LeftHeight) : h;
     if (trace) {
         zprintf("  comGableR = %s\n", cR ? "true" : "false");
@@ -387,7 +388,8 @@ Graph* DravikTopSheetGraph(const char* text, double w, double d, double x, int32
         SetGraphLineWidth(edge, 18);
     }
     if (showText) {
-        Graph* label = AddGText(top, DravikGetTextHeight(), text ? text : "", x, 0, 1, 1, 0, &gd::Text);
+        Graph* label =
+            AddGText(top, DravikGetTextHeight(), text ? text : "", x, 0, 1, 1, 0, &gd::Text);
         SetGraphLineColorIndex(label, lineColourIndex);
     } else {
         AddGText(top, 0.12, "", x, 0, 1, 0, 0, &gd::Text);

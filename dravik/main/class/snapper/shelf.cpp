@@ -41,12 +41,13 @@ void NoRoom(Snapper*, Snapper*) { }
 int32_t DravikStackShelfLineItems(Snapper* shelf, int32_t layer)
 {
     int32_t m = layer;
-    ForEachLineItem(shelf, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, [&](Snapper* item) {
-        if (GetPropOrNil(item, &zp::Hidden)) return;
-        PutObjLayer2(item, m);
-        auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
-        m = fn ? fn(item, m + 1) : m + 1;
-    });
+    ForEachLineItem(
+        shelf, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, [&](Snapper* item) {
+            if (GetPropOrNil(item, &zp::Hidden)) return;
+            PutObjLayer2(item, m);
+            auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
+            m = fn ? fn(item, m + 1) : m + 1;
+        });
     return m;
 }
 

@@ -17,5 +17,6 @@ void DravikQ5UpdateWandHoldersOnConnect(Snapper* obj, Snapper* other, PointValue
 
 void DravikQ5UpdateWandHoldersOnDisconnect(Snapper* obj, Snapper* other, Snap* snap)
 {
-    if (gHooks.updateWandHoldersOnDisconnect) gHooks.updateWandHoldersOnDisconnect(obj, other, snap);
+    if (gHooks.updateWandHoldersOnDisconnect)
+        gHooks.updateWandHoldersOnDisconnect(obj, other, snap);
 }

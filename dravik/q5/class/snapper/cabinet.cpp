@@ -13,11 +13,10 @@
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
 #include "dravik/q5/init.h"
-#include "kernel/core/snapper/mark.h"
-#include "kernel/class/snapper/basic.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -25,6 +24,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/select.h"
@@ -45,7 +45,6 @@ template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "Vertic
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
 
-
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = placement ? placement->attach : nullptr;
@@ -61,9 +60,14 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     PointValue q = placement->point;
     switch (DravikQ5CabinetFit(obj, line, q, placement->angle, gDrag.saved)) {
-    case kCabinetRefused: DravikQ5Refuse(obj, gDrag.saved); return 0;
-    case kCabinetRefusedHere: DravikQ5Refuse(obj, p); return 0;
-    default: break;
+    case kCabinetRefused:
+        DravikQ5Refuse(obj, gDrag.saved);
+        return 0;
+    case kCabinetRefusedHere:
+        DravikQ5Refuse(obj, p);
+        return 0;
+    default:
+        break;
     }
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5CabinetLineFilter, nullptr, &q)) {
         DravikQ5Refuse(obj, p);
@@ -116,7 +120,8 @@ double StandOn3Dz(Snapper* obj, PointValue p)
 
 void GetRef3DPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
 {
-    if (auto parent = Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
+    if (auto parent =
+            Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
         parent(obj, asking, x, y, z);
     if (!asking || !x || !y || !z) return;
     const bool open = GetPropOrNil(obj, &DravikProp::IsOpenDrawer) != 0;
@@ -140,8 +145,7 @@ void ContextMenu(Snapper* obj, pseq* items, PointValue) { DravikQ5CabinetMenu(ob
 
 int32_t DravikQ5CabinetLineFilter(Snapper* obj) { return DravikQ5IsVerticalAccOrBlock(obj); }
 
-int32_t DravikQ5CabinetFit(Snapper* obj, Attach* line, PointValue q, double angle,
-                           PointValue saved)
+int32_t DravikQ5CabinetFit(Snapper* obj, Attach* line, PointValue q, double angle, PointValue saved)
 {
     Snapper* carrier = line ? line->obj : nullptr;
     Snapper* main = DravikGetRef0(carrier);
@@ -153,13 +157,13 @@ int32_t DravikQ5CabinetFit(Snapper* obj, Attach* line, PointValue q, double angl
                             (DravikQ5IsLine(line, &DravikZname::LeftVert) && wl);
     int32_t side = 0;
     if (GetPropOrNil(obj, &DravikProp::DontSnapOnWand)) {
-        if (onWallSide || (wr && FindAttach(carrier, &DravikZname::RightVert))) return kCabinetRefused;
+        if (onWallSide || (wr && FindAttach(carrier, &DravikZname::RightVert)))
+            return kCabinetRefused;
     } else {
         side = onWallSide ? 1 : 0;
         const double d = Real(obj, &zcs::DownThick);
-        const double o = HasProp(obj, &DravikProp::OldDownThick)
-                             ? Real(obj, &DravikProp::OldDownThick)
-                             : d;
+        const double o =
+            HasProp(obj, &DravikProp::OldDownThick) ? Real(obj, &DravikProp::OldDownThick) : d;
         bool changed = false;
         if (side && std::fabs(d - 0.0915 - o) >= kSame) {
             PutRealProp(obj, &DravikProp::OldDownThick, d);
@@ -179,8 +183,8 @@ int32_t DravikQ5CabinetFit(Snapper* obj, Attach* line, PointValue q, double angl
     double diff = 0.22049999999999997;
     if (Same(dM, 0.52)) {
         diff = 0.1405;
-        if (Same(dK, 0.383) &&
-            (DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::RightVert)))
+        if (Same(dK, 0.383) && (DravikQ5IsLine(line, &DravikZname::LeftVert) ||
+                                DravikQ5IsLine(line, &DravikZname::RightVert)))
             return kCabinetRefusedHere;
     }
     if (std::fabs(diff - Real(obj, &DravikQ5Prop::VertAccSnapDiff)) >= kSame) {

@@ -165,7 +165,8 @@ struct DecoLook {
 };
 DecoLook LookOf(const GableInfo* gable, Snapper* deco)
 {
-    return {gable ? gable->height : 0, Q5LineType(gable && gable->own), ColourOf(deco, &DravikProp::DravikColor)};
+    return {gable ? gable->height : 0, Q5LineType(gable && gable->own),
+            ColourOf(deco, &DravikProp::DravikColor)};
 }
 
 Graph* WandDeco(const GableInfo* gable, Snapper* deco, double c, int32_t left)
@@ -200,8 +201,8 @@ void AppendHolders(Graph* g, Snapper* corner, const Inputs& in, double d2)
 {
     for (int32_t left : {1, 0}) {
         const double p = left ? -in.kind->p : in.kind->p;
-        Q5Shelf25DAppendFacingHolders(g, corner, left, left ? in.ownL : in.ownR,
-                                      Project(p, -d2, 0), 1);
+        Q5Shelf25DAppendFacingHolders(g, corner, left, left ? in.ownL : in.ownR, Project(p, -d2, 0),
+                                      1);
     }
 }
 
@@ -313,8 +314,8 @@ Graph* Q5ShelfCorner25DGraph(const Q5Corner25DShape& s)
     const Inputs in = Read(s);
     const double D = in.full ? kLegDepth : 0, d2 = D / std::sqrt(2.0);
     const double hL = in.full ? in.hL : 0, hR = in.full ? in.hR : 0;
-    const rgb fill = in.full && in.ref0 ? ColourOf(in.ref0, &DravikProp::FrameColor)
-                                        : GetIndexColor(kNoColour);
+    const rgb fill =
+        in.full && in.ref0 ? ColourOf(in.ref0, &DravikProp::FrameColor) : GetIndexColor(kNoColour);
     const double p = in.kind->p;
     for (int32_t left : {1, 0}) {
         const double x = left ? -p : p, h = left ? hL : hR;
@@ -331,8 +332,9 @@ Graph* Q5ShelfCorner25DGraph(const Q5Corner25DShape& s)
     if (s.corner) {
         Graph* deco = AddSubGraphScaled(g, 0, 0, 0, 1, &DravikGid::TopDeco);
         if (Snapper* t = in.ref0 ? DravikQ5FindTopdecoAt(in.ref0, 0) : nullptr)
-            AppendGraph(deco, in.wallR ? Q5ShelfCorner25DTopDecoRightWand(s.right, t, in.kind->c)
-                                       : Q5ShelfCorner25DTopDecoRight(s.right, t, in.kind->width, D));
+            AppendGraph(deco, in.wallR
+                                  ? Q5ShelfCorner25DTopDecoRightWand(s.right, t, in.kind->c)
+                                  : Q5ShelfCorner25DTopDecoRight(s.right, t, in.kind->width, D));
         if (Snapper* t = in.ref0 ? DravikQ5FindTopdecoAt(in.ref0, 1) : nullptr)
             AppendGraph(deco, in.wallL ? Q5ShelfCorner25DTopDecoLeftWand(s.left, t, in.kind->c)
                                        : Q5ShelfCorner25DTopDecoLeft(s.left, t, in.kind->width, D));
@@ -359,7 +361,9 @@ Graph* Q5ShelfCorner25DSecondGraph(const Q5Corner25DShape& s)
         Outline(band, -wb / 2, 0, 0, 0, -kPi / 2, 0, 0.15, 0);
     }
     const double t = kT;
-    auto at = [](double d, double angle) { return Project(d * std::cos(angle), d * std::sin(angle), 0); };
+    auto at = [](double d, double angle) {
+        return Project(d * std::cos(angle), d * std::sin(angle), 0);
+    };
     // A wall end's face in a sub-graph of its own at the plan point.
     auto wallFace = [&](PointValue where, double x, double z, double r, double h) {
         Graph* sub = AddSubGraphScaled(g, where.x, where.y, 0, 1, &gd::None);
@@ -402,10 +406,14 @@ Graph* Q5ShelfCorner25DTopDecoRight(const GableInfo* gable, Snapper* deco, doubl
     const double t = kT, h = look.h;
     const int32_t line = GetContrastColorIndex(look.fill);
     const DravikPoint3 o {w / 2 - t / 2, 0, -h - t / 2};
-    const DravikPoint3 side[4] = {{0, t / 2, 0}, {0, -d - t / 2, 0}, {0, -d - t / 2, t}, {0, t / 2, t}};
-    const DravikPoint3 front[4] = {{0, t / 2, 0}, {1.5 * t, t / 2, 0}, {1.5 * t, t / 2, t}, {0, t / 2, t}};
-    const DravikPoint3 top[4] = {{1.5 * t, t / 2, 0}, {1.5 * t, -d - t / 2, 0}, {0, -d - t / 2, 0}, {0, t / 2, 0}};
-    for (const auto* k : {&side, &front, &top}) Traced(g, o, kPi / 4, *k, look.fill, look.lineType, line);
+    const DravikPoint3 side[4] = {
+        {0, t / 2, 0}, {0, -d - t / 2, 0}, {0, -d - t / 2, t}, {0, t / 2, t}};
+    const DravikPoint3 front[4] = {
+        {0, t / 2, 0}, {1.5 * t, t / 2, 0}, {1.5 * t, t / 2, t}, {0, t / 2, t}};
+    const DravikPoint3 top[4] = {
+        {1.5 * t, t / 2, 0}, {1.5 * t, -d - t / 2, 0}, {0, -d - t / 2, 0}, {0, t / 2, 0}};
+    for (const auto* k : {&side, &front, &top})
+        Traced(g, o, kPi / 4, *k, look.fill, look.lineType, line);
     return g;
 }
 
@@ -416,9 +424,11 @@ Graph* Q5ShelfCorner25DTopDecoLeft(const GableInfo* gable, Snapper* deco, double
     const double t = kT, h = look.h;
     const int32_t line = GetContrastColorIndex(look.fill);
     const DravikPoint3 o {-w / 2 + t / 2, 0, -h}, o3 {-w / 2 + t / 2, 0, -h - t};
-    const DravikPoint3 side[4] = {{0, t / 2, -t}, {0, -d - t / 2, -t}, {0, -d - t / 2, 0}, {0, t / 2, 0}};
+    const DravikPoint3 side[4] = {
+        {0, t / 2, -t}, {0, -d - t / 2, -t}, {0, -d - t / 2, 0}, {0, t / 2, 0}};
     const DravikPoint3 front[4] = {{0, t / 2, -t}, {-t, t / 2, -t}, {-t, t / 2, 0}, {0, t / 2, 0}};
-    const DravikPoint3 top[4] = {{0, t / 2, 0}, {0, -d - t / 2, 0}, {-t, -d - t / 2, 0}, {-t, t / 2, 0}};
+    const DravikPoint3 top[4] = {
+        {0, t / 2, 0}, {0, -d - t / 2, 0}, {-t, -d - t / 2, 0}, {-t, t / 2, 0}};
     Traced(g, o, -kPi / 4, side, look.fill, look.lineType, line);
     Traced(g, o, -kPi / 4, front, look.fill, look.lineType, line);
     Traced(g, o3, -kPi / 4, top, look.fill, look.lineType, line);
@@ -445,7 +455,7 @@ struct Ends {
 Ends EndsOf(const Q5Corner25DShape& s)
 {
     const Q5Corner25DKind& k = Q5Corner25DKindOf(s.second);
-    Ends e {k.width, k.c, 0, s.left ? s.left->height : 0, s.right ? s.right->height : 0,
+    Ends e {k.width,      k.c,        0, s.left ? s.left->height : 0, s.right ? s.right->height : 0,
             -k.width / 2, k.width / 2};
     if (s.corner) {
         e.D = DravikGetRef0Depth(s.corner);
@@ -464,7 +474,8 @@ Snap* Q5ShelfCorner25DSnaps(Snap* list, const Q5Corner25DShape& s)
     if (!basic) basic = GetBasicSnapClass();
     if (list) BeginSnapReshape(list);
     ResetProjection();
-    Snap* left = NewSnap(kPkg, basic, nullptr, Project(e.xL, -e.D, 0), kPi, &zt::NilSnap, &zn::left);
+    Snap* left =
+        NewSnap(kPkg, basic, nullptr, Project(e.xL, -e.D, 0), kPi, &zt::NilSnap, &zn::left);
     PutSnapActive(left, 0);
     PutSnapNoStationary(left, 1);
     Snap* right = NewSnap(kPkg, basic, left, Project(e.xR, -e.D, 0), 0, &zt::NilSnap, &zn::right);
@@ -474,8 +485,8 @@ Snap* Q5ShelfCorner25DSnaps(Snap* list, const Q5Corner25DShape& s)
                        &DravikSnap::ShelfSide25DL, &zn::LeftSpacing);
     PutSnapZGroup(ls, &zg::Spacing);
     PutSnapShowSymbol(ls, 1);
-    Snap* rs = NewSnap(kPkg, basic, ls, Project(e.xR + 0.2, -e.D, 0), 0,
-                       &DravikSnap::ShelfSide25DR, &zn::RightSpacing);
+    Snap* rs = NewSnap(kPkg, basic, ls, Project(e.xR + 0.2, -e.D, 0), 0, &DravikSnap::ShelfSide25DR,
+                       &zn::RightSpacing);
     PutSnapZGroup(rs, &zg::Spacing);
     PutSnapShowSymbol(rs, 1);
     ResetProjection();
@@ -506,7 +517,8 @@ Attach* Q5ShelfCorner25DAttaches(Attach* list, const Q5Corner25DShape& s)
     ResetProjection();
     const double down = 3 * kPi / 2;
     auto vertical = [&](Attach* prev, EnumSym name, double h, EnumSym type, EnumSym group) {
-        Attach* a = AttachLine(prev, name, Project(0, 0, 0.1445), Project(0, 0, -h), down, step, type);
+        Attach* a =
+            AttachLine(prev, name, Project(0, 0, 0.1445), Project(0, 0, -h), down, step, type);
         PutAttachZGroup(a, group);
         return a;
     };
@@ -522,9 +534,11 @@ Attach* Q5ShelfCorner25DAttaches(Attach* list, const Q5Corner25DShape& s)
                              &DravikZgroup::vertical);
     Attach* at = point(first, &zn::left, e.xL, -e.D, kPi, nullptr, nullptr);
     at = point(at, &zn::right, e.xR, -e.D, 0, nullptr, nullptr);
-    at = point(at, &zn::LeftSpacing, e.xL - 0.2, -e.D, kPi, &DravikSnap::ShelfSide25DR, &zg::Spacing);
+    at = point(at, &zn::LeftSpacing, e.xL - 0.2, -e.D, kPi, &DravikSnap::ShelfSide25DR,
+               &zg::Spacing);
     ActivateAttach(at);
-    at = point(at, &zn::RightSpacing, e.xR + 0.2, -e.D, 0, &DravikSnap::ShelfSide25DL, &zg::Spacing);
+    at =
+        point(at, &zn::RightSpacing, e.xR + 0.2, -e.D, 0, &DravikSnap::ShelfSide25DL, &zg::Spacing);
     ActivateAttach(at);
     at = AttachLine(at, &DravikZname::InStack, Project(0, 0, 0), Project(0, 0, 0), 0, 0, nullptr);
     for (EnumSym name : {&zn::DrawCenter, &zn::DrawLeft}) {
@@ -533,7 +547,8 @@ Attach* Q5ShelfCorner25DAttaches(Attach* list, const Q5Corner25DShape& s)
         PutAttachCarry(at);
     }
     at = vertical(at, &DravikZname::RightVert, e.hR, &DravikSnap::Q5WandHolderR, &zg::right);
-    at = point(at, &zn::left2, -p, -d2, kPi / 2, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable);
+    at = point(at, &zn::left2, -p, -d2, kPi / 2, &DravikSnap::Q5Wand2Gable,
+               &DravikZgroup::Wand2Gable);
     point(at, &zn::right2, p, -d2, kPi / 2, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable);
     ResetProjection();
     if (list) EndAttachReshape();
@@ -543,8 +558,9 @@ Attach* Q5ShelfCorner25DAttaches(Attach* list, const Q5Corner25DShape& s)
 void Q5ShelfCorner25DAddWandLineBlock(Snapper* corner, int32_t left)
 {
     const Q5Shelf25DHooks& hooks = GetQ5Shelf25DHooks();
-    Attach* line = corner ? FindAttach(corner, left ? &DravikZname::LeftVert : &DravikZname::RightVert)
-                          : nullptr;
+    Attach* line = corner
+                       ? FindAttach(corner, left ? &DravikZname::LeftVert : &DravikZname::RightVert)
+                       : nullptr;
     if (!line || !hooks.insertWandLineBlock) return;
     // A corner dropped again keeps the block it has.
     if (hooks.isWandLineBlock) {

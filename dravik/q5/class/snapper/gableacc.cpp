@@ -47,10 +47,7 @@ int32_t gNewSide = 0;
 int32_t gLeftLine = 0;
 bool gHookPut = false;
 
-template <class Fn> Fn Parent(int32_t slot)
-{
-    return ClassSlot<Fn>(kPkg, "DravikGableAcc", slot);
-}
+template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "DravikGableAcc", slot); }
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 int32_t Word(const Snapper* obj, EnumSym symbol)
@@ -60,7 +57,8 @@ int32_t Word(const Snapper* obj, EnumSym symbol)
 bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
 bool IsLeftLine(const Attach* line)
 {
-    return DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::LeftVert2);
+    return DravikQ5IsLine(line, &DravikZname::LeftVert) ||
+           DravikQ5IsLine(line, &DravikZname::LeftVert2);
 }
 
 void Gables(Snapper* section, GableInfo* l, GableInfo* r)
@@ -198,7 +196,8 @@ void GetRef3DPos(Snapper* obj, Attach*, double* x, double* y, double* z)
     if (!c || !x || !y || !z) return;
     *x = *y = *z = 0;
     const double y1 = (a ? GetAttachLinePos(c, GetAttachName(a)).p1.y : 0) - 0.1445;
-    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
+    if (auto pos =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
         pos(c, a, x, y, z);
     const bool left = Word(obj, &zp::IsLeft) != 0;
     int32_t s = 1;
@@ -229,7 +228,8 @@ double DravikQ5GetHungGableDepth(Snapper* acc)
     if (!HungSection(acc, &main)) return 0;
     GableInfo l {}, r {};
     Gables(main, &l, &r);
-    return DravikQ5IsLine(MatchingAttach(acc, &zn::left), &DravikZname::RightVert) ? r.depth : l.depth;
+    return DravikQ5IsLine(MatchingAttach(acc, &zn::left), &DravikZname::RightVert) ? r.depth
+                                                                                   : l.depth;
 }
 
 PointValue DravikQ5GableAccPlanPos(Snapper* acc)
@@ -241,15 +241,18 @@ PointValue DravikQ5GableAccPlanPos(Snapper* acc)
     const bool back = GetPropOrNil(main, &DravikProp::AlignBack) != 0;
     const Attach* line = MatchingAttach(acc, &zn::left);
     const double w = Real(main, &zcs::width);
-    if (DravikQ5IsLine(line, &DravikZname::RightVert) || DravikQ5IsLine(line, &DravikZname::RightVert2)) {
+    if (DravikQ5IsLine(line, &DravikZname::RightVert) ||
+        DravikQ5IsLine(line, &DravikZname::RightVert2)) {
         double y = r.depth / 2 + (back ? 0 : l.depth - r.depth);
-        if (Same(r.depth, 0.6)) y += DravikQ5IsLine(line, &DravikZname::RightVert2) ? 0.10849999999999999
-                                                                             : -0.10849999999999999;
+        if (Same(r.depth, 0.6))
+            y += DravikQ5IsLine(line, &DravikZname::RightVert2) ? 0.10849999999999999
+                                                                : -0.10849999999999999;
         return MakePoint(w / 2, y);
     }
     double y = l.depth / 2 - (back ? 0 : l.depth - r.depth);
-    if (Same(l.depth, 0.6)) y += DravikQ5IsLine(line, &DravikZname::LeftVert2) ? 0.10849999999999999
-                                                                       : -0.10849999999999999;
+    if (Same(l.depth, 0.6))
+        y += DravikQ5IsLine(line, &DravikZname::LeftVert2) ? 0.10849999999999999
+                                                           : -0.10849999999999999;
     return MakePoint(-w / 2, y);
 }
 
@@ -298,8 +301,8 @@ void GableAccAfterLoad(Snapper* obj, int32_t)
 
 void DravikQ5ForgetGableHoop(Snapper* acc)
 {
-    Snapper* hoop = acc ? reinterpret_cast<Snapper*>(GetPropOrNil(acc, &DravikProp::GableHoop))
-                        : nullptr;
+    Snapper* hoop =
+        acc ? reinterpret_cast<Snapper*>(GetPropOrNil(acc, &DravikProp::GableHoop)) : nullptr;
     if (!hoop) return;
     if (IsFullyAlive(hoop)) UpdateNeighborSnapPos(hoop);
     PutObjProp(acc, &DravikProp::GableHoop, nullptr);
@@ -333,17 +336,20 @@ int32_t DravikQ5GableAccSide(Snapper* acc, PointValue drag, Attach* line, double
 int32_t DravikQ5GableAccBlockFilter(Snapper* item)
 {
     if (!item) return 0;
-    if (!DravikIsGableAcc(item))
-        return gNewSide == gLeftLine && DravikIsVerticalAcc(item) ? 1 : 0;
+    if (!DravikIsGableAcc(item)) return gNewSide == gLeftLine && DravikIsVerticalAcc(item) ? 1 : 0;
     if (!HasProp(item, &DravikProp::BlockVerticalLines))
         return Word(item, &zp::IsLeft) == gNewSide ? 1 : 0;
     switch (Word(item, &DravikProp::BlockVerticalLines)) {
-    case 0: return 0;
+    case 0:
+        return 0;
     case 1:
-    case 5: return gNewSide ? 1 : 0;
+    case 5:
+        return gNewSide ? 1 : 0;
     case 2:
-    case 4: return gNewSide ? 0 : 1;
-    default: return 1;
+    case 4:
+        return gNewSide ? 0 : 1;
+    default:
+        return 1;
     }
 }
 

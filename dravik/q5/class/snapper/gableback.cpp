@@ -99,7 +99,8 @@ void GetRef3DPos(Snapper* obj, Attach*, double* x, double* y, double* z)
     const PointValue q = InverseTransformObjPos(c, GetSnapGlobalPos(obj, &zn::left));
     PointValue r {};
     ProjectPoint(&r, 0, a ? DravikQ5RunOffset25D(a->obj) : 0, 0, GetProjectionContext());
-    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
+    if (auto pos =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
         pos(c, a, x, y, z);
     *x += 0.0105;
     if (a && GetAttachName(a) == &DravikZname::RightVert) *x += DravikGetRef0Width(c);

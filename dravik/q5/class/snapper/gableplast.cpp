@@ -47,7 +47,10 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kSame = 1e-10;
 constexpr int32_t kPack = 12;
 
-double Real(const PropertyHolder* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
+double Real(const PropertyHolder* obj, EnumSym symbol)
+{
+    return obj ? GetRealPropOrZero(obj, symbol) : 0;
+}
 
 // The counts of one view for one list build: the panels by room, and those hung on nothing,
 // which count in every room.
@@ -118,8 +121,10 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         DravikQ5Refuse(obj, p);
         return 0;
     }
-    const int32_t left =
-        DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::LeftVert2) ? 1 : 0;
+    const int32_t left = DravikQ5IsLine(line, &DravikZname::LeftVert) ||
+                                 DravikQ5IsLine(line, &DravikZname::LeftVert2)
+                             ? 1
+                             : 0;
     if (section && DravikQ5StandsOnSideNeighbour(section, left)) {
         DravikQ5Refuse(obj, p);
         return 0;
@@ -158,7 +163,8 @@ intptr_t Get3D(Snapper* obj, int32_t)
     if (!(w > 0) || !(d > 0) || !(h > 0)) return 0;
     const auto* colour =
         reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
-    const char* finish = colour && DravikGetColorName(colour) ? DravikGetColorName(colour) : "MilkGlass";
+    const char* finish =
+        colour && DravikGetColorName(colour) ? DravikGetColorName(colour) : "MilkGlass";
     double rot = 0;
     const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
     return DravikQ5Body3D({{{DravikQ5AxisBlock(-w / 2, 0, -h, w, d, h)}, finish}}, origin, rot);
@@ -173,9 +179,8 @@ Graph* MakeGablePlastGraph(void*, const PropertyHolder* holder)
 {
     const double w = Real(holder, &zcs::width), d = Real(holder, &zcs::depth),
                  h = Real(holder, &zcs::height) - 0.0015;
-    const rgb colour = DravikGetColorRgb(
-        reinterpret_cast<const DravikColor*>(holder ? GetPropOrNil(holder, &DravikProp::FrameColor)
-                                                    : 0));
+    const rgb colour = DravikGetColorRgb(reinterpret_cast<const DravikColor*>(
+        holder ? GetPropOrNil(holder, &DravikProp::FrameColor) : 0));
     Graph* graph = NewGraph();
     DravikAddBox(DravikAddGroup(graph, &gd::None), -w / 2, 0, -h, w, d, h, colour,
                  kDravikNoOutline);
@@ -253,9 +258,7 @@ void InitGablePlastClass()
     PutProp(klass, &zp::IsLeft, 0);
     PutProp(klass, &DravikProp::NeedGableHoop, 0);
     PutProp(klass, &DravikProp::BlockVerticalLines, 0);
-    PutClassGraphs(klass, MakeGablePlastGraph(nullptr, klass),
-                   MakeGablePlastGraph(nullptr, klass));
-    PutClassSnaps(klass, MakeGablePlastSnaps(nullptr, klass), 0.9,
-                  MakeNoAttaches());
+    PutClassGraphs(klass, MakeGablePlastGraph(nullptr, klass), MakeGablePlastGraph(nullptr, klass));
+    PutClassSnaps(klass, MakeGablePlastSnaps(nullptr, klass), 0.9, MakeNoAttaches());
     DravikSetRoomItemsWord(&RoomWord);
 }

@@ -60,9 +60,9 @@ template <class Fn> Fn StraightShelf(int32_t slot)
 
 rgb FrameRgb(const Snapper* obj)
 {
-    const auto* colour = obj ? reinterpret_cast<const DravikColor*>(
-                                   GetPropOrNil(obj, &DravikProp::FrameColor))
-                             : nullptr;
+    const auto* colour =
+        obj ? reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor))
+            : nullptr;
     return colour ? DravikGetColorRgb(colour) : GetIndexColor(30);
 }
 
@@ -87,14 +87,16 @@ Graph* Shape(const Kind& k, double w, double d, double, rgb colour, int32_t open
         DravikAddTurnedFace(tray, x, y, 0, a, b, 0, sx, sy, colour, 4, kDravikNoOutline);
     };
     auto line = [&](double x0, double y0, double x1, double y1) {
-        const PointValue p = DravikProjectPoint(x0, y0, kHalf), q = DravikProjectPoint(x1, y1, kHalf);
+        const PointValue p = DravikProjectPoint(x0, y0, kHalf),
+                         q = DravikProjectPoint(x1, y1, kHalf);
         AddGVector(tray, p.x, p.y, q.x, q.y, &gd::None);
     };
     piece(w - kHalf, 0, 0, -kPi / 2, kBar, d);
     piece(kHalf, r, kPi / 2, 0, W, kBar);
     piece(w - kHalf, r, 0, -kPi / 2, kBar, d);
     const double f = toolbox ? k.toolboxWireFactor : k.wireFactor;
-    for (double y = kWire; y <= d - kWire + kSame; y += kWire * f) line(kHalf, y + r, w - kHalf, y + r);
+    for (double y = kWire; y <= d - kWire + kSame; y += kWire * f)
+        line(kHalf, y + r, w - kHalf, y + r);
     const double s = w / (Same(w, 0.46) ? k.narrowDivisions : k.crossDivisions);
     // The last cross wire on w - s is counted however the sum rounds.
     for (double x = s; s > 0 && x <= w - s + kSame; x += s) line(x, r, x, d + r);
@@ -158,7 +160,8 @@ Builders BuildersOf(const Snapper* obj)
 
 void Reshape(Snapper* obj)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     const rgb colour = FrameRgb(obj);
     const int32_t open = IsOpen(obj) ? 1 : 0;
     const Builders b = BuildersOf(obj);
@@ -179,12 +182,14 @@ void PutChromeFrame(Snapper* obj)
 Graph* ToolboxShape(Snapper* obj)
 {
     PutChromeFrame(obj);
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     const bool cd = IsCDMediaShelf(obj) != 0;
     Graph* graph = NewGraph();
     Graph* group = AddSubGraphScaled(graph, 0, 0, 0, 2, &gd::None);
     const rgb chrome = DravikGetStdColorRgb("Chrome");
-    AppendGraph(group, (cd ? MakeCDMediaShelfShape : MakeDVDMediaShelfShape)(w, d, h, chrome, 0, 1));
+    AppendGraph(group,
+                (cd ? MakeCDMediaShelfShape : MakeDVDMediaShelfShape)(w, d, h, chrome, 0, 1));
     if (cd) {
         Graph* line = NewProjectedLineGraph(w, 0, 0, 0.85, 0, 0);
         SetGraphLineType(line, 0);
@@ -284,9 +289,10 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
     const std::vector<Q5Block3D> runners {DravikQ5AxisBlock(0, 0, 0, kBar, d, kBar),
                                           DravikQ5AxisBlock(w - kBar, 0, 0, kBar, d, kBar)};
-    const std::vector<Q5Block3D> tray {DravikQ5AxisBlock(kBar, r, 0, w - 2 * kBar, kBar, kBar),
-                                       DravikQ5AxisBlock(kBar, r + d - kBar, 0, w - 2 * kBar, kBar, kBar),
-                                       DravikQ5AxisBlock(kBar, r, kHalf - 0.002, w - 2 * kBar, d, 0.004)};
+    const std::vector<Q5Block3D> tray {
+        DravikQ5AxisBlock(kBar, r, 0, w - 2 * kBar, kBar, kBar),
+        DravikQ5AxisBlock(kBar, r + d - kBar, 0, w - 2 * kBar, kBar, kBar),
+        DravikQ5AxisBlock(kBar, r, kHalf - 0.002, w - 2 * kBar, d, 0.004)};
     return DravikQ5Body3D({{runners, "Chrome"}, {tray, "Chrome"}}, origin, rot);
 }
 
@@ -320,9 +326,11 @@ void PutSizes(SnapperClass* klass, double h)
 void PutClassShape(SnapperClass* klass, const Builders& b)
 {
     const rgb colour = GetIndexColor(30);
-    PutClassGraphs(klass, b.graph(nullptr, nullptr, 0.85, 0.383, GetRealPropOrZero(klass, &zcs::height), colour, 0),
-                   MakeMediaShelfBoxGraph(nullptr, nullptr, 0.85, 0.383,
-                                          GetRealPropOrZero(klass, &zcs::height), colour, 0));
+    PutClassGraphs(
+        klass,
+        b.graph(nullptr, nullptr, 0.85, 0.383, GetRealPropOrZero(klass, &zcs::height), colour, 0),
+        MakeMediaShelfBoxGraph(nullptr, nullptr, 0.85, 0.383,
+                               GetRealPropOrZero(klass, &zcs::height), colour, 0));
     PutClassSnaps(klass,
                   MakeMediaShelfSnaps(nullptr, nullptr, 0.85, 0.383,
                                       GetRealPropOrZero(klass, &zcs::height), colour, 0),
@@ -350,18 +358,21 @@ Graph* MakeDVDMediaShelfShape(double w, double d, double h, rgb colour, int32_t 
 {
     return Shape(kDVDKind, w, d, h, colour, open, toolbox);
 }
-Graph* MakeCDMediaShelfShape(double w, double d, double h, rgb colour, int32_t open, int32_t toolbox)
+Graph* MakeCDMediaShelfShape(double w, double d, double h, rgb colour, int32_t open,
+                             int32_t toolbox)
 {
     return Shape(kCDKind, w, d, h, colour, open, toolbox);
 }
 
-Graph* MakeDVDMediaShelfGraph(void*, Snapper*, double w, double d, double h, rgb colour, int32_t open)
+Graph* MakeDVDMediaShelfGraph(void*, Snapper*, double w, double d, double h, rgb colour,
+                              int32_t open)
 {
     Graph* graph = NewGraph();
     AppendGraph(graph, MakeDVDMediaShelfShape(w, d, h, colour, open, 0));
     return graph;
 }
-Graph* MakeCDMediaShelfGraph(void*, Snapper*, double w, double d, double h, rgb colour, int32_t open)
+Graph* MakeCDMediaShelfGraph(void*, Snapper*, double w, double d, double h, rgb colour,
+                             int32_t open)
 {
     Graph* graph = NewGraph();
     AppendGraph(graph, MakeCDMediaShelfShape(w, d, h, colour, open, 0));
@@ -441,8 +452,8 @@ void ToggleMediaShelfOpen(Snapper* obj, PointValue p)
 
 int32_t MediaShelfToolboxActive(Snapper* obj, void*)
 {
-    const char* page = obj ? reinterpret_cast<const char*>(GetPropOrNil(obj, &DravikProp::SelectPkg))
-                           : nullptr;
+    const char* page =
+        obj ? reinterpret_cast<const char*>(GetPropOrNil(obj, &DravikProp::SelectPkg)) : nullptr;
     const char* depth = page ? GetToolboxChoiceSelName(page, "WireShelfDepthChoice") : nullptr;
     if (!depth) return 1;
     for (const char* off : {"60", "52", "25"})

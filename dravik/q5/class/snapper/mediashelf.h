@@ -27,13 +27,13 @@ Graph* MakeCDMediaShelfShape(double w, double d, double h, rgb colour, int32_t o
                              int32_t toolbox);
 // The builders of the classes: a list to reshape or none, the object or none, the sizes, the
 // colour and the open flag.
-Graph* MakeDVDMediaShelfGraph(void* ignored, Snapper* obj, double w, double d, double h,
-                              rgb colour, int32_t open);
-Graph* MakeCDMediaShelfGraph(void* ignored, Snapper* obj, double w, double d, double h,
-                             rgb colour, int32_t open);
+Graph* MakeDVDMediaShelfGraph(void* ignored, Snapper* obj, double w, double d, double h, rgb colour,
+                              int32_t open);
+Graph* MakeCDMediaShelfGraph(void* ignored, Snapper* obj, double w, double d, double h, rgb colour,
+                             int32_t open);
 // The second graph of the trays: the box w x d x h, moved forward when open.
-Graph* MakeMediaShelfBoxGraph(void* ignored, Snapper* obj, double w, double d, double h,
-                              rgb colour, int32_t open);
+Graph* MakeMediaShelfBoxGraph(void* ignored, Snapper* obj, double w, double d, double h, rgb colour,
+                              int32_t open);
 Snap* MakeMediaShelfSnaps(Snap* list, Snapper* obj, double w, double d, double h, rgb colour,
                           int32_t open);
 Attach* MakeDVDMediaShelfAttaches(Attach* list, Snapper* obj, double w, double d, double h,

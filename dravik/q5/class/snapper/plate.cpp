@@ -97,7 +97,4 @@ void InitQ5PlateClass()
     SetStdSlot(klass, kStdStandOn3Dz, &PlateStandOn3Dz);
 }
 
-int32_t DravikQ5IsPlate(Snapper* obj)
-{
-    return DravikQ5IsA(obj, kName);
-}
+int32_t DravikQ5IsPlate(Snapper* obj) { return DravikQ5IsA(obj, kName); }

@@ -13,8 +13,8 @@
 #include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
-#include "dravik/main/q5hooks.h"
 #include "dravik/main/geometry/face.h"
+#include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b25d.h"
@@ -67,7 +67,10 @@ template <class Fn> Fn Slot(const char* pkg, const char* name, int32_t slot)
     return ClassSlot<Fn>(pkg, name, slot);
 }
 // The slot of the product's 2.5D base, for the base class.
-template <class Fn> Fn BaseParent(int32_t slot) { return Slot<Fn>("DravikMain", "Dravik25D", slot); }
+template <class Fn> Fn BaseParent(int32_t slot)
+{
+    return Slot<Fn>("DravikMain", "Dravik25D", slot);
+}
 // The slot of the base class, for the section class.
 template <class Fn> Fn SectionParent(int32_t slot) { return Slot<Fn>(kPkg, kBase, slot); }
 
@@ -202,7 +205,8 @@ intptr_t BaseShowMessage(Snapper* a)
     if (!m) return 0;
     const bool left = IsSnap(gStretchSnap, &DravikZname::LeftHeightStretch);
     if (!left && !IsSnap(gStretchSnap, &DravikZname::RightHeightStretch)) return 0;
-    const double h = GetRealPropOrZero(m, left ? &DravikProp::LeftHeight : &DravikProp::RightHeight);
+    const double h =
+        GetRealPropOrZero(m, left ? &DravikProp::LeftHeight : &DravikProp::RightHeight);
     SetDisplayField(a, "Height", DravikQ5GetHeightCode(m, h, 0));
     InvalidateDisplay(a);
     return 0;
@@ -233,7 +237,8 @@ int32_t BaseLimitHeight(Snapper* a, double* h)
 void BaseBeginStretch(Snapper* a, PointValue p, double rot, Snap* s)
 {
     gStretchSnap = s;
-    if (auto parent = BaseParent<void (*)(Snapper*, PointValue, double, Snap*)>(kStdBeginStretchAnimation))
+    if (auto parent =
+            BaseParent<void (*)(Snapper*, PointValue, double, Snap*)>(kStdBeginStretchAnimation))
         parent(a, p, rot, s);
 }
 
@@ -252,7 +257,8 @@ void BaseEndStretch(Snapper* a, PointValue moved, double turned, Snap* s)
         }
     }
     gStretchSnap = nullptr;
-    if (auto parent = BaseParent<void (*)(Snapper*, PointValue, double, Snap*)>(kStdEndStretchAnimation))
+    if (auto parent =
+            BaseParent<void (*)(Snapper*, PointValue, double, Snap*)>(kStdEndStretchAnimation))
         parent(a, moved, turned, s);
     DravikUpdateRef0State(a);
 }
@@ -318,7 +324,8 @@ int32_t SectionLimitHeight(Snapper* s, double* h)
     auto parent = SectionParent<int32_t (*)(Snapper*, double*)>(kSlotLimitHeight);
     Snapper* r = Plan(s);
     Snapper* desk = nullptr;
-    for (Connect* c = r && GetObjConnects(r) ? GetObjConnects(r)->next : nullptr; c && !desk; c = c->next) {
+    for (Connect* c = r && GetObjConnects(r) ? GetObjConnects(r)->next : nullptr; c && !desk;
+         c = c->next) {
         Snapper* d = GetConnectObj(c);
         if (d && DravikQ5IsDesk(d) && DravikQ5IsSectionOnDesk(r, d)) desk = d;
     }
@@ -376,7 +383,8 @@ void SectionGetRef3DPos(Snapper* s, Attach* a, double* x, double* y, double* z)
 {
     const double d = DravikGetRef0Depth(s);
     double yy = -d / 2;
-    if (a && GetAttachName(a) == &DravikZname::LeftVert2) yy = std::fabs(d - 0.52) < kEps ? -0.1195 : -0.0795;
+    if (a && GetAttachName(a) == &DravikZname::LeftVert2)
+        yy = std::fabs(d - 0.52) < kEps ? -0.1195 : -0.0795;
     if (x) *x = 0;
     if (y) *y = yy;
     if (z) *z = 0;
@@ -441,7 +449,8 @@ SnapperClass* NewSection(const char* name, const char* parentPkg, const char* pa
 
 void InitVariant(const char* name, double width, double depth, double height)
 {
-    if (SnapperClass* klass = NewSection(name, kPkg, kSection)) PutPrototype(klass, width, depth, height);
+    if (SnapperClass* klass = NewSection(name, kPkg, kSection))
+        PutPrototype(klass, width, depth, height);
 }
 
 }  // namespace
@@ -453,7 +462,8 @@ Snap* DravikQ5CurrentStretchSnap() { return gStretchSnap; }
 void DravikQ5UpdateSlidingDoors25D(Snapper* section)
 {
     std::vector<Snapper*> doors;
-    for (Connect* c = GetObjConnects(section) ? GetObjConnects(section)->next : nullptr; c; c = c->next)
+    for (Connect* c = GetObjConnects(section) ? GetObjConnects(section)->next : nullptr; c;
+         c = c->next)
         if (Snapper* o = GetConnectObj(c); o && DravikIsSlidingDoor25D(o)) doors.push_back(o);
     for (Snapper* d : doors) CallObjSlot(d, kStdUpdateStateChange);
 }
@@ -552,7 +562,9 @@ int32_t DravikQ5ItemCountsForSide(Snapper* section, int32_t left, Snapper* item)
     if (!s) return 0;
     const bool sLeft = IsSnap(s, &DravikZname::LeftHeightStretch);
     if (s->obj == section)
-        return (left == 1 && sLeft) || (left == 0 && IsSnap(s, &DravikZname::RightHeightStretch)) ? 1 : 0;
+        return (left == 1 && sLeft) || (left == 0 && IsSnap(s, &DravikZname::RightHeightStretch))
+                   ? 1
+                   : 0;
     Snapper* o = s->obj;
     Snapper* om = Plan(o);
     Snapper* am = Plan(section);
@@ -598,7 +610,8 @@ int32_t DravikQ5SkipsTopClearance(Snapper* section, Snapper* item)
 
 int32_t DravikQ5RaiseHeightForSlidingDoors(Snapper* section, double* height)
 {
-    if (!DravikQ5IsShelf25DWallMount(section) || !FindAttach(section, &DravikZname::Sliding)) return 0;
+    if (!DravikQ5IsShelf25DWallMount(section) || !FindAttach(section, &DravikZname::Sliding))
+        return 0;
     const double lineY = GetAttachLineGlobalPos(section, &DravikZname::Sliding).p1.y;
     int32_t raised = 0;
     ForEachOnLine(section, &DravikZname::Sliding, &AnyObject, [&](Snapper* door, UpDownItem*) {
@@ -678,7 +691,8 @@ void Q5Shelf25DUpdateEndFittings(Snapper* section)
         });
         for (Snapper* f : own)
             for (Snapper* g : other)
-                if (std::fabs(GetSnapGlobalPos(f, &zn::left).y - GetSnapGlobalPos(g, &zn::left).y) < kEps)
+                if (std::fabs(GetSnapGlobalPos(f, &zn::left).y - GetSnapGlobalPos(g, &zn::left).y) <
+                    kEps)
                     hooks.updateNeighbourAttachPos(g);
     }
 }

@@ -17,8 +17,8 @@
 #include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/classref.h"
-#include "dravik/q5/shared25d.h"
 #include "dravik/q5/common.h"
+#include "dravik/q5/shared25d.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
@@ -160,16 +160,16 @@ void Q5Shelf25DAppendFacingHolders(Graph* g, Snapper* s, int32_t left, int32_t l
         const PointValue local = GetAttachLineData(own).p1;
         const PointValue at =
             AddPoint(AddPoint(local, SubPoint(MakePoint(item->x, item->y), theirs)), shift);
-        AppendGraph(g, gHooks.wandAccHolderGraph(item->snapper, at, corner, corner ? left : 0,
-                                                 lineFlag));
+        AppendGraph(
+            g, gHooks.wandAccHolderGraph(item->snapper, at, corner, corner ? left : 0, lineFlag));
     }
 }
 
 namespace {
 
 // A cap over an end: width a centred on x, from y0 over depth b, height h0 to h0 + t.
-Graph* CapGraph(Snapper* section, int32_t left, double x, double a, double y0, double b,
-                double h0, double t)
+Graph* CapGraph(Snapper* section, int32_t left, double x, double a, double y0, double b, double h0,
+                double t)
 {
     Graph* g = NewGraph();
     Snapper* plan = section ? DravikGetRef0(section) : nullptr;
@@ -211,8 +211,7 @@ Graph* Q5Shelf25DWallCapGraph(Snapper* section, double w, double, double height,
 Graph* Q5Shelf25DGableCapGraph(Snapper* section, double w, double depth, double height,
                                double offset, int32_t, int32_t left)
 {
-    return CapGraph(section, left, left ? -w / 2 : w / 2, 0.02, offset, depth, height - 0.01,
-                    0.02);
+    return CapGraph(section, left, left ? -w / 2 : w / 2, 0.02, offset, depth, height - 0.01, 0.02);
 }
 
 double Q5Shelf25DGableHeightOf(Snapper* reference)
@@ -239,8 +238,8 @@ Graph* Q5Shelf25DGableOutlineGraph(double x, double, double d, double h, double 
     return g;
 }
 
-Graph* Q5Shelf25DGableShelvesGraph(Snapper* owner, double x, double, double d, double y0,
-                                   rgb fill, int32_t left)
+Graph* Q5Shelf25DGableShelvesGraph(Snapper* owner, double x, double, double d, double y0, rgb fill,
+                                   int32_t left)
 {
     Graph* g = NewGraph();
     if (!owner || !IsFullyAlive(owner)) return g;
@@ -252,22 +251,23 @@ Graph* Q5Shelf25DGableShelvesGraph(Snapper* owner, double x, double, double d, d
         double x, y0, d;
         rgb fill;
     } ctx {&drawn, group, x, y0, d, fill};
-    for (EnumSym name : {&DravikZname::LeftVert, &DravikZname::LeftVert2, &DravikZname::RightVert}) {
+    for (EnumSym name :
+         {&DravikZname::LeftVert, &DravikZname::LeftVert2, &DravikZname::RightVert}) {
         InvalidateUpDown(owner, name);
-        ForEachItem(owner, FindAttach(owner, name), &IsWireShelf,
-                    [](Snapper* item, void* data) {
-                        auto* c = static_cast<Ctx*>(data);
-                        if (!c->drawn->insert(item).second) return;
-                        auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(item, kStdStandOn3Dz);
-                        const double z = standOn ? standOn(item, MakePoint(0, 0)) : 0;
-                        Graph* box = AddSubGraphScaled(c->group, 0, 0, 0, 1, &gd::None);
-                        const double x0 = c->x - 0.0105;
-                        Q5Shelf25DFace(box, x0, c->y0, z, kQ5PlanePlan, 0.021, c->d, 4, &c->fill);
-                        Q5Shelf25DFace(box, x0, c->y0 + c->d, z, kQ5PlaneFront, 0.021, 0.021, 4,
-                                       &c->fill);
-                        Q5Shelf25DFace(box, x0, c->y0, z, kQ5PlaneSide, 0.021, c->d, 4, &c->fill);
-                    },
-                    &ctx);
+        ForEachItem(
+            owner, FindAttach(owner, name), &IsWireShelf,
+            [](Snapper* item, void* data) {
+                auto* c = static_cast<Ctx*>(data);
+                if (!c->drawn->insert(item).second) return;
+                auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(item, kStdStandOn3Dz);
+                const double z = standOn ? standOn(item, MakePoint(0, 0)) : 0;
+                Graph* box = AddSubGraphScaled(c->group, 0, 0, 0, 1, &gd::None);
+                const double x0 = c->x - 0.0105;
+                Q5Shelf25DFace(box, x0, c->y0, z, kQ5PlanePlan, 0.021, c->d, 4, &c->fill);
+                Q5Shelf25DFace(box, x0, c->y0 + c->d, z, kQ5PlaneFront, 0.021, 0.021, 4, &c->fill);
+                Q5Shelf25DFace(box, x0, c->y0, z, kQ5PlaneSide, 0.021, c->d, 4, &c->fill);
+            },
+            &ctx);
     }
     PutGraphId(group, left ? &DravikGid::LeftSheet : &DravikGid::RightSheet);
     return g;
@@ -309,9 +309,9 @@ Graph* Q5Shelf25DGraph(const Q5Shelf25DArgs& args)
         }
     }
     if (nbR) AppendGraph(g, Q5Shelf25DNeighbourGableGraph(s, a.width, a.dL, yL, a.fill, 0));
-    AppendGraph(g, Q5Shelf25DSidesGraph(a.width, a.dL, a.dR, a.hL, a.hR, a.drawL, a.drawR, a.fill,
-                                        yL, yR, e.wallL, e.wallR, e.typeL, e.typeR, a.ownL,
-                                        a.ownR));
+    AppendGraph(g,
+                Q5Shelf25DSidesGraph(a.width, a.dL, a.dR, a.hL, a.hR, a.drawL, a.drawR, a.fill, yL,
+                                     yR, e.wallL, e.wallR, e.typeL, e.typeR, a.ownL, a.ownR));
     if (nbL) AppendGraph(g, Q5Shelf25DNeighbourGableGraph(s, a.width, a.dR, yR, a.fill, 1));
     if (s && IsFullyAlive(s))
         for (int32_t left : {1, 0})
@@ -326,11 +326,13 @@ Graph* Q5Shelf25DGraph(const Q5Shelf25DArgs& args)
         }
         Graph* deco = AddSubGraphScaled(g, 0, 0, 0, 1, &DravikGid::TopDeco);
         if (a.drawR)
-            AppendGraph(deco, e.wallR ? Q5Shelf25DWallCapGraph(s, a.width, a.dR, a.hR, yR, a.ownR, 0)
-                                      : Q5Shelf25DGableCapGraph(s, a.width, a.dR, a.hR, yR, a.ownR, 0));
+            AppendGraph(deco, e.wallR
+                                  ? Q5Shelf25DWallCapGraph(s, a.width, a.dR, a.hR, yR, a.ownR, 0)
+                                  : Q5Shelf25DGableCapGraph(s, a.width, a.dR, a.hR, yR, a.ownR, 0));
         if (a.drawL)
-            AppendGraph(deco, e.wallL ? Q5Shelf25DWallCapGraph(s, a.width, a.dL, a.hL, yL, a.ownL, 1)
-                                      : Q5Shelf25DGableCapGraph(s, a.width, a.dL, a.hL, yL, a.ownL, 1));
+            AppendGraph(deco, e.wallL
+                                  ? Q5Shelf25DWallCapGraph(s, a.width, a.dL, a.hL, yL, a.ownL, 1)
+                                  : Q5Shelf25DGableCapGraph(s, a.width, a.dL, a.hL, yL, a.ownL, 1));
         if (!DravikQ5IsShelf25DWallMount(s)) {
             const double sw = DravikQ5ShelfWidthBelow(a.width);
             const double dm = a.dL > a.dR ? a.dL : a.dR;
@@ -386,28 +388,34 @@ Snap* Q5Shelf25DSnaps(const Q5Shelf25DArgs& a)
     if (a.list) BeginSnapReshape(static_cast<Snap*>(a.list));
     ResetProjection();
     const char* pkg = "DravikQ5";
-    Snap* left = NewSnap(pkg, basic, nullptr, Project(xl, 0, 0), kPi, &DravikSnap::ShelfSide25DContact, &zn::left);
+    Snap* left = NewSnap(pkg, basic, nullptr, Project(xl, 0, 0), kPi,
+                         &DravikSnap::ShelfSide25DContact, &zn::left);
     PutSnapActive(left, 0);
     PutSnapNoDrag(left, 1);
-    Snap* right = NewSnap(pkg, basic, left, Project(xr, 0, 0), 0, &DravikSnap::ShelfSide25DContact, &zn::right);
+    Snap* right = NewSnap(pkg, basic, left, Project(xr, 0, 0), 0, &DravikSnap::ShelfSide25DContact,
+                          &zn::right);
     PutSnapActive(right, 0);
     PutSnapNoDrag(right, 1);
-    Snap* ls = NewSnap(pkg, basic, right, Project(xl - 0.2, 0, 0), kPi, &DravikSnap::ShelfSide25DL, &zn::LeftSpacing);
+    Snap* ls = NewSnap(pkg, basic, right, Project(xl - 0.2, 0, 0), kPi, &DravikSnap::ShelfSide25DL,
+                       &zn::LeftSpacing);
     PutSnapZGroup(ls, &zg::Spacing);
     PutSnapShowSymbol(ls, 1);
-    Snap* rs = NewSnap(pkg, basic, ls, Project(xr + 0.2, 0, 0), 0, &DravikSnap::ShelfSide25DR, &zn::RightSpacing);
+    Snap* rs = NewSnap(pkg, basic, ls, Project(xr + 0.2, 0, 0), 0, &DravikSnap::ShelfSide25DR,
+                       &zn::RightSpacing);
     PutSnapZGroup(rs, &zg::Spacing);
     PutSnapShowSymbol(rs, 1);
-    Snap* stack = NewSnap(pkg, basic, rs, Project(0, yL, 0), kPi / 2, &zt::NilSnap, &DravikZname::InStack);
+    Snap* stack =
+        NewSnap(pkg, basic, rs, Project(0, yL, 0), kPi / 2, &zt::NilSnap, &DravikZname::InStack);
     PutSnapZGroup(stack, &DravikZgroup::InStack);
     PutSnapShowSymbol(stack, 1);
     PutSnapNoDrag(stack, 1);
     PutSnapDrawPos(stack, Project(0, a.dL + yL, 0));
-    auto* stretch = static_cast<SnapClass*>(LookupClass("DravikQ5", "DravikGableHeight2StretchClass"));
+    auto* stretch =
+        static_cast<SnapClass*>(LookupClass("DravikQ5", "DravikGableHeight2StretchClass"));
     if (!stretch) stretch = basic;
     ResetProjection();
-    Snap* lh = NewSnap(pkg, stretch, stack, Project(-a.width / 2, a.dL / 2 + yL, -a.hL), 3 * kPi / 2,
-                       &zt::NilSnap, &DravikZname::LeftHeightStretch);
+    Snap* lh = NewSnap(pkg, stretch, stack, Project(-a.width / 2, a.dL / 2 + yL, -a.hL),
+                       3 * kPi / 2, &zt::NilSnap, &DravikZname::LeftHeightStretch);
     PutSnapShowSymbol(lh, 1);
     Snap* rh = NewSnap(pkg, stretch, lh, Project(a.width / 2, a.dR / 2 + yR, -a.hR), 3 * kPi / 2,
                        &zt::NilSnap, &DravikZname::RightHeightStretch);
@@ -450,7 +458,8 @@ Attach* Q5Shelf25DAttaches(const Q5Shelf25DArgs& args)
     const double down = 3 * kPi / 2;
     auto line = [&](Attach* prev, EnumSym name, double x, double y, double h, double step,
                     EnumSym type, EnumSym group) {
-        Attach* at = AttachLine(prev, name, Project(x, y, -s0), Project(x, y, -h), down, step, type);
+        Attach* at =
+            AttachLine(prev, name, Project(x, y, -s0), Project(x, y, -h), down, step, type);
         PutAttachZGroup(at, group);
         return at;
     };
@@ -474,8 +483,10 @@ Attach* Q5Shelf25DAttaches(const Q5Shelf25DArgs& args)
         type2L = &DravikSnap::Q5ShelfLineV2;
         type2R = &DravikSnap::Q5ShelfLineVR2;
     }
-    at = line(at, &DravikZname::LeftVert2, -w / 2, qL, a.hL, step2L, type2L, &DravikZgroup::vertical);
-    at = line(at, &DravikZname::RightVert2, w / 2, qR, a.hR, step2R, type2R, &DravikZgroup::vertical);
+    at = line(at, &DravikZname::LeftVert2, -w / 2, qL, a.hL, step2L, type2L,
+              &DravikZgroup::vertical);
+    at = line(at, &DravikZname::RightVert2, w / 2, qR, a.hR, step2R, type2R,
+              &DravikZgroup::vertical);
     at = AttachLine(at, &DravikZname::InStack, Project(-(w - 0.025) / 2, yL, 0),
                     Project((w - 0.025) / 2, yL, 0), down, 0, &DravikSnap::StackInStack);
     PutAttachZGroup(at, &DravikZgroup::InStack);
@@ -574,8 +585,8 @@ void Q5Shelf25DReshape(Snapper* s)
     DepthScope depth;
     FlushGridObj(s);
     char text[200] = "";
-    const int32_t number = HasProp(s, &zp::ref) ? GetRefId(s)
-                                                : static_cast<int32_t>(GetPropOrNil(s, &zp::rid));
+    const int32_t number =
+        HasProp(s, &zp::ref) ? GetRefId(s) : static_cast<int32_t>(GetPropOrNil(s, &zp::rid));
     mSafeSPrintf(text, "%s%d", GetRs("DravikQ5", "Q5RefText"), number);
     a.refText = text;
     a.runKnown = 1;

@@ -19,8 +19,8 @@
 #include "dravik/q5/common.h"
 #include "dravik/q5/hungbody3d.h"
 #include "dravik/q5/init.h"
-#include "kernel/basic/timer.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/timer.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
@@ -70,15 +70,20 @@ struct Box {
 std::vector<Box> FrameBoxes(double w, double d, double h)
 {
     const double y1 = d / 2 - 0.1025, y2 = d / 2 + 0.0965;
-    return {{0.0375, y1, h, 0.005, 0.205, 0.005},       {w - 0.0425, y1, h, 0.005, 0.205, 0.005},
-            {0.002, y1, h - 0.006, w - 0.004, 0.006, 0.006}, {0.002, y2, h - 0.006, w - 0.004, 0.006, 0.006},
-            {0.002, y1, -0.006, 0.006, 0.006, h},       {w - 0.008, y1, -0.006, 0.006, 0.006, h},
-            {0.002, y2, -0.006, 0.006, 0.006, h},       {w - 0.008, y2, -0.006, 0.006, 0.006, h}};
+    return {{0.0375, y1, h, 0.005, 0.205, 0.005},
+            {w - 0.0425, y1, h, 0.005, 0.205, 0.005},
+            {0.002, y1, h - 0.006, w - 0.004, 0.006, 0.006},
+            {0.002, y2, h - 0.006, w - 0.004, 0.006, 0.006},
+            {0.002, y1, -0.006, 0.006, 0.006, h},
+            {w - 0.008, y1, -0.006, 0.006, 0.006, h},
+            {0.002, y2, -0.006, 0.006, 0.006, h},
+            {w - 0.008, y2, -0.006, 0.006, 0.006, h}};
 }
 
 void Reshape(Snapper* obj)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     const rgb colour = FrameRgb(obj);
     Graph* second = MakeShoeRackGraph2(nullptr, obj, w, d, h, colour);
     PutObjGraphs(obj, MakeShoeRackGraph(nullptr, obj, w, d, h, colour), second);
@@ -124,7 +129,8 @@ int32_t StackLayer2(Snapper* obj, int32_t n)
 void GetRef3DPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
 {
     if (!x || !y || !z) return;
-    if (auto parent = Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
+    if (auto parent =
+            Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
         parent(obj, asking, x, y, z);
     if (asking) *z += Real(obj, &zcs::height) - 0.006;
 }
@@ -139,7 +145,8 @@ void GetRefParts(Snapper* obj, Snapper* owner, ItemList* list)
 // The frame's wires as bars in the rack's frame, placed where it hangs.
 intptr_t Get3D(Snapper* obj, int32_t)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     if (!(w > 0.05) || !(d > 0) || !(h > 0)) return 0;
     std::vector<Q5Block3D> blocks;
     for (const Box& b : FrameBoxes(w, d, h))
@@ -205,8 +212,9 @@ Attach* MakeShoeRackAttaches(Attach* list, Snapper*, double w, double d, double 
 {
     if (list) BeginAttachReshape(list);
     DravikQ5RestProjection();
-    Attach* line = AttachLine(nullptr, &DravikZname::ShelfHor, DravikQ5Projected(0, d / 2, h),
-                              DravikQ5Projected(w, d / 2, h), kPi / 2, 0, &DravikSnap::Q5ShelfLineH);
+    Attach* line =
+        AttachLine(nullptr, &DravikZname::ShelfHor, DravikQ5Projected(0, d / 2, h),
+                   DravikQ5Projected(w, d / 2, h), kPi / 2, 0, &DravikSnap::Q5ShelfLineH);
     PutAttachZGroup(line, &DravikZgroup::horizontal);
     if (list) EndAttachReshape();
     return list ? list : line;
@@ -240,7 +248,7 @@ int32_t DravikQ5ShoeRackPlace(Snapper* rack, Attach* line, PointValue* q)
     if (!DravikQ5FreePlaceOnLine(rack, line, &ShoeRackLineFilter, &ShoeRackClearanceTest, q))
         return 0;
     return DravikQ5FitsRightGable(line, *q, 0) && DravikQ5IsUprightPosAllowed(rack, *q, line) ? 1
-                                                                                             : 0;
+                                                                                              : 0;
 }
 
 void InitShoeRackClass()

@@ -16,10 +16,10 @@
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/class/snapper/acchooks.h"
+#include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/class/snapper/wandholder.h"
-#include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
 #include "dravik/q5/init.h"
@@ -168,8 +168,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     double diff = 0.22049999999999997;
     if (Same(Real(main, &zcs::depth), 0.52)) {
         diff = 0.1405;
-        if (Same(d, 0.383) &&
-            (DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::RightVert))) {
+        if (Same(d, 0.383) && (DravikQ5IsLine(line, &DravikZname::LeftVert) ||
+                               DravikQ5IsLine(line, &DravikZname::RightVert))) {
             DravikQ5Refuse(obj, p);
             return 0;
         }
@@ -321,7 +321,8 @@ int32_t DravikQ5IsWireShelfExtraWidth(double width, const char* table)
     if (!holder) return 0;
     bool listed = false;
     for (const std::string& key : DravikSortedTupleKeys(holder, table))
-        listed = listed || GetTupleINT(holder, table, key.c_str(), "width") == RoundToInt(below * 100);
+        listed =
+            listed || GetTupleINT(holder, table, key.c_str(), "width") == RoundToInt(below * 100);
     if (!listed) return 0;
     const double extra = width - below;
     return (extra > 0.05 || Same(extra, 0.05)) && (extra < 0.2 || Same(extra, 0.2)) ? 1 : 0;
@@ -436,12 +437,16 @@ int32_t DravikQ5IsShelfLineObstacle(Snapper* item)
     if (!HasProp(item, &DravikProp::BlockVerticalLines))
         return Word(item, &zp::IsLeft) == gSide ? 1 : 0;
     switch (Word(item, &DravikProp::BlockVerticalLines)) {
-    case 0: return 0;
+    case 0:
+        return 0;
     case 1:
-    case 5: return gSide == 0 ? 1 : 0;
+    case 5:
+        return gSide == 0 ? 1 : 0;
     case 2:
-    case 4: return gSide == 1 ? 1 : 0;
-    default: return 1;
+    case 4:
+        return gSide == 1 ? 1 : 0;
+    default:
+        return 1;
     }
 }
 
@@ -459,8 +464,8 @@ int32_t DravikQ5IsShelfFarEndFree(Snapper* shelf, Attach* line, double x, double
                                                : &DravikZname::RightVert);
     int32_t blocked = 0, moved = 0;
     if (far)
-        TestAttachPos(shelf, far, MakePoint(x + w, y), &DravikQ5IsShelfLineObstacle, 4, 0,
-                      &blocked, &moved);
+        TestAttachPos(shelf, far, MakePoint(x + w, y), &DravikQ5IsShelfLineObstacle, 4, 0, &blocked,
+                      &moved);
     const bool terminal = DravikQ5IsTerminalOrCDShelf(shelf) != 0;
     blocked = blocked || (moved && !terminal);
     if (terminal) return blocked ? 0 : 1;
@@ -469,8 +474,8 @@ int32_t DravikQ5IsShelfFarEndFree(Snapper* shelf, Attach* line, double x, double
     auto carried = [&](Attach* on) {
         const PointValue p1 = GetAttachLineGlobal(on).p1;
         int32_t b = 0, m = 0;
-        TestAttachPos(shelf, on, MakePoint(p1.x, p1.y + dy), &DravikQ5IsShelfLineObstacle, 4, 0,
-                      &b, &m);
+        TestAttachPos(shelf, on, MakePoint(p1.x, p1.y + dy), &DravikQ5IsShelfLineObstacle, 4, 0, &b,
+                      &m);
         return b || m;
     };
     int32_t sameSide = 0;
@@ -581,7 +586,8 @@ void DravikQ5RefreshStackedItems(Snapper* section)
         if (ref) ForEachLineItem(ref, &DravikZname::LeftVert, &DravikIsVerticalAcc, false, refresh);
     });
     if (DravikGetLoadVersion() <= 200)
-        for (EnumSym side : {static_cast<EnumSym>(&zn::downLeft), static_cast<EnumSym>(&zn::downRight)})
+        for (EnumSym side :
+             {static_cast<EnumSym>(&zn::downLeft), static_cast<EnumSym>(&zn::downRight)})
             if (Snapper* o = GetAttachNameConnect(section, side)) refresh(o);
 }
 

@@ -12,6 +12,7 @@
 #include "dravik/main/symbols.h"
 #include "dravik/q5/common.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
@@ -22,7 +23,6 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
-#include "kernel/core/animate/animate.h"
 #include "std/common/classkit.h"
 
 namespace {
@@ -36,7 +36,10 @@ std::vector<Q5DragState*>& States()
     return states;
 }
 
-template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("DravikMain", "Acc25DClass", slot); }
+template <class Fn> Fn Parent(int32_t slot)
+{
+    return ClassSlot<Fn>("DravikMain", "Acc25DClass", slot);
+}
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 
@@ -98,8 +101,8 @@ void SupportGetRef3DPos(Snapper* obj, Attach*, double* x, double* y, double* z)
 {
     Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
     if (!carrier || !x || !y || !z) return;
-    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(
-            carrier, kStdGetRef3DPos))
+    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(carrier,
+                                                                                   kStdGetRef3DPos))
         pos(carrier, nullptr, x, y, z);
     *x += 0.0115;
     *y -= 0.001;
@@ -147,7 +150,10 @@ Attach* DravikQ5SecondPassLine(Snapper* obj, Q5DragState* state, PointValue p,
     return nullptr;
 }
 
-bool DravikQ5IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
+bool DravikQ5IsLine(const Attach* line, EnumSym name)
+{
+    return line && GetAttachName(line) == name;
+}
 
 void DravikQ5FirstPass(Snapper* obj, Q5DragState* state, PointValue p, const Attach* line)
 {
@@ -183,8 +189,8 @@ int32_t DravikQ5IsWallRefused(Snapper* main, const Attach* line, int32_t anyLine
     return anyLineOnRightWall && wr && FindAttach(line->obj, &DravikZname::RightVert) ? 1 : 0;
 }
 
-int32_t DravikQ5FreePlaceOnLine(Snapper* obj, Attach* line, UpDownFilter filter,
-                                AttachPosTest test, PointValue* point)
+int32_t DravikQ5FreePlaceOnLine(Snapper* obj, Attach* line, UpDownFilter filter, AttachPosTest test,
+                                PointValue* point)
 {
     InvalidateUpDown(line->obj, GetAttachName(line));
     int32_t noRoom = 0;
@@ -214,7 +220,8 @@ void DravikQ5RebuildInPlace(Snapper* obj)
 
 void DravikQ5Refuse(Snapper* obj, PointValue p)
 {
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
+    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap))
+        dontSnap(obj, p);
 }
 
 PointValue DravikQ5Projected(double x, double y, double z) { return Project(x, y, z); }

@@ -24,7 +24,8 @@ struct Q5DragState {
 };
 
 void InitQ5SupportClass();
-// DravikQ5IsSupport as a line filter: supports already on a line are what a support may not overlap.
+// DravikQ5IsSupport as a line filter: supports already on a line are what a support may not
+// overlap.
 int32_t DravikQ5IsSupportFilter(Snapper* obj);
 
 // Every drag state there is goes back to the first pass (a drag starts or ends, or an unwind
@@ -58,8 +59,8 @@ int32_t DravikQ5IsWallRefused(Snapper* main, const Attach* line, int32_t anyLine
 
 // The free place on the line near the point, with the filter, the test (or none) and 4
 // decimals, the line's list rebuilt first; 1 when found (the point updated).
-int32_t DravikQ5FreePlaceOnLine(Snapper* obj, Attach* line, UpDownFilter filter,
-                                AttachPosTest test, PointValue* point);
+int32_t DravikQ5FreePlaceOnLine(Snapper* obj, Attach* line, UpDownFilter filter, AttachPosTest test,
+                                PointValue* point);
 
 // One article line of the key for the listed object (the object itself without one).
 void DravikQ5AddArticle(Snapper* obj, Snapper* listed, const char* key, ItemList* list);

@@ -132,7 +132,8 @@ int32_t StackLayer2(Snapper* obj, int32_t n)
 void GetRef3DPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
 {
     if (!x || !y || !z) return;
-    if (auto parent = Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
+    if (auto parent =
+            Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
         parent(obj, asking, x, y, z);
     if (auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
         *z = standOn(obj, MakePoint(0, 0));
@@ -166,7 +167,8 @@ intptr_t Get3D(Snapper* obj, int32_t)
         double py = 0, pz = 0;
         PegAt(s, i, &py, &pz);
         if (s.right)
-            blocks.push_back(DravikQ5AxisBlock(s.xa - 0.0105 - s.w, s.d - py - kRod, pz, s.w, kRod, kRod));
+            blocks.push_back(
+                DravikQ5AxisBlock(s.xa - 0.0105 - s.w, s.d - py - kRod, pz, s.w, kRod, kRod));
         else
             blocks.push_back(DravikQ5AxisBlock(0.0105, py, pz, s.w, kRod, kRod));
     }
@@ -201,10 +203,11 @@ Graph* MakeTieHolderLeftGraph(Snapper* obj)
     const rgb fill = FrameRgb(obj);
     Graph* graph = NewGraph();
     const Point3Value at {0.0105, 0, -s.h};
-    RodFace(graph, at, {{0, 0, 0}, {kRod, 0, 0}, {kRod, s.d, s.h - kRod}, {0, s.d, s.h - kRod}}, fill);
-    RodFace(graph, at, {{0, 0, 0}, {0, s.d, s.h - kRod}, {0, s.d, s.h}, {0, 0, kRod}}, fill);
-    RodFace(graph, at, {{0, s.d, s.h - kRod}, {kRod, s.d, s.h - kRod}, {kRod, s.d, s.h}, {0, s.d, s.h}},
+    RodFace(graph, at, {{0, 0, 0}, {kRod, 0, 0}, {kRod, s.d, s.h - kRod}, {0, s.d, s.h - kRod}},
             fill);
+    RodFace(graph, at, {{0, 0, 0}, {0, s.d, s.h - kRod}, {0, s.d, s.h}, {0, 0, kRod}}, fill);
+    RodFace(graph, at,
+            {{0, s.d, s.h - kRod}, {kRod, s.d, s.h - kRod}, {kRod, s.d, s.h}, {0, s.d, s.h}}, fill);
     for (int i = 1; i <= 12; ++i) {
         double y = 0, z = 0;
         PegAt(s, i, &y, &z);
@@ -238,8 +241,8 @@ Snap* MakeTieHolderSnaps(Snap* list, Snapper* obj)
     const double diff = DravikQ5VertAccSnapDiff(obj);
     if (list) BeginSnapReshape(list);
     DravikQ5RestProjection();
-    Snap* left = DravikQ5LeftLineSnap(
-        0, s.right ? DravikQ5Projected(s.xa, s.d, -s.h) : DravikQ5Projected(0, s.d, 0));
+    Snap* left = DravikQ5LeftLineSnap(0, s.right ? DravikQ5Projected(s.xa, s.d, -s.h)
+                                                 : DravikQ5Projected(0, s.d, 0));
     AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
     DravikQ5LineCheckSnaps(left, diff, 0, 0);
     DravikQ5RestProjection();
@@ -290,7 +293,9 @@ int32_t DravikQ5TieHolderPlace(Snapper* holder, PointValue p, Attach* line, Poin
     double diff = 0.2205;
     if (Same(Real(section, &zcs::depth), 0.52)) {
         diff = 0.1405;
-        if (DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::RightVert)) return 0;
+        if (DravikQ5IsLine(line, &DravikZname::LeftVert) ||
+            DravikQ5IsLine(line, &DravikZname::RightVert))
+            return 0;
     }
     if (!Same(Real(holder, &DravikQ5Prop::VertAccSnapDiff), diff)) {
         PutRealProp(holder, &DravikQ5Prop::VertAccSnapDiff, diff);
@@ -323,7 +328,8 @@ void InitTieHolderClass()
     PutProp(klass, &zcs::LineStepRoof, 1);
     PutProp(klass, &DravikProp::IsOnRight, 0);
     PutRealProp(klass, &DravikProp::XAdjust, 0.0);
-    PutClassGraphs(klass, MakeTieHolderGraph(nullptr, nullptr), MakeTieHolderGraph(nullptr, nullptr));
+    PutClassGraphs(klass, MakeTieHolderGraph(nullptr, nullptr),
+                   MakeTieHolderGraph(nullptr, nullptr));
     PutClassSnaps(klass, MakeTieHolderSnaps(nullptr, nullptr), 0.9,
                   MakeTieHolderAttaches(nullptr, nullptr));
 }

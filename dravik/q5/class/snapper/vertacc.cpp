@@ -15,10 +15,9 @@
 #include "dravik/q5/class/snapper/wandholder.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
-#include "kernel/core/snapper/mark.h"
-#include "kernel/class/snapper/basic.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/enum.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -27,6 +26,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/attach/freepos.h"
@@ -132,7 +132,8 @@ void GetRef3DPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
     Snapper* c = GetSnapNameConnect(obj, &zn::left);
     if (!c || !a || a->obj != c || !DravikIs25D(c)) return;
     double sx = 0, sy = 0, sz = 0;
-    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
+    if (auto pos =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
         pos(c, a, &sx, &sy, &sz);
     if (asking) {
         sx += 0.035;
@@ -195,7 +196,8 @@ int32_t DravikQ5IsVerticalAccPosOk(Snapper* obj, Attach* line, double x, double 
     const PointValue p = MakePoint(x, y);
     int32_t bad = DravikQ5IsUprightPosAllowed(obj, p, line) ? 0 : 1;
     // Rail brackets of another reach at the height, or in the way of the bracket it needs.
-    if (!bad && line && (DravikQ5IsShelf25DAny(line->obj) || DravikQ5IsShelfCorner25DExact(line->obj)))
+    if (!bad && line &&
+        (DravikQ5IsShelf25DAny(line->obj) || DravikQ5IsShelfCorner25DExact(line->obj)))
         if (Snapper* main = DravikGetRef0(line->obj)) {
             GableInfo l {}, r {};
             DravikGetCommonGables(main, 0, &l, &r);

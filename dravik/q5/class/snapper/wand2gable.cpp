@@ -74,7 +74,6 @@ EnumSym WallFlag(int32_t left) { return left ? &DravikProp::LeftIsWand : &Dravik
 
 bool IsSectionKind(const Snapper* obj) { return DravikQ5IsShelf(obj) || DravikQ5IsCorner1(obj); }
 
-
 // ---- The piece ----
 
 Graph* PieceGraph(Snapper* piece)
@@ -128,7 +127,8 @@ Graph* PieceToolboxShape(Snapper*)
                                   {0.375, -0.585, 0.5625, -0.45375},
                                   {1.125, -0.585, 0.9375, -0.71625},
                                   {1.125, -0.585, 1.21875, -0.7725}};
-    for (const auto& s : strokes) SetGraphLineWidth(AddGVector(g, s[0], s[1], s[2], s[3], &gd::None), 18);
+    for (const auto& s : strokes)
+        SetGraphLineWidth(AddGVector(g, s[0], s[1], s[2], s[3], &gd::None), 18);
     Graph* standing = AddSubGraphScaled(g, w, 0, 0, 1, &gd::None);
     AppendGraph(standing, Q5Shelf25DGableGraph(0, 0.383 / 2, 0.383, h, 0, black, 1, 0, 0));
     return g;
@@ -315,15 +315,16 @@ int32_t RefreshWandGable(Snapper* twin, Snapper* section, Snapper* neighbourTwin
 
 void ImportWandLineBlock(Snapper* twin, PointValue point, int32_t left)
 {
-    zprintf("Importing lineblock to %x %s\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(twin)),
+    zprintf("Importing lineblock to %x %s\n",
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(twin)),
             twin && twin->klass ? ObjClass(twin)->name : "");
     auto* klass = static_cast<SnapperClass*>(GetClass(kPkg, kBlock));
     Attach* line = twin ? FindAttach(twin, Vert(left)) : nullptr;
     if (!klass || !line) return;
     Snapper* block = NewSnapper(klass, 1);
     Snap* snap = FindSnap(block, &zn::left);
-    const double rot = NormaliseAttachAngle(twin->rot + GetAttachLineAngle(line) + kPi -
-                                            (snap ? snap->rot : 0));
+    const double rot =
+        NormaliseAttachAngle(twin->rot + GetAttachLineAngle(line) + kPi - (snap ? snap->rot : 0));
     SetObjPos(block, point.x, point.y);
     SetObjRot(block, rot);
     AutoInsertAtPos(block, point, rot);

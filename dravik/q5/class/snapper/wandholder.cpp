@@ -104,8 +104,8 @@ bool HasHolderAt(Attach* line, double y, double pointY)
 // The snap of the holder on the line at the point: placed there directly and connected in the
 // line's group. (The window's cursor object is the accessory being dropped at this moment; an
 // insertion through it would take the cursor from the user's drop.)
-Snapper* NewWandAccHolderAt(Snapper* acc, PointValue point, double depth, Attach* line, int32_t left,
-                            int32_t real)
+Snapper* NewWandAccHolderAt(Snapper* acc, PointValue point, double depth, Attach* line,
+                            int32_t left, int32_t real)
 {
     auto* klass = static_cast<SnapperClass*>(GetClass(kPkg, kName));
     if (!klass || !line || !line->obj) return nullptr;
@@ -181,13 +181,13 @@ Graph* HolderGraph(Snapper* holder)
     PointValue at = MakePoint(0, 0);
     if (corner) {
         Snapper* section = GetSnapNameConnect(holder, &zn::left);
-        if (const Attach* a = section ? FindAttach(section, left ? &zn::left2 : &zn::right2) : nullptr)
+        if (const Attach* a =
+                section ? FindAttach(section, left ? &zn::left2 : &zn::right2) : nullptr)
             at = GetAttachPointPos(a);
     }
     AppendGraph(g, MakeWandHolderShape(at.x, at.y, w, d, angle, left, real));
     return g;
 }
-
 
 // The point on top of the arm near its tip for the class reach, where a stacked object sits.
 Attach* HolderAttaches(Attach* list, Snapper* holder)
@@ -256,7 +256,8 @@ void Ref3DPos(Snapper* holder, Attach* asking, double* x, double* y, double* z)
     Snapper* section = GetSnapNameConnect(holder, &zn::left);
     if (!section || !x || !y || !z) return;
     double x0 = *x, y0 = *y, z0 = *z;
-    if (auto series = SeriesSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
+    if (auto series =
+            SeriesSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
         series(holder, asking, &x0, &y0, &z0);
     const PointValue local =
         InverseTransformObjPos(section, TransformObjPos(holder, GetSnapPos(holder, &zn::left)));
@@ -444,8 +445,8 @@ int32_t IsWandHolderBlocked(Snapper* acc, Attach* line, PointValue point, int32_
         gTestDepth = dL;
         for (Connect* c = GetObjConnects(section); c && !blocked; c = c->next) {
             Snapper* h = GetConnectObj(c);
-            if (!IsWandAccHolder(h) || MatchingAttach(h, &zn::left) !=
-                                           FindAttach(section, &DravikZname::LeftVert))
+            if (!IsWandAccHolder(h) ||
+                MatchingAttach(h, &zn::left) != FindAttach(section, &DravikZname::LeftVert))
                 continue;
             if (Same(point.y, h->p.y) && !Same(dL, Real(h, &zcs::depth))) blocked = true;
         }

@@ -113,7 +113,8 @@ void Reshape(Snapper* obj, Graph* (*shape)(Snapper*, double, double, double, rgb
              Snap* (*snaps)(Snap*, Snapper*, double, double, double),
              Attach* (*attaches)(Attach*, Snapper*, double, double, double))
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     Graph* box = MakePlateBoxGraph(obj, w, d, h);
     PutObjGraphs(obj, shape(obj, w, d, h, FillOf(obj)), box);
     snaps(obj->snap, obj, w, d, h);
@@ -146,7 +147,8 @@ Graph* ToolboxShape(Snapper* obj, bool glass)
         DravikQ5SetGlassPlateColor(obj);
     else
         DravikQ5SetWoodPlateColor(obj);
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     const rgb fill = FillOf(obj);
     Graph* graph = NewGraph();
     Graph* outer = AddSubGraphScaled(graph, 0, 0, 0, 2.0, &gd::None);
@@ -262,8 +264,8 @@ void Ref3DPos(Snapper* obj, Attach* attach, double* x, double* y, double* z)
         *z = standOn ? standOn(obj, MakePoint(0, 0)) : 0;
         return;
     }
-    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(shelf,
-                                                                                 kStdGetRef3DPos))
+    if (auto pos =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(shelf, kStdGetRef3DPos))
         pos(shelf, nullptr, x, y, z);
     *x += Real(shelf, &zcs::width) / 2 - Real(obj, &zcs::width) / 2 + 0.0105 + 0.004;
     *y += Real(shelf, &zcs::depth) / 2 - Real(obj, &zcs::depth) / 2;
@@ -318,7 +320,8 @@ void NoArticles(Snapper*, Snapper*, ItemList*) { }
 // The plate as one slab on its shelf, in its colour's finish, turned as the section under it.
 intptr_t Get3D(Snapper* obj, int32_t)
 {
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     Snapper* shelf = GetSnapNameConnect(obj, &zn::center);
     if (!shelf || !(w > 0) || !(d > 0) || !(h > 0)) return 0;
     double x = 0, y = 0, z = 0;
@@ -398,8 +401,8 @@ Graph* CornerOutline(double x0, double b, double a, double c1, double c2, rgb fi
         const PointValue m = DravikQ5Projected(x0, 0, 0);
         GPathMoveToXY(path, m.x, m.y);
     }
-    for (PointValue q : {DravikQ5Projected(b, 0, 0), DravikQ5Projected(c1, a, 0),
-                         DravikQ5Projected(c2, a, 0)})
+    for (PointValue q :
+         {DravikQ5Projected(b, 0, 0), DravikQ5Projected(c1, a, 0), DravikQ5Projected(c2, a, 0)})
         GPathLineToXY(path, q.x, q.y);
     EndGPath(path, 0);
     DravikQ5RestProjection();
@@ -616,9 +619,9 @@ SnapperClass* NewStraightPlateClass(const char* name, const char* parent,
 
 void InitWoodPlateClass()
 {
-    SnapperClass* klass = NewStraightPlateClass("WoodPlate", "Q5PlateClass", &WoodEnter,
-                                                &WoodDoSnap, &WoodToolboxShape, &WoodArticles,
-                                                0.012);
+    SnapperClass* klass =
+        NewStraightPlateClass("WoodPlate", "Q5PlateClass", &WoodEnter, &WoodDoSnap,
+                              &WoodToolboxShape, &WoodArticles, 0.012);
     if (!klass) return;
     SetStdSlot(klass, kStdDrop, &FDrawerDrop);
     SetStdSlot(klass, kStdConnected, &FDrawerConnected);

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
@@ -19,9 +22,6 @@
 #include "kernel/core/binload.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
-#include "kernel/arch/win32/sysdep/draw/monitor.h"
-#include "kernel/arch/win32/sysdep/widget/toplevel.h"
-#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "std/common/binstr.h"
 #include "std/common/t3d/camera/height3d.h"
 
@@ -133,8 +133,9 @@ bool IsLocalImageFile(const std::string& path)
         for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         for (const char* device : kDevices)
             if (part == device) return false;
-        if (part.size() == 4 && (part.compare(0, 3, "COM") == 0 || part.compare(0, 3, "LPT") == 0) &&
-            part[3] >= '0' && part[3] <= '9')
+        if (part.size() == 4 &&
+            (part.compare(0, 3, "COM") == 0 || part.compare(0, 3, "LPT") == 0) && part[3] >= '0' &&
+            part[3] <= '9')
             return false;
         start = end + 1;
     }

@@ -13,7 +13,9 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/window/drawmenu.h"
 #include "kernel/common/pref.h"
@@ -36,9 +38,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
-#include "kernel/class/select/select.h"
 #include "kernel/custom/select/single.h"
-#include "kernel/class/classinit.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/t3d/render3d.h"
 #include "std/common/classkit.h"
@@ -175,8 +175,7 @@ void DeleteObj(Snapper* camera, int32_t erase)
     View* view = GetCurView();
     for (ViewEntry* e = view && w ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* other = e->link->obj;
-        if (other == camera || !IsFullyAlive(other) || !IsCamera(other))
-            continue;
+        if (other == camera || !IsFullyAlive(other) || !IsCamera(other)) continue;
         PutActiveCamera(other);
         CameraChanged(other);
         break;
@@ -244,8 +243,7 @@ void Exit(Snapper* camera, PointValue p)
 
 void Animate(Snapper* camera, PointValue p)
 {
-    if (auto parent = OlympusParent<void (*)(Snapper*, PointValue)>(kStdAnimate))
-        parent(camera, p);
+    if (auto parent = OlympusParent<void (*)(Snapper*, PointValue)>(kStdAnimate)) parent(camera, p);
     if (IsCameraViewAnimated() && IsDropped(camera)) CameraChanged(camera);
 }
 
@@ -279,8 +277,7 @@ int32_t InDeadPool(Snapper* camera)
     bool other = false;
     View* view = GetCurView();
     for (ViewEntry* e = view ? view->objects->next : nullptr; e && !other; e = e->next)
-        other = e->link->obj != camera && IsFullyAlive(e->link->obj) &&
-                IsCamera(e->link->obj);
+        other = e->link->obj != camera && IsFullyAlive(e->link->obj) && IsCamera(e->link->obj);
     if (!other && !Flag(camera, &sp::AutoPhoto)) CloseRenderWindows();
     auto parent = OlympusParent<int32_t (*)(Snapper*)>(kStdInDeadPool);
     return parent ? parent(camera) : 0;
@@ -446,12 +443,12 @@ void ShowCameraMessage(Snapper* camera)
     FormatDist(farText, sizeof farText, Real(camera, &sp::CameraFarClipping));
     const double degrees = Real(camera, &sp::CameraAngle) * 180 / kPi * 2;
     const bool clipping = Flag(camera, &sp::CameraDoVolumeClipping);
-    const char* nearState = Rs(IsHandleOff(camera, &sz::CameraNearClipping)
-                                   ? "CameraNearClipDeactivated"
-                                   : "CameraNearClipActivated");
-    const char* farState = Rs(IsHandleOff(camera, &sz::CameraFarClipping)
-                                  ? "CameraFarClipDeactivated"
-                                  : "CameraFarClipActivated");
+    const char* nearState =
+        Rs(IsHandleOff(camera, &sz::CameraNearClipping) ? "CameraNearClipDeactivated"
+                                                        : "CameraNearClipActivated");
+    const char* farState =
+        Rs(IsHandleOff(camera, &sz::CameraFarClipping) ? "CameraFarClipDeactivated"
+                                                       : "CameraFarClipActivated");
     char text[500];
     if (clipping)
         mSafeSPrintf(text, "%s\n%s %s  %s %5.2f%s\n%s: %s \n%s: %s \n%s %s \n%s %s",

@@ -64,7 +64,10 @@ void Dress(Obj3D plane, const char* surface, TextureSpace* space)
     DeleteTextureSpace(&space);
 }
 
-Obj3D MakePlane(const PlaneRect& r, double z) { return RectWD3D(r.x0, r.y0, z, r.width, r.depth, 1); }
+Obj3D MakePlane(const PlaneRect& r, double z)
+{
+    return RectWD3D(r.x0, r.y0, z, r.width, r.depth, 1);
+}
 
 }  // namespace
 

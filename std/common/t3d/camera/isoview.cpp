@@ -12,8 +12,8 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/undo/undo.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
 
@@ -106,8 +106,9 @@ Snap* IsometricViewSnaps(Snap* list, double w, double d)
 void InitIsometricViewClass()
 {
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass"));
-    SnapperClass* klass = NewSnapperClass("StdCommon", "IsometricView", parent,
-                                          IsometricViewGraph(2.0, 0.5), IsometricViewOutline(2.0, 0.5));
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "IsometricView", parent, IsometricViewGraph(2.0, 0.5),
+                        IsometricViewOutline(2.0, 0.5));
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdUpdateStateChange, &StateChanged);

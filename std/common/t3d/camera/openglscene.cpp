@@ -152,8 +152,8 @@ public:
             // Only the render reads the switch: the plan keeps showing the lights as they are,
             // and nothing needs reshaping or redrawing, here or afterwards.
             EnumSym on = sun ? &sp::SunOn : &sp::SpotlightOn;
-            off_.push_back({obj, static_cast<int32_t>(GetPropOrNil(obj, on)),
-                            HasOwnProp(obj, on) != 0});
+            off_.push_back(
+                {obj, static_cast<int32_t>(GetPropOrNil(obj, on)), HasOwnProp(obj, on) != 0});
             PutProp(obj, on, 0);
         }
     }

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct RenderSetupHooks {
-    void (*open)();                     // builds Camera2 on first use and shows it
-    void (*refreshCamera)();            // the camera fields follow the active camera
-    void (*enableControls)(int32_t on); // the dialog's controls around a render
-    void (*hide)();                     // Camera2 hidden (the last camera went)
+    void (*open)();                      // builds Camera2 on first use and shows it
+    void (*refreshCamera)();             // the camera fields follow the active camera
+    void (*enableControls)(int32_t on);  // the dialog's controls around a render
+    void (*hide)();                      // Camera2 hidden (the last camera went)
 };
 void SetRenderSetupHooks(const RenderSetupHooks& hooks);
 int32_t HasRenderSetupDialog();

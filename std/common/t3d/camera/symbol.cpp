@@ -29,16 +29,23 @@ double Real(const Snapper* obj, EnumSym symbol, double absent)
 // One step of a path: a straight piece in a direction (degrees), a straight piece continuing
 // the current direction, an arc continuing it, or a straight line to a point.
 struct Step {
-    enum Kind { kDir, kAhead, kArc, kTo } kind;
+    enum Kind {
+        kDir,
+        kAhead,
+        kArc,
+        kTo
+    } kind;
     double a, b;
 };
 constexpr Step Dir(double degrees, double length) { return {Step::kDir, degrees, length}; }
 constexpr Step Ahead(double length) { return {Step::kAhead, 0, length}; }
-constexpr Step Arc(double radius, double sweepDegrees) { return {Step::kArc, radius, sweepDegrees}; }
+constexpr Step Arc(double radius, double sweepDegrees)
+{
+    return {Step::kArc, radius, sweepDegrees};
+}
 constexpr Step To(double x, double y) { return {Step::kTo, x, y}; }
 
-template <size_t N>
-void Walk(Graph* path, const Step (&steps)[N], double s)
+template <size_t N> void Walk(Graph* path, const Step (&steps)[N], double s)
 {
     for (const Step& step : steps) {
         ResetGPathAttr();
@@ -91,9 +98,9 @@ void Vector(Graph* graph, double x0, double y0, double x1, double y1, int lineTy
 
 // The body's arcs and straights round the back of the camera, shared by the symbol and the
 // outline.
-constexpr Step kBody[] = {Arc(0.005, -80), Ahead(0.011), Dir(80, 0.011), Arc(0.005, -80),
-                          Ahead(0.115),    Arc(0.005, -80), Ahead(0.011), Dir(260, 0.011),
-                          Arc(0.005, -80)};
+constexpr Step kBody[] = {Arc(0.005, -80), Ahead(0.011),    Dir(80, 0.011),
+                          Arc(0.005, -80), Ahead(0.115),    Arc(0.005, -80),
+                          Ahead(0.011),    Dir(260, 0.011), Arc(0.005, -80)};
 
 void AddBody(Graph* graph, double s)
 {
@@ -122,18 +129,17 @@ void AddShape(Graph* graph, double s)
                           To(0.0175, 0.055),  Dir(0, 0.005),     Dir(270, 0.015)};
     FilledPath(graph, -0.0225, 0.04, prism, s, 30);
     Graph* finder = AddSubGraph(graph, 0, 0, 0, &gd::None);
-    SetGraphFillColorIndex(AddGRect(finder, -0.0075 * s, 0.071 * s, 0.015 * s, 0.014 * s,
-                                    &gd::None),
-                           13);
+    SetGraphFillColorIndex(
+        AddGRect(finder, -0.0075 * s, 0.071 * s, 0.015 * s, 0.014 * s, &gd::None), 13);
     Vector(finder, -0.006 * s, 0.071 * s, -0.006 * s, 0.085 * s, -1);
     Vector(finder, 0.006 * s, 0.071 * s, 0.006 * s, 0.085 * s, -1);
     const Step shoe[] = {Dir(0, 0.015), Dir(45, 0.002 * std::sqrt(2.0)), Dir(180, 0.019)};
     FilledPath(graph, -0.0075, 0.085, shoe, s, 14);
     AddBody(graph, s);
     Graph* knobs = AddSubGraph(graph, 0, 0, 0, &gd::None);
-    static const double kKnobs[][4] = {{-0.04, 0.07, 0.012, 2},     {0.03, 0.0675, 0.009, 2},
-                                       {0.0475, 0.0625, 0.005, 2},  {0.0475, 0.0625, 0.002, 14},
-                                       {0.0625, 0.07, 0.007, 14},   {-0.0225, 0.0765, 0.0035, 2}};
+    static const double kKnobs[][4] = {{-0.04, 0.07, 0.012, 2},    {0.03, 0.0675, 0.009, 2},
+                                       {0.0475, 0.0625, 0.005, 2}, {0.0475, 0.0625, 0.002, 14},
+                                       {0.0625, 0.07, 0.007, 14},  {-0.0225, 0.0765, 0.0035, 2}};
     for (const auto& k : kKnobs)
         SetGraphFillColorIndex(AddGCircle(knobs, k[0] * s, k[1] * s, k[2] * s, &gd::None),
                                static_cast<int>(k[3]));
@@ -143,8 +149,8 @@ void AddShape(Graph* graph, double s)
     FilledPath(graph, -0.049899494936611666, 0.06363603896932107, lever, s, 14);
     Graph* crank = AddGPath(graph, 0, 0, 1, &gd::None);
     GPathMoveToXY(crank, 0.0555 * s, 0.07 * s);
-    const Step crankSteps[] = {Dir(130, 0.011), Dir(175, 0.019), Arc(0.0011, -180),
-                               Dir(-5, 0.02), To(0.0625, 0.077)};
+    const Step crankSteps[] = {Dir(130, 0.011), Dir(175, 0.019), Arc(0.0011, -180), Dir(-5, 0.02),
+                               To(0.0625, 0.077)};
     Walk(crank, crankSteps, s);
     ResetGPathAttr();
     PutGPathAttrStartDir(kPi);
@@ -159,15 +165,15 @@ void AddOutline(Graph* graph, double s)
 {
     Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
     GPathMoveToXY(path, -0.0175 * s, 0);
-    const Step front[] = {Dir(90, 0.01),   Dir(180, 0.0035), Dir(90, 0.005), Dir(180, 0.0025),
-                          Dir(90, 0.01),   Dir(0, 0.0025),   Dir(90, 0.005), Dir(180, 0.0015),
-                          Dir(90, 0.005),  Dir(180, 0.001),  Dir(90, 0.005), Dir(0, 0.001),
-                          Dir(90, 0.015),  Dir(180, 0.025)};
+    const Step front[] = {Dir(90, 0.01),  Dir(180, 0.0035), Dir(90, 0.005), Dir(180, 0.0025),
+                          Dir(90, 0.01),  Dir(0, 0.0025),   Dir(90, 0.005), Dir(180, 0.0015),
+                          Dir(90, 0.005), Dir(180, 0.001),  Dir(90, 0.005), Dir(0, 0.001),
+                          Dir(90, 0.015), Dir(180, 0.025)};
     Walk(path, front, s);
     Walk(path, kBody, s);
-    const Step back[] = {Dir(180, 0.045), Dir(270, 0.015), Dir(0, 0.001),  Dir(270, 0.005),
-                         Dir(180, 0.001), Dir(270, 0.005), Dir(180, 0.0015), Dir(270, 0.005),
-                         Dir(0, 0.0025),  Dir(270, 0.01),  Dir(180, 0.0025), Dir(270, 0.005),
+    const Step back[] = {Dir(180, 0.045),  Dir(270, 0.015), Dir(0, 0.001),    Dir(270, 0.005),
+                         Dir(180, 0.001),  Dir(270, 0.005), Dir(180, 0.0015), Dir(270, 0.005),
+                         Dir(0, 0.0025),   Dir(270, 0.01),  Dir(180, 0.0025), Dir(270, 0.005),
                          Dir(180, 0.0035), Dir(270, 0.01)};
     Walk(path, back, s);
     EndGPath(path, 1);
@@ -211,7 +217,10 @@ void AddCone(Graph* graph, const CameraLook& look, int lineType, bool extras)
                                                  look.areaRotation));
 }
 
-SnapClass* HandleClass() { return static_cast<SnapClass*>(GetClass("StdCommon", "CameraSnapClass")); }
+SnapClass* HandleClass()
+{
+    return static_cast<SnapClass*>(GetClass("StdCommon", "CameraSnapClass"));
+}
 
 }  // namespace
 
@@ -268,9 +277,9 @@ Graph* MakeSelectionAreaShape(double targetDistance, double left, double right, 
     Graph* path = NewGPath(0, -targetDistance, 1, &gd::GPath);
     const double c = std::cos(rotation), s = std::sin(rotation);
     GPathMoveToXY(path, -left * c + up * s, -left * s - up * c);
-    for (auto [direction, length] : {std::pair {rotation, left + right},
-                                     std::pair {rotation + kPi / 2, up + down},
-                                     std::pair {rotation + kPi, left + right}}) {
+    for (auto [direction, length] :
+         {std::pair {rotation, left + right}, std::pair {rotation + kPi / 2, up + down},
+          std::pair {rotation + kPi, left + right}}) {
         ResetGPathAttr();
         PutGPathAttrStartDir(direction);
         PutGPathAttrLength(length);
@@ -289,7 +298,11 @@ Snap* BuildCameraHandles(Snap* list, const CameraLook& look)
     const double w = 0.0175 * s + std::sin(a) * v / 2, c = std::cos(a) * v / 2;
     const double m = look.areaRotation, cm = std::cos(m), sm = std::sin(m);
     const double L = look.left, R = look.right, U = look.up, B = look.down;
-    enum { kNone, kClip, kArea };
+    enum {
+        kNone,
+        kClip,
+        kArea
+    };
     struct Handle {
         zname* name;
         snaptype* type;
@@ -301,28 +314,27 @@ Snap* BuildCameraHandles(Snap* list, const CameraLook& look)
         {&sz::CameraMove, &StdCommonSnap::CameraMove, 0, 0, 3 * kPi / 2, NAN, kNone, true},
         {&sz::CameraBackMove, &StdCommonSnap::CameraBackMove, 0, 0.085 * s, kPi / 2, NAN, kNone,
          true},
-        {&sz::CameraAngleRight, &StdCommonSnap::CameraAngleRight, w, -c, a, a + kPi, kNone,
-         false},
+        {&sz::CameraAngleRight, &StdCommonSnap::CameraAngleRight, w, -c, a, a + kPi, kNone, false},
         {&sz::CameraAngleLeft, &StdCommonSnap::CameraAngleLeft, -w, -c, kPi - a, -a, kNone, false},
         {&sz::CameraNearClipping, &StdCommonSnap::CameraNearClipping, 0, -look.nearClip,
          3 * kPi / 2, NAN, kClip, true},
-        {&sz::CameraFarClipping, &StdCommonSnap::CameraFarClipping, 0, -look.farClip, kPi / 2,
-         NAN, kClip, true},
+        {&sz::CameraFarClipping, &StdCommonSnap::CameraFarClipping, 0, -look.farClip, kPi / 2, NAN,
+         kClip, true},
         {&sz::CameraSALeft, &StdCommonSnap::CameraSA, -L * cm, -d - L * sm, m + kPi, NAN, kArea,
          true},
         {&sz::CameraSARight, &StdCommonSnap::CameraSA, R * cm, -d + R * sm, m, NAN, kArea, true},
         {&sz::CameraSAUp, &StdCommonSnap::CameraSA, U * sm, -d - U * cm, m + 3 * kPi / 2, NAN,
          kArea, true},
-        {&sz::CameraSADown, &StdCommonSnap::CameraSA, -B * sm, -d + B * cm, m + kPi / 2, NAN,
-         kArea, true},
+        {&sz::CameraSADown, &StdCommonSnap::CameraSA, -B * sm, -d + B * cm, m + kPi / 2, NAN, kArea,
+         true},
         {&sz::CameraSARotLeftDown, &StdCommonSnap::CameraSA, -(B * sm + L * cm),
          -d - (L * sm - B * cm), m + 3 * kPi / 4, NAN, kArea, true},
-        {&sz::CameraSARotRightDown, &StdCommonSnap::CameraSA, R * cm - B * sm,
-         -d + B * cm + R * sm, m + kPi / 4, NAN, kArea, true},
+        {&sz::CameraSARotRightDown, &StdCommonSnap::CameraSA, R * cm - B * sm, -d + B * cm + R * sm,
+         m + kPi / 4, NAN, kArea, true},
         {&sz::CameraSARotLeftUp, &StdCommonSnap::CameraSA, -(L * cm - U * sm),
          -d - (U * cm + L * sm), m + 5 * kPi / 4, NAN, kArea, true},
-        {&sz::CameraSARotRightUp, &StdCommonSnap::CameraSA, U * sm + R * cm,
-         -d + R * sm - U * cm, m + 7 * kPi / 4, NAN, kArea, true},
+        {&sz::CameraSARotRightUp, &StdCommonSnap::CameraSA, U * sm + R * cm, -d + R * sm - U * cm,
+         m + 7 * kPi / 4, NAN, kArea, true},
     };
     SnapClass* klass = HandleClass();
     Snap* first = nullptr;
@@ -345,7 +357,7 @@ void UpdateCameraHandles(Snapper* camera)
     for (zname* name : {&sz::CameraNearClipping, &sz::CameraFarClipping})
         if (Snap* snap = FindSnap(camera, name)) PutSnapActive(snap, clipping);
     for (zname* name : {&sz::CameraSALeft, &sz::CameraSARight, &sz::CameraSAUp, &sz::CameraSADown,
-                        &sz::CameraSARotLeftDown, &sz::CameraSARotRightDown,
-                        &sz::CameraSARotLeftUp, &sz::CameraSARotRightUp})
+                        &sz::CameraSARotLeftDown, &sz::CameraSARotRightDown, &sz::CameraSARotLeftUp,
+                        &sz::CameraSARotRightUp})
         if (Snap* snap = FindSnap(camera, name)) PutSnapActive(snap, area);
 }

@@ -31,9 +31,15 @@ int32_t DumpToViz3I(const char* output, Snapper* obj, int32_t smooth, double ang
     if (path.empty() || !CanReadFile(path.c_str())) return 0;
     Viz3IEntity* entity = nullptr;
     switch (Import3DKindOf(path.c_str())) {
-    case Import3DModel::k3DS: entity = Read3DSAsViz3I(path.c_str(), Import3DPartsByMaterial()); break;
-    case Import3DModel::kSTL: entity = ReadSTLAsViz3I(path.c_str()); break;
-    default: zprintf("DumpToViz3I:import3d.m - Need to put a message box or something here\n"); return 0;
+    case Import3DModel::k3DS:
+        entity = Read3DSAsViz3I(path.c_str(), Import3DPartsByMaterial());
+        break;
+    case Import3DModel::kSTL:
+        entity = ReadSTLAsViz3I(path.c_str());
+        break;
+    default:
+        zprintf("DumpToViz3I:import3d.m - Need to put a message box or something here\n");
+        return 0;
     }
     // A file that gives no mesh writes nothing: an empty model is no export.
     if (!HasMesh(entity)) {

@@ -34,11 +34,11 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/customsym.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
@@ -58,7 +58,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = kPi / 180;
 
-SnapperClass* Import3DClass() { return static_cast<SnapperClass*>(GetClass("StdCommon", "3DImport")); }
+SnapperClass* Import3DClass()
+{
+    return static_cast<SnapperClass*>(GetClass("StdCommon", "3DImport"));
+}
 
 template <class Fn> Fn Cursor(int32_t slot) { return ClassSlot<Fn>("ZR", "ObjCursorClass", slot); }
 
@@ -81,7 +84,8 @@ void StoreFile(Snapper* obj, const char* path)
 
 Graph* Cross(Graph* graph, double w, double d)
 {
-    for (Graph* v : {AddGVector(graph, 0, 0, w, d, &gd::None), AddGVector(graph, 0, d, w, 0, &gd::None)}) {
+    for (Graph* v :
+         {AddGVector(graph, 0, 0, w, d, &gd::None), AddGVector(graph, 0, d, w, 0, &gd::None)}) {
         SetGraphLineColorIndex(v, 4);
         SetGraphLineWidth(v, 18);
     }
@@ -98,7 +102,8 @@ template <class Fn> void ForDrawnPolygons(const Viz3IMesh& m, int32_t k, Fn f)
         const int32_t n = m.counts[size_t(i)];
         if (n > 0 && at + size_t(n) <= m.indices.size()) f(at, n);
         // Polygons passed over still move the place in the index list.
-        for (int32_t skip = 0; skip <= k && i < np; ++skip, ++i) at += size_t(std::max(0, m.counts[size_t(i)]));
+        for (int32_t skip = 0; skip <= k && i < np; ++skip, ++i)
+            at += size_t(std::max(0, m.counts[size_t(i)]));
     }
 }
 
@@ -115,7 +120,8 @@ int64_t CountOutlineEdges(const Viz3IMesh& m, int32_t k)
 
 // One vector per edge of each drawn polygon (corners outside the vertex list left out), in the
 // vectors' own weight 18.
-void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* min, PointValue* max)
+void Outline(const Viz3IMesh& m, int32_t k, double s, Graph* graph, PointValue* min,
+             PointValue* max)
 {
     const size_t nv = m.vertices.size() / 3;
     std::vector<PointValue> ring;
@@ -166,8 +172,9 @@ Viz3IEntity* PlanModel(const char* path)
     if (model->kind == Import3DModel::kViz3I) {
         plan = model->tree;
     } else {
-        plan = MeshesAsViz3IBlock(*model, model->kind == Import3DModel::k3DS ? "Exported from 3DS"
-                                                                           : "Exported from STL", 0);
+        plan = MeshesAsViz3IBlock(
+            *model, model->kind == Import3DModel::k3DS ? "Exported from 3DS" : "Exported from STL",
+            0);
         MirrorViz3IBlockY(plan);
     }
     if (plan) PutImport3DPlanModel(path, plan);
@@ -178,7 +185,8 @@ Snap* Snaps(Snap* previous, const PropertyHolder* obj)
 {
     const double w = Width(obj), d = Depth(obj), m = Import3DMargin(w, d);
     if (previous) BeginSnapReshape(previous);
-    Snap* snap = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, w + m, d / 2, 0, nullptr, &zn::none);
+    Snap* snap =
+        NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, w + m, d / 2, 0, nullptr, &zn::none);
     PutSnapShowSymbol(snap, 1);
     return previous ? previous : snap;
 }
@@ -255,7 +263,8 @@ void Loaded(Snapper* obj)
         SetObjPos(obj, at.x, at.y);
     }
     if (HasProp(obj, &StdCommonProp::ImportFileName)) {
-        const char* name = reinterpret_cast<const char*>(GetPropOrNil(obj, &StdCommonProp::ImportFileName));
+        const char* name =
+            reinterpret_cast<const char*>(GetPropOrNil(obj, &StdCommonProp::ImportFileName));
         if (!FileOf(obj) && name && *name) StoreFile(obj, name);
         RemovePropIfAny(obj, &StdCommonProp::ImportFileName);
     }
@@ -287,7 +296,8 @@ void InsertAt(Snapper* obj, PointValue point)
 void SelectAndOpen(Snapper* obj)
 {
     if (!IsFullyAlive(obj)) return;
-    if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdSelect)) select(obj, MakePoint(0, 0));
+    if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdSelect))
+        select(obj, MakePoint(0, 0));
     OpenImport3DPopup();
 }
 
@@ -319,7 +329,8 @@ Graph* PlanGraph(PropertyHolder* obj, const char* path, int32_t bare, bool anima
         if (Viz3IEntity* plan = PlanModel(path)) {
             const double s = GetRealPropOrZero(obj, &StdCommonProp::ImportFileScale) *
                              GetRealPropOrZero(obj, &StdCommonProp::ImportFileModelUnit);
-            const int32_t k = static_cast<int32_t>(GetPropOrNil(obj, &StdCommonProp::ImportFile2DPrecision));
+            const int32_t k =
+                static_cast<int32_t>(GetPropOrNil(obj, &StdCommonProp::ImportFile2DPrecision));
             lines = BuildImport3DOutline(plan, std::max(0, k), s, &lo, &hi, OldOutline(old));
         }
     }
@@ -461,7 +472,8 @@ Graph* BuildImport3DOutline(const Viz3IEntity* entity, int32_t k, double s, Poin
         const Viz3IEntity* e = pending.back();
         pending.pop_back();
         if (const Viz3IBlock* b = GetViz3IBlock(e)) {
-            for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) pending.push_back(*it);
+            for (auto it = b->children.rbegin(); it != b->children.rend(); ++it)
+                pending.push_back(*it);
         } else if (const Viz3IMesh* m = GetViz3IMesh(e)) {
             meshes.push_back(m);
         } else if (top && e && e->kind != kViz3IMesh) {
@@ -553,9 +565,10 @@ intptr_t GetImport3DBody(Snapper* obj, int32_t)
             }
         }
         const int32_t np = static_cast<int32_t>(mesh.counts.size());
-        Obj3D prim = hasNormals ? PolygonMeshNormals3D(np, mesh.counts.data(), mesh.indices.data(),
-                                                        at.data(), normals.data())
-                                : PolygonMesh3D(np, mesh.counts.data(), mesh.indices.data(), at.data());
+        Obj3D prim = hasNormals
+                         ? PolygonMeshNormals3D(np, mesh.counts.data(), mesh.indices.data(),
+                                                at.data(), normals.data())
+                         : PolygonMesh3D(np, mesh.counts.data(), mesh.indices.data(), at.data());
         if (!prim) continue;
         PutPrimSidedness3D(prim, 1);
         ApplySurface(obj, prim, mesh.material.c_str());
@@ -575,15 +588,24 @@ void PutImport3DSurfaces(Snapper* obj, const Import3DModel& model)
     SurfaceTable* table = held ? CopySurfaceTable(held) : NewSurfaceTable();
     std::set<std::string> names;
     for (const ImportMesh& mesh : model.meshes) {
-        if (!names.insert(mesh.material).second || GetSurface(table, mesh.material.c_str())) continue;
+        if (!names.insert(mesh.material).second || GetSurface(table, mesh.material.c_str()))
+            continue;
         const char* name = mesh.material.c_str();
         SurfaceRecord* surface = nullptr;
         if (model.kind == Import3DModel::k3DS) {
-            const float colours[9] = {0, 0, 0, mesh.diffuse[0], mesh.diffuse[1], mesh.diffuse[2],
-                                      mesh.specular[0], mesh.specular[1], mesh.specular[2]};
+            const float colours[9] = {0,
+                                      0,
+                                      0,
+                                      mesh.diffuse[0],
+                                      mesh.diffuse[1],
+                                      mesh.diffuse[2],
+                                      mesh.specular[0],
+                                      mesh.specular[1],
+                                      mesh.specular[2]};
             const rgb colour = GetPhongRGB3D(colours, mesh.specularFactor, mesh.shininess);
-            surface = NewSurface(name, name, kSurfaceRgb, 0, NewSurfaceColor(colour, nullptr, nullptr, nullptr),
-                                 nullptr, nullptr, NewTextureSpace("local auto axis", 0));
+            surface = NewSurface(name, name, kSurfaceRgb, 0,
+                                 NewSurfaceColor(colour, nullptr, nullptr, nullptr), nullptr,
+                                 nullptr, NewTextureSpace("local auto axis", 0));
         } else {
             surface = NewSurface(name, name, kSurfaceState, 0, nullptr,
                                  NewSurfaceMaterialName("PastelBlue"), nullptr,

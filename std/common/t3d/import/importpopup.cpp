@@ -2,8 +2,8 @@
 // import, the size it will have, its materials, and Apply. It follows the selection.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,26 +30,26 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
-#include "kernel/core/view.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
-#include "kernel/core/autoinsert/autoinsert.h"
-#include "kernel/core/deadpool.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/filelocation.h"
 #include "kernel/t3d/parse3d.h"
 #include "kernel/t3d/parse3dbinary.h"
 #include "kernel/t3d/viz3i.h"
+#include "kernel/ui/filelocation.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
@@ -65,8 +65,12 @@ constexpr const char* kPkg = "StdCommon";
 constexpr const char* kPopup = "Import3DPopup";
 constexpr const char* kCustom = "...";
 const char* const kZooms[] = {"1", "10", "25", "50", "100", kCustom};
-const char* const kUnits[][2] = {{"MM", "1000"},  {"CM", "100"},           {"DM", "10"},
-                                 {"METER", "1"},  {"FOOT", "3.2808398950"}, {"INCHES", "39.3700787401"}};
+const char* const kUnits[][2] = {{"MM", "1000"},
+                                 {"CM", "100"},
+                                 {"DM", "10"},
+                                 {"METER", "1"},
+                                 {"FOOT", "3.2808398950"},
+                                 {"INCHES", "39.3700787401"}};
 const char* const kPrecisions[][2] = {{"High", "0"}, {"Medium1Label", "1"}, {"Low", "2"}};
 
 struct State {
@@ -152,7 +156,8 @@ void Measure()
     if (!obj) return;
     const std::string path = PathOfDialog();
     const double scale = ZoomOfDialog() / UnitOfDialog();
-    Import3DModel* model = path.empty() || !CanReadFile(path.c_str()) ? nullptr : LoadImport3DModel(path.c_str());
+    Import3DModel* model =
+        path.empty() || !CanReadFile(path.c_str()) ? nullptr : LoadImport3DModel(path.c_str());
     double w = 0, d = 0, h = 0;
     if (model) MeasureImport3DModel(*model, scale, &w, &d, &h);
     if (ZrWidget material = W("MaterialButton"))
@@ -166,8 +171,10 @@ void ShowZoomField(bool on)
 {
     ZrWidget field = W("ObjectZoomTF");
     if (!field) return;
-    if (on) ZrShowWidget(field);
-    else ZrHideWidget(field);
+    if (on)
+        ZrShowWidget(field);
+    else
+        ZrHideWidget(field);
 }
 
 void Fill()
@@ -176,7 +183,8 @@ void Fill()
     if (!obj) return;
     ZrSetTextFieldInput(W("PathTF"), GetImport3DFileName(obj).c_str());
     char text[64];
-    const int32_t precision = static_cast<int32_t>(GetPropOrNil(obj, &StdCommonProp::ImportFile2DPrecision));
+    const int32_t precision =
+        static_cast<int32_t>(GetPropOrNil(obj, &StdCommonProp::ImportFile2DPrecision));
     mSafeSPrintf(text, "%d", precision / 3);
     ZrSelectSettingStr(W("PrecisionSetting"), text);
     FormatImport3DZoom(GetRealPropOrZero(obj, &StdCommonProp::ImportFileScale), text, sizeof text);
@@ -188,12 +196,14 @@ void Fill()
         ZrSetTextFieldInput(W("ObjectZoomTF"), text);
     }
     char unit[64];
-    if (Import3DUnitItem(GetRealPropOrZero(obj, &StdCommonProp::ImportFileModelUnit), unit, sizeof unit) &&
+    if (Import3DUnitItem(GetRealPropOrZero(obj, &StdCommonProp::ImportFileModelUnit), unit,
+                         sizeof unit) &&
         ZrIsMemberSettingStr(W("UnitSetting"), unit))
         ZrSelectSettingStr(W("UnitSetting"), unit);
     Measure();
     EnableApply(0);
-    if (ZrWidget angle = W("SmoothDot3DNF")) ZrEnableWidget(angle, Checked("SmoothDot3DCHB", "SmoothViz3I"));
+    if (ZrWidget angle = W("SmoothDot3DNF"))
+        ZrEnableWidget(angle, Checked("SmoothDot3DCHB", "SmoothViz3I"));
 }
 
 void Follow(Snapper* obj, bool filling)
@@ -274,7 +284,8 @@ int PressBrowse(ZrWidget)
         char folder[260];
         mSafeSPrintf(start, "%s", ModifyFileName(folder, path.c_str(), "h"));
     } else if (W("PathTF")) {
-        mSafeSPrintf(start, "%s", ZrTextFieldInput(W("PathTF")) ? ZrTextFieldInput(W("PathTF")) : "");
+        mSafeSPrintf(start, "%s",
+                     ZrTextFieldInput(W("PathTF")) ? ZrTextFieldInput(W("PathTF")) : "");
     }
     if (const char* location = GetFileLocation("Std", "Import3DPath", *start ? start : nullptr))
         mSafeSPrintf(start, "%s", location);
@@ -335,7 +346,8 @@ int PressExport(ZrWidget)
 
 void SmoothToggled(ZrWidget, const char*, const char*)
 {
-    if (ZrWidget angle = W("SmoothDot3DNF")) ZrEnableWidget(angle, Checked("SmoothDot3DCHB", "SmoothViz3I"));
+    if (ZrWidget angle = W("SmoothDot3DNF"))
+        ZrEnableWidget(angle, Checked("SmoothDot3DCHB", "SmoothViz3I"));
 }
 
 void AngleChanged(ZrWidget, const void*) { EnableApply(1); }
@@ -368,15 +380,18 @@ void LayOut()
         widest = std::max(widest, static_cast<int>(ZrGetWidgetWidth(W(m))));
     const int column = 20 + widest;
     PlaceRow(W("ZoomMSG"), W("ObjectZoomSetting"), column, 16);
-    PlaceRow(W("UnitMessage"), W("UnitSetting"), column, ZrGetWidgetDown(W("ObjectZoomSetting")) + 14);
-    PlaceRow(W("PrecisionMSG"), W("PrecisionSetting"), column, ZrGetWidgetDown(W("UnitSetting")) + 14);
+    PlaceRow(W("UnitMessage"), W("UnitSetting"), column,
+             ZrGetWidgetDown(W("ObjectZoomSetting")) + 14);
+    PlaceRow(W("PrecisionMSG"), W("PrecisionSetting"), column,
+             ZrGetWidgetDown(W("UnitSetting")) + 14);
     ZrWidget zoom = W("ObjectZoomSetting");
     ZrSetWidgetPos(W("ObjectZoomTF"), ZrGetWidgetRight(zoom) + 6, ZrGetWidgetY(zoom));
     ZrSetWidgetPos(W("MaterialButton"), column, ZrGetWidgetDown(W("PrecisionSetting")) + 12);
     if (ZrWidget names = W("MaterialNameCHB")) {
         ZrWidget material = W("MaterialButton");
         ZrSetWidgetPos(names, ZrGetWidgetRight(material) + 12,
-                       ZrGetWidgetY(material) + ZrGetWidgetHeight(material) / 2 - ZrGetWidgetHeight(names) / 2);
+                       ZrGetWidgetY(material) + ZrGetWidgetHeight(material) / 2 -
+                           ZrGetWidgetHeight(names) / 2);
     }
     ZrAutoSizeContainer(props, 5);
     const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(props));
@@ -398,7 +413,8 @@ void LayOut()
         // The row pushes the buttons to the right when it reaches them.
         const int shift = ZrGetWidgetRight(angle) + 12 - ZrGetWidgetX(ok);
         if (shift > 0)
-            for (ZrWidget button : {ok, cancel, apply}) ZrSetWidgetX(button, ZrGetWidgetX(button) + shift);
+            for (ZrWidget button : {ok, cancel, apply})
+                ZrSetWidgetX(button, ZrGetWidgetX(button) + shift);
     }
     ZrAutoSizeWidget(W("Control"), 6);
     ZrAutoSizePopup(W("Window"));
@@ -426,17 +442,17 @@ void Build()
     mSafeSPrintf(rsPkg, "%s%s", kPkg, kPopup);
     if (!GetRSPkgParent(rsPkg)) PutRSPkg(rsPkg, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1, nullptr,
-                                  nullptr, 400, 300, Rs("Import3DPopup"), 0, 0, 0, 0, 0, 1, 25,
-                                  1600, 40, 1200);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1, nullptr, nullptr, 400,
+                    300, Rs("Import3DPopup"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
     Put("Control", control);
     ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("File"));
     Put("PathContainer", box);
     Put("PathTFLabel", CreateMessage(box, 10, 10, "", nullptr));
-    Put("PathTF", CreateTxtField(box, &PathAccepted, nullptr, nullptr, 14, 14, 0, 50, "", 0, 1,
-                                 nullptr, 1));
+    Put("PathTF",
+        CreateTxtField(box, &PathAccepted, nullptr, nullptr, 14, 14, 0, 50, "", 0, 1, nullptr, 1));
     Put("BrowseButton", CreateButton(box, &PressBrowse, 0, 0, Rs("BrowseLabel"), 0, 0, nullptr));
     ZrWidget props = CreateContainer(control, nullptr, 10, 60, 80, 100, Rs("PropertiesLabel"));
     Put("ObjectZoomContainer", props);
@@ -444,8 +460,8 @@ void Build()
     ZrWidget zoom = Setting(props, &ZoomChosen, "ObjectZoomSetting");
     for (const char* item : kZooms) ZrAppendSetting(zoom, item, item, nullptr);
     Put("ObjectZoomTFLabel", CreateMessage(props, 10, 16, "", nullptr));
-    Put("ObjectZoomTF", CreateTxtField(props, &ZoomTyped, nullptr, nullptr, 300, 16, 0, 10, "", 0,
-                                       0, nullptr, 1));
+    Put("ObjectZoomTF",
+        CreateTxtField(props, &ZoomTyped, nullptr, nullptr, 300, 16, 0, 10, "", 0, 0, nullptr, 1));
     Put("UnitMessage", CreateMessage(props, 10, 40, Rs("ModelSpaceUnit"), nullptr));
     ZrWidget unit = Setting(props, &UnitChosen, "UnitSetting");
     for (const auto& item : kUnits) ZrAppendSetting(unit, Rs(item[0]), item[1], nullptr);
@@ -454,7 +470,8 @@ void Build()
     ZrWidget precision = Setting(props, &PrecisionChosen, "PrecisionSetting");
     for (const auto& item : kPrecisions) ZrAppendSetting(precision, Rs(item[0]), item[1], nullptr);
     ZrSelectSettingStrQuiet(precision, "0");
-    Put("MaterialButton", CreateButton(props, &PressMaterial, 0, 0, Rs("ColorSelectTitle"), 0, 0, nullptr));
+    Put("MaterialButton",
+        CreateButton(props, &PressMaterial, 0, 0, Rs("ColorSelectTitle"), 0, 0, nullptr));
     const bool developer = IsDeveloperMode() != 0;
     if (developer) {
         ZrWidget names = CreateCheckBox(props, nullptr, 0, 0, "", 0, 0, 0, nullptr);
@@ -465,13 +482,14 @@ void Build()
     Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
     Put("ApplyButton", CreateButton(control, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr));
     if (developer) {
-        Put("ExportButton", CreateButton(control, &PressExport, 0, 0, Rs("ExportButtonLabel"), 0, 0, nullptr));
+        Put("ExportButton",
+            CreateButton(control, &PressExport, 0, 0, Rs("ExportButtonLabel"), 0, 0, nullptr));
         ZrWidget smooth = CreateCheckBox(control, &SmoothToggled, 0, 0, "", 0, 0, 0, nullptr);
         ZrAppendCheckBox(smooth, Rs("SmoothViz3ISharpAngleLabel"), "SmoothViz3I");
         Put("SmoothDot3DCHB", smooth);
         Put("SmoothDot3DNFLabel", CreateMessage(control, 0, 0, "", nullptr));
-        Put("SmoothDot3DNF", CreateNumField(control, nullptr, &AngleChanged, nullptr, 0, 0, 0, 3, "", 0,
-                                            0, 0, 360000, nullptr));
+        Put("SmoothDot3DNF", CreateNumField(control, nullptr, &AngleChanged, nullptr, 0, 0, 0, 3,
+                                            "", 0, 0, 0, 360000, nullptr));
     }
     if (!gState.hooked) {
         gState.hooked = true;
@@ -626,8 +644,10 @@ void ExportImport3DViz3I()
     mSafeSPrintf(name, "%s", ModifyFileName(tail, ModifyFileName(root, path.c_str(), "r"), "t"));
     ModifyFileName(folder, path.c_str(), "h");
     strpseq* filters = NewStrPSeq(4);
-    AppendStrPSeq(filters, const_cast<char*>(Rs("FilterOstravend3D")), const_cast<char*>(Rs("FilterOstravend3DPattern")));
-    AppendStrPSeq(filters, const_cast<char*>(Rs("FilterAll")), const_cast<char*>(Rs("FilterAllPattern")));
+    AppendStrPSeq(filters, const_cast<char*>(Rs("FilterOstravend3D")),
+                  const_cast<char*>(Rs("FilterOstravend3DPattern")));
+    AppendStrPSeq(filters, const_cast<char*>(Rs("FilterAll")),
+                  const_cast<char*>(Rs("FilterAllPattern")));
     int index = 0;
     const bool chosen = OpenFileDialog(name, W("Window"), filters, &index, "3d", folder) && *name;
     DeleteStrPSeq(filters);

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
-#include "kernel/basic/file.h"
-#include "kernel/basic/rs.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/rs.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/ui/main/drop.h"
 #include "std/common/stdui.h"
@@ -31,7 +31,8 @@ int32_t DropModel(const char* path, PointValue at)
     ZrPopCursor();
     if (!model) {
         char text[600];
-        mSafeSPrintf(text, "%s '%s'", GetRs("StdCommon", "CouldNotLoadModelFile"), absolute.c_str());
+        mSafeSPrintf(text, "%s '%s'", GetRs("StdCommon", "CouldNotLoadModelFile"),
+                     absolute.c_str());
         ZrDoNoticeCaption("StdCommon", nullptr, GetRs("StdCommon", "Import3DLoadFile"), text, 4, 1,
                           "Ok", "_nil", "_nil");
         return 0;

@@ -40,7 +40,8 @@ void ComputeImportNormals(ImportMesh& mesh)
     mesh.normals.assign(nv * 3, 0.0f);
     std::vector<uint8_t> has(nv, 0);
     auto normalise = [](float* v) {
-        const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+        const double len =
+            std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
         for (int c = 0; c < 3; ++c) v[c] = len > 0 ? static_cast<float>(v[c] / len) : 0.0f;
     };
     for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
@@ -49,7 +50,8 @@ void ComputeImportNormals(ImportMesh& mesh)
         const float* c = &mesh.vertices[size_t(mesh.indices[f + 2]) * 3];
         const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                      u[0] * w[1] - u[1] * w[0]};
         normalise(n);
         for (int k = 0; k < 3; ++k) {
             const size_t v = size_t(mesh.indices[f + k]);
@@ -131,10 +133,17 @@ Import3DModel* LoadImport3DModel(const char* path)
     if (!CanReadFile(path)) return nullptr;
     Import3DModel* model = nullptr;
     switch (Import3DKindOf(path)) {
-    case Import3DModel::k3DS: model = Load3DSModel(path); break;
-    case Import3DModel::kSTL: model = LoadSTLModel(path); break;
-    case Import3DModel::kViz3I: model = LoadViz3IModel(path); break;
-    default: break;
+    case Import3DModel::k3DS:
+        model = Load3DSModel(path);
+        break;
+    case Import3DModel::kSTL:
+        model = LoadSTLModel(path);
+        break;
+    case Import3DModel::kViz3I:
+        model = LoadViz3IModel(path);
+        break;
+    default:
+        break;
     }
     // A file that gives nothing is not kept: the next call reads it again.
     if (model && model->meshes.empty()) {
@@ -145,17 +154,18 @@ Import3DModel* LoadImport3DModel(const char* path)
     return model;
 }
 
-Viz3IEntity* MeshesAsViz3IBlock(const Import3DModel& model, const char* blockName, int32_t byMaterial)
+Viz3IEntity* MeshesAsViz3IBlock(const Import3DModel& model, const char* blockName,
+                                int32_t byMaterial)
 {
     const float origin[3] = {0, 0, 0};
     Viz3IEntity* block = NewViz3IBlock(blockName, origin);
     for (const ImportMesh& mesh : model.meshes) {
         const std::string& name = byMaterial ? mesh.material : mesh.name;
         const bool normals = mesh.normals.size() == mesh.vertices.size();
-        if (Viz3IEntity* entity = NewViz3IMesh(
-                name.c_str(), static_cast<int32_t>(mesh.counts.size()), mesh.counts.data(),
-                mesh.indices.data(), mesh.VertexCount(), mesh.vertices.data(),
-                normals ? mesh.normals.data() : nullptr))
+        if (Viz3IEntity* entity =
+                NewViz3IMesh(name.c_str(), static_cast<int32_t>(mesh.counts.size()),
+                             mesh.counts.data(), mesh.indices.data(), mesh.VertexCount(),
+                             mesh.vertices.data(), normals ? mesh.normals.data() : nullptr))
             AppendViz3IBlock(block, entity);
     }
     return block;

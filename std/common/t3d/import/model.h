@@ -37,7 +37,11 @@ struct ImportMesh {
 
 // The model of one file as the raw-model cache keeps it.
 struct Import3DModel {
-    enum Kind : int32_t { k3DS = 1, kSTL = 2, kViz3I = 3 } kind;
+    enum Kind : int32_t {
+        k3DS = 1,
+        kSTL = 2,
+        kViz3I = 3
+    } kind;
     std::vector<ImportMesh> meshes;
     Viz3IEntity* tree = nullptr;  // Viz3I files: the parsed tree (also the plan model)
 };
@@ -97,4 +101,5 @@ Import3DModel* LoadViz3IModel(const char* path);
 // Mirrors y of every mesh in the block and the blocks inside it (walked without recursion).
 void MirrorViz3IBlockY(Viz3IEntity* block);
 // The block of a model's meshes (the 3DS and STL forms), the caller's.
-Viz3IEntity* MeshesAsViz3IBlock(const Import3DModel& model, const char* blockName, int32_t byMaterial);
+Viz3IEntity* MeshesAsViz3IBlock(const Import3DModel& model, const char* blockName,
+                                int32_t byMaterial);

@@ -51,7 +51,11 @@ struct Scene {
 class Reader {
 public:
     Reader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) { }
-    bool Fail() { ok_ = false; return false; }
+    bool Fail()
+    {
+        ok_ = false;
+        return false;
+    }
     bool Ok() const { return ok_; }
     size_t pos = 0;
 
@@ -152,17 +156,38 @@ void ReadMaterial(Reader& r, size_t end, Material& m)
     size_t chunkEnd;
     while (r.Ok() && r.pos < end && r.Chunk(end, &id, &chunkEnd)) {
         switch (id) {
-        case 0xA000: m.name = r.Name(20, chunkEnd); break;
-        case 0xA010: ReadColour(r, chunkEnd, m.ambient); break;
-        case 0xA020: ReadColour(r, chunkEnd, m.diffuse); break;
-        case 0xA030: ReadColour(r, chunkEnd, m.specular); break;
-        case 0xA040: ReadPercent(r, chunkEnd, &m.shininess); break;
-        case 0xA041: ReadPercent(r, chunkEnd, &m.strength); break;
-        case 0xA050: ReadPercent(r, chunkEnd, &m.transparency); break;
-        case 0xA052: ReadPercent(r, chunkEnd, &m.falloff); break;
-        case 0xA200: ReadMap(r, chunkEnd, &m.texture, &m.hasTexture); break;
-        case 0xA230: ReadMap(r, chunkEnd, &m.bump, &m.hasBump); break;
-        default: break;
+        case 0xA000:
+            m.name = r.Name(20, chunkEnd);
+            break;
+        case 0xA010:
+            ReadColour(r, chunkEnd, m.ambient);
+            break;
+        case 0xA020:
+            ReadColour(r, chunkEnd, m.diffuse);
+            break;
+        case 0xA030:
+            ReadColour(r, chunkEnd, m.specular);
+            break;
+        case 0xA040:
+            ReadPercent(r, chunkEnd, &m.shininess);
+            break;
+        case 0xA041:
+            ReadPercent(r, chunkEnd, &m.strength);
+            break;
+        case 0xA050:
+            ReadPercent(r, chunkEnd, &m.transparency);
+            break;
+        case 0xA052:
+            ReadPercent(r, chunkEnd, &m.falloff);
+            break;
+        case 0xA200:
+            ReadMap(r, chunkEnd, &m.texture, &m.hasTexture);
+            break;
+        case 0xA230:
+            ReadMap(r, chunkEnd, &m.bump, &m.hasBump);
+            break;
+        default:
+            break;
         }
         r.pos = chunkEnd;
     }
@@ -302,8 +327,7 @@ void IntoLocalAxes(Object& o)
     inv[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
     inv[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
     double t[3];
-    for (int c = 0; c < 3; ++c)
-        t[c] = -(a[9] * inv[0][c] + a[10] * inv[1][c] + a[11] * inv[2][c]);
+    for (int c = 0; c < 3; ++c) t[c] = -(a[9] * inv[0][c] + a[10] * inv[1][c] + a[11] * inv[2][c]);
     if (IsDeveloperMode()) {
         zprintf("MATRIX\n");
         for (int row = 0; row < 4; ++row)
@@ -373,7 +397,8 @@ void BuildMeshes(const Scene& scene, Import3DModel& model)
             mesh.vertices = o.vertices;
             for (const Face& f : o.faces) AddFace(mesh, f.a, f.b, f.c);
             if (uv)
-                for (size_t v = 0; v < nv; ++v) mesh.uv.insert(mesh.uv.end(), {o.uv[v * 2], -o.uv[v * 2 + 1]});
+                for (size_t v = 0; v < nv; ++v)
+                    mesh.uv.insert(mesh.uv.end(), {o.uv[v * 2], -o.uv[v * 2 + 1]});
             model.meshes.push_back(std::move(mesh));
             continue;
         }
@@ -385,8 +410,11 @@ void BuildMeshes(const Scene& scene, Import3DModel& model)
             auto use = [&](uint16_t v) {
                 if (renumber[v] < 0) {
                     renumber[v] = mesh.VertexCount();
-                    mesh.vertices.insert(mesh.vertices.end(), &o.vertices[size_t(v) * 3], &o.vertices[size_t(v) * 3] + 3);
-                    if (uv) mesh.uv.insert(mesh.uv.end(), {o.uv[size_t(v) * 2], -o.uv[size_t(v) * 2 + 1]});
+                    mesh.vertices.insert(mesh.vertices.end(), &o.vertices[size_t(v) * 3],
+                                         &o.vertices[size_t(v) * 3] + 3);
+                    if (uv)
+                        mesh.uv.insert(mesh.uv.end(),
+                                       {o.uv[size_t(v) * 2], -o.uv[size_t(v) * 2 + 1]});
                 }
                 return renumber[v];
             };

@@ -72,7 +72,6 @@ uint32_t Word(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-
 }  // namespace
 
 int32_t IsBinarySTLText(const char* bytes, size_t size)
@@ -82,12 +81,14 @@ int32_t IsBinarySTLText(const char* bytes, size_t size)
     for (size_t i = 0; i < size && i < 201; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0xFF) break;
-        if (keeping) kept.push_back(c ? static_cast<char>(c) : ' ');
-        else if (c == '\n' || i + 1 == 100) keeping = true;
+        if (keeping)
+            kept.push_back(c ? static_cast<char>(c) : ' ');
+        else if (c == '\n' || i + 1 == 100)
+            keeping = true;
     }
     if (kept.size() < 4) return 1;
-    static const char* const kWords[] = {"FACET", "facet",  "vertex", "VERTEX", "normal",
-                                         "NORMAL", "outer", "OUTER", "loop", "LOOP"};
+    static const char* const kWords[] = {"FACET",  "facet", "vertex", "VERTEX", "normal",
+                                         "NORMAL", "outer", "OUTER",  "loop",   "LOOP"};
     for (const char* word : kWords)
         if (kept.find(word) != std::string::npos) return 0;
     return 1;

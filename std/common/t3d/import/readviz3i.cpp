@@ -46,7 +46,8 @@ void Flatten(const Viz3IEntity* top, Import3DModel& model)
             AddMesh(model, item.e->name, *m, item.at);
         } else if (GetViz3ISqrMesh(item.e)) {
             if (Viz3IEntity* quads = ConvertViz3ISqrMesh(item.e)) {
-                if (const Viz3IMesh* q = GetViz3IMesh(quads)) AddMesh(model, item.e->name, *q, item.at);
+                if (const Viz3IMesh* q = GetViz3IMesh(quads))
+                    AddMesh(model, item.e->name, *q, item.at);
                 FreeViz3IEntity(quads);
             }
         }

@@ -51,7 +51,8 @@ void WriteFailedNotice(const char* path)
 {
     char text[600];
     mSafeSPrintf(text, "%s '%s'", Rs("VRMLWriteFailed"), path);
-    ZrDoNoticeCaption(kPkg, W("Window"), Rs("VRMLExportPopupTitle"), text, 4, 1, "Ok", "_nil", "_nil");
+    ZrDoNoticeCaption(kPkg, W("Window"), Rs("VRMLExportPopupTitle"), text, 4, 1, "Ok", "_nil",
+                      "_nil");
 }
 
 int PressBrowse(ZrWidget)
@@ -81,15 +82,16 @@ void Build()
     mSafeSPrintf(rsPkg, "%s%s", kPkg, kPopup);
     if (!GetRSPkgParent(rsPkg)) PutRSPkg(rsPkg, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 3, nullptr,
-                                  nullptr, 300, 120, Rs("VRMLExportPopupTitle"), 0, 0, 0, 0, 0, 0,
-                                  25, 1600, 40, 1200);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 3, nullptr, nullptr, 300,
+                    120, Rs("VRMLExportPopupTitle"), 0, 0, 0, 0, 0, 0, 25, 1600, 40, 1200);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 300, 120, nullptr, 0, 0);
     Put("Control", control);
     ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("File"));
     Put("Path", box);
-    ZrWidget field = CreateTxtField(box, nullptr, nullptr, nullptr, 15, 15, 80, 48, "", 0, 1, nullptr, 1);
+    ZrWidget field =
+        CreateTxtField(box, nullptr, nullptr, nullptr, 15, 15, 80, 48, "", 0, 1, nullptr, 1);
     Put("PathTF", field);
     ZrWidget browse = CreateButton(box, &PressBrowse, 0, 0, Rs("BrowseLabel"), 0, 0, nullptr);
     Put("BrowseButton", browse);
@@ -99,7 +101,8 @@ void Build()
     Put("CancelButton", cancel);
     ZrWidget ok = CreateButton(control, &PressExport, 0, 0, Rs("Export"), 1, 0, nullptr);
     Put("OkButton", ok);
-    ZrSetWidgetPos(cancel, ZrGetWidgetRight(box) - ZrGetWidgetWidth(cancel), ZrGetWidgetDown(box) + 12);
+    ZrSetWidgetPos(cancel, ZrGetWidgetRight(box) - ZrGetWidgetWidth(cancel),
+                   ZrGetWidgetDown(box) + 12);
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), ZrGetWidgetY(cancel));
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);
@@ -132,7 +135,8 @@ char* ChooseVRMLFile(char* file, int size)
     int index = GetPrefINT("ZR", "VRMLFilterInx");
     char chosen[kFileDialogPathSize];
     mSafeSPrintf(chosen, "%s", name.c_str());
-    const bool ok = OpenFileDialog(chosen, W("Window"), filters, &index, "wrl", folder.c_str()) && *chosen;
+    const bool ok =
+        OpenFileDialog(chosen, W("Window"), filters, &index, "wrl", folder.c_str()) && *chosen;
     DeleteStrPSeq(filters);
     if (!ok) return nullptr;
     PutPrefINT("ZR", "VRMLFilterInx", index);
@@ -166,7 +170,8 @@ int32_t ExportVRMLFromPopup()
 {
     if (IsRendering()) return 0;
     Reset3D();
-    std::string path = W("PathTF") && ZrTextFieldInput(W("PathTF")) ? ZrTextFieldInput(W("PathTF")) : "";
+    std::string path =
+        W("PathTF") && ZrTextFieldInput(W("PathTF")) ? ZrTextFieldInput(W("PathTF")) : "";
     if (path.empty()) {
         char file[kFileDialogPathSize];
         if (ChooseVRMLFile(file, sizeof file)) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
@@ -13,7 +14,6 @@
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -106,7 +106,8 @@ void FitPreviewToPaper(ZrWidget window, ZrWidget image, int32_t* w, int32_t* h)
         if (static_cast<int>(outer.width) != static_cast<int>(width) ||
             static_cast<int>(outer.height) != static_cast<int>(height) + dh)
             ZrSetWindowRect(window,
-                            RectValue {outer.x, outer.y, static_cast<float>(static_cast<int>(width)),
+                            RectValue {outer.x, outer.y,
+                                       static_cast<float>(static_cast<int>(width)),
                                        static_cast<float>(static_cast<int>(height) + dh)},
                             0);
         ZrGetWindowRect(image, &inner);
@@ -140,7 +141,8 @@ bool gHooked = false;
 // Only an object with a 3D shape changes the preview.
 int32_t ShowsIn3D(Snapper* obj)
 {
-    return ObjSlot<void (*)()>(obj, kSlotGet3D) || ObjSlot<void (*)()>(obj, kSlotGetNavigate3D) ? 1 : 0;
+    return ObjSlot<void (*)()>(obj, kSlotGet3D) || ObjSlot<void (*)()>(obj, kSlotGetNavigate3D) ? 1
+                                                                                                : 0;
 }
 
 }  // namespace
@@ -156,10 +158,10 @@ void ShowPreviewWindow()
     ZrGetWindowRect(window, &r);
     const double aspect = GetPreviewPaperAspect();
     if (aspect > kEps)
-        ZrSetWindowRect(window,
-                        RectValue {r.x, r.y, static_cast<float>(static_cast<int>(r.height / aspect)),
-                                   r.height},
-                        0);
+        ZrSetWindowRect(
+            window,
+            RectValue {r.x, r.y, static_cast<float>(static_cast<int>(r.height / aspect)), r.height},
+            0);
 }
 
 void OpenPreviewWindow()
@@ -174,10 +176,10 @@ void BuildPreviewWindow()
     mSafeSPrintf(rsPkg, "%s%s", kPkg, kWindow);
     if (!GetRSPkgParent(rsPkg)) PutRSPkg(rsPkg, kPkg);
     PutReloadPopup(kPkg, kWindow, "Window", &ReopenPreviewWindow);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &PreviewWindowShown,
-                                  &PreviewWindowClosed, 0, &PreviewWindowResized,
-                                  &PreviewWindowSizing, 400, 300, Rs("CameraPreview"), 0, 0, 1, 0, 0,
-                                  1, 10, 0, 10, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &PreviewWindowShown, &PreviewWindowClosed,
+                    0, &PreviewWindowResized, &PreviewWindowSizing, 400, 300, Rs("CameraPreview"),
+                    0, 0, 1, 0, 0, 1, 10, 0, 10, 0);
     if (!window) return;
     ZrPutWidget(kPkg, kWindow, "Window", window);
     ZrWidget image = CreateRenderCanvas(window, &Repaint, nullptr, nullptr, 0, 0, 0, 0, 0);
@@ -248,8 +250,8 @@ void UpdatePreview()
 
 void UpdatePreviewMenus()
 {
-    for (const char* key : {"AnimateCameraView", "CameraViewAspectRatio", "UseBackgroundGL",
-                            "OpenGLQuality"})
+    for (const char* key :
+         {"AnimateCameraView", "CameraViewAspectRatio", "UseBackgroundGL", "OpenGLQuality"})
         if (!HasPref("ZR", key)) PutPrefINT("ZR", key, 1);
     if (ZrWidget menu = Find("SettingsMenu")) {
         ZrCheckMenuItem(menu, "UseCameraDragMenuItem", GetPrefINT("ZR", "AnimateCameraView"));
@@ -265,8 +267,8 @@ int32_t UpdateCameraPreviewStatus()
         mSafeSPrintf(text, "\t%s", Rs("Wireframe"));
         ZrSetPopupStatusText(window, 0, text);
         const int32_t openGL = GetUseOpenGL();
-        const int32_t v = HasPref("ZR", "AnimateCameraView") ? GetPrefINT("ZR", "AnimateCameraView")
-                                                             : openGL;
+        const int32_t v =
+            HasPref("ZR", "AnimateCameraView") ? GetPrefINT("ZR", "AnimateCameraView") : openGL;
         mSafeSPrintf(text, "\t%s", Rs(v && openGL ? "Animate" : "Dontanimate"));
         ZrSetPopupStatusText(window, 1, text);
     }

@@ -178,8 +178,7 @@ void AddLevel(Snapper* level, double dx, double dy, double dz, const Pass& pass,
     if (pass.withLights && lights) TakeLights(lights);
 }
 
-void LevelPass(const std::vector<Snapper*>& objects, const Pass& pass, seq* primitives,
-               seq* lights)
+void LevelPass(const std::vector<Snapper*>& objects, const Pass& pass, seq* primitives, seq* lights)
 {
     std::vector<Snapper*> ground, raised;
     for (Snapper* obj : objects)
@@ -196,8 +195,7 @@ void LevelPass(const std::vector<Snapper*>& objects, const Pass& pass, seq* prim
     }
 }
 
-void PlainWalk(const std::vector<Snapper*>& objects, const Pass& pass, seq* primitives,
-               seq* lights)
+void PlainWalk(const std::vector<Snapper*>& objects, const Pass& pass, seq* primitives, seq* lights)
 {
     for (Snapper* obj : objects) {
         if (pass.Full()) break;
@@ -223,9 +221,8 @@ int32_t RenderModeQuality(const char* mode)
     static const struct {
         const char* name;
         int32_t quality;
-    } kModes[] = {{"HiddenLines", 1}, {"GouraudShading", 2}, {"PhotoPreview", 2},
-                  {"FastPhoto", 4},   {"PhotoFull", 5},      {"PhotoFullRT", 6},
-                  {"Sketch", 8}};
+    } kModes[] = {{"HiddenLines", 1}, {"GouraudShading", 2}, {"PhotoPreview", 2}, {"FastPhoto", 4},
+                  {"PhotoFull", 5},   {"PhotoFullRT", 6},    {"Sketch", 8}};
     for (const auto& m : kModes)
         if (mode && std::strcmp(mode, m.name) == 0) return m.quality;
     return 0;
@@ -242,7 +239,8 @@ void GatherRenderScene(int32_t withLights, int32_t quality, seq* primitives, seq
     LevelPass(objects, pass, primitives, lights);
     PutLightOffset3D(0, 0, 0);
     if (withLights && lights)
-        if (LtHandle ambient = GetAmbientLight3D()) AppendSeq(lights, static_cast<int32_t>(ambient));
+        if (LtHandle ambient = GetAmbientLight3D())
+            AppendSeq(lights, static_cast<int32_t>(ambient));
     PlainWalk(objects, pass, primitives, withLights ? lights : nullptr);
     FreeArea();
 }
@@ -297,8 +295,8 @@ void GatherPreviewObjects(seq* primitives, int32_t limited, HashTable* set, int3
 int32_t AcceptSelectionArea(Snapper* obj)
 {
     if (!gAreaOn || !gArea.outline) return 1;
-    auto accept = ObjSlot<int32_t (*)(Snapper*, Graph*, PointValue, double)>(
-        obj, kSlotSelectionAreaAccept3D);
+    auto accept =
+        ObjSlot<int32_t (*)(Snapper*, Graph*, PointValue, double)>(obj, kSlotSelectionAreaAccept3D);
     return !accept || accept(obj, gArea.outline, gArea.p, gArea.rot) ? 1 : 0;
 }
 

@@ -75,7 +75,10 @@ int Closed(ZrWidget)
     return 1;
 }
 
-void PlaceRight(ZrWidget widget, int32_t right) { ZrSetWidgetX(widget, right - ZrGetWidgetWidth(widget)); }
+void PlaceRight(ZrWidget widget, int32_t right)
+{
+    ZrSetWidgetX(widget, right - ZrGetWidgetWidth(widget));
+}
 
 }  // namespace
 
@@ -133,15 +136,14 @@ void BuildJPGSetting()
     ResetRSWidgetProps();
     Put("JpgCompressionMSG", CreateRSMessage(kPkg, kPopup, "JpgCompressionMSG", control));
     ResetRSWidgetProps();
-    Put("JpgCompressionNF",
-        CreateRSNumField(kPkg, kPopup, "JpgCompressionNF", control, &FieldAccepted, nullptr,
-                         nullptr));
+    Put("JpgCompressionNF", CreateRSNumField(kPkg, kPopup, "JpgCompressionNF", control,
+                                             &FieldAccepted, nullptr, nullptr));
     ResetRSWidgetProps();
-    Put("JpgCompressionDropDown", CreateRSDropDownListBox(kPkg, kPopup, "JpgCompressionDropDown",
-                                                          control, &LevelChosen));
+    Put("JpgCompressionDropDown",
+        CreateRSDropDownListBox(kPkg, kPopup, "JpgCompressionDropDown", control, &LevelChosen));
     ResetRSWidgetProps();
-    Put("JpgCompressionSlider", CreateRSSlider(kPkg, kPopup, "JpgCompressionSlider", control,
-                                               &SliderMoved, &SliderMoved));
+    Put("JpgCompressionSlider",
+        CreateRSSlider(kPkg, kPopup, "JpgCompressionSlider", control, &SliderMoved, &SliderMoved));
     for (const char* name : {"JpgExplanation1MSG", "JpgExplanation2MSG"}) {
         ResetRSWidgetProps();
         Put(name, CreateRSSizedMessage(kPkg, kPopup, name, control, 0));
@@ -189,7 +191,8 @@ void LayoutJPGSetting()
     ZrWidget message = W("JpgCompressionMSG"), field = W("JpgCompressionNF");
     ZrWidget drop = W("JpgCompressionDropDown"), slider = W("JpgCompressionSlider");
     ZrWidget first = W("JpgExplanation1MSG"), second = W("JpgExplanation2MSG");
-    ZrWidget reset = W("JpgDefaultButton"), execute = W("ExecuteButton"), cancel = W("CancelButton");
+    ZrWidget reset = W("JpgDefaultButton"), execute = W("ExecuteButton"),
+             cancel = W("CancelButton");
     ZrSetWidgetPos(field, ZrGetWidgetRight(message) + 6, ZrGetWidgetY(message));
     ZrSetWidgetPos(drop, ZrGetWidgetRight(field) + 6, ZrGetWidgetY(message));
     ZrSetWidgetPos(slider, ZrGetWidgetX(message), ZrGetWidgetDown(message) + 20);

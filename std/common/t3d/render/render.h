@@ -18,8 +18,8 @@ void RenderCamera();
 // For the test driver: 0 and 1 hidden lines (0 with a transparent background), 2 Gouraud, 3 to 5
 // the fast photo, 6 the full photo, others the stored mode; nothing without an active camera.
 void RenderActiveCamera(int32_t type);
-void RenderScene(int32_t windowWidth, int32_t windowHeight, int32_t imageWidth,
-                 int32_t imageHeight, ZrWidget target);
+void RenderScene(int32_t windowWidth, int32_t windowHeight, int32_t imageWidth, int32_t imageHeight,
+                 ZrWidget target);
 // Sizes and places the render window by the size mode; answers its client size.
 void SizeRenderWindow(ZrWidget window, ZrWidget canvas, int32_t* width, int32_t* height);
 void RenderProgress(int32_t ignored, double percent, int32_t shadows, int32_t phase,

@@ -120,8 +120,8 @@ PixWindowRec* MakeRenderDrawingMetafile(PixWindowRec* px, const char* file)
     Graph* lines = GetHiddenLines();
     if (!lines) return nullptr;
     PixWindowRec* meta = NewEnhMetaFilePixWindow(px, file, nullptr, nullptr);
-    if (meta) DrawGraph(meta, lines, MakePoint(0, 0), MakePoint(0, 0), 0,
-                        GetRenderDrawingScale(), 2, -1);
+    if (meta)
+        DrawGraph(meta, lines, MakePoint(0, 0), MakePoint(0, 0), 0, GetRenderDrawingScale(), 2, -1);
     DeleteGraph(lines);
     return meta;
 }
@@ -262,10 +262,11 @@ void CallPrintSlot(PixWindowRec* px, const char* file, double w, double h, int32
     PkgObject* pkg = GetPkg(GetMainPkgName());
     if (!pkg) pkg = GetPkg(kPkg);
     auto* pkgClass = pkg ? static_cast<PkgClass*>(pkg->klass) : nullptr;
-    auto slot = pkgClass ? reinterpret_cast<intptr_t (*)(PkgObject*, PixWindowRec*, const char*,
-                                                          double, double, double, int32_t)>(
-                               PkgSlots(pkgClass)[kSlotPrint3D])
-                         : nullptr;
+    auto slot =
+        pkgClass
+            ? reinterpret_cast<intptr_t (*)(PkgObject*, PixWindowRec*, const char*, double, double,
+                                            double, int32_t)>(PkgSlots(pkgClass)[kSlotPrint3D])
+            : nullptr;
     if (slot) slot(pkg, px, file, w, h, GetPrintMargin(px), drawing);
 }
 
@@ -308,7 +309,8 @@ void CreateRenderWindow()
                          {"PasteMenuItem", &PasteRenderImage},
                          {"SaveMenuItem", &SaveRenderImage},
                          {"PrintMenuItem", &Print3DMenu}});
-    menu("ControlMenu", {{"CancelMenuItem", &CancelRenderMenu}, {"RedrawMenuItem", &RedrawRenderImage}});
+    menu("ControlMenu",
+         {{"CancelMenuItem", &CancelRenderMenu}, {"RedrawMenuItem", &RedrawRenderImage}});
     ZrInstallMenuBar(window, bar);
     ResetRSWidgetProps();
     Put("Image", CreateRSRenderCanvas(kPkg, kPopup, "Image", window, nullptr, nullptr,
@@ -434,7 +436,8 @@ void PlaceRenderPicture(const char* file)
     View* view = GetCurView();
     if (!view || !gPictures.newDrawingImage) return;
     const RectValue r = GetViewModelRect(view);
-    gPictures.newDrawingImage(file, 10.0, 72, 100, MakePoint(r.x + r.width / 2, r.y + r.height / 2));
+    gPictures.newDrawingImage(file, 10.0, 72, 100,
+                              MakePoint(r.x + r.width / 2, r.y + r.height / 2));
     FlushRedraw(view);
 }
 
@@ -495,8 +498,8 @@ int32_t GetPrintMargin(PixWindowRec* printer)
     return printer ? static_cast<int32_t>(PixWindowLogPixelsY(printer) / 0.0254 * 0.005) : 0;
 }
 
-intptr_t PrintRender3DImage(PkgObject*, PixWindowRec* printer, const char* file, double w,
-                            double h, double margin, int32_t drawing)
+intptr_t PrintRender3DImage(PkgObject*, PixWindowRec* printer, const char* file, double w, double h,
+                            double margin, int32_t drawing)
 {
     if (!printer) return 0;
     const double pageW = PixWindowWidth(printer) - 2 * margin;
@@ -549,7 +552,8 @@ void RenderImageContextMenu(ZrWidget canvas, int x, int y)
     ZrWidget menu = ZrGetContextMenu();
     const int32_t free = gBusy ? 0 : 1;
     auto add = [&](const char* name, const char* label, ZrMenuEntryCB command, int32_t on) {
-        ZrAppendContextMenuItem(ZrNewMenuItem(menu, name, label, "", "", on, 0, 0, command, nullptr));
+        ZrAppendContextMenuItem(
+            ZrNewMenuItem(menu, name, label, "", "", on, 0, 0, command, nullptr));
     };
     add("CopyMenuItem", MenuLabel("CopyMenuItem"), &CopyRenderImage, free);
     add("PasteMenuItem", MenuLabel("PasteMenuItem"), &PasteRenderImage, free && CanPaste());
@@ -557,7 +561,8 @@ void RenderImageContextMenu(ZrWidget canvas, int x, int y)
     add("PrintMenuItem", MenuLabel("PrintMenuItem"), &Print3DMenu, free);
     add("_separator", "_separator", nullptr, 1);
     add("RedrawMenuItem", MenuLabel("RedrawMenuItem"), &RedrawRenderImage, free);
-    if (!IsConfigGroup("HovlaAll") && !IsConfigGroup("HovlaExpress") && !IsConfigGroup("HovlaStd")) {
+    if (!IsConfigGroup("HovlaAll") && !IsConfigGroup("HovlaExpress") &&
+        !IsConfigGroup("HovlaStd")) {
         add("_separator", "_separator", nullptr, 1);
         add("SetAsWallpaperItem", GetRs("ZRMain", "SetAsWallpaperItem"), &SetWallpaperFromRender,
             free);
@@ -573,7 +578,10 @@ void PutPreviewPictureSavePath(const char* path)
     NoticeIfPrefsUnsaved(SavePrefs());
 }
 
-const char* GetPreviewPictureSaveFileName() { return GetPrefSTR(kPkg, "PreviewPictureSaveFileName"); }
+const char* GetPreviewPictureSaveFileName()
+{
+    return GetPrefSTR(kPkg, "PreviewPictureSaveFileName");
+}
 
 void CloseRenderWindows()
 {

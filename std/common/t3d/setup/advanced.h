@@ -54,5 +54,9 @@ int32_t QtvrSizeItem(int32_t width);
 bool QtvrItemSize(int32_t item, int32_t* width, int32_t* height);
 // What a movie field's accept keeps: rotations 0 to 360 (horizontal) or -90 to 90 (vertical),
 // frame counts 1 to 180.
-enum class QtvrField { PanAngle, TiltAngle, Frames };
+enum class QtvrField {
+    PanAngle,
+    TiltAngle,
+    Frames
+};
 int32_t ClampQtvrField(QtvrField kind, int32_t value);

@@ -9,8 +9,8 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snapper/class.h"
-#include "kernel/core/ui/canvas.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/common/t3d/camera/camera.h"
@@ -36,7 +36,8 @@ void ShowAdvQTVRParts()
 {
     ZrWidget window = ZrGetWidgetExact(kPkg, "AdvQTVR", "Window");
     if (!window || !ZrIsPopupVisible(window)) return;
-    EnableAdvQTVRParts(Checked("QTTypeCheckBox", "Panoramic") ? 1 : 0, Checked("QTTypeCheckBox", "Simple") ? 1 : 0);
+    EnableAdvQTVRParts(Checked("QTTypeCheckBox", "Panoramic") ? 1 : 0,
+                       Checked("QTTypeCheckBox", "Simple") ? 1 : 0);
 }
 
 int PressQuickTimeAdvanced(ZrWidget)
@@ -53,8 +54,8 @@ int EditEnvironmentSurfaces(ZrWidget)
     Snapper* camera = GetActiveCamera();
     if (!camera || !IsFullyAlive(camera)) return 0;
     // The camera selected: the surface dialog then edits the environment's surfaces.
-    reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(ObjClass(camera))[kBasicSelect])(camera,
-                                                                                                   MakePoint(0, 0));
+    reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(ObjClass(camera))[kBasicSelect])(
+        camera, MakePoint(0, 0));
     ShowSurfaceDialog();
     RunPopupCallback("ZR", "Surface");
     const int32_t floor = GetCameraEnvHasFloor(), roof = GetCameraEnvHasRoof();

@@ -84,7 +84,8 @@ void AcceptAperture(ZrWidget field, const void*)
 
 void EnableApertureField()
 {
-    if (ZrWidget field = W("ApertureNF")) ZrEnableWidget(field, Ticked("PostprocessCheck", "DepthOfField") ? 1 : 0);
+    if (ZrWidget field = W("ApertureNF"))
+        ZrEnableWidget(field, Ticked("PostprocessCheck", "DepthOfField") ? 1 : 0);
 }
 
 void ShowAdvCamera() { OpenDialog(kPopup, &BuildAdvCamera); }
@@ -95,16 +96,20 @@ void BuildAdvCamera()
     ResetRSWidgetProps();
     Make("TranspCheckBox", CreateRSCheckBox(kPkg, kPopup, "TranspCheckBox", control, &BoxChanged));
     ResetRSWidgetProps();
-    Make("ProjectionCheckBox", CreateRSCheckBox(kPkg, kPopup, "ProjectionCheckBox", control, &BoxChanged));
+    Make("ProjectionCheckBox",
+         CreateRSCheckBox(kPkg, kPopup, "ProjectionCheckBox", control, &BoxChanged));
     gOrthographicOffered = GetPrefINT(kPkg, "EnableCameraOrthographic") != 0 ? 1 : 0;
     ResetRSWidgetProps();
-    ZrWidget box = Make("PostprocessContainer", CreateRSContainer(kPkg, kPopup, "PostprocessContainer", control, nullptr));
+    ZrWidget box = Make("PostprocessContainer",
+                        CreateRSContainer(kPkg, kPopup, "PostprocessContainer", control, nullptr));
     ResetRSWidgetProps();
-    Make("PostprocessCheck", CreateRSCheckBox(kPkg, kPopup, "PostprocessCheck", box, &PostprocessChanged));
+    Make("PostprocessCheck",
+         CreateRSCheckBox(kPkg, kPopup, "PostprocessCheck", box, &PostprocessChanged));
     ResetRSWidgetProps();
     Make("ApertureLabel", CreateRSMessage(kPkg, kPopup, "ApertureLabel", box));
     ResetRSWidgetProps();
-    Make("ApertureNF", CreateRSTxtField(kPkg, kPopup, "ApertureNF", box, &AcceptAperture, nullptr, nullptr));
+    Make("ApertureNF",
+         CreateRSTxtField(kPkg, kPopup, "ApertureNF", box, &AcceptAperture, nullptr, nullptr));
     AddButtons(kPopup, &ExecutePressed, &ApplyPressed);
     EndBuild(kPopup, &LayoutAdvCamera);
 }
@@ -123,7 +128,8 @@ void FillAdvCamera()
 
 void LayoutAdvCamera()
 {
-    ZrWidget transp = W("TranspCheckBox"), projection = W("ProjectionCheckBox"), box = W("PostprocessContainer");
+    ZrWidget transp = W("TranspCheckBox"), projection = W("ProjectionCheckBox"),
+             box = W("PostprocessContainer");
     ZrWidget check = W("PostprocessCheck"), label = W("ApertureLabel"), field = W("ApertureNF");
     if (!transp || !projection || !box || !check || !label || !field) return;
     ZrSetWidgetPos(transp, 9, 15);

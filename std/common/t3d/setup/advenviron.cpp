@@ -100,7 +100,8 @@ void Drop(const char* name, ZrWidget parent, ZrComboBoxSelectCB select)
 void Dist(const char* name, ZrWidget parent)
 {
     ResetRSWidgetProps();
-    Keep(kPopup, name, CreateRSDistField(kPkg, kPopup, name, parent, &FieldChanged, nullptr, nullptr));
+    Keep(kPopup, name,
+         CreateRSDistField(kPkg, kPopup, name, parent, &FieldChanged, nullptr, nullptr));
 }
 void Check(const char* name, ZrWidget parent)
 {
@@ -137,7 +138,8 @@ void BuildAdvEnviron()
 {
     ZrWidget control = BeginDialog(kPopup, "popup3d/advenviron.res", &ReopenAdvEnviron, &Shown);
     ResetRSWidgetProps();
-    ZrWidget box = Keep(kPopup, "WeatherContainer", CreateRSContainer(kPkg, kPopup, "WeatherContainer", control, nullptr));
+    ZrWidget box = Keep(kPopup, "WeatherContainer",
+                        CreateRSContainer(kPkg, kPopup, "WeatherContainer", control, nullptr));
     Drop("FGroundTypeDropDown", box, &TypeChosen);
     Message("SnowColorMSG", box);
     Drop("SnowColorDropDown", box, &ListChanged);
@@ -158,17 +160,22 @@ void BuildAdvEnviron()
     Message("LightScatteringDensityMSG", box);
     ResetRSWidgetProps();
     Keep(kPopup, "LightScatteringDensitySlider",
-         CreateRSSlider(kPkg, kPopup, "LightScatteringDensitySlider", box, &SliderChanged, &SliderChanged));
+         CreateRSSlider(kPkg, kPopup, "LightScatteringDensitySlider", box, &SliderChanged,
+                        &SliderChanged));
     AddButtons(kPopup, &ExecutePressed, &ApplyPressed);
     EndBuild(kPopup, &FillAndShowRows);
 }
 
-void ReopenAdvEnviron(double x, double y, float, float) { RebuildAt(kPopup, &BuildAdvEnviron, x, y); }
+void ReopenAdvEnviron(double x, double y, float, float)
+{
+    RebuildAt(kPopup, &BuildAdvEnviron, x, y);
+}
 
 void FillAdvEnviron()
 {
     const char* type = GetCameraEnvFg();
-    const bool known = std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return Is(t, type); });
+    const bool known = std::any_of(std::begin(kTypes), std::end(kTypes),
+                                   [&](const char* t) { return Is(t, type); });
     // A type no item names (an edited preference file) shows as no weather.
     SelectName("FGroundTypeDropDown", known ? type : "None");
     for (const char* list : {"SnowColorDropDown", "FogColorDropDown", "FogGroundColorDropDown"})
@@ -178,7 +185,8 @@ void FillAdvEnviron()
     SetDist("FogGroundDistanceDF", GetCameraEnvFgDistance());
     SetDist("FogGroundHeightDF", GetCameraEnvFgHeight());
     for (const char* group : {"FogIncludeCheckBox", "FogGroundIncludeCheckBox"})
-        if (ZrWidget g = W(group)) ZrSetNonXCheckBoxWidget2(g, "IgnoreBG", GetCameraEnvFgIgnoreBg() ? 1 : 0, 1);
+        if (ZrWidget g = W(group))
+            ZrSetNonXCheckBoxWidget2(g, "IgnoreBG", GetCameraEnvFgIgnoreBg() ? 1 : 0, 1);
     if (ZrWidget slider = W("LightScatteringDensitySlider"))
         ZrSetSliderWidgetValue(slider, DensityToSlider(GetCameraEnvFgScatteringDensity()));
     EnableApply(kPopup, 0);
@@ -194,9 +202,10 @@ void ShowAdvEnvironRows()
     ZrHideWidget(W("FogIncludeCheckBox"));
     ZrHideWidget(W("FogGroundIncludeCheckBox"));
     const char* type = Chosen("FGroundTypeDropDown");
-    if (type && !std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return Is(t, type); })) {
-        ZrDoError("Ostravend has produced an error that should be logically impossible", "ERROR", kZrSourceName,
-                  __LINE__, &gImpossibleOnce);
+    if (type && !std::any_of(std::begin(kTypes), std::end(kTypes),
+                             [&](const char* t) { return Is(t, type); })) {
+        ZrDoError("Ostravend has produced an error that should be logically impossible", "ERROR",
+                  kZrSourceName, __LINE__, &gImpossibleOnce);
         return;
     }
     for (const Row& row : RowsOf(type)) {
@@ -209,12 +218,13 @@ void ShowAdvEnvironRows()
 
 void LayoutAdvEnviron()
 {
-    for (const char* list :
-         {"FGroundTypeDropDown", "SnowColorDropDown", "FogColorDropDown", "FogGroundColorDropDown", "ScatteringDropDown"})
+    for (const char* list : {"FGroundTypeDropDown", "SnowColorDropDown", "FogColorDropDown",
+                             "FogGroundColorDropDown", "ScatteringDropDown"})
         if (ZrWidget box = W(list)) ZrAutoSizeDropDownListBox(box, 10);
     ZrWidget typeList = W("FGroundTypeDropDown"), box = W("WeatherContainer");
     if (!typeList || !box) return;
-    const int32_t buttons = ZrGetWidgetWidth(W("ExecuteButton")) + ZrGetWidgetWidth(W("CancelButton")) +
+    const int32_t buttons = ZrGetWidgetWidth(W("ExecuteButton")) +
+                            ZrGetWidgetWidth(W("CancelButton")) +
                             ZrGetWidgetWidth(W("ApplyButton")) + 12;
     const char* type = Chosen("FGroundTypeDropDown");
     const std::vector<Row>& rows = RowsOf(type);
@@ -240,7 +250,8 @@ void LayoutAdvEnviron()
         const bool slider = Is(row.second, "LightScatteringDensitySlider");
         ZrSetWidgetPos(control, slider ? column - 7 : column, top);
         if (slider) {
-            ZrSetWidgetPos(label, ZrGetWidgetX(control) - ZrGetWidgetWidth(label), ZrGetWidgetY(control) + 2);
+            ZrSetWidgetPos(label, ZrGetWidgetX(control) - ZrGetWidgetWidth(label),
+                           ZrGetWidgetY(control) + 2);
         } else if (IsDropDown(row.second)) {
             const int32_t labelHeight = ZrGetWidgetHeight(label) + (ZrGetWidgetHeight(label) % 2);
             ZrSetWidgetPos(label, column - 5 - ZrGetWidgetWidth(label),
@@ -270,7 +281,8 @@ int ExecuteAdvEnviron()
     const char* type = Chosen("FGroundTypeDropDown");
     if (!type) type = "None";
     PutCameraEnvFg(type);
-    if (const char* scattering = Chosen("ScatteringDropDown")) PutCameraEnvFgScatteringType(scattering);
+    if (const char* scattering = Chosen("ScatteringDropDown"))
+        PutCameraEnvFgScatteringType(scattering);
     if (ZrWidget slider = W("LightScatteringDensitySlider"))
         PutCameraEnvFgScatteringDensity(ZrSliderWidgetValue(slider) / 100.0);
     auto colour = [](const char* list) {

@@ -41,10 +41,11 @@ ZrWidget BeginDialog(const char* popup, const char* resFile, ReopenFn reopen, Sh
     InitForth();
     ResetRSWidgetProps();
     ZrWidget window = Keep(popup, "Window",
-                           CreateRSPopup(kPkg, popup, "Window", ZrGetWidget(kPkg, "Main", "Window"), shown,
-                                         nullptr, 3, nullptr, nullptr));
+                           CreateRSPopup(kPkg, popup, "Window", ZrGetWidget(kPkg, "Main", "Window"),
+                                         shown, nullptr, 3, nullptr, nullptr));
     ResetRSWidgetProps();
-    return Keep(popup, "Control", CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr));
+    return Keep(popup, "Control",
+                CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr));
 }
 
 void AddButtons(const char* popup, PressFn execute, PressFn apply)
@@ -104,7 +105,8 @@ int32_t Bottom(ZrWidget w) { return ZrGetWidgetY(w) + ZrGetWidgetHeight(w); }
 
 void LabelBefore(ZrWidget label, ZrWidget control)
 {
-    ZrSetWidgetPos(label, ZrGetWidgetX(control) - 5 - ZrGetWidgetWidth(label), ZrGetWidgetY(control) + 2);
+    ZrSetWidgetPos(label, ZrGetWidgetX(control) - 5 - ZrGetWidgetWidth(label),
+                   ZrGetWidgetY(control) + 2);
 }
 
 }  // namespace advdlg

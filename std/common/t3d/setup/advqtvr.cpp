@@ -28,8 +28,9 @@ struct Size {
     int32_t width, height;
 };
 constexpr Size kSizes[] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
-constexpr const char* kVertical[] = {"VerticalMSG",     "MinRotationVMSG",   "MinRotationVNF", "MaxRotationVMSG",
-                                     "MaxRotationVNF", "RotationStepsVMSG", "RotationStepsVNF"};
+constexpr const char* kVertical[] = {"VerticalMSG",     "MinRotationVMSG", "MinRotationVNF",
+                                     "MaxRotationVMSG", "MaxRotationVNF",  "RotationStepsVMSG",
+                                     "RotationStepsVNF"};
 
 ZrWidget W(const char* name) { return Find(kPopup, name); }
 int32_t Field(const char* name)
@@ -70,12 +71,14 @@ void Message(const char* name, ZrWidget parent)
 void Numeric(const char* name, ZrWidget parent, ZrTextFieldCB accept)
 {
     ResetRSWidgetProps();
-    ZrWidget field = Keep(kPopup, name, CreateRSNumField(kPkg, kPopup, name, parent, accept, nullptr, nullptr));
+    ZrWidget field =
+        Keep(kPopup, name, CreateRSNumField(kPkg, kPopup, name, parent, accept, nullptr, nullptr));
     ZrSetWidgetSize(field, 40, ZrGetWidgetHeight(field));
 }
 
 // A column of three fields at `column`, the first `gap` pixels under `title`, labels before them.
-void PlaceColumn(ZrWidget title, int32_t column, const char* const (&labels)[3], const char* const (&fields)[3])
+void PlaceColumn(ZrWidget title, int32_t column, const char* const (&labels)[3],
+                 const char* const (&fields)[3])
 {
     int32_t top = Bottom(title) + 8;
     for (int i = 0; i < 3; i++) {
@@ -112,9 +115,12 @@ bool QtvrItemSize(int32_t item, int32_t* width, int32_t* height)
 int32_t ClampQtvrField(QtvrField kind, int32_t value)
 {
     switch (kind) {
-    case QtvrField::PanAngle: return std::clamp(value, 0, 360);
-    case QtvrField::TiltAngle: return std::clamp(value, -90, 90);
-    case QtvrField::Frames: return std::clamp(value, 1, 180);
+    case QtvrField::PanAngle:
+        return std::clamp(value, 0, 360);
+    case QtvrField::TiltAngle:
+        return std::clamp(value, -90, 90);
+    case QtvrField::Frames:
+        return std::clamp(value, 1, 180);
     }
     return value;
 }
@@ -125,13 +131,17 @@ void BuildAdvQTVR()
 {
     ZrWidget control = BeginDialog(kPopup, "popup3d/advqtvr.res", &ReopenAdvQTVR, &Shown);
     ResetRSWidgetProps();
-    ZrWidget sizes = Keep(kPopup, "InitialSizeContainer", CreateRSContainer(kPkg, kPopup, "InitialSizeContainer", control, nullptr));
+    ZrWidget sizes =
+        Keep(kPopup, "InitialSizeContainer",
+             CreateRSContainer(kPkg, kPopup, "InitialSizeContainer", control, nullptr));
     Message("ObjOutputResolutionMSG", sizes);
     Message("PanInitialSizeMSG", sizes);
     ResetRSWidgetProps();
-    Keep(kPopup, "OutputResolutionDropDown", CreateRSDropDownListBox(kPkg, kPopup, "OutputResolutionDropDown", sizes, &SizeChosen));
+    Keep(kPopup, "OutputResolutionDropDown",
+         CreateRSDropDownListBox(kPkg, kPopup, "OutputResolutionDropDown", sizes, &SizeChosen));
     ResetRSWidgetProps();
-    ZrWidget box = Keep(kPopup, "ObjectMovieContainer", CreateRSContainer(kPkg, kPopup, "ObjectMovieContainer", control, nullptr));
+    ZrWidget box = Keep(kPopup, "ObjectMovieContainer",
+                        CreateRSContainer(kPkg, kPopup, "ObjectMovieContainer", control, nullptr));
     Message("HorizontalMSG", box);
     Message("VerticalMSG", box);
     Message("MinRotationHMSG", box);
@@ -147,7 +157,8 @@ void BuildAdvQTVR()
     Message("RotationStepsVMSG", box);
     Numeric("RotationStepsVNF", box, &FramesAccepted);
     ResetRSWidgetProps();
-    Keep(kPopup, "DefaultButton", CreateRSButton(kPkg, kPopup, "DefaultButton", control, &DefaultPressed));
+    Keep(kPopup, "DefaultButton",
+         CreateRSButton(kPkg, kPopup, "DefaultButton", control, &DefaultPressed));
     AddButtons(kPopup, &ExecutePressed, &ApplyPressed);
     EndBuild(kPopup, &LayoutAdvQTVR);
 }
@@ -175,7 +186,8 @@ void FillAdvQTVR()
 {
     int32_t width = 0, height = 0;
     GetQtvrOpenSize(&width, &height);
-    if (ZrWidget list = W("OutputResolutionDropDown")) ZrSelectDropDownListBox(list, QtvrSizeItem(width));
+    if (ZrWidget list = W("OutputResolutionDropDown"))
+        ZrSelectDropDownListBox(list, QtvrSizeItem(width));
     for (const char* name : {"MinRotationVNF", "MaxRotationVNF"})
         if (ZrWidget field = W(name)) ZrSetNumericFieldMin(field, -90);
     double panMin = 0, panMax = 0, tiltMin = 0, tiltMax = 0;
@@ -205,19 +217,23 @@ void LayoutAdvQTVR()
 {
     ZrWidget sizes = W("InitialSizeContainer"), list = W("OutputResolutionDropDown");
     ZrWidget objLabel = W("ObjOutputResolutionMSG"), panLabel = W("PanInitialSizeMSG");
-    ZrWidget box = W("ObjectMovieContainer"), horizontal = W("HorizontalMSG"), vertical = W("VerticalMSG");
+    ZrWidget box = W("ObjectMovieContainer"), horizontal = W("HorizontalMSG"),
+             vertical = W("VerticalMSG");
     if (!sizes || !list || !box) return;
     if (ZrWidget l = list) ZrAutoSizeDropDownListBox(l, 10);
     ZrSetWidgetPos(list, std::max(ZrGetWidgetWidth(objLabel), ZrGetWidgetWidth(panLabel)) + 20, 15);
     for (ZrWidget label : {objLabel, panLabel})
         ZrSetWidgetPos(label, ZrGetWidgetX(list) - 5 - ZrGetWidgetWidth(label),
-                       ZrGetWidgetY(list) + (ZrGetWidgetHeight(list) - ZrGetWidgetHeight(label)) / 2);
+                       ZrGetWidgetY(list) +
+                           (ZrGetWidgetHeight(list) - ZrGetWidgetHeight(label)) / 2);
     ZrSetWidgetSize(sizes, Right(list) + 12, Bottom(list) + 12);
     ZrSetWidgetPos(box, ZrGetWidgetX(sizes), Bottom(sizes) + 12);
 
-    static const char* const hLabels[3] = {"MinRotationHMSG", "MaxRotationHMSG", "RotationStepsHMSG"};
+    static const char* const hLabels[3] = {"MinRotationHMSG", "MaxRotationHMSG",
+                                           "RotationStepsHMSG"};
     static const char* const hFields[3] = {"MinRotationHNF", "MaxRotationHNF", "RotationStepsHNF"};
-    static const char* const vLabels[3] = {"MinRotationVMSG", "MaxRotationVMSG", "RotationStepsVMSG"};
+    static const char* const vLabels[3] = {"MinRotationVMSG", "MaxRotationVMSG",
+                                           "RotationStepsVMSG"};
     static const char* const vFields[3] = {"MinRotationVNF", "MaxRotationVNF", "RotationStepsVNF"};
     ZrSetWidgetPos(horizontal, 16, 11);
     PlaceColumn(horizontal, Widest(hLabels) + 20, hLabels, hFields);
@@ -226,9 +242,10 @@ void LayoutAdvQTVR()
     PlaceColumn(vertical, left + Widest(vLabels) + 20, vLabels, vFields);
     ZrSetWidgetPos(vertical, ZrGetWidgetX(W("MinRotationVMSG")), 11);
 
-    ZrWidget ok = W("ExecuteButton"), cancel = W("CancelButton"), apply = W("ApplyButton"), def = W("DefaultButton");
-    const int32_t buttons =
-        ZrGetWidgetWidth(ok) + ZrGetWidgetWidth(cancel) + ZrGetWidgetWidth(apply) + ZrGetWidgetWidth(def) + 45;
+    ZrWidget ok = W("ExecuteButton"), cancel = W("CancelButton"), apply = W("ApplyButton"),
+             def = W("DefaultButton");
+    const int32_t buttons = ZrGetWidgetWidth(ok) + ZrGetWidgetWidth(cancel) +
+                            ZrGetWidgetWidth(apply) + ZrGetWidgetWidth(def) + 45;
     ZrWidget last = W("RotationStepsVNF");
     const int32_t width = std::max({Right(last) + 12, Right(vertical) + 10, buttons});
     ZrSetWidgetSize(box, width, Bottom(last) + 12);

@@ -77,8 +77,8 @@ void BuildCameraHeight()
     SetResCompile(previous);
     InitForth();
     ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget(kPkg, "Main", "Window"), &Shown,
-                                    nullptr, 3, nullptr, nullptr);
+    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget(kPkg, "Main", "Window"),
+                                    &Shown, nullptr, 3, nullptr, nullptr);
     Put("Window", window);
     ResetRSWidgetProps();
     ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
@@ -137,7 +137,8 @@ int ExecuteCameraHeight()
     double upper = ZrDistFieldInput(maxField);
     const double lower = ZrDistFieldInput(minField);
     if (!CheckHeightRange(&upper, lower)) {
-        ZrDoNoticeRsCaption("StdCommonCameraHeight", nullptr, "CameraRange", "InvalidHeightRangeMsg", 2, 1, "Ok", "_nil", "_nil");
+        ZrDoNoticeRsCaption("StdCommonCameraHeight", nullptr, "CameraRange",
+                            "InvalidHeightRangeMsg", 2, 1, "Ok", "_nil", "_nil");
         FillCameraHeight();
         return 0;
     }
@@ -168,7 +169,8 @@ void LayoutCameraHeight()
     ZrSetWidgetPos(minField, column, Bottom(maxField) + 9);
     ZrSetWidgetPos(maxMsg, column - ZrGetWidgetWidth(maxMsg) - 5, ZrGetWidgetY(maxField) + 2);
     ZrSetWidgetPos(minMsg, column - ZrGetWidgetWidth(minMsg) - 5, ZrGetWidgetY(minField) + 2);
-    const int32_t buttons = ZrGetWidgetWidth(ok) + ZrGetWidgetWidth(cancel) + ZrGetWidgetWidth(apply) + 14;
+    const int32_t buttons =
+        ZrGetWidgetWidth(ok) + ZrGetWidgetWidth(cancel) + ZrGetWidgetWidth(apply) + 14;
     ZrSetWidgetSize(box, std::max(Right(minField) + 12, buttons), Bottom(minField) + 12);
     ZrSetWidgetPos(apply, Right(box) - ZrGetWidgetWidth(apply), Bottom(box) + 12);
     ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), ZrGetWidgetY(apply));

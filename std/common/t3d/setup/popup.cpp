@@ -44,8 +44,8 @@
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
-#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/camera/setup.h"
 #include "std/common/t3d/render/notice.h"
 #include "std/common/t3d/render/render.h"
@@ -91,7 +91,8 @@ bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0;
 // ---- Pages built when first shown ----
 
 // The pages in their order on the tab control.
-constexpr const char* kPages[] = {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"};
+constexpr const char* kPages[] = {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab",
+                                  "QuickTimeTab"};
 
 // The page each widget was built on ("" for the frame and the render area), the pages whose
 // widgets exist, and the page being built.
@@ -154,8 +155,10 @@ std::vector<std::string> ChoiceLabels()
     if (!list) return labels;
     for (int i = list->first; i <= list->last; ++i) {
         const ForthValue& v = *static_cast<ForthValue*>(list->cells[i]);
-        const ForthValue* label = v.kind == kForthPair ? &reinterpret_cast<ForthPair*>(v.value)->first : &v;
-        if (label->kind == kForthString) labels.push_back(reinterpret_cast<const char*>(label->value));
+        const ForthValue* label =
+            v.kind == kForthPair ? &reinterpret_cast<ForthPair*>(v.value)->first : &v;
+        if (label->kind == kForthString)
+            labels.push_back(reinterpret_cast<const char*>(label->value));
     }
     return labels;
 }
@@ -176,7 +179,8 @@ const char* RsLabel()
 // A box for the widget of the script just read, at its place and of the size given.
 G AddBox(const char* name, G parent, int w, int h)
 {
-    Box box {name, parent.box, double(GetRSInt("x")), double(GetRSInt("y")), double(w), double(h), {}};
+    Box box {name,      parent.box, double(GetRSInt("x")), double(GetRSInt("y")), double(w),
+             double(h), {}};
     gBoxes->push_back(box);
     const int index = static_cast<int>(gBoxes->size()) - 1;
     (*gBoxOf)[name] = index;
@@ -184,7 +188,18 @@ G AddBox(const char* name, G parent, int w, int h)
 }
 
 // While a page is measured: the widget's script read, and its box with the size its creator gives.
-enum class Kind { Control, Container, Message, Field, MultiLine, Check, Drop, Slider, Button, Canvas };
+enum class Kind {
+    Control,
+    Container,
+    Message,
+    Field,
+    MultiLine,
+    Check,
+    Drop,
+    Slider,
+    Button,
+    Canvas
+};
 G Measure(const char* name, G parent, Kind kind)
 {
     ResetRSWidgetProps();
@@ -208,14 +223,16 @@ G Measure(const char* name, G parent, Kind kind)
     case Kind::Check: {
         const std::vector<std::string> labels = ChoiceLabels();
         const std::vector<const char*> texts = Texts(labels);
-        ZrMeasureCheckBoxGroup(RsLabel(), GetRSFlag("exclusive"), GetRSFlag("vertical"), GetRSFlag("above"),
-                               texts.data(), static_cast<int>(texts.size()), &w, &h);
+        ZrMeasureCheckBoxGroup(RsLabel(), GetRSFlag("exclusive"), GetRSFlag("vertical"),
+                               GetRSFlag("above"), texts.data(), static_cast<int>(texts.size()), &w,
+                               &h);
         break;
     }
     case Kind::Drop: {
         auto known = gListHeights->find(h);
         if (known == gListHeights->end())
-            known = gListHeights->emplace(h, ZrMeasureDropDownListBoxHeight(gMeasuredPage, h)).first;
+            known =
+                gListHeights->emplace(h, ZrMeasureDropDownListBoxHeight(gMeasuredPage, h)).first;
         h = known->second;
         G g = AddBox(name, parent, w, h);
         BoxOf(g)->labels = ChoiceLabels();
@@ -223,7 +240,8 @@ G Measure(const char* name, G parent, Kind kind)
     }
     case Kind::Slider:
         ZrMeasureSlider(RsLabel(), GetRSInt("slider-min"), GetRSInt("slider-max"), GetRSInt("w"),
-                        GetRSFlag("vertical"), GetRSFlag("show-value"), GetRSFlag("show-max-min"), &w, &h);
+                        GetRSFlag("vertical"), GetRSFlag("show-value"), GetRSFlag("show-max-min"),
+                        &w, &h);
         break;
     case Kind::Button:
         ZrMeasureButton(RsLabel(), &w, &h);
@@ -291,7 +309,8 @@ void MultiLine(const char* name, G parent)
         return;
     }
     ResetRSWidgetProps();
-    Put(name, CreateRSMultiLineTxtField(kPkg, kPopup, name, parent.w, 0, 0, nullptr, nullptr, nullptr));
+    Put(name,
+        CreateRSMultiLineTxtField(kPkg, kPopup, name, parent.w, 0, 0, nullptr, nullptr, nullptr));
 }
 // A field with an empty label: the empty message NoneLabel in front of it.
 void NoneLabel(G parent) { Message("NoneLabel", parent); }
@@ -375,7 +394,8 @@ void EnvironmentWidgets(G page)
     Button("ColorButton", box, &EditEnvironmentSurfaces);
     G bg = Container("BackgroundContainer", page);
     Drop("BGroundTypeDropDown", bg, &BackgroundKindChosen);
-    for (const char* name : {"BgRedNF", "BgGreenNF", "BgBlueNF"}) Num(name, bg, &BgRGBEdited, &BgRGBEdited);
+    for (const char* name : {"BgRedNF", "BgGreenNF", "BgBlueNF"})
+        Num(name, bg, &BgRGBEdited, &BgRGBEdited);
     for (const char* name : {"BgRedMsg", "BgGreenMsg", "BgBlueMsg"}) Message(name, bg);
     Button("BrowseBgRGBButton", bg, &PickBgRGB);
     Check("BGroundImageApplyCheckBox", bg, &BgImageModeChanged);
@@ -392,7 +412,8 @@ void LightWidgets(G page)
     Message("ColorMsg", box);
     Drop("AmbientColorDropDown", box, &AmbientColorChosen);
     Button("BrowseRGBButton", box, &PickAmbientRGB);
-    for (const char* name : {"RedNF", "GreenNF", "BlueNF"}) Num(name, box, &AmbientRGBEdited, &AmbientRGBEdited);
+    for (const char* name : {"RedNF", "GreenNF", "BlueNF"})
+        Num(name, box, &AmbientRGBEdited, &AmbientRGBEdited);
     for (const char* name : {"RedMsg", "GreenMsg", "BlueMsg"}) Message(name, box);
     Message("BrightnessMsg", box);
     Slider("BrightnessSlider", box, nullptr, nullptr);
@@ -430,7 +451,8 @@ void QuickTimeWidgets(G page)
     G off = Container("QTDisabledContainer", page);
     MultiLine("QTDisabledMsg", off);
     G info = Container("QTFileInfoContainer", page);
-    for (const char* name : {"QTCopyrightTF", "QTCreditsTF", "QTInfoTF"}) Text(name, info, &QtTextsEdited);
+    for (const char* name : {"QTCopyrightTF", "QTCreditsTF", "QTInfoTF"})
+        Text(name, info, &QtTextsEdited);
     for (const char* name : {"QTCopyrightMSG", "QTCreditsMSG", "QTInfoMSG"}) Message(name, info);
     G save = Container("QTSaveContainer", page);
     NoneLabel(save);
@@ -458,7 +480,8 @@ void PageWidgets(const std::string& page, G at)
 // The drop-down lists of each page, sized to their items before the layout.
 std::vector<const char*> PageLists(const std::string& page)
 {
-    if (page == "EnvironmentTab") return {"RoofHeightDropDown", "BoundDropDown", "BGroundTypeDropDown"};
+    if (page == "EnvironmentTab")
+        return {"RoofHeightDropDown", "BoundDropDown", "BGroundTypeDropDown"};
     if (page == "LightTab") return {"AmbientColorDropDown"};
     if (page == "ImageTab") return {"PaperSizeDropDown", "ResolutionDropDown", "ImageViewDropDown"};
     return {};
@@ -623,8 +646,7 @@ void ArrangeCameraTab()
     SetSize(box, Right(tdf) + 15, Bottom(limit) + 12);
     SetPos(content, X(box) + Width(box) + 6, Y(box));
     SetHeight(content, Height(box));
-    SetPos(adv, X(content) + Width(content) - Width(adv),
-                   Y(content) + Height(content) + 12);
+    SetPos(adv, X(content) + Width(content) - Width(adv), Y(content) + Height(content) + 12);
 }
 
 void ArrangeEnvironmentTab()
@@ -696,7 +718,9 @@ void ArrangeLightTab()
 
 void ArrangeImageTab()
 {
-    const int32_t l = std::max({Width(L("ImageSizeMSG")), Width(L("ResolutionMSG")), Width(L("ImageViewMSG"))}) + 20;
+    const int32_t l =
+        std::max({Width(L("ImageSizeMSG")), Width(L("ResolutionMSG")), Width(L("ImageViewMSG"))}) +
+        20;
     G orient = L("PaperOrientationCheckBox"), paper = L("PaperSizeDropDown");
     SetPos(L("ImageTargetContainer"), 15, 15);
     SetY(orient, 10);
@@ -717,7 +741,8 @@ void ArrangeImageTab()
     SetPos(size, 16, Bottom(dpi) + 8);
     SetSize(box, Right(ch) + 12, Bottom(size) + 10);
     G view = L("ImageViewContainer"), list = L("ImageViewDropDown");
-    G vw = L("ImageViewCustomWidthNF"), vh = L("ImageViewCustomHeightNF"), aspect = L("AspectRatioCheckBox");
+    G vw = L("ImageViewCustomWidthNF"), vh = L("ImageViewCustomHeightNF"),
+      aspect = L("AspectRatioCheckBox");
     SetPos(view, X(box), Y(box) + Height(box) + 12);
     SetPos(list, l + 5, 15);
     LabelBefore(L("ImageViewMSG"), list, true);
@@ -727,7 +752,8 @@ void ArrangeImageTab()
     LabelBefore(L("ImageViewCustomWidthMSG"), vw, false);
     LabelBefore(L("ImageViewCustomHeightMSG"), vh, false);
     SetPos(aspect, X(vh) - 6, Bottom(vh) + 7);
-    SetSize(view, std::max({Right(vw), Right(vh), Right(list), Right(aspect)}) + 12, Bottom(aspect) + 6);
+    SetSize(view, std::max({Right(vw), Right(vh), Right(list), Right(aspect)}) + 12,
+            Bottom(aspect) + 6);
     const int32_t both = std::max(Width(box), Width(view));
     SetWidth(box, both);
     SetWidth(view, both);
@@ -803,7 +829,8 @@ void MeasurePage(const char* page)
     gMeasuredPage = nullptr;
     gBoxes->clear();
     gBoxOf->clear();
-    (*gKeepers)[page] = ZrCreateControl(at, 0, 0, int(right), int(bottom), nullptr, 0, 0, nullptr, nullptr);
+    (*gKeepers)[page] =
+        ZrCreateControl(at, 0, 0, int(right), int(bottom), nullptr, 0, 0, nullptr, nullptr);
 }
 
 // The tab control sized to its pages, the render area beside it and the dialog around both.
@@ -811,7 +838,8 @@ void ArrangeFrame()
 {
     ZrWidget tabs = W("TabCtrl");
     ZrAutoSizeTabControl(tabs, 100, 100);
-    ZrWidget area = W("RenderContainer"), modes = W("ImageQualityCheckBox"), print = W("PrintCheckBox");
+    ZrWidget area = W("RenderContainer"), modes = W("ImageQualityCheckBox"),
+             print = W("PrintCheckBox");
     ZrWidget render = W("RenderButton"), thumb = W("CameraThumbNail");
     ZrSetWidgetPos(area, ZrGetWidgetX(tabs) + Width(tabs) + 6, ZrGetWidgetY(tabs) + 20);
     ZrSetWidgetPos(modes, 7, 9);
@@ -821,7 +849,8 @@ void ArrangeFrame()
     const int32_t width = std::max({Right(thumb), Right(print) + 10, Right(modes) + 8});
     ZrSetWidgetSize(thumb, 64, 64);
     ZrSetWidgetSize(area, width, Bottom(tabs) - ZrGetWidgetY(area));
-    ZrSetWidgetPos(W("RestoreDefaultsButton"), ZrGetWidgetX(tabs), ZrGetWidgetY(tabs) + Height(tabs) + 12);
+    ZrSetWidgetPos(W("RestoreDefaultsButton"), ZrGetWidgetX(tabs),
+                   ZrGetWidgetY(tabs) + Height(tabs) + 12);
     ZrAutoSizeWidget(W("Control"), 6);
     ZrFitPopupToChildren(W("Window"));
 }
@@ -857,7 +886,8 @@ void Show(const char* name, bool on)
 void EnableAll()
 {
     ZrEnableChildren(W("Control"), 1);
-    for (const char* name : {"TabCtrl", "ImageQualityCheckBox", "PrintCheckBox", "RenderButton", "RestoreDefaultsButton"})
+    for (const char* name : {"TabCtrl", "ImageQualityCheckBox", "PrintCheckBox", "RenderButton",
+                             "RestoreDefaultsButton"})
         Enable(name, true);
     UpdateImageWidgets();
     UpdateEnvironmentWidgets();
@@ -887,8 +917,8 @@ ZrWidget FW(const char* name)
 
 void RegisterRenderSetupDialog()
 {
-    SetRenderSetupHooks({&OpenRenderSetup, &RefreshCameraTab, &EnableRenderSetupControls,
-                         &HideRenderSetup});
+    SetRenderSetupHooks(
+        {&OpenRenderSetup, &RefreshCameraTab, &EnableRenderSetupControls, &HideRenderSetup});
     PutStdCommonDialog(kPopup, &OpenRenderSetup);
     PutStdCommonDialog("CameraHeight", &ShowCameraHeight);
 }
@@ -1075,7 +1105,10 @@ void NotifyRenderSetupCamera()
 
 // ---- Enablement ----
 
-int32_t RenderModeUsesResolution() { return RenderModeIs({"FastPhoto", "PhotoFull", "PhotoFullRT"}) ? 1 : 0; }
+int32_t RenderModeUsesResolution()
+{
+    return RenderModeIs({"FastPhoto", "PhotoFull", "PhotoFullRT"}) ? 1 : 0;
+}
 
 int32_t IsPrintAllowed()
 {
@@ -1091,21 +1124,23 @@ void UpdateImageWidgets()
     const char* paper = page ? Chosen("PaperSizeDropDown") : GetCameraPaperSize();
     const bool custom = Is(paper, "Custom"), thumb = Is(paper, "ThumbNail");
     const bool resolution = RenderModeUsesResolution() != 0;
-    for (const char* name : {"ResolutionMSG", "ResolutionDropDown"}) Enable(name, !custom && !thumb && resolution);
-    for (const char* name : {"PaperSizeCustomWidthMSG", "PaperSizeCustomHeightMSG", "PaperSizeCustomWidthNF",
-                             "PaperSizeCustomHeightNF"})
+    for (const char* name : {"ResolutionMSG", "ResolutionDropDown"})
+        Enable(name, !custom && !thumb && resolution);
+    for (const char* name : {"PaperSizeCustomWidthMSG", "PaperSizeCustomHeightMSG",
+                             "PaperSizeCustomWidthNF", "PaperSizeCustomHeightNF"})
         Enable(name, custom);
     Enable("PaperOrientationCheckBox", !custom && !thumb);
     Show("CameraThumbNail", thumb);
     Show("FileSizeMSG", custom || thumb || resolution);
     Enable("ImageViewContainer", !thumb);
-    const char* screen = page ? Chosen("ImageViewDropDown")
-                         : IsCameraFullScreen()    ? "Full"
-                         : IsCameraSmallScreen()   ? "Small"
-                                                   : "Custom";
+    const char* screen = page                    ? Chosen("ImageViewDropDown")
+                         : IsCameraFullScreen()  ? "Full"
+                         : IsCameraSmallScreen() ? "Small"
+                                                 : "Custom";
     const bool view = !thumb && Is(screen, "Custom");
-    for (const char* name : {"ImageViewCustomWidthMSG", "ImageViewCustomHeightMSG", "ImageViewCustomWidthNF",
-                             "ImageViewCustomHeightNF", "AspectRatioCheckBox"})
+    for (const char* name :
+         {"ImageViewCustomWidthMSG", "ImageViewCustomHeightMSG", "ImageViewCustomWidthNF",
+          "ImageViewCustomHeightNF", "AspectRatioCheckBox"})
         Enable(name, view);
     Enable("ImageViewDropDown", !thumb);
     Enable("ImageViewMSG", !thumb);
@@ -1119,7 +1154,8 @@ void EnableRenderSetupControls(int32_t on)
         if (Shown()) EnableAll();
         return;
     }
-    for (const char* name : {"TabCtrl", "ImageQualityCheckBox", "PrintCheckBox", "RenderButton", "RestoreDefaultsButton"})
+    for (const char* name : {"TabCtrl", "ImageQualityCheckBox", "PrintCheckBox", "RenderButton",
+                             "RestoreDefaultsButton"})
         Enable(name, false);
     Enable("CameraThumbNail", true);
 }
@@ -1152,7 +1188,8 @@ void RenderFromDialog()
 {
     StoreEnvironmentWidgets();
     StoreRenderChoices();
-    const bool printWanted = Checked("PrintCheckBox", "Print") && IsPrintAllowed() && SetupRenderPrinter();
+    const bool printWanted =
+        Checked("PrintCheckBox", "Print") && IsPrintAllowed() && SetupRenderPrinter();
     int32_t failed = SaveCameraEnvPrefs();
     if (ZrWidget w = W("PaperSizeCustomWidthNF"))
         PutCameraCustomPaperSize(std::abs(ZrNumericFieldInput(w)),
@@ -1183,8 +1220,9 @@ void RenderFromDialog()
 
 void RestoreRenderDefaults()
 {
-    const char* answer = ZrDoNoticeRsCaption(kRsPkg, nullptr, "RestoreDefaultsTitle", "RestoreDefaultsWarning", 2,
-                                             1, "Ok", "Cancel", "_nil");
+    const char* answer =
+        ZrDoNoticeRsCaption(kRsPkg, nullptr, "RestoreDefaultsTitle", "RestoreDefaultsWarning", 2, 1,
+                            "Ok", "Cancel", "_nil");
     if (!answer || std::strcmp(answer, "Ok") != 0) return;
     ResetCameraEnv(0);
     int32_t failed = SaveCameraEnvPrefs();
@@ -1200,7 +1238,8 @@ void ThumbNailContextMenu(ZrWidget canvas, int x, int y)
     ZrWidget menu = ZrGetContextMenu();
     const int32_t busy = IsRenderWindowBusy();
     auto add = [&](const char* name, const char* label, ZrMenuEntryCB command, int32_t on) {
-        ZrAppendContextMenuItem(ZrNewMenuItem(menu, name, label, "", "", on, 0, 0, command, nullptr));
+        ZrAppendContextMenuItem(
+            ZrNewMenuItem(menu, name, label, "", "", on, 0, 0, command, nullptr));
     };
     add("CopyMenuItem", Rs("CopyMenuItem"), &CopyRenderImage, !busy);
     add("SaveMenuItem", Rs("SaveMenuItem"), &SaveRenderImage, !busy);
@@ -1213,12 +1252,13 @@ void ThumbNailContextMenu(ZrWidget canvas, int x, int y)
 
 double RenderImageKiloBytes(int32_t width, int32_t height)
 {
-    const int32_t bytes = static_cast<int32_t>(static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 3u);
+    const int32_t bytes =
+        static_cast<int32_t>(static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 3u);
     return bytes / 1024.0;
 }
 
-std::string RenderImageSizeText(const char* label, const char* kb, const char* mb, int32_t width, int32_t height,
-                                int32_t* red)
+std::string RenderImageSizeText(const char* label, const char* kb, const char* mb, int32_t width,
+                                int32_t height, int32_t* red)
 {
     const double k = RenderImageKiloBytes(width, height);
     const bool small = k < 1000;

@@ -36,20 +36,19 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/dbms/tabledb.h"
+#include "kernel/rswidget/popup.h"
 #include "kernel/t3d/qtvr3d.h"
 #include "kernel/t3d/render3d.h"
-#include "kernel/ui/main/mainwin.h"
-#include "kernel/ui/popup/surface.h"
-#include "kernel/arch/win32/sysdep/widget/progress.h"
-#include "kernel/rswidget/popup.h"
 #include "kernel/ui/filelocation.h"
+#include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/popup/browsetexture.h"
+#include "kernel/ui/popup/surface.h"
 #include "kernel/ui/popup/surfaceSelectRGB.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/camera/class.h"
-#include "std/common/t3d/camera/height3d.h"
 #include "std/common/t3d/camera/environment.h"
+#include "std/common/t3d/camera/height3d.h"
 #include "std/common/t3d/render/gather.h"
 #include "std/common/t3d/render/notice.h"
 #include "std/common/t3d/render/render.h"
@@ -147,7 +146,8 @@ int32_t Portrait() { return Is(GetCameraPaperOrientation(), "Portrait") ? 1 : 0;
 void StoreCustomView()
 {
     if (!Live("ImageTab")) return;
-    PutCameraCustomScreenSize(std::abs(Num("ImageViewCustomWidthNF")), std::abs(Num("ImageViewCustomHeightNF")));
+    PutCameraCustomScreenSize(std::abs(Num("ImageViewCustomWidthNF")),
+                              std::abs(Num("ImageViewCustomHeightNF")));
     PutCameraPreserveAspectRatio(Checked("AspectRatioCheckBox", "AspectRatio") ? 1 : 0);
 }
 
@@ -156,14 +156,16 @@ void CoupleFromWidth()
 {
     double w = 0, h = 0;
     if (Checked("AspectRatioCheckBox", "AspectRatio") && PaperPair(&w, &h))
-        SetNum("ImageViewCustomHeightNF", CoupledViewSide(Num("ImageViewCustomWidthNF"), w, h, Portrait(), 0));
+        SetNum("ImageViewCustomHeightNF",
+               CoupledViewSide(Num("ImageViewCustomWidthNF"), w, h, Portrait(), 0));
     StoreCustomView();
 }
 
 void StoreCustomPaper()
 {
     if (!Live("ImageTab")) return;
-    PutCameraCustomPaperSize(std::abs(Num("PaperSizeCustomWidthNF")), std::abs(Num("PaperSizeCustomHeightNF")));
+    PutCameraCustomPaperSize(std::abs(Num("PaperSizeCustomWidthNF")),
+                             std::abs(Num("PaperSizeCustomHeightNF")));
 }
 
 Snapper* Camera() { return GetActiveCamera(); }
@@ -183,8 +185,10 @@ void FillHeights(Snapper* camera)
 void FillContents(Snapper* camera)
 {
     if ((!Shown() && !gFilling) || !camera) return;
-    SetFlag("ContentCheckBox", "SelectionArea", GetPropOrNil(camera, &sp::CameraDoSelectionArea) ? 1 : 0, 0);
-    SetFlag("ContentCheckBox", "VolumeClipping", GetPropOrNil(camera, &sp::CameraDoVolumeClipping) ? 1 : 0, 0);
+    SetFlag("ContentCheckBox", "SelectionArea",
+            GetPropOrNil(camera, &sp::CameraDoSelectionArea) ? 1 : 0, 0);
+    SetFlag("ContentCheckBox", "VolumeClipping",
+            GetPropOrNil(camera, &sp::CameraDoVolumeClipping) ? 1 : 0, 0);
 }
 
 // A height typed or slid: field and slider show it, the active camera takes it.
@@ -230,7 +234,10 @@ void SliderDragged(const char* field, EnumSym property, int position)
         ZrSetDistFieldInput(w, SliderToHeight3D(position));
 }
 
-void SliderReleased(const char* field, EnumSym property, int position) { SliderHeightTo(field, property, position); }
+void SliderReleased(const char* field, EnumSym property, int position)
+{
+    SliderHeightTo(field, property, position);
+}
 
 void ShowNamedAmbientColor(const char* name)
 {
@@ -330,7 +337,9 @@ void FillRenderSetupWidgets()
     if (Is(ambient, "Custom")) SetRGB("RedNF", "GreenNF", "BlueNF", GetCameraEnvAmbientRGB());
     if (ambient && *ambient) Select("AmbientColorDropDown", ambient);
     SetFlag("HelpLightCheckBox", "OnOff", GetCameraEnvHelpLightsOn(), 0);
-    Select("ImageViewDropDown", IsCameraFullScreen() ? "Full" : IsCameraSmallScreen() ? "Small" : "Custom");
+    Select("ImageViewDropDown", IsCameraFullScreen()    ? "Full"
+                                : IsCameraSmallScreen() ? "Small"
+                                                        : "Custom");
     if (const char* mode = GetCameraRenderMode()) CheckOne("ImageQualityCheckBox", mode, 1);
     FillContents(camera);
     SetText("QTFileNameTextField", GetQtvrPath());
@@ -386,7 +395,8 @@ void StoreAmbientColor()
 
 void StoreBgImageCenter()
 {
-    if (Live("EnvironmentTab")) PutCameraEnvBgImageCenter(Checked("BGroundImageApplyCheckBox", "Center") ? 1 : 0);
+    if (Live("EnvironmentTab"))
+        PutCameraEnvBgImageCenter(Checked("BGroundImageApplyCheckBox", "Center") ? 1 : 0);
 }
 
 void StoreEnvironmentWidgets()
@@ -414,7 +424,8 @@ void UpdateEnvironmentWidgets()
     auto enable = [](const char* name, bool on) {
         if (ZrWidget w = W(name)) ZrEnableWidget(w, on ? 1 : 0);
     };
-    for (const char* name : {"BoundMSG", "BoundDropDown", "ColorButton"}) enable(name, floor || roof);
+    for (const char* name : {"BoundMSG", "BoundDropDown", "ColorButton"})
+        enable(name, floor || roof);
     enable("RoofHeightMSG", roof);
     enable("RoofHeightDropDown", roof);
     enable("RoofHeightDF", roof && Is(Chosen("RoofHeightDropDown"), "-1.000"));
@@ -423,11 +434,11 @@ void UpdateEnvironmentWidgets()
     auto show = [](const char* name, bool on) {
         if (ZrWidget w = W(name)) on ? ZrShowWidget(w) : ZrHideWidget(w);
     };
-    for (const char* name : {"BgRedMsg", "BgGreenMsg", "BgBlueMsg", "BgRedNF", "BgGreenNF", "BgBlueNF",
-                             "BrowseBgRGBButton"})
+    for (const char* name : {"BgRedMsg", "BgGreenMsg", "BgBlueMsg", "BgRedNF", "BgGreenNF",
+                             "BgBlueNF", "BrowseBgRGBButton"})
         show(name, colour);
-    for (const char* name : {"BGroundImageFileNameTF", "BGroundImageBrowseButton", "BGroundImagePreviewButton",
-                             "BGroundImageApplyCheckBox"})
+    for (const char* name : {"BGroundImageFileNameTF", "BGroundImageBrowseButton",
+                             "BGroundImagePreviewButton", "BGroundImageApplyCheckBox"})
         show(name, image);
 }
 
@@ -435,7 +446,8 @@ void UpdateQuickTimeTab()
 {
     if (!Shown() && !gFilling) return;
     const bool on = GetUseOpenGL() != 0;
-    for (const char* name : {"QTFileInfoContainer", "QTSaveContainer", "QTTypeContainer", "QTCreateButton"})
+    for (const char* name :
+         {"QTFileInfoContainer", "QTSaveContainer", "QTTypeContainer", "QTCreateButton"})
         if (ZrWidget w = W(name)) on ? ZrShowWidget(w) : ZrHideWidget(w);
     if (ZrWidget w = W("QTDisabledContainer")) on ? ZrHideWidget(w) : ZrShowWidget(w);
 }
@@ -447,7 +459,8 @@ void UpdateImageSizeMessage()
     int32_t w = 0, h = 0;
     ComputeRenderImageSize(&w, &h);
     int32_t red = 0;
-    const std::string text = RenderImageSizeText(Rs("ImageSize2"), Rs("KiloByte"), Rs("MegaByte"), w, h, &red);
+    const std::string text =
+        RenderImageSizeText(Rs("ImageSize2"), Rs("KiloByte"), Rs("MegaByte"), w, h, &red);
     ZrSetMessageLabelStr(msg, text.c_str());
     ZrFitMessageToText(msg, text.c_str());
     ZrSetMessageTextColor(msg, red ? MakeRgb(255, 0, 0) : MakeRgb(0, 0, 0));
@@ -480,24 +493,36 @@ namespace rsetup {
 
 void CameraHeightAccepted(ZrWidget field, const void*)
 {
-    HeightTo("CameraHeightDF", "CameraHeight", &sp::CameraHeight, ClampHeight3D(ZrDistFieldInput(field)), true);
+    HeightTo("CameraHeightDF", "CameraHeight", &sp::CameraHeight,
+             ClampHeight3D(ZrDistFieldInput(field)), true);
 }
 void TargetHeightAccepted(ZrWidget field, const void*)
 {
-    HeightTo("TargetHeightDF", "TargetHeight", &sp::CameraTargetHeight, ClampHeight3D(ZrDistFieldInput(field)),
-             true);
+    HeightTo("TargetHeightDF", "TargetHeight", &sp::CameraTargetHeight,
+             ClampHeight3D(ZrDistFieldInput(field)), true);
 }
 void CameraSliderDragged(ZrWidget, int p) { SliderDragged("CameraHeightDF", &sp::CameraHeight, p); }
-void CameraSliderReleased(ZrWidget, int p) { SliderReleased("CameraHeightDF", &sp::CameraHeight, p); }
-void TargetSliderDragged(ZrWidget, int p) { SliderDragged("TargetHeightDF", &sp::CameraTargetHeight, p); }
-void TargetSliderReleased(ZrWidget, int p) { SliderReleased("TargetHeightDF", &sp::CameraTargetHeight, p); }
+void CameraSliderReleased(ZrWidget, int p)
+{
+    SliderReleased("CameraHeightDF", &sp::CameraHeight, p);
+}
+void TargetSliderDragged(ZrWidget, int p)
+{
+    SliderDragged("TargetHeightDF", &sp::CameraTargetHeight, p);
+}
+void TargetSliderReleased(ZrWidget, int p)
+{
+    SliderReleased("TargetHeightDF", &sp::CameraTargetHeight, p);
+}
 
 void ContentsChanged(ZrWidget, const char*, const char*)
 {
     Snapper* camera = Camera();
     if (!camera) return;
-    SetCameraOption(camera, &sp::CameraDoSelectionArea, Checked("ContentCheckBox", "SelectionArea") ? 1 : 0);
-    SetCameraOption(camera, &sp::CameraDoVolumeClipping, Checked("ContentCheckBox", "VolumeClipping") ? 1 : 0);
+    SetCameraOption(camera, &sp::CameraDoSelectionArea,
+                    Checked("ContentCheckBox", "SelectionArea") ? 1 : 0);
+    SetCameraOption(camera, &sp::CameraDoVolumeClipping,
+                    Checked("ContentCheckBox", "VolumeClipping") ? 1 : 0);
     FlushUpdates();
 }
 
@@ -658,7 +683,8 @@ void ViewHeightChanged(ZrWidget, const void*)
 {
     double w = 0, h = 0;
     if (Checked("AspectRatioCheckBox", "AspectRatio") && PaperPair(&w, &h))
-        SetNum("ImageViewCustomWidthNF", CoupledViewSide(Num("ImageViewCustomHeightNF"), w, h, Portrait(), 1));
+        SetNum("ImageViewCustomWidthNF",
+               CoupledViewSide(Num("ImageViewCustomHeightNF"), w, h, Portrait(), 1));
     StoreCustomView();
 }
 
@@ -691,8 +717,8 @@ int BrowseQuickTimeFile(ZrWidget)
     char folder[260] = "";
     ModifyFileName(folder, file, "h");
     const std::string start = MakeAbsolutePath(folder);
-    const char* chosen = OpenFileDialog(file, ZrGetWidget(kPkg, "Main", "Window"), filters, &index, nullptr,
-                                        start.c_str());
+    const char* chosen = OpenFileDialog(file, ZrGetWidget(kPkg, "Main", "Window"), filters, &index,
+                                        nullptr, start.c_str());
     DeleteStrPSeq(filters);
     std::string taken;
     if (chosen && *chosen) {
@@ -721,7 +747,8 @@ int32_t ConfirmQuickTimeFile(const char* path)
     if (FileWritable(path)) {
         // The text is the user's to edit: its "%s" is replaced as text, never used as a format.
         const std::string text = ReplaceFirstPlaceholder(Rs("ReplaceExistingFile"), path);
-        const char* answer = ZrDoNoticeText(kRsPkg, nullptr, text.c_str(), 2, 1, "Yes", "No", "_nil");
+        const char* answer =
+            ZrDoNoticeText(kRsPkg, nullptr, text.c_str(), 2, 1, "Yes", "No", "_nil");
         return answer && std::strcmp(answer, "Yes") == 0 ? 1 : 0;
     }
     ZrDoNoticeRs(kRsPkg, nullptr, "FileNotWritable", 1, 1, "OkButtonLabel", "_nil", "_nil");
@@ -803,8 +830,9 @@ int CreateQuickTimeMovie(ZrWidget)
     } else {
         const bool simple = kind == "Simple";
         if (!simple && !GetUseOpenGL()) ToggleUseOpenGLMenu();
-        BeginQtvrObject3D(W("QTImage"), primitives, lights, method.c_str(), path.c_str(), panMin, panMax, panFrames,
-                          simple ? 0 : tiltMin, simple ? 1 : tiltMax, simple ? 1 : tiltFrames);
+        BeginQtvrObject3D(W("QTImage"), primitives, lights, method.c_str(), path.c_str(), panMin,
+                          panMax, panFrames, simple ? 0 : tiltMin, simple ? 1 : tiltMax,
+                          simple ? 1 : tiltFrames);
         PutQtvrCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], half);
         RunQtvrObject3D(w, h, simple ? panFrames : panFrames * tiltFrames);
     }

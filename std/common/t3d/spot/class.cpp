@@ -419,8 +419,8 @@ bool RecolourSpotlight(Snapper* spot)
 {
     // The body and the lens are the symbol's first two paths (SpotlightGraph).
     Graph* graph = spot ? spot->graph : nullptr;
-    Graph* body = graph && graph->kind == kGCollection ? static_cast<GCollection*>(graph)->first
-                                                       : nullptr;
+    Graph* body =
+        graph && graph->kind == kGCollection ? static_cast<GCollection*>(graph)->first : nullptr;
     Graph* lens = body ? body->next : nullptr;
     if (!lens || body->kind != kGPath || lens->kind != kGPath) return false;
     const rgb colour = GetRgbProp(spot, &sp::SpotlightCustomRGB);

@@ -42,7 +42,6 @@ constexpr double kPi = 3.141592653589793;
 namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
-
 template <class Fn> Fn CenterSlot(int32_t slot)
 {
     return ClassSlot<Fn>("ZR", "ObjCenterClass", slot);

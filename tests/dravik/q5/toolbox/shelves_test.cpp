@@ -158,8 +158,7 @@ TEST_F(ShelvesPage, TheCallbacksSelectGreyAndShow)
     HideToolbox(kPage);
     ShowToolbox(kPage);
     int shown = 0;
-    for (const char* name : kHeights)
-        shown += IsTbWidgetDrawn(GetToolboxChoice(kPage, name));
+    for (const char* name : kHeights) shown += IsTbWidgetDrawn(GetToolboxChoice(kPage, name));
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }

@@ -111,7 +111,7 @@ TEST_F(CameraView, ATargetDistanceOfNothingNeverGivesTheKernelAnImpossibleView)
         double height, targetHeight, rot;
         bool mended;
     } cases[] = {
-        {1.6, 1.6, 0, true},          // the eye on its target: 1 mm ahead
+        {1.6, 1.6, 0, true},  // the eye on its target: 1 mm ahead
         {1.6, 1.6, kPi / 2, true},
         {1.6, 1.6 + 5e-11, 0, true},  // within the margin it is the same point
         {8, 0, 0, false},             // straight down: the automatic top view
@@ -143,14 +143,15 @@ protected:
     void SetUp() override
     {
         CameraView::SetUp();
-        levelClass_ = NewSnapperClass("ModelTest", "Level", nullptr, NewGRect(0, 0, 10, 8), nullptr);
+        levelClass_ =
+            NewSnapperClass("ModelTest", "Level", nullptr, NewGRect(0, 0, 10, 8), nullptr);
     }
     Snapper* Level(const char* name, double elevation, double x, double y, int32_t flag)
     {
         Snapper* level = Place(levelClass_, x, y, 0, 1);
-        PutStructProp(level, &zp::FloorLevel,
-                      reinterpret_cast<intptr_t>(
-                          NewLevelRecord(name, 10, 8, elevation, 2.7, flag, nullptr)));
+        PutStructProp(
+            level, &zp::FloorLevel,
+            reinterpret_cast<intptr_t>(NewLevelRecord(name, 10, 8, elevation, 2.7, flag, nullptr)));
         InvalidateBoundBox(level);
         return level;
     }
@@ -326,8 +327,8 @@ TEST_F(CameraSymbol, TheOptionalHandlesFollowTheirOptions)
     PutProp(camera, &sp::CameraDoSelectionArea, 1);
     UpdateCameraHandles(camera);
     for (zname* name : {&sz::CameraSALeft, &sz::CameraSARight, &sz::CameraSAUp, &sz::CameraSADown,
-                        &sz::CameraSARotLeftDown, &sz::CameraSARotRightDown,
-                        &sz::CameraSARotLeftUp, &sz::CameraSARotRightUp})
+                        &sz::CameraSARotLeftDown, &sz::CameraSARotRightDown, &sz::CameraSARotLeftUp,
+                        &sz::CameraSARotRightUp})
         EXPECT_TRUE(shown(*name));
     int handles = 0;
     for (Snap* s = camera->snap; s; s = s->next) handles++;

@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
-#include "kernel/core/undo/undo.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "std/common/t3d/camera/snap/class.h"
 #include "std/common/t3d/camera/symbol.h"
@@ -36,8 +36,8 @@ TEST_F(CameraHandles, TheTargetComesNoNearerThanThirtyFiveCentimetres)
         PointValue pointer;
         double distance, rot;
     } cases[] = {
-        {{0, -0.2}, 0.35, 0},   {{0, -0.35}, 0.35, 0},    {{0, -3}, 3, 0},
-        {{3, 0}, 3, kPi / 2},   {{0.1, 0}, 0.35, kPi / 2}, {{-2, 2}, std::sqrt(8.0), 5 * kPi / 4},
+        {{0, -0.2}, 0.35, 0}, {{0, -0.35}, 0.35, 0},     {{0, -3}, 3, 0},
+        {{3, 0}, 3, kPi / 2}, {{0.1, 0}, 0.35, kPi / 2}, {{-2, 2}, std::sqrt(8.0), 5 * kPi / 4},
     };
     for (const auto& c : cases) {
         Snapper* camera = PlaceCamera(0, 0, 0, 2);
@@ -67,7 +67,8 @@ TEST_F(CameraHandles, TheBackHandleKeepsThePicturesWidthAndStopsBeforeTheTarget)
     const struct {
         PointValue pointer;
         double distance;
-    } cases[] = {{{0, 2}, 3.15}, {{0, 0.85}, 2}, {{0, -1.5}, 0.01}, {{0, -2}, 0.01}, {{4, -2}, 3.15}};
+    } cases[] = {
+        {{0, 2}, 3.15}, {{0, 0.85}, 2}, {{0, -1.5}, 0.01}, {{0, -2}, 0.01}, {{4, -2}, 3.15}};
     for (const auto& c : cases) {
         Snapper* camera = PlaceCamera(0, 0, 0, 2);  // target (0, -2), scale 10
         const double a0 = Real(camera, &sp::CameraAngle);
@@ -88,7 +89,7 @@ TEST_F(CameraHandles, TheOpeningStaysBetweenHalfADegreeAndEightyFiveDegrees)
 {
     const struct {
         double pointed, half;  // degrees from the view direction, outwards
-    } cases[] = {{30, 30}, {0.2, 0.5}, {0.5, 0.5}, {84, 84}, {89, 85},  {180, 85},
+    } cases[] = {{30, 30},  {0.2, 0.5}, {0.5, 0.5}, {84, 84},   {89, 85}, {180, 85},
                  {264, 85}, {266, 0.5}, {300, 0.5}, {359, 0.5}, {10, 10}};
     for (bool right : {true, false}) {
         for (const auto& c : cases) {
@@ -97,7 +98,8 @@ TEST_F(CameraHandles, TheOpeningStaysBetweenHalfADegreeAndEightyFiveDegrees)
             // is 270 degrees, the right corner's outward turn counterclockwise.
             const double cornerX = right ? 0.175 : -0.175;
             const double direction = (270 + (right ? c.pointed : -c.pointed)) * kDeg;
-            const PointValue pointer = MakePoint(cornerX + std::cos(direction), std::sin(direction));
+            const PointValue pointer =
+                MakePoint(cornerX + std::cos(direction), std::sin(direction));
             Drag(camera, right ? &sz::CameraAngleRight : &sz::CameraAngleLeft, {pointer});
             EXPECT_NEAR(Real(camera, &sp::CameraAngle), c.half * kDeg, 1e-9)
                 << (right ? "right " : "left ") << c.pointed;
@@ -112,7 +114,7 @@ TEST_F(CameraHandles, TheClippingPlanesKeepTheirLeastDistancesAndThirtyCentimetr
         bool nearPlane;
         double at, nearClip, farClip;  // from near 0.5, far 1.5
     } cases[] = {
-        {true, 0.1, 0.2, 1.5},  {true, 1.0, 1.0, 1.5}, {true, 1.4, 1.4, 1.7},
+        {true, 0.1, 0.2, 1.5},  {true, 1.0, 1.0, 1.5},  {true, 1.4, 1.4, 1.7},
         {true, 3.0, 3.0, 3.3},  {false, 0.3, 0.2, 0.5}, {false, 0.7, 0.4, 0.7},
         {false, 2.5, 0.5, 2.5}, {false, 0.9, 0.5, 0.9},
     };
@@ -170,8 +172,8 @@ TEST_F(CameraHandles, TheAreaKeepsHalfAMetreOnEachSideAndSnapsStraightWithinTwoD
 std::set<std::pair<long, long>> Corners(Snapper* camera)
 {
     std::set<std::pair<long, long>> corners;
-    for (zname* name : {&sz::CameraSARotLeftDown, &sz::CameraSARotRightDown,
-                        &sz::CameraSARotLeftUp, &sz::CameraSARotRightUp}) {
+    for (zname* name : {&sz::CameraSARotLeftDown, &sz::CameraSARotRightDown, &sz::CameraSARotLeftUp,
+                        &sz::CameraSARotRightUp}) {
         const PointValue p = GetSnapGlobalPos(camera, name);
         corners.insert({std::lround(p.x * 1e6), std::lround(p.y * 1e6)});
     }
@@ -210,7 +212,8 @@ TEST_F(CameraHandles, ANewTargetHandleTakesTheAreaAlong)
     EXPECT_EQ(Real(camera, &sp::CameraSAUp), 2);
     // Dragged, the area keeps its size about the target.
     Drag(camera, &sz::CameraDirection, {MakePoint(0, -3)});
-    for (EnumSym extent : {&sp::CameraSAUp, &sp::CameraSADown, &sp::CameraSALeft, &sp::CameraSARight})
+    for (EnumSym extent :
+         {&sp::CameraSAUp, &sp::CameraSADown, &sp::CameraSALeft, &sp::CameraSARight})
         EXPECT_EQ(Real(camera, extent), 2);
     // Moved once more by a used handle, the near edge stays: up grows by what down loses.
     SetSnapState(handle, 2);
@@ -229,7 +232,10 @@ protected:
         const double q = std::clamp(3.5 * pixels / std::max(ZrScreenHeight(), 1), -1.0, 1.0);
         return q * GetHeight3DRange();
     }
-    static bool WholeCentimetres(double h) { return std::fabs(h * 100 - std::round(h * 100)) < 1e-7; }
+    static bool WholeCentimetres(double h)
+    {
+        return std::fabs(h * 100 - std::round(h * 100)) < 1e-7;
+    }
 };
 
 TEST_F(CameraHeights, CtrlOnTheMoveHandleChangesTheEyeHeightInWholeCentimetres)
@@ -242,7 +248,8 @@ TEST_F(CameraHeights, CtrlOnTheMoveHandleChangesTheEyeHeightInWholeCentimetres)
         Drag(camera, &sz::CameraMove, {MakePoint(0, -dy)});
         HoldKeys({});
         const double h = Real(camera, &sp::CameraHeight);
-        const double expected = std::trunc((std::clamp(1.8 + Delta(dy), 0.0, 17.0)) * 100 + 1e-7) / 100;
+        const double expected =
+            std::trunc((std::clamp(1.8 + Delta(dy), 0.0, 17.0)) * 100 + 1e-7) / 100;
         EXPECT_NEAR(h, expected, 1e-9) << dy;
         EXPECT_TRUE(WholeCentimetres(h)) << h;
         EXPECT_GE(h, 0);
@@ -273,8 +280,8 @@ TEST_F(CameraHeights, CtrlOnTheBackHandleMovesBothAndStopsAtTheRangeWithTheirDif
         double height, targetHeight, dy;
         double eye, target;
     } cases[] = {
-        {1.8, 0.8, 50, 17, 16},   {1.8, 0.8, -50, 1.0, 0},   {0.8, 1.8, 50, 16, 17},
-        {0.8, 1.8, -50, 0, 1.0},  {16.5, 2.0, 50, 17, 2.5},  {3.0, 3.0, -50, 0, 0},
+        {1.8, 0.8, 50, 17, 16},  {1.8, 0.8, -50, 1.0, 0},  {0.8, 1.8, 50, 16, 17},
+        {0.8, 1.8, -50, 0, 1.0}, {16.5, 2.0, 50, 17, 2.5}, {3.0, 3.0, -50, 0, 0},
     };
     for (const auto& c : cases) {
         Snapper* camera = PlaceCamera(0, 0, 0, 2);
@@ -294,7 +301,8 @@ TEST_F(CameraHeights, CtrlOnTheBackHandleMovesBothAndStopsAtTheRangeWithTheirDif
     PutRealProp(camera, &sp::CameraTargetHeight, 0.8);
     HoldKeys({VK_CONTROL});
     Drag(camera, &sz::CameraBackMove, {MakePoint(0, 0.85 - 0.05)});
-    const double eye = Real(camera, &sp::CameraHeight), target = Real(camera, &sp::CameraTargetHeight);
+    const double eye = Real(camera, &sp::CameraHeight),
+                 target = Real(camera, &sp::CameraTargetHeight);
     EXPECT_TRUE(WholeCentimetres(eye));
     EXPECT_TRUE(WholeCentimetres(target));
     EXPECT_NEAR(eye - target, 1.0, 1e-9);
@@ -338,8 +346,8 @@ std::pair<PointValue, double> DrawnSquare(Snap* snap, int32_t state)
     const FloatPoint drawn = snap->drawP;
     const PointValue d = MakePointFromFloats(drawn);
     const PointValue at = TransformObjFPos(snap->obj, float(d.x), float(d.y));
-    const RectValue box = GetGraphBoundsAt(slot(snap, state), MakePoint(0, 0), at,
-                                           snap->obj->rot + snap->drawRot, 1);
+    const RectValue box =
+        GetGraphBoundsAt(slot(snap, state), MakePoint(0, 0), at, snap->obj->rot + snap->drawRot, 1);
     return {MakePoint(box.x + box.width / 2, box.y + box.height / 2), box.width};
 }
 
@@ -359,8 +367,8 @@ TEST_F(CameraHandles, TheClippingHandlesAreDrawnOnTheirPlanes)
             for (auto [name, distance] : {std::pair {&sz::CameraNearClipping, 0.6},
                                           std::pair {&sz::CameraFarClipping, 1.4}}) {
                 // On the camera's axis at the plane's distance, switched on (1) or off (3).
-                const PointValue plane = MakePoint(1.2 + distance * std::sin(rot),
-                                                   -0.7 - distance * std::cos(rot));
+                const PointValue plane =
+                    MakePoint(1.2 + distance * std::sin(rot), -0.7 - distance * std::cos(rot));
                 const PointValue reported = GetSnapGlobalPos(camera, name);
                 EXPECT_NEAR(reported.x, plane.x, 1e-9);
                 EXPECT_NEAR(reported.y, plane.y, 1e-9);

@@ -47,8 +47,12 @@ TEST_F(Height3D, TheClampLetsAValueWithinTheMarginPass)
     const struct {
         double in, out;
     } cases[] = {
-        {17.00000000001, 17.00000000001}, {17.0000000002, 17}, {-0.00000000001, -0.00000000001},
-        {-0.0000000002, 0},               {5, 5},              {100, 17},
+        {17.00000000001, 17.00000000001},
+        {17.0000000002, 17},
+        {-0.00000000001, -0.00000000001},
+        {-0.0000000002, 0},
+        {5, 5},
+        {100, 17},
         {-100, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ClampHeight3D(c.in), c.out) << c.in;
@@ -86,7 +90,7 @@ TEST_F(Height3D, ARangeThatIsNoneIsIgnored)
         double upper, lower;
         bool kept;
     } cases[] = {
-        {5, 5, false},   {5, 6, false},    {inf, 0, false}, {nan, 0, false},
+        {5, 5, false},    {5, 6, false},   {inf, 0, false}, {nan, 0, false},
         {3, -inf, false}, {3, nan, false}, {3, 1, true},    {0.5, 0.25, true},
     };
     for (const auto& c : cases) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,17 +23,17 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/io.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surface.h"
-#include "kernel/basic/home.h"
-#include "kernel/core/io.h"
-#include "kernel/core/deadpool.h"
 #include "kernel/t3d/parse3d.h"
 #include "kernel/t3d/parse3dbinary.h"
 #include "kernel/t3d/printdot3d.h"
@@ -102,7 +102,8 @@ std::string Chunk(uint16_t id, const std::string& body, int32_t lengthDelta = 0)
 }
 
 // One object of n triangles over 3 n vertices, with the groups given (face indices).
-std::string Object3DS(int n, const std::vector<std::pair<std::string, std::vector<uint16_t>>>& groups,
+std::string Object3DS(int n,
+                      const std::vector<std::pair<std::string, std::vector<uint16_t>>>& groups,
                       int badVertex = -1)
 {
     std::string verts, faces;
@@ -169,7 +170,8 @@ TEST_F(Import3DReaders, TheStlCubeMergesItsCornersToEightVertices)
     for (int v = 0; v < mesh.VertexCount(); v++) {
         double dot = 0;
         const double centre[3] = {2, 2.75, 0.375};
-        for (int c = 0; c < 3; c++) dot += (mesh.vertices[v * 3 + c] - centre[c]) * mesh.normals[v * 3 + c];
+        for (int c = 0; c < 3; c++)
+            dot += (mesh.vertices[v * 3 + c] - centre[c]) * mesh.normals[v * 3 + c];
         EXPECT_GT(dot, 0) << v;
     }
 }
@@ -209,7 +211,8 @@ TEST_F(Import3DReaders, TheAsciiTestReadsTheTextAfterTheFirstLine)
         {"x\n\xFF vertex", 1},  // 0xFF ends the text
         {"x\nLOOP", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsBinarySTLText(c.text.data(), c.text.size()), c.binary) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBinarySTLText(c.text.data(), c.text.size()), c.binary) << c.text;
     EXPECT_EQ(IsBinarySTL(Str(kFixtures / "ascii.stl").c_str()), 0);
     EXPECT_EQ(IsBinarySTL(Str(kFixtures / "solidname.stl").c_str()), 1);
     ModelPtr named(LoadSTLModel(Str(kFixtures / "solidname.stl").c_str()));
@@ -225,13 +228,14 @@ TEST_F(Import3DReaders, AnStlFileThatCannotHoldItsFacetsIsRefused)
         bool read;
     } cases[] = {
         {Stl(one, 1), true},
-        {Stl(one, 2), false},           // one facet short
+        {Stl(one, 2), false},            // one facet short
         {Stl(one, 0xFFFFFFFFu), false},  // a count no file holds
         {Stl(one, 1).substr(0, 83), false},
         {Stl(one, 1).substr(0, 133), false},
         {Stl({}, 0), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(bool(ModelPtr(ReadStl(c.bytes))), c.read) << c.bytes.size();
+    for (const auto& c : cases)
+        EXPECT_EQ(bool(ModelPtr(ReadStl(c.bytes))), c.read) << c.bytes.size();
 }
 
 TEST_F(Import3DReaders, The3dsTableGivesOneMeshPerMaterialGroup)
@@ -333,7 +337,8 @@ TEST_F(Import3DReaders, PrecisionThreeOnEightTrianglesDrawsTheFirstAndTheFifth)
         for (int k = 0; k < 3; k++) indices.push_back(t * 3 + k);
         vertices.insert(vertices.end(), {float(t), 0, 0, float(t) + 0.5f, 1, 0, float(t), 1, 0});
     }
-    Viz3IEntity* mesh = NewViz3IMesh("m", 8, counts.data(), indices.data(), 24, vertices.data(), nullptr);
+    Viz3IEntity* mesh =
+        NewViz3IMesh("m", 8, counts.data(), indices.data(), 24, vertices.data(), nullptr);
     const struct {
         int32_t k;
         std::vector<int> drawn;  // counting from 0
@@ -356,9 +361,10 @@ TEST_F(Import3DReaders, TheMarginGrowsWithTheLargerSideFromAFloor)
 {
     const struct {
         double w, d, m;
-    } cases[] = {{20, 8, 0.36}, {8, 20, 0.36}, {2, 1, 0.16}, {0, 0, 0.16}, {100, 1, 1.8},
-                 {0.16 / 0.018, 1, 0.16}};
-    for (const auto& c : cases) EXPECT_NEAR(Import3DMargin(c.w, c.d), c.m, 1e-12) << c.w << " " << c.d;
+    } cases[] = {{20, 8, 0.36}, {8, 20, 0.36}, {2, 1, 0.16},
+                 {0, 0, 0.16},  {100, 1, 1.8}, {0.16 / 0.018, 1, 0.16}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(Import3DMargin(c.w, c.d), c.m, 1e-12) << c.w << " " << c.d;
 }
 
 TEST_F(Import3DReaders, ZoomUnitAndSizeAsTheDialogShowsAndRefusesThem)
@@ -375,8 +381,13 @@ TEST_F(Import3DReaders, ZoomUnitAndSizeAsTheDialogShowsAndRefusesThem)
     const struct {
         double unit;
         const char* item;
-    } units[] = {{1 / 3.2808398950, "3.2808398950"}, {1 / 39.3700787401, "39.3700787401"},
-                 {0.001, "1000"}, {0.01, "100"}, {1, "1"}, {0.5, nullptr}, {0, nullptr}};
+    } units[] = {{1 / 3.2808398950, "3.2808398950"},
+                 {1 / 39.3700787401, "39.3700787401"},
+                 {0.001, "1000"},
+                 {0.01, "100"},
+                 {1, "1"},
+                 {0.5, nullptr},
+                 {0, nullptr}};
     for (const auto& u : units) {
         const char* item = Import3DUnitItem(u.unit, text, sizeof text);
         if (u.item)
@@ -392,8 +403,11 @@ TEST_F(Import3DReaders, ZoomUnitAndSizeAsTheDialogShowsAndRefusesThem)
     const struct {
         double w, d;
         const char* refusal;
-    } sizes[] = {{1200, 10, "ObjectTooLarge"}, {10, 1000.5, "ObjectTooLarge"}, {1000, 1000, nullptr},
-                 {0, 5, "FileGivesNoValidDimensions"}, {-1, 5, "FileGivesNoValidDimensions"},
+    } sizes[] = {{1200, 10, "ObjectTooLarge"},
+                 {10, 1000.5, "ObjectTooLarge"},
+                 {1000, 1000, nullptr},
+                 {0, 5, "FileGivesNoValidDimensions"},
+                 {-1, 5, "FileGivesNoValidDimensions"},
                  {0.5, 0.2, nullptr}};
     for (const auto& s : sizes) {
         const char* refusal = Import3DSizeRefusal(s.w, s.d);
@@ -505,7 +519,8 @@ TEST_F(Import3D, ADeletedOrUnreadableFileShowsACrossAtTheLastSize)
     // An ASCII file gives no model: the cross over the size it has.
     Snapper* ascii = Import(Copy("ascii.stl"));
     EXPECT_EQ(VectorsOf(ascii), 2u);
-    EXPECT_EQ(GetImport3DModel(MakeAbsolutePath((scratch_.path() / "ascii.stl").string().c_str())), nullptr);
+    EXPECT_EQ(GetImport3DModel(MakeAbsolutePath((scratch_.path() / "ascii.stl").string().c_str())),
+              nullptr);
 }
 
 // The vectors of an import's outline (the collection that has its own room for them), in order.
@@ -552,7 +567,10 @@ TEST_F(Import3D, AReshapedOutlineIsMadeInTheMemoryOfTheOneBefore)
             if (c.precision != 0) continue;
             EXPECT_EQ(now, first);
             for (size_t i = 0; i < now.size(); ++i)
-                EXPECT_EQ((std::array<double, 4> {now[i]->start.x, now[i]->start.y, now[i]->end.x, now[i]->end.y}), points[i]) << i;
+                EXPECT_EQ((std::array<double, 4> {now[i]->start.x, now[i]->start.y, now[i]->end.x,
+                                                  now[i]->end.y}),
+                          points[i])
+                    << i;
             const RectValue again = GetGraphBounds(GetObjGraph(obj));
             EXPECT_EQ(again.x, box.x);
             EXPECT_EQ(again.y, box.y);
@@ -634,7 +652,8 @@ TEST_F(Import3D, TheBodyStandsAtThePlaceTurnedAndScaled)
         Snapper* obj = Import(path, c.x, c.y, c.rot);
         PutRealProp(obj, &StdCommonProp::ImportFileScale, c.scale);
         ReshapeObj(obj);
-        const auto h = static_cast<LtHandle>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 4));
+        const auto h = static_cast<LtHandle>(
+            ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 4));
         ASSERT_NE(h, 0u);
         Vec3 lo = {1e9, 1e9, 1e9}, hi = {-1e9, -1e9, -1e9};
         KitObject* list = Scene().Find(h);
@@ -827,12 +846,14 @@ Viz3IRead ReadViz3I(const std::string& path)
         if (!e) continue;
         if (const Viz3IBlock* b = GetViz3IBlock(e)) {
             if (read.block.empty() && e->name != "root") read.block = e->name;
-            for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) pending.push_back(*it);
+            for (auto it = b->children.rbegin(); it != b->children.rend(); ++it)
+                pending.push_back(*it);
         } else if (const Viz3IMesh* m = GetViz3IMesh(e)) {
             read.names.push_back(e->name);
             read.vertices += size_t(CountViz3IMeshVertices(m));
             read.polygons += m->counts.size();
-            read.normals = read.normals && m->normals.size() == size_t(CountViz3IMeshVertices(m)) * 3;
+            read.normals =
+                read.normals && m->normals.size() == size_t(CountViz3IMeshVertices(m)) * 3;
         }
     }
     FreeViz3IRoot();
@@ -866,7 +887,10 @@ protected:
         SetDeveloperMode(1, 0);
         Import3D::TearDown();
     }
-    static ZrWidget W(const char* name) { return ZrGetWidgetExact("StdCommon", "Import3DPopup", name); }
+    static ZrWidget W(const char* name)
+    {
+        return ZrGetWidgetExact("StdCommon", "Import3DPopup", name);
+    }
     // A button's press as its click runs it: refused while it is greyed.
     static void Press(const char* name)
     {
@@ -918,7 +942,14 @@ TEST_F(Import3DExport, TheDeveloperRowsWriteA3dsOrStlModelInTheFormItsNameAsks)
         bool normals;  // the reader's normals, or none after smoothing at 0 degrees
     } cases[] = {
         {"table.3ds", 0, 0, 0, "table.3d", "Exported from 3DS", {"Table", "Table", "Plate"}, true},
-        {"table.3ds", 1, 1, 0, "table-materials.3DC", "Exported from 3DS", {"Oak", "Steel", "Glass"}, false},
+        {"table.3ds",
+         1,
+         1,
+         0,
+         "table-materials.3DC",
+         "Exported from 3DS",
+         {"Oak", "Steel", "Glass"},
+         false},
         {"cube.stl", 1, 0, 0, "cube.3d", "Exported from STL", {""}, true},
 
     };
@@ -936,7 +967,8 @@ TEST_F(Import3DExport, TheDeveloperRowsWriteA3dsOrStlModelInTheFormItsNameAsks)
         EXPECT_EQ(Chooser().calls, 1) << c.output;
         // Offered: the model's name without its ending, in its folder, as a text Viz3I file.
         EXPECT_EQ(Chooser().name, fs::path(c.model).stem().string());
-        EXPECT_TRUE(fs::equivalent(Chooser().folder, fs::path(path).parent_path())) << Chooser().folder;
+        EXPECT_TRUE(fs::equivalent(Chooser().folder, fs::path(path).parent_path()))
+            << Chooser().folder;
         EXPECT_EQ(Chooser().extension, "3d");
         ASSERT_TRUE(fs::exists(out)) << c.output;
         EXPECT_TRUE(Notices().empty()) << Notices()[0];
@@ -993,7 +1025,8 @@ TEST_F(Import3DExport, NothingToExportIsSaidAndAFailedWriteIsNamed)
         if (obj) RemoveFromAllViews(obj);
     }
     // A Viz3I model is not the writer's: only its line on the developer's console.
-    const std::string stool = MakeAbsolutePath((std::string(ZR_SHIPPED_HOME) + "/std/res/common/t3d/stool.3d").c_str());
+    const std::string stool =
+        MakeAbsolutePath((std::string(ZR_SHIPPED_HOME) + "/std/res/common/t3d/stool.3d").c_str());
     released_.push_back(stool);
     Snapper* viz3i = Import(stool);
     const fs::path out = scratch_.path() / "stool-again.3d";
@@ -1004,7 +1037,8 @@ TEST_F(Import3DExport, NothingToExportIsSaidAndAFailedWriteIsNamed)
 
 TEST_F(Import3DExport, AViz3IModelOpensTheSettingsOnItsPartsAndAPartSwitchedOffIsNotWritten)
 {
-    const std::string stool = MakeAbsolutePath((std::string(ZR_SHIPPED_HOME) + "/std/res/common/t3d/stool.3d").c_str());
+    const std::string stool =
+        MakeAbsolutePath((std::string(ZR_SHIPPED_HOME) + "/std/res/common/t3d/stool.3d").c_str());
     released_.push_back(stool);
     Snapper* obj = Import(stool);
     OpenOn(obj);

@@ -567,11 +567,11 @@ TEST_F(LightDialogs, TheSpotlightDialogWritesOnlyWhatDiffersToTheChosenArea)
     // The symbols show the new colour: recoloured where they are, as a new symbol would be.
     for (Snapper* s : {a, b}) {
         Graph* own = GetObjGraph(s);
-        Graph* built = SpotlightGraph(static_cast<int32_t>(GetPropOrNil(s, &sp::SpotlightActive)),
-                                      static_cast<int32_t>(GetPropOrNil(s, &sp::SpotlightOn)),
-                                      Real(s, &sp::SpotlightScale),
-                                      Real(s, &sp::SpotlightTargetDistance),
-                                      Real(s, &sp::SpotlightAngle), MakeRgb(40, 140, 60));
+        Graph* built =
+            SpotlightGraph(static_cast<int32_t>(GetPropOrNil(s, &sp::SpotlightActive)),
+                           static_cast<int32_t>(GetPropOrNil(s, &sp::SpotlightOn)),
+                           Real(s, &sp::SpotlightScale), Real(s, &sp::SpotlightTargetDistance),
+                           Real(s, &sp::SpotlightAngle), MakeRgb(40, 140, 60));
         ASSERT_NE(own, nullptr);
         ASSERT_EQ(own->kind, kGCollection);
         const Graph* body = static_cast<const GCollection*>(own)->first;

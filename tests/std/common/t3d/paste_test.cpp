@@ -103,8 +103,8 @@ TEST_F(HiddenLineCapture, TheLongerSideIsRenderedAtTheResolutionSoThatNoCoordina
     const struct {
         int32_t w, h, rw, rh;
     } cases[] = {
-        {1169, 826, 8000, 5652}, {826, 1169, 5652, 8000}, {64, 64, 8000, 8000},
-        {800, 600, 8000, 6000},  {100, 14043, 56, 8000},  {0, 0, 8000, 8000},
+        {1169, 826, 8000, 5652},    {826, 1169, 5652, 8000}, {64, 64, 8000, 8000},
+        {800, 600, 8000, 6000},     {100, 14043, 56, 8000},  {0, 0, 8000, 8000},
         {33110, 23386, 8000, 5650},
     };
     for (const auto& c : cases) {
@@ -166,8 +166,8 @@ TEST_F(CameraPaste, ThinningKeepsOneSegmentPerFiveOrThreePointsOrAll)
         int32_t detail;
         int segments, kept;
     } cases[] = {
-        {0, 1000, 400},  {1, 1000, 667},  {2, 1000, 1000}, {7, 1000, 400}, {-1, 1000, 400},
-        {0, 10000, 1000}, {1, 10000, 3334}, {1, 2, 1},      {0, 2, 1},
+        {0, 1000, 400},   {1, 1000, 667},   {2, 1000, 1000}, {7, 1000, 400}, {-1, 1000, 400},
+        {0, 10000, 1000}, {1, 10000, 3334}, {1, 2, 1},       {0, 2, 1},
     };
     for (const auto& c : cases) {
         PutPrefINT("StdCommon", "CameraPastePolyLineDetail", c.detail);
@@ -216,7 +216,8 @@ TEST_F(CameraPaste, APasteIsFramedLabelledAndThinnedWithTheFullPictureKept)
         EXPECT_EQ(Real(paste, &sp::baseWidth), w);
         EXPECT_EQ(Real(paste, &sp::baseHeight), d);
         EXPECT_EQ(Real(paste, &sp::frameDistance), 0.05);
-        const PointValue up = GetSnapGlobalPos(paste, &zn::up), right = GetSnapGlobalPos(paste, &zn::right);
+        const PointValue up = GetSnapGlobalPos(paste, &zn::up),
+                         right = GetSnapGlobalPos(paste, &zn::right);
         EXPECT_NEAR(up.x - paste->p.x, w / 2, 1e-9);
         EXPECT_NEAR(right.x - paste->p.x, w, 1e-9);
         EXPECT_NEAR(right.y - paste->p.y, d / 2, 1e-9);
@@ -300,7 +301,10 @@ TEST_F(CameraPaste, ChangingTheDetailRebuildsTheShownPictureFromTheFullOne)
         int32_t detail;
         int shown;
         const char* level;
-    } steps[] = {{0, 800, "Low"}, {1, 1334, "Medium"}, {2, 2000, "Full"}, {1, 1334, "Medium"},
+    } steps[] = {{0, 800, "Low"},
+                 {1, 1334, "Medium"},
+                 {2, 2000, "Full"},
+                 {1, 1334, "Medium"},
                  {9, 800, "Low"}};
     for (const auto& s : steps) {
         PutPrefINT("StdCommon", "CameraPastePolyLineDetail", s.detail);

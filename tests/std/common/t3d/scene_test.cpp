@@ -39,7 +39,8 @@ protected:
         Std3DTest::SetUp();
         ResetSceneKit();
         ResetCameraEnv(0);
-        levelClass_ = NewSnapperClass("ModelTest", "Level", nullptr, NewGRect(0, 0, 10, 8), nullptr);
+        levelClass_ =
+            NewSnapperClass("ModelTest", "Level", nullptr, NewGRect(0, 0, 10, 8), nullptr);
         primitives_ = NewSeq(64);
         lights_ = NewSeq(16);
     }
@@ -58,9 +59,9 @@ protected:
     Snapper* Level(const char* name, double elevation, double x, double y, int32_t flag = 1)
     {
         Snapper* level = Place(levelClass_, x, y, 0, 1);
-        PutStructProp(level, &zp::FloorLevel,
-                      reinterpret_cast<intptr_t>(
-                          NewLevelRecord(name, 10, 8, elevation, 2.7, flag, nullptr)));
+        PutStructProp(
+            level, &zp::FloorLevel,
+            reinterpret_cast<intptr_t>(NewLevelRecord(name, 10, 8, elevation, 2.7, flag, nullptr)));
         InvalidateBoundBox(level);
         return level;
     }
@@ -108,10 +109,12 @@ TEST_F(Scene3D, EachRenderModeHasItsQualityCode)
     const struct {
         const char* mode;
         int32_t quality;
-    } cases[] = {{"HiddenLines", 1}, {"GouraudShading", 2}, {"PhotoPreview", 2}, {"FastPhoto", 4},
-                 {"PhotoFull", 5},   {"PhotoFullRT", 6},    {"Sketch", 8},       {"Other", 0},
-                 {"", 0},            {nullptr, 0}};
-    for (const auto& c : cases) EXPECT_EQ(RenderModeQuality(c.mode), c.quality) << (c.mode ? c.mode : "null");
+    } cases[] = {{"HiddenLines", 1}, {"GouraudShading", 2}, {"PhotoPreview", 2},
+                 {"FastPhoto", 4},   {"PhotoFull", 5},      {"PhotoFullRT", 6},
+                 {"Sketch", 8},      {"Other", 0},          {"", 0},
+                 {nullptr, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RenderModeQuality(c.mode), c.quality) << (c.mode ? c.mode : "null");
 }
 
 TEST_F(Scene3D, ARaisedLevelsObjectsAreStackedOntoTheGroundLevelByTheKernelsOffsets)
@@ -161,9 +164,9 @@ TEST_F(Scene3D, ThePreviewTakesThirtyObjectsInFrontOfTheCameraUntilItSeesThreeTh
         double distance, angle;
         size_t count;
     } cases[] = {
-        {2, 0.35, 30},      // 2.7 m deep, 1.8 m wide: the thirty nearest found
-        {40, 0.45, 30},     // 54 m deep, 47 m wide: 2,544 square metres
-        {45, 0.45, 45},     // 61 m deep, 53 m wide: 3,220 square metres, the whole view
+        {2, 0.35, 30},   // 2.7 m deep, 1.8 m wide: the thirty nearest found
+        {40, 0.45, 30},  // 54 m deep, 47 m wide: 2,544 square metres
+        {45, 0.45, 45},  // 61 m deep, 53 m wide: 3,220 square metres, the whole view
         {100, 0.35, 45},
     };
     for (const auto& c : cases) {
@@ -187,10 +190,8 @@ TEST_F(Scene3D, PlaneRectanglesReachBeyondTheSceneAndNeedAnExtent)
         int32_t ok;
         double x0, y0, width, depth;
     } cases[] = {
-        {{0, 0, -1}, {4, 3, 0}, 1, 1, -1, -1, 6, 5},
-        {{-2, 1, -3}, {2, 5, 0}, 0, 1, -2, 1, 4, 4},
-        {{1, 1, 0}, {1, 1, 0}, 0, 0, 1, 1, 0, 0},
-        {{1, 1, 0}, {1, 1, 0}, 0.5, 1, 0.5, 0.5, 1, 1},
+        {{0, 0, -1}, {4, 3, 0}, 1, 1, -1, -1, 6, 5}, {{-2, 1, -3}, {2, 5, 0}, 0, 1, -2, 1, 4, 4},
+        {{1, 1, 0}, {1, 1, 0}, 0, 0, 1, 1, 0, 0},    {{1, 1, 0}, {1, 1, 0}, 0.5, 1, 0.5, 0.5, 1, 1},
         {{0, 0, 0}, {3, 0, 0}, 0, 0, 0, 0, 3, 0},
     };
     for (const auto& c : cases) {
@@ -220,7 +221,8 @@ void CutSquare(Snapper* obj, PointValue position, double, double extentA, double
 
 TEST_F(Scene3D, TheFloorAndRoofPlanesCoverTheSceneAndAreCutWhereSomethingPassesThrough)
 {
-    SnapperClass* cutter = NewSnapperClass("ModelTest", "Cutter", nullptr, NewGRect(0, 0, 1, 1), nullptr);
+    SnapperClass* cutter =
+        NewSnapperClass("ModelTest", "Cutter", nullptr, NewGRect(0, 0, 1, 1), nullptr);
     SetStdSlot(cutter, kSlotTrimPlane3D, &CutSquare);
     Box(0, 0);
     Box(3, 2);
@@ -230,8 +232,8 @@ TEST_F(Scene3D, TheFloorAndRoofPlanesCoverTheSceneAndAreCutWhereSomethingPassesT
         double roofH, extend;
         int32_t quality;
     } cases[] = {
-        {1, 0, 1, 0, 1, 4}, {0, 1, 1, 0.3, 1, 4}, {0, 1, 0, 2.5, 2, 5},
-        {1, 1, 1, 0, 0.5, 0},  // the preview: bare planes
+        {1, 0, 1, 0, 1, 4},   {0, 1, 1, 0.3, 1, 4},
+        {0, 1, 0, 2.5, 2, 5}, {1, 1, 1, 0, 0.5, 0},  // the preview: bare planes
         {0, 0, 1, 0, 1, 4},
     };
     for (const auto& c : cases) {
@@ -280,13 +282,13 @@ TEST_F(Scene3D, TheFloorAndRoofPlanesCoverTheSceneAndAreCutWhereSomethingPassesT
         if (c.roof) expected.push_back(c.roofAdd == 1 ? min[2] - c.roofH : -c.roofH);
         if (c.floor) expected.push_back(0.0005);
         for (double z : expected)
-            EXPECT_TRUE(std::any_of(levels.begin(), levels.end(),
-                                    [&](double l) { return std::fabs(l - z) < 1e-5; }))
-                << z;
+            EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [&](double l) {
+                return std::fabs(l - z) < 1e-5;
+            })) << z;
         for (double l : levels)
-            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
-                                    [&](double z) { return std::fabs(l - z) < 1e-5; }))
-                << l;
+            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](double z) {
+                return std::fabs(l - z) < 1e-5;
+            })) << l;
     }
 }
 
@@ -298,11 +300,12 @@ TEST_F(Scene3D, EachQualityGetsItsBackground)
         const char* shader;  // null: none installed
         int32_t detail;
     } cases[] = {
-        {"White", 1, nullptr, 0},        {"White", 2, "plain", 0},     {"LightGrey", 4, "plain", 0},
-        {"ClearSky", 5, "plain", 0},     {"Clouds", 2, "clouds", 1},   {"Clouds", 4, "clouds", 4},
-        {"Clouds", 6, "clouds", 4},      {"GraduatedSky", 4, "graduated", 0},
-        {"None", 4, "none", 0},          {"Custom", 4, "plain", 0},    {"Image", 4, "none", 0},
-        {"Unknown", 4, nullptr, 0},
+        {"White", 1, nullptr, 0},     {"White", 2, "plain", 0},
+        {"LightGrey", 4, "plain", 0}, {"ClearSky", 5, "plain", 0},
+        {"Clouds", 2, "clouds", 1},   {"Clouds", 4, "clouds", 4},
+        {"Clouds", 6, "clouds", 4},   {"GraduatedSky", 4, "graduated", 0},
+        {"None", 4, "none", 0},       {"Custom", 4, "plain", 0},
+        {"Image", 4, "none", 0},      {"Unknown", 4, nullptr, 0},
     };
     for (const auto& c : cases) {
         ClearBackground3D();
@@ -331,9 +334,12 @@ TEST_F(Scene3D, TheAtmosphereIsAddedFromQualityTwo)
         int32_t quality;
         const char* shader;
     } cases[] = {
-        {"Fog", "Normal", 1, nullptr},        {"Fog", "Normal", 2, "fog"},
-        {"FogGround", "Normal", 4, "ground fog"}, {"Snow", "Normal", 4, "snow"},
-        {"None", "Normal", 4, "none"},        {"LightScattering", "Normal", 5, "light scattering"},
+        {"Fog", "Normal", 1, nullptr},
+        {"Fog", "Normal", 2, "fog"},
+        {"FogGround", "Normal", 4, "ground fog"},
+        {"Snow", "Normal", 4, "snow"},
+        {"None", "Normal", 4, "none"},
+        {"LightScattering", "Normal", 5, "light scattering"},
         {"LightScattering", "BlueMarble", 5, "scattering medium"},
         {"LightScattering", "Turbulent", 5, "scattering medium"},
     };

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "std/common/t3d/camera/camera.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "std/common/t3d/render/jpgsetting.h"
 #include "std/common/t3d/render/notice.h"
 #include "std/common/t3d/render/render.h"
@@ -187,14 +187,17 @@ TEST_F(RenderSettings, EveryPaperGivesItsPixelsAtTheResolution)
         const char* paper;
         double width, height;  // millimetres, landscape
     } papers[] = {
-        {"A0", 1189, 841},          {"A1", 841, 594},         {"A2", 594, 420},
-        {"A3", 420, 297},           {"A4", 297, 210},         {"A5", 210, 148},
-        {"A6", 148, 105},           {"A7", 105, 74},          {"A8", 74, 52},
-        {"A9", 52, 37},             {"A10", 37, 26},          {"Letter", 279.4, 215.9},
-        {"Legal", 355.6, 215.9},    {"Executive", 266.7, 184.2}, {"B5JIS", 257, 182},
-        {"Folio", 330.2, 215.9},    {"Note", 279.4, 215.9},   {"Envelope10", 241.3, 104.8},
-        {"EnvelopeDL", 220, 110},   {"EnvelopeC5", 229, 162}, {"EnvelopeB5", 250, 176},
-        {"EnvelopeMonarch", 190.5, 98.4},
+        {"A0", 1189, 841},        {"A1", 841, 594},
+        {"A2", 594, 420},         {"A3", 420, 297},
+        {"A4", 297, 210},         {"A5", 210, 148},
+        {"A6", 148, 105},         {"A7", 105, 74},
+        {"A8", 74, 52},           {"A9", 52, 37},
+        {"A10", 37, 26},          {"Letter", 279.4, 215.9},
+        {"Legal", 355.6, 215.9},  {"Executive", 266.7, 184.2},
+        {"B5JIS", 257, 182},      {"Folio", 330.2, 215.9},
+        {"Note", 279.4, 215.9},   {"Envelope10", 241.3, 104.8},
+        {"EnvelopeDL", 220, 110}, {"EnvelopeC5", 229, 162},
+        {"EnvelopeB5", 250, 176}, {"EnvelopeMonarch", 190.5, 98.4},
     };
     ResetCameraSettings(0);
     for (const auto& p : papers) {
@@ -371,9 +374,9 @@ TEST_F(RenderSettings, TheJpegQualityIsEightyFiveUntilSetAndItsLevelsMapBothWays
     const struct {
         int32_t value;
         const char* level;
-    } levels[] = {{1, "Low"},     {10, "Low"},     {24, "Low"},   {25, "Medium"},
-                  {50, "Medium"}, {74, "Medium"},  {75, "High"},  {85, "High"},
-                  {99, "High"},   {100, "Max"},    {0, "Medium"}, {101, "Medium"}};
+    } levels[] = {{1, "Low"},     {10, "Low"},    {24, "Low"},   {25, "Medium"},
+                  {50, "Medium"}, {74, "Medium"}, {75, "High"},  {85, "High"},
+                  {99, "High"},   {100, "Max"},   {0, "Medium"}, {101, "Medium"}};
     for (const auto& c : levels) EXPECT_STREQ(JpgLevelOfValue(c.value), c.level) << c.value;
     const struct {
         const char* level;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,17 +32,16 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
-#include "kernel/core/ui/canvas.h"
-#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/rswidget/popup.h"
-#include "kernel/ui/popup/surface.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
+#include "kernel/rswidget/popup.h"
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/drivers/imageoutput.h"
 #include "kernel/t3d/opengl3d.h"
@@ -50,11 +49,12 @@
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/surface3d.h"
+#include "kernel/ui/popup/surface.h"
+#include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/preview/preview.h"
-#include "std/common/t3d/camera/camera.h"
-#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/setup/advanced.h"
 #include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/setup/internal.h"
@@ -81,7 +81,10 @@ bool Visible(const char* name)
 const char* Chosen(const char* list) { return ZrGetDropDownListBoxSelection2(Wd(list)); }
 void Choose(const char* list, const char* item) { ZrSelectDropDownListBoxStr2(Wd(list), item); }
 void CheckItem(const char* group, const char* item) { ZrSelectCheckBoxWidget2(Wd(group), item, 1); }
-bool IsChecked(const char* group, const char* item) { return ZrIsCheckBoxWidgetSelected2(Wd(group), item) != 0; }
+bool IsChecked(const char* group, const char* item)
+{
+    return ZrIsCheckBoxWidgetSelected2(Wd(group), item) != 0;
+}
 int32_t Num(const char* name) { return ZrNumericFieldInput(Wd(name)); }
 
 class RenderSetup : public Std3DTest {
@@ -96,8 +99,8 @@ protected:
         // The widget tree the layout sizes containers by (the program keeps one).
         ZrInitWidgetTree();
         // The main window the dialog stands over.
-        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         LoadTexts(scratch_.path(), language());
         ResetCameraEnv(0);
@@ -137,17 +140,46 @@ TEST_F(RenderSetup, TheDialogHoldsItsFivePagesAndTheRenderArea)
 {
     Open();
     EXPECT_EQ(ZrGetTabControlPageCount(Wd("TabCtrl")), 5);
-    for (const char* name :
-         {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab", "CameraHeightDF", "TargetHeightDF",
-          "CameraHeight", "TargetHeight", "ContentCheckBox", "RoofCheckBox", "RoofHeightDropDown", "RoofHeightDF",
-          "FloorCheckBox", "BoundDropDown", "BGroundTypeDropDown", "BgRedNF", "BGroundImageFileNameTF",
-          "AmbientColorDropDown", "RedNF", "BrightnessSlider", "HelpLightCheckBox", "PaperOrientationCheckBox",
-          "PaperSizeDropDown", "ResolutionDropDown", "FileSizeMSG", "ImageViewDropDown", "AspectRatioCheckBox",
-          "QTDisabledMsg", "QTFileNameTextField", "QTTypeCheckBox", "ImageQualityCheckBox", "PrintCheckBox",
-          "RenderButton", "CameraThumbNail", "RestoreDefaultsButton"})
+    for (const char* name : {"CameraTab",
+                             "EnvironmentTab",
+                             "LightTab",
+                             "ImageTab",
+                             "QuickTimeTab",
+                             "CameraHeightDF",
+                             "TargetHeightDF",
+                             "CameraHeight",
+                             "TargetHeight",
+                             "ContentCheckBox",
+                             "RoofCheckBox",
+                             "RoofHeightDropDown",
+                             "RoofHeightDF",
+                             "FloorCheckBox",
+                             "BoundDropDown",
+                             "BGroundTypeDropDown",
+                             "BgRedNF",
+                             "BGroundImageFileNameTF",
+                             "AmbientColorDropDown",
+                             "RedNF",
+                             "BrightnessSlider",
+                             "HelpLightCheckBox",
+                             "PaperOrientationCheckBox",
+                             "PaperSizeDropDown",
+                             "ResolutionDropDown",
+                             "FileSizeMSG",
+                             "ImageViewDropDown",
+                             "AspectRatioCheckBox",
+                             "QTDisabledMsg",
+                             "QTFileNameTextField",
+                             "QTTypeCheckBox",
+                             "ImageQualityCheckBox",
+                             "PrintCheckBox",
+                             "RenderButton",
+                             "CameraThumbNail",
+                             "RestoreDefaultsButton"})
         EXPECT_NE(Wd(name), nullptr) << name;
     // The render area stands right of the tabs, the thumbnail at 64 x 64 in it.
-    EXPECT_GT(ZrGetWidgetX(Wd("RenderContainer")), ZrGetWidgetX(Wd("TabCtrl")) + ZrGetWidgetWidth(Wd("TabCtrl")));
+    EXPECT_GT(ZrGetWidgetX(Wd("RenderContainer")),
+              ZrGetWidgetX(Wd("TabCtrl")) + ZrGetWidgetWidth(Wd("TabCtrl")));
     EXPECT_EQ(ZrGetWidgetWidth(Wd("CameraThumbNail")), 64);
     EXPECT_EQ(ZrGetWidgetHeight(Wd("CameraThumbNail")), 64);
     // Opening again while shown keeps the same dialog.
@@ -231,7 +263,7 @@ TEST_F(RenderSetup, TheFillShowsTheStoredEnvironmentAndTheReadBackKeepsIt)
         double extend;
         const char* roofItem;  // null: no selection
         const char* boundItem;
-        int32_t backAdd;       // after the read-back
+        int32_t backAdd;  // after the read-back
         double backH, backExtend;
     };
     const Case cases[] = {
@@ -343,7 +375,8 @@ TEST_F(RenderSetup, TheSizeMessageGivesPixelsAndKilobytesOrMegabytes)
         EXPECT_EQ(RenderImageSizeText("Picture", "KB", "MB", c.w, c.h, &red), c.text);
         EXPECT_EQ(red, c.red) << c.w;
     }
-    // The message of the dialog: A4 at 100 dpi, then in portrait; red for a custom paper past the limit.
+    // The message of the dialog: A4 at 100 dpi, then in portrait; red for a custom paper past the
+    // limit.
     PutCameraPaperSize("A4");
     PutCameraPaperDpi(100);
     Open();
@@ -377,7 +410,8 @@ TEST_F(RenderSetup, TheCustomViewKeepsThePapersProportions)
     };
     // Custom paper 320 x 200: the height is 200/320 of the width, the width 320/200 of the height.
     const Case cases[] = {{400, 0, 250}, {400, 1, 640}, {333, 0, 209}};
-    for (const Case& c : cases) EXPECT_EQ(CoupledViewSide(c.value, 320, 200, 0, c.heightDriven), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(CoupledViewSide(c.value, 320, 200, 0, c.heightDriven), c.expected);
     // Through the dialog.
     PutCameraPaperSize("Custom");
     PutCameraCustomPaperSize(320, 200);
@@ -452,8 +486,10 @@ TEST_F(RenderSetup, ASliderStepMovesTheCameraAndLeavesTheUpdateStepToTheEventQue
             rsetup::CameraSliderReleased(Wd("CameraHeight"), c.position);
         else
             rsetup::TargetSliderReleased(Wd("TargetHeight"), c.position);
-        EXPECT_NEAR(Real(camera, c.camera ? &sp::CameraHeight : &sp::CameraTargetHeight), c.height, 1e-9);
-        EXPECT_NEAR(ZrDistFieldInput(Wd(c.camera ? "CameraHeightDF" : "TargetHeightDF")), c.height, 1e-9);
+        EXPECT_NEAR(Real(camera, c.camera ? &sp::CameraHeight : &sp::CameraTargetHeight), c.height,
+                    1e-9);
+        EXPECT_NEAR(ZrDistFieldInput(Wd(c.camera ? "CameraHeightDF" : "TargetHeightDF")), c.height,
+                    1e-9);
         double eye[3] = {}, target[3] = {}, half = 0;
         GetCamera3D(eye, target, &half);
         EXPECT_NEAR(c.camera ? eye[2] : target[2], -c.height, 1e-9);
@@ -476,7 +512,8 @@ TEST_F(RenderSetup, TheReplaceQuestionTakesThePathAsText)
         {"%s%s", "C:\\m\\a.mov%s"},
         {"100% sure?", "100% sure?"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReplaceFirstPlaceholder(c.text, "C:\\m\\a.mov"), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplaceFirstPlaceholder(c.text, "C:\\m\\a.mov"), c.expected) << c.text;
     EXPECT_EQ(DefaultMoviePath(), std::string(GetUserDataDir()) + "\\movie.mov");
 }
 
@@ -507,7 +544,9 @@ TEST_F(RenderSetup, TheHeightRangeIsTakenOrRefused)
     ZrWidget window = ZrGetWidgetExact("StdCommon", "CameraHeight", "Window");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(ZrIsPopupVisible(window));
-    auto field = [](const char* name) { return ZrGetWidgetExact("StdCommon", "CameraHeight", name); };
+    auto field = [](const char* name) {
+        return ZrGetWidgetExact("StdCommon", "CameraHeight", name);
+    };
     EXPECT_NEAR(ZrDistFieldInput(field("CameraMaxDF")), 17.0, 1e-9);
     struct Case {
         double max, min;
@@ -516,11 +555,8 @@ TEST_F(RenderSetup, TheHeightRangeIsTakenOrRefused)
         int slider;           // the camera's 4 m on the camera tab
     };
     const Case cases[] = {
-        {8, 0, 1, 8, 0, 50},
-        {0, -2, 1, 1, -2, 100},
-        {3, 3, 0, 1, -2, 100},
-        {2, 3, 0, 1, -2, 100},
-        {20, 2, 1, 20, 2, 11},
+        {8, 0, 1, 8, 0, 50},   {0, -2, 1, 1, -2, 100}, {3, 3, 0, 1, -2, 100},
+        {2, 3, 0, 1, -2, 100}, {20, 2, 1, 20, 2, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.max << " " << c.min);
@@ -591,9 +627,11 @@ size_t SaveWindowBmp(HWND window, const fs::path& path)
             p[0] = v & 0xFF;
             p[1] = (v >> 8) & 0xFF;
             p[2] = (v >> 16) & 0xFF;
-            if (seen.size() < 64 && std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+            if (seen.size() < 64 && std::find(seen.begin(), seen.end(), v) == seen.end())
+                seen.push_back(v);
         }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return seen.size();
 }
 
@@ -611,10 +649,12 @@ TEST_P(RenderSetupPages, EveryPageIsShownInTheLanguage)
     const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
     fs::create_directories(dir);
     HWND window = reinterpret_cast<HWND>(Wd("Window"));
-    for (const char* page : {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"}) {
+    for (const char* page :
+         {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"}) {
         ZrSelectTabControlTabStr(Wd("TabCtrl"), page);
         EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(Wd(page)))) << page;
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const fs::path file = dir / (std::string(GetParam()) + "-" + page + ".bmp");
         EXPECT_GT(SaveWindowBmp(window, file), 3u) << page;
     }
@@ -626,18 +666,21 @@ TEST_P(RenderSetupPages, EveryPageIsShownInTheLanguage)
 TEST_P(RenderSetupPages, PagesBuiltWhenFirstShownKeepTheDialogsSize)
 {
     Open();
-    auto registered = [](const char* name) { return ZrGetWidgetExact("StdCommon", "Camera2", name); };
+    auto registered = [](const char* name) {
+        return ZrGetWidgetExact("StdCommon", "Camera2", name);
+    };
     EXPECT_NE(registered("CameraHeightDF"), nullptr);
     EXPECT_NE(registered("RenderButton"), nullptr);
-    for (const char* name : {"RoofHeightDropDown", "AmbientColorDropDown", "PaperSizeDropDown", "QTFileNameTextField"})
+    for (const char* name :
+         {"RoofHeightDropDown", "AmbientColorDropDown", "PaperSizeDropDown", "QTFileNameTextField"})
         EXPECT_EQ(registered(name), nullptr) << name << " is built before its page is shown";
     auto rect = [&](const char* name) {
         RECT r {};
         GetWindowRect(reinterpret_cast<HWND>(registered(name)), &r);
         return std::vector<LONG> {r.left, r.top, r.right, r.bottom};
     };
-    const std::vector<std::vector<LONG>> frame = {rect("Window"), rect("TabCtrl"), rect("RenderContainer"),
-                                                  rect("RestoreDefaultsButton")};
+    const std::vector<std::vector<LONG>> frame = {
+        rect("Window"), rect("TabCtrl"), rect("RenderContainer"), rect("RestoreDefaultsButton")};
     for (const char* page : {"EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"}) {
         SCOPED_TRACE(page);
         ZrWidget at = registered(page);
@@ -648,7 +691,8 @@ TEST_P(RenderSetupPages, PagesBuiltWhenFirstShownKeepTheDialogsSize)
         EXPECT_EQ(w1, w0);
         EXPECT_EQ(h1, h0);
         EXPECT_GT(w1, 100);
-        const std::vector<std::vector<LONG>> now = {rect("Window"), rect("TabCtrl"), rect("RenderContainer"),
+        const std::vector<std::vector<LONG>> now = {rect("Window"), rect("TabCtrl"),
+                                                    rect("RenderContainer"),
                                                     rect("RestoreDefaultsButton")};
         EXPECT_EQ(now, frame);
     }
@@ -658,7 +702,9 @@ TEST_P(RenderSetupPages, PagesBuiltWhenFirstShownKeepTheDialogsSize)
 // reads nothing back, and a tab clicked between the steps is built, filled and read as before.
 TEST_F(RenderSetup, IdleTimeBuildsThePagesAndNeverShownOnesReadNothingBack)
 {
-    auto registered = [](const char* name) { return ZrGetWidgetExact("StdCommon", "Camera2", name); };
+    auto registered = [](const char* name) {
+        return ZrGetWidgetExact("StdCommon", "Camera2", name);
+    };
     // One widget of each page after the first, in the tab order.
     const char* const marks[] = {"RoofHeightDropDown", "AmbientColorDropDown", "PaperSizeDropDown",
                                  "QTFileNameTextField"};
@@ -784,7 +830,8 @@ TEST_F(RenderSetupRendered, RenderMakesThePapersPictureOrTheThumbnail)
     ASSERT_TRUE(fs::exists(RenderImageFileName()));
     const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
     fs::create_directories(dir);
-    fs::copy_file(RenderImageFileName(), dir / "fastphoto-a4.tga", fs::copy_options::overwrite_existing);
+    fs::copy_file(RenderImageFileName(), dir / "fastphoto-a4.tga",
+                  fs::copy_options::overwrite_existing);
     // The choices reached the settings and the preferences.
     EXPECT_STREQ(GetCameraRenderMode(), "FastPhoto");
     FreePrefs();
@@ -797,7 +844,8 @@ TEST_F(RenderSetupRendered, RenderMakesThePapersPictureOrTheThumbnail)
     fs::remove(RenderImageFileName());
     PressRender();
     ASSERT_TRUE(fs::exists(RenderImageFileName()));
-    fs::copy_file(RenderImageFileName(), dir / "thumbnail.tga", fs::copy_options::overwrite_existing);
+    fs::copy_file(RenderImageFileName(), dir / "thumbnail.tga",
+                  fs::copy_options::overwrite_existing);
     EXPECT_TRUE(Visible("CameraThumbNail"));
     EXPECT_EQ(ZrGetWidgetWidth(Wd("CameraThumbNail")), 64);
 }
@@ -831,7 +879,8 @@ TEST_F(RenderSetupRendered, PagesNeverShownKeepTheirSettingsThroughARender)
     ASSERT_TRUE(fs::exists(RenderImageFileName()));
     const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
     fs::create_directories(dir);
-    fs::copy_file(RenderImageFileName(), dir / "custom-picture-page.tga", fs::copy_options::overwrite_existing);
+    fs::copy_file(RenderImageFileName(), dir / "custom-picture-page.tga",
+                  fs::copy_options::overwrite_existing);
     int32_t w = 0, h = 0;
     GetCameraCustomPaperSize(&w, &h);
     EXPECT_EQ(w, 320);
@@ -940,11 +989,11 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
     PutCameraEnvHasRoof(1);
     PutCameraEnvBg("ClearSky");
     // A first photograph: the automatic camera's settings were never stored.
-    for (const char* name : {"AutoCameraAmbientBrightness", "AutoCameraAmbientColor",
-                             "AutoCameraSpotlightBrightness", "AutoCameraAngle", "AutoCameraHeight",
-                             "AutoCameraHeightActive", "AutoCameraAmbientRGB_R",
-                             "AutoCameraAmbientRGB_G", "AutoCameraAmbientRGB_B", "AutoCameraFloor",
-                             "AutoCameraBackground"})
+    for (const char* name :
+         {"AutoCameraAmbientBrightness", "AutoCameraAmbientColor", "AutoCameraSpotlightBrightness",
+          "AutoCameraAngle", "AutoCameraHeight", "AutoCameraHeightActive", "AutoCameraAmbientRGB_R",
+          "AutoCameraAmbientRGB_G", "AutoCameraAmbientRGB_B", "AutoCameraFloor",
+          "AutoCameraBackground"})
         RemovePref("StdCommon", name);
     ASSERT_EQ(SaveCameraSettingsPrefs(), 0);
     const fs::path prefFile = fs::path(GetUserDataDir()) / "pref.dat";
@@ -981,8 +1030,10 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
         const char* mode;
         int32_t wire;
         bool interrupt;
-    } const runs[] = {{"GouraudShading", 0, false}, {"PhotoFull", 1, false},
-                      {"GouraudShading", 0, false}, {"PhotoFull", 1, false},
+    } const runs[] = {{"GouraudShading", 0, false},
+                      {"PhotoFull", 1, false},
+                      {"GouraudShading", 0, false},
+                      {"PhotoFull", 1, false},
                       {"GouraudShading", 0, true}};
     int n = 0;
     for (const Run& run : runs) {
@@ -1100,9 +1151,15 @@ TEST_F(RenderSetupRendered, TheMovieTabMakesAPanorama)
 
 namespace adv {
 
-ZrWidget Find(const char* popup, const char* name) { return ZrGetWidgetExact("StdCommon", popup, name); }
+ZrWidget Find(const char* popup, const char* name)
+{
+    return ZrGetWidgetExact("StdCommon", popup, name);
+}
 HWND Hwnd(const char* popup, const char* name) { return reinterpret_cast<HWND>(Find(popup, name)); }
-bool Enabled(const char* popup, const char* name) { return IsWindowEnabled(Hwnd(popup, name)) != 0; }
+bool Enabled(const char* popup, const char* name)
+{
+    return IsWindowEnabled(Hwnd(popup, name)) != 0;
+}
 bool Visible(const char* popup, const char* name)
 {
     return (GetWindowLongA(Hwnd(popup, name), GWL_STYLE) & WS_VISIBLE) != 0;
@@ -1147,7 +1204,9 @@ TEST_F(RenderSetupAdvanced, TheWeatherDialogOpensWithTheStoredWeatherAndShowsThe
     ASSERT_TRUE(Enabled("AdvancedEnvButton"));
     ZrButtonCommand(Wd("AdvancedEnvButton"));
     ASSERT_TRUE(adv::Open("AdvEnviron"));
-    auto chosen = [](const char* list) { return ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", list)); };
+    auto chosen = [](const char* list) {
+        return ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", list));
+    };
     auto dist = [](const char* field) { return ZrDistFieldInput(adv::Find("AdvEnviron", field)); };
     EXPECT_STREQ(chosen("FGroundTypeDropDown"), "None");
     for (const char* list : {"SnowColorDropDown", "FogColorDropDown", "FogGroundColorDropDown"})
@@ -1156,13 +1215,16 @@ TEST_F(RenderSetupAdvanced, TheWeatherDialogOpensWithTheStoredWeatherAndShowsThe
     EXPECT_NEAR(dist("FogDistanceDF"), 1000, 1e-9);
     EXPECT_NEAR(dist("FogGroundDistanceDF"), 1000, 1e-9);
     EXPECT_NEAR(dist("FogGroundHeightDF"), 2, 1e-9);
-    EXPECT_FALSE(ZrIsCheckBoxWidgetSelected2(adv::Find("AdvEnviron", "FogIncludeCheckBox"), "IgnoreBG"));
+    EXPECT_FALSE(
+        ZrIsCheckBoxWidgetSelected2(adv::Find("AdvEnviron", "FogIncludeCheckBox"), "IgnoreBG"));
     EXPECT_EQ(ZrSliderWidgetValue(adv::Find("AdvEnviron", "LightScatteringDensitySlider")), 30);
     EXPECT_FALSE(adv::Enabled("AdvEnviron", "ApplyButton"));
 
-    const char* const rowWidgets[] = {"SnowColorDropDown", "FogColorDropDown", "FogDistanceDF", "FogIncludeCheckBox",
-                                      "FogGroundColorDropDown", "FogGroundHeightDF", "FogGroundDistanceDF",
-                                      "FogGroundIncludeCheckBox", "ScatteringDropDown", "LightScatteringDensitySlider"};
+    const char* const rowWidgets[] = {"SnowColorDropDown",      "FogColorDropDown",
+                                      "FogDistanceDF",          "FogIncludeCheckBox",
+                                      "FogGroundColorDropDown", "FogGroundHeightDF",
+                                      "FogGroundDistanceDF",    "FogGroundIncludeCheckBox",
+                                      "ScatteringDropDown",     "LightScatteringDensitySlider"};
     struct Case {
         const char* type;
         std::vector<std::string> shown;
@@ -1170,7 +1232,9 @@ TEST_F(RenderSetupAdvanced, TheWeatherDialogOpensWithTheStoredWeatherAndShowsThe
     const Case cases[] = {
         {"Snow", {"SnowColorDropDown"}},
         {"Fog", {"FogColorDropDown", "FogDistanceDF", "FogIncludeCheckBox"}},
-        {"FogGround", {"FogGroundColorDropDown", "FogGroundHeightDF", "FogGroundDistanceDF", "FogGroundIncludeCheckBox"}},
+        {"FogGround",
+         {"FogGroundColorDropDown", "FogGroundHeightDF", "FogGroundDistanceDF",
+          "FogGroundIncludeCheckBox"}},
         {"LightScattering", {"ScatteringDropDown", "LightScatteringDensitySlider"}},
         {"None", {}},
     };
@@ -1210,7 +1274,7 @@ TEST_F(RenderSetupAdvanced, TheWeatherIsWrittenByItsKind)
 {
     struct Case {
         const char* type;
-        const char* colour;     // after Execute
+        const char* colour;  // after Execute
         double distance, height;
         int32_t ignoreBg;
     };
@@ -1255,7 +1319,8 @@ TEST_F(RenderSetupAdvanced, TheWeatherIsWrittenByItsKind)
     adv::Press("AdvEnviron", "CancelButton");
     EXPECT_STREQ(GetCameraEnvFg(), "LightScattering");
     ShowAdvEnviron();
-    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")), "LightScattering");
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")),
+                 "LightScattering");
     EXPECT_FALSE(adv::Enabled("AdvEnviron", "ApplyButton"));
     // Apply writes and keeps the dialog open.
     ZrSelectDropDownListBoxStr2(adv::Find("AdvEnviron", "FGroundTypeDropDown"), "Fog");
@@ -1267,7 +1332,8 @@ TEST_F(RenderSetupAdvanced, TheWeatherIsWrittenByItsKind)
     adv::Press("AdvEnviron", "CancelButton");
     PutCameraEnvFg("Hail");
     ShowAdvEnviron();
-    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")), "None");
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")),
+                 "None");
     // The render setup dialog's closing takes the weather dialog with it.
     HideRenderSetup();
     EXPECT_FALSE(adv::Open("AdvEnviron"));
@@ -1275,28 +1341,38 @@ TEST_F(RenderSetupAdvanced, TheWeatherIsWrittenByItsKind)
 
 TEST(RenderSetupMaps, TheDensitySliderShowsTheRoundedPercentage)
 {
-    const std::pair<double, int32_t> cases[] = {{0, 0}, {0.29, 29}, {0.3, 30}, {0.125, 13}, {0.994, 99}, {1, 100}};
-    for (const auto& [density, slider] : cases) EXPECT_EQ(DensityToSlider(density), slider) << density;
+    const std::pair<double, int32_t> cases[] = {{0, 0},      {0.29, 29},  {0.3, 30},
+                                                {0.125, 13}, {0.994, 99}, {1, 100}};
+    for (const auto& [density, slider] : cases)
+        EXPECT_EQ(DensityToSlider(density), slider) << density;
 }
 
 TEST(RenderSetupMaps, TheApertureIsKeptBetweenItsBounds)
 {
-    const std::pair<double, double> cases[] = {{1.7, 1.8},   {40, 22},          {5.6, 5.6},
-                                               {1.8, 1.8},   {22, 22},          {22 + 5e-11, 22 + 5e-11},
-                                               {1.8 - 5e-11, 1.8 - 5e-11}, {22 + 2e-10, 22}, {-3, 1.8}};
+    const std::pair<double, double> cases[] = {{1.7, 1.8},
+                                               {40, 22},
+                                               {5.6, 5.6},
+                                               {1.8, 1.8},
+                                               {22, 22},
+                                               {22 + 5e-11, 22 + 5e-11},
+                                               {1.8 - 5e-11, 1.8 - 5e-11},
+                                               {22 + 2e-10, 22},
+                                               {-3, 1.8}};
     for (const auto& [in, out] : cases) EXPECT_EQ(ClampAperture(in), out) << in;
 }
 
 TEST(RenderSetupMaps, TheMovieSizesAndFieldClamps)
 {
-    const std::pair<int32_t, int32_t> widths[] = {{320, 0}, {640, 1}, {800, 2}, {1024, 3}, {1280, 4}, {500, 1}, {0, 1}};
+    const std::pair<int32_t, int32_t> widths[] = {{320, 0},  {640, 1}, {800, 2}, {1024, 3},
+                                                  {1280, 4}, {500, 1}, {0, 1}};
     for (const auto& [width, item] : widths) EXPECT_EQ(QtvrSizeItem(width), item) << width;
     struct Size {
         int32_t item, width, height;
         bool known;
     };
-    const Size sizes[] = {{0, 320, 240, true},  {1, 640, 480, true}, {2, 800, 600, true}, {3, 1024, 768, true},
-                          {4, 1280, 1024, true}, {5, 0, 0, false},   {-1, 0, 0, false}};
+    const Size sizes[] = {{0, 320, 240, true},  {1, 640, 480, true},   {2, 800, 600, true},
+                          {3, 1024, 768, true}, {4, 1280, 1024, true}, {5, 0, 0, false},
+                          {-1, 0, 0, false}};
     for (const Size& s : sizes) {
         int32_t w = -7, h = -7;
         EXPECT_EQ(QtvrItemSize(s.item, &w, &h), s.known) << s.item;
@@ -1307,9 +1383,9 @@ TEST(RenderSetupMaps, TheMovieSizesAndFieldClamps)
         QtvrField kind;
         int32_t in, out;
     };
-    const Clamp clamps[] = {{QtvrField::PanAngle, 500, 360}, {QtvrField::PanAngle, 300, 300},
-                            {QtvrField::PanAngle, -4, 0},    {QtvrField::Frames, 0, 1},
-                            {QtvrField::Frames, 181, 180},   {QtvrField::Frames, 36, 36},
+    const Clamp clamps[] = {{QtvrField::PanAngle, 500, 360},   {QtvrField::PanAngle, 300, 300},
+                            {QtvrField::PanAngle, -4, 0},      {QtvrField::Frames, 0, 1},
+                            {QtvrField::Frames, 181, 180},     {QtvrField::Frames, 36, 36},
                             {QtvrField::TiltAngle, -120, -90}, {QtvrField::TiltAngle, 95, 90},
                             {QtvrField::TiltAngle, -45, -45}};
     for (const Clamp& c : clamps) EXPECT_EQ(ClampQtvrField(c.kind, c.in), c.out) << c.in;
@@ -1325,7 +1401,8 @@ TEST_F(RenderSetupAdvanced, TheCameraDialogKeepsTheApertureAndOffersTheProjectio
     ZrButtonCommand(Wd("AdvancedCameraBTN"));
     ASSERT_TRUE(adv::Open("AdvCamera"));
     auto find = [](const char* name) { return adv::Find("AdvCamera", name); };
-    for (const auto& [group, item] : {std::pair {"TranspCheckBox", "Transp"}, {"PostprocessCheck", "DepthOfField"},
+    for (const auto& [group, item] : {std::pair {"TranspCheckBox", "Transp"},
+                                      {"PostprocessCheck", "DepthOfField"},
                                       {"PostprocessCheck", "Flare"}})
         EXPECT_FALSE(ZrIsCheckBoxWidgetSelected2(find(group), item)) << item;
     EXPECT_STREQ(ZrTextFieldInput(find("ApertureNF")), "5.6");
@@ -1415,7 +1492,9 @@ TEST_F(RenderSetupAdvanced, TheMovieSettingsFollowTheKindAndKeepTheirRanges)
         const char* item;
         bool objectPart, verticalPart, panLabel;
     };
-    const Kind kinds[] = {{"Panoramic", false, false, true}, {"Object", true, true, false}, {"Simple", true, false, false}};
+    const Kind kinds[] = {{"Panoramic", false, false, true},
+                          {"Object", true, true, false},
+                          {"Simple", true, false, false}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.item);
         CheckItem("QTTypeCheckBox", k.item);
@@ -1431,8 +1510,8 @@ TEST_F(RenderSetupAdvanced, TheMovieSettingsFollowTheKindAndKeepTheirRanges)
         const char* text;
         int32_t kept;
     };
-    const Typed typed[] = {{"MaxRotationHNF", "500", 360}, {"MinRotationHNF", "300", 300},
-                           {"RotationStepsVNF", "0", 1},   {"MinRotationVNF", "-120", -90},
+    const Typed typed[] = {{"MaxRotationHNF", "500", 360},   {"MinRotationHNF", "300", 300},
+                           {"RotationStepsVNF", "0", 1},     {"MinRotationVNF", "-120", -90},
                            {"RotationStepsHNF", "200", 180}, {"MaxRotationVNF", "x", -90}};
     for (const Typed& t : typed) {
         adv::Type("AdvQTVR", t.field, t.text);
@@ -1467,12 +1546,13 @@ TEST_F(RenderSetupAdvanced, TheMovieSettingsFollowTheKindAndKeepTheirRanges)
     EXPECT_FALSE(adv::Open("AdvQTVR"));
     GetQtvrOpenSize(&w, &h);
     GetQtvrObjectRange(&panMin, &panMax, &panFrames, &tiltMin, &tiltMax, &tiltFrames);
-    EXPECT_EQ(std::vector<double>({double(w), double(h), panMin, panMax, double(panFrames), tiltMin, tiltMax,
-                                   double(tiltFrames)}),
+    EXPECT_EQ(std::vector<double>({double(w), double(h), panMin, panMax, double(panFrames), tiltMin,
+                                   tiltMax, double(tiltFrames)}),
               std::vector<double>({320, 240, 0, 360, 36, 0, 90, 20}));
 }
 
-class RenderSetupAdvancedPages : public RenderSetupAdvanced, public ::testing::WithParamInterface<const char*> {
+class RenderSetupAdvancedPages : public RenderSetupAdvanced,
+                                 public ::testing::WithParamInterface<const char*> {
 protected:
     const char* language() const override { return GetParam(); }
 };
@@ -1503,7 +1583,8 @@ TEST_P(RenderSetupAdvancedPages, TheAdvancedDialogsAreShownInTheLanguage)
         SCOPED_TRACE(d.popup);
         d.show();
         ASSERT_TRUE(adv::Open(d.popup));
-        EXPECT_STREQ(GetRs((std::string("StdCommon") + d.popup).c_str(), d.key), german ? d.deutsch : d.english);
+        EXPECT_STREQ(GetRs((std::string("StdCommon") + d.popup).c_str(), d.key),
+                     german ? d.deutsch : d.english);
         HWND window = adv::Hwnd(d.popup, "Window");
         // The buttons stand inside the window's client area.
         RECT client {};
@@ -1517,10 +1598,12 @@ TEST_P(RenderSetupAdvancedPages, TheAdvancedDialogsAreShownInTheLanguage)
             EXPECT_LE(r.right, client.right) << button;
             EXPECT_LE(r.bottom, client.bottom) << button;
         }
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        EXPECT_GT(SaveWindowBmp(window, dir / (std::string(GetParam()) + "-" + d.popup + ".bmp")), 3u);
+        EXPECT_GT(SaveWindowBmp(window, dir / (std::string(GetParam()) + "-" + d.popup + ".bmp")),
+                  3u);
     }
 }
 
@@ -1613,9 +1696,12 @@ TEST_F(RenderSetupAdvancedRendered, TheObjectMovieIsMadeAndCancelledInItsMiddle)
     ZrButtonCommand(Wd("QTAdvancedButton"));
     ASSERT_TRUE(adv::Open("AdvQTVR"));
     ZrSelectDropDownListBox(adv::Find("AdvQTVR", "OutputResolutionDropDown"), 0);
-    for (const auto& [field, text] : {std::pair {"MinRotationHNF", "0"}, {"MaxRotationHNF", "360"},
-                                      {"RotationStepsHNF", "4"}, {"MinRotationVNF", "0"},
-                                      {"MaxRotationVNF", "60"}, {"RotationStepsVNF", "3"}})
+    for (const auto& [field, text] : {std::pair {"MinRotationHNF", "0"},
+                                      {"MaxRotationHNF", "360"},
+                                      {"RotationStepsHNF", "4"},
+                                      {"MinRotationVNF", "0"},
+                                      {"MaxRotationVNF", "60"},
+                                      {"RotationStepsVNF", "3"}})
         adv::Type("AdvQTVR", field, text);
     adv::Press("AdvQTVR", "ExecuteButton");
     PressRender("QTCreateButton");
@@ -1656,7 +1742,9 @@ TEST_F(RenderSetupAdvanced, TheSurfacesButtonOpensTheFloorOrTheCeiling)
         const char* current;  // the environment table's current surface, the dialog's own choice
         const char* chosen;
     };
-    const Case cases[] = {{1, 0, "Roof", "Floor"}, {0, 1, "Floor", "Roof"}, {1, 1, "Roof", "Roof"},
+    const Case cases[] = {{1, 0, "Roof", "Floor"},
+                          {0, 1, "Floor", "Roof"},
+                          {1, 1, "Roof", "Roof"},
                           {1, 1, "Floor", "Floor"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.floor << c.roof << c.current);
@@ -1674,7 +1762,8 @@ TEST_F(RenderSetupAdvanced, TheSurfacesButtonOpensTheFloorOrTheCeiling)
         ASSERT_NE(edited, nullptr);
         EXPECT_NE(GetSurface(edited, "Floor"), nullptr);
         EXPECT_NE(GetSurface(edited, "Roof"), nullptr);
-        EXPECT_STREQ(ZrGetDropDownListBoxSelection2(ZrGetWidgetExact("ZR", "Surface", "SurfaceChoiceDropDown")),
+        EXPECT_STREQ(ZrGetDropDownListBoxSelection2(
+                         ZrGetWidgetExact("ZR", "Surface", "SurfaceChoiceDropDown")),
                      c.chosen);
     }
     HideSurfaceDialogs();
@@ -1715,7 +1804,8 @@ TEST_F(RenderSetupAdvanced, EachDialogReopensWhereItStoodAfterAReload)
         EXPECT_EQ(now.y, at.y);
         EXPECT_FALSE(adv::Enabled(d.popup, "ApplyButton"));
     }
-    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")), "Snow");
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(adv::Find("AdvEnviron", "FGroundTypeDropDown")),
+                 "Snow");
     if (ZrWidget window = adv::Find("CameraHeight", "Window")) {
         ZrPopupHide(window);
         DestroyWindow(reinterpret_cast<HWND>(window));

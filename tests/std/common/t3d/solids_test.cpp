@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/layer.h"
-#include "kernel/core/attach/attach.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/flowarrow.h"
 #include "std/common/solids/solid.h"
@@ -30,8 +30,12 @@ TEST(Torus3D, TheOuterRadiusAlwaysLiesBeyondTheInner)
     const struct {
         double in, out, radius, depth;
     } cases[] = {
-        {0.3, 0.3, 0.2995, 0.001},  {0.05, 0.05, 0.0505, 0.001}, {0.1, 0.4, 0.25, 0.3},
-        {0.5, 0.3, 0.2995, 0.001},  {0.2, 0.05, 0.2005, 0.001},  {0.052, 0.052, 0.0515, 0.001},
+        {0.3, 0.3, 0.2995, 0.001},
+        {0.05, 0.05, 0.0505, 0.001},
+        {0.1, 0.4, 0.25, 0.3},
+        {0.5, 0.3, 0.2995, 0.001},
+        {0.2, 0.05, 0.2005, 0.001},
+        {0.052, 0.052, 0.0515, 0.001},
         {0.3, 0.3 + 5e-11, 0.2995, 0.001},
     };
     for (const auto& c : cases) {
@@ -48,8 +52,8 @@ TEST(FlowArrows, TheLineTypeFollowsTheScale)
     const struct {
         double scale;
         int32_t type;
-    } cases[] = {{5000, 4}, {1000, 4}, {1000 - 5e-11, 4}, {999, 1}, {100, 1},
-                 {100 - 5e-11, 1}, {99.9, 6}, {50, 6}, {1, 6}};
+    } cases[] = {{5000, 4},        {1000, 4}, {1000 - 5e-11, 4}, {999, 1}, {100, 1},
+                 {100 - 5e-11, 1}, {99.9, 6}, {50, 6},           {1, 6}};
     for (const auto& c : cases) EXPECT_EQ(GetFlowArrowLineType(c.scale), c.type) << c.scale;
 }
 
@@ -59,9 +63,9 @@ TEST(FlowArrows, TheHeadTurnsToTheSideOfTheLineThePointerIsOn)
         double pointer, attach, angle;
         int32_t side;
     } cases[] = {
-        {kPi / 2, 0, 0, 0},       {3 * kPi / 2, 0, 0, 1},      {0, 0, 0, 1},
-        {kPi, 0, 0, 1},           {kPi / 2 + 1, 1, 0, 0},       {0.2, 0, kPi, 1},
-        {kPi + 0.2, 0, kPi, 0},   {-kPi / 2, 0, 0, 1},          {5 * kPi / 2, 0, 0, 0},
+        {kPi / 2, 0, 0, 0},     {3 * kPi / 2, 0, 0, 1}, {0, 0, 0, 1},
+        {kPi, 0, 0, 1},         {kPi / 2 + 1, 1, 0, 0}, {0.2, 0, kPi, 1},
+        {kPi + 0.2, 0, kPi, 0}, {-kPi / 2, 0, 0, 1},    {5 * kPi / 2, 0, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FlowArrowSide(c.pointer, c.attach, c.angle), c.side) << c.pointer;
@@ -71,9 +75,10 @@ TEST(FlowArrows, AnArrowTakesHalfANarrowOwnersWidthAndOneMetreFromTwo)
 {
     const struct {
         double own, owner, length;
-    } cases[] = {{0.8, 1.2, 0.6}, {0.8, 1.99, 0.995}, {0.8, 2, 1}, {0.8, 6, 1}, {0.8, -1, 0.8},
-                 {0.8, 0, 0}};
-    for (const auto& c : cases) EXPECT_NEAR(FlowArrowLength(c.own, c.owner), c.length, 1e-12) << c.owner;
+    } cases[] = {{0.8, 1.2, 0.6}, {0.8, 1.99, 0.995}, {0.8, 2, 1},
+                 {0.8, 6, 1},     {0.8, -1, 0.8},     {0.8, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(FlowArrowLength(c.own, c.owner), c.length, 1e-12) << c.owner;
 }
 
 class Solids : public Std3DTest {
@@ -113,11 +118,10 @@ TEST_F(Solids, OtherObjectsStandOnTheTopOfEachSolid)
         double z, rotateY;
         double top;
     } cases[] = {
-        {"Box3D", 0, 0, -0.5},          {"Box3D", -0.3, 0, -0.8},
-        {"Cylinder3D", 0, 0, -0.75},    {"Cylinder3D", -0.2, 90, -0.45},
-        {"Sphere3D", 0, 0, -0.5},       {"Sphere3D", -1, 0, -1.5},
-        {"Torus3D", 0, 0, -0.1},        {"Torus3D", 0, 90, -0.3},
-        {"Cone3D", 0, 0, -0.55},        {"Cone3D", 0, 90, -0.25},
+        {"Box3D", 0, 0, -0.5},           {"Box3D", -0.3, 0, -0.8}, {"Cylinder3D", 0, 0, -0.75},
+        {"Cylinder3D", -0.2, 90, -0.45}, {"Sphere3D", 0, 0, -0.5}, {"Sphere3D", -1, 0, -1.5},
+        {"Torus3D", 0, 0, -0.1},         {"Torus3D", 0, 90, -0.3}, {"Cone3D", 0, 0, -0.55},
+        {"Cone3D", 0, 90, -0.25},
     };
     for (const auto& c : cases) {
         Snapper* solid = Solid(c.klass);
@@ -180,7 +184,8 @@ TEST_F(Solids, BoxesStackedOnBoxesAreNumberedFromTheBottomUp)
 
 TEST_F(Solids, ABoxFollowsTheSlopeItIsConnectedTo)
 {
-    SnapperClass* rampClass = NewSnapperClass("ModelTest", "Ramp", nullptr, NewGRect(0, 0, 2, 1), nullptr);
+    SnapperClass* rampClass =
+        NewSnapperClass("ModelTest", "Ramp", nullptr, NewGRect(0, 0, 2, 1), nullptr);
     const struct {
         double left, right, width, along;
         double z, tilt;
@@ -269,7 +274,8 @@ TEST_F(Solids, ATurnedBoxTurnsItsBody)
     // Turned 90 degrees about its long axis the 0.5 high box lies 0.5 deep and 0.5 high.
     Snapper* box = Solid("Box3D");
     PutRealProp(box, &sp::RotateX, 90);
-    const auto h = static_cast<LtHandle>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(box, kSlotGet3D)(box, 4));
+    const auto h =
+        static_cast<LtHandle>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(box, kSlotGet3D)(box, 4));
     Vec3 lo, hi;
     BodyBounds(h, &lo, &hi);
     EXPECT_NEAR(hi[0] - lo[0], 0.7, 1e-5);
@@ -277,7 +283,8 @@ TEST_F(Solids, ATurnedBoxTurnsItsBody)
     EXPECT_NEAR(hi[2] - lo[2], 0.5, 1e-5);
     PutRealProp(box, &sp::RotateX, 0);
     PutRealProp(box, &sp::RotateZ, 90);
-    const auto turned = static_cast<LtHandle>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(box, kSlotGet3D)(box, 4));
+    const auto turned =
+        static_cast<LtHandle>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(box, kSlotGet3D)(box, 4));
     BodyBounds(turned, &lo, &hi);
     EXPECT_NEAR(hi[0] - lo[0], 0.5, 1e-5);
     EXPECT_NEAR(hi[1] - lo[1], 0.7, 1e-5);

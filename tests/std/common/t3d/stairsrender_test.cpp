@@ -62,7 +62,8 @@ protected:
 
     Snapper* Put(const char* className, double x, double y, double rot)
     {
-        Snapper* obj = Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, rot, 7);
+        Snapper* obj =
+            Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, rot, 7);
         ReshapeObj(obj);
         return obj;
     }
@@ -95,7 +96,8 @@ protected:
         fs::remove(RenderImageFileName());
         RenderScene(kWidth, kHeight, kWidth - 1, kHeight - 1, nullptr);
         ASSERT_TRUE(fs::exists(RenderImageFileName())) << name;
-        fs::copy_file(RenderImageFileName(), dir_ / (name + ".tga"), fs::copy_options::overwrite_existing);
+        fs::copy_file(RenderImageFileName(), dir_ / (name + ".tga"),
+                      fs::copy_options::overwrite_existing);
     }
     // The holes alone: the objects left out of the scene (Wall3DType 1) still cut the plane.
     void ShootHoles(const char* scene, std::initializer_list<Snapper*> objects)
@@ -111,8 +113,9 @@ protected:
         out.precision(17);
         out << "{\"kind\": \"" << kind << "\", \"x\": " << obj->p.x << ", \"y\": " << obj->p.y
             << ", \"rot\": " << obj->rot << ", \"width\": " << Real(obj, &zcs::width)
-            << ", \"depth\": " << Real(obj, &zcs::depth) << ", \"height\": " << Real(obj, &zcs::height)
-            << ", \"z\": " << Real(obj, &zp::z) << "}";
+            << ", \"depth\": " << Real(obj, &zcs::depth)
+            << ", \"height\": " << Real(obj, &zcs::height) << ", \"z\": " << Real(obj, &zp::z)
+            << "}";
         return out.str();
     }
     void WriteJson(const char* scene, double plane, const std::vector<std::string>& objects)
@@ -162,8 +165,8 @@ TEST_F(StairsRender, StairsUnderARoofOpenItWhereTheyReachUpToIt)
     PutCameraEnvHasRoof(0);
     Shoot("roof-below");
     WriteJson("roof", -2.5,
-              {Describe("Stairs", stairs), Describe("NewStairs", flight), Describe("Landing", raised),
-               Describe("Landing", ground)});
+              {Describe("Stairs", stairs), Describe("NewStairs", flight),
+               Describe("Landing", raised), Describe("Landing", ground)});
     PutActiveCamera(nullptr);
     RemoveFromAllViews(camera);
     for (const std::string& r : Reports()) EXPECT_EQ(r.find("mLi"), std::string::npos) << r;
@@ -195,8 +198,9 @@ TEST_F(StairsRender, AFlightAndALandingBelowTheFloorOpenItWhereTheyAreBelow)
     ShootHoles("floor", {flight, landing, deep});
     PutCameraEnvHasFloor(0);
     Shoot("floor-below");
-    WriteJson("floor", 0.0005,
-              {Describe("NewStairs", flight), Describe("Landing", landing), Describe("Landing", deep)});
+    WriteJson(
+        "floor", 0.0005,
+        {Describe("NewStairs", flight), Describe("Landing", landing), Describe("Landing", deep)});
     PutActiveCamera(nullptr);
     RemoveFromAllViews(camera);
     for (const std::string& r : Reports()) EXPECT_EQ(r.find("mLi"), std::string::npos) << r;
@@ -228,7 +232,8 @@ protected:
     }
     Snapper* Put(const char* className, double x, double y, double rot)
     {
-        return Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, rot, 7);
+        return Place(static_cast<SnapperClass*>(GetClass("StdCommonWall", className)), x, y, rot,
+                     7);
     }
     struct Triangle {
         Vec3 a, b, c;
@@ -244,17 +249,21 @@ protected:
             return Apply(m, Vec3 {o->vertices[i][0], o->vertices[i][1], o->vertices[i][2]});
         };
         for (const auto& poly : o->polygons)
-            for (size_t k = 2; k < poly.size(); k++) out.push_back({at(poly[0]), at(poly[k - 1]), at(poly[k])});
+            for (size_t k = 2; k < poly.size(); k++)
+                out.push_back({at(poly[0]), at(poly[k - 1]), at(poly[k])});
     }
     // The highest elevation of the scene's triangles over the plan point, or NaN over none.
     static double TopAt(const std::vector<Triangle>& tris, double x, double y)
     {
         double top = NAN;
         for (const Triangle& t : tris) {
-            const double d = (t.b[0] - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (t.b[1] - t.a[1]);
+            const double d =
+                (t.b[0] - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (t.b[1] - t.a[1]);
             if (std::fabs(d) < 1e-12) continue;  // upright
-            const double u = ((x - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (y - t.a[1])) / d;
-            const double v = ((t.b[0] - t.a[0]) * (y - t.a[1]) - (x - t.a[0]) * (t.b[1] - t.a[1])) / d;
+            const double u =
+                ((x - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (y - t.a[1])) / d;
+            const double v =
+                ((t.b[0] - t.a[0]) * (y - t.a[1]) - (x - t.a[0]) * (t.b[1] - t.a[1])) / d;
             if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9) continue;
             const double elevation = -(t.a[2] + u * (t.b[2] - t.a[2]) + v * (t.c[2] - t.a[2]));
             if (std::isnan(top) || elevation > top) top = elevation;
@@ -279,7 +288,8 @@ protected:
     }
     static double StandOn(Snapper* obj, double u, double v)
     {
-        return -ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(u, v));
+        return -ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj,
+                                                                               MakePoint(u, v));
     }
     seq* primitives_ = nullptr;
     seq* lights_ = nullptr;
@@ -298,7 +308,8 @@ TEST_F(StairsScene, RampsLandingsFlightsAndBanistersStandOnTheirLevels)
     for (double v : {0.2, 1.0, 2.5, 3.8})
         for (double u : {0.1 * rw, 0.5 * rw, 0.9 * rw}) {
             const PointValue p = World(ramp, u, v);
-            EXPECT_NEAR(TopAt(body, p.x, p.y), StandOn(ramp, u, v), 1e-5) << "ramp " << u << " " << v;
+            EXPECT_NEAR(TopAt(body, p.x, p.y), StandOn(ramp, u, v), 1e-5)
+                << "ramp " << u << " " << v;
         }
     RemoveFromAllViews(ramp);
     // A landing 2.52 m up: its top is its standing level.
@@ -307,9 +318,11 @@ TEST_F(StairsScene, RampsLandingsFlightsAndBanistersStandOnTheirLevels)
     ReshapeObj(landing);
     body = Body();
     const double lw = GetRealProp(landing, &zcs::width), ld = GetRealProp(landing, &zcs::depth);
-    for (auto [u, v] : {std::pair {0.1, 0.1}, {lw / 2, ld / 2}, {lw - 0.1, ld - 0.1}, {0.2, ld - 0.2}}) {
+    for (auto [u, v] :
+         {std::pair {0.1, 0.1}, {lw / 2, ld / 2}, {lw - 0.1, ld - 0.1}, {0.2, ld - 0.2}}) {
         const PointValue p = World(landing, u, v);
-        EXPECT_NEAR(TopAt(body, p.x, p.y), StandOn(landing, u, v), 1e-5) << "landing " << u << " " << v;
+        EXPECT_NEAR(TopAt(body, p.x, p.y), StandOn(landing, u, v), 1e-5)
+            << "landing " << u << " " << v;
     }
     RemoveFromAllViews(landing);
     // A flight 0.4 m up rising 2.7 m over 3 m in steps of 0.18: each tread lies at the standing

@@ -185,7 +185,10 @@ protected:
         EndAnyAnimation();
     }
 
-    static double Real(const Snapper* obj, EnumSym symbol) { return GetRealPropOrZero(obj, symbol); }
+    static double Real(const Snapper* obj, EnumSym symbol)
+    {
+        return GetRealPropOrZero(obj, symbol);
+    }
 
     TempDir scratch_ {"t3d"};
 };

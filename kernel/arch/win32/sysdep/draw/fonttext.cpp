@@ -442,7 +442,10 @@ HFONT__* ZrCreateTrueTypeFont(FontWord font, double height)
     return ZrCreateFont(font, height, 0, 1);
 }
 
-HFONT__* ZrSharedTrueTypeFont(FontWord font, double height) { return SharedFont(font, height, 0, 1); }
+HFONT__* ZrSharedTrueTypeFont(FontWord font, double height)
+{
+    return SharedFont(font, height, 0, 1);
+}
 
 // ---- Drawing ----
 

@@ -58,8 +58,14 @@ ZrLineMask* ZrNewLineMask(int left, int top, int width, int height)
         if (bitmap) DeleteObject(bitmap);
         return nullptr;
     }
-    auto* m = new ZrLineMask {left,   top, width, height, ((width + 31) / 32) * 4, bitmap,
-                              static_cast<uint8_t*>(bits), {width, height, 0, 0}};
+    auto* m = new ZrLineMask {left,
+                              top,
+                              width,
+                              height,
+                              ((width + 31) / 32) * 4,
+                              bitmap,
+                              static_cast<uint8_t*>(bits),
+                              {width, height, 0, 0}};
     GdiFlush();
     std::fill(m->bits, m->bits + size_t(m->stride) * size_t(height), uint8_t(0));
     return m;
@@ -132,8 +138,8 @@ void ZrDrawLineMask(PixWindowRec* px, const ZrLineMask* m, uint32_t colour)
         COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
         COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
         const RECT& ink = m->ink;
-        BitBlt(dc, m->left + ink.left, m->top + ink.top, ink.right - ink.left,
-               ink.bottom - ink.top, memory, ink.left, ink.top, 0x00E20746);
+        BitBlt(dc, m->left + ink.left, m->top + ink.top, ink.right - ink.left, ink.bottom - ink.top,
+               memory, ink.left, ink.top, 0x00E20746);
         SetBkColor(dc, oldBack);
         SetTextColor(dc, oldText);
         SelectObject(dc, oldBrush);

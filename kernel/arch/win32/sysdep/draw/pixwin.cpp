@@ -826,7 +826,6 @@ void ZrReleasePxState(PixWindowRec* px)
     if (px && px->held > 0 && --px->held == 0) Forget(px);
 }
 
-
 namespace {
 
 // The colour of the pen for the pixel window's line colour: 1 with *color, 0 for no line, -1 for

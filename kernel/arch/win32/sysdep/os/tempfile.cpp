@@ -90,4 +90,7 @@ int ZrIsFileInUse(const char* path)
     return GetLastError() == ERROR_SHARING_VIOLATION ? 1 : 0;
 }
 
-void ZrPause(int32_t milliseconds) { Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0); }
+void ZrPause(int32_t milliseconds)
+{
+    Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+}

@@ -63,7 +63,8 @@ void ZrMeasureButton(const char* label, int* width, int* height)
 void ZrMeasureTextField(int length, int lines, int* width, int* height)
 {
     TEXTMETRICA tm = {};
-    if (HFONT f = ZrCreateFont(MakeFont(4, 0, 0), ZrFontPixels(ZrFontPoints(ZrFontPixels(kPoints))), 0, 0)) {
+    if (HFONT f = ZrCreateFont(MakeFont(4, 0, 0), ZrFontPixels(ZrFontPoints(ZrFontPixels(kPoints))),
+                               0, 0)) {
         FontExtent(f, "", &tm);
         DeleteObject(f);
     }
@@ -173,7 +174,8 @@ int ZrMeasureDropDownListBoxWidth(const char* const* labels, int count, int mini
     for (int i = 0; i < count; i++) {
         SIZE size = {};
         const char* text = labels[i] ? labels[i] : "";
-        const int w = GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size) ? size.cx : -1;
+        const int w =
+            GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size) ? size.cx : -1;
         widest = std::max(widest, w);
     }
     SelectObject(dc, old);

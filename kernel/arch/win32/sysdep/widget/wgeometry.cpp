@@ -67,7 +67,8 @@ bool AlreadyThere(HWND h, int x, int y, int width, int height, UINT flags)
     if (!parent || !GetWindowRect(h, &r)) return false;
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
     const bool place = (flags & SWP_NOMOVE) || (r.left == x && r.top == y);
-    const bool size = (flags & SWP_NOSIZE) || (r.right - r.left == width && r.bottom - r.top == height);
+    const bool size =
+        (flags & SWP_NOSIZE) || (r.right - r.left == width && r.bottom - r.top == height);
     return place && size;
 }
 

@@ -79,7 +79,10 @@ Graph* LineNode(const Graph* graph, int32_t* count)
     return node && node->kind == kGCpline ? node : nullptr;
 }
 
-RectValue Bounds(const Snapper* paste) { return GetRectPropOrZero(paste, &sp::CameraPasteBoundBox); }
+RectValue Bounds(const Snapper* paste)
+{
+    return GetRectPropOrZero(paste, &sp::CameraPasteBoundBox);
+}
 
 // Label, frame and rectangle before the lines, the lines' box moved to (0, 0).
 Graph* PictureGraph(const RectValue& b, double labelY, int32_t frameType, int32_t rectType,
@@ -90,8 +93,8 @@ Graph* PictureGraph(const RectValue& b, double labelY, int32_t frameType, int32_
     Graph* text = NewGText(MakePoint(-kFrame, labelY), 0.1, MakeFont(1, 0, 0), "");
     PutGraphId(text, &gd::Text);
     AppendGraph(graph, text);
-    Graph* frame = NewGRect(-kFrame, -kFrame, b.width + 2 * kFrame, b.height + 2 * kFrame,
-                            &gd::Frame);
+    Graph* frame =
+        NewGRect(-kFrame, -kFrame, b.width + 2 * kFrame, b.height + 2 * kFrame, &gd::Frame);
     SetGraphLineType(frame, frameType);
     AppendGraph(graph, frame);
     Graph* rect = NewGRect(0, 0, b.width, b.height, &gd::Rect);
@@ -112,8 +115,8 @@ Graph* DragShape(const RectValue& b)
 Snap* Handles(Snap* list)
 {
     if (list) BeginSnapReshape(list);
-    Snap* up = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, 0, 3 * kPi / 2, nullptr,
-                         &zn::up);
+    Snap* up =
+        NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, 0, 3 * kPi / 2, nullptr, &zn::up);
     PutSnapShowSymbol(up, 1);
     auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
     Snap* right = NewSnapXY("StdCommon", stretch, up, 0, 0, 0, nullptr, &zn::right);
@@ -177,7 +180,8 @@ intptr_t DrawingTypeChanged(Snapper* paste)
             UpdateCameraPasteLabel(paste, full);
             return 0;
         }
-    } else if (Graph* saved = OwnGraph(paste, &sp::CameraPasteGraphSave); saved && !IsEmptyGraph(saved)) {
+    } else if (Graph* saved = OwnGraph(paste, &sp::CameraPasteGraphSave);
+               saved && !IsEmptyGraph(saved)) {
         TakeGraph(paste, &sp::CameraPasteGraphSave);
         Graph* full = SwapObjGraph(paste, saved);
         PutGraph(paste, &sp::CameraPasteGraph, full);

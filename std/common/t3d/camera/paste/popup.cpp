@@ -123,7 +123,9 @@ bool ApplyToSelection()
     const char* detail = ZrCheckBoxWidgetSelected2(W("DetailLevelCheckBox"));
     if (Is(detail, "Low") || Is(detail, "Medium") || Is(detail, "High"))
         PutPrefINT(kPkg, "CameraPastePolyLineDetail",
-                   Is(detail, "Low") ? 0 : Is(detail, "Medium") ? 1 : 2);
+                   Is(detail, "Low")      ? 0
+                   : Is(detail, "Medium") ? 1
+                                          : 2);
     else
         ZrDoError(kImpossible, "ERROR", kZrSourceName, __LINE__, &gDetailOnce);
     ApplyCameraPasteDetail(paste);
@@ -153,9 +155,9 @@ void BuildCameraPasteDialog()
     mSafeSPrintf(rsPkg, "%s%s", kPkg, kPopup);
     if (!GetRSPkgParent(rsPkg)) PutRSPkg(rsPkg, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenCameraPasteDialog);
-    ZrWidget window = CreatePopup(ZrGetWidget(kPkg, "Main", "Window"), &Refresh, nullptr, 0, nullptr,
-                                  nullptr, 485, 302, Rs("CameraPasteLabel"), 0, 0, 0, 0, 0, 0, 0,
-                                  0, 0, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget(kPkg, "Main", "Window"), &Refresh, nullptr, 0, nullptr, nullptr,
+                    485, 302, Rs("CameraPasteLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     if (!window) return;
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 485, 302, nullptr, 0, 0);

@@ -41,11 +41,11 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kEps = 1e-10;
-constexpr double kLeastAngle = 0.008726646259971648;    // 0.5 degrees
-constexpr double kMostAngle = 1.4835298641951802;       // 85 degrees
-constexpr double kBehind = 4.625122517784973;           // 265 degrees
-constexpr double kAreaSnap = 0.03490658503988659;       // 2 degrees
-constexpr double kAreaSnapEnd = 6.2482787221397;        // 358 degrees
+constexpr double kLeastAngle = 0.008726646259971648;  // 0.5 degrees
+constexpr double kMostAngle = 1.4835298641951802;     // 85 degrees
+constexpr double kBehind = 4.625122517784973;         // 265 degrees
+constexpr double kAreaSnap = 0.03490658503988659;     // 2 degrees
+constexpr double kAreaSnapEnd = 6.2482787221397;      // 358 degrees
 constexpr const char* kImpossible =
     "Ostravend has produced an error that should be logically impossible";
 
@@ -77,10 +77,7 @@ double Norm(double a)
 }
 
 // Whole centimetres, truncated toward zero; a value a rounding hair below a centimetre counts.
-double WholeCm(double h)
-{
-    return std::trunc(h * 100 + (h >= 0 ? 1e-7 : -1e-7)) * 0.01;
-}
+double WholeCm(double h) { return std::trunc(h * 100 + (h >= 0 ? 1e-7 : -1e-7)) * 0.01; }
 
 PointValue Target(const Snapper* camera)
 {
@@ -116,8 +113,7 @@ void SaveAreaRotation(Snapper* camera)
 void KeepAreaRotation(Snapper* camera)
 {
     if (!HasProp(camera, &sp::CameraSARotSave)) return;
-    PutRealProp(camera, &sp::CameraSARot,
-                Real(camera, &sp::CameraSARotSave) - camera->rot);
+    PutRealProp(camera, &sp::CameraSARot, Real(camera, &sp::CameraSARotSave) - camera->rot);
 }
 
 bool IsMainHandle(const Snap* snap)
@@ -337,10 +333,10 @@ void DragEnd(Snap* snap, PointValue p)
     if (IsAnimating(camera)) EndAnimationOn(camera, snap);
     Basic<void (*)(Snap*, PointValue)>(kSnapDragRelease)(snap, p);
     ShowCameraMessage(camera);
-    EnumSym saved[] = {&sp::CameraTargetPosSave, &sp::CameraSARotSave, &sp::CameraHeightSave,
-                       &sp::CameraTargetHeightSave, &sp::CameraViewWidthSave,
-                       &sp::CameraSAUpSave, &sp::CameraSADownSave, &sp::CameraSALeftSave,
-                       &sp::CameraSARightSave};
+    EnumSym saved[] = {
+        &sp::CameraTargetPosSave,    &sp::CameraSARotSave,     &sp::CameraHeightSave,
+        &sp::CameraTargetHeightSave, &sp::CameraViewWidthSave, &sp::CameraSAUpSave,
+        &sp::CameraSADownSave,       &sp::CameraSALeftSave,    &sp::CameraSARightSave};
     for (EnumSym symbol : saved) RemovePropIfAny(camera, symbol);
     CameraChanged(camera);
 }
@@ -362,8 +358,8 @@ void SetCursor(Snap* snap)
     else if (Is(snap, sz::CameraAngleRight) || Is(snap, sz::CameraAngleLeft))
         PutCursorMode(kCursorModeTurn);
     else if (Is(snap, sz::CameraNearClipping) || Is(snap, sz::CameraFarClipping) ||
-             Is(snap, sz::CameraSAUp) || Is(snap, sz::CameraSADown) ||
-             Is(snap, sz::CameraSALeft) || Is(snap, sz::CameraSARight))
+             Is(snap, sz::CameraSAUp) || Is(snap, sz::CameraSADown) || Is(snap, sz::CameraSALeft) ||
+             Is(snap, sz::CameraSARight))
         PutCursorMode(kCursorModeStretch);
     else if (GetSnapClassGroup(snap) == &StdCommonZgroup::CameraSA)
         PutCursorMode(kCursorModeTurn);
