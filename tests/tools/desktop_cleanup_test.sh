@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A desktop of its own (ZR_DESKTOP=1 tools/wine-run) leaves nothing running and no prefix behind
+# however its program ends: when it ends by itself, and when the wine-run is killed with its
+# process tree as ctest kills a test at its time limit (SIGKILL: no trap runs). Notepad keeps the
+# desktop busy (a window on its virtual display) until it is killed.
+#   desktop_cleanup_test.sh ROOT
+set -uo pipefail
+root=${1:?source folder}
+scratch=$(mktemp -d /tmp/zr-desktop-test.XXXXXX)
+export TMPDIR=$scratch
+fail=0
+say() { echo "$*"; }
+bad() { echo "FAIL: $*"; fail=1; }
+
+# The processes whose environment names a desktop prefix under the scratch folder.
+desktop_processes() {
+  local entry
+  for entry in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -q "^WINEPREFIX=$scratch/dravik-desktop\." \
+      && echo "${entry#/proc/}"
+  done
+}
+# A process and all below it, deepest first.
+tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do tree "$child"; done
+  echo "$1"
+}
+# What is left of the desktops: the names of their processes, and their prefixes.
+left() {
+  local p
+  for p in $(desktop_processes); do cat "/proc/$p/comm" 2>/dev/null; done | tr '\n' ' '
+  ls -d "$scratch"/dravik-desktop.* 2>/dev/null | tr '\n' ' '
+}
+# Waits up to $1 seconds until the desktop is gone: no process and no prefix left.
+gone_within() {
+  for _ in $(seq "$1"); do
+    [ -z "$(desktop_processes)" ] && ! ls -d "$scratch"/dravik-desktop.* >/dev/null 2>&1 && return 0
+    sleep 1
+  done
+  return 1
+}
+cleanup() {
+  local left
+  left=$(desktop_processes)
+  # shellcheck disable=SC2086
+  [ -z "$left" ] || kill -9 $left 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Ends by itself: its exit code comes through, and nothing stays.
+env -u DISPLAY ZR_DESKTOP=1 "$root/tools/wine-run" cmd /c exit 3 >"$scratch/exit.log" 2>&1
+rc=$?
+[ "$rc" -eq 3 ] || bad "the program's exit code 3 came through as $rc: $(cat "$scratch/exit.log")"
+gone_within 20 || bad "a desktop that ended by itself left: $(left)"
+
+# Killed with its tree while its program runs.
+env -u DISPLAY ZR_DESKTOP=1 "$root/tools/wine-run" notepad >"$scratch/notepad.log" 2>&1 &
+run=$!
+up=""
+for _ in $(seq 120); do
+  # Up: its wineserver, its virtual display and notepad run under the desktop's prefix.
+  procs=$(desktop_processes)
+  if [ -n "$procs" ]; then
+    names=$(for p in $procs; do cat "/proc/$p/comm" 2>/dev/null; done)
+    grep -q '^wineserver' <<<"$names" && grep -q '^Xvfb' <<<"$names" \
+      && grep -qi 'notepad' <<<"$names" && { up=1; break; }
+  fi
+  sleep 1
+done
+[ -n "$up" ] || bad "the desktop did not come up: $(cat "$scratch/notepad.log")"
+say "the desktop runs $(desktop_processes | wc -l) processes; killing its wine-run"
+# shellcheck disable=SC2046
+kill -STOP $(tree "$run") 2>/dev/null
+# shellcheck disable=SC2046
+kill -9 $(tree "$run") 2>/dev/null
+wait "$run" 2>/dev/null
+if gone_within 60; then
+  say "nothing of the killed desktop is left"
+else
+  bad "the killed desktop left: $(left)"
+fi
+exit $fail
