@@ -21,7 +21,7 @@ desktop_processes() {
   for entry in /proc/[0-9]*; do
     pid=${entry#/proc/}
     [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
-    { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
+    grep -qzxF "WINEPREFIX=$prefix" "$entry/environ" 2>/dev/null && echo "$pid"
   done
 }
 

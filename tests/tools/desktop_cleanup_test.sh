@@ -16,7 +16,7 @@ bad() { echo "FAIL: $*"; fail=1; }
 desktop_processes() {
   local entry
   for entry in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -q "^WINEPREFIX=$scratch/dravik-desktop\." \
+    grep -qz "^WINEPREFIX=$scratch/dravik-desktop\." "$entry/environ" 2>/dev/null \
       && echo "${entry#/proc/}"
   done
 }
