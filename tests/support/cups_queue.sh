@@ -83,6 +83,8 @@ CONF
   lpadmin -h "$sock" -p PDF -v "zrpdf:$queue/out" -E -P "$ppd" 2>&1 | grep -v deprecated >&2 || true
   lpadmin -h "$sock" -d PDF
   lpstat -h "$sock" -p PDF >/dev/null || { echo "cups_queue: no printer PDF" >&2; exit 1; }
+  # When the queue started: what tests wrote before it belongs to an earlier run's queue.
+  touch "$queue/out/.started"
   printf 'CUPS_SERVER=%q\nZR_PRINTED=%q\n' "$sock" "$queue/out"
   ;;
 stop)

@@ -12,6 +12,11 @@ pdfdir=${ZR_PRINTED:-}
 [ -n "$pdfdir" ] && [ -d "$pdfdir" ] \
   || { echo "FAIL: no print queue (ZR_PRINTED): run through ./test"; exit 1; }
 shopt -s nullglob
+# Expectations written before this run's queue started are an earlier run's whose check did not
+# run: their jobs went to that run's queue.
+for old in "$folder"/expected-*.txt "$folder"/place-*.txt; do
+  [ "$old" -nt "$pdfdir/.started" ] || { echo "an earlier run's ${old##*/} dropped"; rm -f "$old"; }
+done
 manifests=("$folder"/expected-*.txt)
 [ ${#manifests[@]} -gt 0 ] || { echo "no print run was recorded in $folder"; exit 1; }
 # The queue writes each file when its job has gone through the filters: wait until the queue
