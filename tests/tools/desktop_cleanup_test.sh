@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A desktop of its own (ZR_DESKTOP=1 tools/wine-run) leaves nothing running and no prefix behind
-# however its program ends: when it ends by itself, and when the wine-run is killed with its
-# process tree as ctest kills a test at its time limit (SIGKILL: no trap runs). Notepad keeps the
-# desktop busy (a window on its virtual display) until it is killed.
+# however its program ends: when it ends by itself (and its output ends with it), and when the
+# wine-run is killed with its process tree as ctest kills a test at its time limit (SIGKILL: no
+# trap runs). Notepad keeps the desktop busy (a window on its virtual display) until it is
+# killed.
 #   desktop_cleanup_test.sh ROOT
 set -uo pipefail
 root=${1:?source folder}
@@ -49,10 +50,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Ends by itself: its exit code comes through, and nothing stays.
-env -u DISPLAY ZR_DESKTOP=1 "$root/tools/wine-run" cmd /c exit 3 >"$scratch/exit.log" 2>&1
-rc=$?
-[ "$rc" -eq 3 ] || bad "the program's exit code 3 came through as $rc: $(cat "$scratch/exit.log")"
+# Ends by itself: its output ends with it for a reader that takes the exit code only at the end
+# of the output (as ./test's rerun of failed tests does: Python's subprocess), its exit code
+# comes through, and nothing stays.
+said=$(env -u DISPLAY ZR_DESKTOP=1 python3 -c '
+import subprocess, sys
+try:
+    done = subprocess.run([sys.argv[1] + "/tools/wine-run", "cmd", "/c", "exit", "3"],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    print("exit", done.returncode)
+except subprocess.TimeoutExpired:
+    print("the output did not end")' "$root")
+[ "$said" = "exit 3" ] || bad "a desktop that ended by itself: $said (expected exit 3)"
 gone_within 20 || bad "a desktop that ended by itself left: $(left)"
 
 # Killed with its tree while its program runs.
