@@ -12,7 +12,8 @@ PKGS=(cmake ninja-build ccache g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
       wine wine64 fonts-wine xvfb xauth imagemagick fonts-liberation libgtest-dev python3
       libz-mingw-w64-dev qpdf poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
       binutils fontconfig fp-utils assimp-utils libtiff-tools ghostscript libjpeg-turbo-progs
-      python3-xlwt python3-xlrd python3-ephem libgl1-mesa-dri ffmpeg view3dscene admesh xclip)
+      python3-xlwt python3-xlrd python3-ephem libgl1-mesa-dri ffmpeg view3dscene admesh xclip
+      python3-ezdxf librecad)
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -15,6 +15,8 @@ struct Failure {
 [[noreturn]] void Fail(Error code, const char* format, ...);
 [[noreturn]] void Refuse(Version version);
 
+constexpr double kPi = 3.14159265358979323846;
+
 // Nesting of blocks, dictionaries and sequences is followed at most this deep.
 constexpr int kMaxDepth = 64;
 
