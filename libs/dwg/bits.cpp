@@ -246,6 +246,22 @@ void BitWriter::H(uint8_t code, Handle value)
     while (n) RC(bytes[--n]);
 }
 
+void BitWriter::PatchRL(uint64_t at, int32_t v)
+{
+    uint32_t u = uint32_t(v);
+    for (int byte = 0; byte < 4; byte++) {
+        uint8_t b = uint8_t(u >> (8 * byte));
+        for (int bit = 0; bit < 8; bit++) {
+            uint64_t pos = at + uint64_t(byte) * 8 + uint64_t(bit);
+            uint8_t mask = uint8_t(0x80 >> (pos & 7));
+            if ((b >> (7 - bit)) & 1)
+                out_[size_t(pos >> 3)] = uint8_t(out_[size_t(pos >> 3)] | mask);
+            else
+                out_[size_t(pos >> 3)] = uint8_t(out_[size_t(pos >> 3)] & ~mask);
+        }
+    }
+}
+
 void BitWriter::TV(const char* text, size_t length)
 {
     if (length > 32767) length = 32767;

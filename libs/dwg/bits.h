@@ -189,6 +189,9 @@ public:
         BD3(e);
     }
     void H(uint8_t code, Handle value);
+    // Writes a 32-bit value over the 32 bits at a position written before (a size known only
+    // at the end).
+    void PatchRL(uint64_t at, int32_t v);
     void TV(const Str& text);
     void TV(const char* text, size_t length);
     void CMC(int16_t colour) { BS(colour); }

@@ -53,7 +53,7 @@ def pts(e):
     if t == "ELLIPSE":
         return [d.center, d.major_axis]
     if t == "SPLINE":
-        return list(e.control_points)
+        return list(e.control_points) or list(e.fit_points)
     if t in ("TEXT", "ATTDEF", "ATTRIB", "MTEXT", "INSERT", "TOLERANCE"):
         p = [d.insert]
         if t == "INSERT":

@@ -24,9 +24,10 @@ inline std::vector<dwg::Vec3> EntityPoints(const dwg::Entity& e)
     case Kind::Ellipse:
         return {e.As<EllipseData>().centre, e.As<EllipseData>().majorAxis};
     case Kind::Spline: {
+        // Its control points, or its fit points when it has none.
         const SplineData& s = e.As<SplineData>();
-        std::vector<Vec3> v(s.controlPoints.begin(), s.controlPoints.end());
-        return v;
+        const Vec<Vec3>& p = s.controlPoints.empty() ? s.fitPoints : s.controlPoints;
+        return std::vector<Vec3>(p.begin(), p.end());
     }
     case Kind::Text:
     case Kind::AttDef:

@@ -4,6 +4,7 @@
 //   dwgtool batch LIST    each line of LIST is one of
 //     convert IN OUT dwg|dxf|dxb VERSION [binary]
 //     dump IN OUT.json
+//     preview IN OUT.bmp
 // Each line's result goes to standard output: "ok" or "error CODE TEXT".
 #include "libs/dwg/toolkit.h"
 #include "tests/libs/dwg/points.h"
@@ -99,9 +100,13 @@ std::string Dump(const Drawing* d)
     for (size_t b = 0; b < d->blocks.size(); b++) {
         const Block& blk = d->blocks[b];
         if (b) o += ',';
+        char bh[24];
+        snprintf(bh, sizeof bh, "%llX", static_cast<unsigned long long>(blk.handle));
         o += "{\"name\":";
         Str_(o, blk.name);
-        o += ",\"xref\":";
+        o += ",\"handle\":\"";
+        o += bh;
+        o += "\",\"xref\":";
         Str_(o, blk.xrefPath);
         o += ",\"entities\":[";
         for (size_t i = 0; i < blk.entities.size(); i++) {
@@ -109,9 +114,20 @@ std::string Dump(const Drawing* d)
             if (i) o += ',';
             o += "{\"type\":\"";
             o += e.kind == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(e.kind);
+            char handle[24];
+            snprintf(handle, sizeof handle, "%llX",
+                     static_cast<unsigned long long>(e.header.handle));
+            o += "\",\"handle\":\"";
+            o += handle;
             o += "\",\"layer\":";
             const Layer* l = const_cast<Drawing*>(d)->FindLayer(e.header.layer);
             Str_(o, l ? l->name : Str());
+            if (e.kind == Kind::Polyline)
+                o += ",\"flags\":" + std::to_string(e.As<PolylineData>().flags);
+            if (e.kind == Kind::Insert)
+                o += std::string(",\"grid\":") +
+                     (e.As<InsertData>().columns > 1 || e.As<InsertData>().rows > 1 ? "true"
+                                                                                    : "false");
             if (e.kind == Kind::Text || e.kind == Kind::MText || e.kind == Kind::Attrib) {
                 o += ",\"text\":";
                 Str_(o, e.kind == Kind::MText ? e.As<MTextData>().text : e.As<TextData>().text);
@@ -164,6 +180,8 @@ std::string Run(const std::vector<std::string>& a)
         CloseDrawing(d);
         return "ok";
     }
+    if (a.size() >= 3 && a[0] == "preview")
+        return WritePreviewBmp(a[1].c_str(), a[2].c_str()) ? "ok" : Result(false);
     return "error 7 unknown command";
 }
 
