@@ -144,6 +144,9 @@ void DwgReader::FileHeader()
         const uint8_t* rec = p_ + 0x19 + i * 9;
         uint8_t number = rec[0];
         size_t at = Le32(rec + 1), size = Le32(rec + 5);
+        // Every section the header names lies inside the file: one that does not was cut off.
+        if (size && (at > n_ || size > n_ - at))
+            Fail(kDamaged, "DWG: section %u lies outside the file", unsigned(number));
         if (number < 8) sections_[number] = {at, size};
     }
     sectionCount_ = int(count);

@@ -261,6 +261,7 @@ bool DxfGroupReader::Next()
     if (ended_) return false;
     bool ok = binary_ ? ReadBinary() : ReadAscii();
     if (!ok || (g_.code == 0 && g_.text == "EOF")) {
+        sawEof_ = ok;
         ended_ = true;
         return false;
     }

@@ -47,6 +47,7 @@ public:
     void AppendBinary(Vec<uint8_t>& out) const;
     bool Is(int code, const char* text) const;
     size_t Offset() const { return pos_; }
+    bool SawEof() const { return sawEof_; }
 
 private:
     bool ReadAscii();
@@ -60,6 +61,7 @@ private:
     bool shortCodes_ = false;  // binary DXF before R13: one-byte codes
     bool back_ = false;
     bool ended_ = false;
+    bool sawEof_ = false;
     Group g_;
     Vec<uint8_t> chunk_;
 };

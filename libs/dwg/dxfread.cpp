@@ -99,6 +99,7 @@ private:
     void Thumbnail();
     void SkipSection();
     void SkipRecord();
+    [[noreturn]] void Unended() { Fail(kDamaged, "DXF: the file ends inside a section"); }
 
     // ---- tables ----
     void LineTypeRecord();
@@ -148,6 +149,7 @@ void DxfReader::SkipSection()
 {
     while (g_.Next())
         if (g_.Is(0, "ENDSEC")) return;
+    Unended();
 }
 
 void DxfReader::SkipRecord()
@@ -205,6 +207,8 @@ void DxfReader::Read()
             SkipSection();
     }
     if (!any) Fail(kNotADrawing, "DXF: the file has no sections");
+    // A binary file is written whole by its program: one without its end was cut short.
+    if (g_.Binary() && !g_.SawEof()) Fail(kDamaged, "DXF: the binary file ends before its EOF");
     Resolve();
 }
 
@@ -262,6 +266,7 @@ void DxfReader::Header()
             if (page) source_ = page;
         }
     }
+    Unended();
 }
 
 // ---- CLASSES ----
@@ -302,6 +307,7 @@ void DxfReader::Classes()
             break;
         }
     }
+    Unended();
 }
 
 // ---- TABLES ----
@@ -334,6 +340,7 @@ void DxfReader::Tables()
         else
             SkipRecord();
     }
+    Unended();
 }
 
 // The groups of one record: calls `f` for each until the next group 0; 102 groups are passed over.
@@ -984,6 +991,7 @@ void DxfReader::Blocks()
         }
         ReadEntity(t, uint32_t(current));
     }
+    Unended();
 }
 
 // ---- ENTITIES ----
@@ -996,6 +1004,7 @@ void DxfReader::Entities()
         if (t == "ENDSEC") return;
         ReadEntity(t, UINT32_MAX);
     }
+    Unended();
 }
 
 void DxfReader::ReadXData(EntityHeader& h)
@@ -2331,6 +2340,7 @@ void DxfReader::Objects()
             if (handle) d_.placeholders.push_back({handle, owner});
         }
     }
+    Unended();
 }
 
 void DxfReader::Thumbnail()
@@ -2343,6 +2353,7 @@ void DxfReader::Thumbnail()
         }
         if (g_.Code() == 310) g_.AppendBinary(dib);
     }
+    if (!g_.Is(0, "ENDSEC")) Unended();
     BmpFromDib(dib.data(), dib.size(), d_.thumbnail);
 }
 
