@@ -267,6 +267,7 @@ def main(folder):
     doc.saveas(os.path.join(folder, "entities-r12.dxf"))
 
     doc = ezdxf.new("R2000", setup=True)
+    doc.units = ezdxf.units.MM  # drawing units in mm: line type patterns at their size
     layers(doc)
     doc.linetypes.add("GAS_LINE", pattern='A,.5,-.2,["GAS",STANDARD,S=.1,U=0.0,X=-0.1,Y=-.05],-.25',
                       description="Gas line ----GAS----GAS----", length=0.95)
@@ -280,12 +281,14 @@ def main(folder):
     add_arc_aligned_text(path, doc)
 
     part = ezdxf.new("R2000")
+    part.units = ezdxf.units.MM
     part.layers.add("Part", color=6)
     pm = part.modelspace()
     pm.add_line((0, 0), (4, 0), dxfattribs={"layer": "Part"})
     pm.add_circle((2, 2), 1, dxfattribs={"layer": "Part"})
     part.saveas(os.path.join(folder, "xref-part.dxf"))
     host = ezdxf.new("R2000")
+    host.units = ezdxf.units.MM
     host.add_xref_def("xref-part.dxf", "PART")
     hm = host.modelspace()
     hm.add_line((0, 0), (10, 10))
@@ -293,6 +296,7 @@ def main(folder):
     host.saveas(os.path.join(folder, "xref-host.dxf"))
 
     doc = ezdxf.new("R2007", setup=True)
+    doc.units = ezdxf.units.MM
     doc.layers.add("Küche", color=2)
     msp = doc.modelspace()
     msp.add_text("Größe: Äpfel, Öfen, Übermaß", dxfattribs={"layer": "Küche", "height": 1})

@@ -308,7 +308,7 @@ const Var kVars[] = {
     {"#PLOTSETTINGS", T::Object, k15, kPlotSettingsDictionary, 0},
     {"#PLOTSTYLES", T::Object, k15, kPlotStyleDictionary, 0},
     {"#FLAGS", T::Flags, k15, 0, 0},
-    {"$INSUNITS", T::BS, k15, 70, 6},
+    {"$INSUNITS", T::BS, k15, 70, 0},
     {"$CEPSNTYPE", T::PlotStyle, k15, 380, 0},
     {"$FINGERPRINTGUID", T::TV, k15, 2, 0, 0, 0, "{00000000-0000-0000-0000-000000000000}"},
     {"$VERSIONGUID", T::TV, k15, 2, 0, 0, 0, "{FAEB1C32-E019-11D5-929B-00C0DF256EC4}"},

@@ -244,7 +244,7 @@ void DxfWriter::Header(Handle seed)
         {"$AUNITS", 0, Version::AC1009},    {"$AUPREC", 0, Version::AC1009},
         {"$ANGDIR", 0, Version::AC1009},    {"$PDMODE", 0, Version::AC1009},
         {"$TILEMODE", 1, Version::AC1009},  {"$MEASUREMENT", 1, Version::AC1014},
-        {"$INSUNITS", 6, Version::AC1015},  {"$LWDISPLAY", 0, Version::AC1015},
+        {"$INSUNITS", 0, Version::AC1015},  {"$LWDISPLAY", 0, Version::AC1015},
     };
     for (const IntVar& i : kInts) {
         if (v_ < i.since) continue;

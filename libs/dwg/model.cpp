@@ -530,7 +530,6 @@ Drawing* NewDrawing(Version version)
     d->SetHeaderReal("$LTSCALE", 40, 1);
     d->SetHeaderReal("$TEXTSIZE", 40, 2.5);
     d->SetHeaderInt("$MEASUREMENT", 70, 1);
-    d->SetHeaderInt("$INSUNITS", 70, 6);
     CompleteDrawing(*d);
     return d;
 }

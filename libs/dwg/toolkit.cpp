@@ -195,6 +195,19 @@ Str ErrorMessage(int32_t error, Version v, int language)
     }
 }
 
+// ---- set-up ----
+
+bool InitCodec(const char* dataFile)
+{
+    return Guard([&] {
+        Vec<uint8_t> bytes;
+        ReadFileBytes(dataFile, bytes);
+        static const char kName[] = "Dravik DWG/DXF codec";
+        if (bytes.size() < sizeof kName - 1 || memcmp(bytes.data(), kName, sizeof kName - 1) != 0)
+            detail::Fail(kNotADrawing, "\"%.180s\" does not name the codec", dataFile);
+    });
+}
+
 // ---- reading ----
 
 Drawing* ReadDrawingBytes(const uint8_t* bytes, size_t length, const OpenOptions* options)

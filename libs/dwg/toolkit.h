@@ -44,6 +44,13 @@ Str ErrorMessage(int32_t error, Version version, int language);
 // The release of the last refusal or file read.
 Version LastVersion();
 
+// ---- set-up ----
+
+// The codec's data file (the installation's bin/win32/adinit.dat) must be there and name the
+// codec: a program that cannot find it is told so (kCannotOpen, kNotADrawing for a file that
+// names another kit). Reading and writing do not depend on it.
+bool InitCodec(const char* dataFile);
+
 // ---- reading ----
 
 struct OpenOptions {

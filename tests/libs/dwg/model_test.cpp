@@ -184,6 +184,17 @@ TEST(DwgModel, ChainsGoBackIntoTheirEntitiesUnchanged)
     EXPECT_EQ(LwPolylineFlags(lw.As<LwPolylineData>()), 16 | 32 | 512);
 }
 
+TEST(DwgModel, TheShippedDataFileNamesTheCodec)
+{
+    EXPECT_TRUE(InitCodec(ZR_SHIPPED_HOME "/bin/win32/adinit.dat")) << LastErrorText();
+    dwgtest::Scratch s;
+    EXPECT_FALSE(InitCodec(s.Path("missing.dat").c_str()));
+    EXPECT_EQ(LastError(), kCannotOpen);
+    dwgtest::WriteFile(s.Path("other.dat"), "OpenDWG Toolkit 2.0\n");
+    EXPECT_FALSE(InitCodec(s.Path("other.dat").c_str()));
+    EXPECT_EQ(LastError(), kNotADrawing);
+}
+
 TEST(DwgModel, AHugeCountInAChainIsRefusedBeforeAnythingIsMade)
 {
     dwgtest::HostBalance balance;
