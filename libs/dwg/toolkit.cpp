@@ -258,13 +258,23 @@ Drawing* OpenExternalReference(Drawing* parent, const char* path)
         Set(kBadArgument, Version::Unknown, "No drawing or path");
         return nullptr;
     }
-    if (parent->path == path) return parent;
-    for (Drawing* x : parent->externalRefs)
-        if (x->path == path) return x;
+    // A reference that leads back to a drawing of the chain is that drawing: cycles end here,
+    // and chains are followed at most kMaxDepth deep.
+    int depth = 0;
+    for (Drawing* up = parent; up; up = up->parent, depth++) {
+        if (up->path == path) return up;
+        for (Drawing* x : up->externalRefs)
+            if (x->path == path) return x;
+    }
+    if (depth >= detail::kMaxDepth) {
+        Set(kDamaged, Version::Unknown, "External references nest too deep");
+        return nullptr;
+    }
     OpenOptions o;
     o.codePage = parent->codePage;
     Drawing* x = OpenDrawing(path, &o);
     if (!x) return nullptr;
+    x->parent = parent;
     bool ok = Guard([&] { parent->externalRefs.push_back(x); });
     if (!ok) {
         CloseDrawing(x);

@@ -276,6 +276,11 @@ TEST(DwgDxf, TheFixturesHoldWhatTheyWereMadeWith)
     EXPECT_EQ(OpenExternalReference(host, Fixture("xref-part").c_str()), x);
     EXPECT_EQ(OpenExternalReference(host, Fixture("xref-host").c_str()), host);
     EXPECT_EQ(x->FindLayerByName("Part")->color, 6);
+    // A reference back up the chain is the drawing already open: the cycle ends.
+    EXPECT_EQ(OpenExternalReference(x, Fixture("xref-host").c_str()), host);
+    EXPECT_EQ(OpenExternalReference(x, Fixture("xref-part").c_str()), x);
+    EXPECT_EQ(host->externalRefs.size(), 1u);
+    EXPECT_TRUE(x->externalRefs.empty());
     CloseDrawing(host);
 }
 
