@@ -514,6 +514,7 @@ struct Drawing : HostObject {
     Handle nextHandle = 1;
     Str path;                    // the file it was read from
     Vec<Drawing*> externalRefs;  // opened from it, closed with it
+    Drawing* parent = nullptr;   // the drawing it was opened from as an external reference
 
     Handle NewHandle() { return nextHandle++; }
     void SeeHandle(Handle h)
