@@ -179,6 +179,20 @@ Str ErrorMessage(int32_t error, Version v, int language)
                      "and import the DXF file.",
                      ReleaseName(v), v == Version::Unknown ? "?" : VersionString(v));
         return Str(buf);
+    case kVersionNotWritten:
+        if (de)
+            snprintf(buf, sizeof buf,
+                     "Eine Zeichnung von %s (%s) kann nicht geschrieben werden; nichts wurde "
+                     "geschrieben. Geschrieben werden DWG als Release 13, Release 14 und AutoCAD "
+                     "2000 und DXF als R12, R13, R14, 2000, 2004 und 2007.",
+                     ReleaseName(v), VersionString(v));
+        else
+            snprintf(buf, sizeof buf,
+                     "A drawing of %s (%s) cannot be written; nothing was written. DWG is "
+                     "written as Release 13, Release 14 and AutoCAD 2000, DXF as R12, R13, R14, "
+                     "2000, 2004 and 2007.",
+                     ReleaseName(v), VersionString(v));
+        return Str(buf);
     case kDamaged:
         return Str(de ? "Die Zeichnung ist beschädigt und kann nicht gelesen werden."
                       : "The drawing is damaged and cannot be read.");
@@ -424,6 +438,8 @@ int16_t ClassNumber(const Drawing* d, const char* dxfName)
     if (!d || !dxfName) return 0;
     for (const ClassDef& c : d->classes)
         if (c.dxfName == dxfName) return c.number;
+    Kind k = KindFromName(dxfName, strlen(dxfName));
+    if (k == Kind::LwPolyline || k == Kind::Hatch || k == Kind::ArcAlignedText) return int16_t(k);
     return 0;
 }
 
@@ -432,10 +448,8 @@ int32_t TypeCode(const Drawing* d, const Entity& e)
     switch (e.kind) {
     case Kind::LwPolyline:
     case Kind::Hatch:
-    case Kind::ArcAlignedText: {
-        int16_t n = ClassNumber(d, KindName(e.kind));
-        return n ? n : int32_t(e.kind);
-    }
+    case Kind::ArcAlignedText:
+        return ClassNumber(d, KindName(e.kind));
     case Kind::Proxy: {
         const ProxyData& p = e.As<ProxyData>();
         int16_t n = ClassNumber(d, p.className.c_str());
@@ -649,7 +663,7 @@ void Encode(Drawing* d, FileKind kind, Version v, const SaveOptions& o, Vec<uint
     if (!d) detail::Fail(kBadArgument, "No drawing");
     if (!CanWrite(kind, v)) {
         detail::Failure f;
-        f.code = kVersionRefused;
+        f.code = kVersionNotWritten;
         f.version = v;
         if (kind == FileKind::Dwg)
             snprintf(f.text, sizeof f.text,

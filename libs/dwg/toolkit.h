@@ -19,14 +19,15 @@ namespace dwg {
 
 enum Error : int32_t {
     kOk = 0,
-    kCannotOpen = 1,      // the file cannot be opened or read
-    kNotADrawing = 2,     // neither DWG nor DXF
-    kVersionRefused = 3,  // a release the codec does not read or write (the text names it)
-    kDamaged = 4,         // the file does not hold together
-    kNoMemory = 5,        // a block of memory was refused
-    kCannotWrite = 6,     // the target cannot be written; an old file is left as it was
-    kBadArgument = 7,     // a null drawing, an unknown table, a missing block
-    kNameTaken = 8,       // a table record of that name exists
+    kCannotOpen = 1,         // the file cannot be opened or read
+    kNotADrawing = 2,        // neither DWG nor DXF
+    kVersionRefused = 3,     // a release the codec does not read or write (the text names it)
+    kDamaged = 4,            // the file does not hold together
+    kNoMemory = 5,           // a block of memory was refused
+    kCannotWrite = 6,        // the target cannot be written; an old file is left as it was
+    kBadArgument = 7,        // a null drawing, an unknown table, a missing block
+    kNameTaken = 8,          // a table record of that name exists
+    kVersionNotWritten = 9,  // an export to a release the codec does not write (nothing written)
 };
 
 enum class FileKind : int16_t {
@@ -122,8 +123,9 @@ int32_t NextEntity(const Drawing* drawing, EntityList& list, const Entity** enti
 // The type code the file gives an entity: its kind, and for class-based kinds the drawing's
 // class number (ClassNumber).
 int32_t TypeCode(const Drawing* drawing, const Entity& entity);
-// The class number of a DXF class name ("LWPOLYLINE", "HATCH", "ARCALIGNEDTEXT"); 0 when the
-// drawing has no such class.
+// The class number of a DXF class name; for LWPOLYLINE, HATCH and ARCALIGNEDTEXT, which a drawing
+// may hold as fixed types, the kind's own number (10000, 10002, 10001) when the drawing lists no
+// class of that name, so that it matches TypeCode; 0 for another name the drawing lacks.
 int16_t ClassNumber(const Drawing* drawing, const char* dxfName);
 // Whether the codec knows the entity kind of a type code (a proxy's class is not known).
 bool IsKnownClass(const Drawing* drawing, int32_t typeCode);
@@ -237,7 +239,7 @@ struct SaveReport {
 // Saves a drawing as DWG, DXF or DXB of a version: into a temporary file beside the target,
 // renamed over the target when complete. DWG: AC1012, AC1014, AC1015; DXF: AC1009, AC1012,
 // AC1014, AC1015, AC1018, AC1021; DXB (version ignored). Other versions are refused before
-// anything is written (kVersionRefused, the text lists what can be written).
+// anything is written (kVersionNotWritten, the text lists what can be written).
 bool SaveDrawing(Drawing* drawing, const char* path, FileKind kind, Version version,
                  const SaveOptions* options = nullptr, SaveReport* report = nullptr);
 bool SaveDrawingBytes(Drawing* drawing, Vec<uint8_t>* out, FileKind kind, Version version,

@@ -220,7 +220,14 @@ TEST(DwgFile, AnExportToAReleaseThatCannotBeWrittenIsRefusedBeforeWriting)
     Drawing* d = CreateDrawing(Version::AC1015);
     for (Version v : {Version::AC1009, Version::AC1018, Version::AC1021, Version::AC1024}) {
         EXPECT_FALSE(SaveDrawing(d, target.c_str(), FileKind::Dwg, v)) << VersionString(v);
-        EXPECT_EQ(LastError(), kVersionRefused);
+        EXPECT_EQ(LastError(), kVersionNotWritten);
+        // The notice of both routes, in English and German, lists what can be written.
+        for (int language : {0, 1}) {
+            Str notice = ErrorMessage(kVersionNotWritten, v, language);
+            EXPECT_NE(notice.find(ReleaseName(v)), Str::npos) << notice.c_str();
+            EXPECT_NE(notice.find("Release 13, Release 14"), Str::npos) << notice.c_str();
+            EXPECT_NE(notice.find("2004 "), Str::npos) << notice.c_str();
+        }
         std::string text = LastErrorText();
         EXPECT_NE(text.find(ReleaseName(v)), std::string::npos) << text;
         EXPECT_NE(text.find("Release 13, Release 14 and AutoCAD 2000"), std::string::npos) << text;
@@ -331,6 +338,14 @@ TEST(DwgFile, TheInterfaceGivesClassNumbersAndTypeCodes)
     }
     EXPECT_TRUE(lw);
     EXPECT_EQ(size_t(n), d->blocks[0].entities.size());
+    // The class numbers a route compares type codes with: LWPOLYLINE is a fixed type in R14.
+    for (const Entity& x : d->blocks[0].entities) {
+        if (x.kind == Kind::LwPolyline) {
+            EXPECT_EQ(TypeCode(d, x), ClassNumber(d, "LWPOLYLINE"));
+        }
+    }
+    EXPECT_NE(ClassNumber(d, "HATCH"), 0);
+    EXPECT_EQ(ClassNumber(d, "NOSUCHCLASS"), 0);
     int32_t layers = TableCount(d, Table::Layer);
     TableCursor c = StartTable(d, Table::Layer);
     int seen = 0;

@@ -385,7 +385,7 @@ TEST(DwgDxf, ASaveThatFailsLeavesTheOldFileAsItWas)
     Drawing* d = CreateDrawing(Version::AC1015);
     // A version the writer does not know is refused before anything is written.
     EXPECT_FALSE(SaveDrawing(d, target.c_str(), FileKind::Dxf, Version::AC1032));
-    EXPECT_EQ(LastError(), kVersionRefused);
+    EXPECT_EQ(LastError(), kVersionNotWritten);
     EXPECT_NE(std::string(LastErrorText()).find("R12, R13, R14, 2000, 2004 and 2007"),
               std::string::npos);
     EXPECT_EQ(dwgtest::ReadFile(target), "the old drawing");
