@@ -9,7 +9,8 @@ PAGES = [437, 850, 852, 855, 857, 860, 861, 863, 864, 865, 866, 869, 874,
 
 def main(out):
     lines = ["// The upper halves (0x80 to 0xFF) of the single-byte code pages, as Unicode code points;",
-             "// 0 marks a byte the code page leaves undefined. Made by tools/make-codepages.py."]
+             "// 0 marks a byte the code page leaves undefined. Made by tools/make-codepages.py.",
+             "// clang-format off"]
     for p in PAGES:
         vals = []
         for b in range(128, 256):
