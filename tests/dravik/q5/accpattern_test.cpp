@@ -27,7 +27,9 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/view.h"
+#include "kernel/t3d/obj3d.h"
 #include "tests/dravik/q5/accbase_fixture.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -616,6 +618,41 @@ TEST_F(Q5Accessories, TheSectionsHookPlacesTheFittingsOfTheFacingUprightAgain)
     gFittingsHook(nullptr);
     gReplaced = nullptr;
     DravikQ5RegisterTerminalFittingHooks();
+}
+
+}  // namespace
+
+namespace {
+
+// The hung bodies as the elevation draws them: the bracket's post and arm, the fitting's profile.
+TEST_F(Q5Accessories, HungBodiesSpanTheDrawnBars)
+{
+    ResetSceneKit();
+    const struct {
+        const char* klass;
+        double dx;
+        float size[3];
+    } cases[] = {
+        {"Bracket", 0.2, {0.15f, 0.004f, 0.205f}},
+        {"BracketW35", -0.2, {0.35f, 0.004f, 0.205f}},
+        {"TerminalFitting", 0.2, {0.021f, 0.218f, 0.246f}},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        Snapper* bay = Section(x += 3, 0.85, 0.383);
+        Attach* line = Line(bay, &DravikZname::LeftVert);
+        Snapper* obj = InView(New(c.klass));
+        EXPECT_EQ(SlotOf<intptr_t (*)(Snapper*, int32_t)>(obj, 124)(obj, 3), 0)
+            << c.klass << " hangs nowhere yet";
+        ASSERT_EQ(Offer(obj, line, GetAttachLineGlobal(line).p1.y - 1, c.dx), 1) << c.klass;
+        const intptr_t body = SlotOf<intptr_t (*)(Snapper*, int32_t)>(obj, 124)(obj, 3);
+        ASSERT_NE(body, 0) << c.klass;
+        float lo[3], hi[3];
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(hi[i] - lo[i], c.size[i], 1e-4) << c.klass << " axis " << i;
+    }
+    RemoveSceneKit();
 }
 
 }  // namespace
