@@ -194,18 +194,18 @@ int32_t TestNearbyCollision(Snapper* obj, Snapper* other, int32_t (*test)(Snappe
     if (!view || !test) return 0;
     Curve* mine = PlacedCollideCurve(obj, other);
     if (!mine) return 0;
-    HashTable* near = NewHash(16);
-    GetGridObjsInRect(view, near, GrowRect(GetObjBoundBox(obj), 1.0));
+    HashTable* found = NewHash(16);
+    GetGridObjsInRect(view, found, GrowRect(GetObjBoundBox(obj), 1.0));
     int32_t hit = 0;
-    for (int b = 0; !hit && b <= near->mask; ++b)
-        for (auto* e = static_cast<HashLink*>(near->buckets[b]); e && !hit; e = e->next) {
+    for (int b = 0; !hit && b <= found->mask; ++b)
+        for (auto* e = static_cast<HashLink*>(found->buckets[b]); e && !hit; e = e->next) {
             auto* s = reinterpret_cast<Snapper*>(e->key);
             if (s == obj || !test(s)) continue;
             Curve* theirs = PlacedCollideCurve(s, obj);
             if (theirs && CountCurveCrossings(mine, theirs) != 0) hit = 1;
             DeleteCurve(theirs);
         }
-    DeleteHash(near);
+    DeleteHash(found);
     DeleteCurve(mine);
     return hit;
 }
