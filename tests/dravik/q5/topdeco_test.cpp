@@ -597,10 +597,32 @@ TEST_F(Q5TopPlan, BodiesLieWhereTheDrawingsPutTheAccessories)
             EXPECT_NEAR(hi[i], c.hi[i], 1e-4) << ObjClass(c.obj)->name << " axis " << i;
         }
     }
+    // A lamp's housing stands on its strip's gable top.
+    Snapper* lamp = Deco("TopdecoLight");
+    Hang(lamp, d, &zn::left);
+    const intptr_t housing = SlotOf<intptr_t (*)(Snapper*, int32_t)>(lamp, 124)(lamp, 3);
+    ASSERT_NE(housing, 0);
+    float lo[3], hi[3];
+    GetPrimBounds3D(static_cast<Obj3D>(housing), lo, hi);
+    EXPECT_NEAR(hi[2], -1.172, 1e-4);
+    EXPECT_NEAR(lo[2], -1.172 - 0.03, 1e-4);
     // Nothing to show for a strip on no section.
     Snapper* loose = Deco();
     EXPECT_EQ(SlotOf<intptr_t (*)(Snapper*, int32_t)>(loose, 124)(loose, 3), 0);
     RemoveSceneKit();
+}
+
+// The small lamp's toolbox picture is chrome and its object chrome too, whatever it was.
+TEST_F(Q5TopPlan, TheSmallLampsPictureIsChrome)
+{
+    Snapper* lamp = Deco("TopdecoLight", "Black");
+    Graph* icon = SlotOf<Graph* (*)(Snapper*)>(lamp, 55)(lamp);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_STREQ(DravikQ5ColourName(lamp, &DravikProp::DravikColor), "Chrome");
+    const RectValue box = GetGraphBounds(icon);
+    EXPECT_GT(box.width, 0.1);
+    EXPECT_GT(box.height, 0.1);
+    DeleteGraph(icon);
 }
 
 }  // namespace
