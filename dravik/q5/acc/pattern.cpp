@@ -38,7 +38,6 @@ namespace {
 
 constexpr const char kPkg[] = "DravikQ5";
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr int32_t kSlotGetCollideCurve = 167;
 
 void RestProjection()
 {

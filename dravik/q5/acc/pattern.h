@@ -20,6 +20,9 @@ struct ItemList;
 struct Snapper;
 struct SnapperClass;
 
+// The class slot of the plan's collision outlines (getCollideCurve: object, other -> curve).
+constexpr int32_t kSlotGetCollideCurve = 167;
+
 // ---- Classes ----
 
 // A class of the series on the parent of the package named (a DravikMain parent under

@@ -59,7 +59,6 @@ constexpr double kSame = 1e-10;
 constexpr double kHalfWidth = 0.016;
 constexpr double kWallDepth = 0.074;
 constexpr double kClassDepth = 0.62;
-constexpr int32_t kSlotGetCollideCurve = 167;
 constexpr int32_t kSlotGetLight3D = 128;
 constexpr double kU = 0.055;
 
@@ -78,6 +77,8 @@ int32_t gTopdecoPlacing = 0;
 Candidate gTopdecoLastSnap;
 Candidate gTopdecoGoodSnap;
 int32_t gTopdecoDragDepth = 0;
+// What the nested snap of the strip's own drag step decided, for the step that ran it.
+int32_t gTopdecoNestedSnapped = 0;
 bool gTopdecoLight2HookSet = false;
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
@@ -228,15 +229,17 @@ int32_t NestedSnap(Snapper* obj, PointValue p, const SnapAngle* placement, Snapp
     if (!TestNearbyCollision(obj, section, &DecorationOnly)) {
         PutProp(obj, &DravikProp::HasGoodFullSnap, 1);
         gTopdecoGoodSnap = gTopdecoLastSnap;
-        return SnapTo(obj, gTopdecoLastSnap.at);
+        return gTopdecoNestedSnapped = SnapTo(obj, gTopdecoLastSnap.at);
     }
     const Candidate& good = gTopdecoGoodSnap;
     const bool hadGood = GetPropOrNil(obj, &DravikProp::HasGoodFullSnap) && good.deco == obj &&
                          good.at.attach && IsFullyAlive(good.at.attach->obj);
-    if (hadGood && good.at.attach->obj == section) return SnapTo(obj, good.at);
+    if (hadGood && good.at.attach->obj == section)
+        return gTopdecoNestedSnapped = SnapTo(obj, good.at);
+    gTopdecoNestedSnapped = 0;
+    if (hadGood) gTopdecoPlacing = 0;
     DravikQ5Refuse(obj, p);
     if (hadGood) {
-        gTopdecoPlacing = 0;
         Q5CounterKeeper keep(&gTopdecoDragDepth);
         CallDragPosLimited(obj, p, placement->attach, 8, &gTopdecoDragDepth);
     }
@@ -273,8 +276,9 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     AnimatePosRotOffset(obj, at, rot);
     Q5ScopedFlag placing(&gTopdecoPlacing);
     if (longer) DravikQ5ReshapeDragged(obj);
+    gTopdecoNestedSnapped = 0;
     if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdAnimate)) animate(obj, p);
-    return 1;
+    return gTopdecoNestedSnapped;
 }
 
 void GetParts(Snapper* obj, ItemList* list)

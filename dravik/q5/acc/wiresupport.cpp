@@ -41,7 +41,6 @@ namespace {
 constexpr const char kPkg[] = "DravikQ5";
 constexpr const char kName[] = "WireSupport";
 constexpr double kPi = 3.141592653589793;
-constexpr int32_t kSlotGetCollideCurve = 167;
 constexpr double kHalf = 0.0105, kLength = 0.218, kTop = 0.221;
 
 Q5KeyCheck gKey {"dravik/q5/acc/wiresupport", 256, 0};
