@@ -7,7 +7,12 @@
 //   each and a corner at its free end from the Q5 Shelves page; the calculation lists every
 //   article at its SE27 price (none zero) with English headings, and the quotation is printed on
 //   the tests' queue and written to PDF (read back by mainroad_pdf_check.sh); the plan is saved.
-// Pictures, the PDF, the rows and the plan go to artifacts/mainroad.
+// - the full edition (zrsys.exe, "Dravik System", level 3) opens the saved plan: the standard
+//   page's 3D section places a camera aimed at the run, a spotlight and the sun; the render setup
+//   renders the furnished room in every style, each picture showing it; the VRML export of
+//   the File menu writes the room as a world that two independent VRML readers (and assimp
+//   where it reads VRML) read alike, the size of the room (mainroad_vrml_check.py).
+// Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +42,20 @@ constexpr char kCustomer[] = "Main road customer";
 
 // The plan sections' fill on the canvas.
 constexpr unsigned kSectionFill = 0xC4C6CC;
+// The room drawn, in pixels of the canvas at the drawing's first scale 1:50.
+constexpr int kRoomWidth = 450, kRoomDepth = 350;
+// The render setup's modes, each rendered in the full edition.
+const char* const kRenderModes[] = {"Hidden lines", "Shaded", "Photo preview",
+                                    "Fast photo",   "Photo",  "Photo, ray traced"};
+
+// Model metres per canvas pixel at 1:50.
+double MetresPerPixel()
+{
+    HDC screen = GetDC(nullptr);
+    const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
+    ReleaseDC(nullptr, screen);
+    return 1 / ppm;
+}
 
 // The shipped price lists as tools/make-pricelists.py reads the installation's file: label by
 // code, and the price of each article by list.
@@ -130,6 +149,95 @@ bool CloseWith(HWND dialog, const std::string& button)
     return !IsWindowVisible(dialog);
 }
 
+bool Ink(unsigned p)
+{
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The run's elevation as the canvas shows it below the plan: the gables, ladders of upright
+// lines the height of the elevation, and the height they span, in screen coordinates.
+struct Elevation {
+    std::vector<RECT> gables;  // left to right
+    LONG top = 0, bottom = 0;
+    // The middle of the bay between two gables, at a fraction of the height from the top.
+    POINT In(size_t bay, double down) const
+    {
+        return POINT {(gables[bay].right + gables[bay + 1].left) / 2,
+                      top + LONG(std::lround((bottom - top) * down))};
+    }
+};
+
+// The columns of the area (screen) that hold ink over more than the share of its rows, grouped
+// into gables where they lie closer together than a gable is deep.
+Elevation FindElevation(HWND canvas, RECT area)
+{
+    const harness::Capture c = harness::CaptureWindow(canvas);
+    RECT w {};
+    GetWindowRect(canvas, &w);
+    OffsetRect(&area, -w.left, -w.top);
+    Elevation e;
+    std::vector<int> tall;
+    for (int x = std::max<int>(area.left, 0); x <= std::min<int>(area.right, c.width - 1); ++x) {
+        int ink = 0;
+        for (int y = std::max<int>(area.top, 0); y <= std::min<int>(area.bottom, c.height - 1); ++y)
+            ink += Ink(c.At(x, y));
+        if (ink >= 60) tall.push_back(x);
+    }
+    for (int x : tall) {
+        if (e.gables.empty() || x - e.gables.back().right > 14)
+            e.gables.push_back(RECT {x, 0, x, 0});
+        else
+            e.gables.back().right = x;
+    }
+    if (tall.empty()) return e;
+    int top = c.height, bottom = -1;
+    for (int y = std::max<int>(area.top, 0); y <= std::min<int>(area.bottom, c.height - 1); ++y)
+        if (Ink(c.At(tall.front(), y))) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    e.top = top + w.top;
+    e.bottom = bottom + w.top;
+    for (RECT& g : e.gables) {
+        g.left += w.left;
+        g.right += w.left;
+        g.top = e.top;
+        g.bottom = e.bottom;
+    }
+    return e;
+}
+
+// The text typed into the dialog's field over what it holds, as a user types it.
+void TypeInto(HWND dialog, HWND field, const std::string& text)
+{
+    SetForegroundWindow(dialog);
+    RECT r {};
+    GetWindowRect(field, &r);
+    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    harness::PostText(field, text);
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(field) == text; }))
+        << harness::FieldText(field) << " typed for " << text;
+}
+
+// The nearest edit field right of the control on its row.
+HWND EditRightOf(HWND dialog, HWND control)
+{
+    if (!control) return nullptr;
+    RECT c {};
+    GetWindowRect(control, &c);
+    HWND best = nullptr;
+    LONG nearest = LONG_MAX;
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        const LONG middle = (e.top + e.bottom) / 2, gap = e.left - c.right;
+        if (gap < 0 || middle < c.top - 4 || middle > c.bottom + 4) continue;
+        if (gap < nearest) nearest = gap, best = edit;
+    }
+    return best;
+}
+
 class MainRoadE2E : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(kArtifacts); }
@@ -170,6 +278,58 @@ protected:
         return WaitForShownPopup(run.Process().pid, "Calculation", quotation::kSlowMs);
     }
 
+    // The program's visible popup whose title starts with the text, or null after the time.
+    static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
+    {
+        HWND found = nullptr;
+        WaitUntil(
+            [&] {
+                for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !found;
+                     w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(w, &owner);
+                    if (owner == run.Process().pid && IsWindowVisible(w) &&
+                        harness::WindowText(w).rfind(title, 0) == 0)
+                        found = w;
+                }
+                return found != nullptr;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    // The mode chosen in the render setup (clicked until it shows checked) and rendered: the
+    // render window once the render has ended, or null with the reason.
+    static HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::string* why)
+    {
+        HWND button = harness::VisibleWithText(setup, "Button", mode);
+        if (!button) return *why = "no choice " + mode + " in the render setup", nullptr;
+        const bool ticked = WaitUntil(
+            [&] {
+                if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+                SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                SetForegroundWindow(setup);
+                harness::MouseClickCentre(button);
+                return WaitUntil(
+                    [&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
+            },
+            30000);
+        if (!ticked) return *why = "the choice " + mode + " is not taken", nullptr;
+        // Pressed until a render shows: a press the program has not yet taken is given again.
+        HWND picture = nullptr;
+        for (int attempt = 0; attempt < 3 && !picture; ++attempt) {
+            SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(setup);
+            PressButton(setup, "Render");
+            picture = VisiblePopup(run, "Picture", 30000);
+        }
+        if (!picture) return *why = "no render window after Render", nullptr;
+        // The render ends with the main window taking input again.
+        if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
+            return *why = "the render did not end", nullptr;
+        return picture;
+    }
+
     // The sheet's rows copied from its context menu.
     static std::string CopyRows(shipped::Run& run, HWND sheet)
     {
@@ -201,7 +361,7 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     // The price list, chosen among the shipped ones that the installation's data folder holds.
     const PriceLists lists = ReadPriceLists(installed.DataHome() + "\\pricelists.db");
     ASSERT_EQ(lists.label.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
-    [[maybe_unused]] const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
     {
         HWND calc = OpenCalculation(run);
         ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
@@ -239,7 +399,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     // A room of four walls, 450 by 350 pixels (about 6 by 4.6 m at 1:50), its upper wall along
     // the top; the run's elevations fall inside it, clear of the walls.
     const POINT a {plan.left + 60, plan.top + 60};
-    const POINT b {a.x + 450, a.y}, c {a.x + 450, a.y + 350}, d {a.x, a.y + 350};
+    const POINT b {a.x + kRoomWidth, a.y}, c {a.x + kRoomWidth, a.y + kRoomDepth},
+        d {a.x, a.y + kRoomDepth};
     DrawWall(wall, a, b);
     DrawWall(wall, POINT {b.x, b.y + 40}, c);
     DrawWall(wall, POINT {c.x - 40, c.y}, d);
@@ -305,6 +466,311 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     for (size_t i = 1; i < row.size(); ++i)
         EXPECT_LE(row[i].left - row[i - 1].right, 4) << "a gap in the run after section " << i;
     EXPECT_EQ(row.front().left, left) << "the first section moved";
+    ASSERT_FALSE(HasFailure());
+
+    // A wire shelf low in each section's elevation, which the canvas shows below the run.
+    const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 20, c.y - 10};
+    Elevation elevation;
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 4; });
+    ASSERT_EQ(elevation.gables.size(), 4u)
+        << "the elevation of the run of three shows no four gables";
+    const POINT wireShelf = run.Entry("Wire shelf");
+    ASSERT_GE(wireShelf.x, 0) << "the page offers no Wire shelf";
+    for (size_t bay = 0; bay < 3; ++bay) {
+        const POINT at = elevation.In(bay, 0.75);
+        const RECT shelf {at.x - 4, at.y - 12, at.x + 4, at.y + 12};
+        auto inkThere = [&] {
+            RECT r = shelf;
+            RECT w {};
+            GetWindowRect(run.Canvas(), &w);
+            OffsetRect(&r, -w.left, -w.top);
+            return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
+        };
+        const size_t before = inkThere();
+        Drop(run, wireShelf, at);
+        EXPECT_TRUE(WaitUntil([&] { return inkThere() > before; }))
+            << "no wire shelf in bay " << bay;
+    }
+    // The corner at the run's free end.
+    const POINT corner = run.Entry("Corner");
+    ASSERT_GE(corner.x, 0) << "the page offers no Corner";
+    const RECT end = row.back();
+    Drop(run, corner, POINT {end.right + 1, (end.top + end.bottom) / 2});
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<RECT> now = sections();
+        return !now.empty() && now.back().right > end.right + 10;
+    })) << "the corner did not join the run";
+    Shot(run.Window(), "road-plan");
+    ASSERT_FALSE(HasFailure());
+
+    // The calculation: every row at its SE27 price, none zero, under the English heading of the
+    // series; three wire shelves.
+    const q5e2e::Catalogue catalogue(installed.Home());
+    std::string copied;
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        WaitUntil(
+            [&] {
+                copied = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("Q5 wire shelving") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        Shot(calc, "road-calculation");
+        ASSERT_TRUE(CloseWith(calc, "Close"));
+    }
+    std::ofstream(kArtifacts / "road-calculation.txt", std::ios::binary) << copied;
+    EXPECT_NE(copied.find("Q5 wire shelving"), std::string::npos)
+        << "the group heading is not in the user's English:\n"
+        << copied;
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    ASSERT_FALSE(rows.empty()) << copied;
+    double sum = 0;
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article << " not at its SE27 price";
+        EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
+        sum += r.total;
+    }
+    EXPECT_GT(sum, 0);
+    const char* kWireShelf = "Q5 WireShelf46x38Chrome";
+    ASSERT_EQ(catalogue.article.count(kWireShelf), 1u);
+    ASSERT_EQ(rows.count(catalogue.article.at(kWireShelf)), 1u) << copied;
+    EXPECT_EQ(rows.at(catalogue.article.at(kWireShelf)).amount, 3) << copied;
+    {
+        std::map<std::string, std::string> keyOf;
+        for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+        std::ofstream out(kArtifacts / "road-quotation-rows.txt", std::ios::binary);
+        for (const auto& [article, r] : rows) {
+            char line[200];
+            std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount,
+                          r.unit, keyOf[article].c_str());
+            out << line;
+        }
+    }
+
+    // The quotation's head: the customer's name, which marks the printed copy, and the print
+    // language, English as the user's own.
+    const std::string mark = std::string(kCustomer) + " " + std::to_string(GetCurrentProcessId()) +
+                             "x" + std::to_string(GetTickCount64() % 1000000);
+    {
+        ASSERT_TRUE(run.Menu('C', {"Quotation information..."}));
+        HWND info = WaitForShownPopup(run.Process().pid, "Quotation information");
+        ASSERT_NE(info, nullptr) << "Company > Quotation information... opened nothing";
+        HWND name = EditRightOf(info, harness::VisibleWithText(info, nullptr, "Customer address"));
+        ASSERT_NE(name, nullptr) << "no customer name field";
+        TypeInto(info, name, mark);
+        std::vector<HWND> languages = harness::VisibleDescendants(info, "ComboBox");
+        ASSERT_EQ(languages.size(), 1u);
+        const std::vector<std::string> offered = ListTexts(languages[0]);
+        const LRESULT chosen = SendMessageA(languages[0], CB_GETCURSEL, 0, 0);
+        ASSERT_GE(chosen, 0) << "no print language shown";
+        EXPECT_EQ(offered.at(size_t(chosen)), "English") << "the quotation would not print in "
+                                                            "the user's English";
+        Shot(info, "road-quotation-information");
+        ASSERT_TRUE(CloseWith(info, "OK"));
+    }
+
+    // File > Print: the quotation list printed on the tests' queue and written to PDF.
+    {
+        run.Focus();
+        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+        HWND print = WaitForShownPopup(run.Process().pid, "Print");
+        ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+        SetBox(print, "Quotation list", true);
+        SetBox(print, "Drawings", false);
+        Shot(print, "road-print-dialog");
+        ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "road-quotation.pdf"));
+        std::vector<HWND> printers;
+        for (HWND b : harness::VisibleDescendants(print, "Button"))
+            if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+        std::sort(printers.begin(), printers.end(), [](HWND x, HWND y) {
+            RECT rx {}, ry {};
+            GetWindowRect(x, &rx);
+            GetWindowRect(y, &ry);
+            return rx.left < ry.left;
+        });
+        ASSERT_EQ(printers.size(), 2u);
+        // The list's printer, the right one.
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[1]) != 0; }, 5000));
+        harness::MouseClickCentre(printers[1]);
+        ASSERT_NO_FATAL_FAILURE(ChoosePaper(run.Process().pid, "A4"));
+        const fs::path manifest = kArtifacts / "road-printed.txt";
+        fs::remove(manifest);
+        PressButton(print, "Print");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }, quotation::kSlowMs))
+            << "the print dialog stayed open after Print";
+        std::ofstream(manifest, std::ios::binary) << mark << "\n";
+    }
+
+    // The plan saved for the full edition.
+    fs::remove(kPlan);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(kPlan.string())));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The full edition on the plan of Dravik Design: the plan in 3D from the standard page's 3D
+// section and the render setup, every style rendered, the world exported as VRML.
+TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
+{
+    ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
+    // Opened from a copy: the saved plan stays as the Design scenario left it.
+    const fs::path copy = fs::temp_directory_path() / "main-road-3d.zr";
+    fs::copy_file(kPlan, copy, fs::copy_options::overwrite_existing);
+    struct Removed {
+        fs::path path;
+        ~Removed()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } removed {copy};
+    shipped::Run run(harness::Edition::Full, {copy.string()});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(run.Window()).rfind("Ostravend V5.60 Dravik System V5.2", 0) ==
+               0;
+    })) << harness::WindowText(run.Window());
+
+    // The run as the plan shows it: the sections' boxes, wider than deep (a window in a wall
+    // has their fill too).
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"))
+        << "System > Standard shows no Camera: no 3D section on the standard page";
+    const RECT plan = run.Plan();
+    RECT box {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            box = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+            for (const RECT& r : Blocks(run.Canvas(), kSectionFill, plan.top, plan.bottom))
+                if (r.right - r.left > r.bottom - r.top && r.left > plan.left) {
+                    box.left = std::min(box.left, r.left);
+                    box.top = std::min(box.top, r.top);
+                    box.right = std::max(box.right, r.right);
+                    box.bottom = std::max(box.bottom, r.bottom);
+                }
+            return box.right > box.left;
+        },
+        quotation::kSlowMs))
+        << "the plan shows no run";
+    Shot(run.Window(), "road3d-opened");
+
+    // A camera right of the run's elevations aimed at the run, a spotlight left of them aimed at
+    // it too, the sun outside the room.
+    const POINT run3 {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    const POINT camera {box.right + 70, box.bottom + 250}, lamp {box.left - 60, box.bottom + 110};
+    const POINT sun {box.right + 250, box.top - 40};
+    auto aimed = [&](POINT entry, POINT at, POINT target) {
+        run.Focus();
+        planner::ClickAt(entry);
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::DragFromTo(at, target);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    };
+    const POINT cameraEntry = run.Entry("Camera"), lampEntry = run.Entry("Spotlight"),
+                sunEntry = run.Entry("Sun");
+    ASSERT_GE(cameraEntry.x, 0);
+    ASSERT_GE(lampEntry.x, 0) << "the 3D section offers no Spotlight";
+    ASSERT_GE(sunEntry.x, 0) << "the 3D section offers no Sun";
+    aimed(cameraEntry, camera, run3);
+    // The camera's live preview shows the plan in 3D.
+    HWND preview = VisiblePopup(run, "Camera preview");
+    ASSERT_NE(preview, nullptr) << "the camera opened no preview";
+    Shot(preview, "road3d-camera-preview");
+    PostMessageA(preview, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(preview); });
+    aimed(lampEntry, lamp, run3);
+    run.Focus();
+    planner::ClickAt(sunEntry);
+    planner::PointTo(sun.x - 20, sun.y - 20);
+    planner::PointTo(sun.x, sun.y);
+    planner::ClickAt(sun);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    Shot(run.Window(), "road3d-lights");
+
+    // The render setup of a double click on the camera's body, behind its lens.
+    const double dx = camera.x - run3.x, dy = camera.y - run3.y, d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    HWND setup = nullptr;
+    for (int attempt = 0; attempt < 3 && !setup; attempt++) {
+        run.Focus();
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        planner::PointTo(body.x, body.y);
+        harness::MouseClickAt(body.x, body.y);
+        harness::MouseClickAt(body.x, body.y);
+        setup = VisiblePopup(run, "Render setup", 10000);
+    }
+    if (!setup) Shot(run.Window(), "road3d-no-setup");
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+
+    // Every style: a picture of the room, not an empty one.
+    for (const char* mode : kRenderModes) {
+        std::string why;
+        HWND picture = Render(run, setup, mode, &why);
+        if (!picture) Shot(GetDesktopWindow(), "road3d-no-render");
+        ASSERT_NE(picture, nullptr) << "no render in the style " << mode << ": " << why;
+        HWND canvas = harness::FindChild(picture, "zr-render");
+        ASSERT_NE(canvas, nullptr);
+        std::string name = std::string("road3d-render-") + mode;
+        for (char& ch : name)
+            if (ch == ' ' || ch == ',') ch = '-';
+        Shot(canvas, name);
+        const harness::Capture shot = harness::CaptureWindow(canvas);
+        std::map<unsigned, size_t> counts;
+        for (unsigned p : shot.pixels) ++counts[p & 0xFFFFFF];
+        size_t most = 0;
+        for (const auto& [colour, n] : counts) most = std::max(most, n);
+        // The room's walls and the run fill far more than a stray line or two; the hidden lines
+        // are drawn in a few colours, the others shaded.
+        const bool lines = std::string(mode) == "Hidden lines";
+        EXPECT_GT(counts.size(), lines ? 1u : 8u) << mode << ": the render shows no picture";
+        EXPECT_GT(shot.pixels.size() - most, shot.pixels.size() / (lines ? 50 : 20))
+            << mode << ": the render is almost all one colour";
+        if (std::string(mode) == "Photo") {
+            const fs::path saved = kArtifacts / "road-render.bmp";
+            fs::remove(saved);
+            ASSERT_TRUE(
+                ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+            SaveInDialog(run.Process().pid, harness::ToWinPath(saved.string()));
+            EXPECT_TRUE(WaitForWrittenFile(saved)) << "the furnished room's render not saved";
+        }
+    }
+    if (HWND picture = VisiblePopup(run, "Picture", 0)) PostMessageA(picture, WM_CLOSE, 0, 0);
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+
+    // File > Export > VRML...: the room as a world, read back by independent readers.
+    const fs::path world = kArtifacts / "main-road.wrl";
+    fs::remove(world);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
+    HWND vrml = VisiblePopup(run, "VRML export");
+    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
+    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
+    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
+    // The file chosen with Browse... in the system's dialog.
+    SetForegroundWindow(vrml);
+    PressButton(vrml, "Browse...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
+    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
+        << "the chosen file is not in the field";
+    Shot(vrml, "road3d-vrml-export");
+    ASSERT_TRUE(CloseWith(vrml, "Export")) << "the VRML export stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
+    const double m = MetresPerPixel();
+    char sizes[64];
+    std::snprintf(sizes, sizeof sizes, " %.3f %.3f", kRoomWidth * m, kRoomDepth * m);
+    const std::string checked = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/mainroad_vrml_check.py") +
+            " " + unixrun::UnixPath(world) + sizes,
+        kArtifacts / "main-road-vrml.txt", 180000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
 }  // namespace
