@@ -770,6 +770,20 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
             " " + unixrun::UnixPath(world) + sizes,
         kArtifacts / "main-road-vrml.txt", 180000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // The 3D import is offered beside it, in the File menu's Import.
+    ASSERT_TRUE(run.Menu('F', {"&Import"}));
+    harness::Spied shown;
+    bool offered = false;
+    WaitUntil([&] {
+        if (!harness::Spy(run.Window(), &shown)) return false;
+        for (const harness::SpiedMenuItem& item : shown.popup)
+            offered = offered || (item.text == "&3D model..." && !item.grayed);
+        return offered;
+    });
+    EXPECT_TRUE(offered) << "File > Import offers no 3D model: "
+                         << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

@@ -11,7 +11,7 @@ folder=${1:?folder}
 rules=$(dirname "$0")/../../home/dravik/res/main/main.db
 . "$(dirname "$0")/../std/common/pdfcheck.sh"
 
-name=${2:?the files' path in the folder}
+name=${2:?second argument: where the files lie in the folder}
 pdf=$folder/$name-quotation.pdf
 rows=$folder/$name-quotation-rows.txt
 [ -s "$pdf" ] || fail "no file $pdf"
