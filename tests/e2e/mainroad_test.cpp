@@ -500,6 +500,26 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         const std::vector<RECT> now = sections();
         return !now.empty() && now.back().right > end.right + 10;
     })) << "the corner did not join the run";
+    // A desk in front of the run, left of the elevations, from the page the series' texts give
+    // it (the Gable accessories page, where its "Desk top" choice applies). Where the installed
+    // texts name no desk entry, no shipped page offers one and the plan has none, as the
+    // test's output says.
+    const bool deskShipped =
+        harness::ReadTextFile(installed.Home() + "\\dravik\\res\\q5\\zr.res").find("Q5DeskLabel") !=
+        std::string::npos;
+    if (deskShipped) {
+        ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "Desk"))
+            << "the shipped texts name a desk entry, but the Gable accessories page shows no Desk";
+        const POINT desk = run.Entry("Desk");
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        Drop(run, desk, POINT {a.x + 220, a.y + 300});
+        EXPECT_TRUE(WaitUntil([&] {
+            return harness::CaptureWindow(run.Canvas()).pixels != before.pixels;
+        })) << "the desk did not show";
+    } else {
+        std::printf("[ NOTE     ] no shipped page offers a desk: the plan has none\n");
+        RecordProperty("desk", "no shipped page offers a desk");
+    }
     Shot(run.Window(), "road-plan");
     ASSERT_FALSE(HasFailure());
 
@@ -538,6 +558,13 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     ASSERT_EQ(catalogue.article.count(kWireShelf), 1u);
     ASSERT_EQ(rows.count(catalogue.article.at(kWireShelf)), 1u) << copied;
     EXPECT_EQ(rows.at(catalogue.article.at(kWireShelf)).amount, 3) << copied;
+    if (deskShipped) {
+        int desks = 0;
+        for (const auto& [key, article] : catalogue.article)
+            if (key.rfind("Q5 Desk", 0) == 0 && rows.count(article))
+                desks += rows.at(article).amount;
+        EXPECT_EQ(desks, 1) << "the desk is not listed:\n" << copied;
+    }
     {
         std::map<std::string, std::string> keyOf;
         for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
