@@ -4,7 +4,8 @@
 //   chosen in the price-list dialog of the calculation among the shipped lists (read back from the
 //   installation's pricelists.db by tools/make-pricelists.py), a room of four walls with a window
 //   and a door from the walls' page, a run of three sections against a wall with a wire shelf in
-//   each and a corner at its free end from the Q5 Shelves page; the calculation lists every
+//   each and a corner at its free end from the Q5 Shelves page, a desk from the Gable
+//   accessories page (where the shipped texts name its entry); the calculation lists every
 //   article at its SE27 price (none zero) with English headings, and the quotation is printed on
 //   the tests' queue and written to PDF (read back by mainroad_pdf_check.sh); the plan is saved.
 // - the full edition (zrsys.exe, "Dravik System", level 3) opens the saved plan: the standard
@@ -500,7 +501,7 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         const std::vector<RECT> now = sections();
         return !now.empty() && now.back().right > end.right + 10;
     })) << "the corner did not join the run";
-    // A desk in front of the run, left of the elevations, from the page the series' texts give
+    // A desk below the run's elevations, clear of the door, from the page the series' texts give
     // it (the Gable accessories page, where its "Desk top" choice applies). Where the installed
     // texts name no desk entry, no shipped page offers one and the plan has none, as the
     // test's output says.
@@ -512,7 +513,7 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
             << "the shipped texts name a desk entry, but the Gable accessories page shows no Desk";
         const POINT desk = run.Entry("Desk");
         const harness::Capture before = harness::CaptureWindow(run.Canvas());
-        Drop(run, desk, POINT {a.x + 220, a.y + 300});
+        Drop(run, desk, POINT {a.x + 150, a.y + 275});
         EXPECT_TRUE(WaitUntil([&] {
             return harness::CaptureWindow(run.Canvas()).pixels != before.pixels;
         })) << "the desk did not show";
