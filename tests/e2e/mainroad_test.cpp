@@ -7,12 +7,13 @@
 //   each and a corner at its free end from the Q5 Shelves page, a desk from the Gable
 //   accessories page (where the shipped texts name its entry); the calculation lists every
 //   article at its SE27 price (none zero) with English headings, and the quotation is printed on
-//   the tests' queue and written to PDF (read back by mainroad_pdf_check.sh); the plan is saved.
+//   the tests' queue and written to PDF (read back by mainroad_check.sh); the plan is saved.
 // - the full edition (zrsys.exe, "Dravik System", level 3) opens the saved plan: the standard
 //   page's 3D section places a camera aimed at the run, a spotlight and the sun; the render setup
 //   renders the furnished room in every style, each picture showing it; the VRML export of
 //   the File menu writes the room as a world that two independent VRML readers (and assimp
-//   where it reads VRML) read alike, the size of the room (mainroad_vrml_check.py).
+//   where it reads VRML) read alike, the size of the room with the camera and the two lights
+//   (mainroad_vrml_check.py); the File menu's Import offers the 3D model import.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -118,8 +119,9 @@ std::vector<RECT> Blocks(HWND canvas, unsigned colour, LONG top, LONG bottom)
     harness::Capture band;
     const int y0 = std::max<int>(top - w.top, 0),
               y1 = std::min<int>(bottom - w.top, all.height - 1);
+    if (y1 < y0) return {};
     band.width = all.width;
-    band.height = std::max(y1 - y0 + 1, 0);
+    band.height = y1 - y0 + 1;
     band.pixels.assign(all.pixels.begin() + ptrdiff_t(y0) * all.width,
                        all.pixels.begin() + ptrdiff_t(y0 + band.height) * all.width);
     std::vector<RECT> found;
@@ -316,6 +318,12 @@ protected:
             },
             30000);
         if (!ticked) return *why = "the choice " + mode + " is not taken", nullptr;
+        // The last render's window closed first: the new render's is then its own.
+        if (HWND old = VisiblePopup(run, "Picture", 0)) {
+            PostMessageA(old, WM_CLOSE, 0, 0);
+            if (!WaitUntil([&] { return !IsWindowVisible(old); }))
+                return *why = "the last render's window stayed", nullptr;
+        }
         // Pressed until a render shows: a press the program has not yet taken is given again.
         HWND picture = nullptr;
         for (int attempt = 0; attempt < 3 && !picture; ++attempt) {
