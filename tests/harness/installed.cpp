@@ -136,7 +136,9 @@ Installed::Installed(Edition edition, const std::string& builtProgram) : edition
     }
     dataFiles_ = TopFiles(dataHome_);
     for (const std::string& name : dataFiles_) Keep(dataHome_ + "\\" + name);
+    // A price list applied rewrites the catalogue's prices and their compiled copy.
     Keep(home_ + "\\dravik\\res\\main\\price.db");
+    Keep(home_ + "\\dravik\\res\\main\\price.dbo");
 }
 
 Installed::~Installed()
