@@ -18,10 +18,10 @@ import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-spec = importlib.util.spec_from_file_location("check_vrml",
+module = importlib.util.spec_from_file_location("check_vrml",
                                               HERE.parent / "libs" / "lads" / "check_vrml.py")
-check_vrml = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_vrml)
+check_vrml = importlib.util.module_from_spec(module)
+module.loader.exec_module(check_vrml)
 
 
 def fail(why):

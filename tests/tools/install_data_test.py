@@ -10,10 +10,10 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-spec = importlib.util.spec_from_file_location("install_data",
+module = importlib.util.spec_from_file_location("install_data",
                                               os.path.join(ROOT, "tools", "install-data.py"))
-install_data = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(install_data)
+install_data = importlib.util.module_from_spec(module)
+module.loader.exec_module(install_data)
 
 
 class InstallData(unittest.TestCase):
