@@ -9,13 +9,12 @@ import os
 import re
 import sys
 
-# Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
-# several folders: the platform's root (win32.h, which every tier includes) is part of its lowest
-# tier. The kernel's middle is built as one library but has an order of its own (doc/design.md):
-# the layout language, the toolbox widgets, the object model with the drawing window, the base
-# classes, the editing tools, the main window.
+# Lowest first. A path belongs to the longest prefix that matches it. The kernel's middle is built
+# as one library but has an order of its own (doc/design.md): the layout language, the toolbox
+# widgets, the object model with the drawing window, the base classes, the editing tools, the main
+# window.
 LAYERS = [
-    ("kernel/arch/win32/sysdep/os", "kernel/arch/win32/sysdep"),
+    "kernel/arch/win32/sysdep/os",
     "kernel/basic",
     "kernel/common",
     "kernel/arch/win32/sysdep/draw",
@@ -42,7 +41,7 @@ LAYERS = [
 # The platform's private header: every tier of the platform may include it; nothing else may,
 # nor any header that brings it or a Windows header in (a tier's private header, draw/win32draw.h).
 PLATFORM = "kernel/arch/win32/"
-PLATFORM_HEADER = "kernel/arch/win32/sysdep/win32.h"
+PLATFORM_HEADER = "kernel/arch/win32/sysdep/os/win32.h"
 # Windows headers: only PLATFORM_HEADER includes <windows.h>; the others only inside the platform.
 WINDOWS_HEADERS = {"windows.h", "windowsx.h", "commctrl.h", "commdlg.h", "shlobj.h", "shellapi.h",
                    "ole2.h", "objbase.h", "dbghelp.h", "winspool.h", "mmsystem.h", "wingdi.h",

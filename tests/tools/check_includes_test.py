@@ -39,12 +39,12 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/common/d.cpp", "#include <windows.h>\n", 1),
             ("kernel/arch/win32/sysdep/ui/e.cpp", "#include <windows.h>\n", 1),  # only win32.h
             ("kernel/arch/win32/sysdep/ui/f.cpp", "#include <commctrl.h>\n", 0),
-            ("kernel/core/g.cpp", '#include "kernel/arch/win32/sysdep/win32.h"\n', 1),
+            ("kernel/core/g.cpp", '#include "kernel/arch/win32/sysdep/os/win32.h"\n', 1),
             ("kernel/arch/win32/sysdep/ui/h.cpp", '#include "kernel/basic/error.h"\n'
-                                                  '#include "kernel/arch/win32/sysdep/win32.h"\n', 0),
-            # the platform's root header belongs to its lowest tier
-            ("kernel/arch/win32/sysdep/win32.h", '#include "kernel/basic/geom.h"\n', 1),
-            ("kernel/arch/win32/sysdep/win32.h", '#include "kernel/arch/win32/sysdep/os/handle.h"\n', 0),
+                                                  '#include "kernel/arch/win32/sysdep/os/win32.h"\n', 0),
+            # win32.h belongs to the lowest tier
+            ("kernel/arch/win32/sysdep/os/win32.h", '#include "kernel/basic/geom.h"\n', 1),
+            ("kernel/arch/win32/sysdep/os/win32.h", '#include "kernel/arch/win32/sysdep/os/handle.h"\n', 0),
             ("kernel/arch/win32/sysdep/widget/q.cpp", '#include "kernel/arch/win32/sysdep/ui/win32ui.h"\n', 1),
             ("kernel/pkg/i.cpp", '#include "kernel/dbms/tabledb.h"\n', 0),
             ("kernel/dbms/j.cpp", '#include "kernel/pkg/pkg.h"\n', 1),
@@ -82,7 +82,7 @@ class IncludeCheck(unittest.TestCase):
 
     def test_headers_that_bring_windows_in_stay_in_the_platform(self):
         private = {"kernel/arch/win32/sysdep/draw/win32draw.h":
-                   '#include "kernel/arch/win32/sysdep/win32.h"\n',
+                   '#include "kernel/arch/win32/sysdep/os/win32.h"\n',
                    "kernel/arch/win32/sysdep/widget/win32widget.h":
                    '#include "kernel/arch/win32/sysdep/draw/win32draw.h"\n',
                    "kernel/arch/win32/sysdep/draw/plain.h": "#include <cstdint>\n"}

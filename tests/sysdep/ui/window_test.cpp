@@ -1,5 +1,5 @@
 // The main frame window's status bar, the fitting of a path into its caption and the help request.
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <commctrl.h>
 

@@ -1,7 +1,7 @@
 // Private to the platform layer: the widget tier's functions whose arguments are Windows types.
 #pragma once
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 // Window procedures and owner-draw reflection.
 WNDPROC ZrReplaceWndProc(HWND window, WNDPROC procedure);
