@@ -30,7 +30,7 @@
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfaces.h"
 #include "std/common/classkit.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/floor/floordlg.h"
 #include "std/wall/pillar/pillarbody.h"
