@@ -1,8 +1,8 @@
 // Main frame window of class zr-window with its three-part status bar, the hand-over of a file
 // from a second instance, and the window utilities for any top-level window.
-// Not yet: input blocking on WM_SETCURSOR and the non-client
-// clicks, the clipboard-change callbacks, hiding the floating popups on a title-bar click of the
-// maximised window, and the size-move marks; those messages get the default processing.
+// Not yet: input blocking on WM_SETCURSOR and the non-client clicks, hiding the floating popups
+// on a title-bar click of the maximised window, and the size-move marks; those messages get the
+// default processing.
 #include "kernel/arch/win32/sysdep/ui/window.h"
 
 #include "kernel/arch/win32/sysdep/draw/win32draw.h"
