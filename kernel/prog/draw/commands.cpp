@@ -419,9 +419,10 @@ void RegisterProgramCommands()
     routes.showDrawingImageDialog = ShowDrawingImageDialogFor;
     SetExportRoutes(routes);
 
-    // The scale part of the status bar follows every zoom.
+    // The scale part of the status bar follows every zoom; the Scale menu marks a stepped scale.
     ZoomCommandHooks zoom {};
     zoom.showScalePart = ShowScalePart;
+    zoom.updateScaleMenu = UpdateScaleMenu;
     SetZoomCommandHooks(zoom);
 
     // The popups' work on the drawing.
