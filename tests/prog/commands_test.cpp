@@ -17,6 +17,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/mirror.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/class/window/drawmenu.h"
@@ -25,6 +26,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/ui/arrangecmd.h"
@@ -32,7 +34,9 @@
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/autoload.h"
+#include "kernel/custom/curveconv.h"
 #include "kernel/custom/hud/applyto.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/rswidget/toolbar.h"
@@ -236,6 +240,12 @@ TEST_F(ProgramJoinsTest, TheSlotsReachTheirFunctions)
         {"remove test drawing", (const void*)p.removeTestDrawing, (const void*)&TestDelete},
         {"package popups", (const void*)p.openAllPkgPopups, (const void*)&RegisterPkgPopups},
         {"toolbox tabs", (const void*)p.refreshToolboxTabs, (const void*)&RefreshToolboxTabs},
+        {"class listing", (const void*)p.docClasses, (const void*)&PrintClassTree},
+        {"method listing", (const void*)p.docMethods, (const void*)&PrintClassSlots},
+        {"mirror text", (const void*)GetMirrorHooks().centreGraphNodeAt,
+         (const void*)&CenterGraphNodeAt},
+        {"mirror reference", (const void*)GetMirrorHooks().syncRefSides,
+         (const void*)&DetachRefSides},
         {"cursor menu keys", (const void*)GetObjCursorHooks().runMenuKey,
          (const void*)&RunCursorMenuKey},
         {"price status", (const void*)GetCommonPrefHooks().SetPriceStatusText,
