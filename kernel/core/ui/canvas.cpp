@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
@@ -70,6 +71,10 @@ void InstallViewHooks()
     hooks.pixWindow = ViewPixWindow;
     hooks.pixelSize = ViewPixelSize;
     hooks.refresh = ViewRefresh;
+    // A view without a grid keeps no redraw list: its window's class draws the area at once.
+    hooks.redrawRect = [](CanvasWindow* w, RectValue, int32_t) {
+        if (auto fn = reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinDrawRect))) fn(w);
+    };
     hooks.forgetObj = ForgetObjInWindow;
     // What the window paints over its objects (the toolbox page's labels and choices) is painted
     // again over each box a flush redraws.
@@ -78,6 +83,9 @@ void InstallViewHooks()
         if (fn && w->view) fn(w, ModelToDeviceBox(w->view, box));
     };
     hooks.isPanning = ViewIsPanning;
+    hooks.isMovingOrSizing = [](CanvasWindow* w) {
+        return w->pixWin ? ZrIsInSizeMove(GetPixWindowWidget(w->pixWin)) : 0;
+    };
     // A wheel zoom pans after its step: the pending boxes are drawn in that pan.
     hooks.isPanRedraw = [](CanvasWindow*) { return IsWheelZooming(); };
     hooks.drawingView = GetCurView;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/deadpool.h"
@@ -76,6 +78,44 @@ TEST_F(CanvasTest, RefreshAnswersTheRedrawSlotWhileUpdatesAreOn)
     EXPECT_EQ(RefreshWindow(Win()), 0);
     UnblockScreenUpdate();
     EXPECT_EQ(gRefreshes, 1);
+}
+
+// A view without a spatial grid is drawn at once: a redraw of an area reaches its window's class
+// instead of a redraw list.
+TEST_F(CanvasTest, AnUnbufferedViewHandsItsRedrawsToItsWindowsClass)
+{
+    HWND picture = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    WindowClass* klass = NewWindowClass("UnbufferedPicture", 0);
+    InheritWindowSlots(klass, FindWindowClass("BasicWindowClass"));
+    SetWindowSlot(klass, kWinDrawRect, CountRefresh);
+    CanvasWindow* w = NewCanvasWindow(klass, GetCurDrawing(), PixWindow(nullptr, W(picture)));
+    w->view = NewView(w);
+    PutCanvasWindow(w);
+    RedrawViewRect(w->view, RectValue {0, 0, 1, 1}, 0);
+    QueueRedrawUnclipped(w->view, RectValue {0, 0, 2, 2}, 1);
+    EXPECT_EQ(gRefreshes, 2);
+    // The drawing's own view keeps a list: its redraws wait for the flush.
+    RedrawViewRect(GetCurView(), RectValue {0, 0, 1, 1}, 0);
+    EXPECT_EQ(gRefreshes, 2);
+    DeleteCanvasWindow(w);
+    DestroyWindow(picture);
+}
+
+// While the user moves or sizes the window around the canvas, its view knows it (and keeps the
+// queued boxes apart).
+TEST_F(CanvasTest, AViewKnowsWhenItsWindowIsMovedOrSized)
+{
+    ZrInitWidgetTree();
+    ZrWidget top = ZrGetParentWidget(DrawWidget());
+    ZrPutWidgetKind(top, ZR_WK_WINDOW);
+    ASSERT_NE(ViewHooks().isMovingOrSizing, nullptr);
+    EXPECT_EQ(ViewHooks().isMovingOrSizing(Win()), 0);
+    ZrBeginSizeMove(top);
+    EXPECT_EQ(ViewHooks().isMovingOrSizing(Win()), 1);
+    ZrEndSizeMove(top);
+    EXPECT_EQ(ViewHooks().isMovingOrSizing(Win()), 0);
+    ZrExitWidgetTree();
 }
 
 TEST_F(CanvasTest, ClearingAnEmptyWindowDoesNotRefreshIt)
