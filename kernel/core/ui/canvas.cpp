@@ -17,6 +17,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/graph/gtext.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
@@ -192,11 +193,29 @@ void ForgetReleasedPixWin(PixWindowRec* px)
         }
 }
 
+double CurWindowPixelsPerMeter()
+{
+    CanvasWindow* w = GetCurWindow();
+    const int dpi = w && w->pixWin ? PixWindowLogPixelsX(w->pixWin) : 0;
+    return (dpi > 0 ? dpi : 96) / 0.0254;
+}
+
+// Text measures take the drawing window's screen: they measure on its own pixel window even
+// while output goes to a printer, and know when output is redirected.
+void InstallGraphTextHooks()
+{
+    static constexpr GraphTextScreenHooks kHooks {&CurWindowPixelsPerMeter, &PushWindowOutput,
+                                                  &PopOutputPixWinMode, &GetOutputDepth};
+    if (GetGraphTextScreenHooks().pushToCurWindow != kHooks.pushToCurWindow)
+        SetGraphTextScreenHooks(&kHooks);
+}
+
 }  // namespace
 
 CanvasWindow* NewCanvasWindow(WindowClass* klass, CurDrawing* drawing, PixWindowRec* px)
 {
     InstallViewHooks();
+    InstallGraphTextHooks();
     ZrSetPxReleasedListener(ForgetReleasedPixWin);
     auto* w = static_cast<CanvasWindow*>(std::calloc(1, sizeof(CanvasWindow)));
     w->klass = klass;

@@ -10,6 +10,7 @@
 #include "kernel/basic/timer.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/graph/gtext.h"
 #include "kernel/core/layer.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -116,6 +117,31 @@ TEST_F(CanvasTest, AViewKnowsWhenItsWindowIsMovedOrSized)
     ZrEndSizeMove(top);
     EXPECT_EQ(ViewHooks().isMovingOrSizing(Win()), 0);
     ZrExitWidgetTree();
+}
+
+// Graph texts measure on the drawing window's screen: at its resolution, on its own pixel window
+// while output goes elsewhere, and at twips for fitted texts while output is redirected.
+TEST_F(CanvasTest, TextMeasuresTakeTheDrawingWindowsScreen)
+{
+    EXPECT_DOUBLE_EQ(GetGraphTextScreenPixelsPerMeter(),
+                     PixWindowLogPixelsX(Win()->pixWin) / 0.0254);
+    MemCanvas printer(50, 40);
+    EXPECT_DOUBLE_EQ(FontPointsToDevice(Win()->pixWin, 10),
+                     10.0 * PixWindowLogPixelsY(Win()->pixWin) / 72);
+    PushOutputPixWin(0, printer.px);
+    EXPECT_DOUBLE_EQ(FontPointsToDevice(printer.px, 10), 200);
+    ASSERT_NE(GetGraphTextScreenHooks().pushToCurWindow, nullptr);
+    GetGraphTextScreenHooks().pushToCurWindow();
+    EXPECT_EQ(GetOutputDepth(), 2);
+    EXPECT_EQ(GetWindowPixWin(Win()), Win()->pixWin);
+    GetGraphTextScreenHooks().popOutput();
+    EXPECT_EQ(GetWindowPixWin(Win()), printer.px);
+    // A measure leaves the redirection as it found it.
+    RectValue r = MeasureTextByScreen(PointValue {0, 0}, 0.2, 0, 0, "Kitchen", 1, nullptr, nullptr);
+    EXPECT_GT(r.width, 0);
+    EXPECT_EQ(GetOutputDepth(), 1);
+    PopOutputPixWinMode();
+    EXPECT_EQ(GetOutputDepth(), 0);
 }
 
 TEST_F(CanvasTest, ClearingAnEmptyWindowDoesNotRefreshIt)
