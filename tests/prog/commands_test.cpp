@@ -32,6 +32,7 @@
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/exportcmd.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/curveconv.h"
@@ -246,6 +247,10 @@ TEST_F(ProgramJoinsTest, TheSlotsReachTheirFunctions)
          (const void*)&CenterGraphNodeAt},
         {"mirror reference", (const void*)GetMirrorHooks().syncRefSides,
          (const void*)&DetachRefSides},
+        {"reload company menu", (const void*)GetReloadUISteps().fillCompanyMenu,
+         (const void*)&FillCompanyMenu},
+        {"reload programming window", (const void*)GetReloadUISteps().openProgrammingPopup,
+         (const void*)&OpenProgrammingPopup},
         {"cursor menu keys", (const void*)GetObjCursorHooks().runMenuKey,
          (const void*)&RunCursorMenuKey},
         {"price status", (const void*)GetCommonPrefHooks().SetPriceStatusText,
@@ -257,7 +262,8 @@ TEST_F(ProgramJoinsTest, TheSlotsReachTheirFunctions)
     for (const Direct& d : direct) EXPECT_EQ(d.joined, d.target) << d.slot;
     for (const void* set :
          {(const void*)p.dumpEnums, (const void*)p.showColorsTest,
-          (const void*)p.setDeveloperWindowSize, (const void*)GetExportRoutes().insertAt})
+          (const void*)p.setDeveloperWindowSize, (const void*)GetExportRoutes().insertAt,
+          (const void*)GetReloadUISteps().loadToolboxGroupPkgs})
         EXPECT_NE(set, nullptr);
 }
 

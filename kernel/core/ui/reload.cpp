@@ -216,6 +216,7 @@ void SetReloadUISteps(const ReloadUISteps& steps)
 }
 
 void ClearReloadUISteps() { gSteps = DrawingWindowSteps(); }
+const ReloadUISteps& GetReloadUISteps() { return gSteps; }
 
 int32_t ReloadUserInterface()
 {

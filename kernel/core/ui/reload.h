@@ -62,6 +62,7 @@ struct ReloadUISteps {
     void (*openProgrammingPopup)();
 };
 void SetReloadUISteps(const ReloadUISteps& steps);
+const ReloadUISteps& GetReloadUISteps();
 void ClearReloadUISteps();
 
 // ---- File, folder and colour dialogs ----
