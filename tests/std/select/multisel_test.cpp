@@ -6,6 +6,7 @@
 
 #include "kernel/basic/timer.h"
 #include "kernel/core/group.h"
+#include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
 #include "std/common/classkit.h"
@@ -174,6 +175,40 @@ TEST_F(MultiSelectTest, GroupFrameHandleAndUnGroupOfTheOutermostGroup)
     EXPECT_FALSE(IsPermanentGroup(outer));
     EXPECT_TRUE(IsPermanentGroup(inner));   // nested groups stay
     EXPECT_EQ(CanUnGroupMultiSelect(), 0);  // a current multi-selection
+}
+
+// Group and Ungroup bring the room-clearing marks of the selected group up to date: a box joined
+// to a cleared object since it was marked is cleared by the Group; parted from it, the Ungroup
+// releases it again.
+TEST_F(MultiSelectTest, GroupAndUngroupUpdateTheRoomClearingMarks)
+{
+    auto* clearClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomClear"));
+    ASSERT_NE(clearClass, nullptr);
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 0);
+    Snapper* c = Box(0, 3);
+    Snapper* marker = Place(clearClass, 0.5, 0.5);
+    ConnectBoth(marker, a, 0, &zg::dflt);
+    ObjSlot<void (*)(Snapper*, Snapper*)>(marker, kStdConnected)(marker, a);
+    auto holder = [](Snapper* obj) {
+        return reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::NoPos));
+    };
+    ASSERT_EQ(holder(a), marker);
+    Join(a, c);
+    ASSERT_EQ(holder(c), nullptr);
+    Select({a, b});
+    SetSelectObj(a, nullptr);
+    GroupCmd();
+    FlushUpdates();
+    EXPECT_EQ(holder(a), marker);
+    EXPECT_EQ(holder(c), marker);
+    UnmarkAll(GetCurWindow());
+    DisconnectPair(a, c);
+    SetSelectObj(a, nullptr);
+    UnGroupCmd();
+    FlushUpdates();
+    EXPECT_EQ(holder(a), marker);
+    EXPECT_EQ(holder(c), nullptr);
 }
 
 TEST_F(MultiSelectTest, TheDeleteHookRebuildsOwnersOnce)
