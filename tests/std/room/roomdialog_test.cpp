@@ -3,6 +3,7 @@
 // nothing), and offers Group and Ungroup only while it holds no edit that is not applied yet.
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,10 +23,13 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/ui/test/actions.h"
+#include "kernel/ui/test/random.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/room/arealabel.h"
@@ -36,6 +40,7 @@
 #include "std/common/room/roompopup.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "std/common/stdui.h"
 #include "std/draw/init.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -209,6 +214,28 @@ TEST_F(RoomDialog, FollowsTheSelectionAndGroupsOnlyWithoutPendingEdits)
     EXPECT_TRUE(Enabled("Level3Text"));
     EXPECT_TRUE(Enabled("UngroupButton")) << "the label's room is grouped";
     EXPECT_TRUE(ZrIsPopupVisible(Dlg("Window")));
+}
+
+// The random test's room step finds a room of the drawing, clicks it, tries the Room and room
+// preference dialogs and double-clicks the room; the room survives it.
+TEST_F(RoomDialog, TheRandomTestsRoomStepTriesTheRoomAndItsDialogs)
+{
+    Snapper* room = Room(0, "1");
+    // The program's route to the standard package's dialogs.
+    ExportRoutes routes {};
+    routes.openDialog = OpenStdCommonDialogRoute;
+    SetExportRoutes(routes);
+    const RandomTestOps& ops = RandomTestProgramOps();
+    ASSERT_NE(ops.roomTest, nullptr);
+    std::srand(7);
+    for (int i = 0; i < 5; i++) ops.roomTest();
+    EXPECT_TRUE(IsFullyAlive(room));
+    EXPECT_NE(Dlg("Window"), nullptr);
+    EXPECT_NE(ZrGetWidget("StdCommon", "RoomPref", "Window"), nullptr);
+    if (ZrWidget pref = ZrGetWidget("StdCommon", "RoomPref", "Window"))
+        DestroyWindow(reinterpret_cast<HWND>(pref));
+    ZrRemoveWidget("StdCommon", "RoomPref", "Window");
+    SetExportRoutes({});
 }
 
 }  // namespace
