@@ -1,5 +1,7 @@
 #include "kernel/custom/hud/applyto.h"
 
+#include <cstring>
+
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/hash.h"
@@ -7,11 +9,13 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/group.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -145,4 +149,25 @@ void RecordApplyUndo(Snapper* obj)
 void EndApplyUndo()
 {
     if (gRecorded) EndUndoStep();
+}
+
+void ApplyToArea(const char* area, ApplyFn fn)
+{
+    if (!area || std::strcmp(area, "SelectObj") == 0)
+        ApplyToSelectObj(fn);
+    else if (std::strcmp(area, "Group") == 0)
+        ApplyToGroup(fn);
+    else if (std::strcmp(area, "Room") == 0)
+        ApplyToRoom(fn);
+    else if (std::strcmp(area, "All") == 0)
+        ApplyToAll(fn);
+}
+
+void ApplyToAreaAsOneStep(const char* area, ApplyFn fn)
+{
+    BeginApplyUndo();
+    ApplyToArea(area, fn);
+    FlushUpdates();
+    InvalidatePrice();
+    EndApplyUndo();
 }

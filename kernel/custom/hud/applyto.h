@@ -13,6 +13,12 @@ void ApplyToSelectObj(ApplyFn fn);
 void ApplyToGroup(ApplyFn fn);
 void ApplyToRoom(ApplyFn fn);
 void ApplyToAll(ApplyFn fn);
+// The traversal an area list names: "SelectObj" (or no name), "Group", "Room" or "All"; another
+// name applies nowhere.
+void ApplyToArea(const char* area, ApplyFn fn);
+// A dialog's OK and Apply: ApplyToArea as one undo step, then the update step and the drawing's
+// prices marked stale.
+void ApplyToAreaAsOneStep(const char* area, ApplyFn fn);
 
 // The undo bracket: the apply functions record each object before they change it.
 void BeginApplyUndo();

@@ -377,20 +377,8 @@ void EnablePictureApply(const char* popup, bool on)
 
 void ApplyPictureDialog(const char* popup, void (*apply)(Snapper* obj))
 {
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(PictureWidget(popup, "AreaListDropDown"));
-    if (!area) area = "";
-    if (std::strcmp(area, "SelectObj") == 0)
-        ApplyToSelectObj(apply);
-    else if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(apply);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(apply);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(apply);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
+    ApplyToAreaAsOneStep(ZrGetDropDownListBoxSelection2(PictureWidget(popup, "AreaListDropDown")),
+                         apply);
 }
 
 std::string BrowsePictureFile(const char* popup, const char* filterPref, const char* folderPref)

@@ -223,19 +223,7 @@ template <int T> void ApplyToObj(Snapper* obj)
 template <int T> void Apply()
 {
     gToldNotices.clear();
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(W<T>("AreaListDropDown"));
-    if (!area || std::strcmp(area, "SelectObj") == 0)
-        ApplyToSelectObj(&ApplyToObj<T>);
-    else if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(&ApplyToObj<T>);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(&ApplyToObj<T>);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(&ApplyToObj<T>);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
+    ApplyToAreaAsOneStep(ZrGetDropDownListBoxSelection2(W<T>("AreaListDropDown")), &ApplyToObj<T>);
 }
 
 template <int T> int PressOk(ZrWidget)

@@ -74,19 +74,7 @@ void ApplyToObj(Snapper* obj)
 
 void Apply()
 {
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(W("AreaListDropDown"));
-    if (!area || std::strcmp(area, "SelectObj") == 0)
-        ApplyToSelectObj(&ApplyToObj);
-    else if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(&ApplyToObj);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(&ApplyToObj);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(&ApplyToObj);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
+    ApplyToAreaAsOneStep(ZrGetDropDownListBoxSelection2(W("AreaListDropDown")), &ApplyToObj);
 }
 
 int PressOk(ZrWidget)

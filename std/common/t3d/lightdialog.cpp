@@ -374,14 +374,7 @@ void ApplyBy(const Kind& k, void (*fn)(Snapper*))
         // The lights changed come back on the screen together, in one update step.
         const ReadOnce reads;
         BeginRefreshBatch();
-        if (Same(area, "Group"))
-            ApplyToGroup(fn);
-        else if (Same(area, "Room"))
-            ApplyToRoom(fn);
-        else if (Same(area, "All"))
-            ApplyToAll(fn);
-        else
-            ApplyToSelectObj(fn);
+        ApplyToArea(area, fn);
         EndRefreshBatch();
     }
     EnableApply(k, 0);
