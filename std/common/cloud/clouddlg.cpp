@@ -181,8 +181,6 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 void AfterSelected(Snapper* obj, Snapper*)
 {
     if (!IsShown() || IsAutoInsert()) return;
@@ -246,7 +244,8 @@ void Build()
     ZrSelectDropDownListBoxStr2(area, "SelectObj");
     Put("AreaListDropDown", area);
     Put("OKButton", ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &PressOk));
-    Put("CancelButton", ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &PressCancel));
+    Put("CancelButton",
+        ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &ZrAllowPopupClose));
     Put("ApplyButton", ZrCreateButton(control, 0, 0, Rs("Apply"), nullptr, 0, 0, &PressApply));
     LayOut();
 }

@@ -238,8 +238,6 @@ template <int T> int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 const char* Text(const char* key) { return GetRs(kPkg, key); }
 
 template <int T> void Build();
@@ -298,7 +296,7 @@ template <int T> void Build()
     Put<T>("OKButton",
            CreateButton(control, &PressOk<T>, 0, 0, Text("OkButtonLabel"), 1, 0, nullptr));
     Put<T>("CancelButton",
-           CreateButton(control, &PressCancel, 0, 0, Text("Cancel"), 0, 1, nullptr));
+           CreateButton(control, &ZrAllowPopupClose, 0, 0, Text("Cancel"), 0, 1, nullptr));
     Put<T>("ApplyButton",
            CreateButton(control, &PressApply<T>, 0, 0, Text("Apply"), 0, 0, nullptr));
     if (!twin.hooksAdded) {

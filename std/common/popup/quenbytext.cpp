@@ -89,8 +89,6 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 void Shown(ZrWidget) { FollowQuenbyTextSelection(GetSelectObj()); }
 
 void AfterSelected(Snapper* obj, Snapper*)
@@ -163,7 +161,7 @@ void Build()
     ResetRSWidgetProps();
     Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOk));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &PressCancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ResetRSWidgetProps();
     Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApply));
     ClearForthDict();

@@ -102,8 +102,6 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 void Follow(Snapper* obj)
 {
     if (IsTextObject(obj)) {
@@ -185,7 +183,7 @@ void Build()
     ResetRSWidgetProps();
     Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOk));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &PressCancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ResetRSWidgetProps();
     Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApply));
     ClearForthDict();

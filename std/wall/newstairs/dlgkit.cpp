@@ -41,8 +41,6 @@ int32_t Bottom(ZrWidget w) { return ZrGetWidgetY(w) + ZrGetWidgetHeight(w); }
 // The top of a widget of height h centred on one at y of height ref.
 int32_t Centred(int32_t y, int32_t ref, int32_t h) { return y + (ref + 1) / 2 * 2 / 2 - h / 2; }
 
-int PressCancel(ZrWidget) { return 1; }
-
 }  // namespace
 
 ZrWidget W(const Dialog& d, const char* name) { return ZrGetWidgetExact(kPkg, d.popup, name); }
@@ -115,7 +113,7 @@ void NewFooter(const Dialog& d, ZrWidget control, PressFn ok, PressFn apply,
     Put(d, "AreaListDropDown", area);
     Put(d, "OkButton", ZrCreateButton(control, 0, 0, Rs(d, "OkButtonLabel"), nullptr, 1, 0, ok));
     Put(d, "CancelButton",
-        ZrCreateButton(control, 0, 0, Rs(d, "Cancel"), nullptr, 0, 1, &PressCancel));
+        ZrCreateButton(control, 0, 0, Rs(d, "Cancel"), nullptr, 0, 1, &ZrAllowPopupClose));
     Put(d, "ApplyButton", ZrCreateButton(control, 0, 0, Rs(d, "Apply"), nullptr, 0, 0, apply));
 }
 

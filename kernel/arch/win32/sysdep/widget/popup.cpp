@@ -721,3 +721,5 @@ int ZrIsInSizeMove(ZrWidget widget)
     ZrWidget top = ZrGetEnclosingTopLevel(widget);
     return gSizeMoving && top && gSizeMoving->count(ToHwnd(top)) ? 1 : 0;
 }
+
+int ZrAllowPopupClose(ZrWidget) { return 1; }
