@@ -4,6 +4,7 @@
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/basic/hash.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
@@ -171,3 +172,5 @@ void ApplyToAreaAsOneStep(const char* area, ApplyFn fn)
     InvalidatePrice();
     EndApplyUndo();
 }
+
+const char* AreaListChoice(ZrWidget list) { return ZrGetDropDownListBoxSelection2(list); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/os/handle.h"
+
 struct Snapper;
 
 typedef void (*ApplyFn)(Snapper* obj);
@@ -24,3 +26,17 @@ void ApplyToAreaAsOneStep(const char* area, ApplyFn fn);
 void BeginApplyUndo();
 void RecordApplyUndo(Snapper* obj);
 void EndApplyUndo();
+
+// OK and Apply of a dialog whose area list ("AreaListDropDown", found by Widget) chooses where Fn
+// goes, as one step: OK lets the dialog close, Apply keeps it open.
+const char* AreaListChoice(ZrWidget list);
+template <ZrWidget (*Widget)(const char*), ApplyFn Fn> int PressOkToArea(ZrWidget)
+{
+    ApplyToAreaAsOneStep(AreaListChoice(Widget("AreaListDropDown")), Fn);
+    return 1;
+}
+template <ZrWidget (*Widget)(const char*), ApplyFn Fn> int PressApplyToArea(ZrWidget)
+{
+    ApplyToAreaAsOneStep(AreaListChoice(Widget("AreaListDropDown")), Fn);
+    return 0;
+}
