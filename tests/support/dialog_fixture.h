@@ -6,37 +6,22 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/home.h"
-#include "kernel/common/pref.h"
 #include "kernel/pkg/pkg.h"
-#include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
-#include "tests/support/files_fixture.h"
+#include "tests/support/shipped_home.h"
 
 class ShippedDialogTest : public CurDrawingTest {
 protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        // Folders and preferences an earlier test computed without an installation are dropped.
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
+        ASSERT_TRUE(InstallShippedStd(dir()));
         ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -53,12 +38,7 @@ protected:
         ZrSetMainWindow(nullptr);
         DestroyWindow(main_);
         FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
+        RemoveShippedStd();
         CurDrawingTest::TearDown();
         // The dialogs' tests after this one find the widget registry as a run starts with it.
         ZrInitWidgetRegistry();

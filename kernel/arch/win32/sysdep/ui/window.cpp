@@ -247,10 +247,8 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         break;
     // The drawing's redraw keeps its boxes apart while the user moves or sizes the window.
     case WM_ENTERSIZEMOVE:
-        ZrBeginSizeMove(ToWidget(hwnd));
-        break;
     case WM_EXITSIZEMOVE:
-        ZrEndSizeMove(ToWidget(hwnd));
+        ZrNoteSizeMove(hwnd, msg);
         break;
     case WM_HELP:
         if (gHelpRequest) gHelpRequest();

@@ -181,10 +181,8 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (PopupSizing(hwnd, wParam, reinterpret_cast<RECT*>(lParam))) return 1;
         break;
     case WM_ENTERSIZEMOVE:
-        ZrBeginSizeMove(ToWidget(hwnd));
-        break;
     case WM_EXITSIZEMOVE:
-        ZrEndSizeMove(ToWidget(hwnd));
+        ZrNoteSizeMove(hwnd, msg);
         break;
     case WM_SETCURSOR:
         if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
@@ -714,6 +712,12 @@ void ZrEndSizeMove(ZrWidget window)
         delete gSizeMoving;
         gSizeMoving = nullptr;
     }
+}
+
+void ZrNoteSizeMove(HWND window, UINT msg)
+{
+    if (msg == WM_ENTERSIZEMOVE) ZrBeginSizeMove(ToWidget(window));
+    if (msg == WM_EXITSIZEMOVE) ZrEndSizeMove(ToWidget(window));
 }
 
 int ZrIsInSizeMove(ZrWidget widget)
