@@ -571,8 +571,9 @@ void AddMultiSelectObj(Snapper* multi, Snapper* obj)
     UndoChangeObj(multi);
     UndoChangeGroup(c);
     HashSet* members = MemberSet(multi);
+    // A nested group's own object is no member: its objects are (as UpdateMultiSelect counts).
     for (Snapper* m : GroupOf(c)) {
-        if (IsEdge(m) || m == multi) continue;
+        if (IsEdge(m) || m == multi || IsMultiSelect(m)) continue;
         PutHashSet(members, reinterpret_cast<intptr_t>(m));
         AddOwner(m, multi);
     }

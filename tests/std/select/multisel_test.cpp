@@ -177,6 +177,29 @@ TEST_F(MultiSelectTest, GroupFrameHandleAndUnGroupOfTheOutermostGroup)
     EXPECT_EQ(CanUnGroupMultiSelect(), 0);  // a current multi-selection
 }
 
+// A multi-selection that takes in a grouped object takes the group's objects, not the group
+// itself: when the group goes, the selection holds only live members (a drawing saved then names
+// no deleted object).
+TEST_F(MultiSelectTest, ASelectionTakesAGroupsObjectsNotTheGroup)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 1);
+    Snapper* c = Box(6, 0);
+    Snapper* inner = Group({a, b});
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    Snapper* multi = Select({c, a});
+    ASSERT_NE(multi, nullptr);
+    ASSERT_NE(multi, inner);
+    for (Snapper* m : {a, b, c}) EXPECT_TRUE(Has(Members(multi), m));
+    EXPECT_FALSE(Has(Members(multi), inner));
+    PutInDeadpool(inner, 1);
+    FlushDeadpool();
+    FlushUpdates();
+    ASSERT_TRUE(IsFullyAlive(multi));
+    for (Snapper* m : Members(multi)) EXPECT_TRUE(IsAlive(m)) << m;
+}
+
 // Group and Ungroup bring the room-clearing marks of the selected group up to date: a box joined
 // to a cleared object since it was marked is cleared by the Group; parted from it, the Ungroup
 // releases it again.
