@@ -10,11 +10,11 @@
 #include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
 #include "kernel/arch/win32/sysdep/os/lazysys.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/print/psops.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
