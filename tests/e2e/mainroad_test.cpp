@@ -756,15 +756,26 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         std::string name = std::string("road3d-render-") + mode;
         for (char& ch : name)
             if (ch == ' ' || ch == ',') ch = '-';
-        Shot(canvas, name);
-        const harness::Capture shot = harness::CaptureWindow(canvas);
-        std::map<unsigned, size_t> counts;
-        for (unsigned p : shot.pixels) ++counts[p & 0xFFFFFF];
-        size_t most = 0;
-        for (const auto& [colour, n] : counts) most = std::max(most, n);
         // The room's walls and the run fill far more than a stray line or two; the hidden lines
-        // are drawn in a few colours, the others shaded.
+        // are drawn in a few colours, the others shaded. On a loaded machine the main window may
+        // take input again before the render has started: the picture is looked at until it
+        // shows the room, or a minute has passed.
         const bool lines = std::string(mode) == "Hidden lines";
+        harness::Capture shot;
+        std::map<unsigned, size_t> counts;
+        size_t most = 0;
+        WaitUntil(
+            [&] {
+                shot = harness::CaptureWindow(canvas);
+                counts.clear();
+                for (unsigned p : shot.pixels) ++counts[p & 0xFFFFFF];
+                most = 0;
+                for (const auto& [colour, n] : counts) most = std::max(most, n);
+                return counts.size() > (lines ? 1u : 8u) &&
+                       shot.pixels.size() - most > shot.pixels.size() / (lines ? 50 : 20);
+            },
+            60000);
+        Shot(canvas, name);
         EXPECT_GT(counts.size(), lines ? 1u : 8u) << mode << ": the render shows no picture";
         EXPECT_GT(shot.pixels.size() - most, shot.pixels.size() / (lines ? 50 : 20))
             << mode << ": the render is almost all one colour";
