@@ -78,6 +78,7 @@
 #include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
 #include "std/draw/init.h"
+#include "std/superdraw/init.h"
 #include "std/wall/init.h"
 
 namespace {
@@ -95,6 +96,7 @@ const PkgCreator kLinkedPkgs[] = {
     &InitDravikQ5Arrangement,
     &InitStdCommon,
     &InitStdCommonDraw,
+    &InitStdCommonSuperDraw,
     &InitStdCommonWall,
 };
 
