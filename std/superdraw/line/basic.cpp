@@ -926,6 +926,8 @@ void RestartSegmentAt(PointValue mouse, intptr_t lockBits, SnapperClass* klass, 
     PutProp(next, &zcp::dropped, 0);
     PutCursorObj(w, next);
     if (lockBits) PutProp(next, &spd::Lock, lockBits);
+    // It goes on with a chain: leaving it later keeps no short line of its own.
+    if (GetPropOrNil(next, &spd::RepeatAsPolyLine)) PutProp(next, &spd::FirstPolyLine, 0);
     gReplay = 1;
     SpdCallEnter(next, at, 1);
     SpdCallPoint(next, kSpdSelect, at);

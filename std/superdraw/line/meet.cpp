@@ -224,9 +224,16 @@ intptr_t PlaceReferencePointAtClick(PointValue p)
     SpdCallPoint(point, kSpdMove, p);
     const int32_t result = GetSpdFeatureSnapResult();
     if (result < 1) return result;
-    SpdCallPoint(point, kSpdSelect, p);
-    SpdCallPoint(point, kSpdRelease, p);
-    SpdCallPoint(point, kSpdMove, p);
+    // Snapped: its anchor and its point both where the pointer snapped, so that it lies there at
+    // once and the page's tool follows the mouse again.
+    const PointValue at = point->p;
+    for (int click = 0; click < 2 && IsFullyAlive(point) && !IsDropped(point); click++) {
+        SpdCallPoint(point, kSpdSelect, at);
+        SpdCallPoint(point, kSpdRelease, at);
+        if (!click) SpdCallPoint(point, kSpdMove, at);
+    }
+    if (Snapper* next = GetCursorObj(w))
+        if (next != point && IsFullyAlive(next)) SpdCallPoint(next, kSpdMove, p);
     return 1;
 }
 

@@ -137,16 +137,25 @@ TEST_F(CurDrawingTest, ChangeMarksThePriceStale)
     EXPECT_EQ(GetShownPriceText(), PriceLine("** " + Money(1235)));
 }
 
-TEST_F(CurDrawingTest, StatusTextsAreConsumedUnseen)
+// An object's text is shown in the price's part by the update step and consumed; a step without
+// one brings the price's text back. The price itself is not shown again for it.
+TEST_F(CurDrawingTest, StatusTextsAreShownUntilAStepBringsNone)
 {
     FlushStatusLine();
     int shows = CountPriceShows();
-    for (const char* text : {"Placing a shelf", "", "x"}) {
-        PutStatusText(text);
-        EXPECT_STREQ(GetStatusText(), text);
+    const struct {
+        const char* text;
+        const char* shown;
+    } steps[] = {{"Placing a shelf", "Placing a shelf"}, {"x", "x"}, {"", ""}, {"y", "y"}};
+    for (const auto& step : steps) {
+        PutStatusText(step.text);
+        EXPECT_STREQ(GetStatusText(), step.text);
         FlushStatusLine();
         EXPECT_STREQ(GetStatusText(), "");
+        EXPECT_STREQ(GetShownStatusMessage(), step.shown);
     }
+    FlushStatusLine();
+    EXPECT_STREQ(GetShownStatusMessage(), "");
     EXPECT_EQ(CountPriceShows(), shows);
     PutStatusText("kept");
     PutStatusText(GetStatusText());  // the same text again changes nothing
