@@ -80,11 +80,7 @@ void SetScaleStatusText(double scale)
     ZrSetStatusText(kStatusScalePart, FormatScaleText(scale, text, sizeof text));
 }
 
-void PutScaleStatusText(double scale)
-{
-    char text[200];
-    PutStatusText(FormatScaleText(scale, text, sizeof text));
-}
+void PutScaleStatusText(double scale) { SetScaleStatusText(scale); }
 
 void SetPackageStatusText(const char* text)
 {

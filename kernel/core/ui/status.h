@@ -30,7 +30,7 @@ const char* GetShownStatusMessage();
 char* FormatScaleText(double scale, char* buffer, int size);
 // The scale's text in the scale part of the status bar.
 void SetScaleStatusText(double scale);
-// The scale's text as the drawing UI's pending status text.
+// The same for the drawing UI's scale changes: the message part is left to the objects' texts.
 void PutScaleStatusText(double scale);
 void SetPackageStatusText(const char* text);
 // The cursor of "DrawCanvas" (a CursorKind), while screen updates are allowed.

@@ -76,7 +76,8 @@ TEST_F(CurDrawingTest, CreateMakesBothWindowsOnTheirCanvases)
     EXPECT_NEAR(GetViewZoom(GetCurToolboxView()), 30.0, 1e-9);
     EXPECT_EQ(GetWindowWidth(draw), kDrawWidth);
     EXPECT_EQ(GetWindowHeight(draw), kDrawHeight);
-    EXPECT_STREQ(GetStatusText(), "Scale: 1:50");  // the word is the "ZR" text "Scale"
+    // The scale's text goes to its own part of the status bar, not to the objects' message.
+    EXPECT_STREQ(GetStatusText(), "");
     EXPECT_EQ(d->priceValid, 1);
     EXPECT_EQ(GetChangeCount(), 0);
     EXPECT_EQ(IsAutosavePending(), 0);
