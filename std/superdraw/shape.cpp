@@ -834,9 +834,7 @@ void SetSpdShowAccMeasure(int32_t on) { PutPrefINT(kSpdPkg, "ShowAccMeasure", on
 int32_t IsValidSpdAngleStep(double degrees)
 {
     if (!std::isfinite(degrees) || degrees < 0 || degrees > 90) return 0;
-    if (degrees == 0) return 1;
-    const double whole = std::floor(degrees);
-    return whole == degrees && std::fmod(360.0, whole) == 0 ? 1 : 0;
+    return degrees == 0 || std::fmod(360.0, degrees) == 0 ? 1 : 0;
 }
 
 double GetSpdAngleStep()

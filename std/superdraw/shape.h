@@ -127,7 +127,8 @@ void SetSpdShowAccMeasure(int32_t on);
 // divisor of 360 from 1 to 90, else 0); a length step that is negative or no number counts as 0.
 double GetSpdAngleStep();
 double GetSpdLengthStep();
-// Whether the page would take the angle step (0 switches it off).
+// Whether the angle step divides 360 and lies within 0..90 (0 switches it off); the page's
+// field takes whole numbers, a stored preference may hold 7.5.
 int32_t IsValidSpdAngleStep(double degrees);
 
 // ---- The class ----

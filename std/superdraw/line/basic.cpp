@@ -408,9 +408,9 @@ double SnapAngleToAxes(double angle)
 
 double SnapAngleToStep(double angle, double stepDegrees)
 {
-    // A step the page would not take (between 0 and 1, negative, no whole divisor of 360)
-    // matches nothing: only the axes snap then.
-    if (!IsValidSpdAngleStep(stepDegrees) || stepDegrees < 1) return kUnset;
+    // The candidates advance by whole degrees: a step below one degree (or no number) matches
+    // nothing, only the axes snap then.
+    if (!(stepDegrees >= 1)) return kUnset;
     const double a = Norm(angle), s = stepDegrees * kDeg;
     if (IsAngleInArc(a, Norm(-s / 2), s / 2)) return 0;
     double result = -1;
@@ -498,11 +498,10 @@ void RoundLengthToStep(double* length, double step)
     if (CanvasWindow* w = GetCurWindow())
         if (IsSpdInstance("MeasureLine", GetCursorObj(w))) return;
     double& l = *length;
+    // The count comes from the length as given: a length of 0 or below (a projection onto a
+    // typed angle behind the start) keeps its side.
     const double n = std::ceil(l / step);
-    if (l < step / 2 || std::fabs(l - step / 2) < 1e-10) {
-        l = step;
-        return;
-    }
+    if (l < step / 2 || std::fabs(l - step / 2) < 1e-10) l = step;
     const double d = step * (n - 1);
     if (step / 2 + d < l && std::fabs(step / 2 + d - l) >= 1e-10)
         l = step * n;

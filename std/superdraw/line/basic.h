@@ -27,13 +27,14 @@ LineValue GetLineSegment(const Snapper* line);
 // ---- Angle and length rules ----
 // 0, pi/2, pi or 3 pi/2 when the angle lies within 3 degrees of it, else HugeCoord.
 double SnapAngleToAxes(double angle);
-// The nearest whole multiple of the step (degrees), HugeCoord when none matches. A step the
-// page would not take (see IsValidSpdAngleStep) matches nothing.
+// The candidate nearest the angle (0, then whole degrees advanced by the step, so that 7.5 gives
+// 0, 7, 14, ...), HugeCoord when none matches. A step below one degree matches nothing.
 double SnapAngleToStep(double angle, double stepDegrees);
 // The angle aligned within 6 degrees with the geometry through (x, y) (along, against or across
 // it), else HugeCoord.
 double SnapAngleToGeometry(double x, double y, double angle);
-// To the nearest multiple of the step, a tie going down, never below one step; a step that is 0,
+// To the nearest multiple of the step, a tie going down, never below one step (a length of 0 or
+// below goes to the next multiple towards 0, 0 staying 0); a step that is 0,
 // negative or no number leaves the length. Skipped while a measure line is the cursor object.
 void RoundLengthToStep(double* length, double step);
 void ConstrainLineEnd(int32_t pointSnapped, double startX, double startY, PointValue* end,

@@ -29,6 +29,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/tbwidget/tbfield.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/shape.h"
@@ -47,6 +48,10 @@ protected:
                                 GetModuleHandleA(nullptr), nullptr);
         ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
         ResetSpdStretch();
+        // The page's fields are kept by name, as the program's toolbox keeps them.
+        ToolboxFieldHooks fields {};
+        fields.putWidget = &PutToolboxWidget;
+        SetToolboxFieldHooks(fields);
         BuildPkgToolbox(kSpdPkg);
     }
     void TearDown() override
@@ -69,6 +74,7 @@ protected:
         for (const char* name : {"DefaultAngleStep", "DefaultLineLengthStep"})
             RemovePref(kSpdPkg, name);
         ZrHideToolTip();
+        SetToolboxFieldHooks({});
         ZrSetMainWindow(nullptr);
         DestroyWindow(main_);
         DrawWindow::TearDown();

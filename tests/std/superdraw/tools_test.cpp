@@ -10,8 +10,8 @@
 
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/core/develop/displayflags.h"
-#include "kernel/core/ui/status.h"
 #include "kernel/core/ui/drawlock.h"
+#include "kernel/core/ui/status.h"
 #include "std/superdraw/init.h"
 #include "std/superdraw/line/line.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -75,16 +75,21 @@ TEST_F(SpdTools, ALineIsDrawnWithTwoClicksOrAPressAndADrag)
 // from each state of the base (a shape not yet in the drawing, nothing dragged).
 TEST_F(SpdTools, TheStateMovesOfThePressesAndReleases)
 {
-    enum Event { kPress, kRelease, kDragRelease, kClick2 };
+    enum Event {
+        kPress,
+        kRelease,
+        kDragRelease,
+        kClick2
+    };
     const struct {
         int32_t from;
         Event event;
         int32_t to;
     } cases[] = {
-        {1, kPress, 2},       {4, kPress, 1},       {2, kPress, 2},   {7, kPress, 7},
-        {2, kRelease, 4},     {5, kRelease, 7},     {1, kRelease, 1}, {4, kRelease, 1},
-        {7, kRelease, 1},     {2, kDragRelease, 4}, {4, kDragRelease, 0},
-        {1, kDragRelease, 0}, {2, kClick2, 2},      {4, kClick2, 4},
+        {1, kPress, 2},   {4, kPress, 1},       {2, kPress, 2},       {7, kPress, 7},
+        {2, kRelease, 4}, {5, kRelease, 7},     {1, kRelease, 1},     {4, kRelease, 1},
+        {7, kRelease, 1}, {2, kDragRelease, 4}, {4, kDragRelease, 0}, {1, kDragRelease, 0},
+        {2, kClick2, 2},  {4, kClick2, 4},
     };
     SnapperClass* base = Spd("SpdBasic");
     ASSERT_NE(base, nullptr);
