@@ -69,7 +69,9 @@ Graph* PickBand(double length)
 {
     const double h = ScaleByViewZoom(0.17);
     Graph* graph = NewGraph();
-    Graph* path = AddGPath(graph, 0, -h / 2, 1, &gd::GPath);
+    // Path points lie in the path's own frame: the path sits at the line's start.
+    Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
+    GPathMoveToXY(path, 0, -h / 2);
     GPathLineToXY(path, length, -h / 2);
     GPathLineToXY(path, length, h / 2);
     GPathLineToXY(path, 0, h / 2);
@@ -232,6 +234,7 @@ Graph* LineSelectOutline(Snapper* shape)
 {
     Graph* graph = NewGraph();
     Graph* path = AddGPath(graph, 0, 0, 0, &gd::GPath);
+    GPathMoveToXY(path, 0, 0);
     GPathLineToXY(path, Width(shape), 0);
     EndGPath(path, 0);
     return graph;

@@ -116,7 +116,8 @@ Graph* RefPickShape(Snapper* shape)
     Graph* graph = NewGraph();
     if (IsMarked(shape)) {
         const double h = ScaleByViewZoom(0.17);
-        Graph* path = AddGPath(graph, 0, -h / 2, 1, &gd::GPath);
+        Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
+        GPathMoveToXY(path, 0, -h / 2);
         GPathLineToXY(path, length, -h / 2);
         GPathLineToXY(path, length, h / 2);
         GPathLineToXY(path, 0, h / 2);
