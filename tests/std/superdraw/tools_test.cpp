@@ -301,3 +301,31 @@ TEST_F(SpdTools, ATipNamesThePointATooSnapsOnto)
 }
 
 }  // namespace
+
+namespace {
+
+// A tool started at an event from the program's side: a new shape of the class becomes the
+// window's cursor object in place of the one before, not yet in the drawing, entered at the
+// point as the pointer would bring it.
+TEST_F(SpdTools, AToolStartedAtAnEventTakesTheCursorsPlace)
+{
+    ASSERT_NE(Choose("Line", MakePoint(1, 1)), nullptr);
+    Snapper* before = Cursor();
+    EXPECT_EQ(StartToolAtEvent(nullptr, MakePoint(2, 2)), 0);
+    EXPECT_EQ(Cursor(), before) << "no class, nothing started";
+    StartToolAtEvent(Spd("HelpLine"), MakePoint(2, 2));
+    Snapper* tool = Cursor();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_NE(tool, before);
+    EXPECT_EQ(ObjClass(tool), Spd("HelpLine"));
+    EXPECT_FALSE(IsDropped(tool));
+    EXPECT_EQ(GetShapeState(tool), kSpdWaiting);
+    EXPECT_NEAR(tool->p.x, 2, 1e-9);
+    EXPECT_EQ(GetObjLayer(tool), 10);
+    StartToolAtEventOnLayer(Spd("Line"), 9, MakePoint(3, 1));
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_EQ(GetObjLayer(Cursor()), 9);
+    EXPECT_TRUE(Placed("HelpLine").empty()) << "the tool before left nothing";
+}
+
+}  // namespace
