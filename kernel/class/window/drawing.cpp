@@ -428,9 +428,9 @@ intptr_t ToolTip(CanvasWindow* w, PointValue sp, char* text)
 {
     View* view = GetWindowView(w);
     if (!view || !text) return 0;
-    // A tool following the pointer shows tips of its own (the kind of point it snaps to): the
-    // pointer's rest keeps the one on show.
-    if (GetAnimation()) {
+    // A tool following the pointer, drawing or waiting for its first point, shows tips of its
+    // own (the kind of point it snaps to): the pointer's rest keeps the one on show.
+    if (GetAnimation() || GetCursorObj(w)) {
         mSafeStrCpyN(text, 4000, ZrGetShownToolTipText());
         return 0;
     }

@@ -17,6 +17,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/ui/select.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -434,9 +435,15 @@ TEST_F(DrawingWindowTest, ToolTipKeepsTheTipOfAToolFollowingThePointer)
     EXPECT_STREQ(ZrGetShownToolTipText(), "End point");
     WindowToolTipHook(DrawWidget(), at.x, at.y, text);
     EXPECT_STREQ(text, "End point");
+    EndAnyAnimation();
+    // So while a tool waits for its first point, following the pointer as the cursor object.
+    PutCursorObj(GetCurWindow(), tool);
+    ZrShowToolTipAtCursor("Middle point");
+    WindowToolTipHook(DrawWidget(), at.x, at.y, text);
+    EXPECT_STREQ(text, "Middle point");
+    DropCursorObj(GetCurWindow());
     ZrHideToolTip();
     EXPECT_STREQ(ZrGetShownToolTipText(), "");
     ZrSetMainWindow(nullptr);
     DestroyWindow(main);
-    EndAnyAnimation();
 }

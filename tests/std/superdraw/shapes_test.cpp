@@ -16,6 +16,8 @@
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
@@ -112,6 +114,16 @@ TEST_F(SpdShapes, HelpLinesFollowTheDrawingHelpAndPrintOnlyWhenAsked)
     EXPECT_EQ(ToolActive("HelpLine"), 0) << "the tool is not offered";
     EXPECT_EQ(ToolActive("ReferencePoint"), 0);
     EXPECT_EQ(ToolActive("Line"), 1);
+    // The page's entries, rebuilt as a refresh of the page rebuilds them, grey with it.
+    SelectRefreshHooks kept = GetSelectRefreshHooks(), hooks = kept;
+    hooks.activeToolboxPkg = [] { return kSpdPkg; };
+    hooks.rebuildSelectEntry = &RebuildSelectEntry;
+    SetSelectRefreshHooks(hooks);
+    RefreshToolbox(kSpdPkg);
+    SetSelectRefreshHooks(kept);
+    for (const char* tool : {"HelpLine", "PolyHelpLine", "ReferencePoint", "PolyReferencePoint"}) {
+        EXPECT_EQ(GetPropOrNil(GetToolboxSelectObj(kSpdPkg, tool), &zsp::selectActive), 0) << tool;
+    }
     SetDrawingHelpVisible(1);
     DrawingTypeChanged();
     EXPECT_TRUE(IsZVisible(help));
