@@ -438,6 +438,7 @@ TEST_F(DrawingWindowTest, ToolTipKeepsTheTipOfAToolFollowingThePointer)
     EndAnyAnimation();
     // So while a tool waits for its first point, following the pointer as the cursor object.
     PutCursorObj(GetCurWindow(), tool);
+    ZrHideToolTip();
     ZrShowToolTipAtCursor("Middle point");
     WindowToolTipHook(DrawWidget(), at.x, at.y, text);
     EXPECT_STREQ(text, "Middle point");
