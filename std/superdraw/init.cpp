@@ -319,12 +319,6 @@ intptr_t InitSpdClasses(PkgObject* pkg)
     return 0;
 }
 
-intptr_t SpdNewDrawing(PkgObject*)
-{
-    SetSuperDrawLocked(0);
-    return 0;
-}
-
 intptr_t SpdDeveloperKey(PkgObject*, int32_t key)
 {
     if ((key & 0xff) == 'l') SetSuperDrawLocked(IsSuperDrawLocked() ? 0 : 1);
@@ -686,7 +680,6 @@ void InitStdCommonSuperDraw()
     SetPkgSlot(gPkgClass, kSlotInit, &InitSpdClasses);
     SetPkgSlot(gPkgClass, kSlotPrepareRes, &LoadSpdResources);
     SetPkgSlot(gPkgClass, kSlotBuildToolbox, &BuildSpdToolbox);
-    SetPkgSlot(gPkgClass, kSlotNewDrawing, &SpdNewDrawing);
     SetPkgSlot(gPkgClass, kSlotPrintHook, &SpdDeveloperKey);
     SetPkgSlot(gPkgClass, kSlotDefaultToolboxItem, &GetSpdDefaultToolboxItem);
     PkgObject* pkg = NewPkg(gPkgClass);

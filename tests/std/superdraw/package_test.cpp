@@ -23,6 +23,7 @@
 #include "kernel/core/io.h"
 #include "kernel/core/ui/drawlock.h"
 #include "kernel/custom/select/single.h"
+#include "kernel/pkg/pkg.h"
 #include "std/superdraw/basictooltipselect.h"
 #include "std/superdraw/init.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -269,6 +270,12 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
         EXPECT_EQ(active, locked ? 0 : 1) << locked;
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, "Line"), nullptr) << "the page is built again";
     }
+    // The drawing cleared (before a drawing is opened, too) keeps the lock the user chose: an
+    // opened locked plan stays locked.
+    SetSuperDrawLocked(1);
+    NewPkgsDrawing();
+    EXPECT_EQ(IsSuperDrawLocked(), 1);
+    SetSuperDrawLocked(0);
 }
 
 TEST_F(SpdPackage, TheAngleStepsThatDivideAFullTurn)
