@@ -29,6 +29,7 @@
 #include "kernel/custom/disconn.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/viewzoom.h"
 #include "std/superdraw/basic.h"
 #include "std/superdraw/hooks.h"
 #include "std/superdraw/line/basic.h"

@@ -19,6 +19,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
+#include "std/common/viewzoom.h"
 #include "std/superdraw/basic.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/line.h"
