@@ -4,9 +4,16 @@
 #include <iterator>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/discarchive.h"
+#include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/freefloatshelf.h"
+#include "dravik/q5/acc/front.h"
+#include "dravik/q5/acc/mouseshelf.h"
+#include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
+#include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
@@ -246,11 +253,11 @@ const DravikQ5ClassEntry kClasses[] = {
     {"GarmentBar2", nullptr},
     {"Hanger", nullptr},
     {"NewsShelf", nullptr},
-    {"TerminalShelf", nullptr},
-    {"CDShelf", nullptr},
+    {"TerminalShelf", &InitTerminalShelfClass},
+    {"CDShelf", &InitCDShelfClass},
     {"MetalShelf", nullptr},
     {"PerfMetalShelf", nullptr},
-    {"MouseShelf", nullptr},
+    {"MouseShelf", &InitMouseShelfClass},
     {"ExtraSlidingDoor", nullptr},
     {"ExtraSlidingDoorC2", nullptr},
     {"SlidingFreeAcc2nd25D", nullptr},
@@ -263,17 +270,17 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalShelfC4", nullptr},
     {"PerfMetalShelfC3", nullptr},
     {"PerfMetalShelfC4", nullptr},
-    {"Divider", nullptr},
-    {"Front", nullptr},
+    {"Divider", &InitDividerClass},
+    {"Front", &InitFrontClass},
     {"Bracket", &InitBracketClass},
     {"BracketW25", &InitBracketW25Class},
     {"BracketW35", &InitBracketW35Class},
     {"TerminalFitting", &InitTerminalFittingClass},
-    {"DiscArchive", nullptr},
-    {"Strength", nullptr},
+    {"DiscArchive", &InitDiscArchiveClass},
+    {"Strength", &InitStrengthClass},
     {"TopdecoLight", &InitTopdecoLightClass},
     {"TopdecoLight2", &InitTopdecoLight2Class},
-    {"ETVShelf", nullptr},
+    {"ETVShelf", &InitETVShelfClass},
     {"FlexShelf", nullptr},
     {"WardrobeGarmentBar", nullptr},
     {"MetalWhiteShelf", nullptr},
