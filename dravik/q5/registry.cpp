@@ -6,9 +6,12 @@
 #include "dravik/q5/acc/bracket.h"
 #include "dravik/q5/acc/discarchive.h"
 #include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/flexshelf.h"
 #include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/front.h"
+#include "dravik/q5/acc/metalshelf.h"
 #include "dravik/q5/acc/mouseshelf.h"
+#include "dravik/q5/acc/newspapershelf.h"
 #include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
@@ -252,11 +255,11 @@ const DravikQ5ClassEntry kClasses[] = {
     {"GarmentBar", nullptr},
     {"GarmentBar2", nullptr},
     {"Hanger", nullptr},
-    {"NewsShelf", nullptr},
+    {"NewsShelf", &InitNewsShelfClass},
     {"TerminalShelf", &InitTerminalShelfClass},
     {"CDShelf", &InitCDShelfClass},
-    {"MetalShelf", nullptr},
-    {"PerfMetalShelf", nullptr},
+    {"MetalShelf", &InitMetalShelfClass},
+    {"PerfMetalShelf", &InitPerfMetalShelfClass},
     {"MouseShelf", &InitMouseShelfClass},
     {"ExtraSlidingDoor", nullptr},
     {"ExtraSlidingDoorC2", nullptr},
@@ -266,10 +269,10 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ExtraSlidingDoorT2C3", nullptr},
     {"ExtraSlidingDoorT2C4", nullptr},
     {"ExtraSlidingDoorT2C5", nullptr},
-    {"MetalShelfC3", nullptr},
-    {"MetalShelfC4", nullptr},
-    {"PerfMetalShelfC3", nullptr},
-    {"PerfMetalShelfC4", nullptr},
+    {"MetalShelfC3", &InitMetalShelfC3Class},
+    {"MetalShelfC4", &InitMetalShelfC4Class},
+    {"PerfMetalShelfC3", &InitPerfMetalShelfC3Class},
+    {"PerfMetalShelfC4", &InitPerfMetalShelfC4Class},
     {"Divider", &InitDividerClass},
     {"Front", &InitFrontClass},
     {"Bracket", &InitBracketClass},
@@ -281,9 +284,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"TopdecoLight", &InitTopdecoLightClass},
     {"TopdecoLight2", &InitTopdecoLight2Class},
     {"ETVShelf", &InitETVShelfClass},
-    {"FlexShelf", nullptr},
+    {"FlexShelf", &InitFlexShelfClass},
     {"WardrobeGarmentBar", nullptr},
-    {"MetalWhiteShelf", nullptr},
+    {"MetalWhiteShelf", &InitMetalWhiteShelfClass},
     {"SlidingAccPralve", nullptr},
     // Gable accessories and shelves (17).
     {"GableShelf", nullptr},

@@ -82,21 +82,20 @@ Graph* ToolboxShape(Snapper* obj)
     return root;
 }
 
+// The bar takes the carrier's width less its clearance between the end rods; a carrier whose
+// bar the catalogue does not list refuses it at once.
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Snapper* carrier = placement && placement->attach ? placement->attach->obj : nullptr;
-    if (!carrier) return 0;
-    // Allowed by the width it came with: one drag step onto an unlisted carrier still snaps.
-    const int32_t allowed = IsStrengthWidth(Real(obj, &zcs::width));
-    const double width = Real(carrier, &zcs::width);
+    const double width = carrier ? DravikQ5StrengthWidthFor(Real(carrier, &zcs::width)) : 0;
+    if (!carrier || !IsStrengthWidth(width)) {
+        DravikQ5Refuse(obj, p);
+        return 0;
+    }
     if (std::fabs(Real(obj, &zcs::width) - width) >= kSame) {
         PutRealProp(obj, &zcs::width, width);
         AnimatePos(obj, p);
         ReshapeObj(obj);
-    }
-    if (!allowed) {
-        DravikQ5Refuse(obj, p);
-        return 0;
     }
     return SnapToAttach(obj, placement->snap, placement->attach, placement->angle,
                         placement->point);
@@ -157,6 +156,8 @@ intptr_t Get3D(Snapper* obj, int32_t)
 }
 
 }  // namespace
+
+double DravikQ5StrengthWidthFor(double carrierWidth) { return carrierWidth - 0.02; }
 
 double DravikQ5AlongLine(double distance, double length)
 {
