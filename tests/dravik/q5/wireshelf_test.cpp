@@ -441,7 +441,7 @@ TEST_F(Q5Wire, CornerShelvesKeepTheirShapeAndSwapByTheSectionUnder)
                        {"CornerPerfShelf2", corner2, nullptr, 0},
                        {"CornerWireShelf", other, nullptr, 0},
                        {"CornerWireShelf2", straight, "WireShelf", 0},
-                       {"CornerPerfShelf", straight, nullptr, 1}};
+                       {"CornerPerfShelf", straight, "PerfMetalShelf", 0}};
     for (const Swap& s : swaps) {
         int32_t refused = -1;
         const char* to = DravikQ5CornerShelfSwapClass(New(s.klass), s.owner, &refused);
