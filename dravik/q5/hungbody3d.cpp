@@ -10,6 +10,7 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
@@ -84,7 +85,7 @@ Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth)
 
 namespace {
 
-Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
+Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn, bool back = false)
 {
     Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
     Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
@@ -99,6 +100,8 @@ Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
     // The reference position is in the plan section's own frame: the body goes where the
     // section stands, not at the drawing's origin.
     if (main) {
+        // The plan section's frame has its depth's middle on y = 0.
+        if (back) y -= GetRealPropOrZero(main, &zcs::depth) / 2;
         const PointValue at = TransformObjPos(main, MakePoint(x, y));
         x = at.x;
         y = at.y;
@@ -109,6 +112,10 @@ Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
 }  // namespace
 
 Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, true); }
+Point3Value DravikQ5HungBackOrigin(Snapper* obj, double* rot)
+{
+    return PlacedOrigin(obj, rot, true, true);
+}
 Point3Value DravikQ5RefOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, false); }
 
 Point3Value DravikQ5ShelfAccOrigin(Snapper* obj, EnumSym snap, double* rot)

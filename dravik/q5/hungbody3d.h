@@ -34,6 +34,9 @@ Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth);
 // Where a hung body starts: the object's reference position and stand-on height; the turn is
 // that of the plan section it hangs on.
 Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot);
+// The same at the back of the section it hangs on, for a body built from the back (y = 0) forward
+// over the depth, as a shelf is.
+Point3Value DravikQ5HungBackOrigin(Snapper* obj, double* rot);
 // The same from the object's reference position alone, for an accessory whose reference position
 // holds its height on the line already.
 Point3Value DravikQ5RefOrigin(Snapper* obj, double* rot);

@@ -147,7 +147,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const bool isLeft = Word(obj, &zp::IsLeft) != 0;
     const double l = isLeft ? d : g, r = isLeft ? g : d;
     double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    const Point3Value origin = DravikQ5HungBackOrigin(obj, &rot);
     const char* finish = DravikQ5ColourName(obj, &DravikProp::FrameColor);
     Q5Part3D part {{DravikQ5AxisBlock(kInset, 0, -0.003, w - kHigh, kBar, kHigh)},
                    finish ? finish : "Chrome"};

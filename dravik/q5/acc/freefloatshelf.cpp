@@ -272,7 +272,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     if (!(w > kT) || !(d > kT) || !GetSnapNameConnect(obj, &zn::left)) return 0;
     const double r = Offset(d, IsOpen(obj) ? 1 : 0);
     double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    const Point3Value origin = DravikQ5HungBackOrigin(obj, &rot);
     const std::vector<Q5Block3D> runners {DravikQ5AxisBlock(0, 0, 0, kT, d, kT),
                                           DravikQ5AxisBlock(w - kT, 0, 0, kT, d, kT)};
     const std::vector<Q5Block3D> tray {

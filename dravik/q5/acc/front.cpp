@@ -155,7 +155,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     Snapper* carrier = FindSnap(obj, &zn::center) ? GetSnapNameConnect(obj, &zn::center) : nullptr;
     if (!(w > 2 * kT) || !(h > kT) || !carrier) return 0;
     double rot = 0;
-    const Point3Value o = DravikQ5HungOrigin(carrier, &rot);
+    const Point3Value o = DravikQ5HungBackOrigin(carrier, &rot);
     const double x0 = Real(carrier, &zcs::width) / 2 - w / 2, top = kT - h;
     const double y = IsFrontDown(obj) ? Real(carrier, &zcs::depth) - kT : 0;
     const std::vector<Q5Block3D> frame {

@@ -179,7 +179,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
     if (!(w > kBoard) || !(d > 0) || !GetSnapNameConnect(obj, &zn::left)) return 0;
     double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    const Point3Value origin = DravikQ5HungBackOrigin(obj, &rot);
     const char* finish = DravikQ5ColourName(obj, &DravikProp::FrameColor);
     return DravikQ5Body3D(
         {{{DravikQ5AxisBlock(kInset, 0, 0, w - kBoard, d, kBoard)}, finish ? finish : "Chrome"}},

@@ -168,7 +168,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
     if (!(w > 2 * kMargin) || !(d > 2 * kBar) || !GetSnapNameConnect(obj, &zn::left)) return 0;
     double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    const Point3Value origin = DravikQ5HungBackOrigin(obj, &rot);
     const double L = w - 2 * kMargin;
     // The slope runs from the back rail's foot down to the front: a thin plate along it.
     const Q5Block3D slope {
@@ -176,7 +176,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const std::vector<Q5Block3D> parts {
         DravikQ5AxisBlock(0.0105, 0, -0.186, w - kHigh, kBar, kHigh),
         DravikQ5AxisBlock(0.0105, d - kBar, 0, w - kHigh, kBar, kHigh), slope,
-        DravikQ5AxisBlock(kMargin, d, 0.0105 - kLip, L, 0.003, kLip)};
+        DravikQ5AxisBlock(kMargin, d - 0.003, 0.0105 - kLip, L, 0.003, kLip)};
     const char* finish = DravikQ5ColourName(obj, &DravikProp::FrameColor);
     return DravikQ5Body3D({{parts, finish ? finish : "Chrome"}}, origin, rot);
 }

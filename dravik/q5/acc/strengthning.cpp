@@ -140,7 +140,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
                  h = Real(obj, &zcs::height);
     if (!carrier || !line || !IsAttachLine(line) || !(w > 0.21)) return 0;
     double rot = 0;
-    const Point3Value o = DravikQ5HungOrigin(carrier, &rot);
+    const Point3Value o = DravikQ5HungBackOrigin(carrier, &rot);
     const LineValue l = GetAttachLineGlobal(line);
     const double c = Real(carrier, &zcs::depth);
     const double f = DravikQ5AlongLine(GetDistance(l.p1, GetSnapGlobalPos(obj, &zn::center)),
