@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -30,12 +31,15 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/view.h"
 #include "tests/dravik/q5/accbase_fixture.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
 
@@ -557,6 +561,56 @@ TEST_F(Q5MoreShelves, TheMouseTrayAndTheArchiveKeepTheirArticlesAndPlans)
     DravikQ5PutStdColor(archive, &DravikProp::FrameColor, "Chrome");
     EXPECT_EQ(Offer(archive, &DravikZname::ShelfAcc, line, 0.3), 1);
     EXPECT_EQ(Articles(archive, plan), std::vector<std::string> {"479.103.31"});
+}
+
+// The elevation pictures of a metal, a flex, a pulled-out terminal and a newspaper shelf as the
+// objects draw themselves on a white canvas, side by side; compared with their reference by
+// ImageMagick (q5_shelves_pictures).
+TEST_F(Q5MoreShelves, TheElevationPicturesOfTheShelves)
+{
+    constexpr int kW = 640, kH = 200;
+    constexpr double kScale = 140;
+    MemCanvas canvas(kW, kH);
+    struct Drawn {
+        const char* klass;
+        double width;
+        bool open;
+    } const shelves[] = {{"MetalShelf", 0.85, false},
+                         {"FlexShelf", 0.85, false},
+                         {"TerminalShelf", 0.85, true},
+                         {"NewsShelf", 0.85, false}};
+    double x = 0.05;
+    const double base = 0.9;
+    for (const Drawn& d : shelves) {
+        Snapper* shelf = New(d.klass);
+        ASSERT_NE(shelf, nullptr) << d.klass;
+        PutRealProp(shelf, &zcs::width, d.width);
+        PutRealProp(shelf, &zcs::depth, 0.383);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        if (d.open) PutProp(shelf, &DravikProp::IsOpenDrawer, 1);
+        ReshapeObj(shelf);
+        ASSERT_NE(GetObjGraph(shelf), nullptr) << d.klass;
+        DrawGraph(canvas.px, GetObjGraph(shelf), MakePoint(0, 0), MakePoint(x, base), 0, kScale, 2,
+                  -1);
+        x += 1.1;
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    // Each shelf in its own quarter of the canvas, with ink in it.
+    for (int part = 0; part < 4; ++part) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = part * kW / 4; px < (part + 1) * kW / 4; ++px)
+                inked += capture.pixels[size_t(y) * kW + px] != 0xFFFFFF;
+        EXPECT_GT(inked, 200) << shelves[part].klass;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/shelves25d.bmp"));
 }
 
 }  // namespace
