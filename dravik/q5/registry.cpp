@@ -4,9 +4,19 @@
 #include <iterator>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/discarchive.h"
+#include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/flexshelf.h"
+#include "dravik/q5/acc/freefloatshelf.h"
+#include "dravik/q5/acc/front.h"
+#include "dravik/q5/acc/metalshelf.h"
+#include "dravik/q5/acc/mouseshelf.h"
+#include "dravik/q5/acc/newspapershelf.h"
+#include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
+#include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
@@ -245,12 +255,12 @@ const DravikQ5ClassEntry kClasses[] = {
     {"GarmentBar", nullptr},
     {"GarmentBar2", nullptr},
     {"Hanger", nullptr},
-    {"NewsShelf", nullptr},
-    {"TerminalShelf", nullptr},
-    {"CDShelf", nullptr},
-    {"MetalShelf", nullptr},
-    {"PerfMetalShelf", nullptr},
-    {"MouseShelf", nullptr},
+    {"NewsShelf", &InitNewsShelfClass},
+    {"TerminalShelf", &InitTerminalShelfClass},
+    {"CDShelf", &InitCDShelfClass},
+    {"MetalShelf", &InitMetalShelfClass},
+    {"PerfMetalShelf", &InitPerfMetalShelfClass},
+    {"MouseShelf", &InitMouseShelfClass},
     {"ExtraSlidingDoor", nullptr},
     {"ExtraSlidingDoorC2", nullptr},
     {"SlidingFreeAcc2nd25D", nullptr},
@@ -259,24 +269,24 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ExtraSlidingDoorT2C3", nullptr},
     {"ExtraSlidingDoorT2C4", nullptr},
     {"ExtraSlidingDoorT2C5", nullptr},
-    {"MetalShelfC3", nullptr},
-    {"MetalShelfC4", nullptr},
-    {"PerfMetalShelfC3", nullptr},
-    {"PerfMetalShelfC4", nullptr},
-    {"Divider", nullptr},
-    {"Front", nullptr},
+    {"MetalShelfC3", &InitMetalShelfC3Class},
+    {"MetalShelfC4", &InitMetalShelfC4Class},
+    {"PerfMetalShelfC3", &InitPerfMetalShelfC3Class},
+    {"PerfMetalShelfC4", &InitPerfMetalShelfC4Class},
+    {"Divider", &InitDividerClass},
+    {"Front", &InitFrontClass},
     {"Bracket", &InitBracketClass},
     {"BracketW25", &InitBracketW25Class},
     {"BracketW35", &InitBracketW35Class},
     {"TerminalFitting", &InitTerminalFittingClass},
-    {"DiscArchive", nullptr},
-    {"Strength", nullptr},
+    {"DiscArchive", &InitDiscArchiveClass},
+    {"Strength", &InitStrengthClass},
     {"TopdecoLight", &InitTopdecoLightClass},
     {"TopdecoLight2", &InitTopdecoLight2Class},
-    {"ETVShelf", nullptr},
-    {"FlexShelf", nullptr},
+    {"ETVShelf", &InitETVShelfClass},
+    {"FlexShelf", &InitFlexShelfClass},
     {"WardrobeGarmentBar", nullptr},
-    {"MetalWhiteShelf", nullptr},
+    {"MetalWhiteShelf", &InitMetalWhiteShelfClass},
     {"SlidingAccPralve", nullptr},
     // Gable accessories and shelves (17).
     {"GableShelf", nullptr},

@@ -7,8 +7,11 @@
 // Then the top decorations over the plan of that run, in a view with its grid: one drag step of a
 // strip onto a section's free top corner, its own nested step there and the collision test
 // against the strips standing on the run; and onto a taken corner, which collides and snaps
-// back. Last the article list of 1,000 accessories of this part (brackets, fittings, strips with
-// and without lamps, spot lamps and wire supports) built into one item list.
+// back. Then the article list of 1,000 accessories of this part (brackets, fittings, strips with
+// and without lamps, spot lamps and wire supports) built into one item list. Last a terminal
+// shelf dragged along the run, its fine step of 1 cm going with it from section to section, and
+// the article list of 2,000 shelves of the other kinds and the parts on wire shelves, their
+// fittings and expanding parts with them.
 #include <windows.h>
 
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
@@ -231,6 +235,88 @@ void MeasureArticles(Snapper* owner)
     bench::Report("the article list of 1,000 gable and top accessories", ms, 20, 66);
 }
 
+// A terminal shelf's drag step along the run: the step over a new section moves the fine step
+// there (the old one reshaped without it, the new one with it).
+void MeasureTerminal(const std::vector<Snapper*>& run)
+{
+    SnapperClass* terminal = Of("TerminalShelf");
+    if (!terminal) {
+        std::printf("bench: no terminal shelf class\n");
+        return;
+    }
+    ClassSlots(terminal)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Animate);
+    ClassSlots(terminal)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    // Free standing: the shelf may hang on the left lines.
+    for (Snapper* s : run) PutProp(s, &DravikProp::LeftIsWand, 0);
+    Snapper* shelf = NewSnapper(terminal, 4);
+    ReshapeObj(shelf);
+    int fine = 0;
+    auto step = [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[i % 20], &zp::ref));
+        Attach* line = FindAttach(elev, &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, (ends.p1.y + ends.p2.y) / 2);
+        gPlacement = {FindSnap(shelf, &zn::left), 0, line, at};
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(terminal)[kStdDoSnap])(shelf, at, &gPlacement);
+        fine += TerminalShelfFineStepSection() ? 1 : 0;
+    };
+    gSnapped = gRefused = 0;
+    const double one = bench::Median(41, step);
+    std::printf("(%d second passes snapped, %d refusals, %d steps with the fine step)\n", gSnapped,
+                gRefused, fine);
+    bench::Report("a terminal shelf's drag step with the fine step, run of 20", one, 2, 66);
+    reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(terminal)[kStdDrop])(
+        shelf, MakePoint(0, 0));
+}
+
+// 2,000 shelves and parts on wire shelves of this part in one item list, listed against a
+// free-standing section so that the shallow metal shelves take their flexi fittings.
+void MeasureShelfArticles(Snapper* owner)
+{
+    struct Kind {
+        const char* name;
+        double width, depth;
+        const char* colour;
+    } const kinds[] = {
+        {"MetalShelf", 0.85, 0.25, "Chrome"}, {"PerfMetalShelf", 1.04, 0.25, "Chrome"},
+        {"MetalShelf", 0.9, 0.383, "Chrome"}, {"MetalShelfC3", 0.65, 0.383, "Black"},
+        {"FlexShelf", 0.85, 0.383, "Chrome"}, {"TerminalShelf", 0.85, 0.383, "Chrome"},
+        {"CDShelf", 0.9, 0.383, "Chrome"},    {"NewsShelf", 1.04, 0.383, "Chrome"},
+        {"Strength", 0.83, 0.383, "Chrome"},  {"Divider", 0, 0.383, "Chrome"},
+        {"DiscArchive", 0, 0, "Chrome"},      {"MouseShelf", 0, 0, "Chrome"},
+        {"ETVShelf", 0, 0, "Birch"}};
+    const int n = sizeof kinds / sizeof kinds[0];
+    PutProp(owner, &DravikProp::LeftIsWand, 0);
+    PutProp(owner, &DravikProp::RightIsWand, 0);
+    std::vector<Snapper*> parts;
+    for (int i = 0; i < 2000; ++i) {
+        const Kind& k = kinds[i % n];
+        SnapperClass* klass = Of(k.name);
+        if (!klass) {
+            std::printf("bench: no class %s\n", k.name);
+            return;
+        }
+        Snapper* obj = NewSnapper(klass, 4);
+        if (k.width > 0) PutRealProp(obj, &zcs::width, k.width);
+        if (k.depth > 0) PutRealProp(obj, &zcs::depth, k.depth);
+        DravikQ5PutStdColor(obj, &DravikProp::FrameColor, k.colour);
+        parts.push_back(obj);
+    }
+    size_t lines = 0;
+    const double ms = bench::Median(11, [&](int) {
+        ItemList* list = NewItemList(64);
+        for (Snapper* obj : parts)
+            if (auto refParts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+                    ClassSlots(ObjClass(obj))[kSlotGetRefParts]))
+                refParts(obj, owner, list);
+        lines = static_cast<size_t>(list->items ? list->items->count : 0);
+        DeleteItemList(list);
+    });
+    std::printf("(%zu article lines)\n", lines);
+    bench::Report("the article list of 2,000 shelves with their fittings", ms, 50, 66);
+}
+
 }  // namespace
 
 int main()
@@ -281,5 +367,7 @@ int main()
     bench::Report("the shelf dragged along all 20 sections (20 steps)", along, 40, 66);
     MeasureStrips(run);
     MeasureArticles(run[0]);
+    MeasureTerminal(run);
+    MeasureShelfArticles(run[0]);
     return 0;
 }

@@ -14,6 +14,9 @@
 //   the File menu writes the room as a world that two independent VRML readers (and assimp
 //   where it reads VRML) read alike, the size of the room with the camera and the two lights
 //   (mainroad_vrml_check.py); the File menu's Import offers the 3D model import.
+// - Dravik Design again, SE27 chosen at its first start: the series' pull-out and newspaper
+//   shelves in a section's elevation (the flex shelf refused in the 46 cm section), a
+//   strengthening and a divider on a wire shelf, each listed at its SE27 price.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -339,6 +342,43 @@ protected:
         return picture;
     }
 
+    // The price list of the code, chosen at the first start among the shipped ones that the
+    // installation's data folder holds: its prices by article.
+    static void ChoosePriceList(shipped::Run& run, const std::string& code, const std::string& shot,
+                                std::map<std::string, double>* prices)
+    {
+        const PriceLists lists = ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db");
+        ASSERT_EQ(lists.label.count(code), 1u) << "the installed pricelists.db holds no " << code;
+        *prices = lists.price.at(code);
+        {
+            HWND calc = OpenCalculation(run);
+            ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+            PressButton(calc, "Price list...");
+            HWND dialog = WaitForShownPopup(run.Process().pid, "Price list");
+            ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
+            std::vector<HWND> combos;
+            std::vector<std::string> offered;
+            WaitUntil([&] {
+                combos = harness::VisibleDescendants(dialog, "ComboBox");
+                offered = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
+                return offered.size() > lists.label.size();
+            });
+            ASSERT_FALSE(combos.empty());
+            std::vector<std::string> wanted {"No prices"};
+            for (const auto& entry : lists.label) wanted.push_back(entry.second);
+            std::vector<std::string> sorted = offered;
+            std::sort(sorted.begin() + 1, sorted.end());
+            std::sort(wanted.begin() + 1, wanted.end());
+            ASSERT_EQ(sorted, wanted) << "the first start does not offer the shipped price lists";
+            const auto at = std::find(offered.begin(), offered.end(), lists.label.at(code));
+            ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
+            ASSERT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
+            Shot(dialog, shot);
+            ASSERT_TRUE(CloseWith(dialog, "OK")) << "the price-list dialog stayed";
+            ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
+        }
+    }
+
     // The sheet's rows copied from its context menu.
     static std::string CopyRows(shipped::Run& run, HWND sheet)
     {
@@ -368,36 +408,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         << harness::WindowText(run.Window());
 
     // The price list, chosen among the shipped ones that the installation's data folder holds.
-    const PriceLists lists = ReadPriceLists(installed.DataHome() + "\\pricelists.db");
-    ASSERT_EQ(lists.label.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
-    const std::map<std::string, double>& se27 = lists.price.at("SE27");
-    {
-        HWND calc = OpenCalculation(run);
-        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        PressButton(calc, "Price list...");
-        HWND dialog = WaitForShownPopup(run.Process().pid, "Price list");
-        ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
-        std::vector<HWND> combos;
-        std::vector<std::string> offered;
-        WaitUntil([&] {
-            combos = harness::VisibleDescendants(dialog, "ComboBox");
-            offered = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
-            return offered.size() > lists.label.size();
-        });
-        ASSERT_FALSE(combos.empty());
-        std::vector<std::string> wanted {"No prices"};
-        for (const auto& [code, label] : lists.label) wanted.push_back(label);
-        std::vector<std::string> sorted = offered;
-        std::sort(sorted.begin() + 1, sorted.end());
-        std::sort(wanted.begin() + 1, wanted.end());
-        ASSERT_EQ(sorted, wanted) << "the first start does not offer the shipped price lists";
-        const auto at = std::find(offered.begin(), offered.end(), lists.label.at("SE27"));
-        ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
-        ASSERT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
-        Shot(dialog, "road-pricelist");
-        ASSERT_TRUE(CloseWith(dialog, "OK")) << "the price-list dialog stayed";
-        ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
-    }
+    std::map<std::string, double> se27;
+    ASSERT_NO_FATAL_FAILURE(ChoosePriceList(run, "SE27", "road-pricelist", &se27));
 
     // The series' page is the widest: the room goes right of it.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
@@ -831,6 +843,107 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     EXPECT_TRUE(offered) << "File > Import offers no 3D model: "
                          << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The series' other shelves and the parts on wire shelves as a salesperson places them in
+// Dravik Design, the price list chosen at its first start: a section from the Shelves page, a
+// pull-out shelf and a newspaper shelf let go in its elevation (a flex shelf, which comes 65 and
+// 85 cm wide only, refused there), a wire shelf low in it and, from the shelf accessory page, a
+// strengthening under it and a divider on it. The calculation lists each at its article and at
+// the chosen list's price, none zero.
+TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTheListsPrices)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    std::map<std::string, double> se27;
+    ASSERT_NO_FATAL_FAILURE(ChoosePriceList(run, "SE27", "shelves-pricelist", &se27));
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const RECT plan = run.Plan();
+    const POINT at {plan.left + 200, plan.top + 80};
+    Drop(run, run.Entry("Section"), at);
+    // The elevation below the section: its two gables.
+    const RECT below {plan.left + 60, at.y + 30, plan.left + 500, plan.bottom - 20};
+    Elevation elevation;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 2;
+    })) << "the section's elevation shows no two gables";
+    Shot(run.Window(), "shelves-section");
+    // The flex shelf comes 65 and 85 cm wide only: the page's 46 cm section refuses it.
+    struct Placed {
+        const char* caption;
+        double down;
+        bool hangs;
+    } const shelves[] = {{"Flex shelf", 0.2, false},
+                         {"Pull-out shelf", 0.4, true},
+                         {"Newspaper shelf", 0.55, true},
+                         {"Wire shelf", 0.8, true}};
+    auto inkAt = [&](POINT p) {
+        RECT r {p.x - 4, p.y - 12, p.x + 4, p.y + 12};
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        OffsetRect(&r, -w.left, -w.top);
+        return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
+    };
+    for (const Placed& p : shelves) {
+        const POINT entry = run.Entry(p.caption);
+        ASSERT_GE(entry.x, 0) << "the Shelves page offers no " << p.caption;
+        const POINT there = elevation.In(0, p.down);
+        const size_t before = inkAt(there);
+        Drop(run, entry, there);
+        if (p.hangs)
+            EXPECT_TRUE(WaitUntil([&] { return inkAt(there) > before; }))
+                << "no " << p.caption << " in the section";
+        else
+            EXPECT_FALSE(WaitUntil([&] { return inkAt(there) > before; }, 3000))
+                << "the " << p.caption << " hangs in a section it does not fit";
+    }
+    Shot(run.Window(), "shelves-placed");
+
+    // Under and on the wire shelf, from the shelf accessory page.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "Strengthening"))
+        << "the shelf accessory page shows no Strengthening";
+    Shot(run.Toolbox(), "shelves-accessory-page");
+    const POINT wire = elevation.In(0, 0.8);
+    Drop(run, run.Entry("Strengthening"), POINT {wire.x, wire.y + 2});
+    Drop(run, run.Entry("Divider"), POINT {wire.x + 6, wire.y - 4});
+    Shot(run.Window(), "shelves-parts");
+
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    std::string copied;
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        WaitUntil(
+            [&] {
+                copied = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return !copied.empty();
+            },
+            quotation::kSlowMs);
+        Shot(calc, "shelves-calculation");
+        ASSERT_TRUE(CloseWith(calc, "Close"));
+    }
+    std::ofstream(kArtifacts / "shelves-calculation.txt", std::ios::binary) << copied;
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article << " not at its SE27 price";
+    }
+    // Each kind listed once, by the key its class forms for the section's width and depth.
+    auto listed = [&](const std::string& prefix) {
+        int n = 0;
+        for (const auto& [key, article] : catalogue.article)
+            if (key.rfind(prefix, 0) == 0 && rows.count(article)) n += rows.at(article).amount;
+        return n;
+    };
+    for (const char* prefix :
+         {"Q5 TerminalShelf46", "Q5 NewsShelf46x38", "Q5 Strength44", "Q5 DividerChrome"})
+        EXPECT_EQ(listed(prefix), 1) << prefix << " not listed once:\n" << copied;
+    EXPECT_EQ(listed("Q5 FlexShelf"), 0) << copied;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

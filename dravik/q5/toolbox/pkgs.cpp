@@ -31,6 +31,8 @@ const Q5PageEntry kShelves[] = {
     {"MetalShelfC3", kSeries}, {"MetalShelfC4", kSeries}, {"PerfMetalShelf", kSeries},
     {"PerfMetalShelfC3", kSeries}, {"PerfMetalShelfC4", kSeries}, {"WoodShelfC2", kSeries},
     {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
+    {"MetalWhiteShelf", kSeries}, {"TerminalShelf", kSeries}, {"CDShelf", kSeries},
+    {"NewsShelf", kSeries},
 };
 const Q5PageEntry kCabinets38[] = {
     {"ChestExtGlassDrawers", kSeries}, {"ECabinetGlass", kSeries},
@@ -65,6 +67,8 @@ const Q5PageEntry kShelfAcc[] = {
     {"WireBasket", kSeries}, {"SlidingFreeAcc25D", kSeries}, {"ExtraSlidingDoor", kSeries},
     {"ExtraSlidingDoorC2", kSeries}, {"SlidingFreeAccPralve25D", kSeries},
     {"ExtraSlidingDoorPralveC1", kSeries}, {"ExtraSlidingDoorPralveC2", kSeries},
+    {"Strength", kSeries}, {"Divider", kSeries}, {"Front", kSeries}, {"DiscArchive", kSeries},
+    {"MouseShelf", kSeries}, {"ETVShelf", kSeries},
 };
 const Q5PageEntry kGableAcc[] = {
     {"GarmentBar", kSeries}, {"Hanger", kSeries}, {"WallHolder", kSeries}, {"Vospet", kSeries},

@@ -30,7 +30,10 @@
         ArticleLookup whose article has a price and whose description has an English and a
         German text; so too the keys of the supports and desks (every cross length of
         VospetLength fitting its width, every size of SquareSupportLookupTable), of the wire
-        shelves (every width of their widths tables), their fittings and the corner shelves, and
+        shelves (every width of their widths tables), their fittings and the corner shelves, of
+        the metal, flex, terminal, CD and newspaper shelves (every width of every widths table of
+        their classes), the strengthenings (StrengthningWidths is 44, 63, 83) and the other parts
+        on wire shelves, and
         the widths tables of the metal and wire shelves in Chrome exist and ascend.
 """
 import os
@@ -321,6 +324,41 @@ def check_db(q5_path, article_path, price_path, res_path):
         accessories.append("Q5 Topdeco%s%d" % (row["color"], cm))
         if row["color"] == "Chrome" and cm in (28, 41, 62):
             accessories.append("Q5 TopdecoLight%s%d" % (row["color"], cm))
+    # The metal, flex, terminal, CD and newspaper shelves: every width of every widths table of
+    # their classes under the article name of the class and the table's finish; the parts on wire
+    # shelves: a strengthening of every width of its table, the fixed articles and both TV woods.
+    articles_of = {"MetalShelf": "MetalShelf", "PerfMetalShelf": "PerfMetalShelf",
+                   "MetalWhiteShelf": "MetalShelf", "MetalShelfC3": "MetalShelfLight",
+                   "MetalShelfC4": "MetalShelfLight", "PerfMetalShelfC3": "PerfMetalShelfLight",
+                   "PerfMetalShelfC4": "PerfMetalShelfLight"}
+    seen = set()
+    for table, (_, rows) in sorted(q5.items()):
+        m = re.fullmatch(r"(MetalShelfC3|MetalShelfC4|PerfMetalShelfC3|PerfMetalShelfC4|"
+                         r"MetalWhiteShelf|PerfMetalShelf|MetalShelf|FlexShelf|TerminalShelf|"
+                         r"CDShelf|NewsShelf)(Chrome|MetalWhite|Black)(\d+)Widths", table)
+        if not m:
+            continue
+        klass, colour, depth = m.groups()
+        seen.add(klass)
+        for r in rows.values():
+            w = r["width"]
+            if klass in articles_of:
+                accessories.append("Q5 %s%dx%s%s" % (articles_of[klass], w, depth, colour))
+            elif klass == "FlexShelf":
+                accessories += ["Q5 FlexShelf%s%dx%s%s" % (side, w, depth, colour) for side in "LR"]
+            elif klass == "NewsShelf":
+                accessories.append("Q5 NewsShelf%dx%s%s" % (w, depth, colour))
+            else:
+                accessories.append("Q5 %s%d%s" % (klass, w, colour))
+    for klass in list(articles_of) + ["FlexShelf", "TerminalShelf", "CDShelf", "NewsShelf"]:
+        if klass not in seen:
+            problems.append("no widths table of %s" % klass)
+    widths = [r["width"] for r in q5.get("StrengthningWidths", (None, {}))[1].values()]
+    if sorted(widths) != [44, 63, 83]:
+        problems.append("StrengthningWidths %s" % sorted(widths))
+    accessories += ["Q5 Strength%dChrome" % w for w in widths]
+    accessories += ["Q5 MetalInCornerFitting", "Q5 DividerChrome", "Q5 FrontChrome",
+                    "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch"]
     formed += accessories
     formed += plate_keys(q5, problems)
     for key in formed:
@@ -377,7 +415,7 @@ PAGE_KEYS = {
                 "KelmarTbLabel PaperHolderTbLabel OtherTbLabel DeskColorLabel MilkGlass Black Beech",
     "shelfacc": "DravikQ5ShelfAcc DividerW DrawerTbLabel LabelSlidingDoorTbLabel "
                 "SlidingDoorHeightLabel H80 H117 H208 SlidingDoorTypeLabel Glass ETVShelfColorLabel "
-                "BeechFoil_tb",
+                "BeechFoil_tb ShelfPartsTbLabel Birch_tb",
     "sindor": "DravikQ5Sindor DividerW ShelfHeightChoiceLabel SindorWoodColorChoiceLabel "
               "WireShelfTbLabel DrawerTbLabel AccTbLabel",
 }
@@ -385,7 +423,9 @@ PAGE_KEYS = {
 OFFERED = ("Q5Shelf Q5Corner1 Q5Corner2 Q5ExpandingShelf Q5AntiGable WireShelf TVShelf WineShelf "
            "DVDMediaShelf CDMediaShelf GlassPlate WallHolder Vospet Wheel WheelD WheelB Wand2Gable "
            "TieHolder ShoeRack Bracket BracketW25 BracketW35 TerminalFitting WireSupport Topdeco "
-           "TopdecoLight TopdecoLight2")
+           "TopdecoLight TopdecoLight2 MetalShelf PerfMetalShelf MetalWhiteShelf MetalShelfC3 "
+           "MetalShelfC4 PerfMetalShelfC3 PerfMetalShelfC4 FlexShelf TerminalShelf CDShelf NewsShelf "
+           "Strength Divider Front DiscArchive MouseShelf ETVShelf")
 SERIES_KEYS = "DravikQ5Range LowHeights TallHeights Veneers"
 
 

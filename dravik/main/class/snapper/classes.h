@@ -28,6 +28,8 @@ enum DravikSlot : int32_t {
     kSlotCustStretch = 149,
     kSlotGetRefParts = 169,
     kSlotStd25DAttach = 174,
+    // Unnamed in BasicClass, whose handler does nothing: the object's finish from its page.
+    kSlotApplyToolboxColor = 178,
 };
 
 // Registers the initialisers of the product's base classes (package "DravikMain").

@@ -449,7 +449,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
     if (!(w > 0) || !(d > 0) || !Section(obj)) return 0;
     double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    const Point3Value origin = DravikQ5HungBackOrigin(obj, &rot);
     const double deck = Type(obj) == 6 ? 0.5 : d;
     return DravikQ5Body3D(
         {{{DravikQ5AxisBlock(kRodIn, 0, 0, w - 2 * kRodIn, kT, kR),
