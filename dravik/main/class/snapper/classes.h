@@ -28,6 +28,7 @@ enum DravikSlot : int32_t {
     kSlotCustStretch = 149,
     kSlotGetRefParts = 169,
     kSlotStd25DAttach = 174,
+    kSlotInitFromToolbox = 178,
 };
 
 // Registers the initialisers of the product's base classes (package "DravikMain").
