@@ -7,6 +7,7 @@
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/q5hooks.h"
@@ -206,8 +207,7 @@ void RefreshCarrier(Snapper* obj)
 
 void PutOpenPlan(Snapper* obj)
 {
-    RemovePropIfAny(obj, &DravikProp::Extra2d);
-    PutObjProp(obj, &DravikProp::Extra2d, MakeMediaShelfOpenPlan(obj));
+    DravikPutExtra2d(obj, MakeMediaShelfOpenPlan(obj));
 }
 
 void Loaded(Snapper* obj)
