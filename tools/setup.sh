@@ -13,6 +13,8 @@ PKGS=(cmake ninja-build ccache g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
       libz-mingw-w64-dev qpdf poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
       binutils fontconfig fp-utils assimp-utils libtiff-tools ghostscript libjpeg-turbo-progs
       python3-xlwt python3-xlrd python3-ephem libgl1-mesa-dri ffmpeg view3dscene admesh xclip)
+# The format check, and Tcl's encoding files that the PDF writer's symbol table is made from.
+PKGS+=(clang-format libtcl8.6)
 
 missing=()
 for p in "${PKGS[@]}"; do
