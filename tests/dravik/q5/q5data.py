@@ -31,7 +31,10 @@
         German text; so too the keys of the supports and desks (every cross length of
         VospetLength fitting its width, every size of SquareSupportLookupTable), of the wire
         shelves (every width of their widths tables), their fittings and the corner shelves, and
-        the widths tables of the metal and wire shelves in Chrome exist and ascend.
+        the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
+        cabinets' keys are formed from their valid-colour table (every frame colour with every
+        door colour the class takes) and must have non-zero prices; both valid-colour tables
+        name every cabinet class, and every colour has its shade in main.db.
 """
 import os
 import re
@@ -135,8 +138,9 @@ def compare(path, version, values, r, end, expected):
 TOKEN = re.compile(r'\s*(?:(\()|(\))|"((?:\\.|[^"\\])*)"|([^\s()"]+))')
 
 
-def parse_db(path):
-    """{package: {table: (columns, {key: row})}} of a text database."""
+def parse_db(path, strict=True):
+    """{package: {table: (columns, {key: row})}} of a text database; strict: each table holds
+    as many rows as its SIZE says."""
     text = open(path, encoding="latin-1").read()
     packages, package, pos = {}, None, 0
     while True:
@@ -158,7 +162,7 @@ def parse_db(path):
         for row in next(f for f in form[1:] if f[0] == "TUPLES")[1:]:
             rows[row[0]] = dict(zip(columns, row))
         size = int(next(f for f in form[1:] if f[0] == "SIZE")[1])
-        if size != len(rows):
+        if strict and size != len(rows):
             raise ValueError("%s %s: SIZE %d, %d rows" % (path, name, size, len(rows)))
         packages[package][name] = (columns, rows)
     return packages
@@ -233,6 +237,57 @@ def plate_keys(q5, problems):
     return formed
 
 
+# The door cabinets by class: the stem of their article keys and the colours of their doors
+# that the key names after the frame colour (none: the frame colour alone).
+CABINETS = {
+    "WoodCabinetGlassDDoor": ("WoodCabGD83x75x38", ()),
+    "WoodCabinetWoodDDoor": ("WoodCabWD83x75x38", ()),
+    "WoodCabinetWoodDoor": ("WoodCabWD44x113x38", ()),
+    "WoodCabinetGlassDoor": ("WoodCabGD44x113x38", ()),
+    "MetalCabinetDDoorH75": ("MCabDDoorH75", ()),
+    "MetalCabinetDDoorH57": ("MCabDDoorH57", ()),
+    "MetalCabinetGDDoorH75": ("MCabGDDoorH75", ("ClearGlass", "MilkGlass")),
+    "MetalCabinetGDDoorH57": ("MCabGDDoorH57", ("ClearGlass", "MilkGlass")),
+    "MetalCabinetGSDoorH113": ("MCabGSDoorH113", ("ClearGlass", "MilkGlass")),
+    "MetalCabinetSDoorH113": ("MCabSDoorH113", ()),
+    "MetalCabinetGSDoorH37": ("MCabGSDoorH37", ("ClearGlass",)),
+    "KitchenCabinet": ("KitchenCabinet", ()),
+    "MetalWhiteCabinetA113": ("MCabA113", ("BirchVaneerVertical",)),
+    "MetalWhiteCabinetE57": ("MCabE57", ("BirchVaneerVertical",)),
+    "MetalWhiteCabinetF75": ("MCabF75", ("BirchVaneerVertical",)),
+}
+
+
+def cabinet_keys(q5, main_path, problems):
+    """The keys the door cabinets can form: every class and frame colour of the valid-colour
+    table, each with every door colour the class takes, and the sink. Both tables name only
+    cabinets, the German one no pair the English one lacks, and every colour has its shade in
+    the product's colour table."""
+    shades = parse_db(main_path, strict=False)["DravikMain"]["DravikStdColorLookup"][1]
+    pairs = {}
+    for table in ("CabinetValidColor", "CabinetValidColorGerman"):
+        if table not in q5:
+            problems.append("no table %s" % table)
+            continue
+        pairs[table] = {(r["cabclass"], r["validColor"]) for r in q5[table][1].values()}
+    english = pairs.get("CabinetValidColor", set())
+    if pairs.get("CabinetValidColorGerman", set()) - english:
+        problems.append("German cabinet colours the English table lacks: %s"
+                        % sorted(pairs["CabinetValidColorGerman"] - english))
+    if {c for c, _ in english} != set(CABINETS):
+        problems.append("cabinet classes of CabinetValidColor: %s" % sorted({c for c, _ in english}))
+    formed = ["Q5 Sink"]
+    for klass, colour in sorted(english):
+        if klass not in CABINETS:
+            continue
+        stem, doors = CABINETS[klass]
+        for name in (colour,) + doors:
+            if name not in shades:
+                problems.append("%s %s: no shade of %s" % (klass, colour, name))
+        formed += ["Q5 %s%s%s" % (stem, colour, door) for door in doors or ("",)]
+    return formed
+
+
 def check_db(q5_path, article_path, price_path, res_path):
     q5 = parse_db(q5_path)["DravikQ5"]
     articles = parse_db(article_path)["DravikMain"]["ArticleLookup"][1]
@@ -241,6 +296,7 @@ def check_db(q5_path, article_path, price_path, res_path):
     problems = []
     lookup = q5["ShelfLookupTable"][1]
     formed = []
+    cabinets = set(cabinet_keys(q5, os.path.join(os.path.dirname(article_path), "main.db"), []))
     for key, row in sorted(lookup.items()):
         for column, value in (("heightTable", "height"), ("widthTable", "width")):
             table = row[column]
@@ -310,6 +366,7 @@ def check_db(q5_path, article_path, price_path, res_path):
                     ("CornerWireShelf", "CornerWireShelf2", "CornerPerfMetalShelf", "CornerPerfMetalShelf2")]
     formed += accessories
     formed += plate_keys(q5, problems)
+    formed += cabinet_keys(q5, os.path.join(os.path.dirname(article_path), "main.db"), problems)
     for key in formed:
         row = articles.get(key)
         if not row:
@@ -317,6 +374,8 @@ def check_db(q5_path, article_path, price_path, res_path):
             continue
         if row["article"] not in prices:
             problems.append("%s: no price for %s" % (key, row["article"]))
+        elif key in cabinets and not prices[row["article"]]["price"] > 0:
+            problems.append("%s: price %s" % (key, prices[row["article"]]["price"]))
         description = row["description"]
         if not description.startswith("@") or texts.get(description[1:], set()) < {"default", "german"}:
             problems.append("%s: no English and German text for %s" % (key, description))
@@ -351,7 +410,7 @@ PAGE_KEYS = {
                "GlassPlateTbLabel GlassPlateColorLabel MilkGlass BlackGlass WoodPlateColorLabel BeechFoil",
     "arrangement": "DravikQ5Arrangement ArrangementLabel BrowseArrangement ArrangementTbLabel",
     "cabinets38": "DravikQ5Cabinets38 DividerW 2 WoodCabinetsTbLabel WoodCabinetColorChoiceLabel "
-                  "BeechFoil_tb Q5PralveCabinetsTbLabel PralveCabinetColorChoiceLabel BlackMetallic "
+                  "BeechFoil_tb Birch_tb WalnutVeneer_tb CabinetsTbLabel Q5PralveCabinetsTbLabel PralveCabinetColorChoiceLabel BlackMetallic "
                   "PralveRed Pralve2CabinetColorChoiceLabel Black White MetalCabinetColorChoiceLabel "
                   "Chrome GlassDoorColorLabel ClearGlass MilkGlass",
     "cabinets38II": "DravikQ5Cabinets38II DividerW 2 MetalChromeCabinetsTbLabel DoorsAndDrawersTbLabel "
@@ -369,7 +428,7 @@ PAGE_KEYS = {
 # The classes the pages offer as their classes are linked now, and the series' own texts.
 OFFERED = ("Q5Shelf Q5Corner1 Q5Corner2 Q5ExpandingShelf Q5AntiGable WireShelf TVShelf WineShelf "
            "DVDMediaShelf CDMediaShelf GlassPlate WallHolder Vospet Wheel WheelD WheelB Wand2Gable "
-           "TieHolder ShoeRack")
+           "TieHolder ShoeRack " + " ".join(CABINETS) + " Sink")
 SERIES_KEYS = "DravikQ5Range LowHeights TallHeights Veneers"
 
 
