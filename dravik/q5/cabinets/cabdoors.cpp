@@ -6,6 +6,7 @@
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
+#include "dravik/main/reflayer.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/cabinets/cabinet.h"
@@ -51,11 +52,12 @@ Snapper* MenuCabinet()
     return obj && DravikQ5IsCabinet(obj) ? obj : nullptr;
 }
 
-// The section hears of the change, then the cabinet is drawn again.
+// The section hears of the change, then the cabinet is drawn again. A door changes no drawing
+// order: the renumbering of the section's run that the change asks is left out.
 void Refresh(Snapper* obj)
 {
     if (Snapper* carrier = GetSnapNameConnect(obj, &zn::left))
-        CallObjSlot(carrier, kStdUpdateStateChange);
+        DravikWithoutReordering([carrier] { CallObjSlot(carrier, kStdUpdateStateChange); });
     DravikQ5RebuildInPlace(obj);
 }
 
@@ -70,7 +72,8 @@ bool RightOfCentre(Snapper* obj, PointValue p)
 
 void CabinetClick(Snapper* obj, PointValue p)
 {
-    if (auto click = Cabinet<void (*)(Snapper*, PointValue)>(kStdClick2)) click(obj, p);
+    if (auto click = Cabinet<void (*)(Snapper*, PointValue)>(kStdClick2))
+        DravikWithoutReordering([&] { click(obj, p); });
 }
 
 void CabinetMenu(Snapper* obj, pseq* items, PointValue p)

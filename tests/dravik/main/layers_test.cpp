@@ -165,6 +165,25 @@ TEST_F(DravikLayersTest, TheQueueNumbersEachRunOnceFromItsStart)
     EXPECT_EQ(GetObjLayer2(row_[0]), 999);
 }
 
+TEST_F(DravikLayersTest, AStepThatChangesNoOrderLeavesTheQueueAsItFoundIt)
+{
+    Row();
+    DravikInitRefLayer2Queue();
+    DravikQueueRefLayer2(row_[0]);
+    DravikWithoutReordering([&] {
+        DravikQueueRefLayer2(row_[0]);
+        DravikQueueRefLayer2(row_[2]);
+        EXPECT_EQ(DravikCountRefLayer2Queue(), 2);
+    });
+    // What waited before still waits; what the step queued is gone.
+    EXPECT_EQ(DravikCountRefLayer2Queue(), 1);
+    for (Snapper* s : row_) PutObjLayer2(s, 999);
+    DravikFlushRefLayer2Queue();
+    EXPECT_EQ(GetObjLayer2(row_[2]), 0);
+    DravikWithoutReordering([&] { DravikQueueRefLayer2(row_[1]); });
+    EXPECT_EQ(DravikCountRefLayer2Queue(), 0);
+}
+
 TEST_F(DravikLayersTest, ThingsStandOnASectionAtItsHighestGableOrOnWhatItCarries)
 {
     Row();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dravik/main/geometry/face.h"
+#include "dravik/main/reflayer.h"
 #include "dravik/q5/cabinets/cabarticle.h"
 #include "dravik/q5/cabinets/cabgraph.h"
 #include "dravik/q5/cabinets/cabinet3d.h"
@@ -493,8 +494,18 @@ TEST_F(Q5CabinetTest, AClickRightOfTheMiddleOpensTheRightLeafAndTheMenuClosesIt)
     DravikQ5ToggleOpenL();
     EXPECT_EQ(Int(cab, &DravikProp::IsOpenL), 0);
     SetSelectObj(cab, nullptr);
+    // The section hears of a door, but its run is not renumbered for it: a door changes no
+    // drawing order. Its own state change queues the run.
+    DravikInitRefLayer2Queue();
+    DravikFlushRefLayer2Queue();
     DravikQ5ToggleOpenR();
     EXPECT_EQ(Int(cab, &DravikProp::IsOpenR), 1);
+    click(cab, MakePoint(centre.x + 0.1, centre.y));
+    click(cab, MakePoint(centre.x + 0.1, centre.y));
+    EXPECT_EQ(DravikCountRefLayer2Queue(), 0) << "a door renumbers the section's run";
+    CallObjSlot(bay.elev, kStdUpdateStateChange);
+    EXPECT_EQ(DravikCountRefLayer2Queue(), 1);
+    DravikFlushRefLayer2Queue();
     // A double click on a shelf is one on its cabinet.
     SlotOf<void (*)(Snapper*, PointValue)>(shelves[0], kStdClick2)(
         shelves[0], MakePoint(centre.x + 0.1, centre.y));
