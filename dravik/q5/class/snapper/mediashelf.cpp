@@ -205,10 +205,7 @@ void RefreshCarrier(Snapper* obj)
     if (main && IsFullyAlive(main)) DravikQ5RebuildInPlace(main);
 }
 
-void PutOpenPlan(Snapper* obj)
-{
-    DravikPutExtra2d(obj, MakeMediaShelfOpenPlan(obj));
-}
+void PutOpenPlan(Snapper* obj) { DravikPutExtra2d(obj, MakeMediaShelfOpenPlan(obj)); }
 
 void Loaded(Snapper* obj)
 {
