@@ -635,7 +635,7 @@ TEST_F(Q5CabinetTest, TheSinkTakesTheKitchenCabinetsPlaceAndClosesItsTopLine)
     EXPECT_EQ(IsAttachActive(FindAttach(kitchen, &DravikZname::ShelfHor)), -1);
 }
 
-TEST_F(Q5CabinetTest, TheSinkPicturesHaveTheirBoxesWhereThePartSaysAndScaleWithTheWidth)
+TEST_F(Q5CabinetTest, TheSinkPictureHasItsFourBoxesAndTheTopOneAndScalesWithTheWidth)
 {
     // A sink 1.2 m wide draws its squares 0.24 m wide at x = 0.12.
     Graph* g = DravikQ5NewSinkGraph(1.2, 0.6, 0.07, MakeRgb(180, 180, 180));
