@@ -5,9 +5,11 @@
 // door closed again from its context menu and the left one opened there; a wall-rail section
 // pulled out to 1.04 takes the kitchen cabinet, the kitchen cabinet its sink, and a second sink
 // let go on it is refused. Entries are found by the tip each shows, objects by their colours in
-// pictures of the canvas. The calculation lists each at the article number and price the
-// catalogue's files give, and a save and a new start with the drawing keep the doors and the
-// list. Pictures go to artifacts/q5cab.
+// pictures of the canvas. Dravik Design is the one tools/install.sh installed, started as a new
+// user of that installation, who chooses a price list of the installed ones at the first start
+// (SE27 in English, DE27 in German): the calculation lists each at the article number the
+// catalogue gives and at the chosen list's price, and a save and a new start with the drawing
+// keep the doors and the list. Pictures go to artifacts/q5cab.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +24,10 @@
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/pricelists.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
+#include "tests/harness/installed.h"
 
 using namespace mainwin;
 
@@ -74,33 +78,89 @@ struct Language {
     const char* calcTitle;
     const char* copyEntry;
     const char* closeButton;
+    const char* priceList;  // the code of the list chosen at the first start
 };
 
 const Language kLanguages[] = {
-    {"default", "", 'F', 'C', "Calculation...", "Calculation", "Copy", "Close"},
+    {"default", "", 'F', 'C', "Calculation...", "Calculation", "Copy", "Close", "SE27"},
     {"german", Record("ZR", "Language", "german") + "\r\n", 'D', 'F', "Kalkulation...",
      "Kalkulation", "Kopieren",
      "Schlie\xdf"
-     "en"},
+     "en",
+     "DE27"},
 };
 
 // ---- The program ----
+
+// Dravik Design started from its installation, its flag dialog closed as a user who keeps the
+// language does.
+class DesignRun {
+public:
+    explicit DesignRun(const harness::Installed& installed,
+                       const std::vector<std::string>& args = {})
+        : home_(installed.Home())
+    {
+        process_ = installed.Launch(args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
+        if (!window_) return;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        // The packages load before the main loop takes input.
+        Sleep(1000);
+        if (status_) Focus();
+    }
+    ~DesignRun() { harness::Kill(process_); }
+    DesignRun(const DesignRun&) = delete;
+    DesignRun& operator=(const DesignRun&) = delete;
+
+    bool Ready() const { return window_ && canvas_ && status_; }
+    HWND Window() const { return window_; }
+    HWND Canvas() const { return canvas_; }
+    const harness::Process& Process() const { return process_; }
+    // The program folder (the texts and the catalogue).
+    const std::string& Home() const { return home_; }
+
+    // The window in front with the keyboard: a click on the status bar, which does nothing else.
+    void Focus()
+    {
+        SetForegroundWindow(window_);
+        RECT r {};
+        GetWindowRect(status_, &r);
+        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        Sleep(200);
+    }
+    HWND OpenMenu(char letter)
+    {
+        AltLetter(letter);
+        return WaitForPopupMenu(process_.pid, 3000);
+    }
+    bool SaveAs(const std::string& path, char fileMenu)
+    {
+        return SaveDrawingAs(process_, path, fileMenu);
+    }
+
+private:
+    std::string home_;
+    harness::Process process_;
+    HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;
+};
 
 class Q5CabinetE2E : public ::testing::Test {
 public:
     void SetUp() override { fs::create_directories(kArtifacts); }
 
     struct Run {
-        MainWindowRun& run;
+        DesignRun& run;
         const Language& language;
         std::map<std::string, std::string> q5, main, pages;
         std::map<std::string, POINT> entries;  // of the page shown, by their tips
     };
 
-    static Run Start(MainWindowRun& run, const Language& l)
+    static Run Start(DesignRun& run, const Language& l)
     {
         Run r {run, l, {}, {}, {}, {}};
-        const fs::path home = run.Sandbox().Dir();
+        const fs::path home = run.Home();
         r.q5 = ReadTexts(home / "dravik/res/q5/zr.res", l.name);
         r.main = ReadTexts(home / "dravik/res/main/zr.res", l.name);
         for (const char* folder : {"shelves", "cabinets38"})
@@ -518,15 +578,35 @@ public:
 
 // The calculation's rows by article: amount, unit price, total; and the dialog closed again.
 std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run&, const std::string& shot);
+HWND OpenCalculation(Q5CabinetE2E::Run& r);
+// The calculation's price list chosen by its label; the dialogs closed again.
+void ChoosePriceList(Q5CabinetE2E::Run& r, const pricelists::PriceLists& lists,
+                     const std::string& code);
 
 TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
 {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.name);
-        MainWindowRun program(language.prefs);
-        ASSERT_TRUE(program.Ready());
+        harness::Installed installed(harness::Edition::Design, gProgramPath);
+        ASSERT_TRUE(installed.Ok()) << installed.Why();
+        if (!language.prefs.empty()) {
+            fs::create_directories(installed.UserDataDir());
+            std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << language.prefs;
+        }
+        DesignRun program(installed);
+        ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
         Run r = Start(program, language);
-        const q5e2e::Catalogue catalogue(r.run.Sandbox().Dir());
+        const q5e2e::Catalogue catalogue(installed.Home());
+        // The first start: a price list of the installed ones chosen in the calculation.
+        const pricelists::PriceLists lists =
+            pricelists::Read(installed.DataHome() + "\\pricelists.db",
+                             kArtifacts / (std::string("pricelists-") + language.name + ".txt"));
+        ASSERT_EQ(lists.price.count(language.priceList), 1u)
+            << "the installed pricelists.db holds no " << language.priceList;
+        const std::map<std::string, double>& prices = lists.price.at(language.priceList);
+        ChoosePriceList(r, lists, language.priceList);
+        ASSERT_FALSE(HasFailure());
         RECT canvas {};
         GetClientRect(r.run.Canvas(), &canvas);
 
@@ -606,7 +686,8 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         Place(r, sink, onTop);
         Shot(r, "second-sink");
 
-        // The calculation lists each at the catalogue's article number and price.
+        // The calculation lists each at the catalogue's article number and the chosen list's
+        // price.
         const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
         const struct {
             const char* key;
@@ -617,8 +698,8 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
             SCOPED_TRACE(l.key);
             ASSERT_EQ(catalogue.article.count(l.key), 1u);
             const std::string article = catalogue.article.at(l.key);
-            ASSERT_EQ(catalogue.price.count(article), 1u);
-            const double price = catalogue.price.at(article);
+            ASSERT_EQ(prices.count(article), 1u) << article << " not in " << language.priceList;
+            const double price = prices.at(article);
             EXPECT_GT(price, 0);
             ASSERT_EQ(rows.count(article), 1u) << article << " not listed";
             EXPECT_EQ(rows.at(article).amount, l.amount);
@@ -627,12 +708,16 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         }
 
         // Saved, ended and started again with the drawing: the same doors, the same list.
-        const std::string drawing = r.run.Sandbox().Dir() + "\\cabinets-" + language.name + ".zr";
+        // The drawing saved beside the temporary files, not in the installation.
+        const std::string drawing =
+            fs::temp_directory_path().string() + "\\cabinets-" + language.name + ".zr";
         ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
         EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
         const q5e2e::ReopenCopy kept(drawing,
                                      std::string("cabinets-reopened-") + language.name + ".zr");
-        MainWindowRun again(language.prefs, gProgramPath, {kept.Path()});
+        fs::remove(drawing);
+        // The same user starts it again: the chosen list stays.
+        DesignRun again(installed, {kept.Path()});
         ASSERT_TRUE(again.Ready());
         Run r2 = Start(again, language);
         Sleep(1000);
@@ -644,21 +729,75 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
     }
 }
 
-std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run& r, const std::string& shot)
+HWND OpenCalculation(Q5CabinetE2E::Run& r)
 {
-    std::map<std::string, q5e2e::Row> rows;
     r.run.Focus();
     if (!r.run.OpenMenu(r.language.companyMenu)) {
         ADD_FAILURE() << "no Company menu";
-        return rows;
+        return nullptr;
     }
     if (!harness::HighlightMenuEntry(r.run.Window(), r.language.calcEntry)) {
         ADD_FAILURE() << "no calculation entry";
-        return rows;
+        return nullptr;
     }
     Press(VK_RETURN);
     HWND calc = WaitForShownPopup(r.run.Process().pid, r.language.calcTitle);
     EXPECT_NE(calc, nullptr) << "no calculation dialog";
+    return calc;
+}
+
+// A button of the dialog pressed until the dialog goes (a busy program may miss a click).
+bool CloseWith(HWND dialog, const std::string& button)
+{
+    for (int attempt = 0; attempt < 10 && IsWindowVisible(dialog); ++attempt) {
+        SetForegroundWindow(dialog);
+        WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
+        if (HWND b = harness::VisibleWithText(dialog, "Button", button))
+            harness::MouseClickCentre(b);
+        WaitUntil([&] { return !IsWindowVisible(dialog); }, 3000);
+    }
+    return !IsWindowVisible(dialog);
+}
+
+void ChoosePriceList(Q5CabinetE2E::Run& r, const pricelists::PriceLists& lists,
+                     const std::string& code)
+{
+    const fs::path popups = fs::path(r.run.Home()) / "dravik/res/main/popup";
+    std::map<std::string, std::string> calcTexts = ReadTexts(popups / "calc.res", r.language.name),
+                                       listTexts =
+                                           ReadTexts(popups / "pricelist.res", r.language.name);
+    HWND calc = OpenCalculation(r);
+    if (!calc) return;
+    harness::MouseClickCentre(
+        harness::VisibleWithText(calc, "Button", calcTexts["PricelistLabel"]));
+    HWND dialog = WaitForShownPopup(r.run.Process().pid, listTexts["Title"]);
+    ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
+    HWND box = nullptr;
+    std::vector<std::string> offered;
+    WaitUntil([&] {
+        const std::vector<HWND> combos = harness::VisibleDescendants(dialog, "ComboBox");
+        box = combos.empty() ? nullptr : combos[0];
+        offered = box ? pricelists::ListTexts(box) : std::vector<std::string> {};
+        return offered.size() > lists.label.size();
+    });
+    ASSERT_NE(box, nullptr);
+    // The installed lists are offered, each once, after the list without prices.
+    for (const auto& [listed, label] : lists.label)
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), label), 1) << label;
+    const auto at = std::find(offered.begin(), offered.end(), lists.label.at(code));
+    ASSERT_NE(at, offered.end()) << code << " is not offered";
+    pricelists::ChooseByKeys(box, LRESULT(at - offered.begin()));
+    ASSERT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
+    quotation::KeepStill(
+        dialog, (kArtifacts / (std::string("pricelist-") + r.language.name + ".bmp")).string());
+    ASSERT_TRUE(CloseWith(dialog, listTexts["OkLabel"])) << "the price-list dialog stayed";
+    ASSERT_TRUE(CloseWith(calc, r.language.closeButton)) << "the calculation stayed";
+}
+
+std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run& r, const std::string& shot)
+{
+    std::map<std::string, q5e2e::Row> rows;
+    HWND calc = OpenCalculation(r);
     if (!calc) return rows;
     HWND sheet = quotation::Quotation::Sheet(calc, 0);
     quotation::EmptyClipboardNow();
