@@ -143,7 +143,8 @@ void DravikQ5FinishState(const char* finish, const char** pkg, const char** stat
     *state = Q5FinishOfColour(finish);
 }
 
-intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot)
+intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot,
+                        int32_t quality)
 {
     std::vector<Obj3D> prims;
     for (const Q5Part3D& part : parts) {
@@ -151,7 +152,7 @@ intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, 
         DravikQ5FinishState(part.finish, &pkg, &state);
         for (const Q5Block3D& b : part.blocks)
             if (Obj3D prim = BlockPrim(b, origin, rot)) {
-                PutPrimState3D(prim, pkg, state, 0);
+                if (quality >= kQ5FinishQuality) PutPrimState3D(prim, pkg, state, 0);
                 prims.push_back(prim);
             }
         for (const Q5Prism3D& p : part.prisms)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dravik/q5/body3d.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 
@@ -44,6 +45,8 @@ Point3Value DravikQ5RefOrigin(Snapper* obj, double* rot);
 // turn are those of the plan section of the shelf at that snap.
 Point3Value DravikQ5ShelfAccOrigin(Snapper* obj, EnumSym snap, double* rot);
 // The body (a list of meshes) turned by rot about the origin and moved there; 0 without blocks.
-intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot);
+// Below the finish quality the meshes take no finishes.
+intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot,
+                        int32_t quality = kQ5FinishQuality);
 // The 3D state of a finish name: the product's own where it has one.
 void DravikQ5FinishState(const char* finish, const char** pkg, const char** state);

@@ -18,6 +18,9 @@
 #include "dravik/q5/acc/wiresupport.h"
 #include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
+#include "dravik/q5/cabinets/cabinet.h"
+#include "dravik/q5/cabinets/shelf.h"
+#include "dravik/q5/cabinets/sink.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/cornershelf.h"
@@ -92,18 +95,18 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WheelC", &InitQ5WheelCClass},
     {"WheelD", &InitQ5WheelDClass},
     // Cabinets, first range (80).
-    {"WoodCabinetGlassDDoor", nullptr},
-    {"WoodCabinetWoodDDoor", nullptr},
-    {"WoodCabinetWoodDoor", nullptr},
-    {"WoodCabinetGlassDoor", nullptr},
-    {"MetalCabinetDDoorH75", nullptr},
-    {"MetalCabinetDDoorH57", nullptr},
-    {"MetalCabinetGDDoorH75", nullptr},
-    {"MetalCabinetGDDoorH57", nullptr},
-    {"MetalCabinetGSDoorH113", nullptr},
-    {"MetalCabinetSDoorH113", nullptr},
-    {"MetalCabinetGSDoorH37", nullptr},
-    {"KitchenCabinet", nullptr},
+    {"WoodCabinetGlassDDoor", &InitWoodCabinetGlassDDoorClass},
+    {"WoodCabinetWoodDDoor", &InitWoodCabinetWoodDDoorClass},
+    {"WoodCabinetWoodDoor", &InitWoodCabinetWoodDoorClass},
+    {"WoodCabinetGlassDoor", &InitWoodCabinetGlassDoorClass},
+    {"MetalCabinetDDoorH75", &InitMetalCabinetDDoorH75Class},
+    {"MetalCabinetDDoorH57", &InitMetalCabinetDDoorH57Class},
+    {"MetalCabinetGDDoorH75", &InitMetalCabinetGDDoorH75Class},
+    {"MetalCabinetGDDoorH57", &InitMetalCabinetGDDoorH57Class},
+    {"MetalCabinetGSDoorH113", &InitMetalCabinetGSDoorH113Class},
+    {"MetalCabinetSDoorH113", &InitMetalCabinetSDoorH113Class},
+    {"MetalCabinetGSDoorH37", &InitMetalCabinetGSDoorH37Class},
+    {"KitchenCabinet", &InitKitchenCabinetClass},
     {"VCabinet", nullptr},
     {"VCabinetGlass", nullptr},
     {"ECabinetGlass", nullptr},
@@ -135,9 +138,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"DrawerT2C5H36", nullptr},
     {"FDrawer", nullptr},
     {"FilingAcc", nullptr},
-    {"Sink", nullptr},
+    {"Sink", &InitSinkClass},
     {"CDContainer", nullptr},
-    {"CabShelf", nullptr},
+    {"CabShelf", &InitCabShelfClass},
     {"ECabinetDDGlass", nullptr},
     {"ECabinetDDPerf", nullptr},
     {"ECabinetDDBeech", nullptr},
@@ -152,9 +155,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ECabinetDDBirch", nullptr},
     {"ECabinetDDBirchW46", nullptr},
     {"WardrobeShelves", nullptr},
-    {"MetalWhiteCabinetA113", nullptr},
-    {"MetalWhiteCabinetE57", nullptr},
-    {"MetalWhiteCabinetF75", nullptr},
+    {"MetalWhiteCabinetA113", &InitMetalWhiteCabinetA113Class},
+    {"MetalWhiteCabinetE57", &InitMetalWhiteCabinetE57Class},
+    {"MetalWhiteCabinetF75", &InitMetalWhiteCabinetF75Class},
     {"MetalWhiteChestB38", nullptr},
     {"MetalWhiteChestC38", nullptr},
     {"MetalWhiteChestD57", nullptr},

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/pricelists.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/shipped.h"
@@ -60,55 +61,6 @@ double MetresPerPixel()
     const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
     ReleaseDC(nullptr, screen);
     return 1 / ppm;
-}
-
-// The shipped price lists as tools/make-pricelists.py reads the installation's file: label by
-// code, and the price of each article by list.
-struct PriceLists {
-    std::map<std::string, std::string> label;
-    std::map<std::string, std::map<std::string, double>> price;
-};
-
-PriceLists ReadPriceLists(const std::string& db)
-{
-    const std::string tools = std::string(ZR_E2E_SOURCE) + "/../../tools";
-    const std::string dump =
-        unixrun::Run("python3 " + unixrun::UnixPath(tools + "/make-pricelists.py") + " dump " +
-                         unixrun::UnixPath(db),
-                     kArtifacts / "pricelists-dump.txt");
-    PriceLists lists;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
-        if (f.size() == 3) lists.label[f[0]] = f[1];
-        if (f.size() == 5) lists.price[f[1]][f[2]] = std::atof(f[4].c_str());
-    }
-    return lists;
-}
-
-// The texts of a drop-down list, wide as the program writes them.
-std::vector<std::string> ListTexts(HWND combo)
-{
-    std::vector<std::string> texts;
-    for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
-        wchar_t wide[256] = L"";
-        if (SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
-            SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(wide));
-        texts.emplace_back(wide, wide + wcslen(wide));
-    }
-    return texts;
-}
-
-// The item of the list chosen with the arrow keys, as a user does.
-void ChooseByKeys(HWND combo, LRESULT item)
-{
-    for (int i = 0; i < 40 && SendMessageA(combo, CB_GETCURSEL, 0, 0) != item; ++i) {
-        const LRESULT before = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-        harness::PostKey(combo, before < item ? VK_DOWN : VK_UP);
-        WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) != before; }, 1000);
-    }
 }
 
 // The blocks of the colour on the canvas between the rows (screen), in screen coordinates, left
@@ -347,7 +299,8 @@ protected:
     static void ChoosePriceList(shipped::Run& run, const std::string& code, const std::string& shot,
                                 std::map<std::string, double>* prices)
     {
-        const PriceLists lists = ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db");
+        const pricelists::PriceLists lists = pricelists::Read(
+            run.Installation().DataHome() + "\\pricelists.db", kArtifacts / (shot + "-dump.txt"));
         ASSERT_EQ(lists.label.count(code), 1u) << "the installed pricelists.db holds no " << code;
         *prices = lists.price.at(code);
         {
@@ -360,7 +313,8 @@ protected:
             std::vector<std::string> offered;
             WaitUntil([&] {
                 combos = harness::VisibleDescendants(dialog, "ComboBox");
-                offered = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
+                offered =
+                    combos.empty() ? std::vector<std::string> {} : pricelists::ListTexts(combos[0]);
                 return offered.size() > lists.label.size();
             });
             ASSERT_FALSE(combos.empty());
@@ -371,7 +325,7 @@ protected:
             std::sort(wanted.begin() + 1, wanted.end());
             ASSERT_EQ(sorted, wanted) << "the first start does not offer the shipped price lists";
             const auto at = std::find(offered.begin(), offered.end(), lists.label.at(code));
-            ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
+            pricelists::ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
             ASSERT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
             Shot(dialog, shot);
             ASSERT_TRUE(CloseWith(dialog, "OK")) << "the price-list dialog stayed";
@@ -611,7 +565,7 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         TypeInto(info, name, mark);
         std::vector<HWND> languages = harness::VisibleDescendants(info, "ComboBox");
         ASSERT_EQ(languages.size(), 1u);
-        const std::vector<std::string> offered = ListTexts(languages[0]);
+        const std::vector<std::string> offered = pricelists::ListTexts(languages[0]);
         const LRESULT chosen = SendMessageA(languages[0], CB_GETCURSEL, 0, 0);
         ASSERT_GE(chosen, 0) << "no print language shown";
         EXPECT_EQ(offered.at(size_t(chosen)), "English") << "the quotation would not print in "

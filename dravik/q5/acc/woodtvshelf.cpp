@@ -65,7 +65,7 @@ double StandOn(Snapper* obj)
 
 void ApplyColour(Snapper* obj)
 {
-    if (auto fn = ObjSlot<void (*)(Snapper*)>(obj, kSlotApplyToolboxColor)) fn(obj);
+    if (auto fn = ObjSlot<void (*)(Snapper*)>(obj, kSlotInitFromToolbox)) fn(obj);
 }
 
 // A filled path at the origin traced through the model points (the first a move).
@@ -345,7 +345,7 @@ void InitETVShelfClass()
     SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);
     SetStdSlot(klass, kStdToolboxSelectActive, &ToolboxSelectActive);
     SetStdSlot(klass, kSlotGetRefParts, &GetRefParts);
-    SetStdSlot(klass, kSlotApplyToolboxColor, &DravikQ5SetETVShelfColor);
+    SetStdSlot(klass, kSlotInitFromToolbox, &DravikQ5SetETVShelfColor);
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutRealProp(klass, &zcs::width, 0.618);
     PutRealProp(klass, &zcs::depth, 0.5);

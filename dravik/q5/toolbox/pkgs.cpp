@@ -39,6 +39,14 @@ const Q5PageEntry kCabinets38[] = {
     {"ChestPralveDrawers", kSeries}, {"ChestPralveW85Drawers", kSeries},
     {"ECabinetPralve", kSeries}, {"ECabinetDDPralve", kSeries},
     {"ChestPralve2W63Drawers", kSeries}, {"ECabinetDDPralve2", kSeries},
+    {"WoodCabinetGlassDDoor", kSeries}, {"WoodCabinetWoodDDoor", kSeries},
+    {"WoodCabinetWoodDoor", kSeries}, {"WoodCabinetGlassDoor", kSeries},
+    {"MetalCabinetDDoorH75", kSeries}, {"MetalCabinetDDoorH57", kSeries},
+    {"MetalCabinetGDDoorH75", kSeries}, {"MetalCabinetGDDoorH57", kSeries},
+    {"MetalCabinetGSDoorH113", kSeries}, {"MetalCabinetSDoorH113", kSeries},
+    {"MetalCabinetGSDoorH37", kSeries}, {"MetalWhiteCabinetA113", kSeries},
+    {"MetalWhiteCabinetE57", kSeries}, {"MetalWhiteCabinetF75", kSeries},
+    {"KitchenCabinet", kSeries}, {"Sink", kSeries},
 };
 const Q5PageEntry kCabinets38II[] = {
     {"MetalChromeCabinetD57", kSeries}, {"MetalChromeCabinetI38", kSeries},
@@ -109,6 +117,8 @@ struct PageSlots {
     PkgHookFn load;  // slot 3; null: nothing stored
     PkgHookFn save;  // slot 4
     const char* iconClass;
+    // The tab's picture while the icon class is not linked.
+    const char* iconFallback = nullptr;
 };
 
 intptr_t LoadArrangementPkg(PkgObject*)
@@ -119,7 +129,7 @@ intptr_t LoadArrangementPkg(PkgObject*)
 
 const PageSlots kSlots[] = {
     {&BuildShelvesToolbox, &LoadShelvesChoices, &SaveShelvesChoices, "Q5Shelf_25D_38"},
-    {&BuildCabinets38Toolbox, nullptr, nullptr, "ECabinetGlass"},
+    {&BuildCabinets38Toolbox, nullptr, nullptr, "ECabinetGlass", "WoodCabinetGlassDDoor"},
     {&BuildCabinets38IIToolbox, nullptr, nullptr, "MetalChromeCabinetA113"},
     {&BuildShelfAccToolbox, nullptr, nullptr, "DrawerH18"},
     {&BuildGableAccToolbox, nullptr, nullptr, "WallHolder"},
@@ -215,6 +225,7 @@ template <int N> void PageIcon(PkgObject* pkg, void** graph, char* name, char* t
         icon = gArrangementHooks.makeTabIcon ? gArrangementHooks.makeTabIcon() : nullptr;
     else
         icon = ClassIcon(kSlots[N].iconClass, N == kSindorPage ? &MakeSindorTabIcon : nullptr);
+    if (!icon && kSlots[N].iconFallback) icon = ClassIcon(kSlots[N].iconFallback, nullptr);
     if (graph) *graph = icon;
     FillIconTexts(own, name, text, scale);
 }

@@ -99,15 +99,15 @@ protected:
             << e.hi[1] << " " << e.hi[2] << "\n";
     }
     // The accessory hung by its left snap on the line of the section's elevation object, half a
-    // metre up the line.
-    Snapper* Hang(const char* klass, Snapper* bay, EnumSym line)
+    // metre (or as asked) up the line.
+    Snapper* Hang(const char* klass, Snapper* bay, EnumSym line, double up = 0.5)
     {
         Snapper* acc = New(klass);
         if (!acc) return nullptr;
         Snapper* elev = RefOf(bay);
         const PointValue foot = GetAttachLineGlobal(FindAttach(elev, line)).p1;
         const PointValue snap = GetSnapPos(acc, &zn::left);
-        SetObjPos(acc, foot.x - snap.x, foot.y - 0.5 - snap.y);
+        SetObjPos(acc, foot.x - snap.x, foot.y - up - snap.y);
         ConnectSnap(acc, elev, FindSnap(acc, &zn::left), &DravikZgroup::vertical);
         return acc;
     }
@@ -173,6 +173,92 @@ TEST_F(Q5Plan3D, EachBodyOfThePlanExportsWithinItsObjectsPlace)
     Extent plan = firstAt;
     for (const Extent& e : {secondAt, cornerAt, deskAt, glassAt}) plan = Union(plan, e);
     Write("plan", "exact", plan, all);
+    BeginPrimDelete3D();
+    for (Obj3D b : all) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+}
+
+// A cabinet shut and one with its right leaf open, a shelf in the first and a kitchen cabinet
+// with its sink, each hung in a bay: a cabinet from 0.021 past its bay's left gable face over
+// its width, from the back to its doors 0.016 before its front (the open leaf reaching half the
+// width further), the shelf inside its cabinet, the sink over the kitchen cabinet's width, all
+// within the height of the bay.
+TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
+{
+    // Bays whose elevation is the series' own 2.5D section, which gives the 3D positions.
+    auto real = [&](double x, double width, double depth) {
+        Snapper* plan = Bay(x, width, depth);
+        ReshapeObj(plan);
+        Snapper* elev = Make(Class(depth > 0.5 ? "Q5Shelf_25D_60" : "Q5Shelf_25D_38"), x, 5, 0, 4);
+        PutObjProp(elev, &zp::ref0, plan);
+        PutObjProp(plan, &zp::ref, elev);
+        PutRealProp(elev, &zcs::width, width);
+        PutRealProp(elev, &zcs::depth, depth);
+        ReshapeObj(elev);
+        return plan;
+    };
+    Snapper* bay = real(0, 0.85, D);
+    Snapper* open = real(2, 0.85, D);
+    Snapper* deep = real(4, 1.04, 0.6);
+    // Hung a metre up the left upright: the cabinets reach down to nearly a quarter of a metre.
+    Snapper* shut = Hang("WoodCabinetWoodDDoor", bay, &DravikZname::LeftVert, 1.0);
+    Snapper* opened = Hang("WoodCabinetGlassDDoor", open, &DravikZname::LeftVert, 1.0);
+    Snapper* kitchen = Hang("KitchenCabinet", deep, &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(shut, nullptr);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    for (Snapper* c : {shut, opened, kitchen}) {
+        DravikQ5PutStdColor(c, &DravikProp::FrameColor, "BeechFoil");
+        ReshapeObj(c);
+    }
+    PutProp(opened, &DravikProp::IsOpenL, 1);
+    ReshapeObj(opened);
+    // A shelf half way down the shut cabinet's centre line, and the sink on the kitchen's place.
+    Snapper* shelf = New("CabShelf");
+    ASSERT_NE(shelf, nullptr);
+    PutRealProp(shelf, &zcs::width, 0.829 - 0.032);
+    PutRealProp(shelf, &zcs::depth, 0.383 - 0.032);
+    PutRealProp(shelf, &zcs::height, 0.016);
+    ReshapeObj(shelf);
+    const LineValue centre = GetAttachLineGlobal(FindAttach(shut, &zn::center));
+    SetObjPos(shelf, (centre.p1.x + centre.p2.x) / 2, (centre.p1.y + centre.p2.y) / 2);
+    ConnectSnap(shelf, shut, FindSnap(shelf, &zn::center), &zg::center);
+    Snapper* sink = New("Sink");
+    ASSERT_NE(sink, nullptr);
+    ReshapeObj(sink);
+    const PointValue place = TransformAttach(kitchen, &DravikZname::Sink);
+    const PointValue snap = GetSnapPos(sink, &DravikZname::Sink);
+    SetObjPos(sink, place.x - snap.x, place.y - snap.y);
+    ConnectSnap(sink, kitchen, FindSnap(sink, &DravikZname::Sink), &DravikZgroup::Sink);
+
+    const double w = 0.829, t = 0.016, e = 1e-4;
+    const Extent shutAt {{G - e, -D / 2 - e, -H}, {G + w + e, D / 2 + t + e, 0}};
+    const Extent openAt {{2 + G - e, -D / 2 - e, -H}, {2 + G + w + e, D / 2 + w / 2 + e, 0}};
+    const Extent kitchenAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + t + e, 0}};
+    const Extent shelfAt {{G, -D / 2 - e, -H}, {G + w, D / 2, 0}};
+    const Extent sinkAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + e, 0}};
+    std::vector<Obj3D> all;
+    for (Obj3D b :
+         {Keep(shut, "cabinet-shut", "within", shutAt),
+          Keep(opened, "cabinet-open", "within", openAt),
+          Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
+          Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt)})
+        if (b) all.push_back(b);
+    ASSERT_EQ(all.size(), 5u);
+    // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
+    float lo[3], hi[3];
+    GetPrimBounds3D(all[1], lo, hi);
+    EXPECT_GT(hi[1], D / 2 + w / 2 - 0.01);
+    GetPrimBounds3D(all[0], lo, hi);
+    EXPECT_NEAR(hi[1], D / 2 + t, 1e-5);
+    EXPECT_NEAR(lo[0], G, 1e-5);
+    EXPECT_NEAR(hi[0] - lo[0], w, 1e-5);
+    // The sink lies on the kitchen cabinet's top.
+    float klo[3], khi[3];
+    GetPrimBounds3D(all[2], klo, khi);
+    GetPrimBounds3D(all[4], lo, hi);
+    EXPECT_NEAR(hi[2], klo[2], 1e-5);
+    EXPECT_NEAR(hi[2] - lo[2], 0.07, 1e-5);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
