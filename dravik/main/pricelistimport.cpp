@@ -232,6 +232,21 @@ int32_t DravikUpdatePricelistsDB()
     return built ? 1 : 0;
 }
 
+std::string DravikListsAnImportRemoves()
+{
+    std::string removed;
+    SeqPtr codes(NewStrSeq(8));
+    SeqPtr labels(NewStrSeq(8));
+    DravikGetPriceLists(codes.get(), labels.get());
+    for (int32_t i = 0; i < CountSeq(codes.get()); ++i) {
+        const char* code = GetStrSeq(codes.get(), i);
+        if (!code || !std::strcmp(code, kImportedList)) continue;
+        if (!removed.empty()) removed += ", ";
+        removed += code;
+    }
+    return removed;
+}
+
 const char* PriceImportNoticeKey(const PriceImportResult& result)
 {
     switch (result.status) {
