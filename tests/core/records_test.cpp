@@ -970,6 +970,24 @@ TEST_F(Records, DamageTheCountsDoNotShowIsReported)
         {"section B past the end", withWord(bytes, 4 * kWordSectionB, int32_t(bytes.size())),
          "DamagedLoadProblem", 13},
         {"object count", withWord(bytes, 4 * kWordObjectCount, 39629), "DamagedLoadProblem", 13},
+        // The directories the writer always writes, and the previews a load does not read.
+        {"section B directory 0", withWord(bytes, 4 * kWordSectionB, 0), "DamagedLoadProblem", 13},
+        {"section A count -1", withWord(bytes, size_t(wordAt(4 * kWordSectionA)), -1),
+         "DamagedLoadProblem", 13},
+        {"preview picture past the end",
+         withWord(bytes, 4 * kWordPreviewPicture, int32_t(bytes.size() + 64)), "DamagedLoadProblem",
+         13},
+        {"preview data past the end",
+         withWord(bytes, 4 * kWordPreviewData, int32_t(bytes.size() + 4)), "DamagedLoadProblem",
+         13},
+        {"preview picture cut",
+         withWord(bytes + std::string("\0\0\x03\xe8", 4) + std::string(10, 'j'),
+                  4 * kWordPreviewPicture, int32_t(bytes.size())),
+         "DamagedLoadProblem", 13},
+        {"preview picture whole",
+         withWord(bytes + std::string("\0\0\0\x0a", 4) + std::string(10, 'j'),
+                  4 * kWordPreviewPicture, int32_t(bytes.size())),
+         nullptr, 13},
     };
     for (const Case& c : cases) {
         ClearMessages();
@@ -1025,6 +1043,27 @@ TEST_F(Records, AFailedPackageSectionIsReportedAndTheRestLoads)
             EXPECT_EQ(Messages().back().first, "DamagedLoadProblem") << c.name;
         }
     }
+    // Its directory entry pointing outside the file loses the section: the report says so.
+    SetPkgSlot(klass, kSlotReadSectionB, &ReadWord);
+    std::string bytes = ReadBytes(path);
+    auto wordAt = [&](size_t at) {
+        int32_t v = 0;
+        for (int k = 0; k < 4; ++k) v = (v << 8) | uint8_t(bytes[at + k]);
+        return v;
+    };
+    const size_t entry = bytes.find("SectionReaders", size_t(wordAt(4 * kWordSectionB)));
+    ASSERT_NE(entry, std::string::npos);
+    const size_t offset = entry + std::strlen("SectionReaders") + 1;
+    for (int k = 0; k < 4; ++k) bytes[offset + k] = k == 0 ? '\x7f' : '\0';
+    const std::string damaged = File("outside.zr");
+    WriteBytes(damaged, bytes);
+    ClearDrawing();
+    ClearMessages();
+    OpenDrawingCommand(damaged.c_str());
+    EXPECT_EQ(Drawing().size(), 3u);
+    EXPECT_EQ(HadLoadProblem(), 1);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "DamagedLoadProblem");
     // The package stays registered for the process: it no longer writes or reads.
     SetPkgSlot(klass, kSlotWriteSectionB, PkgSlot {});
     SetPkgSlot(klass, kSlotReadSectionB, PkgSlot {});
