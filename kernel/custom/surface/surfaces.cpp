@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -198,7 +199,7 @@ int32_t WriteSurfaceFile(const PropertyHolder* holder, const SurfaceTable* table
         failed = BinWriteFailed() != 0;
     }
     if (FClose(file) != 0) failed = true;
-    if (failed || !RenameFile(part, path)) {
+    if (failed || !ZrReplaceFile(part, path)) {
         RemoveFile(part);
         return 0;
     }

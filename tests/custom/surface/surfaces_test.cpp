@@ -132,6 +132,28 @@ TEST_F(SurfaceFilesTest, ClassesReadTheirFiles)
     EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "Oak");
 }
 
+// The new file takes the old one's place in one move: when the move fails (another program
+// holds the new file so that it cannot be moved) the previous file stays whole.
+TEST_F(SurfaceFilesTest, AFailedMoveKeepsThePreviousFile)
+{
+    SurfaceTable* t = NewSurfaceTable();
+    PutStdSurface(t, NewSurface("BowlColor", "SrfBowl", kSurfaceState, 1, nullptr,
+                                NewSurfaceMaterialName("Oak"), nullptr, nullptr));
+    ASSERT_EQ(WriteSurfaceFile(klass_, t), 1);
+    const std::string path = UserFile("ModelTest_Bowl.srf");
+    const std::string before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+    HANDLE held =
+        CreateFileA((path + ".new").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(WriteSurfaceFile(klass_, t), 0);
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(path), before);
+    DeleteSurfaceTable(t);
+    std::filesystem::remove(path + ".new");
+}
+
 TEST_F(SurfaceFilesTest, GroupsByClassAndLook)
 {
     SnapperClass* plate = MakeClass("Plate");
