@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/error.h"
@@ -173,10 +174,21 @@ void LoadClassSurfaces(PropertyHolder* holder)
     if (!file) return;
     {
         SurfaceStream stream(file);
-        if (SurfaceTable* table = BinLoadSurfaceTable(GetHolderSurfaces(holder))) {
+        ClearBinError();
+        const int errors = BinErrorCount();
+        SurfaceTable* table = BinLoadSurfaceTable(GetHolderSurfaces(holder));
+        // A file cut or damaged inside (a name or texture the end of the file cuts off) is not
+        // taken in part: the class keeps its own look.
+        if (table && (BinEof() || BinLastError() || BinErrorCount() != errors)) {
+            zprintf("The surface file %s is damaged and was not read\n", path);
+            FreeSurfacesProp(nullptr, reinterpret_cast<intptr_t>(table));
+            table = nullptr;
+        }
+        if (table) {
             PutStructProp(holder, &zcs::Surfaces, reinterpret_cast<intptr_t>(table));
             FreeSurfacesProp(nullptr, reinterpret_cast<intptr_t>(table));
         }
+        ClearBinError();
     }
     FClose(file);
 }

@@ -132,6 +132,30 @@ TEST_F(SurfaceFilesTest, ClassesReadTheirFiles)
     EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "Oak");
 }
 
+// A file cut anywhere (inside a name, a texture's name, a colour) is not taken in part: the class
+// keeps its own look; the whole file is read.
+TEST_F(SurfaceFilesTest, ACutFileIsNotTakenInPart)
+{
+    SurfaceTable* t = NewSurfaceTable();
+    PutStdSurface(t, NewSurface("BowlColor", "SrfBowl", kSurfaceState, 1, nullptr,
+                                NewSurfaceMaterialName("Beech"), nullptr, nullptr));
+    PutStdSurface(t, NewSurface("Rim", "SrfRim", kSurfaceState, 1, nullptr,
+                                NewSurfaceMaterialName("WrappedBeech"), nullptr,
+                                NewTextureSpace("local auto axis", 0)));
+    const std::string whole = SavedBytes(t);
+    DeleteSurfaceTable(t);
+    const size_t texture = whole.rfind("local auto axis");
+    ASSERT_NE(texture, std::string::npos);
+    for (size_t cut : {texture + 5, whole.size() - 1, whole.size() / 2}) {
+        WriteBytes(UserFile("ModelTest_Bowl.srf"), whole.substr(0, cut));
+        LoadClassSurfaces(klass_);
+        EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "AntiqueWhite") << cut;
+    }
+    WriteBytes(UserFile("ModelTest_Bowl.srf"), whole);
+    LoadClassSurfaces(klass_);
+    EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "Beech");
+}
+
 // The new file takes the old one's place in one move: when the move fails (another program
 // holds the new file so that it cannot be moved) the previous file stays whole.
 TEST_F(SurfaceFilesTest, AFailedMoveKeepsThePreviousFile)
