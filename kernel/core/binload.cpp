@@ -1220,7 +1220,21 @@ void VerifyLoadedObjs(int32_t version)
             Deadpool(obj, 0);
             FlushDeadpool();
         }
+        // A reference read for an object that was not kept goes with it: an elevation without
+        // its plan section is no drawing's object.
+        for (Snapper* obj : *gLoaded) {
+            if (!IsAlive(obj) || !obj->klass || !IsFullyAlive(obj) || gFailed->count(obj)) continue;
+            auto* partner = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::ref0));
+            if (!partner || !gFailed->count(partner)) continue;
+            gFailed->insert(obj);
+            again = true;
+            gLoadedCount--;
+            Deadpool(obj, 0);
+            FlushDeadpool();
+        }
     }
+    // What could not be kept is told to the user with the load's report.
+    if (!gFailed->empty()) NoteLoadDamage("ObjectsNotKept");
     std::vector<Snapper*> kept;
     for (Snapper* obj : *gLoaded)
         if (!gFailed->count(obj) && IsAlive(obj) && obj->klass) kept.push_back(obj);

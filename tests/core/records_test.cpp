@@ -428,6 +428,42 @@ TEST_F(Records, ReferenceNumbersFillGapsAndSurviveLoading)
     EXPECT_EQ(seen, 0b1110);
 }
 
+// A plan object its class does not keep on load takes its reference (the object whose ref0 it
+// is, as an elevation's section) along, and the load report tells the user.
+intptr_t KeepUnlessThirteen(Snapper* obj, int32_t) { return GetProp(obj, &tp::Int) == 13 ? 0 : 1; }
+
+TEST_F(Records, AnObjectNotKeptTakesItsReferenceAlongAndIsReported)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    ClassSlots(shelf)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&KeepUnlessThirteen);
+    SnapperClass* elevation = MakeClass("Elevation");
+    for (int k = 0; k < 3; ++k) {
+        Snapper* section = Place(shelf, k, 0);
+        Snapper* ref = Place(elevation, k, 3);
+        NewRef("DravikQ5", "Shelves", section, ref, 16);
+        PutObjProp(ref, &zp::ref0, section);
+        PutProp(section, &tp::Int, k == 1 ? 13 : k);
+    }
+    const std::string path = File("notkept.zr");
+    SaveDrawingCommand(path.c_str(), 0, 0, 0, 0);
+    ASSERT_EQ(HadSaveProblem(), 0);
+    ClearDrawing();
+    ClearMessages();
+    OpenDrawingCommand(path.c_str());
+    ASSERT_EQ(Drawing().size(), 4u);
+    for (Snapper* obj : Drawing()) {
+        if (ObjClass(obj) != elevation) continue;
+        auto* section = reinterpret_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref0));
+        ASSERT_NE(section, nullptr);
+        EXPECT_TRUE(IsFullyAlive(section));
+        EXPECT_NE(GetProp(section, &tp::Int), 13);
+    }
+    EXPECT_EQ(HadLoadProblem(), 1);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "ComponentsLoadProblem");
+    Reports().clear();
+}
+
 TEST_F(Records, GroupFileIsWrittenPostOrderAndPastesAsNewObjects)
 {
     SnapperClass* shelf = MakeShelfClass();
