@@ -904,6 +904,9 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
     if (size >= 0 && size < kHeaderSize) return kLoadTooShort;
     if (!CanReadFile(path)) return kLoadUnreadable;
     SetLoadFileName(path);
+    // The opened drawing's files on other computers wait for the question its open asks.
+    ResetNamedFileConsent();
+    HoldNamedFileQuestion(1);
     gLoading = 1;
     gLoadSerial++;
     gUserCancel = 0;
@@ -942,6 +945,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
         AddRecentFile(CStr(MakeAbsolutePath(path)), 1);
     gLoading = 0;
     RefreshExternalFilesAfterLoad();
+    HoldNamedFileQuestion(0);
     return result;
 }
 
@@ -1110,15 +1114,18 @@ void PasteFromSource(PasteSource* source, PointValue offset, int32_t refsInclude
     }
     const char* path = source->path.c_str();
     int32_t result = kLoadOk;
+    HoldNamedFileQuestion(1);
     auto status = WithRecoveryPoint([&] {
         result = source->compressed ? LoadCompressed(path, true, offset, refsIncluded, source->file)
                                     : LoadPlain(path, true, offset, refsIncluded, source->file);
     });
+    HoldNamedFileQuestion(0);
     if (status) {
         CloseOpened();
         AbandonLoad();
     }
     if (status || result != kLoadOk) SetLoadedObjCount(-1);
+    AskAndRereadNamedFiles();
 }
 
 void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t)

@@ -111,7 +111,8 @@ std::string MakeQuotationData(const QuotationInfo* info, int32_t totalPrice, dou
 
 void PutQuotationValues(const char* userLogo, const QuotationInfo* info)
 {
-    const std::string logo = userLogo ? userLogo : "";
+    // A logo on another computer prints only once the user agreed to read it.
+    const std::string logo = userLogo && MayReadNamedFile(userLogo) ? userLogo : "";
     ZrPssPutStr("gIncludeLogo", logo.c_str());
     ZrPssPutFloat("gLogoScale", ListLogoScale(logo.c_str(), kDefaultLogoScale));
     ZrPssPutStr("gOstravendWWW", Rs("WWWOstravendAddress").c_str());

@@ -135,7 +135,9 @@ Import3DModel* LoadImport3DModel(const char* path)
 {
     if (!path || !*path) return nullptr;
     if (Import3DModel* cached = GetImport3DModel(path)) return cached;
-    if (!CanReadFile(path) || IsImport3DFileTooLarge(path)) return nullptr;
+    // A model on another computer is missing until the user agreed to read it.
+    if (!MayReadNamedFile(path) || !CanReadFile(path) || IsImport3DFileTooLarge(path))
+        return nullptr;
     Import3DModel* model = nullptr;
     switch (Import3DKindOf(path)) {
     case Import3DModel::k3DS:
