@@ -918,9 +918,14 @@ int32_t Stretchable(Snapper* obj, Snap* snap)
         CallSlot(ref, kSlotMendRefObj);
     }
     if (Attach* stack = FindAttach(obj, &DravikZname::InStack2D)) {
+        // The list holds the stack's items, each naming its object: a section stacked on this
+        // one keeps it from stretching.
         pseq* items = GetUpDownItems(obj, stack, nullptr);
-        for (int i = items ? items->first : 0; items && i <= items->last; ++i)
-            if (IsSection(static_cast<Snapper*>(items->cells[i]))) allowed = false;
+        for (int i = items ? items->first : 0; items && i <= items->last; ++i) {
+            const auto* item = static_cast<const UpDownItem*>(items->cells[i]);
+            if (item && item->snapper && !item->temporary && IsSection(item->snapper))
+                allowed = false;
+        }
     }
     if (allowed && Real(obj, &zcs::depth) == 0.25) {
         for (EnumSym s : {&DravikZname::LeftShelf, &DravikZname::RightShelf}) {

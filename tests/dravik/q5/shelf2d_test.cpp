@@ -570,7 +570,8 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         kAlone,
         kDeepAtLeftShelf,
         kShallowAtLeftShelf,
-        kDoor
+        kDoor,
+        kStacked
     };
     const struct {
         const char* what;
@@ -584,6 +585,7 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         {"a shallow section beside a shallow one", 0.25, kShallowAtLeftShelf, 1},
         {"a deep section beside a deeper one", 0.383, kDeepAtLeftShelf, 1},
         {"a section carrying a sliding door", 0.383, kDoor, 0},
+        {"a section carrying a stacked section", 0.383, kStacked, 0},
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -595,6 +597,10 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
             Snapper* d = Make(door, x, 0, 0, 4);
             ConnectSnap(d, s, FindSnap(d, &zn::left), &DravikZgroup::Sliding);
             ASSERT_EQ(GetAttachNameConnect(s, &DravikZname::Sliding), d) << c.what;
+        } else if (c.beside == kStacked) {
+            Snapper* top = Standing(x + 0.1, c.depth);
+            ConnectSnap(top, s, FindSnap(top, &DravikZname::InStack2D), &DravikZgroup::InStack2D);
+            ASSERT_EQ(GetAttachNameConnect(s, &DravikZname::InStack2D), top) << c.what;
         }
         EXPECT_EQ(stretchable(s, FindSnap(s, &zn::right)), c.allowed) << c.what;
     }
