@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -462,6 +463,32 @@ TEST_F(Records, AnObjectNotKeptTakesItsReferenceAlongAndIsReported)
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back().first, "ComponentsLoadProblem");
     Reports().clear();
+}
+
+// An elevation copied without its plan section cannot stand alone: the paste keeps none of it,
+// says so, and writes nothing to the error log.
+TEST_F(Records, AReferencePastedWithoutItsPartnerIsNotKeptAndIsReported)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    SnapperClass* elevation = MakeClass("Elevation");
+    Snapper* section = Place(shelf, 0, 0);
+    Snapper* ref = Place(elevation, 0, 3);
+    NewRef("DravikQ5", "Shelves", section, ref, 16);
+    PutObjProp(ref, &zp::ref0, section);
+    PutProp(ref, &zp::OneOneRef, 1);
+    const std::string path = File("elevation.zrg");
+    ASSERT_TRUE(WriteGroupFile(ref, path.c_str(), 1, 0));
+    ClearMessages();
+    Reports().clear();
+    PasteFile(path.c_str(), PointValue {5, 0}, 0, 0);
+    ReportPasteResult();
+    EXPECT_EQ(Drawing().size(), 2u);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "ComponentsPasteProblem");
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logged.find("paste to non reference"), std::string::npos) << logged;
 }
 
 TEST_F(Records, GroupFileIsWrittenPostOrderAndPastesAsNewObjects)
