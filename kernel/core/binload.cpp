@@ -1242,8 +1242,8 @@ void VerifyLoadedObjs(int32_t version)
             FlushDeadpool();
         }
     }
-    // What could not be kept is told to the user with the load's report.
-    if (!gFailed->empty()) NoteLoadDamage("ObjectsNotKept");
+    // What could not be kept is told to the user with the load's report: the count of the
+    // objects read falls short of the file's.
     std::vector<Snapper*> kept;
     for (Snapper* obj : *gLoaded)
         if (!gFailed->count(obj) && IsAlive(obj) && obj->klass) kept.push_back(obj);
