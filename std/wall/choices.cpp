@@ -2,6 +2,7 @@
 #include "std/wall/choices.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "kernel/basic/decimal.h"
@@ -17,10 +18,29 @@ ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldVal
         *value = fieldValue;
         return kChoiceValue;
     }
+    char* end = nullptr;
+    const double mm = std::strtod(item, &end);
+    if (end != item && *end == 0 && std::isfinite(mm)) {
+        *value = mm / 1000;
+        return kChoiceValue;
+    }
     double v = 0;
     if (!label || !ParseDist(label, &v)) return kChoiceKeep;
     *value = v;
     return kChoiceValue;
+}
+
+std::string ChoiceLengthLabel(double metres)
+{
+    char text[64] = "";
+    const double mm = metres * 1000;
+    if (GetDistUnit() == kUnitCentimetre && std::fabs(mm - 10 * std::round(mm / 10)) > 1e-6) {
+        char number[48] = "";
+        SafeSPrintDecimal(number, sizeof number, metres * 100, 0, 0, 1);
+        return std::string(number) + " cm";
+    }
+    SPrintDistUnit(text, sizeof text, metres, 1);
+    return text;
 }
 
 ChoiceRead ReadAngleChoice(const char* item, const char* fieldText, double maxDegrees,
