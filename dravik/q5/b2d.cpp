@@ -48,6 +48,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
+#include "kernel/custom/attach/join.h"
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
@@ -918,12 +919,14 @@ int32_t Stretchable(Snapper* obj, Snap* snap)
         CallSlot(ref, kSlotMendRefObj);
     }
     if (Attach* stack = FindAttach(obj, &DravikZname::InStack2D)) {
-        // The list holds the stack's items, each naming its object: a section stacked on this
-        // one keeps it from stretching.
+        // The list holds the items of the stack line and of the lines joined to it, each naming
+        // its object: another section stacked on this one's own line keeps it from stretching.
         pseq* items = GetUpDownItems(obj, stack, nullptr);
         for (int i = items ? items->first : 0; items && i <= items->last; ++i) {
             const auto* item = static_cast<const UpDownItem*>(items->cells[i]);
-            if (item && item->snapper && !item->temporary && IsSection(item->snapper))
+            Snapper* other = item && !item->temporary ? item->snapper : nullptr;
+            if (other && other != obj && IsFullyAlive(other) && IsSection(other) &&
+                FindAttachSnapOf(stack, other))
                 allowed = false;
         }
     }
