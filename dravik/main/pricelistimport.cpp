@@ -238,11 +238,13 @@ std::string DravikListsAnImportRemoves()
     SeqPtr codes(NewStrSeq(8));
     SeqPtr labels(NewStrSeq(8));
     DravikGetPriceLists(codes.get(), labels.get());
+    // Each named as the dialog's list shows it.
     for (int32_t i = 0; i < CountSeq(codes.get()); ++i) {
         const char* code = GetStrSeq(codes.get(), i);
         if (!code || !std::strcmp(code, kImportedList)) continue;
+        const char* label = i < CountSeq(labels.get()) ? GetStrSeq(labels.get(), i) : nullptr;
         if (!removed.empty()) removed += ", ";
-        removed += code;
+        removed += label && *label ? label : code;
     }
     return removed;
 }

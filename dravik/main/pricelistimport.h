@@ -57,8 +57,9 @@ PriceImportResult DravikImportPriceListsFromSheet(const char* sheetPath);
 // The dialog's Import: the busy cursor, the import, and a notice of what went wrong or was
 // skipped.
 PriceImportResult DravikImportPriceList(const char* sheetPath);
-// The import makes one list and replaces the whole database: the codes of the lists it would
-// remove (every listed one but its own), which the dialog names before it starts.
+// The import makes one list and replaces the whole database: the lists it would remove (every
+// listed one but its own) as the dialog's list names them, which the dialog names before it
+// starts.
 std::string DravikListsAnImportRemoves();
 // The developer command: the price-list database rebuilt empty with both tables (beside the old
 // one, then moved over it), and the old export files zrdat/prislist.dbf and zrdat/passord.xls

@@ -37,6 +37,21 @@ std::vector<std::string> Offered()
     return names;
 }
 
+// The texts the list shows, in its order.
+std::vector<std::string> OfferedLabels()
+{
+    std::vector<std::string> labels;
+    auto box = reinterpret_cast<HWND>(W("PricelistsDropDown"));
+    const LRESULT count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = "";
+        if (SendMessageA(box, CB_GETLBTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof text))
+            SendMessageA(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        labels.push_back(text);
+    }
+    return labels;
+}
+
 void Select(const char* code)
 {
     ZrSelectDropDownListBoxStr2(W("PricelistsDropDown"), code);
@@ -176,8 +191,11 @@ TEST_F(PriceListDialog, AnImportNamesTheListsItRemovesBeforeItStarts)
         NoticeAnswerer no("No");
         EXPECT_EQ(DravikPriceListImport(W("ImportBTN")), 0);
         ASSERT_TRUE(no.Stop());
-        for (const char* code : {"SE27", "DE27", "DLR27"})
-            EXPECT_NE(no.Text().find(code), std::string::npos) << no.Text();
+        // Named as the dialog's list shows them.
+        const std::vector<std::string> offered = OfferedLabels();
+        ASSERT_EQ(offered.size(), 4u);
+        for (size_t i = 1; i < offered.size(); ++i)
+            EXPECT_NE(no.Text().find(offered[i]), std::string::npos) << no.Text();
     }
     EXPECT_EQ(ReadBytes(ListsFile()), shipped);
     EXPECT_EQ(Offered(), (std::vector<std::string> {"ZeroPrice", "SE27", "DE27", "DLR27"}));
