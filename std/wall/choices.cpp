@@ -2,6 +2,7 @@
 #include "std/wall/choices.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,13 +33,19 @@ ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldVal
 
 std::string ChoiceLengthLabel(double metres)
 {
-    char text[64] = "";
-    const double mm = metres * 1000;
-    if (GetDistUnit() == kUnitCentimetre && std::fabs(mm - 10 * std::round(mm / 10)) > 1e-6) {
+    // Millimetres and centimetres as whole numbers without a thousands separator, the labels'
+    // width as the shipped texts had it; centimetres with the millimetre they would lose.
+    const int32_t unit = GetDistUnit();
+    if (unit == kUnitMillimetre || unit == kUnitCentimetre) {
+        const bool cm = unit == kUnitCentimetre;
+        const double value = cm ? metres * 100 : metres * 1000;
+        const bool whole = std::fabs(value - std::round(value)) < 1e-6;
         char number[48] = "";
-        SafeSPrintDecimal(number, sizeof number, metres * 100, 0, 0, 1);
-        return std::string(number) + " cm";
+        std::snprintf(number, sizeof number, whole ? "%.0f" : "%.1f", value);
+        if (char* point = std::strchr(number, '.')) *point = GetDecimalChar();
+        return std::string(number) + (cm ? " cm" : " mm");
     }
+    char text[64] = "";
     SPrintDistUnit(text, sizeof text, metres, 1);
     return text;
 }

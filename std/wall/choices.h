@@ -23,7 +23,8 @@ ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldVal
                             int32_t fieldError, int32_t refuseZero, double* value);
 
 // The label of a fixed length item in the user's unit, with the unit: "95 mm", "9.5 cm",
-// "0.095 m", "4\"". Centimetres show the millimetre a whole number of them would lose.
+// "0.095 m", "4\"". Centimetres show the millimetre a whole number of them would lose;
+// millimetres and centimetres have no thousands separator ("2700 mm").
 std::string ChoiceLengthLabel(double metres);
 
 // An angle choice in degrees: a fixed item's name is the number; "Other" reads the field's text

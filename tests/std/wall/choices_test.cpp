@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kernel/basic/decimal.h"
 #include "kernel/basic/units.h"
 
 namespace {
@@ -79,6 +80,26 @@ TEST(WallChoices, FixedLengthLabelsShowTheUsersUnit)
         ASSERT_TRUE(ParseDist(label.c_str(), &back)) << label;
         EXPECT_NEAR(back, c.metres, c.precision) << label;
     }
+}
+
+// With German numbers the labels take the decimal comma and keep the shipped width: no
+// thousands separator in millimetres or centimetres.
+TEST(WallChoices, FixedLengthLabelsInGermanNumbers)
+{
+    UnitKeeper keep;
+    ASSERT_TRUE(keep.loaded());
+    const std::string decimal = std::string(ZR_SHIPPED_HOME) + "/zrdat/language/german/decimal.res";
+    ASSERT_EQ(LoadDecimalSettings(decimal.c_str()), 1) << decimal;
+    ASSERT_EQ(GetDecimalChar(), ',');
+    SetDistUnit(kUnitMillimetre);
+    EXPECT_EQ(ChoiceLengthLabel(2.7), "2700 mm");
+    SetDistUnit(kUnitCentimetre);
+    EXPECT_EQ(ChoiceLengthLabel(0.095), "9,5 cm");
+    EXPECT_EQ(ChoiceLengthLabel(12), "1200 cm");
+    double back = 0;
+    EXPECT_TRUE(ParseDist("9,5 cm", &back));
+    EXPECT_NEAR(back, 0.095, 1e-12);
+    FreeDecimalCache();
 }
 
 TEST(WallChoices, OtherValuesAndUnreadableLabels)
