@@ -169,7 +169,8 @@ protected:
 
 TEST_F(PdfPrintOutTest, DrawingOnA3ThenTheListOnA4)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     // The shop's own logo on both pages, and the maker's beside it (print_pdf_check.sh counts
     // the pictures of each page by their sizes).
     fs::create_directories(dir() / "home/res/logos");
@@ -209,7 +210,8 @@ TEST_F(PdfPrintOutTest, MissingListPrinterWritesNoFile)
 
 TEST_F(PdfPrintOutTest, AFileThatCannotBeCreatedAnswersFailure)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     const fs::path out = dir() / "no such folder" / "x.pdf";
     EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 0);
     EXPECT_FALSE(fs::exists(out));
@@ -219,7 +221,8 @@ TEST_F(PdfPrintOutTest, AFileThatCannotBeCreatedAnswersFailure)
 // on its own paper under one "Drawings" bookmark, then the list (print_pdf_check.sh, frames).
 TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     OpenDrawing();
     auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PrintOutFrame"));
     ASSERT_NE(klass, nullptr);
@@ -253,7 +256,8 @@ TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
 // computes them again from the price table and the drawing written beside the PDF.
 TEST_F(PdfPrintOutTest, ALongListOverThreePagesWithItsPricesAndTotals)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     OpenDrawing();
     const fs::path out = fs::absolute("artifacts/print-out-long.pdf");
     fs::create_directories(out.parent_path());
@@ -295,7 +299,8 @@ TEST_F(PdfPrintOutTest, ALongListOverThreePagesWithItsPricesAndTotals)
 // it is after a print-out that failed; the chosen language stays the print language.
 TEST_F(PdfPrintOutTest, TheListInThePrintLanguageAndTheProgramsOneAfterwards)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     SetRsLanguage("default");
     PutStrProp(pkg_, &cCurPkgSym::language, "german");
     PutProp(pkg_, &cCurPkgSym::drawing, 0);
@@ -336,7 +341,8 @@ TEST_F(PdfPrintOutTest, TheEmfExportMeasuresByThePackagesRule)
 // backslash as typed and the final price of the totals (print_pdf_check.sh, quotation).
 TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     const QuotationPrintoutFn registered = GetQuotationPrintout();
     SetQuotationPrintout(&PrintQuotationInfo);
     QuotationInfo q;
@@ -407,7 +413,8 @@ TEST_F(PdfPrintOutTest, AQuotationWithoutItsDataFailsThePrintOut)
 // stays in it as it was, and a drawing saved before is not marked changed.
 TEST_F(PdfPrintOutTest, PrintingAnUnchangedDrawingLeavesItUnchanged)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     OpenDrawing();
     Snapper* picture = Put("NewPicture", 0, 0.6);
     Snapper* level = Put("StandardLevel", 2, 1);
