@@ -48,7 +48,6 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
-#include "kernel/custom/attach/join.h"
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
@@ -920,13 +919,14 @@ int32_t Stretchable(Snapper* obj, Snap* snap)
     }
     if (Attach* stack = FindAttach(obj, &DravikZname::InStack2D)) {
         // The list holds the items of the stack line and of the lines joined to it, each naming
-        // its object: another section stacked on this one's own line keeps it from stretching.
+        // its object: a live section stacked on this one keeps it from stretching; a neighbour
+        // in the run, whose end snap meets the line's end, does not.
         pseq* items = GetUpDownItems(obj, stack, nullptr);
         for (int i = items ? items->first : 0; items && i <= items->last; ++i) {
             const auto* item = static_cast<const UpDownItem*>(items->cells[i]);
             Snapper* other = item && !item->temporary ? item->snapper : nullptr;
             if (other && other != obj && IsFullyAlive(other) && IsSection(other) &&
-                FindAttachSnapOf(stack, other))
+                GetSnapNameConnect(other, &DravikZname::InStack2D) == obj)
                 allowed = false;
         }
     }

@@ -573,7 +573,8 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         kShallowAtLeftShelf,
         kDoor,
         kStacked,
-        kStackDeleted
+        kStackDeleted,
+        kRunEnd
     };
     const struct {
         const char* what;
@@ -589,6 +590,7 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         {"a section carrying a sliding door", 0.383, kDoor, 0},
         {"a section carrying a stacked section", 0.383, kStacked, 0},
         {"a section whose stacked section was deleted", 0.383, kStackDeleted, 1},
+        {"the last section of a run", 0.383, kRunEnd, 1},
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -612,6 +614,10 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
             ASSERT_EQ(stretchable(s, FindSnap(s, &zn::right)), 0) << c.what;
             PutInDeadpool(top, 0);
             ASSERT_FALSE(IsFullyAlive(top)) << c.what;
+        } else if (c.beside == kRunEnd) {
+            Snapper* first = Standing(x - 0.46, c.depth);
+            JoinRight(first, s);
+            ASSERT_EQ(GetSnapNameConnect(s, &zn::left), first) << c.what;
         }
         EXPECT_EQ(stretchable(s, FindSnap(s, &zn::right)), c.allowed) << c.what;
     }
