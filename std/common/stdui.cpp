@@ -134,8 +134,7 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("Calc", &ShowCalcPopup);
     PutStdCommonDialog("QuotationPopup", &ShowQuotationPopup);
     PutStdCommonDialog("EditPopup", &ShowEditPopup);
-    SetQuotationPrintout(
-        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
+    SetQuotationPrintout(&PrintQuotationInfo);
     InstallPictureJoins();
     InstallImport3DJoins();
     return 0;
