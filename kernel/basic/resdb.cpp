@@ -89,6 +89,11 @@ int32_t LoadInto(ResDb* db, const char* path, const char* fileName, const char* 
     hooks.translation = [&](uint8_t from, uint8_t to) {
         ResAddTranslationInfo(db, name.c_str(), from, to);
     };
+    hooks.fault = [&](int32_t line, const char* message) {
+        const int32_t fileId = InternResFileName(db, name.c_str(), 1);
+        if (!db->readFaults.count(fileId))
+            db->readFaults[fileId] = ResReadFault {line, message ? message : ""};
+    };
     try {
         ParseResFileRaw(file, hooks);
     } catch (...) {
@@ -512,6 +517,13 @@ int32_t GetResDefinition(const ResDb* db, const char* key, int32_t* fileId, int3
     if (fileId) *fileId = info->fileId;
     if (idLineNo) *idLineNo = info->idLineNo;
     return 1;
+}
+
+const ResReadFault* GetResReadFault(const ResDb* db, int32_t fileId)
+{
+    if (!db) return nullptr;
+    auto it = db->readFaults.find(fileId);
+    return it == db->readFaults.end() ? nullptr : &it->second;
 }
 
 std::vector<int32_t> SortedIdLineNos(const ResDb* db, int32_t fileId)

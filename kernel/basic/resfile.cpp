@@ -55,8 +55,15 @@ private:
 bool IsBlank(int c) { return c == ' ' || c == 0xA0 || c == '\t' || c == '\r' || c == '\n'; }
 bool IsIdentChar(int c) { return c >= 0 && c < 256 && (isalnum(c) || c == '_'); }
 
+// The raw walk whose caller takes the format errors itself, or null.
+const ResRawHooks* gFaultHooks = nullptr;
+
 void Report(const char* message)
 {
+    if (gFaultHooks) {
+        gFaultHooks->fault(ScanLine(), message);
+        return;
+    }
     ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
 }
 
@@ -833,6 +840,11 @@ void ParseResFileRaw(FILE* file, const ResRawHooks& hooks)
     if (!file) return;
     ParseState st {nullptr, nullptr, nullptr, std::string(), nullptr};
     st.raw = &hooks;
+    struct FaultScope {
+        const ResRawHooks* saved = gFaultHooks;
+        ~FaultScope() { gFaultHooks = saved; }
+    } scope;
+    gFaultHooks = hooks.fault ? &hooks : nullptr;
     WalkResFile(file, st);
 }
 
