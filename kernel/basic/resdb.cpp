@@ -298,7 +298,8 @@ ResInfo* ResAddResourceInfo(ResDb* db, const char* shortKey, const char* pkg, co
         data = GetResDataFromAllResData(db, key, Str(pkg), 1);
     } else {
         data = GetResDataFromAllResData(db, key, Str(pkg), 0);
-        ResInfo* old = data ? GetSomeResInfo(data) : nullptr;
+        ResInfo* own = data ? GetFileResInfo(data, fileId) : nullptr;
+        ResInfo* old = own ? own : data ? GetSomeResInfo(data) : nullptr;
         if (!data) data = GetResDataFromAllResData(db, key, Str(pkg), 1);
         if (old && old->fileId == fileId)
             idLineNo = old->idLineNo;
@@ -356,18 +357,25 @@ ResInfo* ResGetResInfoFromResData(ResDb* db, int32_t fileId, int32_t idLineNo, R
     auto it = data->infoSymTab.find(position);
     if (it != data->infoSymTab.end()) return it->second.get();
     if (!create) return nullptr;
-    // A key defined again elsewhere loses its old definition with all its texts.
-    for (const auto& [where, old] : data->infoSymTab) {
-        auto file = db->fileInfo.find(old->fileId);
-        if (file == db->fileInfo.end()) continue;
-        auto line = file->second.lines.find(old->idLineNo);
-        if (line != file->second.lines.end() && line->second.data == data)
-            file->second.lines.erase(line);
+    // A key defined again in the same file loses its earlier definition there, as the loader
+    // reads only the later one; another file's definition stays that file's.
+    for (auto old = data->infoSymTab.begin(); old != data->infoSymTab.end();) {
+        if (old->second->fileId != fileId) {
+            ++old;
+            continue;
+        }
+        auto file = db->fileInfo.find(fileId);
+        if (file != db->fileInfo.end()) {
+            auto line = file->second.lines.find(old->second->idLineNo);
+            if (line != file->second.lines.end() && line->second.data == data)
+                file->second.lines.erase(line);
+        }
+        old = data->infoSymTab.erase(old);
     }
-    data->infoSymTab.clear();
     auto info = std::make_unique<ResInfo>();
     info->fileId = fileId;
     info->idLineNo = idLineNo;
+    data->current = position;
     return data->infoSymTab.emplace(position, std::move(info)).first->second.get();
 }
 
@@ -504,7 +512,17 @@ const char* GetLineKey(const std::map<int32_t, LineRef>* lines, int32_t idLineNo
 ResInfo* GetSomeResInfo(const ResData* data)
 {
     if (!data || data->infoSymTab.empty()) return nullptr;
-    return data->infoSymTab.rbegin()->second.get();
+    auto it = data->infoSymTab.find(data->current);
+    return it != data->infoSymTab.end() ? it->second.get()
+                                        : data->infoSymTab.rbegin()->second.get();
+}
+
+ResInfo* GetFileResInfo(const ResData* data, int32_t fileId)
+{
+    if (!data) return nullptr;
+    for (const auto& [where, info] : data->infoSymTab)
+        if (info->fileId == fileId) return info.get();
+    return nullptr;
 }
 
 int32_t GetResDefinition(const ResDb* db, const char* key, int32_t* fileId, int32_t* idLineNo)
@@ -681,7 +699,11 @@ void ComputeResDiffs(ResDb* fileDb, ResDb* main, int32_t enabled)
         auto other = main->allResData.find(key);
         if (other == main->allResData.end()) continue;
         ResInfo* mine = GetSomeResInfo(data.get());
-        ResInfo* theirs = GetSomeResInfo(other->second.get());
+        // The text the import would replace: the key's definition in the file of that name.
+        const char* fileName = mine ? GetResFileName(fileDb, mine->fileId) : nullptr;
+        ResInfo* theirs = GetFileResInfo(other->second.get(),
+                                         fileName ? InternResFileName(main, fileName, 0) : 0);
+        if (!theirs) theirs = GetSomeResInfo(other->second.get());
         if (!mine || !theirs) continue;
         for (const auto& [id, texts] : mine->langs) {
             const char* languageKey = GetLangKey(fileDb, id);

@@ -33,10 +33,13 @@ struct ResRef {
     int32_t idLineNo;
 };
 
-// One composed key.
+// One composed key. A key may be defined in several files (the later file's definition is in
+// force, as the loader's later file wins): each file keeps its own, so that writing a file back
+// loses none of its keys.
 struct ResData {
-    std::map<std::string, std::unique_ptr<ResInfo>> infoSymTab;  // "%d:%d" -> the definition
-    std::unique_ptr<std::map<std::string, ResRef>> refBy;        // keys whose texts use this one
+    std::map<std::string, std::unique_ptr<ResInfo>> infoSymTab;  // "%d:%d" -> a definition
+    std::string current;  // the position of the definition in force: the last one made
+    std::unique_ptr<std::map<std::string, ResRef>> refBy;  // keys whose texts use this one
     std::string pkg;
 };
 
@@ -134,7 +137,10 @@ std::map<int32_t, LineRef>* GetFileLines(ResDb* db, int32_t fileId);
 int32_t GetFileLineCount(const ResDb* db, int32_t fileId);
 ResData* GetLineResData(const std::map<int32_t, LineRef>* lines, int32_t idLineNo);
 const char* GetLineKey(const std::map<int32_t, LineRef>* lines, int32_t idLineNo, int32_t full);
+// The definition in force.
 ResInfo* GetSomeResInfo(const ResData* data);
+// The key's definition in that file, or null.
+ResInfo* GetFileResInfo(const ResData* data, int32_t fileId);
 int32_t GetResDefinition(const ResDb* db, const char* key, int32_t* fileId, int32_t* idLineNo);
 // The first format error met reading the file, or null when it read cleanly.
 const ResReadFault* GetResReadFault(const ResDb* db, int32_t fileId);

@@ -316,7 +316,6 @@ const char* LookupResText(ResDb* db, const char* key, int32_t langId)
     if (!db || !key) return nullptr;
     auto it = db->allResData.find(key);
     if (it == db->allResData.end()) return nullptr;
-    if (it->second->infoSymTab.size() > 1) zprintf("More than one key: %s!\n", key);
     ResInfo* info = GetSomeResInfo(it->second.get());
     if (!info) return nullptr;
     int32_t id = langId;
