@@ -10,6 +10,7 @@ Usage:
   resfile.py text FILE KEY LANGUAGE   the text of a composed key (prefix and key) in a language
   resfile.py dump FILE                one line per text: key, language, text
   resfile.py changes OLD NEW          the texts NEW changes, adds or drops against OLD
+  resfile.py worklist FILE            a list of missing translations: each file's part read
 """
 import sys
 
@@ -24,12 +25,14 @@ class ResFormatError(Exception):
 
 
 class Reader:
-    def __init__(self, path):
+    def __init__(self, path, data=None, line=1):
         self.path = path
-        with open(path, "rb") as f:
-            self.data = f.read()
+        if data is None:
+            with open(path, "rb") as f:
+                data = f.read()
+        self.data = data
         self.at = 0
-        self.line = 1
+        self.line = line
 
     def fail(self, message):
         raise ResFormatError(self.path, self.line, message)
@@ -186,6 +189,33 @@ def texts(path):
     return out
 
 
+WORKLIST_HEAD = b"DocRs: Missing language: "
+WORKLIST_FILE = b"DocRs: File name= "
+
+
+def worklist(path):
+    """(missing languages, [(file name, [(prefix, key, entries)])]) of a translators' work list:
+    its head names the languages, each file's part is resource text."""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    missing, parts, body, start = [], [], None, 0
+    for number, line in enumerate(lines, 1):
+        if line.startswith(WORKLIST_HEAD) and body is None:
+            missing.append(line[len(WORKLIST_HEAD):].decode("latin-1"))
+        elif line.startswith(WORKLIST_FILE):
+            if body is not None:
+                parts[-1][1].extend(Reader(path, b"\n".join(body), start).read()[1])
+            parts.append((line[len(WORKLIST_FILE):].decode("latin-1"), []))
+            body, start = [], number + 1
+        elif body is not None:
+            body.append(line)
+        elif line.strip():
+            raise ResFormatError(path, number, "work list head expected")
+    if body is not None:
+        parts[-1][1].extend(Reader(path, b"\n".join(body), start).read()[1])
+    return missing, parts
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -206,6 +236,13 @@ def main(argv):
         if command == "dump":
             for (key, language), text in sorted(texts(argv[2]).items()):
                 sys.stdout.write(f"{key}\t{language}\t{text}\n")
+            return 0
+        if command == "worklist":
+            missing, parts = worklist(argv[2])
+            for name, keys in parts:
+                for prefix, key, entries in keys:
+                    for language, arch, text in entries:
+                        sys.stdout.write(f"{name}\t{key}\t{language}\t{text}\n")
             return 0
         if command == "changes":
             old, new = texts(argv[2]), texts(argv[3])

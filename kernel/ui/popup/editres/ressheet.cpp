@@ -270,7 +270,6 @@ void Import(const char* path, const char* from, const char* to)
         Unlock();
         return;
     }
-    MarkResSheetFileModified(s.fileId);
     StartImport(imported);
 }
 
