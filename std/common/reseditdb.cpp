@@ -136,6 +136,8 @@ void InstallNewLanguageHook()
     PopupCallArgs* known = FindPopupCallArgs("ZR", "EditResPopup");
     if (known && GetPopupArg(known, "newLangFk")) return;
     PopupCallArgs* args = NewPopupCallArgs(nullptr);
-    PutPopupArg(args, "newLangFk", reinterpret_cast<void*>(&AddControlPanelLanguage));
+    PutPopupArg(
+        args, "newLangFk",
+        reinterpret_cast<void*>(static_cast<int32_t (*)(const char*)>(&AddControlPanelLanguage)));
     PutPopupCaller("ZR", "EditResPopup", &NoReturn, args);
 }
