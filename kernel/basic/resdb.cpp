@@ -32,6 +32,24 @@ template <class Map> int32_t SmallestFreeId(const Map& used)
     return id;
 }
 
+const char* Str(const char* text) { return text ? text : ""; }
+
+// A text of a language in a definition: a new language gets it, a non-empty text (or any with
+// replace) replaces all of the language's texts, an empty one leaves them (0).
+bool AddLanguageText(ResInfo* info, int32_t languageId, const char* text, int32_t langLineNo,
+                     int32_t replace)
+{
+    auto it = info->langs.find(languageId);
+    if (it == info->langs.end())
+        it = info->langs.emplace(languageId, ResStringHash()).first;
+    else if (*Str(text) || replace)
+        it->second.clear();
+    else
+        return false;
+    it->second[langLineNo] = Str(text);
+    return true;
+}
+
 std::string PositionKey(int32_t fileId, int32_t idLineNo)
 {
     return std::to_string(fileId) + ":" + std::to_string(idLineNo);
@@ -47,8 +65,6 @@ std::string LanguageKey(const char* language, const std::string& arch)
 {
     return std::string(language ? language : "") + "_" + arch;
 }
-
-const char* Str(const char* text) { return text ? text : ""; }
 
 // The key of a definition without its package.
 const char* ShortKeyOf(const std::string& key, const ResData* data)
@@ -67,6 +83,12 @@ int32_t LoadInto(ResDb* db, const char* path, const char* fileName, const char* 
     const std::string name = fileName ? fileName : path;
     int32_t idLineNo = 0, langLineNo = 0;
     bool keyAdded = false;
+    ResInfo* keyInfo = nullptr;  // the definition the key's first text made
+    struct Seen {
+        std::string language, arch;
+        int32_t id;
+    };
+    std::vector<Seen> languageIds;  // the languages met, as read
     ResRawHooks hooks;
     hooks.entry = [&](const ResRawEntry& e) {
         if (e.firstOfKey) {
@@ -79,11 +101,24 @@ int32_t LoadInto(ResDb* db, const char* path, const char* fileName, const char* 
         // A malformed language token names no language to keep the text under.
         if (e.kind < 0) return;
         if (takeLanguage && strcmp(e.language, takeLanguage) != 0) return;
+        const char* language = storeLanguage ? storeLanguage : e.language;
+        // The key's further texts go straight into the definition its first one made.
+        if (keyAdded && keyInfo && !checkExisting) {
+            auto seen = std::find_if(languageIds.begin(), languageIds.end(), [&](const Seen& l) {
+                return l.language == language && l.arch == e.arch;
+            });
+            if (seen == languageIds.end()) {
+                languageIds.push_back(
+                    Seen {language, e.arch, GetOrAddLangArch(db, language, e.arch)->id});
+                seen = languageIds.end() - 1;
+            }
+            AddLanguageText(keyInfo, seen->id, e.text, langLineNo, 0);
+            return;
+        }
         // The first text a key gets here opens it, also when the one-language form skipped the
         // key's earlier entries.
-        ResAddResourceInfo(db, e.key, e.prefix, storeLanguage ? storeLanguage : e.language, e.arch,
-                           e.text, name.c_str(), idLineNo, langLineNo, keyAdded ? 0 : 1,
-                           checkExisting, 0);
+        keyInfo = ResAddResourceInfo(db, e.key, e.prefix, language, e.arch, e.text, name.c_str(),
+                                     idLineNo, langLineNo, keyAdded ? 0 : 1, checkExisting, 0);
         keyAdded = true;
     };
     hooks.translation = [&](uint8_t from, uint8_t to) {
@@ -311,16 +346,9 @@ ResInfo* ResAddResourceInfo(ResDb* db, const char* shortKey, const char* pkg, co
             idLineNo = std::max(1, NextIdLineNo(db, fileId) - 1);
     }
     ResInfo* info = ResGetResInfoFromResData(db, fileId, idLineNo, data, 1);
-    LangArch* la = GetOrAddLangArch(db, language, normalArch.c_str());
-    auto it = info->langs.find(la->id);
-    if (it == info->langs.end()) {
-        it = info->langs.emplace(la->id, ResStringHash()).first;
-    } else if (*Str(text) || replace) {
-        it->second.clear();
-    } else {
-        return info;  // an empty entry leaves the language's text
-    }
-    it->second[langLineNo] = Str(text);
+    if (!AddLanguageText(info, GetOrAddLangArch(db, language, normalArch.c_str())->id, text,
+                         langLineNo, replace))
+        return info;
     FileInfo& file = db->fileInfo[fileId];
     if (!file.lines.count(idLineNo)) file.lines[idLineNo] = LineRef {key, data};
     return info;

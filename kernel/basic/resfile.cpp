@@ -480,8 +480,14 @@ void ReadKey(ResReader& r, ParseState& st, int first)
     if (c != ':') Report(":language expected");
     Choice choice;
     bool firstEntry = true;
+    // One record for all the key's entries: its buffers are kept from one to the next.
+    Entry e;
     for (;;) {
-        Entry e;
+        e.language.clear();
+        e.arch.clear();
+        e.text.clear();
+        e.kind = 0;
+        e.expanded = 0;
         ReadLanguage(r, e);
         if (e.kind == 0) break;
         ReadText(r, st, e);

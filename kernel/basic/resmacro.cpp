@@ -382,6 +382,8 @@ void InitRefBy(ResDb* db)
             if (!info) continue;
             for (const auto& [langId, texts] : info->langs) {
                 for (const auto& [entry, text] : texts) {
+                    // Only a "$" or backquote refers to another key.
+                    if (text.find_first_of("$`") == std::string::npos) continue;
                     ClearStrHash(used);
                     if (!ExpandResMacros(db, line.data->pkg.c_str(), text.c_str(), langId,
                                          buffer.data(), kResMacroBufferSize, used))
