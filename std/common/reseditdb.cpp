@@ -126,8 +126,7 @@ int32_t AppendTableLanguages(const char* package)
         ++added;
     }
     DeleteNameList(sorted);
-    DeleteHashSetItems(keys);
-    DeleteHash(keys);
+    DeleteHashSetItems(keys);  // the set too
     return added;
 }
 

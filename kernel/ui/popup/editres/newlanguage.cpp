@@ -215,7 +215,7 @@ int Closing(ZrWidget)
     return 1;
 }
 
-int32_t Apply()
+int32_t Apply(const std::string& parent)
 {
     const char* typed = ZrTextFieldInput(Find("NewLangTF"));
     std::string name = typed ? typed : "";
@@ -227,21 +227,25 @@ int32_t Apply()
     }
     const char* copy = ZrGetDropDownListBoxSelection2(Find("CopyDD"));
     const int32_t copyFrom = copy && std::strcmp(copy, "None") != 0 ? std::atoi(copy) : -1;
-    const int32_t result = AddNewLanguage(name.c_str(), create, gParent.c_str(), copyFrom);
+    const int32_t result = AddNewLanguage(name.c_str(), create, parent.c_str(), copyFrom);
     if (result == 0) ReloadUserInterface();
     return result;
 }
 
 int ApplyPressed(ZrWidget)
 {
-    Apply();
+    Apply(gParent);
     return 0;
 }
 
 int OkPressed(ZrWidget)
 {
-    Apply();
-    return 1;
+    // Closed first: the rebuild after an added language would bring it back. The fields are
+    // read before the close lets the parent go.
+    const std::string parent = gParent;
+    ZrPopupHide(Find("Window"));
+    Apply(parent);
+    return 0;
 }
 
 int CancelPressed(ZrWidget) { return 1; }
@@ -327,7 +331,6 @@ int32_t AddNewLanguage(const char* name, int32_t create, const char* parent, int
         Notice(FormatEditResText("ParentLangDoesNotExist", {parent}));
         return result;
     }
-    Notice(FormatEditResText("LanguageAdded", {name}));
     AddResSheetListedLang(name);
     if (copyFrom >= 0) CopyTexts(db, copyFrom, name);
     WriteLanguageInheritance(name, parent);
@@ -336,6 +339,8 @@ int32_t AddNewLanguage(const char* name, int32_t create, const char* parent, int
     // The rebuild that follows makes a new database from the files: what is only in this one
     // is written first.
     SaveAllResSheet();
+    // Told once the files are written.
+    Notice(FormatEditResText("LanguageAdded", {name}));
     return 0;
 }
 
