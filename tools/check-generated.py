@@ -43,6 +43,8 @@ MAKERS = {
         "folders": ["tests/libs/velkmso/data"]},
     "drawing-sections": {"run": [["tests/dravik/main/data/make-sections.py",
                                   "tests/dravik/main/data"]]},
+    "dwg-codepages": {"run": [["tools/make-codepages.py", "libs/dwg/codepages.inc"]],
+                      "folders": ["libs/dwg"]},
     "pdf-widths": {"run": [["libs/pdflib/gen_widths.py", "/usr/share/fonts/truetype/liberation"]],
                    "stdout": "libs/pdflib/stdwidths.inc"},
     "pdf-symbols": {"run": [["libs/pdflib/gen_symbols.py", "{tcl-encodings}"]],

@@ -1,7 +1,13 @@
 // The gable accessory page: what hangs on or stands under the gables and uprights (garment
-// bars, hangers, wall holders, the Vospet supports with their length, wheels, top decorations,
-// the free-standing series' two products and the rail-to-gable piece).
+// bars, hangers, wall holders, brackets and terminal fittings, the Vospet supports with their
+// length, wire supports, wheels, top decorations with their lamps, the free-standing series' two
+// products and the rail-to-gable piece).
 #include <algorithm>
+
+#include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/terminalfitting.h"
+#include "dravik/q5/acc/topdeco.h"
+#include "dravik/q5/acc/wiresupport.h"
 
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/basic/rs.h"
@@ -53,7 +59,8 @@ intptr_t BuildGableAccToolbox(PkgObject*)
 {
     const Q5Page page = StartQ5Page(kPkg);
     NewToolboxRow();
-    if (Q5OffersAny(page, {"GarmentBar", "Hanger", "WallHolder"})) {
+    if (Q5OffersAny(page, {"GarmentBar", "Hanger", "WallHolder", "Bracket", "BracketW25",
+                           "BracketW35", "TerminalFitting"})) {
         Q5Divider(page, "AccTbLabelTb", "AccTbLabel");
         NewToolboxRow();
         Q5Entry(page, "GarmentBar", 4);
@@ -61,16 +68,27 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5Entry(page, "WallHolder", 3);
         Q5SameHeight(page, "GarmentBar", "Hanger");
         Q5SameHeight(page, "GarmentBar", "WallHolder");
+        // The brackets and the terminal fitting on a row of their own.
+        NewToolboxRow();
+        Q5EntryBy(page, "Bracket", &SelectBracket);
+        Q5EntryBy(page, "BracketW25", &SelectBracketW25);
+        Q5EntryBy(page, "BracketW35", &SelectBracketW35);
+        Q5EntryBy(page, "TerminalFitting", &SelectTerminalFitting);
     }
-    if (Q5Offers(page, "Vospet")) {
+    if (Q5OffersAny(page, {"Vospet", "WireSupport"})) {
         NewToolboxRow();
         Q5Divider(page, "AccSupportTbLabelTb", "AccSupportTbLabel");
         NewToolboxRow();
         Q5Entry(page, "Vospet", 3);
-        MoveToolboxCursorX(5);
-        Q5FixedChoice(page, "VospetLength", "VospetLengthLabel",
-                      {{"L680", "L680"}, {"L900", "L900"}, {"L1230", "L1230"}, {"L1320", "L1320"}},
-                      "L1320", 5, &Refresh, false);
+        if (Q5Offers(page, "Vospet")) {
+            MoveToolboxCursorX(5);
+            Q5FixedChoice(
+                page, "VospetLength", "VospetLengthLabel",
+                {{"L680", "L680"}, {"L900", "L900"}, {"L1230", "L1230"}, {"L1320", "L1320"}},
+                "L1320", 5, &Refresh, false);
+        }
+        NewToolboxRow();
+        Q5EntryBy(page, "WireSupport", &SelectWireSupport);
     }
     if (Q5OffersAny(page, {"Wheel", "WheelD", "WheelB"})) {
         NewToolboxRow();
@@ -78,14 +96,15 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         NewToolboxRow();
         for (const char* name : {"Wheel", "WheelD", "WheelB"}) Q5Entry(page, name, 9);
     }
-    if (Q5OffersAny(page, {"Topdeco", "TopdecoLight2"})) {
+    if (Q5OffersAny(page, {"Topdeco", "TopdecoLight", "TopdecoLight2"})) {
         NewToolboxRow();
         Q5Divider(page, "LabelTopdecoTb", "LabelTopdecoTbLabel");
         Q5FixedChoice(page, "TopdecoColor", "TopdecoColorLabel", {{"Chrome", "Chrome"}}, "Chrome",
                       5, &Refresh);
         NewToolboxRow();
-        Q5Entry(page, "Topdeco", 3);
-        Q5Entry(page, "TopdecoLight2", 4);
+        Q5EntryBy(page, "Topdeco", &SelectTopdeco);
+        Q5EntryBy(page, "TopdecoLight", &SelectTopdecoLight);
+        Q5EntryBy(page, "TopdecoLight2", &SelectTopdecoLight2);
     }
     PavonexBlock(page);
     if (Q5Offers(page, "Wand2Gable")) {
