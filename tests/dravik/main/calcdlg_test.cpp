@@ -279,3 +279,15 @@ TEST_F(CalcDialog, TheRoundingTableWritesMainDb)
     EXPECT_FALSE(cell(0, 2).selectable);
     EXPECT_STREQ(cell(2, 9).text, " ");
 }
+
+TEST_F(CalcDialog, OpenedAgainItShowsTheProductsAddedMeanwhile)
+{
+    DravikOpenCalc();
+    ASSERT_EQ(ZrPopupHide(Widget("Calc", "Window")), 1);
+    Unit(0, 2, 0, {{"Shelf60", 3}});
+    Unit(1, 3, 0, {{"Frame60", 1}});
+    DravikOpenCalc();
+    const std::string text = SheetText(Widget("Calc", "Sheet"));
+    EXPECT_NE(text.find("Wire shelf 60x35 cm \t5\t129.00\t\t645.00"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tiskel frame 60 \t2\t450.00\t\t900.00"), std::string::npos) << text;
+}
