@@ -458,6 +458,21 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     std::vector<RECT> row;
     ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
     const LONG left = row.front().left;
+    // The calculation looked at with the one section, and closed: opened again once the run is
+    // furnished, it shows the run (below).
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string one;
+        WaitUntil([&] {
+            one = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return one.find("Q5 wire shelving") != std::string::npos;
+        });
+        std::ofstream(kArtifacts / "road-calculation-one.txt", std::ios::binary) << one;
+        EXPECT_NE(one.find("Q5 wire shelving"), std::string::npos) << one;
+        ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
+        run.Focus();
+    }
     for (int n = 2; n <= 3; ++n) {
         const RECT last = row.back();
         Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
