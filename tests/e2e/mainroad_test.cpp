@@ -424,6 +424,21 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     std::vector<RECT> row;
     ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
     const LONG left = row.front().left;
+    // The calculation looked at with the one section, and closed: opened again once the run is
+    // furnished, it shows the run (below).
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string one;
+        WaitUntil([&] {
+            one = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return one.find("Q5 wire shelving") != std::string::npos;
+        });
+        std::ofstream(kArtifacts / "road-calculation-one.txt", std::ios::binary) << one;
+        EXPECT_NE(one.find("Q5 wire shelving"), std::string::npos) << one;
+        ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
+        run.Focus();
+    }
     for (int n = 2; n <= 3; ++n) {
         const RECT last = row.back();
         Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
@@ -505,13 +520,35 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     {
         HWND calc = OpenCalculation(run);
         ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        // Opened again after the products came, the dialog shows them at once.
+        std::string first;
+        WaitUntil(
+            [&] { return !(first = CopyRows(run, quotation::Quotation::Sheet(calc, 0))).empty(); });
         WaitUntil(
             [&] {
                 copied = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
                 return copied.find("Q5 wire shelving") != std::string::npos;
             },
             quotation::kSlowMs);
+        EXPECT_EQ(first, copied) << "the calculation opened again showed the rows of before";
         Shot(calc, "road-calculation");
+        // The total discount is no edit of this level: its cell is not the edit green.
+        HWND totals = quotation::Quotation::Sheet(calc, 1);
+        ASSERT_NE(totals, nullptr) << "no totals under the calculation's rows";
+        auto greenIn = [](HWND sheet, int left, int right, int row) {
+            const harness::Capture shot = harness::CaptureWindow(sheet);
+            int green = 0;
+            for (int x = left; x < right; ++x)
+                for (int y = quotation::RowY(row) - 6; y <= quotation::RowY(row) + 6; ++y)
+                    green += (shot.At(x, y) & 0xFFFFFF) == 0x82DCA9;
+            return green;
+        };
+        // The unit prices are edits here: their cells show the green.
+        EXPECT_GT(greenIn(quotation::Quotation::Sheet(calc, 0), quotation::kColumnX[4],
+                          quotation::kColumnX[5] - 6, 2),
+                  0);
+        EXPECT_EQ(greenIn(totals, 212, 300, 1), 0)
+            << "the discount looks editable at Dravik Design's level";
         ASSERT_TRUE(CloseWith(calc, "Close"));
     }
     std::ofstream(kArtifacts / "road-calculation.txt", std::ios::binary) << copied;
