@@ -4,6 +4,12 @@
 #include <iterator>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/gablebasket.h"
+#include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablehoop.h"
+#include "dravik/q5/acc/gablelaundrybasket.h"
+#include "dravik/q5/acc/gableshelf.h"
+#include "dravik/q5/acc/gabletowelshelf.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
@@ -279,11 +285,11 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalWhiteShelf", nullptr},
     {"SlidingAccPralve", nullptr},
     // Gable accessories and shelves (17).
-    {"GableShelf", nullptr},
-    {"GableCDShelf", nullptr},
-    {"GableTowelShelf", nullptr},
-    {"GableBasket", nullptr},
-    {"GableLaundryBasket", nullptr},
+    {"GableShelf", &DefineGableShelfClass},
+    {"GableCDShelf", &DefineGableCDShelfClass},
+    {"GableTowelShelf", &DefineGableTowelShelfClass},
+    {"GableBasket", &DefineGableBasketClass},
+    {"GableLaundryBasket", &DefineGableLaundryBasketClass},
     {"GableHandle", nullptr},
     {"WoodShelf", nullptr},
     {"WoodShelfC2", nullptr},
@@ -295,7 +301,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"SpiceShelf", nullptr},
     {"CDRack", nullptr},
     {"ComputerShelf", nullptr},
-    {"GableHoop", nullptr},
+    {"GableHoop", &DefineGableHoopClass},
     // Shelves, plates, wall holders and toolbox accessories (32).
     {"WireShelf", &InitWireShelf},
     {"WineShelf", &InitWineShelf},
