@@ -20,7 +20,9 @@
 #include "dravik/q5/acc/gablelaundrybasket.h"
 #include "dravik/q5/acc/gableshelf.h"
 #include "dravik/q5/acc/gabletowelshelf.h"
+#include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/init.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/animate/animate.h"
@@ -33,8 +35,11 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/view.h"
+#include "kernel/t3d/obj3d.h"
+#include "std/common/stdsyms.h"
 #include "tests/dravik/q5/accbase_fixture.h"
 #include "tests/dravik/q5/projected.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -97,6 +102,9 @@ private:
     SnapperMethod saved_;
 };
 
+// The view a hoop goes into when it is put in.
+View* gDrawingView = nullptr;
+
 const char* const kMembers[] = {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
                                 "GableLaundryBasket"};
 
@@ -111,9 +119,14 @@ protected:
         OpenDataBase(db.c_str());
         *GetProjectionContext() = InitialProjectionContext();
         view_ = MakeView(800, 600, 100, true);
+        gDrawingView = view_;
+        ViewWindowHooks hooks = ViewHooks();
+        hooks.drawingView = [] { return gDrawingView; };
+        SetViewWindowHooks(&hooks);
     }
     void TearDown() override
     {
+        gDrawingView = nullptr;
         *GetProjectionContext() = InitialProjectionContext();
         Q5Bays::TearDown();
     }
@@ -153,7 +166,10 @@ protected:
         const int32_t snapped = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
             obj, kStdDoSnap)(obj, MakePoint(foot.x + dx, y), &placement);
         EndAnimation(obj);
-        if (snapped) ConnectSnap(obj, line->obj, FindSnap(obj, &zn::left), &DravikZgroup::vertical);
+        if (snapped) {
+            ConnectSnap(obj, line->obj, FindSnap(obj, &zn::left), GetAttachZGroup(line));
+            SlotOf<void (*)(Snapper*, Snapper*)>(obj, kStdConnected)(obj, line->obj);
+        }
         return snapped;
     }
     // Article number -> amount of the objects' lines for the owner.
@@ -670,6 +686,427 @@ TEST_F(Q5GableAcc, TheCDLineLiesInTheBodyAndTheCentreAtHalfTheWidth)
         ReshapeObj(obj);
         EXPECT_EQ(GetObjAttaches(obj), nullptr) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q5GableAcc, ASectionOfAQuarterMetreRefusesThemAndTheSideFollowsThePointer)
+{
+    struct Case {
+        double depth;
+        EnumSym line;
+        double dx;
+        int32_t hangs, left;
+    } const cases[] = {
+        {0.25, &DravikZname::LeftVert, 0.2, 0, 0},
+        {0.25 + 5e-11, &DravikZname::RightVert, -0.2, 0, 0},
+        {0.25 + 2e-10, &DravikZname::LeftVert, 0.2, 1, 1},
+        {0.383, &DravikZname::LeftVert, -0.2, 1, 0},
+        {0.3831, &DravikZname::RightVert, 0.2, 1, 1},
+        {0.52, &DravikZname::RightVert, -0.2, 1, 0},
+        {0.6, &DravikZname::LeftVert, 0.2, 1, 1},
+    };
+    double x = 0;
+    for (const char* name : kMembers) {
+        Refusals record(Class(name));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(c.depth));
+            Snapper* bay = Section(x += 3, 0.85, c.depth);
+            Attach* line = Line(bay, c.line);
+            Snapper* obj = InView(New(name));
+            ReshapeObj(obj);
+            record.refused.clear();
+            const double y = GetAttachLineGlobal(line).p1.y - 1;
+            EXPECT_EQ(Offer(obj, line, y, c.dx), c.hangs);
+            EXPECT_EQ(record.refused.size(), c.hangs ? 0u : 1u);
+            if (!c.hangs) continue;
+            EXPECT_EQ(GetPropOrNil(obj, &zp::IsLeft), c.left);
+            // Drawn to the side it took: its body right of the line for IsLeft, else left of it
+            // (the oblique view shifts its back by less than 0.01, its middle by 0.09).
+            const RectValue box = GetGraphBounds(GetObjGraph(obj));
+            EXPECT_EQ(box.x > 0, c.left != 0);
+            EXPECT_EQ(box.x < 0, c.left == 0);
+        }
+    }
+}
+
+TEST_F(Q5GableAcc, EachGetsOneHoopOnItsSideAndTheHoopsDrawingFollows)
+{
+    double x = 0;
+    for (const char* name : kMembers)
+        for (const double dx : {0.2, -0.2}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(dx));
+            const size_t before = Hoops().size();
+            Snapper* bay = Section(x += 3, 0.85, 0.383);
+            Attach* line = Line(bay, &DravikZname::LeftVert);
+            Snapper* obj = InView(New(name));
+            ASSERT_EQ(Offer(obj, line, GetAttachLineGlobal(line).p1.y - 1, dx), 1);
+            auto* hoop = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &DravikProp::GableHoop));
+            ASSERT_NE(hoop, nullptr);
+            EXPECT_EQ(Hoops().size(), before + 1);
+            const int32_t left = dx > 0 ? 1 : 0;
+            EXPECT_EQ(GetPropOrNil(hoop, &zp::IsLeft), left);
+            EXPECT_EQ(GetPropOrNil(hoop, &DravikProp::BlockVerticalLines), left ? 4 : 5);
+            // On the same line at the accessory's hanging point, drawn on its side.
+            EXPECT_EQ(GetSnapNameConnect(hoop, &zn::left), line->obj);
+            const PointValue a = GetSnapGlobalPos(obj, &zn::left);
+            const PointValue h = GetSnapGlobalPos(hoop, &zn::left);
+            EXPECT_NEAR(a.x, h.x, 1e-9);
+            EXPECT_NEAR(a.y, h.y, 1e-9);
+            EXPECT_EQ(Children(Children(GetObjGraph(hoop))[0])[0]->id,
+                      left ? &DravikGid::LeftEdge : &DravikGid::RightEdge);
+            // A second connection while the first is linked puts in no other.
+            SlotOf<void (*)(Snapper*, Snapper*)>(obj, kStdConnected)(obj, line->obj);
+            EXPECT_EQ(Hoops().size(), before + 1);
+            EXPECT_EQ(GetPropOrNil(obj, &DravikProp::GableHoop), reinterpret_cast<intptr_t>(hoop));
+            // The hoop needs none and gets none.
+            DravikQ5AutoInsertGableHoop(hoop);
+            EXPECT_EQ(GetPropOrNil(hoop, &DravikProp::GableHoop), 0);
+        }
+}
+
+TEST_F(Q5GableAcc, KeysByFinishTheirRowsMergeAndTheRoomCounts)
+{
+    Snapper* owner = Section(3, 0.85, 0.383);
+    Snapper* a = New("GableShelf");
+    Snapper* b = New("GableShelf");
+    Snapper* clear = New("GableShelf");
+    DravikQ5PutStdColor(clear, &DravikProp::FrameColor, "Clear");
+    // Two of one kind add up; a key of another finish on the same article and sort order too.
+    EXPECT_EQ(Lines({a, b}, owner), (std::map<std::string, double> {{"453.015.31", 2}}));
+    EXPECT_EQ(Lines({a, b, clear}, owner), (std::map<std::string, double> {{"453.015.31", 3}}));
+    const std::map<std::string, double> each {
+        {"453.015.31", 1}, {"453.115.31", 1}, {"453.325.31", 1}, {"453.443.31", 1}};
+    std::vector<Snapper*> all;
+    for (const char* name : kMembers) all.push_back(New(name));
+    // The towel rail has no row here: it adds nothing, the others one line each.
+    EXPECT_EQ(Lines(all, owner), each);
+    EXPECT_TRUE(Lines({all[2]}, owner).empty());
+    // A finish without a row adds nothing either.
+    Snapper* white = New("GableBasket");
+    DravikQ5PutStdColor(white, &DravikProp::FrameColor, "White");
+    EXPECT_TRUE(Lines({white}, owner).empty());
+    // The hoop sells with its accessory: no line of its own.
+    Snapper* hoop = New("GableHoop");
+    auto parts = SlotOf<void (*)(Snapper*, Snapper*, ItemList*)>(hoop, kSlotGetRefParts);
+    if (parts) {
+        EXPECT_TRUE(Lines({hoop}, owner).empty());
+    }
+    // The owner's room: none counts once, a room of three three times (each line is its amount
+    // times the room's), a room gone once.
+    double quantity = 0;
+    EXPECT_EQ(Lines({a}, owner, &quantity).size(), 1u);
+    EXPECT_EQ(quantity, 1);
+    Snapper* room = InView(New("GableHoop", 10, 10));
+    PutProp(room, &StdCommonProp::UseRoomQuantity, 1);
+    PutProp(room, &StdCommonProp::RoomQuantity, 3);
+    PutObjProp(owner, &zp::Room, room);
+    EXPECT_EQ(Lines({a, b}, owner, &quantity), (std::map<std::string, double> {{"453.015.31", 6}}));
+    EXPECT_EQ(quantity, 3);
+    DeleteSnapper(room);
+    Lines({a}, owner, &quantity);
+    EXPECT_EQ(quantity, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The plan graph's rectangles (or the towel rail's path) by their extents.
+std::vector<RectValue> Pieces(const Graph* g)
+{
+    std::vector<RectValue> out;
+    for (const Graph* c : Children(g)) out.push_back(GetGraphBounds(c));
+    return out;
+}
+// Plan rectangles keep their corners as floats.
+void ExpectRect(const RectValue& got, double x, double y, double w, double h,
+                const std::string& what)
+{
+    EXPECT_NEAR(got.x, x, 1e-6) << what;
+    EXPECT_NEAR(got.y, y, 1e-6) << what;
+    EXPECT_NEAR(got.width, w, 1e-6) << what;
+    EXPECT_NEAR(got.height, h, 1e-6) << what;
+}
+
+TEST_F(Q5GableAcc, ThePlanRimLiesBesideTheGableLineOnTheSideTaken)
+{
+    const rgb chrome = DravikGetStdColorRgb("Chrome");
+    for (const char* name : {"GableShelf", "GableCDShelf", "GableBasket", "GableLaundryBasket"})
+        for (const int32_t left : {1, 0}) {
+            SCOPED_TRACE(std::string(name) + (left ? " left" : " right"));
+            Snapper* obj = New(name);
+            PutProp(obj, &zp::IsLeft, left);
+            const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
+            Graph* g = MakeGableAccessoryPlanGraph(obj);
+            const std::vector<RectValue> r = Pieces(g);
+            ASSERT_EQ(r.size(), 2u);
+            // Hung nowhere: at the anchor (0, 0); the inner one flush with the gable line.
+            ExpectRect(r[0], left ? 0 : -w, -d / 2, w, d, "outer");
+            ExpectRect(r[1], left ? 0 : -w + 0.006, -d / 2 + 0.006, w - 0.006, d - 0.012, "inner");
+            const std::vector<const Graph*> parts = Children(g);
+            EXPECT_EQ(*GetGraphFillColorOf(const_cast<Graph*>(parts[0])), chrome);
+            DeleteGraph(g);
+        }
+    // The towel rail's D: its straight edge on the line, its bow reaching the width.
+    for (const int32_t left : {1, 0}) {
+        Snapper* towel = New("GableTowelShelf");
+        PutProp(towel, &zp::IsLeft, left);
+        Graph* g = MakeGableTowelShelfPlanGraph(towel);
+        const std::vector<RectValue> r = Pieces(g);
+        ASSERT_EQ(r.size(), 1u);
+        ExpectRect(r[0], left ? 0 : -0.1, -0.178, 0.1, 0.356, left ? "towel left" : "towel right");
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(Q5GableAcc, TheRimFollowsWhereTheAccessoryHangsNow)
+{
+    Snapper* bay = Section(3, 0.85, 0.383);
+    Attach* line = Line(bay, &DravikZname::LeftVert);
+    Snapper* shelf = InView(New("GableShelf"));
+    ReshapeObj(shelf);
+    const double y = GetAttachLineGlobal(line).p1.y - 1;
+    ASSERT_EQ(Offer(shelf, line, y, 0.2), 1);
+    auto plan = [&] { return reinterpret_cast<Graph*>(GetPropOrNil(shelf, &DravikProp::Extra2d)); };
+    Graph* first = plan();
+    ASSERT_NE(first, nullptr) << "made when it was joined";
+    EXPECT_GE(GetGraphBounds(first).x, -1e-9);
+    // An update with nothing changed keeps it.
+    CallObjSlot(shelf, kStdUpdateStateChange);
+    EXPECT_EQ(plan(), first);
+    // Taken to the line's other side: the rim is made again, mirrored.
+    BreakSnapNameConnect(shelf, &zn::left);
+    ASSERT_EQ(Offer(shelf, line, y, -0.2), 1);
+    ASSERT_EQ(GetPropOrNil(shelf, &zp::IsLeft), 0);
+    Graph* second = plan();
+    ASSERT_NE(second, nullptr);
+    const RectValue r = GetGraphBounds(second);
+    EXPECT_NEAR(r.x + r.width, 0, 1e-6);
+    EXPECT_NEAR(r.width, 0.148, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The series' own elevation section on a bay: the plan rim's anchor is its gable line's plan point.
+TEST_F(Q5GableAcc, OnTheSeriesSectionTheRimStandsAtItsGablesPlanPoint)
+{
+    struct Case {
+        double depth;
+        EnumSym line;
+        double dx;
+        double ax, ay;  // the anchor, from the width 0.85
+    } const cases[] = {
+        {0.383, &DravikZname::LeftVert, 0.2, -0.425, 0.1915},
+        {0.383, &DravikZname::RightVert, -0.2, 0.425, 0.1915},
+        {0.6, &DravikZname::LeftVert, 0.2, -0.425, 0.3 - 0.1085},
+    };
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + " " + std::to_string(c.dx));
+        Snapper* plan = Bay(x += 3, 0.85, c.depth);
+        Snapper* elev = New(c.depth > 0.5 ? "Q5Shelf_25D_60" : "Q5Shelf_25D_38", x, 5);
+        ASSERT_NE(elev, nullptr);
+        PutObjProp(elev, &zp::ref0, plan);
+        PutObjProp(plan, &zp::ref, elev);
+        InView(plan);
+        InView(elev);
+        ReshapeObj(elev);
+        Attach* line = FindAttach(elev, c.line);
+        ASSERT_NE(line, nullptr);
+        Snapper* shelf = InView(New("GableShelf"));
+        ReshapeObj(shelf);
+        const LineValue ends = GetAttachLineGlobal(line);
+        ASSERT_EQ(Offer(shelf, line, (ends.p1.y + ends.p2.y) / 2, c.dx), 1);
+        const PointValue at = DravikQ5GableAccPlanPos(shelf);
+        EXPECT_NEAR(at.x, c.ax, 1e-9);
+        EXPECT_NEAR(at.y, c.ay, 1e-9);
+        auto* rim = reinterpret_cast<Graph*>(GetPropOrNil(shelf, &DravikProp::Extra2d));
+        ASSERT_NE(rim, nullptr);
+        const std::vector<RectValue> r = Pieces(rim);
+        ASSERT_EQ(r.size(), 2u);
+        ExpectRect(r[0], c.dx > 0 ? c.ax : c.ax - 0.148, c.ay - 0.178, 0.148, 0.356, "outer");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A CD of the test: its own layering answers 5 beyond the number it is given.
+std::vector<std::pair<Snapper*, int32_t>> gNumbered;
+int32_t CDStackLayer2(Snapper* obj, int32_t n)
+{
+    gNumbered.push_back({obj, n});
+    return n + 5;
+}
+
+TEST_F(Q5GableAcc, CDsStandOnTheLineAndAreDrawnBetweenTheShelfsHalves)
+{
+    SnapperClass* cdClass =
+        NewSnapperClass("DravikQ5", "TestCD", Class("GableAcc"), nullptr, nullptr);
+    SnapClass* snaps = Pattern("DravikQ5", "TestCD");
+    PutClassSnaps(cdClass,
+                  NewSnapXY("DravikQ5", snaps, nullptr, 0, 0, kPi / 2, &DravikSnap::CompactDisc25D,
+                            &zn::left),
+                  0.1, nullptr);
+    SetStdSlot(cdClass, kSlotUpdateStackLayer2, &CDStackLayer2);
+    Snapper* bay = Section(3, 0.85, 0.383);
+    Attach* gable = Line(bay, &DravikZname::LeftVert);
+    Snapper* shelf = InView(New("GableCDShelf"));
+    ReshapeObj(shelf);
+    ASSERT_EQ(Offer(shelf, gable, GetAttachLineGlobal(gable).p1.y - 1, 0.2), 1);
+    Attach* line = FindAttach(shelf, &DravikZname::CDLine4);
+    ASSERT_NE(line, nullptr);
+    // Three CDs, two steps of 19 mm apart along the line, the middle one hidden.
+    const LineValue ends = GetAttachLineGlobal(line);
+    std::vector<Snapper*> cds;
+    for (int i = 0; i < 3; ++i) {
+        const double f = (1 + 2 * i) * 0.019 / 0.355;
+        Snapper* cd = InView(Make(cdClass, ends.p1.x + f * (ends.p2.x - ends.p1.x),
+                                  ends.p1.y + f * (ends.p2.y - ends.p1.y)));
+        ConnectSnap(cd, shelf, FindSnap(cd, &zn::left), GetAttachZGroup(line));
+        cds.push_back(cd);
+    }
+    PutProp(cds[1], &zp::Hidden, 1);
+    PutObjLayer2(cds[1], 77);
+    // What GableAcc numbers (the shelf and its hoop) comes first.
+    const int32_t n = ClassSlot<int32_t (*)(Snapper*, int32_t)>("DravikQ5", "GableAcc",
+                                                                kSlotUpdateStackLayer2)(shelf, 10);
+    gNumbered.clear();
+    const int32_t next = GableCDShelfUpdateStackLayer2(shelf, 10);
+    ASSERT_EQ(gNumbered.size(), 2u);
+    EXPECT_EQ(FindGraphById(GetObjGraph(shelf), &DravikGid::RightSheet)->layer2, n + 1);
+    EXPECT_EQ(gNumbered[0].first, cds[0]);
+    EXPECT_EQ(GetObjLayer2(cds[0]), n + 2);
+    EXPECT_EQ(gNumbered[0].second, n + 3);
+    EXPECT_EQ(GetObjLayer2(cds[1]), 77) << "a hidden CD keeps its number";
+    const int32_t r1 = n + 3 + 5;
+    EXPECT_EQ(gNumbered[1].first, cds[2]);
+    EXPECT_EQ(GetObjLayer2(cds[2]), r1);
+    EXPECT_EQ(gNumbered[1].second, r1 + 1);
+    const int32_t r3 = r1 + 1 + 5;
+    EXPECT_EQ(FindGraphById(GetObjGraph(shelf), &DravikGid::LeftSheet)->layer2, r3);
+    EXPECT_EQ(next, r3 + 2);
+    // The sheets' numbers are listed among the shelf's layers.
+    auto* layers = static_cast<seq*>(GetObjPropOrNil(shelf, &zp::GraphLayers2));
+    ASSERT_NE(layers, nullptr);
+    EXPECT_TRUE(IsInSeq(layers, n + 1) && IsInSeq(layers, r3));
+    // A CD on the shelf is placed in the middle of the body's width, 5 mm up.
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    GableCDShelfGetRef3DPos(shelf, nullptr, &x0, &y0, &z0);
+    GableCDShelfGetRef3DPos(shelf, cds[0], &x1, &y1, &z1);
+    EXPECT_NEAR(x1 - x0, 0.151 / 2 + 0.02 - 0.0029 - 0.0025, 1e-12);
+    EXPECT_NEAR(y1 - y0, 0.355 / 2 - 0.01, 1e-12);
+    EXPECT_NEAR(z1 - z0, -0.005, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q5GableAcc, BothBasketsOfferTheBagEntryCheckedAsTheyHaveTheBag)
+{
+    for (const char* name : {"GableBasket", "GableLaundryBasket"})
+        for (const int32_t bag : {0, 1}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(bag));
+            Snapper* obj = New(name);
+            PutProp(obj, &DravikProp::HasBag, bag);
+            pseq* items = NewPSeq(4);
+            SlotOf<intptr_t (*)(Snapper*, pseq*, PointValue)>(obj, kStdGetContextMenu)(
+                obj, items, MakePoint(0, 0));
+            ASSERT_EQ(items->last - items->first + 1, 2);
+            auto* separator = static_cast<ZrMenuItem*>(items->cells[items->first]);
+            auto* entry = static_cast<ZrMenuItem*>(items->cells[items->last]);
+            EXPECT_EQ(separator->label, "_separator");
+            EXPECT_EQ(entry->name, "HasBagMenuItem");
+            EXPECT_EQ(entry->checked, bag);
+            EXPECT_EQ(entry->enabled, 1);
+            EXPECT_EQ(entry->callback, &ToggleHasBag);
+            for (int i = items->first; i <= items->last; ++i)
+                ZrFreeMenuItem(static_cast<ZrMenuItem*>(items->cells[i]));
+            DeleteSeq(items);
+        }
+    // The others have no context menu of their own.
+    for (const char* name : {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableHoop"})
+        EXPECT_EQ(ClassSlots(Class(name))[kStdGetContextMenu],
+                  ClassSlots(Class("GableAcc"))[kStdGetContextMenu])
+            << name;
+    // Without a selected object the switch changes nothing.
+    Snapper* laundry = New("GableLaundryBasket");
+    ToggleHasBag();
+    EXPECT_EQ(GetPropOrNil(laundry, &DravikProp::HasBag), 1);
+    // The laundry basket's bag outline follows the property; its second graph does not.
+    for (const int32_t bag : {1, 0}) {
+        PutProp(laundry, &DravikProp::HasBag, bag);
+        ReshapeObj(laundry);
+        const std::vector<const Graph*> parts = Children(GetObjGraph(laundry));
+        ASSERT_EQ(parts.size(), 2u);
+        for (const Graph* f : Children(Children(parts[1])[0]))
+            EXPECT_EQ(static_cast<const GPath*>(f)->lineType & 0xffffff, bag ? 4u : 2u);
+        const std::vector<Quad> second = Quads(laundry->graph2);
+        ASSERT_EQ(second.size(), 6u);
+        ExpectBar(&second[3], 0.0415, 0.014, -0.037, 0.3895, 0.349, 0.4575, "second graph's bag");
+        ExpectBar(&second[0], 0.021, 0.014, -0.037 - 0.052, 0.4305, 0.355, 0.052, "frame's box");
+    }
+}
+
+TEST_F(Q5GableAcc, BodiesAreTheBarsWhereTheElevationDrawsThem)
+{
+    ResetSceneKit();
+    // The extents of the bars (the towel rail's bows and the basket's slanting wires are made of
+    // straight pieces, whose corners stand out by a little).
+    struct Case {
+        const char* klass;
+        int32_t bag;
+        float size[3];
+        double tolerance;
+    } const cases[] = {
+        {"GableShelf", 0, {0.148f, 0.356f, 0.041f}, 2e-4},
+        {"GableCDShelf", 0, {0.151f, 0.355f, 0.042f}, 2e-4},
+        {"GableTowelShelf", 0, {0.1f, 0.356f, 0.04f}, 1.2e-3},
+        {"GableBasket", 0, {0.25f, 0.355f, 0.327f}, 5e-4},
+        {"GableLaundryBasket", 1, {0.4305f, 0.367f, 0.5925f}, 2e-4},
+        {"GableLaundryBasket", 0, {0.4305f, 0.367f, 0.108f}, 2e-4},
+    };
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.klass) + " " + std::to_string(c.bag));
+        float lo[2][3], hi[2][3];
+        for (const int32_t side : {1, 0}) {
+            Snapper* bay = Section(x += 3, 0.85, 0.383);
+            Attach* line = Line(bay, &DravikZname::LeftVert);
+            Snapper* obj = InView(New(c.klass));
+            PutProp(obj, &DravikProp::HasBag, c.bag);
+            ReshapeObj(obj);
+            EXPECT_EQ(SlotOf<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3), 0)
+                << "hangs nowhere yet";
+            ASSERT_EQ(Offer(obj, line, GetAttachLineGlobal(line).p1.y - 1, side ? 0.2 : -0.2), 1);
+            const intptr_t body = SlotOf<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3);
+            ASSERT_NE(body, 0);
+            GetPrimBounds3D(static_cast<Obj3D>(body), lo[side], hi[side]);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(hi[side][i] - lo[side][i], c.size[i], c.tolerance) << "axis " << i;
+            // Its hoop has the six bars: 0.02 across, 0.369 along the gable, 0.037 high.
+            auto* hoop = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &DravikProp::GableHoop));
+            ASSERT_NE(hoop, nullptr);
+            const intptr_t frame =
+                SlotOf<intptr_t (*)(Snapper*, int32_t)>(hoop, kSlotGet3D)(hoop, 3);
+            ASSERT_NE(frame, 0);
+            float hl[3], hh[3];
+            GetPrimBounds3D(static_cast<Obj3D>(frame), hl, hh);
+            const float want[3] = {0.02f, 0.369f, 0.037f};
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(hh[i] - hl[i], want[i], 1e-4) << "hoop " << i;
+        }
+        // Mirrored to the other side of the line: the body's near edge 0.021 right of the line on
+        // one side, 0.0171 left of it on the other, relative to its own section's place.
+        EXPECT_NEAR(lo[1][0] - (lo[0][0] - 3), 0.021 + c.size[0] + 0.0171, 2e-4);
+    }
+    RemoveSceneKit();
 }
 
 }  // namespace
