@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/kind.h"
 #include "kernel/core/select/select.h"
@@ -39,6 +41,8 @@
 #include "std/common/stdsyms.h"
 #include "tests/dravik/q5/accbase_fixture.h"
 #include "tests/dravik/q5/projected.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -1107,6 +1111,69 @@ TEST_F(Q5GableAcc, BodiesAreTheBarsWhereTheElevationDrawsThem)
         EXPECT_NEAR(lo[1][0] - (lo[0][0] - 3), 0.021 + c.size[0] + 0.0171, 2e-4);
     }
     RemoveSceneKit();
+}
+
+}  // namespace
+
+namespace {
+
+// The elevations of each kind on both sides of a gable line (the laundry basket with and without
+// its bag, then the hoop) drawn on a white canvas in rows of the side; compared with their
+// reference by ImageMagick (q5_gableacc_pictures).
+TEST_F(Q5GableAcc, ThePicturesOfEachKindOnBothSides)
+{
+    constexpr int kRow = 260;
+    constexpr double kScale = 300;
+    // Each kind in a column of its own width: the gable line 20 px in from the left for the left
+    // side, 70 px in from the right for the right side (the view draws the depth to the right).
+    const struct {
+        const char* klass;
+        int32_t bag;
+        int width;
+    } kinds[] = {{"GableShelf", 0, 150},         {"GableCDShelf", 0, 150},
+                 {"GableTowelShelf", 0, 150},    {"GableBasket", 0, 200},
+                 {"GableLaundryBasket", 1, 260}, {"GableLaundryBasket", 0, 260},
+                 {"GableHoop", 0, 130}};
+    int kW = 0;
+    for (const auto& k : kinds) kW += k.width;
+    const int kH = 2 * kRow;
+    MemCanvas canvas(kW, kH);
+    for (const int32_t left : {1, 0}) {
+        int x = 0;
+        for (const auto& k : kinds) {
+            Snapper* obj = New(k.klass);
+            ASSERT_NE(obj, nullptr);
+            PutProp(obj, &zp::IsLeft, left);
+            PutProp(obj, &DravikProp::HasBag, k.bag);
+            ReshapeObj(obj);
+            // The hanging point 50 px below the row's top.
+            const PointValue at {(x + (left ? 20 : k.width - 70)) / kScale,
+                                 ((left ? 0 : kRow) + 50) / kScale};
+            DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0), at, 0, kScale, 2, -1);
+            x += k.width;
+        }
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/gableacc25d.bmp"));
+    // Each kind has ink in its own cell of both rows.
+    for (int row = 0; row < 2; ++row) {
+        int left = 0;
+        for (const auto& k : kinds) {
+            int inked = 0;
+            for (int y = row * kRow; y < (row + 1) * kRow; ++y)
+                for (int x = left; x < left + k.width; ++x)
+                    inked += capture.pixels[size_t(y) * kW + size_t(x)] != 0xFFFFFF;
+            EXPECT_GT(inked, 150) << "row " << row << " " << k.klass;
+            left += k.width;
+        }
+    }
 }
 
 }  // namespace
