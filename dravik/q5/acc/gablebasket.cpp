@@ -209,6 +209,9 @@ void ToggleHasBag()
     UndoChangeObj(obj);
     PutProp(obj, &DravikProp::HasBag, GetPropOrNil(obj, &DravikProp::HasBag) ? 0 : 1);
     DravikQ5RebuildInPlace(obj);
+    // Its own step, closed here: left open, it would wait for the next action and Ctrl+Z would
+    // take back what came before it.
+    EndUndoStep();
     SetDrawingModified(1);
 }
 
