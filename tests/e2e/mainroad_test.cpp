@@ -29,12 +29,20 @@
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 
 using namespace mainwin;
 namespace fs = std::filesystem;
 
 namespace {
+
+using shipped::ChooseByKeys;
+using shipped::CloseWith;
+using shipped::CopyRows;
+using shipped::ListTexts;
+using shipped::OpenCalculation;
+using shipped::PriceLists;
 
 const fs::path kArtifacts = fs::absolute("artifacts/mainroad");
 // The plan the Design scenario saves, for the full edition's.
@@ -57,55 +65,6 @@ double MetresPerPixel()
     const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
     ReleaseDC(nullptr, screen);
     return 1 / ppm;
-}
-
-// The shipped price lists as tools/make-pricelists.py reads the installation's file: label by
-// code, and the price of each article by list.
-struct PriceLists {
-    std::map<std::string, std::string> label;
-    std::map<std::string, std::map<std::string, double>> price;
-};
-
-PriceLists ReadPriceLists(const std::string& db)
-{
-    const std::string tools = std::string(ZR_E2E_SOURCE) + "/../../tools";
-    const std::string dump =
-        unixrun::Run("python3 " + unixrun::UnixPath(tools + "/make-pricelists.py") + " dump " +
-                         unixrun::UnixPath(db),
-                     kArtifacts / "pricelists-dump.txt");
-    PriceLists lists;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
-        if (f.size() == 3) lists.label[f[0]] = f[1];
-        if (f.size() == 5) lists.price[f[1]][f[2]] = std::atof(f[4].c_str());
-    }
-    return lists;
-}
-
-// The texts of a drop-down list, wide as the program writes them.
-std::vector<std::string> ListTexts(HWND combo)
-{
-    std::vector<std::string> texts;
-    for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
-        wchar_t wide[256] = L"";
-        if (SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
-            SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(wide));
-        texts.emplace_back(wide, wide + wcslen(wide));
-    }
-    return texts;
-}
-
-// The item of the list chosen with the arrow keys, as a user does.
-void ChooseByKeys(HWND combo, LRESULT item)
-{
-    for (int i = 0; i < 40 && SendMessageA(combo, CB_GETCURSEL, 0, 0) != item; ++i) {
-        const LRESULT before = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-        harness::PostKey(combo, before < item ? VK_DOWN : VK_UP);
-        WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) != before; }, 1000);
-    }
 }
 
 // The blocks of the colour on the canvas between the rows (screen), in screen coordinates, left
@@ -135,21 +94,6 @@ std::vector<RECT> Blocks(HWND canvas, unsigned colour, LONG top, LONG bottom)
         found.push_back(planner::ToScreen(canvas, r));
     }
     return found;
-}
-
-// A button of the dialog pressed until the dialog goes: a program busy with what came before
-// may miss a click, and a dialog that another one closed over may have gone behind the main
-// window.
-bool CloseWith(HWND dialog, const std::string& button)
-{
-    for (int attempt = 0; attempt < 10 && IsWindowVisible(dialog); ++attempt) {
-        SetForegroundWindow(dialog);
-        WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
-        if (HWND b = harness::VisibleWithText(dialog, "Button", button))
-            harness::MouseClickCentre(b);
-        WaitUntil([&] { return !IsWindowVisible(dialog); }, 3000);
-    }
-    return !IsWindowVisible(dialog);
 }
 
 bool Ink(unsigned p)
@@ -274,13 +218,6 @@ protected:
         Sleep(500);
     }
 
-    // Company > Calculation...: the dialog, or null.
-    static HWND OpenCalculation(shipped::Run& run)
-    {
-        if (!run.Menu('C', {"Calculation..."})) return nullptr;
-        return WaitForShownPopup(run.Process().pid, "Calculation", quotation::kSlowMs);
-    }
-
     // The program's visible popup whose title starts with the text, or null after the time.
     static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
     {
@@ -338,21 +275,6 @@ protected:
             return *why = "the render did not end", nullptr;
         return picture;
     }
-
-    // The sheet's rows copied from its context menu.
-    static std::string CopyRows(shipped::Run& run, HWND sheet)
-    {
-        quotation::EmptyClipboardNow();
-        POINT p {quotation::kColumnX[2] + 20, quotation::RowY(1)};
-        ClientToScreen(sheet, &p);
-        planner::ClickAt(p, true);
-        if (!WaitForPopupMenu(run.Process().pid, 5000)) return "";
-        if (!harness::HighlightMenuEntry(run.Window(), "Copy")) return "";
-        Press(VK_RETURN);
-        std::string text;
-        WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
-        return text;
-    }
 };
 
 // The first start of Dravik Design as a salesperson meets it, from the price list to the printed
@@ -368,7 +290,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         << harness::WindowText(run.Window());
 
     // The price list, chosen among the shipped ones that the installation's data folder holds.
-    const PriceLists lists = ReadPriceLists(installed.DataHome() + "\\pricelists.db");
+    const PriceLists lists = shipped::ReadPriceLists(installed.DataHome() + "\\pricelists.db",
+                                                     kArtifacts / "pricelists-dump.txt");
     ASSERT_EQ(lists.label.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
     const std::map<std::string, double>& se27 = lists.price.at("SE27");
     {
