@@ -62,7 +62,11 @@ protected:
         ResetSceneKit();
         UseRealKit();
         SetExportFaceting3D();
-        out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / "plan3d";
+    }
+    // Each test's bodies in a folder of its own, made empty first: another test's stay.
+    void KeepIn(const char* folder)
+    {
+        out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / folder;
         fs::remove_all(out_);
         fs::create_directories(out_);
     }
@@ -117,6 +121,7 @@ protected:
 
 TEST_F(Q5Plan3D, EachBodyOfThePlanExportsWithinItsObjectsPlace)
 {
+    KeepIn("plan3d");
     const double lift = 0.075;
     Snapper* first = Bay(0, 0.85, D);
     PutProp(first, &DravikProp::WheelType, 3);
@@ -195,9 +200,7 @@ View* gHoopView = nullptr;
 // of straight pieces: they must lie within their box grown by a millimetre.
 TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
 {
-    out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / "gableacc3d";
-    fs::remove_all(out_);
-    fs::create_directories(out_);
+    KeepIn("gableacc3d");
     const double W = 0.85, x0 = 2;
     View* view = MakeView(400, 300, 100, true);
     gHoopView = view;
