@@ -20,9 +20,10 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/toolbox3d.h"
-#include "std/draw/init.h"
 
 namespace {
+
+void (*gDrawPkgCreator)() = nullptr;
 
 struct Entry {
     const char* pkg = nullptr;
@@ -38,7 +39,8 @@ struct Section {
     const char* labelKey = nullptr;  // its text
     Entry entries[4] = {};
     bool threeD = false;
-    void (*create)() = nullptr;  // the creator of that package, when it may not exist yet
+    // Where the creator of a package that may not exist yet is registered.
+    void (**create)() = nullptr;
 };
 
 // The standard page, top to bottom. The connectors' and the lights' packages are started when
@@ -60,7 +62,7 @@ const Section kSections[] = {
      "ConnectorsToolboxLabel",
      {{"StdCommonDraw", "Connector", 11, "StdCommonDraw", "LineSelectClass"}},
      false,
-     &InitStdCommonDraw},
+     &gDrawPkgCreator},
     {"LevelToolboxLabel", "LevelToolboxLabel", {{"StdCommon", "StandardLevel", 1}}, false},
     {"RevisionCloudToolboxLabel",
      "RevisionCloudToolboxLabel",
@@ -96,7 +98,7 @@ bool Offered(const Entry& entry, StdClassExistsFn exists)
 // optional entry whose classes are missing is only left out of it.
 bool IsAvailable(const Section& section, StdClassExistsFn exists)
 {
-    if (section.create) section.create();
+    if (section.create && *section.create) (*section.create)();
     for (const Entry& entry : section.entries)
         if (entry.pkg && !entry.optional && !EntryExists(entry, exists)) return false;
     return true;
@@ -141,6 +143,8 @@ void DeveloperLabel()
 }
 
 }  // namespace
+
+void SetStdDrawPkgCreator(void (*create)()) { gDrawPkgCreator = create; }
 
 int32_t IsThreeDToolboxAllowed() { return !IsUserLevelActive() || IsUserLevelAllowed(1) ? 1 : 0; }
 
