@@ -204,7 +204,7 @@ intptr_t WriteVersion(PkgObject*)
 size_t CountHoops()
 {
     size_t n = 0;
-    for (Snapper* obj : gPlan)
+    for (Snapper* obj : Plan())
         if (std::string(ObjClass(obj)->name) == "GableHoop") ++n;
     return n;
 }
@@ -224,14 +224,7 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
     const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
     for (int32_t i = 0; i < count; ++i)
         if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     PkgClass* main = GetPkgClass("DravikMain");
     ASSERT_NE(main, nullptr);
@@ -250,8 +243,8 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
         Hang(obj, &zn::left, elev, up < 1 ? &DravikZname::LeftVert : &DravikZname::RightVert, up);
         up += 0.4;
     }
-    PutProp(gPlan.back(), &DravikProp::HasBag, 0);
-    for (Snapper* obj : gPlan) ReshapeObj(obj);
+    PutProp(Plan().back(), &DravikProp::HasBag, 0);
+    for (Snapper* obj : Plan()) ReshapeObj(obj);
     ASSERT_EQ(CountHoops(), 0u);
     std::filesystem::create_directories(SeedFolder());
     const std::string current = (SeedFolder() / "q5gableacc.zr").string();
@@ -262,8 +255,8 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
         gSavedVersion = version;
         ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) << version;
     }
-    const size_t saved = gPlan.size();
-    Clear();
+    const size_t saved = Plan().size();
+    ClearPlan();
     FreeRefTabs();
     struct Case {
         std::string path;
@@ -272,13 +265,13 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         ASSERT_EQ(LoadDrawingFile(c.path.c_str(), 0), kLoadOk);
-        EXPECT_EQ(gPlan.size(), saved + c.hoops);
+        EXPECT_EQ(Plan().size(), saved + c.hoops);
         EXPECT_EQ(CountHoops(), c.hoops);
-        for (Snapper* obj : gPlan) {
+        for (Snapper* obj : Plan()) {
             const std::string name = ObjClass(obj)->name;
             if (name == "GableHoop" || name == "Q5MutGableElev") continue;
             // Each on its line, its hoop (when put in) its own, its plan made after the read.
-            EXPECT_EQ(GetSnapNameConnect(obj, &zn::left), gPlan.front()) << name;
+            EXPECT_EQ(GetSnapNameConnect(obj, &zn::left), Plan().front()) << name;
             auto* hoop = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &DravikProp::GableHoop));
             EXPECT_EQ(hoop != nullptr, c.hoops != 0) << name;
             if (hoop) {
@@ -289,7 +282,7 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
                 EXPECT_EQ(GetPropOrNil(obj, &DravikProp::HasBag), 0);
             }
         }
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     }
     ReaderSpec spec {"drawing with gable shelves and baskets", {current, old}, CaseFile("x.zr")};
@@ -301,11 +294,11 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
     FreeSavedSymbols();
