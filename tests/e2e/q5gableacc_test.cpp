@@ -622,12 +622,11 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     EXPECT_LT(left, -4) << "the shelf is not drawn on the pointer's side, outside";
     planner::ClickAt(ToScreen(run, POINT {a.elevation.left - 25, gy}));
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(800);
-    const harness::Capture hung = Canvas(run);
-    Shot(run.Canvas(), "design-shelf-hung");
-    // Its rim: ink left of the section's plan, at its left end.
+    // Its rim: ink left of the section's plan, at its left end, once the plan is drawn again.
     const RECT rimArea {a.plan.left - 40, a.plan.top - 4, a.plan.left - 1, a.plan.bottom + 4};
-    EXPECT_GT(InkCount(clear, hung, rimArea), 10u) << "no rim of the shelf beside the plan";
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), rimArea) > 10; }, kSlowMs))
+        << "no rim of the shelf beside the plan";
+    Shot(run.Canvas(), "design-shelf-hung");
     // A second one lower on that line.
     Drop(run, entry["GableShelf"],
          ToScreen(run, POINT {a.elevation.left - 25, along(a.elevation, 0.7)}));
