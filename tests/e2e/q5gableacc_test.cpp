@@ -112,10 +112,11 @@ POINT Centre(const RECT& r) { return POINT {(r.left + r.right) / 2, (r.top + r.b
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
-// What a drop drew: the plan object near the point and the elevation, the tallest group of new
-// ink below it (canvas pixels).
+// What a drop drew: the plan object near the point (with its name, centred on it and wider than
+// a narrow section), its body alone (the name left out) and the elevation, the tallest group of
+// new ink below it (canvas pixels).
 struct Drawn {
-    RECT plan {}, elevation {};
+    RECT plan {}, body {}, elevation {};
 };
 
 class Q5GableAccE2E : public Scenario {
@@ -342,6 +343,17 @@ protected:
                                               std::min(d.elevation.top, g.top),
                                               std::max(d.elevation.right, g.right),
                                               std::max(d.elevation.bottom, g.bottom)};
+                }
+                // The body: the columns its outline runs down most of the way; the name's
+                // letters are far shorter.
+                d.body = d.plan;
+                d.body.right = d.body.left;
+                for (LONG x = d.plan.left; x < d.plan.right; ++x) {
+                    LONG run = 0;
+                    for (LONG y = d.plan.top; y < d.plan.bottom; ++y) run += added(x, y);
+                    if (run * 10 < Height(d.plan) * 6) continue;
+                    if (Width(d.body) == 0) d.body.left = x;
+                    d.body.right = x + 1;
                 }
                 return Height(d.elevation) > 60 && Width(d.plan) > 10;
             },
@@ -622,8 +634,9 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     EXPECT_LT(left, -4) << "the shelf is not drawn on the pointer's side, outside";
     planner::ClickAt(ToScreen(run, POINT {a.elevation.left - 25, gy}));
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    // Its rim: ink left of the section's plan, at its left end, once the plan is drawn again.
-    const RECT rimArea {a.plan.left - 40, a.plan.top - 4, a.plan.left - 1, a.plan.bottom + 4};
+    // Its rim: ink left of the section's plan body, at its left end, once the plan is drawn again.
+    ASSERT_GT(Width(a.body), 10) << "no body of the 38 cm section in the plan";
+    const RECT rimArea {a.body.left - 40, a.body.top - 4, a.body.left - 1, a.body.bottom + 4};
     EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), rimArea) > 10; }, kSlowMs))
         << "no rim of the shelf beside the plan";
     Shot(run.Canvas(), "design-shelf-hung");
