@@ -9,6 +9,12 @@
 #include "dravik/q5/acc/flexshelf.h"
 #include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/front.h"
+#include "dravik/q5/acc/gablebasket.h"
+#include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablehoop.h"
+#include "dravik/q5/acc/gablelaundrybasket.h"
+#include "dravik/q5/acc/gableshelf.h"
+#include "dravik/q5/acc/gabletowelshelf.h"
 #include "dravik/q5/acc/metalshelf.h"
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
@@ -292,11 +298,11 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalWhiteShelf", &InitMetalWhiteShelfClass},
     {"SlidingAccPralve", nullptr},
     // Gable accessories and shelves (17).
-    {"GableShelf", nullptr},
-    {"GableCDShelf", nullptr},
-    {"GableTowelShelf", nullptr},
-    {"GableBasket", nullptr},
-    {"GableLaundryBasket", nullptr},
+    {"GableShelf", &DefineGableShelfClass},
+    {"GableCDShelf", &DefineGableCDShelfClass},
+    {"GableTowelShelf", &DefineGableTowelShelfClass},
+    {"GableBasket", &DefineGableBasketClass},
+    {"GableLaundryBasket", &DefineGableLaundryBasketClass},
     {"GableHandle", nullptr},
     {"WoodShelf", nullptr},
     {"WoodShelfC2", nullptr},
@@ -308,7 +314,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"SpiceShelf", nullptr},
     {"CDRack", nullptr},
     {"ComputerShelf", nullptr},
-    {"GableHoop", nullptr},
+    {"GableHoop", &DefineGableHoopClass},
     // Shelves, plates, wall holders and toolbox accessories (32).
     {"WireShelf", &InitWireShelf},
     {"WineShelf", &InitWineShelf},

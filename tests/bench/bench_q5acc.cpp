@@ -8,12 +8,17 @@
 // strip onto a section's free top corner, its own nested step there and the collision test
 // against the strips standing on the run; and onto a taken corner, which collides and snaps
 // back. Then the article list of 1,000 accessories of this part (brackets, fittings, strips with
-// and without lamps, spot lamps and wire supports) built into one item list. Last a terminal
+// and without lamps, spot lamps and wire supports) built into one item list. Then a terminal
 // shelf dragged along the run, its fine step of 1 cm going with it from section to section, and
 // the article list of 2,000 shelves of the other kinds and the parts on wire shelves, their
-// fittings and expanding parts with them.
+// fittings and expanding parts with them. Last a crowded run of 30 sections whose gable lines
+// carry 300 gable shelves, CD shelves, towel rails and baskets, each with its hoop: one drag step
+// of a gable shelf onto a line of it (its doSnap: the depth test, the side from the pointer, the
+// free place among the line's items and the snap), and the run saved without its hoops as a
+// drawing of data version 340 and read again, which puts in a hoop under every accessory.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/drawdata.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/acc/freefloatshelf.h"
@@ -34,17 +40,23 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -315,13 +327,162 @@ void MeasureShelfArticles(Snapper* owner)
     });
     std::printf("(%zu article lines)\n", lines);
     bench::Report("the article list of 2,000 shelves with their fittings", ms, 50, 66);
+
+// ---- The crowded gable lines ----
+
+// The drawing of the gable run: its objects, oldest first, as the reader puts them in.
+std::vector<Snapper*> gDrawing;
+void ForEachDrawn(void (*visit)(Snapper*, void*), void* data)
+{
+    std::vector<Snapper*> copy = gDrawing;
+    for (Snapper* obj : copy) visit(obj, data);
+}
+void InsertDrawn(Snapper* obj, PointValue p, double rot)
+{
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    gDrawing.push_back(obj);
+}
+void ForgetDrawn(Snapper* obj)
+{
+    gDrawing.erase(std::remove(gDrawing.begin(), gDrawing.end(), obj), gDrawing.end());
+}
+void PoolDrawn(Snapper* obj, int32_t)
+{
+    ForgetDrawn(obj);
+    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+// Newest first, as a new drawing clears its window: an elevation goes before the plan that
+// refers to it.
+void ClearDrawn()
+{
+    std::vector<Snapper*> copy;
+    copy.swap(gDrawing);
+    SetClearingWindow(1);
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        if (IsAlive(*it) && (*it)->klass) DeleteSnapper(*it);
+    SetClearingWindow(0);
+}
+intptr_t WriteVersion340(PkgObject*)
+{
+    BinPutInt(340);
+    return 1;
+}
+size_t CountHoops()
+{
+    size_t n = 0;
+    for (Snapper* obj : gDrawing) n += std::strcmp(ObjClass(obj)->name, "GableHoop") == 0;
+    return n;
+}
+
+void MeasureGableLines(const std::filesystem::path& folder)
+{
+    DrawingHooks hooks {};
+    hooks.forEachObject = ForEachDrawn;
+    hooks.insertInView = InsertDrawn;
+    hooks.removeFromViews = ForgetDrawn;
+    hooks.putInDeadpool = PoolDrawn;
+    hooks.newDrawing = ClearDrawn;
+    SetDrawingHooks(hooks);
+    PkgClass* main = GetPkgClass("DravikMain");
+    SetPkgSlot(main, kSlotWriteSectionA, &WriteVersion340);
+    SetPkgSlot(main, kSlotReadSectionA, &DravikLoadVersionSection);
+    std::vector<Snapper*> run;
+    for (int i = 0; i < 30; ++i) {
+        run.push_back(Section(i * 1.064, 8));
+        if (i > 0) Join(run[size_t(i) - 1], run[size_t(i)]);
+    }
+    for (Snapper* s : run) {
+        ReshapeObj(s);
+        ReshapeObj(reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)));
+        gDrawing.push_back(s);
+        gDrawing.push_back(reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)));
+    }
+    // Ten on each section: five up each gable line, 0.2 m apart, on alternating sides.
+    const char* kinds[] = {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket"};
+    int made = 0;
+    for (Snapper* s : run) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref));
+        for (EnumSym name : {&DravikZname::LeftVert, &DravikZname::RightVert}) {
+            Attach* line = FindAttach(elev, name);
+            if (!line) continue;
+            const PointValue foot = GetAttachLineGlobal(line).p1;
+            for (int k = 0; k < 5; ++k) {
+                Snapper* acc = NewSnapper(Of(kinds[made % 4]), 4);
+                PutProp(acc, &zp::IsLeft, (made / 4) % 2);
+                ReshapeObj(acc);
+                const PointValue snap = GetSnapPos(acc, &zn::left);
+                SetObjPos(acc, foot.x - snap.x, foot.y - 0.15 - 0.2 * k - snap.y);
+                ConnectSnap(acc, elev, FindSnap(acc, &zn::left), GetAttachZGroup(line));
+                gDrawing.push_back(acc);
+                reinterpret_cast<void (*)(Snapper*, Snapper*)>(
+                    ClassSlots(ObjClass(acc))[kStdConnected])(acc, elev);
+                ++made;
+            }
+        }
+    }
+    const size_t hoops = CountHoops();
+    // A gable shelf dragged onto the lines' middles, where each line is crowded.
+    SnapperClass* shelfClass = Of("GableShelf");
+    ClassSlots(shelfClass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* shelf = NewSnapper(shelfClass, 4);
+    ReshapeObj(shelf);
+    BeginAnimation_1(shelf, MakePoint(0, 0), 0);
+    gRefused = 0;
+    int snapped = 0;
+    const double step = bench::Median(61, [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[size_t(i % 30)], &zp::ref));
+        Attach* line = FindAttach(elev, i % 2 ? &DravikZname::RightVert : &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, ends.p1.y - 0.56);
+        const SnapAngle placement {FindSnap(shelf, &zn::left), 3 * 3.141592653589793 / 2, line, at};
+        snapped += reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+                       ClassSlots(shelfClass)[kStdDoSnap])(
+                       shelf, MakePoint(at.x + (i % 4 < 2 ? 0.2 : -0.2), at.y), &placement)
+                       ? 1
+                       : 0;
+    });
+    EndAnimation(shelf);
+    DeleteSnapper(shelf);
+    std::printf("(%d accessories with %zu hoops; %d of the steps snapped, %d refused)\n", made,
+                hoops, snapped, gRefused);
+    bench::Report("a gable shelf's drag step along a crowded gable line (30 sections, 300 "
+                  "accessories with hoops)",
+                  step, 2, 66);
+    // Saved without the hoops as data version 340 wrote it, then read again.
+    for (Snapper* obj : std::vector<Snapper*>(gDrawing))
+        if (std::strcmp(ObjClass(obj)->name, "GableHoop") == 0) {
+            ForgetDrawn(obj);
+            DeleteSnapper(obj);
+        } else if (HasProp(obj, &DravikProp::GableHoop)) {
+            PutObjProp(obj, &DravikProp::GableHoop, nullptr);
+        }
+    const std::string path = (folder / "gableruns-340.zr").string();
+    if (!SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) {
+        std::printf("bench: the gable run was not saved\n");
+        return;
+    }
+    ClearDrawn();
+    size_t inserted = 0;
+    int32_t loaded = kLoadOk;
+    const double load = bench::Median(
+        5,
+        [&](int) {
+            loaded = LoadDrawingFile(path.c_str(), 0);
+            inserted = CountHoops();
+        },
+        [&](int) { ClearDrawn(); });
+    std::printf("(read %s, %zu hoops put in)\n", loaded == kLoadOk ? "whole" : "NOT whole",
+                inserted);
+    bench::Report("reading it as data version 340, its hoops put in", load, 300, 66);
 }
 
 }  // namespace
 
 int main()
 {
-    const std::filesystem::path temp = bench::SetUpSeriesProgram();
+    // The custom symbols too: the gable run is saved and read again.
+    const std::filesystem::path temp = bench::SetUpSeriesProgram(true);
     bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_q5acc",
                              {"dravik/res/main/article.db", "dravik/res/q5/q5.db"});
     bench::LinkSeriesClasses();
@@ -369,5 +530,6 @@ int main()
     MeasureArticles(run[0]);
     MeasureTerminal(run);
     MeasureShelfArticles(run[0]);
+    MeasureGableLines(temp / "bench_q5acc");
     return 0;
 }

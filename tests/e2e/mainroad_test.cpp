@@ -33,12 +33,20 @@
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 
 using namespace mainwin;
 namespace fs = std::filesystem;
 
 namespace {
+
+using shipped::ChooseByKeys;
+using shipped::CloseWith;
+using shipped::CopyRows;
+using shipped::ListTexts;
+using shipped::OpenCalculation;
+using shipped::PriceLists;
 
 const fs::path kArtifacts = fs::absolute("artifacts/mainroad");
 // The plan the Design scenario saves, for the full edition's.
@@ -90,21 +98,6 @@ std::vector<RECT> Blocks(HWND canvas, unsigned colour, LONG top, LONG bottom)
         found.push_back(planner::ToScreen(canvas, r));
     }
     return found;
-}
-
-// A button of the dialog pressed until the dialog goes: a program busy with what came before
-// may miss a click, and a dialog that another one closed over may have gone behind the main
-// window.
-bool CloseWith(HWND dialog, const std::string& button)
-{
-    for (int attempt = 0; attempt < 10 && IsWindowVisible(dialog); ++attempt) {
-        SetForegroundWindow(dialog);
-        WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
-        if (HWND b = harness::VisibleWithText(dialog, "Button", button))
-            harness::MouseClickCentre(b);
-        WaitUntil([&] { return !IsWindowVisible(dialog); }, 3000);
-    }
-    return !IsWindowVisible(dialog);
 }
 
 bool Ink(unsigned p)
@@ -227,13 +220,6 @@ protected:
         planner::ClickAt(at);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         Sleep(500);
-    }
-
-    // Company > Calculation...: the dialog, or null.
-    static HWND OpenCalculation(shipped::Run& run)
-    {
-        if (!run.Menu('C', {"Calculation..."})) return nullptr;
-        return WaitForShownPopup(run.Process().pid, "Calculation", quotation::kSlowMs);
     }
 
     // The program's visible popup whose title starts with the text, or null after the time.

@@ -83,7 +83,9 @@ const Q5PageEntry kGableAcc[] = {
     {"Wheel", kSeries}, {"WheelD", kSeries}, {"WheelB", kSeries}, {"Topdeco", kSeries},
     {"TopdecoLight2", kSeries}, {"Wand2Gable", kSeries}, {"Bracket", kSeries},
     {"BracketW25", kSeries}, {"BracketW35", kSeries}, {"TerminalFitting", kSeries},
-    {"TopdecoLight", kSeries}, {"WireSupport", kSeries},
+    {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GableShelf", kSeries},
+    {"GableCDShelf", kSeries}, {"GableTowelShelf", kSeries}, {"GableBasket", kSeries},
+    {"GableLaundryBasket", kSeries},
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},

@@ -62,7 +62,11 @@ protected:
         ResetSceneKit();
         UseRealKit();
         SetExportFaceting3D();
-        out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / "plan3d";
+    }
+    // Each test's bodies in a folder of its own, made empty first: another test's stay.
+    void KeepIn(const char* folder)
+    {
+        out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / folder;
         fs::remove_all(out_);
         fs::create_directories(out_);
     }
@@ -117,6 +121,7 @@ protected:
 
 TEST_F(Q5Plan3D, EachBodyOfThePlanExportsWithinItsObjectsPlace)
 {
+    KeepIn("plan3d");
     const double lift = 0.075;
     Snapper* first = Bay(0, 0.85, D);
     PutProp(first, &DravikProp::WheelType, 3);
@@ -262,6 +267,120 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
+}
+
+}  // namespace
+
+namespace {
+
+// The view that the hoops are put into.
+View* gHoopView = nullptr;
+
+// The gable accessories on one section of the series' own elevation, up its lines:
+// a shelf, a CD shelf, a towel rail and a basket reaching into the section from its left gable, a
+// laundry basket with its bag outside its right one, each with its hoop. Each body and the whole
+// section go into OBJ files of artifacts/q5/gableacc3d, each with the extent worked out from the
+// bars where the elevation draws them: x from the line (the section's left end, or its width on
+// the right), y from the section's back, z down from the hanging point, which lies 0.1405 less
+// above the floor than up the line. The towel rail's bows and the basket's slanting wires are made
+// of straight pieces: they must lie within their box grown by a millimetre.
+TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
+{
+    KeepIn("gableacc3d");
+    const double W = 0.85, x0 = 2;
+    View* view = MakeView(400, 300, 100, true);
+    gHoopView = view;
+    ViewWindowHooks hooks = ViewHooks();
+    hooks.drawingView = [] { return gHoopView; };
+    SetViewWindowHooks(&hooks);
+    Snapper* plan = Bay(x0, W, D);
+    Snapper* elev = New("Q5Shelf_25D_38", x0, 5);
+    ASSERT_NE(elev, nullptr);
+    PutObjProp(elev, &zp::ref0, plan);
+    PutObjProp(plan, &zp::ref, elev);
+    ReshapeObj(plan);
+    ReshapeObj(elev);
+    struct Case {
+        const char* klass;
+        EnumSym line;
+        int32_t left;
+        const char* how;
+        double lo[3], hi[3];  // the model box: x from the line, y from the back, z down
+    } const cases[] = {
+        {"GableShelf",
+         &DravikZname::LeftVert,
+         1,
+         "exact",
+         {0.021, 0.0135, -0.043},
+         {0.169, 0.3695, -0.002}},
+        {"GableCDShelf",
+         &DravikZname::LeftVert,
+         1,
+         "exact",
+         {0.021, 0.014, -0.042},
+         {0.172, 0.369, 0}},
+        {"GableTowelShelf",
+         &DravikZname::LeftVert,
+         1,
+         "within",
+         {0.02, 0.0125, -0.042},
+         {0.122, 0.3705, 0}},
+        {"GableBasket",
+         &DravikZname::LeftVert,
+         1,
+         "within",
+         {0.02, 0.013, -0.1508},
+         {0.272, 0.37, 0.1782}},
+        {"GableLaundryBasket",
+         &DravikZname::RightVert,
+         1,
+         "exact",
+         {0.021, 0.008, -0.127},
+         {0.4515, 0.375, 0.4655}},
+    };
+    std::vector<Obj3D> all;
+    Extent section {{x0, -D / 2, -H}, {x0 + W + G, D / 2, 0}};
+    Extent whole = section;
+    double up = 0.3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.klass);
+        Snapper* acc = New(c.klass);
+        ASSERT_NE(acc, nullptr);
+        PutProp(acc, &zp::IsLeft, c.left);
+        ReshapeObj(acc);
+        // Each at its own height of the left line, 0.3 m up and 0.25 m more for each before; the
+        // laundry basket 0.8 m up the right one.
+        if (c.line == &DravikZname::RightVert) up = 0.8;
+        Attach* line = FindAttach(elev, c.line);
+        ASSERT_NE(line, nullptr);
+        const PointValue foot = GetAttachLineGlobal(line).p1;
+        const PointValue snap = GetSnapPos(acc, &zn::left);
+        SetObjPos(acc, foot.x - snap.x, foot.y - up - snap.y);
+        const double z0 = -up + 0.1405;
+        ConnectSnap(acc, elev, FindSnap(acc, &zn::left), GetAttachZGroup(line));
+        SlotOf<void (*)(Snapper*, Snapper*)>(acc, kStdConnected)(acc, elev);
+        const double lineX = x0 + (c.line == &DravikZname::LeftVert ? 0 : W);
+        const Extent e {{lineX + c.lo[0], -D / 2 + c.lo[1], z0 + c.lo[2]},
+                        {lineX + c.hi[0], -D / 2 + c.hi[1], z0 + c.hi[2]}};
+        if (Obj3D b = Keep(acc, c.klass, c.how, e)) all.push_back(b);
+        whole = Union(whole, e);
+        // The hoop: its two frames from the line to 0.0171 beyond it, y 0.007 to 0.376.
+        auto* hoop = reinterpret_cast<Snapper*>(GetPropOrNil(acc, &DravikProp::GableHoop));
+        ASSERT_NE(hoop, nullptr);
+        const Extent h {{lineX - 0.0029, -D / 2 + 0.007, z0 - 0.037},
+                        {lineX + 0.0171, -D / 2 + 0.376, z0}};
+        if (Obj3D b = Keep(hoop, (std::string(c.klass) + "-hoop").c_str(), "exact", h))
+            all.push_back(b);
+        whole = Union(whole, h);
+        if (c.line == &DravikZname::LeftVert) up += 0.25;
+    }
+    ASSERT_EQ(all.size(), 10u);
+    if (Obj3D s = Keep(plan, "section", "exact", section)) all.push_back(s);
+    Write("section-with-gable-accessories", "within", whole, all);
+    BeginPrimDelete3D();
+    for (Obj3D b : all) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+    gHoopView = nullptr;
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The gable accessory page: what hangs on or stands under the gables and uprights (garment
 // bars, hangers, wall holders, brackets and terminal fittings, the Vospet supports with their
 // length, wire supports, wheels, top decorations with their lamps, the free-standing series' two
-// products and the rail-to-gable piece).
+// products, the rail-to-gable piece, and the wire shelves and baskets hung on a gable's side).
 #include <algorithm>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/gablebasket.h"
+#include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablelaundrybasket.h"
+#include "dravik/q5/acc/gableshelf.h"
+#include "dravik/q5/acc/gabletowelshelf.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
@@ -112,6 +117,19 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5Divider(page, "OtherTbLabelTb", "OtherTbLabel");
         NewToolboxRow();
         Q5Entry(page, "Wand2Gable", 1);
+    }
+    // Hung on either side of a gable line; the shelves on one row, the baskets on the next.
+    if (Q5OffersAny(page, {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
+                           "GableLaundryBasket"})) {
+        NewToolboxRow();
+        Q5Divider(page, "GableAccsTbLabelTb", "GableAccsTbLabel");
+        NewToolboxRow();
+        Q5EntryBy(page, "GableShelf", &SelectGableShelf);
+        Q5EntryBy(page, "GableCDShelf", &SelectGableCDShelf);
+        Q5EntryBy(page, "GableTowelShelf", &SelectGableTowelShelf);
+        NewToolboxRow();
+        Q5EntryBy(page, "GableBasket", &SelectGableBasket);
+        Q5EntryBy(page, "GableLaundryBasket", &SelectGableLaundryBasket);
     }
     // The desk top on show, with the colours of both desks: the hanging desk comes in black or
     // beech, the free-standing one in milk glass, and each entry is on for its own colours.
