@@ -327,6 +327,7 @@ void MeasureShelfArticles(Snapper* owner)
     });
     std::printf("(%zu article lines)\n", lines);
     bench::Report("the article list of 2,000 shelves with their fittings", ms, 50, 66);
+}
 
 // ---- The crowded gable lines ----
 
