@@ -415,9 +415,8 @@ private:
 
 }  // namespace
 
-DBMSDatabase* DBMSOpenDb(const char* path, int32_t* faults)
+DBMSDatabase* DBMSOpenDb(const char* path)
 {
-    if (faults) *faults = 0;
     FILE* file = FOpenStd(path, "rb");
     if (file == nullptr) return nullptr;
     DBMSDatabase* database = DBMSMakeDb(path);
@@ -426,10 +425,8 @@ DBMSDatabase* DBMSOpenDb(const char* path, int32_t* faults)
     ScanBegin(scannedName.c_str());
     ClearScanKey();
     DbmsBuilder builder(database);
-    int32_t reported = 0;
-    auto unwound = WithRecoveryPoint([&] { reported = ReadDbText(file, &builder); });
+    auto unwound = WithRecoveryPoint([&] { ReadDbText(file, &builder); });
     FClose(file);
-    if (faults) *faults = unwound ? 1 : reported;
     if (unwound) {
         DBMSDeleteDb(database);
         return nullptr;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,21 +65,7 @@ public:
         ClearScanKey();
     }
 
-    int32_t Faults() const { return faults_; }
-
 private:
-    // Every report of the reader is counted, also one at a site the user silenced, so that a
-    // caller can tell a whole file from one read in part.
-    void Fault(const char* format, ...) __attribute__((format(printf, 2, 3)))
-    {
-        ++faults_;
-        va_list args;
-        va_start(args, format);
-        std::string message = ZrVFormat(format, args);
-        va_end(args);
-        ZrDoErrorUnlessIgnored(message.c_str(), "ERROR", ScanFileName(), ScanLine());
-    }
-
     // Bytes, counting lines.
     int Get()
     {
@@ -97,8 +82,14 @@ private:
         return c;
     }
 
-    void Report(const char* text) { Fault("%s", text); }
-    void Expected(const char* what) { Fault("%s %s", what, "expected"); }
+    void Report(const char* text)
+    {
+        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "%s", text);
+    }
+    void Expected(const char* what)
+    {
+        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "%s %s", what, "expected");
+    }
     void EndOfFile()
     {
         Report("unexpected end of file");
@@ -119,7 +110,8 @@ private:
         }
         if (std::strlen(buffer) > static_cast<size_t>(kDbWordMax)) {
             buffer[kDbWordMax] = '\0';
-            Fault("token too long, cut to '%s'", buffer);
+            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                    "token too long, cut to '%s'", buffer);
         }
         std::strcpy(out, buffer);
         return out[0] != '\0';
@@ -182,7 +174,8 @@ private:
         }
         if (std::strcmp(word, "STRING-TRANSLATIONS") != 0) {
             // Any other form starts nothing at the top level.
-            Fault("db unexpected character '%c' (ascii %d)", word[0], word[0]);
+            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                    "db unexpected character '%c' (ascii %d)", word[0], word[0]);
             stop_ = true;
             return;
         }
@@ -317,7 +310,9 @@ private:
             if (number[0] == '\0' || end == nullptr || *end != '\0') {
                 Expected("int");
             } else if (errno == ERANGE || value < 0 || value > limit) {
-                Fault("table size %s out of range (0 to %d)", number, static_cast<int32_t>(limit));
+                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                        "table size %s out of range (0 to %d)", number,
+                                        static_cast<int32_t>(limit));
             } else {
                 size = static_cast<int32_t>(value);
             }
@@ -344,7 +339,8 @@ private:
             if (c == ')') return;
             if (c == kScanEof) return EndOfFile();
             if (c != '(') {
-                Fault("unexpected character '%c' (ascii %d)", c, c);
+                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                        "unexpected character '%c' (ascii %d)", c, c);
                 continue;
             }
             sink_->TupleBegin();
@@ -399,7 +395,8 @@ private:
             value.text = word;
             sink_->Value(table, size, entry, value, entries);
         } else {
-            Fault("invalid db type %s", type.c_str());
+            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "invalid db type %s",
+                                    type.c_str());
         }
     }
 
@@ -422,20 +419,20 @@ private:
             c = next;
         }
         if (c == kScanEof) return;
-        Fault("db unexpected character '%c' (ascii %d)", c, c);
+        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                "db unexpected character '%c' (ascii %d)", c, c);
         stop_ = true;
     }
 
     FILE* file_;
     DbTextSink* sink_;
     bool stop_ = false;
-    int32_t faults_ = 0;
     int64_t fileBytes_ = kDbSizeMax;  // when the file cannot tell its length
 };
 
 }  // namespace
 
-int32_t ReadDbText(FILE* file, DbTextSink* sink)
+void ReadDbText(FILE* file, DbTextSink* sink)
 {
     DbTextReader reader(file, sink);
     try {
@@ -444,5 +441,4 @@ int32_t ReadDbText(FILE* file, DbTextSink* sink)
         ClearScanKey();
         throw;
     }
-    return reader.Faults();
 }

@@ -139,7 +139,8 @@ intptr_t StdInit(PkgObject* pkg)
         OpenEditRes();
         RunPopupCallback("ZR", "EditRes");
     });
-    SetQuotationPrintout(&PrintQuotationInfo);
+    SetQuotationPrintout(
+        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
     InstallPictureJoins();
     InstallImport3DJoins();
     return 0;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/basic/error.h"
@@ -125,7 +124,7 @@ int32_t SaveSuperDrawSurfaceDefaults(const SurfaceTable* table)
     SetBinFileMode(mode);
     if (FClose(file) != 0) failed = true;
     // The previous defaults stay until the new file is whole.
-    if (failed || !ZrReplaceFile(part, path)) {
+    if (failed || !RenameFile(part, path)) {
         RemoveFile(part);
         return 0;
     }

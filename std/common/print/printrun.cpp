@@ -126,11 +126,10 @@ public:
         PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
         PrintMaterialList(pkg_, px_, pages);
     }
-    int32_t PrintQuotation() override
+    void PrintQuotation() override
     {
         PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
-        QuotationPrintoutFn print = GetQuotationPrintout();
-        return print ? print(pkg_, px_) : 1;
+        if (QuotationPrintoutFn print = GetQuotationPrintout()) print(pkg_, px_);
     }
 
     void Notice(const char* key) override

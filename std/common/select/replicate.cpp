@@ -43,8 +43,6 @@ constexpr const char* kPkg = "StdCommon";
 constexpr double kPi = 3.141592653589793;
 constexpr double kProgressAfterMs = 800;
 constexpr double kProgressStepMs = 100;
-double gProgressAfterMs = kProgressAfterMs;
-ReplicateProgressWatch gProgressWatch = nullptr;
 
 int32_t gReplicating = 0;
 int32_t gCancel = 0;
@@ -136,7 +134,7 @@ bool PasteCopy(Run& run, int32_t total, int32_t done, bool rooms)
     run.current = GetSelectObj();
     if (!run.current || run.current != root) return false;
     Enter(run.created, run.current, rooms);
-    ShowReplicateProgress(run.t0, total, done, 0);
+    ShowReplicateProgress(run.t0, total, done);
     return !gCancel;
 }
 
@@ -152,12 +150,9 @@ void Place(Run& run, PointValue target, double turn)
     ExtendRect(&gRedraw, GetGroupBoundBox(copy));
 }
 
-// The source group and every copy, one multi-selection. With many copies this takes a while
-// after the last copy: the progress goes on, and Cancel leaves the copies unselected (they stay
-// laid out).
-void SelectReplicated(const Run& run)
+// The source group and every copy, one multi-selection.
+void SelectReplicated(HashSet* created)
 {
-    HashSet* created = run.created;
     if (CanvasWindow* w = GetCurWindow()) UnmarkAll(w);
     if (!created || created->count < 2) return;
     HashSet* visited = NewHash(created->count);
@@ -165,14 +160,7 @@ void SelectReplicated(const Run& run)
     for (int b = 0; b <= created->mask; b++)
         for (auto* l = static_cast<HashLink*>(created->buckets[b]); l; l = l->next)
             entries.push_back(reinterpret_cast<Snapper*>(l->key));
-    const int32_t total = static_cast<int32_t>(entries.size());
-    int32_t done = 0;
     for (Snapper* entry : entries) {
-        ShowReplicateProgress(run.t0, total, done++, 1);
-        if (gCancel) {
-            if (CanvasWindow* w = GetCurWindow()) UnmarkAll(w);
-            break;
-        }
         if (!IsFullyAlive(entry) || IsInHashSet(visited, reinterpret_cast<intptr_t>(entry)))
             continue;
         for (Snapper* m : GroupOf(entry)) PutHashSet(visited, reinterpret_cast<intptr_t>(m));
@@ -202,7 +190,7 @@ int32_t LayRing(Run& run, PointValue centre, int32_t n, double step)
         previous = run.current;
     }
     UnblockEndUndoStep();
-    SelectReplicated(run);
+    SelectReplicated(run.created);
     return 1;
 }
 
@@ -252,18 +240,11 @@ int32_t CountTheaterRows(double backRadius, double stageRadius, double depth, do
 
 void CancelReplicate() { gCancel = 1; }
 
-void SetReplicateProgressWatch(ReplicateProgressWatch watch, double afterMs)
-{
-    gProgressWatch = watch;
-    gProgressAfterMs = watch ? afterMs : kProgressAfterMs;
-}
-
-void ShowReplicateProgress(double t0, int32_t total, int32_t done, int32_t stage)
+void ShowReplicateProgress(double t0, int32_t total, int32_t done)
 {
     const double now = GetTimeMs();
     const double e = now - t0;
-    if (gProgressWatch) gProgressWatch(stage, done, total);
-    if (e <= gProgressAfterMs) return;
+    if (e <= kProgressAfterMs) return;
     // The window's text, bar and messages are brought up to date a few times a second: doing it
     // for every copy would cost the layout as much as the copies themselves.
     if (ZrIsProgressRunning() && now >= gProgressShown && now - gProgressShown < kProgressStepMs)
@@ -282,14 +263,8 @@ void ShowReplicateProgress(double t0, int32_t total, int32_t done, int32_t stage
         DeleteStrSeq(lines);
         ZrShowProgressBar();
     }
-    if (stage == 1) {
-        // The copies stand; what is left is taking them into the selection.
-        const char* selecting = GetRs(kPkg, "ReplicateSelecting");
-        mSafeSPrintf(line, "%s", selecting ? selecting : "");
-    } else {
-        const int32_t seconds = RoundToInt((total - done) * e / (done + 1) / 1000);
-        mSafeSPrintf(line, "%s: %d s", remaining, seconds);
-    }
+    const int32_t seconds = RoundToInt((total - done) * e / (done + 1) / 1000);
+    mSafeSPrintf(line, "%s: %d s", remaining, seconds);
     ZrSetProgressText(line);
     ZrSetProgress(total > 0 ? (done + 1) * 100 / total : 100);
     ZrProgressPump();
@@ -315,7 +290,7 @@ int32_t ReplicateLine(double angle, double distance, int32_t n)
         previous = run.current;
     }
     UnblockEndUndoStep();
-    SelectReplicated(run);
+    SelectReplicated(run.created);
     return 1;
 }
 
@@ -378,7 +353,7 @@ int32_t ReplicateTheater(double backRadius, double stageRadius, double gap, doub
         }
         UnblockEndUndoStep();
     }
-    SelectReplicated(run);
+    SelectReplicated(run.created);
     for (Snapper* m : originals)
         if (IsFullyAlive(m)) {
             UndoChangeObj(m);
