@@ -505,7 +505,7 @@ TEST(ClipboardE2E, APlacedBoxIsSavedAndComesBackFromTheRecentFiles)
     EXPECT_TRUE(recent->subMenu);
     EXPECT_FALSE(recent->grayed) << "the recent files are greyed after the new start";
     Keys({VK_RIGHT}, false);
-    const std::string first = "1 " + drawing;
+    const std::string first = "&1 " + drawing;
     auto sameText = [](const std::string& a, const std::string& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) ==
@@ -518,7 +518,8 @@ TEST(ClipboardE2E, APlacedBoxIsSavedAndComesBackFromTheRecentFiles)
                !shown.popup[0].grayed;
     })) << "expected "
         << first << " in " << ::testing::PrintToString(harness::MenuTexts(shown.popup));
-    Keys({VK_RETURN}, false);
+    // The entry's digit opens it.
+    Keys({'1'}, false);
     HWND question = harness::WaitForDialogWithButton(planner.Process(), "Don't save", 15000);
     ASSERT_NE(question, nullptr) << "the changed drawing was left without asking";
     EXPECT_NE(harness::DialogStaticText(question).find("before opening another"), std::string::npos)

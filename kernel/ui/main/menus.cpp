@@ -384,7 +384,10 @@ void RebuildFileMenu()
         char name[30], label[290];
         ++i;
         mSafeSPrintf(name, "RecentFile%dMenuItem", i);
-        mSafeSPrintf(label, "%d %s", i, path);
+        // The digit is the entry's key (1 to 9); an ampersand of the path is shown as one.
+        std::string shown;
+        for (const char* c = path; *c; ++c) shown += *c == '&' ? "&&" : std::string(1, *c);
+        mSafeSPrintf(label, i < 10 ? "&%d %s" : "%d %s", i, shown.c_str());
         ZrMenuItem* item = ZrNewContextMenuItem(nullptr, name, label, "", "",
                                                 FileExists(path) ? 1 : 0, 0, 0, path, nullptr);
         item->menu = reinterpret_cast<ZrWidget>(recent);

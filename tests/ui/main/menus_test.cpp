@@ -220,7 +220,7 @@ TEST_F(MenusTest, HookItemsCloseTheEditMenuAndOtherPackagesStayOut)
 TEST_F(MenusTest, RecentFilesAreNumberedAndMissingOnesGreyed)
 {
     const std::string kept = (dir() / "kept.zr").string();
-    const std::string gone = (dir() / "gone.zr").string();
+    const std::string gone = (dir() / "gone&co.zr").string();
     std::ofstream(kept) << "x";
     AddRecentFile(CStr(kept.c_str()), 0);
     AddRecentFile(CStr(gone.c_str()), 0);
@@ -239,7 +239,10 @@ TEST_F(MenusTest, RecentFilesAreNumberedAndMissingOnesGreyed)
     ZrWidget recent = Menu("RecentFilesMenuItem");
     ASSERT_NE(recent, nullptr);
     // Newest first: the missing file was added last.
-    EXPECT_EQ(Entries(recent), (Names {"1 " + paths[0] + "~", "2 " + paths[1]}));
+    // The digit is the entry's key; the path's own ampersand stays one character on screen.
+    std::string shownGone = paths[0];
+    shownGone.insert(shownGone.find('&'), "&");
+    EXPECT_EQ(Entries(recent), (Names {"&1 " + shownGone + "~", "&2 " + paths[1]}));
     ZrMenuCommand(GetMenuItemID(reinterpret_cast<HMENU>(recent), 1));
     EXPECT_EQ(opened, (Names {paths[1]}));
 }
