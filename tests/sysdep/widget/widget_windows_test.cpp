@@ -736,6 +736,44 @@ TEST_F(WidgetWindowsTest, APopupCentredOnItsOwnerStaysInsideTheWorkArea)
     ZrCentrePopupOnOwner(nullptr);
 }
 
+// A popup that grew after it was placed (its layout fits it to its children) still opens wholly
+// on the work area; one the user moved while shown stays there.
+TEST_F(WidgetWindowsTest, APopupThatGrewAfterItWasPlacedOpensWhollyOnTheWorkArea)
+{
+    RECT area {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    SetWindowPos(top_, nullptr, area.right - 400, area.top + 50, 400, 300,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Beside its owner, as 100 x 100: placed at the right edge before it grew.
+    ZrWidget popup = ZrCreatePopup(W(top_), 100, 100, "grown", 1, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    RECT r {};
+    GetWindowRect(ToHwnd(popup), &r);
+    SetWindowPos(ToHwnd(popup), nullptr, r.left, area.bottom - 200, 600, 500,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ZrPopupShow(popup);
+    GetWindowRect(ToHwnd(popup), &r);
+    EXPECT_EQ(r.right, area.right);
+    EXPECT_EQ(r.bottom, area.bottom);
+    EXPECT_EQ(r.right - r.left, 600);
+    // Larger than the area: its top left corner stays on it.
+    ZrPopupHide(popup);
+    SetWindowPos(ToHwnd(popup), nullptr, area.left - 30, area.top - 30,
+                 area.right - area.left + 100, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    ZrPopupShow(popup);
+    GetWindowRect(ToHwnd(popup), &r);
+    EXPECT_EQ(r.left, area.left);
+    EXPECT_EQ(r.top, area.top);
+    // Moved by the user while shown, partly off the area: shown again, it stays.
+    SetWindowPos(ToHwnd(popup), nullptr, area.right - 50, area.top + 10, 300, 200,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ZrPopupShow(popup);
+    GetWindowRect(ToHwnd(popup), &r);
+    EXPECT_EQ(r.left, area.right - 50);
+    DestroyWindow(ToHwnd(popup));
+}
+
 // A popup placed by the pointer opens beside it, below or left of it where the work area ends.
 TEST_F(WidgetWindowsTest, APopupPlacedByThePointerOpensWhollyOnTheWorkArea)
 {

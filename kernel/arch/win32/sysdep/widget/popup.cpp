@@ -234,6 +234,27 @@ void PlaceAgain(HWND hwnd, int mode, bool activate)
     ZrSetWindowRect(ToWidget(hwnd), rect, activate);
 }
 
+// A popup opens wholly on the work area of its owner's monitor: its layout may have grown it
+// after it was placed. The left and top edges win for one larger than the area. A shown popup
+// stays where the user put it, and the random test's hidden popups stay off the screen.
+void KeepOnWorkArea(HWND hwnd)
+{
+    if (IsWindowVisible(hwnd)) return;
+    if (IsAutoTestRunning() && GetPrefINT("ZR", "ProgRandTestHidePopups")) return;
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoA(MonitorFromWindow(owner ? owner : hwnd, MONITOR_DEFAULTTONEAREST), &mi))
+        return;
+    const RECT& a = mi.rcWork;
+    RECT w = {};
+    GetWindowRect(hwnd, &w);
+    const int x = std::max<int>(a.left, std::min<int>(w.left, a.right - (w.right - w.left)));
+    const int y = std::max<int>(a.top, std::min<int>(w.top, a.bottom - (w.bottom - w.top)));
+    if (x != w.left || y != w.top)
+        SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void ZrInitPopupTables()
@@ -351,6 +372,7 @@ void ZrPopupShow(ZrWidget popup)
         info->shown = 1;
         if (info->showCB) info->showCB(popup);
     }
+    KeepOnWorkArea(ToHwnd(popup));
     ZrShowWidget(popup);
     ZrWindowToFront(popup);
     ZrRestorePopupFocus(popup);
