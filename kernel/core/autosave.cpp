@@ -227,6 +227,8 @@ void SetAutoSaveHooks(const AutoSaveHooks& hooks)
     Take(gHooks.isUndoing, hooks.isUndoing);
     Take(gHooks.interruptPriceRecalc, hooks.interruptPriceRecalc);
     Take(gHooks.chooseFile, hooks.chooseFile);
+    Take(gHooks.nameDrawing, hooks.nameDrawing);
+    Take(gHooks.recalcPrice, hooks.recalcPrice);
 }
 
 void ResetAutoSaveHooks() { gHooks = {}; }
@@ -402,6 +404,31 @@ void RotateAutoSaveFiles()
 
 // ---- Writing ----
 
+namespace {
+
+// A drawing file's name without folder and extension.
+std::string DrawingBase(const char* file)
+{
+    if (!file || !*file) return "";
+    char head[kPathBufSize], base[kPathBufSize];
+    ModifyFileName(head, file, "r");
+    ModifyFileName(base, head, "t");
+    return base;
+}
+
+// The full path of the current drawing when the copy named base is written for it, else "".
+std::string DrawingPathFor(const char* base)
+{
+    const char* file = GetCurFileName();
+    if (!file || !*file || DrawingBase(file) != base) return "";
+    const bool absolute = file[0] == '\\' || file[0] == '/' || (file[0] && file[1] == ':');
+    const char* folder = GetPrefSTR(kPkg, "curpath");
+    if (absolute || !folder || !*folder) return absolute ? file : "";
+    return std::string(folder) + "\\" + file;
+}
+
+}  // namespace
+
 int32_t WriteAutoSave(const char* base)
 {
     if (gHooks.interruptPriceRecalc) gHooks.interruptPriceRecalc();
@@ -448,6 +475,7 @@ int32_t WriteAutoSave(const char* base)
     }
     InsertStrSeq(list, list->first, base);
     PutPrefSTR(kPkg, "AutoSaveCurrentFile", base);
+    PutPrefSTR(kPkg, "AutoSaveCurrentPath", DrawingPathFor(base).c_str());
     SavePrefs();
     return 1;
 }
@@ -461,17 +489,8 @@ int32_t DoAutoSave()
         StopAutoSave();
         return 0;
     }
-    char base[kPathBufSize];
-    const char* file = GetCurFileName();
-    if (file && *file) {
-        char head[kPathBufSize];
-        ModifyFileName(head, file, "r");
-        ModifyFileName(base, head, "t");
-    } else {
-        mSafeStrCpy(base, "autosave");
-    }
-    if (!base[0]) mSafeStrCpy(base, "autosave");
-    return WriteAutoSave(base);
+    std::string base = DrawingBase(GetCurFileName());
+    return WriteAutoSave(base.empty() ? "autosave" : base.c_str());
 }
 
 int32_t AutoSaveTimer()
@@ -579,14 +598,20 @@ int32_t RecoverAutoSaveCopy()
     if (CountSeq(list) == 0) return 0;
     char folder[kPathBufSize];
     GetAutoSaveDir(folder, sizeof folder);
-    std::string path = CopyPath(folder, GetStrSeq(list, list->first), 0);
+    const std::string base = GetStrSeq(list, list->first);
+    std::string path = CopyPath(folder, base.c_str(), 0);
     ZrPushCursor(ZR_CURSOR_WAIT);
     // A copy offered by itself is no file the user chose: it stays out of the recent files.
     bool ok = LoadCopy(path.c_str(), 0);
     ZrPopCursor();
     if (!ok) return 0;
-    // The drawing came from a copy: it is not saved under its own name yet.
+    // The copy of a named drawing takes that name again; it differs from the file, so it counts
+    // as changed.
+    const std::string named = GetPrefSTR(kPkg, "AutoSaveCurrentPath");
+    if (!named.empty() && DrawingBase(named.c_str()) == base && gHooks.nameDrawing)
+        gHooks.nameDrawing(named.c_str());
     if (DrawingSlots().setDrawingModified) DrawingSlots().setDrawingModified(1);
+    if (gHooks.recalcPrice) gHooks.recalcPrice();
     return 1;
 }
 

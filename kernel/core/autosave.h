@@ -29,6 +29,10 @@ struct AutoSaveHooks {
     // The file dialog with preview: path holds the preselected file (260 bytes) and receives the
     // chosen one; answers 0 when cancelled.
     int32_t (*chooseFile)(char* path, int32_t* filterIndex, const char* initialFolder);
+    // A recovered copy takes the name of the drawing it was written for (its full path), so
+    // that Save writes that file, and shows its price at once.
+    void (*nameDrawing)(const char* path);
+    void (*recalcPrice)();
 };
 // Fills the slots that are set in hooks; the others keep what they had.
 void SetAutoSaveHooks(const AutoSaveHooks& hooks);

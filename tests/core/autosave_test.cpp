@@ -45,6 +45,8 @@ int32_t Choose(char* path, int32_t* filterIndex, const char*)
     return gChoose;
 }
 int32_t IsRendering() { return gRendering; }
+std::vector<std::string> gNamed;
+int32_t gPriced = 0;
 
 class AutoSave : public DrawingTest {
 protected:
@@ -53,12 +55,20 @@ protected:
         DrawingTest::SetUp();
         UsePathVars({});
         gPending = gDragging = gRendering = 0;
-        SetAutoSaveHooks(
-            {IsPending, SetPending, IsDragging, IsRendering, nullptr, nullptr, Choose});
+        Hook();
+        gNamed.clear();
+        gPriced = 0;
         gOffered.clear();
         gChoose = 0;
         FreeRecentFiles();
         SetAutoTestRunning(0);
+    }
+
+    // The program's hooks; FreeAutoSave, the end of a run, drops them.
+    static void Hook()
+    {
+        SetAutoSaveHooks({IsPending, SetPending, IsDragging, IsRendering, nullptr, nullptr, Choose,
+                          [](const char* path) { gNamed.push_back(path); }, [] { ++gPriced; }});
     }
 
     void TearDown() override
@@ -423,6 +433,7 @@ TEST_F(AutoSave, AKilledRunIsRecoveredAtTheNextStart)
     // The process is killed: no quit callback runs. The next start finds its mark.
     FreeAutoSave();
     ClearDrawing();
+    Hook();
     LoadAutoSavePrefs();
     ASSERT_EQ(IsAutoSaveRecoveryPending(), 1);
     ASSERT_EQ(RecoverAutoSaveCopy(), 1);
@@ -430,12 +441,53 @@ TEST_F(AutoSave, AKilledRunIsRecoveredAtTheNextStart)
     EXPECT_EQ(GetObjPos(Drawing()[1]).x, 30);
     EXPECT_EQ(IsAutoSaveRecoveryPending(), 0);
     EXPECT_EQ(GetRecentFileCount(), 0);  // an offered copy is no file the user opened
+    // It is the drawing of its file again, and priced at once.
+    EXPECT_EQ(gNamed, (std::vector<std::string> {"C:\\plans\\room.zr"}));
+    EXPECT_EQ(gPriced, 1);
 
     // That run ends in order: the start after it offers nothing.
     EndAutoSaveSession();
     FreeAutoSave();
     LoadAutoSavePrefs();
     EXPECT_EQ(IsAutoSaveRecoveryPending(), 0);
+}
+
+// The copy keeps the name of the drawing it was written for: the folder and file the program
+// knows it by; a drawing without a file, or a newest copy of another name, takes none.
+TEST_F(AutoSave, ARecoveredCopyKeepsItsDrawingsName)
+{
+    struct Case {
+        const char* folder;
+        const char* file;
+        const char* named;  // "" when the copy takes no name
+    } cases[] = {
+        {"D:\\offers", "kitchen.zr", "D:\\offers\\kitchen.zr"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        PutPrefINT("ZR", "AutoSaveActive", 1);
+        LoadAutoSavePrefs();
+        Place(Shelf(), 10, 20);
+        gPending = 1;
+        PutPrefSTR("ZR", "curpath", c.folder);
+        PutCurFileName(c.file);
+        AutoSaveTimer();
+        FreeAutoSave();
+        ClearDrawing();
+        Hook();
+        LoadAutoSavePrefs();
+        gNamed.clear();
+        ASSERT_EQ(RecoverAutoSaveCopy(), 1) << c.file;
+        EXPECT_EQ(gNamed,
+                  *c.named ? std::vector<std::string> {c.named} : std::vector<std::string> {})
+            << c.file;
+        EndAutoSaveSession();
+        FreeAutoSave();
+        ClearDrawing();
+        Hook();
+        for (const fs::directory_entry& e : fs::directory_iterator(Folder()))
+            fs::remove_all(e.path());
+    }
 }
 
 // A run killed after the older copies moved up but before its new copy took number 0 leaves

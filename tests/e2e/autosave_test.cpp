@@ -83,6 +83,9 @@ TEST(AutoSaveE2E, AKilledRunOffersItsCopyAndTheDrawingComesBack)
     for (const char* line :
          {"offered=1\n", "recovered=1\n", "modified=1\n", "objects=4\n", "at 1 2\n", "at 7 8\n"})
         EXPECT_NE(answer.find(line), std::string::npos) << line << " in\n" << answer;
+    // The copy is the saved drawing's again: Save writes that file.
+    const std::string named = "named=" + harness::ToWinPath((kept / "drawing.zr").string()) + "\n";
+    EXPECT_NE(answer.find(named), std::string::npos) << named << " in\n" << answer;
     // That run ended in order: its session mark is gone.
     EXPECT_FALSE(fs::exists(autosave / "session.zrrun"));
 }

@@ -138,7 +138,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     hooks.newDrawing = Clear;
     hooks.setDrawingModified = SetModified;
     SetDrawingHooks(hooks);
-    SetAutoSaveHooks({IsPending, SetPending, nullptr, nullptr, nullptr, nullptr, nullptr});
+    static std::string named;
+    SetAutoSaveHooks({IsPending, SetPending, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      [](const char* path) { named = path; }, nullptr});
     ZrWidget owner = ZrCreateWindow(nullptr, 300, 200, "autosaveprobe", nullptr);
     Write(out, "window made\n");
 
@@ -172,6 +174,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     std::string answer = "offered=" + std::to_string(IsAutoSaveRecoveryPending()) + "\n";
     answer += "recovered=" + std::to_string(OfferAutoSaveRecovery()) + "\n";
     answer += "modified=" + std::to_string(gModified) + "\n";
+    answer += "named=" + named + "\n";
     answer += "objects=" + std::to_string(gDrawing.size()) + "\n";
     for (Snapper* obj : gDrawing) {
         char line[80];

@@ -273,6 +273,15 @@ void SetFileNameFromPath(const char* path)
     SetCurrentFileName(MakeAbsolutePath(joined));
 }
 
+// A recovered autosave copy is that file's drawing, changed: Save writes back to it.
+void NameRecoveredDrawing(const char* path)
+{
+    if (!path || !*path) return;
+    gUntitled = 0;
+    gOpenedFromFile = 1;
+    SetFileNameFromPath(path);
+}
+
 // ---- Save ----
 
 intptr_t DefaultSave(PkgObject*)

@@ -35,6 +35,7 @@ void ResetDrawingState();
 void SetCurrentFileName(const char* path);
 const char* GetCurrentFileName();  // null when the drawing has no file
 void SetFileNameFromPath(const char* path);
+void NameRecoveredDrawing(const char* path);
 void UpdateMainWindowTitle();
 const char* GetProgramTitle();
 int32_t IsDrawingUnsaved();

@@ -496,6 +496,8 @@ void RegisterProgramCommands()
     AutoSaveHooks autosave {};
     autosave.interruptPriceRecalc = InterruptRecalc;
     autosave.chooseFile = ChooseAutoSaveCopy;
+    autosave.nameDrawing = NameRecoveredDrawing;
+    autosave.recalcPrice = RecalcPriceNow;
     SetAutoSaveHooks(autosave);
     AutoLoadHooks autoload = GetAutoLoadHooks();
     autoload.recalcPrice = RecalcPriceNow;
