@@ -3,7 +3,8 @@
 # the PDF as q5road_pdf_check.sh reads it (every row of the calculation, priced, summed and
 # rounded), in the user's English (the group heading, "Final price"), with no row at 0; and the
 # copy printed on the tests' queue, found by the customer's name the test gave it
-# (mainroad/road-printed.txt), with the same rows and final price.
+# (mainroad/road-printed.txt), with the same rows and final price. The plan's page, printed
+# without a print-area frame, holds the room whole inside its drawing area (plan_on_sheet.py).
 set -euo pipefail
 folder=${1:?folder}
 here=$(dirname "$0")
@@ -19,6 +20,10 @@ while IFS=$'\t' read -r article quantity unit key; do
   awk -v u="$unit" 'BEGIN { exit !(u > 0) }' || fail "$article ($key) is priced $unit"
 done <"$rows"
 final=$(grep -E "Final price" <<<"$text" | grep -oE "[0-9][0-9 .,]*[0-9]" | tail -1)
+
+drawing=$folder/mainroad/road-drawing.pdf
+check_pages "$drawing" "595.28 x 841.89"
+python3 "$here/plan_on_sheet.py" "$drawing" || fail "$drawing: the plan is not on the sheet"
 
 . "$here/printed.sh"
 manifest=$folder/mainroad/road-printed.txt

@@ -7,7 +7,8 @@
 //   each and a corner at its free end from the Q5 Shelves page, a desk from the Gable
 //   accessories page (where the shipped texts name its entry); the calculation lists every
 //   article at its SE27 price (none zero) with English headings, and the quotation is printed on
-//   the tests' queue and written to PDF (read back by mainroad_check.sh); the plan is saved.
+//   the tests' queue and written to PDF, the plan's page too (read back by mainroad_check.sh);
+//   the plan is saved.
 // - the full edition (zrsys.exe, "Dravik System", level 3) opens the saved plan: the standard
 //   page's 3D section places a camera aimed at the run, a spotlight and the sun; the render setup
 //   renders the furnished room in every style, each picture showing it; the VRML export of
@@ -617,6 +618,16 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
             return rx.left < ry.left;
         });
         ASSERT_EQ(printers.size(), 2u);
+        // The drawing's printer, the left one, on A4: the plan without a print-area frame
+        // written to PDF alone (mainroad_check.sh finds the room whole inside the drawing area).
+        SetBox(print, "Drawings", true);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+        harness::MouseClickCentre(printers[0]);
+        ASSERT_NO_FATAL_FAILURE(ChoosePaper(run.Process().pid, "A4"));
+        SetBox(print, "Quotation list", false);
+        ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "road-drawing.pdf"));
+        SetBox(print, "Drawings", false);
+        SetBox(print, "Quotation list", true);
         // The list's printer, the right one.
         ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[1]) != 0; }, 5000));
         harness::MouseClickCentre(printers[1]);
