@@ -34,12 +34,14 @@ ZR_PREFIX_STAMP="$WINEPREFIX/.dravik-prefix-$(cat "$ZR_TOOLS_DIR/prefix.reg" "${
 
 zr_xvfb_pid=""
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY; ZR_SCREEN (such as 1024x768) sets
+# its size.
 zr_start_xvfb() {
-  local fifo display
+  local fifo display screen=${ZR_SCREEN:-1280x1024}
+  [[ $screen =~ ^[0-9]+x[0-9]+$ ]] || { echo "[wine] ZR_SCREEN=$screen is no size" >&2; return 1; }
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   zr_xvfb_pid=$!
   if ! read -r -t 20 display <"$fifo"; then
     rm -f "$fifo"
@@ -120,6 +122,12 @@ zr_make_desktop() {
   if [ "${status[0]}" -gt 1 ] || [ "${status[1]}" -ne 0 ]; then
     echo "[wine] copying the user folders into $zr_desktop_prefix failed (${status[*]})" >&2
     return 1
+  fi
+  # The desktop's size follows ZR_SCREEN (the display's).
+  if [ -n "${ZR_SCREEN:-}" ]; then
+    [[ $ZR_SCREEN =~ ^[0-9]+x[0-9]+$ ]] || { echo "[wine] ZR_SCREEN=$ZR_SCREEN is no size" >&2; return 1; }
+    sed -i "/^\[Software.*Explorer.*Desktops\]/,/^\[/ s/^\"Default\"=.*/\"Default\"=\"$ZR_SCREEN\"/" \
+      "$zr_desktop_prefix/user.reg" || return 1
   fi
   export WINEPREFIX=$zr_desktop_prefix
 }
