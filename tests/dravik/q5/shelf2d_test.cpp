@@ -30,6 +30,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
@@ -570,7 +571,10 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         kAlone,
         kDeepAtLeftShelf,
         kShallowAtLeftShelf,
-        kDoor
+        kDoor,
+        kStacked,
+        kStackDeleted,
+        kRunEnd
     };
     const struct {
         const char* what;
@@ -584,6 +588,9 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         {"a shallow section beside a shallow one", 0.25, kShallowAtLeftShelf, 1},
         {"a deep section beside a deeper one", 0.383, kDeepAtLeftShelf, 1},
         {"a section carrying a sliding door", 0.383, kDoor, 0},
+        {"a section carrying a stacked section", 0.383, kStacked, 0},
+        {"a section whose stacked section was deleted", 0.383, kStackDeleted, 1},
+        {"the last section of a run", 0.383, kRunEnd, 1},
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -595,6 +602,22 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
             Snapper* d = Make(door, x, 0, 0, 4);
             ConnectSnap(d, s, FindSnap(d, &zn::left), &DravikZgroup::Sliding);
             ASSERT_EQ(GetAttachNameConnect(s, &DravikZname::Sliding), d) << c.what;
+        } else if (c.beside == kStacked) {
+            Snapper* top = Standing(x + 0.1, c.depth);
+            ConnectSnap(top, s, FindSnap(top, &DravikZname::InStack2D), &DravikZgroup::InStack2D);
+            ASSERT_EQ(GetAttachNameConnect(s, &DravikZname::InStack2D), top) << c.what;
+        } else if (c.beside == kStackDeleted) {
+            // The stack's list was read while the top section stood there; deleted, it is gone
+            // while the deletion pool still holds it connected.
+            Snapper* top = Standing(x + 0.1, c.depth);
+            ConnectSnap(top, s, FindSnap(top, &DravikZname::InStack2D), &DravikZgroup::InStack2D);
+            ASSERT_EQ(stretchable(s, FindSnap(s, &zn::right)), 0) << c.what;
+            PutInDeadpool(top, 0);
+            ASSERT_FALSE(IsFullyAlive(top)) << c.what;
+        } else if (c.beside == kRunEnd) {
+            Snapper* first = Standing(x - 0.46, c.depth);
+            JoinRight(first, s);
+            ASSERT_EQ(GetSnapNameConnect(s, &zn::left), first) << c.what;
         }
         EXPECT_EQ(stretchable(s, FindSnap(s, &zn::right)), c.allowed) << c.what;
     }
