@@ -1207,12 +1207,38 @@ void RemapLoaded(int32_t refsIncluded, int32_t paste)
     if (!RelinkLoadedRefs(ResolveStored, nullptr, refsIncluded, paste, gSourceSerial)) AbortLoad();
 }
 
+// Takes away a loaded object the load does not keep. The loaded objects that refer to it go
+// first, with it: they are no drawing's objects without it (a plan piece without its elevation),
+// and so it leaves with no referrer behind its count. A count left then stands for objects
+// outside the load, which never referred to this copy of it.
+void DropNotKept(Snapper* obj, const std::unordered_multimap<Snapper*, Snapper*>& referrers)
+{
+    gFailed->insert(obj);
+    gLoadedCount--;
+    auto [from, to] = referrers.equal_range(obj);
+    std::vector<Snapper*> going;
+    for (auto it = from; it != to; ++it) going.push_back(it->second);
+    for (Snapper* referrer : going)
+        if (IsAlive(referrer) && referrer->klass && IsFullyAlive(referrer) &&
+            !gFailed->count(referrer) && GetObjPropOrNil(referrer, &zp::ref) == obj)
+            DropNotKept(referrer, referrers);
+    if (!IsAlive(obj) || !obj->klass) return;
+    RemovePropIfAny(obj, &zp::refCount);
+    Deadpool(obj, 0);
+    FlushDeadpool();
+}
+
 void VerifyLoadedObjs(int32_t version)
 {
     if (gVerifyHooks)
         for (Snapper* obj : *gLoaded)
             if (IsAlive(obj) && IsFullyAlive(obj))
                 for (LoadObjHook hook : *gVerifyHooks) hook(obj, version);
+    std::unordered_multimap<Snapper*, Snapper*> referrers;
+    for (Snapper* obj : *gLoaded)
+        if (IsAlive(obj) && obj->klass)
+            if (auto* ref = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref)))
+                referrers.emplace(ref, obj);
     bool again = true;
     while (again) {
         again = false;
@@ -1220,14 +1246,11 @@ void VerifyLoadedObjs(int32_t version)
             if (!IsAlive(obj) || !obj->klass || !IsFullyAlive(obj) || gFailed->count(obj)) continue;
             const bool unpartnered = gUnpartnered && gUnpartnered->count(obj);
             if (!unpartnered && CallObjVersionSlot(obj, kObjSlotVerifyLoad, version, 1)) continue;
-            gFailed->insert(obj);
             again = true;
-            gLoadedCount--;
             if (!unpartnered)
                 LogLine(__LINE__, "Failed on %#x %s\n",
                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(obj)), ClassName(obj));
-            Deadpool(obj, 0);
-            FlushDeadpool();
+            DropNotKept(obj, referrers);
         }
         // A reference read for an object that was not kept goes with it: an elevation without
         // its plan section is no drawing's object.
@@ -1235,11 +1258,8 @@ void VerifyLoadedObjs(int32_t version)
             if (!IsAlive(obj) || !obj->klass || !IsFullyAlive(obj) || gFailed->count(obj)) continue;
             auto* partner = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::ref0));
             if (!partner || !gFailed->count(partner)) continue;
-            gFailed->insert(obj);
             again = true;
-            gLoadedCount--;
-            Deadpool(obj, 0);
-            FlushDeadpool();
+            DropNotKept(obj, referrers);
         }
     }
     // What could not be kept is told to the user with the load's report: the count of the

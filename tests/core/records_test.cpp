@@ -491,6 +491,48 @@ TEST_F(Records, AReferencePastedWithoutItsPartnerIsNotKeptAndIsReported)
     EXPECT_EQ(logged.find("paste to non reference"), std::string::npos) << logged;
 }
 
+// What hangs on such an elevation by its reference (a holder on its shelf) goes with it, before
+// it, so that it leaves with no count behind it: the paste keeps neither, says so, and writes
+// nothing to the error log.
+intptr_t KeepWithLiveRef(Snapper* obj, int32_t) { return HasLiveRef(obj); }
+// A holder lets go of its reference as it goes, as the series' classes do.
+void LetGoOfRef(Snapper* obj)
+{
+    if (obj->klass && !std::strcmp(ObjClass(obj)->name, "Holder") && HasProp(obj, &zp::ref))
+        RemoveRef("DravikQ5", "Shelves", obj);
+}
+
+TEST_F(Records, WhatHangsOnAReferenceNotKeptGoesWithItUnlogged)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    SnapperClass* elevation = MakeClass("Elevation");
+    SnapperClass* holder = MakeClass("Holder");
+    ClassSlots(holder)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&KeepWithLiveRef);
+    AddDeleteHook(&LetGoOfRef);
+    Snapper* section = Place(shelf, 0, 0);
+    Snapper* ref = Place(elevation, 0, 3);
+    NewRef("DravikQ5", "Shelves", section, ref, 16);
+    PutObjProp(ref, &zp::ref0, section);
+    Snapper* hung = Place(holder, 1, 3);
+    AddToRef(hung, ref);
+    ConnectBoth(ref, hung, 0, &zg::dflt);
+    const std::string path = File("hung.zrg");
+    ASSERT_TRUE(WriteGroupFile(ref, path.c_str(), 1, 0));
+    ClearMessages();
+    Reports().clear();
+    std::filesystem::remove(dir() / "log.cfg");
+    PasteFile(path.c_str(), PointValue {5, 0}, 0, 0);
+    ReportPasteResult();
+    EXPECT_EQ(Drawing().size(), 3u);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "ComponentsPasteProblem");
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("refCount"), std::string::npos) << logged;
+}
+
 TEST_F(Records, GroupFileIsWrittenPostOrderAndPastesAsNewObjects)
 {
     SnapperClass* shelf = MakeShelfClass();
