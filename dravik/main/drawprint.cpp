@@ -115,7 +115,7 @@ std::vector<Snapper*> DravikViewRooms()
 
 float DravikFitOtherLogoScale(const char* path)
 {
-    if (!path || !*path || !CanReadFile(path)) return 0;
+    if (!path || !*path || !MayReadNamedFile(path) || !CanReadFile(path)) return 0;
     DibHandle dib = ZrLoadDIB(path);
     if (!dib) return 0;
     RectValue size = NullRect();
@@ -135,7 +135,7 @@ std::string DravikOtherLogoFile(PkgObject* pkg)
     if (!logo || !*logo) return "";
     char path[260];
     ExpandPathVars(path, logo);
-    return CanReadFile(path) ? path : "";
+    return MayReadNamedFile(path) && CanReadFile(path) ? path : "";
 }
 
 void DravikPutDrawingVariables(PkgObject* pkg, int32_t n, int32_t halfPage)
@@ -163,7 +163,7 @@ void DravikPutDrawingVariables(PkgObject* pkg, int32_t n, int32_t halfPage)
     // template there.
     char logo[260];
     ExpandPathVars(logo, DravikCompanyLogoPath().c_str());
-    ZrPssPutStr("gCompanyLogoFile", CanReadFile(logo) ? logo : "");
+    ZrPssPutStr("gCompanyLogoFile", MayReadNamedFile(logo) && CanReadFile(logo) ? logo : "");
     ZrPssPutFloat("gDrawingFrame", pkg && GetPropOrNil(pkg, &cCurPkgSym::frame) ? 1 : 0);
     ZrPssPutFloat("gHalfPage", halfPage);
     // Set by the templates; a page whose templates did not run fits nothing.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "dravik/main/popupkit.h"
 #include "dravik/main/pricelist.h"
@@ -303,6 +304,19 @@ int DravikPriceListImport(ZrWidget)
         ZrDoNoticeRs(kPkg, W("Window"), "NoSuchReadableFileLabel", kNoticeIconInfo, 1, "Continue",
                      nullptr, nullptr);
         return 0;
+    }
+    // The import keeps only the list it reads: the user confirms the loss of the others first.
+    const std::string removed = DravikListsAnImportRemoves();
+    if (!removed.empty()) {
+        std::string text = GetRs(kPkg, "PriceImportReplaces");
+        size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, removed);
+        else
+            text += " " + removed;
+        const char* answer = ZrDoNoticeText(kPkg, W("Window"), text.c_str(), kNoticeIconQuestion, 2,
+                                            "Yes", "No", nullptr);
+        if (!answer || std::strcmp(answer, "Yes") != 0) return 0;
     }
     DravikImportPriceList(path);
     DravikFillPriceListDropDown();

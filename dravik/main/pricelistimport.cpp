@@ -232,6 +232,23 @@ int32_t DravikUpdatePricelistsDB()
     return built ? 1 : 0;
 }
 
+std::string DravikListsAnImportRemoves()
+{
+    std::string removed;
+    SeqPtr codes(NewStrSeq(8));
+    SeqPtr labels(NewStrSeq(8));
+    DravikGetPriceLists(codes.get(), labels.get());
+    // Each named as the dialog's list shows it.
+    for (int32_t i = 0; i < CountSeq(codes.get()); ++i) {
+        const char* code = GetStrSeq(codes.get(), i);
+        if (!code || !std::strcmp(code, kImportedList)) continue;
+        const char* label = i < CountSeq(labels.get()) ? GetStrSeq(labels.get(), i) : nullptr;
+        if (!removed.empty()) removed += ", ";
+        removed += label && *label ? label : code;
+    }
+    return removed;
+}
+
 const char* PriceImportNoticeKey(const PriceImportResult& result)
 {
     switch (result.status) {

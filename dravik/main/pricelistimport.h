@@ -4,10 +4,11 @@
 // ("pricelists.db.new") and put in its place only when it is whole: a missing library, a sheet
 // that does not read, a sheet without a single price row, a failed write or Cancel in the
 // progress popup keep the old price lists. Rows whose price does not read are skipped and
-// counted.
+// counted. The import replaces every list the database held before.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/custom/mso/velkmso.h"
 
@@ -56,6 +57,10 @@ PriceImportResult DravikImportPriceListsFromSheet(const char* sheetPath);
 // The dialog's Import: the busy cursor, the import, and a notice of what went wrong or was
 // skipped.
 PriceImportResult DravikImportPriceList(const char* sheetPath);
+// The import makes one list and replaces the whole database: the lists it would remove (every
+// listed one but its own) as the dialog's list names them, which the dialog names before it
+// starts.
+std::string DravikListsAnImportRemoves();
 // The developer command: the price-list database rebuilt empty with both tables (beside the old
 // one, then moved over it), and the old export files zrdat/prislist.dbf and zrdat/passord.xls
 // removed. 1 when the new database is in place.

@@ -76,13 +76,20 @@ DravikMergeResult DravikMergePriceDbIn(const char* folder)
                                                                       : "DravikMergeDBError3";
         return result;
     }
-    // Without the new database the old one is the only copy of the user's prices: it stays.
-    DbPtr fresh(DBMSOpenDb(newPath.c_str()));
-    if (!fresh) {
+    // Without the new database the old one is the only copy of the user's prices: it stays. So
+    // it does when the new one read only in part (a merge would write the part back) or holds
+    // no price table to take the prices.
+    int32_t faults = 0;
+    DbPtr fresh(DBMSOpenDb(newPath.c_str(), &faults));
+    if (!fresh || faults) {
         result.status = kMergeNewUnread;
         return result;
     }
     std::vector<DBMSTable*> newTables = PriceTables(fresh.get());
+    if (newTables.empty()) {
+        result.status = kMergeNoPriceTable;
+        return result;
+    }
     for (DBMSTable* table : newTables)
         for (DBMSTuple* tuple : table->tuples) {
             if (tuple->deleted) continue;

@@ -6,11 +6,12 @@
 #include <string>
 
 enum DravikMergeStatus {
-    kMergeNothing,      // no price.db.old
-    kMergeDone,         // merged (or nothing to carry); price.db.old removed
-    kMergeNotUsable,    // the old file lacked its columns: it is price.bak now (or could not be)
-    kMergeNewUnread,    // price.db did not read: both files left as they were
-    kMergeWriteFailed,  // the merged price.db was not written: both files left as they were
+    kMergeNothing,       // no price.db.old
+    kMergeDone,          // merged (or nothing to carry); price.db.old removed
+    kMergeNotUsable,     // the old file lacked its columns: it is price.bak now (or could not be)
+    kMergeNewUnread,     // price.db did not read whole: both files left as they were
+    kMergeNoPriceTable,  // price.db has no PriceList table: both files left as they were
+    kMergeWriteFailed,   // the merged price.db was not written: both files left as they were
 };
 
 struct DravikMergeResult {

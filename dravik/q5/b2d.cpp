@@ -918,9 +918,18 @@ int32_t Stretchable(Snapper* obj, Snap* snap)
         CallSlot(ref, kSlotMendRefObj);
     }
     if (Attach* stack = FindAttach(obj, &DravikZname::InStack2D)) {
+        // The list holds the items of the stack line and of the lines joined to it, each naming
+        // its object: a live section stacked on this one keeps it from stretching; a neighbour
+        // in the run, whose end snap meets the line's end, does not. A corner in the run has no
+        // stack snap of its own, so it never stands on the line.
         pseq* items = GetUpDownItems(obj, stack, nullptr);
-        for (int i = items ? items->first : 0; items && i <= items->last; ++i)
-            if (IsSection(static_cast<Snapper*>(items->cells[i]))) allowed = false;
+        for (int i = items ? items->first : 0; items && i <= items->last; ++i) {
+            const auto* item = static_cast<const UpDownItem*>(items->cells[i]);
+            Snapper* other = item && !item->temporary ? item->snapper : nullptr;
+            if (!other || other == obj || !IsFullyAlive(other) || !IsSection(other)) continue;
+            Snap* onStack = FindSnap(other, &DravikZname::InStack2D);
+            if (onStack && GetSnapConnect(other, onStack) == obj) allowed = false;
+        }
     }
     if (allowed && Real(obj, &zcs::depth) == 0.25) {
         for (EnumSym s : {&DravikZname::LeftShelf, &DravikZname::RightShelf}) {

@@ -235,6 +235,9 @@ int StreamReadInt(CharStream* s)
     if (!IsDigit(static_cast<unsigned char>(*p))) return -1;
     char* end = nullptr;
     long value = strtol(s->cursor, &end, 0);
+    // A "0x" without hex digits after it is taken by some C libraries as no number at all: the
+    // reader would stand still on it for ever. Its "0" is the number.
+    if (!end || end <= p) value = strtol(s->cursor, &end, 10);
     for (const char* q = s->cursor; q < end; ++q)
         if (*q == '\n') s->line++;
     s->cursor = end;

@@ -715,3 +715,57 @@ int IsDevTraceOn(const char* traceName)
     ZrSetPathFunctions({&MakeAbsolutePath, &ModifyFileName});
     return true;
 }();
+
+// ---- Files on other computers ----
+
+namespace {
+
+struct NamedFileConsent {
+    int32_t agreed = 0;
+    int32_t asked = 0;
+    int32_t held = 0;
+    std::string refused;  // the first network path refused since the drawing began
+    int32_t (*ask)(const char* path) = nullptr;
+};
+NamedFileConsent gConsent;
+
+int32_t Ask(const char* path)
+{
+    gConsent.asked = 1;
+    gConsent.agreed = gConsent.ask && gConsent.ask(path) ? 1 : 0;
+    return gConsent.agreed;
+}
+
+}  // namespace
+
+int32_t IsNetworkPath(const char* path)
+{
+    return path && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/') ? 1
+                                                                                              : 0;
+}
+
+int32_t MayReadNamedFile(const char* path)
+{
+    if (!IsNetworkPath(path) || gConsent.agreed) return 1;
+    if (gConsent.refused.empty()) gConsent.refused = path;
+    if (gConsent.asked || gConsent.held) return 0;
+    return Ask(path);
+}
+
+void ResetNamedFileConsent()
+{
+    gConsent.agreed = 0;
+    gConsent.asked = 0;
+    gConsent.refused.clear();
+}
+
+void HoldNamedFileQuestion(int32_t held) { gConsent.held = held; }
+
+int32_t AskHeldNamedFileQuestion()
+{
+    if (gConsent.agreed || gConsent.asked || gConsent.refused.empty()) return 0;
+    const std::string path = gConsent.refused;
+    return Ask(path.c_str());
+}
+
+void SetNamedFileQuestion(int32_t (*ask)(const char* path)) { gConsent.ask = ask; }

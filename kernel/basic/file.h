@@ -52,6 +52,23 @@ int CopyFileStatus(const char* from, const char* to, int* status);  // 1 no room
 int32_t CanWriteFile(const char* path, int warn);
 char* MakeTempFileName(char* buffer);  // buffer: 260 bytes
 
+// Files a drawing names (pictures, textures, models, logos) may lie on other computers
+// (\\host\share\..., //host/share/...): a drawing from outside could make the program
+// contact any host by naming one. Such a path is read only once the user agreed, once per
+// drawing; until then the file counts as missing. MayReadNamedFile answers 1 for every other
+// path; for a network path it asks the question (the registered one) unless questions are held
+// (a load: the open asks once it is done) or the drawing's question was answered.
+int32_t IsNetworkPath(const char* path);
+int32_t MayReadNamedFile(const char* path);
+// A new or opened drawing: nothing agreed or asked yet.
+void ResetNamedFileConsent();
+void HoldNamedFileQuestion(int32_t held);
+// After a load: the held question, when a network path was refused meanwhile; 1 when the user
+// agreed now (what was shown as missing is to be read again).
+int32_t AskHeldNamedFileQuestion();
+// Answers 1 when the user agrees to read the named file and the others of the drawing.
+void SetNamedFileQuestion(int32_t (*ask)(const char* path));
+
 // Descriptor level, for the binary stream.
 int OpenWriteFd(const char* path);
 int OpenReadFd(const char* path);

@@ -178,9 +178,20 @@ char* GetLangHomeFolderPath(char* buffer, const char* language, const char* home
 int32_t IsLanguageInstalled(const char* language)
 {
     if (!language || !language[0]) return 0;
-    char path[kLangPathSize];
-    if (IsDirectory(GetLangUserFolderPath(path, language)) == 1) return 1;
-    return IsDirectory(GetLangHomeFolderPath(path, language, GetHomeDir())) == 1 ? 1 : 0;
+    char user[kLangPathSize], home[kLangPathSize];
+    // The program's own texts need no more than their folder. Any other language the program
+    // shows names where its missing texts come from; a folder of number, money and date
+    // settings alone serves printouts in that language (the quotation's Swedish) and is no
+    // language to show the program in.
+    const bool own = std::strcmp(language, "default") == 0;
+    for (char* folder : {GetLangUserFolderPath(user, language),
+                         GetLangHomeFolderPath(home, language, GetHomeDir())}) {
+        if (IsDirectory(folder) != 1) continue;
+        if (own) return 1;
+        mSafeStrCatN(folder, kLangPathSize, "/inheritlang.res");
+        if (FileExists(folder)) return 1;
+    }
+    return 0;
 }
 
 int32_t LoadLangSettingsFile(const char* language, const char* fileName, LangFileTryFn tryFile,

@@ -33,8 +33,10 @@ void FreeSortCache();
 const SortSettings* GetSortSettings();  // the current record, null before the first load
 
 char* MakeLangName(char* buffer, const char* language);  // buffer: kLangPathSize bytes
-// 1 when the language has a settings folder of its own, the user's or the installation's; a
-// language without one only borrows those of its inheritance list and "default".
+// 1 when the program can be shown in the language: it has a settings folder of its own, the
+// user's or the installation's, with its inheritance list ("default" needs only the folder). A
+// language without one only borrows those of its inheritance list and "default"; one whose
+// folder holds number, money and date settings alone is a print language only.
 int32_t IsLanguageInstalled(const char* language);
 char* GetLangUserFolderPath(char* buffer, const char* language);
 char* GetLangHomeFolderPath(char* buffer, const char* language, const char* homeFolder);

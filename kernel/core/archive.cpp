@@ -12,8 +12,11 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/externalfiles.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snapper/hooks.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
 
 ZR_SOURCE_NAME("kernel/core/archive");
 
@@ -107,6 +110,14 @@ int32_t CheckDrawingToOpen(const char* path)
     return ShowOpenFailure(CheckDrawingFile(path), path) ? 0 : 1;
 }
 
+void AskAndRereadNamedFiles()
+{
+    if (!AskHeldNamedFileQuestion()) return;
+    // What showed as missing is read now: the external files and the pictures of the drawing.
+    ApplyAllExternalFiles();
+    if (View* view = GetCurView()) RefreshViewWindow(view);
+}
+
 int32_t OpenDrawingCommand(const char* path)
 {
     gLoadProblem = 0;
@@ -127,6 +138,7 @@ int32_t OpenDrawingCommand(const char* path)
         return 0;
     }
     ReportLoadResult();
+    AskAndRereadNamedFiles();
     int32_t a = GetLoadedObjCount(), b = GetExpectedObjCount();
     if (a < 0) return 0;
     const char* open = GetRs("ZR", "OpenMessage");
@@ -197,3 +209,23 @@ void SaveDrawingCommand(const char* path, int32_t backup, int32_t compress, int3
     std::snprintf(text, sizeof text, "%s %s", saved, done ? done : "");
     Status(text);
 }
+
+namespace {
+
+int32_t AskNetworkRead(const char* path)
+{
+    std::string text = GetRs("ZR", "NetworkFileQuestion");
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, path ? path : "");
+    else
+        text += std::string(" ") + (path ? path : "");
+    const char* answer =
+        ZrDoNoticeText("ZR", nullptr, text.c_str(), kNoticeIconQuestion, 2, "Yes", "No", nullptr);
+    return answer && std::strcmp(answer, "Yes") == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+[[maybe_unused]] static const bool kNetworkQuestionRegistered =
+    (SetNamedFileQuestion(&AskNetworkRead), true);

@@ -12,6 +12,9 @@ int32_t CheckDrawingToOpen(const char* path);
 // what read of a damaged one), 0 when the load gave nothing.
 int32_t OpenDrawingCommand(const char* path);
 void ReportLoadResult();
+// After an open or a paste: the one question of the drawing about its files on other computers,
+// when one was named; agreed, they are read now.
+void AskAndRereadNamedFiles();
 void ReportPasteResult();
 void SaveDrawingCommand(const char* path, int32_t backup, int32_t compress, int32_t archive,
                         int32_t remember);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
@@ -116,7 +117,7 @@ std::string BaseOf(const char* name)
 
 void Move(const std::string& from, const std::string& to)
 {
-    if (!RenameFile(from.c_str(), to.c_str()))
+    if (!ZrReplaceFile(from.c_str(), to.c_str()))
         zprintf("Couldn't rename %s to %s\n", from.c_str(), to.c_str());
 }
 
@@ -466,7 +467,7 @@ int32_t WriteAutoSave(const char* base)
     }
     for (; dropped > 0; --dropped) RemoveLastStrSeq(list);
     std::string target = CopyPath(folder, base, 0);
-    if (!RenameFile(staging.c_str(), target.c_str())) {
+    if (!ZrReplaceFile(staging.c_str(), target.c_str())) {
         zprintf("Couldn't rename %s to %s\n", staging.c_str(), target.c_str());
         RemoveFile(staging.c_str());
         // The copies moved up and number 0 is free: the next use numbers the folder afresh.

@@ -84,6 +84,9 @@ std::pmr::unsynchronized_pool_resource* gIdentityPool = nullptr;
 std::pmr::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
 std::vector<Snapper*>* gLoaded = nullptr;  // every object kept, in file order
 std::unordered_set<Snapper*>* gFailed = nullptr;
+// Pasted references whose partner (ref0) came neither with them nor can be rejoined: an
+// elevation copied without its plan section. They are not kept, and the paste says so.
+std::unordered_set<Snapper*>* gUnpartnered = nullptr;
 
 std::vector<LoadClassHook>* gClassHooks = nullptr;
 std::vector<LoadObjHook>* gVerifyHooks = nullptr;
@@ -1164,7 +1167,11 @@ void RemapLoaded(int32_t refsIncluded, int32_t paste)
                             problem = "multiple paste to OneOneRef %#x %s";
                         else if (HasProp(source, &zp::ref0))
                             problem = "multiple paste to obj with ref0 %#x %s";
-                        if (problem) {
+                        if (problem && key == &zp::ref0) {
+                            if (!gUnpartnered) gUnpartnered = new std::unordered_set<Snapper*>;
+                            gUnpartnered->insert(obj);
+                            removals.push_back(key);
+                        } else if (problem) {
                             std::snprintf(
                                 text, sizeof text, problem,
                                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(source)),
@@ -1200,27 +1207,63 @@ void RemapLoaded(int32_t refsIncluded, int32_t paste)
     if (!RelinkLoadedRefs(ResolveStored, nullptr, refsIncluded, paste, gSourceSerial)) AbortLoad();
 }
 
+// Takes away a loaded object the load does not keep. The loaded objects that refer to it go
+// first, with it: they are no drawing's objects without it (a plan piece without its elevation),
+// and so it leaves with no referrer behind its count. A count left then stands for objects
+// outside the load, which never referred to this copy of it.
+void DropNotKept(Snapper* obj, const std::unordered_multimap<Snapper*, Snapper*>& referrers)
+{
+    gFailed->insert(obj);
+    gLoadedCount--;
+    auto [from, to] = referrers.equal_range(obj);
+    std::vector<Snapper*> going;
+    for (auto it = from; it != to; ++it) going.push_back(it->second);
+    for (Snapper* referrer : going)
+        if (IsAlive(referrer) && referrer->klass && IsFullyAlive(referrer) &&
+            !gFailed->count(referrer) && GetObjPropOrNil(referrer, &zp::ref) == obj)
+            DropNotKept(referrer, referrers);
+    if (!IsAlive(obj) || !obj->klass) return;
+    RemovePropIfAny(obj, &zp::refCount);
+    Deadpool(obj, 0);
+    FlushDeadpool();
+}
+
 void VerifyLoadedObjs(int32_t version)
 {
     if (gVerifyHooks)
         for (Snapper* obj : *gLoaded)
             if (IsAlive(obj) && IsFullyAlive(obj))
                 for (LoadObjHook hook : *gVerifyHooks) hook(obj, version);
+    std::unordered_multimap<Snapper*, Snapper*> referrers;
+    for (Snapper* obj : *gLoaded)
+        if (IsAlive(obj) && obj->klass)
+            if (auto* ref = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref)))
+                referrers.emplace(ref, obj);
     bool again = true;
     while (again) {
         again = false;
         for (Snapper* obj : *gLoaded) {
             if (!IsAlive(obj) || !obj->klass || !IsFullyAlive(obj) || gFailed->count(obj)) continue;
-            if (CallObjVersionSlot(obj, kObjSlotVerifyLoad, version, 1)) continue;
-            gFailed->insert(obj);
+            const bool unpartnered = gUnpartnered && gUnpartnered->count(obj);
+            if (!unpartnered && CallObjVersionSlot(obj, kObjSlotVerifyLoad, version, 1)) continue;
             again = true;
-            gLoadedCount--;
-            LogLine(__LINE__, "Failed on %#x %s\n",
-                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(obj)), ClassName(obj));
-            Deadpool(obj, 0);
-            FlushDeadpool();
+            if (!unpartnered)
+                LogLine(__LINE__, "Failed on %#x %s\n",
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(obj)), ClassName(obj));
+            DropNotKept(obj, referrers);
+        }
+        // A reference read for an object that was not kept goes with it: an elevation without
+        // its plan section is no drawing's object.
+        for (Snapper* obj : *gLoaded) {
+            if (!IsAlive(obj) || !obj->klass || !IsFullyAlive(obj) || gFailed->count(obj)) continue;
+            auto* partner = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::ref0));
+            if (!partner || !gFailed->count(partner)) continue;
+            again = true;
+            DropNotKept(obj, referrers);
         }
     }
+    // What could not be kept is told to the user with the load's report: the count of the
+    // objects read falls short of the file's.
     std::vector<Snapper*> kept;
     for (Snapper* obj : *gLoaded)
         if (!gFailed->count(obj) && IsAlive(obj) && obj->klass) kept.push_back(obj);
@@ -1365,6 +1408,7 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     gLoaded->clear();
     if (!gFailed) gFailed = new std::unordered_set<Snapper*>;
     gFailed->clear();
+    if (gUnpartnered) gUnpartnered->clear();
     gPastePlaced = false;
     gPasteShift = false;
     gShift = {0, 0};
@@ -1466,6 +1510,8 @@ void FreeLoadTables()
     gLoaded = nullptr;
     delete gFailed;
     gFailed = nullptr;
+    delete gUnpartnered;
+    gUnpartnered = nullptr;
     delete gClassHooks;
     gClassHooks = nullptr;
     delete gVerifyHooks;

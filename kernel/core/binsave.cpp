@@ -322,9 +322,9 @@ void BinSaveProps(PropertyHolder* holder)
                     for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
                         auto* member = reinterpret_cast<const Snapper*>(e->key);
                         if (!IsAlive(member))
-                            LogLine(__LINE__, "BinSaveProps SNAPPERSET %x %s: not alive %x\n",
-                                    Hex(holder), ClassName(static_cast<const Snapper*>(holder)),
-                                    Hex(member));
+                            LogLine(__LINE__, "BinSaveProps SNAPPERSET %s %x %s: not alive %x\n",
+                                    FindEnumNameOr(symbol, ""), Hex(holder),
+                                    ClassName(static_cast<const Snapper*>(holder)), Hex(member));
                         ids.push_back(BinObjIdentity(member));
                     }
             std::sort(ids.begin(), ids.end());

@@ -118,12 +118,10 @@ void CheckReferences(Snapper* obj)
     }
     RefWalk walk {obj, 0, 0, nullptr};
     if (hooks.forEachViewObj) hooks.forEachViewObj(&NoteReferrer, &walk);
+    // A reference whose referrers went before it in the same deletion (an undone paste, a
+    // deleted run) keeps a count that nothing stands behind: no fault. One still referred to
+    // by a living object would leave that object dangling.
     if (walk.living) ZR_ERROR("ERROR", "Snapper has %d living refered objs", walk.living);
-    if (FILE* log = OpenErrorLog(kZrSourceName, 107)) {
-        ErrorLogPrintf(log, "Snapper has no living refered objs %x %s, (%d)\n", Address(obj),
-                       ClassName(obj), walk.dead);
-        std::fclose(log);
-    }
 }
 
 void MakeTables()

@@ -127,7 +127,7 @@ ExternalFileEntry* MakeEntry(Registry* r, const char* path)
 {
     auto entry = std::make_unique<ExternalFileEntry>();
     entry->path = path;
-    entry->exists = CanReadFile(path) ? 1 : 0;
+    entry->exists = MayReadNamedFile(path) && CanReadFile(path) ? 1 : 0;
     entry->modTime = entry->exists ? GetFileMTime(path) : 0;
     entry->size = entry->exists ? ::GetFileSize(path) : -1;
     entry->archivable = IsArchivable(path) ? 1 : 0;

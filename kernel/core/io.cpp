@@ -15,6 +15,7 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -140,10 +141,15 @@ int32_t SavePkgSection(int32_t slot)
     return directory;
 }
 
-void LoadPkgSection(int32_t offset, int32_t slot, long length)
+// A directory the reader cannot take whole counts as damage the load report tells: the sections
+// it names, or would name, are lost to the drawing. required: the file's writer always writes
+// this directory (every plain save of a version with magic words).
+void LoadPkgSection(int32_t offset, int32_t slot, long length, bool required)
 {
-    // The writer always writes the section's directory; no offset at all is an older file's.
-    if (offset == 0) return;
+    if (offset == 0) {
+        if (required) NoteLoadDamage("PkgSectionMissing");
+        return;
+    }
     if (offset < kHeaderSize || offset > length - 4) {
         NoteLoadDamage("PkgSectionOutsideFile");
         return;
@@ -152,13 +158,25 @@ void LoadPkgSection(int32_t offset, int32_t slot, long length)
     int32_t count = BinGetInt();
     std::vector<std::pair<std::string, int32_t>> entries;
     char name[256];
-    for (int32_t i = 0; i < count && i < 4096; ++i) {
+    // The count is an upper bound: the entries end at the first word that is not the marker.
+    if (BinEof() || count < 0 || count > 4096) {
+        NoteLoadDamage("PkgSectionDirectoryDamaged");
+        count = 0;
+    }
+    for (int32_t i = 0; i < count; ++i) {
         if (BinPeekInt() != kPkgDirMarker) break;
         BinGetInt();
-        if (!BinGetStrInto(name, sizeof name)) break;
-        int32_t at = BinGetInt();
-        if (BinEof()) break;
-        if (HasPkg(name) && at >= kHeaderSize && at < length) entries.emplace_back(name, at);
+        const bool named = BinGetStrInto(name, sizeof name) != 0;
+        int32_t at = named ? BinGetInt() : 0;
+        if (!named || BinEof()) {
+            NoteLoadDamage("PkgSectionDirectoryDamaged");
+            break;
+        }
+        if (at < kHeaderSize || at >= length) {
+            NoteLoadDamage("PkgSectionOutsideFile");
+            continue;
+        }
+        if (HasPkg(name)) entries.emplace_back(name, at);
     }
     ClearBinError();
     for (const auto& [pkgName, at] : entries) {
@@ -177,6 +195,40 @@ void LoadPkgSection(int32_t offset, int32_t slot, long length)
         }
         ClearBinError();
     }
+}
+
+// ---- Preview sections ----
+
+// The preview sections of the header: each offset 0 or inside the file, each picture's bytes
+// and the data's entries whole. A load does not read them, but a damaged one would show no
+// preview in the open dialog or make a save that copies them carry the fault on: the load
+// report tells it.
+void CheckPreviewSections(const Header h, long length)
+{
+    const int32_t v = h[kWordVersion];
+    auto picture = [&](int32_t at) {
+        if (at < kHeaderSize || at > length - 4) return false;
+        BinSeekRead(at);
+        const int32_t n = BinGetInt();
+        return !BinEof() && n >= 0 && n <= length - 4 - at;
+    };
+    bool whole = true;
+    if (v > 310 && h[kWordPreviewImage] && !picture(h[kWordPreviewImage])) whole = false;
+    if (v >= 429 && h[kWordPreviewPicture] && !picture(h[kWordPreviewPicture])) whole = false;
+    if (v > 454 && h[kWordPreviewData]) {
+        const int32_t at = h[kWordPreviewData];
+        if (at < kHeaderSize || at > length - 4) {
+            whole = false;
+        } else {
+            BinSeekRead(at);
+            const int errors = BinErrorCount();
+            PreviewDataSeq* list = NewPreviewDataSeq();
+            if (!LoadPreviewDataSeq(list) || BinEof() || BinErrorCount() != errors) whole = false;
+            DeletePreviewDataSeq(list);
+        }
+    }
+    ClearBinError();
+    if (!whole) NoteLoadDamage("PreviewSectionDamaged");
 }
 
 // ---- Helpers ----
@@ -636,6 +688,22 @@ void RemoveStaleSaveFiles(const char* target)
     if (names) DeleteStrSeq(names);
 }
 
+void RemoveStaleSaveFilesAtStart()
+{
+    for (const char* path = GetFirstRecentFile(); path; path = GetNextRecentFile())
+        RemoveStaleSaveFiles(path);
+    const char* user = GetUserDataDir();
+    if (!user || !*user) return;
+    for (const std::string& folder : {std::string(user) + "/", std::string(user) + "/surfaces/"}) {
+        strseq* names = ListDirLower(folder.c_str(), ".new", nullptr);
+        for (int i = names ? names->first : 0; names && i <= names->last; ++i) {
+            const std::string stale = folder + GetStrSeq(names, i);
+            if (IsStaleSaveFile(stale.c_str())) RemoveFile(stale.c_str());
+        }
+        if (names) DeleteStrSeq(names);
+    }
+}
+
 // ---- Header tests ----
 
 namespace {
@@ -762,8 +830,11 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
     } else if (!IsLoadAborted()) {
         AbortLoad();
     }
-    if (!IsLoadAborted()) LoadPkgSection(h[kWordSectionA], kSlotReadSectionA, length);
-    if (!IsLoadAborted() && !paste) LoadPkgSection(h[kWordSectionB], kSlotReadSectionB, length);
+    if (!IsLoadAborted()) CheckPreviewSections(h, length);
+    const bool withMagic = v >= 223 || v < 0;
+    if (!IsLoadAborted()) LoadPkgSection(h[kWordSectionA], kSlotReadSectionA, length, withMagic);
+    if (!IsLoadAborted() && !paste)
+        LoadPkgSection(h[kWordSectionB], kSlotReadSectionB, length, withMagic);
     if (!IsLoadAborted()) {
         if (inside(h[kWordObjects])) {
             BinSeekRead(h[kWordObjects]);
@@ -808,6 +879,7 @@ int32_t LoadCompressed(const char* copy, bool paste, PointValue offset, int32_t 
         SetLoadedObjCount(-1);
         return kLoadTooOld;
     }
+    CheckPreviewSections(h, length);
     std::string inner = TempName();
     int32_t result = inner.empty() || h[kWordCompressed] == 0
                          ? kLoadUnreadable
@@ -832,6 +904,9 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
     if (size >= 0 && size < kHeaderSize) return kLoadTooShort;
     if (!CanReadFile(path)) return kLoadUnreadable;
     SetLoadFileName(path);
+    // The opened drawing's files on other computers wait for the question its open asks.
+    ResetNamedFileConsent();
+    HoldNamedFileQuestion(1);
     gLoading = 1;
     gLoadSerial++;
     gUserCancel = 0;
@@ -870,6 +945,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
         AddRecentFile(CStr(MakeAbsolutePath(path)), 1);
     gLoading = 0;
     RefreshExternalFilesAfterLoad();
+    HoldNamedFileQuestion(0);
     return result;
 }
 
@@ -1038,15 +1114,18 @@ void PasteFromSource(PasteSource* source, PointValue offset, int32_t refsInclude
     }
     const char* path = source->path.c_str();
     int32_t result = kLoadOk;
+    HoldNamedFileQuestion(1);
     auto status = WithRecoveryPoint([&] {
         result = source->compressed ? LoadCompressed(path, true, offset, refsIncluded, source->file)
                                     : LoadPlain(path, true, offset, refsIncluded, source->file);
     });
+    HoldNamedFileQuestion(0);
     if (status) {
         CloseOpened();
         AbandonLoad();
     }
     if (status || result != kLoadOk) SetLoadedObjCount(-1);
+    AskAndRereadNamedFiles();
 }
 
 void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t)

@@ -88,6 +88,10 @@ constexpr int64_t kStaleSaveSeconds = 600;
 int32_t IsBesideSaveName(const char* name, const char* base);
 int32_t IsStaleSaveFile(const char* path);
 void RemoveStaleSaveFiles(const char* target);
+// At start: what killed saves left beside the recent files, and the replacements the program's
+// own writers left in the per-user data folder and its surfaces folder ("<file>.new": surface
+// files, their defaults, the preferences), under the same rule of age and use.
+void RemoveStaleSaveFilesAtStart();
 
 int32_t LoadDrawingFile(const char* path, int32_t remember);
 // What keeps the file from loading, found by reading its container without touching the drawing:

@@ -63,6 +63,8 @@ void SetKitImageReader(KitImageReader reader) { gKitReader = reader; }
 int32_t LoadPicture(char* name, int32_t kind)
 {
     if (!name || !*name) return 0;
+    // A picture on another computer shows as missing until the user agreed to read it.
+    if (!IsResourceName(name) && !MayReadNamedFile(name)) return 0;
     Lower(name, 1);
     PictureEntry* entry = Find(name);
     if (entry && (IsResourceName(name) || entry->fileTime >= FileTimeOf(name))) {

@@ -415,8 +415,9 @@ private:
 
 }  // namespace
 
-DBMSDatabase* DBMSOpenDb(const char* path)
+DBMSDatabase* DBMSOpenDb(const char* path, int32_t* faults)
 {
+    if (faults) *faults = 0;
     FILE* file = FOpenStd(path, "rb");
     if (file == nullptr) return nullptr;
     DBMSDatabase* database = DBMSMakeDb(path);
@@ -425,8 +426,10 @@ DBMSDatabase* DBMSOpenDb(const char* path)
     ScanBegin(scannedName.c_str());
     ClearScanKey();
     DbmsBuilder builder(database);
-    auto unwound = WithRecoveryPoint([&] { ReadDbText(file, &builder); });
+    int32_t reported = 0;
+    auto unwound = WithRecoveryPoint([&] { reported = ReadDbText(file, &builder); });
     FClose(file);
+    if (faults) *faults = unwound ? 1 : reported;
     if (unwound) {
         DBMSDeleteDb(database);
         return nullptr;

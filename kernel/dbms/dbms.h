@@ -79,8 +79,10 @@ void DBMSDeleteTable(DBMSTable* table);
 void DBMSDeleteDb(DBMSDatabase* database);
 
 // Reading: null when the file cannot be opened (no report). Errors in the file are reported at
-// their line; when a report unwinds, the partly read database is freed and null answered.
-DBMSDatabase* DBMSOpenDb(const char* path);
+// their line; when a report unwinds, the partly read database is freed and null answered. A
+// report that returns (developer mode, or the user chose Ignore) leaves what was read; faults,
+// when given, gets the number of reports (0: the file read whole).
+DBMSDatabase* DBMSOpenDb(const char* path, int32_t* faults = nullptr);
 
 // Writing (dbsave.cpp): a temporary file beside the database, put in place of the old file only
 // when complete. Answers 1 when the file was written; the modified flag is cleared only then.

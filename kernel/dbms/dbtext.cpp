@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +66,21 @@ public:
         ClearScanKey();
     }
 
+    int32_t Faults() const { return faults_; }
+
 private:
+    // Every report of the reader is counted, also one at a site the user silenced, so that a
+    // caller can tell a whole file from one read in part.
+    void Fault(const char* format, ...) __attribute__((format(printf, 2, 3)))
+    {
+        ++faults_;
+        va_list args;
+        va_start(args, format);
+        std::string message = ZrVFormat(format, args);
+        va_end(args);
+        ZrDoErrorUnlessIgnored(message.c_str(), "ERROR", ScanFileName(), ScanLine());
+    }
+
     // Bytes, counting lines.
     int Get()
     {
@@ -82,14 +97,8 @@ private:
         return c;
     }
 
-    void Report(const char* text)
-    {
-        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "%s", text);
-    }
-    void Expected(const char* what)
-    {
-        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "%s %s", what, "expected");
-    }
+    void Report(const char* text) { Fault("%s", text); }
+    void Expected(const char* what) { Fault("%s %s", what, "expected"); }
     void EndOfFile()
     {
         Report("unexpected end of file");
@@ -110,8 +119,7 @@ private:
         }
         if (std::strlen(buffer) > static_cast<size_t>(kDbWordMax)) {
             buffer[kDbWordMax] = '\0';
-            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
-                                    "token too long, cut to '%s'", buffer);
+            Fault("token too long, cut to '%s'", buffer);
         }
         std::strcpy(out, buffer);
         return out[0] != '\0';
@@ -174,8 +182,7 @@ private:
         }
         if (std::strcmp(word, "STRING-TRANSLATIONS") != 0) {
             // Any other form starts nothing at the top level.
-            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
-                                    "db unexpected character '%c' (ascii %d)", word[0], word[0]);
+            Fault("db unexpected character '%c' (ascii %d)", word[0], word[0]);
             stop_ = true;
             return;
         }
@@ -310,9 +317,7 @@ private:
             if (number[0] == '\0' || end == nullptr || *end != '\0') {
                 Expected("int");
             } else if (errno == ERANGE || value < 0 || value > limit) {
-                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
-                                        "table size %s out of range (0 to %d)", number,
-                                        static_cast<int32_t>(limit));
+                Fault("table size %s out of range (0 to %d)", number, static_cast<int32_t>(limit));
             } else {
                 size = static_cast<int32_t>(value);
             }
@@ -339,8 +344,7 @@ private:
             if (c == ')') return;
             if (c == kScanEof) return EndOfFile();
             if (c != '(') {
-                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
-                                        "unexpected character '%c' (ascii %d)", c, c);
+                Fault("unexpected character '%c' (ascii %d)", c, c);
                 continue;
             }
             sink_->TupleBegin();
@@ -395,8 +399,7 @@ private:
             value.text = word;
             sink_->Value(table, size, entry, value, entries);
         } else {
-            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "invalid db type %s",
-                                    type.c_str());
+            Fault("invalid db type %s", type.c_str());
         }
     }
 
@@ -419,20 +422,20 @@ private:
             c = next;
         }
         if (c == kScanEof) return;
-        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
-                                "db unexpected character '%c' (ascii %d)", c, c);
+        Fault("db unexpected character '%c' (ascii %d)", c, c);
         stop_ = true;
     }
 
     FILE* file_;
     DbTextSink* sink_;
     bool stop_ = false;
+    int32_t faults_ = 0;
     int64_t fileBytes_ = kDbSizeMax;  // when the file cannot tell its length
 };
 
 }  // namespace
 
-void ReadDbText(FILE* file, DbTextSink* sink)
+int32_t ReadDbText(FILE* file, DbTextSink* sink)
 {
     DbTextReader reader(file, sink);
     try {
@@ -441,4 +444,5 @@ void ReadDbText(FILE* file, DbTextSink* sink)
         ClearScanKey();
         throw;
     }
+    return reader.Faults();
 }

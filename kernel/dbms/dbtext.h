@@ -70,5 +70,6 @@ protected:
 };
 
 // Reads the whole file from its current position; the scanner must have been started
-// (ScanBegin) with the key off. The key is off again afterwards.
-void ReadDbText(FILE* file, DbTextSink* sink);
+// (ScanBegin) with the key off. The key is off again afterwards. Answers the number of reports
+// the file gave (0: read whole).
+int32_t ReadDbText(FILE* file, DbTextSink* sink);

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/hash.h"
 
 ZR_SOURCE_NAME("kernel/t3d/material3d");
@@ -177,9 +179,15 @@ void PutColourArgFloat3D(State3D* state, const char* argument, double value)
     SetStateArg(state, LI_SHADER_CLASS_COLOUR, argument, Float(value));
 }
 
+// A picture of a texture on another computer is none until the user agreed to read it: the kit
+// would contact the host.
+static const char* ReadableImage(const char* path) { return MayReadNamedFile(path) ? path : ""; }
+
 void PutColourArgString3D(State3D* state, const char* argument, const char* value)
 {
-    SetStateArg(state, LI_SHADER_CLASS_COLOUR, argument, Text(value));
+    const bool image = argument && std::strcmp(argument, "file name") == 0;
+    SetStateArg(state, LI_SHADER_CLASS_COLOUR, argument,
+                Text(image ? ReadableImage(value) : value));
 }
 
 void PutColourArgVector3D(State3D* state, const char* argument, double x, double y, double z)
@@ -339,7 +347,8 @@ void PutPrimImage3D(Obj3D primitive, const char* imageFile)
         zprintf("Material is NULL, LiPrimitiveGetMaterial failed\n");
         return;
     }
-    SetNewShader(material, LI_SHADER_CLASS_COLOUR, "wrapped image", "file name", Text(imageFile));
+    SetNewShader(material, LI_SHADER_CLASS_COLOUR, "wrapped image", "file name",
+                 Text(ReadableImage(imageFile)));
     LW_CALL(LiPrimitiveSetMaterial, primitive, material);
     if (made) LW_CALL(LiMaterialDestroy, material);
 }

@@ -345,8 +345,9 @@ Viz3IEntity* Reader::ReadMesh(const std::string& name)
     const bool readNp = ReadInt(&np);
     const bool readNv = ReadInt(&nv);
     if (!readNp || !readNv) Report("ParseMesh: np and nv expected");
-    // Counts and indices each take at least a byte of the file, points at least "(0 0 0)".
-    if (np < 0 || nv < 0 || static_cast<uint64_t>(np) > Left() ||
+    // Counts and indices each take at least a digit and a blank of the file, points at least
+    // "(0 0 0)".
+    if (np < 0 || nv < 0 || static_cast<uint64_t>(np) * 2 > Left() ||
         static_cast<uint64_t>(nv) * 7 > Left()) {
         Report(CStrFormat("ParseMesh: mesh %s skipped: counts %d and %d do not fit the file",
                           name.c_str(), np, nv));
@@ -360,7 +361,7 @@ Viz3IEntity* Reader::ReadMesh(const std::string& name)
     for (int32_t& count : counts) {
         if (!ReadInt(&count)) Report("ParseMesh: nvert entry expected\n");
         corners += count < 0 ? 0 : count;
-        if (count < 0 || corners > static_cast<int64_t>(Left())) {
+        if (count < 0 || corners * 2 > static_cast<int64_t>(Left())) {
             Report(CStrFormat("ParseMesh: mesh %s skipped: corner count %d", name.c_str(), count));
             SkipToEntityEnd(1);
             return nullptr;

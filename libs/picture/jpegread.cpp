@@ -734,6 +734,10 @@ bool CheckJpeg(Bytes bytes, JpegInfo* info, std::string* error)
     if (r.U16(0) != 0xFFD8) return Fail(error, "not a JPEG file");
     JpegInfo found;
     bool frame = false, scanned = false;
+    // Every 8 x 8 block of every component takes at least one bit of coded data (its DC code):
+    // a frame larger than its scans could hold would make a reader allocate for a picture the
+    // file does not have.
+    uint64_t blocks = 0, codedBytes = 0;
     size_t at = 2;
     while (at < bytes.size) {
         if (r.U8(at) != 0xFF) return Fail(error, "damaged JPEG marker");
@@ -746,6 +750,7 @@ bool CheckJpeg(Bytes bytes, JpegInfo* info, std::string* error)
         if (marker == 0xD9) {
             if (!frame) return Fail(error, "no JPEG frame");
             if (!scanned) return Fail(error, "no JPEG scan");
+            if (codedBytes * 8 < blocks) return Fail(error, "JPEG frame larger than its data");
             if (info) *info = found;
             return true;
         }
@@ -772,6 +777,22 @@ bool CheckJpeg(Bytes bytes, JpegInfo* info, std::string* error)
             if (bits != 8 || found.width == 0 || found.height == 0 ||
                 (found.components != 1 && found.components != 3 && found.components != 4))
                 return Fail(error, "JPEG frame not supported");
+            if (length < 8 + 3 * found.components) break;
+            uint32_t hMax = 1, vMax = 1;
+            for (uint32_t c = 0; c < found.components; ++c) {
+                const uint32_t hv = r.U8(at + 11 + 3 * c);
+                hMax = std::max(hMax, hv >> 4);
+                vMax = std::max(vMax, hv & 15);
+            }
+            blocks = 0;
+            for (uint32_t c = 0; c < found.components; ++c) {
+                const uint32_t hv = r.U8(at + 11 + 3 * c);
+                const uint64_t w =
+                    (uint64_t(found.width) * std::max(1u, hv >> 4) + hMax - 1) / hMax;
+                const uint64_t h =
+                    (uint64_t(found.height) * std::max(1u, hv & 15) + vMax - 1) / vMax;
+                blocks += ((w + 7) / 8) * ((h + 7) / 8);
+            }
             frame = true;
         }
         at += 2 + length;
@@ -780,6 +801,7 @@ bool CheckJpeg(Bytes bytes, JpegInfo* info, std::string* error)
         // Coded data: a 0xFF is followed by a stuffed 0, a restart marker or fill; anything else
         // is the next marker.
         scanned = true;
+        const size_t scanStart = at;
         while (at + 1 < bytes.size) {
             if (bytes.data[at] != 0xFF) {
                 ++at;
@@ -793,6 +815,7 @@ bool CheckJpeg(Bytes bytes, JpegInfo* info, std::string* error)
             else
                 break;
         }
+        codedBytes += at - scanStart;
         if (at + 1 >= bytes.size) break;
     }
     return Fail(error, "JPEG data cut short");

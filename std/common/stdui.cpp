@@ -139,8 +139,7 @@ intptr_t StdInit(PkgObject* pkg)
         OpenEditRes();
         RunPopupCallback("ZR", "EditRes");
     });
-    SetQuotationPrintout(
-        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
+    SetQuotationPrintout(&PrintQuotationInfo);
     InstallPictureJoins();
     InstallImport3DJoins();
     return 0;

@@ -2,6 +2,8 @@
 #include "std/wall/choices.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "kernel/basic/decimal.h"
@@ -17,10 +19,35 @@ ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldVal
         *value = fieldValue;
         return kChoiceValue;
     }
+    char* end = nullptr;
+    const double mm = std::strtod(item, &end);
+    if (end != item && *end == 0 && std::isfinite(mm)) {
+        *value = mm / 1000;
+        return kChoiceValue;
+    }
     double v = 0;
     if (!label || !ParseDist(label, &v)) return kChoiceKeep;
     *value = v;
     return kChoiceValue;
+}
+
+std::string ChoiceLengthLabel(double metres)
+{
+    // Millimetres and centimetres as whole numbers without a thousands separator, the labels'
+    // width as the shipped texts had it; centimetres with the millimetre they would lose.
+    const int32_t unit = GetDistUnit();
+    if (unit == kUnitMillimetre || unit == kUnitCentimetre) {
+        const bool cm = unit == kUnitCentimetre;
+        const double value = cm ? metres * 100 : metres * 1000;
+        const bool whole = std::fabs(value - std::round(value)) < 1e-6;
+        char number[48] = "";
+        std::snprintf(number, sizeof number, whole ? "%.0f" : "%.1f", value);
+        if (char* point = std::strchr(number, '.')) *point = GetDecimalChar();
+        return std::string(number) + (cm ? " cm" : " mm");
+    }
+    char text[64] = "";
+    SPrintDistUnit(text, sizeof text, metres, 1);
+    return text;
 }
 
 ChoiceRead ReadAngleChoice(const char* item, const char* fieldText, double maxDegrees,

@@ -14,12 +14,18 @@ enum ChoiceRead : int32_t {
     kChoiceRefused = 2,  // an "Other" value that is unreadable or out of range
 };
 
-// A length choice. A fixed item's value is its label read as a length; the labels carry their
-// unit ("2700 mm"), so the value is the same in every unit the user picks. "Other" takes the
-// field's value (fieldError: its text did not read), refused when unreadable or, with
-// refuseZero, 0 within 1e-10.
+// A length choice. A fixed item named by a number of millimetres ("2700") stands for that
+// length, whatever unit its label is shown in; another fixed item's value is its label read as a
+// length (the labels of those carry their unit, "1200 mm"). "Other" takes the field's value
+// (fieldError: its text did not read), refused when unreadable or, with refuseZero, 0 within
+// 1e-10.
 ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldValue,
                             int32_t fieldError, int32_t refuseZero, double* value);
+
+// The label of a fixed length item in the user's unit, with the unit: "95 mm", "9.5 cm",
+// "0.095 m", "4\"". Centimetres show the millimetre a whole number of them would lose;
+// millimetres and centimetres have no thousands separator ("2700 mm").
+std::string ChoiceLengthLabel(double metres);
 
 // An angle choice in degrees: a fixed item's name is the number; "Other" reads the field's text
 // strictly, accepted in (0, maxDegrees].

@@ -2,6 +2,7 @@
 #include "std/wall/toolbox.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -99,8 +100,16 @@ void Row(const Choice& c, ZrWidget parent)
                       ToolboxFont(0, 0), RoundToInt(unit * 10), 0, 0, &WallChoiceChanged, nullptr);
     Rows()[choice] = &c;
     PutToolboxChoice(kPage, c.name, choice);
-    for (const Item& item : c.items)
-        if (item.name) AppendHChoice(choice, GetRs(kPage, item.labelKey), item.name);
+    // Fixed lengths show in the user's unit; their names are millimetres.
+    for (const Item& item : c.items) {
+        if (!item.name) continue;
+        char* end = nullptr;
+        const double mm = std::strtod(item.name, &end);
+        if (!c.angle && end != item.name && *end == 0)
+            AppendHChoice(choice, ChoiceLengthLabel(mm / 1000).c_str(), item.name);
+        else
+            AppendHChoice(choice, GetRs(kPage, item.labelKey), item.name);
+    }
     SelectHChoiceNameNoRedraw(choice, c.dflt);
     PlaceToolboxChoice(choice, kPage, c.name, GetRsReal(kPage, "ChoicesTab"));
     std::string field = std::string(c.name) + "TextField";

@@ -170,8 +170,17 @@ TEST_F(CStreamTest, Integers)
         int value;
         int used;
     } cases[] = {
-        {" 0x1F rest", 31, 5}, {"abc", -1, 0}, {"-12;", -12, 3}, {"017", 15, 3},
-        {"+7", 7, 2},          {"", -1, 0},    {" -", -1, 0},
+        {" 0x1F rest", 31, 5},
+        {"abc", -1, 0},
+        {"-12;", -12, 3},
+        {"017", 15, 3},
+        {"+7", 7, 2},
+        {"", -1, 0},
+        {" -", -1, 0},
+        // A hex mark without digits (a layout script damaged to "0x 0 y"): its 0, and the
+        // reader moves on.
+        {"0x 0 y", 0, 1},
+        {" 0xg", 0, 2},
     };
     for (const Case& c : cases) {
         CharStream* s = Over(c.text);

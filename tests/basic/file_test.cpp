@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/basic/file.h"
@@ -350,3 +352,56 @@ TEST_F(FileTest, DevTraceNeedsModeAndLoginName)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> gAsked;
+int32_t gAgree = 0;
+int32_t Agree(const char* path)
+{
+    gAsked.push_back(path);
+    return gAgree;
+}
+
+}  // namespace
+
+// A file a drawing names on another computer is read only after the user agreed, once per
+// drawing: the first such path asks, an answer holds for the drawing, a load holds its question
+// until it is done, and a new drawing asks afresh. Other paths never ask.
+TEST_F(FileTest, FilesOnOtherComputersAreReadOnlyOnceTheUserAgreed)
+{
+    SetNamedFileQuestion(&Agree);
+    gAsked.clear();
+    ResetNamedFileConsent();
+    EXPECT_EQ(IsNetworkPath("\\\\host\\share\\logo.bmp"), 1);
+    EXPECT_EQ(IsNetworkPath("//host/share/logo.bmp"), 1);
+    EXPECT_EQ(IsNetworkPath("C:\\logos\\logo.bmp"), 0);
+    EXPECT_EQ(IsNetworkPath("logo.bmp"), 0);
+    EXPECT_EQ(MayReadNamedFile("C:\\logos\\logo.bmp"), 1);
+    EXPECT_TRUE(gAsked.empty());
+    // Refused: asked once, the drawing's other network files stay unread without a question.
+    gAgree = 0;
+    EXPECT_EQ(MayReadNamedFile("\\\\host\\share\\logo.bmp"), 0);
+    EXPECT_EQ(MayReadNamedFile("\\\\other\\share\\wood.jpg"), 0);
+    EXPECT_EQ(gAsked, (std::vector<std::string> {"\\\\host\\share\\logo.bmp"}));
+    EXPECT_EQ(AskHeldNamedFileQuestion(), 0);
+    // A load holds the question and asks it once done, naming the first file it met.
+    ResetNamedFileConsent();
+    gAsked.clear();
+    gAgree = 1;
+    HoldNamedFileQuestion(1);
+    EXPECT_EQ(MayReadNamedFile("//host/share/a.bmp"), 0);
+    EXPECT_EQ(MayReadNamedFile("//host/share/b.bmp"), 0);
+    HoldNamedFileQuestion(0);
+    EXPECT_TRUE(gAsked.empty());
+    EXPECT_EQ(AskHeldNamedFileQuestion(), 1);
+    EXPECT_EQ(gAsked, (std::vector<std::string> {"//host/share/a.bmp"}));
+    EXPECT_EQ(MayReadNamedFile("//host/share/b.bmp"), 1);
+    EXPECT_EQ(gAsked.size(), 1u);
+    // A load that met none asks nothing.
+    ResetNamedFileConsent();
+    EXPECT_EQ(AskHeldNamedFileQuestion(), 0);
+    EXPECT_EQ(gAsked.size(), 1u);
+    SetNamedFileQuestion(nullptr);
+    ResetNamedFileConsent();
+}

@@ -233,18 +233,28 @@ TEST_F(LangTest, LanguageSettingsLoadAllKindsAndTellWhenOneIsMissing)
     EXPECT_EQ(GetDistUnit(), kUnitCentimetre);
 }
 
-// Only a language with settings of its own counts as installed: Swedish borrows English's.
+// Only a language with settings of its own and its inheritance list counts as installed, one the
+// program can be shown in. Swedish ships its numbers, money and dates for the quotation alone:
+// a print language, whose amounts read "2 100,00 kr".
 TEST_F(LangTest, ALanguageIsInstalledWithAFolderOfItsOwn)
 {
     InstallShippedLanguages();
     EXPECT_EQ(IsLanguageInstalled("default"), 1);
     EXPECT_EQ(IsLanguageInstalled("german"), 1);
     EXPECT_EQ(IsLanguageInstalled("swedish"), 0);
-    EXPECT_EQ(LoadLanguageSettings("swedish"), 1) << "borrowed from default";
+    ASSERT_EQ(LoadLanguageSettings("swedish"), 1);
+    char money[100];
+    SPrintMoney(money, 2100, 0, 0, 2);
+    EXPECT_STREQ(money, "2 100,00 kr");
+    SPrintMoney(money, -1234567.5, 0, 0, 3);
+    EXPECT_STREQ(money, "-1 234 567,50 SEK");
+    EXPECT_EQ(GetDecimalChar(), ',');
     EXPECT_EQ(IsLanguageInstalled(""), 0);
     EXPECT_EQ(IsLanguageInstalled(nullptr), 0);
     // A user's own copy of a language installs it too.
     std::filesystem::create_directories(userLanguageFolder("finnish"));
+    EXPECT_EQ(IsLanguageInstalled("finnish"), 0) << "an empty folder shows no texts";
+    WriteBytes(userLanguageFolder("finnish") / "inheritlang.res", "english\n");
     EXPECT_EQ(IsLanguageInstalled("finnish"), 1);
     // A file of the language's name is no folder of settings.
     WriteBytes(home() / "zrdat" / "language" / "danish", "not a folder");

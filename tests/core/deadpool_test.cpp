@@ -267,8 +267,32 @@ TEST_F(DeadpoolTest, ReferringObjectsOfTheViewAreCountedInTheLog)
     std::string log = Log();
     EXPECT_NE(log.find("Refered obj is fully alive"), std::string::npos);
     EXPECT_NE(log.find("Refered obj is not fully alive"), std::string::npos);
-    EXPECT_NE(log.find("Snapper has no living refered objs"), std::string::npos);
-    EXPECT_NE(log.find("(1)\n"), std::string::npos);
+    view.clear();
+}
+
+// A reference whose referrers went before it in the same deletion (an undone paste of a run: its
+// plan sections, then their elevations) keeps a count nothing stands behind: no fault, and
+// nothing in the error log.
+TEST_F(DeadpoolTest, AReferenceWhoseReferrersWentFirstGoesQuietly)
+{
+    static std::vector<Snapper*> view;
+    ObjectModelHooks hooks {};
+    hooks.forEachViewObj = [](void (*fn)(Snapper*, void*), void* data) {
+        for (Snapper* obj : view) fn(obj, data);
+    };
+    SetObjectModelHooks(hooks);
+    Snapper* elevation = Named("elevation");
+    Snapper* section = Named("section");
+    view = {elevation, section};
+    // The section let go of its reference as it went; the reference's count stayed.
+    PutProp(elevation, &zp::refCount, 1);
+    PutObjProp(elevation, &zp::ref0, section);
+    PutInDeadpool(section, 0);
+    view = {elevation};
+    PutInDeadpool(elevation, 0);
+    FlushDeadpool();
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+    EXPECT_EQ(Log().find("refered objs"), std::string::npos) << Log();
     view.clear();
 }
 

@@ -2,11 +2,15 @@
 // preferences they live in, autosave copies kept out, the iteration.
 #include "kernel/core/recentfiles.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "kernel/basic/cstr.h"
+#include "kernel/core/io.h"
 #include "tests/support/files_fixture.h"
 
 using namespace files_test;
@@ -177,6 +181,40 @@ TEST_F(RecentFilesTest, IterationOutsideItsBoundsIsReported)
     EXPECT_STREQ(GetNextRecentFile(), Plan("b.zr").c_str());
     EXPECT_TRUE(Reported("GetNextRecentFile bounds error"));
     EXPECT_STREQ(GetNextRecentFile(), Plan("a.zr").c_str());
+}
+
+// A start takes away what killed saves left beside the recent files and what the program's own
+// writers left in the user's folder, under the rule of the saves: untouched for ten minutes and
+// held by nobody. Anything else stays.
+TEST_F(RecentFilesTest, AStartRemovesWhatKilledSavesLeft)
+{
+    namespace fs = std::filesystem;
+    const fs::path plans = dir() / "plans";
+    const fs::path user = GetUserDataDir();
+    fs::create_directories(plans);
+    fs::create_directories(user / "surfaces");
+    std::ofstream(plans / "plan.zr") << "drawing";
+    Add((plans / "plan.zr").string());
+    const struct {
+        fs::path path;
+        int64_t age;
+        bool kept;
+    } cases[] = {
+        {plans / "plan.zr.4711-3.new", 3600, false},
+        {plans / "plan.zr.4711-4.new", 30, true},
+        {plans / "other.zr.4711-5.new", 3600, true},  // no recent file's
+        {user / "pref.dat.new", 3600, false},
+        {user / "surfaces" / "Dravik_Q5Shelf.srf.new", 3600, false},
+        {user / "stdsurfacedefault.new", 30, true},
+        {user / "notes.txt", 3600, true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(c.path) << "half a file";
+        fs::last_write_time(c.path, fs::file_time_type::clock::now() - std::chrono::seconds(c.age));
+    }
+    RemoveStaleSaveFilesAtStart();
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(c.path), c.kept) << c.path;
+    EXPECT_TRUE(fs::exists(plans / "plan.zr"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -426,6 +427,110 @@ TEST_F(Records, ReferenceNumbersFillGapsAndSurviveLoading)
         seen |= 1 << id;
     }
     EXPECT_EQ(seen, 0b1110);
+}
+
+// A plan object its class does not keep on load takes its reference (the object whose ref0 it
+// is, as an elevation's section) along, and the load report tells the user.
+intptr_t KeepUnlessThirteen(Snapper* obj, int32_t) { return GetProp(obj, &tp::Int) == 13 ? 0 : 1; }
+
+TEST_F(Records, AnObjectNotKeptTakesItsReferenceAlongAndIsReported)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    ClassSlots(shelf)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&KeepUnlessThirteen);
+    SnapperClass* elevation = MakeClass("Elevation");
+    for (int k = 0; k < 3; ++k) {
+        Snapper* section = Place(shelf, k, 0);
+        Snapper* ref = Place(elevation, k, 3);
+        NewRef("DravikQ5", "Shelves", section, ref, 16);
+        PutObjProp(ref, &zp::ref0, section);
+        PutProp(section, &tp::Int, k == 1 ? 13 : k);
+    }
+    const std::string path = File("notkept.zr");
+    SaveDrawingCommand(path.c_str(), 0, 0, 0, 0);
+    ASSERT_EQ(HadSaveProblem(), 0);
+    ClearDrawing();
+    ClearMessages();
+    OpenDrawingCommand(path.c_str());
+    ASSERT_EQ(Drawing().size(), 4u);
+    for (Snapper* obj : Drawing()) {
+        if (ObjClass(obj) != elevation) continue;
+        auto* section = reinterpret_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref0));
+        ASSERT_NE(section, nullptr);
+        EXPECT_TRUE(IsFullyAlive(section));
+        EXPECT_NE(GetProp(section, &tp::Int), 13);
+    }
+    EXPECT_EQ(HadLoadProblem(), 1);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "ComponentsLoadProblem");
+    Reports().clear();
+}
+
+// An elevation copied without its plan section cannot stand alone: the paste keeps none of it,
+// says so, and writes nothing to the error log.
+TEST_F(Records, AReferencePastedWithoutItsPartnerIsNotKeptAndIsReported)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    SnapperClass* elevation = MakeClass("Elevation");
+    Snapper* section = Place(shelf, 0, 0);
+    Snapper* ref = Place(elevation, 0, 3);
+    NewRef("DravikQ5", "Shelves", section, ref, 16);
+    PutObjProp(ref, &zp::ref0, section);
+    PutProp(ref, &zp::OneOneRef, 1);
+    const std::string path = File("elevation.zrg");
+    ASSERT_TRUE(WriteGroupFile(ref, path.c_str(), 1, 0));
+    ClearMessages();
+    Reports().clear();
+    PasteFile(path.c_str(), PointValue {5, 0}, 0, 0);
+    ReportPasteResult();
+    EXPECT_EQ(Drawing().size(), 2u);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "ComponentsPasteProblem");
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logged.find("paste to non reference"), std::string::npos) << logged;
+}
+
+// What hangs on such an elevation by its reference (a holder on its shelf) goes with it, before
+// it, so that it leaves with no count behind it: the paste keeps neither, says so, and writes
+// nothing to the error log.
+intptr_t KeepWithLiveRef(Snapper* obj, int32_t) { return HasLiveRef(obj); }
+// A holder lets go of its reference as it goes, as the series' classes do.
+void LetGoOfRef(Snapper* obj)
+{
+    if (obj->klass && !std::strcmp(ObjClass(obj)->name, "Holder") && HasProp(obj, &zp::ref))
+        RemoveRef("DravikQ5", "Shelves", obj);
+}
+
+TEST_F(Records, WhatHangsOnAReferenceNotKeptGoesWithItUnlogged)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    SnapperClass* elevation = MakeClass("Elevation");
+    SnapperClass* holder = MakeClass("Holder");
+    ClassSlots(holder)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&KeepWithLiveRef);
+    AddDeleteHook(&LetGoOfRef);
+    Snapper* section = Place(shelf, 0, 0);
+    Snapper* ref = Place(elevation, 0, 3);
+    NewRef("DravikQ5", "Shelves", section, ref, 16);
+    PutObjProp(ref, &zp::ref0, section);
+    Snapper* hung = Place(holder, 1, 3);
+    AddToRef(hung, ref);
+    ConnectBoth(ref, hung, 0, &zg::dflt);
+    const std::string path = File("hung.zrg");
+    ASSERT_TRUE(WriteGroupFile(ref, path.c_str(), 1, 0));
+    ClearMessages();
+    Reports().clear();
+    std::filesystem::remove(dir() / "log.cfg");
+    PasteFile(path.c_str(), PointValue {5, 0}, 0, 0);
+    ReportPasteResult();
+    EXPECT_EQ(Drawing().size(), 3u);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "ComponentsPasteProblem");
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("refCount"), std::string::npos) << logged;
 }
 
 TEST_F(Records, GroupFileIsWrittenPostOrderAndPastesAsNewObjects)
@@ -970,6 +1075,24 @@ TEST_F(Records, DamageTheCountsDoNotShowIsReported)
         {"section B past the end", withWord(bytes, 4 * kWordSectionB, int32_t(bytes.size())),
          "DamagedLoadProblem", 13},
         {"object count", withWord(bytes, 4 * kWordObjectCount, 39629), "DamagedLoadProblem", 13},
+        // The directories the writer always writes, and the previews a load does not read.
+        {"section B directory 0", withWord(bytes, 4 * kWordSectionB, 0), "DamagedLoadProblem", 13},
+        {"section A count -1", withWord(bytes, size_t(wordAt(4 * kWordSectionA)), -1),
+         "DamagedLoadProblem", 13},
+        {"preview picture past the end",
+         withWord(bytes, 4 * kWordPreviewPicture, int32_t(bytes.size() + 64)), "DamagedLoadProblem",
+         13},
+        {"preview data past the end",
+         withWord(bytes, 4 * kWordPreviewData, int32_t(bytes.size() + 4)), "DamagedLoadProblem",
+         13},
+        {"preview picture cut",
+         withWord(bytes + std::string("\0\0\x03\xe8", 4) + std::string(10, 'j'),
+                  4 * kWordPreviewPicture, int32_t(bytes.size())),
+         "DamagedLoadProblem", 13},
+        {"preview picture whole",
+         withWord(bytes + std::string("\0\0\0\x0a", 4) + std::string(10, 'j'),
+                  4 * kWordPreviewPicture, int32_t(bytes.size())),
+         nullptr, 13},
     };
     for (const Case& c : cases) {
         ClearMessages();
@@ -1025,6 +1148,27 @@ TEST_F(Records, AFailedPackageSectionIsReportedAndTheRestLoads)
             EXPECT_EQ(Messages().back().first, "DamagedLoadProblem") << c.name;
         }
     }
+    // Its directory entry pointing outside the file loses the section: the report says so.
+    SetPkgSlot(klass, kSlotReadSectionB, &ReadWord);
+    std::string bytes = ReadBytes(path);
+    auto wordAt = [&](size_t at) {
+        int32_t v = 0;
+        for (int k = 0; k < 4; ++k) v = (v << 8) | uint8_t(bytes[at + k]);
+        return v;
+    };
+    const size_t entry = bytes.find("SectionReaders", size_t(wordAt(4 * kWordSectionB)));
+    ASSERT_NE(entry, std::string::npos);
+    const size_t offset = entry + std::strlen("SectionReaders") + 1;
+    for (int k = 0; k < 4; ++k) bytes[offset + k] = k == 0 ? '\x7f' : '\0';
+    const std::string damaged = File("outside.zr");
+    WriteBytes(damaged, bytes);
+    ClearDrawing();
+    ClearMessages();
+    OpenDrawingCommand(damaged.c_str());
+    EXPECT_EQ(Drawing().size(), 3u);
+    EXPECT_EQ(HadLoadProblem(), 1);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "DamagedLoadProblem");
     // The package stays registered for the process: it no longer writes or reads.
     SetPkgSlot(klass, kSlotWriteSectionB, PkgSlot {});
     SetPkgSlot(klass, kSlotReadSectionB, PkgSlot {});

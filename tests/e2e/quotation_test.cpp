@@ -5,9 +5,10 @@
 // and reopened drawing keeps the price and the free text but not the discount; a rounding rule
 // clicked changes the price; the price-list dialog opened from the calculation refuses a wrong
 // password, DE27 prices the drawing in euros and the shipped workbook imports as a list named
-// after its file; room mode lists the rooms round the units and
-// the extra articles outside them; the customer dialog shows the chosen customer's picture and
-// none for one without or whose file is gone. Pictures of the dialogs go to artifacts/quotation.
+// after its file once the user agreed to the loss of the lists it names; room mode lists the rooms
+// round the units and the extra articles outside them; the customer dialog shows the chosen
+// customer's picture and none for one without or whose file is gone. Pictures of the dialogs go to
+// artifacts/quotation.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 
 #include "tests/e2e/planner.h"
 #include "tests/e2e/quotation.h"
+#include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
 using namespace mainwin;
@@ -222,6 +224,14 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     const std::string workbook = again.Run().Sandbox().Dir() + "\\zrdat\\DravikPrices2027.xls";
     SendMessageA(sheetPath, WM_SETTEXT, 0, LPARAM(workbook.c_str()));
     harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Import"));
+    // The import keeps only its own list: it names the lists it removes, as the list shows
+    // them, and starts once the user agreed.
+    HWND question = harness::WaitForDialogWithButton(again.Run().Process(), "Yes");
+    ASSERT_NE(question, nullptr) << "the import did not ask before replacing the lists";
+    for (const char* shown : {"Deutschland 2027 (EUR)", "Dealers 2027 (SEK, no VAT)"})
+        EXPECT_NE(harness::DialogStaticText(question).find(shown), std::string::npos)
+            << harness::DialogStaticText(question);
+    ASSERT_TRUE(harness::ClickDialogButton(question, "Yes"));
     EXPECT_TRUE(WaitUntil(
         [&] {
             return SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("DravikPrices2027")) !=

@@ -2,8 +2,12 @@
 // dialog built from it.
 #include <windows.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -14,6 +18,7 @@
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/roomsetup.h"
+#include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/popup/passwd.h"
@@ -127,6 +132,99 @@ TEST_F(Readers, DialogLayoutScripts)
         };
         Run(spec);
     }
+    DestroyWindow(main);
+    ZrExitWidgets();
+}
+
+namespace {
+
+// The package and the layout scripts of a script file as it ships: the keys whose text places a
+// widget (a number with a position or size word, or a quoted label).
+struct ScriptFile {
+    std::string package;
+    std::vector<std::string> scripts;
+};
+
+ScriptFile ScriptsOf(const std::filesystem::path& path)
+{
+    ScriptFile file;
+    std::ifstream in(path, std::ios::binary);
+    const std::regex script("[0-9]+ (x|y|w|h)( |$)|' label( |$)");
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 1 && line[0] == '/') {
+            file.package = line.substr(1, line.find_first_of(" \t\r") - 1);
+            continue;
+        }
+        if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0]))) continue;
+        const size_t open = line.find('"'), close = line.find('"', open + 1);
+        if (open == std::string::npos || close == std::string::npos) continue;
+        if (std::regex_search(line.substr(open + 1, close - open - 1), script))
+            file.scripts.push_back(line.substr(0, line.find_first_of(" \t:")));
+    }
+    return file;
+}
+
+}  // namespace
+
+// Every layout-script file the program ships beside those its dialogs read above: the product
+// package's dialogs, the standard package's and the database editor's table sheet (a file of
+// texts alone, for a dialog the program lays out, has the resource reader's test). Each damaged
+// file is read as a dialog's scripts are, and every script of the shipped file is run to make
+// its widget (the window as a popup, the others as labels in it).
+TEST_F(Readers, EveryLayoutScriptFile)
+{
+    std::vector<std::filesystem::path> files =
+        Seeds(kShippedHome / "dravik/res/main/popup", ".res");
+    for (const auto& f : Seeds(kShippedHome / "std/res/common/popup", ".res")) files.push_back(f);
+    files.push_back(kShippedHome / "res/draw/popup/dbms/menu3.res");
+    ASSERT_GE(files.size(), 20u);
+    ZrInitControls();
+    static HWND main = nullptr;
+    main = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    static ScriptFile current;
+    int withScripts = 0;
+    for (const auto& file : files) {
+        current = ScriptsOf(file);
+        ASSERT_FALSE(current.package.empty()) << file;
+        // A file of texts alone (a dialog laid out by the program) has its own reader's test.
+        if (current.scripts.empty()) continue;
+        ++withScripts;
+        ReaderSpec spec {
+            "layout " + file.filename().string(), {file}, CaseFile(file.filename().string())};
+        spec.cases = 15;  // each case makes every widget of the dialog
+        static ZrWidget popup = nullptr;
+        spec.read = [](const std::string& path) {
+            SetRsLanguage("english");
+            PutRSPkg("", nullptr);
+            PutRSPkg("ZR", "");
+            PutRSPkg(current.package.c_str(), "ZR");
+            const int32_t ok = LoadResFileInLanguage(path.c_str(), "english");
+            popup = CreateRSPopup(current.package.c_str(), "", "Window",
+                                  reinterpret_cast<ZrWidget>(main), nullptr, nullptr, 0, nullptr,
+                                  nullptr);
+            if (!popup) return false;
+            // Scripts name other widgets of their dialog: every name stands for a widget first,
+            // whatever order the dialog makes them in.
+            for (const std::string& widget : current.scripts) PutRSWidget(widget.c_str(), popup);
+            for (const std::string& widget : current.scripts)
+                if (widget != "Window")
+                    if (ZrWidget made =
+                            CreateRSMessage(current.package.c_str(), "", widget.c_str(), popup))
+                        PutRSWidget(widget.c_str(), made);
+            return ok != 0;
+        };
+        spec.reset = [] {
+            if (popup) DestroyWindow(reinterpret_cast<HWND>(popup));
+            popup = nullptr;
+            FreeForth();
+            SetRsLanguage("");
+            FreeRsTables();
+            InitRs();
+        };
+        Run(spec);
+    }
+    EXPECT_GE(withScripts, 20);
     DestroyWindow(main);
     ZrExitWidgets();
 }

@@ -3,16 +3,21 @@
 // record.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dravik/main/adjust.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/drawprint.h"
 #include "dravik/main/extra.h"
+#include "dravik/main/listprint.h"
 #include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
+#include "kernel/dbms/tabledb.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
@@ -131,6 +136,59 @@ TEST_F(Readers, ExtraComponentsTable)
         return ok;
     };
     Run(spec);
+}
+
+// The product package's four print templates (the drawing page's two, the list's and the
+// delivery note's), each compiled damaged after the values the product's printing gives them.
+namespace {
+bool gProductPssMessage = false;
+void NoteProductPssMessage(const char*) { gProductPssMessage = true; }
+}  // namespace
+
+TEST_F(Readers, ProductPrintTemplates)
+{
+    DravikRegisterSymbols();
+    PkgClass* pkgClass = NewPkgClass("DravikMain", nullptr);
+    DravikInitPrintDefaults(pkgClass);
+    static PkgObject* pkg = nullptr;
+    pkg = NewPkg(pkgClass);
+    PutPkg("DravikMain", pkg);
+    DravikResetDrawingData();
+    // The printing's constants (margins, places of the logos and fields) from the product's
+    // database as shipped.
+    std::filesystem::create_directories(SeedFolder());
+    const std::filesystem::path db = SeedFolder() / "main.db";
+    std::filesystem::copy_file(kShippedHome / "dravik/res/main/main.db", db);
+    OpenDataBase(db.string().c_str());
+    const std::vector<std::filesystem::path> seeds =
+        Seeds(kShippedHome / "dravik/res/main/pss", ".pss");
+    ASSERT_EQ(seeds.size(), 4u);
+    ReaderSpec spec {"product pss", seeds, CaseFile("x.pss")};
+    // The delivery note calls what the list's template defines: the intact one runs first.
+    static std::string list;
+    list = (kShippedHome / "dravik/res/main/pss/list.pss").string();
+    spec.read = [](const std::string& path) {
+        SetPssMessageFunction(&NoteProductPssMessage);
+        PssSetStepLimit(2000000);
+        gProductPssMessage = false;
+        InitPss(nullptr);
+        DravikPutDrawingVariables(pkg, 50, 0);
+        DravikPutHeaderVariables();
+        DravikPutListVariables(pkg, 1, kDravikPlainList);
+        DravikPutPrintConstants({"cDrwOtherLogoX", "cDrwOtherLogoY"});
+        ZrPssPutFloat("gDrawRectW", 0.2);
+        ZrPssPutFloat("gDrawRectH", 0.15);
+        PssCompile(list.c_str());
+        if (gProductPssMessage) return false;
+        PssCompile(path.c_str());
+        return !gProductPssMessage;
+    };
+    spec.reset = [] { FreePss(); };
+    Run(spec);
+    SetPssMessageFunction(nullptr);
+    PssSetStepLimit(kPssDefaultStepLimit);
+    DravikResetDrawingData();
+    FreePkgInfo();
 }
 
 }  // namespace mutation

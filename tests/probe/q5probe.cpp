@@ -31,6 +31,11 @@
 //                  page as a user drops them, each moved to start at the model's origin and
 //                  written as a group file with its preview; ends with 1 when a run did not
 //                  come out whole.
+//   zrplan q5 writefurnished DIR  writes a furnished plan to DIR/furnished.zr and ends
+//                  (tools/make-furnished.sh): a room of four walls, a run of sections against
+//                  one wall that turns a corner onto the next, accessories on its bays and a
+//                  desk, each dropped from its page as a user drops it; prints the
+//                  classes placed and ends with 1 when one of them did not come out.
 #include "tests/probe/q5probe.h"
 
 #include <algorithm>
@@ -40,6 +45,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -68,6 +74,7 @@
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
 #include "kernel/prog/draw/toolbox.h"
@@ -75,6 +82,7 @@
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/ui/test/actions.h"
+#include "std/common/classkit.h"
 
 namespace {
 
@@ -489,6 +497,158 @@ void WriteArrangementsAndQuit()
     QuitProgram(written == static_cast<int>(std::size(arrangements)) ? 0 : 1);
 }
 
+// The drawing's objects of a class.
+std::vector<Snapper*> OfClass(View* view, const char* name)
+{
+    std::vector<Snapper*> found;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (obj && obj->klass && std::strcmp(ObjClass(obj)->name, name) == 0) found.push_back(obj);
+    }
+    return found;
+}
+
+// The point of the object's snap in the canvas's pixels.
+PointValue SnapOnScreen(View* view, Snapper* obj, EnumSym name)
+{
+    return ModelToScreen(view, TransformObjPos(obj, GetSnapPos(obj, name)));
+}
+
+// The centre of the object's box in the canvas's pixels.
+PointValue CentreOnScreen(View* view, Snapper* obj)
+{
+    const RectValue box = GetObjBoundBox(obj);
+    return ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+}
+
+// A room of four walls, each wall's right end on the next one's left, drawn counter-clockwise:
+// the room lies on the walls' left.
+void PutRoom(View* view, double w, double d)
+{
+    constexpr double kPi = 3.141592653589793;
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+    if (!klass) return;
+    EnumSym width = nullptr, depth = nullptr;
+    FindEnumSymbol("ZR:property(width)", &width);
+    FindEnumSymbol("ZR:property(depth)", &depth);
+    const struct {
+        double x, y, rot, length;
+    } sides[] = {{0, 0, 0, w}, {w, 0, kPi / 2, d}, {w, d, kPi, w}, {0, d, 3 * kPi / 2, d}};
+    Snapper* walls[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        walls[i] = NewSnapper(klass, 7);
+        PutRealProp(walls[i], width, sides[i].length);
+        PutRealProp(walls[i], depth, 0.2);
+        InsertAndShow(view, walls[i], MakePoint(sides[i].x, sides[i].y), sides[i].rot);
+        ReshapeObj(walls[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Snapper* a = walls[i];
+        Snapper* b = walls[(i + 1) % 4];
+        for (auto [from, snap, to, attach] : {std::tuple {b, &zn::upLeft, a, &zn::upRight},
+                                              std::tuple {a, &zn::upRight, b, &zn::upLeft}}) {
+            Snap* s = FindSnap(from, snap);
+            if (!s || !FindAttach(to, attach)) continue;
+            ConnectSnap(from, to, s, GetAttachZGroup(FindAttach(to, attach)));
+            SetStateOfSnapsAt(s, 5);
+        }
+    }
+}
+
+// The entry of the page dropped at the point, the page shown first as the toolbox menu shows it.
+void DropFrom(CanvasWindow* w, const char* page, const char* entry, PointValue at)
+{
+    SelectToolboxPkg(page);
+    ShowPkgToolbox(page);
+    TestUpdateStep();
+    DropEntryAt(w, page, entry, at);
+}
+
+// zrplan q5 writefurnished DIR: the furnished plan of the products' soak and mutation test, as
+// DIR/furnished.zr.
+void WriteFurnishedAndQuit()
+{
+    const char* dir = nullptr;
+    for (int i = 1; i + 1 < ZrCountArguments(); i++)
+        if (std::strcmp(ZrGetArgument(i), "writefurnished") == 0) dir = ZrGetArgument(i + 1);
+    if (!dir) return;
+    const std::string file = std::string(dir) + "\\furnished.zr";
+    CanvasWindow* w = GetCurWindow();
+    View* view = GetCurView();
+    if (!w || !view) QuitProgram(1);
+    ClearDrawing();
+    TestUpdateStep();
+    PutRoom(view, 5, 3.5);
+    TestUpdateStep();
+    ZoomExtents();
+    TestUpdateStep();
+    const char* shelves = "DravikQ5Shelves";
+    // A run of three against the lower wall, its back on the wall's face.
+    const PointValue start = ModelToScreen(view, MakePoint(0.8, 0.2 + 0.19));
+    DropFrom(w, shelves, "Q5Shelf", start);
+    for (int k = 0; k < 2; ++k) {
+        std::vector<Snapper*> run = OfClass(view, "Q5Shelf");
+        Snapper* last = nullptr;
+        for (Snapper* obj : run)
+            if (!DravikGetRef0(obj) && (!last || obj->p.x > last->p.x)) last = obj;
+        if (last) DropFrom(w, shelves, "Q5Shelf", SnapOnScreen(view, last, &zn::right));
+    }
+    // The corner at the run's end, then a section on its other leg.
+    {
+        Snapper* last = nullptr;
+        for (Snapper* obj : OfClass(view, "Q5Shelf"))
+            if (!DravikGetRef0(obj) && (!last || obj->p.x > last->p.x)) last = obj;
+        if (last) DropFrom(w, shelves, "Q5Corner2", SnapOnScreen(view, last, &zn::right));
+        for (Snapper* corner : OfClass(view, "Q5Corner2"))
+            if (!DravikGetRef0(corner))
+                DropFrom(w, shelves, "Q5Shelf", SnapOnScreen(view, corner, &zn::right));
+    }
+    // Accessories on the bays' elevations: let go at the middle of each, one per bay.
+    const char* const accessories[] = {"WireShelf", "GlassPlate", "DVDMediaShelf", "CDMediaShelf"};
+    std::vector<Snapper*> elevations;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        // The straight bays' elevations (a corner's takes other accessories).
+        if (obj && obj->klass && DravikGetRef0(obj) &&
+            std::strncmp(ObjClass(obj)->name, "Q5Shelf_25D", 11) == 0)
+            elevations.push_back(obj);
+    }
+    // Each on the first bay that takes it, the bays tried from the next one on.
+    size_t bay = 0;
+    for (const char* accessory : accessories)
+        for (size_t tried = 0; tried < elevations.size(); ++tried, ++bay) {
+            const size_t before = OfClass(view, accessory).size();
+            DropFrom(w, shelves, accessory,
+                     CentreOnScreen(view, elevations[bay % elevations.size()]));
+            if (OfClass(view, accessory).size() > before) {
+                ++bay;
+                break;
+            }
+        }
+    // A wall holder on the run, a desk in the room.
+    if (!elevations.empty())
+        DropFrom(w, "DravikQ5GableAcc", "WallHolder", CentreOnScreen(view, elevations.back()));
+    DropFrom(w, "DravikQ5Tests", "Q5Desk", ModelToScreen(view, MakePoint(2.5, 2.2)));
+    TestUpdateStep();
+    std::vector<std::string> classes;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (obj && obj->klass) classes.push_back(ObjClass(obj)->name);
+    }
+    std::sort(classes.begin(), classes.end());
+    for (const std::string& name : classes) std::printf("%s\n", name.c_str());
+    bool whole = true;
+    for (const char* name : {"Wall", "Q5Shelf", "Q5Corner2", "WireShelf", "GlassPlate",
+                             "DVDMediaShelf", "CDMediaShelf", "WallHolder", "Q5Desk"})
+        if (OfClass(view, name).empty()) {
+            std::printf("missing %s\n", name);
+            whole = false;
+        }
+    const int32_t saved = SaveDrawing(file.c_str(), 0, 0, 0, 0, nullptr);
+    ClearDrawing();
+    QuitProgram(whole && saved ? 0 : 1);
+}
+
 }  // namespace
 
 void ShowQ5Page()
@@ -505,4 +665,5 @@ void ShowQ5Page()
         UpdateQ5Report();
     }
     WriteArrangementsAndQuit();
+    WriteFurnishedAndQuit();
 }

@@ -1,7 +1,10 @@
-// The soak: the program in developer mode runs its random test for a minute with a fixed seed
-// on the objects of the test package. It passes when the program neither crashed nor hung, no
+// The soak: the program in developer mode runs its random test for a while (a minute unless
+// told) with a fixed seed, on the objects of the toolbox pages of its first group, from an empty
+// drawing or from the plan it is given. It passes when the program neither crashed nor hung, no
 // dialog stopped it (an error report shows one), the error log stayed empty and the test reached
 // its end. The run's console log is kept under artifacts/ for a person to read.
+//   test_soak PROGRAM [drawing=PATH] [seconds=N] [name=NAME]
+// NAME (default "soak") names the artifacts: NAME-console.log, NAME-errors.log, NAME-user/.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,9 +22,11 @@
 namespace {
 
 std::string gProgramPath;
+std::string gDrawing;
+std::string gName = "soak";
+int gSeconds = 60;
 
 constexpr int kSeed = 20261217;
-constexpr int kSeconds = 60;
 
 // Every visible dialog box of the process.
 std::vector<HWND> Dialogs(const harness::Process& p)
@@ -79,17 +84,26 @@ protected:
     harness::Process process_;
 };
 
-TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
+TEST_F(Soak, RandomActionsEndCleanly)
 {
     ASSERT_TRUE(sandbox_.Ok());
     const std::string errorLog = sandbox_.UserDataDir() + "\\log.cfg";
     const std::string before = harness::ReadTextFile(errorLog);
-    // The seed is fixed; a person may try another with ZR_SOAK_SEED.
+    // The seed is fixed; a person may try another with ZR_SOAK_SEED, and log every action with
+    // ZR_SOAK_DETAIL.
     const char* seed = std::getenv("ZR_SOAK_SEED");
-    process_ = harness::Launch(sandbox_.Exe(),
-                               {"rand", "dev",
-                                "seed=" + (seed ? std::string(seed) : std::to_string(kSeed)),
-                                "seconds=" + std::to_string(kSeconds)});
+    std::vector<std::string> args = {"rand", "dev",
+                                     "seed=" + (seed ? std::string(seed) : std::to_string(kSeed)),
+                                     "seconds=" + std::to_string(gSeconds)};
+    // A copy in the sandbox: nothing the program does may touch the plan it was given.
+    if (std::getenv("ZR_SOAK_DETAIL")) args.push_back("detail");
+    if (!gDrawing.empty()) {
+        const std::string copy =
+            sandbox_.Dir() + "\\" + std::filesystem::path(gDrawing).filename().string();
+        ASSERT_TRUE(CopyFileA(gDrawing.c_str(), copy.c_str(), FALSE)) << gDrawing;
+        args.push_back(copy);  // the program opens it at its start
+    }
+    process_ = harness::Launch(sandbox_.Exe(), args);
     ASSERT_NE(process_.handle, nullptr);
     HWND window = harness::WaitForWindow(process_, "zr-window", 60000);
     std::string shown;
@@ -104,7 +118,7 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
     bool complete = false;
     bool exited = false;
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < (kSeconds + 240) * 1000u) {
+    while (GetTickCount() - start < (gSeconds + 240) * 1000u) {
         if (WaitForSingleObject(process_.handle, 250) == WAIT_OBJECT_0) {
             exited = true;
             break;
@@ -132,15 +146,16 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
     const std::string log = harness::ReadTextFile(consoleLog);
     std::filesystem::create_directories("artifacts");
     std::error_code missing;
-    std::filesystem::copy_file(consoleLog, "artifacts/soak-console.log",
+    const std::string artifact = "artifacts/" + gName;
+    std::filesystem::copy_file(consoleLog, artifact + "-console.log",
                                std::filesystem::copy_options::overwrite_existing, missing);
     // What the program left in its user folder (a crash's stack dump among it) for a person.
-    std::filesystem::remove_all("artifacts/soak-user", missing);
-    std::filesystem::copy(sandbox_.UserDataDir(), "artifacts/soak-user",
+    std::filesystem::remove_all(artifact + "-user", missing);
+    std::filesystem::copy(sandbox_.UserDataDir(), artifact + "-user",
                           std::filesystem::copy_options::recursive, missing);
     const std::string errors = harness::ReadTextFile(errorLog);
     if (errors.size() > before.size())
-        std::filesystem::copy_file(errorLog, "artifacts/soak-errors.log",
+        std::filesystem::copy_file(errorLog, artifact + "-errors.log",
                                    std::filesystem::copy_options::overwrite_existing, missing);
 
     EXPECT_FALSE(exited) << "the program ended by itself with code " << code;
@@ -159,10 +174,23 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: test_soak PATH-OF-PROGRAM\n");
+        std::fprintf(stderr,
+                     "usage: test_soak PATH-OF-PROGRAM [drawing=PATH] [seconds=N] [name=NAME]\n");
         return 2;
     }
     gProgramPath = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        // A folder of the source tree as the program under Wine sees it.
+        if (arg.rfind("drawing=", 0) == 0)
+            gDrawing = (arg.size() > 8 && arg[8] == '/' ? "Z:" : "") + arg.substr(8);
+        if (arg.rfind("seconds=", 0) == 0) gSeconds = std::max(1, std::atoi(arg.c_str() + 8));
+        if (arg.rfind("name=", 0) == 0) gName = arg.substr(5);
+    }
+    if (!gDrawing.empty() && GetFileAttributesA(gDrawing.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::fprintf(stderr, "test_soak: no drawing at %s\n", gDrawing.c_str());
+        return 2;
+    }
     if (GetFileAttributesA(gProgramPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::fprintf(stderr, "test_soak: no program at %s\n", gProgramPath.c_str());
         return 2;

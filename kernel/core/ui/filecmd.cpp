@@ -363,6 +363,8 @@ void NewDrawing() { ClearDrawing(); }
 void ClearDrawing()
 {
     WaitCursor wait;
+    // A new drawing has agreed to read nothing from other computers.
+    ResetNamedFileConsent();
     if (CanvasWindow* w = GetCurWindow()) ClearWindow(w);
     FreeLoadedRefTabs();
     ResetDrawingState();

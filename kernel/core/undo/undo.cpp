@@ -527,6 +527,14 @@ void RepairReferences(const std::vector<Snapper*>& shown)
     HashSet* holders = NewHash(16);
     for (Snapper* obj : shown) {
         if (!IsFullyAlive(obj)) continue;
+        // A plan object whose reference did not come back goes too: kept, it would stand
+        // without its reference, and the next copy or load of it would drop it.
+        auto* lost = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref));
+        if (lost && !IsFullyAlive(lost)) {
+            RemoveProp(obj, &zp::ref);
+            PutInDeadpool(obj, 1);
+            continue;
+        }
         CleanDeadRefs(obj);
         if (!IsFullyAlive(obj) || !HasOwnProp(obj, &zp::rid)) continue;
         auto* company = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refCompany));

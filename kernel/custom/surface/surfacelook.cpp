@@ -329,7 +329,9 @@ const char* GetSurfaceStateExplanation(const PropertyHolder* holder, const char*
 int32_t IsStateTexture(const PropertyHolder* holder, const char* stateName)
 {
     if (!holder || !stateName) return 0;
-    const char* pkg = StatePkg(holder, stateName, false);
+    // The row that gives the state its colour gives its texture too: a wood of the standard
+    // package's table on a product is a texture that scales, as it is on a wall.
+    const char* pkg = StatePkg(holder, stateName);
     return pkg ? (GetTupleINT(pkg, kStateTable, stateName, "isTexture") ? 1 : 0) : 0;
 }
 

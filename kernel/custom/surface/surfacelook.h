@@ -52,6 +52,8 @@ rgb GetHolderStateColor(const PropertyHolder* holder, const char* stateName);
 rgb GetSurfaceStateColor(const char* stateName);
 // The label of the state, "" when no package has it.
 const char* GetSurfaceStateExplanation(const PropertyHolder* holder, const char* stateName);
+// 1 when the holder's state is a texture (its texture space applies and the surface dialog
+// offers its scale), from the same table row as its colour; 0 without a holder.
 int32_t IsStateTexture(const PropertyHolder* holder, const char* stateName);
 // The package of the holder's class: an object's class's, a class's own; null for none.
 const char* GetHolderPkgName(const PropertyHolder* holder);

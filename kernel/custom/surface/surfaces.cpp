@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -172,10 +174,21 @@ void LoadClassSurfaces(PropertyHolder* holder)
     if (!file) return;
     {
         SurfaceStream stream(file);
-        if (SurfaceTable* table = BinLoadSurfaceTable(GetHolderSurfaces(holder))) {
+        ClearBinError();
+        const int errors = BinErrorCount();
+        SurfaceTable* table = BinLoadSurfaceTable(GetHolderSurfaces(holder));
+        // A file cut or damaged inside (a name or texture the end of the file cuts off) is not
+        // taken in part: the class keeps its own look.
+        if (table && (BinEof() || BinLastError() || BinErrorCount() != errors)) {
+            zprintf("The surface file %s is damaged and was not read\n", path);
+            FreeSurfacesProp(nullptr, reinterpret_cast<intptr_t>(table));
+            table = nullptr;
+        }
+        if (table) {
             PutStructProp(holder, &zcs::Surfaces, reinterpret_cast<intptr_t>(table));
             FreeSurfacesProp(nullptr, reinterpret_cast<intptr_t>(table));
         }
+        ClearBinError();
     }
     FClose(file);
 }
@@ -198,7 +211,7 @@ int32_t WriteSurfaceFile(const PropertyHolder* holder, const SurfaceTable* table
         failed = BinWriteFailed() != 0;
     }
     if (FClose(file) != 0) failed = true;
-    if (failed || !RenameFile(part, path)) {
+    if (failed || !ZrReplaceFile(part, path)) {
         RemoveFile(part);
         return 0;
     }

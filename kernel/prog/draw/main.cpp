@@ -166,6 +166,8 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     PutCurFileName("");
     ShowPkgsStartDialog();
     AddPkgsUserPathPrefs();
+    // What a killed save left needs no later save of the same file to go.
+    RemoveStaleSaveFilesAtStart();
     // A report gathers its files in the per-user data folder and goes out as a mail that the
     // user sends from the mail program's compose window.
     SetCrashReportComposer(ComposeCrashReport);

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/ui/exportcmd.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/test/actions.h"
 #include "kernel/ui/test/random.h"
@@ -19,6 +23,14 @@ namespace {
 void QueueRandomTest()
 {
     DefineAllLazyClasses();
+    // The drawing the program opens at its start is the test's own files too, so that the
+    // test's loads come back to that plan.
+    if (const char* drawing = ZrGetDocumentName()) {
+        char path[300];
+        for (const char* name : {"autotest", "test"})
+            if (!CopyFile(drawing, TestFilePath(path, name)))
+                zprintf("Couldn't copy %s\n", drawing);
+    }
     ZrPutIdleWork(TestRandom, 10, "TestRandom");
 }
 
@@ -54,5 +66,7 @@ void StartRandomTestFromCommandLine()
         SetRandomTestSeed(std::strtoll(seed, nullptr, 10));
     if (const char* seconds = ArgumentValue("seconds"))
         SetRandomTestTimeLimit(std::strtod(seconds, nullptr));
+    // Every action on the console, for a person who follows a long run.
+    if (ZrHasArgument("detail")) PutPrefINT("ZR", "ProgRandTestDetailedLog", 1);
     ZrSetStartupCallback(QueueRandomTest);
 }

@@ -196,10 +196,10 @@ AdminPassRecord ReadAdminPassFile(const char* path)
     std::string line;
     record.kind = kAdminPassDamaged;
     if (!ReadLine(path, &line)) return record;
-    if (line.empty()) {
-        record.kind = kAdminPassNone;
-        return record;
-    }
+    // A file that is there holds a password: an empty one is a file cut to nothing, and a line
+    // that is the start of the mark a hashed line cut short; neither is the old form.
+    static const std::string kMark = "ZRPW1 ";
+    if (line.empty() || kMark.compare(0, line.size(), line) == 0) return record;
     // A marked line of this form or a later one: what does not parse is damage.
     if (line.compare(0, 4, "ZRPW") == 0) return ParseAdminPassLine(line);
     // The old form: every byte lowered by the offset.

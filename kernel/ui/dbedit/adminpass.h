@@ -3,8 +3,9 @@
 //   ZRPW1 <iterations> <salt, 32 hex digits> <key, 64 hex digits>
 // A file in the old scrambled form (one line of bytes lowered by the scrambling offset) is read
 // once and replaced by the hashed form. Lines are bounded. A file that is there but cannot be
-// read, a line that is too long, and a marked line that does not parse are damage: such a file
-// holds a password that nothing matches, so that damage never opens the editor to anyone.
+// read, an empty one, a line that is too long, a marked line that does not parse and the start of
+// a mark alone (a hashed line cut short) are damage: such a file holds a password that nothing
+// matches, so that damage never opens the editor to anyone.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ std::string Pbkdf2Sha256(const std::string& password, const std::string& salt, i
                          size_t length);
 
 enum AdminPassKind : int32_t {
-    kAdminPassNone = 0,  // no file, or an empty one
+    kAdminPassNone = 0,  // no file
     kAdminPassHashed = 1,
     kAdminPassLegacy = 2,  // the old scrambled form
     kAdminPassDamaged = 3,

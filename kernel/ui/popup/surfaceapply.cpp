@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/basic/error.h"
@@ -124,7 +125,7 @@ int32_t SaveSuperDrawSurfaceDefaults(const SurfaceTable* table)
     SetBinFileMode(mode);
     if (FClose(file) != 0) failed = true;
     // The previous defaults stay until the new file is whole.
-    if (failed || !RenameFile(part, path)) {
+    if (failed || !ZrReplaceFile(part, path)) {
         RemoveFile(part);
         return 0;
     }

@@ -37,7 +37,7 @@ constexpr double kListLogoBox = 38.1;
 
 double FileLogoScale(const char* file, double defaultScale, double boxHeight)
 {
-    if (!file || !*file || !CanReadFile(file)) return defaultScale;
+    if (!file || !*file || !MayReadNamedFile(file) || !CanReadFile(file)) return defaultScale;
     DibHandle dib = ZrLoadDIB(file);
     if (!dib) return defaultScale;
     RectValue size = NullRect();
@@ -149,7 +149,8 @@ void PrintDrawingPageWith(PkgObject* pkg, PixWindowRec* px, int32_t n,
     ZrPssPutStr("gScaleLabel", GetRs("StdCommon", "Scale"));
     ZrPssPutStr("gScale", PrintScaleText(n).c_str());
     const std::string logo = Text(std, &StdCommonProp::printDrwLogotypeFile);
-    const std::string shown = !logo.empty() && CanReadFile(logo.c_str()) ? logo : "";
+    const std::string shown =
+        !logo.empty() && MayReadNamedFile(logo.c_str()) && CanReadFile(logo.c_str()) ? logo : "";
     const std::string maker = GetMakerLogoFile(shown.c_str());
     ZrPssPutStr("gIncludeLogo", shown.c_str());
     ZrPssPutStr("gIncludeLogoOstravend", maker.c_str());

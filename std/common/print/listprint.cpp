@@ -49,7 +49,9 @@ void PutListValues(PkgObject* pkg, int32_t pageCount)
 {
     PkgObject* std = GetPkg("StdCommon");
     const double defaultScale = ZrPssGetFloat("cListStdLogoScale");
-    const std::string logo = Text(std, &StdCommonProp::printLogotypeFile);
+    const char* stored = Text(std, &StdCommonProp::printLogotypeFile);
+    // A logo on another computer prints only once the user agreed to read it.
+    const std::string logo = MayReadNamedFile(stored) ? stored : "";
     ZrPssPutStr("gIncludeLogo", logo.c_str());
     ZrPssPutFloat("gLogoScale", ListLogoScale(logo.c_str(), defaultScale));
     ZrPssPutStr("gOstravendWWW", GetRs("StdCommon", "WWWOstravendAddress"));

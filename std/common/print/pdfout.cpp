@@ -124,9 +124,9 @@ public:
     int32_t PrintListPages(int32_t kind, int32_t pages) override
     {
         if (!px_ || !ZrPdfBeginPage()) return 0;
-        RunList(kind, pages);
+        const int32_t printed = RunList(kind, pages);
         ZrPdfEndPage();
-        return 1;
+        return printed;
     }
 
     void EndJob() override
@@ -165,13 +165,15 @@ public:
     }
 
 private:
-    void RunList(int32_t kind, int32_t pages)
+    // 0 when the part failed: the document is then not kept.
+    int32_t RunList(int32_t kind, int32_t pages)
     {
         PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
-        if (kind == 1)
+        if (kind == 1) {
             PrintMaterialList(pkg_, px_, pages);
-        else if (kind == 2 && gQuotationPrintout)
-            gQuotationPrintout(pkg_, px_);
+            return 1;
+        }
+        return kind == 2 && gQuotationPrintout ? gQuotationPrintout(pkg_, px_) : 1;
     }
 
     PkgObject* pkg_;

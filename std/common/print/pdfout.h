@@ -17,7 +17,8 @@ int32_t PdfPrintOut(PkgObject* pkg, const char* path);
 // The quotation information's printout (the quotation's own). Like the drawing's, it begins and
 // ends its pages on a printer job itself; into a PDF it draws on the page begun for it. Unset,
 // the quotation information is left out of the print-out and the PrintOut dialog offers none.
-typedef void (*QuotationPrintoutFn)(PkgObject* pkg, PixWindowRec* px);
+// 1 when the quotation's page was printed whole; 0 when it failed (the user has been told why).
+typedef int32_t (*QuotationPrintoutFn)(PkgObject* pkg, PixWindowRec* px);
 void SetQuotationPrintout(QuotationPrintoutFn print);
 QuotationPrintoutFn GetQuotationPrintout();
 

@@ -126,10 +126,11 @@ public:
         PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
         PrintMaterialList(pkg_, px_, pages);
     }
-    void PrintQuotation() override
+    int32_t PrintQuotation() override
     {
         PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
-        if (QuotationPrintoutFn print = GetQuotationPrintout()) print(pkg_, px_);
+        QuotationPrintoutFn print = GetQuotationPrintout();
+        return print ? print(pkg_, px_) : 1;
     }
 
     void Notice(const char* key) override

@@ -111,7 +111,8 @@ std::string MakeQuotationData(const QuotationInfo* info, int32_t totalPrice, dou
 
 void PutQuotationValues(const char* userLogo, const QuotationInfo* info)
 {
-    const std::string logo = userLogo ? userLogo : "";
+    // A logo on another computer prints only once the user agreed to read it.
+    const std::string logo = userLogo && MayReadNamedFile(userLogo) ? userLogo : "";
     ZrPssPutStr("gIncludeLogo", logo.c_str());
     ZrPssPutFloat("gLogoScale", ListLogoScale(logo.c_str(), kDefaultLogoScale));
     ZrPssPutStr("gOstravendWWW", Rs("WWWOstravendAddress").c_str());
@@ -146,21 +147,23 @@ int32_t PrintQuotationInfo(PkgObject*, PixWindowRec* px)
         TellCalcMissingComponents();
         finalPrice = GetCalcFinalPrice();
     }
+    // The data first: without it the page would print its head alone.
+    const std::string data = WriteListDataFile(MakeQuotationData(info, totalPrice, finalPrice));
+    if (data.empty()) {
+        if (fresh) DeleteQuotationInfo(fresh);
+        ZrDoNoticeRs("StdCommon", nullptr, "QuotationFileNotWritten", kNoticeIconWarning, 1, "Ok",
+                     "_nil", "_nil");
+        return 0;
+    }
     PutQuotationValues(Text(std, &StdCommonProp::printLogotypeFile), info);
     // A PDF page is begun and ended by its caller.
     const bool ownPage = px && !PdfIsOpen();
     if (ownPage) ZrPssBeginPage(px);
     char path[260];
     PssCompile(ExpandPathVars(path, "$ZR_HOME/std/res/common/pss/quotationInfo.pss"));
-    const std::string data = WriteListDataFile(MakeQuotationData(info, totalPrice, finalPrice));
-    if (data.empty()) {
-        ZrDoNoticeRs("StdCommon", nullptr, "QuotationFileNotWritten", kNoticeIconWarning, 1, "Ok",
-                     "_nil", "_nil");
-    } else {
-        PssCompile(data.c_str());
-        RemoveFile(data.c_str());
-    }
+    PssCompile(data.c_str());
+    RemoveFile(data.c_str());
     if (ownPage) ZrPssEndPage(px);
     if (fresh) DeleteQuotationInfo(fresh);
-    return data.empty() ? 0 : 1;
+    return 1;
 }

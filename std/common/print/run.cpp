@@ -60,10 +60,15 @@ int32_t ListJob(const PrintRunSettings& s, PrintRunLayer& layer, int32_t kind, i
     const int32_t byDriver = layer.SetPrefPrinterCopies(kListPr, copies);
     if (!layer.OpenJob(kListPr, nullptr, kind == 1 ? "MaterialList" : "QuotationInformation"))
         return 0;
-    for (int32_t i = 0; i < (byDriver ? 1 : copies); ++i)
-        kind == 1 ? layer.PrintList(pages) : layer.PrintQuotation();
+    int32_t printed = 1;
+    for (int32_t i = 0; i < (byDriver ? 1 : copies) && printed; ++i) {
+        if (kind == 1)
+            layer.PrintList(pages);
+        else
+            printed = layer.PrintQuotation();
+    }
     layer.CloseJob();
-    return 1;
+    return printed;
 }
 
 // ---- PDF ----

@@ -39,7 +39,8 @@ public:
     virtual int32_t CountListPages() = 0;
     virtual void PrintDrawing(Snapper* frame) = 0;
     virtual void PrintList(int32_t pages) = 0;
-    virtual void PrintQuotation() = 0;
+    // 0 when the quotation's page failed (the user has been told): the run stops.
+    virtual int32_t PrintQuotation() = 0;
     // A one-button notice with the resource text of the key.
     virtual void Notice(const char* key) = 0;
     virtual Snapper* SelectedFrame() = 0;

@@ -2,6 +2,8 @@
 #include "std/common/print/settings.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -71,6 +73,36 @@ const PrefSetting kPrefSettings[] = {
     {&StdCommonProp::drwLogotypeFile, "DrwLogoTypeFile", -1},
 };
 
+// A logo of the installation is stored by its place there ("$ZR_HOME/..."), so that a drawing
+// made on one machine (the shipped arrangements among them) finds the logo of the installation
+// that opens it rather than a folder of the machine that made it.
+constexpr char kHomeVar[] = "$ZR_HOME";
+constexpr size_t kHomeVarLength = sizeof kHomeVar - 1;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string StoredLogoPath(const std::string& path)
+{
+    const std::string home = GetHomeDir() ? GetHomeDir() : "";
+    if (home.empty() || path.size() <= home.size() || !IsSeparator(path[home.size()])) return path;
+    for (size_t i = 0; i < home.size(); ++i) {
+        const char a = home[i], b = path[i];
+        const bool same = IsSeparator(a) ? IsSeparator(b)
+                                         : std::tolower(static_cast<unsigned char>(a)) ==
+                                               std::tolower(static_cast<unsigned char>(b));
+        if (!same) return path;
+    }
+    return kHomeVar + path.substr(home.size());
+}
+
+std::string LoadedLogoPath(const std::string& stored)
+{
+    if (stored.compare(0, kHomeVarLength, kHomeVar) != 0 || stored.size() <= kHomeVarLength ||
+        !IsSeparator(stored[kHomeVarLength]))
+        return stored;
+    return std::string(GetHomeDir() ? GetHomeDir() : "") + stored.substr(kHomeVarLength);
+}
+
 bool IsLogoFile(const property* symbol)
 {
     return symbol == &StdCommonProp::logotypeFile || symbol == &StdCommonProp::drwLogotypeFile;
@@ -91,7 +123,8 @@ void InitPrintSettings()
     if (!pkg) return;
     const View* view = GetCurView();
     PutFlag(&cCurPkgSym::drawing, 1);
-    PutInt(&cCurPkgSym::scale, view ? static_cast<int32_t>(GetViewScale(view)) : 0);
+    // Rounded: a view at 1:50 may hold 49.99999999999999, which is 1:50 all the same.
+    PutInt(&cCurPkgSym::scale, view ? static_cast<int32_t>(std::lround(GetViewScale(view))) : 0);
     PutInt(&StdCommonProp::drwCopies, 1);
     PutText(&StdCommonProp::printArea, "DrawArea");
     PutFlag(&cCurPkgSym::materialList, 1);
@@ -153,8 +186,8 @@ void SavePrintSettings()
     BinPutBool(Int(&StdCommonProp::browseLogotype));
     BinPutBool(Int(&StdCommonProp::totalPrice));
     BinPutBool(Int(&StdCommonProp::drwBrowseLogotype));
-    BinPutStr(Text(&StdCommonProp::logotypeFile));
-    BinPutStr(Text(&StdCommonProp::drwLogotypeFile));
+    BinPutStr(StoredLogoPath(Text(&StdCommonProp::logotypeFile)).c_str());
+    BinPutStr(StoredLogoPath(Text(&StdCommonProp::drwLogotypeFile)).c_str());
 }
 
 int32_t LoadPrintSettings()
@@ -190,8 +223,8 @@ int32_t LoadPrintSettings()
     if (v > 430) PutFlag(&StdCommonProp::totalPrice, total);
     if (v >= 451) {
         PutFlag(&StdCommonProp::drwBrowseLogotype, drwBrowse);
-        PutText(&StdCommonProp::logotypeFile, logo);
-        PutText(&StdCommonProp::drwLogotypeFile, drwLogo);
+        PutText(&StdCommonProp::logotypeFile, LoadedLogoPath(logo));
+        PutText(&StdCommonProp::drwLogotypeFile, LoadedLogoPath(drwLogo));
     }
     return 1;
 }

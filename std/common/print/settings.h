@@ -18,7 +18,8 @@ void GetPrintSettingsPrefs();
 // Writes the ten preference-backed settings and the preference file; the file's result.
 int32_t PutPrintSettingsPrefs();
 
-// The block of the drawing file: always all fourteen fields.
+// The block of the drawing file: always all fourteen fields; a logo file inside the installation
+// folder is written as "$ZR_HOME/..." and read back under the installation that reads it.
 void SavePrintSettings();
 // Reads the fields the file's version holds (quotation and list logo flag above 428, total price
 // above 430, drawing logo and both files from 451); the others keep their values. A value missing

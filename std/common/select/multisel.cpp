@@ -666,6 +666,10 @@ void UpdateMultiSelect(Snapper* multi)
     if (!IsFullyAlive(multi)) return;
     EraseSnapper(multi);
     HashSet* members = MemberSet(multi);
+    // What left the group since (a cluster taken apart, a member dragged away) is no member
+    // any more: it must not name the group either, or the group's end would not reach it.
+    std::vector<Snapper*> before;
+    ForEachInSet(members, [&before](Snapper* m) { before.push_back(m); });
     if (members) ClearHashSet(members);
     RectValue box = MakeRect(multi->p.x, multi->p.y, 0, 0);
     for (Snapper* m : GroupOf(multi)) {
@@ -680,6 +684,8 @@ void UpdateMultiSelect(Snapper* multi)
         if (members) PutHashSet(members, reinterpret_cast<intptr_t>(m));
         AddOwner(m, multi);
     }
+    for (Snapper* m : before)
+        if (IsAlive(m) && m->klass && !IsMember(multi, m)) RemoveOwner(m, multi);
     const PointValue corner = InverseTransformObjPos(multi, MakePoint(box.x, box.y));
     RectValue frame = MakeRect(corner.x, corner.y, box.width, box.height);
     if (frame.width > 0 && frame.height > 0) {

@@ -43,6 +43,8 @@ constexpr const char* kPkg = "StdCommon";
 constexpr double kPi = 3.141592653589793;
 constexpr double kProgressAfterMs = 800;
 constexpr double kProgressStepMs = 100;
+double gProgressAfterMs = kProgressAfterMs;
+ReplicateProgressWatch gProgressWatch = nullptr;
 
 int32_t gReplicating = 0;
 int32_t gCancel = 0;
@@ -134,7 +136,7 @@ bool PasteCopy(Run& run, int32_t total, int32_t done, bool rooms)
     run.current = GetSelectObj();
     if (!run.current || run.current != root) return false;
     Enter(run.created, run.current, rooms);
-    ShowReplicateProgress(run.t0, total, done);
+    ShowReplicateProgress(run.t0, total, done, 0);
     return !gCancel;
 }
 
@@ -150,9 +152,12 @@ void Place(Run& run, PointValue target, double turn)
     ExtendRect(&gRedraw, GetGroupBoundBox(copy));
 }
 
-// The source group and every copy, one multi-selection.
-void SelectReplicated(HashSet* created)
+// The source group and every copy, one multi-selection. With many copies this takes a while
+// after the last copy: the progress goes on, and Cancel leaves the copies unselected (they stay
+// laid out).
+void SelectReplicated(const Run& run)
 {
+    HashSet* created = run.created;
     if (CanvasWindow* w = GetCurWindow()) UnmarkAll(w);
     if (!created || created->count < 2) return;
     HashSet* visited = NewHash(created->count);
@@ -160,7 +165,14 @@ void SelectReplicated(HashSet* created)
     for (int b = 0; b <= created->mask; b++)
         for (auto* l = static_cast<HashLink*>(created->buckets[b]); l; l = l->next)
             entries.push_back(reinterpret_cast<Snapper*>(l->key));
+    const int32_t total = static_cast<int32_t>(entries.size());
+    int32_t done = 0;
     for (Snapper* entry : entries) {
+        ShowReplicateProgress(run.t0, total, done++, 1);
+        if (gCancel) {
+            if (CanvasWindow* w = GetCurWindow()) UnmarkAll(w);
+            break;
+        }
         if (!IsFullyAlive(entry) || IsInHashSet(visited, reinterpret_cast<intptr_t>(entry)))
             continue;
         for (Snapper* m : GroupOf(entry)) PutHashSet(visited, reinterpret_cast<intptr_t>(m));
@@ -190,7 +202,7 @@ int32_t LayRing(Run& run, PointValue centre, int32_t n, double step)
         previous = run.current;
     }
     UnblockEndUndoStep();
-    SelectReplicated(run.created);
+    SelectReplicated(run);
     return 1;
 }
 
@@ -240,11 +252,18 @@ int32_t CountTheaterRows(double backRadius, double stageRadius, double depth, do
 
 void CancelReplicate() { gCancel = 1; }
 
-void ShowReplicateProgress(double t0, int32_t total, int32_t done)
+void SetReplicateProgressWatch(ReplicateProgressWatch watch, double afterMs)
+{
+    gProgressWatch = watch;
+    gProgressAfterMs = watch ? afterMs : kProgressAfterMs;
+}
+
+void ShowReplicateProgress(double t0, int32_t total, int32_t done, int32_t stage)
 {
     const double now = GetTimeMs();
     const double e = now - t0;
-    if (e <= kProgressAfterMs) return;
+    if (gProgressWatch) gProgressWatch(stage, done, total);
+    if (e <= gProgressAfterMs) return;
     // The window's text, bar and messages are brought up to date a few times a second: doing it
     // for every copy would cost the layout as much as the copies themselves.
     if (ZrIsProgressRunning() && now >= gProgressShown && now - gProgressShown < kProgressStepMs)
@@ -263,8 +282,14 @@ void ShowReplicateProgress(double t0, int32_t total, int32_t done)
         DeleteStrSeq(lines);
         ZrShowProgressBar();
     }
-    const int32_t seconds = RoundToInt((total - done) * e / (done + 1) / 1000);
-    mSafeSPrintf(line, "%s: %d s", remaining, seconds);
+    if (stage == 1) {
+        // The copies stand; what is left is taking them into the selection.
+        const char* selecting = GetRs(kPkg, "ReplicateSelecting");
+        mSafeSPrintf(line, "%s", selecting ? selecting : "");
+    } else {
+        const int32_t seconds = RoundToInt((total - done) * e / (done + 1) / 1000);
+        mSafeSPrintf(line, "%s: %d s", remaining, seconds);
+    }
     ZrSetProgressText(line);
     ZrSetProgress(total > 0 ? (done + 1) * 100 / total : 100);
     ZrProgressPump();
@@ -290,7 +315,7 @@ int32_t ReplicateLine(double angle, double distance, int32_t n)
         previous = run.current;
     }
     UnblockEndUndoStep();
-    SelectReplicated(run.created);
+    SelectReplicated(run);
     return 1;
 }
 
@@ -353,7 +378,7 @@ int32_t ReplicateTheater(double backRadius, double stageRadius, double gap, doub
         }
         UnblockEndUndoStep();
     }
-    SelectReplicated(run.created);
+    SelectReplicated(run);
     for (Snapper* m : originals)
         if (IsFullyAlive(m)) {
             UndoChangeObj(m);

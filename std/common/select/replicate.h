@@ -4,7 +4,8 @@
 // into the replicate's own buffer (a private file in the clipboard's group format) once and is
 // pasted from there for every copy: the user's clipboard is left as it was. Every layout runs
 // with screen updates blocked, ends with one redraw and is one undo step; after 800 ms a
-// progress window shows the remaining time and offers Cancel.
+// progress window shows the remaining time and offers Cancel, also while the copies are taken
+// into the selection after the last one.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,10 @@ TheaterRowSeats GetTheaterRowSeats(double r, double w, double e, double a);
 // farther, while the back radius less the depth stays beyond it.
 int32_t CountTheaterRows(double backRadius, double stageRadius, double depth, double rowGap);
 
-// The progress window's Cancel; and the clock of the progress (tests put their own).
+// The progress window's Cancel, and the progress of a layout begun at t0: stage 0 while the
+// copies are made, stage 1 while they are taken into the selection after the last one.
 void CancelReplicate();
-void ShowReplicateProgress(double t0, int32_t total, int32_t done);
+void ShowReplicateProgress(double t0, int32_t total, int32_t done, int32_t stage);
+// Tests follow the progress: the watch sees every step, and the window shows after afterMs.
+typedef void (*ReplicateProgressWatch)(int32_t stage, int32_t done, int32_t total);
+void SetReplicateProgressWatch(ReplicateProgressWatch watch, double afterMs);

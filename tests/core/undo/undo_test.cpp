@@ -308,6 +308,40 @@ TEST_F(UndoTest, RebuiltObjectsTakeOverEveryReference)
     EXPECT_TRUE(IsConnectedTo(a_, redone));
 }
 
+// A plan object comes back only with its reference: one restored while its reference is gone
+// (deleted since, outside any step) goes too rather than stand without it, which the next copy
+// or load of it would refuse.
+TEST_F(UndoTest, AnObjectWhoseReferenceDidNotComeBackGoesToo)
+{
+    Snapper* section = Shelf(1, 0);
+    Snapper* elevation = Shelf(2, 0, 3);
+    PutObjProp(section, &zp::ref, elevation);
+    PutObjProp(elevation, &zp::ref0, section);
+    PutProp(elevation, &zp::rid, 1);
+    PutProp(elevation, &zp::OneOneRef, 1);
+    UndoChangeObj(section);
+    PutStrProp(section, &tp::Str, "changed");
+    EndCommand();
+    DeleteNow(elevation);
+    Undo();
+    FlushDeadpool();
+    EXPECT_EQ(Find(1), nullptr);
+    // With its reference there, the same step gives the object back.
+    Snapper* kept = Shelf(3, 0);
+    Snapper* ref = Shelf(4, 0, 3);
+    PutObjProp(kept, &zp::ref, ref);
+    PutObjProp(ref, &zp::ref0, kept);
+    PutProp(ref, &zp::rid, 2);
+    PutProp(ref, &zp::OneOneRef, 1);
+    UndoChangeObj(kept);
+    PutStrProp(kept, &tp::Str, "changed");
+    EndCommand();
+    Undo();
+    FlushDeadpool();
+    ASSERT_NE(Find(3), nullptr);
+    EXPECT_EQ(GetObjPropOrNil(Find(3), &zp::ref), Find(4));
+}
+
 TEST_F(UndoTest, FirstTouchWinsWithinAStep)
 {
     MakeRow();

@@ -111,8 +111,10 @@ TEST_F(SurfaceLookTest, StateColoursAlongThePackageChain)
     EXPECT_EQ(IsStateTexture(obj, "Teak"), 1);
     EXPECT_EQ(IsStateTexture(obj, "Beech"), 0);
     EXPECT_EQ(IsStateTexture(nullptr, "Teak"), 0);
-    // No StdCommon fall-back of its own: StdCommon's texture state is none for this package.
-    EXPECT_EQ(IsStateTexture(obj, "WrappedBeech"), 0);
+    // A state only StdCommon's table has is its texture there too, as its colour is: the wood
+    // scales on this package's objects.
+    EXPECT_EQ(IsStateTexture(obj, "WrappedBeech"), 1);
+    EXPECT_EQ(IsStateTexture(obj, "AntiqueWhite"), 0);
     EXPECT_STREQ(GetSurfaceStateExplanation(nullptr, "Beech"), "Beech");
     // The colours asked before follow the tables and the chain as they change.
     PutTupleINT("Products", "SurfaceStateColor", "Beech", "g", 9);

@@ -132,6 +132,52 @@ TEST_F(SurfaceFilesTest, ClassesReadTheirFiles)
     EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "Oak");
 }
 
+// A file cut anywhere (inside a name, a texture's name, a colour) is not taken in part: the class
+// keeps its own look; the whole file is read.
+TEST_F(SurfaceFilesTest, ACutFileIsNotTakenInPart)
+{
+    SurfaceTable* t = NewSurfaceTable();
+    PutStdSurface(t, NewSurface("BowlColor", "SrfBowl", kSurfaceState, 1, nullptr,
+                                NewSurfaceMaterialName("Beech"), nullptr, nullptr));
+    PutStdSurface(t, NewSurface("Rim", "SrfRim", kSurfaceState, 1, nullptr,
+                                NewSurfaceMaterialName("WrappedBeech"), nullptr,
+                                NewTextureSpace("local auto axis", 0)));
+    const std::string whole = SavedBytes(t);
+    DeleteSurfaceTable(t);
+    const size_t texture = whole.rfind("local auto axis");
+    ASSERT_NE(texture, std::string::npos);
+    for (size_t cut : {texture + 5, whole.size() - 1, whole.size() / 2}) {
+        WriteBytes(UserFile("ModelTest_Bowl.srf"), whole.substr(0, cut));
+        LoadClassSurfaces(klass_);
+        EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "AntiqueWhite") << cut;
+    }
+    WriteBytes(UserFile("ModelTest_Bowl.srf"), whole);
+    LoadClassSurfaces(klass_);
+    EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "Beech");
+}
+
+// The new file takes the old one's place in one move: when the move fails (another program
+// holds the new file so that it cannot be moved) the previous file stays whole.
+TEST_F(SurfaceFilesTest, AFailedMoveKeepsThePreviousFile)
+{
+    SurfaceTable* t = NewSurfaceTable();
+    PutStdSurface(t, NewSurface("BowlColor", "SrfBowl", kSurfaceState, 1, nullptr,
+                                NewSurfaceMaterialName("Oak"), nullptr, nullptr));
+    ASSERT_EQ(WriteSurfaceFile(klass_, t), 1);
+    const std::string path = UserFile("ModelTest_Bowl.srf");
+    const std::string before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+    HANDLE held =
+        CreateFileA((path + ".new").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(WriteSurfaceFile(klass_, t), 0);
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(path), before);
+    DeleteSurfaceTable(t);
+    std::filesystem::remove(path + ".new");
+}
+
 TEST_F(SurfaceFilesTest, GroupsByClassAndLook)
 {
     SnapperClass* plate = MakeClass("Plate");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -268,3 +269,34 @@ TEST_F(Arrangements, TheStartUpRefreshMakesTheToolboxPicture)
     EXPECT_EQ(Read(Picture()), Read(DravikCurrentPreviewBitmap()));
     Reports().clear();
 }
+
+namespace {
+
+// The shipped arrangement drawings name no folder of the machine that made them: a path into the
+// installation is stored by its place there ("$ZR_HOME/...") and names a shipped file.
+TEST(ShippedArrangements, NameOnlyPlacesOfTheInstallation)
+{
+    const std::filesystem::path home = ZR_SHIPPED_HOME;
+    int drawings = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(home / "dravik" / "arrangements")) {
+        if (entry.path().extension() != ".zr") continue;
+        ++drawings;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        // A stored text starts with the byte 3: one that starts with a drive names a folder.
+        for (size_t at = bytes.find('\x03'); at != std::string::npos;
+             at = bytes.find('\x03', at + 1))
+            if (at + 3 < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[at + 1])) &&
+                bytes[at + 2] == ':' && (bytes[at + 3] == '\\' || bytes[at + 3] == '/'))
+                ADD_FAILURE() << entry.path() << ": " << bytes.substr(at + 1, 60);
+        for (size_t at = bytes.find("$ZR_HOME"); at != std::string::npos;
+             at = bytes.find("$ZR_HOME", at + 1)) {
+            const std::string named = bytes.substr(at + 8, bytes.find('\0', at) - at - 8);
+            EXPECT_TRUE(std::filesystem::exists(home.string() + named)) << entry.path() << named;
+        }
+    }
+    EXPECT_GE(drawings, 8);
+}
+
+}  // namespace

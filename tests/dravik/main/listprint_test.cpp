@@ -36,7 +36,7 @@ protected:
     {
         QuotationTest::SetUp();
         const fs::path shipped = ZR_SHIPPED_HOME;
-        for (const char* language : {"default", "german"}) {
+        for (const char* language : {"default", "german", "swedish"}) {
             fs::create_directories(dir() / "home/zrdat/language" / language);
             fs::copy(shipped / "zrdat/language" / language,
                      dir() / "home/zrdat/language" / language);
@@ -80,9 +80,12 @@ const Lang kLanguages[] = {
      "142.75", "Discount 10.00%", "Room total", "Total before discount", "Final price"},
     {"german", "129,-", "99,99", "1.300,-", "1.450,-", "1.290,-", "37,50", "12,50", "1.427,49",
      "142,75", "Rabatt 10,00%", "Summe Raum", "Summe vor Rabatt", "Endpreis"},
+    // The product's print language: Swedish numbers and money, groups of three apart.
+    {"swedish", "129,00", "99,99", "1 300,00", "1 450,00", "1 290,00", "37,50", "12,50", "1 427,49",
+     "142,75", "Rabatt 10,00%", "Summa rum", "Summa f\xF6re rabatt", "Slutpris"},
 };
 
-TEST_F(ListData, ArticleRowsTotalsAndDiscountInBothLanguages)
+TEST_F(ListData, ArticleRowsTotalsAndDiscountInEveryPrintLanguage)
 {
     DravikStartListRows();
     DravikAddGroupRow("Q5 (wire) shelving", -1);

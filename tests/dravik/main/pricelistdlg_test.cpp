@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dravik/main/pricelistdlg.h"
+#include "dravik/main/pricelistimport.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
@@ -19,6 +20,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/dbms/tabledb.h"
 #include "tests/dravik/main/pricelist_fixture.h"
+#include "tests/support/notice_answer.h"
 
 namespace {
 
@@ -33,6 +35,21 @@ std::vector<std::string> Offered()
     for (int i = 0; i < ZrGetComboBoxCount(list); ++i)
         names.push_back(ZrGetDropDownListBoxFromIndex2(list, i));
     return names;
+}
+
+// The texts the list shows, in its order.
+std::vector<std::string> OfferedLabels()
+{
+    std::vector<std::string> labels;
+    auto box = reinterpret_cast<HWND>(W("PricelistsDropDown"));
+    const LRESULT count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = "";
+        if (SendMessageA(box, CB_GETLBTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof text))
+            SendMessageA(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        labels.push_back(text);
+    }
+    return labels;
 }
 
 void Select(const char* code)
@@ -156,4 +173,39 @@ TEST_F(PriceListDialog, TheImportRowImportsAndListsTheSheet)
         (std::filesystem::path(ZR_VELKMSO_DATA) / "catalogue.xls").string().c_str());
     EXPECT_EQ(DravikPriceListImport(W("ImportBTN")), 0);
     EXPECT_EQ(Offered(), (std::vector<std::string> {"ZeroPrice", "DRV"}));
+}
+
+// The import keeps only the list it reads: the shipped lists go only once the user agreed to a
+// question that names them.
+TEST_F(PriceListDialog, AnImportNamesTheListsItRemovesBeforeItStarts)
+{
+    ShipLists();
+    gAllowImport = 1;
+    DravikOpenPriceListDialog();
+    const std::string shipped = ReadBytes(ListsFile());
+    ZrSetTextFieldInput(
+        W("ImportTXTF"),
+        (std::filesystem::path(ZR_VELKMSO_DATA) / "catalogue.xls").string().c_str());
+    SetAutoTestRunning(0);
+    {
+        NoticeAnswerer no("No");
+        EXPECT_EQ(DravikPriceListImport(W("ImportBTN")), 0);
+        ASSERT_TRUE(no.Stop());
+        // Named as the dialog's list shows them.
+        const std::vector<std::string> offered = OfferedLabels();
+        ASSERT_EQ(offered.size(), 4u);
+        for (size_t i = 1; i < offered.size(); ++i)
+            EXPECT_NE(no.Text().find(offered[i]), std::string::npos) << no.Text();
+    }
+    EXPECT_EQ(ReadBytes(ListsFile()), shipped);
+    EXPECT_EQ(Offered(), (std::vector<std::string> {"ZeroPrice", "SE27", "DE27", "DLR27"}));
+    {
+        NoticeAnswerer yes("Yes");
+        EXPECT_EQ(DravikPriceListImport(W("ImportBTN")), 0);
+        EXPECT_TRUE(yes.Stop());
+    }
+    SetAutoTestRunning(1);
+    EXPECT_EQ(Offered(), (std::vector<std::string> {"ZeroPrice", "DRV"}));
+    // A database of the import's own list alone is replaced without a question.
+    EXPECT_EQ(DravikListsAnImportRemoves(), "");
 }

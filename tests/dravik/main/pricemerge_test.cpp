@@ -126,6 +126,28 @@ TEST_F(PriceMergeTest, AnUnreadableNewDatabaseKeepsTheOldOne)
     EXPECT_FALSE(fs::exists(At("price.db")));
 }
 
+// A price.db read only in part (a report the user ignored, or developer mode, returns to the
+// reader) or one without a price table takes nothing: both files stay as they were.
+TEST_F(PriceMergeTest, ANewDatabaseReadInPartOrWithoutPricesKeepsTheOldOne)
+{
+    const std::string cut = std::string(kNew).substr(0, std::string(kNew).find("(\"402"));
+    const char kNoPrices[] = "/DravikMain\n\n((TABLE Colours)\n (SCHEMA ((STR name)))\n"
+                             " (SIZE 1)\n (TUPLES\n  (\"white\")))\n";
+    struct Case {
+        std::string newFile;
+        DravikMergeStatus status;
+    } const cases[] = {{cut, kMergeNewUnread}, {kNoPrices, kMergeNoPriceTable}};
+    for (const Case& c : cases) {
+        WriteBytes(At("price.db"), c.newFile);
+        WriteBytes(At("price.db.old"), kOld);
+        EXPECT_EQ(DravikMergePriceDbIn(Folder().c_str()).status, c.status) << c.newFile;
+        EXPECT_EQ(ReadBytes(At("price.db")), c.newFile);
+        EXPECT_EQ(ReadBytes(At("price.db.old")), kOld);
+    }
+    EXPECT_TRUE(Reported("unexpected end of file"));
+    fs::remove(At("price.db.old"));
+}
+
 TEST_F(PriceMergeTest, AnOldFileWithoutItsColumnsBecomesTheBackup)
 {
     struct Case {

@@ -22,6 +22,7 @@
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/common.h"
+#include "dravik/q5/corner.h"
 #include "dravik/q5/init.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
@@ -30,6 +31,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
@@ -167,6 +169,8 @@ protected:
         InitQ5ExpandingShelfClass();
         InitQ5AntiGableClass();
         InitQ5SindorWallMountingClass();
+        InitQ5Corner1Class();
+        InitQ5Corner2Class();
         shelf_ = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
         ref38_ = ElevClass("Q5Shelf_25D_38");
         Reports().clear();
@@ -570,7 +574,11 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         kAlone,
         kDeepAtLeftShelf,
         kShallowAtLeftShelf,
-        kDoor
+        kDoor,
+        kStacked,
+        kStackDeleted,
+        kRunEnd,
+        kCornerAtEnd
     };
     const struct {
         const char* what;
@@ -584,6 +592,10 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
         {"a shallow section beside a shallow one", 0.25, kShallowAtLeftShelf, 1},
         {"a deep section beside a deeper one", 0.383, kDeepAtLeftShelf, 1},
         {"a section carrying a sliding door", 0.383, kDoor, 0},
+        {"a section carrying a stacked section", 0.383, kStacked, 0},
+        {"a section whose stacked section was deleted", 0.383, kStackDeleted, 1},
+        {"the last section of a run", 0.383, kRunEnd, 1},
+        {"a section with a corner at its end", 0.383, kCornerAtEnd, 1},
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -595,8 +607,40 @@ TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
             Snapper* d = Make(door, x, 0, 0, 4);
             ConnectSnap(d, s, FindSnap(d, &zn::left), &DravikZgroup::Sliding);
             ASSERT_EQ(GetAttachNameConnect(s, &DravikZname::Sliding), d) << c.what;
+        } else if (c.beside == kStacked) {
+            Snapper* top = Standing(x + 0.1, c.depth);
+            ConnectSnap(top, s, FindSnap(top, &DravikZname::InStack2D), &DravikZgroup::InStack2D);
+            ASSERT_EQ(GetAttachNameConnect(s, &DravikZname::InStack2D), top) << c.what;
+        } else if (c.beside == kStackDeleted) {
+            // The stack's list was read while the top section stood there; deleted, it is gone
+            // while the deletion pool still holds it connected.
+            Snapper* top = Standing(x + 0.1, c.depth);
+            ConnectSnap(top, s, FindSnap(top, &DravikZname::InStack2D), &DravikZgroup::InStack2D);
+            ASSERT_EQ(stretchable(s, FindSnap(s, &zn::right)), 0) << c.what;
+            PutInDeadpool(top, 0);
+            ASSERT_FALSE(IsFullyAlive(top)) << c.what;
+        } else if (c.beside == kRunEnd) {
+            Snapper* first = Standing(x - 0.46, c.depth);
+            JoinRight(first, s);
+            ASSERT_EQ(GetSnapNameConnect(s, &zn::left), first) << c.what;
+        } else if (c.beside == kCornerAtEnd) {
+            // A corner has no stack snap: standing beside the section it never stands on it.
+            auto* corner2 = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Corner2"));
+            ASSERT_NE(corner2, nullptr) << c.what;
+            // Its end snap, joined to the section, meets the end of the section's stack line.
+            const PointValue end = GetAttachLineGlobal(FindAttach(s, &DravikZname::InStack2D)).p2;
+            Snapper* probe = NewSnapper(corner2, 4);
+            const PointValue at = FindSnap(probe, &zn::left)->p;
+            DeleteSnapper(probe);
+            Snapper* corner = Make(corner2, end.x - at.x, end.y - at.y, 0, 4);
+            PutProp(corner, &zcp::dropped, 1);
+            ConnectSnap(corner, s, FindSnap(corner, &zn::left), &DravikZgroup::LR2D);
+            FindSnap(s, &zn::right)->saveGroup = &DravikZgroup::LR2D;
+            ConnectSnap(s, corner, FindSnap(s, &zn::right), &DravikZgroup::LR2D);
+            ASSERT_EQ(GetSnapNameConnect(s, &zn::right), corner) << c.what;
         }
         EXPECT_EQ(stretchable(s, FindSnap(s, &zn::right)), c.allowed) << c.what;
+        EXPECT_TRUE(Reports().empty()) << c.what << ": " << Reports().front();
     }
 }
 

@@ -327,6 +327,14 @@ TEST(PdfPictures, RealFilesAreTakenAndEveryCutJpegIsRefused)
             EXPECT_FALSE(read(bytes.substr(0, cut), &image, &why)) << c.name << " cut at " << cut;
         // Bytes after the end marker are no damage.
         EXPECT_TRUE(read(bytes + "trailing", &image, &why)) << c.name << ": " << why;
+        // A frame that says 65535 x 65535 over the small scan: a viewer would allocate for it.
+        size_t frame = bytes.find("\xFF\xC0");
+        if (frame == std::string::npos) frame = bytes.find("\xFF\xC2");
+        ASSERT_NE(frame, std::string::npos) << c.name;
+        std::string large = bytes;
+        large.replace(frame + 5, 4, "\xFF\xFF\xFF\xFF");
+        EXPECT_FALSE(read(large, &image, &why)) << c.name;
+        EXPECT_EQ(why, "JPEG frame larger than its data") << c.name;
     }
 }
 

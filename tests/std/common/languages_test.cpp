@@ -109,9 +109,20 @@ TEST_F(LanguageList, RefusedNamesAndListedLanguagesLeaveTheFile)
         const char* name;
         const char* notice;
     };
-    const Case cases[] = {{"english", "LanguageListed"},          {"", "LanguageNameInvalid"},
-                          {"../evil", "LanguageNameInvalid"},     {"a b", "LanguageNameInvalid"},
-                          {"back\\slash", "LanguageNameInvalid"}, {nullptr, "LanguageNameInvalid"}};
+    const Case cases[] = {{"english", "LanguageListed"},
+                          {"", "LanguageNameInvalid"},
+                          {"../evil", "LanguageNameInvalid"},
+                          {"a b", "LanguageNameInvalid"},
+                          {"back\\slash", "LanguageNameInvalid"},
+                          {nullptr, "LanguageNameInvalid"},
+                          // Another letter case of a listed one names the same folder.
+                          {"English", "LanguageListed"},
+                          {"ENGLISH", "LanguageListed"},
+                          // Windows's devices: a folder of the name would open the device.
+                          {"con", "LanguageNameInvalid"},
+                          {"NUL", "LanguageNameInvalid"},
+                          {"Com1", "LanguageNameInvalid"},
+                          {"lpt9", "LanguageNameInvalid"}};
     for (const Case& c : cases) {
         gNotices.clear();
         EXPECT_EQ(AddControlPanelLanguage(c.name), 0) << (c.name ? c.name : "null");

@@ -19,7 +19,9 @@
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/connect.h"
@@ -44,6 +46,7 @@
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/mtrlist.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/notice_answer.h"
 
 namespace {
 
@@ -341,8 +344,7 @@ TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
     ASSERT_TRUE(StorePrinters())
         << "no printer PDF: the tests' print queue is missing (./test starts it)";
     const QuotationPrintoutFn registered = GetQuotationPrintout();
-    SetQuotationPrintout(
-        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
+    SetQuotationPrintout(&PrintQuotationInfo);
     QuotationInfo q;
     q.customerAddressLabel = "Address";
     q.customerAddress = {"Anna Lindqvist", "Main street 1", "Town (North) \\ 3"};
@@ -366,6 +368,45 @@ TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
     PutQuotationInfo(nullptr);
     PutProp(pkg_, &StdCommonProp::totalPrice, 0);
     EXPECT_TRUE(fs::exists(out));
+}
+
+// Without a folder for its data file the quotation's page cannot be printed: the print-out fails
+// and keeps no document of a page with its head alone.
+TEST_F(PdfPrintOutTest, AQuotationWithoutItsDataFailsThePrintOut)
+{
+    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    const QuotationPrintoutFn registered = GetQuotationPrintout();
+    SetQuotationPrintout(&PrintQuotationInfo);
+    PutProp(pkg_, &cCurPkgSym::drawing, 0);
+    PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
+    std::string saved[2];
+    const char* const names[] = {"TMP", "TEMP"};
+    for (int i = 0; i < 2; i++) {
+        char value[MAX_PATH] = "";
+        if (GetEnvironmentVariableA(names[i], value, sizeof value)) saved[i] = value;
+    }
+    std::ofstream(dir() / "not-a-folder") << "x";
+    fs::create_directories(GetUserDataDir());
+    std::ofstream(fs::path(GetUserDataDir()) / "temp") << "x";
+    for (const char* name : names)
+        SetEnvironmentVariableA(name, (dir() / "not-a-folder").string().c_str());
+    const fs::path out = dir() / "quotation.pdf";
+    const int32_t autoTest = IsAutoTestRunning();
+    SetAutoTestRunning(0);
+    {
+        NoticeAnswerer told("Ok");
+        EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 0);
+        ASSERT_TRUE(told.Stop());
+        EXPECT_EQ(told.Text(), GetRs("StdCommon", "QuotationFileNotWritten"));
+    }
+    SetAutoTestRunning(autoTest);
+    for (int i = 0; i < 2; i++)
+        SetEnvironmentVariableA(names[i], saved[i].empty() ? nullptr : saved[i].c_str());
+    fs::remove(fs::path(GetUserDataDir()) / "temp");
+    SetQuotationPrintout(registered);
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 0);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // Printing changes nothing of the drawing: what is left out of the page (a building level)

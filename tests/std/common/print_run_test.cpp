@@ -38,6 +38,7 @@ public:
     std::vector<Snapper*> frames;
     Snapper* selected = nullptr;
     int32_t listPages = 2;
+    int32_t quotationPrints = 1;
     std::vector<std::string> log;
     int32_t open = 0;
 
@@ -71,7 +72,11 @@ public:
     }
     void PrintDrawing(Snapper* f) override { log.push_back("drawing " + Name(f)); }
     void PrintList(int32_t pages) override { log.push_back("list " + std::to_string(pages)); }
-    void PrintQuotation() override { log.push_back("quotation"); }
+    int32_t PrintQuotation() override
+    {
+        log.push_back("quotation");
+        return quotationPrints;
+    }
     void Notice(const char* key) override { log.push_back(std::string("notice ") + key); }
     Snapper* SelectedFrame() override { return selected; }
     std::vector<Snapper*> Frames() override { return frames; }
@@ -186,6 +191,21 @@ TEST(PrintRun, ChosenWithoutASelectedFramePrintsNoDrawing)
     EXPECT_EQ(PrintOutJobs(s, layer), 1);
     EXPECT_EQ(layer.log,
               (Log {"copies F4 1", "open F4 Drawing", "drawing F4", "close", "reselect"}));
+}
+
+// A quotation page that failed (its data could not be written) stops the run: no copy more, no
+// list after it, and the run answers failure.
+TEST(PrintRun, AFailedQuotationStopsTheRun)
+{
+    FakePrintLayer layer;
+    layer.quotationPrints = 0;
+    PrintRunSettings s;
+    s.drawing = 0;
+    s.listCopies = 2;
+    EXPECT_EQ(PrintOutJobs(s, layer), 0);
+    EXPECT_EQ(layer.log, (Log {"count", "copies WindowsListPr 2",
+                               "open WindowsListPr QuotationInformation", "quotation", "close"}));
+    EXPECT_EQ(layer.open, 0);
 }
 
 TEST(PrintRun, AFailedCountStopsTheRun)

@@ -170,8 +170,7 @@ TEST_F(PrintRunOnTheQueue, TheQuotationDetailsOnTheListPrinter)
     const int32_t driverCopies = ZrSetPrinterCopies(a4, 2);
     ZrDeletePrinter(a4);
     const QuotationPrintoutFn registered = GetQuotationPrintout();
-    SetQuotationPrintout(
-        [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
+    SetQuotationPrintout(&PrintQuotationInfo);
     QuotationInfo q;
     q.title = "Quotation storage wall";
     q.customerAddress = {"Anna Lindqvist", "Town (North)"};

@@ -144,7 +144,7 @@ TEST_F(PrintOutDialog, EveryWidgetFilledAndEnabledByItsRules)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
-void PrintQuotationNowhere(PkgObject*, PixWindowRec*) { }
+int32_t PrintQuotationNowhere(PkgObject*, PixWindowRec*) { return 1; }
 
 // The quotation information is offered only while its printout is registered: before, its box
 // is greyed and shows off, and the setting a drawing carries is kept; after, the box governs the

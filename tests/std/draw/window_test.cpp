@@ -2,12 +2,16 @@
 // with it; a measure writes its length with or without the unit and shrinks its text to fit; the
 // toolbox page's settings reach each new shape, and its developer caption needs the developer
 // aids; the kernel's base classes let go of what hangs on their Draw attaches around a move and
-// join it again; the edge objects between shapes live while they join two.
+// join it again; the edge objects between shapes live while they join two; the wall page's
+// lengths show in the user's unit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/devmode.h"
@@ -257,6 +261,66 @@ TEST_F(DrawnShapes, ThePackagesNameUnderThePageNeedsTheDeveloperAids)
     }
     RemovePref("ZR", "ProgDeveloperAids");
     SetDeveloperMode(developer, debugUser);
+}
+
+// What the wall page's length choices show in the unit: each problem on a line of its own.
+std::string WallPageLabelProblems(int32_t unit, const char* thin, const char* high)
+{
+    std::string problems;
+    const std::string in = " in unit " + std::to_string(unit) + "\n";
+    SetDistUnit(unit);
+    if (GetDistUnit() != unit) return "the unit was not taken" + in;
+    BuildPkgToolbox("StdCommonWall");
+    for (const char* name : {"WallDepthChoice", "WallHeightChoice", "WallLengthChoice",
+                             "WindowLengthChoice", "WindowStartHChoice", "PillarLengthChoice"}) {
+        auto* choice = static_cast<HChoice*>(GetToolboxChoice("StdCommonWall", name));
+        if (!choice) {
+            problems += std::string("no ") + name + in;
+            continue;
+        }
+        for (int i = 0; i < CountHChoiceItems(choice); ++i) {
+            const std::string label = GetHChoiceItemLabel(choice, i);
+            if (label.empty() || (unit != kUnitMillimetre && label.find("mm") != std::string::npos))
+                problems += std::string(name) + " shows \"" + label + "\"" + in;
+        }
+        const std::pair<const char*, const char*> wanted =
+            std::string(name) == "WallDepthChoice"    ? std::pair {"95", thin}
+            : std::string(name) == "WallHeightChoice" ? std::pair {"2700", high}
+                                                      : std::pair {nullptr, nullptr};
+        if (wanted.first) {
+            const int at = FindHChoiceItem(choice, wanted.first);
+            const std::string label = at >= 0 ? GetHChoiceItemLabel(choice, at) : "";
+            if (label != wanted.second)
+                problems += std::string(name) + " " + wanted.first + " shows \"" + label +
+                            "\", not \"" + wanted.second + "\"" + in;
+        }
+    }
+    return problems;
+}
+
+// The wall page's fixed lengths show in the unit the user chose, the page built anew after the
+// change as the control panel has it built; a millimetre label stays only for millimetres. The
+// wall package starts once per process, so the page is built in a process of its own.
+TEST_F(DrawnShapes, TheWallPagesLengthsShowTheUsersUnit)
+{
+    ASSERT_NE(GetCurToolboxWindow(), nullptr);
+    EXPECT_EXIT(
+        {
+            // The unit settings of the language, as the program loads them at its start.
+            std::string problems =
+                LoadLangMetricsSettings("english") == 1 ? "" : "no unit settings\n";
+            problems += WallPageLabelProblems(kUnitMillimetre, "95 mm", "2700 mm");
+            problems += WallPageLabelProblems(kUnitCentimetre, "9.5 cm", "270 cm");
+            problems += WallPageLabelProblems(kUnitMetre, "0.095 m", "2.7 m");
+            problems += WallPageLabelProblems(kUnitFeetInch, "0'4\"", "8'10\"");
+            std::fprintf(stderr, "%swall labels %s\n", problems.c_str(),
+                         problems.empty() ? "right" : "wrong");
+            std::fflush(stderr);
+            std::error_code ignored;
+            std::filesystem::remove_all(dir(), ignored);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "wall labels right");
 }
 
 // Settings other than the defaults chosen on the page: each select class writes them into the

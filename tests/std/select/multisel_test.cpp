@@ -1,11 +1,19 @@
 // The multi-selection on the model fixture: Shift-click adding, toggling and removing clusters
 // and the dissolving of a multi-selection of one; the numbers of permanent groups (above the
 // clock and above every nested group, a negative stored number read as its 32-bit value);
-// UnGroup of the outermost group; the delete hook; the Delete command keeping references.
+// UnGroup of the outermost group; the delete hook; a member that left naming no gone selection;
+// the Delete command keeping references.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/group.h"
+#include "kernel/core/io.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
@@ -252,6 +260,86 @@ TEST_F(MultiSelectTest, TheDeleteHookRebuildsOwnersOnce)
     EXPECT_FALSE(IsAlive(group) && group->klass);  // one cluster left: no group
     EXPECT_TRUE(IsFullyAlive(a));
     EXPECT_EQ(GetPropOrNil(a, &StdCommonProp::MultiSelectOwners), 0);
+}
+
+// Only live selections, or none: what an object names as its selection is saved with it.
+bool NamesOnlyLiveSelections(const Snapper* obj)
+{
+    const auto* owners =
+        reinterpret_cast<const HashSet*>(GetPropOrNil(obj, &StdCommonProp::MultiSelectOwners));
+    for (int b = 0; owners && b <= owners->mask; b++)
+        for (auto* l = static_cast<HashLink*>(owners->buckets[b]); l; l = l->next) {
+            auto* owner = reinterpret_cast<const Snapper*>(l->key);
+            if (!IsFullyAlive(owner) || !IsMultiSelect(owner)) return false;
+        }
+    return true;
+}
+
+// A member dragged off its cluster leaves the selection when the selection is next rebuilt (a
+// member deleted); it then names the selection no longer, so the selection's end, undone and
+// done again, leaves nothing that names it, and the saved drawing logs no lost object.
+TEST_F(MultiSelectTest, AMemberThatLeftNamesNoSelectionThatWent)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(1, 0);
+    Snapper* c = Box(3, 2);
+    Snapper* d = Box(6, 0);
+    Join(a, b);
+    Snapper* multi = Select({a, c, d});
+    ASSERT_NE(multi, nullptr);
+    ASSERT_TRUE(Has(Members(multi), b));
+    FlushUpdates();
+    // The selection holds the cluster by one of its two boxes: the other one goes off.
+    Snapper* off = IsConnectedTo(multi, a) ? b : a;
+    DisconnectPair(a, b);
+    UndoDeleteObj(d);
+    DeleteObjNow(d, 1);
+    EndUndoStep();
+    FlushUpdates();  // rebuilds the selection: c and the box it holds
+    EXPECT_FALSE(Has(Members(multi), off));
+    EXPECT_TRUE(NamesOnlyLiveSelections(off));
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();  // the selection dissolves
+    ASSERT_EQ(GetMultiSelectObj(), nullptr);
+    const std::string path = (dir() / "left.zr").string();
+    for (int round = 0; round < 3; round++) {
+        if (round == 1) Undo();
+        if (round == 2) Redo();
+        FlushUpdates();
+        for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+            Snapper* obj = e->link->obj;
+            EXPECT_TRUE(!IsFullyAlive(obj) || NamesOnlyLiveSelections(obj)) << "round " << round;
+        }
+        std::filesystem::remove(dir() / "log.cfg");
+        ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+        std::ifstream log(dir() / "log.cfg");
+        const std::string logged((std::istreambuf_iterator<char>(log)), {});
+        EXPECT_EQ(logged.find("not alive"), std::string::npos) << "round " << round << logged;
+    }
+}
+
+// A drawing saved before that mend, an object naming a selection that had gone, loads whole:
+// the name that points nowhere is dropped.
+TEST_F(MultiSelectTest, AnOldDrawingNamingAGoneSelectionLoadsWithoutTheName)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* gone = Box(3, 0);
+    auto* owners = NewHash(2);
+    PutHashSet(owners, reinterpret_cast<intptr_t>(gone));
+    PutProp(a, &StdCommonProp::MultiSelectOwners, reinterpret_cast<intptr_t>(owners));
+    DeleteObjNow(gone, 1);
+    FlushUpdates();
+    const std::string path = (dir() / "gone.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    Reports().clear();
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    FlushUpdates();
+    const std::vector<Snapper*> boxes = OfClass(box_);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(NamesOnlyLiveSelections(boxes[0]));
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(MultiSelectTest, DeleteOfASelectionWithAReferenceKeepsTheReference)

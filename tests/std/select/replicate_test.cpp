@@ -246,4 +246,35 @@ TEST_F(ReplicateTest, NothingSelectedAndCountOneMakeNoCopies)
     EXPECT_FALSE(IsMarked(source));  // a single source passes through the selection unmarked
 }
 
+// After the last copy the copies are taken into the selection, which takes a while for many:
+// the progress goes on there, and Cancel in it leaves the copies laid out and unselected.
+std::vector<int32_t> gStages;
+int32_t gCancelAt = -1;
+
+TEST_F(ReplicateTest, TheSelectionAfterTheLastCopyShowsProgressAndTakesCancel)
+{
+    SetReplicateProgressWatch(
+        [](int32_t stage, int32_t done, int32_t) {
+            gStages.push_back(stage);
+            if (stage == 1 && done == gCancelAt) CancelReplicate();
+        },
+        1e9);
+    for (int32_t cancelAt : {-1, 2}) {
+        SCOPED_TRACE(cancelAt);
+        gStages.clear();
+        gCancelAt = cancelAt;
+        const size_t before = OfClass(box_).size();
+        Snapper* source = Box(0, 10 * (cancelAt + 2));
+        SetSelectObj(source, nullptr);
+        EXPECT_EQ(Run([] { return ReplicateLine(0, 2, 5); }), 1);
+        EXPECT_EQ(std::count(gStages.begin(), gStages.end(), 0), 4);
+        EXPECT_EQ(std::count(gStages.begin(), gStages.end(), 1), cancelAt < 0 ? 5 : cancelAt + 1);
+        const std::vector<Snapper*> all = OfClass(box_);
+        EXPECT_EQ(all.size(), before + 5);
+        for (size_t i = before; i < all.size(); ++i) EXPECT_EQ(IsMarked(all[i]), cancelAt < 0);
+        if (CanvasWindow* w = GetCurWindow()) UnmarkAll(w);
+    }
+    SetReplicateProgressWatch(nullptr, 0);
+}
+
 }  // namespace

@@ -3,35 +3,103 @@
 // first refusal.
 #include "std/wall/choices.h"
 
+#include <string>
+
+#include "kernel/basic/decimal.h"
 #include "kernel/basic/units.h"
 
 namespace {
 
+// The shipped default unit settings made current for the test, and none left after it.
 class UnitKeeper {
 public:
-    UnitKeeper() : saved_(GetDistUnit()) { }
-    ~UnitKeeper() { SetDistUnit(saved_); }
+    UnitKeeper()
+    {
+        const std::string metrics =
+            std::string(ZR_SHIPPED_HOME) + "/zrdat/language/default/metrics.res";
+        loaded_ = LoadMetricsSettings(metrics.c_str()) == 1;
+        EXPECT_TRUE(loaded_) << metrics;
+    }
+    ~UnitKeeper() { FreeMetricsCache(); }
+    bool loaded() const { return loaded_; }
 
 private:
-    int32_t saved_;
+    bool loaded_ = false;
 };
 
+// A fixed item is named by its millimetres: that is its length in every unit, whatever its
+// label shows; an item named otherwise ("Std") reads its label, which carries its unit.
 TEST(WallChoices, FixedLengthsReadTheSameInEveryUnit)
 {
     UnitKeeper keep;
+    ASSERT_TRUE(keep.loaded());
     struct Case {
+        const char* item;
         const char* label;
         double want;
     };
-    const Case cases[] = {{"2700 mm", 2.7}, {"95 mm", 0.095}, {"1200 mm", 1.2}, {"1050 mm", 1.05}};
+    const Case cases[] = {{"2700", "9'", 2.7},     {"95", "4\"", 0.095},
+                          {"95", "10 cm", 0.095},  {"1050", "1.05 m", 1.05},
+                          {"Std", "1200 mm", 1.2}, {"Std", "2100 mm", 2.1}};
     for (int32_t unit : {kUnitMillimetre, kUnitCentimetre, kUnitMetre, kUnitInch, kUnitFeetInch}) {
         SetDistUnit(unit);
         for (const Case& c : cases) {
             double v = 0;
-            ASSERT_EQ(ReadLengthChoice("2700", c.label, 0, 0, 1, &v), kChoiceValue) << c.label;
-            EXPECT_NEAR(v, c.want, 1e-12) << c.label << " in unit " << unit;
+            ASSERT_EQ(ReadLengthChoice(c.item, c.label, 0, 0, 1, &v), kChoiceValue) << c.label;
+            EXPECT_NEAR(v, c.want, 1e-12) << c.item << " " << c.label << " in unit " << unit;
         }
     }
+}
+
+// The labels of the fixed lengths follow the user's unit, and read back as the length they
+// stand for to the precision that unit shows.
+TEST(WallChoices, FixedLengthLabelsShowTheUsersUnit)
+{
+    UnitKeeper keep;
+    ASSERT_TRUE(keep.loaded());
+    struct Case {
+        int32_t unit;
+        double metres;
+        const char* label;
+        double precision;  // what the unit's label keeps of the length
+    };
+    const Case cases[] = {
+        {kUnitMillimetre, 0.095, "95 mm", 1e-9}, {kUnitCentimetre, 0.095, "9.5 cm", 1e-9},
+        {kUnitCentimetre, 2.7, "270 cm", 1e-9},  {kUnitMetre, 0.095, "0.095 m", 1e-9},
+        {kUnitInch, 0.095, "4\"", 0.0127},       {kUnitFeetInch, 2.7, "8'10\"", 0.0127},
+    };
+    for (const Case& c : cases) {
+        SetDistUnit(c.unit);
+        ASSERT_EQ(GetDistUnit(), c.unit);
+        const std::string label = ChoiceLengthLabel(c.metres);
+        EXPECT_EQ(label, c.label) << "unit " << c.unit;
+        if (c.unit != kUnitMillimetre) {
+            EXPECT_EQ(label.find("mm"), std::string::npos) << label;
+        }
+        double back = 0;
+        ASSERT_TRUE(ParseDist(label.c_str(), &back)) << label;
+        EXPECT_NEAR(back, c.metres, c.precision) << label;
+    }
+}
+
+// With German numbers the labels take the decimal comma and keep the shipped width: no
+// thousands separator in millimetres or centimetres.
+TEST(WallChoices, FixedLengthLabelsInGermanNumbers)
+{
+    UnitKeeper keep;
+    ASSERT_TRUE(keep.loaded());
+    const std::string decimal = std::string(ZR_SHIPPED_HOME) + "/zrdat/language/german/decimal.res";
+    ASSERT_EQ(LoadDecimalSettings(decimal.c_str()), 1) << decimal;
+    ASSERT_EQ(GetDecimalChar(), ',');
+    SetDistUnit(kUnitMillimetre);
+    EXPECT_EQ(ChoiceLengthLabel(2.7), "2700 mm");
+    SetDistUnit(kUnitCentimetre);
+    EXPECT_EQ(ChoiceLengthLabel(0.095), "9,5 cm");
+    EXPECT_EQ(ChoiceLengthLabel(12), "1200 cm");
+    double back = 0;
+    EXPECT_TRUE(ParseDist("9,5 cm", &back));
+    EXPECT_NEAR(back, 0.095, 1e-12);
+    FreeDecimalCache();
 }
 
 TEST(WallChoices, OtherValuesAndUnreadableLabels)
@@ -52,7 +120,7 @@ TEST(WallChoices, OtherValuesAndUnreadableLabels)
         {"other zero refused", "Other", nullptr, 0, 0, 1, kChoiceRefused, 0},
         {"other near zero refused", "Other", nullptr, 1e-11, 0, 1, kChoiceRefused, 0},
         {"other zero as a start height", "Other", nullptr, 0, 0, 0, kChoiceValue, 0},
-        {"label that is no length", "2400", "tall", 0, 0, 1, kChoiceKeep, 0},
+        {"label that is no length", "Std", "tall", 0, 0, 1, kChoiceKeep, 0},
         {"nothing selected", nullptr, nullptr, 0, 0, 1, kChoiceKeep, 0},
     };
     for (const Case& c : cases) {

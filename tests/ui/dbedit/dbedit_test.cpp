@@ -528,6 +528,12 @@ TEST_F(DbEditTest, ADamagedPasswordFileKeepsTheEditorLocked)
         good.substr(0, good.size() - 1) + " extra\n",  // a fifth field
         "ZRPW2 " + good.substr(6),                     // a form this program does not know
         std::string(2000, 'x'),                        // longer than a line may be
+        "",                                            // cut to nothing
+        "\n",
+        good.substr(0, 1),  // a hashed line cut to its first bytes: not the old form
+        good.substr(0, 2),
+        good.substr(0, 3),
+        good.substr(0, 6),
     };
     DBMSPutAdminPasswdRequired(1);
     for (const std::string& bytes : damaged) {
@@ -544,9 +550,7 @@ TEST_F(DbEditTest, ADamagedPasswordFileKeepsTheEditorLocked)
         EXPECT_EQ(FindPopupCallArgs("ZR", "UIPasswd"), nullptr) << "no question that cannot be won";
         EXPECT_FALSE(DBMSAdminPasswdOk());
     }
-    // No file, or an empty one, holds no password.
-    std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
-    EXPECT_EQ(ReadAdminPassFile(path.c_str()).kind, kAdminPassNone);
+    // No file holds no password.
     std::filesystem::remove(path);
     EXPECT_EQ(ReadAdminPassFile(path.c_str()).kind, kAdminPassNone);
     EXPECT_FALSE(DBMSHasAdminPasswd());

@@ -105,10 +105,13 @@ void Notice(const char* captionKey, const char* textKey)
     ZrDoNoticeRsCaption(kPkg, W("Window"), captionKey, textKey, 4, 1, "Ok", "_nil", "_nil");
 }
 
+// A file the import refuses by its size is told so; any other that gives no model is named.
 void CouldNotLoadNotice(const char* path)
 {
-    char text[360];
-    mSafeSPrintf(text, "%s '%s'", Rs("CouldNotLoadModelFile"), path);
+    char text[800];
+    mSafeSPrintf(text, "%s '%s'",
+                 Rs(IsImport3DFileTooLarge(path) ? "ModelFileTooLarge" : "CouldNotLoadModelFile"),
+                 path);
     ZrDoNoticeCaption(kPkg, W("Window"), Rs("Import3DLoadFile"), text, 4, 1, "Ok", "_nil", "_nil");
 }
 
@@ -573,6 +576,10 @@ int32_t ApplyImport3DPopup()
         Notice(kPopup, "NotAValidFileExtension");
         return 0;
     }
+    if (IsImport3DFileTooLarge(path.c_str())) {
+        CouldNotLoadNotice(path.c_str());
+        return 0;
+    }
     const double zoom = ZoomOfDialog();
     Import3DModel* model = LoadImport3DModel(path.c_str());
     if (kind == Import3DModel::kSTL && (!IsBinarySTL(path.c_str()) || !model)) ShowSTLNotice();
@@ -626,7 +633,7 @@ void ExportImport3DViz3I()
         Notice("Import3DLoadFile", "NeedToEnterFileName");
         return;
     }
-    if (!CanReadFile(path.c_str())) {
+    if (!CanReadFile(path.c_str()) || IsImport3DFileTooLarge(path.c_str())) {
         CouldNotLoadNotice(path.c_str());
         return;
     }

@@ -22,7 +22,9 @@ void Import3DAt(double x, double y) { InsertImport3D(MakePoint(x, y), 1); }
 int32_t DropModel(const char* path, PointValue at)
 {
     const std::string absolute = MakeAbsolutePath(path);
-    if (Import3DKindOf(absolute.c_str()) == Import3DModel::kSTL && !IsBinarySTL(absolute.c_str())) {
+    const bool tooLarge = IsImport3DFileTooLarge(absolute.c_str());
+    if (!tooLarge && Import3DKindOf(absolute.c_str()) == Import3DModel::kSTL &&
+        !IsBinarySTL(absolute.c_str())) {
         ShowSTLNotice();
         return 0;
     }
@@ -31,7 +33,8 @@ int32_t DropModel(const char* path, PointValue at)
     ZrPopCursor();
     if (!model) {
         char text[600];
-        mSafeSPrintf(text, "%s '%s'", GetRs("StdCommon", "CouldNotLoadModelFile"),
+        mSafeSPrintf(text, "%s '%s'",
+                     GetRs("StdCommon", tooLarge ? "ModelFileTooLarge" : "CouldNotLoadModelFile"),
                      absolute.c_str());
         ZrDoNoticeCaption("StdCommon", nullptr, GetRs("StdCommon", "Import3DLoadFile"), text, 4, 1,
                           "Ok", "_nil", "_nil");

@@ -126,11 +126,18 @@ void ReleaseImport3DModel(const char* path)
 
 int32_t CountImport3DModels() { return static_cast<int32_t>(TheCaches().raw.size()); }
 
+int32_t IsImport3DFileTooLarge(const char* path)
+{
+    return path && GetFileSize(path) > kImport3DMaxFileBytes ? 1 : 0;
+}
+
 Import3DModel* LoadImport3DModel(const char* path)
 {
     if (!path || !*path) return nullptr;
     if (Import3DModel* cached = GetImport3DModel(path)) return cached;
-    if (!CanReadFile(path)) return nullptr;
+    // A model on another computer is missing until the user agreed to read it.
+    if (!MayReadNamedFile(path) || !CanReadFile(path) || IsImport3DFileTooLarge(path))
+        return nullptr;
     Import3DModel* model = nullptr;
     switch (Import3DKindOf(path)) {
     case Import3DModel::k3DS:

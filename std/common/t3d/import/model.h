@@ -5,6 +5,8 @@
 // Model files are untrusted: every reader bounds its counts by the bytes the file holds before it
 // allocates, checks each index against its list and answers null (or an empty block) for a file
 // it cannot read whole; none throws, recurses over the file's nesting or loops on a bad length.
+// A file larger than the import can hold beside the rest of the 32-bit program is refused by its
+// size before any of it is read.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +56,12 @@ void ComputeImportNormals(ImportMesh& mesh);
 // any other (and for null).
 int32_t Import3DKindOf(const char* path);
 
-// The whole file; false when it cannot be opened or read.
+// The largest model file the import reads: its model takes up to about three times its bytes.
+constexpr int64_t kImport3DMaxFileBytes = int64_t(128) << 20;
+// 1 when the file is larger than the import reads.
+int32_t IsImport3DFileTooLarge(const char* path);
+
+// The whole file; false when it cannot be opened or read, or is too large.
 bool ReadImport3DFileBytes(const char* path, std::vector<uint8_t>* bytes);
 
 // ---- The caches, keyed by the absolute path (letter case counts) ----
@@ -73,7 +80,8 @@ Import3DModel* LoadImport3DModel(const char* path);
 // The meshes of a 3DS file: one per object or per material group, vertices in the object's
 // local axes, normals per vertex, material values resolved. Null for a file that cannot be
 // read whole (a chunk under 6 bytes or past its parent, a count its chunk cannot hold, a face or
-// group index beyond its list, no main chunk).
+// group index beyond its list, a mesh without vertices, a corner that is no finite number, no
+// main chunk).
 Import3DModel* Load3DSModel(const char* path);
 Import3DModel* Load3DSModelFromBytes(const uint8_t* bytes, size_t size);
 // The block "Exported from 3DS" of the cached (or loaded) model's meshes, named by their object
@@ -85,7 +93,8 @@ Viz3IEntity* Read3DSAsViz3I(const char* path, int32_t byMaterial);
 int32_t IsBinarySTL(const char* path);
 int32_t IsBinarySTLText(const char* bytes, size_t size);
 // The one mesh of a binary STL file, corners merged when bit-equal; null for an ASCII file, a
-// file under 84 bytes or one whose facet count needs more bytes than it holds.
+// file under 84 bytes, one whose facet count differs from the facets it holds, a corner that is
+// no finite number, or a file too large for the import.
 Import3DModel* LoadSTLModel(const char* path);
 Import3DModel* LoadSTLModelFromBytes(const uint8_t* bytes, size_t size);
 // The block "Exported from STL" with the unnamed mesh; empty when the file cannot be read.

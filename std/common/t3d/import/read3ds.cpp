@@ -371,9 +371,14 @@ void Resolve(const Scene& scene, ImportMesh& mesh)
 }
 
 // Every corner of the object's faces within its vertex list, else the file is refused.
+// A mesh object holds vertices, finite ones, and faces over them: a mesh chunk cut to its header
+// would otherwise leave its object empty without a word.
 bool FacesFit(const Object& o)
 {
     const size_t nv = o.vertices.size() / 3;
+    if (nv == 0) return false;
+    for (float v : o.vertices)
+        if (!std::isfinite(v)) return false;
     for (const Face& f : o.faces)
         if (f.a >= nv || f.b >= nv || f.c >= nv) return false;
     return true;
@@ -438,7 +443,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes)
     if (!file) return false;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    ok = ok && size >= 0 && size <= kImport3DMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         bytes->resize(static_cast<size_t>(size));
         ok = size == 0 || std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();

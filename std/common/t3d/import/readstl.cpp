@@ -1,9 +1,12 @@
 // The binary STL reader: facets of three corners, corners merged when their 12 bytes are equal
 // (a hash of the bytes, so sorted input costs no more than any other), one normal per vertex.
-// ASCII files are recognised by their words and refused.
+// ASCII files are recognised by their words and refused; the size and facet count are checked
+// against each other before anything is allocated, and the facets read in pieces.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,47 +110,111 @@ int32_t IsBinarySTL(const char* path)
     return IsBinarySTLText(start, n);
 }
 
-Import3DModel* LoadSTLModelFromBytes(const uint8_t* bytes, size_t size)
+namespace {
+
+constexpr size_t kFacetBytes = 50;
+// Facets read from the file at a time: the file never needs to fit in memory beside its model.
+constexpr size_t kFacetsPerPiece = 4096;
+
+// The facet count of the bytes before the facets (84 of them), checked against the facet bytes
+// that follow: they hold exactly the facets it announces (a trailing pad under a facet is
+// allowed), and no more than the import can hold. 0 when they do not.
+// head holds the file's first headBytes (at least 84 when the file has them).
+uint64_t CheckedFacetCount(const uint8_t* head, size_t headBytes, uint64_t size)
 {
-    if (size < 84 || !IsBinarySTLText(reinterpret_cast<const char*>(bytes), size)) return nullptr;
-    const uint64_t n = Word(bytes + 80);
-    // The count must fit the bytes that follow before anything is allocated for it.
-    if (n == 0 || n > (size - 84) / 50) return nullptr;
-    auto* model = new Import3DModel {Import3DModel::kSTL, {}, nullptr};
-    model->meshes.emplace_back();
-    ImportMesh& mesh = model->meshes.back();
-    mesh.material = "Color";
-    mesh.counts.assign(n, 3);
-    mesh.indices.reserve(n * 3);
-    mesh.vertices.reserve(n * 3);
-    CornerTable seen(mesh.vertices);
-    for (uint64_t f = 0; f < n; ++f) {
-        const uint8_t* facet = bytes + 84 + f * 50;
-        for (int k = 0; k < 3; ++k) {
-            const uint8_t* corner = facet + 12 + k * 12;
-            const int32_t next = mesh.VertexCount();
-            int32_t at = seen.FindOrAdd(corner, next);
-            if (at < 0) {
+    if (size < 84 || headBytes < 84 ||
+        !IsBinarySTLText(reinterpret_cast<const char*>(head), headBytes))
+        return 0;
+    const uint64_t n = Word(head + 80);
+    if (n == 0 || (size - 84) / kFacetBytes != n) return 0;
+    if (size > uint64_t(kImport3DMaxFileBytes)) return 0;
+    return n;
+}
+
+// The model taking facets piece by piece; a corner that is no finite number refuses the file.
+class StlBuilder {
+public:
+    explicit StlBuilder(uint64_t n)
+        : model_(new Import3DModel {Import3DModel::kSTL, {}, nullptr}),
+          mesh_(&model_->meshes.emplace_back()),
+          seen_(mesh_->vertices)
+    {
+        mesh_->material = "Color";
+        mesh_->counts.assign(n, 3);
+        mesh_->indices.reserve(n * 3);
+    }
+    ~StlBuilder() { FreeImport3DModel(model_); }
+    bool Add(const uint8_t* facets, size_t count)
+    {
+        for (size_t f = 0; f < count; ++f) {
+            const uint8_t* facet = facets + f * kFacetBytes;
+            for (int k = 0; k < 3; ++k) {
+                const uint8_t* corner = facet + 12 + k * 12;
                 float xyz[3];
                 std::memcpy(xyz, corner, 12);
-                mesh.vertices.insert(mesh.vertices.end(), xyz, xyz + 3);
-                at = next;
+                if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
+                    return false;
+                const int32_t next = mesh_->VertexCount();
+                int32_t at = seen_.FindOrAdd(corner, next);
+                if (at < 0) {
+                    mesh_->vertices.insert(mesh_->vertices.end(), xyz, xyz + 3);
+                    at = next;
+                }
+                mesh_->indices.push_back(at);
             }
-            mesh.indices.push_back(at);
         }
+        return true;
     }
-    ComputeImportNormals(mesh);
-    return model;
+    Import3DModel* Finish()
+    {
+        ComputeImportNormals(*mesh_);
+        Import3DModel* model = model_;
+        model_ = nullptr;
+        return model;
+    }
+
+private:
+    Import3DModel* model_;
+    ImportMesh* mesh_;
+    CornerTable seen_;
+};
+
+struct FileCloser {
+    void operator()(FILE* file) const { FClose(file); }
+};
+
+}  // namespace
+
+Import3DModel* LoadSTLModelFromBytes(const uint8_t* bytes, size_t size)
+{
+    const uint64_t n = CheckedFacetCount(bytes, std::min<size_t>(size, 201), size);
+    if (!n) return nullptr;
+    StlBuilder builder(n);
+    return builder.Add(bytes + 84, size_t(n)) ? builder.Finish() : nullptr;
 }
 
 Import3DModel* LoadSTLModel(const char* path)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadImport3DFileBytes(path, &bytes)) {
+    std::unique_ptr<FILE, FileCloser> file(path ? FOpenStd(path, "rb") : nullptr);
+    if (!file) {
         if (IsDeveloperMode()) zprintf("ERROR CANT FIND FILE!\n");
         return nullptr;
     }
-    return LoadSTLModelFromBytes(bytes.data(), bytes.size());
+    // The head, the ASCII test's text and the size decide before a facet is read.
+    const int64_t size = GetFileSize(path);
+    uint8_t head[201];
+    const size_t got = std::fread(head, 1, sizeof head, file.get());
+    const uint64_t n = size < 0 ? 0 : CheckedFacetCount(head, got, uint64_t(size));
+    if (!n || std::fseek(file.get(), 84, SEEK_SET) != 0) return nullptr;
+    StlBuilder builder(n);
+    std::vector<uint8_t> piece(kFacetsPerPiece * kFacetBytes);
+    for (uint64_t done = 0; done < n;) {
+        const size_t count = size_t(std::min<uint64_t>(kFacetsPerPiece, n - done));
+        if (std::fread(piece.data(), kFacetBytes, count, file.get()) != count) return nullptr;
+        if (!builder.Add(piece.data(), count)) return nullptr;
+        done += count;
+    }
+    return builder.Finish();
 }
 
 Viz3IEntity* ReadSTLAsViz3I(const char* path)

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+// psapi.h needs the types of windows.h
+#include <psapi.h>
+
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
@@ -238,6 +242,76 @@ TEST_F(Import3DReaders, AnStlFileThatCannotHoldItsFacetsIsRefused)
         EXPECT_EQ(bool(ModelPtr(ReadStl(c.bytes))), c.read) << c.bytes.size();
 }
 
+TEST_F(Import3DReaders, AnStlFacetCountBelowItsDataOrACornerNotANumberIsRefused)
+{
+    const std::array<float, 9> good = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a count below the facets", Stl({good, good}, 1)},
+        {"a corner not a number", Stl({good, {0, 0, 0, nan, 0, 0, 0, 1, 0}}, 2)},
+        {"an infinite corner", Stl({good, {0, 0, 0, 1, 0, 0, 0, -inf, 0}}, 2)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ModelPtr(ReadStl(c.bytes))) << c.what;
+        // The file's reader, which reads the facets piece by piece, too.
+        const fs::path file = dir() / "damaged.stl";
+        WriteBytes(file, c.bytes);
+        EXPECT_FALSE(ModelPtr(LoadSTLModel(Str(file).c_str()))) << c.what;
+    }
+    // A pad under one facet after the last is no facet.
+    EXPECT_TRUE(ModelPtr(ReadStl(Stl({good, good}, 2) + std::string(49, '\0'))));
+}
+
+// The file made so long by its end alone: the system keeps the rest as a hole, no bytes written.
+static bool ExtendSparse(const fs::path& file, int64_t size)
+{
+    HANDLE h = CreateFileA(Str(file).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    const bool ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    return ok;
+}
+
+// Model files larger than the 32-bit program can hold are refused by their size before any of
+// them is read: the process takes no more memory for them (sparse files of 1.2 GB, a head of
+// each kind and zeros).
+TEST_F(Import3DReaders, AModelFileTooLargeIsRefusedBeforeItIsRead)
+{
+    PROCESS_MEMORY_COUNTERS before {};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    const std::string binaryHead = Stl({}, 24000000);
+    const struct {
+        const char* name;
+        std::string head;
+    } files[] = {
+        {"big-ascii.stl", "solid big\n  facet normal 0 0 1\n    outer loop\n"},
+        {"big-binary.stl", binaryHead},
+        {"big.3ds", Chunk(0x4D4D, "", 1200000000 - 6)},
+        {"big.3d", "(Block big (0 0 0)\n (Mesh m 1 3 (3) (0 1 2)\n"},
+    };
+    for (const auto& f : files) {
+        const fs::path file = dir() / f.name;
+        WriteBytes(file, f.head);
+        ASSERT_TRUE(ExtendSparse(file, 1200000000)) << f.name;
+        EXPECT_TRUE(IsImport3DFileTooLarge(Str(file).c_str())) << f.name;
+        EXPECT_EQ(LoadImport3DModel(Str(file).c_str()), nullptr) << f.name;
+        std::vector<uint8_t> bytes;
+        EXPECT_FALSE(ReadImport3DFileBytes(Str(file).c_str(), &bytes)) << f.name;
+        fs::remove(file);
+    }
+    EXPECT_FALSE(ModelPtr(LoadSTLModel(Str(dir() / "none.stl").c_str())));
+    PROCESS_MEMORY_COUNTERS after {};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    EXPECT_LT(after.PeakWorkingSetSize, before.PeakWorkingSetSize + (64u << 20));
+    EXPECT_LT(after.PeakPagefileUsage, before.PeakPagefileUsage + (64u << 20));
+}
+
 TEST_F(Import3DReaders, The3dsTableGivesOneMeshPerMaterialGroup)
 {
     const auto want = Recorded("table.txt");
@@ -307,6 +381,8 @@ TEST_F(Import3DReaders, ADamaged3dsFileIsRefusedWhole)
         {"a group face beyond the list", File3DS(Object3DS(2, {{"A", {0, 2}}}))},
         {"a face vertex beyond the list", File3DS(Object3DS(2, {}, 6))},
         {"header only", std::string("MM", 2)},
+        {"a mesh chunk of its header alone",
+         File3DS(Chunk(0x4000, std::string("Obj") + '\0' + Chunk(0x4100, "")))},
     };
     for (const auto& c : cases) EXPECT_FALSE(ModelPtr(Read3DS(c.bytes))) << c.what;
     EXPECT_TRUE(ModelPtr(Read3DS(File3DS(good))));

@@ -75,6 +75,14 @@ int ZrFileExistsQuiet(const char* path)
 int ZrReplaceFile(const char* from, const char* to)
 {
     if (from == nullptr || to == nullptr) return 0;
+    // The new file's bytes reach the disk before it takes the old one's name: a power cut after
+    // the move finds the whole file, not an empty one under the old name.
+    HANDLE file = CreateFileA(from, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        FlushFileBuffers(file);
+        CloseHandle(file);
+    }
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

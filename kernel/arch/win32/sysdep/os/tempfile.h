@@ -13,6 +13,7 @@ char* ZrMakeTempFile(char* buffer);
 char* ZrTempFileName(char* buffer);
 int ZrFileExistsQuiet(const char* path);
 // Moves from over to in one step, replacing an existing to: the old file stays when it fails.
+// The new file is flushed to the disk first.
 int ZrReplaceFile(const char* from, const char* to);
 // 1 while a process (this one or another) holds the file open, so that it cannot be opened
 // alone: a writer is still at work on it.

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes tests/soak/data/furnished.zr, the furnished plan the products' soak and the mutation test
+# start from: the planner probe (built by ./test) draws a room and drops a run of the main series'
+# sections with a corner, accessories, castors and a desk from their pages as a user does
+# ("zrplan q5 writefurnished FILE", tests/probe/q5probe.cpp), on a copy of its installation
+# found through its App Paths entry. Run it again after changing the series or the plan; not
+# while tests run on the same Wine prefix (set ZR_CACHE as ./test is given).
+#   tools/make-furnished.sh [build folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+probe=$build/tests/planner/zrplan.exe
+[ -f "$probe" ] || { echo "no $probe: build the tests first (./test -R include_check)" >&2; exit 1; }
+. "$root/tools/wine-env.sh"
+
+work=$(mktemp -d /tmp/zr-furnished.XXXXXX)
+trap '[ -n "${ZR_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+cp -r "$build/tests/planner/." "$work/"
+name=zrfurnish$$.exe
+cp "$probe" "$work/$name"
+home=$(zr_winpath "$work/x")
+home=${home%\\x}
+key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$name"
+run() { "$root/tools/wine-run" "$@"; }
+run reg add "$key" /ve /d "$home\\$name" /f >/dev/null
+for pair in "Path:$home" "ZR_HOME:$home" "ZR_BASE:$home" "ZR_DATHOME:$home\\zrdat" "ZR_LWHOME:$home\\lw"; do
+  run reg add "$key" /v "${pair%%:*}" /d "${pair#*:}" /f >/dev/null
+done
+status=0
+mkdir -p "$work/out"
+run "$work/$name" q5 writefurnished "$home\\out" || status=$?
+run reg delete "$key" /f >/dev/null || true
+[ "$status" = 0 ] || { echo "the probe did not place every part of the plan (exit $status)" >&2; exit 1; }
+cp "$work/out/furnished.zr" "$root/tests/soak/data/furnished.zr"
+echo "$root/tests/soak/data/furnished.zr"
