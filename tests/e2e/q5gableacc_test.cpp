@@ -1018,7 +1018,10 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
+// A group of its own: the page's German tips are each waited for.
+class Q5GableAccGermanE2E : public Q5GableAccE2E { };
+
+TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
 {
     // A new user of the installation whose preferences say German.
     harness::Installed installed(harness::Edition::Design, gProgramPath);
