@@ -33,6 +33,7 @@
 #include "tests/e2e/pricelists.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
@@ -223,62 +224,13 @@ protected:
         Sleep(500);
     }
 
-    // The program's visible popup whose title starts with the text, or null after the time.
     static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
     {
-        HWND found = nullptr;
-        WaitUntil(
-            [&] {
-                for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !found;
-                     w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(w, &owner);
-                    if (owner == run.Process().pid && IsWindowVisible(w) &&
-                        harness::WindowText(w).rfind(title, 0) == 0)
-                        found = w;
-                }
-                return found != nullptr;
-            },
-            timeoutMs);
-        return found;
+        return shipped::VisiblePopup(run, title, timeoutMs);
     }
-
-    // The mode chosen in the render setup (clicked until it shows checked) and rendered: the
-    // render window once the render has ended, or null with the reason.
     static HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::string* why)
     {
-        HWND button = harness::VisibleWithText(setup, "Button", mode);
-        if (!button) return *why = "no choice " + mode + " in the render setup", nullptr;
-        const bool ticked = WaitUntil(
-            [&] {
-                if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
-                SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-                SetForegroundWindow(setup);
-                harness::MouseClickCentre(button);
-                return WaitUntil(
-                    [&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
-            },
-            30000);
-        if (!ticked) return *why = "the choice " + mode + " is not taken", nullptr;
-        // The last render's window closed first: the new render's is then its own.
-        if (HWND old = VisiblePopup(run, "Picture", 0)) {
-            PostMessageA(old, WM_CLOSE, 0, 0);
-            if (!WaitUntil([&] { return !IsWindowVisible(old); }))
-                return *why = "the last render's window stayed", nullptr;
-        }
-        // Pressed until a render shows: a press the program has not yet taken is given again.
-        HWND picture = nullptr;
-        for (int attempt = 0; attempt < 3 && !picture; ++attempt) {
-            SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            SetForegroundWindow(setup);
-            PressButton(setup, "Render");
-            picture = VisiblePopup(run, "Picture", 30000);
-        }
-        if (!picture) return *why = "no render window after Render", nullptr;
-        // The render ends with the main window taking input again.
-        if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
-            return *why = "the render did not end", nullptr;
-        return picture;
+        return shipped::Render(run, setup, mode, why);
     }
 
     // The price list of the code, chosen at the first start among the shipped ones that the

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/designrun.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/pricelists.h"
@@ -88,62 +89,6 @@ const Language kLanguages[] = {
      "Schlie\xdf"
      "en",
      "DE27"},
-};
-
-// ---- The program ----
-
-// Dravik Design started from its installation, its flag dialog closed as a user who keeps the
-// language does.
-class DesignRun {
-public:
-    explicit DesignRun(const harness::Installed& installed,
-                       const std::vector<std::string>& args = {})
-        : home_(installed.Home())
-    {
-        process_ = installed.Launch(args);
-        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
-        if (!window_) return;
-        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
-        status_ = harness::FindChild(window_, "msctls_statusbar32");
-        // The packages load before the main loop takes input.
-        Sleep(1000);
-        if (status_) Focus();
-    }
-    ~DesignRun() { harness::Kill(process_); }
-    DesignRun(const DesignRun&) = delete;
-    DesignRun& operator=(const DesignRun&) = delete;
-
-    bool Ready() const { return window_ && canvas_ && status_; }
-    HWND Window() const { return window_; }
-    HWND Canvas() const { return canvas_; }
-    const harness::Process& Process() const { return process_; }
-    // The program folder (the texts and the catalogue).
-    const std::string& Home() const { return home_; }
-
-    // The window in front with the keyboard: a click on the status bar, which does nothing else.
-    void Focus()
-    {
-        SetForegroundWindow(window_);
-        RECT r {};
-        GetWindowRect(status_, &r);
-        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
-        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
-        Sleep(200);
-    }
-    HWND OpenMenu(char letter)
-    {
-        AltLetter(letter);
-        return WaitForPopupMenu(process_.pid, 3000);
-    }
-    bool SaveAs(const std::string& path, char fileMenu)
-    {
-        return SaveDrawingAs(process_, path, fileMenu);
-    }
-
-private:
-    std::string home_;
-    harness::Process process_;
-    HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;
 };
 
 class Q5CabinetE2E : public ::testing::Test {

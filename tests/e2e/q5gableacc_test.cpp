@@ -1,6 +1,8 @@
-// The main series' gable and top accessories in the shipped program (Dravik Design, its fixed
-// user level 22), as a salesperson places them from the gable accessory page the System menu
-// shows (System, Q5 shelving). Entries are found by their tips, the texts of the installation's
+// The main series' gable and top accessories in the shipped programs, as a salesperson places
+// them from the gable accessory page the System menu shows (System, Q5 shelving). Dravik Design
+// (its fixed user level 22) is the one tools/install.sh installed, started as a new user of that
+// installation, who chooses a price list of the installed ones at the first start (SE27 in
+// English, DE27 in German). Entries are found by their tips, the texts of the installation's
 // resource files; what is drawn is found in pictures of the drawing. In English: a section from
 // the Shelves page, two brackets let go at one place on its left gable (both hang, at two depth
 // places, and are listed twice), a terminal fitting on its right gable; a second section with a
@@ -8,10 +10,11 @@
 // meet on the joined upright and both stay listed; a top decoration laid on the first section's
 // top corner and a lamp hung on its end (listed as the lit decoration); a section on the wall rail
 // whose end takes the short wall piece. The calculation lists them at the catalogue's article
-// numbers and at prices above zero, and a save and a new start with the drawing list the same. In
-// German: the pages by their German names, every entry of this part by its German tip, and a
-// bracket listed at its catalogue price (the list's own texts are the print language's).
-// Pictures go to artifacts/q5gableacc.
+// numbers and at the chosen list's prices, none zero, and a save and a new start with the drawing
+// list the same. In German: the pages by their German names, every entry of this part by its
+// German tip, a bracket, a top decoration with its lamp and a laundry basket listed at the
+// chosen list's prices. The full edition renders a photo before and after a lamp is hung on a
+// top decoration: ImageMagick finds the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,9 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/designrun.h"
+#include "tests/e2e/pricelists.h"
 #include "tests/e2e/q5e2e.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/e2e/unixrun.h"
 
 using namespace mainwin;
 using namespace quotation;
@@ -128,14 +135,14 @@ protected:
     }
 
     // System, Q5 shelving, the page of the entry's text; false when the menu has no such page.
-    static bool ShowPage(Quotation& q, const std::string& page)
+    static bool ShowPage(DesignRun& q, const std::string& page)
     {
-        q.Run().Focus();
-        if (!q.Run().OpenMenu('S')) return false;
+        q.Focus();
+        if (!q.OpenMenu('S')) return false;
         harness::Spied shown;
         for (int step = 0; step < 8; ++step) {
             Press(VK_DOWN);
-            if (!harness::Spy(q.Run().Window(), &shown)) return false;
+            if (!harness::Spy(q.Window(), &shown)) return false;
             bool at = false;
             for (const auto& item : shown.popup)
                 if (item.highlighted && item.subMenu) at = item.text.rfind("Q5", 0) == 0;
@@ -143,21 +150,21 @@ protected:
         }
         Press(VK_RIGHT);
         Sleep(300);
-        if (!harness::HighlightMenuEntry(q.Run().Window(), page)) return false;
+        if (!harness::HighlightMenuEntry(q.Window(), page)) return false;
         Press(VK_RETURN);
         Sleep(1500);
         return true;
     }
 
     // The tip shown while the pointer rests at the point ("" when none shows).
-    static std::string TipAt(Quotation& q, POINT at, DWORD ms = 2500)
+    static std::string TipAt(DesignRun& q, POINT at, DWORD ms = 2500)
     {
         planner::PointTo(at.x - 3, at.y);
         planner::PointTo(at.x, at.y);
         struct Search {
             DWORD pid;
             std::string text;
-        } search {q.Run().Process().pid, ""};
+        } search {q.Process().pid, ""};
         for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(100)) {
             search.text.clear();
             EnumWindows(
@@ -178,10 +185,10 @@ protected:
 
     // The page's entries whose tips are the texts, in screen coordinates: each group of ink of
     // the page rested on until every text was seen.
-    static std::map<std::string, POINT> FindEntries(Quotation& q,
+    static std::map<std::string, POINT> FindEntries(DesignRun& q,
                                                     const std::vector<std::string>& tips)
     {
-        HWND toolbox = planner::Toolbox(q.Run().Window());
+        HWND toolbox = planner::Toolbox(q.Window());
         std::map<std::string, POINT> found;
         if (!toolbox) return found;
         const harness::Capture box =
@@ -221,9 +228,9 @@ protected:
 
     // The words of the first choice of the page (its first row of ink below the title: the
     // caption, then the items' boxes side by side), screen points left to right.
-    static std::vector<POINT> FirstChoiceItems(Quotation& q)
+    static std::vector<POINT> FirstChoiceItems(DesignRun& q)
     {
-        HWND toolbox = planner::Toolbox(q.Run().Window());
+        HWND toolbox = planner::Toolbox(q.Window());
         const harness::Capture page = planner::PageOf(
             harness::CaptureWhen(toolbox, [](const harness::Capture& c) { return c.width > 0; }));
         auto dark = [&](int x, int y) { return Dark(page.At(x, y)); };
@@ -271,7 +278,7 @@ protected:
     }
 
     // The program's window of either start: a private installation's or the shipped one's.
-    static MainWindowRun& Win(Quotation& q) { return q.Run(); }
+    static DesignRun& Win(DesignRun& run) { return run; }
     static shipped::Run& Win(shipped::Run& run) { return run; }
 
     // The drawing canvas's picture, the toolbox's part blanked.
@@ -361,35 +368,117 @@ protected:
         return d;
     }
 
-    // The calculation's rows in the language (the installation's "default" or "german" texts of
-    // the menu, the dialog and its buttons), the dialog closed again.
-    static std::map<std::string, Row> Calculation(Quotation& q, const std::string& language,
-                                                  const std::string& shot,
-                                                  std::string* copied = nullptr)
+    // A point of the canvas (its client pixels) at fractions of the part the toolbox leaves
+    // free.
+    static POINT Free(DesignRun& q, double fx, double fy)
     {
-        const fs::path home = q.Run().Sandbox().Dir();
+        RECT canvas {}, box {};
+        GetClientRect(q.Canvas(), &canvas);
+        GetWindowRect(planner::Toolbox(q.Window()), &box);
+        POINT edge {box.right, box.top};
+        ScreenToClient(q.Canvas(), &edge);
+        const LONG left = std::max<LONG>(edge.x, 0);
+        return POINT {left + LONG((canvas.right - left) * fx), LONG(canvas.bottom * fy)};
+    }
+
+    // Company > Calculation in the language (the installation's "default" or "german" texts of
+    // the menu and the dialog): the dialog, or null.
+    static HWND OpenCalculation(DesignRun& q, const std::string& language)
+    {
+        const fs::path home = q.Home();
         auto menu = Texts(home / "res" / "draw" / "main.res");
         auto main = Texts(home / "dravik" / "res" / "main" / "zr.res");
         auto dialog = Texts(home / "dravik" / "res" / "main" / "popup" / "calc.res");
         const std::string company = menu["CompanyMenu"][language];
         const size_t amp = company.find('&');
-        q.Run().Focus();
         HWND calc = nullptr;
-        if (amp != std::string::npos && q.Run().OpenMenu(company[amp + 1]) &&
-            harness::HighlightMenuEntry(q.Run().Window(), main["CalcPopupMenuItem"][language])) {
-            Press(VK_RETURN);
-            calc = WaitForShownPopup(q.Run().Process().pid, dialog["Title"][language]);
+        for (int attempt = 0; attempt < 3 && !calc; ++attempt) {
+            for (int i = 0; i < 3 && attempt > 0; ++i) Press(VK_ESCAPE);
+            q.Focus();
+            if (amp != std::string::npos && q.OpenMenu(company[amp + 1]) &&
+                harness::HighlightMenuEntry(q.Window(), main["CalcPopupMenuItem"][language])) {
+                Press(VK_RETURN);
+                calc = WaitForShownPopup(q.Process().pid, dialog["Title"][language]);
+            }
         }
         EXPECT_NE(calc, nullptr) << "the Company menu's calculation opened nothing";
+        return calc;
+    }
+
+    // The calculation's rows in the language, the dialog closed again.
+    static std::map<std::string, Row> Calculation(DesignRun& q, const std::string& language,
+                                                  const std::string& shot,
+                                                  std::string* copied = nullptr)
+    {
+        const fs::path home = q.Home();
+        auto main = Texts(home / "dravik" / "res" / "main" / "zr.res");
+        auto dialog = Texts(home / "dravik" / "res" / "main" / "popup" / "calc.res");
+        HWND calc = OpenCalculation(q, language);
         if (!calc) return {};
-        const std::string text =
-            q.Copy(Quotation::Sheet(calc, 0), main["CopySheet"][language].c_str());
+        std::string text;
+        WaitUntil(
+            [&] {
+                EmptyClipboardNow();
+                POINT p {kColumnX[2] + 20, RowY(1)};
+                HWND sheet = Quotation::Sheet(calc, 0);
+                ClientToScreen(sheet, &p);
+                planner::ClickAt(p, true);
+                if (WaitForPopupMenu(q.Process().pid, 5000) &&
+                    harness::HighlightMenuEntry(q.Window(), main["CopySheet"][language])) {
+                    Press(VK_RETURN);
+                    WaitUntil([&] { return !(text = Clipboard()).empty(); }, 5000);
+                }
+                return !text.empty();
+            },
+            kSlowMs);
         Shot(calc, shot);
         if (copied) *copied = text;
-        harness::MouseClickCentre(
-            harness::VisibleWithText(calc, "Button", dialog["EndLabel"][language]));
-        WaitUntil([&] { return !IsWindowVisible(calc); }, 5000);
+        shipped::CloseWith(calc, dialog["EndLabel"][language]);
         return Rows(text);
+    }
+
+    // At the first start: the list of the code chosen in the calculation's price-list dialog,
+    // among the installed lists, each offered once; both dialogs closed again. Its prices by
+    // article.
+    static std::map<std::string, double> ChoosePriceList(DesignRun& q, const std::string& language,
+                                                         const std::string& code,
+                                                         const harness::Installed& installed)
+    {
+        const pricelists::PriceLists lists =
+            pricelists::Read(installed.DataHome() + "\\pricelists.db",
+                             kArtifacts / ("pricelists-" + language + ".txt"));
+        EXPECT_EQ(lists.price.count(code), 1u) << "the installed pricelists.db holds no " << code;
+        if (!lists.price.count(code) || !lists.label.count(code)) return {};
+        const fs::path popups = fs::path(q.Home()) / "dravik" / "res" / "main" / "popup";
+        auto calcTexts = Texts(popups / "calc.res"), listTexts = Texts(popups / "pricelist.res");
+        HWND calc = OpenCalculation(q, language);
+        if (!calc) return {};
+        harness::MouseClickCentre(
+            harness::VisibleWithText(calc, "Button", calcTexts["PricelistLabel"][language]));
+        HWND dialog = WaitForShownPopup(q.Process().pid, listTexts["Title"][language]);
+        EXPECT_NE(dialog, nullptr) << "the price-list dialog did not open";
+        if (!dialog) return {};
+        HWND box = nullptr;
+        std::vector<std::string> offered;
+        WaitUntil([&] {
+            const std::vector<HWND> combos = harness::VisibleDescendants(dialog, "ComboBox");
+            box = combos.empty() ? nullptr : combos[0];
+            offered = box ? pricelists::ListTexts(box) : std::vector<std::string> {};
+            return offered.size() > lists.label.size();
+        });
+        for (const auto& [listed, label] : lists.label)
+            EXPECT_EQ(std::count(offered.begin(), offered.end(), label), 1) << label;
+        const auto at = std::find(offered.begin(), offered.end(), lists.label.at(code));
+        EXPECT_NE(at, offered.end()) << code << " is not offered";
+        if (!box || at == offered.end()) return {};
+        pricelists::ChooseByKeys(box, LRESULT(at - offered.begin()));
+        EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
+        KeepStill(dialog, (kArtifacts / ("pricelist-" + language + ".bmp")).string());
+        EXPECT_TRUE(shipped::CloseWith(dialog, listTexts["OkLabel"][language]))
+            << "the price-list dialog stayed";
+        EXPECT_TRUE(shipped::CloseWith(calc, calcTexts["EndLabel"][language]))
+            << "the calculation stayed";
+        return lists.price.at(code);
     }
 };
 
@@ -401,13 +490,18 @@ struct Expected {
 
 TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedProgram)
 {
-    Quotation q(Quotation::Program {gProgramPath}, {});
-    ASSERT_TRUE(q.Run().Ready());
-    ShowWindow(q.Run().Window(), SW_MAXIMIZE);
+    harness::Installed installed(harness::Edition::Design, gProgramPath);
+    ASSERT_TRUE(installed.Ok()) << installed.Why();
+    DesignRun q(installed);
+    ASSERT_TRUE(q.Ready()) << "the installed Dravik Design did not start";
+    ShowWindow(q.Window(), SW_MAXIMIZE);
     Sleep(1000);
-    q.Run().Focus();
-    const std::string home = q.Run().Sandbox().Dir();
+    q.Focus();
+    const std::string home = q.Home();
     const Catalogue catalogue(home);
+    // The first start: the list SE27 chosen among the installed ones.
+    const std::map<std::string, double> prices = ChoosePriceList(q, "default", "SE27", installed);
+    ASSERT_FALSE(prices.empty());
     auto texts = Texts(fs::path(home) / "dravik" / "res" / "q5" / "zr.res");
     auto info = [&](const char* cls) { return texts[std::string(cls) + "Info"]["default"]; };
 
@@ -424,14 +518,14 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
     ASSERT_GT(Height(a.elevation), 60) << "no elevation of the first section";
     const Drawn b = DropSection(q, sectionEntry, b0);
     ASSERT_GT(Height(b.elevation), 60) << "no elevation of the second section";
-    Shot(q.Run().Canvas(), "sections");
+    Shot(q.Canvas(), "sections");
 
     ASSERT_TRUE(ShowPage(q, "Q5 Gable accessories"));
     const std::vector<std::string> wanted = {info("Bracket"), info("TerminalFitting"),
                                              info("Topdeco"), info("TopdecoLight")};
     std::map<std::string, POINT> page = FindEntries(q, wanted);
     for (const std::string& w : wanted) ASSERT_EQ(page.count(w), 1u) << "no entry with tip " << w;
-    Shot(planner::Toolbox(q.Run().Window()), "gable-page");
+    Shot(planner::Toolbox(q.Window()), "gable-page");
 
     // Two brackets let go at one place on A's left gable, the pointer inside the section.
     auto along = [](const RECT& e, double fx, double fy) {
@@ -440,24 +534,24 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
     const POINT bracketAt = along(a.elevation, 0.12, 0.45);
     Drop(q, page[info("Bracket")], ToScreen(q, bracketAt));
     Drop(q, page[info("Bracket")], ToScreen(q, bracketAt));
-    Shot(q.Run().Canvas(), "two-brackets");
+    Shot(q.Canvas(), "two-brackets");
     // A fitting on A's right gable, one on B's left gable at that height.
     Drop(q, page[info("TerminalFitting")], ToScreen(q, along(a.elevation, 0.7, 0.25)));
     const POINT bLeft {LONG(b.elevation.left + 0.12 * Width(b.elevation)),
                        along(a.elevation, 0.7, 0.25).y};
     Drop(q, page[info("TerminalFitting")], ToScreen(q, bLeft));
-    Shot(q.Run().Canvas(), "fittings-apart");
+    Shot(q.Canvas(), "fittings-apart");
 
     // B taken by its plan, not chosen before (a chosen section's press takes its nearer end),
     // and moved against A's right end.
-    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+    harness::PostKey(q.Canvas(), VK_ESCAPE);
     planner::ClickAt(ToScreen(q, Free(q, 0.9, 0.9)));
     const POINT grip = Centre(b.plan);
     planner::DragFromTo(ToScreen(q, grip),
                         ToScreen(q, POINT {grip.x - (b.plan.left - a.plan.right) - 3, grip.y}));
-    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+    harness::PostKey(q.Canvas(), VK_ESCAPE);
     Sleep(1000);
-    Shot(q.Run().Canvas(), "sections-joined");
+    Shot(q.Canvas(), "sections-joined");
 
     // A top decoration on A's left top corner, a lamp on its end.
     const double ppm = Height(a.plan) / 0.383;
@@ -465,7 +559,7 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
     Drop(q, page[info("Topdeco")], ToScreen(q, corner));
     Drop(q, page[info("TopdecoLight")],
          ToScreen(q, POINT {corner.x, corner.y + LONG(0.205 * ppm)}));
-    Shot(q.Run().Canvas(), "top-decoration-lamp");
+    Shot(q.Canvas(), "top-decoration-lamp");
 
     // A section on the wall rail, its end taking the wall piece.
     ASSERT_TRUE(ShowPage(q, "Q5 Shelves"));
@@ -478,7 +572,7 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
     ASSERT_TRUE(ShowPage(q, "Q5 Gable accessories"));
     Drop(q, page[info("Topdeco")],
          ToScreen(q, POINT {w.plan.left + 2, (w.plan.top + w.plan.bottom) / 2}));
-    Shot(q.Run().Canvas(), "wall-piece");
+    Shot(q.Canvas(), "wall-piece");
 
     // The calculation: each at the catalogue's article and price, above zero.
     std::string copied;
@@ -493,25 +587,28 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
         const std::string article = catalogue.article.at(e.key);
         ASSERT_EQ(rows.count(article), 1u) << copied;
         EXPECT_EQ(rows.at(article).amount, e.amount) << copied;
-        ASSERT_EQ(catalogue.price.count(article), 1u);
-        EXPECT_GT(rows.at(article).unit, 0) << copied;
-        EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article)) << copied;
-        EXPECT_NEAR(rows.at(article).total, e.amount * catalogue.price.at(article), 0.005);
+        ASSERT_EQ(prices.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(prices.at(article), 0) << copied;
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article)) << copied;
+        EXPECT_NEAR(rows.at(article).total, e.amount * prices.at(article), 0.005);
     }
     // The lit decoration replaces the plain one.
     EXPECT_EQ(rows.count(catalogue.article.at("Q5 TopdecoChrome41")), 0u) << copied;
 
-    // Saved, ended and started again with the drawing: the same list.
-    const std::string drawing = home + "\\q5gableacc.zr";
-    ASSERT_TRUE(q.Run().SaveAs(drawing));
-    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    // Saved (beside the temporary files, not in the installation), ended and started again with
+    // the drawing by the same user: the same list at the list kept, the lamp still on its
+    // decoration (listed as the lit one).
+    const std::string drawing = fs::temp_directory_path().string() + "\\q5gableacc.zr";
+    ASSERT_TRUE(q.SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Process(), q.Window()), 0u);
     const ReopenCopy kept(drawing, "q5gableacc-reopened.zr");
-    Quotation again(Quotation::Program {gProgramPath}, {kept.Path()});
-    ASSERT_TRUE(again.Run().Ready());
+    fs::remove(drawing);
+    DesignRun again(installed, {kept.Path()});
+    ASSERT_TRUE(again.Ready());
     Sleep(2000);
-    Shot(again.Run().Canvas(), "reopened");
+    Shot(again.Canvas(), "reopened");
     EXPECT_EQ(Listed(Calculation(again, "default", "reopened-calculation")), Listed(rows));
-    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
 }
 
 // Dark ink the second picture has and the first has not, in groups, inside the area.
@@ -782,15 +879,166 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
+// The full edition as its user renders the top lamps' light: a section from the Shelves page, a
+// top decoration on its left top corner; from the standard page a box on the floor in front of
+// the section and a camera in front of both aimed at the section, its render setup opened by a
+// double click on the camera's body; a photo rendered; a lamp hung on the decoration and the photo
+// rendered again. ImageMagick finds the lamp's light: an area of the second picture brighter than
+// the first, the picture's far corners not. Pictures go to artifacts/q5gableacc. A group of its
+// own: its two renders take a while.
+class Q5LampRenderE2E : public Q5GableAccE2E { };
+
+TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
 {
-    Quotation q(Quotation::Program {gProgramPath}, {}, Record("ZR", "Language", "german") + "\r\n");
-    ASSERT_TRUE(q.Run().Ready());
-    ShowWindow(q.Run().Window(), SW_MAXIMIZE);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Installed& installed = run.Installation();
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    auto label = [&](const char* cls) { return texts[std::string(cls) + "Label"]["default"]; };
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, label("Q5Shelf")))
+        << "System > Q5 shelving > Q5 Shelves showed no Section entry";
+    const POINT sectionEntry = run.Entry(label("Q5Shelf"));
+    const RECT free = run.Plan();
+    auto at = [&](double fx, double fy) {
+        POINT p {free.left + LONG((free.right - free.left) * fx),
+                 free.top + LONG((free.bottom - free.top) * fy)};
+        ScreenToClient(run.Canvas(), &p);
+        return p;
+    };
+    // At the drawing's own scale: the camera then finds room far enough away to see the tops.
+    const Drawn a = DropSection(run, sectionEntry, at(0.3, 0.12));
+    ASSERT_GT(Height(a.elevation), 60) << "no elevation of the section";
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, label("Topdeco")))
+        << "the gable accessory page shows no top decoration";
+    const POINT decoEntry = run.Entry(label("Topdeco")),
+                lampEntry = run.Entry(label("TopdecoLight"));
+    ASSERT_GE(decoEntry.x, 0);
+    ASSERT_GE(lampEntry.x, 0) << "the gable accessory page shows no " << label("TopdecoLight");
+    const double ppm = Height(a.plan) / 0.383;
+    const POINT corner {a.plan.left + 2, (a.plan.top + a.plan.bottom) / 2};
+    Drop(run, decoEntry, ToScreen(run, corner));
+    Shot(run.Canvas(), "full-decoration");
+
+    // The camera in front of the section and right of it, clear of its elevation, some seven
+    // metres away, aimed at the section's middle.
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"))
+        << "System > Standard shows no Camera: no 3D section on the standard page";
+    const POINT cameraEntry = run.Entry("Camera"), boxEntry = run.Entry("Box");
+    ASSERT_GE(cameraEntry.x, 0);
+    ASSERT_GE(boxEntry.x, 0) << "the 3D section offers no Box";
+    // A box on the floor in front of the left gable, where the lamp's light falls.
+    Drop(run, boxEntry, ToScreen(run, POINT {a.plan.left, a.plan.bottom + LONG(0.5 * ppm)}));
+    const POINT middle = ToScreen(run, Centre(a.plan));
+    const POINT camera {middle.x + LONG(2.5 * ppm),
+                        std::max(ToScreen(run, POINT {0, a.elevation.bottom}).y + LONG(0.5 * ppm),
+                                 middle.y + LONG(6.5 * ppm))};
+    run.Focus();
+    planner::ClickAt(cameraEntry);
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, middle);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    Shot(run.Window(), "full-camera");
+
+    // The render setup of a double click on the camera's body, behind its lens.
+    const double dx = camera.x - middle.x, dy = camera.y - middle.y, d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    const RECT plan = run.Plan();
+    HWND setup = nullptr;
+    auto openSetup = [&] {
+        for (int attempt = 0; attempt < 3 && !(setup && IsWindowVisible(setup)); attempt++) {
+            run.Focus();
+            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+            planner::PointTo(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            setup = shipped::VisiblePopup(run, "Render setup", 10000);
+        }
+        return setup != nullptr;
+    };
+    if (!openSetup()) Shot(run.Window(), "full-no-setup");
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+
+    // A photo: its picture once it shows more than a colour or two.
+    auto photo = [&](const std::string& name) {
+        std::string why;
+        HWND picture = shipped::Render(run, setup, "Photo", &why);
+        EXPECT_NE(picture, nullptr) << "no photo render: " << why;
+        HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+        EXPECT_NE(canvas, nullptr);
+        if (!canvas) return fs::path();
+        harness::Capture shot;
+        WaitUntil(
+            [&] {
+                shot = harness::CaptureWindow(canvas);
+                return shot.DistinctColours() > 8;
+            },
+            60000);
+        Shot(canvas, name + "-window");
+        // The picture itself saved from its window's menu.
+        const fs::path file = kArtifacts / (name + ".bmp");
+        fs::remove(file);
+        EXPECT_TRUE(ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+        SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+        EXPECT_TRUE(WaitForWrittenFile(file)) << "the render not saved";
+        PostMessageA(picture, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(picture); });
+        return file;
+    };
+    const fs::path without = photo("full-render-without-lamp");
+    ASSERT_FALSE(without.empty());
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+
+    // The lamp on the decoration's middle, and the photo again.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, label("TopdecoLight")));
+    Drop(run, run.Entry(label("TopdecoLight")),
+         ToScreen(run, POINT {corner.x, corner.y + LONG(0.205 * ppm)}));
+    Shot(run.Canvas(), "full-lamp");
+    setup = nullptr;
+    ASSERT_TRUE(openSetup()) << "the render setup did not open again";
+    const fs::path with = photo("full-render-with-lamp");
+    ASSERT_FALSE(with.empty());
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+
+    const std::string checked = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5lamps_render_check.py") +
+            " " + unixrun::UnixPath(with) + " " + unixrun::UnixPath(without),
+        kArtifacts / "full-render-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// A group of its own: the page's German tips are each waited for.
+class Q5GableAccGermanE2E : public Q5GableAccE2E { };
+
+TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
+{
+    // A new user of the installation whose preferences say German.
+    harness::Installed installed(harness::Edition::Design, gProgramPath);
+    ASSERT_TRUE(installed.Ok()) << installed.Why();
+    fs::create_directories(installed.UserDataDir());
+    std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary)
+        << Record("ZR", "Language", "german") << "\r\n";
+    DesignRun q(installed);
+    ASSERT_TRUE(q.Ready()) << "the installed Dravik Design did not start";
+    ShowWindow(q.Window(), SW_MAXIMIZE);
     Sleep(1000);
-    q.Run().Focus();
-    const std::string home = q.Run().Sandbox().Dir();
+    q.Focus();
+    const std::string home = q.Home();
     const Catalogue catalogue(home);
+    // The first start: the list DE27 chosen in the German dialogs.
+    const std::map<std::string, double> prices = ChoosePriceList(q, "german", "DE27", installed);
+    ASSERT_FALSE(prices.empty());
     auto texts = Texts(fs::path(home) / "dravik" / "res" / "q5" / "zr.res");
     auto info = [&](const char* cls) { return texts[std::string(cls) + "Info"]["german"]; };
     auto gable =
@@ -811,12 +1059,19 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
         info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket")};
     std::map<std::string, POINT> page = FindEntries(q, wanted);
     for (const std::string& w : wanted) EXPECT_EQ(page.count(w), 1u) << "no entry with tip " << w;
-    Shot(planner::Toolbox(q.Run().Window()), "gable-page-german");
+    Shot(planner::Toolbox(q.Window()), "gable-page-german");
     ASSERT_EQ(page.count(info("BracketW35")), 1u);
     Drop(q, page[info("BracketW35")],
          ToScreen(q, POINT {LONG(s.elevation.left + 0.12 * Width(s.elevation)),
                             LONG(s.elevation.top + 0.5 * Height(s.elevation))}));
-    Shot(q.Run().Canvas(), "bracket-german");
+    Shot(q.Canvas(), "bracket-german");
+    // A top decoration on the section's left top corner, a lamp on its middle.
+    const double ppm = Height(s.plan) / 0.383;
+    const POINT corner {s.plan.left + 2, (s.plan.top + s.plan.bottom) / 2};
+    Drop(q, page[info("Topdeco")], ToScreen(q, corner));
+    Drop(q, page[info("TopdecoLight")],
+         ToScreen(q, POINT {corner.x, corner.y + LONG(0.205 * ppm)}));
+    Shot(q.Canvas(), "top-decoration-lamp-german");
     // A laundry basket outside the right gable: its context menu's German bag entry, checked.
     ASSERT_EQ(page.count(info("GableLaundryBasket")), 1u);
     const harness::Capture beforeBasket = Canvas(q);
@@ -824,7 +1079,7 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
          ToScreen(
              q, POINT {s.elevation.right + 25, LONG(s.elevation.top + 0.6 * Height(s.elevation))}));
     const harness::Capture withBasket = Canvas(q);
-    Shot(q.Run().Canvas(), "laundry-basket-german");
+    Shot(q.Canvas(), "laundry-basket-german");
     std::vector<RECT> basket =
         AddedInk(beforeBasket, withBasket,
                  RECT {s.elevation.right - Height(s.plan), s.elevation.top,
@@ -840,12 +1095,12 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
     for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
         planner::ClickAt(ToScreen(q, wire));
         planner::ClickAt(ToScreen(q, wire), true);
-        popup = WaitForPopupMenu(q.Run().Process().pid, 3000);
+        popup = WaitForPopupMenu(q.Process().pid, 3000);
     }
     harness::Spied shown;
     harness::SpiedMenuItem bag;
     EXPECT_TRUE(popup && WaitUntil([&] {
-                    if (!harness::Spy(q.Run().Window(), &shown)) return false;
+                    if (!harness::Spy(q.Window(), &shown)) return false;
                     for (const harness::SpiedMenuItem& i : shown.popup)
                         if (i.text == withBag) return bag = i, true;
                     return false;
@@ -854,28 +1109,30 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
         << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     EXPECT_TRUE(bag.checked);
     harness::SaveBmp(
-        harness::CaptureWhen(q.Run().Window(),
+        harness::CaptureWhen(q.Window(),
                              [](const harness::Capture& c) { return c.DistinctColours() > 3; }),
         (kArtifacts / "bag-menu-german.bmp").string());
     Press(VK_ESCAPE);
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "german", "calculation-german", &copied);
-    const std::string article = catalogue.article.at("Q5 BracketW35Chrome");
-    ASSERT_EQ(rows.count(article), 1u) << copied;
-    EXPECT_EQ(rows.at(article).amount, 1);
-    EXPECT_GT(rows.at(article).unit, 0);
-    EXPECT_NEAR(rows.at(article).unit, catalogue.price.at(article), 0.005) << copied;
-    const std::string laundry = catalogue.article.at("Q5 GableLaundryBasketChrome");
-    ASSERT_EQ(rows.count(laundry), 1u) << copied;
-    EXPECT_EQ(rows.at(laundry).amount, 1);
-    EXPECT_GT(rows.at(laundry).unit, 0);
-    EXPECT_NEAR(rows.at(laundry).unit, catalogue.price.at(laundry), 0.005) << copied;
+    // Each at the price of DE27, none zero.
+    for (const char* key :
+         {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome", "Q5 TopdecoLightChrome41"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(catalogue.article.count(key), 1u);
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << copied;
+        EXPECT_EQ(rows.at(article).amount, 1);
+        ASSERT_EQ(prices.count(article), 1u) << article << " is not in the list DE27";
+        EXPECT_GT(prices.at(article), 0);
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article)) << copied;
+    }
     // Closed as a German user closes it: without saving.
-    PostMessageA(q.Run().Window(), WM_CLOSE, 0, 0);
-    HWND question = harness::WaitForDialog(q.Run().Process(), 10000);
+    PostMessageA(q.Window(), WM_CLOSE, 0, 0);
+    HWND question = harness::WaitForDialog(q.Process(), 10000);
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(harness::ClickButton(question, "Nicht speichern"));
-    EXPECT_EQ(harness::WaitForExit(q.Run().Process(), 30000), 0u);
+    EXPECT_EQ(harness::WaitForExit(q.Process(), 30000), 0u);
 }
 
 }  // namespace
