@@ -1,0 +1,404 @@
+// The light package: its creation, resource folder and page; the plain light's symbol, toolbox
+// picture and light handed to the 3D kernel (read back from the recording scene kit), and its
+// settings through a drawing file.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/t3d/light3d.h"
+#include "std/common/drawattach.h"
+#include "std/light/init.h"
+#include "std/light/lightdialog.h"
+#include "std/light/lightsource.h"
+#include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/files_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+using namespace t3dtest;
+
+constexpr double kPi = 3.141592653589793;
+
+class LightPkg : public Std3DTest {
+protected:
+    void SetUp() override
+    {
+        Std3DTest::SetUp();
+        ResetSceneKit();
+        InitStdCommonLight();
+        RegisterLightClasses();
+    }
+    void TearDown() override
+    {
+        ResetLightList3D();
+        Std3DTest::TearDown();
+        RemoveSceneKit();
+    }
+    static SnapperClass* Light(const char* name)
+    {
+        return static_cast<SnapperClass*>(GetClass("StdCommonLight", name));
+    }
+    Snapper* Put(const char* name, double x, double y, double rot = 0)
+    {
+        Snapper* obj = Place(Light(name), x, y, rot, 2);
+        ReshapeObj(obj);
+        return obj;
+    }
+    static std::vector<KitObject*> LightsOf(Snapper* obj)
+    {
+        ResetLightList3D();
+        if (auto slot = ObjSlot<void (*)(Snapper*, int32_t)>(obj, kStdGetLight3D)) slot(obj, 5);
+        std::vector<KitObject*> found;
+        seq* list = GetLightList3D();
+        for (int i = list ? list->first : 0; list && i <= list->last; i++)
+            found.push_back(Scene().Find(static_cast<LtHandle>(GetSeq(list, i))));
+        return found;
+    }
+    static std::array<float, 3> Triple(const KitObject* o, const char* arg)
+    {
+        const float* t = o->args.at(arg).value.triple;
+        return {t[0], t[1], t[2]};
+    }
+    static double Float(const KitObject* o, const char* arg) { return o->args.at(arg).value.real; }
+    static int Int(const KitObject* o, const char* arg) { return o->args.at(arg).value.integer; }
+
+    // Directions (degrees) of the graph's vectors, each from the origin out.
+    static std::vector<int> Rays(Graph* graph)
+    {
+        std::vector<int> angles;
+        auto* all = static_cast<GCollection*>(graph);
+        for (Graph* node = all ? all->first : nullptr; node; node = node->next)
+            if (node->kind == kGVector) {
+                const PointValue p = static_cast<GVector*>(node)->start;
+                const double a = std::atan2(p.y, p.x) * 180 / kPi;
+                angles.push_back(static_cast<int>(std::lround(a < -0.5 ? a + 360 : a)));
+            }
+        return angles;
+    }
+};
+
+TEST_F(LightPkg, MadeOnceWithItsPageShown)
+{
+    PkgObject* pkg = GetPkg("StdCommonLight");
+    ASSERT_NE(pkg, nullptr);
+    InitStdCommonLight();
+    EXPECT_EQ(GetPkg("StdCommonLight"), pkg);
+    EXPECT_EQ(GetProp(pkg, &cCurPkgSym::hasToolBox), 1);
+    EXPECT_EQ(GetProp(pkg, &cCurPkgSym::hasPrint), 0);
+    EnumSym rack = nullptr;
+    EXPECT_EQ(FindEnumSymbol("StdCommonLight:snaptype(SpotRackRack)", &rack), 1);
+    // A class of the standard package is found from the light package.
+    EXPECT_EQ(GetClass("StdCommonLight", "Sun"), GetClass("StdCommon", "Sun"));
+    ASSERT_NE(Light("LightSource"), nullptr);
+    // The page: four captions, the lamps under the first two.
+    const LightPageEntry* entries = nullptr;
+    const int32_t n = GetLightPageEntries(&entries);
+    std::vector<std::string> dividers;
+    for (int32_t i = 0; i < n; i++)
+        if (entries[i].divider) dividers.push_back(entries[i].name);
+    EXPECT_EQ(dividers,
+              (std::vector<std::string> {"TableLight", "FloorLight", "CeilingLight", "WallLight"}));
+}
+
+TEST_F(LightPkg, AResourceFolderThatWouldBeCutIsRefusedAndSaidOnce)
+{
+    char buffer[260];
+    EXPECT_EQ(std::string(FormatLightResFolder("C:/zr", buffer)), "C:/zr/std/res/light");
+    const std::string longHome(250, 'h');
+    Reports().clear();
+    EXPECT_STREQ(FormatLightResFolder(longHome.c_str(), buffer), "");
+    EXPECT_STREQ(FormatLightResFolder(longHome.c_str(), buffer), "");
+    EXPECT_LE(Reports().size(), 1u);
+}
+
+TEST_F(LightPkg, ThePlainLightsPointLight)
+{
+    struct Case {
+        const char* shadow;
+        double height, brightness, rot, standOn;
+        int shadows, resolution;
+    } const cases[] = {
+        {"Normal", 2.73, 60, 0, 0, 1, 800},      {"Sharp", 2.4, 100, 0, 0, 1, 800},
+        {"sharp", 2.4, 100, kPi / 2, 0, 1, 800}, {"ShadowOff", 1.0, 30, 0, 0, 0, 800},
+        {"VeryLow", 2.73, 60, 0, -0.72, 1, 156}, {"whatever", 2.73, 60, 0, 0, 1, 800},
+    };
+    for (const Case& c : cases) {
+        Snapper* light = Put("LightSource", 1.5, -2, c.rot);
+        PutStrProp(light, &sp::LightShadowResolution, c.shadow);
+        PutRealProp(light, &sp::LightHeight, c.height);
+        PutRealProp(light, &sp::LightBrightness, c.brightness);
+        PutProp(light, &sp::LightCustomRGB, static_cast<intptr_t>(GetIndexColor(4)));
+        if (c.standOn) PutRealProp(light, &zp::z, c.standOn);
+        std::vector<KitObject*> lights = LightsOf(light);
+        ASSERT_EQ(lights.size(), 1u) << c.shadow;
+        const KitObject* l = lights[0];
+        EXPECT_EQ(l->name, "point");
+        // Whatever it stands on or its turn, the light hangs at its own height over its place.
+        const std::array<float, 3> at = Triple(l, "location");
+        EXPECT_NEAR(at[0], 1.5, 1e-6) << c.shadow;
+        EXPECT_NEAR(at[1], -2, 1e-6) << c.shadow;
+        EXPECT_NEAR(at[2], -c.height, 1e-6) << c.shadow;
+        EXPECT_NEAR(Float(l, "intensity"), c.brightness / 100, 1e-6) << c.shadow;
+        EXPECT_EQ(Int(l, "shadows"), c.shadows) << c.shadow;
+        EXPECT_EQ(Int(l, "shadow resolution"), c.resolution) << c.shadow;
+        const std::array<float, 3> colour = Triple(l, "colour");
+        EXPECT_NEAR(colour[0], 212 / 256.0, 1e-6) << c.shadow;
+        EXPECT_NEAR(colour[1], 151 / 256.0, 1e-6) << c.shadow;
+    }
+    Snapper* off = Put("LightSource", 0, 0);
+    PutProp(off, &zp::LightOn, 0);
+    EXPECT_TRUE(LightsOf(off).empty());
+    // The class's own settings: 2.73 m, brightness 60, white.
+    const std::vector<KitObject*> plain = LightsOf(Put("LightSource", 0, 0));
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NEAR(Triple(plain[0], "location")[2], -2.73, 1e-6);
+    EXPECT_NEAR(Float(plain[0], "intensity"), 0.6, 1e-6);
+    EXPECT_NEAR(Triple(plain[0], "colour")[2], 255 / 256.0, 1e-6);
+}
+
+TEST_F(LightPkg, SymbolColoursAndRays)
+{
+    const struct {
+        const char* name;
+        int index;
+    } colours[] = {{"White", 3},  {"Red", 4},   {"Green", 5},  {"Blue", 6},
+                   {"Yellow", 7}, {"white", 3}, {"Custom", 3}, {nullptr, 3}};
+    for (const auto& c : colours)
+        EXPECT_EQ(LightColorIndex(c.name), c.index) << (c.name ? c.name : "null");
+    EXPECT_EQ(Rays(MakeLightSourceGraph("Red")),
+              (std::vector<int> {0, 40, 80, 120, 160, 200, 240, 280, 320}));
+    EXPECT_EQ(Rays(MakeLightSourceToolboxPicture()),
+              (std::vector<int> {0, 30, 150, 180, 210, 240, 270, 300, 330}));
+}
+
+TEST_F(LightPkg, TheCentreAttachIsPlacedAgainNotAdded)
+{
+    Snapper* light = Put("LightSource", 0, 0);
+    int before = 0;
+    for (Attach* a = light->attach; a; a = a->next) before++;
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(MakeCenterDrawAttach(light), light->attach);
+    ReshapeObj(light);
+    int after = 0;
+    for (Attach* a = light->attach; a; a = a->next) after++;
+    EXPECT_EQ(after, 1);
+}
+
+TEST_F(LightPkg, SettingsReadBackFromTheDrawingFile)
+{
+    Snapper* light = Put("LightSource", 2, 3);
+    PutStrProp(light, &sp::LightColorStr, "Blue");
+    PutProp(light, &sp::LightCustomRGB, static_cast<intptr_t>(GetIndexColor(6)));
+    PutRealProp(light, &sp::LightBrightness, 85);
+    PutRealProp(light, &sp::LightHeight, 2.1);
+    PutStrProp(light, &sp::LightShadowResolution, "High");
+    PutProp(light, &zp::LightOn, 0);
+    const TempDir dir("lightfile");
+    const std::string path = (dir.path() / "light.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    std::vector<Snapper*> found;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link->obj->klass == Light("LightSource")) found.push_back(e->link->obj);
+    ASSERT_EQ(found.size(), 1u);
+    Snapper* back = found[0];
+    EXPECT_NEAR(back->p.x, 2, 1e-9);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(back, &sp::LightColorStr)), "Blue");
+    EXPECT_EQ(GetRgbProp(back, &sp::LightCustomRGB), GetIndexColor(6));
+    EXPECT_NEAR(GetRealPropOrZero(back, &sp::LightBrightness), 85, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(back, &sp::LightHeight), 2.1, 1e-9);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(back, &sp::LightShadowResolution)),
+                 "High");
+    EXPECT_EQ(GetPropOrNil(back, &zp::LightOn), 0);
+}
+
+// The dialog on a main window, with the package's texts and the shipped data bases for the
+// colour rows.
+class LightDialog : public LightPkg {
+protected:
+    void SetUp() override
+    {
+        LightPkg::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path base = scratch_.path() / "base";
+        fs::create_directories(base / "home");
+        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
+        LoadTexts(scratch_.path(), "english");
+        PutRSPkg("StdCommonLight", "StdCommon");
+        for (const char* file : {"zr.res", "popup.res"})
+            LoadResFile((base / "home/std/res/light" / file).string().c_str(), 0);
+        ZrInitControls();
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ZrPutWidget("StdCommon", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
+        LoadPkgDbsOnce("StdCommon");
+    }
+    void TearDown() override
+    {
+        if (ZrWidget w = Dlg("Window")) DestroyWindow(reinterpret_cast<HWND>(w));
+        ZrRemoveWidget("StdCommonLight", "Light", "Window");
+        DestroyWindow(main_);
+        ZrInitWidgetRegistry();
+        files_test::LeaveHome();
+        LightPkg::TearDown();
+    }
+    static ZrWidget Dlg(const char* name)
+    {
+        return ZrGetWidgetExact("StdCommonLight", "Light", name);
+    }
+    static bool Enabled(const char* name)
+    {
+        return IsWindowEnabled(reinterpret_cast<HWND>(Dlg(name)));
+    }
+    static std::string Chosen(const char* name)
+    {
+        const char* s = ZrGetDropDownListBoxSelection2(Dlg(name));
+        return s ? s : "";
+    }
+    Snapper* Selected(const char* name, double x)
+    {
+        Snapper* lamp = Put(name, x, 0);
+        EXPECT_EQ(SetSelectObj(lamp, nullptr), 0);
+        return lamp;
+    }
+    HWND main_ = nullptr;
+};
+
+TEST_F(LightDialog, FillsFromTheLampAndOffersTheRowsOfItsType)
+{
+    Snapper* lamp = Selected("LightSource", 0);
+    PutRealProp(lamp, &sp::LightBrightness, 59.5);
+    PutRealProp(lamp, &sp::LightHeight, 2.2);
+    OpenLightDialog();
+    ASSERT_NE(Dlg("Window"), nullptr);
+    ASSERT_TRUE(ZrIsPopupVisible(Dlg("Window")));
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "60");
+    EXPECT_EQ(Chosen("ShadowResolutionDropDown"), "Normal");
+    EXPECT_EQ(Chosen("ColorDropDown"), "White");
+    EXPECT_EQ(Chosen("AreaListDropDown"), "SelectObj");
+    EXPECT_STREQ(ZrCheckBoxWidgetSelected2(Dlg("OnOffCheckBox")), "On");
+    EXPECT_EQ(ZrNumericFieldInput(Dlg("RedNF")), 255);
+    EXPECT_NEAR(ZrDistFieldInput(Dlg("LightHeightDF")), 2.2, 1e-9);
+    EXPECT_FALSE(Enabled("ApplyButton"));
+    const struct {
+        int32_t type;
+        bool lightHeight, ceilingHeight;
+    } types[] = {
+        {1, false, false}, {2, false, false}, {3, true, false}, {4, true, true}, {5, true, false}};
+    for (const auto& t : types) {
+        PutProp(lamp, &sp::LampType, t.type);
+        FillLightDialog(lamp);
+        UpdateLightRows(lamp);
+        EXPECT_EQ(Enabled("LightHeightDF"), t.lightHeight) << t.type;
+        EXPECT_EQ(Enabled("LightHeightLabel"), t.lightHeight) << t.type;
+        EXPECT_EQ(Enabled("CeilingHeightDF"), t.ceilingHeight) << t.type;
+        EXPECT_TRUE(Enabled("OnOffCheckBox")) << t.type;
+        EXPECT_TRUE(Enabled("ColorContainer")) << t.type;
+        EXPECT_TRUE(Enabled("BrightnessDropDown")) << t.type;
+    }
+    // A brightness that is no item chooses none; switching off greys the light's groups.
+    PutRealProp(lamp, &sp::LightBrightness, 65);
+    FillLightDialog(lamp);
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "");
+    ZrSelectCheckBoxWidget2(Dlg("OnOffCheckBox"), "Off", 1);
+    EXPECT_FALSE(Enabled("LightContainer"));
+    EXPECT_FALSE(Enabled("ColorContainer"));
+    EXPECT_TRUE(Enabled("ApplyButton"));
+    // Anything else selected: only Cancel.
+    Snapper* sun = Place(Class("Sun"), 5, 5, 0, 2);
+    ASSERT_EQ(SetSelectObj(sun, nullptr), 0);
+    EXPECT_FALSE(Enabled("OKButton"));
+    EXPECT_TRUE(Enabled("CancelButton"));
+}
+
+TEST_F(LightDialog, ApplyWritesTheChosenAreaAndOneUndoTakesItBack)
+{
+    Snapper* a = Selected("LightSource", 0);
+    Snapper* b = Put("LightSource", 3, 0);
+    Snapper* sun = Place(Class("Sun"), 6, 0, 0, 2);
+    OpenLightDialog();
+    ASSERT_NE(Dlg("Window"), nullptr);
+    // The selected lamp only.
+    ZrSelectDropDownListBoxStr2(Dlg("BrightnessDropDown"), "100");
+    LightApply(nullptr);
+    EXPECT_NEAR(GetRealPropOrZero(a, &sp::LightBrightness), 100, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(b, &sp::LightBrightness), 60, 1e-9);
+    // Red to all of its kind, as one step.
+    CommitUndoStep();
+    const size_t steps = GetUndoList().size();
+    ZrSelectDropDownListBoxStr2(Dlg("ColorDropDown"), "Red");
+    const int red = ZrNumericFieldInput(Dlg("RedNF"));
+    ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), "All");
+    EXPECT_EQ(LightOk(nullptr), 1);
+    CommitUndoStep();
+    EXPECT_EQ(GetUndoList().size(), steps + 1);
+    for (Snapper* s : {a, b}) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(s, &sp::LightColorStr)), "Red");
+        EXPECT_EQ(GetPropOrNil(s, &sp::LightColor), 4);
+        EXPECT_EQ(static_cast<int>(GetRgbRed(GetRgbProp(s, &sp::LightCustomRGB))), red);
+        EXPECT_NEAR(GetRealPropOrZero(s, &sp::LightBrightness), 100, 1e-9);
+    }
+    EXPECT_FALSE(HasOwnProp(sun, &sp::LightColorStr));
+    // One undo takes the whole "All" back.
+    Undo();
+    int lamps = 0;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+        Snapper* back = e->link->obj;
+        if (!IsFullyAlive(back) || back->klass != Light("LightSource")) continue;
+        lamps++;
+        EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(back, &sp::LightColorStr)),
+                     "White");
+        EXPECT_NEAR(GetRealPropOrZero(back, &sp::LightBrightness), back->p.x < 1 ? 100 : 60, 1e-9);
+    }
+    EXPECT_EQ(lamps, 2);
+}
+
+TEST_F(LightDialog, ResetThenCancelLeavesTheLampAsItWas)
+{
+    Snapper* lamp = Selected("LightSource", 0);
+    PutRealProp(lamp, &sp::LightBrightness, 250);
+    PutStrProp(lamp, &sp::LightShadowResolution, "High");
+    PutRealProp(lamp, &sp::LightHeight, 1.5);
+    OpenLightDialog();
+    ASSERT_NE(Dlg("Window"), nullptr);
+    CommitUndoStep();
+    const size_t steps = GetUndoList().size();
+    ResetLightDefaults(nullptr);
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "60");
+    EXPECT_EQ(Chosen("ShadowResolutionDropDown"), "Normal");
+    EXPECT_NEAR(ZrDistFieldInput(Dlg("LightHeightDF")), 2.73, 1e-9);
+    EXPECT_TRUE(Enabled("ApplyButton"));
+    ZrPopupHide(Dlg("Window"));
+    CommitUndoStep();
+    EXPECT_EQ(GetUndoList().size(), steps);
+    EXPECT_NEAR(GetRealPropOrZero(lamp, &sp::LightBrightness), 250, 1e-9);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(lamp, &sp::LightShadowResolution)),
+                 "High");
+    EXPECT_NEAR(GetRealPropOrZero(lamp, &sp::LightHeight), 1.5, 1e-9);
+}
+
+}  // namespace
