@@ -30,6 +30,7 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
 
@@ -51,6 +52,13 @@ struct ClassEntry {
 
 // The registry's order; the ceiling, wall and spot lamps join it with their own work.
 const ClassEntry kClasses[] = {
+    {"Lamp", &InitLampClass},
+    {"Saucer", &InitSaucerClass},
+    {"Lamp2", &InitLamp2Class},
+    {"FloorLamp", &InitFloorLampClass},
+    {"FloorLamp2", &InitFloorLamp2Class},
+    {"SwingFloor", &InitSwingFloorClass},
+    {"ZigZag", &InitZigZagClass},
     {"LightSource", &InitLightSourceClass},
 };
 
@@ -131,9 +139,9 @@ void GetLightToolboxDefault(PkgObject* pkg, void** picture, char* toolboxName, c
             fn(pkg, picture, toolboxName, className, scale);
         return;
     }
-    *picture = MakeLightSourceToolboxPicture();
+    *picture = MakeLampToolboxPicture();
     mSafeStrCpyN(toolboxName, 400, kPkg);
-    mSafeStrCpyN(className, 400, "LightSource");
+    mSafeStrCpyN(className, 400, "Lamp");
     *scale = 1.0;
 }
 

@@ -3,6 +3,7 @@
 // settings through a drawing file.
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,13 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/t3d/light3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/common/drawattach.h"
 #include "std/light/init.h"
+#include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
 #include "tests/std/common/t3d/t3dfixture.h"
@@ -235,6 +239,107 @@ TEST_F(LightPkg, SettingsReadBackFromTheDrawingFile)
     EXPECT_EQ(GetPropOrNil(back, &zp::LightOn), 0);
 }
 
+// Each lamp's lights: where they are, where spots aim, their cone and intensity, for a lamp on
+// the floor turned by 90 degrees and standing on a table top at 0.72 m.
+TEST_F(LightPkg, EachLampsLightsAboveItsStandingLevel)
+{
+    // The kit takes cone angles in degrees.
+    constexpr double kWide = 160, kWidest = 179;
+    struct Light {
+        double x, y, z;  // z above the floor
+        double tz;       // a spot's target above the floor, else NAN
+        double cone, intensity;
+    };
+    struct Case {
+        const char* name;
+        double standOn;
+        std::vector<Light> lights;
+    };
+    const double n = NAN;
+    // The lamps at (2, 1), turned by 90 degrees; B = 60 (Lamp2 40).
+    const Case cases[] = {
+        {"Lamp", 0, {{2, 1, 0.21, n, 0, 0.6}}},
+        {"Lamp", 0.72, {{2, 1, 0.93, n, 0, 0.6}}},
+        {"Lamp2", 0, {{2, 1, 0.46, n, 0, 0.2}}},
+        // Across the bowl in its own frame: turned, along y.
+        {"Saucer", 0, {{2, 0.91, 0.28, n, 0, 0.4}, {2, 1.09, 0.28, n, 0, 0.4}}},
+        {"FloorLamp", 0, {{2, 1, 1.2, n, 0, 0.6}}},
+        {"FloorLamp", 0.4, {{2, 1, 1.6, n, 0, 0.6}}},
+        {"FloorLamp2", 0, {{2, 1, 1.75, 2.625, kWide, 1.2}}},
+        // The centre of its 0.8 by 0.34 rectangle turned about its corner; 1.65 m up whatever
+        // it stands on.
+        {"SwingFloor",
+         0.5,
+         {{1.83, 1.4, 1.65, 0, kWide, 0.75}, {1.83, 1.4, 1.65, 3.3, kWidest, 1.5}}},
+        {"ZigZag", 0, {{2, 1, 1.3, n, 0, 0.4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " on " << c.standOn);
+        Snapper* lamp = Put(c.name, 2, 1, kPi / 2);
+        if (c.standOn) PutRealProp(lamp, &zp::z, -c.standOn);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), c.lights.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            const Light& want = c.lights[i];
+            const std::array<float, 3> at = Triple(got[i], "location");
+            EXPECT_NEAR(at[0], want.x, 1e-5);
+            EXPECT_NEAR(at[1], want.y, 1e-5);
+            EXPECT_NEAR(at[2], -want.z, 1e-5);
+            EXPECT_NEAR(Float(got[i], "intensity"), want.intensity, 1e-6);
+            EXPECT_EQ(Int(got[i], "shadows"), 1);
+            if (std::isnan(want.tz)) {
+                EXPECT_EQ(got[i]->name, "point");
+                continue;
+            }
+            const std::array<float, 3> to = Triple(got[i], "to");
+            EXPECT_NEAR(to[0], want.x, 1e-5);
+            EXPECT_NEAR(to[1], want.y, 1e-5);
+            EXPECT_NEAR(to[2], -want.tz, 1e-5);
+            EXPECT_NEAR(Float(got[i], "cone angle"), want.cone, 1e-6);
+        }
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+        PutProp(lamp, &zp::LightOn, 1);
+        PutStrProp(lamp, &sp::LightShadowResolution, "ShadowOff");
+        for (KitObject* l : LightsOf(lamp)) EXPECT_EQ(Int(l, "shadows"), 0);
+    }
+}
+
+// A lamp's body in the render: some parts in its surfaces, none casting a shadow, none closed
+// around the light.
+TEST_F(LightPkg, EachLampHasABodyThatCastsNoShadow)
+{
+    for (const char* name :
+         {"Lamp", "Lamp2", "Saucer", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag"}) {
+        Snapper* lamp = Put(name, 0, 0);
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(lamp, kSlotGet3D);
+        ASSERT_NE(get3D, nullptr) << name;
+        const auto body = static_cast<Obj3D>(get3D(lamp, 5));
+        ASSERT_NE(body, 0u) << name;
+        pseq* parts = GetPrimChildren3D(body);
+        ASSERT_NE(parts, nullptr) << name;
+        EXPECT_GE(parts->last - parts->first + 1, 2) << name;
+        for (int i = parts->first; i <= parts->last; i++) {
+            KitObject* part =
+                Scene().Find(static_cast<LtHandle>(reinterpret_cast<intptr_t>(parts->cells[i])));
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_EQ(part->shadowCast, 0u) << name << " " << part->shape;
+        }
+        DeleteSeq(parts);
+    }
+}
+
+TEST_F(LightPkg, ThePageHoldsTheTableAndFloorLamps)
+{
+    const LightPageEntry* entries = nullptr;
+    const int32_t n = GetLightPageEntries(&entries);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
+    EXPECT_EQ(names, (std::vector<std::string> {
+                         "TableLight", "Lamp", "Saucer", "Lamp2", "FloorLight", "FloorLamp",
+                         "FloorLamp2", "SwingFloor", "ZigZag", "CeilingLight", "WallLight"}));
+}
+
 // The dialog on a main window, with the package's texts and the shipped data bases for the
 // colour rows.
 class LightDialog : public LightPkg {
@@ -399,6 +504,30 @@ TEST_F(LightDialog, ResetThenCancelLeavesTheLampAsItWas)
     EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(lamp, &sp::LightShadowResolution)),
                  "High");
     EXPECT_NEAR(GetRealPropOrZero(lamp, &sp::LightHeight), 1.5, 1e-9);
+}
+
+// Article lines: lamps of a class merge into one line; the Swing's note gives its size.
+TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
+{
+    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
+    ItemList* list = NewItemList(8);
+    for (const char* name : {"Lamp", "Lamp", "FloorLamp2", "SwingFloor"}) {
+        Snapper* lamp = Put(name, 0, 0);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(lamp, kStdGetParts)(lamp, list);
+    }
+    Snapper* plain = Put("LightSource", 0, 0);
+    EXPECT_EQ(
+        ObjSlot<void (*)(Snapper*, ItemList*)>(plain, kStdGetParts),
+        ObjSlot<void (*)(Snapper*, ItemList*)>(Place(Class("Sun"), 1, 1, 0, 2), kStdGetParts));
+    std::map<std::string, double> quantities;
+    for (int bucket = 0; bucket <= list->items->mask; ++bucket)
+        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next) {
+            auto* item = reinterpret_cast<Item*>(e->value);
+            quantities[GetItemComponent(item)] += GetItemQuantity(item);
+        }
+    DeleteItemList(list);
+    EXPECT_EQ(quantities,
+              (std::map<std::string, double> {{"FloorLamp2", 1}, {"Lamp", 2}, {"SwingFloor", 1}}));
 }
 
 }  // namespace
