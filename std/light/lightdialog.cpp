@@ -106,6 +106,15 @@ void FillRGBFromColour(const char* name)
     ZrSetNumericFieldInput(W("BlueNF"), GetTupleINT(pkg, "SurfaceRGBColor", name, "b"));
 }
 
+// The item of that name, or none chosen when the list has no such item.
+void ChooseOrNone(ZrWidget box, const char* name)
+{
+    if (name && ZrIsMemberDropDownListBoxStr2(box, name))
+        ZrSelectDropDownListBoxStr2(box, name);
+    else
+        ZrSelectDropDownListBox(box, -1);
+}
+
 void Arrange();
 
 // Filled from the lamp with Apply disabled, the area back at the selected object.
@@ -187,8 +196,9 @@ int PressReset(ZrWidget) { return ResetLightDefaults(nullptr); }
 
 void Shown(ZrWidget)
 {
+    // Called before the popup shows: it counts as shown here.
     Snapper* obj = GetSelectObj();
-    if (obj && Visible() && IsLamp(obj)) {
+    if (obj && IsLamp(obj)) {
         ZrEnableChildren(W("Control"), 1);
         Refill(obj);
     } else {
@@ -443,15 +453,12 @@ void FillLightDialog(Snapper* lamp)
     if (!W("Window") || !lamp) return;
     const bool was = gFilling;
     gFilling = true;
-    ZrSelectDropDownListBoxStr2(W("ColorDropDown"), LampStr(lamp, &sp::LightColorStr));
+    ChooseOrNone(W("ColorDropDown"), LampStr(lamp, &sp::LightColorStr));
     char brightness[16];
     std::snprintf(brightness, sizeof brightness, "%d",
                   RoundToInt(GetRealPropOrZero(lamp, &sp::LightBrightness)));
-    ZrWidget bright = W("BrightnessDropDown");
-    ZrSelectDropDownListBoxStr2(bright, nullptr);
-    ZrSelectDropDownListBoxStr2(bright, brightness);
-    ZrSelectDropDownListBoxStr2(W("ShadowResolutionDropDown"),
-                                LampStr(lamp, &sp::LightShadowResolution));
+    ChooseOrNone(W("BrightnessDropDown"), brightness);
+    ChooseOrNone(W("ShadowResolutionDropDown"), LampStr(lamp, &sp::LightShadowResolution));
     const bool on = LampInt(lamp, &zp::LightOn) != 0;
     ZrSelectCheckBoxWidget2(W("OnOffCheckBox"), on ? "On" : "Off", 0);
     ZrEnableWidget(W("LightContainer"), on ? 1 : 0);

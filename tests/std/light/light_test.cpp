@@ -506,6 +506,24 @@ TEST_F(LightDialog, ResetThenCancelLeavesTheLampAsItWas)
     EXPECT_NEAR(GetRealPropOrZero(lamp, &sp::LightHeight), 1.5, 1e-9);
 }
 
+// A double click on a lamp shows the dialog filled from it.
+TEST_F(LightDialog, ADoubleClickOnALampShowsTheDialog)
+{
+    Snapper* saucer = Selected("Saucer", 0);
+    ObjSlot<void (*)(Snapper*, PointValue)>(saucer, kStdClick2)(saucer, PointValue {0, 0});
+    ASSERT_NE(Dlg("Window"), nullptr);
+    EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(Dlg("Window"))));
+    EXPECT_TRUE(Enabled("OKButton"));
+    EXPECT_FALSE(Enabled("LightHeightDF"));
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "60");
+    // A brightness no item names leaves the list without a choice, and says nothing.
+    PutRealProp(saucer, &sp::LightBrightness, 65);
+    Reports().clear();
+    FillLightDialog(saucer);
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "");
+    EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
 // Article lines: lamps of a class merge into one line; the Swing's note gives its size.
 TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
 {
