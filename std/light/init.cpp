@@ -40,7 +40,6 @@ namespace {
 
 constexpr const char* kPkg = "StdCommonLight";
 
-bool gSymbolsDone = false;
 bool gInitDone = false;
 bool gResourcesLoaded = false;
 bool gCutFolderReported = false;
@@ -151,8 +150,7 @@ snaptype gDummyLightSnap, gSpotRackSnap, gSpotRackRackSnap;
 void RegisterLightSymbols()
 {
     // The names outlive a freed package registry; register them only where it lacks them.
-    if (gSymbolsDone || FindEnumName(&gDummyLightName)) return;
-    gSymbolsDone = true;
+    if (FindEnumName(&gDummyLightName)) return;
     Enum(&gDummyLightName, "StdCommonLight:zname(DummyLight)");
     Enum(&gDummyLightSnap, "StdCommonLight:snaptype(DummyLight)");
     Enum(&gSpotRackSnap, "StdCommonLight:snaptype(SpotRack)");
