@@ -1,8 +1,8 @@
-// The Lights page of the shipped programs. The full edition in English: the page with its
-// captions, a table lamp (the saucer) and an uplighter placed from it; a double click on the
-// lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog opened again
-// shows them, and one Ctrl+Z takes them back. Dravik Design in German: the page "Leuchten" with
-// its captions. Pictures go to artifacts/lamps.
+// The Lights page of the shipped programs. The full edition in English: the plain light on the
+// standard page, the Lights page with its captions, a table lamp (the saucer) and an uplighter
+// placed from it; a double click on the lamp opens the light dialog, Red, 100 and "All" with OK
+// change it, the dialog opened again shows them, and one Ctrl+Z takes them back. Dravik Design in
+// German: the page "Leuchten" with its captions. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -113,6 +113,9 @@ TEST(LampsE2E, TheFullEditionsLampsAreSetInTheLightDialogAndTheChangeIsUndone)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    // The plain light stands in the standard page's 3D section.
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    EXPECT_GE(run.Entry("Light").x, 0) << "the 3D section offers no plain light";
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
