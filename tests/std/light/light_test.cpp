@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
@@ -338,6 +339,43 @@ TEST_F(LightPkg, ThePageHoldsTheTableAndFloorLamps)
     EXPECT_EQ(names, (std::vector<std::string> {
                          "TableLight", "Lamp", "Saucer", "Lamp2", "FloorLight", "FloorLamp",
                          "FloorLamp2", "SwingFloor", "ZigZag", "CeilingLight", "WallLight"}));
+}
+
+// The lamps' context menu ends with a separator and the light settings; the package's default
+// toolbox item is the table lamp at scale 1, and a child package of another name gets the
+// standard package's answer.
+TEST_F(LightPkg, ContextMenuAndDefaultToolboxItem)
+{
+    Snapper* lamp = Put("Lamp", 0, 0);
+    pseq* items = NewPSeq(4);
+    ObjSlot<void (*)(Snapper*, pseq*, PointValue)>(lamp, kStdGetContextMenu)(lamp, items,
+                                                                             PointValue {0, 0});
+    ASSERT_EQ(items->last - items->first + 1, 2);
+    auto* separator = static_cast<ZrMenuItem*>(items->cells[items->first]);
+    auto* setup = static_cast<ZrMenuItem*>(items->cells[items->last]);
+    EXPECT_EQ(separator->name, "_separator");
+    EXPECT_EQ(setup->name, "SetupMenuItem");
+    EXPECT_EQ(setup->enabled, 1);
+    ZrFreeMenuItem(separator);
+    ZrFreeMenuItem(setup);
+    DeleteSeq(items);
+
+    auto item = reinterpret_cast<PkgToolboxItemFn>(
+        PkgSlots(GetPkgClass("StdCommonLight"))[kSlotDefaultToolboxItem]);
+    ASSERT_NE(item, nullptr);
+    void* picture = nullptr;
+    char pkg[400] = {}, name[400] = {};
+    double scale = 0;
+    item(GetPkg("StdCommonLight"), &picture, pkg, name, &scale);
+    EXPECT_STREQ(pkg, "StdCommonLight");
+    EXPECT_STREQ(name, "Lamp");
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_NE(picture, nullptr);
+    PkgClass* child = NewPkgClass("StdCommonLightChild", GetPkgClass("StdCommonLight"));
+    PkgObject* other = NewPkg(child);
+    pkg[0] = name[0] = '\0';
+    item(other, &picture, pkg, name, &scale);
+    EXPECT_STRNE(name, "Lamp");
 }
 
 // The dialog on a main window, with the package's texts and the shipped data bases for the
