@@ -89,6 +89,11 @@ class IncludeCheck(unittest.TestCase):
             ("std/wall/a.cpp", '#include "std/kitchen/kitchen.h"\n', 1),
             ("std/kitchen/a.cpp", '#include "std/wall/init.h"\n', 0),
             ("std/light/a.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
+            # the lights stand above the standard package and the kitchen
+            ("std/light/b.cpp", '#include "std/common/drawattach.h"\n', 0),
+            ("std/light/c.cpp", '#include "std/kitchen/kitchen.h"\n', 0),
+            ("std/common/m.cpp", '#include "std/light/init.h"\n', 1),
+            ("std/kitchen/b.cpp", '#include "std/light/lampkit.h"\n', 1),
             # the product: its main package, the main series, then the other series side by side
             ("dravik/main/a.cpp", '#include "std/wall/init.h"\n', 0),
             ("dravik/main/a.cpp", '#include "dravik/q5/q5.h"\n', 1),

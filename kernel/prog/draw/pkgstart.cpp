@@ -77,6 +77,7 @@
 #include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
 #include "std/draw/init.h"
+#include "std/light/init.h"
 #include "std/superdraw/init.h"
 #include "std/wall/init.h"
 
@@ -97,6 +98,8 @@ const PkgCreator kLinkedPkgs[] = {
     &InitStdCommonDraw,
     &InitStdCommonSuperDraw,
     &InitStdCommonWall,
+    // The kitchen package joins before the lights when it comes.
+    &InitStdCommonLight,
 };
 
 // Filled by static initialisers of other programs, so made on first use.

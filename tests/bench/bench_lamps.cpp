@@ -1,0 +1,240 @@
+// Benchmarks of the light package (not tests), on the real packages and the lads.dll beside the
+// benchmark: the furnished room of the camera benchmark with 500 lamps of the seven kinds in a
+// grid over it: their lights (and bodies) in gathering the scene, the light dialog's Apply to
+// "All" of one kind, and the Lights page built. Prints one line per measurement with its target.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/state3d.h"
+#include "std/common/classkit.h"
+#include "std/common/stdsyms.h"
+#include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/render/gather.h"
+#include "std/light/init.h"
+#include "std/light/lightdialog.h"
+#include "tests/bench/bench.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+namespace sp = StdCommonProp;
+
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_lamps.exe";
+const char* const kKinds[] = {"Lamp",       "Lamp2",      "Saucer", "FloorLamp",
+                              "FloorLamp2", "SwingFloor", "ZigZag"};
+
+void WriteAppPaths(const std::string& base, const std::string& home)
+{
+    HKEY key = nullptr;
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                       static_cast<DWORD>(value->size() + 1));
+    RegCloseKey(key);
+}
+
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::fprintf(stderr, "report: %s\n", text ? text : "");
+    return label1;
+}
+
+Snapper* Place(const char* pkg, const char* className, double x, double y)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass(pkg, className));
+    if (!klass) {
+        std::fprintf(stderr, "bench_lamps: no class %s\n", className);
+        std::exit(1);
+    }
+    Snapper* obj = NewSnapper(klass, 2);
+    InsertAndShow(GetCurView(), obj, MakePoint(x, y), 0);
+    ReshapeObj(obj);
+    return obj;
+}
+
+void Box(double x, double y, double w, double d, double h)
+{
+    Snapper* box = Place("StdCommon", "Box3D", x, y);
+    PutRealProp(box, &zcs::width, w);
+    PutRealProp(box, &zcs::depth, d);
+    PutRealProp(box, &zcs::height, h);
+    ReshapeObj(box);
+}
+
+// The camera benchmark's room of 5 x 4 m.
+void FurnishedRoom()
+{
+    for (int i = 0; i < 5; i++) Box(0.1 + i * 0.9, 0.1, 0.8, 0.4, 2.0);
+    for (int i = 0; i < 3; i++) Box(0.1, 0.6 + i * 0.9, 0.4, 0.8, 1.8);
+    Box(2.0, 1.8, 1.6, 0.9, 0.04);
+    for (double x : {2.05, 3.5})
+        for (double y : {1.85, 2.6}) Box(x, y, 0.05, 0.05, 0.72);
+    Place("StdCommon", "Cylinder3D", 4.2, 3.2);
+    const double dx = 2.5 - 4.6, dy = 2.0 - 3.6;
+    Snapper* camera = Place("StdCommon", "Olympus_OM1", 4.6, 3.6);
+    SetObjRot(camera, std::atan2(dx, -dy));
+    PutRealProp(camera, &sp::CameraTargetDistance, std::hypot(dx, dy));
+    ReshapeCamera(camera);
+    PutActiveCamera(camera);
+    CameraChanged(camera);
+    FlushUpdates();
+}
+
+double GatherMs()
+{
+    return bench::Median(
+        7,
+        [](int) {
+            seq* primitives = NewSeq(1000);
+            seq* lights = NewSeq(600);
+            GatherRenderScene(1, 5, primitives, lights);
+            DeleteSeq(primitives);
+            DeleteSeq(lights);
+        },
+        [](int) { Reset3D(); });
+}
+
+int CountBrightness(int brightness)
+{
+    int n = 0;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link->obj->klass == GetClass("StdCommonLight", "Lamp") &&
+            std::lround(GetRealPropOrZero(e->link->obj, &sp::LightBrightness)) == brightness)
+            n++;
+    return n;
+}
+
+ZrWidget Dlg(const char* name) { return ZrGetWidgetExact("StdCommonLight", "Light", name); }
+
+void Lamps()
+{
+    const double without = GatherMs();
+    Snapper* first = nullptr;
+    for (int i = 0; i < 500; i++) {
+        Snapper* lamp =
+            Place("StdCommonLight", kKinds[i % 7], 0.2 + (i % 25) * 0.19, 0.2 + (i / 25) * 0.19);
+        if (!first) first = lamp;
+    }
+    FlushUpdates();
+    CommitUndoStep();
+    const double with = GatherMs();
+    bench::Report("lamps: 500 lamps' lights and bodies in gathering the scene", with - without, 20,
+                  72);
+
+    SetSelectObj(first, nullptr);
+    OpenLightDialog();
+    ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), "All");
+    const double apply = bench::Median(
+        6,
+        [](int i) {
+            ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), "All");
+            ZrSelectDropDownListBoxStr2(Dlg("BrightnessDropDown"), i % 2 ? "100" : "500");
+            LightApply(nullptr);
+            CommitUndoStep();
+        },
+        [](int i) {
+            const int expected = i % 2 ? 100 : 500;
+            // 500 lamps of seven kinds: 72 table lamps.
+            if (CountBrightness(expected) != 72)
+                std::printf("lamps: Apply changed %d of 72 table lamps\n",
+                            CountBrightness(expected));
+        });
+    bench::Report("lamps: the light dialog's Apply to all 72 table lamps", apply, 100, 72);
+    if (ZrWidget window = Dlg("Window")) ZrPopupHide(window);
+
+    PkgObject* pkg = GetPkg("StdCommonLight");
+    BuildLightToolbox(pkg);
+    const double page = bench::Median(21, [&](int) { BuildLightToolbox(pkg); });
+    bench::Report("lamps: the Lights page built", page, 40, 72);
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-lamps-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteAppPaths((dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintReport);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    ResetSceneKit();
+    UseRealKit();
+    InitProgramKernel();
+    LoadPackages();
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(top));
+    ZrPutWidget("StdCommon", "Main", "Window", reinterpret_cast<ZrWidget>(top));
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    StartLightWorks3D();
+    InitStates3D();
+    ResetCameraEnv(0);
+    ResetCameraSettings(0);
+
+    FurnishedRoom();
+    Lamps();
+
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    Reset3D();
+    FreeCameraEnv();
+    FreeCameraSettings();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

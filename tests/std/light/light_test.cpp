@@ -1,0 +1,589 @@
+// The light package: its creation, resource folder and page; the plain light's symbol, toolbox
+// picture and light handed to the 3D kernel (read back from the recording scene kit), and its
+// settings through a drawing file.
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/t3d/light3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/drawattach.h"
+#include "std/light/init.h"
+#include "std/light/lamps.h"
+#include "std/light/lightdialog.h"
+#include "std/light/lightsource.h"
+#include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/files_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+using namespace t3dtest;
+
+constexpr double kPi = 3.141592653589793;
+
+class LightPkg : public Std3DTest {
+protected:
+    void SetUp() override
+    {
+        Std3DTest::SetUp();
+        ResetSceneKit();
+        InitStdCommonLight();
+        RegisterLightClasses();
+    }
+    void TearDown() override
+    {
+        ResetLightList3D();
+        Std3DTest::TearDown();
+        RemoveSceneKit();
+    }
+    static SnapperClass* Light(const char* name)
+    {
+        return static_cast<SnapperClass*>(GetClass("StdCommonLight", name));
+    }
+    Snapper* Put(const char* name, double x, double y, double rot = 0)
+    {
+        Snapper* obj = Place(Light(name), x, y, rot, 2);
+        ReshapeObj(obj);
+        return obj;
+    }
+    static std::vector<KitObject*> LightsOf(Snapper* obj)
+    {
+        ResetLightList3D();
+        if (auto slot = ObjSlot<void (*)(Snapper*, int32_t)>(obj, kStdGetLight3D)) slot(obj, 5);
+        std::vector<KitObject*> found;
+        seq* list = GetLightList3D();
+        for (int i = list ? list->first : 0; list && i <= list->last; i++)
+            found.push_back(Scene().Find(static_cast<LtHandle>(GetSeq(list, i))));
+        return found;
+    }
+    static std::array<float, 3> Triple(const KitObject* o, const char* arg)
+    {
+        const float* t = o->args.at(arg).value.triple;
+        return {t[0], t[1], t[2]};
+    }
+    static double Float(const KitObject* o, const char* arg) { return o->args.at(arg).value.real; }
+    static int Int(const KitObject* o, const char* arg) { return o->args.at(arg).value.integer; }
+
+    // Directions (degrees) of the graph's vectors, each from the origin out.
+    static std::vector<int> Rays(Graph* graph)
+    {
+        std::vector<int> angles;
+        auto* all = static_cast<GCollection*>(graph);
+        for (Graph* node = all ? all->first : nullptr; node; node = node->next)
+            if (node->kind == kGVector) {
+                const PointValue p = static_cast<GVector*>(node)->start;
+                const double a = std::atan2(p.y, p.x) * 180 / kPi;
+                angles.push_back(static_cast<int>(std::lround(a < -0.5 ? a + 360 : a)));
+            }
+        return angles;
+    }
+};
+
+TEST_F(LightPkg, MadeOnceWithItsPageShown)
+{
+    PkgObject* pkg = GetPkg("StdCommonLight");
+    ASSERT_NE(pkg, nullptr);
+    InitStdCommonLight();
+    EXPECT_EQ(GetPkg("StdCommonLight"), pkg);
+    EXPECT_EQ(GetProp(pkg, &cCurPkgSym::hasToolBox), 1);
+    EXPECT_EQ(GetProp(pkg, &cCurPkgSym::hasPrint), 0);
+    EnumSym rack = nullptr;
+    EXPECT_EQ(FindEnumSymbol("StdCommonLight:snaptype(SpotRackRack)", &rack), 1);
+    // A class of the standard package is found from the light package.
+    EXPECT_EQ(GetClass("StdCommonLight", "Sun"), GetClass("StdCommon", "Sun"));
+    ASSERT_NE(Light("LightSource"), nullptr);
+    // The page: four captions, the lamps under the first two.
+    const LightPageEntry* entries = nullptr;
+    const int32_t n = GetLightPageEntries(&entries);
+    std::vector<std::string> dividers;
+    for (int32_t i = 0; i < n; i++)
+        if (entries[i].divider) dividers.push_back(entries[i].name);
+    EXPECT_EQ(dividers,
+              (std::vector<std::string> {"TableLight", "FloorLight", "CeilingLight", "WallLight"}));
+}
+
+TEST_F(LightPkg, AResourceFolderThatWouldBeCutIsRefusedAndSaidOnce)
+{
+    char buffer[260];
+    EXPECT_EQ(std::string(FormatLightResFolder("C:/zr", buffer)), "C:/zr/std/res/light");
+    const std::string longHome(250, 'h');
+    Reports().clear();
+    EXPECT_STREQ(FormatLightResFolder(longHome.c_str(), buffer), "");
+    EXPECT_STREQ(FormatLightResFolder(longHome.c_str(), buffer), "");
+    EXPECT_LE(Reports().size(), 1u);
+}
+
+TEST_F(LightPkg, ThePlainLightsPointLight)
+{
+    struct Case {
+        const char* shadow;
+        double height, brightness, rot, standOn;
+        int shadows, resolution;
+    } const cases[] = {
+        {"Normal", 2.73, 60, 0, 0, 1, 800},      {"Sharp", 2.4, 100, 0, 0, 1, 800},
+        {"sharp", 2.4, 100, kPi / 2, 0, 1, 800}, {"ShadowOff", 1.0, 30, 0, 0, 0, 800},
+        {"VeryLow", 2.73, 60, 0, -0.72, 1, 156}, {"whatever", 2.73, 60, 0, 0, 1, 800},
+    };
+    for (const Case& c : cases) {
+        Snapper* light = Put("LightSource", 1.5, -2, c.rot);
+        PutStrProp(light, &sp::LightShadowResolution, c.shadow);
+        PutRealProp(light, &sp::LightHeight, c.height);
+        PutRealProp(light, &sp::LightBrightness, c.brightness);
+        PutProp(light, &sp::LightCustomRGB, static_cast<intptr_t>(GetIndexColor(4)));
+        if (c.standOn) PutRealProp(light, &zp::z, c.standOn);
+        std::vector<KitObject*> lights = LightsOf(light);
+        ASSERT_EQ(lights.size(), 1u) << c.shadow;
+        const KitObject* l = lights[0];
+        EXPECT_EQ(l->name, "point");
+        // Whatever it stands on or its turn, the light hangs at its own height over its place.
+        const std::array<float, 3> at = Triple(l, "location");
+        EXPECT_NEAR(at[0], 1.5, 1e-6) << c.shadow;
+        EXPECT_NEAR(at[1], -2, 1e-6) << c.shadow;
+        EXPECT_NEAR(at[2], -c.height, 1e-6) << c.shadow;
+        EXPECT_NEAR(Float(l, "intensity"), c.brightness / 100, 1e-6) << c.shadow;
+        EXPECT_EQ(Int(l, "shadows"), c.shadows) << c.shadow;
+        EXPECT_EQ(Int(l, "shadow resolution"), c.resolution) << c.shadow;
+        const std::array<float, 3> colour = Triple(l, "colour");
+        EXPECT_NEAR(colour[0], 212 / 256.0, 1e-6) << c.shadow;
+        EXPECT_NEAR(colour[1], 151 / 256.0, 1e-6) << c.shadow;
+    }
+    Snapper* off = Put("LightSource", 0, 0);
+    PutProp(off, &zp::LightOn, 0);
+    EXPECT_TRUE(LightsOf(off).empty());
+    // The class's own settings: 2.73 m, brightness 60, white.
+    const std::vector<KitObject*> plain = LightsOf(Put("LightSource", 0, 0));
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NEAR(Triple(plain[0], "location")[2], -2.73, 1e-6);
+    EXPECT_NEAR(Float(plain[0], "intensity"), 0.6, 1e-6);
+    EXPECT_NEAR(Triple(plain[0], "colour")[2], 255 / 256.0, 1e-6);
+}
+
+TEST_F(LightPkg, SymbolColoursAndRays)
+{
+    const struct {
+        const char* name;
+        int index;
+    } colours[] = {{"White", 3},  {"Red", 4},   {"Green", 5},  {"Blue", 6},
+                   {"Yellow", 7}, {"white", 3}, {"Custom", 3}, {nullptr, 3}};
+    for (const auto& c : colours)
+        EXPECT_EQ(LightColorIndex(c.name), c.index) << (c.name ? c.name : "null");
+    EXPECT_EQ(Rays(MakeLightSourceGraph("Red")),
+              (std::vector<int> {0, 40, 80, 120, 160, 200, 240, 280, 320}));
+    EXPECT_EQ(Rays(MakeLightSourceToolboxPicture()),
+              (std::vector<int> {0, 30, 150, 180, 210, 240, 270, 300, 330}));
+}
+
+TEST_F(LightPkg, TheCentreAttachIsPlacedAgainNotAdded)
+{
+    Snapper* light = Put("LightSource", 0, 0);
+    int before = 0;
+    for (Attach* a = light->attach; a; a = a->next) before++;
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(MakeCenterDrawAttach(light), light->attach);
+    ReshapeObj(light);
+    int after = 0;
+    for (Attach* a = light->attach; a; a = a->next) after++;
+    EXPECT_EQ(after, 1);
+}
+
+TEST_F(LightPkg, SettingsReadBackFromTheDrawingFile)
+{
+    Snapper* light = Put("LightSource", 2, 3);
+    PutStrProp(light, &sp::LightColorStr, "Blue");
+    PutProp(light, &sp::LightCustomRGB, static_cast<intptr_t>(GetIndexColor(6)));
+    PutRealProp(light, &sp::LightBrightness, 85);
+    PutRealProp(light, &sp::LightHeight, 2.1);
+    PutStrProp(light, &sp::LightShadowResolution, "High");
+    PutProp(light, &zp::LightOn, 0);
+    const TempDir dir("lightfile");
+    const std::string path = (dir.path() / "light.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    std::vector<Snapper*> found;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link->obj->klass == Light("LightSource")) found.push_back(e->link->obj);
+    ASSERT_EQ(found.size(), 1u);
+    Snapper* back = found[0];
+    EXPECT_NEAR(back->p.x, 2, 1e-9);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(back, &sp::LightColorStr)), "Blue");
+    EXPECT_EQ(GetRgbProp(back, &sp::LightCustomRGB), GetIndexColor(6));
+    EXPECT_NEAR(GetRealPropOrZero(back, &sp::LightBrightness), 85, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(back, &sp::LightHeight), 2.1, 1e-9);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(back, &sp::LightShadowResolution)),
+                 "High");
+    EXPECT_EQ(GetPropOrNil(back, &zp::LightOn), 0);
+}
+
+// Each lamp's lights: where they are, where spots aim, their cone and intensity, for a lamp on
+// the floor turned by 90 degrees and standing on a table top at 0.72 m.
+TEST_F(LightPkg, EachLampsLightsAboveItsStandingLevel)
+{
+    // The kit takes cone angles in degrees.
+    constexpr double kWide = 160, kWidest = 179;
+    struct Light {
+        double x, y, z;  // z above the floor
+        double tz;       // a spot's target above the floor, else NAN
+        double cone, intensity;
+    };
+    struct Case {
+        const char* name;
+        double standOn;
+        std::vector<Light> lights;
+    };
+    const double n = NAN;
+    // The lamps at (2, 1), turned by 90 degrees; B = 60 (Lamp2 40).
+    const Case cases[] = {
+        {"Lamp", 0, {{2, 1, 0.21, n, 0, 0.6}}},
+        {"Lamp", 0.72, {{2, 1, 0.93, n, 0, 0.6}}},
+        {"Lamp2", 0, {{2, 1, 0.46, n, 0, 0.2}}},
+        // Across the bowl in its own frame: turned, along y.
+        {"Saucer", 0, {{2, 0.91, 0.28, n, 0, 0.4}, {2, 1.09, 0.28, n, 0, 0.4}}},
+        {"FloorLamp", 0, {{2, 1, 1.2, n, 0, 0.6}}},
+        {"FloorLamp", 0.4, {{2, 1, 1.6, n, 0, 0.6}}},
+        {"FloorLamp2", 0, {{2, 1, 1.75, 2.625, kWide, 1.2}}},
+        // The centre of its 0.8 by 0.34 rectangle turned about its corner; 1.65 m up whatever
+        // it stands on.
+        {"SwingFloor",
+         0.5,
+         {{1.83, 1.4, 1.65, 0, kWide, 0.75}, {1.83, 1.4, 1.65, 3.3, kWidest, 1.5}}},
+        {"ZigZag", 0, {{2, 1, 1.3, n, 0, 0.4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " on " << c.standOn);
+        Snapper* lamp = Put(c.name, 2, 1, kPi / 2);
+        if (c.standOn) PutRealProp(lamp, &zp::z, -c.standOn);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), c.lights.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            const Light& want = c.lights[i];
+            const std::array<float, 3> at = Triple(got[i], "location");
+            EXPECT_NEAR(at[0], want.x, 1e-5);
+            EXPECT_NEAR(at[1], want.y, 1e-5);
+            EXPECT_NEAR(at[2], -want.z, 1e-5);
+            EXPECT_NEAR(Float(got[i], "intensity"), want.intensity, 1e-6);
+            EXPECT_EQ(Int(got[i], "shadows"), 1);
+            if (std::isnan(want.tz)) {
+                EXPECT_EQ(got[i]->name, "point");
+                continue;
+            }
+            const std::array<float, 3> to = Triple(got[i], "to");
+            EXPECT_NEAR(to[0], want.x, 1e-5);
+            EXPECT_NEAR(to[1], want.y, 1e-5);
+            EXPECT_NEAR(to[2], -want.tz, 1e-5);
+            EXPECT_NEAR(Float(got[i], "cone angle"), want.cone, 1e-6);
+        }
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+        PutProp(lamp, &zp::LightOn, 1);
+        PutStrProp(lamp, &sp::LightShadowResolution, "ShadowOff");
+        for (KitObject* l : LightsOf(lamp)) EXPECT_EQ(Int(l, "shadows"), 0);
+    }
+}
+
+// A lamp's body in the render: some parts in its surfaces, none casting a shadow, none closed
+// around the light.
+TEST_F(LightPkg, EachLampHasABodyThatCastsNoShadow)
+{
+    for (const char* name :
+         {"Lamp", "Lamp2", "Saucer", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag"}) {
+        Snapper* lamp = Put(name, 0, 0);
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(lamp, kSlotGet3D);
+        ASSERT_NE(get3D, nullptr) << name;
+        const auto body = static_cast<Obj3D>(get3D(lamp, 5));
+        ASSERT_NE(body, 0u) << name;
+        pseq* parts = GetPrimChildren3D(body);
+        ASSERT_NE(parts, nullptr) << name;
+        EXPECT_GE(parts->last - parts->first + 1, 2) << name;
+        for (int i = parts->first; i <= parts->last; i++) {
+            KitObject* part =
+                Scene().Find(static_cast<LtHandle>(reinterpret_cast<intptr_t>(parts->cells[i])));
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_EQ(part->shadowCast, 0u) << name << " " << part->shape;
+        }
+        DeleteSeq(parts);
+    }
+}
+
+TEST_F(LightPkg, ThePageHoldsTheTableAndFloorLamps)
+{
+    const LightPageEntry* entries = nullptr;
+    const int32_t n = GetLightPageEntries(&entries);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
+    EXPECT_EQ(names, (std::vector<std::string> {
+                         "TableLight", "Lamp", "Saucer", "Lamp2", "FloorLight", "FloorLamp",
+                         "FloorLamp2", "SwingFloor", "ZigZag", "CeilingLight", "WallLight"}));
+}
+
+// The lamps' context menu ends with a separator and the light settings; the package's default
+// toolbox item is the table lamp at scale 1, and a child package of another name gets the
+// standard package's answer.
+TEST_F(LightPkg, ContextMenuAndDefaultToolboxItem)
+{
+    Snapper* lamp = Put("Lamp", 0, 0);
+    pseq* items = NewPSeq(4);
+    ObjSlot<void (*)(Snapper*, pseq*, PointValue)>(lamp, kStdGetContextMenu)(lamp, items,
+                                                                             PointValue {0, 0});
+    ASSERT_EQ(items->last - items->first + 1, 2);
+    auto* separator = static_cast<ZrMenuItem*>(items->cells[items->first]);
+    auto* setup = static_cast<ZrMenuItem*>(items->cells[items->last]);
+    EXPECT_EQ(separator->name, "_separator");
+    EXPECT_EQ(setup->name, "SetupMenuItem");
+    EXPECT_EQ(setup->enabled, 1);
+    ZrFreeMenuItem(separator);
+    ZrFreeMenuItem(setup);
+    DeleteSeq(items);
+
+    auto item = reinterpret_cast<PkgToolboxItemFn>(
+        PkgSlots(GetPkgClass("StdCommonLight"))[kSlotDefaultToolboxItem]);
+    ASSERT_NE(item, nullptr);
+    void* picture = nullptr;
+    char pkg[400] = {}, name[400] = {};
+    double scale = 0;
+    item(GetPkg("StdCommonLight"), &picture, pkg, name, &scale);
+    EXPECT_STREQ(pkg, "StdCommonLight");
+    EXPECT_STREQ(name, "Lamp");
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_NE(picture, nullptr);
+    PkgClass* child = NewPkgClass("StdCommonLightChild", GetPkgClass("StdCommonLight"));
+    PkgObject* other = NewPkg(child);
+    pkg[0] = name[0] = '\0';
+    item(other, &picture, pkg, name, &scale);
+    EXPECT_STRNE(name, "Lamp");
+}
+
+// The dialog on a main window, with the package's texts and the shipped data bases for the
+// colour rows.
+class LightDialog : public LightPkg {
+protected:
+    void SetUp() override
+    {
+        LightPkg::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path base = scratch_.path() / "base";
+        fs::create_directories(base / "home");
+        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
+        LoadTexts(scratch_.path(), "english");
+        PutRSPkg("StdCommonLight", "StdCommon");
+        for (const char* file : {"zr.res", "popup.res"})
+            LoadResFile((base / "home/std/res/light" / file).string().c_str(), 0);
+        ZrInitControls();
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ZrPutWidget("StdCommon", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
+        LoadPkgDbsOnce("StdCommon");
+    }
+    void TearDown() override
+    {
+        if (ZrWidget w = Dlg("Window")) DestroyWindow(reinterpret_cast<HWND>(w));
+        ZrRemoveWidget("StdCommonLight", "Light", "Window");
+        DestroyWindow(main_);
+        ZrInitWidgetRegistry();
+        files_test::LeaveHome();
+        LightPkg::TearDown();
+    }
+    static ZrWidget Dlg(const char* name)
+    {
+        return ZrGetWidgetExact("StdCommonLight", "Light", name);
+    }
+    static bool Enabled(const char* name)
+    {
+        return IsWindowEnabled(reinterpret_cast<HWND>(Dlg(name)));
+    }
+    static std::string Chosen(const char* name)
+    {
+        const char* s = ZrGetDropDownListBoxSelection2(Dlg(name));
+        return s ? s : "";
+    }
+    Snapper* Selected(const char* name, double x)
+    {
+        Snapper* lamp = Put(name, x, 0);
+        EXPECT_EQ(SetSelectObj(lamp, nullptr), 0);
+        return lamp;
+    }
+    HWND main_ = nullptr;
+};
+
+TEST_F(LightDialog, FillsFromTheLampAndOffersTheRowsOfItsType)
+{
+    Snapper* lamp = Selected("LightSource", 0);
+    PutRealProp(lamp, &sp::LightBrightness, 59.5);
+    PutRealProp(lamp, &sp::LightHeight, 2.2);
+    OpenLightDialog();
+    ASSERT_NE(Dlg("Window"), nullptr);
+    ASSERT_TRUE(ZrIsPopupVisible(Dlg("Window")));
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "60");
+    EXPECT_EQ(Chosen("ShadowResolutionDropDown"), "Normal");
+    EXPECT_EQ(Chosen("ColorDropDown"), "White");
+    EXPECT_EQ(Chosen("AreaListDropDown"), "SelectObj");
+    EXPECT_STREQ(ZrCheckBoxWidgetSelected2(Dlg("OnOffCheckBox")), "On");
+    EXPECT_EQ(ZrNumericFieldInput(Dlg("RedNF")), 255);
+    EXPECT_NEAR(ZrDistFieldInput(Dlg("LightHeightDF")), 2.2, 1e-9);
+    EXPECT_FALSE(Enabled("ApplyButton"));
+    const struct {
+        int32_t type;
+        bool lightHeight, ceilingHeight;
+    } types[] = {
+        {1, false, false}, {2, false, false}, {3, true, false}, {4, true, true}, {5, true, false}};
+    for (const auto& t : types) {
+        PutProp(lamp, &sp::LampType, t.type);
+        FillLightDialog(lamp);
+        UpdateLightRows(lamp);
+        EXPECT_EQ(Enabled("LightHeightDF"), t.lightHeight) << t.type;
+        EXPECT_EQ(Enabled("LightHeightLabel"), t.lightHeight) << t.type;
+        EXPECT_EQ(Enabled("CeilingHeightDF"), t.ceilingHeight) << t.type;
+        EXPECT_TRUE(Enabled("OnOffCheckBox")) << t.type;
+        EXPECT_TRUE(Enabled("ColorContainer")) << t.type;
+        EXPECT_TRUE(Enabled("BrightnessDropDown")) << t.type;
+    }
+    // A brightness that is no item chooses none; switching off greys the light's groups.
+    PutRealProp(lamp, &sp::LightBrightness, 65);
+    FillLightDialog(lamp);
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "");
+    ZrSelectCheckBoxWidget2(Dlg("OnOffCheckBox"), "Off", 1);
+    EXPECT_FALSE(Enabled("LightContainer"));
+    EXPECT_FALSE(Enabled("ColorContainer"));
+    EXPECT_TRUE(Enabled("ApplyButton"));
+    // Anything else selected: only Cancel.
+    Snapper* sun = Place(Class("Sun"), 5, 5, 0, 2);
+    ASSERT_EQ(SetSelectObj(sun, nullptr), 0);
+    EXPECT_FALSE(Enabled("OKButton"));
+    EXPECT_TRUE(Enabled("CancelButton"));
+}
+
+TEST_F(LightDialog, ApplyWritesTheChosenAreaAndOneUndoTakesItBack)
+{
+    Snapper* a = Selected("LightSource", 0);
+    Snapper* b = Put("LightSource", 3, 0);
+    Snapper* sun = Place(Class("Sun"), 6, 0, 0, 2);
+    OpenLightDialog();
+    ASSERT_NE(Dlg("Window"), nullptr);
+    // The selected lamp only.
+    ZrSelectDropDownListBoxStr2(Dlg("BrightnessDropDown"), "100");
+    LightApply(nullptr);
+    EXPECT_NEAR(GetRealPropOrZero(a, &sp::LightBrightness), 100, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(b, &sp::LightBrightness), 60, 1e-9);
+    // Red to all of its kind, as one step.
+    CommitUndoStep();
+    const size_t steps = GetUndoList().size();
+    ZrSelectDropDownListBoxStr2(Dlg("ColorDropDown"), "Red");
+    const int red = ZrNumericFieldInput(Dlg("RedNF"));
+    ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), "All");
+    EXPECT_EQ(LightOk(nullptr), 1);
+    CommitUndoStep();
+    EXPECT_EQ(GetUndoList().size(), steps + 1);
+    for (Snapper* s : {a, b}) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(s, &sp::LightColorStr)), "Red");
+        EXPECT_EQ(GetPropOrNil(s, &sp::LightColor), 4);
+        EXPECT_EQ(static_cast<int>(GetRgbRed(GetRgbProp(s, &sp::LightCustomRGB))), red);
+        EXPECT_NEAR(GetRealPropOrZero(s, &sp::LightBrightness), 100, 1e-9);
+    }
+    EXPECT_FALSE(HasOwnProp(sun, &sp::LightColorStr));
+    // One undo takes the whole "All" back.
+    Undo();
+    int lamps = 0;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+        Snapper* back = e->link->obj;
+        if (!IsFullyAlive(back) || back->klass != Light("LightSource")) continue;
+        lamps++;
+        EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(back, &sp::LightColorStr)),
+                     "White");
+        EXPECT_NEAR(GetRealPropOrZero(back, &sp::LightBrightness), back->p.x < 1 ? 100 : 60, 1e-9);
+    }
+    EXPECT_EQ(lamps, 2);
+}
+
+TEST_F(LightDialog, ResetThenCancelLeavesTheLampAsItWas)
+{
+    Snapper* lamp = Selected("LightSource", 0);
+    PutRealProp(lamp, &sp::LightBrightness, 250);
+    PutStrProp(lamp, &sp::LightShadowResolution, "High");
+    PutRealProp(lamp, &sp::LightHeight, 1.5);
+    OpenLightDialog();
+    ASSERT_NE(Dlg("Window"), nullptr);
+    CommitUndoStep();
+    const size_t steps = GetUndoList().size();
+    ResetLightDefaults(nullptr);
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "60");
+    EXPECT_EQ(Chosen("ShadowResolutionDropDown"), "Normal");
+    EXPECT_NEAR(ZrDistFieldInput(Dlg("LightHeightDF")), 2.73, 1e-9);
+    EXPECT_TRUE(Enabled("ApplyButton"));
+    ZrPopupHide(Dlg("Window"));
+    CommitUndoStep();
+    EXPECT_EQ(GetUndoList().size(), steps);
+    EXPECT_NEAR(GetRealPropOrZero(lamp, &sp::LightBrightness), 250, 1e-9);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(lamp, &sp::LightShadowResolution)),
+                 "High");
+    EXPECT_NEAR(GetRealPropOrZero(lamp, &sp::LightHeight), 1.5, 1e-9);
+}
+
+// A double click on a lamp shows the dialog filled from it.
+TEST_F(LightDialog, ADoubleClickOnALampShowsTheDialog)
+{
+    Snapper* saucer = Selected("Saucer", 0);
+    ObjSlot<void (*)(Snapper*, PointValue)>(saucer, kStdClick2)(saucer, PointValue {0, 0});
+    ASSERT_NE(Dlg("Window"), nullptr);
+    EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(Dlg("Window"))));
+    EXPECT_TRUE(Enabled("OKButton"));
+    EXPECT_FALSE(Enabled("LightHeightDF"));
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "60");
+    // A brightness no item names leaves the list without a choice, and says nothing.
+    PutRealProp(saucer, &sp::LightBrightness, 65);
+    Reports().clear();
+    FillLightDialog(saucer);
+    EXPECT_EQ(Chosen("BrightnessDropDown"), "");
+    EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+// Article lines: lamps of a class merge into one line; the Swing's note gives its size.
+TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
+{
+    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
+    ItemList* list = NewItemList(8);
+    for (const char* name : {"Lamp", "Lamp", "FloorLamp2", "SwingFloor"}) {
+        Snapper* lamp = Put(name, 0, 0);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(lamp, kStdGetParts)(lamp, list);
+    }
+    Snapper* plain = Put("LightSource", 0, 0);
+    EXPECT_EQ(
+        ObjSlot<void (*)(Snapper*, ItemList*)>(plain, kStdGetParts),
+        ObjSlot<void (*)(Snapper*, ItemList*)>(Place(Class("Sun"), 1, 1, 0, 2), kStdGetParts));
+    std::map<std::string, double> quantities;
+    for (int bucket = 0; bucket <= list->items->mask; ++bucket)
+        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next) {
+            auto* item = reinterpret_cast<Item*>(e->value);
+            quantities[GetItemComponent(item)] += GetItemQuantity(item);
+        }
+    DeleteItemList(list);
+    EXPECT_EQ(quantities,
+              (std::map<std::string, double> {{"FloorLamp2", 1}, {"Lamp", 2}, {"SwingFloor", 1}}));
+}
+
+}  // namespace
