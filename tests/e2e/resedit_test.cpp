@@ -339,6 +339,26 @@ std::string TextIn(const std::string& file, const std::string& key, const std::s
                                                  start - mark.size());
 }
 
+// How many quoted texts of the file hold the part, letters without case.
+size_t QuotedHolding(const std::string& file, std::string part)
+{
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    part = lower(part);
+    size_t n = 0;
+    for (size_t open = file.find('"'); open != std::string::npos;) {
+        size_t close = open + 1;
+        while (close < file.size() && file[close] != '"' && file[close] != '\n')
+            close += file[close] == '\\' ? 2 : 1;
+        if (close >= file.size()) break;
+        if (lower(file.substr(open + 1, close - open - 1)).find(part) != std::string::npos) ++n;
+        open = file.find('"', close + 1);
+    }
+    return n;
+}
+
 class ResEditE2E : public ::testing::Test { };
 
 TEST_F(ResEditE2E, AGermanMenuLabelEditedSavedAndSeenAfterARestart)
@@ -410,6 +430,45 @@ TEST_F(ResEditE2E, AGermanMenuLabelEditedSavedAndSeenAfterARestart)
     EXPECT_EQ(TextIn(Slurp(main), "ControlPanelMenuItem", "default"), "&Control Panel...");
     fs::create_directories(kArtifacts);
     fs::copy_file(main, kArtifacts / "main-edited.res", fs::copy_options::overwrite_existing);
+
+    // Every German text holding "datei" (without case) after the first row, replaced through
+    // the Replace dialog: the notice counts them, the saved file holds none of them. The search
+    // left the view at the found row: Home shows the first rows again.
+    const size_t holding = QuotedHolding(Slurp(main), "datei");
+    ASSERT_GT(holding, 2u);
+    harness::PostKey(sheet, VK_HOME);
+    Sleep(300);
+    ASSERT_EQ(QuotedHolding("\"" + RowText(editor, sheet, 1) + "\"", "datei"), 0u);
+    ASSERT_TRUE(ContextEntry(run.Process(), run.Window(), sheet, 4, 1, "Replace"));
+    HWND replace = mainwin::WaitForShownPopup(run.Process().pid, "Replace");
+    ASSERT_NE(replace, nullptr);
+    std::vector<std::pair<LONG, HWND>> edits;
+    for (HWND e : harness::VisibleDescendants(replace, "Edit")) {
+        RECT r {};
+        GetWindowRect(e, &r);
+        edits.push_back({r.top, e});
+    }
+    ASSERT_EQ(edits.size(), 2u);
+    std::sort(edits.begin(), edits.end());
+    SendMessageA(edits[0].second, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("datei"));
+    SendMessageA(edits[1].second, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Dokument"));
+    HWND contains = harness::VisibleWithText(replace, "Button", "contains it");
+    ASSERT_NE(contains, nullptr);
+    harness::MouseClickCentre(contains);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SendMessageA(contains, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000));
+    Keep(replace, "resedit-replace");
+    ASSERT_TRUE(PressButton(replace, "Replace all"));
+    EXPECT_EQ(AnswerNotice(run.Process()), std::to_string(holding) + " texts replaced.");
+    PressButton(replace, "Close");
+    const std::string edited = Slurp(main);
+    ASSERT_TRUE(PressButton(editor, "Save all"));
+    ASSERT_TRUE(WaitUntil([&] { return Slurp(main) != edited; }));
+    Sleep(500);
+    fs::copy_file(main, kArtifacts / "main-replaced.res", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(QuotedHolding(Slurp(main), "datei"), 0u);
+    EXPECT_EQ(QuotedHolding(Slurp(main), "dokument"), holding);
+    EXPECT_EQ(TextIn(Slurp(main), "FileMenu", "german"), "&Dokument");
     run.Stop();
 
     // In German the menu shows the saved text.

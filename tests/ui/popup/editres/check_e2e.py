@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """What the resource editor's end-to-end scenarios wrote (build/tests/artifacts/resedit), read
 by the python reader of resource files: the edited menu text and common.res with the new
-language's marker read back as stored."""
+language's marker read back as stored; after Replace all ("datei" by "Dokument"), every text of
+the file as it was but for the replacements."""
 import os
+import re
 import sys
 
 HERE = os.path.dirname(__file__)
@@ -23,6 +25,19 @@ def main(folder):
             continue
         if found != text:
             failures.append(f"{name}: {key} {language} is {found!r}, not {text!r}")
+    try:
+        before = resfile.texts(os.path.join(folder, "main-edited.res"))
+        after = resfile.texts(os.path.join(folder, "main-replaced.res"))
+        expected = {key: re.sub("datei", "Dokument", text, flags=re.IGNORECASE)
+                    for key, text in before.items()}
+        changed = sum(1 for key in before if expected[key] != before[key])
+        if after != expected:
+            diff = sorted(set(after.items()) ^ set(expected.items()))
+            failures.append(f"main-replaced.res differs from the replacements: {diff[:6]}")
+        if changed < 3:
+            failures.append(f"only {changed} texts held the replaced word")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
     for f in failures:
         print(f)
     return 1 if failures else 0
