@@ -2,7 +2,8 @@
 """What the resource editor's end-to-end scenarios wrote (build/tests/artifacts/resedit), read
 by the python reader of resource files: the edited menu text and common.res with the new
 language's marker read back as stored; after Replace all ("datei" by "Dokument"), every text of
-the file as it was but for the replacements."""
+the file as it was but for the replacements; after the import of the translator's file, the
+standard package's texts as they were but for the imported ones chosen."""
 import os
 import re
 import sys
@@ -36,6 +37,18 @@ def main(folder):
             failures.append(f"main-replaced.res differs from the replacements: {diff[:6]}")
         if changed < 3:
             failures.append(f"only {changed} texts held the replaced word")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
+    try:
+        before = resfile.texts(os.path.join(folder, "zr-before-import.res"))
+        after = resfile.texts(os.path.join(folder, "zr-imported.res"))
+        sent = resfile.texts(os.path.join(folder, "translator-zr.res"))
+        kept = {("StdCommonBold", "german"), ("StdCommonItalic", "german")}
+        expected = dict(before)
+        expected.update({key: text for key, text in sent.items() if key not in kept})
+        if after != expected:
+            diff = sorted(set(after.items()) ^ set(expected.items()))
+            failures.append(f"zr-imported.res differs from the chosen import: {diff[:6]}")
     except (OSError, resfile.ResFormatError) as e:
         failures.append(str(e))
     for f in failures:
