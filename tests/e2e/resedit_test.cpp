@@ -567,6 +567,44 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     EXPECT_EQ(TextIn(Slurp(zr), "Bold", "german"), "Fett");
     EXPECT_EQ(TextIn(Slurp(zr), "RoomLev2", "german"), "Fachabteilung");
 
+    // The translator's work list of what Swedish still lacks, with German beside it: the texts
+    // the import brought among them.
+    ASSERT_TRUE(PressButton(editor, "Missing translations..."));
+    HWND docrs = mainwin::WaitForShownPopup(run.Process().pid, "Missing translations");
+    if (!docrs) Keep(GetDesktopWindow(), "resedit-no-missing-translations");
+    ASSERT_NE(docrs, nullptr) << IsWindowEnabled(editor);
+    std::vector<std::pair<LONG, HWND>> trees;
+    for (HWND t : harness::VisibleDescendants(docrs, "SysTreeView32")) {
+        RECT r {};
+        GetWindowRect(t, &r);
+        trees.push_back({r.left, t});
+    }
+    ASSERT_EQ(trees.size(), 2u);
+    std::sort(trees.begin(), trees.end());
+    ASSERT_TRUE(Tick(trees[0].second, "German"));
+    ASSERT_TRUE(Tick(trees[1].second, "Swedish")) << ::testing::PrintToString([&] {
+        std::vector<std::string> texts;
+        for (const harness::SpiedTreeItem& i : TreeItems(trees[1].second)) texts.push_back(i.text);
+        return texts;
+    }());
+    Keep(docrs, "resedit-missing-translations");
+    const fs::path list = fs::absolute(kArtifacts / "docrs-swedish.txt");
+    fs::remove(list);
+    ASSERT_TRUE(PressButton(docrs, "Save"));
+    HWND saveAs = harness::WaitForDialogWithButton(run.Process(), "&Save", 15000);
+    ASSERT_NE(saveAs, nullptr) << "no file dialog for the work list";
+    std::vector<HWND> listNames = harness::Descendants(saveAs, "Edit");
+    ASSERT_FALSE(listNames.empty());
+    const std::string listPath = harness::ToWinPath(list.lexically_normal().string());
+    SendMessageA(listNames.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(listPath.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(saveAs, "&Save"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(list) && fs::file_size(list) > 1000; }, 20000))
+        << listPath;
+    Sleep(1000);
+    EXPECT_EQ(Slurp(list).rfind("\nDocRs: Missing language: swedish\n", 0), 0u)
+        << Slurp(list).substr(0, 200);
+    PressButton(docrs, "Cancel");
+
     // Swiss below German, from the tree's selected parent.
     ASSERT_TRUE(SelectItem(tree, "German"));
     HWND add = harness::VisibleWithText(editor, "Button", "New language...");
@@ -589,6 +627,11 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     const fs::path common = run.Home() / "res" / "draw" / "common.res";
     EXPECT_EQ(TextIn(Slurp(common), "EditResResourceToAddLanguage", "swiss"), " ");
     KeepFile(common, "common-swiss.res");
+    // The reload built the editor again, ready for use.
+    editor = mainwin::WaitForShownPopup(run.Process().pid, kEnglish.title, 20000);
+    ASSERT_NE(editor, nullptr) << "no editor after the reload";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(editor) != FALSE; }, 5000))
+        << "the editor is disabled after the reload";
 
     // After the reload the control panel offers it, last after English (US) and German; chosen
     // and applied, it is the user's language.

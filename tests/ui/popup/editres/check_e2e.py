@@ -3,7 +3,9 @@
 by the python reader of resource files: the edited menu text and common.res with the new
 language's marker read back as stored; after Replace all ("datei" by "Dokument"), every text of
 the file as it was but for the replacements; after the import of the translator's file, the
-standard package's texts as they were but for the imported ones chosen."""
+standard package's texts as they were but for the imported ones chosen; the work list of what
+Swedish lacks read as resource text: every text of it still to write, the German ones the
+import brought beside them."""
 import os
 import re
 import sys
@@ -49,6 +51,20 @@ def main(folder):
         if after != expected:
             diff = sorted(set(after.items()) ^ set(expected.items()))
             failures.append(f"zr-imported.res differs from the chosen import: {diff[:6]}")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
+    try:
+        missing, parts = resfile.worklist(os.path.join(folder, "docrs-swedish.txt"))
+        entries = {key: {language: text for language, _, text in found}
+                   for _, part in parts for _, key, found in part}
+        if missing != ["swedish"] or len(entries) < 100:
+            failures.append(f"docrs-swedish.txt: {missing}, {len(entries)} texts")
+        for key, german in [("RoomLev2", "Fachabteilung"), ("RoomLev5", "Platz")]:
+            if entries.get(key, {}).get("german") != german:
+                failures.append(f"docrs-swedish.txt: {key} is {entries.get(key)}")
+        filled = [key for key, texts in entries.items() if texts.get("swedish")]
+        if filled:
+            failures.append(f"docrs-swedish.txt: Swedish texts for {filled[:5]}")
     except (OSError, resfile.ResFormatError) as e:
         failures.append(str(e))
     for f in failures:
