@@ -214,6 +214,21 @@ void ClickCell(HWND sheet, int column, int row)
     harness::PostClick(sheet, at.x, at.y);
 }
 
+// The visible windows of the class in the popup, top to bottom or left to right.
+std::vector<HWND> Ordered(HWND popup, const char* className, bool topDown)
+{
+    std::vector<std::pair<LONG, HWND>> found;
+    for (HWND w : harness::VisibleDescendants(popup, className)) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        found.push_back({topDown ? r.top : r.left, w});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<HWND> ordered;
+    for (const auto& [at, w] : found) ordered.push_back(w);
+    return ordered;
+}
+
 // The edit field and the field showing the expanded text, left to right.
 struct Fields {
     HWND edit = nullptr, show = nullptr;
@@ -493,16 +508,10 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     ASSERT_TRUE(ContextEntry(run.Process(), run.Window(), sheet, 4, 1, "Replace"));
     HWND replace = mainwin::WaitForShownPopup(run.Process().pid, "Replace");
     ASSERT_NE(replace, nullptr);
-    std::vector<std::pair<LONG, HWND>> edits;
-    for (HWND e : harness::VisibleDescendants(replace, "Edit")) {
-        RECT r {};
-        GetWindowRect(e, &r);
-        edits.push_back({r.top, e});
-    }
+    const std::vector<HWND> edits = Ordered(replace, "Edit", true);
     ASSERT_EQ(edits.size(), 2u);
-    std::sort(edits.begin(), edits.end());
-    SendMessageA(edits[0].second, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("datei"));
-    SendMessageA(edits[1].second, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Dokument"));
+    SendMessageA(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("datei"));
+    SendMessageA(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Dokument"));
     HWND contains = harness::VisibleWithText(replace, "Button", "contains it");
     ASSERT_NE(contains, nullptr);
     harness::MouseClickCentre(contains);
@@ -573,18 +582,12 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     HWND docrs = mainwin::WaitForShownPopup(run.Process().pid, "Missing translations");
     if (!docrs) Keep(GetDesktopWindow(), "resedit-no-missing-translations");
     ASSERT_NE(docrs, nullptr) << IsWindowEnabled(editor);
-    std::vector<std::pair<LONG, HWND>> trees;
-    for (HWND t : harness::VisibleDescendants(docrs, "SysTreeView32")) {
-        RECT r {};
-        GetWindowRect(t, &r);
-        trees.push_back({r.left, t});
-    }
+    const std::vector<HWND> trees = Ordered(docrs, "SysTreeView32", false);
     ASSERT_EQ(trees.size(), 2u);
-    std::sort(trees.begin(), trees.end());
-    ASSERT_TRUE(Tick(trees[0].second, "German"));
-    ASSERT_TRUE(Tick(trees[1].second, "Swedish")) << ::testing::PrintToString([&] {
+    ASSERT_TRUE(Tick(trees[0], "German"));
+    ASSERT_TRUE(Tick(trees[1], "Swedish")) << ::testing::PrintToString([&] {
         std::vector<std::string> texts;
-        for (const harness::SpiedTreeItem& i : TreeItems(trees[1].second)) texts.push_back(i.text);
+        for (const harness::SpiedTreeItem& i : TreeItems(trees[1])) texts.push_back(i.text);
         return texts;
     }());
     Keep(docrs, "resedit-missing-translations");
@@ -604,6 +607,31 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     EXPECT_EQ(Slurp(list).rfind("\nDocRs: Missing language: swedish\n", 0), 0u)
         << Slurp(list).substr(0, 200);
     PressButton(docrs, "Cancel");
+
+    // An unsaved edit at Close: Cancel keeps the window, No drops the edit.
+    ASSERT_TRUE(ChooseEnding(files, "res/draw/main.res"));
+    Sleep(500);
+    const std::string saved = Slurp(main);
+    RowText(editor, sheet, 1);  // the first row selected
+    const Fields again = FieldsOf(editor);
+    SendMessageA(again.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Not to be kept"));
+    ASSERT_TRUE(PressButton(editor, "Ok"));
+    Sleep(500);
+    ASSERT_TRUE(PressButton(editor, "Close"));
+    EXPECT_EQ(Answer(run.Process(), "Cancel"),
+              "The resource texts have changed. Save them before closing?");
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(editor)) << "Cancel closed the editor";
+    ASSERT_TRUE(PressButton(editor, "Close"));
+    EXPECT_EQ(Answer(run.Process(), "No"),
+              "The resource texts have changed. Save them before closing?");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(editor); }, 5000));
+    EXPECT_EQ(Slurp(main), saved) << "the dropped edit was written";
+    // Opened again for the new language.
+    editor = run.OpenEditor(kEnglish);
+    ASSERT_NE(editor, nullptr);
+    tree = harness::FindChild(editor, "SysTreeView32");
+    ASSERT_NE(tree, nullptr);
 
     // Swiss below German, from the tree's selected parent.
     ASSERT_TRUE(SelectItem(tree, "German"));
