@@ -21,6 +21,7 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
+#include "tests/harness/installed.h"
 
 namespace fs = std::filesystem;
 using mainwin::Press;
@@ -49,6 +50,14 @@ void Keep(HWND window, const std::string& name)
     fs::create_directories(kArtifacts);
     EXPECT_TRUE(
         harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string()));
+}
+
+// A copy of a file the program wrote, beside the pictures (the files of one drive all look
+// alike to the library's copy, which then refuses to overwrite).
+void KeepFile(const fs::path& file, const std::string& name)
+{
+    fs::create_directories(kArtifacts);
+    std::ofstream(kArtifacts / name, std::ios::binary) << Slurp(file);
 }
 
 // A press as the button's parent receives it from the control.
@@ -205,6 +214,21 @@ void ClickCell(HWND sheet, int column, int row)
     harness::PostClick(sheet, at.x, at.y);
 }
 
+// The visible windows of the class in the popup, top to bottom or left to right.
+std::vector<HWND> Ordered(HWND popup, const char* className, bool topDown)
+{
+    std::vector<std::pair<LONG, HWND>> found;
+    for (HWND w : harness::VisibleDescendants(popup, className)) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        found.push_back({topDown ? r.top : r.left, w});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<HWND> ordered;
+    for (const auto& [at, w] : found) ordered.push_back(w);
+    return ordered;
+}
+
 // The edit field and the field showing the expanded text, left to right.
 struct Fields {
     HWND edit = nullptr, show = nullptr;
@@ -248,23 +272,40 @@ bool ContextEntry(const harness::Process& p, HWND window, HWND sheet, int column
     return true;
 }
 
-// The shipped program in a private installation, started in developer mode in a language;
-// started again on the same installation.
+// The shipped program as ./run installs it, started in developer mode in a language (or in the
+// one the user chose) and started again on the same installation. What the editor writes into
+// the installation (the resource files, the languages' folders, the product's files and the
+// language lists) is put back at the end.
 class EditorRun {
 public:
+    EditorRun()
+    {
+        if (!installed_.Ok()) return;
+        for (const char* folder :
+             {"res", "zrdat\\language", "dravik\\res\\main", "std\\res\\common"})
+            installed_.KeepFolder(installed_.Home() + "\\" + folder);
+        // The compiled copies of the resource files in a new language, beside every file.
+        installed_.KeepFolder(installed_.Home(), false);
+    }
+    // Null keeps the language the user chose.
     bool Start(const char* language)
     {
-        if (!sandbox_.Ok()) return false;
-        fs::create_directories(sandbox_.UserDataDir());
-        std::ofstream(sandbox_.UserDataDir() + "\\pref.dat", std::ios::binary)
-            << mainwin::Record("ZR", "Language", language) << "\r\n";
-        process_ = harness::Launch(sandbox_.Exe(), {"dev"});
-        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
+        if (!installed_.Ok()) return false;
+        fs::create_directories(installed_.UserDataDir());
+        if (language)
+            std::ofstream(installed_.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << mainwin::Record("ZR", "Language", language) << "\r\n";
+        process_ = installed_.Launch({"dev"});
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
         if (!window_ || !WaitUntil([&] { return DrawingCanvas(window_) != nullptr; }, 15000))
             return false;
         Sleep(1000);
         Focus();
         return true;
+    }
+    std::string Why() const
+    {
+        return installed_.Ok() ? "no main window from " + installed_.Exe() : installed_.Why();
     }
     void Stop()
     {
@@ -274,7 +315,7 @@ public:
     ~EditorRun() { harness::Kill(process_); }
     void Focus()
     {
-        SetForegroundWindow(window_);
+        SetForegroundWindow(Window());
         WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
         Sleep(200);
     }
@@ -289,17 +330,23 @@ public:
                           << ::testing::PrintToString(harness::MenuTexts(shown.popup));
             return nullptr;
         }
-        HWND editor = mainwin::WaitForShownPopup(process_.pid, t.title, 30000);
-        if (!editor) {
-            Keep(GetDesktopWindow(), "resedit-no-editor");
-            Sleep(3000);
-            std::error_code e;
-            fs::copy_file(sandbox_.UserDataDir() + "\\stackdump.log", kArtifacts / "stackdump.log",
-                          fs::copy_options::overwrite_existing, e);
-            fs::copy_file(sandbox_.UserDataDir() + "\\log.cfg", kArtifacts / "log.cfg",
-                          fs::copy_options::overwrite_existing, e);
-        }
-        return editor;
+        return mainwin::WaitForShownPopup(process_.pid, t.title, 30000);
+    }
+    // The control panel from the File menu, its language list (the first list of its first
+    // tab).
+    HWND OpenControlPanel(char menu, const std::string& entry, const std::string& title,
+                          HWND* languages)
+    {
+        Focus();
+        if (!mainwin::ChooseUngreyedEntry(process_.pid, Window(), menu, entry, 15000))
+            return nullptr;
+        HWND panel = mainwin::WaitForShownPopup(process_.pid, title, 10000);
+        if (!panel || !harness::WaitForChild(panel, "SysTabControl32", 5000)) return nullptr;
+        std::vector<HWND> lists;
+        WaitUntil([&] { return !(lists = harness::VisibleDescendants(panel, "ComboBox")).empty(); },
+                  5000);
+        *languages = lists.empty() ? nullptr : lists[0];
+        return panel;
     }
     // The main window: a reload of the user interface builds a new one.
     HWND Window()
@@ -308,11 +355,14 @@ public:
         return window_;
     }
     const harness::Process& Process() const { return process_; }
-    harness::Sandbox& Sandbox() { return sandbox_; }
-    fs::path Home() const { return fs::path(sandbox_.Dir()); }
+    fs::path Home() const { return fs::path(installed_.Home()); }
+    std::string Prefs() const
+    {
+        return harness::ReadTextFile(installed_.UserDataDir() + "\\pref.dat");
+    }
 
 private:
-    harness::Sandbox sandbox_ {gProgramPath};
+    harness::Installed installed_ {harness::Edition::Design, gProgramPath};
     harness::Process process_;
     HWND window_ = nullptr;
 };
@@ -339,12 +389,48 @@ std::string TextIn(const std::string& file, const std::string& key, const std::s
                                                  start - mark.size());
 }
 
+// How many quoted texts of the file hold the part, letters without case.
+size_t QuotedHolding(const std::string& file, std::string part)
+{
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    part = lower(part);
+    size_t n = 0;
+    for (size_t open = file.find('"'); open != std::string::npos;) {
+        size_t close = open + 1;
+        while (close < file.size() && file[close] != '"' && file[close] != '\n')
+            close += file[close] == '\\' ? 2 : 1;
+        if (close >= file.size()) break;
+        if (lower(file.substr(open + 1, close - open - 1)).find(part) != std::string::npos) ++n;
+        open = file.find('"', close + 1);
+    }
+    return n;
+}
+
+// The entries of the menu whose letter is D ("&Datei", "&Dokument" once replaced).
+std::vector<std::string> FileMenu(EditorRun& run)
+{
+    harness::Spied shown;
+    WaitUntil([&] {
+        run.Focus();
+        mainwin::AltLetter('D');
+        if (!WaitForPopupMenu(run.Process().pid, 2000)) return false;
+        return harness::Spy(run.Window(), &shown) && !shown.popup.empty();
+    });
+    return harness::MenuTexts(shown.popup);
+}
+
 class ResEditE2E : public ::testing::Test { };
 
-TEST_F(ResEditE2E, AGermanMenuLabelEditedSavedAndSeenAfterARestart)
+// One installation and one first start: a German menu label edited and saved, a word replaced
+// through all German texts, Swiss added below German and chosen in the control panel; then
+// started again in Swiss and in German.
+TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
 {
     EditorRun run;
-    ASSERT_TRUE(run.Start("default")) << "no main window from " << gProgramPath;
+    ASSERT_TRUE(run.Start("default")) << run.Why();
     HWND editor = run.OpenEditor(kEnglish);
     ASSERT_NE(editor, nullptr) << "no editor from the File menu";
     HWND tree = harness::FindChild(editor, "SysTreeView32");
@@ -409,34 +495,145 @@ TEST_F(ResEditE2E, AGermanMenuLabelEditedSavedAndSeenAfterARestart)
     })) << TextIn(Slurp(main), "ControlPanelMenuItem", "german");
     EXPECT_EQ(TextIn(Slurp(main), "ControlPanelMenuItem", "default"), "&Control Panel...");
     fs::create_directories(kArtifacts);
-    fs::copy_file(main, kArtifacts / "main-edited.res", fs::copy_options::overwrite_existing);
-    run.Stop();
+    KeepFile(main, "main-edited.res");
 
-    // In German the menu shows the saved text.
-    ASSERT_TRUE(run.Start("german"));
-    harness::Spied shown;
-    ASSERT_TRUE(WaitUntil([&] {
-        mainwin::AltLetter('D');
-        if (!WaitForPopupMenu(run.Process().pid, 2000)) return false;
-        return harness::Spy(run.Window(), &shown) && !shown.popup.empty();
-    }));
-    const std::vector<std::string> entries = harness::MenuTexts(shown.popup);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "&Systemsteuerung (bearbeitet)..."),
-              entries.end())
-        << ::testing::PrintToString(entries);
-    Keep(GetDesktopWindow(), "resedit-menu-german");
-    for (int i = 0; i < 3; ++i) Press(VK_ESCAPE);
-}
+    // Every German text holding "datei" (without case) after the first row, replaced through
+    // the Replace dialog: the notice counts them, the saved file holds none of them. The search
+    // left the view at the found row: Home shows the first rows again.
+    const size_t holding = QuotedHolding(Slurp(main), "datei");
+    ASSERT_GT(holding, 2u);
+    harness::PostKey(sheet, VK_HOME);
+    Sleep(300);
+    ASSERT_EQ(QuotedHolding("\"" + RowText(editor, sheet, 1) + "\"", "datei"), 0u);
+    ASSERT_TRUE(ContextEntry(run.Process(), run.Window(), sheet, 4, 1, "Replace"));
+    HWND replace = mainwin::WaitForShownPopup(run.Process().pid, "Replace");
+    ASSERT_NE(replace, nullptr);
+    const std::vector<HWND> edits = Ordered(replace, "Edit", true);
+    ASSERT_EQ(edits.size(), 2u);
+    SendMessageA(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("datei"));
+    SendMessageA(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Dokument"));
+    HWND contains = harness::VisibleWithText(replace, "Button", "contains it");
+    ASSERT_NE(contains, nullptr);
+    harness::MouseClickCentre(contains);
+    ASSERT_TRUE(
+        WaitUntil([&] { return SendMessageA(contains, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000));
+    Keep(replace, "resedit-replace");
+    ASSERT_TRUE(PressButton(replace, "Replace all"));
+    EXPECT_EQ(AnswerNotice(run.Process()), std::to_string(holding) + " texts replaced.");
+    PressButton(replace, "Close");
+    const std::string edited = Slurp(main);
+    ASSERT_TRUE(PressButton(editor, "Save all"));
+    ASSERT_TRUE(WaitUntil([&] { return Slurp(main) != edited; }));
+    Sleep(500);
+    KeepFile(main, "main-replaced.res");
+    EXPECT_EQ(QuotedHolding(Slurp(main), "datei"), 0u);
+    EXPECT_EQ(QuotedHolding(Slurp(main), "dokument"), holding);
+    EXPECT_EQ(TextIn(Slurp(main), "FileMenu", "german"), "&Dokument");
 
-TEST_F(ResEditE2E, ANewLanguageBelowGerman)
-{
-    EditorRun run;
-    ASSERT_TRUE(run.Start("default")) << "no main window from " << gProgramPath;
-    HWND editor = run.OpenEditor(kEnglish);
+    // A translator's German texts of the standard package imported into its file: the current
+    // texts kept for the first two differing rows (Bold, Italic), the imported ones taken for
+    // the rest and the new keys; saved, the file differs from before by exactly these.
+    const fs::path zr = run.Home() / "std" / "res" / "common" / "zr.res";
+    const std::string before = Slurp(zr);
+    KeepFile(zr, "zr-before-import.res");
+    const fs::path translator =
+        fs::path(ZR_E2E_SOURCE) / "../ui/popup/editres/data/translator-zr.res";
+    KeepFile(translator, "translator-zr.res");
+    ASSERT_TRUE(ChooseEnding(files, "std/res/common/zr.res"))
+        << ::testing::PrintToString(ComboItems(files));
+    Sleep(500);
+    ASSERT_TRUE(PressButton(editor, "Import differences..."));
+    HWND open = harness::WaitForDialogWithButton(run.Process(), "&Open", 15000);
+    ASSERT_NE(open, nullptr) << "no file dialog for the import";
+    std::vector<HWND> names = harness::Descendants(open, "Edit");
+    ASSERT_FALSE(names.empty());
+    const std::string path =
+        harness::ToWinPath(fs::absolute(translator).lexically_normal().string());
+    SendMessageA(names.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(open, "&Open"));
+    HWND diff = mainwin::WaitForShownPopup(run.Process().pid, "Import differences", 15000);
+    ASSERT_NE(diff, nullptr) << "no import of differences for " << path;
+    HWND diffSheet = harness::FindChild(diff, "zr-sheet");
+    ASSERT_NE(diffSheet, nullptr);
+    Keep(diff, "resedit-import");
+    // The current text's column (third), rows 1 and 2.
+    for (int row : {1, 2}) {
+        harness::PostClick(diffSheet, 371, row * 20 + 10);
+        Sleep(300);
+    }
+    Keep(diff, "resedit-import-chosen");
+    ASSERT_TRUE(PressButton(diff, "Ok"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(diff); }, 10000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return IsWindowEnabled(harness::VisibleWithText(editor, "Button", "Save all")) != FALSE;
+        },
+        10000));
+    ASSERT_TRUE(PressButton(editor, "Save all"));
+    ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != before; })) << "the import was not saved";
+    Sleep(500);
+    KeepFile(zr, "zr-imported.res");
+    EXPECT_EQ(TextIn(Slurp(zr), "Bold", "german"), "Fett");
+    EXPECT_EQ(TextIn(Slurp(zr), "RoomLev2", "german"), "Fachabteilung");
+
+    // The translator's work list of what Swedish still lacks, with German beside it: the texts
+    // the import brought among them.
+    ASSERT_TRUE(PressButton(editor, "Missing translations..."));
+    HWND docrs = mainwin::WaitForShownPopup(run.Process().pid, "Missing translations");
+    if (!docrs) Keep(GetDesktopWindow(), "resedit-no-missing-translations");
+    ASSERT_NE(docrs, nullptr) << IsWindowEnabled(editor);
+    const std::vector<HWND> trees = Ordered(docrs, "SysTreeView32", false);
+    ASSERT_EQ(trees.size(), 2u);
+    ASSERT_TRUE(Tick(trees[0], "German"));
+    ASSERT_TRUE(Tick(trees[1], "Swedish")) << ::testing::PrintToString([&] {
+        std::vector<std::string> texts;
+        for (const harness::SpiedTreeItem& i : TreeItems(trees[1])) texts.push_back(i.text);
+        return texts;
+    }());
+    Keep(docrs, "resedit-missing-translations");
+    const fs::path list = fs::absolute(kArtifacts / "docrs-swedish.txt");
+    fs::remove(list);
+    ASSERT_TRUE(PressButton(docrs, "Save"));
+    HWND saveAs = harness::WaitForDialogWithButton(run.Process(), "&Save", 15000);
+    ASSERT_NE(saveAs, nullptr) << "no file dialog for the work list";
+    std::vector<HWND> listNames = harness::Descendants(saveAs, "Edit");
+    ASSERT_FALSE(listNames.empty());
+    const std::string listPath = harness::ToWinPath(list.lexically_normal().string());
+    SendMessageA(listNames.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(listPath.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(saveAs, "&Save"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(list) && fs::file_size(list) > 1000; }, 20000))
+        << listPath;
+    Sleep(1000);
+    EXPECT_EQ(Slurp(list).rfind("\nDocRs: Missing language: swedish\n", 0), 0u)
+        << Slurp(list).substr(0, 200);
+    PressButton(docrs, "Cancel");
+
+    // An unsaved edit at Close: Cancel keeps the window, No drops the edit.
+    ASSERT_TRUE(ChooseEnding(files, "res/draw/main.res"));
+    Sleep(500);
+    const std::string saved = Slurp(main);
+    RowText(editor, sheet, 1);  // the first row selected
+    const Fields again = FieldsOf(editor);
+    SendMessageA(again.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Not to be kept"));
+    ASSERT_TRUE(PressButton(editor, "Ok"));
+    Sleep(500);
+    ASSERT_TRUE(PressButton(editor, "Close"));
+    EXPECT_EQ(Answer(run.Process(), "Cancel"),
+              "The resource texts have changed. Save them before closing?");
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(editor)) << "Cancel closed the editor";
+    ASSERT_TRUE(PressButton(editor, "Close"));
+    EXPECT_EQ(Answer(run.Process(), "No"),
+              "The resource texts have changed. Save them before closing?");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(editor); }, 5000));
+    EXPECT_EQ(Slurp(main), saved) << "the dropped edit was written";
+    // Opened again for the new language.
+    editor = run.OpenEditor(kEnglish);
     ASSERT_NE(editor, nullptr);
-    HWND tree = harness::FindChild(editor, "SysTreeView32");
+    tree = harness::FindChild(editor, "SysTreeView32");
     ASSERT_NE(tree, nullptr);
-    // Swiss below German.
+
+    // Swiss below German, from the tree's selected parent.
     ASSERT_TRUE(SelectItem(tree, "German"));
     HWND add = harness::VisibleWithText(editor, "Button", "New language...");
     ASSERT_TRUE(WaitUntil([&] { return add && IsWindowEnabled(add); }, 5000));
@@ -457,8 +654,60 @@ TEST_F(ResEditE2E, ANewLanguageBelowGerman)
     EXPECT_TRUE(fs::exists(folder / "sort.res")) << "German's folder was not copied";
     const fs::path common = run.Home() / "res" / "draw" / "common.res";
     EXPECT_EQ(TextIn(Slurp(common), "EditResResourceToAddLanguage", "swiss"), " ");
-    fs::create_directories(kArtifacts);
-    fs::copy_file(common, kArtifacts / "common-swiss.res", fs::copy_options::overwrite_existing);
+    KeepFile(common, "common-swiss.res");
+    // The reload built the editor again, ready for use.
+    editor = mainwin::WaitForShownPopup(run.Process().pid, kEnglish.title, 20000);
+    ASSERT_NE(editor, nullptr) << "no editor after the reload";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(editor) != FALSE; }, 5000))
+        << "the editor is disabled after the reload";
+
+    // After the reload the control panel offers it, last after English (US) and German; chosen
+    // and applied, it is the user's language.
+    HWND languages = nullptr;
+    HWND panel = run.OpenControlPanel('F', "&Control Panel...", "Control panel", &languages);
+    ASSERT_TRUE(panel && languages) << "no control panel with a language list after the reload";
+    ASSERT_EQ(SendMessageA(languages, CB_GETCOUNT, 0, 0), 3);
+    for (int i = 0; i < 20 && SendMessageA(languages, CB_GETCURSEL, 0, 0) < 2; ++i) {
+        const LRESULT before = SendMessageA(languages, CB_GETCURSEL, 0, 0);
+        harness::PostKey(languages, VK_DOWN);
+        WaitUntil([&] { return SendMessageA(languages, CB_GETCURSEL, 0, 0) != before; }, 1000);
+    }
+    ASSERT_EQ(SendMessageA(languages, CB_GETCURSEL, 0, 0), 2);
+    Keep(panel, "resedit-control-panel-swiss");
+    HWND ok = harness::VisibleWithText(panel, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    harness::MouseClickCentre(ok);
+    ASSERT_TRUE(WaitUntil([&] {
+        return run.Prefs().find(mainwin::Record("ZR", "Language", "swiss")) != std::string::npos;
+    })) << run.Prefs();
+    run.Stop();
+
+    // Started again in Swiss: German's texts, the edited and the replaced ones among them, and
+    // the control panel shows Swiss chosen.
+    ASSERT_TRUE(run.Start(nullptr)) << run.Why();
+    std::vector<std::string> entries = FileMenu(run);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "&Systemsteuerung (bearbeitet)..."),
+              entries.end())
+        << ::testing::PrintToString(entries);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "E&xterne Dokumenten..."), entries.end())
+        << ::testing::PrintToString(entries);
+    Keep(GetDesktopWindow(), "resedit-menu-swiss");
+    for (int i = 0; i < 3; ++i) Press(VK_ESCAPE);
+    panel = run.OpenControlPanel('D', "&Systemsteuerung (bearbeitet)...", "Systemsteuerung",
+                                 &languages);
+    ASSERT_TRUE(panel && languages) << "no control panel in Swiss";
+    EXPECT_EQ(SendMessageA(languages, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(languages, CB_GETCURSEL, 0, 0), 2);
+    run.Stop();
+
+    // In German the menu shows the saved texts.
+    ASSERT_TRUE(run.Start("german")) << run.Why();
+    entries = FileMenu(run);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "&Systemsteuerung (bearbeitet)..."),
+              entries.end())
+        << ::testing::PrintToString(entries);
+    Keep(GetDesktopWindow(), "resedit-menu-german");
+    for (int i = 0; i < 3; ++i) Press(VK_ESCAPE);
 }
 
 }  // namespace

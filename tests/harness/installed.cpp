@@ -143,6 +143,20 @@ Installed::Installed(Edition edition, const std::string& builtProgram) : edition
 
 Installed::~Installed()
 {
+    for (const KeptFolder& f : keptFolders_) {
+        std::error_code ec;
+        if (!f.existed) {
+            RemoveTree(f.path);
+            continue;
+        }
+        std::vector<std::string> added;
+        for (const auto& entry : fs::recursive_directory_iterator(f.path, ec))
+            if (!std::binary_search(f.files.begin(), f.files.end(), entry.path().string()))
+                added.push_back(entry.path().string());
+        // Deepest first: a folder after what it holds.
+        std::sort(added.rbegin(), added.rend());
+        for (const std::string& path : added) fs::remove_all(path, ec);
+    }
     for (const Kept& k : kept_) {
         std::error_code ec;
         if (!k.existed) {
@@ -175,6 +189,21 @@ void Installed::Keep(const std::string& path)
     k.existed = fs::exists(path, ec);
     if (k.existed) k.bytes = Bytes(path);
     kept_.push_back(std::move(k));
+}
+
+void Installed::KeepFolder(const std::string& path, bool bytes)
+{
+    std::error_code ec;
+    KeptFolder f;
+    f.path = path;
+    f.existed = fs::is_directory(path, ec);
+    if (f.existed)
+        for (const auto& entry : fs::recursive_directory_iterator(path, ec)) {
+            f.files.push_back(entry.path().string());
+            if (bytes && entry.is_regular_file(ec)) Keep(entry.path().string());
+        }
+    std::sort(f.files.begin(), f.files.end());
+    keptFolders_.push_back(std::move(f));
 }
 
 std::string Installed::ExeName() const

@@ -50,6 +50,11 @@ public:
     std::string UserDataDir() const;
     // The program started as from its shortcut, in its own folder.
     Process Launch(const std::vector<std::string>& args = {}) const;
+    // Also put back at the end as they are now: a file's bytes (removed when it did not exist);
+    // what a folder holds, what it did not hold removed (the folder too when it did not exist),
+    // with bytes also its files' bytes. For a scenario that writes into the installation itself.
+    void KeepFile(const std::string& path) { Keep(path); }
+    void KeepFolder(const std::string& path, bool bytes = true);
 
 private:
     struct Kept {
@@ -62,6 +67,12 @@ private:
     Edition edition_;
     std::string why_, exe_, home_, base_, dataHome_, asideDir_, asideKey_;
     std::vector<Kept> kept_;
+    struct KeptFolder {
+        std::string path;
+        bool existed = false;
+        std::vector<std::string> files;  // sorted
+    };
+    std::vector<KeptFolder> keptFolders_;
     std::vector<std::string> dataFiles_;  // the shared data folder's files at the start
 };
 

@@ -302,16 +302,24 @@ void Discard()
 
 int ClosePressed(ZrWidget) { return CloseEditRes(); }
 
+// Unsaved edits saved or dropped as the user answers; false when a third button ("Cancel")
+// was the answer.
+bool SavedOrDiscarded(const char* third)
+{
+    if (!IsResSheetModified()) return true;
+    const char* answer =
+        EditResNotice("Save", Text("SaveBeforeClose"), kNoticeIconQuestion, 1, "Yes", "No", third);
+    if (std::strcmp(answer, "Cancel") == 0) return false;
+    if (std::strcmp(answer, "Yes") == 0)
+        SaveAllResSheet();
+    else
+        Discard();
+    return true;
+}
+
 int FrameClosing(ZrWidget)
 {
-    if (IsResSheetModified()) {
-        const char* answer = EditResNotice("Save", Text("SaveBeforeClose"), kNoticeIconQuestion, 1,
-                                           "Yes", "No", "_nil");
-        if (std::strcmp(answer, "Yes") == 0)
-            SaveAllResSheet();
-        else
-            Discard();
-    }
+    SavedOrDiscarded("_nil");
     HideDocRs();
     return 1;
 }
@@ -603,15 +611,7 @@ int32_t CommitEditResField(const char* text) { return Commit(text); }
 
 int32_t CloseEditRes()
 {
-    if (IsResSheetModified()) {
-        const char* answer = EditResNotice("Save", Text("SaveBeforeClose"), kNoticeIconQuestion, 1,
-                                           "Yes", "No", "Cancel");
-        if (std::strcmp(answer, "Cancel") == 0) return 0;
-        if (std::strcmp(answer, "Yes") == 0)
-            SaveAllResSheet();
-        else
-            Discard();
-    }
+    if (!SavedOrDiscarded("Cancel")) return 0;
     HideDocRs();
     return 1;
 }

@@ -19,6 +19,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/editres/dialog.h"
 #include "kernel/ui/popup/editres/langtree.h"
 #include "kernel/ui/popup/editres/ressheet.h"
 
@@ -29,9 +30,8 @@ namespace {
 constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "CopyFileAsLang";
 
-ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
-const char* Text(const char* key) { return GetRs(kPkg, key); }
+ZrWidget Find(const char* name) { return EditResDialogWidget(kPopup, name); }
+void Put(const char* name, ZrWidget widget) { PutEditResDialogWidget(kPopup, name, widget); }
 
 void FileChosen(ZrWidget, const char*, const char* name)
 {
@@ -61,8 +61,8 @@ int BrowsePressed(ZrWidget)
         mSafeStrCpy(folder, ExpandFullPath("$ZR_SF_PERSONAL"));
     }
     strpseq* filters = NewStrPSeq(2);
-    AppendStrPSeq(filters, Text("FilterRes"), const_cast<char*>("*.res"));
-    AppendStrPSeq(filters, Text("FilterAll"), const_cast<char*>("*.*"));
+    AppendStrPSeq(filters, EditResText("FilterRes"), const_cast<char*>("*.res"));
+    AppendStrPSeq(filters, EditResText("FilterAll"), const_cast<char*>("*.*"));
     int index = 0;
     ZrWidget owner = ZrGetWidgetExact(kPkg, "EditRes", "Window");
     char* chosen = ChooseFileToRead(file, owner, filters, &index, folder, nullptr);
@@ -87,16 +87,11 @@ void ApplyCopy()
     ImportIntoResSheetAs(source, fromName.c_str(), toName.c_str());
 }
 
-int ApplyPressed(ZrWidget)
+// Apply keeps the dialog, Ok closes it.
+int CopyPressed(ZrWidget button)
 {
     ApplyCopy();
-    return 0;
-}
-
-int OkPressed(ZrWidget)
-{
-    ApplyCopy();
-    return 1;
+    return button == Find("OkBTN") ? 1 : 0;
 }
 
 int CancelPressed(ZrWidget) { return 1; }
@@ -174,47 +169,27 @@ void Shown(ZrWidget)
     Layout();
 }
 
-void Reopen(double x, double y, float, float);
-
 void Build()
 {
-    if (!GetRSPkgParent("ZRCopyFileAsLang")) PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1, nullptr, nullptr, 400,
-                    200, Text("CopyFileAsLangLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    Put("Window", window);
-    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 200, nullptr, 0, 0);
-    Put("Control", control);
+    ZrWidget control =
+        BeginEditResDialog<&Find, &Build>(kPopup, &Shown, nullptr, 400, 200, "CopyFileAsLangLabel");
     ZrWidget box = CreateContainer(control, nullptr, 10, 10, 380, 180, "");
     Put("Container", box);
-    Put("FilesMSG", CreateMessage(box, 10, 12, Text("ToFile"), nullptr));
+    Put("FilesMSG", CreateMessage(box, 10, 12, EditResText("ToFile"), nullptr));
     Put("FilesDD", CreateDropDownListBox(box, &FileChosen, 100, 10, 200, 300));
-    Put("FromCountryMSG", CreateMessage(box, 10, 40, Text("FromFile"), nullptr));
+    Put("FromCountryMSG", CreateMessage(box, 10, 40, EditResText("FromFile"), nullptr));
     Put("FromCountryTF",
         CreateTxtField(box, nullptr, nullptr, nullptr, 100, 40, 0, 30, "", 0, 0, nullptr, 1));
-    Put("BrowseBTN", CreateButton(box, &BrowsePressed, 300, 40, Text("Browse"), 0, 0, nullptr));
-    Put("FromLangMSG", CreateMessage(box, 10, 70, Text("FromLanguage"), nullptr));
+    Put("BrowseBTN",
+        CreateButton(box, &BrowsePressed, 300, 40, EditResText("Browse"), 0, 0, nullptr));
+    Put("FromLangMSG", CreateMessage(box, 10, 70, EditResText("FromLanguage"), nullptr));
     Put("FromLangDD", CreateDropDownListBox(box, &FromChosen, 100, 70, 200, 300));
-    Put("ToLangMSG", CreateMessage(box, 310, 70, Text("ToLanguage"), nullptr));
+    Put("ToLangMSG", CreateMessage(box, 310, 70, EditResText("ToLanguage"), nullptr));
     Put("ToLangDD", CreateDropDownListBox(box, nullptr, 400, 70, 200, 300));
-    Put("ApplyBTN", CreateButton(box, &ApplyPressed, 10, 110, Text("Apply"), 0, 0, nullptr));
-    Put("CancelBTN", CreateButton(box, &CancelPressed, 10, 110, Text("Cancel"), 0, 1, nullptr));
-    Put("OkBTN", CreateButton(box, &OkPressed, 10, 110, Text("Ok"), 1, 0, nullptr));
+    AddEditResDialogButtons(kPopup, box, 110, &CopyPressed, &CancelPressed, &CopyPressed);
     Layout();
-}
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Find("Window"), x, y);
-    ZrPopupShow(Find("Window"));
 }
 
 }  // namespace
 
-void OpenCopyFileAsLang()
-{
-    if (!Find("Window")) Build();
-    ZrPopupShow(Find("Window"));
-}
+void OpenCopyFileAsLang() { ShowEditResDialog<&Find, &Build>(); }

@@ -18,6 +18,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/editres/dialog.h"
 #include "kernel/ui/popup/editres/langtree.h"
 #include "kernel/ui/popup/editres/ressheet.h"
 
@@ -25,12 +26,10 @@ ZR_SOURCE_NAME("kernel/ui/popup/editres/docrs");
 
 namespace {
 
-constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "EditResDocRs";
 
-ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
-const char* Text(const char* key) { return GetRs(kPkg, key); }
+ZrWidget Find(const char* name) { return EditResDialogWidget(kPopup, name); }
+void Put(const char* name, ZrWidget widget) { PutEditResDialogWidget(kPopup, name, widget); }
 
 TreeView* Tree(const char* name) { return TreeViewFromWidget(Find(name)); }
 
@@ -39,12 +38,12 @@ int SavePressed(ZrWidget)
     const std::vector<std::string> from = GatherDocRsTree(Tree("FromLanguagesTV"));
     const std::vector<std::string> to = GatherDocRsTree(Tree("ToLanguagesTV"));
     if (to.empty()) {
-        EditResNotice("DocRs", Text("SelectToLangs"), kNoticeIconInfo);
+        EditResNotice("DocRs", EditResText("SelectToLangs"), kNoticeIconInfo);
         return 0;
     }
     strpseq* filters = NewStrPSeq(2);
-    AppendStrPSeq(filters, Text("FilterText"), const_cast<char*>("*.txt"));
-    AppendStrPSeq(filters, Text("FilterAll"), const_cast<char*>("*.*"));
+    AppendStrPSeq(filters, EditResText("FilterText"), const_cast<char*>("*.txt"));
+    AppendStrPSeq(filters, EditResText("FilterAll"), const_cast<char*>("*.*"));
     int index = 0;
     char file[kFileDialogPathSize] = "";
     char* chosen = OpenFileDialog(file, nullptr, filters, &index, nullptr, nullptr);
@@ -54,8 +53,6 @@ int SavePressed(ZrWidget)
 }
 
 int CancelPressed(ZrWidget) { return 1; }
-
-void Reopen(double x, double y, float, float);
 
 TreeView* AddTree(ZrWidget box, const char* name, int x, int y)
 {
@@ -68,37 +65,32 @@ TreeView* AddTree(ZrWidget box, const char* name, int x, int y)
 ZrWidget AddOption(ZrWidget box, const char* name, const char* label, int y)
 {
     ZrWidget group = CreateCheckBox(box, nullptr, 10, y, "", 0, 1, 0, nullptr);
-    ZrAppendCheckBox(group, Text(label), "all");
+    ZrAppendCheckBox(group, EditResText(label), "all");
     Put(name, group);
     return group;
 }
 
 void Build()
 {
-    if (!GetRSPkgParent("ZREditResDocRs")) PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), nullptr, nullptr, 1, nullptr, nullptr, 450,
-                    400, Text("EditResDocRsLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    Put("Window", window);
-    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 450, 400, nullptr, 0, 0);
-    Put("Control", control);
+    ZrWidget control =
+        BeginEditResDialog<&Find, &Build>(kPopup, nullptr, nullptr, 450, 400, "EditResDocRsLabel");
     ZrWidget box = CreateContainer(control, nullptr, 10, 10, 430, 380, "");
     Put("DocRsContainer", box);
-    ZrWidget fromMsg = CreateMessage(box, 10, 10, Text("FromLanguage"), nullptr);
+    ZrWidget fromMsg = CreateMessage(box, 10, 10, EditResText("FromLanguage"), nullptr);
     Put("FromLanguagesMSG", fromMsg);
     TreeView* from = AddTree(box, "FromLanguagesTV", 10, ZrGetWidgetDown(fromMsg) + 12);
     ZrWidget fromTree = Find("FromLanguagesTV");
     const int toX = std::max(ZrGetWidgetRight(fromMsg), ZrGetWidgetRight(fromTree)) + 6;
-    ZrWidget toMsg = CreateMessage(box, toX, 10, Text("ToLanguage"), nullptr);
+    ZrWidget toMsg = CreateMessage(box, toX, 10, EditResText("ToLanguage"), nullptr);
     Put("ToLanguagesMSG", toMsg);
     TreeView* to = AddTree(box, "ToLanguagesTV", toX, ZrGetWidgetDown(toMsg) + 12);
     ZrWidget showRef =
         AddOption(box, "ShowRefResCHB", "ShowRefRes", ZrGetWidgetDown(fromTree) + 12);
     ZrWidget parsed = AddOption(box, "ParsedResCHB", "ShowParsedRes", ZrGetWidgetDown(showRef) + 6);
-    ZrWidget save = CreateButton(box, &SavePressed, 10, 10, Text("Save"), 1, 0, nullptr);
+    ZrWidget save = CreateButton(box, &SavePressed, 10, 10, EditResText("Save"), 1, 0, nullptr);
     Put("SaveBTN", save);
-    ZrWidget cancel = CreateButton(box, &CancelPressed, 10, 10, Text("Cancel"), 0, 1, nullptr);
+    ZrWidget cancel =
+        CreateButton(box, &CancelPressed, 10, 10, EditResText("Cancel"), 0, 1, nullptr);
     Put("CancelBTN", cancel);
     ZrSetWidgetPos(save, ZrGetWidgetRight(Find("ToLanguagesTV")) - ZrGetWidgetWidth(save),
                    ZrGetWidgetY(parsed));
@@ -107,23 +99,12 @@ void Build()
     FillDocRsTree(to);
     ZrAutoSizeWidget(box, 5);
     ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(window);
-}
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Find("Window"), x, y);
-    ZrPopupShow(Find("Window"));
+    ZrAutoSizePopup(Find("Window"));
 }
 
 }  // namespace
 
-void OpenDocRs()
-{
-    if (!Find("Window")) Build();
-    ZrPopupShow(Find("Window"));
-}
+void OpenDocRs() { ShowEditResDialog<&Find, &Build>(); }
 
 void FillDocRsTree(TreeView* tree) { FillLanguageTree(tree); }
 

@@ -19,6 +19,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/editres/dialog.h"
 #include "kernel/ui/popup/editres/ressheet.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/editres/importdiff");
@@ -48,9 +49,8 @@ DiffState& D()
     return state;
 }
 
-ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
-const char* Text(const char* key) { return GetRs(kPkg, key); }
+ZrWidget Find(const char* name) { return EditResDialogWidget(kPopup, name); }
+void Put(const char* name, ZrWidget widget) { PutEditResDialogWidget(kPopup, name, widget); }
 
 PopupCallArgs* Args() { return FindPopupCallArgs(kPkg, kPopup); }
 
@@ -203,23 +203,20 @@ intptr_t StartImportDiff(PopupCallArgs* args)
     return 0;
 }
 
-void Reopen(double x, double y, float, float);
-
 void Build()
 {
-    if (!GetRSPkgParent("ZRImportDiff")) PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    DeclareEditResDialog(kPopup, &ReopenPopup<&Find, &Build>);
     PutPopupCallback(kPkg, kPopup, &StartImportDiff);
     D().extraHeight = -1;
     ZrWidget window =
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, &Closing, 1, &Resized, nullptr,
-                    200, 300, Text("ImportDiff"), 0, 0, 1, 0, 0, 0, 470, 0, 150, 0);
+                    200, 300, EditResText("ImportDiff"), 0, 0, 1, 0, 0, 0, 470, 0, 150, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 200, 300, nullptr, 0, 0);
     Put("Control", control);
     ZrWidget box = CreateContainer(control, nullptr, 10, 10, 100, 100, "");
     Put("ImportDiffContainer", box);
-    ZrWidget message = CreateMessage(box, 10, 10, Text("ImportDiffInstruction"), nullptr);
+    ZrWidget message = CreateMessage(box, 10, 10, EditResText("ImportDiffInstruction"), nullptr);
     Put("SelectMSG", message);
     RSSheetCallbacks callbacks {};
     callbacks.select = &CellClicked;
@@ -229,29 +226,15 @@ void Build()
                                  ZrGetWidgetDown(message) + 12, 200, 200);
     Put("DiffInfo", sheet);
     ZrAutoSizeSheet(sheet, 4, 8);
-    ZrWidget apply = CreateButton(box, &ApplyPressed, 10, 10, Text("Apply"), 0, 0, nullptr);
-    Put("ApplyBTN", apply);
-    Put("CancelBTN", CreateButton(box, &CancelPressed, 10, 10, Text("Cancel"), 0, 1, nullptr));
-    Put("OkBTN", CreateButton(box, &OkPressed, 10, 10, Text("Ok"), 1, 0, nullptr));
+    AddEditResDialogButtons(kPopup, box, 10, &ApplyPressed, &CancelPressed, &OkPressed);
     ResizeImportDiff(window, 700, 400);
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);
 }
 
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Find("Window"), x, y);
-    ZrPopupShow(Find("Window"));
-}
-
 }  // namespace
 
-void OpenImportDiff()
-{
-    if (!Find("Window")) Build();
-    ZrPopupShow(Find("Window"));
-}
+void OpenImportDiff() { ShowEditResDialog<&Find, &Build>(); }
 
 void ImportDiffReturned(void*, PopupCallArgs* args)
 {
@@ -295,7 +278,7 @@ void ImportDiffClick(int column, int row)
 std::string ImportDiffCellText(int column, int row)
 {
     DiffState& d = D();
-    if (row == 0) return column >= 0 && column < 4 ? Text(kTitles[column]) : "";
+    if (row == 0) return column >= 0 && column < 4 ? EditResText(kTitles[column]) : "";
     if (row < 0 || row > int(d.rows.size())) return "";
     const ImportDiffRow& r = d.rows[size_t(row - 1)];
     switch (column) {

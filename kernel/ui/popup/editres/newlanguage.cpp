@@ -30,6 +30,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/editres/dialog.h"
 #include "kernel/ui/popup/editres/langtree.h"
 #include "kernel/ui/popup/editres/ressheet.h"
 
@@ -41,9 +42,8 @@ constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "AddNewLanguage";
 constexpr size_t kNameMax = 32;
 
-ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
-const char* Text(const char* key) { return GetRs(kPkg, key); }
+ZrWidget Find(const char* name) { return EditResDialogWidget(kPopup, name); }
+void Put(const char* name, ZrWidget widget) { PutEditResDialogWidget(kPopup, name, widget); }
 
 std::string gParent;  // from show to close
 
@@ -155,7 +155,7 @@ void FillLists()
     ResDb* db = GetResSheetData();
     ZrWidget copy = Find("CopyDD"), existing = Find("ExistingDD");
     ZrClearDropDownListBox(copy);
-    ZrAppendDropDownListBox(copy, Text("None"), "None");
+    ZrAppendDropDownListBox(copy, EditResText("None"), "None");
     if (db) {
         if (const std::vector<int32_t>* listed = GetResSheetListedLangs()) {
             for (int32_t id : *listed) {
@@ -250,51 +250,28 @@ int OkPressed(ZrWidget)
 
 int CancelPressed(ZrWidget) { return 1; }
 
-void Reopen(double x, double y, float, float);
-
 void Build()
 {
-    if (!GetRSPkgParent("ZRAddNewLanguage")) PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, &Closing, 1, nullptr, nullptr, 300,
-                    200, Text("AddNewLanguagePopupTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    Put("Window", window);
-    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 300, 200, nullptr, 0, 0);
-    Put("Control", control);
+    ZrWidget control = BeginEditResDialog<&Find, &Build>(kPopup, &Shown, &Closing, 300, 200,
+                                                         "AddNewLanguagePopupTitle");
     ZrWidget box = CreateContainer(control, nullptr, 10, 10, 280, 180, "");
     Put("AddLangContainer", box);
-    Put("ParentLangMSG", CreateMessage(box, 10, 10, Text("InheritsLang"), nullptr));
+    Put("ParentLangMSG", CreateMessage(box, 10, 10, EditResText("InheritsLang"), nullptr));
     Put("ParentMSG", CreateMessage(box, 100, 10, "", nullptr));
-    Put("CopyMSG", CreateMessage(box, 10, 40, Text("CopyLang"), nullptr));
+    Put("CopyMSG", CreateMessage(box, 10, 40, EditResText("CopyLang"), nullptr));
     Put("CopyDD", CreateDropDownListBox(box, nullptr, 100, 40, 100, 300));
-    Put("NewLangLabelMSG", CreateMessage(box, 10, 80, Text("NewLangLabel"), nullptr));
+    Put("NewLangLabelMSG", CreateMessage(box, 10, 80, EditResText("NewLangLabel"), nullptr));
     ZrWidget field =
         CreateTxtField(box, nullptr, &NameChanged, nullptr, 10, 100, 0, 25, "", 0, 0, nullptr, 1);
     ZrSetTextFieldMaxChars(field, int(kNameMax));
     Put("NewLangTF", field);
-    Put("ExistingMSG", CreateMessage(box, 150, 80, Text("ChooseExisting"), nullptr));
+    Put("ExistingMSG", CreateMessage(box, 150, 80, EditResText("ChooseExisting"), nullptr));
     Put("ExistingDD", CreateDropDownListBox(box, nullptr, 150, 100, 200, 300));
-    Put("ApplyBTN", CreateButton(box, &ApplyPressed, 10, 140, Text("Apply"), 0, 0, nullptr));
-    Put("CancelBTN", CreateButton(box, &CancelPressed, 10, 140, Text("Cancel"), 0, 1, nullptr));
-    Put("OkBTN", CreateButton(box, &OkPressed, 10, 140, Text("Ok"), 1, 0, nullptr));
+    AddEditResDialogButtons(kPopup, box, 140, &ApplyPressed, &CancelPressed, &OkPressed);
     Layout();
 }
 
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Find("Window"), x, y);
-    ZrPopupShow(Find("Window"));
-}
-
 }  // namespace
-
-void OpenAddNewLanguage()
-{
-    if (!Find("Window")) Build();
-    ZrPopupShow(Find("Window"));
-}
 
 int32_t IsNewLanguageName(const char* name)
 {
@@ -319,7 +296,7 @@ int32_t AddNewLanguage(const char* name, int32_t create, const char* parent, int
     case 0:
         break;
     case 1:
-        Notice(Text("LangInheritDoesNotExist"));
+        Notice(EditResText("LangInheritDoesNotExist"));
         return result;
     case 2:
         Notice(FormatEditResText("LanguageAlreadyExists", {name}));
@@ -393,3 +370,5 @@ int32_t MarkLanguageInCommonRes(const char* language)
     InitResDb(db);
     return SaveResSheetFile(fileId, 1);
 }
+
+void OpenAddNewLanguage() { ShowEditResDialog<&Find, &Build>(); }

@@ -16,6 +16,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/editres/dialog.h"
 #include "kernel/ui/popup/editres/ressheet.h"
 #include "kernel/ui/popup/editres/search.h"
 #include "kernel/ui/popup/editres/sheetsearch.h"
@@ -24,12 +25,10 @@ ZR_SOURCE_NAME("kernel/ui/popup/editres/replace");
 
 namespace {
 
-constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "Replace";
 
-ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
-const char* Text(const char* key) { return GetRs(kPkg, key); }
+ZrWidget Find(const char* name) { return EditResDialogWidget(kPopup, name); }
+void Put(const char* name, ZrWidget widget) { PutEditResDialogWidget(kPopup, name, widget); }
 
 std::string Field(const char* name)
 {
@@ -37,7 +36,10 @@ std::string Field(const char* name)
     return text ? text : "";
 }
 
-void NotReplaced() { EditResNotice("Replace", Text("StringWasNotReplaced"), kNoticeIconInfo); }
+void NotReplaced()
+{
+    EditResNotice("Replace", EditResText("StringWasNotReplaced"), kNoticeIconInfo);
+}
 
 int ReplacePressed(ZrWidget)
 {
@@ -60,7 +62,7 @@ int ReplaceAllPressed(ZrWidget)
     const int32_t n = ReplaceAllInResSheet(find.c_str(), Field("ReplaceTF").c_str(), o.down,
                                            o.fromBeginning, o.allFiles);
     if (n > 0)
-        EditResNotice("Replace", std::to_string(n) + " " + Text("OccurrencesReplaced"),
+        EditResNotice("Replace", std::to_string(n) + " " + EditResText("OccurrencesReplaced"),
                       kNoticeIconInfo);
     return 0;
 }
@@ -69,21 +71,14 @@ int ClosePressed(ZrWidget) { return 1; }
 
 void Shown(ZrWidget) { ZrSetWidgetFocus(Find("FindTF")); }
 
-void Reopen(double x, double y, float, float);
-
 void Build()
 {
-    if (!GetRSPkgParent("ZRReplace")) PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1, nullptr,
-                                  nullptr, 300, 200, Text("Replace"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    Put("Window", window);
-    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 300, 200, nullptr, 0, 0);
-    Put("Control", control);
-    ZrWidget findMsg = CreateMessage(control, 10, 10, Text("FindWhat"), nullptr);
+    ZrWidget control =
+        BeginEditResDialog<&Find, &Build>(kPopup, &Shown, nullptr, 300, 200, "Replace");
+    ZrWidget findMsg = CreateMessage(control, 10, 10, EditResText("FindWhat"), nullptr);
     Put("FindMSG", findMsg);
-    ZrWidget replaceMsg =
-        CreateMessage(control, 10, ZrGetWidgetDown(findMsg) + 12, Text("ReplaceLabel"), nullptr);
+    ZrWidget replaceMsg = CreateMessage(control, 10, ZrGetWidgetDown(findMsg) + 12,
+                                        EditResText("ReplaceLabel"), nullptr);
     Put("ReplaceMSG", replaceMsg);
     const int x = std::max(ZrGetWidgetRight(findMsg), ZrGetWidgetRight(replaceMsg)) + 6;
     Put("FindTF", CreateTxtField(control, nullptr, nullptr, nullptr, x, ZrGetWidgetY(findMsg), 0,
@@ -94,31 +89,20 @@ void Build()
     const int right = BuildSearchOptions(kPopup, "Replace", control, 10, y);
     ZrWidget strings = Find("ReplaceStringContainer");
     ZrWidget replace = CreateButton(control, &ReplacePressed, right + 6, ZrGetWidgetY(strings),
-                                    Text("Replace"), 1, 0, nullptr);
+                                    EditResText("Replace"), 1, 0, nullptr);
     Put("ReplaceBTN", replace);
     ZrWidget all = CreateButton(control, &ReplaceAllPressed, ZrGetWidgetRight(replace) + 6,
-                                ZrGetWidgetY(strings), Text("ReplaceAll"), 0, 0, nullptr);
+                                ZrGetWidgetY(strings), EditResText("ReplaceAll"), 0, 0, nullptr);
     Put("ReplaceAllBTN", all);
     ZrWidget close =
-        CreateButton(control, &ClosePressed, 10, 10, Text("CloseLabel"), 0, 1, nullptr);
+        CreateButton(control, &ClosePressed, 10, 10, EditResText("CloseLabel"), 0, 1, nullptr);
     Put("CloseBTN", close);
     ZrSetWidgetPos(close, ZrGetWidgetRight(all) - ZrGetWidgetWidth(close),
                    ZrGetWidgetDown(strings) - ZrGetWidgetHeight(close));
     ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(window);
-}
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Find("Window"), x, y);
-    ZrPopupShow(Find("Window"));
+    ZrAutoSizePopup(Find("Window"));
 }
 
 }  // namespace
 
-void OpenReplaceDialog()
-{
-    if (!Find("Window")) Build();
-    ZrPopupShow(Find("Window"));
-}
+void OpenReplaceDialog() { ShowEditResDialog<&Find, &Build>(); }

@@ -19,6 +19,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/editres/dialog.h"
 #include "kernel/ui/popup/editres/ressheet.h"
 #include "kernel/ui/popup/editres/sheetsearch.h"
 
@@ -46,9 +47,8 @@ const Group kGroups[] = {
      "Beginning"},
 };
 
-ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
-const char* Text(const char* key) { return GetRs(kPkg, key); }
+ZrWidget Find(const char* name) { return EditResDialogWidget(kPopup, name); }
+void Put(const char* name, ZrWidget widget) { PutEditResDialogWidget(kPopup, name, widget); }
 
 std::string Name(const char* prefix, const char* suffix, const char* kind)
 {
@@ -60,7 +60,7 @@ int FindNextPressed(ZrWidget)
     const char* text = ZrTextFieldInput(Find("SearchTF"));
     const SearchOptions o = ReadSearchOptions(kPopup, "Search");
     if (!SearchResSheet(text ? text : "", o.down, o.fromBeginning, o.allFiles, 0, 0))
-        EditResNotice("Search", Text("SearchStrNotFound"), kNoticeIconInfo);
+        EditResNotice("Search", EditResText("SearchStrNotFound"), kNoticeIconInfo);
     return 0;
 }
 
@@ -75,51 +75,33 @@ void Shown(ZrWidget)
     ZrAutoSizePopup(Find("Window"));
 }
 
-void Reopen(double x, double y, float, float);
-
 void Build()
 {
-    if (!GetRSPkgParent("ZRSearch")) PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Shown, nullptr, 1, nullptr,
-                                  nullptr, 300, 200, Text("Search"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    Put("Window", window);
-    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 300, 200, nullptr, 0, 0);
-    Put("Control", control);
-    ZrWidget in = CreateMessage(control, 10, 10, Text("SearchingIn"), nullptr);
+    ZrWidget control =
+        BeginEditResDialog<&Find, &Build>(kPopup, &Shown, nullptr, 300, 200, "Search");
+    ZrWidget in = CreateMessage(control, 10, 10, EditResText("SearchingIn"), nullptr);
     Put("SearchIn", in);
     Put("SearchCol", CreateMessage(control, ZrGetWidgetRight(in) + 6, 10, "", nullptr));
     ZrWidget field = CreateTxtField(control, nullptr, nullptr, nullptr, 10,
                                     ZrGetWidgetDown(in) + 12, 0, 40, "", 0, 0, nullptr, 1);
     Put("SearchTF", field);
     ZrWidget find = CreateButton(control, &FindNextPressed, ZrGetWidgetRight(field) + 6,
-                                 ZrGetWidgetY(field), Text("FindNext"), 1, 0, nullptr);
+                                 ZrGetWidgetY(field), EditResText("FindNext"), 1, 0, nullptr);
     Put("SearchBTN", find);
     const int right =
         BuildSearchOptions(kPopup, "Search", control, 10, ZrGetWidgetDown(field) + 12);
     ZrWidget close =
-        CreateButton(control, &ClosePressed, 10, 10, Text("CloseLabel"), 0, 1, nullptr);
+        CreateButton(control, &ClosePressed, 10, 10, EditResText("CloseLabel"), 0, 1, nullptr);
     Put("CloseBTN", close);
     ZrSetWidgetPos(close, std::max(right, ZrGetWidgetRight(find)) - ZrGetWidgetWidth(close),
                    ZrGetWidgetDown(Find("SearchStringContainer")) + 12);
     ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(window);
-}
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Find("Window"), x, y);
-    ZrPopupShow(Find("Window"));
+    ZrAutoSizePopup(Find("Window"));
 }
 
 }  // namespace
 
-void OpenSearchDialog()
-{
-    if (!Find("Window")) Build();
-    ZrPopupShow(Find("Window"));
-}
+void OpenSearchDialog() { ShowEditResDialog<&Find, &Build>(); }
 
 int BuildSearchOptions(const char* popup, const char* prefix, ZrWidget control, int x, int y)
 {
@@ -127,10 +109,10 @@ int BuildSearchOptions(const char* popup, const char* prefix, ZrWidget control, 
     int right = x;
     for (const Group& g : kGroups) {
         ZrWidget box = CreateContainer(control, nullptr, right == x ? x : right + 6, y, 100, 60,
-                                       Text(search ? g.searchTitle : g.replaceTitle));
+                                       EditResText(search ? g.searchTitle : g.replaceTitle));
         ZrPutWidget(kPkg, popup, Name(prefix, g.suffix, "Container").c_str(), box);
         ZrWidget group = CreateCheckBox(box, nullptr, 10, 10, "", 1, 1, 0, nullptr);
-        for (const auto& item : g.items) ZrAppendCheckBox(group, Text(item[0]), item[1]);
+        for (const auto& item : g.items) ZrAppendCheckBox(group, EditResText(item[0]), item[1]);
         ZrSelectCheckBoxWidget2(group, g.start, 0);
         ZrPutWidget(kPkg, popup, Name(prefix, g.suffix, "CHB").c_str(), group);
         ZrAutoSizeWidget(box, 5);

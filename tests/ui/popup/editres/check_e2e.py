@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """What the resource editor's end-to-end scenarios wrote (build/tests/artifacts/resedit), read
 by the python reader of resource files: the edited menu text and common.res with the new
-language's marker read back as stored."""
+language's marker read back as stored; after Replace all ("datei" by "Dokument"), every text of
+the file as it was but for the replacements; after the import of the translator's file, the
+standard package's texts as they were but for the imported ones chosen; the work list of what
+Swedish lacks read as resource text: every text of it still to write, the German ones the
+import brought beside them."""
 import os
+import re
 import sys
 
 HERE = os.path.dirname(__file__)
@@ -23,6 +28,45 @@ def main(folder):
             continue
         if found != text:
             failures.append(f"{name}: {key} {language} is {found!r}, not {text!r}")
+    try:
+        before = resfile.texts(os.path.join(folder, "main-edited.res"))
+        after = resfile.texts(os.path.join(folder, "main-replaced.res"))
+        expected = {key: re.sub("datei", "Dokument", text, flags=re.IGNORECASE)
+                    for key, text in before.items()}
+        changed = sum(1 for key in before if expected[key] != before[key])
+        if after != expected:
+            diff = sorted(set(after.items()) ^ set(expected.items()))
+            failures.append(f"main-replaced.res differs from the replacements: {diff[:6]}")
+        if changed < 3:
+            failures.append(f"only {changed} texts held the replaced word")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
+    try:
+        before = resfile.texts(os.path.join(folder, "zr-before-import.res"))
+        after = resfile.texts(os.path.join(folder, "zr-imported.res"))
+        sent = resfile.texts(os.path.join(folder, "translator-zr.res"))
+        kept = {("StdCommonBold", "german"), ("StdCommonItalic", "german")}
+        expected = dict(before)
+        expected.update({key: text for key, text in sent.items() if key not in kept})
+        if after != expected:
+            diff = sorted(set(after.items()) ^ set(expected.items()))
+            failures.append(f"zr-imported.res differs from the chosen import: {diff[:6]}")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
+    try:
+        missing, parts = resfile.worklist(os.path.join(folder, "docrs-swedish.txt"))
+        entries = {key: {language: text for language, _, text in found}
+                   for _, part in parts for _, key, found in part}
+        if missing != ["swedish"] or len(entries) < 100:
+            failures.append(f"docrs-swedish.txt: {missing}, {len(entries)} texts")
+        for key, german in [("RoomLev2", "Fachabteilung"), ("RoomLev5", "Platz")]:
+            if entries.get(key, {}).get("german") != german:
+                failures.append(f"docrs-swedish.txt: {key} is {entries.get(key)}")
+        filled = [key for key, texts in entries.items() if texts.get("swedish")]
+        if filled:
+            failures.append(f"docrs-swedish.txt: Swedish texts for {filled[:5]}")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
     for f in failures:
         print(f)
     return 1 if failures else 0
