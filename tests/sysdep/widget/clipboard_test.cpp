@@ -249,7 +249,7 @@ TEST_F(ClipboardTest, ADibThatCannotBePutIsFreed)
     } holder {held, done};
     HANDLE thread = CreateThread(
         nullptr, 0,
-        [](void* p) -> DWORD {
+        [](void* p) WINAPI -> DWORD {
             auto* h = static_cast<Holder*>(p);
             const bool open = OpenClipboard(nullptr);
             SetEvent(h->held);
