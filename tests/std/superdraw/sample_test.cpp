@@ -50,16 +50,21 @@ protected:
     }
     void DrawSample()
     {
+        // The page opened, as the user opens it to draw: the drawing then holds its section.
+        LoadPkg(kSpdPkg);
+        // Right of the program's toolbox, which covers the drawing's first five metres.
+        SetViewOrigin(GetCurView(), 5, 0);
         // The room, 3.6 by 2.4 m, as a polyline round it; a partition standing on its floor line.
-        Draw("PolyLine", {MakePoint(0.6, 0.6), MakePoint(4.2, 0.6), MakePoint(4.2, 3.0),
-                          MakePoint(0.6, 3.0), MakePoint(0.6, 0.6)});
-        Draw("Line", {MakePoint(2.4, 0.6), MakePoint(2.4, 1.7)});
+        Draw("PolyLine", {MakePoint(6.1, 0.6), MakePoint(9.7, 0.6), MakePoint(9.7, 3.0),
+                          MakePoint(6.1, 3.0), MakePoint(6.1, 0.6)});
+        Draw("Line", {MakePoint(7.9, 0.6), MakePoint(7.9, 1.7)});
         // Help lines: the room's middle, and a polyline of two along a cupboard's outline.
-        Draw("HelpLine", {MakePoint(0.3, 1.8), MakePoint(4.5, 1.8)});
-        Draw("PolyHelpLine", {MakePoint(3.0, 3.0), MakePoint(3.0, 2.4), MakePoint(4.2, 2.4)});
+        Draw("HelpLine", {MakePoint(5.8, 1.8), MakePoint(10.0, 1.8)});
+        Draw("PolyHelpLine", {MakePoint(8.5, 3.0), MakePoint(8.5, 2.4), MakePoint(9.7, 2.4)});
         // Reference points: one from the room's corner, a polyline of two from the partition.
-        Draw("ReferencePoint", {MakePoint(0.6, 0.6), MakePoint(1.2, 1.3)});
-        Draw("PolyReferencePoint", {MakePoint(3.3, 0.9), MakePoint(3.6, 1.2), MakePoint(3.9, 1.5)});
+        Draw("ReferencePoint", {MakePoint(6.1, 0.6), MakePoint(6.7, 1.3)});
+        Draw("PolyReferencePoint", {MakePoint(8.8, 0.9), MakePoint(9.1, 1.2), MakePoint(9.4, 1.5)});
+        SetViewOrigin(GetCurView(), 0, 0);
     }
     static std::vector<Seen> Look()
     {
