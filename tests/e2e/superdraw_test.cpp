@@ -554,6 +554,22 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
                 ink += Dark(c, x, y) ? 1 : 0;
         return ink;
     };
+    // The ink of an entry's picture in any strong colour, below its caption's descenders and
+    // across its width: the drawing help's pictures are black dots and blue dashes, which a
+    // greyed entry draws in light greys.
+    auto colourNear = [&](const char* entry) {
+        const POINT at = page.Entries().at(entry);
+        harness::Capture c = harness::CaptureWindow(page.Toolbox());
+        int ink = 0;
+        for (int y = at.y - page.Tb().top + 13; y < at.y - page.Tb().top + 32; y++)
+            for (int x = at.x - page.Tb().left - 45; x < at.x - page.Tb().left + 45; x++) {
+                const unsigned p = c.At(x, y);
+                if (p == 0xFFFFFFFF) continue;
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                ink += Dark(c, x, y) || b - std::max(r, g) > 60 ? 1 : 0;
+            }
+        return ink;
+    };
     // The help line's blue on the drawing, along its middle.
     const POINT from = page.At(150, 200), to = page.At(600, 200);
     auto helpLineShows = [&] {
@@ -581,12 +597,26 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
         page.Run().Focus();
         return page.Run().OpenMenu('V') && Choose(page.Run(), item);
     };
+    // The drawing help's own entries grey with it where they stand; the line's stays.
+    const char* const kHelpEntries[] = {"HelpLine", "PolyHelpLine", "ReferencePoint",
+                                        "PolyReferencePoint"};
+    std::map<std::string, int> helpInk;
+    for (const char* entry : kHelpEntries) {
+        helpInk[entry] = colourNear(entry);
+        EXPECT_GT(helpInk[entry], 4) << entry;
+    }
     ASSERT_TRUE(viewItem("Drawing &help"));
     EXPECT_TRUE(WaitUntil([&] { return !helpLineShows(); })) << "the help line still shows";
+    for (const char* entry : kHelpEntries)
+        EXPECT_TRUE(WaitUntil([&] { return colourNear(entry) < helpInk[entry] / 4; }))
+            << entry << " not greyed: " << colourNear(entry) << " of " << helpInk[entry];
     EXPECT_GE(inkNear("Line"), lineInk * 3 / 4) << "the line entry greyed with the drawing help";
     Keep(page.Run().Window(), "drawing-help-off");
     ASSERT_TRUE(viewItem("Drawing &help"));
     EXPECT_TRUE(WaitUntil(helpLineShows)) << "the help line did not come back";
+    for (const char* entry : kHelpEntries)
+        EXPECT_TRUE(WaitUntil([&] { return colourNear(entry) >= helpInk[entry] * 3 / 4; }))
+            << entry << " not back: " << colourNear(entry) << " of " << helpInk[entry];
     // The lock.
     ASSERT_TRUE(viewItem("Loc&k walls and openings"));
     EXPECT_TRUE(WaitUntil([&] { return inkNear("Line") < lineInk / 4; }))
