@@ -21,6 +21,7 @@
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 #include "tests/harness/installed.h"
+#include "tests/support/test_printer.h"
 
 using namespace mainwin;
 
@@ -76,8 +77,9 @@ public:
         : installed_(edition, gProgramPath)
     {
         if (!installed_.Ok()) return;
-        const bool german = std::string(language.name) == "german";
-        if (german) {
+        german_ = std::string(language.name) == "german";
+        const bool german = german_;
+        if (!language.prefs.empty()) {
             fs::create_directories(installed_.UserDataDir());
             std::ofstream(installed_.UserDataDir() + "\\pref.dat", std::ios::binary)
                 << language.prefs;
@@ -142,9 +144,14 @@ public:
         Press(VK_ESCAPE);
         Sleep(200);
     }
-    bool SaveAs(const std::string& path) { return SaveDrawingAs(process_, path); }
+    // The File menu is "Datei" in German.
+    bool SaveAs(const std::string& path)
+    {
+        return SaveDrawingAs(process_, path, german_ ? 'D' : 'F');
+    }
 
 private:
+    bool german_ = false;
     harness::Installed installed_;
     harness::Process process_;
     HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;
@@ -547,6 +554,22 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
                 ink += Dark(c, x, y) ? 1 : 0;
         return ink;
     };
+    // The ink of an entry's picture in any strong colour, below its caption's descenders and
+    // across its width: the drawing help's pictures are black dots and blue dashes, which a
+    // greyed entry draws in light greys.
+    auto colourNear = [&](const char* entry) {
+        const POINT at = page.Entries().at(entry);
+        harness::Capture c = harness::CaptureWindow(page.Toolbox());
+        int ink = 0;
+        for (int y = at.y - page.Tb().top + 13; y < at.y - page.Tb().top + 32; y++)
+            for (int x = at.x - page.Tb().left - 45; x < at.x - page.Tb().left + 45; x++) {
+                const unsigned p = c.At(x, y);
+                if (p == 0xFFFFFFFF) continue;
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                ink += Dark(c, x, y) || b - std::max(r, g) > 60 ? 1 : 0;
+            }
+        return ink;
+    };
     // The help line's blue on the drawing, along its middle.
     const POINT from = page.At(150, 200), to = page.At(600, 200);
     auto helpLineShows = [&] {
@@ -574,12 +597,26 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
         page.Run().Focus();
         return page.Run().OpenMenu('V') && Choose(page.Run(), item);
     };
+    // The drawing help's own entries grey with it where they stand; the line's stays.
+    const char* const kHelpEntries[] = {"HelpLine", "PolyHelpLine", "ReferencePoint",
+                                        "PolyReferencePoint"};
+    std::map<std::string, int> helpInk;
+    for (const char* entry : kHelpEntries) {
+        helpInk[entry] = colourNear(entry);
+        EXPECT_GT(helpInk[entry], 4) << entry;
+    }
     ASSERT_TRUE(viewItem("Drawing &help"));
     EXPECT_TRUE(WaitUntil([&] { return !helpLineShows(); })) << "the help line still shows";
+    for (const char* entry : kHelpEntries)
+        EXPECT_TRUE(WaitUntil([&] { return colourNear(entry) < helpInk[entry] / 4; }))
+            << entry << " not greyed: " << colourNear(entry) << " of " << helpInk[entry];
     EXPECT_GE(inkNear("Line"), lineInk * 3 / 4) << "the line entry greyed with the drawing help";
     Keep(page.Run().Window(), "drawing-help-off");
     ASSERT_TRUE(viewItem("Drawing &help"));
     EXPECT_TRUE(WaitUntil(helpLineShows)) << "the help line did not come back";
+    for (const char* entry : kHelpEntries)
+        EXPECT_TRUE(WaitUntil([&] { return colourNear(entry) >= helpInk[entry] * 3 / 4; }))
+            << entry << " not back: " << colourNear(entry) << " of " << helpInk[entry];
     // The lock.
     ASSERT_TRUE(viewItem("Loc&k walls and openings"));
     EXPECT_TRUE(WaitUntil([&] { return inkNear("Line") < lineInk / 4; }))
@@ -633,4 +670,101 @@ TEST(SuperDrawE2E, ADrawingSavedClosedAndOpenedSavesTheSameDrawing)
         ASSERT_TRUE(again.SaveAs(second));
         EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
     }
+}
+
+// A line and a help line printed from File > Print into a PDF, once as the program comes and once
+// with the preference that prints help lines (superdraw_pdf_check.py reads both PDFs' pixels:
+// the help line's blue is on the page only when asked).
+TEST(SuperDrawE2E, AHelpLineIsLeftOutOfAPdfPrintUnlessAsked)
+{
+    LoadLibraryA("winspool.drv");
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    Language asked = kEnglish;
+    asked.prefs = Record("StdCommonSuperDraw", "DefaultGeneralHelpLineOnPrintOut", "1");
+    for (const auto& [language, name] :
+         {std::pair<const Language*, const char*> {&kEnglish, "helpline-left-out"},
+          std::pair<const Language*, const char*> {&asked, "helpline-printed"}}) {
+        SCOPED_TRACE(name);
+        PageRun page(*language);
+        ASSERT_TRUE(page.Open());
+        page.Pick("Line");
+        planner::ClickAt(page.At(150, 200));
+        planner::PointTo(page.At(600, 200).x, page.At(600, 200).y);
+        planner::ClickAt(page.At(600, 200));
+        planner::Keys({VK_ESCAPE});
+        page.Pick("HelpLine");
+        planner::ClickAt(page.At(150, 350));
+        planner::PointTo(page.At(600, 350).x, page.At(600, 350).y);
+        planner::ClickAt(page.At(600, 350));
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        Keep(page.Run().Window(), std::string(name) + "-drawing");
+        page.Run().Focus();
+        ASSERT_TRUE(
+            ChooseMenuEntry(page.Run().Process(), page.Run().Window(), "&File", "&Print..."));
+        HWND print = WaitForShownPopup(page.Run().Process().pid, "Print");
+        ASSERT_NE(print, nullptr) << "the print dialog did not open";
+        SetBox(print, "Quotation list", false);
+        SetBox(print, "Drawings", true);
+        std::vector<HWND> printers;
+        for (HWND button : harness::VisibleDescendants(print, "Button"))
+            if (harness::WindowText(button) == "Printer...") printers.push_back(button);
+        std::sort(printers.begin(), printers.end(),
+                  [](HWND x, HWND y) { return PageRun::Rect(x).left < PageRun::Rect(y).left; });
+        ASSERT_EQ(printers.size(), 2u);
+        // The drawing's printer, the left one.
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+        harness::MouseClickCentre(printers[0]);
+        ASSERT_NO_FATAL_FAILURE(ChoosePaper(page.Run().Process().pid, "A4"));
+        ASSERT_NO_FATAL_FAILURE(WritePdf(page.Run().Process(), print,
+                                         fs::absolute(kArtifacts / (std::string(name) + ".pdf"))));
+        PressButton(print, "Cancel");
+        EXPECT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+    }
+}
+
+// The shipped sample sketch opened by the German program, saved, closed and opened again:
+// saving again gives the same drawing (superdraw_german_roundtrip_check compares the two
+// files), and the sketch's lines and help lines show each time.
+TEST(SuperDrawE2E, TheSampleSketchSavedAndOpenedAgainInGerman)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path sample = kArtifacts / "sketch.zr";
+    fs::remove(sample);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "sketch.zr",
+                  sample);
+    // The sketch's help lines (blue) and lines (dark) on the canvas.
+    auto shows = [](PageRun& page) {
+        return WaitUntil([&] {
+            harness::Capture c = harness::CaptureWindow(page.Run().Canvas());
+            const int left = page.Tb().right - page.Canvas().left;
+            int blue = 0, dark = 0;
+            for (int y = 0; y < c.height; y++)
+                for (int x = std::max(0, left); x < c.width; x++) {
+                    const unsigned p = c.pixels[size_t(y) * c.width + x];
+                    blue += (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) < 0x60 ? 1 : 0;
+                    dark += Dark(c, x, y) ? 1 : 0;
+                }
+            return blue > 40 && dark > 40;
+        });
+    };
+    const fs::path saved = kArtifacts / "saved-german.zr",
+                   resaved = kArtifacts / "resaved-german.zr";
+    {
+        PageRun page(kGerman, harness::Edition::Design,
+                     {harness::ToWinPath(fs::absolute(sample).string())});
+        ASSERT_TRUE(page.Open());
+        EXPECT_TRUE(shows(page)) << "the sketch does not show";
+        Keep(page.Run().Window(), "sketch-german");
+        ASSERT_TRUE(page.SaveAs(saved));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+    PageRun again(kGerman, harness::Edition::Design,
+                  {harness::ToWinPath(fs::absolute(saved).string())});
+    ASSERT_TRUE(again.Open());
+    EXPECT_TRUE(shows(again)) << "the saved sketch does not show";
+    Keep(again.Run().Window(), "sketch-german-reopened");
+    ASSERT_TRUE(again.SaveAs(resaved));
+    EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
+    fs::remove(sample);
 }

@@ -128,6 +128,10 @@ template <void (*Set)(int), int (*Get)(), bool kFlush, const char*... kPages> in
     if (view) NotifyDrawingTypeChanged(view);
     RedrawCurWindow();
     (RefreshToolbox(kPages), ...);
+    // The pages' entries changed in place (greyed or not): what they erased is drawn again at
+    // once, the rest of the page as it stands.
+    if (sizeof...(kPages) > 0)
+        if (View* toolbox = GetCurToolboxView()) FlushRedraw(toolbox);
     if (kFlush && view) FlushRedraw(view);
     return 0;
 }

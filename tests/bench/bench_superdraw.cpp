@@ -1,0 +1,347 @@
+// Precise drawing benchmarks (not tests), with 10,000 lines and 2,000 arcs in view of a hidden
+// drawing window: a pointer move of the line tool with point snapping, over the drawing and in a
+// corner where 200 line ends meet; a redraw of the typed-input panel; the build of the page; a
+// rubber-band step of a line with point and angle snapping; a stretch step of a placed line's
+// end handle; then a save and a load of 50,000 lines. The package starts as the program starts
+// it, against a copy of the shipped installation; prints each time with its target.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/discon.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "kernel/tbwidget/tbfield.h"
+#include "std/draw/drawpriv.h"
+#include "std/superdraw/line/basic.h"
+#include "std/superdraw/line/input.h"
+#include "std/superdraw/shape.h"
+#include "std/superdraw/spdpriv.h"
+#include "std/superdraw/stretch.h"
+#include "tests/bench/bench.h"
+
+namespace {
+
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_superdraw.exe";
+
+void WriteAppPaths(const std::string& base, const std::string& home)
+{
+    HKEY key = nullptr;
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                       static_cast<DWORD>(value->size() + 1));
+    RegCloseKey(key);
+}
+
+// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::fprintf(stderr, "report: %s\n", text ? text : "");
+    return label1;
+}
+
+CanvasWindow* W() { return GetCurWindow(); }
+
+// The window's own event slots, each event ending with the update step as the input dispatch
+// ends it.
+void Event(int32_t slot, PointValue p)
+{
+    reinterpret_cast<intptr_t (*)(CanvasWindow*, PointValue)>(GetWindowSlot(W()->klass, slot))(
+        W(), ModelToScreen(GetCurView(), p));
+    FlushUpdates();
+}
+void Move(PointValue p) { Event(kWinOnMove, p); }
+void Click(PointValue p)
+{
+    Move(p);
+    Event(kWinOnPress, p);
+    Event(kWinOnClick, p);
+}
+
+// The tool's page entry chosen as a user chooses it, the pointer brought into the drawing.
+Snapper* Choose(const char* tool, PointValue p)
+{
+    Snapper* entry = GetToolboxSelectObj(kSpdPkg, tool);
+    if (!entry) return nullptr;
+    reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(ObjClass(entry))[kSelSelect])(
+        entry, MakePoint(0, 0));
+    reinterpret_cast<intptr_t (*)(CanvasWindow*, PointValue, int32_t)>(
+        GetWindowSlot(W()->klass, kWinOnEnter))(W(), ModelToScreen(GetCurView(), p), 0);
+    FlushUpdates();
+    return GetCursorObj(W());
+}
+
+void EndTool()
+{
+    if (GetCursorObj(W())) ReleaseCursorObj(W());
+    CloseSpdInputPanel();
+    FlushDeadpool();
+}
+
+// The model rectangle the canvas shows.
+RectValue Shown()
+{
+    const PointValue a = ScreenToModel(GetCurView(), MakePoint(0, 0));
+    const PointValue b = ScreenToModel(GetCurView(), MakePoint(800, 800));
+    return MakeRect(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x),
+                    std::fabs(b.y - a.y));
+}
+
+// 10,000 lines of 6 to 12 cm in a grid of 100 by 100 cells across the view, turned by 0 to 90
+// degrees, then 2,000 arcs of the drawing package among them, and 200 lines whose ends meet at
+// the view's lower left quarter: the corner.
+PointValue gCorner;
+void BuildScene()
+{
+    const RectValue r = Shown();
+    const double cell = std::fmin(r.width, r.height) / 100;
+    for (int i = 0; i < 10000; i++) {
+        const double x = r.x + cell * (i % 100 + 0.2), y = r.y + cell * (i / 100 + 0.2);
+        const double a = (i * 37 % 90) * 3.141592653589793 / 180;
+        const double len = cell * (0.4 + 0.05 * (i % 7));
+        InsertLine(MakePoint(x, y), MakePoint(x + len * std::cos(a), y + len * std::sin(a)),
+                   nullptr);
+    }
+    auto* arcClass = static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Arc"));
+    for (int i = 0; arcClass && i < 2000; i++) {
+        Snapper* arc = NewSnapper(arcClass, 4);
+        PutRealProp(arc, &zcp::radius, cell * 0.3);
+        PutRealProp(arc, &zcp::angle1, 0);
+        PutRealProp(arc, &zcp::angle2, 1.5 + (i % 5) * 0.3);
+        CallReshape(arc);
+        const int k = i * 5;
+        InsertAndShow(GetCurView(), arc,
+                      MakePoint(r.x + cell * (k % 100 + 0.5), r.y + cell * (k / 100 + 0.6)), 0);
+    }
+    gCorner = MakePoint(r.x + r.width / 4 + cell * 0.5, r.y + r.height / 4 + cell * 0.5);
+    for (int i = 0; i < 200; i++) {
+        const double a = i * 2 * 3.141592653589793 / 200;
+        InsertLine(
+            gCorner,
+            MakePoint(gCorner.x + cell * 3 * std::cos(a), gCorner.y + cell * 3 * std::sin(a)),
+            nullptr);
+    }
+    FlushUpdates();
+}
+
+// A point of a walk across the view as a hand moves the pointer: two pixels an event along rows
+// nine pixels apart, over the lines and arcs.
+PointValue Walk(int i)
+{
+    const RectValue r = Shown();
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    return MakePoint(r.x + r.width * 0.1 + px * 2 * (i % 300),
+                     r.y + r.height * 0.1 + px * 9 * (i / 300 % 60));
+}
+
+// The average of the runs, for the targets given as averages.
+template <class Fn> double Average(int runs, Fn fn)
+{
+    auto start = bench::Clock::now();
+    for (int i = 0; i < runs; i++) fn(i);
+    return bench::Ms(start) / runs;
+}
+
+void ToolBenchmarks()
+{
+    // The line tool waiting for its first point, following the pointer.
+    if (!Choose("Line", Walk(0))) {
+        std::printf("superdraw: no line tool on the page\n");
+        return;
+    }
+    const double move = Average(1000, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: pointer move with snapping (average)", move, 1);
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    const double dense = Average(400, [&](int i) {
+        Move(MakePoint(gCorner.x + px * (i % 5 - 2), gCorner.y + px * (i % 3 - 1)));
+    });
+    if (GetSpdFeatureSnapResult() < 0) std::printf("superdraw: nothing snapped in the corner\n");
+    bench::Report("superdraw: pointer move with snapping, 200 ends in a corner (average)", dense,
+                  3);
+    // Where a move's time goes: the search of the geometry near the pointer alone.
+    Snapper* waiting = GetCursorObj(W());
+    const double search = Average(1000, [&](int i) {
+        PointValue p = Walk(i);
+        SpdFeatureSnap(waiting, 0, p, &p);
+    });
+    const double denseSearch = Average(400, [&](int i) {
+        PointValue p = MakePoint(gCorner.x + px * (i % 5 - 2), gCorner.y + px * (i % 3 - 1));
+        SpdFeatureSnap(waiting, 0, p, &p);
+    });
+    std::printf("  of which the snap search: %.3f ms, in the corner %.3f ms\n", search,
+                denseSearch);
+    // A move whose point changes its kind takes the tip away and shows the new one.
+    const double tip = Average(200, [](int) {
+        ZrShowToolTipAtCursor("End point");
+        ZrHideToolTip();
+    });
+    std::printf("  a kind's tip shown and taken away: %.3f ms\n", tip);
+
+    // The rubber band from a first point, each step snapping to points and to the angle step.
+    PutPrefREAL(kSpdPkg, "DefaultAngleStep", 15);
+    const PointValue first = MakePoint(Shown().x + Shown().width / 2 + px * 0.5,
+                                       Shown().y + Shown().height / 2 + px * 0.5);
+    Click(first);
+    if (GetShapeState(GetCursorObj(W())) != kSpdFirstPlaced)
+        std::printf("superdraw: the first click started no rubber band\n");
+    const double band = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: rubber-band step of a line, point and angle snapping", band, 2);
+
+    // The typed-input panel beside the rubber band, drawn again.
+    Snapper* tool = GetCursorObj(W());
+    SetSpdInputPanel(1, tool, nullptr, 1, Walk(3));
+    const double panel = bench::Median(201, [&](int) { DrawSpdInputPanel(tool); });
+    if (!GetSpdInputPanel()->drawn) std::printf("superdraw: the panel was not drawn\n");
+    bench::Report("superdraw: typed-input panel redraw", panel, 2);
+    EndTool();
+    RemovePref(kSpdPkg, "DefaultAngleStep");
+
+    // A placed line's end handle dragged a pixel further each step.
+    const PointValue a = MakePoint(first.x, first.y + px * 40);
+    Snapper* line = InsertLine(a, MakePoint(a.x + px * 200, a.y), nullptr);
+    Snap* end = line ? FindSnap(line, &zn::right) : nullptr;
+    if (!end) {
+        std::printf("superdraw: no end handle on the placed line\n");
+        return;
+    }
+    typedef void (*SnapPointFn)(Snap*, PointValue);
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<SnapPointFn>(SnapClassSlots(end->snapClass)[n]);
+    };
+    ResetCursorMode();
+    slot(kSnapBeginStretch)(end, GetLineEndPoint(line));
+    const double stretch = bench::Median(401, [&](int i) {
+        slot(kSnapStretch)(end, MakePoint(a.x + px * (200 + i % 40), a.y + px * (i % 9 - 4)));
+    });
+    slot(kSnapDragRelease)(end, GetLineEndPoint(line));
+    bench::Report("superdraw: end-handle stretch step of a placed line", stretch, 1);
+}
+
+// 50,000 lines saved, and read back into an empty drawing.
+void SaveAndLoad(const std::filesystem::path& dir)
+{
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+    for (int i = 0; i < 50000; i++) {
+        const double x = 0.25 * (i % 250), y = 0.25 * (i / 250);
+        InsertLine(MakePoint(x, y), MakePoint(x + 0.2, y + 0.05 * (i % 4)), nullptr);
+    }
+    FlushUpdates();
+    const int objects = CountViewObjects(GetCurView());
+    const std::string path = (dir / "lines.zr").string();
+    const double save = bench::Median(3, [&](int) { SaveDrawingFile(path.c_str(), 1); });
+    auto empty = [](int) {
+        ClearDrawing();
+        ClearUndoHistory();
+        FlushUpdates();
+    };
+    empty(0);
+    const double load = bench::Median(
+        3, [&](int) { LoadDrawingFile(path.c_str(), 0); }, empty);
+    LoadDrawingFile(path.c_str(), 0);
+    FlushUpdates();
+    if (CountViewObjects(GetCurView()) != objects)
+        std::printf("superdraw: %d of %d objects read back\n", CountViewObjects(GetCurView()),
+                    objects);
+    bench::Report("superdraw: save 50,000 lines", save, 1000);
+    bench::Report("superdraw: load 50,000 lines", load, 1000);
+    empty(0);
+}
+
+}  // namespace
+
+int main()
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("zr-bench-superdraw-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);  // a run that was stopped
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteAppPaths((dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintReport);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitProgramKernel();
+    LoadPackages();
+    // The drawing window the shapes are shown in, hidden, with a toolbox beside it.
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrSetMainWindow(reinterpret_cast<ZrWidget>(top));  // where the tips measure their text
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    ResetSpdStretch();
+    ToolboxFieldHooks fields {};
+    fields.putWidget = &PutToolboxWidget;
+    SetToolboxFieldHooks(fields);
+
+    const double page = bench::Median(11, [](int) { BuildPkgToolbox(kSpdPkg); });
+    bench::Report("superdraw: page build", page, 60);
+    BuildScene();
+    ToolBenchmarks();
+    SaveAndLoad(dir);
+
+    SetToolboxFieldHooks({});
+    DeleteCurDrawing();
+    ZrSetMainWindow(nullptr);
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

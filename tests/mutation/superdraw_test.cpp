@@ -1,0 +1,80 @@
+// The mutation test of the precise drawing package's shipped sample sketch: its lines, polyline,
+// help lines and reference points, read damaged with the package's classes as the program starts
+// them. The shapes' load steps (old line types, the drawing help's visibility) run on every case.
+#include <filesystem>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/classkit.h"
+#include "std/superdraw/init.h"
+#include "tests/mutation/mutator.h"
+#include "tests/mutation/readers_fixture.h"
+
+namespace mutation {
+
+TEST_F(Readers, PreciseDrawingSample)
+{
+    InitKernelSymbols();
+    UsePlan();
+    InitRefTabs();
+    // The package with its texts, as the program starts it.
+    std::filesystem::copy(kShippedHome / "std", dir() / "home/std",
+                          std::filesystem::copy_options::recursive);
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitClassLayer();
+    RegisterCustomSymbols();
+    InitStdCommonSuperDraw();
+    LoadPkg("StdCommonSuperDraw");
+    for (const char* name :
+         {"Line", "PolyLine", "HelpLine", "PolyHelpLine", "ReferencePoint", "PolyReferencePoint"})
+        ASSERT_NE(GetClass("StdCommonSuperDraw", name), nullptr) << name;
+    Reports().clear();
+    auto reset = [] {
+        ClearPlan();
+        FreeRefTabs();
+    };
+    ReaderSpec spec {
+        "precise drawing sample", {kShippedHome / "std/samples/sketch.zr"}, CaseFile("x.zr")};
+    spec.text = false;
+    // The program's drawings end in the creator's version texts, which the reader takes as far
+    // as they go; a cut there is no damage it can see.
+    spec.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    spec.reset = reset;
+    Run(spec);
+    ClearPlan();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+    FreeWindowClasses();
+    ZrSetToolTipHook(nullptr);
+}
+
+}  // namespace mutation

@@ -1,0 +1,114 @@
+// The shipped sample sketch: a room drawn from the page in lines, a polyline and a partition,
+// with help lines, a polyline of help lines, reference points and a polyline of them. Drawn with
+// the tools, saved and opened again unchanged; the shipped file is that drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "kernel/core/binload.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/filecmd.h"
+#include "tests/std/superdraw/spd_fixture.h"
+
+namespace {
+
+// What a placed shape is seen to be.
+struct Seen {
+    std::string klass;
+    double x, y, rot, length;
+    int32_t layer;
+    bool operator==(const Seen&) const = default;
+};
+void PrintTo(const Seen& s, std::ostream* out)
+{
+    *out << s.klass << " at (" << s.x << ", " << s.y << ") rot " << s.rot << " length " << s.length
+         << " layer " << s.layer;
+}
+
+class SpdSample : public SpdWindow {
+protected:
+    void TearDown() override
+    {
+        ClearDrawing();
+        SpdWindow::TearDown();
+    }
+    // The tool's corners clicked in turn; the pointer then leaves the window.
+    void Draw(const char* tool, std::vector<PointValue> corners)
+    {
+        ASSERT_NE(Choose(tool, corners.front()), nullptr) << tool;
+        for (PointValue p : corners) Click(p);
+        Exit(MakePoint(corners.back().x + 0.3, corners.back().y + 0.3));
+        if (GetAnimation()) EndAnyAnimation();
+        if (Cursor()) ReleaseCursorObj(W());
+    }
+    void DrawSample()
+    {
+        // The page opened, as the user opens it to draw: the drawing then holds its section.
+        LoadPkg(kSpdPkg);
+        // Right of the program's toolbox, which covers the drawing's first five metres.
+        SetViewOrigin(GetCurView(), 5, 0);
+        // The room, 3.6 by 2.4 m, as a polyline round it; a partition standing on its floor line.
+        Draw("PolyLine", {MakePoint(6.1, 0.6), MakePoint(9.7, 0.6), MakePoint(9.7, 3.0),
+                          MakePoint(6.1, 3.0), MakePoint(6.1, 0.6)});
+        Draw("Line", {MakePoint(7.9, 0.6), MakePoint(7.9, 1.7)});
+        // Help lines: the room's middle, and a polyline of two along a cupboard's outline.
+        Draw("HelpLine", {MakePoint(5.8, 1.8), MakePoint(10.0, 1.8)});
+        Draw("PolyHelpLine", {MakePoint(8.5, 3.0), MakePoint(8.5, 2.4), MakePoint(9.7, 2.4)});
+        // Reference points: one from the room's corner, a polyline of two from the partition.
+        Draw("ReferencePoint", {MakePoint(6.1, 0.6), MakePoint(6.7, 1.3)});
+        Draw("PolyReferencePoint", {MakePoint(8.8, 0.9), MakePoint(9.1, 1.2), MakePoint(9.4, 1.5)});
+        SetViewOrigin(GetCurView(), 0, 0);
+    }
+    static std::vector<Seen> Look()
+    {
+        std::vector<Seen> out;
+        auto round = [](double v) { return std::round(v * 1e6) / 1e6; };
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && obj->klass)
+                out.push_back({ObjClass(obj)->name, round(obj->p.x), round(obj->p.y),
+                               round(obj->rot), round(Length(obj)), GetObjLayer(obj)});
+        std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) {
+            return std::tie(a.klass, a.x, a.y, a.rot) < std::tie(b.klass, b.x, b.y, b.rot);
+        });
+        return out;
+    }
+};
+
+TEST_F(SpdSample, EveryToolsShapeSavedAndOpenedAgainUnchanged)
+{
+    DrawSample();
+    const std::vector<Seen> drawn = Look();
+    // Every tool left its shapes: four sides and the partition, three help lines, three points.
+    std::vector<std::string> classes;
+    for (const Seen& s : drawn) classes.push_back(s.klass);
+    for (const char* klass :
+         {"Line", "PolyLine", "HelpLine", "PolyHelpLine", "ReferencePoint", "PolyReferencePoint"})
+        EXPECT_NE(std::find(classes.begin(), classes.end(), klass), classes.end()) << klass;
+    EXPECT_EQ(drawn.size(), 11u) << ::testing::PrintToString(drawn);
+    const std::string path = (dir() / "sketch.zr").string();
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    if (const char* out = std::getenv("ZR_WRITE_SPD_SAMPLE")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    ClearDrawing();
+    EXPECT_TRUE(Look().empty());
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(Look(), drawn);
+    // The shipped sample is the same drawing (ZR_WRITE_SPD_SAMPLE names a file to make it again).
+    ClearDrawing();
+    const std::string shipped = (Home() / "std/samples/sketch.zr").string();
+    ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(Look(), drawn);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
