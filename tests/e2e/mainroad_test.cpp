@@ -18,7 +18,8 @@
 //   shelves in a section's elevation (the flex shelf refused in the 46 cm section), a
 //   strengthening and a divider on a wire shelf, with the wire shelf depth 25 cm the metal shelf
 //   greyed and the perforated one hung, each listed at its SE27 price; saved and opened again
-//   from the recent files with the same list.
+//   from the recent files with the same list; then German chosen in the control panel: the
+//   Shelves page's German entries, a wire shelf placed and listed by its German text.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -833,7 +834,9 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 // Shelves page the metal shelf is greyed (let go, it places nothing) and the perforated shelf
 // hangs. The calculation lists each at its article and at the chosen list's price, none zero.
 // Saved, a new drawing made and the saved one opened again from File > Recent files, the
-// calculation lists the same.
+// calculation lists the same. German chosen in File > Control Panel... (the main window is made
+// anew): the Shelves page names its entries in German, a wire shelf let go in the section is
+// listed by its German text, and the end asks in German whether to keep the change.
 TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTheListsPrices)
 {
     shipped::Run run(harness::Edition::Design);
@@ -982,7 +985,59 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     Shot(run.Window(), "shelves-reopened");
     EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(calculation("shelves-reopened-calculation"))),
               q5e2e::Listed(rows));
-    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
+    {
+        HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+        ASSERT_NE(panel, nullptr) << "the control panel did not open";
+        std::vector<HWND> combos;
+        std::vector<std::string> languages;
+        WaitUntil([&] {
+            combos = harness::VisibleDescendants(panel, "ComboBox");
+            languages = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
+            return !languages.empty();
+        });
+        const auto german = std::find(languages.begin(), languages.end(), "German");
+        ASSERT_NE(german, languages.end());
+        ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+        ASSERT_TRUE(CloseWith(panel, "OK")) << "the control panel stayed";
+    }
+    ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+    for (const char* caption : {"Auszugsboden", "Zeitungsboden", "Metallboden", "Lochblechboden"})
+        EXPECT_TRUE(WaitUntil([&] { return !run.Captions(caption).empty(); }, 20000))
+            << "the Shelves page shows no " << caption;
+    Shot(run.Toolbox(), "shelves-page-german");
+    const POINT drahtboden = run.Entry("Drahtboden");
+    ASSERT_GE(drahtboden.x, 0) << "the Shelves page shows no Drahtboden";
+    const POINT top = elevation.In(0, 0.12);
+    const size_t empty = inkAt(top);
+    Drop(run, drahtboden, top);
+    EXPECT_TRUE(WaitUntil([&] { return inkAt(top) > empty; })) << "no wire shelf in the section";
+    Shot(run.Window(), "shelves-german");
+    std::string german;
+    {
+        HWND calc = OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
+        ASSERT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing";
+        WaitUntil(
+            [&] {
+                german = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0), "Kopieren");
+                return !german.empty();
+            },
+            quotation::kSlowMs);
+        Shot(calc, "shelves-calculation-german");
+        ASSERT_TRUE(CloseWith(calc, "Schlie\xdf"
+                                    "en"));
+    }
+    std::ofstream(kArtifacts / "shelves-calculation-german.txt", std::ios::binary) << german;
+    EXPECT_NE(german.find("Drahtboden 46x38 cm, verchromt"), std::string::npos) << german;
+    const std::map<std::string, q5e2e::Row> germanRows = q5e2e::Rows(german);
+    const auto wires = germanRows.find(catalogue.article.at("Q5 WireShelf46x38Chrome"));
+    EXPECT_TRUE(wires != germanRows.end() && wires->second.amount == 2) << german;
+    // Closed, the change not kept: the question is asked in German.
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 15000);
+    ASSERT_NE(question, nullptr) << "no German question before the end";
+    EXPECT_TRUE(harness::ClickDialogButton(question, "Nicht speichern"));
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
 }  // namespace
