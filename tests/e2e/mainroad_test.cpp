@@ -17,7 +17,10 @@
 //   (mainroad_vrml_check.py); the File menu's Import offers the 3D model import.
 // - Dravik Design again, SE27 chosen at its first start: the series' pull-out and newspaper
 //   shelves in a section's elevation (the flex shelf refused in the 46 cm section), a
-//   strengthening and a divider on a wire shelf, each listed at its SE27 price.
+//   strengthening and a divider on a wire shelf, with the wire shelf depth 25 cm the metal shelf
+//   greyed and the perforated one hung, each listed at its SE27 price; saved and opened again
+//   from the recent files with the same list; then German chosen in the control panel: the
+//   Shelves page's German entries, a wire shelf placed and listed by its German text.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -790,8 +793,13 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 // Dravik Design, the price list chosen at its first start: a section from the Shelves page, a
 // pull-out shelf and a newspaper shelf let go in its elevation (a flex shelf, which comes 65 and
 // 85 cm wide only, refused there), a wire shelf low in it and, from the shelf accessory page, a
-// strengthening under it and a divider on it. The calculation lists each at its article and at
-// the chosen list's price, none zero.
+// strengthening under it and a divider on it; with the wire shelf depth 25 cm chosen on the
+// Shelves page the metal shelf is greyed (let go, it places nothing) and the perforated shelf
+// hangs. The calculation lists each at its article and at the chosen list's price, none zero.
+// Saved, a new drawing made and the saved one opened again from File > Recent files, the
+// calculation lists the same. German chosen in File > Control Panel... (the main window is made
+// anew): the Shelves page names its entries in German, a wire shelf let go in the section is
+// listed by its German text, and the end asks in German whether to keep the change.
 TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTheListsPrices)
 {
     shipped::Run run(harness::Edition::Design);
@@ -852,21 +860,49 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     Drop(run, run.Entry("Divider"), POINT {wire.x + 6, wire.y - 4});
     Shot(run.Window(), "shelves-parts");
 
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
-    std::string copied;
+    // The wire shelves 25 cm deep: the plain metal shelf, which comes no less than 38 cm deep,
+    // is greyed on the page and places nothing where it is let go; the perforated one, which
+    // comes 25 cm deep in chrome, is offered and hangs.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT depth25 = run.Entry("25 cm", 1);
+    ASSERT_GE(depth25.x, 0) << "the Shelves page offers no wire shelf depth of 25 cm";
+    planner::ClickAt(depth25);
+    Sleep(500);
+    Shot(run.Toolbox(), "shelves-depth25");
     {
+        const POINT there = elevation.In(0, 0.3);
+        const size_t before = inkAt(there);
+        const POINT metal = run.Entry("Metal shelf");
+        ASSERT_GE(metal.x, 0) << "the Shelves page offers no Metal shelf";
+        Drop(run, metal, there);
+        EXPECT_FALSE(WaitUntil([&] { return inkAt(there) > before; }, 3000))
+            << "a metal shelf hangs though the depth 25 cm greys it";
+        const POINT perforated = run.Entry("Perforated shelf");
+        ASSERT_GE(perforated.x, 0) << "the Shelves page offers no Perforated shelf";
+        Drop(run, perforated, there);
+        EXPECT_TRUE(WaitUntil([&] { return inkAt(there) > before; }))
+            << "no perforated shelf 25 cm deep in the section";
+    }
+    Shot(run.Window(), "shelves-depth25-placed");
+
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    auto calculation = [&](const std::string& shot) {
+        std::string text;
         HWND calc = OpenCalculation(run);
-        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        if (!calc) return text;
         WaitUntil(
             [&] {
-                copied = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-                return !copied.empty();
+                text = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return !text.empty();
             },
             quotation::kSlowMs);
-        Shot(calc, "shelves-calculation");
-        ASSERT_TRUE(CloseWith(calc, "Close"));
-    }
-    std::ofstream(kArtifacts / "shelves-calculation.txt", std::ios::binary) << copied;
+        Shot(calc, shot);
+        EXPECT_TRUE(CloseWith(calc, "Close"));
+        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << text;
+        return text;
+    };
+    const std::string copied = calculation("shelves-calculation");
     const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
     for (const auto& [article, r] : rows) {
         ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
@@ -880,11 +916,91 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
             if (key.rfind(prefix, 0) == 0 && rows.count(article)) n += rows.at(article).amount;
         return n;
     };
-    for (const char* prefix :
-         {"Q5 TerminalShelf46", "Q5 NewsShelf46x38", "Q5 Strength44", "Q5 DividerChrome"})
+    for (const char* prefix : {"Q5 TerminalShelf46", "Q5 NewsShelf46x38", "Q5 Strength44",
+                               "Q5 DividerChrome", "Q5 PerfMetalShelf46x25"})
         EXPECT_EQ(listed(prefix), 1) << prefix << " not listed once:\n" << copied;
-    EXPECT_EQ(listed("Q5 FlexShelf"), 0) << copied;
-    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    for (const char* none : {"Q5 FlexShelf", "Q5 MetalShelf"})
+        EXPECT_EQ(listed(none), 0) << none << " listed:\n" << copied;
+
+    // Saved, a new drawing, and the saved one opened again from the File menu's recent files:
+    // the same pieces, the same list.
+    const fs::path saved = kArtifacts / "shelves.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return FindElevation(run.Canvas(), below).gables.empty(); }))
+        << "the new drawing still shows the section";
+    // The saved drawing is the first of the recent files.
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    Press(VK_RIGHT);
+    Sleep(300);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return FindElevation(run.Canvas(), below).gables.size() == 2; }))
+        << "the reopened drawing shows no section";
+    Sleep(1000);
+    Shot(run.Window(), "shelves-reopened");
+    EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(calculation("shelves-reopened-calculation"))),
+              q5e2e::Listed(rows));
+    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
+    {
+        HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+        ASSERT_NE(panel, nullptr) << "the control panel did not open";
+        std::vector<HWND> combos;
+        std::vector<std::string> languages;
+        WaitUntil([&] {
+            combos = harness::VisibleDescendants(panel, "ComboBox");
+            languages = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
+            return !languages.empty();
+        });
+        const auto german = std::find(languages.begin(), languages.end(), "German");
+        ASSERT_NE(german, languages.end());
+        ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+        ASSERT_TRUE(CloseWith(panel, "OK")) << "the control panel stayed";
+    }
+    ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+    for (const char* caption : {"Auszugsboden", "Zeitungsboden", "Metallboden", "Lochblechboden"})
+        EXPECT_TRUE(WaitUntil([&] { return !run.Captions(caption).empty(); }, 20000))
+            << "the Shelves page shows no " << caption;
+    Shot(run.Toolbox(), "shelves-page-german");
+    const POINT drahtboden = run.Entry("Drahtboden");
+    ASSERT_GE(drahtboden.x, 0) << "the Shelves page shows no Drahtboden";
+    const POINT top = elevation.In(0, 0.12);
+    const size_t empty = inkAt(top);
+    Drop(run, drahtboden, top);
+    EXPECT_TRUE(WaitUntil([&] { return inkAt(top) > empty; })) << "no wire shelf in the section";
+    Shot(run.Window(), "shelves-german");
+    std::string german;
+    {
+        HWND calc = OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
+        ASSERT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing";
+        WaitUntil(
+            [&] {
+                german = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0), "Kopieren");
+                return !german.empty();
+            },
+            quotation::kSlowMs);
+        Shot(calc, "shelves-calculation-german");
+        ASSERT_TRUE(CloseWith(calc, "Schlie\xdf"
+                                    "en"));
+    }
+    std::ofstream(kArtifacts / "shelves-calculation-german.txt", std::ios::binary) << german;
+    EXPECT_NE(german.find("Drahtboden 46x38 cm, verchromt"), std::string::npos) << german;
+    const std::map<std::string, q5e2e::Row> germanRows = q5e2e::Rows(german);
+    const auto wires = germanRows.find(catalogue.article.at("Q5 WireShelf46x38Chrome"));
+    EXPECT_TRUE(wires != germanRows.end() && wires->second.amount == 2) << german;
+    // Closed, the change not kept: the question is asked in German.
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 15000);
+    ASSERT_NE(question, nullptr) << "no German question before the end";
+    EXPECT_TRUE(harness::ClickDialogButton(question, "Nicht speichern"));
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
 }  // namespace

@@ -90,6 +90,21 @@ public:
         return true;
     }
 
+    // A change of language builds the main window anew: its window, canvas and status bar found
+    // again once the old window has gone.
+    bool FindWindowAgain()
+    {
+        const HWND old = window_;
+        WaitUntil([&] { return !IsWindow(old); }, 30000);
+        window_ = harness::WaitForWindow(process_, "zr-window", 30000);
+        canvas_ = status_ = nullptr;
+        if (!window_) return false;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        if (Ready()) Focus();
+        return Ready();
+    }
+
     // The window in front with the keyboard: a click on the status bar, which does nothing else.
     void Focus()
     {

@@ -3,12 +3,19 @@
 // newspaper shelf, and on a wire shelf a strengthening, a divider, a wire front, a disc archive,
 // a mouse tray and a TV shelf, hung on a section of the series and saved by the
 // program's writer, each opened damaged. Their load steps (the plan pieces made again on load)
-// run on every case.
+// run on every case. A crafted drawing (tests/mutation/data/q5-shelves-off-section.zr, written by
+// the program's writer with the connections set by hand) hangs a metal and a wire shelf on each
+// other and a metal shelf on an elevation whose plan is a wire shelf: read, those shelves come
+// off what carries them and the load tells of damage; its damaged copies are read too.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "dravik/main/class/snapper/dravik25d.h"
+#include "dravik/main/class/snapper/dravik2d.h"
+#include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
@@ -91,9 +98,8 @@ void Hang(Snapper* obj, EnumSym snapName, Snapper* owner, EnumSym attachName, do
     SetStateOfSnapsAt(snap, 5);
 }
 
-}  // namespace
-
-TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
+// The series' classes, the drawing's hooks and the ref tables, as the program has them.
+void SetUpSeries()
 {
     InitKernelSymbols();
     RegisterCustomSymbols();
@@ -111,6 +117,39 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     SetDrawingHooks(hooks);
     SetFileMessageSink(Quiet);
     InitRefTabs();
+}
+
+void TearDownSeries()
+{
+    Clear();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+}
+
+Snapper* Named(const char* name, int which = 0)
+{
+    for (Snapper* obj : gPlan)
+        if (std::string(ObjClass(obj)->name) == name && which-- == 0) return obj;
+    return nullptr;
+}
+
+const std::filesystem::path kOffSection = kTestData / "mutation/data/q5-shelves-off-section.zr";
+
+}  // namespace
+
+TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
+{
+    SetUpSeries();
     // A section of the series with its elevation, as the Shelves page makes them.
     Snapper* plan = Place("Q5Shelf", 0, 0);
     Snapper* elev = Place("Q5Shelf_25D_38", 0, 3);
@@ -204,19 +243,68 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         FreeRefTabs();
     };
     Run(spec);
+    // The crafted drawing's damaged copies: read is what loads whole.
+    ReaderSpec crafted {"drawing with shelves hung on no section", {kOffSection}, CaseFile("y.zr")};
+    crafted.text = false;
+    crafted.truncationFails = true;
+    crafted.cases = 150;
+    // Read whole is what keeps as many objects as the crafted drawing itself.
+    static int32_t kept = -1, expected = -1;
+    ASSERT_EQ(LoadDrawingFile(kOffSection.string().c_str(), 0), kLoadOk);
+    kept = GetLoadedObjCount();
+    expected = GetExpectedObjCount();
     Clear();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeRefTabs();
+    crafted.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        return code == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() == kept &&
+               GetExpectedObjCount() == expected;
+    };
+    crafted.reset = spec.reset;
+    Run(crafted);
+    TearDownSeries();
+}
+
+// Shelves that carry each other in a ring, or hang on an elevation whose plan is no section, sent
+// the load's steps round the ring without end and read a shelf's point as a line: they are taken
+// off what carries them, the load tells of damage, and the shelf hung right stays.
+TEST_F(Readers, ShelvesHungOnNoSectionComeOffWithADamageNote)
+{
+    SetUpSeries();
+    ASSERT_EQ(LoadDrawingFile(kOffSection.string().c_str(), 0), kLoadOk);
+    EXPECT_FALSE(IsLoadAborted());
+    EXPECT_TRUE(HadLoadDamage());
+    // The section's elevation keeps its plan; the other one, whose plan was a wire shelf, has none.
+    Snapper* elev = Named("Q5Shelf_25D_38");
+    Snapper* other = Named("Q5Shelf_25D_38", 1);
+    ASSERT_NE(elev, nullptr);
+    ASSERT_NE(other, nullptr);
+    if (!DravikGetRef0(elev)) std::swap(elev, other);
+    ASSERT_NE(DravikGetRef0(elev), nullptr);
+    EXPECT_STREQ(ObjClass(DravikGetRef0(elev))->name, "Q5Shelf");
+    EXPECT_EQ(DravikGetRef0(other), nullptr);
+    // Each shelf still hung hangs on an elevation: the wire shelf on the section's, the metal
+    // shelf on the other; the two of the ring hang on nothing.
+    std::map<std::string, int> hung;
+    for (Snapper* obj : gPlan) {
+        const std::string name = ObjClass(obj)->name;
+        if (name != "WireShelf" && name != "MetalShelf") continue;
+        Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
+        if (!carrier) continue;
+        EXPECT_TRUE(DravikIs25D(carrier)) << name << " hangs on " << ObjClass(carrier)->name;
+        hung[name + (carrier == elev ? " on the section" : " on the other")]++;
+    }
+    const std::map<std::string, int> wanted {{"WireShelf on the section", 1},
+                                             {"MetalShelf on the other", 1}};
+    EXPECT_EQ(hung, wanted);
+    // Saved again, the drawing reads without damage.
+    const std::string again = (dir() / "again.zr").string();
+    ASSERT_TRUE(SaveDrawing(again.c_str(), 0, 0, 0, 0, nullptr));
+    Clear();
+    FreeRefTabs();
+    ASSERT_EQ(LoadDrawingFile(again.c_str(), 0), kLoadOk);
+    EXPECT_FALSE(HadLoadDamage());
+    TearDownSeries();
 }
 
 }  // namespace mutation

@@ -152,12 +152,14 @@ int32_t IsAttachLineReversed(const Attach* line)
 
 Attach* FirstInChain(Attach* line)
 {
+    if (!IsAttachLine(line)) return line;
     for (int n = 0; n < kMaxChain && Data(line)->joinedPrev; n++) line = Data(line)->joinedPrev;
     return line;
 }
 
 static Attach* LastInChain(Attach* line)
 {
+    if (!IsAttachLine(line)) return line;
     for (int n = 0; n < kMaxChain && Data(line)->joinedNext; n++) line = Data(line)->joinedNext;
     return line;
 }

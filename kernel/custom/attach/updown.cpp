@@ -205,6 +205,8 @@ pseq* BuildUpDownItems(Snapper* placed, Attach* line, UpDownFilter filter, int32
         list = NewPSeq(16);
         PutHash(cache, key, reinterpret_cast<intptr_t>(list));
     }
+    // A point attach of that name (a read drawing may hang a line's items on one) has no items.
+    if (!IsAttachLine(line)) return list;
     LineValue chain = JoinedAttachLineGlobal(line);
     PointValue s = chain.p1, e = chain.p2;
     bool frontOnly = Flag(placed, &zap::ConsiderFrontOnly);

@@ -1,6 +1,9 @@
 // The accessory base classes.
 #include "dravik/main/class/snapper/acc.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/dravik25d.h"
@@ -69,10 +72,17 @@ int32_t VerticalStackLayer2(Snapper* obj, int32_t n)
     return n;
 }
 
+// The carrier numbers the layers; a carrier that is an accessory hands on to its own. Accessories
+// that carry each other in a ring (only a damaged drawing has one) end where the ring closes.
 void VerticalRefLayer2(Snapper* obj)
 {
-    if (Snapper* section = GetSnapNameConnect(obj, &zn::left))
-        CallObjSlot(section, kSlotUpdateRefLayer2);
+    static std::vector<const Snapper*> walking;
+    if (std::find(walking.begin(), walking.end(), obj) != walking.end()) return;
+    Snapper* section = GetSnapNameConnect(obj, &zn::left);
+    if (!section) return;
+    walking.push_back(obj);
+    CallObjSlot(section, kSlotUpdateRefLayer2);
+    walking.pop_back();
 }
 
 void VerticalConnected(Snapper* obj, Snapper* other)

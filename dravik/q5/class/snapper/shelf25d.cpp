@@ -29,6 +29,7 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/discon.h"
 #include "kernel/core/grid.h"
@@ -706,12 +707,26 @@ const char* DravikQ5Shelf25DVariantFor(double depth, int32_t wallMounting)
     return "Q5Shelf_25D_38";
 }
 
+// A read elevation's plan is a section, which its steps read as one: a plan of another kind (only
+// a damaged drawing has one) is let go before any load step reads it, and the load tells of
+// damage.
+void DropPlanOfNoSection(Snapper* obj, int32_t)
+{
+    if (!DravikIs25D(obj) || !DravikQ5IsA(obj, kBase)) return;
+    auto* plan = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref0));
+    if (!plan || DravikIs2D(plan)) return;
+    RemovePropIfAny(obj, &zp::ref0);
+    NoteLoadDamage("ElevationOfNoSection");
+}
+
 // ---- Class initialisers ----
 
 void InitDravikQ5Shelf25DClass()
 {
     SnapperClass* klass = NewSection(kBase, "DravikMain", "Dravik25D");
     if (!klass) return;
+    // Once in the table, however often the class is made again.
+    PutLoadVerifyHook(&DropPlanOfNoSection);
     SetStdSlot(klass, kStdUpdateStateChange, &BaseUpdateStateChange);
     SetStdSlot(klass, kStdStretchable, &BaseStretchable);
     SetStdSlot(klass, kStdStretchBreakObj, &BaseStretchBreak);

@@ -34,6 +34,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
@@ -229,6 +230,20 @@ void Connected(Snapper* obj, Snapper* other)
     const double x = obj->p.x, y = obj->p.y, w = Real(obj, &zcs::width),
                  h = Real(obj, &zcs::height);
     DravikQ5UpdateWandHoldersOnConnect(obj, other, MakePoint(x, y + h), MakePoint(x + w, y + h));
+}
+
+// A read shelf hangs on a section's elevation, whose plan is a section: one hung on anything
+// else (only a damaged drawing has one; shelves carrying each other in a ring walk it without
+// end) is taken off it before any load step follows its carrier, and the load tells of damage.
+void DetachFromNoSection(Snapper* obj, int32_t)
+{
+    if (!DravikQ5IsStraightShelf(obj) || !FindSnap(obj, &zn::left)) return;
+    Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
+    if (!carrier) return;
+    Snapper* plan = DravikIs25D(carrier) ? DravikGetRef0(carrier) : nullptr;
+    if (DravikIs25D(carrier) && (!plan || DravikIs2D(plan))) return;
+    DisconnectPair(obj, carrier);
+    NoteLoadDamage("ShelfNotOnASection");
 }
 
 void Loaded(Snapper* obj)
@@ -579,7 +594,7 @@ int32_t DravikQ5SnapToTerminalFittings(Snap* snap, Attach* line, Attach* far, do
 
 void DravikQ5RefreshStackedItems(Snapper* section)
 {
-    if (!section) return;
+    if (!section || !DravikIs2D(section)) return;
     auto refresh = [](Snapper* item) { DravikQ5RebuildInPlace(item); };
     ForEachLineItem(section, &zn::down, &DravikIs2D, false, [&](Snapper* lower) {
         Snapper* ref = reinterpret_cast<Snapper*>(GetPropOrNil(lower, &zp::ref));
@@ -682,4 +697,6 @@ void InitStraighShelfClass()
     PutStructProp(klass, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(chrome));
     DravikDeleteColor(&chrome);
     DravikQ5KeepDragState(&gDrag);
+    // Once in the table, however often the class is made again.
+    PutLoadVerifyHook(&DetachFromNoSection);
 }
