@@ -775,13 +775,20 @@ Snapper* LoadObjHead(int32_t* stored)
     if (!Tag(kTagLayer2, "Layer2Expected")) return nullptr;
     int32_t layer2 = BinGetInt();
     if (Failed()) return nullptr;
-    auto* klass = reinterpret_cast<SnapperClass*>(LookupClass(pkg, cls));
-    if (klass) {
+    ClassRecord* record = LookupClass(pkg, cls);
+    char text[600];
+    // Only an object class makes objects: a record naming a snap or stretch class is damage.
+    if (record && record->inherit != &InheritSnapperClass) {
+        gUnknownClass = true;
+        std::snprintf(text, sizeof text, "NotAnObjectClass (%s:%s)", pkg, cls);
+        SIGNAL(text);
+        return nullptr;
+    }
+    if (auto* klass = static_cast<SnapperClass*>(record)) {
         Snapper* obj = NewSnapper(klass, layer);
         if (obj) PutObjLayer2(obj, layer2 & 0xffff);
         return obj;
     }
-    char text[600];
     gUnknownClass = true;
     if (!HasPkg(pkg) && !GetLazyPkgParent(pkg)) {
         std::snprintf(text, sizeof text, "NoSuchPkg (%s) xclass (%s)", pkg, cls);

@@ -36,6 +36,7 @@
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/symbols.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -517,6 +518,38 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     ClearWindow(GetCurWindow());
     FlushDeadpool();
     if (frame->destroy) frame->destroy(frame);
+}
+
+// A record naming a class that makes no objects (a snap class, say) is damage: read without an
+// object and reported, never made into one.
+TEST_F(StdDrawing, ARecordNamingASnapClassIsReadWithoutAnObjectAndReported)
+{
+    SnapperClass* frame = NewSnapperClass("StdCommon", "ACadFrame", GetObjCursorClass(),
+                                          NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
+    ASSERT_NE(fireex, nullptr);
+    Place(frame, 1, 1);
+    Place(fireex, 3, 1);
+    const std::string path = (dir() / "snapclass.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    DeleteLazyClass("StdCommon", "ACadFrame");
+    if (frame->destroy) frame->destroy(frame);
+    SnapClass* snap = NewSnapClass("StdCommon", "ACadFrame", nullptr);
+    ASSERT_EQ(GetClass("StdCommon", "ACadFrame"), snap);
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    std::vector<std::string> classes;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && e->link->obj) classes.push_back(ObjClass(e->link->obj)->name);
+    EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
+    std::ifstream in(dir() / "log.cfg", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("NotAnObjectClass (StdCommon:ACadFrame)"), std::string::npos) << log;
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    DeleteLazyClass("StdCommon", "ACadFrame");
+    FreeSnapClass(snap);
 }
 
 // Pictures and mirrors take their shape once they are loaded: the read's reshape step puts each in
