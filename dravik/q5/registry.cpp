@@ -22,6 +22,7 @@
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
+#include "dravik/q5/acc/woodshelf.h"
 #include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/cabinets/cabinet.h"
@@ -304,12 +305,12 @@ const DravikQ5ClassEntry kClasses[] = {
     {"GableBasket", &DefineGableBasketClass},
     {"GableLaundryBasket", &DefineGableLaundryBasketClass},
     {"GableHandle", nullptr},
-    {"WoodShelf", nullptr},
-    {"WoodShelfC2", nullptr},
-    {"WoodShelfC3", nullptr},
-    {"WoodShelfC4", nullptr},
-    {"WoodShelfC5", nullptr},
-    {"WoodShelfC6", nullptr},
+    {"WoodShelf", &DefineWoodShelfClass},
+    {"WoodShelfC2", &DefineWoodShelfC2Class},
+    {"WoodShelfC3", &DefineWoodShelfC3Class},
+    {"WoodShelfC4", &DefineWoodShelfC4Class},
+    {"WoodShelfC5", &DefineWoodShelfC5Class},
+    {"WoodShelfC6", &DefineWoodShelfC6Class},
     {"OrdnerBox", nullptr},
     {"SpiceShelf", nullptr},
     {"CDRack", nullptr},

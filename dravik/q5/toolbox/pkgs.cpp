@@ -30,7 +30,7 @@ const Q5PageEntry kShelves[] = {
     {"DVDMediaShelf", kSeries}, {"CDMediaShelf", kSeries}, {"MetalShelf", kSeries},
     {"MetalShelfC3", kSeries}, {"MetalShelfC4", kSeries}, {"PerfMetalShelf", kSeries},
     {"PerfMetalShelfC3", kSeries}, {"PerfMetalShelfC4", kSeries}, {"WoodShelfC2", kSeries},
-    {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
+    {"WoodShelf", kSeries}, {"WoodShelfC3", kSeries}, {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
     {"MetalWhiteShelf", kSeries}, {"TerminalShelf", kSeries}, {"CDShelf", kSeries},
     {"NewsShelf", kSeries},
 };
