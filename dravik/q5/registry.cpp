@@ -11,6 +11,7 @@
 #include "dravik/q5/acc/front.h"
 #include "dravik/q5/acc/gablebasket.h"
 #include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/gablehoop.h"
 #include "dravik/q5/acc/gablelaundrybasket.h"
 #include "dravik/q5/acc/gableshelf.h"
@@ -304,7 +305,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"GableTowelShelf", &DefineGableTowelShelfClass},
     {"GableBasket", &DefineGableBasketClass},
     {"GableLaundryBasket", &DefineGableLaundryBasketClass},
-    {"GableHandle", nullptr},
+    {"GableHandle", &DefineGableHandleClass},
     {"WoodShelf", &DefineWoodShelfClass},
     {"WoodShelfC2", &DefineWoodShelfC2Class},
     {"WoodShelfC3", &DefineWoodShelfC3Class},

@@ -7,6 +7,7 @@
 #include "dravik/q5/acc/bracket.h"
 #include "dravik/q5/acc/gablebasket.h"
 #include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/gablelaundrybasket.h"
 #include "dravik/q5/acc/gableshelf.h"
 #include "dravik/q5/acc/gabletowelshelf.h"
@@ -120,7 +121,7 @@ intptr_t BuildGableAccToolbox(PkgObject*)
     }
     // Hung on either side of a gable line; the shelves on one row, the baskets on the next.
     if (Q5OffersAny(page, {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
-                           "GableLaundryBasket"})) {
+                           "GableLaundryBasket", "GableHandle"})) {
         NewToolboxRow();
         Q5Divider(page, "GableAccsTbLabelTb", "GableAccsTbLabel");
         NewToolboxRow();
@@ -130,6 +131,7 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         NewToolboxRow();
         Q5EntryBy(page, "GableBasket", &SelectGableBasket);
         Q5EntryBy(page, "GableLaundryBasket", &SelectGableLaundryBasket);
+        Q5EntryBy(page, "GableHandle", &SelectGableHandle);
     }
     // The desk top on show, with the colours of both desks: the hanging desk comes in black or
     // beech, the free-standing one in milk glass, and each entry is on for its own colours.
