@@ -12,7 +12,8 @@
 // German: the pages by their German names, every entry of this part by its German tip, and a
 // bracket listed at its catalogue price (the list's own texts are the print language's).
 // In Dravik Design, a wood shelf from the Shelves page between two gables, its entry greyed while
-// the wire shelves' depth is 25 cm, listed at its key and price, and kept through save and open.
+// the wire shelves' depth is 25 cm, and two gable handles let go at one place (the second beside
+// the first), listed at their keys and prices and kept through save and open.
 // Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
@@ -800,8 +801,14 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
     auto shelvesPage =
         Texts(fs::path(home) / "dravik" / "res" / "q5" / "toolbox" / "shelves" / "zr.res");
     ASSERT_TRUE(ShowPage(q, shelvesPage["DravikQ5Shelves"]["german"]));
-    std::map<std::string, POINT> shelves = FindEntries(q, {info("Q5Shelf")});
+    std::map<std::string, POINT> shelves =
+        FindEntries(q, {info("Q5Shelf"), info("WoodShelfC2"), info("WoodShelfC6")});
     ASSERT_EQ(shelves.count(info("Q5Shelf")), 1u);
+    EXPECT_EQ(shelves.count(info("WoodShelfC2")), 1u)
+        << "no entry with tip " << info("WoodShelfC2");
+    EXPECT_EQ(shelves.count(info("WoodShelfC6")), 1u)
+        << "no entry with tip " << info("WoodShelfC6");
+    Shot(planner::Toolbox(q.Run().Window()), "shelves-page-german");
     ZoomTo(ToScreen(q, Free(q, 0.02, 0.02)), ToScreen(q, Free(q, 0.6, 0.6)));
     const Drawn s = DropSection(q, shelves[info("Q5Shelf")], Free(q, 0.3, 0.2));
     ASSERT_GT(Height(s.elevation), 60);
@@ -810,7 +817,8 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
         info("Bracket"),         info("BracketW35"),  info("TerminalFitting"),
         info("WireSupport"),     info("Topdeco"),     info("TopdecoLight"),
         info("TopdecoLight2"),   info("GableShelf"),  info("GableCDShelf"),
-        info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket")};
+        info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket"),
+        info("GableHandle")};
     std::map<std::string, POINT> page = FindEntries(q, wanted);
     for (const std::string& w : wanted) EXPECT_EQ(page.count(w), 1u) << "no entry with tip " << w;
     Shot(planner::Toolbox(q.Run().Window()), "gable-page-german");
@@ -885,8 +893,9 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
 // A wood shelf from the Shelves page between the two gables of a 38 cm section of Dravik
 // Design: its entry greyed while the wire shelves' depth is 25 cm, listed at its catalogue key
 // (the class name running into the section's width, the depth 38 and its finish) and its SE27
-// price, and listed the same after a save and a reopen.
-TEST_F(Q5GableAccE2E, AWoodShelfHangsBetweenTwoGablesOfDravikDesignAndIsListed)
+// price; two gable handles from the gable accessory page let go at one place, both listed; all
+// listed the same after a save and a reopen.
+TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 {
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -985,7 +994,35 @@ TEST_F(Q5GableAccE2E, AWoodShelfHangsBetweenTwoGablesOfDravikDesignAndIsListed)
             EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article));
         }
         EXPECT_EQ(boards, 1) << "the wood shelf is not listed once";
+        // Two handles, the second beside the first.
+        ASSERT_EQ(catalogue.article.count("Q5 GableHandle"), 1u);
+        const std::string handle = catalogue.article.at("Q5 GableHandle");
+        ASSERT_EQ(rows.count(handle), 1u) << "no gable handle listed";
+        EXPECT_EQ(rows.at(handle).amount, 2);
+        ASSERT_EQ(se27.count(handle), 1u);
+        EXPECT_GT(rows.at(handle).unit, 0);
+        EXPECT_DOUBLE_EQ(rows.at(handle).unit, se27.at(handle));
     };
+
+    // Two gable handles let go at one place outside the left gable: the second finds room of
+    // its own beside the first.
+    ASSERT_TRUE(
+        run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, texts["GableHandleLabel"]["default"]))
+        << "the gable accessory page offers no gable handle";
+    const POINT handleEntry = run.Entry(texts["GableHandleLabel"]["default"]);
+    Shot(run.Toolbox(), "wood-gable-page");
+    const POINT outside {a.elevation.left - 25, LONG(a.elevation.top + 0.3 * Height(a.elevation))};
+    const RECT left {a.elevation.left - 200, a.elevation.top - 10, a.elevation.left + 10,
+                     a.elevation.bottom + 10};
+    const harness::Capture noHandle = Canvas(run);
+    Drop(run, handleEntry, ToScreen(run, outside));
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(noHandle, Canvas(run), left) > 20; }, kSlowMs))
+        << "no gable handle outside the left gable";
+    const harness::Capture oneHandle = Canvas(run);
+    Drop(run, handleEntry, ToScreen(run, outside));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(oneHandle, Canvas(run), left) > 20; }, kSlowMs))
+        << "the second handle was not drawn beside the first";
+    Shot(run.Canvas(), "wood-handles");
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.
