@@ -19,6 +19,7 @@
 #include "dravik/q5/acc/metalshelf.h"
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
+#include "dravik/q5/acc/ordnerbox.h"
 #include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
@@ -312,7 +313,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WoodShelfC4", &DefineWoodShelfC4Class},
     {"WoodShelfC5", &DefineWoodShelfC5Class},
     {"WoodShelfC6", &DefineWoodShelfC6Class},
-    {"OrdnerBox", nullptr},
+    {"OrdnerBox", &DefineOrdnerBoxClass},
     {"SpiceShelf", nullptr},
     {"CDRack", nullptr},
     {"ComputerShelf", nullptr},

@@ -893,8 +893,8 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
 // A wood shelf from the Shelves page between the two gables of a 38 cm section of Dravik
 // Design: its entry greyed while the wire shelves' depth is 25 cm, listed at its catalogue key
 // (the class name running into the section's width, the depth 38 and its finish) and its SE27
-// price; two gable handles from the gable accessory page let go at one place, both listed; all
-// listed the same after a save and a reopen.
+// price; two gable handles from the gable accessory page let go at one place, both listed, and a
+// binder box with its two articles; all listed the same after a save and a reopen.
 TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1002,6 +1002,17 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
         ASSERT_EQ(se27.count(handle), 1u);
         EXPECT_GT(rows.at(handle).unit, 0);
         EXPECT_DOUBLE_EQ(rows.at(handle).unit, se27.at(handle));
+        // The binder box: its box and its shelves, once each.
+        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves"}) {
+            SCOPED_TRACE(key);
+            ASSERT_EQ(catalogue.article.count(key), 1u);
+            const std::string article = catalogue.article.at(key);
+            ASSERT_EQ(rows.count(article), 1u) << "not listed";
+            EXPECT_EQ(rows.at(article).amount, 1);
+            ASSERT_EQ(se27.count(article), 1u);
+            EXPECT_GT(rows.at(article).unit, 0);
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article));
+        }
     };
 
     // Two gable handles let go at one place outside the left gable: the second finds room of
@@ -1023,6 +1034,18 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     EXPECT_TRUE(WaitUntil([&] { return InkCount(oneHandle, Canvas(run), left) > 20; }, kSlowMs))
         << "the second handle was not drawn beside the first";
     Shot(run.Canvas(), "wood-handles");
+    // A binder box outside the right gable.
+    const POINT boxEntry = run.Entry(texts["OrdnerBoxLabel"]["default"]);
+    ASSERT_GE(boxEntry.x, 0) << "the gable accessory page offers no binder box";
+    const RECT right {a.elevation.right - 10, a.elevation.top - 10, a.elevation.right + 300,
+                      a.elevation.bottom + 10};
+    const harness::Capture noBox = Canvas(run);
+    Drop(run, boxEntry,
+         ToScreen(run, POINT {a.elevation.right + 25,
+                              LONG(a.elevation.top + 0.4 * Height(a.elevation))}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noBox, Canvas(run), right) > 40; }, kSlowMs))
+        << "no binder box outside the right gable";
+    Shot(run.Canvas(), "wood-binder-box");
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.

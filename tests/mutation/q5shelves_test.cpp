@@ -1,9 +1,9 @@
 // The mutation test of drawings with the main series' other shelves and the parts on wire
 // shelves: metal shelves (plain, perforated, light), a flex shelf, a terminal and a CD shelf, a
-// newspaper shelf, two wood shelves, a gable handle, and on a wire shelf a strengthening, a
-// divider, a wire front, a disc archive, a mouse tray and a TV shelf, hung on a section of the
-// series and saved by the program's writer, each opened damaged. Their load steps (the plan pieces
-// made again on load) run on every case.
+// newspaper shelf, two wood shelves, a gable handle, a binder box, and on a wire shelf a
+// strengthening, a divider, a wire front, a disc archive, a mouse tray and a TV shelf, hung on a
+// section of the series and saved by the program's writer, each opened damaged. Their load steps
+// (the plan pieces made again on load) run on every case.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -130,7 +130,7 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     // The shelves on the elevation's lines, one above the other.
     const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3", "FlexShelf",
                              "TerminalShelf", "CDShelf",        "NewsShelf",    "WoodShelf",
-                             "WoodShelfC4",   "GableHandle",    "WireShelf"};
+                             "WoodShelfC4",   "GableHandle",    "OrdnerBox",    "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
     Snapper* terminal = nullptr;

@@ -85,7 +85,7 @@ const Q5PageEntry kGableAcc[] = {
     {"BracketW25", kSeries}, {"BracketW35", kSeries}, {"TerminalFitting", kSeries},
     {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GableShelf", kSeries},
     {"GableCDShelf", kSeries}, {"GableTowelShelf", kSeries}, {"GableBasket", kSeries},
-    {"GableLaundryBasket", kSeries}, {"GableHandle", kSeries},
+    {"GableLaundryBasket", kSeries}, {"GableHandle", kSeries}, {"OrdnerBox", kSeries},
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},

@@ -2,7 +2,9 @@
 // pointer's direction (one function for every gable accessory), the bar and the marker against
 // corners worked out from the measures, the plan mirrored about its anchor, the walled ends, the
 // 0.25 m deep sections and the neighbour's gables refused, only other handles taking its room,
-// and its one key whatever its colours.
+// and its one key whatever its colours; the binder box beside it: its side and line filter, its
+// carcass on either side, the shallow sections refused, its room on a second line and its two
+// articles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,9 @@
 
 #include "dravik/q5/acc/gablefamily.h"
 #include "dravik/q5/acc/gablehandle.h"
+#include "dravik/q5/acc/ordnerbox.h"
 #include "dravik/q5/class/snapper/gableacc.h"
+#include "dravik/q5/init.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -48,14 +52,17 @@ protected:
         *GetProjectionContext() = InitialProjectionContext();
         view_ = MakeView(800, 600, 100, true);
         SetStdSlot(Class("GableHandle"), kStdDontSnap, &CountRefusal);
+        SetStdSlot(Class("OrdnerBox"), kStdDontSnap, &CountRefusal);
         gRefusals = 0;
     }
     static constexpr const char* kCatalogue =
         "/DravikMain\n\n"
         "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 1)\n"
+        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 3)\n"
         " (TUPLES\n"
-        "  (\"Q5 GableHandle\" \"492.025.10\" \"Handle\" \"2640\" 1 \"\" \"Q5\")))\n\n"
+        "  (\"Q5 GableHandle\" \"492.025.10\" \"Handle\" \"2640\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 OrdnerBox\" \"492.024.36\" \"Box\" \"2641\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 OrdnerBoxShelves\" \"492.024.37\" \"Shelves\" \"2642\" 1 \"\" \"Q5\")))\n\n"
         "((TABLE DravikStdColorLookup)\n (SCHEMA ((STR key)\n (INT red)\n (INT green)\n"
         " (INT blue)))\n (SIZE 2)\n (TUPLES\n  (\"Beech\" 222 184 135)\n"
         "  (\"Chrome\" 196 198 204)))\n";
@@ -264,6 +271,112 @@ TEST_F(Q5GableHandle, TheElevationPictureOfBothSides)
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/gablehandle25d.bmp"));
+}
+
+TEST_F(Q5GableHandle, TheBinderBoxCountsOnlyTheItemsOfItsSide)
+{
+    Snapper* vertical = Make(
+        NewSnapperClass("DravikQ5", "TestVertical", Class("VerticalAcc"), nullptr, nullptr), 0, 0);
+    Snapper* leftAcc = Handle();
+    Snapper* rightAcc = Handle();
+    PutProp(rightAcc, &zp::IsLeft, 0);
+    struct Case {
+        int32_t side;
+        Snapper* item;
+        int32_t counts;
+    } const cases[] = {{1, vertical, 1}, {0, vertical, 0}, {1, leftAcc, 1}, {0, leftAcc, 0},
+                       {1, rightAcc, 0}, {0, rightAcc, 1}, {1, nullptr, 0}};
+    for (const Case& c : cases) {
+        OrdnerBoxSnapSide = c.side;
+        EXPECT_EQ(OrdnerBoxLineFilter(c.item), c.counts) << c.side;
+    }
+}
+
+TEST_F(Q5GableHandle, TheBinderBoxHangsToThePointersSideAndRefusesShallowSections)
+{
+    Snapper* bay = Section(0, 0.85, 0.383);
+    Attach* line = Line(bay, &DravikZname::LeftVert);
+    Snapper* box = InView(New("OrdnerBox"));
+    ASSERT_NE(box, nullptr);
+    ReshapeObj(box);
+    EXPECT_EQ(GetPropOrNil(box, &zp::Hidden), 0);
+    // The line checks at -+0.2205 whatever the box's own snap diff.
+    PutRealProp(box, &DravikQ5Prop::VertAccSnapDiff, 0.3);
+    ReshapeObj(box);
+    const Snap* left2 = FindSnap(box, &zn::left2);
+    ASSERT_NE(left2, nullptr);
+    EXPECT_NEAR(left2->p.x, -k * 0.2205, 1e-12);
+    EXPECT_NEAR(left2->p.y, 0.36 - k * 0.2205, 1e-12);
+    EXPECT_NEAR(FindSnap(box, &zn::left)->p.y, 0.03, 1e-12);
+    const double y = GetAttachLineGlobal(line).p1.y - 1;
+    struct Side {
+        double dx;
+        int32_t left, block;
+        double x0;
+    } const sides[] = {{-0.2, 0, 2, -0.2505}, {0.2, 1, 1, 0.0105}, {-0.1, 0, 2, -0.2505}};
+    for (const Side& c : sides) {
+        SCOPED_TRACE(c.dx);
+        gRefusals = 0;
+        ASSERT_EQ(Offer(box, line, y, c.dx), 1);
+        EXPECT_EQ(GetPropOrNil(box, &zp::IsLeft), c.left);
+        EXPECT_EQ(GetPropOrNil(box, &DravikProp::BlockVerticalLines), c.block);
+        EXPECT_NEAR(GetGraphBounds(GetObjGraph(box)).x, c.x0, 1e-6);
+        DisconnectPair(box, line->obj);
+    }
+    struct Depth {
+        double depth;
+        int32_t hangs;
+    } const depths[] = {{0.25, 0}, {0.25 + 5e-11, 0}, {0.2501, 1}};
+    double x = 3;
+    for (const Depth& c : depths) {
+        Snapper* shallow = Section(x += 3, 0.85, c.depth);
+        Attach* l = Line(shallow, &DravikZname::LeftVert);
+        gRefusals = 0;
+        Snapper* b = InView(New("OrdnerBox"));
+        ReshapeObj(b);
+        EXPECT_EQ(Offer(b, l, GetAttachLineGlobal(l).p1.y - 1, 0.2), c.hangs) << c.depth;
+        EXPECT_EQ(gRefusals, c.hangs ? 0 : 1) << c.depth;
+    }
+    EXPECT_EQ(Articles(box, box), (std::vector<std::string> {"492.024.36", "492.024.37"}));
+}
+
+// Inside the bay on its right line the box reaches over to the left line: a wire shelf there at its
+// height moves it (or refuses it); outside it, on the other side, the left line does not count.
+TEST_F(Q5GableHandle, TheBinderBoxInsideABayLooksForRoomOnTheLeftLineToo)
+{
+    struct Case {
+        double dx;
+        bool shelf, moved;
+    } const cases[] = {{-0.2, false, false}, {-0.2, true, true}, {0.2, true, false}};
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + (c.shelf ? " with a shelf" : ""));
+        Snapper* bay = Section(x += 3, 0.85, 0.383);
+        Attach* left = Line(bay, &DravikZname::LeftVert);
+        Attach* right = Line(bay, &DravikZname::RightVert);
+        const double y = GetAttachLineGlobal(left).p1.y - 0.8;
+        if (c.shelf) {
+            Snapper* shelf = InView(New("WireShelf"));
+            ASSERT_NE(shelf, nullptr);
+            PutRealProp(shelf, &zcs::width, 0.85);
+            ReshapeObj(shelf);
+            const PointValue foot = GetAttachLineGlobal(left).p1;
+            const PointValue at = GetSnapPos(shelf, &zn::left);
+            SetObjPos(shelf, foot.x - at.x, y - at.y);
+            ConnectSnap(shelf, left->obj, FindSnap(shelf, &zn::left), GetAttachZGroup(left));
+        }
+        Snapper* box = InView(New("OrdnerBox"));
+        ReshapeObj(box);
+        gRefusals = 0;
+        const int32_t hung = Offer(box, right, y, c.dx);
+        EXPECT_EQ(hung + gRefusals, 1);
+        if (!hung) {
+            EXPECT_TRUE(c.moved) << "refused with nothing in its way";
+            continue;
+        }
+        const double got = GetSnapGlobalPos(box, &zn::left).y;
+        EXPECT_EQ(std::fabs(got - y) > 1e-6, c.moved) << got << " for " << y;
+    }
 }
 
 }  // namespace
