@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/colour.h"
 #include "dravik/q5/acc/gablefamily.h"
 #include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/ordnerbox.h"
@@ -377,6 +378,35 @@ TEST_F(Q5GableHandle, TheBinderBoxInsideABayLooksForRoomOnTheLeftLineToo)
         const double got = GetSnapGlobalPos(box, &zn::left).y;
         EXPECT_EQ(std::fabs(got - y) > 1e-6, c.moved) << got << " for " << y;
     }
+}
+
+// A binder box on each side of its line as it draws itself, compared with its reference by
+// ImageMagick (q5_ordnerbox_pictures).
+TEST_F(Q5GableHandle, TheElevationPictureOfTheBinderBox)
+{
+    constexpr int kW = 240, kH = 110;
+    MemCanvas canvas(kW, kH);
+    for (const int32_t side : {1, 0}) {
+        Graph* g = DrawOrdnerBox25D(0.24, 0.383, 0.36, DravikGetStdColorRgb("Chrome"), side);
+        DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(side ? 0.1 : 1.4, 0.1), 0, 140, 2, -1);
+        DeleteGraph(g);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    for (int half = 0; half < 2; ++half) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = half * kW / 2; x < (half + 1) * kW / 2; ++x)
+                inked += capture.pixels[size_t(y) * kW + x] != 0xFFFFFF;
+        EXPECT_GT(inked, 1000) << half;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/ordnerbox25d.bmp"));
 }
 
 }  // namespace
