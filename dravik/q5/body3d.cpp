@@ -82,6 +82,8 @@ const char* Q5FinishOfColour(const char* colour)
     } kFinishes[] = {{"Black", "DravikBlackFoil"},
                      {"BeechFoil", "DravikBirchVaneerHorizontal"},
                      {"Beech", "DravikBirchVaneerHorizontal"},
+                     {"BeechVeneer", "DravikBirchVaneerHorizontal"},
+                     {"OakVeneer", "DravikCherryVeneer"},
                      {"Birch", "DravikBirchVaneerHorizontal"},
                      {"MilkGlass", "DravikMilkGlass"},
                      {"Clear", "DravikBirchVaneerHorizontal"},

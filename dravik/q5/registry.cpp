@@ -11,6 +11,7 @@
 #include "dravik/q5/acc/front.h"
 #include "dravik/q5/acc/gablebasket.h"
 #include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/gablehoop.h"
 #include "dravik/q5/acc/gablelaundrybasket.h"
 #include "dravik/q5/acc/gableshelf.h"
@@ -18,10 +19,12 @@
 #include "dravik/q5/acc/metalshelf.h"
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
+#include "dravik/q5/acc/ordnerbox.h"
 #include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
+#include "dravik/q5/acc/woodshelf.h"
 #include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/cabinets/cabinet.h"
@@ -303,14 +306,14 @@ const DravikQ5ClassEntry kClasses[] = {
     {"GableTowelShelf", &DefineGableTowelShelfClass},
     {"GableBasket", &DefineGableBasketClass},
     {"GableLaundryBasket", &DefineGableLaundryBasketClass},
-    {"GableHandle", nullptr},
-    {"WoodShelf", nullptr},
-    {"WoodShelfC2", nullptr},
-    {"WoodShelfC3", nullptr},
-    {"WoodShelfC4", nullptr},
-    {"WoodShelfC5", nullptr},
-    {"WoodShelfC6", nullptr},
-    {"OrdnerBox", nullptr},
+    {"GableHandle", &DefineGableHandleClass},
+    {"WoodShelf", &DefineWoodShelfClass},
+    {"WoodShelfC2", &DefineWoodShelfC2Class},
+    {"WoodShelfC3", &DefineWoodShelfC3Class},
+    {"WoodShelfC4", &DefineWoodShelfC4Class},
+    {"WoodShelfC5", &DefineWoodShelfC5Class},
+    {"WoodShelfC6", &DefineWoodShelfC6Class},
+    {"OrdnerBox", &DefineOrdnerBoxClass},
     {"SpiceShelf", nullptr},
     {"CDRack", nullptr},
     {"ComputerShelf", nullptr},

@@ -13,8 +13,11 @@
 // numbers and at the chosen list's prices, none zero, and a save and a new start with the drawing
 // list the same. In German: the pages by their German names, every entry of this part by its
 // German tip, a bracket, a top decoration with its lamp and a laundry basket listed at the
-// chosen list's prices. The full edition renders a photo before and after a lamp is hung on a
-// top decoration: ImageMagick finds the lamp's light. Pictures go to artifacts/q5gableacc.
+// chosen list's prices. In Dravik Design, a wood shelf from the Shelves page between two gables,
+// its entry greyed while the wire shelves' depth is 25 cm, and two gable handles let go at one
+// place (the second beside the first), listed at their keys and prices and kept through save and
+// open. The full edition renders a photo before and after a lamp is hung on a top decoration:
+// ImageMagick finds the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1046,8 +1049,14 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
     auto shelvesPage =
         Texts(fs::path(home) / "dravik" / "res" / "q5" / "toolbox" / "shelves" / "zr.res");
     ASSERT_TRUE(ShowPage(q, shelvesPage["DravikQ5Shelves"]["german"]));
-    std::map<std::string, POINT> shelves = FindEntries(q, {info("Q5Shelf")});
+    std::map<std::string, POINT> shelves =
+        FindEntries(q, {info("Q5Shelf"), info("WoodShelfC2"), info("WoodShelfC6")});
     ASSERT_EQ(shelves.count(info("Q5Shelf")), 1u);
+    EXPECT_EQ(shelves.count(info("WoodShelfC2")), 1u)
+        << "no entry with tip " << info("WoodShelfC2");
+    EXPECT_EQ(shelves.count(info("WoodShelfC6")), 1u)
+        << "no entry with tip " << info("WoodShelfC6");
+    Shot(planner::Toolbox(q.Run().Window()), "shelves-page-german");
     ZoomTo(ToScreen(q, Free(q, 0.02, 0.02)), ToScreen(q, Free(q, 0.6, 0.6)));
     const Drawn s = DropSection(q, shelves[info("Q5Shelf")], Free(q, 0.3, 0.2));
     ASSERT_GT(Height(s.elevation), 60);
@@ -1056,7 +1065,8 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         info("Bracket"),         info("BracketW35"),  info("TerminalFitting"),
         info("WireSupport"),     info("Topdeco"),     info("TopdecoLight"),
         info("TopdecoLight2"),   info("GableShelf"),  info("GableCDShelf"),
-        info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket")};
+        info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket"),
+        info("GableHandle")};
     std::map<std::string, POINT> page = FindEntries(q, wanted);
     for (const std::string& w : wanted) EXPECT_EQ(page.count(w), 1u) << "no entry with tip " << w;
     Shot(planner::Toolbox(q.Window()), "gable-page-german");
@@ -1136,3 +1146,190 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
 }
 
 }  // namespace
+
+// A wood shelf from the Shelves page between the two gables of a 38 cm section of Dravik
+// Design: its entry greyed while the wire shelves' depth is 25 cm, listed at its catalogue key
+// (the class name running into the section's width, the depth 38 and its finish) and its SE27
+// price; two gable handles from the gable accessory page let go at one place, both listed, and a
+// binder box with its two articles; all listed the same after a save and a reopen.
+TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Installed& installed = run.Installation();
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "wood-pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "wood-pricelist.bmp"));
+    const Catalogue catalogue(installed.Home());
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    const std::string wood = texts["WoodShelfC2Label"]["default"];
+    ASSERT_FALSE(wood.empty()) << "no caption of the beech veneer shelf";
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT sectionEntry = run.Entry("Section");
+    const RECT free = run.Plan();
+    auto at = [&](double fx, double fy) {
+        POINT p {free.left + LONG((free.right - free.left) * fx),
+                 free.top + LONG((free.bottom - free.top) * fy)};
+        ScreenToClient(run.Canvas(), &p);
+        return p;
+    };
+    ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
+    planner::ClickAt(run.Entry("38 cm"));
+    Sleep(500);
+    const Drawn a = DropSection(run, sectionEntry, at(0.25, 0.18));
+    ASSERT_GT(Height(a.elevation), 60) << "no elevation of the 38 cm section";
+
+    // The wire shelves' depth (the second pair of 25 and 38 cm on the page) greys the entry at
+    // 25 cm and offers it again at 38 cm.
+    const POINT entry = run.Entry(wood);
+    ASSERT_GE(entry.x, 0) << "the Shelves page offers no " << wood;
+    const POINT d25 = run.Entry("25 cm", 1), d38 = run.Entry("38 cm", 1);
+    ASSERT_GE(d25.x, 0) << "no second depth choice on the Shelves page";
+    auto entryPicture = [&] {
+        HWND toolbox = run.Toolbox();
+        POINT p = entry;
+        ScreenToClient(toolbox, &p);
+        const harness::Capture box =
+            harness::CaptureWhen(toolbox, [](const harness::Capture& c) { return c.width > 0; });
+        std::vector<unsigned> px;
+        for (int y = p.y - 30; y < p.y + 12; ++y)
+            for (int x = p.x - 40; x < p.x + 40; ++x)
+                px.push_back(x >= 0 && y >= 0 && x < box.width && y < box.height ? box.At(x, y)
+                                                                                 : 0u);
+        return px;
+    };
+    const std::vector<unsigned> offered = entryPicture();
+    planner::ClickAt(d25);
+    Sleep(800);
+    Shot(run.Toolbox(), "wood-page-25");
+    EXPECT_NE(entryPicture(), offered) << "the wood shelf's entry looks the same at 25 cm";
+    planner::ClickAt(d38);
+    Sleep(800);
+    Shot(run.Toolbox(), "wood-page-38");
+    EXPECT_EQ(entryPicture(), offered) << "the wood shelf's entry is not offered again at 38 cm";
+
+    // Let go in the bay half way up: the board drawn across it.
+    const LONG bay = Centre(a.elevation).x, y = LONG(a.elevation.top + 0.5 * Height(a.elevation));
+    const RECT across {a.elevation.left + 4, y - 30, a.elevation.right - 4, y + 30};
+    const harness::Capture before = Canvas(run);
+    Drop(run, entry, ToScreen(run, POINT {bay, y}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(before, Canvas(run), across) > 40; }, kSlowMs))
+        << "no wood shelf drawn in the bay";
+    Shot(run.Canvas(), "wood-hung");
+
+    auto listed = [&](const std::string& shot) {
+        std::string copied;
+        HWND calc = shipped::OpenCalculation(run);
+        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        if (!calc) return std::map<std::string, Row> {};
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, Quotation::Sheet(calc, 0));
+                return !Rows(copied).empty();
+            },
+            kSlowMs);
+        Shot(calc, shot);
+        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << copied;
+        return Rows(copied);
+    };
+    // The key of the section's width: one board of 38 cm in beech veneer.
+    auto check = [&](const std::map<std::string, Row>& rows) {
+        int boards = 0;
+        for (const auto& [key, article] : catalogue.article) {
+            if (key.rfind("Q5 WoodShelfC2", 0) != 0 || !rows.count(article)) continue;
+            SCOPED_TRACE(key);
+            EXPECT_NE(key.find("x38BeechVeneer"), std::string::npos);
+            boards += rows.at(article).amount;
+            ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+            EXPECT_GT(rows.at(article).unit, 0);
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article));
+        }
+        EXPECT_EQ(boards, 1) << "the wood shelf is not listed once";
+        // Two handles, the second beside the first.
+        ASSERT_EQ(catalogue.article.count("Q5 GableHandle"), 1u);
+        const std::string handle = catalogue.article.at("Q5 GableHandle");
+        ASSERT_EQ(rows.count(handle), 1u) << "no gable handle listed";
+        EXPECT_EQ(rows.at(handle).amount, 2);
+        ASSERT_EQ(se27.count(handle), 1u);
+        EXPECT_GT(rows.at(handle).unit, 0);
+        EXPECT_DOUBLE_EQ(rows.at(handle).unit, se27.at(handle));
+        // The binder box: its box and its shelves, once each.
+        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves"}) {
+            SCOPED_TRACE(key);
+            ASSERT_EQ(catalogue.article.count(key), 1u);
+            const std::string article = catalogue.article.at(key);
+            ASSERT_EQ(rows.count(article), 1u) << "not listed";
+            EXPECT_EQ(rows.at(article).amount, 1);
+            ASSERT_EQ(se27.count(article), 1u);
+            EXPECT_GT(rows.at(article).unit, 0);
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article));
+        }
+    };
+
+    // Two gable handles let go at one place outside the left gable: the second finds room of
+    // its own beside the first.
+    ASSERT_TRUE(
+        run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, texts["GableHandleLabel"]["default"]))
+        << "the gable accessory page offers no gable handle";
+    const POINT handleEntry = run.Entry(texts["GableHandleLabel"]["default"]);
+    Shot(run.Toolbox(), "wood-gable-page");
+    const POINT outside {a.elevation.left - 25, LONG(a.elevation.top + 0.3 * Height(a.elevation))};
+    const RECT left {a.elevation.left - 200, a.elevation.top - 10, a.elevation.left + 10,
+                     a.elevation.bottom + 10};
+    const harness::Capture noHandle = Canvas(run);
+    Drop(run, handleEntry, ToScreen(run, outside));
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(noHandle, Canvas(run), left) > 20; }, kSlowMs))
+        << "no gable handle outside the left gable";
+    const harness::Capture oneHandle = Canvas(run);
+    Drop(run, handleEntry, ToScreen(run, outside));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(oneHandle, Canvas(run), left) > 20; }, kSlowMs))
+        << "the second handle was not drawn beside the first";
+    Shot(run.Canvas(), "wood-handles");
+    // A binder box outside the right gable.
+    const POINT boxEntry = run.Entry(texts["OrdnerBoxLabel"]["default"]);
+    ASSERT_GE(boxEntry.x, 0) << "the gable accessory page offers no binder box";
+    const RECT right {a.elevation.right - 10, a.elevation.top - 10, a.elevation.right + 300,
+                      a.elevation.bottom + 10};
+    const harness::Capture noBox = Canvas(run);
+    Drop(run, boxEntry,
+         ToScreen(run, POINT {a.elevation.right + 25,
+                              LONG(a.elevation.top + 0.4 * Height(a.elevation))}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noBox, Canvas(run), right) > 40; }, kSlowMs))
+        << "no binder box outside the right gable";
+    Shot(run.Canvas(), "wood-binder-box");
+    check(listed("wood-calculation"));
+
+    // Saved, a new drawing, the saved one opened: listed the same.
+    const std::string drawing = (kArtifacts / "design-wood.zr").string();
+    fs::remove(drawing);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), drawing));
+    run.Focus();
+    AltLetter('F');
+    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
+    Press(VK_RETURN);  // New
+    const harness::Capture empty = Canvas(run);
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(before, Canvas(run), across) == 0; }))
+        << "the new drawing still shows the shelf";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
+    Press(VK_DOWN);  // New, Open
+    Press(VK_RETURN);
+    HWND open = harness::WaitForDialog(run.Process());
+    HWND name = open ? harness::FindChild(open, "Edit") : nullptr;
+    ASSERT_NE(name, nullptr) << "File > Open showed no dialog";
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
+    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(empty, Canvas(run), across) > 40; }, kSlowMs))
+        << "the opened drawing shows no wood shelf";
+    Shot(run.Canvas(), "wood-reopened");
+    check(listed("wood-calculation-reopened"));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}

@@ -1,12 +1,13 @@
 // The mutation test of drawings with the main series' other shelves and the parts on wire
 // shelves: metal shelves (plain, perforated, light), a flex shelf, a terminal and a CD shelf, a
-// newspaper shelf, and on a wire shelf a strengthening, a divider, a wire front, a disc archive,
-// a mouse tray and a TV shelf, hung on a section of the series and saved by the
-// program's writer, each opened damaged. Their load steps (the plan pieces made again on load)
-// run on every case. A crafted drawing (tests/mutation/data/q5-shelves-off-section.zr, written by
-// the program's writer with the connections set by hand) hangs a metal and a wire shelf on each
-// other and a metal shelf on an elevation whose plan is a wire shelf: read, those shelves come
-// off what carries them and the load tells of damage; its damaged copies are read too.
+// newspaper shelf, two wood shelves, a gable handle, a binder box, and on a wire shelf a
+// strengthening, a divider, a wire front, a disc archive, a mouse tray and a TV shelf, hung on a
+// section of the series and saved by the program's writer, each opened damaged. Their load steps
+// (the plan pieces made again on load) run on every case. A crafted drawing
+// (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer with the
+// connections set by hand) hangs a metal and a wire shelf on each other and a metal shelf on an
+// elevation whose plan is a wire shelf: read, those shelves come off what carries them and the
+// load tells of damage; its damaged copies are read too.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -168,7 +169,8 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ReshapeObj(elev);
     // The shelves on the elevation's lines, one above the other.
     const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3", "FlexShelf",
-                             "TerminalShelf", "CDShelf",        "NewsShelf",    "WireShelf"};
+                             "TerminalShelf", "CDShelf",        "NewsShelf",    "WoodShelf",
+                             "WoodShelfC4",   "GableHandle",    "OrdnerBox",    "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
     Snapper* terminal = nullptr;

@@ -30,7 +30,7 @@ const Q5PageEntry kShelves[] = {
     {"DVDMediaShelf", kSeries}, {"CDMediaShelf", kSeries}, {"MetalShelf", kSeries},
     {"MetalShelfC3", kSeries}, {"MetalShelfC4", kSeries}, {"PerfMetalShelf", kSeries},
     {"PerfMetalShelfC3", kSeries}, {"PerfMetalShelfC4", kSeries}, {"WoodShelfC2", kSeries},
-    {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
+    {"WoodShelf", kSeries}, {"WoodShelfC3", kSeries}, {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
     {"MetalWhiteShelf", kSeries}, {"TerminalShelf", kSeries}, {"CDShelf", kSeries},
     {"NewsShelf", kSeries},
 };
@@ -85,7 +85,7 @@ const Q5PageEntry kGableAcc[] = {
     {"BracketW25", kSeries}, {"BracketW35", kSeries}, {"TerminalFitting", kSeries},
     {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GableShelf", kSeries},
     {"GableCDShelf", kSeries}, {"GableTowelShelf", kSeries}, {"GableBasket", kSeries},
-    {"GableLaundryBasket", kSeries},
+    {"GableLaundryBasket", kSeries}, {"GableHandle", kSeries}, {"OrdnerBox", kSeries},
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},

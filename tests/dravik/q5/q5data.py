@@ -32,7 +32,8 @@
         VospetLength fitting its width, every size of SquareSupportLookupTable), of the wire
         shelves (every width of their widths tables), their fittings and the corner shelves, of
         the metal, flex, terminal, CD and newspaper shelves (every width of every widths table of
-        their classes), the strengthenings (StrengthningWidths is 44, 63, 83) and the other parts
+        their classes), of the wood shelves (every width of the widths tables of the six finishes),
+        the strengthenings (StrengthningWidths is 44, 63, 83) and the other parts
         on wire shelves, and
         the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
         cabinets' keys are formed from their valid-colour table (every frame colour with every
@@ -408,12 +409,25 @@ def check_db(q5_path, article_path, price_path, res_path):
     for klass in list(articles_of) + ["FlexShelf", "TerminalShelf", "CDShelf", "NewsShelf"]:
         if klass not in seen:
             problems.append("no widths table of %s" % klass)
+    # The wood shelves: every width of every widths table of the six finishes, the class name
+    # running into the width.
+    wood = set()
+    for table, (_, rows) in sorted(q5.items()):
+        m = re.fullmatch(r"(WoodShelf(?:C\d)?)([A-Z][A-Za-z]*)(\d+)Widths", table)
+        if m:
+            wood.add(m.group(1))
+            accessories += ["Q5 %s%dx%s%s" % (m.group(1), r["width"], m.group(3), m.group(2))
+                            for r in rows.values()]
+    for klass in ("WoodShelf", "WoodShelfC2", "WoodShelfC3", "WoodShelfC4", "WoodShelfC5", "WoodShelfC6"):
+        if klass not in wood:
+            problems.append("no widths table of %s" % klass)
     widths = [r["width"] for r in q5.get("StrengthningWidths", (None, {}))[1].values()]
     if sorted(widths) != [44, 63, 83]:
         problems.append("StrengthningWidths %s" % sorted(widths))
     accessories += ["Q5 Strength%dChrome" % w for w in widths]
     accessories += ["Q5 MetalInCornerFitting", "Q5 DividerChrome", "Q5 FrontChrome",
-                    "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch"]
+                    "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch",
+                    "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves"]
     formed += accessories
     formed += plate_keys(q5, problems)
     formed += cabinet_keys(q5, os.path.join(os.path.dirname(article_path), "main.db"), problems)

@@ -1,9 +1,9 @@
-// The 3D bodies of the series' other shelves and of the parts on a wire shelf, hung on a section
-// of the series as the renderer gets them: each body goes through the 3D kernel's export walk into
-// an OBJ file of its own, and the section with all of them into one more; readback3d_check.sh has
-// assimp read each back and check that it lies inside the section it hangs on (its gables' outer
-// faces, half its depth to each side, up its gables' height), the flex shelf inside the section
-// widened by the depth its slant reaches beyond it.
+// The 3D bodies of the series' other shelves (a wood shelf among them) and of the parts on a wire
+// shelf, hung on a section of the series as the renderer gets them: each body goes through the 3D
+// kernel's export walk into an OBJ file of its own, and the section with all of them into one more;
+// readback3d_check.sh has assimp read each back and check that it lies inside the section it hangs
+// on (its gables' outer faces, half its depth to each side, up its gables' height), the flex shelf
+// inside the section widened by the depth its slant reaches beyond it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,7 +128,7 @@ TEST_F(Q5Shelves3D, TheShelvesAndThePartsOnAWireShelfLieInsideTheirSection)
         double up;
     } const hung[] = {{"WireShelf", 0.2},  {"MetalShelf", 0.45},   {"PerfMetalShelf", 0.6},
                       {"NewsShelf", 0.75}, {"TerminalShelf", 0.9}, {"CDShelf", 1.0},
-                      {"FlexShelf", 1.1}};
+                      {"FlexShelf", 1.1},  {"WoodShelfC5", 0.3}};
     std::vector<Obj3D> all;
     Snapper* wire = nullptr;
     for (const Hung& h : hung) {

@@ -318,6 +318,12 @@ double DravikQ5GableSetback(Snapper* carrier, int32_t left)
     return Real(main, &zcs::depth) - (left ? l.depth : r.depth);
 }
 
+int32_t DravikQ5SideOfAngle(double a)
+{
+    if (a < 0 || a >= 2 * kPi) a = std::fmod(a + 8 * kPi, 2 * kPi);
+    return a > 0 && a < kPi ? 1 : 0;
+}
+
 int32_t DravikQ5GableAccSide(Snapper* acc, PointValue drag, Attach* line, double angle,
                              PointValue q)
 {
@@ -325,9 +331,8 @@ int32_t DravikQ5GableAccSide(Snapper* acc, PointValue drag, Attach* line, double
     if (IsAutoInsert()) {
         left = Word(acc, &zp::IsLeft);
     } else {
-        double a = GetPointAngle(q, drag) - (line ? GetObjRot(line->obj) : 0) - angle;
-        if (a < 0 || a >= 2 * kPi) a = std::fmod(a + 8 * kPi, 2 * kPi);
-        left = a > 0 && a < kPi ? 1 : 0;
+        left =
+            DravikQ5SideOfAngle(GetPointAngle(q, drag) - (line ? GetObjRot(line->obj) : 0) - angle);
     }
     gNewSide = left;
     gLeftLine = IsLeftLine(line) ? 1 : 0;

@@ -21,6 +21,9 @@ void DravikQ5RebuildSectionOwner(Snapper* obj);
 void DravikQ5AutoInsertGableHoop(Snapper* acc);
 void DravikQ5ForgetGableHoop(Snapper* acc);
 double DravikQ5GableSetback(Snapper* carrier, int32_t left);
+// The side of a line for the direction a (radians, less the line's turn and the snap's angle):
+// 1 when a, brought into [0, 2 pi), lies strictly between 0 and pi; else 0.
+int32_t DravikQ5SideOfAngle(double a);
 // The side of the line the pointer is on (kept for the filter and the test that follow).
 int32_t DravikQ5GableAccSide(Snapper* acc, PointValue drag, Attach* line, double angle,
                              PointValue q);

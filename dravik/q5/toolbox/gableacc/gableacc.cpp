@@ -7,9 +7,11 @@
 #include "dravik/q5/acc/bracket.h"
 #include "dravik/q5/acc/gablebasket.h"
 #include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/gablelaundrybasket.h"
 #include "dravik/q5/acc/gableshelf.h"
 #include "dravik/q5/acc/gabletowelshelf.h"
+#include "dravik/q5/acc/ordnerbox.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
@@ -120,7 +122,7 @@ intptr_t BuildGableAccToolbox(PkgObject*)
     }
     // Hung on either side of a gable line; the shelves on one row, the baskets on the next.
     if (Q5OffersAny(page, {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
-                           "GableLaundryBasket"})) {
+                           "GableLaundryBasket", "GableHandle", "OrdnerBox"})) {
         NewToolboxRow();
         Q5Divider(page, "GableAccsTbLabelTb", "GableAccsTbLabel");
         NewToolboxRow();
@@ -130,6 +132,8 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         NewToolboxRow();
         Q5EntryBy(page, "GableBasket", &SelectGableBasket);
         Q5EntryBy(page, "GableLaundryBasket", &SelectGableLaundryBasket);
+        Q5EntryBy(page, "GableHandle", &SelectGableHandle);
+        Q5EntryBy(page, "OrdnerBox", &SelectOrdnerBox);
     }
     // The desk top on show, with the colours of both desks: the hanging desk comes in black or
     // beech, the free-standing one in milk glass, and each entry is on for its own colours.

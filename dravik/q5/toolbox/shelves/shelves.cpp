@@ -9,6 +9,7 @@
 #include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/metalshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
+#include "dravik/q5/acc/woodshelf.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/pkg/tblayout.h"
@@ -232,10 +233,15 @@ intptr_t BuildShelvesToolbox(PkgObject*)
         Q5EntryBy(page, "NewsShelf", &SelectNewsShelf);
         MoveToolboxCursorY(10);
     }
-    if (Q5OffersAny(page, {"WoodShelfC2", "WoodShelfC5", "WoodShelfC6"})) {
+    if (Q5OffersAny(page,
+                    {"WoodShelf", "WoodShelfC2", "WoodShelfC3", "WoodShelfC5", "WoodShelfC6"})) {
         NewToolboxRow();
-        for (const char* name : {"WoodShelfC2", "WoodShelfC5", "WoodShelfC6"})
-            Q5Entry(page, name, 4);
+        Q5EntryBy(page, "WoodShelf", &DefineWoodShelfSelect);
+        Q5EntryBy(page, "WoodShelfC2", &DefineWoodShelfC2Select);
+        Q5EntryBy(page, "WoodShelfC3", &DefineWoodShelfC3Select);
+        NewToolboxRow();
+        Q5EntryBy(page, "WoodShelfC5", &DefineWoodShelfC5Select);
+        Q5EntryBy(page, "WoodShelfC6", &DefineWoodShelfC6Select);
     }
     Q5SameHeight(page, "FlexShelf", "WireShelf");
     Q5SameHeight(page, "FlexShelf", "TVShelf");

@@ -1,5 +1,6 @@
 // The Sindor page: the line's section with its shelf height and wood colour, its shelves,
 // baskets and trouser holders, and the wardrobe accessories.
+#include "dravik/q5/acc/woodshelf.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/graph/def.h"
@@ -42,7 +43,8 @@ intptr_t BuildSindorToolbox(PkgObject*)
         NewToolboxRow();
         Q5Divider(page, "LabelQ5WireShelf", "WireShelfTbLabel");
         NewToolboxRow();
-        Entries(page, {"WireShelf", "WoodShelfC4"}, 4);
+        Q5Entry(page, "WireShelf", 4);
+        Q5EntryBy(page, "WoodShelfC4", &DefineWoodShelfC4Select);
         Q5SameHeight(page, "WireShelf", "WoodShelfC4");
     }
     if (Q5OffersAny(page, {"WireBasket2", "BasketShelfExt", "TrouserHolder"})) {
