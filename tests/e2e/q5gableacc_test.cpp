@@ -1056,7 +1056,7 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         << "no entry with tip " << info("WoodShelfC2");
     EXPECT_EQ(shelves.count(info("WoodShelfC6")), 1u)
         << "no entry with tip " << info("WoodShelfC6");
-    Shot(planner::Toolbox(q.Run().Window()), "shelves-page-german");
+    Shot(planner::Toolbox(q.Window()), "shelves-page-german");
     ZoomTo(ToScreen(q, Free(q, 0.02, 0.02)), ToScreen(q, Free(q, 0.6, 0.6)));
     const Drawn s = DropSection(q, shelves[info("Q5Shelf")], Free(q, 0.3, 0.2));
     ASSERT_GT(Height(s.elevation), 60);
