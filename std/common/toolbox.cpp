@@ -36,19 +36,27 @@ struct Entry {
 struct Section {
     const char* divider = nullptr;   // the divider's name
     const char* labelKey = nullptr;  // its text
-    Entry entries[4] = {};
+    Entry entries[6] = {};
     bool threeD = false;
     void (*create)() = nullptr;  // the creator of that package, when it may not exist yet
 };
 
 // The standard page, top to bottom. The connectors' and the lights' packages are started when
-// their sections are looked at.
+// their sections are looked at. The text section also offers free text and text labels, and the
+// pictures, backgrounds and furnishing sections and the 3D section's marker and 3D model give
+// the standard objects that no other page places an entry of their own; each of those shows
+// what of it is built.
 const Section kSections[] = {
     {"PrintOutFrameToolboxLabel",
      "PrintOutFrameToolboxLabel",
      {{"StdCommon", "PrintOutFrame", 12}},
      false},
-    {"RTextToolboxLabel", "RTextToolboxLabel", {{"StdCommon", "RText", 12}}, false},
+    {"RTextToolboxLabel",
+     "RTextToolboxLabel",
+     {{"StdCommon", "RText", 12},
+      {"StdCommon", "Text", 12, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "QuenbyText", 12, "ZR", "SingleSelectClass", true}},
+     false},
     {"PositionLabel",
      "PositionLabel",
      {{"StdCommon", "RectRoom", 1},
@@ -67,14 +75,44 @@ const Section kSections[] = {
      {{"StdCommon", "RevisionCloud", 12}},
      false},
     {"SnapShotToolboxLabel", "SnapShotToolboxLabel", {{"StdCommon", "SnapShot", 12}}, false},
+    {"PicturesToolboxLabel",
+     "PicturesToolboxLabel",
+     {{"StdCommon", "NewPicture", 9, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "NewMirror", 9, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Picture", 9, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Mirror", 9, "ZR", "SingleSelectClass", true}},
+     false},
+    {"BackgroundsToolboxLabel",
+     "BackgroundsToolboxLabel",
+     {{"StdCommon", "Bitmap", 0, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Image", 0, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "OstravendLogo", 11, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Grid", 1, "ZR", "SingleSelectClass", true}},
+     false},
+    {"FurnishingToolboxLabel",
+     "FurnishingToolboxLabel",
+     {{"StdCommon", "Fireex", 4, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "CommonPeople", 5, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "StdCommonHeadGearClass", 6, "ZR", "SingleSelectClass", true}},
+     false},
     {"threeDLabel",
      "ThreeDLabel",
      {{"StdCommon", "Olympus_OM1", 11},
       {"StdCommon", "Spotlight", 11},
       {"StdCommon", "Sun", 11},
-      {"StdCommonLight", "LightSource", 10, "ZR", "SingleSelectClass", true}},
+      {"StdCommonLight", "LightSource", 10, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "IsometricView", 11, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "3DImport", 5, "ZR", "SingleSelectClass", true}},
      true},
 };
+
+// The entries of the 3D section that take the camera's height: the lights.
+bool IsLight(const Entry& entry)
+{
+    for (const char* name : {"Spotlight", "Sun", "LightSource"})
+        if (std::strcmp(entry.className, name) == 0) return true;
+    return false;
+}
 
 SnapperClass* SelectParent(const Entry& entry)
 {
@@ -93,13 +131,19 @@ bool Offered(const Entry& entry, StdClassExistsFn exists)
 }
 
 // A section shows when every class of it exists, its entries' and their select classes'; an
-// optional entry whose classes are missing is only left out of it.
+// optional entry whose classes are missing is only left out of it, and a section of optional
+// entries only shows with one of them.
 bool IsAvailable(const Section& section, StdClassExistsFn exists)
 {
     if (section.create) section.create();
-    for (const Entry& entry : section.entries)
-        if (entry.pkg && !entry.optional && !EntryExists(entry, exists)) return false;
-    return true;
+    bool any = false;
+    for (const Entry& entry : section.entries) {
+        if (!entry.pkg) continue;
+        const bool there = EntryExists(entry, exists);
+        if (!entry.optional && !there) return false;
+        any = any || there;
+    }
+    return any;
 }
 
 // The classes as the page finds them: a section's package is started first.
@@ -170,7 +214,7 @@ intptr_t BuildStdCommonToolbox(PkgObject*)
         if (section.threeD) {
             // The lights as high as the camera.
             for (const Entry& entry : section.entries)
-                if (&entry != &section.entries[0] && Offered(entry, &ClassExists))
+                if (entry.pkg && IsLight(entry) && Offered(entry, &ClassExists))
                     SameHeightSingleSelect("StdCommon", section.entries[0].className,
                                            entry.className);
             AddSolidToolboxEntries();

@@ -172,6 +172,26 @@ void Divider(ZrWidget parent, const char* key)
     MoveToolboxCursorY(5);
 }
 
+// The stairs family under a divider of its own: the flight, landing, banister and ramp that
+// join into stairs of any shape, then the straight and the winding stairs in one piece.
+void StairsEntries(ZrWidget parent)
+{
+    constexpr const char* kRows[2][4] = {{"NewStairs", "Landing", "Banister", "Ramp"},
+                                         {"Stairs", "RoundStair", nullptr, nullptr}};
+    bool divided = false;
+    for (const auto& row : kRows) {
+        bool started = false;
+        for (const char* name : row) {
+            if (!name || !GetClass(kPage, name)) continue;
+            if (!divided) Divider(parent, "StairsToolboxLabel");
+            if (!started) NewToolboxRow();
+            divided = started = true;
+            Entry(name, std::strcmp(name, "Banister") == 0 ? 2 : 1);
+        }
+    }
+    if (divided) MoveToolboxCursorY(5);
+}
+
 // The drawing package made and started before each of its entries is placed here.
 void StartDrawPackage()
 {
@@ -273,6 +293,7 @@ intptr_t BuildWallToolbox(PkgObject*)
         DefSelectFromOtherPkg(kPage, kPage, "Floor", 0, 1, 0, GetSingleSelectClass());
         NewToolboxRow();
     }
+    StairsEntries(parent);
     DrawEntries(parent);
     NewToolboxRow();
     // Beams are offered to developers only.

@@ -31,6 +31,8 @@ const Q5PageEntry kShelves[] = {
     {"MetalShelfC3", kSeries}, {"MetalShelfC4", kSeries}, {"PerfMetalShelf", kSeries},
     {"PerfMetalShelfC3", kSeries}, {"PerfMetalShelfC4", kSeries}, {"WoodShelfC2", kSeries},
     {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
+    {"WireFrame", kSeries}, {"FilingShelf", kSeries}, {"WireShelfPralve", kSeries},
+    {"WoodPlate", kSeries},
 };
 const Q5PageEntry kCabinets38[] = {
     {"ChestExtGlassDrawers", kSeries}, {"ECabinetGlass", kSeries},
@@ -69,15 +71,18 @@ const Q5PageEntry kShelfAcc[] = {
 const Q5PageEntry kGableAcc[] = {
     {"GarmentBar", kSeries}, {"Hanger", kSeries}, {"WallHolder", kSeries}, {"Vospet", kSeries},
     {"Wheel", kSeries}, {"WheelD", kSeries}, {"WheelB", kSeries}, {"Topdeco", kSeries},
-    {"TopdecoLight2", kSeries}, {"Wand2Gable", kSeries},
+    {"TopdecoLight2", kSeries}, {"Wand2Gable", kSeries}, {"GablePlast", kSeries},
+    {"WallSupport", kSeries}, {"WallSupport2", kSeries}, {"SquareSupport", kSeries},
+    {"Q5Desk", kSeries}, {"HangingDesk", kSeries}, {"PvnDesk", kSeries},
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},
     {"WireBasket2", kSeries}, {"BasketShelfExt", kSeries}, {"TrouserHolder", kSeries},
     {"TieHolder", kSeries}, {"ShoeRack", kSeries}, {"GarmentBar2", kSeries}, {"Hanger", kSeries},
-    {"WallHolder", kSeries},
+    {"WallHolder", kSeries}, {"Q5SindorWallMounting", kSeries},
 };
-const Q5PageEntry kArrangement[] = {{"Arrangement", "DravikMain"}};
+const Q5PageEntry kArrangement[] = {{"Arrangement", "DravikMain"},
+                                    {"ExtraComponents", "DravikMain"}};
 // clang-format on
 
 #define Q5_PAGE(pkg, folder, list)         \

@@ -32,6 +32,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -83,6 +84,7 @@ protected:
         ZrSplitCommandLineText(files_test::kProgram);
         RegisterHomeDirs();
         InitClassLayer();
+        RegisterCustomSymbols();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitStdCommon();
@@ -314,6 +316,9 @@ protected:
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
+        // The classes the package's page defines need the class layer.
+        InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         // The package loads its texts once per run; an earlier test may have taken them.
@@ -325,8 +330,7 @@ protected:
         ZrRemoveWidget("StdCommon", "RText", "Window");
         DestroyWindow(main_);
         SetRsLanguage("");
-        // The package and the classes its load made without the class layer go: the next test
-        // makes them afresh.
+        // The package and the classes its load made go: the next test makes them afresh.
         FreePkgInfo();
         FreeClassTables();
         FilesTest::TearDown();
