@@ -119,9 +119,10 @@ SnapperClass* SelectParent(const Entry& entry)
     return static_cast<SnapperClass*>(GetClass(entry.parentPkg, entry.parentClass));
 }
 
+// The select class first: a class whose entry cannot be made is not defined for it.
 bool EntryExists(const Entry& entry, StdClassExistsFn exists)
 {
-    return exists(entry.pkg, entry.className) && exists(entry.parentPkg, entry.parentClass);
+    return exists(entry.parentPkg, entry.parentClass) && exists(entry.pkg, entry.className);
 }
 
 // The entries of a shown section that the page offers.

@@ -7,10 +7,8 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
-#include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/binload.h"
-#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
 #include "std/common/popup/quotation.h"
@@ -35,9 +33,6 @@ TEST_F(Readers, StandardPackageBlocks)
     // The package with its texts, loaded before the cases so that only the blocks are read then.
     PutRSPkg("", nullptr);
     PutRSPkg("ZR", "");
-    // The classes the package's page defines need the class layer.
-    InitClassLayer();
-    RegisterCustomSymbols();
     InitStdCommon();
     LoadPkg("StdCommon");
     Reports().clear();

@@ -9,6 +9,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/snap.h"
@@ -220,6 +221,28 @@ Snap* CenterSnap(Snap* previous)
     return previous ? previous : snap;
 }
 
+// The head, where a hat goes: the person's one attach, taking the hat at any turn and carrying
+// it along when the person moves.
+Attach* HeadAttach()
+{
+    Attach* head =
+        AttachPointXY(nullptr, &StdCommonZname::HeadGear1, 0, 0.01, &StdCommonSnap::HeadGear);
+    PutAttachZGroup(head, &StdCommonZgroup::HeadGear1);
+    PutAttachCarry(head);
+    return head;
+}
+
+// A hat's snap, which finds a head: it sits nowhere else, as a part that is kept only while it
+// is joined to something.
+Snap* HatSnap(Snap* previous)
+{
+    if (previous) BeginSnapReshape(previous);
+    Snap* snap = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, 0, 0,
+                           &StdCommonSnap::HeadGear, &StdCommonZname::HeadGear1);
+    if (snap) PutSnapZGroup(snap, &StdCommonZgroup::HeadGear1);
+    return previous ? previous : snap;
+}
+
 void ReshapePeople(Snapper* obj)
 {
     PutObjGraphs(obj, PeopleGraph(obj), PeoplePickGraph());
@@ -246,9 +269,10 @@ Placement PlacementOf(Snapper* obj)
     return {obj->p.x, obj->p.y, Z(obj), std::cos(obj->rot), std::sin(obj->rot)};
 }
 
+// The colours are the kernel's named materials, kept under the root package.
 Obj3D Coloured(Obj3D primitive, const char* state)
 {
-    if (primitive) PutPrimState3D(primitive, "StdCommon", state, 0);
+    if (primitive) PutPrimState3D(primitive, "", state, 0);
     return primitive;
 }
 
@@ -322,7 +346,7 @@ Graph* HeadGearPickGraph()
 void ReshapeHeadGear(Snapper* obj)
 {
     PutObjGraphs(obj, HeadGearGraph(), HeadGearPickGraph());
-    CenterSnap(obj->snap);
+    HatSnap(obj->snap);
     InvalidateBoundBox(obj);
 }
 
@@ -388,7 +412,7 @@ void InitCommonPeopleClass()
     PutProp(klass, &StdCommonProp::LowArmAngPack, PackAngles(45, -45, -30, 30));
     PutProp(klass, &StdCommonProp::UpArmAngPack, PackAngles(65, -65, 30, 30));
     PutClassGraphs(klass, PeopleGraph(klass), PeoplePickGraph());
-    PutClassSnaps(klass, CenterSnap(nullptr), 0.9, nullptr);
+    PutClassSnaps(klass, CenterSnap(nullptr), 0.9, HeadAttach());
     SetStdSlot(klass, kStdDrop, &PeopleDrop);
     SetStdSlot(klass, kStdShowMessage, &PeopleShowMessage);
     SetStdSlot(klass, kStdStandOn3Dz, &PeopleStandOn3Dz);
@@ -404,7 +428,7 @@ void InitHeadGearClass()
         NewSnapperClass("StdCommon", "StdCommonHeadGearClass", parent, nullptr, nullptr);
     SetClassOwnGraphs(klass);
     PutClassGraphs(klass, HeadGearGraph(), HeadGearPickGraph());
-    PutClassSnaps(klass, CenterSnap(nullptr), 0.9, nullptr);
+    PutClassSnaps(klass, HatSnap(nullptr), 0.9, nullptr);
     SetStdSlot(klass, kStdDrop, &HeadGearDrop);
     SetStdSlot(klass, kStdToolboxShape, &ScaledGraphShape);
     SetStdSlot(klass, kStdReshape, &ReshapeHeadGear);

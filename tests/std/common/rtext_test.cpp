@@ -316,9 +316,6 @@ protected:
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
-        // The classes the package's page defines need the class layer.
-        InitClassLayer();
-        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         // The package loads its texts once per run; an earlier test may have taken them.
@@ -330,7 +327,8 @@ protected:
         ZrRemoveWidget("StdCommon", "RText", "Window");
         DestroyWindow(main_);
         SetRsLanguage("");
-        // The package and the classes its load made go: the next test makes them afresh.
+        // The package and the classes its load made without the class layer go: the next test
+        // makes them afresh.
         FreePkgInfo();
         FreeClassTables();
         FilesTest::TearDown();
