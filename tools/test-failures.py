@@ -6,6 +6,7 @@ each failed test executable the names of its failed tests with the place and the
 each failure, the last lines of a test that crashed or hung, and of a test that is no GoogleTest
 program its last lines.
 Usage: test-failures.py LastTest.log [MAX-LINES]
+       test-failures.py --skipped LastTest.log   the tests that skipped, each with its reason
 """
 import re
 import sys
@@ -115,7 +116,38 @@ def summary(log, source, limit):
     return lines
 
 
+# GoogleTest's line before a skip's message: "file:line: Skipped".
+SKIP_PLACE = re.compile(r":\d+: Skipped$|\(\d+\): Skipped$")
+
+
+def skipped(log):
+    """A line for each test that skipped: the executable, the test and the reason given."""
+    lines = []
+    for name, _, output in entries(log):
+        reason = ""
+        for at, line in enumerate(output):
+            if SKIP_PLACE.search(line):
+                following = [l for l in output[at + 1:at + 3] if l.strip() and not PROGRESS.match(l)]
+                reason = following[0].strip() if following else ""
+            m = re.match(r"^\[  SKIPPED \] (\S+) \(", line)
+            if m:
+                lines.append("    %s: %s%s" % (name, m.group(1), ": " + reason if reason else ""))
+                reason = ""
+    return lines
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--skipped":
+        try:
+            with open(sys.argv[2], encoding="utf-8", errors="replace") as f:
+                lines = skipped(f)
+        except OSError as e:
+            print("test-failures: " + str(e), file=sys.stderr)
+            return 1
+        if lines:
+            print("==> %d test%s skipped:" % (len(lines), "" if len(lines) == 1 else "s"))
+            print("\n".join(lines))
+        return 0
     if len(sys.argv) < 2:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2

@@ -355,8 +355,8 @@ void DravikInitMainPkg()
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     DravikRegisterSymbols();
     DravikRegisterCreationOrder();
-    const char* language = GetPrefSTR("DravikMain", "PrintLanguage");
-    PutStrProp(mainPkgClass, &cCurPkgSym::language, *language ? language : "swedish");
+    // Empty until the quotation information chooses one: the user's own language then prints.
+    PutStrProp(mainPkgClass, &cCurPkgSym::language, GetPrefSTR("DravikMain", "PrintLanguage"));
     DravikInitPrintDefaults(mainPkgClass);
     DravikInitRefLayer2Queue();
     PutSelectedHook(&DravikSelectionHook);

@@ -64,9 +64,7 @@ void DravikBeginDrawingLanguage(Snapper*)
 {
     if (gDrawingLanguages) return;
     PkgObject* pkg = GetPkg(kMain);
-    const auto* language =
-        pkg ? reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language)) : nullptr;
-    DrawingLanguages languages {language && *language ? language : "default",
+    DrawingLanguages languages {DravikPrintLanguageName(pkg),
                                 GetRsLanguage() ? GetRsLanguage() : "default"};
     LoadRsLanguage(languages.print.c_str());
     SetRsLanguage(languages.print.c_str());
@@ -153,9 +151,7 @@ void DravikPutDrawingVariables(PkgObject* pkg, int32_t n, int32_t halfPage)
                              "cDrwNumberY", "cDrwCompanyAddressX", "cDrwCompanyAddressY",
                              "cDrwCustomerX", "cDrwCustomerY", "cDrwCustomerDY"});
     {
-        const auto* language =
-            pkg ? reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language)) : nullptr;
-        DravikPrintLanguage print(language);
+        DravikPrintLanguage print(DravikPrintLanguageName(pkg).c_str());
         DravikPutHeaderVariables();
         ZrPssPutStr("gScaleLabel", GetRs(kMain, "Scale"));
         ZrPssPutStr("gScale", PrintScaleText(n).c_str());

@@ -10,6 +10,7 @@
 #include "dravik/main/popupkit.h"
 #include "dravik/main/printjobs.h"
 #include "dravik/main/printroute.h"
+#include "dravik/main/quotation.h"
 #include "dravik/main/quoteinfo.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -232,18 +233,13 @@ public:
     PrintoutScope()
     {
         ZrPushCursor(ZR_CURSOR_WAIT);
-        PkgObject* pkg = Pkg();
-        const auto* language =
-            pkg ? reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language)) : nullptr;
-        language_ = language ? language : "";
-        if (!language_.empty()) LoadRsLanguage(language_.c_str());
+        language_ = DravikPrintLanguageName(Pkg());
+        LoadRsLanguage(language_.c_str());
     }
     ~PrintoutScope()
     {
-        if (!language_.empty()) {
-            UnloadRsLanguage(language_.c_str());
-            MinimizeRsLangStrings();
-        }
+        UnloadRsLanguage(language_.c_str());
+        MinimizeRsLangStrings();
         ZrPopCursor();
     }
     PrintoutScope(const PrintoutScope&) = delete;

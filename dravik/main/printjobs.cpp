@@ -37,12 +37,6 @@ struct WaitCursor {
     ~WaitCursor() { ZrPopCursor(); }
 };
 
-const char* Language(PkgObject* pkg)
-{
-    const auto* text = reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language));
-    return text ? text : "";
-}
-
 // One document: the page device lives from the first page to the end, and a document not
 // finished is discarded whatever way the route leaves.
 class PdfDocument {
@@ -201,7 +195,7 @@ int32_t CountListPages(PkgObject* pkg)
     if (!count.Open()) return 0;
     PixWindowRec* px = count.Page("WindowsListPr");
     if (!px) return 0;
-    DravikPrintLanguage language(Language(pkg));
+    DravikPrintLanguage language(DravikPrintLanguageName(pkg).c_str());
     if (ZrPdfBeginPage()) {
         DravikPrintListPages(pkg, px, 0, kDravikPricedList);
         ZrPdfEndPage();
@@ -213,7 +207,7 @@ bool WriteList(PkgObject* pkg, PdfDocument& pdf, int32_t pages)
 {
     PixWindowRec* px = pdf.Page("WindowsListPr");
     if (!px) return false;
-    DravikPrintLanguage language(Language(pkg));
+    DravikPrintLanguage language(DravikPrintLanguageName(pkg).c_str());
     ZrPdfAddBookmark(GetRs(kMain, "Quotation"), nullptr, 1);
     if (ZrPdfBeginPage()) {
         DravikPrintListPages(pkg, px, pages, kDravikPricedList);

@@ -109,12 +109,6 @@ int32_t DravikSpoolJobs(const DravikPrintChoices& c, DravikPrintLayer& layer)
 
 namespace {
 
-const char* Language(PkgObject* pkg)
-{
-    const auto* text = reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language));
-    return text ? text : "";
-}
-
 class SpoolLayer : public DravikPrintLayer {
 public:
     explicit SpoolLayer(PkgObject* pkg) : pkg_(pkg) { }
@@ -182,7 +176,7 @@ public:
         ZrPssSetCountPages(px);
         ZrPssBeginOutput(px, w, h);
         {
-            DravikPrintLanguage language(Language(pkg_));
+            DravikPrintLanguage language(DravikPrintLanguageName(pkg_).c_str());
             DravikPrintListPages(pkg_, px, 0, kDravikPricedList);
         }
         ZrPssEndOutput(px);
@@ -199,7 +193,7 @@ public:
     void PrepareList() override { DravikUpdateListRows(1); }
     void ListPages(int32_t pages) override
     {
-        DravikPrintLanguage language(Language(pkg_));
+        DravikPrintLanguage language(DravikPrintLanguageName(pkg_).c_str());
         DravikPrintListPages(pkg_, px_, pages, kDravikPricedList);
     }
     void Notice(const char* key) override

@@ -26,8 +26,17 @@ struct WaitCursor {
 
 }  // namespace
 
+std::string DravikPrintLanguageName(PkgObject* pkg)
+{
+    const auto* language =
+        reinterpret_cast<const char*>(pkg ? GetPropOrNil(pkg, &cCurPkgSym::language) : 0);
+    if (language && *language) return language;
+    const char* screen = GetRsLanguage();
+    return screen && *screen ? screen : "default";
+}
+
 DravikPrintLanguage::DravikPrintLanguage(const char* language)
-    : language_(language && *language ? language : "default"),
+    : language_(language && *language ? language : (GetRsLanguage() ? GetRsLanguage() : "default")),
       screen_(GetRsLanguage() ? GetRsLanguage() : "default")
 {
     LoadRsLanguage(language_.c_str());
@@ -53,9 +62,7 @@ void DravikRebuildListRows(int32_t inPrintLanguage)
     if (inPrintLanguage) {
         // Loading the print language takes its time too.
         WaitCursor wait;
-        const auto* language =
-            reinterpret_cast<const char*>(pkg ? GetPropOrNil(pkg, &cCurPkgSym::language) : 0);
-        DravikPrintLanguage print(language);
+        DravikPrintLanguage print(DravikPrintLanguageName(pkg).c_str());
         DravikBuildListRows(pkg);
     } else {
         // The build shows the wait where it builds.

@@ -11,8 +11,12 @@
 
 #include "kernel/pkg/pkg.h"
 
+// The print language of the package object: the language the quotation information chose, or,
+// while it has chosen none (the preference "PrintLanguage" empty), the user's own, the screen's.
+std::string DravikPrintLanguageName(PkgObject* pkg);
+
 // The print language's texts and settings for the time of a build or a printout; the screen's
-// come back also when it unwinds.
+// come back also when it unwinds. No language given: the screen's.
 class DravikPrintLanguage {
 public:
     explicit DravikPrintLanguage(const char* language);

@@ -164,10 +164,11 @@ void FillLanguageList()
     ZrClearDropDownListBox(list);
     for (const auto& language : kLanguages)
         ZrAppendDropDownListBox(list, GetRs(kPkg, language[0]), language[1]);
-    // Selecting runs the list's callback as the user's choice would; no match selects nothing.
-    const char* current = PrintLanguage();
+    // The language printed in, the user's own while none is chosen. Selecting runs the list's
+    // callback as the user's choice would; no match selects nothing.
+    const std::string current = DravikPrintLanguageName(GetPkg(kPkg));
     for (const auto& language : kLanguages)
-        if (std::string(language[1]) == current) ZrSelectDropDownListBoxStr2(list, current);
+        if (current == language[1]) ZrSelectDropDownListBoxStr2(list, current.c_str());
 }
 
 }  // namespace
@@ -237,8 +238,10 @@ void DravikShowQuotationInfo(ZrWidget)
 
 void DravikSelectPrintLanguage(ZrWidget, const char*, const char* name)
 {
-    if (name && *name)
-        if (PkgObject* pkg = GetPkg(kPkg)) PutStrProp(pkg, &cCurPkgSym::language, name);
+    PkgObject* pkg = GetPkg(kPkg);
+    // The language printed in already, while the user's own is followed, keeps following it.
+    if (name && *name && pkg && (*PrintLanguage() || DravikPrintLanguageName(pkg) != name))
+        PutStrProp(pkg, &cCurPkgSym::language, name);
     InvalidatePrice();
     DravikUpdateListRows(1);
 }

@@ -55,7 +55,9 @@ Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth)
     return {{p.x - nx / 2, p.y, p.z - nz / 2}, {dx, 0, dz}, {0, depth, 0}, {nx, 0, nz}};
 }
 
-Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot)
+namespace {
+
+Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
 {
     Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
     Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
@@ -64,8 +66,9 @@ Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot)
     if (auto pos =
             ObjSlot<void (*)(Snapper*, void*, double*, double*, double*)>(obj, kStdGetRef3DPos))
         pos(obj, nullptr, &x, &y, &z);
-    if (auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
-        z += standOn(obj, MakePoint(0, 0));
+    if (standOn)
+        if (auto height = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
+            z += height(obj, MakePoint(0, 0));
     // The reference position is in the plan section's own frame: the body goes where the
     // section stands, not at the drawing's origin.
     if (main) {
@@ -75,6 +78,11 @@ Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot)
     }
     return {x, y, z};
 }
+
+}  // namespace
+
+Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, true); }
+Point3Value DravikQ5RefOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, false); }
 
 void DravikQ5FinishState(const char* finish, const char** pkg, const char** state)
 {

@@ -26,6 +26,9 @@ Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth);
 // Where a hung body starts: the object's reference position and stand-on height; the turn is
 // that of the plan section it hangs on.
 Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot);
+// The same from the object's reference position alone, for an accessory whose reference position
+// holds its height on the line already.
+Point3Value DravikQ5RefOrigin(Snapper* obj, double* rot);
 // The body (a list of meshes) turned by rot about the origin and moved there; 0 without blocks.
 intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot);
 // The 3D state of a finish name: the product's own where it has one.

@@ -3,6 +3,7 @@
 
 #include "dravik/main/dravikmain.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/class/snapper/wand2gable.h"
 #include "dravik/q5/common.h"
 #include "dravik/q5/registry.h"
@@ -133,6 +134,7 @@ void DravikInitQ5Pkg()
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     DravikQ5RegisterHooks();
     DravikQ5RegisterWallRailHooks();
+    DravikQ5RegisterTerminalFittingHooks();
     // A new run of the package (tests make it again) starts its once-flags afresh.
     gResourcesDone = false;
     gDbDone = false;

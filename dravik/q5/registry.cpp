@@ -3,6 +3,10 @@
 
 #include <iterator>
 
+#include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/terminalfitting.h"
+#include "dravik/q5/acc/topdeco.h"
+#include "dravik/q5/acc/wiresupport.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
@@ -236,8 +240,8 @@ const DravikQ5ClassEntry kClasses[] = {
     {"SlidingDoor25D_H117", nullptr},
     {"SlidingFreeAcc25D", nullptr},
     {"SlidingAcc25D", nullptr},
-    {"WireSupport", nullptr},
-    {"Topdeco", nullptr},
+    {"WireSupport", &InitWireSupportClass},
+    {"Topdeco", &InitTopdecoClass},
     {"GarmentBar", nullptr},
     {"GarmentBar2", nullptr},
     {"Hanger", nullptr},
@@ -261,14 +265,14 @@ const DravikQ5ClassEntry kClasses[] = {
     {"PerfMetalShelfC4", nullptr},
     {"Divider", nullptr},
     {"Front", nullptr},
-    {"Bracket", nullptr},
-    {"BracketW25", nullptr},
-    {"BracketW35", nullptr},
-    {"TerminalFitting", nullptr},
+    {"Bracket", &InitBracketClass},
+    {"BracketW25", &InitBracketW25Class},
+    {"BracketW35", &InitBracketW35Class},
+    {"TerminalFitting", &InitTerminalFittingClass},
     {"DiscArchive", nullptr},
     {"Strength", nullptr},
-    {"TopdecoLight", nullptr},
-    {"TopdecoLight2", nullptr},
+    {"TopdecoLight", &InitTopdecoLightClass},
+    {"TopdecoLight2", &InitTopdecoLight2Class},
     {"ETVShelf", nullptr},
     {"FlexShelf", nullptr},
     {"WardrobeGarmentBar", nullptr},

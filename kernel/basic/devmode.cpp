@@ -30,6 +30,8 @@ int32_t gEnvRead = 0;
 DeveloperEnvFn gEnvSource = nullptr;
 int32_t (*gLevelPref)() = nullptr;
 int32_t gTestLevel = 0;
+// Constant-initialised, so that the full edition's static initialiser may set it in any order.
+constinit int32_t gFixedLevel = kFixedUserLevel;
 
 struct LevelRow {
     int32_t level;
@@ -132,7 +134,11 @@ void SetUserLevelPrefSource(int32_t (*source)()) { gLevelPref = source; }
 
 void SetTestUserLevel(int32_t level) { gTestLevel = level; }
 
-int32_t GetUserLevel() { return gTestLevel ? gTestLevel : GetUserLevelFor(kFixedUserLevel); }
+void SetFixedUserLevel(int32_t level) { gFixedLevel = level; }
+
+int32_t GetFixedUserLevel() { return gFixedLevel; }
+
+int32_t GetUserLevel() { return gTestLevel ? gTestLevel : GetUserLevelFor(gFixedLevel); }
 
 int32_t IsSelectableUserLevel()
 {

@@ -30,10 +30,16 @@ void FreeEnvValues();
 
 // ---- User level ----
 
-// The level fixed by this build: 22. 0 would make the preference "UserLevel" count.
+// The level fixed by the build of Dravik Design (zr.exe): 22. 0 makes the preference "UserLevel"
+// count.
 constexpr int32_t kFixedUserLevel = 22;
 
 int32_t GetUserLevel();
+// The edition's fixed level in place of kFixedUserLevel: the full edition's entry object sets 0
+// before the program starts (kernel/prog/draw/fulledition.cpp). Only code sets it, like the test
+// level below.
+void SetFixedUserLevel(int32_t level);
+int32_t GetFixedUserLevel();
 // A test program's own level in place of the build's (0: the build's). Only code sets it: no
 // switch, environment value or preference reaches it, so the shipped program keeps its level.
 void SetTestUserLevel(int32_t level);

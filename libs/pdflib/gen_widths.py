@@ -78,6 +78,8 @@ def main():
     folder = sys.argv[1]
     print("// Written by gen_widths.py from the metric-compatible Liberation faces: widths in")
     print("// 1/1000 em of the codes 32-255 of code page 1252.")
+    # Sixteen codes a row, as the table reads (to the end of the file).
+    print("// clang-format off")
     for name, file in FACES:
         w = widths(folder + "/" + file)
         print('{"%s", {' % name)

@@ -131,6 +131,27 @@ TEST_F(UserLevel, ATestProgramsOwnLevel)
     SetDeveloperMode(0, 0);
 }
 
+// The full edition's entry lifts the fixed level: the preference decides, 3 without one, and
+// the control panel's levels are selectable; a test program's own level still wins.
+TEST_F(UserLevel, TheFullEditionHasNoFixedLevel)
+{
+    ASSERT_EQ(HasPref("ZR", "UserLevel"), 0);
+    ASSERT_EQ(GetFixedUserLevel(), kFixedUserLevel);
+    SetFixedUserLevel(0);
+    EXPECT_EQ(GetUserLevel(), 3);
+    EXPECT_EQ(IsSelectableUserLevel(), 1);
+    EXPECT_EQ(IsUserLevelAllowed(1), 1) << "3D";
+    EXPECT_EQ(IsUserLevelAllowed(13), 0);
+    PutPrefINT("ZR", "UserLevel", 2);
+    EXPECT_EQ(GetUserLevel(), 2);
+    SetTestUserLevel(20);
+    EXPECT_EQ(GetUserLevel(), 20);
+    SetTestUserLevel(0);
+    RemovePref("ZR", "UserLevel");
+    SetFixedUserLevel(kFixedUserLevel);
+    EXPECT_EQ(GetUserLevel(), 22);
+}
+
 TEST_F(UserLevel, PreferenceCountsOnlyWithoutAFixedLevel)
 {
     ASSERT_EQ(HasPref("ZR", "UserLevel"), 0);

@@ -4,9 +4,16 @@
 // runs it (the shelf's doSnap, its second pass through its animate, the place checks, the width
 // and depth taken from the bay, and the snap to the upright line), stepping along the 20 sections.
 // The kernel's snap search that finds the candidate line is not measured here.
+// Then the top decorations over the plan of that run, in a view with its grid: one drag step of a
+// strip onto a section's free top corner, its own nested step there and the collision test
+// against the strips standing on the run; and onto a taken corner, which collides and snaps
+// back. Last the article list of 1,000 accessories of this part (brackets, fittings, strips with
+// and without lamps, spot lamps and wire supports) built into one item list.
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,14 +21,19 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/mindist.h"
@@ -29,8 +41,11 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
@@ -84,6 +99,138 @@ void Animate(Snapper* obj, PointValue p)
 }
 void DontSnap(Snapper*, PointValue) { ++gRefused; }
 
+// A strip's own drag step after it moved onto the place meets that place again.
+const SnapAngle* gStripCandidate = nullptr;
+int gStripSteps = 0;
+void StripAnimate(Snapper* obj, PointValue p)
+{
+    ++gStripSteps;
+    if (gStripCandidate)
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(ObjClass(obj))[kStdDoSnap])(obj, p, gStripCandidate);
+}
+
+SnapperClass* Of(const char* name)
+{
+    return static_cast<SnapperClass*>(GetClass("DravikQ5", name));
+}
+
+void Hang(Snapper* obj, EnumSym snapName, Snapper* owner, EnumSym attachName)
+{
+    Snap* snap = FindSnap(obj, snapName);
+    Attach* a = FindAttach(owner, attachName);
+    if (!snap || !a) return;
+    const PointValue at = TransformAttach(owner, attachName);
+    const PointValue s = TransformObjPos(obj, snap->p);
+    SetObjPos(obj, obj->p.x + at.x - s.x, obj->p.y + at.y - s.y);
+    ConnectSnap(obj, owner, snap, GetAttachZGroup(a));
+}
+
+// The strips over the run's plan: a drag step onto a free corner and onto a taken one.
+void MeasureStrips(const std::vector<Snapper*>& run)
+{
+    // The current drawing on hidden windows: a drag moves what it drags in the drawing window.
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return CreateWindowExA(0, "STATIC", "", WS_CHILD, x, 0, w, 300, top, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(child(130, 400)));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(child(0, 120)));
+    CreateCurDrawing(1.0);
+    View* view = GetCurView();
+    if (!view) {
+        std::printf("bench: no drawing view\n");
+        return;
+    }
+    if (!view->grid) NewViewGrid(view);
+    for (Snapper* s : run) {
+        InsertInView(view, s, s->p, 0);
+        PutInGrid(s);
+    }
+    SnapperClass* strip = Of("Topdeco");
+    // Strips on the left corners of every other section: the right corners there are free, the
+    // neighbour's left corner beside each of them too.
+    for (size_t i = 0; i < run.size(); i += 2) {
+        Snapper* s = run[i];
+        Snapper* placed = NewSnapper(strip, 2);
+        DravikQ5PutStdColor(placed, &DravikProp::DravikColor, "Chrome");
+        Hang(placed, &zn::center, s, &DravikZname::TopLeft);
+        ReshapeObj(placed);
+        InsertInView(view, placed, placed->p, 0);
+        PutInGrid(placed);
+    }
+    ClassSlots(strip)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&StripAnimate);
+    ClassSlots(strip)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* dragged = NewSnapper(strip, 2);
+    DravikQ5PutStdColor(dragged, &DravikProp::DravikColor, "Chrome");
+    ReshapeObj(dragged);
+    InsertInView(view, dragged, dragged->p, 0);
+    FlushGridObj(dragged);
+    BeginAnimation_1(dragged, MakePoint(0, 0), 0);
+    auto step = [&](int i, EnumSym corner) {
+        Snapper* s = run[size_t(2 * i % 20)];
+        const SnapAngle c {FindSnap(dragged, &zn::center), 3 * 3.141592653589793 / 2,
+                           FindAttach(s, corner), TransformAttach(s, corner)};
+        gStripCandidate = &c;
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(strip)[kStdDoSnap])(dragged, c.point, &c);
+        gStripCandidate = nullptr;
+    };
+    gRefused = 0;
+    const double free = bench::Median(41, [&](int i) { step(i, &DravikZname::TopRight); });
+    const int freeRefused = gRefused;
+    // Onto a taken corner of the section it stands free on: the collision, then the snap back.
+    step(0, &DravikZname::TopRight);
+    gRefused = 0;
+    const double taken = bench::Median(41, [&](int) { step(0, &DravikZname::TopLeft); });
+    const PointValue back = GetSnapGlobalPos(dragged, &zn::center);
+    const PointValue right = TransformAttach(run[0], &DravikZname::TopRight);
+    const bool snappedBack =
+        std::fabs(back.x - right.x) < 1e-9 && std::fabs(back.y - right.y) < 1e-9;
+    EndAnimation(dragged);
+    std::printf("(%d strip steps, %d refusals on free corners, %d on taken ones, %s)\n",
+                gStripSteps, freeRefused, gRefused,
+                snappedBack ? "snapped back to its free corner" : "NOT snapped back");
+    // The drawing stays until the bench ends: the run's sections are no objects of its own.
+    DestroyWindow(top);
+    bench::Report("a top decoration's drag step onto a free corner of a run of 20", free, 2, 66);
+    bench::Report("onto a taken corner: collision and snap back", taken, 2, 66);
+}
+
+// 1,000 accessories of this part in one item list.
+void MeasureArticles(Snapper* owner)
+{
+    const char* kinds[] = {"Bracket", "BracketW25",    "BracketW35", "TerminalFitting",
+                           "Topdeco", "TopdecoLight2", "WireSupport"};
+    std::vector<Snapper*> parts;
+    for (int i = 0; i < 1000; ++i) {
+        Snapper* obj = NewSnapper(Of(kinds[i % 7]), 4);
+        if (IsTopdeco(obj)) DravikQ5PutStdColor(obj, &DravikProp::DravikColor, "Chrome");
+        parts.push_back(obj);
+    }
+    size_t lines = 0;
+    const double ms = bench::Median(11, [&](int) {
+        ItemList* list = NewItemList(64);
+        for (Snapper* obj : parts) {
+            if (auto refParts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+                    ClassSlots(ObjClass(obj))[kSlotGetRefParts]);
+                refParts && !IsTopdeco(obj) && std::strcmp(ObjClass(obj)->name, "WireSupport"))
+                refParts(obj, owner, list);
+            else if (auto own = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
+                         ClassSlots(ObjClass(obj))[kStdGetParts]))
+                own(obj, list);
+        }
+        lines = static_cast<size_t>(list->items ? list->items->count : 0);
+        DeleteItemList(list);
+    });
+    std::printf("(%zu article lines)\n", lines);
+    bench::Report("the article list of 1,000 gable and top accessories", ms, 20, 66);
+}
+
 }  // namespace
 
 int main()
@@ -132,5 +279,7 @@ int main()
     std::printf("(%d second passes snapped, %d refusals)\n", gSnapped, gRefused);
     bench::Report("a wire shelf's drag step over a section of a run of 20", one, 2, 66);
     bench::Report("the shelf dragged along all 20 sections (20 steps)", along, 40, 66);
+    MeasureStrips(run);
+    MeasureArticles(run[0]);
     return 0;
 }

@@ -201,7 +201,8 @@ TEST_F(PrinterSettings, SpoolPrinterForTheObjectsPrinter)
 
     char name[256];
     DWORD size = sizeof name;
-    if (!GetDefaultPrinterA(name, &size)) GTEST_SKIP() << "no printer on this machine";
+    ASSERT_TRUE(GetDefaultPrinterA(name, &size))
+        << "no default printer: the tests' print queue is missing (./test starts it)";
     HANDLE handle = nullptr;
     ASSERT_TRUE(OpenPrinterA(name, &handle, nullptr));
     LONG bytes = DocumentPropertiesA(nullptr, handle, name, nullptr, nullptr, 0);

@@ -359,8 +359,8 @@ protected:
     }
 
     // The drawing printed from File > Print on A4 to the tests' queue, and the line segments of
-    // the page (a python3 reader of the PDF counts them), or -1. CUPS-PDF writes the job into the
-    // user's PDF folder, where it is told from others' by the mark typed as drawn-by (the same on
+    // the page (a python3 reader of the PDF counts them), or -1. The queue writes the job into its
+    // output folder, where it is told from others' by the mark typed as drawn-by (the same on
     // every page of the run, so that the pages differ by the drawing alone); it is moved to the
     // artifacts under the name.
     int PrintedSegments(const std::string& name)
@@ -369,7 +369,9 @@ protected:
                                         std::to_string(GetTickCount64() % 1000000);
         const fs::path folder = fs::absolute("artifacts/camera"), scratch = sandbox_.Dir();
         fs::create_directories(folder);
-        const std::string pdfDir = "$(getent passwd $(id -un) | cut -d: -f6)/PDF";
+        const std::string pdfDir = unixrun::PrintedFolder();
+        EXPECT_FALSE(pdfDir.empty()) << "no print queue (ZR_PRINTED): run through ./test";
+        if (pdfDir.empty()) return -1;
         SetForegroundWindow(window_);
         WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
         EXPECT_TRUE(mainwin::ChooseMenuEntry(process_, window_, "&File", "&Print..."));
@@ -403,8 +405,8 @@ protected:
         mainwin::PressButton(print, "Print");
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }, 120000))
             << "the PrintOut dialog stayed open after Print";
-        // The drawing job with the mark (a name alone may come again: the queues of other runs
-        // number their jobs from 1 too), read once CUPS-PDF has written it whole.
+        // The drawing job with the mark (other tests of the run print drawings too), read once
+        // the queue has written it whole.
         std::string job, counted;
         WaitUntil(
             [&] {
@@ -428,7 +430,7 @@ protected:
                 return false;
             },
             120000);
-        EXPECT_FALSE(job.empty()) << "no print job in the PDF folder\n" << Log();
+        EXPECT_FALSE(job.empty()) << "no print job in " << pdfDir << "\n" << Log();
         if (job.empty()) return -1;
         unixrun::Run("mv " + pdfDir + "/" + job + " " + unixrun::UnixPath(folder / (name + ".pdf")),
                      scratch / "moved.txt");

@@ -1,12 +1,13 @@
-# Sourced by the checks of the end-to-end groups that print on the tests' CUPS-PDF queue (after
+# Sourced by the checks of the end-to-end groups that print on the tests' queue (after
 # pdfcheck.sh, with folder set to the artifacts folder).
-# CUPS-PDF writes each file when its job has gone through ghostscript, which takes its time on a
+# The queue writes each file when its job has gone through ghostscript, which takes its time on a
 # loaded machine: collect_printed MARK COUNT waits until the COUNT files with the mark are whole,
 # that is until the queue is empty or, while other tests keep it busy, their sizes stay the same
 # for a poll; it moves them to printout/printed/MARK and lists them in the order of the jobs
-# (CUPS-PDF puts the job's number last: <title>-job_<n>.pdf) in the array files. Other runs print
-# into the same folder: a file without the mark is looked at once.
-pdfdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+# (the queue puts the job's number last: <title>-job_<n>.pdf) in the array files. Other tests of
+# the run print into the same folder: a file without the mark is looked at once.
+pdfdir=${ZR_PRINTED:-}
+[ -n "$pdfdir" ] && [ -d "$pdfdir" ] || fail "no print queue (ZR_PRINTED): run through ./test"
 collect_printed() {
   local mark=$1 count=$2 out=$folder/printout/printed/$1 file busy now sizes=""
   local -A others=()

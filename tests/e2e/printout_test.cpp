@@ -781,8 +781,10 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
 {
     LoadLibraryA("winspool.drv");
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
-    MainWindowRun run(mainwin::Record("ZR", "CountPrice", "1") + "\r\n", PlannerPath(),
-                      {"products", "level20"});
+    // The quotation information chose Swedish: the list prints in it whatever the screen's.
+    MainWindowRun run(mainwin::Record("ZR", "CountPrice", "1") + "\r\n" +
+                          mainwin::Record("DravikMain", "PrintLanguage", "swedish") + "\r\n",
+                      PlannerPath(), {"products", "level20"});
     ASSERT_TRUE(run.Ready());
     const DWORD pid = run.Process().pid;
     const std::string placed = run.Sandbox().UserDataDir() + "\\products.txt";

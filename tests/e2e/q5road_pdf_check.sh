@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The quotation of the main series' main road (Q5CornerE2E), or of the scenario whose files'
-# path in the artifacts folder the second argument starts, read back by qpdf and poppler: the
-# file passes qpdf --check; pdftotext shows a line for each article of the calculation that the
+# The quotation of a scenario that plans with the main series, whose files' path in the artifacts
+# folder the second argument starts (mainroad/road, q5shelves/shelves), read back by qpdf and
+# poppler: the file passes qpdf --check; pdftotext shows a line for each article of the calculation that the
 # test wrote beside the PDF (article number, quantity, unit price), with the row's price equal to
 # quantity x unit price to the cent, and no other row; the final price equals the sum of the rows
 # read from the PDF, rounded by the shipped rules of the quotation's price (PriceRoundingTable of
@@ -11,7 +11,7 @@ folder=${1:?folder}
 rules=$(dirname "$0")/../../home/dravik/res/main/main.db
 . "$(dirname "$0")/../std/common/pdfcheck.sh"
 
-name=${2:-q5corner/road}
+name=${2:?second argument: where the files lie in the folder}
 pdf=$folder/$name-quotation.pdf
 rows=$folder/$name-quotation-rows.txt
 [ -s "$pdf" ] || fail "no file $pdf"

@@ -89,6 +89,15 @@ public:
                WithDrawing(args, drawing), config)
     {
     }
+    // The same for another program than the planner probe, the shipped one for instance.
+    struct Program {
+        std::string path;
+    };
+    Quotation(const Program& program, const std::vector<std::string>& args,
+              const std::string& prefs = "")
+        : run_(Record("ZR", "CountPrice", "1") + "\r\n" + prefs, program.path, args)
+    {
+    }
     MainWindowRun& Run() { return run_; }
 
     std::map<std::string, POINT> Products()

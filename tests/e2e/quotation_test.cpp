@@ -52,7 +52,8 @@ constexpr double kExtras = 195 + 245;
 
 TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
 {
-    Quotation q({"products", "level20"});
+    // The quotation information chose Swedish to print in.
+    Quotation q({"products", "level20"}, "", "", Record("DravikMain", "PrintLanguage", "swedish"));
     ASSERT_TRUE(q.Run().Ready());
     std::map<std::string, POINT> at = q.Products();
     ASSERT_EQ(at.count("ExtraComponents"), 1u);
@@ -94,8 +95,8 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     HWND sheet = Quotation::Sheet(calc, 0), totals = Quotation::Sheet(calc, 1);
     ASSERT_NE(totals, nullptr);
     std::string copied = q.Copy(sheet);
-    // Opening builds the rows in the print language (Swedish): its headings; the articles have
-    // no Swedish texts. The sheet's own texts are the screen's.
+    // Opening builds the rows in the print language (Swedish, chosen): its headings; the articles
+    // have no Swedish texts. The sheet's own texts are the screen's.
     EXPECT_EQ(copied.substr(0, copied.find("\t\r\n4\t")),
               "\tArticle\tDescription\tAmount\tUnit price\tNote\tTotal\t\r\n"
               "1\t \tQ5 tr\xE5"

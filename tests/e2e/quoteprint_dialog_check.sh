@@ -2,7 +2,8 @@
 # The PDF that the quotation's print dialog wrote in PrintOutE2E, read by qpdf and poppler: the
 # drawing page on the printable area of the drawing printer's A4, which the queue gives in whole
 # millimetres (209 by 297 mm: 592 by 842 points), then the quotation list on the whole A4 (no
-# list printer was stored when it was written) in the print language, Swedish; the bookmarks
+# list printer was stored when it was written) in the print language the quotation information
+# chose, Swedish; the bookmarks
 # "Drawing" and "Offert"; the customer taken from the customer file on both pages. The list holds the probe's five articles and the final price worked out by hand:
 # 2 x 365 + 3 x 129 + 2 x 49 + 395 + 2 x 149 = 1908, rounded up to the next 10 above 1000: 1910.
 set -euo pipefail

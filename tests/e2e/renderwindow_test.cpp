@@ -226,17 +226,18 @@ protected:
         return nullptr;
     }
 
-    // The user's PDF folder, where CUPS-PDF writes each job of the tests' queue by its title.
-    static std::string PdfFolder() { return "$(getent passwd $(id -un) | cut -d: -f6)/PDF"; }
+    // The folder the tests' queue writes each job into by its title.
+    static std::string PdfFolder() { return unixrun::PrintedFolder(); }
 
     // The PDF folder's listing (written beside the artifacts of the folder).
     static std::string PrintJobs(const fs::path& folder)
     {
+        EXPECT_FALSE(PdfFolder().empty()) << "no print queue (ZR_PRINTED): run through ./test";
         return unixrun::Run("ls " + PdfFolder(), folder / "printed-before.txt");
     }
 
     // The 3D picture's print job that was not in the listing before, read by `pdfimages -list`
-    // and `pdfinfo` once CUPS-PDF has finished it, then moved to the file; "" when none came.
+    // and `pdfinfo` once the queue has finished it, then moved to the file; "" when none came.
     static std::string PrintedJob(const std::string& before, const fs::path& keep)
     {
         const fs::path folder = keep.parent_path();

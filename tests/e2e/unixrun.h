@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -48,6 +49,14 @@ inline std::string Run(const std::string& command, const std::filesystem::path& 
     CloseHandle(pi.hProcess);
     mainwin::WaitUntil([&] { return std::filesystem::exists(out); }, timeoutMs);
     return harness::ReadTextFile(out.string());
+}
+
+// The Unix folder the tests' print queue writes each job into as a PDF (./test starts the queue
+// and names it in ZR_PRINTED), or "" without a queue.
+inline std::string PrintedFolder()
+{
+    const char* folder = std::getenv("ZR_PRINTED");
+    return folder ? folder : "";
 }
 
 }  // namespace unixrun

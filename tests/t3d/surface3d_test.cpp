@@ -182,8 +182,9 @@ TEST_F(Surface3DTest, AverageColourOfAPictureThroughTheKit)
     std::ofstream(pic, std::ios::binary) << bmp;
     Scene().statusReports.clear();
     const rgb mean = GetTextureAverageRGB(pic.string().c_str());
-    // The kit answers "unsupported" while its picture library is not in.
-    if (!Scene().statusReports.empty()) GTEST_SKIP() << Scene().statusReports[0];
+    // The built kit reads the picture itself: any report of it (an "unsupported" of a kit
+    // without its picture library) is a failure.
+    ASSERT_TRUE(Scene().statusReports.empty()) << Scene().statusReports[0];
     EXPECT_EQ(GetRgbRed(mean), 150);
     EXPECT_EQ(GetRgbGreen(mean), 75);
     EXPECT_EQ(GetRgbBlue(mean), 0);

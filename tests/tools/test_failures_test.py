@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The account of failed tests that ends ./test: each failure's place and message, a crash's last
-lines, nothing of the passed tests or of Wine's chatter, and never more lines than asked."""
+lines, nothing of the passed tests or of Wine's chatter, and never more lines than asked; and
+the account of skipped tests, each with its reason."""
 import importlib.util
 import os
 import unittest
@@ -58,7 +59,26 @@ def log(*entries):
     return [line + "\n" for e in entries for line in e]
 
 
+SKIPPING = [
+    "[ RUN      ] Heap.CellsOnly",
+    "../tests/custom/heap_test.cpp:456: Skipped",
+    "the module's cells are not used",
+    "",
+    "[  SKIPPED ] Heap.CellsOnly (0 ms)",
+    "[ RUN      ] Heap.Other",
+    "[       OK ] Heap.Other (1 ms)",
+    "[  SKIPPED ] 1 test, listed below:",
+    "[  SKIPPED ] Heap.CellsOnly",
+]
+
+
 class TestFailures(unittest.TestCase):
+    def test_each_skip_is_told_with_its_reason(self):
+        lines = test_failures.skipped(log(
+            entry(1, "test_basic", ["[ RUN      ] A.B", "[       OK ] A.B (1 ms)"], "Test Passed."),
+            entry(2, "test_custom", SKIPPING, "Test Passed.")))
+        self.assertEqual(lines, ["    test_custom: Heap.CellsOnly: the module's cells are not used"])
+
     def test_failures_and_crashes_are_told_and_passes_are_not(self):
         lines = test_failures.summary(log(
             entry(1, "test_basic", ["[ RUN      ] A.B", "[       OK ] A.B (1 ms)"], "Test Passed."),

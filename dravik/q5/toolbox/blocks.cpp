@@ -162,6 +162,14 @@ int32_t Q5Entry(const Q5Page& page, const char* className, int32_t layer, const 
     return 1;
 }
 
+int32_t Q5EntryBy(const Q5Page& page, const char* className, Q5SelectFn select)
+{
+    if (!select || !Q5Offers(page, className)) return 0;
+    StartClassPkg("DravikQ5");
+    select(page.pkg, 1, 0);
+    return 1;
+}
+
 void Q5SameHeight(const Q5Page& page, const char* reference, const char* target)
 {
     if (GetToolboxSelectObj(page.pkg, reference) && GetToolboxSelectObj(page.pkg, target))

@@ -71,7 +71,9 @@ const Q5PageEntry kShelfAcc[] = {
 const Q5PageEntry kGableAcc[] = {
     {"GarmentBar", kSeries}, {"Hanger", kSeries}, {"WallHolder", kSeries}, {"Vospet", kSeries},
     {"Wheel", kSeries}, {"WheelD", kSeries}, {"WheelB", kSeries}, {"Topdeco", kSeries},
-    {"TopdecoLight2", kSeries}, {"Wand2Gable", kSeries}, {"GablePlast", kSeries},
+    {"TopdecoLight2", kSeries}, {"Wand2Gable", kSeries}, {"Bracket", kSeries},
+    {"BracketW25", kSeries}, {"BracketW35", kSeries}, {"TerminalFitting", kSeries},
+    {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GablePlast", kSeries},
     {"WallSupport", kSeries}, {"WallSupport2", kSeries}, {"SquareSupport", kSeries},
     {"Q5Desk", kSeries}, {"HangingDesk", kSeries}, {"PvnDesk", kSeries},
 };

@@ -16,6 +16,7 @@ struct HChoice;
 struct CChoice;
 struct Graph;
 struct Snapper;
+struct SnapperClass;
 struct TbWidget;
 
 // ---- The packages ----
@@ -79,6 +80,9 @@ double Q5KeySpacing(const Q5Page& page);
 // A select entry of the class at the cursor, when the class is linked; 1 when placed.
 int32_t Q5Entry(const Q5Page& page, const char* className, int32_t layer,
                 const char* classPkg = "DravikQ5");
+// The same through the class's own entry function of the series (toolbox package, a, b).
+typedef SnapperClass* (*Q5SelectFn)(const char* toolboxPkg, int32_t a, int32_t b);
+int32_t Q5EntryBy(const Q5Page& page, const char* className, Q5SelectFn select);
 int32_t Q5Offers(const Q5Page& page, const char* className, const char* classPkg = "DravikQ5");
 int32_t Q5OffersAny(const Q5Page& page, std::initializer_list<const char*> classNames);
 // target takes the height (or width) of reference, when both are on the page.

@@ -349,6 +349,7 @@ TEST_F(ObjCursorTest, SmallSlotsAndHooks)
         ClassSlots(GetBasicClass())[kBasicToolTip])(obj, MakePoint(1, 1), tip);
     EXPECT_STREQ(tip, "");
     // The class inherits what it does not set.
+    ASSERT_NE(ClassSlots(GetBasicClass())[kBasicCopy], nullptr);
     EXPECT_EQ(ClassSlots(cursor_)[kBasicCopy], ClassSlots(GetBasicClass())[kBasicCopy]);
     EXPECT_NE(ClassSlots(cursor_)[kBasicDrag], ClassSlots(GetBasicClass())[kBasicDrag]);
 }

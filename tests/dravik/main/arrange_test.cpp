@@ -264,6 +264,7 @@ TEST_F(Arrangements, TheStartUpRefreshMakesTheToolboxPicture)
     PutPrefSTR("DravikMain", "ArrangementsFile", "wall shelf.zr");
     DravikRefreshArrangementPicture();
     ASSERT_TRUE(fs::exists(Picture()));
+    EXPECT_EQ(Read(Picture()).substr(0, 2), "BM") << "the picture is a bitmap";
     EXPECT_EQ(Read(Picture()), Read(DravikCurrentPreviewBitmap()));
     Reports().clear();
 }

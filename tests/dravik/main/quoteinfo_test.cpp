@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/quotation.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -161,6 +162,27 @@ TEST_F(QuotationInfoDialog, TheLanguageListChangesThePrintLanguageAtOnceAndExecu
     DravikExecuteQuotationInfo(Info("ExecuteButton"));
     EXPECT_EQ(Language(), "default");
     EXPECT_STREQ(GetPrefSTR("DravikMain", "PrintLanguage"), "default");
+}
+
+// No language chosen (a first start): the user's own prints, the list shows it, and Execute
+// without a choice keeps following it; a language chosen prints from then on.
+TEST_F(QuotationInfoDialog, WithNoLanguageChosenTheUsersOwnPrints)
+{
+    PutStrProp(main_, &cCurPkgSym::language, "");
+    EXPECT_EQ(DravikPrintLanguageName(main_), "default");
+    SetRsLanguage("german");
+    EXPECT_EQ(DravikPrintLanguageName(main_), "german");
+    Open();
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection2(Info("LanguageList")), "german");
+    DravikExecuteQuotationInfo(Info("ExecuteButton"));
+    EXPECT_STREQ(GetPrefSTR("DravikMain", "PrintLanguage"), "");
+    SetRsLanguage("default");
+    EXPECT_EQ(DravikPrintLanguageName(main_), "default");
+    ZrSelectDropDownListBoxStr2(Info("LanguageList"), "swedish");
+    DravikExecuteQuotationInfo(Info("ExecuteButton"));
+    EXPECT_STREQ(GetPrefSTR("DravikMain", "PrintLanguage"), "swedish");
+    SetRsLanguage("german");
+    EXPECT_EQ(DravikPrintLanguageName(main_), "swedish");
 }
 
 TEST_F(QuotationInfoDialog, ALanguageOfNoItemLeavesTheListWithoutSelection)

@@ -308,6 +308,19 @@ def check_db(q5_path, article_path, price_path, res_path):
     colours = sorted({re.match(r"[A-Z][a-z]+", k).group(0) for k in lookup if k != "Wand"} - {"Sindor"})
     accessories += ["Q5 %s%s" % (name, colour) for colour in colours for name in
                     ("CornerWireShelf", "CornerWireShelf2", "CornerPerfMetalShelf", "CornerPerfMetalShelf2")]
+    # The gable page's accessories: the brackets in every width and in the two finishes they take
+    # from a section, the fitting and the wire support; a top decoration for every row of its
+    # table, lit by the small lamp where the lamp takes it, the wall piece and the spot lamp.
+    accessories += ["Q5 BracketW%d%s" % (w, f) for w in (15, 25, 35) for f in ("Chrome", "Clear")]
+    accessories += ["Q5 TerminalFitting", "Q5 WireSupport", "Q5 TopdecoChrome7", "Q5 TopdecoLight2Chrome"]
+    rows = q5.get("TopdecoLookupTable", (None, {}))[1]
+    if len(rows) < 3:
+        problems.append("TopdecoLookupTable has %d rows" % len(rows))
+    for _, row in sorted(rows.items()):
+        cm = int(row["depth"] / 10 + 0.5)
+        accessories.append("Q5 Topdeco%s%d" % (row["color"], cm))
+        if row["color"] == "Chrome" and cm in (28, 41, 62):
+            accessories.append("Q5 TopdecoLight%s%d" % (row["color"], cm))
     formed += accessories
     formed += plate_keys(q5, problems)
     for key in formed:
@@ -317,6 +330,8 @@ def check_db(q5_path, article_path, price_path, res_path):
             continue
         if row["article"] not in prices:
             problems.append("%s: no price for %s" % (key, row["article"]))
+        elif not prices[row["article"]]["price"] > 0:
+            problems.append("%s: the price of %s is not above 0" % (key, row["article"]))
         description = row["description"]
         if not description.startswith("@") or texts.get(description[1:], set()) < {"default", "german"}:
             problems.append("%s: no English and German text for %s" % (key, description))
@@ -369,7 +384,8 @@ PAGE_KEYS = {
 # The classes the pages offer as their classes are linked now, and the series' own texts.
 OFFERED = ("Q5Shelf Q5Corner1 Q5Corner2 Q5ExpandingShelf Q5AntiGable WireShelf TVShelf WineShelf "
            "DVDMediaShelf CDMediaShelf GlassPlate WallHolder Vospet Wheel WheelD WheelB Wand2Gable "
-           "TieHolder ShoeRack")
+           "TieHolder ShoeRack Bracket BracketW25 BracketW35 TerminalFitting WireSupport Topdeco "
+           "TopdecoLight TopdecoLight2")
 SERIES_KEYS = "DravikQ5Range LowHeights TallHeights Veneers"
 
 

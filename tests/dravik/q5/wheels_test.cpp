@@ -57,15 +57,32 @@ protected:
     }
 };
 
+// The drawn nodes (all but collections) under a node.
+int Leaves(const Graph* node)
+{
+    if (node->kind != kGCollection) return 1;
+    int n = 0;
+    for (const Graph* k = static_cast<const GCollection*>(node)->first; k; k = k->next)
+        n += Leaves(k);
+    return n;
+}
+
 TEST_F(Q5WheelsTest, EachClassIsAKindOfWheel)
 {
+    // The kind's symbol, as its parts give it: the foot (scaled 3) above its base plate; the
+    // castors of 2, 3 and 6 each in one scaled group; the base plate alone for the brakes; the
+    // two half castors of 5, the second with its brake bar.
     struct Case {
         const char* name;
         const char* parent;
         int32_t kind;
+        size_t top;    // nodes under the symbol
+        double scale;  // of its first node, 0 when that is no group
+        int leaves;
     } const cases[] = {
-        {"Wheel", "DravikWheelsClass", 1}, {"WheelA", "Wheel", 2}, {"WheelB", "Wheel", 3},
-        {"WheelCBrakes", "Wheel", 4},      {"WheelC", "Wheel", 5}, {"WheelD", "Wheel", 6}};
+        {"Wheel", "DravikWheelsClass", 1, 2, 3, 5}, {"WheelA", "Wheel", 2, 1, 2, 4},
+        {"WheelB", "Wheel", 3, 1, 1.8, 3},          {"WheelCBrakes", "Wheel", 4, 1, 0, 1},
+        {"WheelC", "Wheel", 5, 2, 1.15, 7},         {"WheelD", "Wheel", 6, 1, 1.8, 4}};
     for (const Case& c : cases) {
         SnapperClass* klass = Wheel(c.name);
         ASSERT_NE(klass, nullptr) << c.name;
@@ -75,12 +92,23 @@ TEST_F(Q5WheelsTest, EachClassIsAKindOfWheel)
         ReshapeObj(token);
         // The plan shows the product's wheel symbol of the kind; two snaps at the origin fit
         // the sections' wheel attach and the compact series' ones; no attaches.
-        Graph* symbol = DravikWheelGraph(c.kind, 1);
-        std::string want = DumpGraph(symbol);
-        DeleteGraph(symbol);
         const auto* root = static_cast<const GCollection*>(token->graph);
-        ASSERT_NE(root->first, nullptr);
-        EXPECT_EQ(DumpGraph(root->first), want) << c.name;
+        ASSERT_NE(root->first, nullptr) << c.name;
+        ASSERT_EQ(root->first->kind, kGCollection) << c.name;
+        const auto* symbol = static_cast<const GCollection*>(root->first);
+        size_t top = 0;
+        for (const Graph* k = symbol->first; k; k = k->next) ++top;
+        EXPECT_EQ(top, c.top) << c.name;
+        ASSERT_NE(symbol->first, nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(symbol->first->kind == kGCollection
+                             ? static_cast<const GCollection*>(symbol->first)->scale
+                             : 0,
+                         c.scale)
+            << c.name;
+        EXPECT_EQ(Leaves(symbol), c.leaves) << c.name;
+        Graph* own = DravikWheelGraph(c.kind, 1);
+        EXPECT_EQ(DumpGraph(symbol), DumpGraph(own)) << c.name;
+        DeleteGraph(own);
         const Snap* s = token->snap;
         ASSERT_NE(s, nullptr);
         ASSERT_NE(s->next, nullptr);

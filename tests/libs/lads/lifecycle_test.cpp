@@ -61,6 +61,7 @@ TEST(LadsLifecycle, ListsHoldTheirMembers)
     EXPECT_EQ(LiShaderDestroy(plain), LtStatus(LI_STATUS_INVALID_CALL));
     // The default material stays the kit's.
     LtHandle fresh = Cube();
+    ASSERT_NE(LiPrimitiveGetMaterial(fresh), LtHandle(0));
     EXPECT_EQ(LiMaterialDestroy(LiPrimitiveGetMaterial(fresh)), LtStatus(LI_STATUS_INVALID_CALL));
     EXPECT_EQ(LiPrimitiveGetMaterial(Cube()), LiPrimitiveGetMaterial(fresh));
 }

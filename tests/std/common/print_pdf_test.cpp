@@ -166,7 +166,8 @@ protected:
 
 TEST_F(PdfPrintOutTest, DrawingOnA3ThenTheListOnA4)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     // The shop's own logo on both pages, and the maker's beside it (print_pdf_check.sh counts
     // the pictures of each page by their sizes).
     fs::create_directories(dir() / "home/res/logos");
@@ -206,7 +207,8 @@ TEST_F(PdfPrintOutTest, MissingListPrinterWritesNoFile)
 
 TEST_F(PdfPrintOutTest, AFileThatCannotBeCreatedAnswersFailure)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     const fs::path out = dir() / "no such folder" / "x.pdf";
     EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 0);
     EXPECT_FALSE(fs::exists(out));
@@ -216,7 +218,8 @@ TEST_F(PdfPrintOutTest, AFileThatCannotBeCreatedAnswersFailure)
 // on its own paper under one "Drawings" bookmark, then the list (print_pdf_check.sh, frames).
 TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     OpenDrawing();
     auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PrintOutFrame"));
     ASSERT_NE(klass, nullptr);
@@ -250,7 +253,8 @@ TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
 // computes them again from the price table and the drawing written beside the PDF.
 TEST_F(PdfPrintOutTest, ALongListOverThreePagesWithItsPricesAndTotals)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     OpenDrawing();
     const fs::path out = fs::absolute("artifacts/print-out-long.pdf");
     fs::create_directories(out.parent_path());
@@ -292,7 +296,8 @@ TEST_F(PdfPrintOutTest, ALongListOverThreePagesWithItsPricesAndTotals)
 // it is after a print-out that failed; the chosen language stays the print language.
 TEST_F(PdfPrintOutTest, TheListInThePrintLanguageAndTheProgramsOneAfterwards)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     SetRsLanguage("default");
     PutStrProp(pkg_, &cCurPkgSym::language, "german");
     PutProp(pkg_, &cCurPkgSym::drawing, 0);
@@ -333,7 +338,8 @@ TEST_F(PdfPrintOutTest, TheEmfExportMeasuresByThePackagesRule)
 // backslash as typed and the final price of the totals (print_pdf_check.sh, quotation).
 TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     const QuotationPrintoutFn registered = GetQuotationPrintout();
     SetQuotationPrintout(
         [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
@@ -366,7 +372,8 @@ TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
 // stays in it as it was, and a drawing saved before is not marked changed.
 TEST_F(PdfPrintOutTest, PrintingAnUnchangedDrawingLeavesItUnchanged)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     OpenDrawing();
     Snapper* picture = Put("NewPicture", 0, 0.6);
     Snapper* level = Put("StandardLevel", 2, 1);

@@ -114,7 +114,7 @@ TEST_F(PrintRunOnTheQueue, DrawingThenTheListEachOnItsPrinter)
     if (!a3 || !a4) {
         ZrDeletePrinter(a3);
         ZrDeletePrinter(a4);
-        GTEST_SKIP() << "no printer PDF on this machine";
+        FAIL() << "no printer PDF: the tests' print queue is missing (./test starts it)";
     }
     ZrSavePrefPrinter("StdCommon", "WindowsDrawPr", a3);
     ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
@@ -166,7 +166,8 @@ TEST_F(PrintRunOnTheQueue, DrawingThenTheListEachOnItsPrinter)
 TEST_F(PrintRunOnTheQueue, TheQuotationDetailsOnTheListPrinter)
 {
     ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
-    if (!a4) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_NE(a4, nullptr)
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
     const int32_t driverCopies = ZrSetPrinterCopies(a4, 2);
     ZrDeletePrinter(a4);
@@ -245,7 +246,8 @@ PlayedPage Play(EmfSpoolPage* page, const RectValue& sheet)
 TEST_F(PrintRunOnTheQueue, AFramesPageKeepsItsTitleBlock)
 {
     ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
-    if (!a4) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_NE(a4, nullptr)
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
     // The frame's page alone: neither the list nor the quotation.
     PutProp(pkg_, &cCurPkgSym::materialList, 0);

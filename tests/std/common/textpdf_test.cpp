@@ -155,7 +155,8 @@ protected:
 
 TEST_F(TextPdfTest, TextAndLabelsAreWrittenWithTheirUmlauts)
 {
-    if (!StorePrinter()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinter())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     // "Grüße" in plain characters, then "Maß" in bold, on a second line.
     Snapper* text = Add("Text", 1, 1);
     ASSERT_NE(text, nullptr);

@@ -104,10 +104,12 @@ TEST_F(DrawPackage, StartsOnceWithItsSymbolsTextsToolboxAndClasses)
     }
 
     // The standard and walls packages call the creator again: nothing changes.
+    ClassRecord* line = GetClass("StdCommonDraw", "Line");
+    ASSERT_NE(line, nullptr);
     InitStdCommonDraw();
     CreateLinkedPkgs();
     EXPECT_EQ(GetPkg("StdCommonDraw"), pkg);
-    EXPECT_EQ(GetClass("StdCommonDraw", "Line"), GetClass("StdCommonDraw", "Line"));
+    EXPECT_EQ(GetClass("StdCommonDraw", "Line"), line);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Reads back what test_print printed on the tests' CUPS-PDF queue: for each line
 # "<job name> <pages> <text>|<text>..." of the expected-*.txt files in FOLDER, the PDF that
-# CUPS-PDF wrote for that job must have that many pages and show those texts in that order, and
+# the queue wrote for that job must have that many pages and show those texts in that order, and
 # a drawing with a "place-<job name>.txt" beside it must lie on paper where its scale puts it.
 # The PDFs (and the renderings of drawings) are kept in FOLDER as artifacts and the expectations
 # removed.
 set -uo pipefail
 folder=${1:?folder}
-pdfdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+# The folder the tests' queue writes its PDFs into (./test starts the queue and sets it).
+pdfdir=${ZR_PRINTED:-}
+[ -n "$pdfdir" ] && [ -d "$pdfdir" ] \
+  || { echo "FAIL: no print queue (ZR_PRINTED): run through ./test"; exit 1; }
 shopt -s nullglob
+# Expectations written before this run's queue started are an earlier run's whose check did not
+# run: their jobs went to that run's queue.
+for old in "$folder"/expected-*.txt "$folder"/place-*.txt; do
+  [ "$old" -nt "$pdfdir/.started" ] || { echo "an earlier run's ${old##*/} dropped"; rm -f "$old"; }
+done
 manifests=("$folder"/expected-*.txt)
 [ ${#manifests[@]} -gt 0 ] || { echo "no print run was recorded in $folder"; exit 1; }
-# CUPS-PDF writes each file when its job has gone through the filters: wait until the queue
+# The queue writes each file when its job has gone through the filters: wait until the queue
 # holds no job (ghostscript takes its time on a loaded machine).
 if [ -n "${CUPS_SERVER:-}" ]; then
   for _ in $(seq 600); do
@@ -77,7 +85,7 @@ for manifest in "${manifests[@]}"; do
     texts=${texts%$'\r'}
     [ -n "$name" ] || continue
     pdf=""
-    # CUPS-PDF writes the file when the job has gone through its filters.
+    # The queue writes the file when the job has gone through its filters.
     for _ in $(seq 120); do
       files=("$pdfdir/$name"*.pdf)
       if [ ${#files[@]} -gt 0 ] && pdfinfo "${files[0]}" >/dev/null 2>&1; then pdf=${files[0]}; break; fi

@@ -1,8 +1,14 @@
 // The gable accessory page: what hangs on or stands under the gables and uprights (garment
-// bars, hangers, wall holders, gable plastics, the Vospet, wall and square supports, wheels, top
-// decorations, the free-standing series' two products and the rail-to-gable piece), and the
-// series' desks with their desk top.
+// bars, hangers, wall holders, gable plastics, brackets and terminal fittings, the Vospet supports
+// with their length, wall, square and wire supports, wheels, top decorations with their lamps, the
+// free-standing series' two products and the rail-to-gable piece), and the series' desks with
+// their desk top.
 #include <algorithm>
+
+#include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/terminalfitting.h"
+#include "dravik/q5/acc/topdeco.h"
+#include "dravik/q5/acc/wiresupport.h"
 
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/basic/rs.h"
@@ -74,7 +80,8 @@ intptr_t BuildGableAccToolbox(PkgObject*)
 {
     const Q5Page page = StartQ5Page(kPkg);
     NewToolboxRow();
-    if (Q5OffersAny(page, {"GarmentBar", "Hanger", "WallHolder", "GablePlast"})) {
+    if (Q5OffersAny(page, {"GarmentBar", "Hanger", "WallHolder", "GablePlast", "Bracket",
+                           "BracketW25", "BracketW35", "TerminalFitting"})) {
         Q5Divider(page, "AccTbLabelTb", "AccTbLabel");
         NewToolboxRow();
         Q5Entry(page, "GarmentBar", 4);
@@ -84,8 +91,15 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5Entry(page, "GablePlast", 4);
         Q5SameHeight(page, "GarmentBar", "Hanger");
         Q5SameHeight(page, "GarmentBar", "WallHolder");
+        // The brackets and the terminal fitting on a row of their own.
+        NewToolboxRow();
+        Q5EntryBy(page, "Bracket", &SelectBracket);
+        Q5EntryBy(page, "BracketW25", &SelectBracketW25);
+        Q5EntryBy(page, "BracketW35", &SelectBracketW35);
+        Q5EntryBy(page, "TerminalFitting", &SelectTerminalFitting);
     }
-    if (Q5OffersAny(page, {"Vospet", "WallSupport", "WallSupport2", "SquareSupport"})) {
+    if (Q5OffersAny(page, {"Vospet", "WireSupport", "WallSupport", "WallSupport2",
+                           "SquareSupport"})) {
         NewToolboxRow();
         Q5Divider(page, "AccSupportTbLabelTb", "AccSupportTbLabel");
         if (Q5Offers(page, "Vospet")) {
@@ -103,6 +117,8 @@ intptr_t BuildGableAccToolbox(PkgObject*)
             for (const char* name : {"WallSupport", "WallSupport2", "SquareSupport"})
                 Q5Entry(page, name, 3);
         }
+        NewToolboxRow();
+        Q5EntryBy(page, "WireSupport", &SelectWireSupport);
     }
     DeskBlock(page);
     if (Q5OffersAny(page, {"Wheel", "WheelD", "WheelB"})) {
@@ -111,14 +127,15 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         NewToolboxRow();
         for (const char* name : {"Wheel", "WheelD", "WheelB"}) Q5Entry(page, name, 9);
     }
-    if (Q5OffersAny(page, {"Topdeco", "TopdecoLight2"})) {
+    if (Q5OffersAny(page, {"Topdeco", "TopdecoLight", "TopdecoLight2"})) {
         NewToolboxRow();
         Q5Divider(page, "LabelTopdecoTb", "LabelTopdecoTbLabel");
         Q5FixedChoice(page, "TopdecoColor", "TopdecoColorLabel", {{"Chrome", "Chrome"}}, "Chrome",
                       5, &Refresh);
         NewToolboxRow();
-        Q5Entry(page, "Topdeco", 3);
-        Q5Entry(page, "TopdecoLight2", 4);
+        Q5EntryBy(page, "Topdeco", &SelectTopdeco);
+        Q5EntryBy(page, "TopdecoLight", &SelectTopdecoLight);
+        Q5EntryBy(page, "TopdecoLight2", &SelectTopdecoLight2);
     }
     PavonexBlock(page);
     if (Q5Offers(page, "Wand2Gable")) {

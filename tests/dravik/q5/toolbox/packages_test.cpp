@@ -55,6 +55,7 @@ TEST_F(SeriesPages, EachPageIsAPackageUnderTheSeries)
         InitPkg(pkg);
         // Its own title; the series' texts and classes through it.
         EXPECT_STRNE(GetRs(pkg, pkg), pkg);
+        EXPECT_STRNE(GetRs("DravikQ5", "Q5RefText"), "Q5RefText") << "the series has the text";
         EXPECT_STREQ(GetRs(pkg, "Q5RefText"), GetRs("DravikQ5", "Q5RefText"));
         EXPECT_EQ(GetClass(pkg, "Q5PlateClass"), GetClass("DravikQ5", "Q5PlateClass"));
         EXPECT_NE(GetClass(pkg, "Q5PlateClass"), nullptr);

@@ -1,0 +1,322 @@
+// DWG bit-stream values and the 16-bit CRC (bits.h).
+#include "libs/dwg/bits.h"
+
+namespace dwg::detail {
+
+namespace {
+
+struct CrcTable {
+    uint16_t v[256];
+    constexpr CrcTable() : v()
+    {
+        for (int i = 0; i < 256; i++) {
+            uint16_t c = uint16_t(i);
+            for (int k = 0; k < 8; k++)
+                c = (c & 1) ? uint16_t((c >> 1) ^ 0xA001) : uint16_t(c >> 1);
+            v[i] = c;
+        }
+    }
+};
+constexpr CrcTable kCrc;
+
+}  // namespace
+
+uint16_t Crc16(const uint8_t* data, size_t length, uint16_t seed)
+{
+    uint16_t crc = seed;
+    for (size_t i = 0; i < length; i++) crc = uint16_t((crc >> 8) ^ kCrc.v[(crc ^ data[i]) & 0xFF]);
+    return crc;
+}
+
+// ---- reading ----
+
+int16_t BitReader::BS()
+{
+    switch (BB()) {
+    case 0:
+        return RS();
+    case 1:
+        return int16_t(RC());
+    case 2:
+        return 0;
+    default:
+        return 256;
+    }
+}
+
+int32_t BitReader::BL()
+{
+    switch (BB()) {
+    case 0:
+        return RL();
+    case 1:
+        return int32_t(RC());
+    case 2:
+        return 0;
+    default:
+        Fail(kDamaged, "A long value has a code that is not used");
+    }
+}
+
+double BitReader::BD()
+{
+    switch (BB()) {
+    case 0:
+        return RD();
+    case 1:
+        return 1.0;
+    case 2:
+        return 0.0;
+    default:
+        Fail(kDamaged, "A real value has a code that is not used");
+    }
+}
+
+double BitReader::DD(double fallback)
+{
+    uint8_t b[8];
+    memcpy(b, &fallback, 8);
+    switch (BB()) {
+    case 0:
+        return fallback;
+    case 1:
+        for (int i = 0; i < 4; i++) b[i] = RC();
+        break;
+    case 2:
+        b[4] = RC();
+        b[5] = RC();
+        for (int i = 0; i < 4; i++) b[i] = RC();
+        break;
+    default:
+        return RD();
+    }
+    double d;
+    memcpy(&d, b, 8);
+    return d;
+}
+
+HandleRef BitReader::H()
+{
+    HandleRef h;
+    uint8_t first = RC();
+    h.code = first >> 4;
+    int counter = first & 15;
+    if (counter > 8) Fail(kDamaged, "A handle is longer than eight bytes");
+    for (int i = 0; i < counter; i++) h.value = (h.value << 8) | RC();
+    return h;
+}
+
+Handle BitReader::HAbs(Handle own)
+{
+    HandleRef h = H();
+    switch (h.code) {
+    case 6:
+        return own + 1;
+    case 8:
+        return own - 1;
+    case 0xA:
+        return own + h.value;
+    case 0xC:
+        return own - h.value;
+    default:
+        return h.value;
+    }
+}
+
+Str BitReader::TV()
+{
+    int32_t n = uint16_t(BS());
+    Need(uint64_t(n) * 8);
+    Str s;
+    s.resize(size_t(n));
+    for (int32_t i = 0; i < n; i++) s[size_t(i)] = char(RC());
+    // A text may end in the terminator its writer counted.
+    while (!s.empty() && s.back() == 0) s.pop_back();
+    return s;
+}
+
+int64_t BitReader::MC()
+{
+    uint64_t v = 0;
+    for (int shift = 0; shift < 63; shift += 7) {
+        uint8_t b = RC();
+        if (!(b & 0x80)) {
+            bool negative = (b & 0x40) != 0;
+            v |= uint64_t(b & 0x3F) << shift;
+            return negative ? -int64_t(v) : int64_t(v);
+        }
+        v |= uint64_t(b & 0x7F) << shift;
+    }
+    Fail(kDamaged, "A modular number does not end");
+}
+
+uint64_t BitReader::UMC()
+{
+    uint64_t v = 0;
+    for (int shift = 0; shift < 63; shift += 7) {
+        uint8_t b = RC();
+        v |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) return v;
+    }
+    Fail(kDamaged, "A modular number does not end");
+}
+
+int32_t BitReader::MS()
+{
+    uint32_t v = 0;
+    for (int shift = 0; shift < 30; shift += 15) {
+        uint16_t w = uint16_t(RS());
+        v |= uint32_t(w & 0x7FFF) << shift;
+        if (!(w & 0x8000)) return int32_t(v);
+    }
+    Fail(kDamaged, "A modular number does not end");
+}
+
+// ---- writing ----
+
+void BitWriter::BS(int16_t v)
+{
+    if (v == 0) {
+        BB(2);
+    } else if (v == 256) {
+        BB(3);
+    } else if (v > 0 && v < 256) {
+        BB(1);
+        RC(uint8_t(v));
+    } else {
+        BB(0);
+        RS(v);
+    }
+}
+
+void BitWriter::BL(int32_t v)
+{
+    if (v == 0) {
+        BB(2);
+    } else if (v > 0 && v < 256) {
+        BB(1);
+        RC(uint8_t(v));
+    } else {
+        BB(0);
+        RL(v);
+    }
+}
+
+void BitWriter::BD(double v)
+{
+    uint64_t bits;
+    memcpy(&bits, &v, 8);
+    if (bits == 0) {
+        BB(2);
+    } else if (v == 1.0) {
+        BB(1);
+    } else {
+        BB(0);
+        RD(v);
+    }
+}
+
+void BitWriter::DD(double v, double fallback)
+{
+    uint8_t a[8], b[8];
+    memcpy(a, &v, 8);
+    memcpy(b, &fallback, 8);
+    if (memcmp(a, b, 8) == 0) {
+        BB(0);
+    } else if (memcmp(a + 4, b + 4, 4) == 0) {
+        BB(1);
+        for (int i = 0; i < 4; i++) RC(a[i]);
+    } else if (a[6] == b[6] && a[7] == b[7]) {
+        BB(2);
+        RC(a[4]);
+        RC(a[5]);
+        for (int i = 0; i < 4; i++) RC(a[i]);
+    } else {
+        BB(3);
+        RD(v);
+    }
+}
+
+void BitWriter::H(uint8_t code, Handle value)
+{
+    uint8_t bytes[8];
+    int n = 0;
+    for (Handle v = value; v; v >>= 8) bytes[n++] = uint8_t(v & 0xFF);
+    RC(uint8_t((code << 4) | n));
+    while (n) RC(bytes[--n]);
+}
+
+void BitWriter::PatchRL(uint64_t at, int32_t v)
+{
+    uint32_t u = uint32_t(v);
+    for (int byte = 0; byte < 4; byte++) {
+        uint8_t b = uint8_t(u >> (8 * byte));
+        for (int bit = 0; bit < 8; bit++) {
+            uint64_t pos = at + uint64_t(byte) * 8 + uint64_t(bit);
+            uint8_t mask = uint8_t(0x80 >> (pos & 7));
+            if ((b >> (7 - bit)) & 1)
+                out_[size_t(pos >> 3)] = uint8_t(out_[size_t(pos >> 3)] | mask);
+            else
+                out_[size_t(pos >> 3)] = uint8_t(out_[size_t(pos >> 3)] & ~mask);
+        }
+    }
+}
+
+void BitWriter::TV(const char* text, size_t length)
+{
+    if (length > 32767) length = 32767;
+    BS(int16_t(length));
+    for (size_t i = 0; i < length; i++) RC(uint8_t(text[i]));
+}
+
+void BitWriter::TV(const Str& text) { TV(text.data(), text.size()); }
+
+void BitWriter::MC(int64_t v)
+{
+    bool negative = v < 0;
+    uint64_t u = negative ? uint64_t(-v) : uint64_t(v);
+    while (u >= 0x40) {
+        RC(uint8_t(0x80 | (u & 0x7F)));
+        u >>= 7;
+    }
+    RC(uint8_t(u | (negative ? 0x40 : 0)));
+}
+
+void BitWriter::UMC(uint64_t v)
+{
+    while (v >= 0x80) {
+        RC(uint8_t(0x80 | (v & 0x7F)));
+        v >>= 7;
+    }
+    RC(uint8_t(v));
+}
+
+void BitWriter::MS(int32_t v)
+{
+    uint32_t u = uint32_t(v);
+    while (u >= 0x8000) {
+        RS(int16_t(0x8000 | (u & 0x7FFF)));
+        u >>= 15;
+    }
+    RS(int16_t(u));
+}
+
+void PutMC(Vec<uint8_t>& out, int64_t v)
+{
+    BitWriter w(out);
+    w.MC(v);
+}
+
+void PutUMC(Vec<uint8_t>& out, uint64_t v)
+{
+    BitWriter w(out);
+    w.UMC(v);
+}
+
+void PutMS(Vec<uint8_t>& out, int32_t v)
+{
+    BitWriter w(out);
+    w.MS(v);
+}
+
+}  // namespace dwg::detail

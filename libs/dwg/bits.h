@@ -1,0 +1,213 @@
+// The bit streams of DWG files (R13 to 2000): values packed bit by bit, each type with its short
+// forms (BS, BL, BD, DD ...), the modular numbers of the object map and object sizes (MC, MS),
+// handles, and the 16-bit CRC of the sections. A read past the end throws Failure (kDamaged):
+// every count taken from a file is checked against the bits left before it is used.
+#pragma once
+
+#include "libs/dwg/codec.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace dwg::detail {
+
+// The CRC of the file's sections and objects (the reflected 0xA001 polynomial).
+uint16_t Crc16(const uint8_t* data, size_t length, uint16_t seed);
+
+struct HandleRef {
+    uint8_t code = 0;  // 2 soft owner, 3 hard owner, 4 soft pointer, 5 hard pointer, 6-C offsets
+    Handle value = 0;
+};
+
+class BitReader {
+public:
+    BitReader(const uint8_t* data, size_t bytes) : data_(data), bits_(uint64_t(bytes) * 8) { }
+    BitReader(const uint8_t* data, size_t bytes, uint64_t startBit, uint64_t endBit)
+        : data_(data), bits_(std::min(endBit, uint64_t(bytes) * 8)), pos_(startBit)
+    {
+    }
+
+    uint64_t Position() const { return pos_; }
+    void Seek(uint64_t bit) { pos_ = bit; }
+    uint64_t Left() const { return pos_ < bits_ ? bits_ - pos_ : 0; }
+    void Need(uint64_t bits) const
+    {
+        if (bits > Left()) Fail(kDamaged, "A value runs past the end of its data");
+    }
+    void Limit(uint64_t endBit) { bits_ = std::min(bits_, endBit); }
+
+    uint32_t B()
+    {
+        Need(1);
+        uint32_t b = (data_[pos_ >> 3] >> (7 - (pos_ & 7))) & 1;
+        pos_++;
+        return b;
+    }
+    uint32_t BB() { return (B() << 1) | B(); }
+    uint32_t Bits(int n)
+    {
+        Need(uint64_t(n));
+        uint32_t v = 0;
+        for (int i = 0; i < n; i++) v = (v << 1) | B();
+        return v;
+    }
+    uint8_t RC()
+    {
+        Need(8);
+        size_t byte = size_t(pos_ >> 3);
+        int shift = int(pos_ & 7);
+        uint8_t v = shift == 0 ? data_[byte]
+                               : uint8_t((data_[byte] << shift) | (data_[byte + 1] >> (8 - shift)));
+        pos_ += 8;
+        return v;
+    }
+    int16_t RS()
+    {
+        uint8_t lo = RC(), hi = RC();
+        return int16_t(uint16_t(lo | (hi << 8)));
+    }
+    int32_t RL()
+    {
+        uint32_t lo = uint16_t(RS()), hi = uint16_t(RS());
+        return int32_t(lo | (hi << 16));
+    }
+    double RD()
+    {
+        uint8_t b[8];
+        for (uint8_t& x : b) x = RC();
+        double d;
+        memcpy(&d, b, 8);
+        return d;
+    }
+    int16_t BS();
+    int32_t BL();
+    double BD();
+    double DD(double fallback);
+    Vec2 RD2() { return {RD(), RD()}; }
+    Vec3 BD3() { return {BD(), BD(), BD()}; }
+    Vec2 BD2() { return {BD(), BD()}; }
+    // Thickness and extrusion: from 2000 on a set bit stands for the usual value.
+    double BT(bool r2000) { return r2000 && B() ? 0.0 : BD(); }
+    Vec3 BE(bool r2000) { return r2000 && B() ? Vec3 {0, 0, 1} : BD3(); }
+    HandleRef H();
+    // A handle reference made absolute against the object's own handle.
+    Handle HAbs(Handle own);
+    // A text of BS length and RC bytes.
+    Str TV();
+    int16_t CMC() { return BS(); }
+    // Modular numbers, on whole bytes.
+    int64_t MC();
+    uint64_t UMC();
+    int32_t MS();
+
+private:
+    const uint8_t* data_;
+    uint64_t bits_;
+    uint64_t pos_ = 0;
+};
+
+class BitWriter {
+public:
+    explicit BitWriter(Vec<uint8_t>& out) : out_(out) { }
+    uint64_t Position() const { return pos_; }
+
+    void B(uint32_t b)
+    {
+        if ((pos_ & 7) == 0) out_.push_back(0);
+        if (b) out_.back() = uint8_t(out_.back() | (0x80 >> (pos_ & 7)));
+        pos_++;
+    }
+    void BB(uint32_t v)
+    {
+        B((v >> 1) & 1);
+        B(v & 1);
+    }
+    void Bits(uint32_t v, int n)
+    {
+        for (int i = n - 1; i >= 0; i--) B((v >> i) & 1);
+    }
+    void RC(uint8_t v)
+    {
+        if ((pos_ & 7) == 0) {
+            out_.push_back(v);
+            pos_ += 8;
+            return;
+        }
+        Bits(v, 8);
+    }
+    void RS(int16_t v)
+    {
+        RC(uint8_t(uint16_t(v) & 0xFF));
+        RC(uint8_t(uint16_t(v) >> 8));
+    }
+    void RL(int32_t v)
+    {
+        RS(int16_t(uint32_t(v) & 0xFFFF));
+        RS(int16_t(uint32_t(v) >> 16));
+    }
+    void RD(double d)
+    {
+        uint8_t b[8];
+        memcpy(b, &d, 8);
+        for (uint8_t x : b) RC(x);
+    }
+    void BS(int16_t v);
+    void BL(int32_t v);
+    void BD(double v);
+    void DD(double v, double fallback);
+    void RD2(Vec2 p)
+    {
+        RD(p.x);
+        RD(p.y);
+    }
+    void BD2(Vec2 p)
+    {
+        BD(p.x);
+        BD(p.y);
+    }
+    void BD3(Vec3 p)
+    {
+        BD(p.x);
+        BD(p.y);
+        BD(p.z);
+    }
+    void BT(double t, bool r2000)
+    {
+        if (r2000) {
+            B(t == 0.0);
+            if (t == 0.0) return;
+        }
+        BD(t);
+    }
+    void BE(Vec3 e, bool r2000)
+    {
+        if (r2000) {
+            bool usual = e.x == 0 && e.y == 0 && e.z == 1;
+            B(usual);
+            if (usual) return;
+        }
+        BD3(e);
+    }
+    void H(uint8_t code, Handle value);
+    // Writes a 32-bit value over the 32 bits at a position written before (a size known only
+    // at the end).
+    void PatchRL(uint64_t at, int32_t v);
+    void TV(const Str& text);
+    void TV(const char* text, size_t length);
+    void CMC(int16_t colour) { BS(colour); }
+    // Modular numbers, on whole bytes.
+    void MC(int64_t v);
+    void UMC(uint64_t v);
+    void MS(int32_t v);
+
+private:
+    Vec<uint8_t>& out_;
+    uint64_t pos_ = 0;
+};
+
+// Modular numbers into a plain byte vector (object map, object sizes).
+void PutMC(Vec<uint8_t>& out, int64_t v);
+void PutUMC(Vec<uint8_t>& out, uint64_t v);
+void PutMS(Vec<uint8_t>& out, int32_t v);
+
+}  // namespace dwg::detail

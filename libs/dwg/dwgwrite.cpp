@@ -1,0 +1,1732 @@
+// The DWG writer, R13 to 2000 (AC1012, AC1014, AC1015): the file header with its section
+// locators, the header variables, the classes, every object with its CRC, the object map, the
+// template and the preview. The objects every DWG file has (the tables' control objects, the
+// dictionaries of groups, multiline styles, layouts and plot styles) get handles above the
+// drawing's own. REGION, 3DSOLID and BODY keep their ACIS data only in DXF, proxies only in the
+// files they came from: both are left out and counted, as is HATCH in R13; R13 gets polylines
+// for LWPOLYLINE.
+#include "libs/dwg/codepage.h"
+#include "libs/dwg/dwgformat.h"
+#include "libs/dwg/dwgheader.h"
+#include "libs/dwg/dwgtables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace dwg::detail {
+
+namespace {
+
+struct HandleOut {
+    uint8_t code;
+    Handle value;
+};
+
+// One object as it is built: its data bits, then its handles.
+class ObjectOut {
+public:
+    ObjectOut(bool r2000) : w_(data_), r2000_(r2000) { }
+    BitWriter& W() { return w_; }
+    void H(uint8_t code, Handle value) { handles_.push_back({code, value}); }
+    // The start: type, (2000) the size of the data in bits, the handle, no extended data.
+    void Start(int16_t type, Handle own)
+    {
+        w_.BS(type);
+        if (r2000_) {
+            sizeAt_ = w_.Position();
+            w_.RL(0);
+        }
+        w_.H(0, own);
+    }
+    // R13 and R14 give the size after the extended data (and an entity's graphics flag).
+    void OldSize()
+    {
+        if (!r2000_) {
+            sizeAt_ = w_.Position();
+            w_.RL(0);
+        }
+    }
+    // The object's bytes: its size, data and handles, and the CRC.
+    void Finish(Vec<uint8_t>& out)
+    {
+        uint64_t dataBits = w_.Position();
+        w_.PatchRL(sizeAt_, int32_t(dataBits));
+        for (const HandleOut& h : handles_) w_.H(h.code, h.value);
+        size_t start = out.size();
+        PutMS(out, int32_t(data_.size()));
+        out.insert(out.end(), data_.begin(), data_.end());
+        uint16_t crc = Crc16(out.data() + start, out.size() - start, 0xC0C1);
+        out.push_back(uint8_t(crc & 0xFF));
+        out.push_back(uint8_t(crc >> 8));
+    }
+
+private:
+    Vec<uint8_t> data_;
+    BitWriter w_;
+    bool r2000_;
+    uint64_t sizeAt_ = 0;
+    Vec<HandleOut> handles_;
+};
+
+struct Item {
+    const Entity* e;
+    Entity owned;  // an entity made while writing (R13's polylines for LWPOLYLINE)
+    bool isOwned = false;
+    Handle owner;  // the block record, or the polyline or insert of a sub-entity
+    int entmode;
+    Handle prev = 0, next = 0;
+    Handle first = 0, last = 0, seqend = 0;
+    int16_t parentFlags = 0;  // of a vertex's polyline
+    bool generated = false;   // made by the writer: not one of the drawing's entities
+    const Entity& Get() const { return isOwned ? owned : *e; }
+};
+
+class DwgWriter {
+public:
+    DwgWriter(const Drawing& d, Version v, const SaveOptions& o, Vec<uint8_t>& out, SaveReport& r)
+        : d_(d), v_(v), o_(o), out_(out), rep_(r)
+    {
+        r2000_ = v >= Version::AC1015;
+        r13_ = v == Version::AC1012;
+        next_ = d.nextHandle;
+        fileCp_ = DwgNumberFromCodePage(o.codePage) ? o.codePage : 1252;
+    }
+    void Write();
+
+private:
+    Handle New() { return next_++; }
+    void Text(BitWriter& w, const Str& s)
+    {
+        Str t;
+        ConvertText(s.data(), s.size(), o_.codePage, fileCp_, &t);
+        w.TV(t);
+    }
+    void Plan();
+    void Header(Vec<uint8_t>& out);
+    void Classes(Vec<uint8_t>& out);
+    void Objects(Vec<uint8_t>& out, size_t base);
+    void Map(Vec<uint8_t>& out);
+    void Preview(Vec<uint8_t>& out);
+
+    void Put(Handle h, Vec<uint8_t>& out, ObjectOut& o, size_t base)
+    {
+        offsets_.emplace_back(h, uint32_t(base + out.size()));
+        o.Finish(out);
+    }
+    void ObjectCommon(ObjectOut& o, int16_t type, Handle own, Handle owner, int reactors = 0,
+                      Handle reactor = 0)
+    {
+        o.Start(type, own);
+        o.W().BS(0);  // no extended data
+        o.OldSize();
+        o.W().BL(reactors);
+        o.H(4, owner);
+        if (reactors) o.H(4, reactor);
+        o.H(3, 0);  // no extension dictionary
+    }
+    void EntryName(ObjectOut& o, const Str& name)
+    {
+        Text(o.W(), name);
+        o.W().B(0);
+        o.W().BS(0);
+        o.W().B(0);
+    }
+    void Controls(Vec<uint8_t>& out, size_t base);
+    void Records(Vec<uint8_t>& out, size_t base);
+    void Dictionaries(Vec<uint8_t>& out, size_t base);
+    void EntityOut(const Item& it, Vec<uint8_t>& out, size_t base);
+    void EntityCommon(ObjectOut& o, const Item& it, int16_t type);
+    void ExtendedData(BitWriter& w, const EntityHeader& h);
+    int16_t TypeOf(const Item& it) const;
+
+    const Drawing& d_;
+    Version v_;
+    const SaveOptions& o_;
+    Vec<uint8_t>& out_;
+    SaveReport& rep_;
+    bool r2000_, r13_;
+    Handle next_;
+    int32_t fileCp_;
+    HeaderHandles hh_;
+    Handle vxControl_ = 0, plotSettings_ = 0, plotStyles_ = 0, placeholder_ = 0;
+    int16_t arcTextClass_ = 0, plotStyleClass_ = 0;
+    // Per block: its items (entities in order, sub-entities after their parent).
+    Vec<Vec<Item>> items_;
+    Vec<std::pair<Handle, Handle>> firstLast_;
+    Vec<std::pair<Handle, uint32_t>> offsets_;
+    HashMap<Handle, bool> written_;
+};
+
+// ---- planning: handles and order ----
+
+void DwgWriter::Plan()
+{
+    for (int i = kBlockControl; i <= kDimStyleControl; i++) hh_.object[i] = New();
+    vxControl_ = New();
+    hh_.object[kViewportEntityControl] = vxControl_;
+    auto entry = [&](const char* name) -> Handle {
+        const Dictionary* root = nullptr;
+        for (const Dictionary& dict : d_.dictionaries)
+            if (dict.handle == d_.namedObjects) root = &dict;
+        if (!root) return 0;
+        for (const auto& e : root->entries)
+            if (e.first == name) return e.second;
+        return 0;
+    };
+    hh_.object[kNamedObjects] = d_.namedObjects;
+    hh_.object[kGroupDictionary] = entry("ACAD_GROUP");
+    hh_.object[kMLineStyleDictionary] = entry("ACAD_MLINESTYLE");
+    if (r2000_) {
+        hh_.object[kLayoutDictionary] = entry("ACAD_LAYOUT");
+        plotSettings_ = New();
+        plotStyles_ = New();
+        placeholder_ = New();
+        hh_.object[kPlotSettingsDictionary] = plotSettings_;
+        hh_.object[kPlotStyleDictionary] = plotStyles_;
+    }
+    hh_.object[kModelSpaceBlock] = d_.blocks[0].handle;
+    hh_.object[kPaperSpaceBlock] = d_.blocks.size() > 1 ? d_.blocks[1].handle : 0;
+    for (const LineType& t : d_.lineTypes) {
+        Str u = t.name;
+        for (char& c : u)
+            if (c >= 'a' && c <= 'z') c = char(c - 32);
+        if (u == "BYLAYER") hh_.object[kByLayer] = t.handle;
+        if (u == "BYBLOCK") hh_.object[kByBlock] = t.handle;
+        if (u == "CONTINUOUS") hh_.object[kContinuous] = t.handle;
+    }
+    // The header's names to handles.
+    auto named = [&](const char* var, Handle h) {
+        if (h) hh_.named.emplace_back(Str(var), h);
+    };
+    Drawing& d = const_cast<Drawing&>(d_);
+    auto layer = d.FindLayerByName(d_.HeaderText("$CLAYER", "0").c_str());
+    named("$CLAYER", layer ? layer->handle : d_.layers[0].handle);
+    auto style = d.FindTextStyleByName(d_.HeaderText("$TEXTSTYLE", "Standard").c_str());
+    named("$TEXTSTYLE", style ? style->handle : d_.textStyles[0].handle);
+    named("$DIMTXSTY", style ? style->handle : d_.textStyles[0].handle);
+    auto lt = d.FindLineTypeByName(d_.HeaderText("$CELTYPE", "ByLayer").c_str());
+    named("$CELTYPE", lt ? lt->handle : hh_.object[kByLayer]);
+    auto ds = d.FindDimStyleByName(d_.HeaderText("$DIMSTYLE", "Standard").c_str());
+    named("$DIMSTYLE", ds ? ds->handle : d_.dimStyles[0].handle);
+    named("$CMLSTYLE", d_.mlineStyles.empty() ? 0 : d_.mlineStyles[0].handle);
+
+    for (const ClassDef& c : d_.classes) (void)c;
+    int16_t number = 500;
+    if (r2000_) plotStyleClass_ = number++;
+    if (CountEntities(d_, Kind::ArcAlignedText)) arcTextClass_ = number++;
+
+    // The entities of each block, with what the version cannot hold left out or converted.
+    items_.resize(d_.blocks.size());
+    for (size_t b = 0; b < d_.blocks.size(); b++) {
+        const Block& blk = d_.blocks[b];
+        int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
+        Vec<Item>& list = items_[b];
+        const Vec<Entity>& es = blk.entities;
+        for (size_t i = 0; i < es.size(); i++) {
+            const Entity& e = es[i];
+            Kind k = e.kind;
+            bool drop = k == Kind::Region || k == Kind::Solid3D || k == Kind::Body ||
+                        k == Kind::Proxy || (r13_ && k == Kind::Hatch) || k == Kind::Vertex ||
+                        k == Kind::SeqEnd || k == Kind::Attrib;
+            if (k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib) continue;
+            if (drop) {
+                rep_.dropped++;
+                Count(rep_.droppedKinds,
+                      k == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(k));
+                continue;
+            }
+            Item it {&e, Entity(), false, blk.handle, entmode};
+            if (r13_ && k == Kind::LwPolyline) {
+                // R13 has no LWPOLYLINE: a 2D polyline with its vertices and its end.
+                const LwPolylineData& lw = e.As<LwPolylineData>();
+                rep_.converted++;
+                Count(rep_.convertedKinds, "LWPOLYLINE");
+                Item head = it;
+                head.isOwned = true;
+                head.generated = true;
+                head.owned = MakeEntity(Kind::Polyline);
+                head.owned.header = e.header;
+                PolylineData& pl = head.owned.As<PolylineData>();
+                pl.flags = int16_t(lw.flags & 129);
+                pl.elevation = lw.elevation;
+                pl.startWidth = pl.endWidth = lw.constantWidth;
+                size_t at = list.size();
+                list.push_back(head);
+                for (const LwVertex& v : lw.vertices) {
+                    Item sub {nullptr, MakeEntity(Kind::Vertex), true, e.header.handle, 0};
+                    sub.generated = true;
+                    sub.owned.header = e.header;
+                    sub.owned.header.handle = New();
+                    VertexData& vd = sub.owned.As<VertexData>();
+                    vd.position = {v.x, v.y, lw.elevation};
+                    vd.startWidth = v.startWidth;
+                    vd.endWidth = v.endWidth;
+                    vd.bulge = v.bulge;
+                    list.push_back(sub);
+                }
+                Item end {nullptr, MakeEntity(Kind::SeqEnd), true, e.header.handle, 0};
+                end.generated = true;
+                end.owned.header = e.header;
+                end.owned.header.handle = New();
+                list.push_back(end);
+                list[at].seqend = list.back().Get().header.handle;
+                continue;
+            }
+            list.push_back(it);
+            bool subs =
+                k == Kind::Polyline || (k == Kind::Insert && e.As<InsertData>().attributesFollow);
+            if (!subs) continue;
+            size_t at = list.size() - 1;
+            int16_t flags = k == Kind::Polyline ? e.As<PolylineData>().flags : 0;
+            size_t j = i + 1;
+            for (; j < es.size() && (es[j].kind == Kind::Vertex || es[j].kind == Kind::Attrib);
+                 j++) {
+                Item sub {&es[j], Entity(), false, e.header.handle, 0};
+                sub.parentFlags = flags;
+                list.push_back(sub);
+            }
+            Item end {nullptr, MakeEntity(Kind::SeqEnd), true, e.header.handle, 0};
+            if (j < es.size() && es[j].kind == Kind::SeqEnd) {
+                end.owned = es[j];
+                j++;
+            } else {
+                end.generated = true;
+                end.owned.header = e.header;
+                end.owned.header.handle = New();
+            }
+            end.owned.header.xdata.clear();
+            list.push_back(end);
+            list[at].seqend = list.back().Get().header.handle;
+            i = j - 1;
+        }
+        // The links: main entities among themselves, sub-entities within their parent.
+        Handle prevMain = 0;
+        size_t lastMain = SIZE_MAX;
+        Handle prevSub = 0;
+        size_t lastSub = SIZE_MAX;
+        Handle first = 0, last = 0;
+        for (size_t i = 0; i < list.size(); i++) {
+            Item& it = list[i];
+            Handle h = it.Get().header.handle;
+            bool sub = it.owner != blk.handle;
+            if (sub) {
+                if (it.Get().kind == Kind::SeqEnd) {
+                    prevSub = 0;
+                    lastSub = SIZE_MAX;
+                    continue;
+                }
+                it.prev = prevSub;
+                if (lastSub != SIZE_MAX) list[lastSub].next = h;
+                // The parent's first and last.
+                for (size_t p = i; p-- > 0;)
+                    if (list[p].owner == blk.handle) {
+                        if (!list[p].first) list[p].first = h;
+                        list[p].last = h;
+                        break;
+                    }
+                prevSub = h;
+                lastSub = i;
+                continue;
+            }
+            it.prev = prevMain;
+            if (lastMain != SIZE_MAX) list[lastMain].next = h;
+            prevMain = h;
+            lastMain = i;
+            if (!first) first = h;
+            last = h;
+        }
+        firstLast_.emplace_back(first, last);
+    }
+    hh_.seed = next_;
+}
+
+// ---- sections ----
+
+void DwgWriter::Header(Vec<uint8_t>& out)
+{
+    size_t start = out.size();
+    out.insert(out.end(), kHeaderSentinel, kHeaderSentinel + 16);
+    Vec<uint8_t> bits;
+    BitWriter w(bits);
+    WriteHeaderVariables(w, v_, d_, hh_);
+    uint32_t size = uint32_t(bits.size());
+    size_t sizeAt = out.size();
+    for (int i = 0; i < 4; i++) out.push_back(uint8_t(size >> (8 * i)));
+    out.insert(out.end(), bits.begin(), bits.end());
+    uint16_t crc = Crc16(out.data() + sizeAt, out.size() - sizeAt, 0xC0C1);
+    out.push_back(uint8_t(crc & 0xFF));
+    out.push_back(uint8_t(crc >> 8));
+    for (int i = 0; i < 16; i++) out.push_back(uint8_t(~kHeaderSentinel[i]));
+    (void)start;
+}
+
+void DwgWriter::Classes(Vec<uint8_t>& out)
+{
+    out.insert(out.end(), kClassSentinel, kClassSentinel + 16);
+    Vec<uint8_t> bits;
+    BitWriter w(bits);
+    auto cls = [&](int16_t number, const char* dxf, const char* cpp, const char* app, bool entity) {
+        w.BS(number);
+        w.BS(0);
+        w.TV(Str(app));
+        w.TV(Str(cpp));
+        w.TV(Str(dxf));
+        w.B(0);
+        w.BS(entity ? 0x1F2 : 0x1F3);
+    };
+    if (plotStyleClass_)
+        cls(plotStyleClass_, "ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault",
+            "ObjectDBX Classes", false);
+    if (arcTextClass_) cls(arcTextClass_, "ARCALIGNEDTEXT", "AcDbArcAlignedText", "ATEXT", true);
+    uint32_t size = uint32_t(bits.size());
+    size_t sizeAt = out.size();
+    for (int i = 0; i < 4; i++) out.push_back(uint8_t(size >> (8 * i)));
+    out.insert(out.end(), bits.begin(), bits.end());
+    uint16_t crc = Crc16(out.data() + sizeAt, out.size() - sizeAt, 0xC0C1);
+    out.push_back(uint8_t(crc & 0xFF));
+    out.push_back(uint8_t(crc >> 8));
+    for (int i = 0; i < 16; i++) out.push_back(uint8_t(~kClassSentinel[i]));
+}
+
+void DwgWriter::Map(Vec<uint8_t>& out)
+{
+    std::sort(offsets_.begin(), offsets_.end());
+    size_t i = 0;
+    while (i < offsets_.size()) {
+        Vec<uint8_t> section;
+        Handle h = 0;
+        int64_t offset = 0;
+        while (i < offsets_.size() && section.size() < 2020) {
+            PutUMC(section, offsets_[i].first - h);
+            PutMC(section, int64_t(offsets_[i].second) - offset);
+            h = offsets_[i].first;
+            offset = offsets_[i].second;
+            i++;
+        }
+        size_t start = out.size();
+        size_t length = section.size() + 2;
+        out.push_back(uint8_t(length >> 8));
+        out.push_back(uint8_t(length & 0xFF));
+        out.insert(out.end(), section.begin(), section.end());
+        uint16_t crc = Crc16(out.data() + start, out.size() - start, 0xC0C1);
+        out.push_back(uint8_t(crc >> 8));
+        out.push_back(uint8_t(crc & 0xFF));
+    }
+    size_t start = out.size();
+    out.push_back(0);
+    out.push_back(2);
+    uint16_t crc = Crc16(out.data() + start, 2, 0xC0C1);
+    out.push_back(uint8_t(crc >> 8));
+    out.push_back(uint8_t(crc & 0xFF));
+}
+
+void DwgWriter::Preview(Vec<uint8_t>& out)
+{
+    // The picture without its file header, as the image section holds it.
+    const Vec<uint8_t>& bmp = d_.thumbnail;
+    size_t start = out.size();
+    out.insert(out.end(), kImageSentinel, kImageSentinel + 16);
+    uint32_t dib = uint32_t(bmp.size() - 14);
+    uint32_t overall = 1 + 9 + dib;
+    for (int i = 0; i < 4; i++) out.push_back(uint8_t(overall >> (8 * i)));
+    out.push_back(1);
+    out.push_back(2);
+    uint32_t at = uint32_t(start + 16 + 4 + 1 + 9);
+    for (int i = 0; i < 4; i++) out.push_back(uint8_t(at >> (8 * i)));
+    for (int i = 0; i < 4; i++) out.push_back(uint8_t(dib >> (8 * i)));
+    out.insert(out.end(), bmp.begin() + 14, bmp.end());
+    for (int i = 0; i < 16; i++) out.push_back(uint8_t(~kImageSentinel[i]));
+}
+
+// ---- objects ----
+
+void DwgWriter::Objects(Vec<uint8_t>& out, size_t base)
+{
+    Controls(out, base);
+    Records(out, base);
+    Dictionaries(out, base);
+    for (size_t b = 0; b < d_.blocks.size(); b++) {
+        const Block& blk = d_.blocks[b];
+        Item begin {&blk.begin, Entity(), false, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
+        EntityOut(begin, out, base);
+        for (const Item& it : items_[b]) EntityOut(it, out, base);
+        Item end {&blk.end, Entity(), false, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
+        EntityOut(end, out, base);
+    }
+}
+
+void DwgWriter::Controls(Vec<uint8_t>& out, size_t base)
+{
+    auto control = [&](int index, int16_t type, const Vec<Handle>& entries,
+                       const Vec<Handle>& after) {
+        ObjectOut o(r2000_);
+        Handle own = hh_.object[index];
+        ObjectCommon(o, type, own, 0);
+        o.W().BL(int32_t(entries.size()));
+        if (type == kDimstyleControlType && r2000_) o.W().RC(0);
+        for (Handle h : entries) o.H(2, h);
+        for (Handle h : after) o.H(3, h);
+        Put(own, out, o, base);
+    };
+    Vec<Handle> blocks, layers, styles, ltypes, views, ucss, vports, appids, dims;
+    for (size_t i = 2; i < d_.blocks.size(); i++) blocks.push_back(d_.blocks[i].handle);
+    for (const Layer& l : d_.layers) layers.push_back(l.handle);
+    for (const TextStyle& s : d_.textStyles) styles.push_back(s.handle);
+    for (const LineType& t : d_.lineTypes)
+        if (t.handle != hh_.object[kByLayer] && t.handle != hh_.object[kByBlock])
+            ltypes.push_back(t.handle);
+    for (const View& v : d_.views) views.push_back(v.handle);
+    for (const Ucs& u : d_.ucss) ucss.push_back(u.handle);
+    for (const ViewportRecord& v : d_.viewports) vports.push_back(v.handle);
+    for (const AppId& a : d_.appIds) appids.push_back(a.handle);
+    for (const DimStyle& s : d_.dimStyles) dims.push_back(s.handle);
+    control(kBlockControl, kBlockControlType, blocks,
+            {hh_.object[kModelSpaceBlock], hh_.object[kPaperSpaceBlock]});
+    control(kLayerControl, kLayerControlType, layers, {});
+    control(kStyleControl, kStyleControlType, styles, {});
+    control(kLineTypeControl, kLtypeControlType, ltypes,
+            {hh_.object[kByLayer], hh_.object[kByBlock]});
+    control(kViewControl, kViewControlType, views, {});
+    control(kUcsControl, kUcsControlType, ucss, {});
+    control(kViewportControl, kVportControlType, vports, {});
+    control(kAppIdControl, kAppidControlType, appids, {});
+    control(kDimStyleControl, kDimstyleControlType, dims, {});
+    control(kViewportEntityControl, kVxControlType, {}, {});
+}
+
+void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
+{
+    // Block records.
+    for (size_t b = 0; b < d_.blocks.size(); b++) {
+        const Block& blk = d_.blocks[b];
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kBlockHeaderType, blk.handle, hh_.object[kBlockControl]);
+        BitWriter& w = o.W();
+        // Anonymous blocks are stored without their number.
+        Str name = blk.name;
+        if (name.size() > 2 && name[0] == '*' && b >= 2) {
+            size_t k = name.size();
+            while (k > 2 && name[k - 1] >= '0' && name[k - 1] <= '9') k--;
+            Str stem = name.substr(0, k);
+            Str upper = stem;
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = char(c - 32);
+            if (stem.size() == 2 || upper == "*PAPER_SPACE") name = stem;
+        }
+        EntryName(o, name);
+        bool xref = (blk.flags & 4) != 0, overlaid = (blk.flags & 8) != 0;
+        w.B((blk.flags & 1) != 0);
+        w.B((blk.flags & 2) != 0);
+        w.B(xref);
+        w.B(overlaid);
+        if (r2000_) w.B(0);
+        w.BD3(blk.base);
+        Text(w, blk.xrefPath);
+        if (r2000_) {
+            w.RC(0);  // no inserts listed
+            Text(w, blk.description);
+            w.BL(0);  // no preview
+        }
+        o.H(5, 0);
+        o.H(3, blk.begin.header.handle);
+        if (!xref && !overlaid) {
+            o.H(4, firstLast_[b].first);
+            o.H(4, firstLast_[b].second);
+        }
+        o.H(3, blk.end.header.handle);
+        if (r2000_) o.H(5, blk.layout);
+        Put(blk.handle, out, o, base);
+    }
+    for (const Layer& l : d_.layers) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kLayerType, l.handle, hh_.object[kLayerControl]);
+        EntryName(o, l.name);
+        BitWriter& w = o.W();
+        bool off = l.color < 0;
+        if (r2000_) {
+            int32_t flags = ((l.flags & 1) ? 1 : 0) | (off ? 2 : 0) | ((l.flags & 2) ? 4 : 0) |
+                            ((l.flags & 4) ? 8 : 0) | (l.plot ? 16 : 0) |
+                            (LineWeightIndex(l.lineWeight) << 5);
+            w.BS(int16_t(flags));
+        } else {
+            w.B(l.flags & 1);
+            w.B(0);
+            w.B((l.flags & 2) != 0);
+            w.B((l.flags & 4) != 0);
+        }
+        // R13 and R14 keep a layer that is off by its negative colour.
+        int16_t color = int16_t(std::abs(l.color));
+        w.CMC(off && !r2000_ ? int16_t(-color) : color);
+        o.H(5, 0);
+        if (r2000_) o.H(5, placeholder_);
+        o.H(5, l.lineType ? l.lineType : hh_.object[kContinuous]);
+        Put(l.handle, out, o, base);
+    }
+    for (const TextStyle& s : d_.textStyles) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kStyleType, s.handle, hh_.object[kStyleControl]);
+        EntryName(o, s.name);
+        BitWriter& w = o.W();
+        w.B((s.flags & 4) != 0);
+        w.B((s.flags & 1) != 0);
+        w.BD(s.height);
+        w.BD(s.widthFactor);
+        w.BD(s.oblique);
+        w.RC(uint8_t(s.generation));
+        w.BD(s.lastHeight);
+        Text(w, s.font);
+        Text(w, s.bigFont);
+        o.H(5, 0);
+        Put(s.handle, out, o, base);
+    }
+    for (const LineType& t : d_.lineTypes) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kLtypeType, t.handle, hh_.object[kLineTypeControl]);
+        EntryName(o, t.name);
+        BitWriter& w = o.W();
+        Text(w, t.description);
+        w.BD(t.patternLength);
+        w.RC('A');
+        w.RC(uint8_t(std::min<size_t>(t.dashes.size(), 255)));
+        // Texts of the dashes go into the strings area; a dash names its text's place there.
+        uint8_t strings[256] = {};
+        size_t used = 0;
+        for (size_t i = 0; i < t.dashes.size() && i < 255; i++) {
+            const LineTypeDash& dash = t.dashes[i];
+            int16_t shape = dash.shapeNumber;
+            if ((dash.complex & 2) && !dash.text.empty()) {
+                Str raw;
+                ConvertText(dash.text.data(), dash.text.size(), o_.codePage, fileCp_, &raw);
+                if (used + raw.size() + 1 <= 256) {
+                    shape = int16_t(used);
+                    memcpy(strings + used, raw.data(), raw.size());
+                    used += raw.size() + 1;
+                }
+            }
+            w.BD(dash.length);
+            w.BS(shape);
+            w.RD(dash.offset.x);
+            w.RD(dash.offset.y);
+            w.BD(dash.scale);
+            w.BD(dash.rotation);
+            w.BS(dash.complex);
+        }
+        for (uint8_t c : strings) w.RC(c);
+        o.H(5, 0);
+        for (size_t i = 0; i < t.dashes.size() && i < 255; i++)
+            o.H(5, t.dashes[i].complex
+                       ? (t.dashes[i].style ? t.dashes[i].style : d_.textStyles[0].handle)
+                       : 0);
+        Put(t.handle, out, o, base);
+    }
+    for (const View& v : d_.views) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kViewType, v.handle, hh_.object[kViewControl]);
+        EntryName(o, v.name);
+        BitWriter& w = o.W();
+        w.BD(v.height);
+        w.BD(v.width);
+        w.RD2(v.centre);
+        w.BD3(v.target);
+        w.BD3(v.direction);
+        w.BD(v.twist);
+        w.BD(v.lens);
+        w.BD(v.front);
+        w.BD(v.back);
+        w.Bits(uint32_t(v.mode) & 15, 4);
+        if (r2000_) w.RC(0);
+        w.B(0);
+        if (r2000_) w.B(0);
+        o.H(5, 0);
+        Put(v.handle, out, o, base);
+    }
+    for (const Ucs& u : d_.ucss) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kUcsType, u.handle, hh_.object[kUcsControl]);
+        EntryName(o, u.name);
+        BitWriter& w = o.W();
+        w.BD3(u.origin);
+        w.BD3(u.xAxis);
+        w.BD3(u.yAxis);
+        if (r2000_) {
+            w.BD(0);
+            w.BS(0);
+            w.BS(0);
+        }
+        o.H(5, 0);
+        if (r2000_) {
+            o.H(5, 0);
+            o.H(5, 0);
+        }
+        Put(u.handle, out, o, base);
+    }
+    for (const ViewportRecord& v : d_.viewports) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kVportType, v.handle, hh_.object[kViewportControl]);
+        EntryName(o, v.name);
+        BitWriter& w = o.W();
+        w.BD(v.height);
+        w.BD(v.aspect);
+        w.RD2(v.centre);
+        w.BD3(v.target);
+        w.BD3(v.direction);
+        w.BD(v.twist);
+        w.BD(v.lens);
+        w.BD(v.front);
+        w.BD(v.back);
+        w.Bits(uint32_t(v.viewMode) & 15, 4);
+        if (r2000_) w.RC(0);
+        w.RD2(v.lowerLeft);
+        w.RD2(v.upperRight);
+        w.B(0);
+        w.BS(v.circleZoom);
+        w.B(v.fastZoom != 0);
+        w.BB(uint32_t(v.ucsIcon) & 3);
+        w.B(v.grid != 0);
+        w.RD2(v.gridSpacing);
+        w.B(v.snap != 0);
+        w.B(v.snapStyle != 0);
+        w.BS(v.snapIsoPair);
+        w.BD(v.snapRotation);
+        w.RD2(v.snapBase);
+        w.RD2(v.snapSpacing);
+        if (r2000_) {
+            w.B(0);
+            w.B(1);
+            w.BD3({0, 0, 0});
+            w.BD3({1, 0, 0});
+            w.BD3({0, 1, 0});
+            w.BD(0);
+            w.BS(0);
+        }
+        o.H(5, 0);
+        if (r2000_) {
+            o.H(5, 0);
+            o.H(5, 0);
+        }
+        Put(v.handle, out, o, base);
+    }
+    for (const AppId& a : d_.appIds) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kAppidType, a.handle, hh_.object[kAppIdControl]);
+        EntryName(o, a.name);
+        o.W().RC(0);
+        o.H(5, 0);
+        Put(a.handle, out, o, base);
+    }
+    for (const DimStyle& s : d_.dimStyles) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kDimstyleType, s.handle, hh_.object[kDimStyleControl]);
+        EntryName(o, s.name);
+        Vec<std::pair<uint8_t, Handle>> handles;
+        WriteDimStyleValues(o.W(), handles, v_, s, d_.textStyles[0].handle);
+        for (auto& h : handles) o.H(h.first, h.second);
+        Put(s.handle, out, o, base);
+    }
+}
+
+void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
+{
+    // What is written, so that no dictionary points to an object that is not.
+    for (const MLineStyle& s : d_.mlineStyles) written_[s.handle] = true;
+    if (r2000_)
+        for (const Layout& l : d_.layouts) written_[l.handle] = true;
+    for (const Dictionary& dict : d_.dictionaries) written_[dict.handle] = true;
+    auto dictionary = [&](Handle own, Handle owner, const Vec<std::pair<Str, Handle>>& entries,
+                          bool hard, int16_t type, Handle fallback) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, type, own, owner);
+        BitWriter& w = o.W();
+        w.BL(int32_t(entries.size()));
+        if (v_ == Version::AC1014) w.RC(0);
+        if (r2000_) {
+            w.BS(1);
+            w.RC(hard ? 1 : 0);
+        }
+        for (const auto& e : entries) {
+            Text(w, e.first);
+            o.H(2, e.second);
+        }
+        if (type != kDictionaryType) o.H(5, fallback);
+        Put(own, out, o, base);
+    };
+    for (const Dictionary& dict : d_.dictionaries) {
+        Vec<std::pair<Str, Handle>> entries;
+        for (const auto& e : dict.entries) {
+            if (!written_.count(e.second)) continue;
+            if (!r2000_ && e.first == "ACAD_LAYOUT") continue;
+            entries.push_back(e);
+        }
+        if (dict.handle == d_.namedObjects && r2000_) {
+            entries.emplace_back(Str("ACAD_PLOTSETTINGS"), plotSettings_);
+            entries.emplace_back(Str("ACAD_PLOTSTYLENAME"), plotStyles_);
+        }
+        dictionary(dict.handle, dict.handle == d_.namedObjects ? 0 : dict.owner, entries,
+                   dict.hardOwner, kDictionaryType, 0);
+    }
+    for (const MLineStyle& s : d_.mlineStyles) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kMlinestyleType, s.handle, s.owner);
+        BitWriter& w = o.W();
+        Text(w, s.name);
+        Text(w, s.description);
+        w.BS(s.flags);
+        w.CMC(s.fillColor);
+        w.BD(s.startAngle);
+        w.BD(s.endAngle);
+        w.RC(uint8_t(std::min<size_t>(s.elements.size(), 16)));
+        for (size_t i = 0; i < s.elements.size() && i < 16; i++) {
+            w.BD(s.elements[i].offset);
+            w.CMC(s.elements[i].color);
+            w.BS(32767);  // by layer
+        }
+        Put(s.handle, out, o, base);
+    }
+    if (!r2000_) return;
+    dictionary(plotSettings_, d_.namedObjects, {}, false, kDictionaryType, 0);
+    {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, plotStyleClass_, plotStyles_, d_.namedObjects);
+        BitWriter& w = o.W();
+        w.BL(1);
+        w.BS(1);
+        w.RC(0);
+        Text(w, Str("Normal"));
+        o.H(2, placeholder_);
+        o.H(5, placeholder_);
+        Put(plotStyles_, out, o, base);
+    }
+    {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kPlaceholderType, placeholder_, plotStyles_);
+        Put(placeholder_, out, o, base);
+    }
+    for (const Layout& l : d_.layouts) {
+        ObjectOut o(r2000_);
+        ObjectCommon(o, kLayoutType, l.handle, l.owner);
+        BitWriter& w = o.W();
+        Text(w, l.pageName);
+        Text(w, l.printer);
+        w.BS(688);
+        for (int i = 0; i < 6; i++) w.BD(0);
+        Text(w, l.paper);
+        w.BD2({0, 0});
+        w.BS(1);
+        w.BS(0);
+        w.BS(5);
+        w.BD2({0, 0});
+        w.BD2({0, 0});
+        Text(w, l.plotView);
+        w.BD(1);
+        w.BD(1);
+        Text(w, l.styleSheet);
+        w.BS(16);
+        w.BD(1);
+        w.BD2({0, 0});
+        Text(w, l.name);
+        w.BS(l.tabOrder);
+        w.BS(l.flags);
+        w.BD3({0, 0, 0});
+        w.RD2(l.limitsMin);
+        w.RD2(l.limitsMax);
+        w.BD3(l.insertionBase);
+        w.BD3({1, 0, 0});
+        w.BD3({0, 1, 0});
+        w.BD(0);
+        w.BS(0);
+        w.BD3(l.extentsMin);
+        w.BD3(l.extentsMax);
+        o.H(4, l.block);
+        o.H(4, 0);
+        o.H(5, 0);
+        o.H(5, 0);
+        Put(l.handle, out, o, base);
+    }
+}
+
+// ---- entities ----
+
+int16_t DwgWriter::TypeOf(const Item& it) const
+{
+    const Entity& e = it.Get();
+    switch (e.kind) {
+    case Kind::Text:
+        return kTextType;
+    case Kind::Attrib:
+        return kAttribType;
+    case Kind::AttDef:
+        return kAttdefType;
+    case Kind::Block:
+        return kBlockType;
+    case Kind::EndBlk:
+        return kEndblkType;
+    case Kind::SeqEnd:
+        return kSeqendType;
+    case Kind::Insert: {
+        const InsertData& p = e.As<InsertData>();
+        return p.columns > 1 || p.rows > 1 ? kMinsertType : kInsertType;
+    }
+    case Kind::Vertex: {
+        int16_t f = it.parentFlags, vf = e.As<VertexData>().flags;
+        if (f & 64) return (vf & 128) && !(vf & 64) ? kVertexPfaceFaceType : kVertexPfaceType;
+        if (f & 16) return kVertexMeshType;
+        if (f & 8) return kVertex3dType;
+        return kVertex2dType;
+    }
+    case Kind::Polyline: {
+        int16_t f = e.As<PolylineData>().flags;
+        return (f & 64)   ? kPolylinePfaceType
+               : (f & 16) ? kPolylineMeshType
+               : (f & 8)  ? kPolyline3dType
+                          : kPolyline2dType;
+    }
+    case Kind::Arc:
+        return kArcType;
+    case Kind::Circle:
+        return kCircleType;
+    case Kind::Line:
+        return kLineType;
+    case Kind::Dimension: {
+        static const int16_t kTypes[7] = {kDimLinearType,   kDimAlignedType, kDimAng2lnType,
+                                          kDimDiameterType, kDimRadiusType,  kDimAng3ptType,
+                                          kDimOrdinateType};
+        int16_t t = e.As<DimensionData>().type;
+        return kTypes[t >= 0 && t < 7 ? t : 0];
+    }
+    case Kind::Point:
+        return kPointType;
+    case Kind::Face3D:
+        return kFace3dType;
+    case Kind::Solid:
+        return kSolidType;
+    case Kind::Trace:
+        return kTraceType;
+    case Kind::Ellipse:
+        return kEllipseType;
+    case Kind::Spline:
+        return kSplineType;
+    case Kind::Ray:
+        return kRayType;
+    case Kind::XLine:
+        return kXlineType;
+    case Kind::MText:
+        return kMtextType;
+    case Kind::Leader:
+        return kLeaderType;
+    case Kind::Tolerance:
+        return kToleranceType;
+    case Kind::MLine:
+        return kMlineType;
+    case Kind::LwPolyline:
+        return kLwplineType;
+    case Kind::Hatch:
+        return kHatchType;
+    case Kind::ArcAlignedText:
+        return arcTextClass_;
+    default:
+        return 0;
+    }
+}
+
+void DwgWriter::ExtendedData(BitWriter& w, const EntityHeader& h)
+{
+    for (const XData& x : h.xdata) {
+        if (!x.app) continue;
+        Vec<uint8_t> bytes;
+        BitWriter b(bytes);
+        for (const XDataItem& item : x.items) {
+            int code = item.code - 1000;
+            if (code < 0 || code > 71) continue;
+            switch (code) {
+            case 0: {
+                Str t;
+                ConvertText(item.text.data(), item.text.size(), o_.codePage, fileCp_, &t);
+                size_t n = std::min<size_t>(t.size(), 255);
+                b.RC(0);
+                b.RC(uint8_t(n));
+                b.RS(int16_t(DwgNumberFromCodePage(fileCp_)));
+                for (size_t i = 0; i < n; i++) b.RC(uint8_t(t[i]));
+                break;
+            }
+            case 2:
+                b.RC(2);
+                b.RC(item.text == "}" ? 1 : 0);
+                break;
+            case 3:
+            case 5: {
+                Handle v = 0;
+                for (char c : item.text) {
+                    int d = c >= '0' && c <= '9'   ? c - '0'
+                            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                   : -1;
+                    if (d < 0) break;
+                    v = v << 4 | Handle(d);
+                }
+                b.RC(uint8_t(code));
+                for (int i = 0; i < 8; i++) b.RC(uint8_t(v >> (8 * i)));
+                break;
+            }
+            case 4: {
+                size_t n = std::min<size_t>(item.text.size(), 255);
+                b.RC(4);
+                b.RC(uint8_t(n));
+                for (size_t i = 0; i < n; i++) b.RC(uint8_t(item.text[i]));
+                break;
+            }
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+            case 20:
+            case 21:
+            case 30:
+            case 31:
+                b.RC(uint8_t(code));
+                b.RD(item.real[0]);
+                b.RD(item.real[1]);
+                b.RD(item.real[2]);
+                break;
+            case 40:
+            case 41:
+            case 42:
+                b.RC(uint8_t(code));
+                b.RD(item.real[0]);
+                break;
+            case 70:
+                b.RC(70);
+                b.RS(int16_t(item.integer));
+                break;
+            case 71:
+                b.RC(71);
+                b.RL(int32_t(item.integer));
+                break;
+            default:
+                break;
+            }
+        }
+        if (bytes.empty() || bytes.size() > 32767) continue;
+        w.BS(int16_t(bytes.size()));
+        w.H(5, x.app);
+        for (uint8_t c : bytes) w.RC(c);
+    }
+    w.BS(0);
+}
+
+void DwgWriter::EntityCommon(ObjectOut& o, const Item& it, int16_t type)
+{
+    const Entity& e = it.Get();
+    const EntityHeader& h = e.header;
+    BitWriter& w = o.W();
+    o.Start(type, h.handle);
+    ExtendedData(w, h);
+    w.B(0);  // no graphics
+    o.OldSize();
+    w.BB(uint32_t(it.entmode));
+    w.BL(0);
+    bool byLayer = !h.lineType && !h.lineTypeByBlock;
+    if (!r2000_) w.B(byLayer);
+    w.B(0);  // the links are given
+    w.CMC(h.color);
+    w.BD(h.lineTypeScale);
+    if (r2000_) {
+        w.BB(h.lineTypeByBlock ? 1 : byLayer ? 0 : 3);
+        w.BB(0);
+    }
+    w.BS(h.invisible ? 1 : 0);
+    if (r2000_) w.RC(uint8_t(LineWeightIndex(h.lineWeight)));
+    if (it.entmode == 0) o.H(4, it.owner);
+    o.H(3, 0);
+    Handle lineType = h.lineTypeByBlock ? hh_.object[kByBlock] : h.lineType;
+    if (!r2000_) {
+        o.H(5, h.layer);
+        if (!byLayer) o.H(5, lineType);
+    }
+    o.H(4, it.prev);
+    o.H(4, it.next);
+    if (r2000_) {
+        o.H(5, h.layer);
+        if (!byLayer && !h.lineTypeByBlock) o.H(5, lineType);
+    }
+}
+
+void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
+{
+    const Entity& e = it.Get();
+    int16_t type = TypeOf(it);
+    if (!type) return;
+    const EntityHeader& hd = e.header;
+    ObjectOut o(r2000_);
+    EntityCommon(o, it, type);
+    BitWriter& w = o.W();
+    auto text = [&](const TextData& t, bool att) {
+        if (r2000_) {
+            uint8_t df = 0;
+            double elevation = t.insertion.z;
+            bool sameAlign = t.alignment.x == t.insertion.x && t.alignment.y == t.insertion.y;
+            if (elevation == 0) df |= 1;
+            if (sameAlign) df |= 2;
+            if (t.oblique == 0) df |= 4;
+            if (t.rotation == 0) df |= 8;
+            if (t.widthFactor == 1) df |= 16;
+            if (t.generation == 0) df |= 32;
+            if (t.hAlign == 0) df |= 64;
+            if (t.vAlign == 0) df |= 128;
+            w.RC(df);
+            if (!(df & 1)) w.RD(elevation);
+            w.RD2({t.insertion.x, t.insertion.y});
+            if (!(df & 2)) {
+                w.DD(t.alignment.x, t.insertion.x);
+                w.DD(t.alignment.y, t.insertion.y);
+            }
+            w.BE(hd.extrusion, true);
+            w.BT(hd.thickness, true);
+            if (!(df & 4)) w.RD(t.oblique);
+            if (!(df & 8)) w.RD(t.rotation);
+            w.RD(t.height);
+            if (!(df & 16)) w.RD(t.widthFactor);
+            Text(w, t.text);
+            if (!(df & 32)) w.BS(t.generation);
+            if (!(df & 64)) w.BS(t.hAlign);
+            if (!(df & 128)) w.BS(t.vAlign);
+        } else {
+            w.BD(t.insertion.z);
+            w.RD2({t.insertion.x, t.insertion.y});
+            w.RD2({t.alignment.x, t.alignment.y});
+            w.BD3(hd.extrusion);
+            w.BD(hd.thickness);
+            w.BD(t.oblique);
+            w.BD(t.rotation);
+            w.BD(t.height);
+            w.BD(t.widthFactor);
+            Text(w, t.text);
+            w.BS(t.generation);
+            w.BS(t.hAlign);
+            w.BS(t.vAlign);
+        }
+        if (att) {
+            Text(w, t.tag);
+            w.BS(t.fieldLength);
+            w.RC(uint8_t(t.attFlags));
+        }
+        o.H(5, t.style ? t.style : d_.textStyles[0].handle);
+    };
+    switch (e.kind) {
+    case Kind::Text:
+        text(e.As<TextData>(), false);
+        break;
+    case Kind::Attrib:
+        text(e.As<TextData>(), true);
+        break;
+    case Kind::AttDef:
+        text(e.As<TextData>(), true);
+        Text(w, e.As<TextData>().prompt);
+        break;
+    case Kind::Block: {
+        Str name;
+        for (const Block& b : d_.blocks)
+            if (b.handle == it.owner) name = b.name;
+        Text(w, name);
+        break;
+    }
+    case Kind::EndBlk:
+    case Kind::SeqEnd:
+        break;
+    case Kind::Insert: {
+        const InsertData& p = e.As<InsertData>();
+        w.BD3(p.insertion);
+        if (r2000_) {
+            Vec3 s = p.scale;
+            if (s.x == 1 && s.y == 1 && s.z == 1) {
+                w.BB(3);
+            } else if (s.x == 1) {
+                w.BB(1);
+                w.DD(s.y, 1.0);
+                w.DD(s.z, 1.0);
+            } else if (s.x == s.y && s.x == s.z) {
+                w.BB(2);
+                w.RD(s.x);
+            } else {
+                w.BB(0);
+                w.RD(s.x);
+                w.DD(s.y, s.x);
+                w.DD(s.z, s.x);
+            }
+        } else {
+            w.BD3(p.scale);
+        }
+        w.BD(p.rotation);
+        w.BD3(hd.extrusion);
+        w.B(p.attributesFollow && it.first);
+        if (type == kMinsertType) {
+            w.BS(p.columns);
+            w.BS(p.rows);
+            w.BD(p.columnSpacing);
+            w.BD(p.rowSpacing);
+        }
+        o.H(5, p.block);
+        if (p.attributesFollow && it.first) {
+            o.H(4, it.first);
+            o.H(4, it.last);
+            o.H(3, it.seqend);
+        }
+        break;
+    }
+    case Kind::Vertex: {
+        const VertexData& v = e.As<VertexData>();
+        switch (type) {
+        case kVertex2dType:
+            w.RC(uint8_t(v.flags));
+            w.BD3(v.position);
+            if (v.startWidth == v.endWidth && v.startWidth != 0) {
+                w.BD(-v.startWidth);
+            } else {
+                w.BD(v.startWidth);
+                w.BD(v.endWidth);
+            }
+            w.BD(v.bulge);
+            w.BD(v.tangent);
+            break;
+        case kVertexPfaceFaceType:
+            for (int16_t i : v.index) w.BS(i);
+            break;
+        default:
+            w.RC(uint8_t(v.flags));
+            w.BD3(v.position);
+            break;
+        }
+        break;
+    }
+    case Kind::Polyline: {
+        const PolylineData& p = e.As<PolylineData>();
+        switch (type) {
+        case kPolyline2dType:
+            w.BS(p.flags);
+            w.BS(p.curveType);
+            w.BD(p.startWidth);
+            w.BD(p.endWidth);
+            w.BT(hd.thickness, r2000_);
+            w.BD(p.elevation);
+            w.BE(hd.extrusion, r2000_);
+            break;
+        case kPolyline3dType:
+            w.RC(uint8_t(p.curveType == 5 ? 1 : p.curveType == 6 ? 2 : 0));
+            w.RC(uint8_t(p.flags & 1));
+            break;
+        case kPolylinePfaceType:
+            w.BS(p.meshM);
+            w.BS(p.meshN);
+            break;
+        default:
+            w.BS(int16_t(p.flags & ~16));
+            w.BS(p.curveType);
+            w.BS(p.meshM);
+            w.BS(p.meshN);
+            w.BS(p.smoothM);
+            w.BS(p.smoothN);
+            break;
+        }
+        o.H(4, it.first);
+        o.H(4, it.last);
+        o.H(3, it.seqend);
+        break;
+    }
+    case Kind::Arc:
+    case Kind::Circle: {
+        bool arc = e.kind == Kind::Arc;
+        w.BD3(arc ? e.As<ArcData>().centre : e.As<CircleData>().centre);
+        w.BD(arc ? e.As<ArcData>().radius : e.As<CircleData>().radius);
+        w.BT(hd.thickness, r2000_);
+        w.BE(hd.extrusion, r2000_);
+        if (arc) {
+            w.BD(e.As<ArcData>().startAngle);
+            w.BD(e.As<ArcData>().endAngle);
+        }
+        break;
+    }
+    case Kind::Line: {
+        const LineData& l = e.As<LineData>();
+        if (r2000_) {
+            bool zZero = l.start.z == 0 && l.end.z == 0;
+            w.B(zZero);
+            w.RD(l.start.x);
+            w.DD(l.end.x, l.start.x);
+            w.RD(l.start.y);
+            w.DD(l.end.y, l.start.y);
+            if (!zZero) {
+                w.RD(l.start.z);
+                w.DD(l.end.z, l.start.z);
+            }
+        } else {
+            w.BD3(l.start);
+            w.BD3(l.end);
+        }
+        w.BT(hd.thickness, r2000_);
+        w.BE(hd.extrusion, r2000_);
+        break;
+    }
+    case Kind::Point: {
+        const PointData& p = e.As<PointData>();
+        w.BD3(p.position);
+        w.BT(hd.thickness, r2000_);
+        w.BE(hd.extrusion, r2000_);
+        w.BD(p.xAxisAngle);
+        break;
+    }
+    case Kind::Face3D: {
+        const FaceData& f = e.As<FaceData>();
+        if (r2000_) {
+            bool noFlags = f.invisibleEdges == 0, zZero = f.corner[0].z == 0;
+            w.B(noFlags);
+            w.B(zZero);
+            w.RD(f.corner[0].x);
+            w.RD(f.corner[0].y);
+            if (!zZero) w.RD(f.corner[0].z);
+            for (int k = 1; k < 4; k++) {
+                w.DD(f.corner[k].x, f.corner[k - 1].x);
+                w.DD(f.corner[k].y, f.corner[k - 1].y);
+                w.DD(f.corner[k].z, f.corner[k - 1].z);
+            }
+            if (!noFlags) w.BS(f.invisibleEdges);
+        } else {
+            for (const Vec3& c : f.corner) w.BD3(c);
+            w.BS(f.invisibleEdges);
+        }
+        break;
+    }
+    case Kind::Solid:
+    case Kind::Trace: {
+        const FaceData& f = e.As<FaceData>();
+        w.BT(hd.thickness, r2000_);
+        w.BD(f.corner[0].z);
+        for (const Vec3& c : f.corner) w.RD2({c.x, c.y});
+        w.BE(hd.extrusion, r2000_);
+        break;
+    }
+    case Kind::Ellipse: {
+        const EllipseData& p = e.As<EllipseData>();
+        w.BD3(p.centre);
+        w.BD3(p.majorAxis);
+        w.BD3(hd.extrusion);
+        w.BD(p.ratio);
+        w.BD(p.startParam);
+        w.BD(p.endParam);
+        break;
+    }
+    case Kind::Spline: {
+        const SplineData& p = e.As<SplineData>();
+        bool controls = !p.controlPoints.empty() || p.fitPoints.empty();
+        w.BS(controls ? 1 : 2);
+        w.BS(p.degree);
+        if (!controls) {
+            w.BD(p.fitTolerance);
+            w.BD3(p.startTangent);
+            w.BD3(p.endTangent);
+            w.BL(int32_t(p.fitPoints.size()));
+        } else {
+            bool weights = (p.flags & 4) && p.weights.size() == p.controlPoints.size();
+            w.B(weights);
+            w.B((p.flags & 1) != 0);
+            w.B((p.flags & 2) != 0);
+            w.BD(p.knotTolerance);
+            w.BD(p.controlTolerance);
+            w.BL(int32_t(p.knots.size()));
+            w.BL(int32_t(p.controlPoints.size()));
+            w.B(weights);
+            for (double k : p.knots) w.BD(k);
+            for (size_t i = 0; i < p.controlPoints.size(); i++) {
+                w.BD3(p.controlPoints[i]);
+                if (weights) w.BD(p.weights[i]);
+            }
+            break;
+        }
+        for (const Vec3& f : p.fitPoints) w.BD3(f);
+        break;
+    }
+    case Kind::Ray:
+    case Kind::XLine:
+        w.BD3(e.As<RayData>().base);
+        w.BD3(e.As<RayData>().direction);
+        break;
+    case Kind::MText: {
+        const MTextData& t = e.As<MTextData>();
+        w.BD3(t.insertion);
+        w.BD3(hd.extrusion);
+        w.BD3(t.xAxis);
+        w.BD(t.referenceWidth);
+        w.BD(t.height);
+        w.BS(t.attachment);
+        w.BS(t.drawingDirection);
+        w.BD(t.height);
+        w.BD(t.referenceWidth);
+        Text(w, t.text);
+        if (r2000_) {
+            w.BS(t.lineSpacingStyle);
+            w.BD(t.lineSpacingFactor);
+            w.B(0);
+        }
+        o.H(5, t.style ? t.style : d_.textStyles[0].handle);
+        break;
+    }
+    case Kind::Leader: {
+        const LeaderData& p = e.As<LeaderData>();
+        w.B(0);
+        w.BS(p.creation);
+        w.BS(p.pathType);
+        w.BL(int32_t(p.vertices.size()));
+        for (const Vec3& v : p.vertices) w.BD3(v);
+        w.BD3(p.vertices.empty() ? Vec3 {} : p.vertices.back());
+        w.BD3(hd.extrusion);
+        w.BD3(p.horizontal);
+        if (v_ >= Version::AC1014) {
+            w.BD3(p.blockOffset);
+            w.BD3(p.annotationOffset);
+        }
+        if (!r2000_) w.BD(0.625);
+        w.BD(p.textHeight);
+        w.BD(p.textWidth);
+        w.B(p.hookLineOnX);
+        w.B(p.arrowhead);
+        if (!r2000_) {
+            w.BS(0);
+            w.BD(2.5);
+            w.B(0);
+            w.B(0);
+            w.BS(0);
+            w.BS(p.colour);
+            w.B(0);
+            w.B(0);
+        } else {
+            w.BS(0);
+            w.B(0);
+            w.B(0);
+        }
+        o.H(5, p.annotation);
+        o.H(5, p.style ? p.style : d_.dimStyles[0].handle);
+        break;
+    }
+    case Kind::Tolerance: {
+        const ToleranceData& p = e.As<ToleranceData>();
+        if (!r2000_) {
+            w.BS(0);
+            w.BD(p.height);
+            w.BD(0.625);
+        }
+        w.BD3(p.insertion);
+        w.BD3(p.direction);
+        w.BD3(hd.extrusion);
+        Text(w, p.text);
+        o.H(5, p.style ? p.style : d_.dimStyles[0].handle);
+        break;
+    }
+    case Kind::MLine: {
+        const MLineData& p = e.As<MLineData>();
+        w.BD(p.scale);
+        w.RC(uint8_t(p.justification));
+        w.BD3(p.start);
+        w.BD3(hd.extrusion);
+        w.BS(int16_t((p.flags & 2) ? 3 : 1));
+        w.RC(uint8_t(p.lineCount));
+        w.BS(int16_t(p.vertices.size()));
+        for (const MLineVertex& v : p.vertices) {
+            w.BD3(v.position);
+            w.BD3(v.direction);
+            w.BD3(v.miter);
+            for (int16_t l = 0; l < p.lineCount; l++) {
+                static const Vec<double> kNone;
+                const Vec<double>& a =
+                    size_t(l) < v.parameters.size() ? v.parameters[size_t(l)] : kNone;
+                const Vec<double>& f =
+                    size_t(l) < v.fillParameters.size() ? v.fillParameters[size_t(l)] : kNone;
+                w.BS(int16_t(a.size()));
+                for (double x : a) w.BD(x);
+                w.BS(int16_t(f.size()));
+                for (double x : f) w.BD(x);
+            }
+        }
+        const MLineStyle* style = const_cast<Drawing&>(d_).FindMLineStyle(p.style);
+        o.H(5, style ? style->handle : d_.mlineStyles.empty() ? 0 : d_.mlineStyles[0].handle);
+        break;
+    }
+    case Kind::Dimension: {
+        const DimensionData& p = e.As<DimensionData>();
+        w.BD3(hd.extrusion);
+        w.RD2({p.textMid.x, p.textMid.y});
+        w.BD(p.textMid.z);
+        w.RC(uint8_t(((p.flags & 32) ? 0 : 1) | ((p.flags & 128) ? 2 : 0)));
+        Text(w, p.text);
+        w.BD(p.textRotation);
+        w.BD(p.horizontal);
+        w.BD3({1, 1, 1});
+        w.BD(0);
+        if (r2000_) {
+            w.BS(p.attachment);
+            w.BS(p.lineSpacingStyle);
+            w.BD(p.lineSpacingFactor);
+            w.BD(p.measurement);
+        }
+        w.RD2({p.clone.x, p.clone.y});
+        switch (type) {
+        case kDimOrdinateType:
+            w.BD3(p.definition);
+            w.BD3(p.p13);
+            w.BD3(p.p14);
+            w.RC((p.flags & 64) ? 1 : 0);
+            break;
+        case kDimLinearType:
+            w.BD3(p.p13);
+            w.BD3(p.p14);
+            w.BD3(p.definition);
+            w.BD(p.oblique);
+            w.BD(p.rotation);
+            break;
+        case kDimAlignedType:
+            w.BD3(p.p13);
+            w.BD3(p.p14);
+            w.BD3(p.definition);
+            w.BD(p.oblique);
+            break;
+        case kDimAng3ptType:
+            w.BD3(p.definition);
+            w.BD3(p.p13);
+            w.BD3(p.p14);
+            w.BD3(p.p15);
+            break;
+        case kDimAng2lnType:
+            w.RD2({p.p16.x, p.p16.y});
+            w.BD3(p.p13);
+            w.BD3(p.p14);
+            w.BD3(p.p15);
+            w.BD3(p.definition);
+            break;
+        case kDimDiameterType:
+            w.BD3(p.p15);
+            w.BD3(p.definition);
+            w.BD(p.leaderLength);
+            break;
+        default:
+            w.BD3(p.definition);
+            w.BD3(p.p15);
+            w.BD(p.leaderLength);
+            break;
+        }
+        o.H(5, p.style ? p.style : d_.dimStyles[0].handle);
+        o.H(5, p.block);
+        break;
+    }
+    case Kind::LwPolyline: {
+        const LwPolylineData& p = e.As<LwPolylineData>();
+        int16_t flags = LwPolylineFlags(p);
+        if (hd.thickness != 0) flags |= 2;
+        bool usual = hd.extrusion.x == 0 && hd.extrusion.y == 0 && hd.extrusion.z == 1;
+        if (!usual) flags |= 1;
+        w.BS(flags);
+        if (flags & 4) w.BD(p.constantWidth);
+        if (flags & 8) w.BD(p.elevation);
+        if (flags & 2) w.BD(hd.thickness);
+        if (flags & 1) w.BD3(hd.extrusion);
+        int32_t n = int32_t(p.vertices.size());
+        w.BL(n);
+        if (flags & 16) w.BL(n);
+        if (flags & 32) w.BL(n);
+        for (int32_t i = 0; i < n; i++) {
+            const LwVertex& v = p.vertices[size_t(i)];
+            if (i == 0 || !r2000_) {
+                w.RD2({v.x, v.y});
+            } else {
+                w.DD(v.x, p.vertices[size_t(i) - 1].x);
+                w.DD(v.y, p.vertices[size_t(i) - 1].y);
+            }
+        }
+        if (flags & 16)
+            for (const LwVertex& v : p.vertices) w.BD(v.bulge);
+        if (flags & 32)
+            for (const LwVertex& v : p.vertices) {
+                w.BD(v.startWidth);
+                w.BD(v.endWidth);
+            }
+        break;
+    }
+    case Kind::Hatch: {
+        const HatchData& p = e.As<HatchData>();
+        w.BD(p.elevation.z);
+        w.BD3(hd.extrusion);
+        Text(w, p.patternName);
+        w.B(p.solidFill);
+        w.B(p.associative);
+        w.BL(int32_t(p.paths.size()));
+        bool derived = false;
+        for (const HatchPath& path : p.paths) {
+            w.BL(path.flags);
+            derived |= (path.flags & 4) != 0;
+            if (!(path.flags & 2)) {
+                w.BL(int32_t(path.edges.size()));
+                for (const HatchEdge& edge : path.edges) {
+                    w.RC(uint8_t(edge.type));
+                    switch (edge.type) {
+                    case 1:
+                        w.RD2(edge.a);
+                        w.RD2(edge.b);
+                        break;
+                    case 2:
+                        w.RD2(edge.a);
+                        w.BD(edge.radius);
+                        w.BD(edge.start);
+                        w.BD(edge.end);
+                        w.B(edge.counterClockwise);
+                        break;
+                    case 3:
+                        w.RD2(edge.a);
+                        w.RD2(edge.b);
+                        w.BD(edge.radius);
+                        w.BD(edge.start);
+                        w.BD(edge.end);
+                        w.B(edge.counterClockwise);
+                        break;
+                    default:
+                        w.BL(edge.degree);
+                        w.B(edge.rational);
+                        w.B(edge.periodic);
+                        w.BL(int32_t(edge.knots.size()));
+                        w.BL(int32_t(edge.controlPoints.size()));
+                        for (double k : edge.knots) w.BD(k);
+                        for (size_t i = 0; i < edge.controlPoints.size(); i++) {
+                            w.RD2(edge.controlPoints[i]);
+                            if (edge.rational)
+                                w.BD(i < edge.weights.size() ? edge.weights[i] : 1.0);
+                        }
+                        break;
+                    }
+                }
+            } else {
+                w.B(path.hasBulge);
+                w.B(path.closed);
+                w.BL(int32_t(path.points.size()));
+                for (size_t i = 0; i < path.points.size(); i++) {
+                    w.RD2(path.points[i]);
+                    if (path.hasBulge) w.BD(i < path.bulges.size() ? path.bulges[i] : 0.0);
+                }
+            }
+            w.BL(0);  // the boundary objects are not kept
+        }
+        w.BS(p.style);
+        w.BS(p.patternType);
+        if (!p.solidFill) {
+            w.BD(p.patternAngle);
+            w.BD(p.patternScale);
+            w.B(p.patternDouble);
+            w.BS(int16_t(p.patternLines.size()));
+            for (const PatternLine& l : p.patternLines) {
+                w.BD(l.angle);
+                w.BD2(l.base);
+                w.BD2(l.offset);
+                w.BS(int16_t(l.dashes.size()));
+                for (double d : l.dashes) w.BD(d);
+            }
+        }
+        if (derived) w.BD(p.pixelSize);
+        w.BL(int32_t(p.seeds.size()));
+        for (const Vec2& s : p.seeds) w.RD2(s);
+        break;
+    }
+    case Kind::ArcAlignedText: {
+        const ArcTextData& p = e.As<ArcTextData>();
+        Text(w, p.text);
+        Text(w, p.fontName);
+        Text(w, p.bigFontName);
+        w.BD3(p.centre);
+        for (double v : {p.radius, p.widthFactor, p.height, p.spacing, p.offset, p.rightOffset,
+                         p.leftOffset, p.startAngle, p.endAngle})
+            w.BD(v);
+        for (int16_t v : {p.reversed, p.direction, p.alignment, p.side, p.bold, p.italic,
+                          p.underline, p.charset, p.pitchFamily, p.fontType})
+            w.BS(v);
+        w.BL(p.colour);
+        w.BD3(hd.extrusion);
+        o.H(5, p.style ? p.style : d_.textStyles[0].handle);
+        o.H(4, p.wizard);
+        break;
+    }
+    default:
+        return;
+    }
+    if (e.kind != Kind::Block && e.kind != Kind::EndBlk && !it.generated) rep_.written++;
+    Put(hd.handle, out, o, base);
+}
+
+void DwgWriter::Write()
+{
+    Plan();
+    const uint32_t sections = 5;
+    size_t headerSize = 0x19 + sections * 9 + 2 + 16;
+    out_.assign(headerSize, 0);
+    size_t headerAt = out_.size();
+    Header(out_);
+    size_t classesAt = out_.size();
+    Classes(out_);
+    size_t objectsAt = out_.size();
+    Vec<uint8_t> objects;
+    Objects(objects, objectsAt);
+    out_.insert(out_.end(), objects.begin(), objects.end());
+    size_t mapAt = out_.size();
+    Map(out_);
+    size_t templateAt = out_.size();
+    uint16_t measurement = uint16_t(d_.HeaderInt("$MEASUREMENT", 1));
+    out_.push_back(0);
+    out_.push_back(0);
+    out_.push_back(uint8_t(measurement & 0xFF));
+    out_.push_back(uint8_t(measurement >> 8));
+    size_t imageAt = 0;
+    if (o_.thumbnail && d_.thumbnail.size() > 14 + 40) {
+        imageAt = out_.size();
+        Preview(out_);
+    }
+
+    // The file header, now that every section's place is known.
+    static const uint8_t kMaintenance[3] = {0, 0xA, 0xF};
+    const char* version = VersionString(v_);
+    memcpy(out_.data(), version, 6);
+    uint8_t* h = out_.data();
+    h[0x0B] = kMaintenance[v_ == Version::AC1012 ? 0 : v_ == Version::AC1014 ? 1 : 2];
+    h[0x0C] = 1;
+    auto le32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; i++) h[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    le32(0x0D, uint32_t(imageAt));
+    uint16_t cp = uint16_t(DwgNumberFromCodePage(fileCp_));
+    h[0x13] = uint8_t(cp & 0xFF);
+    h[0x14] = uint8_t(cp >> 8);
+    le32(0x15, sections);
+    struct Rec {
+        uint8_t number;
+        size_t at, size;
+    } recs[sections] = {
+        {0, headerAt, classesAt - headerAt},
+        {1, classesAt, objectsAt - classesAt},
+        {2, mapAt, templateAt - mapAt},
+        {3, 0, 0},
+        {4, templateAt, 4},
+    };
+    for (uint32_t i = 0; i < sections; i++) {
+        h[0x19 + i * 9] = recs[i].number;
+        le32(0x19 + i * 9 + 1, uint32_t(recs[i].at));
+        le32(0x19 + i * 9 + 5, uint32_t(recs[i].size));
+    }
+    size_t end = 0x19 + sections * 9;
+    uint16_t crc = Crc16(out_.data(), end, 0) ^ 0x3CC4;
+    h[end] = uint8_t(crc & 0xFF);
+    h[end + 1] = uint8_t(crc >> 8);
+    memcpy(h + end + 2, kFileSentinel, 16);
+}
+
+}  // namespace
+
+void WriteDwg(const Drawing& d, Version v, const SaveOptions& o, Vec<uint8_t>& out,
+              SaveReport& report)
+{
+    DwgWriter w(d, v, o, out, report);
+    w.Write();
+}
+
+}  // namespace dwg::detail

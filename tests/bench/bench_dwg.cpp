@@ -1,0 +1,148 @@
+// The DWG/DXF codec's speed: a 10 MB DXF of 60,000 entities (lines, arcs, bulged LWPOLYLINEs,
+// texts on 20 layers) read by the codec and, in the same run, by ezdxf's readfile (Debian's
+// python3, started as a Unix program from Wine): the codec's target is a fifth of ezdxf's time.
+// A DWG 2000 of 10,000 entities loaded and saved, each within 100 ms.
+#include "libs/dwg/crthost.h"
+#include "libs/dwg/toolkit.h"
+#include "tests/bench/bench.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace dwg;
+
+Drawing* Make(int entities)
+{
+    Drawing* d = CreateDrawing(Version::AC1015);
+    Handle layers[20];
+    for (int i = 0; i < 20; i++) {
+        Layer l;
+        l.name = ("Layer" + std::to_string(i)).c_str();
+        l.color = int16_t(1 + i % 7);
+        layers[i] = AddLayer(d, l);
+    }
+    for (int i = 0; i < entities; i++) {
+        double x = (i % 300) * 10.125 + 0.001 * (i % 97), y = (i / 300) * 7.875;
+        Entity e;
+        switch (i % 4) {
+        case 0:
+            e = MakeEntity(Kind::Line);
+            e.As<LineData>().start = {x, y, 0};
+            e.As<LineData>().end = {x + 5.5, y + 3.25, 0};
+            break;
+        case 1:
+            e = MakeEntity(Kind::Arc);
+            e.As<ArcData>().centre = {x, y, 0};
+            e.As<ArcData>().radius = 2.5 + (i % 7);
+            e.As<ArcData>().startAngle = 0.25;
+            e.As<ArcData>().endAngle = 2.75;
+            break;
+        case 2: {
+            e = MakeEntity(Kind::LwPolyline);
+            LwPolylineData& p = e.As<LwPolylineData>();
+            for (int k = 0; k < 3; k++)
+                p.vertices.push_back({x + k * 1.5, y + (k % 2) * 2.0, 0, 0, k % 2 ? 0.4 : 0});
+            break;
+        }
+        default:
+            e = MakeEntity(Kind::Text);
+            e.As<TextData>().insertion = {x, y, 0};
+            e.As<TextData>().height = 2.5;
+            e.As<TextData>().text = ("Shelf " + std::to_string(i)).c_str();
+            break;
+        }
+        e.header.layer = layers[i % 20];
+        AddEntity(d, 0, e);
+    }
+    return d;
+}
+
+double ReadFileMs(const std::string& path)
+{
+    std::ifstream f(path);
+    double v = -1;
+    f >> v;
+    return v;
+}
+
+}  // namespace
+
+int main()
+{
+    char folder[64];
+    snprintf(folder, sizeof folder, "/tmp/dravik-bench-dwg-%lu", GetCurrentProcessId());
+    std::string unix(folder), win = "Z:" + unix;
+    for (char& c : win)
+        if (c == '/') c = '\\';
+    CreateDirectoryA(win.c_str(), nullptr);
+    std::string dxf = win + "\\big.dxf", dwgPath = win + "\\ten.dwg", result = win + "\\ezdxf.txt";
+    int failed = 0;
+
+    Drawing* big = Make(60000);
+    if (!SaveDrawing(big, dxf.c_str(), FileKind::Dxf, Version::AC1015)) {
+        std::printf("cannot write %s: %s\n", dxf.c_str(), LastErrorText());
+        return 1;
+    }
+    CloseDrawing(big);
+    WIN32_FILE_ATTRIBUTE_DATA attr;
+    GetFileAttributesExA(dxf.c_str(), GetFileExInfoStandard, &attr);
+    std::printf("the DXF: %.1f MB\n", attr.nFileSizeLow / 1e6);
+
+    double codec = bench::Median(3, [&](int) {
+        Drawing* d = OpenDrawing(dxf.c_str());
+        if (!d) failed = 1;
+        CloseDrawing(d);
+    });
+    // ezdxf reads the same file, timed by itself.
+    std::string cmd = "/usr/bin/python3 -c \"import sys, time, ezdxf; t = time.perf_counter(); "
+                      "ezdxf.readfile(sys.argv[1]); open(sys.argv[2], "
+                      "'w').write(str((time.perf_counter() - t) * 1000))\" " +
+                      unix + "/big.dxf " + unix + "/ezdxf.txt";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    double ezdxf = -1;
+    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        WaitForSingleObject(pi.hProcess, 300000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        for (int i = 0; i < 100 && ezdxf < 0; i++) {
+            ezdxf = ReadFileMs(result);
+            if (ezdxf < 0) Sleep(100);
+        }
+    }
+    if (ezdxf < 0) {
+        std::printf("ezdxf did not read the file (python3-ezdxf, tools/setup.sh)\n");
+        failed = 1;
+    } else {
+        std::printf("%-60s %9.3f ms\n", "ezdxf readfile of the 10 MB DXF", ezdxf);
+        bench::Report("codec read of the 10 MB DXF (a fifth of ezdxf's)", codec, ezdxf / 5);
+    }
+
+    Drawing* ten = Make(10000);
+    if (!SaveDrawing(ten, dwgPath.c_str(), FileKind::Dwg, Version::AC1015)) failed = 1;
+    double save = bench::Median(5, [&](int) {
+        if (!SaveDrawing(ten, dwgPath.c_str(), FileKind::Dwg, Version::AC1015)) failed = 1;
+    });
+    CloseDrawing(ten);
+    double load = bench::Median(5, [&](int) {
+        Drawing* d = OpenDrawing(dwgPath.c_str());
+        if (!d || d->blocks[0].entities.size() != 10000) failed = 1;
+        CloseDrawing(d);
+    });
+    bench::Report("DWG 2000 of 10,000 entities: load", load, 100);
+    bench::Report("DWG 2000 of 10,000 entities: save", save, 100);
+
+    DeleteFileA(dxf.c_str());
+    DeleteFileA(dwgPath.c_str());
+    DeleteFileA(result.c_str());
+    RemoveDirectoryA(win.c_str());
+    return failed;
+}

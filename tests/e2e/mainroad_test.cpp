@@ -1,0 +1,818 @@
+// The main road of a salesperson on the shipped editions, installed by tools/install.sh as ./run
+// installs them and started as their new user (tests/e2e/shipped.h):
+// - Dravik Design (zr.exe, level 22): the flag dialog answered in English, the price list SE27
+//   chosen in the price-list dialog of the calculation among the shipped lists (read back from the
+//   installation's pricelists.db by tools/make-pricelists.py), a room of four walls with a window
+//   and a door from the walls' page, a run of three sections against a wall with a wire shelf in
+//   each and a corner at its free end from the Q5 Shelves page, a desk from the Gable
+//   accessories page; the calculation lists every
+//   article at its SE27 price (none zero) with English headings, and the quotation is printed on
+//   the tests' queue and written to PDF (read back by mainroad_check.sh); the plan is saved.
+// - the full edition (zrsys.exe, "Dravik System", level 3) opens the saved plan: the standard
+//   page's 3D section places a camera aimed at the run, a spotlight and the sun; the render setup
+//   renders the furnished room in every style, each picture showing it; the VRML export of
+//   the File menu writes the room as a world that two independent VRML readers (and assimp
+//   where it reads VRML) read alike, the size of the room with the camera and the two lights
+//   (mainroad_vrml_check.py); the File menu's Import offers the 3D model import.
+// Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/printing.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/unixrun.h"
+
+using namespace mainwin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/mainroad");
+// The plan the Design scenario saves, for the full edition's.
+const fs::path kPlan = kArtifacts / "main-road.zr";
+// The customer's name on the printed quotation: the mark its check looks for.
+constexpr char kCustomer[] = "Main road customer";
+
+// The plan sections' fill on the canvas.
+constexpr unsigned kSectionFill = 0xC4C6CC;
+// The room drawn, in pixels of the canvas at the drawing's first scale 1:50.
+constexpr int kRoomWidth = 450, kRoomDepth = 350;
+// The render setup's modes, each rendered in the full edition.
+const char* const kRenderModes[] = {"Hidden lines", "Shaded", "Photo preview",
+                                    "Fast photo",   "Photo",  "Photo, ray traced"};
+
+// Model metres per canvas pixel at 1:50.
+double MetresPerPixel()
+{
+    HDC screen = GetDC(nullptr);
+    const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
+    ReleaseDC(nullptr, screen);
+    return 1 / ppm;
+}
+
+// The shipped price lists as tools/make-pricelists.py reads the installation's file: label by
+// code, and the price of each article by list.
+struct PriceLists {
+    std::map<std::string, std::string> label;
+    std::map<std::string, std::map<std::string, double>> price;
+};
+
+PriceLists ReadPriceLists(const std::string& db)
+{
+    const std::string tools = std::string(ZR_E2E_SOURCE) + "/../../tools";
+    const std::string dump =
+        unixrun::Run("python3 " + unixrun::UnixPath(tools + "/make-pricelists.py") + " dump " +
+                         unixrun::UnixPath(db),
+                     kArtifacts / "pricelists-dump.txt");
+    PriceLists lists;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+        if (f.size() == 3) lists.label[f[0]] = f[1];
+        if (f.size() == 5) lists.price[f[1]][f[2]] = std::atof(f[4].c_str());
+    }
+    return lists;
+}
+
+// The texts of a drop-down list, wide as the program writes them.
+std::vector<std::string> ListTexts(HWND combo)
+{
+    std::vector<std::string> texts;
+    for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+        wchar_t wide[256] = L"";
+        if (SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
+            SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(wide));
+        texts.emplace_back(wide, wide + wcslen(wide));
+    }
+    return texts;
+}
+
+// The item of the list chosen with the arrow keys, as a user does.
+void ChooseByKeys(HWND combo, LRESULT item)
+{
+    for (int i = 0; i < 40 && SendMessageA(combo, CB_GETCURSEL, 0, 0) != item; ++i) {
+        const LRESULT before = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        harness::PostKey(combo, before < item ? VK_DOWN : VK_UP);
+        WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) != before; }, 1000);
+    }
+}
+
+// The blocks of the colour on the canvas between the rows (screen), in screen coordinates, left
+// to right, each widened to its outline: up to the first white pixel beside it on its middle row
+// (a section's gables and outline are darker than its fill).
+std::vector<RECT> Blocks(HWND canvas, unsigned colour, LONG top, LONG bottom)
+{
+    const harness::Capture all = harness::CaptureWindow(canvas);
+    RECT w {};
+    GetWindowRect(canvas, &w);
+    harness::Capture band;
+    const int y0 = std::max<int>(top - w.top, 0),
+              y1 = std::min<int>(bottom - w.top, all.height - 1);
+    if (y1 < y0) return {};
+    band.width = all.width;
+    band.height = y1 - y0 + 1;
+    band.pixels.assign(all.pixels.begin() + ptrdiff_t(y0) * all.width,
+                       all.pixels.begin() + ptrdiff_t(y0 + band.height) * all.width);
+    std::vector<RECT> found;
+    for (RECT r : planner::ColourBlocks(band, colour)) {
+        const int mid = (r.top + r.bottom) / 2;
+        while (r.left > 0 && (band.At(r.left - 1, mid) & 0xFFFFFF) != 0xFFFFFF) --r.left;
+        while (r.right + 1 < band.width && (band.At(r.right + 1, mid) & 0xFFFFFF) != 0xFFFFFF)
+            ++r.right;
+        r.top += y0;
+        r.bottom += y0;
+        found.push_back(planner::ToScreen(canvas, r));
+    }
+    return found;
+}
+
+// A button of the dialog pressed until the dialog goes: a program busy with what came before
+// may miss a click, and a dialog that another one closed over may have gone behind the main
+// window.
+bool CloseWith(HWND dialog, const std::string& button)
+{
+    for (int attempt = 0; attempt < 10 && IsWindowVisible(dialog); ++attempt) {
+        SetForegroundWindow(dialog);
+        WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
+        if (HWND b = harness::VisibleWithText(dialog, "Button", button))
+            harness::MouseClickCentre(b);
+        WaitUntil([&] { return !IsWindowVisible(dialog); }, 3000);
+    }
+    return !IsWindowVisible(dialog);
+}
+
+bool Ink(unsigned p)
+{
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The run's elevation as the canvas shows it below the plan: the gables, ladders of upright
+// lines the height of the elevation, and the height they span, in screen coordinates.
+struct Elevation {
+    std::vector<RECT> gables;  // left to right
+    LONG top = 0, bottom = 0;
+    // The middle of the bay between two gables, at a fraction of the height from the top.
+    POINT In(size_t bay, double down) const
+    {
+        return POINT {(gables[bay].right + gables[bay + 1].left) / 2,
+                      top + LONG(std::lround((bottom - top) * down))};
+    }
+};
+
+// The columns of the area (screen) that hold ink over more than the share of its rows, grouped
+// into gables where they lie closer together than a gable is deep.
+Elevation FindElevation(HWND canvas, RECT area)
+{
+    const harness::Capture c = harness::CaptureWindow(canvas);
+    RECT w {};
+    GetWindowRect(canvas, &w);
+    OffsetRect(&area, -w.left, -w.top);
+    Elevation e;
+    std::vector<int> tall;
+    for (int x = std::max<int>(area.left, 0); x <= std::min<int>(area.right, c.width - 1); ++x) {
+        int ink = 0;
+        for (int y = std::max<int>(area.top, 0); y <= std::min<int>(area.bottom, c.height - 1); ++y)
+            ink += Ink(c.At(x, y));
+        if (ink >= 60) tall.push_back(x);
+    }
+    for (int x : tall) {
+        if (e.gables.empty() || x - e.gables.back().right > 14)
+            e.gables.push_back(RECT {x, 0, x, 0});
+        else
+            e.gables.back().right = x;
+    }
+    if (tall.empty()) return e;
+    int top = c.height, bottom = -1;
+    for (int y = std::max<int>(area.top, 0); y <= std::min<int>(area.bottom, c.height - 1); ++y)
+        if (Ink(c.At(tall.front(), y))) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    e.top = top + w.top;
+    e.bottom = bottom + w.top;
+    for (RECT& g : e.gables) {
+        g.left += w.left;
+        g.right += w.left;
+        g.top = e.top;
+        g.bottom = e.bottom;
+    }
+    return e;
+}
+
+// The text typed into the dialog's field over what it holds, as a user types it.
+void TypeInto(HWND dialog, HWND field, const std::string& text)
+{
+    SetForegroundWindow(dialog);
+    RECT r {};
+    GetWindowRect(field, &r);
+    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    harness::PostText(field, text);
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(field) == text; }))
+        << harness::FieldText(field) << " typed for " << text;
+}
+
+// The nearest edit field right of the control on its row.
+HWND EditRightOf(HWND dialog, HWND control)
+{
+    if (!control) return nullptr;
+    RECT c {};
+    GetWindowRect(control, &c);
+    HWND best = nullptr;
+    LONG nearest = LONG_MAX;
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        const LONG middle = (e.top + e.bottom) / 2, gap = e.left - c.right;
+        if (gap < 0 || middle < c.top - 4 || middle > c.bottom + 4) continue;
+        if (gap < nearest) nearest = gap, best = edit;
+    }
+    return best;
+}
+
+class MainRoadE2E : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(kArtifacts); }
+
+    static void Shot(HWND window, const std::string& name)
+    {
+        shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+    }
+
+    // A wall from the page's entry, dragged from the start to the end.
+    static void DrawWall(POINT entry, POINT from, POINT to)
+    {
+        planner::ClickAt(entry);
+        planner::PointTo(from.x, from.y);
+        planner::DragFromTo(from, to);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    }
+
+    // An entry taken from the page and let go at the point, the pointer coming from the right;
+    // Escape then drops the fresh one the cursor keeps.
+    static void Drop(shipped::Run& run, POINT entry, POINT at)
+    {
+        planner::ClickAt(entry);
+        planner::PointTo(at.x + 60, at.y + 20);
+        planner::PointTo(at.x + 20, at.y + 5);
+        planner::PointTo(at.x, at.y);
+        Sleep(300);
+        planner::ClickAt(at);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+    }
+
+    // Company > Calculation...: the dialog, or null.
+    static HWND OpenCalculation(shipped::Run& run)
+    {
+        if (!run.Menu('C', {"Calculation..."})) return nullptr;
+        return WaitForShownPopup(run.Process().pid, "Calculation", quotation::kSlowMs);
+    }
+
+    // The program's visible popup whose title starts with the text, or null after the time.
+    static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
+    {
+        HWND found = nullptr;
+        WaitUntil(
+            [&] {
+                for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !found;
+                     w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(w, &owner);
+                    if (owner == run.Process().pid && IsWindowVisible(w) &&
+                        harness::WindowText(w).rfind(title, 0) == 0)
+                        found = w;
+                }
+                return found != nullptr;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    // The mode chosen in the render setup (clicked until it shows checked) and rendered: the
+    // render window once the render has ended, or null with the reason.
+    static HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::string* why)
+    {
+        HWND button = harness::VisibleWithText(setup, "Button", mode);
+        if (!button) return *why = "no choice " + mode + " in the render setup", nullptr;
+        const bool ticked = WaitUntil(
+            [&] {
+                if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+                SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                SetForegroundWindow(setup);
+                harness::MouseClickCentre(button);
+                return WaitUntil(
+                    [&] { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 2000);
+            },
+            30000);
+        if (!ticked) return *why = "the choice " + mode + " is not taken", nullptr;
+        // The last render's window closed first: the new render's is then its own.
+        if (HWND old = VisiblePopup(run, "Picture", 0)) {
+            PostMessageA(old, WM_CLOSE, 0, 0);
+            if (!WaitUntil([&] { return !IsWindowVisible(old); }))
+                return *why = "the last render's window stayed", nullptr;
+        }
+        // Pressed until a render shows: a press the program has not yet taken is given again.
+        HWND picture = nullptr;
+        for (int attempt = 0; attempt < 3 && !picture; ++attempt) {
+            SetWindowPos(setup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(setup);
+            PressButton(setup, "Render");
+            picture = VisiblePopup(run, "Picture", 30000);
+        }
+        if (!picture) return *why = "no render window after Render", nullptr;
+        // The render ends with the main window taking input again.
+        if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
+            return *why = "the render did not end", nullptr;
+        return picture;
+    }
+
+    // The sheet's rows copied from its context menu.
+    static std::string CopyRows(shipped::Run& run, HWND sheet)
+    {
+        quotation::EmptyClipboardNow();
+        POINT p {quotation::kColumnX[2] + 20, quotation::RowY(1)};
+        ClientToScreen(sheet, &p);
+        planner::ClickAt(p, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return "";
+        if (!harness::HighlightMenuEntry(run.Window(), "Copy")) return "";
+        Press(VK_RETURN);
+        std::string text;
+        WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
+        return text;
+    }
+};
+
+// The first start of Dravik Design as a salesperson meets it, from the price list to the printed
+// quotation.
+TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChosenList)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    const harness::Installed& installed = run.Installation();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    EXPECT_EQ(harness::WindowText(run.Window()).rfind("Ostravend V5.60 Dravik Design V5.2", 0), 0u)
+        << harness::WindowText(run.Window());
+
+    // The price list, chosen among the shipped ones that the installation's data folder holds.
+    const PriceLists lists = ReadPriceLists(installed.DataHome() + "\\pricelists.db");
+    ASSERT_EQ(lists.label.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        PressButton(calc, "Price list...");
+        HWND dialog = WaitForShownPopup(run.Process().pid, "Price list");
+        ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
+        std::vector<HWND> combos;
+        std::vector<std::string> offered;
+        WaitUntil([&] {
+            combos = harness::VisibleDescendants(dialog, "ComboBox");
+            offered = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
+            return offered.size() > lists.label.size();
+        });
+        ASSERT_FALSE(combos.empty());
+        std::vector<std::string> wanted {"No prices"};
+        for (const auto& [code, label] : lists.label) wanted.push_back(label);
+        std::vector<std::string> sorted = offered;
+        std::sort(sorted.begin() + 1, sorted.end());
+        std::sort(wanted.begin() + 1, wanted.end());
+        ASSERT_EQ(sorted, wanted) << "the first start does not offer the shipped price lists";
+        const auto at = std::find(offered.begin(), offered.end(), lists.label.at("SE27"));
+        ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
+        ASSERT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
+        Shot(dialog, "road-pricelist");
+        ASSERT_TRUE(CloseWith(dialog, "OK")) << "the price-list dialog stayed";
+        ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
+    }
+
+    // The series' page is the widest: the room goes right of it.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "System > Q5 shelving > Q5 Shelves showed no Section entry";
+    const RECT plan = run.Plan();
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls showed no Wall entry";
+    const POINT wall = run.Entry("Wall");
+    // A room of four walls, 450 by 350 pixels (about 6 by 4.6 m at 1:50), its upper wall along
+    // the top; the run's elevations fall inside it, clear of the walls.
+    const POINT a {plan.left + 60, plan.top + 60};
+    const POINT b {a.x + kRoomWidth, a.y}, c {a.x + kRoomWidth, a.y + kRoomDepth},
+        d {a.x, a.y + kRoomDepth};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    // A window in the right wall, a door in the left one swinging into the room.
+    const POINT window = run.Entry("Window"), door = run.Entry("Door");
+    ASSERT_GE(window.x, 0) << "the walls' page offers no Window";
+    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
+    planner::ClickAt(window);
+    for (int y = a.y + 220; y >= a.y + 170; y -= 10) planner::PointTo(b.x - 4, y);
+    planner::ClickAt(POINT {b.x - 4, a.y + 170});
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    planner::ClickAt(door);
+    planner::PointTo(a.x + 8, a.y + 250);
+    planner::ClickAt(POINT {a.x + 4, a.y + 250});
+    planner::PointTo(a.x + 40, a.y + 230);
+    planner::ClickAt(POINT {a.x + 40, a.y + 230});
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    Shot(run.Window(), "road-room");
+    const harness::Capture room = harness::CaptureWindow(run.Canvas());
+    // The inner face of the upper wall: the lower of its two lines, a third along it.
+    POINT probe {a.x + 150, a.y - 6};
+    ScreenToClient(run.Canvas(), &probe);
+    int face = -1;
+    for (int y = probe.y; y < probe.y + 40; ++y) {
+        const unsigned p = room.At(probe.x, y);
+        if (p != 0xFFFFFFFF && ((p >> 16) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) face = y;
+    }
+    ASSERT_GT(face, probe.y) << "no upper wall drawn";
+    POINT faceAt {probe.x, face};
+    ClientToScreen(run.Canvas(), &faceAt);
+
+    // Three sections against the wall: the first let go where its back (half its 38 cm depth
+    // above the point) meets the wall's face, two more at the run's free end.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT section = run.Entry("Section");
+    HDC screen = GetDC(nullptr);
+    const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
+    ReleaseDC(nullptr, screen);
+    // The run's row: from the wall's face down by the section's depth.
+    const LONG rowTop = faceAt.y - 2, rowBottom = faceAt.y + LONG(std::lround(0.38 * ppm)) + 2;
+    auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
+    Drop(run, section, POINT {a.x + 150, faceAt.y + LONG(std::lround(0.19 * ppm))});
+    std::vector<RECT> row;
+    ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
+    const LONG left = row.front().left;
+    for (int n = 2; n <= 3; ++n) {
+        const RECT last = row.back();
+        Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
+        const bool joined = WaitUntil([&] {
+            row = sections();
+            return !row.empty() && row.back().right > last.right + 10;
+        });
+        if (!joined) Shot(run.Window(), "road-not-joined");
+        ASSERT_TRUE(joined) << "section " << n << " did not join the run";
+    }
+    Shot(run.Window(), "road-run");
+    // The run stands against the wall's face, its sections joined: no gap in the row from the
+    // first section's left edge to the last one's right edge.
+    for (const RECT& r : row) EXPECT_NEAR(r.top, faceAt.y + 1, 2) << "not against the wall";
+    for (size_t i = 1; i < row.size(); ++i)
+        EXPECT_LE(row[i].left - row[i - 1].right, 4) << "a gap in the run after section " << i;
+    EXPECT_EQ(row.front().left, left) << "the first section moved";
+    ASSERT_FALSE(HasFailure());
+
+    // A wire shelf low in each section's elevation, which the canvas shows below the run.
+    const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 20, c.y - 10};
+    Elevation elevation;
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 4; });
+    ASSERT_EQ(elevation.gables.size(), 4u)
+        << "the elevation of the run of three shows no four gables";
+    const POINT wireShelf = run.Entry("Wire shelf");
+    ASSERT_GE(wireShelf.x, 0) << "the page offers no Wire shelf";
+    for (size_t bay = 0; bay < 3; ++bay) {
+        const POINT at = elevation.In(bay, 0.75);
+        const RECT shelf {at.x - 4, at.y - 12, at.x + 4, at.y + 12};
+        auto inkThere = [&] {
+            RECT r = shelf;
+            RECT w {};
+            GetWindowRect(run.Canvas(), &w);
+            OffsetRect(&r, -w.left, -w.top);
+            return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
+        };
+        const size_t before = inkThere();
+        Drop(run, wireShelf, at);
+        EXPECT_TRUE(WaitUntil([&] { return inkThere() > before; }))
+            << "no wire shelf in bay " << bay;
+    }
+    // The corner at the run's free end.
+    const POINT corner = run.Entry("Corner");
+    ASSERT_GE(corner.x, 0) << "the page offers no Corner";
+    const RECT end = row.back();
+    Drop(run, corner, POINT {end.right + 1, (end.top + end.bottom) / 2});
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<RECT> now = sections();
+        return !now.empty() && now.back().right > end.right + 10;
+    })) << "the corner did not join the run";
+    // A desk below the run's elevations, clear of the door, from the Gable accessories page,
+    // where its "Desk top" choice applies.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "Desk"))
+        << "the Gable accessories page shows no Desk";
+    {
+        const POINT desk = run.Entry("Desk");
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        Drop(run, desk, POINT {a.x + 150, a.y + 275});
+        EXPECT_TRUE(WaitUntil([&] {
+            return harness::CaptureWindow(run.Canvas()).pixels != before.pixels;
+        })) << "the desk did not show";
+    }
+    Shot(run.Window(), "road-plan");
+    ASSERT_FALSE(HasFailure());
+
+    // The calculation: every row at its SE27 price, none zero, under the English heading of the
+    // series; three wire shelves.
+    const q5e2e::Catalogue catalogue(installed.Home());
+    std::string copied;
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        WaitUntil(
+            [&] {
+                copied = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("Q5 wire shelving") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        Shot(calc, "road-calculation");
+        ASSERT_TRUE(CloseWith(calc, "Close"));
+    }
+    std::ofstream(kArtifacts / "road-calculation.txt", std::ios::binary) << copied;
+    EXPECT_NE(copied.find("Q5 wire shelving"), std::string::npos)
+        << "the group heading is not in the user's English:\n"
+        << copied;
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    ASSERT_FALSE(rows.empty()) << copied;
+    double sum = 0;
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article << " not at its SE27 price";
+        EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
+        sum += r.total;
+    }
+    EXPECT_GT(sum, 0);
+    const char* kWireShelf = "Q5 WireShelf46x38Chrome";
+    ASSERT_EQ(catalogue.article.count(kWireShelf), 1u);
+    ASSERT_EQ(rows.count(catalogue.article.at(kWireShelf)), 1u) << copied;
+    EXPECT_EQ(rows.at(catalogue.article.at(kWireShelf)).amount, 3) << copied;
+    {
+        int desks = 0;
+        for (const auto& [key, article] : catalogue.article)
+            if (key.rfind("Q5 Desk", 0) == 0 && rows.count(article))
+                desks += rows.at(article).amount;
+        EXPECT_EQ(desks, 1) << "the desk is not listed:\n" << copied;
+    }
+    {
+        std::map<std::string, std::string> keyOf;
+        for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+        std::ofstream out(kArtifacts / "road-quotation-rows.txt", std::ios::binary);
+        for (const auto& [article, r] : rows) {
+            char line[200];
+            std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount,
+                          r.unit, keyOf[article].c_str());
+            out << line;
+        }
+    }
+
+    // The quotation's head: the customer's name, which marks the printed copy, and the print
+    // language, English as the user's own.
+    const std::string mark = std::string(kCustomer) + " " + std::to_string(GetCurrentProcessId()) +
+                             "x" + std::to_string(GetTickCount64() % 1000000);
+    {
+        ASSERT_TRUE(run.Menu('C', {"Quotation information..."}));
+        HWND info = WaitForShownPopup(run.Process().pid, "Quotation information");
+        ASSERT_NE(info, nullptr) << "Company > Quotation information... opened nothing";
+        HWND name = EditRightOf(info, harness::VisibleWithText(info, nullptr, "Customer address"));
+        ASSERT_NE(name, nullptr) << "no customer name field";
+        TypeInto(info, name, mark);
+        std::vector<HWND> languages = harness::VisibleDescendants(info, "ComboBox");
+        ASSERT_EQ(languages.size(), 1u);
+        const std::vector<std::string> offered = ListTexts(languages[0]);
+        const LRESULT chosen = SendMessageA(languages[0], CB_GETCURSEL, 0, 0);
+        ASSERT_GE(chosen, 0) << "no print language shown";
+        EXPECT_EQ(offered.at(size_t(chosen)), "English") << "the quotation would not print in "
+                                                            "the user's English";
+        Shot(info, "road-quotation-information");
+        ASSERT_TRUE(CloseWith(info, "OK"));
+    }
+
+    // File > Print: the quotation list printed on the tests' queue and written to PDF.
+    {
+        run.Focus();
+        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+        HWND print = WaitForShownPopup(run.Process().pid, "Print");
+        ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+        SetBox(print, "Quotation list", true);
+        SetBox(print, "Drawings", false);
+        Shot(print, "road-print-dialog");
+        ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "road-quotation.pdf"));
+        std::vector<HWND> printers;
+        for (HWND b : harness::VisibleDescendants(print, "Button"))
+            if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+        std::sort(printers.begin(), printers.end(), [](HWND x, HWND y) {
+            RECT rx {}, ry {};
+            GetWindowRect(x, &rx);
+            GetWindowRect(y, &ry);
+            return rx.left < ry.left;
+        });
+        ASSERT_EQ(printers.size(), 2u);
+        // The list's printer, the right one.
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[1]) != 0; }, 5000));
+        harness::MouseClickCentre(printers[1]);
+        ASSERT_NO_FATAL_FAILURE(ChoosePaper(run.Process().pid, "A4"));
+        const fs::path manifest = kArtifacts / "road-printed.txt";
+        fs::remove(manifest);
+        PressButton(print, "Print");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }, quotation::kSlowMs))
+            << "the print dialog stayed open after Print";
+        std::ofstream(manifest, std::ios::binary) << mark << "\n";
+    }
+
+    // The plan saved for the full edition.
+    fs::remove(kPlan);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(kPlan.string())));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The full edition on the plan of Dravik Design: the plan in 3D from the standard page's 3D
+// section and the render setup, every style rendered, the world exported as VRML.
+TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
+{
+    ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
+    // Opened from a copy: the saved plan stays as the Design scenario left it.
+    const fs::path copy = fs::temp_directory_path() / "main-road-3d.zr";
+    fs::copy_file(kPlan, copy, fs::copy_options::overwrite_existing);
+    struct Removed {
+        fs::path path;
+        ~Removed()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } removed {copy};
+    shipped::Run run(harness::Edition::Full, {copy.string()});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(run.Window()).rfind("Ostravend V5.60 Dravik System V5.2", 0) ==
+               0;
+    })) << harness::WindowText(run.Window());
+
+    // The run as the plan shows it: the sections' boxes, wider than deep (a window in a wall
+    // has their fill too).
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"))
+        << "System > Standard shows no Camera: no 3D section on the standard page";
+    const RECT plan = run.Plan();
+    RECT box {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            box = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+            for (const RECT& r : Blocks(run.Canvas(), kSectionFill, plan.top, plan.bottom))
+                if (r.right - r.left > r.bottom - r.top && r.left > plan.left) {
+                    box.left = std::min(box.left, r.left);
+                    box.top = std::min(box.top, r.top);
+                    box.right = std::max(box.right, r.right);
+                    box.bottom = std::max(box.bottom, r.bottom);
+                }
+            return box.right > box.left;
+        },
+        quotation::kSlowMs))
+        << "the plan shows no run";
+    Shot(run.Window(), "road3d-opened");
+
+    // A camera right of the run's elevations aimed at the run, a spotlight left of them aimed at
+    // it too, the sun outside the room.
+    const POINT run3 {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    const POINT camera {box.right + 70, box.bottom + 250}, lamp {box.left - 60, box.bottom + 110};
+    const POINT sun {box.right + 250, box.top - 40};
+    auto aimed = [&](POINT entry, POINT at, POINT target) {
+        run.Focus();
+        planner::ClickAt(entry);
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::DragFromTo(at, target);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    };
+    const POINT cameraEntry = run.Entry("Camera"), lampEntry = run.Entry("Spotlight"),
+                sunEntry = run.Entry("Sun");
+    ASSERT_GE(cameraEntry.x, 0);
+    ASSERT_GE(lampEntry.x, 0) << "the 3D section offers no Spotlight";
+    ASSERT_GE(sunEntry.x, 0) << "the 3D section offers no Sun";
+    aimed(cameraEntry, camera, run3);
+    // The camera's live preview shows the plan in 3D.
+    HWND preview = VisiblePopup(run, "Camera preview");
+    ASSERT_NE(preview, nullptr) << "the camera opened no preview";
+    Shot(preview, "road3d-camera-preview");
+    PostMessageA(preview, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(preview); });
+    aimed(lampEntry, lamp, run3);
+    run.Focus();
+    planner::ClickAt(sunEntry);
+    planner::PointTo(sun.x - 20, sun.y - 20);
+    planner::PointTo(sun.x, sun.y);
+    planner::ClickAt(sun);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    Shot(run.Window(), "road3d-lights");
+
+    // The render setup of a double click on the camera's body, behind its lens.
+    const double dx = camera.x - run3.x, dy = camera.y - run3.y, d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    HWND setup = nullptr;
+    for (int attempt = 0; attempt < 3 && !setup; attempt++) {
+        run.Focus();
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        planner::PointTo(body.x, body.y);
+        harness::MouseClickAt(body.x, body.y);
+        harness::MouseClickAt(body.x, body.y);
+        setup = VisiblePopup(run, "Render setup", 10000);
+    }
+    if (!setup) Shot(run.Window(), "road3d-no-setup");
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+
+    // Every style: a picture of the room, not an empty one.
+    for (const char* mode : kRenderModes) {
+        std::string why;
+        HWND picture = Render(run, setup, mode, &why);
+        if (!picture) Shot(GetDesktopWindow(), "road3d-no-render");
+        ASSERT_NE(picture, nullptr) << "no render in the style " << mode << ": " << why;
+        HWND canvas = harness::FindChild(picture, "zr-render");
+        ASSERT_NE(canvas, nullptr);
+        std::string name = std::string("road3d-render-") + mode;
+        for (char& ch : name)
+            if (ch == ' ' || ch == ',') ch = '-';
+        Shot(canvas, name);
+        const harness::Capture shot = harness::CaptureWindow(canvas);
+        std::map<unsigned, size_t> counts;
+        for (unsigned p : shot.pixels) ++counts[p & 0xFFFFFF];
+        size_t most = 0;
+        for (const auto& [colour, n] : counts) most = std::max(most, n);
+        // The room's walls and the run fill far more than a stray line or two; the hidden lines
+        // are drawn in a few colours, the others shaded.
+        const bool lines = std::string(mode) == "Hidden lines";
+        EXPECT_GT(counts.size(), lines ? 1u : 8u) << mode << ": the render shows no picture";
+        EXPECT_GT(shot.pixels.size() - most, shot.pixels.size() / (lines ? 50 : 20))
+            << mode << ": the render is almost all one colour";
+        if (std::string(mode) == "Photo") {
+            const fs::path saved = kArtifacts / "road-render.bmp";
+            fs::remove(saved);
+            ASSERT_TRUE(
+                ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+            SaveInDialog(run.Process().pid, harness::ToWinPath(saved.string()));
+            EXPECT_TRUE(WaitForWrittenFile(saved)) << "the furnished room's render not saved";
+        }
+    }
+    if (HWND picture = VisiblePopup(run, "Picture", 0)) PostMessageA(picture, WM_CLOSE, 0, 0);
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+
+    // File > Export > VRML...: the room as a world, read back by independent readers.
+    const fs::path world = kArtifacts / "main-road.wrl";
+    fs::remove(world);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
+    HWND vrml = VisiblePopup(run, "VRML export");
+    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
+    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
+    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
+    // The file chosen with Browse... in the system's dialog.
+    SetForegroundWindow(vrml);
+    PressButton(vrml, "Browse...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
+    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
+        << "the chosen file is not in the field";
+    Shot(vrml, "road3d-vrml-export");
+    ASSERT_TRUE(CloseWith(vrml, "Export")) << "the VRML export stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
+    const double m = MetresPerPixel();
+    char sizes[64];
+    std::snprintf(sizes, sizeof sizes, " %.3f %.3f", kRoomWidth * m, kRoomDepth * m);
+    const std::string checked = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/mainroad_vrml_check.py") +
+            " " + unixrun::UnixPath(world) + sizes,
+        kArtifacts / "main-road-vrml.txt", 180000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // The 3D import is offered beside it, in the File menu's Import.
+    ASSERT_TRUE(run.Menu('F', {"&Import"}));
+    harness::Spied shown;
+    bool offered = false;
+    WaitUntil([&] {
+        if (!harness::Spy(run.Window(), &shown)) return false;
+        for (const harness::SpiedMenuItem& item : shown.popup)
+            offered = offered || (item.text == "&3D model..." && !item.grayed);
+        return offered;
+    });
+    EXPECT_TRUE(offered) << "File > Import offers no 3D model: "
+                         << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// DWG bit-stream values, each worked out by hand from the format's description: the bits a
+// value gives, and the value those bits read back as.
+#include "libs/dwg/bits.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using dwg::detail::BitReader;
+using dwg::detail::BitWriter;
+
+// The bits written, as a text of 0 and 1.
+template <class F> std::string Written(F&& write)
+{
+    dwg::Vec<uint8_t> out;
+    BitWriter w(out);
+    write(w);
+    std::string s;
+    for (uint64_t i = 0; i < w.Position(); i++)
+        s += ((out[size_t(i >> 3)] >> (7 - (i & 7))) & 1) ? '1' : '0';
+    return s;
+}
+
+dwg::Vec<uint8_t> Bytes(const std::string& bits)
+{
+    dwg::Vec<uint8_t> b((bits.size() + 7) / 8, 0);
+    for (size_t i = 0; i < bits.size(); i++)
+        if (bits[i] == '1') b[i >> 3] = uint8_t(b[i >> 3] | (0x80 >> (i & 7)));
+    return b;
+}
+
+TEST(DwgBits, BitShortAndBitLongTakeTheirShortForms)
+{
+    struct Case {
+        int32_t value;
+        std::string bits;
+    } shorts[] = {
+        {0, "10"},
+        {256, "11"},
+        {5, "01"
+            "00000101"},
+        {1000, "00"
+               "11101000"
+               "00000011"},  // 0x03E8, low byte first
+        {-1, "00"
+             "11111111"
+             "11111111"},
+    };
+    for (const Case& c : shorts) {
+        EXPECT_EQ(Written([&](BitWriter& w) { w.BS(int16_t(c.value)); }), c.bits) << c.value;
+        dwg::Vec<uint8_t> b = Bytes(c.bits);
+        BitReader r(b.data(), b.size());
+        EXPECT_EQ(r.BS(), c.value);
+        EXPECT_EQ(r.Position(), c.bits.size());
+    }
+    Case longs[] = {
+        {0, "10"},
+        {255, "01"
+              "11111111"},
+        {256, "00"
+              "00000000"
+              "00000001"
+              "00000000"
+              "00000000"},
+        {70000, "00"
+                "01110000"
+                "00010001"
+                "00000001"
+                "00000000"},  // 0x00011170
+    };
+    for (const Case& c : longs) {
+        EXPECT_EQ(Written([&](BitWriter& w) { w.BL(c.value); }), c.bits) << c.value;
+        dwg::Vec<uint8_t> b = Bytes(c.bits);
+        BitReader r(b.data(), b.size());
+        EXPECT_EQ(r.BL(), c.value);
+    }
+}
+
+TEST(DwgBits, BitDoublesAndDefaultDoubles)
+{
+    EXPECT_EQ(Written([](BitWriter& w) { w.BD(0.0); }), "10");
+    EXPECT_EQ(Written([](BitWriter& w) { w.BD(1.0); }), "01");
+    // 2.0 is 0x4000000000000000: eight bytes, the last one 0x40.
+    EXPECT_EQ(Written([](BitWriter& w) { w.BD(2.0); }), "00" + std::string(56, '0') + "01000000");
+    // -0.0 is not 0.0: its sign bit must survive.
+    EXPECT_EQ(Written([](BitWriter& w) { w.BD(-0.0); }).substr(0, 2), "00");
+    // DD against a default: the same value costs two bits; 1.0 against 1.5 (0x3FF0... against
+    // 0x3FF8...) differ in byte 6, so all eight bytes follow.
+    EXPECT_EQ(Written([](BitWriter& w) { w.DD(1.5, 1.5); }), "00");
+    EXPECT_EQ(Written([](BitWriter& w) { w.DD(1.0, 1.5); }).substr(0, 2), "11");
+    for (double v : {0.0, 1.0, 2.0, -3.25, 1e300, 1e-300, 123456.789}) {
+        for (double fallback : {0.0, 1.0, v, 123456.0}) {
+            dwg::Vec<uint8_t> out;
+            BitWriter w(out);
+            w.B(1);  // off the byte boundary
+            w.BD(v);
+            w.DD(v, fallback);
+            BitReader r(out.data(), out.size());
+            EXPECT_EQ(r.B(), 1u);
+            EXPECT_EQ(r.BD(), v);
+            EXPECT_EQ(r.DD(fallback), v) << v << " against " << fallback;
+        }
+    }
+}
+
+TEST(DwgBits, ModularCharsAndShortsAsTheFormatsExamplesGiveThem)
+{
+    struct Case {
+        int64_t value;
+        std::vector<uint8_t> bytes;
+    } chars[] = {
+        {4610, {0x82, 0x24}}, {112823273, {0xE9, 0x97, 0xE6, 0x35}},
+        {-1, {0x41}},         {0, {0x00}},
+        {63, {0x3F}},         {64, {0xC0, 0x00}},
+    };
+    for (const Case& c : chars) {
+        dwg::Vec<uint8_t> out;
+        dwg::detail::PutMC(out, c.value);
+        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), c.bytes) << c.value;
+        BitReader r(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(r.MC(), c.value);
+    }
+    dwg::Vec<uint8_t> out;
+    dwg::detail::PutMS(out, 4650033);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()),
+              (std::vector<uint8_t> {0x31, 0xF4, 0x8D, 0x00}));
+    BitReader r(out.data(), out.size());
+    EXPECT_EQ(r.MS(), 4650033);
+    // A modular number that never ends is damage, not a hang.
+    std::vector<uint8_t> endless(20, 0xFF);
+    BitReader e(endless.data(), endless.size());
+    EXPECT_THROW(e.MC(), dwg::detail::Failure);
+}
+
+TEST(DwgBits, HandlesAndTheirOffsets)
+{
+    EXPECT_EQ(Written([](BitWriter& w) { w.H(5, 0x0C); }), "0101"
+                                                           "0001"
+                                                           "00001100");
+    EXPECT_EQ(Written([](BitWriter& w) { w.H(4, 0); }), "0100"
+                                                        "0000");
+    EXPECT_EQ(Written([](BitWriter& w) { w.H(3, 0x1234); }), "0011"
+                                                             "0010"
+                                                             "00010010"
+                                                             "00110100");
+    struct Case {
+        uint8_t code;
+        dwg::Handle value, own, absolute;
+    } cases[] = {
+        {6, 0, 0x50, 0x51},   {8, 0, 0x50, 0x4F},    {0xA, 3, 0x50, 0x53},
+        {0xC, 3, 0x50, 0x4D}, {4, 0x77, 0x50, 0x77},
+    };
+    for (const Case& c : cases) {
+        dwg::Vec<uint8_t> out;
+        BitWriter w(out);
+        w.H(c.code, c.value);
+        BitReader r(out.data(), out.size());
+        EXPECT_EQ(r.HAbs(c.own), c.absolute) << int(c.code);
+    }
+}
+
+TEST(DwgBits, TextsThicknessExtrusionAndTheEnd)
+{
+    dwg::Vec<uint8_t> out;
+    BitWriter w(out);
+    w.TV(dwg::Str("AB"));
+    w.BT(0.0, true);
+    w.BT(2.5, true);
+    w.BE({0, 0, 1}, true);
+    w.BE({0, 1, 0}, false);
+    EXPECT_EQ(Written([](BitWriter& x) { x.TV(dwg::Str("A")); }), "01"
+                                                                  "00000001"
+                                                                  "01000001");
+    BitReader r(out.data(), out.size());
+    EXPECT_EQ(r.TV(), "AB");
+    EXPECT_EQ(r.BT(true), 0.0);
+    EXPECT_EQ(r.BT(true), 2.5);
+    EXPECT_EQ(r.BE(true).z, 1.0);
+    EXPECT_EQ(r.BE(false).y, 1.0);
+    // A text longer than what is left is damage.
+    dwg::Vec<uint8_t> shortText = Bytes("01"
+                                        "11111111"
+                                        "01000001");
+    BitReader s(shortText.data(), shortText.size());
+    EXPECT_THROW(s.TV(), dwg::detail::Failure);
+}
+
+TEST(DwgBits, CrcOfTheSections)
+{
+    // The reflected 0xA001 CRC: its check value over "123456789" from 0 is 0xBB3D.
+    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(dwg::detail::Crc16(check, 9, 0), 0xBB3D);
+    EXPECT_EQ(dwg::detail::Crc16(check, 0, 0xC0C1), 0xC0C1);
+    // A CRC run on over its own value (low byte first) ends in 0.
+    uint8_t data[11] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    uint16_t c = dwg::detail::Crc16(data, 9, 0xC0C1);
+    data[9] = uint8_t(c & 0xFF);
+    data[10] = uint8_t(c >> 8);
+    EXPECT_EQ(dwg::detail::Crc16(data, 11, 0xC0C1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""The codec's DWG reader and writer against libredwg-web (a black box, through
+libredwg_read.mjs), in one run of dwgtool and one of node:
+
+- every fixture written as DWG R13, R14 and 2000: libredwg-web reads it without a critical error
+  (code below 128) and finds the same entities per type (by handle, with their points within
+  1e-9), layers and block names; the codec reads it back with the same entities;
+- every sample of R13, R14 and 2000 (../shared/dwg-samples): the codec's reading and
+  libredwg-web's agree on the model space's entities per type, their points, and the layers;
+- every sample of another release, and copies of a 2000 sample with a patched version string,
+  are refused with the release's name.
+
+Usage: dwg_check.py WINE_RUN DWGTOOL FIXTURES SAMPLES OUT
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+from collections import Counter
+
+FIXTURES = ["entities-r12", "entities-2000", "xref-host", "xref-part", "umlauts-2007"]
+VERSIONS = ["AC1012", "AC1014", "AC1015"]
+READ = {b"AC1012", b"AC1014", b"AC1015"}
+RELEASES = {"AC1002": "Release 2.5", "AC1003": "Release 2.6", "AC1004": "Release 9",
+            "AC1006": "Release 10", "AC1009": "Release 12", "AC1018": "AutoCAD 2004",
+            "AC1021": "AutoCAD 2007", "AC1024": "AutoCAD 2010", "AC1027": "AutoCAD 2013",
+            "AC1032": "AutoCAD 2018"}
+# Kinds the codec leaves out of DWG (their data lives in DXF only) and, for R13, HATCH.
+NOT_IN_DWG = {"REGION", "3DSOLID", "BODY"}
+# What libredwg-web's reading does not list in its entities: sub-entities (VERTEX, SEQEND; an
+# INSERT's ATTRIB is listed under the insert), and the kinds its conversion leaves out.
+UNLISTED = {"VERTEX", "SEQEND", "ATTRIB", "TRACE", "REGION", "BODY", "ACAD_PROXY_ENTITY", "LIGHT",
+            "ARC_DIMENSION", "SHAPE"}
+TWO_D = {"TEXT", "ATTDEF", "ATTRIB", "SOLID", "TRACE"}
+TOLERANCE = 1e-9
+failures = []
+compared = Counter()
+
+
+def fail(msg):
+    failures.append(msg)
+    print("FAIL", msg)
+
+
+def kind(e):
+    """The type both readings agree to call an entity, or None when one of them does not list it."""
+    t = e["type"]
+    if t in ("POLYLINE2D", "POLYLINE3D"):
+        return "POLYLINE"
+    if t == "POLYLINE" and e.get("flags", 0) & (16 | 64):
+        return None  # meshes and polyface meshes
+    if t == "INSERT" and e.get("grid"):
+        return None  # MINSERT
+    return None if t in UNLISTED else t
+
+
+def close(a, b, two_d):
+    n = 2 if two_d else 3
+    return len(a) == len(b) and all(
+        all(abs(x[i] - y[i]) <= TOLERANCE * max(1.0, abs(x[i])) for i in range(n)) for x, y in zip(a, b))
+
+
+def with_vertices(entities):
+    """A POLYLINE of the codec's reading gets the points of the VERTEX entities that follow it."""
+    out = []
+    for i, e in enumerate(entities):
+        if e["type"] == "POLYLINE" and not e["points"]:
+            e = dict(e)
+            pts = []
+            for x in entities[i + 1:]:
+                if x["type"] != "VERTEX":
+                    break
+                pts += x["points"]
+            e["points"] = pts
+        out.append(e)
+    return out
+
+
+def compare_entities(label, ours, theirs):
+    ours = with_vertices(ours)
+    oc = Counter(k for k in (kind(e) for e in ours) if k)
+    tc = Counter(k for k in (kind(e) for e in theirs) if k)
+    if oc != tc:
+        fail("%s: entities %s, libredwg-web finds %s" % (label, dict(oc), dict(tc)))
+    by_handle = {e["handle"]: e for e in theirs}
+    for e in ours:
+        k = kind(e)
+        if not k:
+            continue
+        other = by_handle.get(e["handle"])
+        if other is None:
+            fail("%s: %s %s is not found by libredwg-web" % (label, k, e["handle"]))
+            continue
+        compared["entities"] += 1
+        if k in ("ARCALIGNEDTEXT",) or not e["points"]:
+            continue
+        mine = e["points"]
+        if k == "POLYLINE":
+            # libredwg-web 0.7.14 lists every polyline without its last vertex (on the drawing
+            # program's files as on the codec's): the others are compared.
+            mine = mine[:-1]
+        compared["points"] += len(mine)
+        if not close(mine, other["points"], k in TWO_D):
+            fail("%s: %s %s points %s, libredwg-web %s" % (label, k, e["handle"], e["points"][:2],
+                                                         other["points"][:2]))
+        if e["layer"] != other["layer"]:
+            fail("%s: %s %s on layer %s, libredwg-web %s" % (label, k, e["handle"], e["layer"],
+                                                           other["layer"]))
+
+
+def compare_layers(label, ours, theirs):
+    # libredwg-web gives a layer that is off in R13 and R14 (a negative colour) the colour 256.
+    mine = {l["name"]: (abs(l["color"]), l["color"] < 0, bool(l["flags"] & 1)) for l in ours}
+    other = {l["name"]: (l["color"], l["off"], l["frozen"]) for l in theirs}
+    for name, (color, off, frozen) in list(other.items()):
+        if off and color == 256 and name in mine:
+            other[name] = (mine[name][0], off, frozen)
+    if mine != other:
+        fail("%s: layers %s, libredwg-web %s" % (label, mine, other))
+
+
+def model_space(dump, handle=None):
+    blocks = dump["blocks"]
+    return blocks[0]["entities"] if blocks else []
+
+
+def main(wine_run, tool, fixtures, samples, out):
+    os.makedirs(out, exist_ok=True)
+    cache = os.environ.get("ZR_CACHE") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "dravik")
+    modules = os.path.join(cache, "npm", "libredwg-web", "node_modules")
+    if not os.path.isdir(os.path.join(modules, "@mlightcad", "libredwg-web")):
+        fail("libredwg-web is not installed in %s (tools/setup.sh installs it)" % modules)
+        return
+
+    lines, refusals, dumps = [], [], {}
+    sample_files = sorted(f for f in os.listdir(samples) if f.endswith(".dwg"))
+    readable = []
+    for f in sample_files:
+        path = os.path.join(samples, f)
+        with open(path, "rb") as fh:
+            version = fh.read(6)
+        dst = os.path.join(out, "sample-" + f + ".json")
+        lines.append("dump %s %s" % (path, dst))
+        if version in READ:
+            readable.append(path)
+            dumps[path] = dst
+        else:
+            refusals.append((len(lines) - 1, f, version.decode("ascii", "replace")))
+    # A 2000 drawing whose version string says another release.
+    src = os.path.join(samples, "2000-Line.dwg")
+    for v in ("AC1018", "AC1024", "AC1032", "AC1009"):
+        patched = os.path.join(out, "patched-%s.dwg" % v)
+        shutil.copyfile(src, patched)
+        with open(patched, "r+b") as fh:
+            fh.write(v.encode())
+        lines.append("dump %s %s" % (patched, patched + ".json"))
+        refusals.append((len(lines) - 1, os.path.basename(patched), v))
+    # The previews of the drawing program's files, and of the codec's copies of them.
+    previews = []
+    for path in readable:
+        base = os.path.join(out, os.path.basename(path))
+        lines.append("preview %s %s" % (path, base + ".bmp"))
+        lines.append("convert %s %s dwg AC1015" % (path, base + ".copy.dwg"))
+        lines.append("preview %s %s" % (base + ".copy.dwg", base + ".copy.bmp"))
+        previews.append(base)
+    written = []
+    for f in FIXTURES:
+        src = os.path.join(fixtures, f + ".dxf")
+        lines.append("dump %s %s" % (src, os.path.join(out, f + ".dxf.json")))
+        for v in VERSIONS:
+            dst = os.path.join(out, "%s-%s.dwg" % (f, v))
+            lines.append("convert %s %s dwg %s" % (src, dst, v))
+            lines.append("dump %s %s" % (dst, dst + ".json"))
+            written.append((f, v, dst))
+    listing = os.path.join(out, "dwg-jobs.txt")
+    with open(listing, "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+    run = subprocess.run([wine_run, tool, "batch", listing], capture_output=True, text=True,
+                         timeout=600)
+    results = run.stdout.splitlines()
+    if len(results) != len(lines):
+        fail("dwgtool answered %d of %d jobs: %s" % (len(results), len(lines), run.stderr[-500:]))
+        return
+    refused = {i for i, _, _ in refusals}
+    for i, (line, result) in enumerate(zip(lines, results)):
+        if i in refused or result.startswith("ok"):
+            continue
+        # A drawing without a preview has none to write.
+        source = line.split()[1]
+        if line.startswith("preview") and (source.endswith(".copy.dwg") or source in dumps):
+            original = source[:-len(".copy.dwg")] if source.endswith(".copy.dwg") else source
+            dump = dumps.get(original) or dumps.get(os.path.join(samples, os.path.basename(original)))
+            with open(dump) as fh:
+                if json.load(fh)["thumbnail"] == 0:
+                    continue
+        fail("%s: %s" % (line, result))
+    for i, name, version in refusals:
+        release = RELEASES.get(version)
+        result = results[i]
+        if not result.startswith("error 3 "):
+            fail("%s (%s) is not refused: %s" % (name, version, result))
+        elif release and release not in result:
+            fail("%s: the refusal does not name %s: %s" % (name, release, result))
+        elif not release and "older" not in result:
+            fail("%s: the refusal does not say the release is older: %s" % (name, result))
+        compared["refusals"] += 1
+
+    for base in previews:
+        label = os.path.basename(base)
+        if not os.path.exists(base + ".bmp"):
+            continue  # a drawing without a preview
+        size = subprocess.run(["identify", "-format", "%w %h", base + ".bmp"], capture_output=True,
+                              text=True)
+        w, h = (int(x) for x in size.stdout.split()) if size.returncode == 0 else (0, 0)
+        if not (w > 0 and h > 0):
+            fail("%s: ImageMagick cannot read its preview: %s" % (label, size.stderr[-200:]))
+        compared["previews"] += 1
+        with open(base + ".bmp", "rb") as a, open(base + ".copy.bmp", "rb") as b:
+            if a.read() != b.read():
+                fail("%s: the codec's copy does not keep the preview" % label)
+
+    theirs_json = os.path.join(out, "libredwg-web.json")
+    node = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                "libredwg_read.mjs"), modules, theirs_json]
+                          + readable + [w[2] for w in written], capture_output=True, text=True,
+                          timeout=600)
+    if node.returncode != 0:
+        fail("libredwg-web did not run: %s" % node.stderr[-800:])
+        return
+    with open(theirs_json) as fh:
+        theirs = {r["file"]: r for r in json.load(fh)}
+
+    # Files of the drawing program: the codec and libredwg-web read the same.
+    for path in readable:
+        t = theirs[path]
+        label = os.path.basename(path)
+        if t["error"] >= 128:
+            fail("%s: libredwg-web cannot read it (%d)" % (label, t["error"]))
+            continue
+        with open(dumps[path]) as fh:
+            mine = json.load(fh)
+        if mine["recovered"]:
+            fail("%s: the codec had to skip damaged objects" % label)
+        model = next(b["handle"] for b in t["blocks"] if b["name"].upper() == "*MODEL_SPACE")
+        compare_entities(label, model_space(mine), [e for e in t["entities"] if e["owner"] == model])
+        compare_layers(label, mine["layers"], t["layers"])
+
+    # The codec's files: libredwg-web reads them, and so does the codec, back equal.
+    for f, v, dst in written:
+        label = os.path.basename(dst)
+        t = theirs[dst]
+        if t["error"] >= 128:
+            fail("%s: libredwg-web finds a critical error (%d)" % (label, t["error"]))
+            continue
+        with open(os.path.join(out, f + ".dxf.json")) as fh:
+            source = json.load(fh)
+        with open(dst + ".json") as fh:
+            back = json.load(fh)
+        dropped = NOT_IN_DWG | ({"HATCH"} if v == "AC1012" else set())
+        if v == "AC1012":
+            # R13 has no LWPOLYLINE: it comes back as a POLYLINE with its vertices and its end.
+            for b in source["blocks"]:
+                kept = []
+                for e in b["entities"]:
+                    if e["type"] == "LWPOLYLINE":
+                        vertices = [{"type": "VERTEX", "points": [p], "handle": "", "layer": e["layer"]}
+                                    for p in e["points"]]
+                        e["type"], e["flags"], e["points"] = "POLYLINE", 0, []
+                        kept += [e] + vertices + [{"type": "SEQEND", "points": [], "handle": "", "layer": e["layer"]}]
+                    else:
+                        kept.append(e)
+                b["entities"] = kept
+        model = next(b["handle"] for b in t["blocks"] if b["name"].upper() == "*MODEL_SPACE")
+        src_model = [e for e in model_space(source) if e["type"] not in dropped]
+        compare_entities(label, src_model, [e for e in t["entities"] if e["owner"] == model])
+        compare_layers(label, source["layers"], t["layers"])
+        names = {b["name"] for b in source["blocks"]}
+        other = {b["name"] for b in t["blocks"]}
+        if {n.upper() for n in names} != {n.upper() for n in other}:
+            fail("%s: blocks %s, libredwg-web %s" % (label, sorted(names), sorted(other)))
+        # The codec's own reading of its file.
+        for sb, bb in zip(source["blocks"], back["blocks"]):
+            want = [(e["type"], e["points"]) for e in sb["entities"] if e["type"] not in dropped]
+            got = [(e["type"], e["points"]) for e in bb["entities"]]
+            if [w[0] for w in want] != [g[0] for g in got]:
+                fail("%s %s: read back as %s, written %s" % (label, sb["name"],
+                                                            Counter(g[0] for g in got), Counter(w[0] for w in want)))
+            elif not all(close(w[1], g[1], False) for w, g in zip(want, got)):
+                fail("%s %s: points differ when read back" % (label, sb["name"]))
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:6])
+    print("dwg_check: %d entities, %d points, %d previews and %d refusals compared; %s" % (
+        compared["entities"], compared["points"], compared["previews"], compared["refusals"],
+        "%d faults" % len(failures) if failures else "every file agrees"))
+    sys.exit(1 if failures else 0)

@@ -1,0 +1,357 @@
+// The DWG reader and writer: the fixtures written as R13, R14 and 2000 read back equal, the
+// drawing program's files read whole, other releases refused with their names, damaged objects
+// skipped, previews kept.
+#include "tests/libs/dwg/points.h"
+#include "tests/libs/dwg/support.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace dwg;
+
+const char* const kFixtures[] = {"entities-r12", "entities-2000", "xref-host", "umlauts-2007"};
+const Version kDwgVersions[] = {Version::AC1012, Version::AC1014, Version::AC1015};
+
+std::string Fixture(const char* name) { return std::string(ZR_DWG_DATA) + "/" + name + ".dxf"; }
+std::string Sample(const char* name) { return std::string(ZR_DWG_SAMPLES) + "/" + name; }
+
+Drawing* FromBytes(const std::string& bytes)
+{
+    return ReadDrawingBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr);
+}
+
+std::string Dwg(Drawing* d, Version v, SaveReport* report = nullptr)
+{
+    Vec<uint8_t> out;
+    EXPECT_TRUE(SaveDrawingBytes(d, &out, FileKind::Dwg, v, nullptr, report)) << LastErrorText();
+    return std::string(out.begin(), out.end());
+}
+
+std::string Stem(const Str& name)
+{
+    std::string s(name.c_str());
+    if (!s.empty() && s[0] == '*')
+        while (!s.empty() && s.back() >= '0' && s.back() <= '9') s.pop_back();
+    return s;
+}
+
+bool HeldInDwg(Kind k, Version v)
+{
+    if (k == Kind::Region || k == Kind::Solid3D || k == Kind::Body || k == Kind::Proxy)
+        return false;
+    if (v == Version::AC1012 && (k == Kind::Hatch || k == Kind::LwPolyline)) return false;
+    return true;
+}
+
+TEST(DwgFile, TheFixturesReadBackEqualFromEveryRelease)
+{
+    dwgtest::HostBalance balance;
+    for (const char* name : kFixtures) {
+        Drawing* d = OpenDrawing(Fixture(name).c_str());
+        ASSERT_NE(d, nullptr) << LastErrorText();
+        for (Version v : kDwgVersions) {
+            std::string where = std::string(name) + " as " + VersionString(v);
+            SaveReport report;
+            std::string bytes = Dwg(d, v, &report);
+            ASSERT_EQ(bytes.compare(0, 6, VersionString(v)), 0) << where;
+            Drawing* back = FromBytes(bytes);
+            ASSERT_NE(back, nullptr) << where << ": " << LastErrorText();
+            EXPECT_FALSE(back->recovered) << where;
+            EXPECT_EQ(back->version, v);
+            int32_t gone = 0;
+            for (const Block& b : d->blocks) {
+                const Block* other = back->FindBlock(b.handle);
+                ASSERT_NE(other, nullptr) << where << " " << b.name;
+                // Anonymous blocks are numbered anew on reading, as CAD programs do.
+                EXPECT_EQ(Stem(other->name), Stem(b.name)) << where;
+                std::vector<const Entity*> held;
+                for (const Entity& e : b.entities) {
+                    if (HeldInDwg(e.kind, v))
+                        held.push_back(&e);
+                    else
+                        gone += e.kind != Kind::LwPolyline;
+                }
+                std::vector<const Entity*> got;
+                for (const Entity& e : other->entities)
+                    for (const Entity* h : held)
+                        if (h->header.handle == e.header.handle) got.push_back(&e);
+                ASSERT_EQ(got.size(), held.size()) << where << " " << b.name;
+                for (size_t k = 0; k < held.size(); k++) {
+                    EXPECT_EQ(got[k]->kind, held[k]->kind) << where;
+                    EXPECT_EQ(got[k]->header.layer, held[k]->header.layer) << where;
+                    EXPECT_EQ(got[k]->header.color, held[k]->header.color) << where;
+                    std::vector<Vec3> a = dwgtest::EntityPoints(*held[k]),
+                                      c = dwgtest::EntityPoints(*got[k]);
+                    ASSERT_EQ(a.size(), c.size()) << where << " " << KindName(held[k]->kind);
+                    for (size_t i = 0; i < a.size(); i++) {
+                        EXPECT_EQ(a[i].x, c[i].x) << where;
+                        EXPECT_EQ(a[i].y, c[i].y) << where;
+                        EXPECT_EQ(a[i].z, c[i].z) << where;
+                    }
+                }
+            }
+            EXPECT_EQ(report.dropped, gone) << where;
+            for (const Layer& l : d->layers) {
+                const Layer* o = back->FindLayer(l.handle);
+                ASSERT_NE(o, nullptr) << where;
+                EXPECT_EQ(o->name, l.name);
+                EXPECT_EQ(o->color, l.color) << where << " " << l.name;
+                EXPECT_EQ(o->flags & 7, l.flags & 7) << where << " " << l.name;
+            }
+            EXPECT_EQ(back->HeaderText("$CLAYER", ""), d->HeaderText("$CLAYER", "0"));
+            CloseDrawing(back);
+        }
+        CloseDrawing(d);
+    }
+    balance.Expect();
+}
+
+TEST(DwgFile, TextsOfEveryKindComeBackWithTheirValues)
+{
+    Drawing* d = OpenDrawing(Fixture("umlauts-2007").c_str());
+    ASSERT_NE(d, nullptr);
+    Drawing* back = FromBytes(Dwg(d, Version::AC1015));
+    ASSERT_NE(back, nullptr);
+    const Layer* kitchen = back->FindLayerByName("K\xfc"
+                                                 "che");
+    ASSERT_NE(kitchen, nullptr);
+    bool text = false, block = back->FindBlockByName("T\xfcrblatt") != nullptr;
+    for (const Entity& e : back->blocks[0].entities)
+        if (e.kind == Kind::Text)
+            text |= e.As<TextData>().text == "Gr\xf6\xdf"
+                                             "e: \xc4pfel, \xd6"
+                                             "fen, \xdc"
+                                             "berma\xdf";
+    EXPECT_TRUE(text);
+    EXPECT_TRUE(block);
+    CloseDrawing(back);
+    CloseDrawing(d);
+}
+
+TEST(DwgFile, TheDrawingProgramsFilesReadWhole)
+{
+    struct Case {
+        const char* file;
+        Version version;
+        Kind kind;  // one kind the file holds in model space
+    } cases[] = {
+        {"example-r13.dwg", Version::AC1012, Kind::Dimension},
+        {"example-r14.dwg", Version::AC1014, Kind::Hatch},
+        {"2000-Arc.dwg", Version::AC1015, Kind::Arc},
+        {"2000-Ellipse.dwg", Version::AC1015, Kind::Ellipse},
+        {"2000-Leader.dwg", Version::AC1015, Kind::Leader},
+        {"2000-Line.dwg", Version::AC1015, Kind::Line},
+        {"2000-Multiline.dwg", Version::AC1015, Kind::MLine},
+        {"2000-Polyline.dwg", Version::AC1015, Kind::LwPolyline},
+        {"2000-Spline.dwg", Version::AC1015, Kind::Spline},
+        {"2000-Text.dwg", Version::AC1015, Kind::MText},
+        {"2000-entities-2d.dwg", Version::AC1015, Kind::Insert},
+        {"2000-entities-3d.dwg", Version::AC1015, Kind::Face3D},
+    };
+    dwgtest::HostBalance balance;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadFileVersion(Sample(c.file).c_str()), c.version) << c.file;
+        Drawing* d = OpenDrawing(Sample(c.file).c_str());
+        ASSERT_NE(d, nullptr) << c.file << ": " << LastErrorText();
+        EXPECT_FALSE(d->recovered) << c.file;
+        EXPECT_EQ(d->version, c.version);
+        bool found = false;
+        for (const Entity& e : d->blocks[0].entities) found |= e.kind == c.kind;
+        EXPECT_TRUE(found) << c.file << " " << KindName(c.kind);
+        EXPECT_NE(d->FindLayerByName("0"), nullptr);
+        // Written again in its own release, it reads back with the same entities.
+        Drawing* back = FromBytes(Dwg(d, c.version));
+        ASSERT_NE(back, nullptr) << c.file << ": " << LastErrorText();
+        EXPECT_FALSE(back->recovered);
+        size_t count = 0, again = 0;
+        for (const Entity& e : d->blocks[0].entities) count += HeldInDwg(e.kind, c.version);
+        for (const Entity& e : back->blocks[0].entities) again += HeldInDwg(e.kind, c.version);
+        EXPECT_EQ(again, count) << c.file;
+        CloseDrawing(back);
+        CloseDrawing(d);
+    }
+    balance.Expect();
+}
+
+TEST(DwgFile, OtherReleasesAreRefusedWithTheirNamesAndDxfSuggested)
+{
+    struct Case {
+        const char* file;
+        const char* patch;  // a version string written over the 2000 sample's
+        Version version;
+        const char* release;
+    } cases[] = {
+        {"2004-Line.dwg", nullptr, Version::AC1018, "AutoCAD 2004"},
+        {"2007-Line.dwg", nullptr, Version::AC1021, "AutoCAD 2007"},
+        {"2010-Line.dwg", nullptr, Version::AC1024, "AutoCAD 2010"},
+        {"r11-entities-2d.dwg", nullptr, Version::AC1009, "Release 12"},
+        {"r10-entities.dwg", nullptr, Version::AC1006, "Release 10"},
+        {"r9-entities.dwg", nullptr, Version::AC1004, "Release 9"},
+        {"r2.10-entities.dwg", nullptr, Version::Unknown, "older"},
+        {"2000-Line.dwg", "AC1032", Version::AC1032, "AutoCAD 2018"},
+        {"2000-Line.dwg", "AC1027", Version::AC1027, "AutoCAD 2013"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = dwgtest::ReadFile(Sample(c.file));
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        if (c.patch) memcpy(bytes.data(), c.patch, 6);
+        EXPECT_EQ(FromBytes(bytes), nullptr) << c.file;
+        EXPECT_EQ(LastError(), kVersionRefused) << c.file;
+        EXPECT_EQ(LastVersion(), c.version) << c.file;
+        EXPECT_NE(std::string(LastErrorText()).find(c.release), std::string::npos)
+            << LastErrorText();
+        if (c.version == Version::Unknown) continue;
+        Str en = ErrorMessage(kVersionRefused, c.version, 0),
+            de = ErrorMessage(kVersionRefused, c.version, 1);
+        EXPECT_NE(en.find(c.release), Str::npos) << en.c_str();
+        EXPECT_NE(de.find(c.release), Str::npos) << de.c_str();
+        EXPECT_NE(en.find("DXF"), Str::npos);
+        EXPECT_NE(de.find("DXF"), Str::npos);
+        EXPECT_NE(de.find("Zeichnung"), Str::npos);
+    }
+}
+
+TEST(DwgFile, AnExportToAReleaseThatCannotBeWrittenIsRefusedBeforeWriting)
+{
+    dwgtest::Scratch s;
+    std::string target = s.Path("plan.dwg");
+    dwgtest::WriteFile(target, "old");
+    Drawing* d = CreateDrawing(Version::AC1015);
+    for (Version v : {Version::AC1009, Version::AC1018, Version::AC1021, Version::AC1024}) {
+        EXPECT_FALSE(SaveDrawing(d, target.c_str(), FileKind::Dwg, v)) << VersionString(v);
+        EXPECT_EQ(LastError(), kVersionNotWritten);
+        // The notice of both routes, in English and German, lists what can be written.
+        for (int language : {0, 1}) {
+            Str notice = ErrorMessage(kVersionNotWritten, v, language);
+            EXPECT_NE(notice.find(ReleaseName(v)), Str::npos) << notice.c_str();
+            EXPECT_NE(notice.find("Release 13, Release 14"), Str::npos) << notice.c_str();
+            EXPECT_NE(notice.find("2004 "), Str::npos) << notice.c_str();
+        }
+        std::string text = LastErrorText();
+        EXPECT_NE(text.find(ReleaseName(v)), std::string::npos) << text;
+        EXPECT_NE(text.find("Release 13, Release 14 and AutoCAD 2000"), std::string::npos) << text;
+        EXPECT_EQ(dwgtest::ReadFile(target), "old");
+    }
+    EXPECT_FALSE(std::filesystem::exists(target + ".~tmp"));
+    EXPECT_TRUE(SaveDrawing(d, target.c_str(), FileKind::Dwg, Version::AC1015));
+    EXPECT_EQ(ReadFileVersion(target.c_str()), Version::AC1015);
+    CloseDrawing(d);
+}
+
+TEST(DwgFile, ADamagedObjectIsSkippedAndTheDrawingMarkedRecovered)
+{
+    Drawing* d = OpenDrawing(Fixture("entities-2000").c_str());
+    std::string bytes = Dwg(d, Version::AC1015);
+    size_t entities = d->blocks[0].entities.size();
+    CloseDrawing(d);
+    // A byte in the middle of the objects: one object's CRC no longer holds.
+    std::string damaged = bytes;
+    size_t at = bytes.size() * 2 / 3;
+    damaged[at] = char(damaged[at] ^ 0x55);
+    Drawing* r = FromBytes(damaged);
+    ASSERT_NE(r, nullptr) << LastErrorText();
+    EXPECT_TRUE(r->recovered);
+    size_t total = 0;
+    for (const Block& b : r->blocks) total += b.entities.size();
+    EXPECT_GT(total, entities / 2);
+    CloseDrawing(r);
+    // A file cut short, or its section table broken, is refused, never read past its end.
+    dwgtest::HostBalance balance;
+    for (size_t cut : {size_t(10), size_t(40), size_t(200), bytes.size() / 2}) {
+        Drawing* x = FromBytes(bytes.substr(0, cut));
+        if (x) {
+            EXPECT_TRUE(x->recovered) << cut;
+            CloseDrawing(x);
+        } else {
+            EXPECT_TRUE(LastError() == kDamaged) << cut << ": " << LastErrorText();
+        }
+    }
+    std::string broken = bytes;
+    broken[0x15] = 100;  // a section count no file has
+    EXPECT_EQ(FromBytes(broken), nullptr);
+    EXPECT_EQ(LastError(), kDamaged);
+    balance.Expect();
+}
+
+TEST(DwgFile, ThePreviewIsReadAndKept)
+{
+    dwgtest::Scratch s;
+    Vec<uint8_t> bmp;
+    ASSERT_TRUE(ReadPreviewBmp(Sample("2000-Line.dwg").c_str(), &bmp));
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    uint32_t size, offset;
+    int32_t width, height;
+    memcpy(&size, bmp.data() + 2, 4);
+    memcpy(&offset, bmp.data() + 10, 4);
+    memcpy(&width, bmp.data() + 18, 4);
+    memcpy(&height, bmp.data() + 22, 4);
+    EXPECT_EQ(size, bmp.size());
+    EXPECT_LT(offset, size);
+    EXPECT_GT(width, 0);
+    EXPECT_NE(height, 0);
+    ASSERT_TRUE(WritePreviewBmp(Sample("2000-Line.dwg").c_str(), s.Path("p.bmp").c_str()));
+    EXPECT_EQ(dwgtest::ReadFile(s.Path("p.bmp")), std::string(bmp.begin(), bmp.end()));
+    // A drawing without one (every DXF the fixtures are) has none.
+    EXPECT_FALSE(ReadPreviewBmp(Fixture("entities-2000").c_str(), &bmp));
+    // A copy keeps it: as DWG and as DXF of 2000 (THUMBNAILIMAGE).
+    Drawing* d = OpenDrawing(Sample("2000-Line.dwg").c_str());
+    ASSERT_NE(d, nullptr);
+    for (FileKind kind : {FileKind::Dwg, FileKind::Dxf}) {
+        std::string path = s.Path(kind == FileKind::Dwg ? "copy.dwg" : "copy.dxf");
+        ASSERT_TRUE(SaveDrawing(d, path.c_str(), kind, Version::AC1015));
+        Vec<uint8_t> again;
+        ASSERT_TRUE(ReadPreviewBmp(path.c_str(), &again)) << path;
+        EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.end()),
+                  std::vector<uint8_t>(d->thumbnail.begin(), d->thumbnail.end()));
+    }
+    CloseDrawing(d);
+}
+
+TEST(DwgFile, TheInterfaceGivesClassNumbersAndTypeCodes)
+{
+    Drawing* d = OpenDrawing(Sample("example-r14.dwg").c_str());
+    ASSERT_NE(d, nullptr);
+    HeaderRecord h = GetHeaderRecord(d);
+    EXPECT_EQ(h.version, Version::AC1014);
+    EXPECT_EQ(h.codePage, 1252);
+    EXPECT_GT(h.handleSeed, 0u);
+    EntityList list = ModelSpaceEntities(d);
+    const Entity* e = nullptr;
+    int n = 0;
+    bool lw = false;
+    while (int32_t code = NextEntity(d, list, &e)) {
+        n++;
+        if (e->kind == Kind::LwPolyline) {
+            lw = true;
+            EXPECT_TRUE(IsKnownClass(d, code));
+            DataStream s = OpenChain(*e, Chain::LwVertices);
+            int32_t count = 0;
+            ASSERT_TRUE(s.ReadLong(&count));
+            EXPECT_EQ(size_t(count), e->As<LwPolylineData>().vertices.size());
+        }
+        if (e->kind == Kind::Proxy) {
+            EXPECT_FALSE(IsKnownClass(d, code)) << e->As<ProxyData>().className.c_str();
+        }
+    }
+    EXPECT_TRUE(lw);
+    EXPECT_EQ(size_t(n), d->blocks[0].entities.size());
+    // The class numbers a route compares type codes with: LWPOLYLINE is a fixed type in R14.
+    for (const Entity& x : d->blocks[0].entities) {
+        if (x.kind == Kind::LwPolyline) {
+            EXPECT_EQ(TypeCode(d, x), ClassNumber(d, "LWPOLYLINE"));
+        }
+    }
+    EXPECT_NE(ClassNumber(d, "HATCH"), 0);
+    EXPECT_EQ(ClassNumber(d, "NOSUCHCLASS"), 0);
+    int32_t layers = TableCount(d, Table::Layer);
+    TableCursor c = StartTable(d, Table::Layer);
+    int seen = 0;
+    while (NextRecord(c)) seen++;
+    EXPECT_EQ(seen, layers);
+    CloseDrawing(d);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The drawing model and the interface's cursors, records and chained data.
+#include "tests/libs/dwg/support.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace dwg;
+
+TEST(DwgModel, ANewDrawingHasWhatEveryDrawingHas)
+{
+    dwgtest::HostBalance balance;
+    {
+        Drawing* d = CreateDrawing(Version::AC1015);
+        ASSERT_NE(d, nullptr);
+        for (const char* name : {"ByLayer", "ByBlock", "Continuous"})
+            EXPECT_NE(FindRecordByName(d, Table::LineType, name), 0u) << name;
+        EXPECT_NE(FindRecordByName(d, Table::Layer, "0"), 0u);
+        EXPECT_NE(FindRecordByName(d, Table::TextStyle, "STANDARD"), 0u);
+        EXPECT_NE(FindRecordByName(d, Table::DimStyle, "Standard"), 0u);
+        EXPECT_NE(FindRecordByName(d, Table::AppId, "ACAD"), 0u);
+        EXPECT_EQ(d->blocks[0].name, "*Model_Space");
+        EXPECT_EQ(d->blocks[1].name, "*Paper_Space");
+        EXPECT_EQ(d->mlineStyles.size(), 1u);
+        EXPECT_EQ(d->layouts.size(), 2u);
+        EXPECT_EQ(GetHeaderRecord(d).viewAspect, 1.5);
+        // Every handle is given once.
+        std::set<Handle> seen;
+        auto see = [&](Handle h) { EXPECT_TRUE(seen.insert(h).second) << h; };
+        for (auto& t : d->lineTypes) see(t.handle);
+        for (auto& t : d->layers) see(t.handle);
+        for (auto& b : d->blocks) {
+            see(b.handle);
+            see(b.begin.header.handle);
+            see(b.end.header.handle);
+        }
+        for (auto& o : d->dictionaries) see(o.handle);
+        for (auto& o : d->layouts) see(o.handle);
+        EXPECT_GT(NewHandle(d), *seen.rbegin());
+        CloseDrawing(d);
+    }
+    balance.Expect();
+}
+
+TEST(DwgModel, RecordsAreAddedOnceAndEntitiesGoIntoTheirBlock)
+{
+    Drawing* d = CreateDrawing(Version::AC1015);
+    Layer l;
+    l.name = "Walls";
+    l.color = 3;
+    Handle walls = AddLayer(d, l);
+    EXPECT_NE(walls, 0u);
+    EXPECT_EQ(AddLayer(d, l), 0u);
+    EXPECT_EQ(LastError(), kNameTaken);
+    Block b;
+    b.name = "*D";
+    Handle d0 = AddBlock(d, b), d1 = AddBlock(d, b);
+    ASSERT_TRUE(d0 && d1);
+    EXPECT_EQ(d->FindBlock(d0)->name, "*D0");
+    EXPECT_EQ(d->FindBlock(d1)->name, "*D1");
+    Entity line = MakeEntity(Kind::Line);
+    line.header.layer = walls;
+    line.As<LineData>().end = {1, 2, 3};
+    Handle h = AddEntity(d, d1, line);
+    EXPECT_NE(h, 0u);
+    EXPECT_EQ(AddEntity(d, 0xFFFFFF, line), 0u);
+    EntityList list = BlockEntities(d, d1);
+    const Entity* e = nullptr;
+    EXPECT_EQ(NextEntity(d, list, &e), 1);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->header.handle, h);
+    EXPECT_EQ(e->header.owner, d1);
+    EXPECT_EQ(NextEntity(d, list, &e), 0);
+    Rewind(list);
+    EXPECT_EQ(NextEntity(d, list, &e), 1);
+    TableCursor c = StartTable(d, Table::Layer);
+    int n = 0;
+    while (const Layer* r = static_cast<const Layer*>(NextRecord(c))) n += r->name == "Walls";
+    EXPECT_EQ(n, 1);
+    Layer off = *d->FindLayer(walls);
+    off.color = -3;
+    off.flags = 5;
+    EXPECT_TRUE(ReplaceLayer(d, off));
+    LayerState s = GetLayerState(d, walls);
+    EXPECT_FALSE(s.on);
+    EXPECT_TRUE(s.frozen && s.locked && !s.frozenInNewViewports);
+    CloseDrawing(d);
+}
+
+TEST(DwgModel, ChainsGoBackIntoTheirEntitiesUnchanged)
+{
+    Entity spline = MakeEntity(Kind::Spline);
+    SplineData& sp = spline.As<SplineData>();
+    sp.flags = 4;
+    sp.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    sp.controlPoints = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 1}};
+    sp.weights = {1, 0.5, 0.5, 1};
+    sp.fitPoints = {{0, 0, 0}, {4, 0, 1}};
+    Entity lw = MakeEntity(Kind::LwPolyline);
+    lw.As<LwPolylineData>().flags = 1;
+    lw.As<LwPolylineData>().vertices = {{0, 0, 0, 0, 0.5}, {1, 0, 0.1, 0.2, 0}, {1, 1, 0, 0, 0}};
+    Entity mtext = MakeEntity(Kind::MText);
+    mtext.As<MTextData>().text = Str(600, 'x') + "end";
+    Entity acis = MakeEntity(Kind::Solid3D);
+    acis.As<AcisData>().lines = {"400 0 1 0", "body $-1 $1 $-1 $-1 #", "End-of-ACIS-data"};
+    Entity leader = MakeEntity(Kind::Leader);
+    leader.As<LeaderData>().vertices = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}};
+    Entity mline = MakeEntity(Kind::MLine);
+    MLineVertex mv;
+    mv.position = {1, 2, 0};
+    mv.direction = {1, 0, 0};
+    mv.miter = {0, 1, 0};
+    mv.parameters = {{0.5, 0.1}, {-0.5}};
+    mv.fillParameters = {{}, {0.25}};
+    mline.As<MLineData>().lineCount = 2;
+    mline.As<MLineData>().vertices = {mv, mv};
+    Entity hatch = MakeEntity(Kind::Hatch);
+    HatchData& h = hatch.As<HatchData>();
+    HatchPath poly;
+    poly.flags = 2 | 1;
+    poly.hasBulge = true;
+    poly.points = {{0, 0}, {10, 0}, {10, 10}};
+    poly.bulges = {0, 0.3, 0};
+    HatchPath edges;
+    edges.flags = 1;
+    HatchEdge line, arc, ell, spl;
+    line.type = 1;
+    line.b = {5, 0};
+    arc.type = 2;
+    arc.radius = 2;
+    arc.end = 3;
+    arc.counterClockwise = false;
+    ell.type = 3;
+    ell.b = {3, 0};
+    ell.radius = 0.5;
+    spl.type = 4;
+    spl.rational = true;
+    spl.knots = {0, 0, 1, 1};
+    spl.controlPoints = {{0, 0}, {1, 1}};
+    spl.weights = {1, 2};
+    edges.edges = {line, arc, ell, spl};
+    edges.sources = {0x2A};
+    h.paths = {poly, edges};
+    PatternLine pl;
+    pl.angle = 0.7;
+    pl.offset = {0, 3};
+    pl.dashes = {1, -0.5};
+    h.patternLines = {pl};
+    h.seeds = {{1, 1}, {2, 2}};
+
+    struct Case {
+        Entity* entity;
+        Chain chain;
+    } cases[] = {
+        {&spline, Chain::SplineKnots},     {&spline, Chain::SplineControlPoints},
+        {&spline, Chain::SplineFitPoints}, {&lw, Chain::LwVertices},
+        {&mtext, Chain::MTextPieces},      {&acis, Chain::AcisLines},
+        {&leader, Chain::LeaderVertices},  {&mline, Chain::MLineVertices},
+        {&hatch, Chain::HatchPaths},       {&hatch, Chain::HatchPatternLines},
+        {&hatch, Chain::HatchSeeds},
+    };
+    for (const Case& c : cases) {
+        DataStream s = OpenChain(*c.entity, c.chain);
+        ASSERT_GT(s.Left(), 0u) << int(c.chain);
+        Entity copy = MakeEntity(c.entity->kind);
+        ASSERT_TRUE(SetChain(copy, c.chain, s)) << int(c.chain);
+        DataStream again = OpenChain(copy, c.chain);
+        EXPECT_EQ(std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()),
+                  std::vector<uint8_t>(s.Bytes().begin(), s.Bytes().end()))
+            << int(c.chain);
+        // Every cut short of the whole is refused and leaves the entity as it was.
+        for (size_t cut = 0; cut + 1 < s.Bytes().size(); cut += 7) {
+            DataStream part;
+            part.WriteBytes(s.Bytes().data(), cut);
+            Entity fresh = MakeEntity(c.entity->kind);
+            DataStream before = OpenChain(fresh, c.chain);
+            EXPECT_FALSE(SetChain(fresh, c.chain, part)) << int(c.chain) << " cut " << cut;
+            EXPECT_EQ(OpenChain(fresh, c.chain).Bytes().size(), before.Bytes().size());
+        }
+    }
+    EXPECT_EQ(mtext.As<MTextData>().text.size(), 603u);
+    EXPECT_EQ(OpenChain(mtext, Chain::MTextPieces).Bytes().size(), 4u + 3 * 4 + 603);
+    EXPECT_EQ(OpenChain(spline, Chain::LwVertices).Left(), 0u);
+    EXPECT_EQ(LwPolylineFlags(lw.As<LwPolylineData>()), 16 | 32 | 512);
+}
+
+TEST(DwgModel, TheShippedDataFileNamesTheCodec)
+{
+    EXPECT_TRUE(InitCodec(ZR_SHIPPED_HOME "/bin/win32/adinit.dat")) << LastErrorText();
+    dwgtest::Scratch s;
+    EXPECT_FALSE(InitCodec(s.Path("missing.dat").c_str()));
+    EXPECT_EQ(LastError(), kCannotOpen);
+    dwgtest::WriteFile(s.Path("other.dat"), "OpenDWG Toolkit 2.0\n");
+    EXPECT_FALSE(InitCodec(s.Path("other.dat").c_str()));
+    EXPECT_EQ(LastError(), kNotADrawing);
+}
+
+TEST(DwgModel, AHugeCountInAChainIsRefusedBeforeAnythingIsMade)
+{
+    dwgtest::HostBalance balance;
+    {
+        DataStream s;
+        s.WriteLong(0x7FFFFFFF);
+        s.WriteDouble(1);
+        Entity spline = MakeEntity(Kind::Spline);
+        dwg::ResetHostCounts();
+        EXPECT_FALSE(SetChain(spline, Chain::SplineKnots, s));
+        EXPECT_LT(dwg::GetHostCounts().peakBytes - dwg::GetHostCounts().liveBytes, 1000);
+    }
+    balance.Expect();
+}
+
+}  // namespace
