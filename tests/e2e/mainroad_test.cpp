@@ -26,12 +26,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/pricelists.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/unixrun.h"
 
 using namespace mainwin;
+using shipped::CloseWith;
+using shipped::ListTexts;
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,55 +60,6 @@ double MetresPerPixel()
     const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
     ReleaseDC(nullptr, screen);
     return 1 / ppm;
-}
-
-// The shipped price lists as tools/make-pricelists.py reads the installation's file: label by
-// code, and the price of each article by list.
-struct PriceLists {
-    std::map<std::string, std::string> label;
-    std::map<std::string, std::map<std::string, double>> price;
-};
-
-PriceLists ReadPriceLists(const std::string& db)
-{
-    const std::string tools = std::string(ZR_E2E_SOURCE) + "/../../tools";
-    const std::string dump =
-        unixrun::Run("python3 " + unixrun::UnixPath(tools + "/make-pricelists.py") + " dump " +
-                         unixrun::UnixPath(db),
-                     kArtifacts / "pricelists-dump.txt");
-    PriceLists lists;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
-        if (f.size() == 3) lists.label[f[0]] = f[1];
-        if (f.size() == 5) lists.price[f[1]][f[2]] = std::atof(f[4].c_str());
-    }
-    return lists;
-}
-
-// The texts of a drop-down list, wide as the program writes them.
-std::vector<std::string> ListTexts(HWND combo)
-{
-    std::vector<std::string> texts;
-    for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
-        wchar_t wide[256] = L"";
-        if (SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
-            SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(wide));
-        texts.emplace_back(wide, wide + wcslen(wide));
-    }
-    return texts;
-}
-
-// The item of the list chosen with the arrow keys, as a user does.
-void ChooseByKeys(HWND combo, LRESULT item)
-{
-    for (int i = 0; i < 40 && SendMessageA(combo, CB_GETCURSEL, 0, 0) != item; ++i) {
-        const LRESULT before = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-        harness::PostKey(combo, before < item ? VK_DOWN : VK_UP);
-        WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) != before; }, 1000);
-    }
 }
 
 // The blocks of the colour on the canvas between the rows (screen), in screen coordinates, left
@@ -135,21 +89,6 @@ std::vector<RECT> Blocks(HWND canvas, unsigned colour, LONG top, LONG bottom)
         found.push_back(planner::ToScreen(canvas, r));
     }
     return found;
-}
-
-// A button of the dialog pressed until the dialog goes: a program busy with what came before
-// may miss a click, and a dialog that another one closed over may have gone behind the main
-// window.
-bool CloseWith(HWND dialog, const std::string& button)
-{
-    for (int attempt = 0; attempt < 10 && IsWindowVisible(dialog); ++attempt) {
-        SetForegroundWindow(dialog);
-        WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
-        if (HWND b = harness::VisibleWithText(dialog, "Button", button))
-            harness::MouseClickCentre(b);
-        WaitUntil([&] { return !IsWindowVisible(dialog); }, 3000);
-    }
-    return !IsWindowVisible(dialog);
 }
 
 bool Ink(unsigned p)
@@ -368,36 +307,11 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         << harness::WindowText(run.Window());
 
     // The price list, chosen among the shipped ones that the installation's data folder holds.
-    const PriceLists lists = ReadPriceLists(installed.DataHome() + "\\pricelists.db");
-    ASSERT_EQ(lists.label.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_NO_FATAL_FAILURE(
+        shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "road-pricelist.bmp"));
     const std::map<std::string, double>& se27 = lists.price.at("SE27");
-    {
-        HWND calc = OpenCalculation(run);
-        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        PressButton(calc, "Price list...");
-        HWND dialog = WaitForShownPopup(run.Process().pid, "Price list");
-        ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
-        std::vector<HWND> combos;
-        std::vector<std::string> offered;
-        WaitUntil([&] {
-            combos = harness::VisibleDescendants(dialog, "ComboBox");
-            offered = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
-            return offered.size() > lists.label.size();
-        });
-        ASSERT_FALSE(combos.empty());
-        std::vector<std::string> wanted {"No prices"};
-        for (const auto& [code, label] : lists.label) wanted.push_back(label);
-        std::vector<std::string> sorted = offered;
-        std::sort(sorted.begin() + 1, sorted.end());
-        std::sort(wanted.begin() + 1, wanted.end());
-        ASSERT_EQ(sorted, wanted) << "the first start does not offer the shipped price lists";
-        const auto at = std::find(offered.begin(), offered.end(), lists.label.at("SE27"));
-        ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
-        ASSERT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
-        Shot(dialog, "road-pricelist");
-        ASSERT_TRUE(CloseWith(dialog, "OK")) << "the price-list dialog stayed";
-        ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
-    }
 
     // The series' page is the widest: the room goes right of it.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))

@@ -1,12 +1,13 @@
 // The objects that the shipped pages offer beyond the main road's walls, openings and shelf
-// sections, dropped in Dravik Design (zr.exe, shipped configuration, its user level 22) as a user
-// drops them: each page shown from the System menu, each entry found on it by the text its tip
+// sections, dropped in Dravik Design (zr.exe installed as ./run installs it, started as its new
+// user, level 22, a shipped price list chosen at the first start) as a user drops them: each page
+// shown from the System menu, each entry found on it by the text its tip
 // shows, the object let go on the plan (an accessory on the elevation of a section dropped
 // first; a background's dialog, which its drop opens, closed again). The saved plan is read back by
 // an independent reader of the drawing format (tests/std/common/stddrawing.py, ctest
 // shipped_pages_drawing), which finds every object the scenario wrote down, and the calculation
-// lists the articles of those that have one, each at the catalogue's price. A picture of each page
-// and of the plan goes to artifacts/pages.
+// lists the articles of those that have one, each at the chosen list's price. A picture of each
+// page and of the plan goes to artifacts/pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +23,11 @@
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/pricelists.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
+#include "tests/e2e/shipped.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -244,34 +247,17 @@ protected:
         fs::create_directories(kArtifacts);
     }
 
-    // The menu's highlight moved down to the entry.
-    bool Highlight(const std::string& text)
-    {
-        harness::Spied shown;
-        for (int step = 0; step < 20; ++step) {
-            if (!harness::Spy(run_.Window(), &shown)) break;
-            for (const harness::SpiedMenuItem& item : shown.popup)
-                if (item.highlighted && item.text == text) return true;
-            Press(VK_DOWN);
-        }
-        ADD_FAILURE() << "no entry " << text << " in "
-                      << ::testing::PrintToString(harness::MenuTexts(shown.popup));
-        return false;
-    }
-
     // The page from the System menu, as a user picks it; the walls' notice answered with
     // Continue when the user level shows it.
     bool ShowPage(const Page& page)
     {
-        run_.Focus();
-        if (!run_.OpenMenu('S')) return false;
-        if (*page.menu) {
-            if (!Highlight(page.menu)) return false;
-            Press(VK_RIGHT);
-            Sleep(300);
+        const std::vector<std::string> path = *page.menu
+                                                  ? std::vector<std::string> {page.menu, page.title}
+                                                  : std::vector<std::string> {page.title};
+        if (!run_.Menu('S', path)) {
+            ADD_FAILURE() << "the System menu has no " << page.title;
+            return false;
         }
-        if (!Highlight(page.title)) return false;
-        Press(VK_RETURN);
         WaitUntil([&] { return !WaitForPopupMenu(run_.Process().pid, 0); }, 3000);
         if (HWND notice = harness::WaitForDialogWithButton(run_.Process(), "Continue", 1500)) {
             harness::ClickDialogButton(notice, "Continue");
@@ -621,10 +607,7 @@ protected:
     // The calculation's rows copied as text (Company, Calculation...).
     std::string CalculationRows()
     {
-        run_.Focus();
-        if (!run_.OpenMenu('C')) return "";
-        if (!harness::HighlightMenuEntry(run_.Window(), "Calculation...")) return "";
-        Press(VK_RETURN);
+        if (!run_.Menu('C', {"Calculation..."})) return "";
         HWND dialog = WaitForShownPopup(run_.Process().pid, "Calculation", quotation::kSlowMs);
         if (!dialog) return "";
         std::vector<HWND> sheets = harness::Descendants(dialog, "zr-sheet");
@@ -651,7 +634,7 @@ protected:
         return text;
     }
 
-    MainWindowRun run_ {Record("ZR", "CountPrice", "1")};
+    shipped::Run run_ {harness::Edition::Design};
     HWND toolbox_ = nullptr;
     int spots_ = 0;
     std::vector<Section> sections_;
@@ -659,8 +642,16 @@ protected:
 
 TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
 {
-    ASSERT_TRUE(run_.Ready());
-    const q5e2e::Catalogue catalogue(run_.Sandbox().Dir());
+    ASSERT_TRUE(run_.Ready()) << run_.Why();
+    ASSERT_TRUE(run_.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    // A list other than the main road's (the euro one), so that the prices are the chosen list's.
+    const std::string home = run_.Installation().Home(), code = "DE27";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run_.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_NO_FATAL_FAILURE(
+        shipped::ChoosePriceList(run_, lists, code, kArtifacts / "pricelist.bmp"));
+    const std::map<std::string, double>& prices = lists.price.at(code);
+    const q5e2e::Catalogue catalogue(home);
     bool first = true;
     for (const Plan& plan : kPlans) {
         SCOPED_TRACE(plan.file);
@@ -718,7 +709,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         const std::string drawing = (kArtifacts / (std::string(plan.file) + ".zr")).string();
         std::error_code ignored;
         fs::remove(drawing, ignored);
-        ASSERT_TRUE(run_.SaveAs(drawing)) << "the plan was not saved";
+        ASSERT_TRUE(SaveDrawingAs(run_.Process(), drawing)) << "the plan was not saved";
         std::ofstream expected(kArtifacts / (std::string(plan.file) + ".expected"));
         for (const Drop* d : dropped) expected << d->className << "\n";
         // The articles in the calculation, each at the catalogue's price.
@@ -731,8 +722,8 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
             SCOPED_TRACE(d->className);
             const auto article = catalogue.article.find(d->article);
             ASSERT_NE(article, catalogue.article.end()) << "no catalogue row " << d->article;
-            const auto price = catalogue.price.find(article->second);
-            ASSERT_NE(price, catalogue.price.end()) << "no price for " << article->second;
+            const auto price = prices.find(article->second);
+            ASSERT_NE(price, prices.end()) << "the list " << code << " has no " << article->second;
             const auto row = rows.find(article->second);
             ASSERT_NE(row, rows.end())
                 << "the calculation lists no " << article->second << " (" << d->article << ")\n"
