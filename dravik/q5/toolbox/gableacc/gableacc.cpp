@@ -98,8 +98,8 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5EntryBy(page, "BracketW35", &SelectBracketW35);
         Q5EntryBy(page, "TerminalFitting", &SelectTerminalFitting);
     }
-    if (Q5OffersAny(page, {"Vospet", "WireSupport", "WallSupport", "WallSupport2",
-                           "SquareSupport"})) {
+    if (Q5OffersAny(page,
+                    {"Vospet", "WireSupport", "WallSupport", "WallSupport2", "SquareSupport"})) {
         NewToolboxRow();
         Q5Divider(page, "AccSupportTbLabelTb", "AccSupportTbLabel");
         if (Q5Offers(page, "Vospet")) {
