@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Keeps the layers apart: a source file may include only headers of its own layer or of layers
-below it, and only the platform layer's win32.h includes <windows.h>. Prints each wrong include
-and exits 1 when there is one.
+below it, only the platform layer's win32.h includes <windows.h>, and our DLLs under libs/ stand on
+their own. Prints each wrong include and exits 1 when there is one.
 
 Usage: check-includes.py [ROOT]   (the repository by default)
 """
@@ -9,13 +9,15 @@ import os
 import re
 import sys
 
-# Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
-# several folders: the platform's root (win32.h, which every tier includes) is part of its lowest
-# tier. The kernel's middle is built as one library but has an order of its own (doc/design.md):
-# the layout language, the toolbox widgets, the object model with the drawing window, the base
-# classes, the editing tools, the main window.
+# Lowest first. A path belongs to the longest prefix that matches it. A list is a rank of peers:
+# each may include what lies below the rank, none the others. The kernel's middle is built as one
+# library but has an order of its own (doc/design.md): the layout language, the toolbox widgets,
+# the object model with the drawing window, the base classes, the editing tools, the main window.
+# The packages too: the standard package under its content packages, the product's main package
+# under its main series and that under the other series. Folders that do not exist yet have their
+# place already.
 LAYERS = [
-    ("kernel/arch/win32/sysdep/os", "kernel/arch/win32/sysdep"),
+    "kernel/arch/win32/sysdep/os",
     "kernel/basic",
     "kernel/common",
     "kernel/arch/win32/sysdep/draw",
@@ -35,34 +37,62 @@ LAYERS = [
     "kernel/custom",
     "kernel/ui",
     "kernel/t3d",
-    "std",
-    "dravik",
+    "std/common",
+    "std/superdraw",
+    "std/draw",
+    "std/wall",
+    "std/kitchen",
+    "std/light",
+    "dravik/main",
+    "dravik/q5",
+    ["dravik/pavonex", "dravik/tiskel"],
     "kernel/prog",
 ]
 # The platform's private header: every tier of the platform may include it; nothing else may,
 # nor any header that brings it or a Windows header in (a tier's private header, draw/win32draw.h).
+# Every file of the platform lies in one of its tiers.
 PLATFORM = "kernel/arch/win32/"
-PLATFORM_HEADER = "kernel/arch/win32/sysdep/win32.h"
+PLATFORM_HEADER = "kernel/arch/win32/sysdep/os/win32.h"
 # Windows headers: only PLATFORM_HEADER includes <windows.h>; the others only inside the platform.
 WINDOWS_HEADERS = {"windows.h", "windowsx.h", "commctrl.h", "commdlg.h", "shlobj.h", "shellapi.h",
                    "ole2.h", "objbase.h", "dbghelp.h", "winspool.h", "mmsystem.h", "wingdi.h",
                    "winuser.h", "winbase.h", "winreg.h", "rpc.h", "psapi.h", "tlhelp32.h"}
-SOURCES = ("kernel", "std", "dravik")
+# Our DLLs: each includes the system's headers, its own and the shared libraries', lowest first,
+# nothing of the program. The program includes only a library's interface, the headers at the
+# top of its folder.
+LIBS = "libs/"
+SHARED_LIBS = ["libs/picture", "libs/dwg"]
+SOURCES = ("kernel", "std", "dravik", "libs")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def layer_of(path):
+    """(rank, folder) of the layer path lies in, or None."""
     best, length = None, -1
     for rank, layer in enumerate(LAYERS):
-        for prefix in (layer if isinstance(layer, tuple) else (layer,)):
+        for prefix in (layer if isinstance(layer, list) else [layer]):
             if (path == prefix or path.startswith(prefix + "/")) and len(prefix) > length:
-                best, length = rank, len(prefix)
+                best, length = (rank, prefix), len(prefix)
     return best
 
 
-def layer_name(rank):
-    layer = LAYERS[rank]
-    return " + ".join(layer) if isinstance(layer, tuple) else layer
+def lib_of(path):
+    """The library folder ("libs/name") of a path under libs/, else None."""
+    parts = path.split("/")
+    return "/".join(parts[:2]) if path.startswith(LIBS) and len(parts) > 2 else None
+
+
+def lib_fault(path, target):
+    """Why a file of our DLLs may not include target, or None."""
+    mine, theirs = lib_of(path), lib_of(target)
+    if theirs == mine:
+        return None
+    if theirs in SHARED_LIBS and (mine not in SHARED_LIBS or
+                                  SHARED_LIBS.index(theirs) < SHARED_LIBS.index(mine)):
+        return None
+    if theirs:
+        return f"{mine} includes {target} of the library {theirs}"
+    return f"{mine} includes {target} of the program"
 
 
 def read_includes(root):
@@ -104,24 +134,42 @@ def check(root):
     private = platform_private(files)
     for path, includes in sorted(files.items()):
         mine = layer_of(path)
+        if path.startswith(PLATFORM) and mine is None:
+            faults.append(f"{path}: lies in no tier of the platform")
         for number, kind, target in includes:
             where = f"{path}:{number}: "
             if kind == "<":
                 base = target.lower().split("/")[-1]
+                if path.startswith(LIBS):
+                    continue
                 if base == "windows.h" and path != PLATFORM_HEADER:
                     faults.append(where + f"<{target}> outside {PLATFORM_HEADER}")
                 elif base in WINDOWS_HEADERS and not path.startswith(PLATFORM):
                     faults.append(where + f"<{target}> outside the platform layer")
                 continue
+            if path.startswith(LIBS):
+                fault = lib_fault(path, target)
+                if fault:
+                    faults.append(where + fault)
+                continue
+            if target.startswith(LIBS):
+                if target.count("/") != 2:
+                    faults.append(where + f"{target} is inside the library {lib_of(target)}, "
+                                  "not its interface")
+                continue
             if target in private and not path.startswith(PLATFORM):
                 faults.append(where + f"{target} is the platform's own header")
                 continue
             theirs = layer_of(target)
+            if target.startswith(PLATFORM) and theirs is None:
+                faults.append(where + f"{target} lies in no tier of the platform")
+                continue
             if mine is None or theirs is None:
                 continue
-            if theirs > mine:
-                faults.append(where + f"{layer_name(mine)} includes {target} "
-                              f"of the higher layer {layer_name(theirs)}")
+            if theirs[0] > mine[0]:
+                faults.append(where + f"{mine[1]} includes {target} of the higher layer {theirs[1]}")
+            elif theirs[0] == mine[0] and theirs[1] != mine[1]:
+                faults.append(where + f"{mine[1]} includes {target} of its peer {theirs[1]}")
     return faults
 
 

@@ -18,6 +18,11 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/dravik-ci.XXXXXX") || exit 1
 chmod 755 "$scratch"
 [ -n "${ZR_CI_KEEP:-}" ] || trap 'rm -rf "$scratch"' EXIT
 log="$scratch/test.log"
+# The shared folder beside the repository (the drawing program's DWG samples) is beside the clone
+# too, as it is beside CI's checkout.
+for shared in "$src/../shared" "$src/../../shared"; do
+  [ -d "$shared" ] && { ln -s "$(cd "$shared" && pwd)" "$scratch/shared"; break; }
+done
 git clone --quiet --no-local --no-checkout "$src" "$scratch/src" \
   && git -C "$scratch/src" checkout --quiet "$commit" || { echo "ci-time: cloning failed" >&2; exit 1; }
 

@@ -40,8 +40,6 @@ void AboutShown(ZrWidget)
 
 void TabSelected(ZrWidget, const char*, const char*) { }
 
-int PressClose(ZrWidget) { return 1; }
-
 // A page's tab label from its script, the interpreter readied again for the next widget.
 std::string PageLabel(const char* page)
 {
@@ -114,7 +112,7 @@ void DravikBuildAboutPopup()
     ZrApplyTabControlSelectCB(tabs);
     Put("OstravendLink", CreateRSHyperLink(kPkg, kAbout, "OstravendLink", control));
     Put("DravikLink", CreateRSHyperLink(kPkg, kAbout, "DravikLink", control));
-    Put("CloseButton", CreateRSButton(kPkg, kAbout, "CloseButton", control, &PressClose));
+    Put("CloseButton", CreateRSButton(kPkg, kAbout, "CloseButton", control, &ZrAllowPopupClose));
     DravikEndPopup();
     LayoutAbout();
     ZrAutoSizeWidget(control, 12);

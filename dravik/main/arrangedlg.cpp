@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/devmode.h"
@@ -128,8 +129,6 @@ void ArrangementShown(ZrWidget)
     DravikFillCatalogsList();
     CheckButtons();
 }
-
-int Cancel(ZrWidget) { return 1; }
 
 void LayoutArrangement()
 {
@@ -316,7 +315,7 @@ void DravikBuildArrangementPopup()
     DravikPutPopupWidget(kPopup, "OkButton",
                          CreateRSButton(kPkg, kPopup, "OkButton", control, &DravikArrangementOk));
     DravikPutPopupWidget(kPopup, "CancelButton",
-                         CreateRSButton(kPkg, kPopup, "CancelButton", control, &Cancel));
+                         CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     DravikPutPopupWidget(
         kPopup, "ApplyButton",
         CreateRSButton(kPkg, kPopup, "ApplyButton", control, &DravikArrangementApply));

@@ -197,8 +197,6 @@ int PressPricelist(ZrWidget)
     return 0;
 }
 
-int PressEnd(ZrWidget) { return 1; }
-
 void PlaceWidgets()
 {
     ZrWidget sheet = W("Sheet"), totals = W("TotalSheet"), end = W("EndButton");
@@ -437,7 +435,7 @@ void DravikBuildCalcPopup()
     DravikPutPopupWidget(kPopup, "PricelistButton",
                          CreateRSButton(kPkg, kPopup, "PricelistButton", control, &PressPricelist));
     DravikPutPopupWidget(kPopup, "EndButton",
-                         CreateRSButton(kPkg, kPopup, "EndButton", control, &PressEnd));
+                         CreateRSButton(kPkg, kPopup, "EndButton", control, &ZrAllowPopupClose));
     DravikEndPopup();
     PlaceWidgets();
     FitDialog();

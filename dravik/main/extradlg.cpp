@@ -107,8 +107,6 @@ void ShowCatalogueFromStart()
     ZrRepaintSheet(sheet);
 }
 
-int PressEnd(ZrWidget) { return 1; }
-
 void Layout()
 {
     ZrWidget sheet = W("Sheet"), add = W("AddButton"), chosen = W("NewArticleSheet");
@@ -328,7 +326,7 @@ void DravikBuildExtraPopup()
         kPopup, "NewRowButton",
         CreateRSButton(kPkg, kPopup, "NewRowButton", control, &DravikExtraNewRowPressed));
     DravikPutPopupWidget(kPopup, "EndButton",
-                         CreateRSButton(kPkg, kPopup, "EndButton", control, &PressEnd));
+                         CreateRSButton(kPkg, kPopup, "EndButton", control, &ZrAllowPopupClose));
     DravikEndPopup();
     Layout();
     if (!gHooksAdded) {

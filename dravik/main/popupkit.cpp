@@ -21,8 +21,6 @@ namespace {
 constexpr const char kPkg[] = "DravikMain";
 constexpr int32_t kScriptFileFlags = int32_t(0x80000000u);
 
-int AllowClose(ZrWidget) { return 1; }
-
 }  // namespace
 
 void DravikBeginPopup(const char* popup, const char* file, ReloadPopupFn reopen)
@@ -68,7 +66,7 @@ ZrWidget DravikBeginPopupWindow(const char* popup, const char* file, ReloadPopup
     ZrWidget window = DravikPutPopupWidget(popup, "Window",
                                            CreateRSPopup(kPkg, popup, "Window",
                                                          ZrGetWidget("ZR", "Main", "Window"), shown,
-                                                         &AllowClose, 1, nullptr, nullptr));
+                                                         &ZrAllowPopupClose, 1, nullptr, nullptr));
     return DravikPutPopupWidget(popup, "Control",
                                 CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr));
 }

@@ -17,6 +17,7 @@
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -71,8 +72,6 @@ const char* StrProp(EnumSym symbol)
     const auto* text = pkg ? reinterpret_cast<const char*>(GetPropOrNil(pkg, symbol)) : nullptr;
     return text ? text : "";
 }
-
-int Cancel(ZrWidget) { return 1; }
 
 void PrefShown(ZrWidget) { DravikFillPref(); }
 
@@ -180,7 +179,7 @@ void DravikBuildPrefPopup()
     DravikPutPopupWidget(kPopup, "OkButton",
                          CreateRSButton(kPkg, kPopup, "OkButton", control, &DravikPrefOk));
     DravikPutPopupWidget(kPopup, "CancelButton",
-                         CreateRSButton(kPkg, kPopup, "CancelButton", control, &Cancel));
+                         CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     LayoutPref();
     DravikFillPref();
     DravikEndPopup();

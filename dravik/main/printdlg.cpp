@@ -14,6 +14,7 @@
 #include "dravik/main/quoteinfo.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -282,6 +283,9 @@ int ExportPrintoutToPdf(ZrWidget)
 {
     PkgObject* pkg = Pkg();
     DravikTakePrintDialogValues(pkg);
+    if (!pkg) return 0;
+    // A missing printer is told before the user names a file, not after.
+    if (Checked("DrwCheckBox") && !DravikPdfPrintersReady(pkg)) return 0;
     const std::string stored = GetPrefSTR(kPkg, "PrintPDFSavePath");
     int index = GetPrefINT(kPkg, "PrintPDFSaveFilterIndex");
     char folder[260] = "";
@@ -289,6 +293,8 @@ int ExportPrintoutToPdf(ZrWidget)
         ModifyFileName(folder, stored.c_str(), "h");
         std::snprintf(folder, sizeof folder, "%s", MakeAbsolutePath(folder));
     }
+    // The first time in the user's documents, never the program's folder.
+    if (!*folder) ZrGetShellFolderPath(folder, W("Window"), 1);
     char path[260] = "";
     strpseq* filters = NewStrPSeq(1);
     AppendStrPSeq(filters, GetRs(kTexts, "FilterPDF"), const_cast<char*>("*.pdf"));
@@ -296,7 +302,7 @@ int ExportPrintoutToPdf(ZrWidget)
                                          *folder ? folder : nullptr) != nullptr &&
                         *path;
     DeleteStrPSeq(filters);
-    if (!chosen || !pkg) return 0;
+    if (!chosen) return 0;
     SaveFramePreference();
     PutProp(pkg, &cCurPkgSym::drawing, Checked("DrwCheckBox") ? 1 : 0);
     if (Allowed(kAreaKind))

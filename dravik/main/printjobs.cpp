@@ -61,26 +61,41 @@ public:
         EndDevice();
         return pages;
     }
-    // The next page takes the printable area of the printer stored under the key, or A4.
+    // The next page: the paper of the printer stored under the key, drawn on its printable area
+    // where the paper's edge leaves it, or the whole A4.
     PixWindowRec* Page(const char* key)
     {
-        double w = 0, h = 0;
-        if (!ZrPrefPrinterExists(kMain, key) || !ZrPrefPrinterPaperSize(kMain, key, &w, &h))
-            w = h = 0;
-        return Paper(w, h);
+        Sheet sheet;
+        if (!ZrPrefPrinterExists(kMain, key) ||
+            !ZrPrefPrinterPaperSize(kMain, key, &sheet.w, &sheet.h) ||
+            !ZrPrefPrinterPhysicalPaperSize(kMain, key, &sheet.pw, &sheet.ph, sheet.offsets))
+            sheet = Sheet();
+        return Paper(sheet);
     }
     // The next page on the paper of the print-out frame's own printer.
     PixWindowRec* FramePage(Snapper* frame)
     {
-        double w = 0, h = 0;
-        GetPrinterPaperSize(frame, &w, &h);
-        return Paper(w, h);
+        Sheet sheet;
+        GetPrinterPaperSize(frame, &sheet.w, &sheet.h);
+        GetPrinterPhysicalPaperSize(frame, &sheet.pw, &sheet.ph, sheet.offsets);
+        return Paper(sheet);
     }
-    PixWindowRec* Paper(double w, double h)
+    // In metres: the printable area, the paper and where the area starts on it.
+    struct Sheet {
+        double w = 0, h = 0, pw = 0, ph = 0;
+        double offsets[2] = {0, 0};
+    };
+    PixWindowRec* Paper(Sheet s)
     {
-        if (w <= 0 || h <= 0) {
-            w = kDravikA4Width;
-            h = kDravikA4Height;
+        if (s.w <= 0 || s.h <= 0) {
+            s.w = kDravikA4Width;
+            s.h = kDravikA4Height;
+        }
+        // A PDF page is the whole sheet, as the paper out of the printer is.
+        if (s.pw < s.w || s.ph < s.h) {
+            s.pw = s.w;
+            s.ph = s.h;
+            s.offsets[0] = s.offsets[1] = 0;
         }
         if (!px_) {
             px_ = ZrPdfNewPixWindow();
@@ -88,10 +103,10 @@ public:
             InitPss(px_);
             PssGdiSetTwipsMapping(px_);
         }
-        ZrPdfSetRealPageSize(DravikMetresToPoints(w), DravikMetresToPoints(h));
-        ZrPdfSetPageWidth(DravikMetresToPoints(w));
-        ZrPdfSetPageHeight(DravikMetresToPoints(h));
-        ZrPdfSetPageMargins(0, 0);
+        ZrPdfSetRealPageSize(DravikMetresToPoints(s.pw), DravikMetresToPoints(s.ph));
+        ZrPdfSetPageWidth(DravikMetresToPoints(s.w));
+        ZrPdfSetPageHeight(DravikMetresToPoints(s.h));
+        ZrPdfSetPageMargins(DravikMetresToPoints(s.offsets[0]), DravikMetresToPoints(s.offsets[1]));
         return px_;
     }
     // Written whole: 1 when the file is there.
@@ -139,10 +154,6 @@ std::string DrawingMark(int32_t k)
 bool WriteDrawingPage(PkgObject* pkg, PdfDocument& pdf, Snapper* area, bool withList)
 {
     const bool frame = area && IsPrintOutFrame(area);
-    if (frame ? !IsPrinterAvailable(area) : !ZrPrefPrinterExists(kMain, "WindowsDrawPr")) {
-        PrinterNotice(frame ? "NoFramePrinterSelected" : "NoDrawPrinterSelected");
-        return false;
-    }
     PixWindowRec* px = frame ? pdf.FramePage(area) : pdf.Page("WindowsDrawPr");
     if (!px) return false;
     if (ZrPdfBeginPage()) {
@@ -153,6 +164,23 @@ bool WriteDrawingPage(PkgObject* pkg, PdfDocument& pdf, Snapper* area, bool with
         ZrPdfEndPage();
     }
     return true;
+}
+
+// What the package's print area draws: the chosen frame, the view's frames or rooms, or the
+// current view (null).
+std::vector<Snapper*> PrintAreas(PkgObject* pkg)
+{
+    const auto* stored =
+        reinterpret_cast<const char*>(GetPropOrNil(pkg, &StdCommonProp::printArea));
+    const std::string area = stored ? stored : "";
+    if (area == "Chosen") {
+        Snapper* selected = GetSelectObj();
+        if (!IsPrintOutFrame(selected) || !IsAlive(selected)) return {};
+        return {selected};
+    }
+    if (area == "All") return GetViewPrintFrames();
+    if (area == "Rooms") return DravikViewRooms();
+    return {nullptr};
 }
 
 // The drawing pages of the package's print area: the chosen print-out frame, every frame of the
@@ -220,6 +248,20 @@ bool WriteList(PkgObject* pkg, PdfDocument& pdf, int32_t pages)
 
 double DravikMetresToPoints(double metres) { return metres * 72 / 0.0254; }
 
+int32_t DravikPdfPrintersReady(PkgObject* pkg)
+{
+    if (!pkg) pkg = GetPkg(kMain);
+    if (!pkg) return 0;
+    for (Snapper* each : PrintAreas(pkg)) {
+        const bool frame = each && IsPrintOutFrame(each);
+        if (frame ? !IsPrinterAvailable(each) : !ZrPrefPrinterExists(kMain, "WindowsDrawPr")) {
+            PrinterNotice(frame ? "NoFramePrinterSelected" : "NoDrawPrinterSelected");
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int32_t DravikWriteQuotationPdf(PkgObject* pkg, const char* path, int32_t openAfterwards)
 {
     if (!pkg) pkg = GetPkg(kMain);
@@ -227,6 +269,8 @@ int32_t DravikWriteQuotationPdf(PkgObject* pkg, const char* path, int32_t openAf
     const bool drawing = GetPropOrNil(pkg, &cCurPkgSym::drawing) != 0;
     const bool list = GetPropOrNil(pkg, &DravikProp::quotationList) != 0;
     if (!drawing && !list) return 1;
+    // Told once, and before a file is made: the drawing pages need their printers' paper.
+    if (drawing && !DravikPdfPrintersReady(pkg)) return 0;
     WaitCursor wait;
     InvalidatePrice();
     RecalcPriceNow();

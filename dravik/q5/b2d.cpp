@@ -55,7 +55,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 
 ZR_SOURCE_NAME("dravik/q5/b2d");
 

@@ -665,6 +665,8 @@ void DravikQ5RegisterHooks()
     hooks.isShelf25D = [](Snapper* obj) { return DravikQ5IsShelf25DAny(obj); };
     hooks.isWandAccHolder = [](Snapper* obj) { return DravikQ5IsA(obj, "WandAccHolder"); };
     hooks.gableItemsBusy = &DravikQ5AddBatchDepth;
+    // A height stretch of a plan section's gable takes the heights of that end's wall state.
+    hooks.prepareGableHeights = &DravikQ5UpdateWandHeights;
     SetDravikQ5Hooks(hooks);
     // The arrangement page opens DravikMain's catalogue dialog and shows its icon.
     SetQ5ArrangementHooks(

@@ -27,7 +27,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "std/common/classkit.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 #include "std/draw/shapes.h"
 
 ZR_SOURCE_NAME("dravik/q5/desk");

@@ -1,7 +1,7 @@
 // The toolbox layout cursor: packages' toolbox builders place their controls one after the other
 // at a shared cursor that advances along a row and moves to the next one, all scaled by the
-// toolbox scale. Only the cursor arithmetic lives here; placing choices and labels needs the
-// choice controls of the drawing UI, which are not built yet.
+// toolbox scale. Only the cursor arithmetic lives here; the choices and labels placed at it are
+// the toolbox widgets' (kernel/tbwidget).
 #pragma once
 
 #include "kernel/basic/geom.h"

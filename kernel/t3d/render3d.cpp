@@ -6,10 +6,12 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/t3d/drivers/renderdrivers.h"
 #include "kernel/t3d/light3d.h"
 #include "kernel/t3d/lwdll.h"
 #include "kernel/t3d/post3d.h"
 #include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/sketch3d.h"
 
 ZR_SOURCE_NAME("kernel/t3d/render3d");
 
@@ -31,12 +33,12 @@ struct RenderState {
     RenderProgressHook3D progressHook;
 };
 RenderState gRender {};
-RenderDriverHooks gDrivers {};
+constexpr RenderDriverHooks kOwnDrivers {&ScanDriverEnquire, &PutScanDriverTarget,
+                                         &LinesDriverEnquire, &PutLinesDriverTarget,
+                                         &RunSketchStyle3D};
+RenderDriverHooks gDrivers = kOwnDrivers;
 
-template <typename F> void Take(F& slot, F value)
-{
-    if (value) slot = value;
-}
+template <typename F> void Take(F& slot, F value, F own) { slot = value ? value : own; }
 
 // ---- Checked kit calls ----
 
@@ -428,11 +430,12 @@ void SetProgressHook3D(RenderProgressHook3D hook) { gRender.progressHook = hook;
 
 void SetRenderDriverHooks(const RenderDriverHooks& hooks)
 {
-    Take(gDrivers.scanDriverEnquire, hooks.scanDriverEnquire);
-    Take(gDrivers.putScanDriverTarget, hooks.putScanDriverTarget);
-    Take(gDrivers.linesDriverEnquire, hooks.linesDriverEnquire);
-    Take(gDrivers.putLinesDriverTarget, hooks.putLinesDriverTarget);
-    Take(gDrivers.executeSketchStyle, hooks.executeSketchStyle);
+    Take(gDrivers.scanDriverEnquire, hooks.scanDriverEnquire, kOwnDrivers.scanDriverEnquire);
+    Take(gDrivers.putScanDriverTarget, hooks.putScanDriverTarget, kOwnDrivers.putScanDriverTarget);
+    Take(gDrivers.linesDriverEnquire, hooks.linesDriverEnquire, kOwnDrivers.linesDriverEnquire);
+    Take(gDrivers.putLinesDriverTarget, hooks.putLinesDriverTarget,
+         kOwnDrivers.putLinesDriverTarget);
+    Take(gDrivers.executeSketchStyle, hooks.executeSketchStyle, kOwnDrivers.executeSketchStyle);
 }
 
 // ---- Control sets ----

@@ -99,9 +99,8 @@ PostProcessList3D* BuildPostProcess3D(const PostSettings3D* settings);
 void AppendDepthOfField3D(PostProcessList3D* list, double aperture);
 
 // What a run uses of the program's own render drivers (the scan-line driver "zrlidrvscl" and the
-// lines driver "zrlines") and of the sketch render; they register here. Without the scan-line
-// driver a run writes only the TGA file; without the lines driver a hidden-line run draws
-// nowhere; without the sketch render a sketch run draws nothing.
+// lines driver "zrlines", kernel/t3d/drivers) and of the sketch render: a run calls the program's
+// own; tests put recorders in their place.
 struct RenderDriverHooks {
     LtStatus (*scanDriverEnquire)(uint32_t code, LiTypedValue* answer);
     void (*putScanDriverTarget)(ZrWidget window, int32_t width, int32_t height);
@@ -110,5 +109,5 @@ struct RenderDriverHooks {
                                  int32_t renderWidth, int32_t renderHeight, const char* file);
     void (*executeSketchStyle)(SketchStyle3D* style);
 };
-// Fills the slots that are set; the others keep what they had.
+// Puts the hooks in place; a null one takes the program's own back.
 void SetRenderDriverHooks(const RenderDriverHooks& hooks);

@@ -9,7 +9,6 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/pref.h"
 #include "kernel/t3d/lwdll.h"
-#include "kernel/t3d/render3d.h"
 
 ZR_SOURCE_NAME("kernel/t3d/sketch3d");
 
@@ -118,17 +117,6 @@ LiTypedValue Typed(const SketchParam3D* p)
 }
 
 // The render runs' sketch slot: a run without a style draws with the pencil's own settings.
-void RunSketch(SketchStyle3D* style)
-{
-    if (style && style->name && *style->name) {
-        ExecuteSketchStyle3D(style);
-        return;
-    }
-    SketchStyle3D* pencil = NewSketchStyle3D(kPencilStyle3D);
-    ExecuteSketchStyle3D(pencil);
-    FreeSketchStyle3D(pencil);
-}
-
 }  // namespace
 
 SketchStyle3D* NewSketchStyle3D(const char* name)
@@ -252,9 +240,13 @@ void ExecuteSketchStyle3D(const SketchStyle3D* style)
     if (ui) LW_CALL(LiShaderDestroy, ui);
 }
 
-void RegisterSketch3D()
+void RunSketchStyle3D(SketchStyle3D* style)
 {
-    RenderDriverHooks hooks {};
-    hooks.executeSketchStyle = RunSketch;
-    SetRenderDriverHooks(hooks);
+    if (style && style->name && *style->name) {
+        ExecuteSketchStyle3D(style);
+        return;
+    }
+    SketchStyle3D* pencil = NewSketchStyle3D(kPencilStyle3D);
+    ExecuteSketchStyle3D(pencil);
+    FreeSketchStyle3D(pencil);
 }

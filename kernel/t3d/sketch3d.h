@@ -46,5 +46,5 @@ void LoadSketchStyle3D(SketchStyle3D* style, const char* package);
 // Draws the installed scene with the style's kit interface and parameters.
 void ExecuteSketchStyle3D(const SketchStyle3D* style);
 
-// Fills the render runs' sketch slot: the style given, or "pencil" when there is none.
-void RegisterSketch3D();
+// A sketch run's drawing: with the style given, or with "pencil" when there is none.
+void RunSketchStyle3D(SketchStyle3D* style);

@@ -27,6 +27,8 @@ enum StdSlot : int32_t {
     kStdInDeadPool = 76, kStdBeginDisplay = 90, kStdStretchBreakObj = 102,
     kStdStretchMendObj = 103, kStdHighlight = 108, kStdPaste = 116, kStdAllowRot = 168,
     kStdScaled = 192, kStdKey = 78, kStdGetRef3DPos = 129, kStdGetRefParts = 169,
+    kStdAttached = 17, kStdGetLight3D = 128, kStdSelectionAreaAccept3D = 166,
+    kStdSelectOutline = 176,
 };
 // clang-format on
 

@@ -2,9 +2,6 @@
 // package, so its slots are their defaults; owner of the shared content symbols, the standard
 // classes, the print settings and the calculation list. A slot that does something particular to
 // the standard package does only the package base class's part for any other package.
-//
-// Its print entry belongs to the printing, which is not built yet: the package leaves that slot
-// empty, so Print stays greyed.
 #pragma once
 
 #include "kernel/pkg/pkg.h"

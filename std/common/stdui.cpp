@@ -182,7 +182,7 @@ intptr_t StdShowEveryDialog(PkgObject*)
     return 0;
 }
 
-// The page's icon: the camera's toolbox shape; the default while the camera class is not built.
+// The page's icon: the camera's toolbox shape; the default where the camera class is missing.
 void StdPageIcon(PkgObject* pkg, void** picture, char* toolboxName, char* className, double* scale)
 {
     auto* camera = IsStdCommon(pkg)

@@ -20,9 +20,10 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/toolbox3d.h"
-#include "std/draw/init.h"
 
 namespace {
+
+void (*gDrawPkgCreator)() = nullptr;
 
 struct Entry {
     const char* pkg = nullptr;
@@ -38,7 +39,8 @@ struct Section {
     const char* labelKey = nullptr;  // its text
     Entry entries[6] = {};
     bool threeD = false;
-    void (*create)() = nullptr;  // the creator of that package, when it may not exist yet
+    // Where the creator of a package that may not exist yet is registered.
+    void (**create)() = nullptr;
 };
 
 // The standard page, top to bottom. The connectors' and the lights' packages are started when
@@ -68,7 +70,7 @@ const Section kSections[] = {
      "ConnectorsToolboxLabel",
      {{"StdCommonDraw", "Connector", 11, "StdCommonDraw", "LineSelectClass"}},
      false,
-     &InitStdCommonDraw},
+     &gDrawPkgCreator},
     {"LevelToolboxLabel", "LevelToolboxLabel", {{"StdCommon", "StandardLevel", 1}}, false},
     {"RevisionCloudToolboxLabel",
      "RevisionCloudToolboxLabel",
@@ -136,7 +138,7 @@ bool Offered(const Entry& entry, StdClassExistsFn exists)
 // entries only shows with one of them.
 bool IsAvailable(const Section& section, StdClassExistsFn exists)
 {
-    if (section.create) section.create();
+    if (section.create && *section.create) (*section.create)();
     bool any = false;
     for (const Entry& entry : section.entries) {
         if (!entry.pkg) continue;
@@ -186,6 +188,8 @@ void DeveloperLabel()
 }
 
 }  // namespace
+
+void SetStdDrawPkgCreator(void (*create)()) { gDrawPkgCreator = create; }
 
 int32_t IsThreeDToolboxAllowed() { return !IsUserLevelActive() || IsUserLevelAllowed(1) ? 1 : 0; }
 

@@ -12,6 +12,11 @@
 // 1 when user levels are off or the user's level allows feature kind 1.
 int32_t IsThreeDToolboxAllowed();
 
+// The drawing package (StdCommonDraw) stands above the standard package and registers its creator
+// here, so that the page's connector section can make that package before it looks for its
+// classes. Unregistered, the section shows only once the package exists.
+void SetStdDrawPkgCreator(void (*create)());
+
 // Slot: lays out the page.
 intptr_t BuildStdCommonToolbox(PkgObject* pkg);
 

@@ -29,12 +29,13 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
+#include "std/common/drawattach.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/common/toolbox.h"
 #include "std/draw/conector/conector.h"
 #include "std/draw/conector/popup.h"
 #include "std/draw/draw.h"
-#include "std/draw/drawattach.h"
 #include "std/draw/drawpriv.h"
 #include "std/draw/measure/measure.h"
 #include "std/draw/select.h"
@@ -427,3 +428,7 @@ void InitStdCommonDraw()
     gClassesDone = false;
     gResourcesDone = false;
 }
+
+// The standard page makes this package before it looks at its connector section.
+[[maybe_unused]] static const bool kPkgCreatorRegistered =
+    (SetStdDrawPkgCreator(&InitStdCommonDraw), true);

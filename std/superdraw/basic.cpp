@@ -6,14 +6,12 @@
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/printzoom.h"
 #include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("std/superdraw/basic");
@@ -76,12 +74,6 @@ FeatureFilter* GetSpdSnapFeature()
         RegisterFree();
     }
     return gSnapFeature;
-}
-
-double ScaleByViewZoom(double size)
-{
-    double n = IsPrinting() || IsDwgExporting() ? GetPrintZoom() : CurrentScale();
-    return size / 50 * n;
 }
 
 Graph* NewLineBandGraph(double length)

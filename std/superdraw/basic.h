@@ -1,8 +1,8 @@
 // The superdraw package's shared services that other packages use before the superdraw shapes
 // exist: the snapping tolerance of a shape (8 mm on paper, 4 mm for the trim tool), the shared
-// set and feature filter of the snapping searches, the scaling of sizes meant at 1:50 by the
-// current view or print scale, and the line band that lines pick by. The superdraw shape classes
-// themselves are not built yet.
+// set and feature filter of the snapping searches and the line band that lines pick by (the sizes
+// meant at 1:50 scale by std/common/viewzoom.h). The superdraw shape classes themselves are not
+// built yet.
 #pragma once
 
 #include "kernel/basic/hash.h"
@@ -18,8 +18,5 @@ double GetSpdSnapTolerance(Snapper* obj);
 // freed when the program ends; every search resets them.
 HashSet* GetSpdSnapObjMap();
 FeatureFilter* GetSpdSnapFeature();
-// size / 50 x n, n the print zoom while printing or exporting a DWG, else the current view's
-// scale: a size given for 1:50 keeps its size on paper at any scale.
-double ScaleByViewZoom(double size);
 // A new graph of one rectangle from (0, -0.1), length by 0.2.
 Graph* NewLineBandGraph(double length);

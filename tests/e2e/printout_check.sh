@@ -14,7 +14,7 @@ folder=${1:?folder}
 . "$(dirname "$0")/../std/common/pdfcheck.sh"
 
 pdf=$folder/printout/frames.pdf
-check_pages "$pdf" "595 x 842" "842 x 1191" "595 x 842"
+check_pages "$pdf" "595.28 x 841.89" "841.89 x 1190.55" "595.28 x 841.89"
 check_outline "$pdf" "Drawings[Drawing 1,Drawing 2];Material list"
 check_texts "$pdf" "Material list" "Framed picture 800x50 mm" "Wall mirror with frame 50x50 mm"
 for page in 1 2; do
@@ -23,11 +23,11 @@ done
 pdftotext -f 1 -l 1 "$pdf" - | grep -qF "Old label" || fail "$pdf: the label is not on page 1"
 echo "the PrintOut dialog's PDF checked"
 
-# The planner's Text and label through File > Print (the product's dialog): one page on the
-# printable area of the queue's A4 (209 by 297 mm: 592 by 842 points) holding both, umlauts and
-# all.
+# The planner's Text and label through File > Print (the product's dialog): one page, the whole
+# A4 of the queue's paper (whose printable area is a millimetre narrower), holding both, umlauts
+# and all.
 pdf=$folder/printout/texts.pdf
-check_pages "$pdf" "592 x 842"
+check_pages "$pdf" "595.28 x 841.89"
 check_outline "$pdf" "Drawing"
 text=$(pdftotext -enc UTF-8 "$pdf" -)
 for want in "Grüße" "Lärm"; do
@@ -70,13 +70,13 @@ echo "the PrintOut dialog's print on the queue checked"
 final=$(python3 "$(dirname "$0")/../std/common/stddrawing.py" check-calc \
   "$folder/printout/calc.zr" "$folder/printout/calc-expected.json") || fail "the saved calc.zr"
 pdf=$folder/printout/calc.pdf
-check_pages "$pdf" "595 x 842" "595 x 842"
+check_pages "$pdf" "595.28 x 841.89" "595.28 x 841.89"
 check_outline "$pdf" "Material list;Quotation details"
 check_texts "$pdf" "Town (North) \\ 3" "Main street 1" "Quotation storage wall" "4 to 6 weeks" \
   "30 days net" "Thank you for your enquiry." "$final" "Supplier" "Nordhaus (AB)" "P-1" \
   "Framed picture" "Wall mirror with frame"
 pdf=$folder/printout/calc-columns.pdf
-check_pages "$pdf" "595 x 842" "595 x 842"
+check_pages "$pdf" "595.28 x 841.89" "595.28 x 841.89"
 check_texts "$pdf" "Framed picture" "Town (North) \\ 3" "$final"
 text=$(pdftotext -layout "$pdf" -)
 for gone in "Supplier" "Nordhaus (AB)" "P-1"; do

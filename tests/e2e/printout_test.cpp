@@ -772,7 +772,8 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
 
 // The product's print dialog from File > Print in the planner probe with the tests' product
 // units: with nothing chosen its Print, Preview and PDF buttons are greyed; the quotation list
-// and the drawings chosen, the drawing printer set to the tests' queue on A4, the PDF button
+// and the drawings chosen but no drawing printer, the PDF button tells so before any file
+// dialog; the drawing printer set to the tests' queue on A4, the PDF button
 // writes the drawing page and the list into one file with the customer taken from the customer
 // file through the quotation information (quoteprint_dialog_check.sh reads it back);
 // with the list printer set too, Preview spools the drawing and the list and shows them; Print
@@ -810,6 +811,17 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     HWND drawArea = harness::VisibleWithText(print, "Button", "Drawing area");
     ASSERT_NE(drawArea, nullptr);
     EXPECT_EQ(SendMessageA(drawArea, BM_GETCHECK, 0, 0), BST_CHECKED);
+    // No drawing printer chosen yet: PDF... says so before it asks for a file name.
+    PressButton(print, "PDF...");
+    HWND missing = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    ASSERT_NE(missing, nullptr) << "PDF... asked for a file without a drawing printer";
+    EXPECT_NE(
+        harness::DescendantWithText(
+            missing, "Static",
+            "Choose a printer for the drawings first (Printer... beside the drawing options)."),
+        nullptr);
+    harness::ClickDialogButton(missing, "Continue");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(missing) || !IsWindowVisible(missing); }));
 
     const std::vector<HWND> printers = PrinterButtons(print);
     ASSERT_EQ(printers.size(), 2u);

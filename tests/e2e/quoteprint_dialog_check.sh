@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The PDF that the quotation's print dialog wrote in PrintOutE2E, read by qpdf and poppler: the
-# drawing page on the printable area of the drawing printer's A4, which the queue gives in whole
-# millimetres (209 by 297 mm: 592 by 842 points), then the quotation list on the whole A4 (no
+# drawing page on the whole A4 of the drawing printer (its printable area, which the queue gives
+# in whole millimetres, 209 by 297 mm, placed at its offset), then the quotation list on A4 (no
 # list printer was stored when it was written) in the print language the quotation information
 # chose, Swedish; the bookmarks
 # "Drawing" and "Offert"; the customer taken from the customer file on both pages. The list holds the probe's five articles and the final price worked out by hand:
@@ -11,7 +11,7 @@ folder=${1:?folder}
 . "$(dirname "$0")/../std/common/pdfcheck.sh"
 
 pdf=$folder/printout/quotation-dialog.pdf
-check_pages "$pdf" "592 x 842" "595 x 842"
+check_pages "$pdf" "595.28 x 841.89" "595.28 x 841.89"
 check_outline "$pdf" "Drawing;Offert"
 check_texts "$pdf" "Offert" "Sida 1 av 1" "401.200.15" "402.060.21" "409.000.05" "421.060.31" \
   "423.030.31" "Slutpris" "Alla priser inklusive moms."

@@ -31,42 +31,12 @@
 #include "std/common/snapshot/snapshot.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
 
 namespace {
-
-std::vector<Snapper*> gPlan;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gPlan;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    gPlan.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gPlan);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
 
 void WriteBmp(const std::filesystem::path& path, int w, int h)
 {
@@ -93,7 +63,7 @@ Snapper* New(const char* name, double x, double y)
 {
     Snapper* o = NewSnapper(static_cast<SnapperClass*>(GetClass("StdCommon", name)), 0);
     SetObjPos(o, x, y);
-    gPlan.push_back(o);
+    Plan().push_back(o);
     return o;
 }
 
@@ -119,14 +89,7 @@ TEST_F(Readers, DrawingsWithPictures)
     PutRSPkg("ZR", "");
     InitStdCommon();
     RegisterStdCommonClasses();
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     std::filesystem::create_directories(SeedFolder());
     const std::string plan = (SeedFolder() / "plan.bmp").string();
@@ -144,10 +107,10 @@ TEST_F(Readers, DrawingsWithPictures)
     Snapper* snapshot = New("SnapShot", 5, 10);
     SnapShotInfo info(plan.c_str(), 50, 1.32, 0.9);
     PutClassProp(snapshot, &StdCommonProp::SnapShotInfo, &info);
-    for (Snapper* o : gPlan) ReshapeObj(o);
+    for (Snapper* o : Plan()) ReshapeObj(o);
     const std::string drawing = (SeedFolder() / "pictures.zr").string();
     ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with pictures", {drawing}, CaseFile("x.zr")};
     spec.text = false;
@@ -158,11 +121,11 @@ TEST_F(Readers, DrawingsWithPictures)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     ClearPictureCache();
     FreeExternalFileRegistry();
     FreeAllRefTabs();

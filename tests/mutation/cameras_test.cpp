@@ -32,42 +32,12 @@
 #include "std/common/t3d/camera/symbol.h"
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/sun/class.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
 
 namespace {
-
-std::vector<Snapper*> gPlan;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gPlan;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    if (std::find(gPlan.begin(), gPlan.end(), obj) == gPlan.end()) gPlan.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gPlan);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
 
 Snapper* Object(const char* name, double x, double y, double rot)
 {
@@ -77,7 +47,7 @@ Snapper* Object(const char* name, double x, double y, double rot)
     SetObjPos(obj, x, y);
     SetObjRot(obj, rot);
     ReshapeObj(obj);
-    gPlan.push_back(obj);
+    Plan().push_back(obj);
     return obj;
 }
 
@@ -104,14 +74,7 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
     InitClassLayer();
     InitStdCommon();
     RegisterStdCommonClasses();
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     Snapper* camera = Object("Olympus_OM1", 2, 3, 0.4);
     ASSERT_NE(camera, nullptr);
@@ -147,12 +110,12 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "cameras.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     // The file reads back whole first: both cameras, and the paste with its picture.
     ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
     int cameras = 0, pastes = 0, lights = 0;
-    for (Snapper* obj : gPlan) {
+    for (Snapper* obj : Plan()) {
         cameras += IsCamera(obj);
         lights += IsSpotlight(obj) + IsSun(obj);
         if (IsCameraPaste(obj)) {
@@ -171,7 +134,7 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
     EXPECT_EQ(cameras, 2);
     EXPECT_EQ(pastes, 1);
     EXPECT_EQ(lights, 2);
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with cameras, lights and pasted pictures", {plain}, CaseFile("x.zr")};
     spec.text = false;
@@ -182,11 +145,11 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     DeleteView(view);
     FreeAllRefTabs();
     FreeLoadTables();

@@ -26,48 +26,18 @@
 #include "std/common/classkit.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
 
 namespace {
 
-std::vector<Snapper*> gGroups;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gGroups;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    gGroups.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gGroups.erase(std::remove(gGroups.begin(), gGroups.end(), obj), gGroups.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gGroups);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
-
 Snapper* Make(SnapperClass* klass, double x, double y)
 {
     Snapper* obj = NewSnapper(klass, 4);
     SetObjPos(obj, x, y);
-    gGroups.push_back(obj);
+    Plan().push_back(obj);
     return obj;
 }
 
@@ -107,14 +77,7 @@ TEST_F(Readers, DrawingsWithNestedGroups)
     InitClassLayer();
     InitStdCommon();
     RegisterStdCommonClasses();
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     Graph* graph = NewGraph();
     AddGRect(graph, 0, 0, 1, 1, &gd::None);
@@ -134,7 +97,7 @@ TEST_F(Readers, DrawingsWithNestedGroups)
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "groups.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with nested groups", {plain}, CaseFile("x.zr")};
     spec.text = false;
@@ -145,11 +108,11 @@ TEST_F(Readers, DrawingsWithNestedGroups)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
     FreeSavedSymbols();

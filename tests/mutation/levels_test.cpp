@@ -26,42 +26,12 @@
 #include "std/common/level/level.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
 
 namespace {
-
-std::vector<Snapper*> gPlan;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gPlan;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    if (std::find(gPlan.begin(), gPlan.end(), obj) == gPlan.end()) gPlan.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gPlan);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
 
 Snapper* Storey(const char* building, double elevation, double x, double y, const char* note)
 {
@@ -76,7 +46,7 @@ Snapper* Storey(const char* building, double elevation, double x, double y, cons
     PutStructProp(level, &zp::FloorLevel, reinterpret_cast<intptr_t>(r));
     FreeLevelRecord(r);
     ReshapeLevel(level);
-    gPlan.push_back(level);
+    Plan().push_back(level);
     AttachLevelText(level);
     return level;
 }
@@ -91,14 +61,7 @@ TEST_F(Readers, DrawingsWithBuildingLevels)
     InitStdCommon();
     RegisterStdCommonClasses();
     InitLevels();
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     ASSERT_NE(Storey("Villa Berg", 0, 0, 0, "ground floor, tiled"), nullptr);
     ASSERT_NE(Storey("Villa Berg", 2.6, 0, 0, "bedrooms"), nullptr);
@@ -108,16 +71,16 @@ TEST_F(Readers, DrawingsWithBuildingLevels)
     Snapper* chest = NewSnapper(box, 4);
     SetObjPos(chest, 1, 1);
     ReshapeObj(chest);
-    gPlan.push_back(chest);
+    Plan().push_back(chest);
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "levels.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     // The file reads back whole first: three storeys of two buildings, the notes kept.
     ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
     int storeys = 0, villa = 0;
-    for (Snapper* obj : gPlan) {
+    for (Snapper* obj : Plan()) {
         LevelRecord* r = IsStandardLevel(obj) ? GetLevelRecord(obj) : nullptr;
         if (!r) continue;
         storeys++;
@@ -125,7 +88,7 @@ TEST_F(Readers, DrawingsWithBuildingLevels)
     }
     EXPECT_EQ(storeys, 3);
     EXPECT_EQ(villa, 2);
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with building levels", {plain}, CaseFile("x.zr")};
     spec.text = false;
@@ -136,11 +99,11 @@ TEST_F(Readers, DrawingsWithBuildingLevels)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     FreeLevelContents();
     FreeAllRefTabs();
     FreeLoadTables();

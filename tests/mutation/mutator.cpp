@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/io.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+
 namespace mutation {
 
 uint64_t Random::Next()
@@ -173,6 +179,66 @@ Mutation Mutator::TextNumber(const std::string& original)
     bytes.replace(start, length, value);
     return {MutationKind::kNumber, bytes,
             "number " + was + " at " + Number(start) + " set to " + value, false};
+}
+
+namespace {
+
+void ForEach(void (*visit)(Snapper*, void*), void* data)
+{
+    std::vector<Snapper*> copy = Plan();
+    for (Snapper* obj : copy) visit(obj, data);
+}
+
+void Insert(Snapper* obj, PointValue p, double rot)
+{
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    if (std::find(Plan().begin(), Plan().end(), obj) == Plan().end()) Plan().push_back(obj);
+}
+
+void Forget(Snapper* obj)
+{
+    Plan().erase(std::remove(Plan().begin(), Plan().end(), obj), Plan().end());
+}
+
+void Pool(Snapper* obj, int32_t)
+{
+    Forget(obj);
+    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+
+void ClearObjects()
+{
+    std::vector<Snapper*> copy;
+    copy.swap(Plan());
+    for (Snapper* obj : copy)
+        if (IsAlive(obj) && obj->klass) FreeProps(obj);
+    for (Snapper* obj : copy)
+        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+
+void Quiet(const char*, const char*, int32_t) { }
+
+}  // namespace
+
+std::vector<Snapper*>& Plan()
+{
+    static std::vector<Snapper*> plan;
+    return plan;
+}
+
+void ClearPlan() { ClearObjects(); }
+
+void UsePlan()
+{
+    DrawingHooks hooks {};
+    hooks.forEachObject = ForEach;
+    hooks.insertInView = Insert;
+    hooks.removeFromViews = Forget;
+    hooks.putInDeadpool = Pool;
+    hooks.newDrawing = ClearObjects;
+    SetDrawingHooks(hooks);
+    SetFileMessageSink(Quiet);
 }
 
 }  // namespace mutation

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct Snapper;
 
 namespace mutation {
 
@@ -56,5 +59,14 @@ private:
 
     Random random_;
 };
+
+// The plan the drawing readers read into: a list of objects in place of a drawing window. Its
+// drawing hooks visit, insert (each object once), forget, pool and clear it; the objects may name
+// each other in properties, so clearing frees every object's properties before it deletes them.
+std::vector<Snapper*>& Plan();
+// Puts the plan's drawing hooks in place and silences the file messages.
+void UsePlan();
+// Deletes the plan's objects, as a new drawing does.
+void ClearPlan();
 
 }  // namespace mutation

@@ -3,7 +3,6 @@
 // plan section and an elevation section of the test's own and saved by the program's writer, each
 // opened damaged. The accessories' load steps (their after-load hooks, the removal of what a
 // read leaves alone) run on every case.
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/support/product_classes.h"
 
@@ -31,37 +31,6 @@ namespace mutation {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-std::vector<Snapper*> gPlan;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gPlan;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    gPlan.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gPlan);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
-
 SnapperClass* SectionClass(const char* name, const char* parentPkg, const char* parent, bool plan)
 {
     auto* klass =
@@ -101,7 +70,7 @@ Snapper* Place(const char* name, double x, double y, double rot = 0)
     if (!obj) return nullptr;
     SetObjPos(obj, x, y);
     SetObjRot(obj, rot);
-    gPlan.push_back(obj);
+    Plan().push_back(obj);
     return obj;
 }
 
@@ -130,14 +99,7 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
     for (int32_t i = 0; i < count; ++i)
         if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     // The plan carrier is a plain object: the plan sections' own reading is not tested here.
     SectionClass("Q5MutPlan", "ZR", "BasicClass", true);
@@ -168,19 +130,19 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     Hang(large, &DravikZname::TopDecoLight, wall, &zn::right);
     Snapper* support = Place("WireSupport", 0, 0);
     Hang(support, &zn::center, plan, &DravikZname::WSupportLD);
-    for (Snapper* obj : gPlan) ReshapeObj(obj);
+    for (Snapper* obj : Plan()) ReshapeObj(obj);
     std::filesystem::create_directories(SeedFolder());
     const std::string seed = (SeedFolder() / "q5accessories.zr").string();
     ASSERT_TRUE(SaveDrawing(seed.c_str(), 0, 0, 0, 0, nullptr));
-    const size_t saved = gPlan.size();
-    Clear();
+    const size_t saved = Plan().size();
+    ClearPlan();
     FreeRefTabs();
     // The drawing reads back whole before any case is damaged.
     ASSERT_EQ(LoadDrawingFile(seed.c_str(), 0), kLoadOk);
-    EXPECT_EQ(gPlan.size(), saved);
+    EXPECT_EQ(Plan().size(), saved);
     // The lamps on their strips, the support and the strips on the plan carrier.
     auto named = [](const char* name) -> Snapper* {
-        for (Snapper* obj : gPlan)
+        for (Snapper* obj : Plan())
             if (std::string(ObjClass(obj)->name) == name) return obj;
         return nullptr;
     };
@@ -191,7 +153,7 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     }
     ASSERT_NE(named("WireSupport"), nullptr);
     EXPECT_EQ(GetSnapNameConnect(named("WireSupport"), &zn::center), named("Q5MutPlan"));
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with gable and top accessories", {seed}, CaseFile("x.zr")};
     spec.text = false;
@@ -202,11 +164,11 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
     FreeSavedSymbols();

@@ -81,6 +81,7 @@
 #include "std/common/print/listprint.h"
 #include "std/draw/init.h"
 #include "tests/core/graph/every_kind.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/mutation/runner.h"
 #include "tests/support/app_paths.h"
@@ -1285,40 +1286,6 @@ TEST_F(Readers, DroppedFileDescriptors)
 // graphs and reference numbers, saved plain, compressed and as a group file, and opened again.
 namespace drawing_seed {
 
-std::vector<Snapper*> gDrawing;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gDrawing;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    gDrawing.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gDrawing.erase(std::remove(gDrawing.begin(), gDrawing.end(), obj), gDrawing.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-// The objects name each other in properties: those go first, so that no deleted object is
-// still named by one that lives.
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gDrawing);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) FreeProps(obj);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
 property pReal, pText, pSeq, pOther, pSet, pGraph;
 gid gDrawingSeedId;
 
@@ -1333,14 +1300,7 @@ TEST_F(Readers, DrawingFiles)
         {&pSeq, "Seq", PROP_SEQ},        {&pOther, "Other", PROP_SNAPPER},
         {&pSet, "Set", PROP_SNAPPERSET}, {&pGraph, "Graph", PROP_GRAPH}};
     RegisterPropSymbols(entries, sizeof entries / sizeof entries[0], "Mutation");
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     SnapperClass* shelf = NewSnapperClass("Mutation", "Shelf", nullptr, nullptr, nullptr);
     SnapClass* pattern = NewSnapClass("Mutation", "Snap", nullptr);
@@ -1372,25 +1332,25 @@ TEST_F(Readers, DrawingFiles)
         }
         PutObjGraphs(obj, NewEveryKindGraph(&gDrawingSeedId), NewEveryKindGraph(&gDrawingSeedId));
         if (k) {
-            ConnectBoth(obj, gDrawing[k - 1], 0, &zg::dflt);
-            PutObjProp(obj, &pOther, gDrawing[0]);
+            ConnectBoth(obj, Plan()[k - 1], 0, &zg::dflt);
+            PutObjProp(obj, &pOther, Plan()[0]);
             HashSet* set = NewHash(4);
-            PutHashSet(set, reinterpret_cast<intptr_t>(gDrawing[k - 1]));
+            PutHashSet(set, reinterpret_cast<intptr_t>(Plan()[k - 1]));
             PutProp(obj, &pSet, reinterpret_cast<intptr_t>(set));
         }
-        gDrawing.push_back(obj);
+        Plan().push_back(obj);
     }
     Snapper* label = NewSnapper(shelf, 0);
-    gDrawing.push_back(label);
-    NewRef("Mutation", "Shelves", gDrawing[3], label, 16);
+    Plan().push_back(label);
+    NewRef("Mutation", "Shelves", Plan()[3], label, 16);
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "plain.zr").string();
     const std::string packed = (SeedFolder() / "packed.zr").string();
     const std::string group = (SeedFolder() / "group.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
     ASSERT_TRUE(SaveDrawing(packed.c_str(), 0, 1, 0, 0, nullptr));
-    ASSERT_TRUE(WriteGroupFile(gDrawing[5], group.c_str(), 2, 0));
-    Clear();
+    ASSERT_TRUE(WriteGroupFile(Plan()[5], group.c_str(), 2, 0));
+    ClearPlan();
     FreeRefTabs();
     auto read = [](const std::string& path) {
         int32_t code = LoadDrawingFile(path.c_str(), 0);
@@ -1398,7 +1358,7 @@ TEST_F(Readers, DrawingFiles)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     auto reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     {
@@ -1440,7 +1400,7 @@ TEST_F(Readers, DrawingFiles)
         spec.reset = reset;
         Run(spec);
     }
-    Clear();
+    ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
     FreeSavedSymbols();
@@ -1461,14 +1421,7 @@ TEST_F(Readers, DrawingPackageSample)
 {
     using namespace drawing_seed;
     InitKernelSymbols();
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     // The package with its texts, as the program starts it.
     std::filesystem::copy(kShippedHome / "std", dir() / "home/std",
@@ -1480,7 +1433,7 @@ TEST_F(Readers, DrawingPackageSample)
     InitStdCommonDraw();
     ASSERT_NE(GetClass("StdCommonDraw", "Connector"), nullptr);
     auto reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     ReaderSpec spec {
@@ -1495,7 +1448,7 @@ TEST_F(Readers, DrawingPackageSample)
     };
     spec.reset = reset;
     Run(spec);
-    Clear();
+    ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
     FreeSavedSymbols();

@@ -24,42 +24,12 @@
 #include "std/wall/init.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/wallsyms.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
 
 namespace {
-
-std::vector<Snapper*> gPlan;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gPlan;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    gPlan.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gPlan);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
 
 Snapper* New(const char* name, double x, double y, double rot)
 {
@@ -67,7 +37,7 @@ Snapper* New(const char* name, double x, double y, double rot)
     SetObjPos(o, x, y);
     SetObjRot(o, rot);
     ReshapeObj(o);
-    gPlan.push_back(o);
+    Plan().push_back(o);
     return o;
 }
 
@@ -89,14 +59,7 @@ TEST_F(Readers, DrawingsWithStairs)
     InitStdCommonWall();
     RegisterWallClasses();
     RegisterWallSymbols();
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     Snapper* lower = New("NewStairs", 0, 2, 0);
     Snapper* landing = New("Landing", 0.5, 0, 0);
@@ -111,11 +74,11 @@ TEST_F(Readers, DrawingsWithStairs)
     Join(rail, &zn::left, lower, &zn::right);
     PutProp(ramp, &StdWallProp::Material, 1);
     PutRampMaterialSurfaces(ramp);
-    for (Snapper* o : gPlan) ReshapeObj(o);
+    for (Snapper* o : Plan()) ReshapeObj(o);
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "stairs.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with stairs", {plain}, CaseFile("x.zr")};
     spec.text = false;
@@ -126,11 +89,11 @@ TEST_F(Readers, DrawingsWithStairs)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
     FreeSavedSymbols();

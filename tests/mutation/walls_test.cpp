@@ -25,42 +25,12 @@
 #include "std/wall/init.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wallsyms.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
 
 namespace {
-
-std::vector<Snapper*> gPlan;
-
-void ForEach(void (*visit)(Snapper*, void*), void* data)
-{
-    std::vector<Snapper*> copy = gPlan;
-    for (Snapper* obj : copy) visit(obj, data);
-}
-void Insert(Snapper* obj, PointValue p, double rot)
-{
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    gPlan.push_back(obj);
-}
-void Forget(Snapper* obj)
-{
-    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
-}
-void Pool(Snapper* obj, int32_t)
-{
-    Forget(obj);
-    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Clear()
-{
-    std::vector<Snapper*> copy;
-    copy.swap(gPlan);
-    for (Snapper* obj : copy)
-        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
-}
-void Quiet(const char*, const char*, int32_t) { }
 
 Snapper* Wall(SnapperClass* klass, double x, double y, double rot, double width)
 {
@@ -70,7 +40,7 @@ Snapper* Wall(SnapperClass* klass, double x, double y, double rot, double width)
     PutRealProp(w, &zcs::width, width);
     PutRealProp(w, &zcs::depth, 0.3);
     ReshapeObj(w);
-    gPlan.push_back(w);
+    Plan().push_back(w);
     return w;
 }
 
@@ -93,14 +63,7 @@ TEST_F(Readers, DrawingsWithWalls)
     RegisterStdCommonClasses();
     RegisterWallClasses();
     RegisterWallSymbols();
-    DrawingHooks hooks {};
-    hooks.forEachObject = ForEach;
-    hooks.insertInView = Insert;
-    hooks.removeFromViews = Forget;
-    hooks.putInDeadpool = Pool;
-    hooks.newDrawing = Clear;
-    SetDrawingHooks(hooks);
-    SetFileMessageSink(Quiet);
+    UsePlan();
     InitRefTabs();
     auto* klass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
     ASSERT_NE(klass, nullptr);
@@ -117,11 +80,11 @@ TEST_F(Readers, DrawingsWithWalls)
     t->p = TransformPoint({0, -0.15}, {2.5, 0.3}, kPi / 2);
     ReshapeObj(t);
     Join(t, &zn::left, walls[0], &StdWallZname::downLine);
-    for (Snapper* w : gPlan) UpdateWallJoinAndAttaches(w, nullptr);
+    for (Snapper* w : Plan()) UpdateWallJoinAndAttaches(w, nullptr);
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "walls.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
-    Clear();
+    ClearPlan();
     FreeRefTabs();
     const std::string flat = std::string(ZR_SHIPPED_HOME) + "/std/samples/flat.zr";
     ReaderSpec spec {"drawing with walls", {plain, flat}, CaseFile("x.zr")};
@@ -133,11 +96,11 @@ TEST_F(Readers, DrawingsWithWalls)
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     spec.reset = [] {
-        Clear();
+        ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
+    ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
     FreeSavedSymbols();

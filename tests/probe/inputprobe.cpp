@@ -3,9 +3,9 @@
 #include "tests/probe/inputprobe.h"
 
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("tests/probe/inputprobe");

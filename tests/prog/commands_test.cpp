@@ -3,6 +3,8 @@
 // stay greyed until a package registers it), and an item does what its name says.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -10,9 +12,12 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/mirror.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/class/window/drawmenu.h"
@@ -21,14 +26,18 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/exportcmd.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/autoload.h"
+#include "kernel/custom/curveconv.h"
 #include "kernel/custom/hud/applyto.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/rswidget/toolbar.h"
@@ -232,6 +241,16 @@ TEST_F(ProgramJoinsTest, TheSlotsReachTheirFunctions)
         {"remove test drawing", (const void*)p.removeTestDrawing, (const void*)&TestDelete},
         {"package popups", (const void*)p.openAllPkgPopups, (const void*)&RegisterPkgPopups},
         {"toolbox tabs", (const void*)p.refreshToolboxTabs, (const void*)&RefreshToolboxTabs},
+        {"class listing", (const void*)p.docClasses, (const void*)&PrintClassTree},
+        {"method listing", (const void*)p.docMethods, (const void*)&PrintClassSlots},
+        {"mirror text", (const void*)GetMirrorHooks().centreGraphNodeAt,
+         (const void*)&CenterGraphNodeAt},
+        {"mirror reference", (const void*)GetMirrorHooks().syncRefSides,
+         (const void*)&DetachRefSides},
+        {"reload company menu", (const void*)GetReloadUISteps().fillCompanyMenu,
+         (const void*)&FillCompanyMenu},
+        {"reload programming window", (const void*)GetReloadUISteps().openProgrammingPopup,
+         (const void*)&OpenProgrammingPopup},
         {"cursor menu keys", (const void*)GetObjCursorHooks().runMenuKey,
          (const void*)&RunCursorMenuKey},
         {"price status", (const void*)GetCommonPrefHooks().SetPriceStatusText,
@@ -243,7 +262,8 @@ TEST_F(ProgramJoinsTest, TheSlotsReachTheirFunctions)
     for (const Direct& d : direct) EXPECT_EQ(d.joined, d.target) << d.slot;
     for (const void* set :
          {(const void*)p.dumpEnums, (const void*)p.showColorsTest,
-          (const void*)p.setDeveloperWindowSize, (const void*)GetExportRoutes().insertAt})
+          (const void*)p.setDeveloperWindowSize, (const void*)GetExportRoutes().insertAt,
+          (const void*)GetReloadUISteps().loadToolboxGroupPkgs})
         EXPECT_NE(set, nullptr);
 }
 
@@ -449,6 +469,56 @@ TEST_F(ProgramJoinsTest, EntriesAreGreyedUntilTheirWorkIsRegistered)
         EXPECT_EQ(canvas(), (std::vector<int32_t> {allowed, allowed, allowed, 1, 1}));
     }
     SetArrangeHooks({});
+}
+
+// The Scale menu's entries that carry a check mark.
+std::vector<std::string> MarkedScales(ZrWidget menu)
+{
+    std::vector<std::string> marked;
+    HMENU m = reinterpret_cast<HMENU>(menu);
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+        char text[64] = "";
+        MENUITEMINFOA info {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_STATE;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        GetMenuItemInfoA(m, i, TRUE, &info);
+        if (info.fState & MFS_CHECKED) marked.push_back(text);
+    }
+    return marked;
+}
+
+// A step of the scale (the plus and minus keys, the wheel) moves the Scale menu's mark to the
+// entry of the new scale; a scale between the entries marks none.
+TEST_F(ProgramJoinsTest, AStepOfTheScaleMovesTheScaleMenusMark)
+{
+    using Names = std::vector<std::string>;
+    ZrWidget bar = BuildMainMenus(nullptr);
+    ZrWidget menu = ZrGetWidgetExact("ZR", "Main", "ScaleMenu");
+    ASSERT_NE(menu, nullptr);
+    SetDrawingScale(50);
+    struct Case {
+        int32_t steps;
+        Names marked;
+    } const cases[] = {{1, {"1:40"}}, {1, {"1:30"}}, {-2, {"1:50"}}, {-5, {"1:100"}}};
+    for (const Case& c : cases) {
+        StepScale(c.steps);
+        EXPECT_EQ(MarkedScales(menu), c.marked) << GetViewScale(GetCurView());
+    }
+    SetDrawingScale(10);
+    StepScale(1);
+    EXPECT_EQ(GetViewScale(GetCurView()), 9);
+    EXPECT_EQ(MarkedScales(menu), Names {});
+
+    for (const char* name : {"FileMenu", "EditMenu", "SystemMenu", "CompanyMenu", "ArrangeMenu",
+                             "ViewMenu", "ScaleMenu", "AngleMenu", "HelpMenu"})
+        if (ZrWidget m = ZrGetWidgetExact("ZR", "Main", name)) ZrClearMenu(m);
+    ZrDestroyMenu(bar);
+    for (const char* name : {"MenuBar", "FileMenu", "EditMenu", "SystemMenu", "CompanyMenu",
+                             "ArrangeMenu", "ViewMenu", "ScaleMenu", "AngleMenu", "HelpMenu",
+                             "ImportMenuItem", "ExportMenuItem", "RecentFilesMenuItem"})
+        ZrRemoveWidget("ZR", "Main", name);
 }
 
 // The delete key on a placed object deletes it through the Edit menu's command.

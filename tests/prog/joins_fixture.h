@@ -14,6 +14,7 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/snapper/linesnap.h"
+#include "kernel/class/snapper/mirror.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/class/window/drawmenu.h"
@@ -77,6 +78,7 @@ inline void ResetProgramJoins()
     SetShadowsRedrawHook(nullptr);
     SetVisibilityHooks({});
     SetProgrammingHooks({});
+    SetMirrorHooks({});
     ResetObjectModelHooks();
     SetBasicClassHooks({});
     SetCommonPrefHooks({});

@@ -16,6 +16,7 @@
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/droptarget.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -242,6 +243,41 @@ TEST_F(SlotJoinsTest, ToolboxColourChoicesTellTheShownPagesPackage)
     DeleteCChoice(choice);
     DeletePixWindow(px);
     SetActiveToolboxPkgSource(nullptr);
+}
+
+// A colour picked from the "other" tree whose name runs past the toolbox's inner edge widens the
+// toolbox until the whole choice fits; one that fits leaves it as it is.
+TEST_F(SlotJoinsTest, AWideColourFromTheOtherTreeWidensTheToolbox)
+{
+    const int32_t width = GetRememberedToolboxWidth(), height = GetRememberedToolboxHeight();
+    PixWindowRec* px = PixWindow(nullptr, ToolboxWidget());
+    CChoice* choice =
+        CreateToolboxCChoice(px, "Colour", MakeFont(4, 0, 0), 9, 10, 40, nullptr, nullptr, 0, 0);
+    AddCChoiceColour(choice, "Oak", "oak");
+    AddCChoiceColour(choice, "Other", "Other");
+    AddCChoiceOtherGroup(choice, "Stains", "stains");
+    // Placed as a toolbox page places it: the other colour's name beside the buttons.
+    const RectValue buttons = GetHChoiceBounds(choice->colours);
+    choice->label->x = buttons.x + buttons.width + 3;
+    ShowCChoiceParts(choice);
+    ShowTbWidget(choice, 1);
+    SelectHChoiceName(choice->colours, "Other");
+    ApplyCChoiceOther(choice, "Red", "Red");
+    ASSERT_LE(GetCChoiceBounds(choice).x + GetCChoiceBounds(choice).width, GetToolboxInnerRight());
+    const int32_t before = ZrGetWidgetWidth(ToolboxWidget());
+    ApplyCChoiceOther(choice, "Tan", "Tan");
+    EXPECT_EQ(ZrGetWidgetWidth(ToolboxWidget()), before);
+
+    ApplyCChoiceOther(choice, "Lacquered walnut, dark, with a satin finish of the workshop",
+                      "Walnut");
+    const RectValue bounds = GetCChoiceBounds(choice);
+    EXPECT_GT(bounds.x + bounds.width, before);
+    EXPECT_GE(GetToolboxInnerRight(), bounds.x + bounds.width);
+    EXPECT_GT(ZrGetWidgetWidth(ToolboxWidget()), before);
+
+    DeleteCChoice(choice);
+    DeletePixWindow(px);
+    ResizeToolbox(width, height);
 }
 
 class Picture : public CSnapperExternalFile {

@@ -66,6 +66,7 @@ protected:
     {
         DeleteSeq(primitives_);
         DeleteSeq(lights_);
+        SetRenderDriverHooks({});
         KitTest::TearDown();
     }
     // The text with which each kit call of the log is reported when every call fails.

@@ -146,7 +146,6 @@ TEST_F(SketchTest, ExecutionHandsEveryParameterToTheStylesInterface)
 
 TEST_F(SketchTest, ASketchRenderWithoutAStyleDrawsWithThePencil)
 {
-    RegisterSketch3D();
     seq* primitives = NewSeq(2);
     AppendSeq(primitives, 11);
     RenderSketch3D(primitives, nullptr, 320, 240, 320, 240, "image.tga", nullptr, 1, nullptr,

@@ -2,6 +2,7 @@
 """The include check: a wrong include in a small tree fails it, the repository passes it."""
 import importlib.util
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -39,12 +40,12 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/common/d.cpp", "#include <windows.h>\n", 1),
             ("kernel/arch/win32/sysdep/ui/e.cpp", "#include <windows.h>\n", 1),  # only win32.h
             ("kernel/arch/win32/sysdep/ui/f.cpp", "#include <commctrl.h>\n", 0),
-            ("kernel/core/g.cpp", '#include "kernel/arch/win32/sysdep/win32.h"\n', 1),
+            ("kernel/core/g.cpp", '#include "kernel/arch/win32/sysdep/os/win32.h"\n', 1),
             ("kernel/arch/win32/sysdep/ui/h.cpp", '#include "kernel/basic/error.h"\n'
-                                                  '#include "kernel/arch/win32/sysdep/win32.h"\n', 0),
-            # the platform's root header belongs to its lowest tier
-            ("kernel/arch/win32/sysdep/win32.h", '#include "kernel/basic/geom.h"\n', 1),
-            ("kernel/arch/win32/sysdep/win32.h", '#include "kernel/arch/win32/sysdep/os/handle.h"\n', 0),
+                                                  '#include "kernel/arch/win32/sysdep/os/win32.h"\n', 0),
+            # win32.h belongs to the lowest tier
+            ("kernel/arch/win32/sysdep/os/win32.h", '#include "kernel/basic/geom.h"\n', 1),
+            ("kernel/arch/win32/sysdep/os/win32.h", '#include "kernel/arch/win32/sysdep/os/handle.h"\n', 0),
             ("kernel/arch/win32/sysdep/widget/q.cpp", '#include "kernel/arch/win32/sysdep/ui/win32ui.h"\n', 1),
             ("kernel/pkg/i.cpp", '#include "kernel/dbms/tabledb.h"\n', 0),
             ("kernel/dbms/j.cpp", '#include "kernel/pkg/pkg.h"\n', 1),
@@ -74,6 +75,42 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/t3d/r.cpp", '#include "std/common/std.h"\n', 1),
             ("kernel/class/p.cpp", '#include "std/common/std.h"\n', 1),
             ("kernel/ui/q.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
+            # win32.h lives in the os tier: nothing of the platform lies outside its tiers
+            ("kernel/arch/win32/sysdep/x.h", '#include "kernel/arch/win32/sysdep/os/handle.h"\n', 1),
+            ("kernel/arch/win32/sysdep/os/y.cpp", '#include "kernel/arch/win32/sysdep/win32.h"\n', 1),
+            # the standard package under its content packages, in their order
+            ("std/common/toolbox.cpp", '#include "std/draw/init.h"\n', 1),
+            ("std/common/a.cpp", '#include "std/superdraw/basic.h"\n', 1),
+            ("std/common/a.cpp", '#include "std/wall/init.h"\n', 1),
+            ("std/draw/a.cpp", '#include "std/common/drawattach.h"\n', 0),
+            ("std/draw/a.cpp", '#include "std/superdraw/basic.h"\n', 0),
+            ("std/draw/a.cpp", '#include "std/wall/init.h"\n', 1),
+            ("std/wall/a.cpp", '#include "std/draw/init.h"\n', 0),
+            ("std/wall/a.cpp", '#include "std/kitchen/kitchen.h"\n', 1),
+            ("std/kitchen/a.cpp", '#include "std/wall/init.h"\n', 0),
+            ("std/light/a.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
+            # the product: its main package, the main series, then the other series side by side
+            ("dravik/main/a.cpp", '#include "std/wall/init.h"\n', 0),
+            ("dravik/main/a.cpp", '#include "dravik/q5/q5.h"\n', 1),
+            ("dravik/q5/a.cpp", '#include "dravik/main/dravikmain.h"\n', 0),
+            ("dravik/q5/a.cpp", '#include "dravik/tiskel/tiskel.h"\n', 1),
+            ("dravik/pavonex/a.cpp", '#include "dravik/q5/q5.h"\n', 0),
+            ("dravik/pavonex/a.cpp", '#include "dravik/tiskel/tiskel.h"\n', 1),
+            ("dravik/tiskel/a.cpp", '#include "dravik/pavonex/pavonex.h"\n', 1),
+            ("dravik/tiskel/a.cpp", '#include "kernel/prog/draw/pkgstart.h"\n', 1),
+            # our DLLs: the system's headers, their own and the shared picture and DWG libraries
+            ("libs/lads/a.cpp", "#include <windows.h>\n", 0),
+            ("libs/lads/a.cpp", '#include "libs/lads/core/store.h"\n', 0),
+            ("libs/lads/a.cpp", '#include "libs/picture/picture.h"\n', 0),
+            ("libs/velkmso/a.cpp", '#include "libs/dwg/dwg.h"\n', 0),
+            ("libs/dwg/a.cpp", '#include "libs/picture/picture.h"\n', 0),
+            ("libs/picture/a.cpp", '#include "libs/dwg/dwg.h"\n', 1),
+            ("libs/lads/a.cpp", '#include "libs/pdflib/pdflib.h"\n', 1),
+            ("libs/pdflib/a.cpp", '#include "kernel/basic/seq.h"\n', 1),
+            ("libs/dwg/a.cpp", '#include "kernel/arch/win32/sysdep/os/win32.h"\n', 1),
+            # the program binds a library through its interface only
+            ("kernel/t3d/a.cpp", '#include "libs/lads/lads.h"\n', 0),
+            ("kernel/t3d/a.cpp", '#include "libs/lads/core/store.h"\n', 1),
         ]
         for path, text, count in cases:
             with self.subTest(path=path):
@@ -82,7 +119,7 @@ class IncludeCheck(unittest.TestCase):
 
     def test_headers_that_bring_windows_in_stay_in_the_platform(self):
         private = {"kernel/arch/win32/sysdep/draw/win32draw.h":
-                   '#include "kernel/arch/win32/sysdep/win32.h"\n',
+                   '#include "kernel/arch/win32/sysdep/os/win32.h"\n',
                    "kernel/arch/win32/sysdep/widget/win32widget.h":
                    '#include "kernel/arch/win32/sysdep/draw/win32draw.h"\n',
                    "kernel/arch/win32/sysdep/draw/plain.h": "#include <cstdint>\n"}
@@ -99,6 +136,43 @@ class IncludeCheck(unittest.TestCase):
 
     def test_repository_keeps_the_layers(self):
         self.assertEqual(check_includes.check(ROOT), [])
+
+    def copy_of_the_repository(self):
+        """A scratch copy of the repository's sources, removed when the test ends."""
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        keep = shutil.ignore_patterns("*.[!ch]*", "*.c")
+        for top in check_includes.SOURCES:
+            shutil.copytree(os.path.join(ROOT, top), os.path.join(scratch.name, top), ignore=keep)
+        return scratch.name
+
+    def test_a_copy_with_win32_h_back_at_the_platforms_root_fails(self):
+        copy = self.copy_of_the_repository()
+        old, new = "kernel/arch/win32/sysdep/win32.h", check_includes.PLATFORM_HEADER
+        os.rename(os.path.join(copy, new), os.path.join(copy, old))
+        for path in check_includes.read_includes(copy):
+            full = os.path.join(copy, path)
+            with open(full, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            if new in text:
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(text.replace(new, old))
+        faults = check_includes.check(copy)
+        self.assertTrue(any(f.startswith(old + ":") for f in faults), faults)
+        self.assertTrue(any(f.startswith("kernel/arch/win32/sysdep/os/") and old in f
+                            for f in faults), faults)
+
+    def test_a_copy_whose_standard_package_includes_the_drawing_package_fails(self):
+        copy = self.copy_of_the_repository()
+        toolbox = os.path.join(copy, "std", "common", "toolbox.cpp")
+        with open(toolbox, encoding="utf-8") as f:
+            text = f.read()
+        with open(toolbox, "w", encoding="utf-8") as f:
+            f.write(text.replace('#include "std/common/toolbox.h"\n',
+                                 '#include "std/common/toolbox.h"\n#include "std/draw/init.h"\n', 1))
+        self.assertEqual([f for f in check_includes.check(copy) if "std/draw/init.h" in f],
+                         ["std/common/toolbox.cpp:3: std/common includes std/draw/init.h "
+                          "of the higher layer std/draw"])
 
 
 if __name__ == "__main__":

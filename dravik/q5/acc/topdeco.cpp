@@ -43,7 +43,7 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/t3d/light3d.h"
 #include "std/common/classkit.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 
 ZR_SOURCE_NAME("dravik/q5/acc/topdeco");
 

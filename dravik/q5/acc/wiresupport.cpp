@@ -32,7 +32,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 
 ZR_SOURCE_NAME("dravik/q5/acc/wiresupport");
 

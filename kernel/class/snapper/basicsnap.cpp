@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/cursor/objcursor.h"
@@ -76,7 +77,8 @@ template <class Fn> void Set(SnapClass* klass, int32_t slot, Fn fn)
     SnapClassSlots(klass)[slot] = reinterpret_cast<SnapMethod>(fn);
 }
 
-bool IsMonochrome() { return gHooks.isMonochromeDisplay && gHooks.isMonochromeDisplay(); }
+// The pixel-window layer's black-and-white switch: handles then draw in black.
+bool IsMonochrome() { return IsBlackAndWhitePrint() != 0; }
 
 Graph* Turned() { return NewGCollection(0, 0, kPi, &gd::None); }
 

@@ -85,12 +85,10 @@ int32_t IsTurnGrip(double e);
 void CallSnapPoint(Snap* snap, int32_t slot, PointValue p);
 void CallSnapVoid(Snap* snap, int32_t slot);
 
-// What the handles need from above: whether the display is monochrome, the heads-up display's
-// stretch marker (shown at the press on a stretch handle, following each stretch step, ended
-// with the drag or the click) and the end of its rotation feedback. Unset: a colour display, no
-// marker.
+// What the handles need from above: the heads-up display's stretch marker (shown at the press on
+// a stretch handle, following each stretch step, ended with the drag or the click) and the end of
+// its rotation feedback. Unset: no marker.
 struct SnapClassHooks {
-    int32_t (*isMonochromeDisplay)();
     void (*showStretchHud)(Snap* snap, PointValue p);
     void (*endRotateFeedback)(Snapper* owner);
     void (*moveStretchHud)(Snap* snap, PointValue p);

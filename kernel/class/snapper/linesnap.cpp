@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/classinit.h"
@@ -543,11 +544,7 @@ Graph* Bar(double a, int colour)
     return g;
 }
 
-bool Mono()
-{
-    const SnapClassHooks& hooks = GetSnapClassHooks();
-    return hooks.isMonochromeDisplay && hooks.isMonochromeDisplay();
-}
+bool Mono() { return IsBlackAndWhitePrint() != 0; }
 
 Graph* BarAndSquare(bool squareOnTop, int under, int over)
 {

@@ -127,7 +127,7 @@ void AlignText(Snapper* obj)
 {
     EnumSym width = nullptr;
     double w = FindEnumSymbol("ZR:property(width)", &width) ? GetRealPropOrZero(obj, width) : 0;
-    if (gHooks.centreGraphNodeAt) gHooks.centreGraphNodeAt(obj, &gd::Text, MakePoint(w / 2, 0));
+    if (gHooks.centreGraphNodeAt) gHooks.centreGraphNodeAt(obj, MakePoint(w / 2, 0), &gd::Text);
 }
 
 void UpdateText(Snapper* obj, const char* prefix)
@@ -459,3 +459,4 @@ void InitStack25DClass()
 }
 
 void SetMirrorHooks(const MirrorHooks& hooks) { gHooks = hooks; }
+const MirrorHooks& GetMirrorHooks() { return gHooks; }

@@ -23,7 +23,8 @@ void NumberRow(Snapper* obj);
 // What the editing tools do for mirrored objects. Unset: the text stays where it is and the
 // reference keeps its side connections.
 struct MirrorHooks {
-    void (*centreGraphNodeAt)(Snapper* obj, const void* id, PointValue at);
-    void (*syncRefSides)(Snapper* obj);
+    void (*centreGraphNodeAt)(Snapper* obj, PointValue at, const void* id);
+    Snapper* (*syncRefSides)(Snapper* obj);
 };
 void SetMirrorHooks(const MirrorHooks& hooks);
+const MirrorHooks& GetMirrorHooks();

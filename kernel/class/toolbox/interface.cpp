@@ -9,6 +9,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/uiflags.h"
+#include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/class/toolbox/interface");
 
@@ -107,6 +108,28 @@ void RefreshToolboxTabs()
     if (!ZrIsMainLoopRunning() || all.width <= 0.0 || all.height <= 0.0) return;
     CanvasWindow* window = GetCurToolboxWindow();
     if (window) model->Paint(GetWindowPixWin(window), GetToolboxControlSize(), all);
+}
+
+int32_t LoadToolboxGroupPkgs(const char* pkg)
+{
+    CConfig* model = GetToolboxModel();
+    if (!model || !pkg) return 0;
+    int32_t loaded = 0;
+    for (CConfigGroup* group : model->Groups()) {
+        const std::vector<CConfigTool*> tools = group->AllTools();
+        bool holds = false;
+        for (CConfigTool* tool : tools) holds = holds || tool->Name() == pkg;
+        if (!holds) continue;
+        for (CConfigTool* tool : tools) {
+            const char* name = tool->Name().c_str();
+            if (!HasPkg(name) || IsPkgLoaded(name)) continue;
+            LoadPkg(name);
+            if (IsPkgLoaded(name)) loaded++;
+        }
+    }
+    if (loaded)
+        if (CanvasWindow* window = GetCurToolboxWindow()) RefreshWindow(window);
+    return loaded;
 }
 
 void RefreshAllToolboxes()

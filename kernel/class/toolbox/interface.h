@@ -21,6 +21,9 @@ int32_t SelectToolboxPkg(const char* pkg);
 int32_t ActivateToolboxGroup(const char* group);
 int32_t SetToolboxGroupCompact(const char* group, int32_t flag);
 void RefreshToolboxTabs();
+// Loads the packages of every toolbox group that holds the package and are not loaded yet, and
+// redraws the toolbox window when one was loaded; answers how many were.
+int32_t LoadToolboxGroupPkgs(const char* pkg);
 void RefreshAllToolboxes();
 void UpdateToolboxShape();
 

@@ -291,7 +291,7 @@ WindowClass* InitBasicWindowClass()
     SetWindowSlot(k, kWinOnDoubleDragRelease, DragReleaseAfterDouble);
     SetWindowSlot(k, kWinOnDoubleDrag, DragAfterDouble);
     SetWindowSlot(k, kWinOnRedraw, Nothing);
-    SetWindowSlot(k, kWinSlot17, Nothing);
+    SetWindowSlot(k, kWinDrawRect, Nothing);
     SetWindowSlot(k, kWinOnRightPress, BasicRightPress);
     SetWindowSlot(k, kWinOnRightRelease, BasicRightClick);
     SetWindowSlot(k, kWinOnContextMenu, Nothing);

@@ -551,7 +551,7 @@ WindowClass* InitDrawingWindowClass()
     SetWindowSlot(k, kWinOnScaleChanged, ScaleChanged);
     SetWindowSlot(k, kWinOnKey, KeyEvent);
     SetWindowSlot(k, kWinOnRedraw, Redraw);
-    SetWindowSlot(k, kWinSlot17, Nothing);
+    SetWindowSlot(k, kWinDrawRect, Nothing);
     SetWindowSlot(k, kWinOnContextMenu, DrawingContextMenu);
     SetWindowSlot(k, kWinOnRightPress, RightPress);
     SetWindowSlot(k, kWinOnRightRelease, RightClick);

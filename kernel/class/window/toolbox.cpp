@@ -306,7 +306,7 @@ WindowClass* InitToolboxWindowClass()
     SetWindowSlot(k, kWinOnClick, &LeftClick);
     SetWindowSlot(k, kWinOnKey, &KeyEvent);
     SetWindowSlot(k, kWinOnRedraw, &Redraw);
-    SetWindowSlot(k, kWinSlot17, &DrawRect);
+    SetWindowSlot(k, kWinDrawRect, &DrawRect);
     SetWindowSlot(k, kWinOnContextMenu, &ContextMenu);
     SetWindowSlot(k, kWinOnToolTip, &WindowToolTip);
     SetWindowSlot(k, kWinInvalidateRect, &DrawOverlay);

@@ -67,6 +67,8 @@ void SetGraphTextScreenHooks(const GraphTextScreenHooks* hooks)
     gScreen = hooks ? *hooks : GraphTextScreenHooks {};
 }
 
+const GraphTextScreenHooks& GetGraphTextScreenHooks() { return gScreen; }
+
 double GetGraphTextScreenPixelsPerMeter()
 {
     return gScreen.pixelsPerMeter ? gScreen.pixelsPerMeter() : DefaultPixelsPerMeter();

@@ -9,7 +9,8 @@
 
 struct PixWindowRec;
 
-// What the measures need of the drawing windows, registered by the layer that owns them. Unset
+// What the measures need of the drawing windows, registered by the layer that owns them (the
+// first canvas window made). Unset
 // entries: the screen's resolution from the main window (96 dots per inch without one), no
 // redirection around a measure, drawing never redirected.
 struct GraphTextScreenHooks {
@@ -19,6 +20,7 @@ struct GraphTextScreenHooks {
     int (*outputDepth)();  // pixel windows on the output redirection stack
 };
 void SetGraphTextScreenHooks(const GraphTextScreenHooks* hooks);  // null: the defaults
+const GraphTextScreenHooks& GetGraphTextScreenHooks();
 double GetGraphTextScreenPixelsPerMeter();
 
 RectValue MeasureText(PointValue position, double height, FontWord font, double angle,

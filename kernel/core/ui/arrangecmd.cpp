@@ -24,23 +24,20 @@ constexpr int32_t kSlotStepMove = 78;
 ArrangeHooks gHooks {};
 ObjectMoveHooks gObjectMoveHooks {};
 
-// The first fully alive member of the group whose NoPos holds the room that positions it.
-Snapper* PositioningRoom(Snapper* obj, Snapper** member)
+// The holder of the no-position mark of the group's first fully alive marked member.
+Snapper* NoPosHolder(Snapper* obj)
 {
-    Snapper* room = nullptr;
+    Snapper* holder = nullptr;
     pseq* group = GetGroupSet(obj, 0, 0);
-    for (int i = group ? group->first : 0; group && i <= group->last && !room; i++) {
+    for (int i = group ? group->first : 0; group && i <= group->last && !holder; i++) {
         auto* m = static_cast<Snapper*>(GetPSeq(group, i));
         if (!IsFullyAlive(m)) continue;
-        // Most objects are positioned by no room and leave NoPos unset.
-        auto* r = reinterpret_cast<Snapper*>(GetPropOrNil(m, &zp::NoPos));
-        if (r && IsAlive(r)) {
-            room = r;
-            if (member) *member = m;
-        }
+        // Most objects are in no clearing and leave NoPos unset.
+        auto* h = reinterpret_cast<Snapper*>(GetPropOrNil(m, &zp::NoPos));
+        if (h && IsAlive(h)) holder = h;
     }
     if (group) DeleteSeq(group);
-    return room;
+    return holder;
 }
 
 void RefreshStatus()
@@ -66,15 +63,8 @@ void GroupCmd()
     RefreshStatus();
     Snapper* obj = GetSelectObj();
     if (!obj) return;
-    if (Snapper* room = PositioningRoom(obj, nullptr)) {
-        if (!gHooks.roomTakeMembers) return;
-        pseq* group = GetGroupSet(obj, 0, 0);
-        for (int i = group ? group->first : 0; group && i <= group->last; i++) {
-            auto* m = static_cast<Snapper*>(GetPSeq(group, i));
-            if (IsFullyAlive(m)) gHooks.roomTakeMembers(room, m);
-        }
-        if (group) DeleteSeq(group);
-    }
+    if (Snapper* holder = NoPosHolder(obj))
+        if (gHooks.updateNoPosGroup) gHooks.updateNoPosGroup(holder);
 }
 
 void UnGroupCmd()
@@ -83,8 +73,8 @@ void UnGroupCmd()
     if (!obj) return;
     if (gHooks.dissolveGroup) gHooks.dissolveGroup(obj);
     RefreshStatus();
-    Snapper* room = PositioningRoom(obj, nullptr);
-    if (!room) return;
+    Snapper* holder = NoPosHolder(obj);
+    if (!holder) return;
     Snapper* multi = gHooks.multiSelectObj ? gHooks.multiSelectObj() : nullptr;
     if (multi && IsAlive(multi)) {
         if (IsMarked(multi)) {
@@ -97,7 +87,7 @@ void UnGroupCmd()
         SetConnectsBrokenByGroup(multi, &zg::MultiSelect, 1);
         if (gHooks.releaseMultiSelect) gHooks.releaseMultiSelect(multi);
     }
-    if (gHooks.roomUpdateMembers) gHooks.roomUpdateMembers(room);
+    if (gHooks.updateNoPosGroup) gHooks.updateNoPosGroup(holder);
 }
 
 void AlignLeftCmd() { Align(kAlignLeft); }

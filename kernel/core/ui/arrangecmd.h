@@ -31,8 +31,8 @@ void RedrawCurWindow();
 void RefreshBoundBoxes();
 void FreeUiState();
 
-// The standard package's multi-selection tool and the rooms' member sets. Unset: nothing to
-// group, align, dissolve or distribute; no room hears of it.
+// The standard package's multi-selection tool and the room-clearing marks. Unset: nothing to
+// group, align, dissolve or distribute; no clearing hears of it.
 enum AlignKind : int32_t {
     kAlignLeft = 0,
     kAlignRight = 1,
@@ -47,8 +47,9 @@ struct ArrangeHooks {
     void (*refreshSelectionStatus)();
     Snapper* (*multiSelectObj)();
     void (*releaseMultiSelect)(Snapper* obj);
-    void (*roomTakeMembers)(Snapper* room, Snapper* member);
-    void (*roomUpdateMembers)(Snapper* room);
+    // The holder of no-position marks (a room-clearing marker) marks its group again: Group and
+    // Ungroup call it for the first marked member of the selected group.
+    void (*updateNoPosGroup)(Snapper* holder);
     // Whether the multi-selection can be grouped (and aligned), the selected object's group
     // dissolved, or the multi-selection distributed now.
     int32_t (*canGroup)();

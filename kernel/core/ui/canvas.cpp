@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
@@ -16,6 +17,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/graph/gtext.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
@@ -70,6 +72,10 @@ void InstallViewHooks()
     hooks.pixWindow = ViewPixWindow;
     hooks.pixelSize = ViewPixelSize;
     hooks.refresh = ViewRefresh;
+    // A view without a grid keeps no redraw list: its window's class draws the area at once.
+    hooks.redrawRect = [](CanvasWindow* w, RectValue, int32_t) {
+        if (auto fn = reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinDrawRect))) fn(w);
+    };
     hooks.forgetObj = ForgetObjInWindow;
     // What the window paints over its objects (the toolbox page's labels and choices) is painted
     // again over each box a flush redraws.
@@ -78,6 +84,9 @@ void InstallViewHooks()
         if (fn && w->view) fn(w, ModelToDeviceBox(w->view, box));
     };
     hooks.isPanning = ViewIsPanning;
+    hooks.isMovingOrSizing = [](CanvasWindow* w) {
+        return w->pixWin ? ZrIsInSizeMove(GetPixWindowWidget(w->pixWin)) : 0;
+    };
     // A wheel zoom pans after its step: the pending boxes are drawn in that pan.
     hooks.isPanRedraw = [](CanvasWindow*) { return IsWheelZooming(); };
     hooks.drawingView = GetCurView;
@@ -184,11 +193,29 @@ void ForgetReleasedPixWin(PixWindowRec* px)
         }
 }
 
+double CurWindowPixelsPerMeter()
+{
+    CanvasWindow* w = GetCurWindow();
+    const int dpi = w && w->pixWin ? PixWindowLogPixelsX(w->pixWin) : 0;
+    return (dpi > 0 ? dpi : 96) / 0.0254;
+}
+
+// Text measures take the drawing window's screen: they measure on its own pixel window even
+// while output goes to a printer, and know when output is redirected.
+void InstallGraphTextHooks()
+{
+    static constexpr GraphTextScreenHooks kHooks {&CurWindowPixelsPerMeter, &PushWindowOutput,
+                                                  &PopOutputPixWinMode, &GetOutputDepth};
+    if (GetGraphTextScreenHooks().pushToCurWindow != kHooks.pushToCurWindow)
+        SetGraphTextScreenHooks(&kHooks);
+}
+
 }  // namespace
 
 CanvasWindow* NewCanvasWindow(WindowClass* klass, CurDrawing* drawing, PixWindowRec* px)
 {
     InstallViewHooks();
+    InstallGraphTextHooks();
     ZrSetPxReleasedListener(ForgetReleasedPixWin);
     auto* w = static_cast<CanvasWindow*>(std::calloc(1, sizeof(CanvasWindow)));
     w->klass = klass;

@@ -43,7 +43,7 @@ enum WindowSlot : int32_t {
     kWinOnDoubleDragRelease = 14,
     kWinOnDoubleDrag = 15,
     kWinOnRedraw = 16,
-    kWinSlot17 = 17,
+    kWinDrawRect = 17,  // an unbuffered view's area to draw now
     kWinOnRightPress = 18,
     kWinOnRightRelease = 19,
     kWinOnContextMenu = 20,

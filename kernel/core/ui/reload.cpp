@@ -11,6 +11,7 @@
 #include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -198,6 +199,13 @@ void EndReload()
     if (gDepth < 0) gDepth = 0;
 }
 
+void ShowReopenedPopup(ZrWidget window, double x, double y)
+{
+    if (!window) return;
+    ZrSetWidgetPos(window, x, y);
+    ZrPopupShow(window);
+}
+
 void SetReloadUISteps(const ReloadUISteps& steps)
 {
     auto take = [](auto& slot, auto fn) {
@@ -216,6 +224,7 @@ void SetReloadUISteps(const ReloadUISteps& steps)
 }
 
 void ClearReloadUISteps() { gSteps = DrawingWindowSteps(); }
+const ReloadUISteps& GetReloadUISteps() { return gSteps; }
 
 int32_t ReloadUserInterface()
 {

@@ -32,6 +32,15 @@ struct ReloadPopupEntry {
 // Registers a popup; the first registration of the three names wins.
 void PutReloadPopup(const char* package, const char* popup, const char* widget,
                     ReloadPopupFn reopen);
+// The reopen function of a dialog that Build makes and Widget finds: built anew, put back at its
+// place and shown.
+void ShowReopenedPopup(ZrWidget window, double x, double y);
+template <ZrWidget (*Widget)(const char*), void (*Build)()>
+void ReopenPopup(double x, double y, float, float)
+{
+    Build();
+    ShowReopenedPopup(Widget("Window"), x, y);
+}
 // The entry of the three names, or null.
 const ReloadPopupEntry* GetReloadPopup(const char* package, const char* popup, const char* widget);
 int32_t CountReloadPopups();
@@ -62,6 +71,7 @@ struct ReloadUISteps {
     void (*openProgrammingPopup)();
 };
 void SetReloadUISteps(const ReloadUISteps& steps);
+const ReloadUISteps& GetReloadUISteps();
 void ClearReloadUISteps();
 
 // ---- File, folder and colour dialogs ----

@@ -9,6 +9,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
@@ -338,12 +339,12 @@ int32_t ZoomExtentsNoUndo()
     gExtentDepth++;
     int32_t result = 1;
     for (;;) {
-        if (gHooks.setGraphFit) gHooks.setGraphFit(1);
+        SetGraphExporting(1);
         ReshapeScaleDependent();
         RectValue first = Grown(GetViewObjectsBoxMode(w, 0));
         if (gHooks.pushZoomHistory) gHooks.pushZoomHistory();
         ZoomToRectNoUndo(first);
-        if (gHooks.setGraphFit) gHooks.setGraphFit(0);
+        SetGraphExporting(0);
         ReshapeScaleDependent();
         RectValue second = Grown(GetViewObjectsBoxMode(w, 0));
         if (SameBox(first, second) || gExtentRetries >= 5) break;

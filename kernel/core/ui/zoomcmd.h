@@ -41,15 +41,13 @@ void ZoomRectTool();
 int32_t HasRectZoomTool();
 
 // What the main window and the standard package add to these commands. Unset: no zoom
-// history, no Scale menu or status-bar scale part, no rectangle tool, no fit flag. The toolbox's
+// history, no Scale menu or status-bar scale part, no rectangle tool. The toolbox's
 // width over the canvas and the drag shapes come from the view's window hooks.
 struct ZoomCommandHooks {
     void (*pushZoomHistory)();
     void (*updateScaleMenu)();
     void (*showScalePart)();
     void (*rectZoomTool)();
-    // The graph layer's fit flag while zooming to all objects.
-    void (*setGraphFit)(int32_t on);
 };
 void SetZoomCommandHooks(const ZoomCommandHooks& hooks);
 const ZoomCommandHooks& GetZoomCommandHooks();

@@ -1,17 +1,22 @@
 #include "kernel/custom/hud/applyto.h"
 
+#include <cstring>
+
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/basic/hash.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/group.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -146,3 +151,26 @@ void EndApplyUndo()
 {
     if (gRecorded) EndUndoStep();
 }
+
+void ApplyToArea(const char* area, ApplyFn fn)
+{
+    if (!area || std::strcmp(area, "SelectObj") == 0)
+        ApplyToSelectObj(fn);
+    else if (std::strcmp(area, "Group") == 0)
+        ApplyToGroup(fn);
+    else if (std::strcmp(area, "Room") == 0)
+        ApplyToRoom(fn);
+    else if (std::strcmp(area, "All") == 0)
+        ApplyToAll(fn);
+}
+
+void ApplyToAreaAsOneStep(const char* area, ApplyFn fn)
+{
+    BeginApplyUndo();
+    ApplyToArea(area, fn);
+    FlushUpdates();
+    InvalidatePrice();
+    EndApplyUndo();
+}
+
+const char* AreaListChoice(ZrWidget list) { return ZrGetDropDownListBoxSelection2(list); }

@@ -13,6 +13,7 @@
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/mirror.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/class/window/drawing.h"
@@ -46,9 +47,11 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/autoload.h"
+#include "kernel/custom/curveconv.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/hud/hud.h"
 #include "kernel/custom/hud/objpicture.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/handles.h"
 #include "kernel/prog/draw/hud.h"
@@ -419,9 +422,10 @@ void RegisterProgramCommands()
     routes.showDrawingImageDialog = ShowDrawingImageDialogFor;
     SetExportRoutes(routes);
 
-    // The scale part of the status bar follows every zoom.
+    // The scale part of the status bar follows every zoom; the Scale menu marks a stepped scale.
     ZoomCommandHooks zoom {};
     zoom.showScalePart = ShowScalePart;
+    zoom.updateScaleMenu = UpdateScaleMenu;
     SetZoomCommandHooks(zoom);
 
     // The popups' work on the drawing.
@@ -446,7 +450,16 @@ void RegisterProgramCommands()
     programming.removeTestDrawing = TestDelete;
     programming.setDeveloperWindowSize = RememberDeveloperWindowSize;
     programming.refreshToolboxTabs = RefreshToolboxTabs;
+    programming.docClasses = PrintClassTree;
+    programming.docMethods = PrintClassSlots;
     SetProgrammingHooks(programming);
+
+    // A plan object with a reference centres its text with the editing tools, and its reference
+    // lets go of the sides where the plan object was disconnected.
+    MirrorHooks mirror {};
+    mirror.centreGraphNodeAt = CenterGraphNodeAt;
+    mirror.syncRefSides = DetachRefSides;
+    SetMirrorHooks(mirror);
 
     // The object model's questions to the reader and the keyboard; the basic class's view flag.
     ObjectModelHooks model {};

@@ -69,7 +69,6 @@
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
-#include "kernel/t3d/sketch3d.h"
 #include "kernel/t3d/surface3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
@@ -121,8 +120,6 @@ void InitProgramKernel()
     RegisterScene3D();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
-    // A sketch render draws with its style, or with the kit's pencil.
-    RegisterSketch3D();
     // Surfaces reach their materials and mappings through the 3D kernel.
     RegisterSurface3D();
     // The surface entries open their dialogs; the external files' list refreshes its window.

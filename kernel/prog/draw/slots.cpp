@@ -117,12 +117,6 @@ void RegisterSlotJoins()
     // The page and colour choices painted on the toolbox hear the canvas's presses.
     SetCanvasChoicePress(PressPageChoices, PressColourChoices);
 
-    // Colour choices on the toolbox belong to its control and tell the shown page's package.
-    CChoiceToolboxHooks colours = GetCChoiceToolboxHooks();
-    colours.controlWidget = GetToolboxControl;
-    colours.activePkg = GetActiveToolboxPkgName;
-    SetCChoiceToolboxHooks(colours);
-
     // External files of a drawing being read move with it into its folder when asked.
     ExternalFilesHooks files = GetExternalFilesHooks();
     files.isLoadingDrawing = IsLoadingDrawing;

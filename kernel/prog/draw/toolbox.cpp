@@ -8,6 +8,7 @@
 #include "kernel/class/toolbox/model.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/select/select.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/tbpages.h"
@@ -15,6 +16,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
@@ -66,6 +68,21 @@ void LayoutToolbox()
     UpdateToolboxShape();
 }
 
+// A colour choice whose chosen name runs past the toolbox's inner right edge: the toolbox grows
+// until that edge lies at the name's end (the inner edge keeps 2 pixels more margin than a
+// placed page asks for), its outline follows, and its window is painted again.
+void WidenToolboxToColour(int right)
+{
+    const int32_t width = GetRememberedToolboxWidth();
+    EnsureToolboxFits(right + 2, 0, 0, 0);
+    if (GetRememberedToolboxWidth() != width) LayoutToolbox();
+}
+
+void RepaintToolbox()
+{
+    if (CanvasWindow* window = GetCurToolboxWindow()) RefreshWindow(window);
+}
+
 }  // namespace
 
 void ShowPkgToolbox(const char* pkg)
@@ -112,6 +129,16 @@ void RegisterToolboxJoins()
     };
     pages.isToolboxVisible = IsToolboxShown;
     SetToolboxPageHooks(pages);
+
+    // Colour choices on the toolbox belong to its control and tell the shown page's package; a
+    // long colour name widens the toolbox.
+    CChoiceToolboxHooks colours {};
+    colours.controlWidget = GetToolboxControl;
+    colours.activePkg = GetActiveToolboxPkgName;
+    colours.innerWidth = [] { return static_cast<int>(GetToolboxInnerRight()); };
+    colours.widen = WidenToolboxToColour;
+    colours.refresh = RepaintToolbox;
+    SetCChoiceToolboxHooks(colours);
 
     ToolboxFieldHooks fields {};
     fields.putWidget = PutToolboxWidget;

@@ -27,7 +27,6 @@ DibHandle ImageFileToDIB(const char* file);
 void GetImageFileSize(const char* file, double* width, double* height);
 
 // Fills the slots through which the kernel's lower layers reach the pictures of the kit: the
-// drawing files' JPEG preview pictures, the picture cache's reader of any picture, the PDF
-// output's conversion of pictures that are neither JPEG nor BMP, and the render runs' own
-// drivers. Called once at start-up.
+// drawing files' JPEG preview pictures, the picture cache's reader of any picture and the PDF
+// output's conversion of pictures that are neither JPEG nor BMP. Called once at start-up.
 void RegisterImageFiles3D();

@@ -3,8 +3,6 @@
 #include "kernel/core/piccache.h"
 #include "kernel/core/previewFile.h"
 #include "kernel/t3d/drivers/imagefile.h"
-#include "kernel/t3d/drivers/renderdrivers.h"
-#include "kernel/t3d/render3d.h"
 
 namespace {
 
@@ -22,10 +20,4 @@ void RegisterImageFiles3D()
     SetPreviewImageConverter(&ConvertPreview);
     SetKitImageReader(&LoadImageAsDIB);
     SetPdfPictureConverter(&ConvertForPdf);
-    RenderDriverHooks hooks {};
-    hooks.scanDriverEnquire = &ScanDriverEnquire;
-    hooks.putScanDriverTarget = &PutScanDriverTarget;
-    hooks.linesDriverEnquire = &LinesDriverEnquire;
-    hooks.putLinesDriverTarget = &PutLinesDriverTarget;
-    SetRenderDriverHooks(hooks);
 }

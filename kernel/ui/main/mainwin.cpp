@@ -26,6 +26,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
+#include "kernel/class/toolbox/interface.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
@@ -43,6 +44,7 @@
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "kernel/ui/popup/develop.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/mainwin");
 
@@ -395,12 +397,16 @@ void FocusMainWindow()
 
 namespace {
 
-// A reload builds the main window and its System menu again.
+// A reload builds the main window and its System and Company menus again, loads the packages
+// grouped with the shown toolbox page and, in developer mode, opens the programming window again.
 bool RegisterMainWindowReloadSteps()
 {
     ReloadUISteps steps {};
     steps.rebuildMainWindow = &RebuildMainWindow;
     steps.fillSystemMenu = &FillSystemMenu;
+    steps.fillCompanyMenu = &FillCompanyMenu;
+    steps.loadToolboxGroupPkgs = [] { LoadToolboxGroupPkgs(GetActiveToolboxPkg()); };
+    steps.openProgrammingPopup = &OpenProgrammingPopup;
     SetReloadUISteps(steps);
     return true;
 }

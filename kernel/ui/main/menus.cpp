@@ -1,6 +1,7 @@
 #include "kernel/ui/main/menus.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -63,6 +64,10 @@ ToolboxMenuHooks gToolbox {};
 AngleMenuHooks gAngle {};
 // The Scale menu's entries that run commands, greyed while their command cannot act.
 constexpr const char* kScaleCommands[] = {"ScaleExtentsMenuItem", "ScaleRectMenuItem"};
+// Its scales, each named by its ratio; the number after the colon is the entry's argument.
+constexpr const char* kScaleRatios[] = {"1:5",   "1:10",   "1:15",  "1:20",  "1:30",
+                                        "1:40",  "1:50",   "1:75",  "1:100", "1:200",
+                                        "1:500", "1:1000", "1:2000"};
 int32_t gPasteKind = 0;
 
 const char* Label(const char* name) { return GetRs("ZRMain", name); }
@@ -469,6 +474,17 @@ void OnScaleMenuOpen()
     if (ZrWidget menu = MenuWidget("ScaleMenu"))
         for (const char* name : kScaleCommands)
             ZrEnableMenuItem(menu, name, IsMenuCommandEnabled(name));
+    UpdateScaleMenu();
+}
+
+void UpdateScaleMenu()
+{
+    ZrWidget menu = MenuWidget("ScaleMenu");
+    if (!menu) return;
+    View* view = GetCurView();
+    const double n = view ? GetViewScale(view) : 0.0;
+    for (const char* name : kScaleRatios)
+        ZrCheckMenuItem(menu, name, std::fabs(std::atof(name + 2) - n) < 1e-6 ? 1 : 0);
 }
 
 void OnAngleMenuOpen()
@@ -634,8 +650,7 @@ void FillScaleMenu(ZrWidget menu)
                                                     IsMenuCommandEnabled(name), 0, 0,
                                                     name[5] == 'E' ? "Extents" : "Rect", nullptr));
     ZrAppendMenuItem(menu, ZrNewMenuItem(menu, "", "---", "", "", 1, 0, 0, nullptr, nullptr));
-    for (const char* name : {"1:5", "1:10", "1:15", "1:20", "1:30", "1:40", "1:50", "1:75", "1:100",
-                             "1:200", "1:500", "1:1000", "1:2000"})
+    for (const char* name : kScaleRatios)
         ZrAppendMenuItem(menu,
                          ZrNewContextMenuItem(menu, name, name, "", "", 1, 0,
                                               std::strcmp(name, "1:50") == 0, name + 2, nullptr));

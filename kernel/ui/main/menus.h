@@ -90,8 +90,11 @@ void RebuildArrangeMenu();
 void RebuildViewMenu();
 void RebuildHelpMenu();
 // Greys the Scale menu's command entries whose command cannot act (the rectangle tool comes with
-// a package).
+// a package), and marks the current scale.
 void OnScaleMenuOpen();
+// Marks the Scale menu's entry of the current view's scale and unmarks the others (none is marked
+// at a scale between the entries).
+void UpdateScaleMenu();
 void OnAngleMenuOpen();
 
 // The System menu from the entries of the active toolbox group; the Company menu's group items.

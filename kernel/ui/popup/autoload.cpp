@@ -91,8 +91,6 @@ int Apply(ZrWidget)
     return 0;
 }
 
-int Cancel(ZrWidget) { return 1; }
-
 void BuildAutoLoadPopup()
 {
     if (!GetRSPkgParent("ZRAutoLoad")) PutRSPkg("ZRAutoLoad", kPkg);
@@ -147,7 +145,8 @@ void BuildAutoLoadPopup()
     ZrSetWidgetWidth(settings, width);
     int y = ZrGetWidgetDown(settings) + 12;
     ZrWidget apply = CreateButton(control, &Apply, 0, y, Text("Apply"), 0, 0, nullptr);
-    ZrWidget cancel = CreateButton(control, &Cancel, 0, y, Text("Cancel"), 0, 1, nullptr);
+    ZrWidget cancel =
+        CreateButton(control, &ZrAllowPopupClose, 0, y, Text("Cancel"), 0, 1, nullptr);
     ZrWidget ok = CreateButton(control, &Ok, 0, y, Text("OK"), 1, 0, nullptr);
     Put("ApplyButton", apply);
     Put("CancelButton", cancel);

@@ -86,8 +86,6 @@ int ResetPressed(ZrWidget)
     return 1;
 }
 
-int CancelPressed(ZrWidget) { return 1; }
-
 void ResetAllToggled(ZrWidget, const char*, const char*) { UpdateDefaultColorDialog(); }
 
 int32_t Down(const char* n) { return ZrGetWidgetDown(Find(n)); }
@@ -160,7 +158,7 @@ void BuildDefaultColorDialog()
         CreateButton(reset, &ResetPressed, ZrGetWidgetRight(all) + 6, ZrGetWidgetY(all),
                      Text("DefaultColorResetButtonLabel"), 0, 0, nullptr));
     ZrAutoSizeContainer(reset, 10);
-    Put("CancelButton", CreateButton(control, &CancelPressed, ZrGetWidgetX(reset),
+    Put("CancelButton", CreateButton(control, &ZrAllowPopupClose, ZrGetWidgetX(reset),
                                      ZrGetWidgetDown(reset) + 12, Text("Cancel"), 1, 1, nullptr));
     if (!gHooksPut) {
         PutSelectedHook(&DefaultColorSelectionHook);

@@ -59,7 +59,6 @@ const char* Text(const char* key) { return GetRs(kRsPkg, key); }
 void Shown(ZrWidget) { RefreshExportEmfPopup(); }
 int Browse(ZrWidget) { return BrowseEmfFile(); }
 int Ok(ZrWidget) { return ExportEmfOk(); }
-int Cancel(ZrWidget) { return 1; }
 
 void Reshape(Snapper* obj)
 {
@@ -215,7 +214,8 @@ void BuildExportEmfPopup()
     ZrSetWidgetWidth(format, right - ZrGetWidgetX(format));
 
     int by = ZrGetWidgetDown(format) + 12;
-    ZrWidget cancel = CreateButton(control, &Cancel, 0, by, Text("Cancel"), 0, 1, nullptr);
+    ZrWidget cancel =
+        CreateButton(control, &ZrAllowPopupClose, 0, by, Text("Cancel"), 0, 1, nullptr);
     ZrWidget ok = CreateButton(control, &Ok, 0, by, Text("OkButtonLabel"), 1, 0, nullptr);
     Put("CancelButton", cancel);
     Put("OkButton", ok);

@@ -174,7 +174,6 @@ bool HasReal(const PopupCallArgs* args, const char* key, double* out)
 
 void Changed(ZrWidget, const void*) { ZrEnableWidget(Find("ApplyButton"), 1); }
 void ChoiceChanged(ZrWidget, const char*, const char*) { ZrEnableWidget(Find("ApplyButton"), 1); }
-int Cancel(ZrWidget) { return 1; }
 
 void DisableAllButCancel()
 {
@@ -317,8 +316,8 @@ void BuildMeasurementPopup()
     ZrWidget ok = CreateButton(control, &MeasurementOk, ZrGetWidgetRight(drop) + 6, 12,
                                Text("OkButtonLabel"), 1, 0, nullptr);
     Put("OKButton", ok);
-    ZrWidget cancel =
-        CreateButton(control, &Cancel, ZrGetWidgetRight(ok) + 6, 12, Text("Cancel"), 0, 1, nullptr);
+    ZrWidget cancel = CreateButton(control, &ZrAllowPopupClose, ZrGetWidgetRight(ok) + 6, 12,
+                                   Text("Cancel"), 0, 1, nullptr);
     Put("CancelButton", cancel);
     Put("ApplyButton", CreateButton(control, &MeasurementApply, ZrGetWidgetRight(cancel) + 6, 12,
                                     Text("Apply"), 0, 0, nullptr));

@@ -34,7 +34,6 @@ void Put(const char* name, ZrWidget widget)
 
 int Activated(ZrWidget, const char*, const char*, int) { return PrintSelectedCompany(); }
 int Execute(ZrWidget) { return PrintSelectedCompany(); }
-int Cancel(ZrWidget) { return 1; }
 
 bool Prints(const char* name)
 {
@@ -72,7 +71,7 @@ void BuildPrintCompanysPopup()
     ResetRSWidgetProps();
     Put("ExecuteButton", CreateRSButton(kPkg, kPopup, "ExecuteButton", control, &Execute));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &Cancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ClearForthDict();
     FillCompanyList();
     ZrAutoSizeWidget(control, 6);

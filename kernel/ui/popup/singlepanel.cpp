@@ -115,8 +115,6 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 int HaveAutoSave()
 {
     const ControlPanelHooks& hooks = GetControlPanelHooks();
@@ -292,7 +290,7 @@ void Build()
          [](const char* n, ZrWidget p) { return CreateRSButton(kPkg, kPopup, n, p, &PressOk); }},
         {"CancelButton", "Control",
          [](const char* n, ZrWidget p) {
-             return CreateRSButton(kPkg, kPopup, n, p, &PressCancel);
+             return CreateRSButton(kPkg, kPopup, n, p, &ZrAllowPopupClose);
          }},
         {"ApplyButton", "Control",
          [](const char* n, ZrWidget p) { return CreateRSButton(kPkg, kPopup, n, p, &PressApply); }},

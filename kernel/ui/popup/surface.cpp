@@ -164,8 +164,6 @@ int CancelPressed(ZrWidget)
     return 1;
 }
 
-int SurfaceDialogClosing(ZrWidget) { return 1; }
-
 void SurfaceDialogShown(ZrWidget)
 {
     Snapper* obj = GetSelectObj();
@@ -461,7 +459,7 @@ void BuildSurfaceDialog()
     if (!GetRSPkgParent("ZRSurface")) PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
     ZrWidget window = CreatePopup(
-        ZrGetWidget("ZR", "Main", "Window"), &SurfaceDialogShown, &SurfaceDialogClosing, 1, nullptr,
+        ZrGetWidget("ZR", "Main", "Window"), &SurfaceDialogShown, &ZrAllowPopupClose, 1, nullptr,
         nullptr, 100, 100, GetRs(TitlePkg(), "ColorChangeLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);

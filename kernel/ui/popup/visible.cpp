@@ -44,7 +44,6 @@ constexpr Box kBoxes[] = {
 };
 
 int Execute(ZrWidget) { return ApplyVisibility(); }
-int Cancel(ZrWidget) { return 1; }
 
 }  // namespace
 
@@ -80,7 +79,7 @@ void BuildVisibilityPopup()
     ResetRSWidgetProps();
     Put("ExecuteButton", CreateRSButton(kPkg, kPopup, "ExecuteButton", control, &Execute));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &Cancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ClearForthDict();
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);

@@ -67,7 +67,6 @@ int FirstPressed(ZrWidget) { return PreviewFirstPage(), 0; }
 int PrevPressed(ZrWidget) { return PreviewPrevPage(), 0; }
 int NextPressed(ZrWidget) { return PreviewNextPage(), 0; }
 int LastPressed(ZrWidget) { return PreviewLastPage(), 0; }
-int ClosePressed(ZrWidget) { return 1; }
 
 void PrintItem() { PrintEmfSpoolDoc(); }
 void CloseItem() { ZrPopupHide(gW.window); }
@@ -340,7 +339,7 @@ void BuildToolbar()
     gW.last = ToolButton(&x, "LastButton", 105, "InfoLastToolTip", &LastPressed);
     x += 8;
     gW.closeButton =
-        ZrCreateButton(gW.toolbar, x, 2, GetRs(kPkg, "Close"), nullptr, 0, 0, &ClosePressed);
+        ZrCreateButton(gW.toolbar, x, 2, GetRs(kPkg, "Close"), nullptr, 0, 0, &ZrAllowPopupClose);
     Widget("CloseButton", gW.closeButton);
 }
 

@@ -19,6 +19,7 @@
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
@@ -36,6 +37,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -951,6 +953,102 @@ void InsertToolboxObjects(const char* pkg, PointValue* p, double* rowHeight)
     }
 }
 
+namespace {
+
+// ---- Rooms, trees and the render window ----
+
+// The first live room of the window's view: a room marker, a rectangular or polygonal room, or a
+// room's label of the standard package.
+Snapper* FindRoom(CanvasWindow* w)
+{
+    static const char* const kKinds[] = {"Room", "RectRoom", "PolyRoom", "AreaRoomTextField"};
+    for (ViewEntry* e = GetViewObjects(w); e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!Live(obj)) continue;
+        for (const char* kind : kKinds)
+            if (ClassRecord* klass = HasPkg("StdCommon") ? LookupClass("StdCommon", kind) : nullptr)
+                if (IsInstanceOf(klass, obj)) return obj;
+    }
+    return nullptr;
+}
+
+// A standard-package popup opened when it is not shown, its callback run and its controls tried.
+void ExerciseStdPopup(const char* popup)
+{
+    ZrWidget window = ZrGetWidget("StdCommon", popup, "Window");
+    if (!window || !ZrIsPopupVisible(window)) {
+        if (GetExportRoutes().openDialog) GetExportRoutes().openDialog("StdCommon", popup);
+        RunPopupCallback("StdCommon", popup);
+        window = ZrGetWidget("StdCommon", popup, "Window");
+    }
+    if (window) AutoTestPopup(window);
+}
+
+void RoomTest()
+{
+    CanvasWindow* w = GetCurWindow();
+    if (!w) return;
+    Snapper* room = RandomInt(1, 100) < 80 ? FindRoom(w) : nullptr;
+    if (!room && HasToolbox("StdCommon")) {
+        ShowPage("StdCommon");
+        TestUpdateStep();
+        HashTable* table = ToolboxEntries("StdCommon");
+        if (!table) {
+            ZR_ERROR("ERROR", "no such toolbox (%s)", "StdCommon");
+            return;
+        }
+        PointValue p = MakePoint(RandomInt(25, 400), RandomInt(25, 400));
+        double rowHeight = 5;
+        for (Snapper* entry : EntriesOf(table))
+            if (Live(entry) && !std::strcmp(ClassName(entry), "_RoomSelect"))
+                InsertToolboxEntry(w, entry, &p, &rowHeight);
+        room = FindRoom(w);
+    }
+    if (!room || Stop()) return;
+    if (auto cancel = reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinOnCancelInsert)))
+        cancel(w);
+    ClickObj(room);
+    for (const char* popup : {"Room", "RoomPref"}) ExerciseStdPopup(popup);
+    CloseTestPopups();
+    for (int i = 0; i < 3 && Live(room) && !Stop(); ++i) DoubleClickObj(room);
+}
+
+std::vector<TreeViewItem*> TreeItems(TreeView* tree)
+{
+    std::vector<TreeViewItem*> items;
+    std::vector<TreeViewItem*> open {TreeViewGetFirstChild(TreeViewGetRootItem(tree))};
+    while (!open.empty()) {
+        TreeViewItem* item = open.back();
+        open.pop_back();
+        for (; item; item = TreeViewGetNextSibling(item)) {
+            items.push_back(item);
+            if (TreeViewItem* child = TreeViewGetFirstChild(item)) open.push_back(child);
+        }
+    }
+    return items;
+}
+
+void SelectTreeItems(const char* pkg)
+{
+    for (ZrWidget widget : PageWidgets(pkg)) {
+        if (Stop()) return;
+        TreeView* tree = TreeViewFromWidget(widget);
+        const std::vector<TreeViewItem*> items =
+            tree ? TreeItems(tree) : std::vector<TreeViewItem*> {};
+        if (!items.empty())
+            TreeViewSelectItem(items[RandomInt(0, static_cast<int32_t>(items.size()) - 1)]);
+    }
+}
+
+// The render window is closed between cycles while it is shown.
+void CloseRenderWindows()
+{
+    ZrWidget window = ZrGetWidget("StdCommon", "MainRenderWindow", "Window");
+    if (window && ZrIsPopupVisible(window)) ZrPopupHide(window);
+}
+
+}  // namespace
+
 // ---- Registration ----
 
 const RandomTestOps& RandomTestProgramOps()
@@ -989,6 +1087,9 @@ const RandomTestOps& RandomTestProgramOps()
         o.anglePopup = AnglePopupOp;
         o.packagePrefs = PackagePrefs;
         o.doubleClickPopup = DoubleClickPopup;
+        o.roomTest = RoomTest;
+        o.selectTreeItems = SelectTreeItems;
+        o.closeRenderWindows = CloseRenderWindows;
         o.hasUndo = HasUndo;
         o.hasRedo = HasRedo;
         o.undo = UndoCmd;

@@ -35,8 +35,8 @@
 #include "std/common/background/bitmapdlg.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/classkit.h"
+#include "std/common/drawattach.h"
 #include "std/common/stdsyms.h"
-#include "std/draw/drawattach.h"
 
 ZR_SOURCE_NAME("std/common/background/bitmap");
 
@@ -48,7 +48,7 @@ constexpr double kClassDepth = 0.3333333333333333;
 constexpr double kSnapDistance = 0.9;
 constexpr int32_t kBitmapColour = 5;  // grey-green
 constexpr int32_t kImageColour = 33;  // orange
-constexpr int32_t kBeforeZDraw = 147, kSelectionShape = 176;
+constexpr int32_t kBeforeZDraw = 147;
 
 // ---- The record ----
 
@@ -518,7 +518,7 @@ void InitBitmapClass()
     SetStdSlot(klass, kStdGetContextMenu, &PictureContextMenu);
     SetStdSlot(klass, kBeforeZDraw, &Nothing);
     SetStdSlot(klass, kCursorMayTurnNew, &Answer0);
-    SetStdSlot(klass, kSelectionShape, &PictureSelectionShape);
+    SetStdSlot(klass, kStdSelectOutline, &PictureSelectionShape);
     SetStdSlot(klass, kStdToolboxShape, &BitmapToolboxShape);
 }
 

@@ -109,7 +109,6 @@ int PressApplyOrOk(ZrWidget button, int close)
 
 int PressOk(ZrWidget button) { return PressApplyOrOk(button, 1); }
 int PressApply(ZrWidget button) { return PressApplyOrOk(button, 0); }
-int PressCancel(ZrWidget) { return 1; }
 
 int Bottom(ZrWidget w) { return ZrGetWidgetY(w) + ZrGetWidgetHeight(w); }
 
@@ -280,8 +279,9 @@ void BuildPictureButtons(const char* popup, const PictureDialogCallbacks&)
     PutPictureWidget(popup, "AreaListDropDown", area);
     PutPictureWidget(popup, "OKButton",
                      ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &PressOk));
-    PutPictureWidget(popup, "CancelButton",
-                     ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &PressCancel));
+    PutPictureWidget(
+        popup, "CancelButton",
+        ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &ZrAllowPopupClose));
     PutPictureWidget(popup, "ApplyButton",
                      ZrCreateButton(control, 0, 0, Rs("Apply"), nullptr, 0, 0, &PressApply));
 }
@@ -377,20 +377,8 @@ void EnablePictureApply(const char* popup, bool on)
 
 void ApplyPictureDialog(const char* popup, void (*apply)(Snapper* obj))
 {
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(PictureWidget(popup, "AreaListDropDown"));
-    if (!area) area = "";
-    if (std::strcmp(area, "SelectObj") == 0)
-        ApplyToSelectObj(apply);
-    else if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(apply);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(apply);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(apply);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
+    ApplyToAreaAsOneStep(ZrGetDropDownListBoxSelection2(PictureWidget(popup, "AreaListDropDown")),
+                         apply);
 }
 
 std::string BrowsePictureFile(const char* popup, const char* filterPref, const char* folderPref)

@@ -33,8 +33,8 @@
 #include "kernel/rswidget/popup.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/classkit.h"
+#include "std/common/drawattach.h"
 #include "std/common/stdsyms.h"
-#include "std/draw/drawattach.h"
 
 ZR_SOURCE_NAME("std/common/background/drawimage");
 

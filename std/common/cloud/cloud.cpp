@@ -32,6 +32,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "std/common/room/chainplace.h"
 #include "std/common/room/polychain.h"
 #include "std/common/room/room.h"
 #include "std/common/stdsyms.h"
@@ -41,16 +42,11 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kSqrt2 = 1.4142135623730951;
 
-// The placing state of clouds, one for the program and apart from the poly rooms': a single
-// cloud is drawn at a time.
-enum PlaceState : int32_t {
-    kIdle = 0,
-    kEndDrag = 1,
-    kChainPending = 2
-};
-int32_t gState = kIdle;
-Snapper* gPendingArc = nullptr;  // the last dropped arc of an open cloud
-int32_t gUndoBlock = 0;          // the cloud's own undo level, never below zero
+void ReshapeArc(Snapper* arc);
+
+// The placing of clouds, one for the program and apart from the poly rooms': a single cloud is
+// drawn at a time.
+ChainPlacement gChain {ChainPlacement::kIdle, nullptr, 0, &ReshapeArc};
 int32_t gSnapDepth = 0;
 
 SnapperClass* Parent() { return GetObjCursorClass(); }
@@ -73,23 +69,6 @@ PointValue Along(PointValue p, double angle, double d)
     return MakePoint(p.x + d * std::cos(angle), p.y + d * std::sin(angle));
 }
 
-// One undo level for the cloud being drawn: raised by the drop of its first arc, so that every
-// arc falls into that arc's step, and lowered by the closing drop. Raised when an arc enters
-// instead, a line in hand given up would leave the level behind.
-void RaiseUndoBlock()
-{
-    if (gUndoBlock > 0) return;
-    BlockEndUndoStep();
-    gUndoBlock++;
-}
-
-void LowerUndoBlock()
-{
-    if (gUndoBlock <= 0) return;
-    gUndoBlock--;
-    if (UnblockEndUndoStep() == 0) EndUndoStep();
-}
-
 void Redisplay(Snapper* obj)
 {
     RefreshObj(obj, [&] { ReshapeObj(obj); });
@@ -109,76 +88,18 @@ void ReshapeArc(Snapper* arc)
     InvalidateBoundBox(arc);
 }
 
-void Settle(Snapper* arc)
-{
-    gState = !IsDropped(arc) && IsAnimating(arc) && gState == kIdle ? kEndDrag : kIdle;
-    if (IsAnimating(arc)) AnimateReshaped(arc);
-    Redisplay(arc);
-}
-
-intptr_t ArcDragRelease(Snapper* arc, PointValue p)
-{
-    Settle(arc);
-    if (gState != kIdle) return gState;
-    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)(arc, p);
-    return 0;
-}
-
-void ArcRelease(Snapper* arc, PointValue p)
-{
-    Settle(arc);
-    if (gState == kIdle) ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(arc, p);
-}
+intptr_t ArcDragRelease(Snapper* arc, PointValue p) { return ChainDragRelease(gChain, arc, p); }
+void ArcRelease(Snapper* arc, PointValue p) { ChainRelease(gChain, arc, p); }
 
 void ArcEnter(Snapper* arc, PointValue p)
 {
     PutObjProp(arc, &StdCommonProp::StartArc, arc);
     PutPointProp(arc, &StdCommonProp::LinePoint, 1, -1);
-    const bool continuing = gState == kChainPending && gPendingArc && IsFullyAlive(gPendingArc);
-    if (!continuing) {
-        // A cloud left open ends its undo step here.
-        gState = kIdle;
-        gPendingArc = nullptr;
-        LowerUndoBlock();
-    }
-    ParentSlot<void (*)(Snapper*, PointValue)>(kStdEnter)(arc, p);
-    if (continuing) {
-        gState = kChainPending;
-        const PointValue at = EndOf(gPendingArc);
-        if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(arc, kStdAnimate))
-            animate(arc, at);
-        AnimatePos(arc, at);
-    }
-    Redisplay(arc);
+    ChainEnter(gChain, arc, p);
 }
 
-void ArcExit(Snapper* arc, PointValue p)
-{
-    ParentSlot<void (*)(Snapper*, PointValue)>(kStdExit)(arc, p);
-    LowerUndoBlock();
-}
-
-void ArcDontSnap(Snapper* arc, PointValue p)
-{
-    const bool dropped = IsDropped(arc) != 0;
-    if (!dropped && gState == kChainPending) {
-        gState = kEndDrag;
-        return;
-    }
-    if (dropped || gState != kEndDrag) {
-        ParentSlot<void (*)(Snapper*, PointValue)>(kStdDontSnap)(arc, p);
-        if (gState != kIdle) {
-            gState = kIdle;
-            AnimateReshaped(arc);
-            ReshapeArc(arc);
-        }
-        return;
-    }
-    const PointValue local = InverseTransformObjPos(arc, p);
-    PutPointProp(arc, &StdCommonProp::LinePoint, local.x, local.y);
-    AnimateReshaped(arc);
-    Redisplay(arc);
-}
+void ArcExit(Snapper* arc, PointValue p) { ChainExit(gChain, arc, p); }
+void ArcDontSnap(Snapper* arc, PointValue p) { ChainDontSnap(gChain, arc, p); }
 
 int32_t ArcDoSnapOnce(Snapper* arc, PointValue p, const SnapAngle* placement)
 {
@@ -187,21 +108,7 @@ int32_t ArcDoSnapOnce(Snapper* arc, PointValue p, const SnapAngle* placement)
     if (IsRevisionCloud(owner))
         if (Snapper* start = GetCloudStartArc(owner))
             PutObjProp(arc, &StdCommonProp::StartArc, start);
-    const bool dropped = IsDropped(arc) != 0;
-    const bool endSnap = GetSnapName(placement->snap) == &StdCommonZname::LineEnd;
-    if (!dropped && gState == kEndDrag && !endSnap) {
-        // The end lands on the base of a chained arc, never on a lone arc.
-        const bool chained = owner && GetSnapNameConnect(owner, &StdCommonZname::LineBase);
-        ArcDontSnap(arc, chained ? TransformAttach(owner, &StdCommonZname::LineBase) : p);
-        return 0;
-    }
-    if (!dropped && gState == kChainPending && endSnap) {
-        gState = kEndDrag;
-        return SnapToAttach(arc, placement->snap, placement->attach, placement->angle,
-                            placement->point);
-    }
-    return ParentSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap)(arc, p,
-                                                                                       placement);
+    return ChainDoSnap(gChain, arc, p, placement);
 }
 
 int32_t ArcDoSnap(Snapper* arc, PointValue p, const SnapAngle* placement)
@@ -252,18 +159,8 @@ void ArcDrop(Snapper* arc, PointValue p)
     PutProp(arc, &zcp::dropped, 1);
     JoinCloud(arc);
     Redisplay(arc);
-    if (!first) return;
-    SnapStationary(arc);
-    if (!IsCloudClosed(arc)) {
-        RaiseUndoBlock();
-        gState = kChainPending;
-        gPendingArc = arc;
-        return;
-    }
-    gState = kIdle;
-    gPendingArc = nullptr;
-    LowerUndoBlock();
-    EndUndoStep();
+    if (!first || HoldOpenChain(gChain, arc, IsCloudClosed(arc))) return;
+    EndChain(gChain);
     if (Snapper* start = GetCloudStartArc(arc)) Redisplay(start);
 }
 
@@ -283,10 +180,7 @@ std::vector<Snapper*> GroupArcs(Snapper* arc)
 // before the deletion takes the connections away.
 void ArcDeleteObj(Snapper* arc, int32_t mode)
 {
-    if (!IsDropped(arc)) LowerUndoBlock();
-    if (Snapper* pending = gPendingArc) {
-        gPendingArc = nullptr;
-        gState = kIdle;
+    if (Snapper* pending = GiveUpChain(gChain, arc)) {
         std::vector<Snapper*> cloud = GroupArcs(pending);
         cloud.push_back(pending);
         for (Snapper* m : cloud)

@@ -164,38 +164,6 @@ void ApplyToObj(Snapper* obj)
     ZrEnableWidget(W("ApplyButton"), 0);
 }
 
-void Apply()
-{
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(W("AreaListDropDown"));
-    if (!area) area = "";
-    if (std::strcmp(area, "SelectObj") == 0)
-        ApplyToSelectObj(&ApplyToObj);
-    else if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(&ApplyToObj);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(&ApplyToObj);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(&ApplyToObj);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
-}
-
-int PressOk(ZrWidget)
-{
-    Apply();
-    return 1;
-}
-
-int PressApply(ZrWidget)
-{
-    Apply();
-    return 0;
-}
-
-int PressCancel(ZrWidget) { return 1; }
-
 void AfterSelected(Snapper* obj, Snapper*)
 {
     if (!IsShown() || IsAutoInsert()) return;
@@ -219,17 +187,10 @@ void AfterDrop(Snapper* obj, PointValue)
 
 void Build();
 
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     if (!gHooksAdded) {
         gHooksAdded = true;
         PutSelectedHook(&AfterSelected);
@@ -258,9 +219,12 @@ void Build()
         ZrAppendDropDownListBox(area, Rs(label), name);
     ZrSelectDropDownListBoxStr2(area, "SelectObj");
     Put("AreaListDropDown", area);
-    Put("OKButton", ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &PressOk));
-    Put("CancelButton", ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &PressCancel));
-    Put("ApplyButton", ZrCreateButton(control, 0, 0, Rs("Apply"), nullptr, 0, 0, &PressApply));
+    Put("OKButton", ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0,
+                                   &PressOkToArea<W, ApplyToObj>));
+    Put("CancelButton",
+        ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &ZrAllowPopupClose));
+    Put("ApplyButton", ZrCreateButton(control, 0, 0, Rs("Apply"), nullptr, 0, 0,
+                                      &PressApplyToArea<W, ApplyToObj>));
     LayOut();
 }
 

@@ -52,7 +52,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr int32_t kAnimateShape = 56, kBeginDisplay = 90, kToolTip = 162, kAllowRot = 168,
-                  kFirstDropStretch = 170, kGetSelectionGraph = 176;
+                  kFirstDropStretch = 170;
 
 template <class Fn> Fn Parent(int32_t slot)
 {
@@ -428,7 +428,7 @@ void InitPrintOutFrame()
     SetStdSlot(klass, kToolTip, &ToolTip);
     SetStdSlot(klass, kAllowRot, &NoRotation);
     SetStdSlot(klass, kFirstDropStretch, &FirstDropStretch);
-    SetStdSlot(klass, kGetSelectionGraph, &SelectionGraph);
+    SetStdSlot(klass, kStdSelectOutline, &SelectionGraph);
 }
 
 int32_t IsPrintOutFrame(const Snapper* obj) { return IsFrameClassObj(obj) && IsAlive(obj) ? 1 : 0; }

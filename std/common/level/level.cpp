@@ -60,8 +60,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTolerance = 1e-10;
 constexpr double kDefaultStorey = 2.7;
-constexpr int32_t kSelectionGraph = 176, kMayTurnNew = 152, kGroupDeleteOk = 87, kDisconnect = 20,
-                  kBeforeDraw = 147, kFeatureSnapShape = 175;
+constexpr int32_t kMayTurnNew = 152, kGroupDeleteOk = 87, kDisconnect = 20, kBeforeDraw = 147,
+                  kFeatureSnapShape = 175;
 
 // 0 idle, 1 a new level has entered the canvas, 2 its rectangle follows the pointer.
 int32_t gPlacing = 0;
@@ -472,7 +472,7 @@ void SetLevelSlots(SnapperClass* klass)
     SetStdSlot(klass, kStdGetContextMenu, &LevelContextMenu);
     SetStdSlot(klass, kStdAllowRot, &AnswerZero);
     SetStdSlot(klass, kFeatureSnapShape, &LevelFeatureSnapShape);
-    SetStdSlot(klass, kSelectionGraph, &EmptyGraph);
+    SetStdSlot(klass, kStdSelectOutline, &EmptyGraph);
     SetStdSlot(klass, kStdScaled, &LevelScaled);
 }
 

@@ -74,8 +74,6 @@ int PressSend(ZrWidget)
     return 0;
 }
 
-int PressClose(ZrWidget) { return 1; }
-
 void BuildAbout();
 
 void ReopenAbout(double x, double y, float, float)
@@ -157,7 +155,7 @@ void BuildAbout()
     ZrUpdateTabControl(tabs);
     ZrApplyTabControlSelectCB(tabs);
 
-    ZrWidget close = CreateButton(control, &PressClose, 0, ZrGetWidgetDown(tabs) + 12,
+    ZrWidget close = CreateButton(control, &ZrAllowPopupClose, 0, ZrGetWidgetDown(tabs) + 12,
                                   Text("Close"), 1, 1, nullptr);
     PutA("CloseBTN", close);
     ZrSetWidgetX(close, ZrGetWidgetRight(tabs) - ZrGetWidgetWidth(close));
@@ -177,7 +175,6 @@ void HelpDeskShown(ZrWidget) { }
 
 // Where a comment should go is not defined: the button has no action and stays greyed.
 int PressSendComment(ZrWidget) { return 0; }
-int PressCancel(ZrWidget) { return 1; }
 
 void BuildHelpDesk();
 
@@ -212,7 +209,7 @@ void BuildHelpDesk()
     ZrEnableWidget(send, 0);
     PutH("SendCommentBTN", send);
     ResetRSWidgetProps();
-    PutH("CancelBTN", CreateRSButton(kPkg, kHelpDesk, "CancelBTN", control, &PressCancel));
+    PutH("CancelBTN", CreateRSButton(kPkg, kHelpDesk, "CancelBTN", control, &ZrAllowPopupClose));
     ClearForthDict();
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);

@@ -176,8 +176,6 @@ void OnCalcPopupShow(ZrWidget)
     AutoSizeCalcPopup();
 }
 
-int CloseCalcPopup(ZrWidget) { return 1; }
-
 int PressClose(ZrWidget)
 {
     ZrPopupHide(W("Window"));
@@ -250,7 +248,7 @@ void BuildCalcPopup()
     ResetRSWidgetProps();
     ZrWidget window =
         CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"), &OnCalcPopupShow,
-                      &CloseCalcPopup, 1, &OnCalcPopupResize, nullptr);
+                      &ZrAllowPopupClose, 1, &OnCalcPopupResize, nullptr);
     Put("Window", window);
     ResetRSWidgetProps();
     ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);

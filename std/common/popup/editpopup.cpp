@@ -85,7 +85,6 @@ const MaterialListSettings* Settings()
 }
 
 void OnEditPopupShow(ZrWidget) { FillEditPopup(); }
-int CloseEditPopup(ZrWidget) { return 1; }
 
 int OnEditPopupOk(ZrWidget)
 {
@@ -167,7 +166,7 @@ void BuildEditPopup()
     if (!GetRSPkgParent(kTexts)) PutRSPkg(kTexts, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &ReloadEditPopup);
     ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnEditPopupShow, &CloseEditPopup, 1,
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnEditPopupShow, &ZrAllowPopupClose, 1,
                     nullptr, nullptr, 100, 100, Rs("EditPopupTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 0, 0, nullptr, 1, 0);

@@ -223,19 +223,7 @@ template <int T> void ApplyToObj(Snapper* obj)
 template <int T> void Apply()
 {
     gToldNotices.clear();
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(W<T>("AreaListDropDown"));
-    if (!area || std::strcmp(area, "SelectObj") == 0)
-        ApplyToSelectObj(&ApplyToObj<T>);
-    else if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(&ApplyToObj<T>);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(&ApplyToObj<T>);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(&ApplyToObj<T>);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
+    ApplyToAreaAsOneStep(ZrGetDropDownListBoxSelection2(W<T>("AreaListDropDown")), &ApplyToObj<T>);
 }
 
 template <int T> int PressOk(ZrWidget)
@@ -249,8 +237,6 @@ template <int T> int PressApply(ZrWidget)
     Apply<T>();
     return 0;
 }
-
-int PressCancel(ZrWidget) { return 1; }
 
 const char* Text(const char* key) { return GetRs(kPkg, key); }
 
@@ -310,7 +296,7 @@ template <int T> void Build()
     Put<T>("OKButton",
            CreateButton(control, &PressOk<T>, 0, 0, Text("OkButtonLabel"), 1, 0, nullptr));
     Put<T>("CancelButton",
-           CreateButton(control, &PressCancel, 0, 0, Text("Cancel"), 0, 1, nullptr));
+           CreateButton(control, &ZrAllowPopupClose, 0, 0, Text("Cancel"), 0, 1, nullptr));
     Put<T>("ApplyButton",
            CreateButton(control, &PressApply<T>, 0, 0, Text("Apply"), 0, 0, nullptr));
     if (!twin.hooksAdded) {

@@ -457,8 +457,6 @@ void ShowPrintOutDialog(ZrWidget)
     SetPrintArea("Chosen");
 }
 
-int ClosePrintOutDialog(ZrWidget) { return 1; }
-
 // While the dialog is shown the print area follows the selection.
 void OnPrintOutSelected(Snapper*, Snapper*)
 {
@@ -643,7 +641,7 @@ void BuildPrintOutDialog()
     ZrWidget main = ZrGetWidget(kPkg, "Main", "Window");
     ZrWidget popup =
         ZrCreatePopup(main, 100, 100, Rs("PrintOutLabel"), 1, 0, 0, 0, 0, 0, 0, 0, 0,
-                      &ShowPrintOutDialog, &ClosePrintOutDialog, nullptr, nullptr, nullptr);
+                      &ShowPrintOutDialog, &ZrAllowPopupClose, nullptr, nullptr, nullptr);
     Put(popup, "Window");
     ZrWidget control = ZrCreateControl(popup, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr);
     Put(control, "Control");

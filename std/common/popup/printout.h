@@ -2,10 +2,9 @@
 // frame; the material list; the quotation information), on which printers, in how many copies,
 // at which scale, with which logos and names. Print and Preview start a print run, PDF writes
 // the print-out into one PDF file, and the list can be saved as text. Built in code once and
-// kept; the File menu's Print, the package's print entry and the developer key "p" open it.
-//
-// Not built yet: the calculation sheet, the list editor and the quotation editor it opens stay
-// greyed until their dialogs exist.
+// kept; the File menu's Print, the package's print entry and the developer key "p" open it. Its
+// buttons to the list editor, the quotation editor and the calculation sheet are greyed while
+// their dialogs are not registered.
 #pragma once
 
 #include <cstdint>

@@ -72,37 +72,6 @@ void ApplyToObj(Snapper* obj)
     ZrEnableWidget(W("ApplyButton"), 0);
 }
 
-void Apply()
-{
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(W("AreaListDropDown"));
-    if (!area || std::strcmp(area, "SelectObj") == 0)
-        ApplyToSelectObj(&ApplyToObj);
-    else if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(&ApplyToObj);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(&ApplyToObj);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(&ApplyToObj);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
-}
-
-int PressOk(ZrWidget)
-{
-    Apply();
-    return 1;
-}
-
-int PressApply(ZrWidget)
-{
-    Apply();
-    return 0;
-}
-
-int PressCancel(ZrWidget) { return 1; }
-
 void Shown(ZrWidget) { FollowQuenbyTextSelection(GetSelectObj()); }
 
 void AfterSelected(Snapper* obj, Snapper*)
@@ -133,17 +102,10 @@ void LayOut()
 
 void Build();
 
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     const int32_t previous = GetResCompile();
     SetResCompile(1);
     LoadPkgResFile(kPkg, "popup/quenbytxt.res", nullptr, 0);
@@ -173,11 +135,13 @@ void Build()
     Put("AreaListDropDown",
         CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &AreaChosen));
     ResetRSWidgetProps();
-    Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOk));
+    Put("OkButton",
+        CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOkToArea<W, ApplyToObj>));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &PressCancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ResetRSWidgetProps();
-    Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApply));
+    Put("ApplyButton",
+        CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApplyToArea<W, ApplyToObj>));
     ClearForthDict();
     ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
     LayOut();

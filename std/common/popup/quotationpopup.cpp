@@ -118,7 +118,6 @@ void SetLines(const char* name, const std::vector<std::string>& lines)
 }
 
 void OnQuotationPopupShow(ZrWidget) { FillQuotationPopup(); }
-int CloseQuotationPopup(ZrWidget) { return 1; }
 
 void Store()
 {
@@ -227,7 +226,7 @@ void BuildQuotationPopup()
     if (!GetRSPkgParent(kTexts)) PutRSPkg(kTexts, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &ReloadQuotationPopup);
     ZrWidget window = CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnQuotationPopupShow,
-                                  &CloseQuotationPopup, 1, nullptr, nullptr, 100, 100,
+                                  &ZrAllowPopupClose, 1, nullptr, nullptr, 100, 100,
                                   Rs("StdQuotationInformationLabel"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 0, 0, nullptr, 1, 0);

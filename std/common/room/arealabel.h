@@ -2,8 +2,8 @@
 // lines centred in it, a button in its upper right corner, and a leader from the box's nearest
 // corner to the nearest corner of the room's outline. It is tied to its room by an invisible
 // connection at the room's attach InvisibleConnect, never rotates and is highlighted with it.
-// A press and release on its button opens the Room dialog. Not yet: dragging the label away
-// from its room keeps its offset (the drag slots).
+// A press and release on its button opens the Room dialog. Dragged away from its room, it keeps
+// its snap on the room's corner.
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,7 @@
 #include "std/common/classkit.h"
 #include "std/common/cloud/cloud.h"
 #include "std/common/room/arealabel.h"
+#include "std/common/room/chainplace.h"
 #include "std/common/room/components.h"
 #include "std/common/room/polychain.h"
 #include "std/common/room/rectroom.h"
@@ -47,16 +48,11 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// The placing state, one for the program: a single loop is drawn at a time.
-enum PlaceState : int32_t {
-    kIdle = 0,
-    kEndDrag = 1,
-    kChainPending = 2
-};
-int32_t gState = kIdle;
-Snapper* gPendingLine = nullptr;  // the last dropped line of an open loop
-int32_t gUndoBlock = 0;           // the loop's own count, never below zero
-int32_t gDragCount = 0;           // the poly room's drag steps
+void ReshapeLine(Snapper* line);
+
+// The placing of loops, one for the program: a single loop is drawn at a time.
+ChainPlacement gChain {ChainPlacement::kIdle, nullptr, 0, &ReshapeLine};
+int32_t gDragCount = 0;  // the poly room's drag steps
 
 SnapperClass* Parent() { return GetObjCursorClass(); }
 
@@ -76,23 +72,6 @@ PointValue EndOf(const Snapper* line) { return TransformObjPos(line, LinePoint(l
 Snapper* OwnerOf(const Snapper* obj)
 {
     return reinterpret_cast<Snapper*>(GetPropOrNil(obj, &StdCommonProp::OwnerRoom));
-}
-
-// One level for the loop being drawn: raised by the drop of its first line, so that every line
-// of the loop falls into that line's undo step, and lowered by the closing drop.
-void RaiseUndoBlock()
-{
-    if (gUndoBlock > 0) return;
-    BlockEndUndoStep();
-    gUndoBlock++;
-}
-
-void LowerUndoBlock()
-{
-    if (gUndoBlock <= 0) return;
-    gUndoBlock--;
-    // The step the block held open ends with it.
-    if (UnblockEndUndoStep() == 0) EndUndoStep();
 }
 
 void Redisplay(Snapper* obj)
@@ -134,26 +113,12 @@ void ReshapeLine(Snapper* line)
     InvalidateBoundBox(line);
 }
 
-void Settle(Snapper* line)
-{
-    gState = !IsDropped(line) && IsAnimating(line) && gState == kIdle ? kEndDrag : kIdle;
-    if (IsAnimating(line)) AnimateReshaped(line);
-    Redisplay(line);
-}
-
-intptr_t LineDragRelease(Snapper* line, PointValue p)
-{
-    Settle(line);
-    if (gState != kIdle) return gState;
-    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)(line, p);
-    return 0;
-}
+intptr_t LineDragRelease(Snapper* line, PointValue p) { return ChainDragRelease(gChain, line, p); }
 
 void LineRelease(Snapper* line, PointValue p)
 {
     const bool wasDropped = IsDropped(line) != 0;
-    Settle(line);
-    if (gState == kIdle) ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(line, p);
+    ChainRelease(gChain, line, p);
     // A click on an edge selects the room. The click that closes the loop does not: the next
     // line already hangs on the pointer, and selecting the room would leave that line's drag
     // without an owner, which swallows every key (Escape, Ctrl+Z) that follows.
@@ -166,72 +131,13 @@ void LineRelease(Snapper* line, PointValue p)
     }
 }
 
-void LineEnter(Snapper* line, PointValue p)
-{
-    const bool continuing = gState == kChainPending && gPendingLine && IsFullyAlive(gPendingLine);
-    if (!continuing) {
-        // A loop left open ends its undo step here.
-        gState = kIdle;
-        gPendingLine = nullptr;
-        LowerUndoBlock();
-    }
-    ParentSlot<void (*)(Snapper*, PointValue)>(kStdEnter)(line, p);
-    if (continuing) {
-        gState = kChainPending;
-        const PointValue at = EndOf(gPendingLine);
-        if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(line, kStdAnimate))
-            animate(line, at);
-        AnimatePos(line, at);
-    }
-    Redisplay(line);
-}
-
-void LineExit(Snapper* line, PointValue p)
-{
-    ParentSlot<void (*)(Snapper*, PointValue)>(kStdExit)(line, p);
-    LowerUndoBlock();
-}
-
-void LineDontSnap(Snapper* line, PointValue p)
-{
-    const bool dropped = IsDropped(line) != 0;
-    if (!dropped && gState == kChainPending) {
-        gState = kEndDrag;
-        return;
-    }
-    if (dropped || gState != kEndDrag) {
-        ParentSlot<void (*)(Snapper*, PointValue)>(kStdDontSnap)(line, p);
-        if (gState != kIdle) {
-            gState = kIdle;
-            AnimateReshaped(line);
-            ReshapeLine(line);
-        }
-        return;
-    }
-    const PointValue local = InverseTransformObjPos(line, p);
-    PutPointProp(line, &StdCommonProp::LinePoint, local.x, local.y);
-    AnimateReshaped(line);
-    Redisplay(line);
-}
+void LineEnter(Snapper* line, PointValue p) { ChainEnter(gChain, line, p); }
+void LineExit(Snapper* line, PointValue p) { ChainExit(gChain, line, p); }
+void LineDontSnap(Snapper* line, PointValue p) { ChainDontSnap(gChain, line, p); }
 
 int32_t LineDoSnap(Snapper* line, PointValue p, const SnapAngle* placement)
 {
-    const bool dropped = IsDropped(line) != 0;
-    const bool endSnap = GetSnapName(placement->snap) == &StdCommonZname::LineEnd;
-    if (!dropped && gState == kEndDrag && !endSnap) {
-        Snapper* owner = placement->attach ? placement->attach->obj : nullptr;
-        // The end lands on the base of a chained line, never on a lone line.
-        const bool chained = owner && GetSnapNameConnect(owner, &StdCommonZname::LineBase);
-        LineDontSnap(line, chained ? TransformAttach(owner, &StdCommonZname::LineBase) : p);
-        return 0;
-    }
-    if (!dropped && gState == kChainPending && endSnap) {
-        gState = kEndDrag;
-        return SnapToAttach(line, placement->snap, placement->attach, placement->angle,
-                            placement->point);
-    }
-    return ParentSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap)(line, p,
-                                                                                       placement);
+    return ChainDoSnap(gChain, line, p, placement);
 }
 
 void LineDrop(Snapper* line, PointValue p)
@@ -241,31 +147,16 @@ void LineDrop(Snapper* line, PointValue p)
     // The drop flag is set after this slot: the circle at the end goes with the redisplay.
     PutProp(line, &zcp::dropped, 1);
     Redisplay(line);
-    if (!first) return;
-    SnapStationary(line);
-    if (!IsPolyRoomClosed(line)) {
-        RaiseUndoBlock();
-        gState = kChainPending;
-        gPendingLine = line;
-        return;
-    }
-    gState = kIdle;
-    gPendingLine = nullptr;
+    if (!first || HoldOpenChain(gChain, line, IsPolyRoomClosed(line))) return;
     CreatePolyRoom(line);
-    LowerUndoBlock();
-    EndUndoStep();
+    EndChain(gChain);
 }
 
 // Deleting a line while a loop is open deletes that loop's lines; the group is walked before
 // the deletion takes the connections away.
 void LineDeleteObj(Snapper* line, int32_t mode)
 {
-    // A line in hand given up (Escape) ends its loop's undo block as leaving the window does.
-    if (!IsDropped(line)) LowerUndoBlock();
-    Snapper* pending = gPendingLine;
-    if (pending) {
-        gPendingLine = nullptr;
-        gState = kIdle;
+    if (Snapper* pending = GiveUpChain(gChain, line)) {
         // Only the open loop goes: objects connected to its lines stay.
         std::vector<Snapper*> loop = ChainLines(pending, false);
         loop.push_back(pending);

@@ -1,8 +1,9 @@
 // RectRoom: a room drawn as a rectangle, two clicks from the toolbox. Its first corner is its
 // origin; it takes as members the objects whose bound-box centre lies inside it and searches them
 // again after every move and change of size. A room drawn towards the left or upwards is turned
-// into the same rectangle with a positive width and depth, its origin at the smaller corner.
-// Not yet: its label (AreaRoomTextField) and the Room dialog it opens.
+// into the same rectangle with a positive width and depth, its origin at the smaller corner. Its
+// first drop gives it its label (AreaRoomTextField) and opens the Room dialog; a double click
+// opens the dialog again.
 #pragma once
 
 #include <cstdint>

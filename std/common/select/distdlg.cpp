@@ -141,8 +141,6 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 void Shown(ZrWidget)
 {
     LayOut();
@@ -208,7 +206,8 @@ void Build()
     ZrSelectCheckBoxWidget2(radio, "Horizontal", 0);
     Put("DistributeDirCheckBox", radio);
     Put("OKButton", ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &PressOk));
-    Put("CancelButton", ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &PressCancel));
+    Put("CancelButton",
+        ZrCreateButton(control, 0, 0, Rs("Cancel"), nullptr, 0, 1, &ZrAllowPopupClose));
     Put("ApplyButton", ZrCreateButton(control, 0, 0, Rs("Apply"), nullptr, 0, 0, &PressApply));
     LayOut();
 }

@@ -22,6 +22,7 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surfaces.h"
+#include "std/common/room/roomclear.h"
 #include "std/common/select/arrange.h"
 #include "std/common/select/dialogs.h"
 #include "std/common/select/multisel.h"
@@ -71,6 +72,7 @@ void RegisterSelectModule()
     arrange.canGroup = &CanGroupMultiSelect;
     arrange.canUnGroup = &CanUnGroupMultiSelect;
     arrange.canDistribute = &CanDistribute;
+    arrange.updateNoPosGroup = &UpdateNoPosGroup;
     SetArrangeHooks(arrange);
 
     ZoomCommandHooks zoom = GetZoomCommandHooks();

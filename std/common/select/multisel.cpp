@@ -50,7 +50,6 @@ namespace {
 
 constexpr const char* kPkg = "StdCommon";
 constexpr int32_t kMultiSelectLayer = 10;
-constexpr int32_t kSelectionShapeSlot = 176;
 constexpr double kTwo32 = 4294967296.0;
 constexpr double kTol = 1e-10;
 
@@ -572,8 +571,9 @@ void AddMultiSelectObj(Snapper* multi, Snapper* obj)
     UndoChangeObj(multi);
     UndoChangeGroup(c);
     HashSet* members = MemberSet(multi);
+    // A nested group's own object is no member: its objects are (as UpdateMultiSelect counts).
     for (Snapper* m : GroupOf(c)) {
-        if (IsEdge(m) || m == multi) continue;
+        if (IsEdge(m) || m == multi || IsMultiSelect(m)) continue;
         PutHashSet(members, reinterpret_cast<intptr_t>(m));
         AddOwner(m, multi);
     }
@@ -796,7 +796,7 @@ void InitMultiSelectClass()
     SetStdSlot(klass, kStdRotated, &Rotated);
     SetStdSlot(klass, kStdSetRoom, &NoRoom);
     SetStdSlot(klass, kStdClearRoom, &NoClearRoom);
-    SetStdSlot(klass, kSelectionShapeSlot, &SelectionShape);
+    SetStdSlot(klass, kStdSelectOutline, &SelectionShape);
     // A class made anew (a test, a restarted package) starts a new module state.
     ResetModule();
     PutUpdateCallback(&AfterCommand);

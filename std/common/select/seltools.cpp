@@ -46,7 +46,6 @@
 namespace {
 
 constexpr const char* kPkg = "StdCommon";
-constexpr int32_t kSelectionShapeSlot = 176;
 constexpr int32_t kDoubleClickDragRelease = 154;
 constexpr double kMinDeviceExtent = 0.002;
 constexpr double kFlatness = 0.01;
@@ -287,7 +286,7 @@ Graph* PlusGraph()
 
 int32_t IsTakenByBand(Snapper* obj, RectValue band)
 {
-    auto shape = ObjSlot<Graph* (*)(Snapper*)>(obj, kSelectionShapeSlot);
+    auto shape = ObjSlot<Graph* (*)(Snapper*)>(obj, kStdSelectOutline);
     Graph* graph = shape ? shape(obj) : nullptr;
     if (!graph) {
         const RectValue box = GetObjBoundBox(obj);

@@ -33,7 +33,7 @@
 #include "std/common/background/drawimage.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
-#include "std/superdraw/basic.h"
+#include "std/common/viewzoom.h"
 
 ZR_SOURCE_NAME("std/common/snapshot");
 

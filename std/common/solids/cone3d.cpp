@@ -22,9 +22,9 @@
 #include "kernel/item/item.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/classkit.h"
+#include "std/common/drawattach.h"
 #include "std/common/solids/solid.h"
 #include "std/common/stdsyms.h"
-#include "std/draw/drawattach.h"
 
 ZR_SOURCE_NAME("std/common/solids/cone3d");
 

@@ -21,9 +21,9 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/t3d/obj3d.h"
 #include "std/common/classkit.h"
+#include "std/common/drawattach.h"
 #include "std/common/solids/solid.h"
 #include "std/common/stdsyms.h"
-#include "std/draw/drawattach.h"
 
 ZR_SOURCE_NAME("std/common/solids/torus");
 

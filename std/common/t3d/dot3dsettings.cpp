@@ -262,7 +262,6 @@ int PressExport(ZrWidget)
     return 0;
 }
 
-int PressClose(ZrWidget) { return 1; }
 int Closing(ZrWidget) { return CloseViz3ISettings(); }
 
 void Build();
@@ -333,7 +332,7 @@ void Build()
     ZrWidget save = CreateButton(control, &PressExport, 0, 0, "Export", 0, 0, nullptr);
     Below(save, 10, normals);
     Put("Save", save);
-    ZrWidget close = CreateButton(control, &PressClose, 0, 0, "Close", 0, 1, nullptr);
+    ZrWidget close = CreateButton(control, &ZrAllowPopupClose, 0, 0, "Close", 0, 1, nullptr);
     Below(close, 10, slider);
     ZrSetWidgetX(close, ZrGetWidgetRight(view) - ZrGetWidgetWidth(close));
     Put("Close", close);

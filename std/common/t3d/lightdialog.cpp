@@ -246,8 +246,6 @@ void SunAngleReleased(ZrWidget, int)
     EnableApply(kSun, 1);
 }
 
-template <const Kind& K> int Cancel(ZrWidget) { return 1; }
-
 // ---- fill and apply ----
 
 void FillCommon(const Kind& k, Snapper* obj, EnumSym colourStr, EnumSym shadow, EnumSym on,
@@ -374,14 +372,7 @@ void ApplyBy(const Kind& k, void (*fn)(Snapper*))
         // The lights changed come back on the screen together, in one update step.
         const ReadOnce reads;
         BeginRefreshBatch();
-        if (Same(area, "Group"))
-            ApplyToGroup(fn);
-        else if (Same(area, "Room"))
-            ApplyToRoom(fn);
-        else if (Same(area, "All"))
-            ApplyToAll(fn);
-        else
-            ApplyToSelectObj(fn);
+        ApplyToArea(area, fn);
         EndRefreshBatch();
     }
     EnableApply(k, 0);
@@ -640,7 +631,7 @@ template <const Kind& K> void Build(void (*reopen)(double, double, float, float)
     Put(K, "OKButton",
         CreateButton(control, &Ok<K>, 10, 10, Rs(K, "OkButtonLabel"), 1, 0, nullptr));
     Put(K, "CancelButton",
-        CreateButton(control, &Cancel<K>, 10, 10, Rs(K, "Cancel"), 0, 1, nullptr));
+        CreateButton(control, &ZrAllowPopupClose, 10, 10, Rs(K, "Cancel"), 0, 1, nullptr));
     Put(K, "ApplyButton", CreateButton(control, &Apply<K>, 10, 10, Rs(K, "Apply"), 0, 0, nullptr));
     Layout(K);
     gFilling = false;

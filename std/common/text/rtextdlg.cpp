@@ -326,14 +326,7 @@ void Apply()
     BeginApplyUndo();
     PrepareApply(area);
     gPrefs = PrefsToSave {};
-    if (std::strcmp(area, "Group") == 0)
-        ApplyToGroup(&ApplyToObj);
-    else if (std::strcmp(area, "Room") == 0)
-        ApplyToRoom(&ApplyToObj);
-    else if (std::strcmp(area, "All") == 0)
-        ApplyToAll(&ApplyToObj);
-    else
-        ApplyToSelectObj(&ApplyToObj);
+    ApplyToArea(area, &ApplyToObj);
     // The last label's values, written once for the whole apply.
     if (gPrefs.any) {
         PutPrefREAL(kPkg, "RTextHeight", gPrefs.height);

@@ -1,6 +1,7 @@
 // The connector dialog: the moving end of the selected connector by X and Y or by length and angle.
 // Built from the package's resource script "popup/connect.res"; it follows the selection.
 #include "kernel/rswidget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/layer.h"
 #include "std/draw/conector/popup.h"
@@ -177,8 +178,6 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 void WindowShown(ZrWidget) { ShowFor(GetSelectObj()); }
 
 // ---- selection hooks ----
@@ -318,7 +317,8 @@ void Build()
     ResetRSWidgetProps();
     Put("OkButton", CreateRSButton(kDrawPkg, kPopup, "OkButton", control, &PressOk));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kDrawPkg, kPopup, "CancelButton", control, &PressCancel));
+    Put("CancelButton",
+        CreateRSButton(kDrawPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ResetRSWidgetProps();
     Put("ApplyButton", CreateRSButton(kDrawPkg, kPopup, "ApplyButton", control, &PressApply));
 

@@ -128,7 +128,6 @@ int PressApply(ZrWidget)
     ApplyFromDialog();
     return 0;
 }
-int PressCancel(ZrWidget) { return 1; }
 
 void Build();
 
@@ -171,7 +170,7 @@ void Build()
     ResetRSWidgetProps();
     Put("ExecuteButton", CreateRSButton(kPkg, kPopup, "ExecuteButton", control, &PressExecute));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &PressCancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ResetRSWidgetProps();
     Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApply));
     ClearForthDict();

@@ -30,10 +30,11 @@
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfaces.h"
 #include "std/common/classkit.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/floor/floordlg.h"
 #include "std/wall/pillar/pillarbody.h"
+#include "std/wall/sizedisplay.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wall/wallkit.h"
@@ -130,13 +131,7 @@ void LimitDepth(Snapper* obj, double* d)
 
 void ShowMessage(Snapper* obj)
 {
-    if (GetCursorMode() != 3) return;
-    if (HasDisplay(obj)) {
-        SetDisplayFieldDist(obj, "RectWidthValue", Real(obj, &zcs::width));
-        SetDisplayFieldDist(obj, "RectDepthValue", Real(obj, &zcs::depth));
-        InvalidateDisplay(obj);
-    }
-    FloorStatusText(obj);
+    if (ShowSizeDisplay(obj)) FloorStatusText(obj);
 }
 
 int32_t VerifyLoad(Snapper* obj, int32_t version)
@@ -151,17 +146,7 @@ int32_t VerifyLoad(Snapper* obj, int32_t version)
     return parent ? parent(obj, version) : 1;
 }
 
-int32_t BeginDisplay(Snapper* obj)
-{
-    if (GetCursorMode() != 3) return 0;
-    SetDisplayTabs(obj, GetRs(kPkg, "WallStretchTabs"));
-    NewDisplayTextField(obj, "RectWidth", GetRs(kPkg, "Length"), 1);
-    NewDisplayValueField(obj, "RectWidthValue", 0);
-    NewDisplayLine(obj);
-    NewDisplayTextField(obj, "RectDepth", GetRs(kPkg, "Width"), 1);
-    NewDisplayValueField(obj, "RectDepthValue", 0);
-    return 1;
-}
+int32_t BeginDisplay(Snapper* obj) { return BeginSizeDisplay(obj, "Length", "Width"); }
 
 void Reshape(Snapper* obj)
 {

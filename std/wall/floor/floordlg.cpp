@@ -112,8 +112,6 @@ int PressOk(ZrWidget)
     return 1;
 }
 
-int PressCancel(ZrWidget) { return 1; }
-
 // The picture kinds a texture is read from, each under its text of the dialog's strings.
 strpseq* NewPictureFilters()
 {
@@ -200,7 +198,7 @@ void Build()
     ResetRSWidgetProps();
     Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOk));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &PressCancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ClearForthDict();
     ZrAutoSizeWidget(path, 6);
     ZrAutoSizeWidget(control, 6);

@@ -24,7 +24,11 @@ using namespace stairsdlg;
 
 namespace {
 
-Dialog gDialog {"Banister", false};
+bool Takes(Snapper* obj);
+void TakeUpFor(Snapper* obj, TakeUpWhy why);
+void ApplyOne(Snapper* obj);
+void Build();
+Dialog gDialog {"Banister", false, &Takes, &TakeUpFor, &ApplyOne, &Build};
 
 ZrWidget Wd(const char* name) { return W(gDialog, name); }
 
@@ -66,74 +70,24 @@ void ApplyOne(Snapper* obj)
     FlushUpdates();
 }
 
-int PressOk(ZrWidget)
-{
-    ApplyToArea(gDialog, &ApplyOne);
-    return 1;
-}
+bool Takes(Snapper* obj) { return Is(obj); }
 
-int PressApply(ZrWidget)
+void TakeUpFor(Snapper* obj, TakeUpWhy why)
 {
-    ApplyToArea(gDialog, &ApplyOne);
-    return 0;
-}
-
-void Shown(ZrWidget)
-{
-    Snapper* obj = GetSelectObj();
-    if (!Is(obj)) {
-        Disable(gDialog);
-        return;
-    }
-    ZrEnableChildren(Wd("Control"), 1);
     LayOut();
     Fill(obj);
-    EnableApply(false);
-}
-
-void Selected(Snapper* obj, Snapper*)
-{
-    if (!IsShown(gDialog) || IsAutoInsert() > 0) return;
-    if (!Is(obj)) {
-        Disable(gDialog);
-        return;
-    }
-    ZrEnableChildren(Wd("Control"), 1);
-    LayOut();
-    Fill(obj);
-    EnableApply(true);
-}
-
-void Deselected(Snapper*, Snapper*)
-{
-    if (IsShown(gDialog) && IsAutoInsert() <= 0) Disable(gDialog);
-}
-
-void Dropped(Snapper* obj, PointValue)
-{
-    if (!IsShown(gDialog) || IsAutoInsert() > 0 || !Is(obj)) return;
-    LayOut();
-    Fill(obj);
-    EnableApply(true);
-}
-
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Wd("Window"), x, y);
-    ZrPopupShow(Wd("Window"));
+    EnableApply(why != kTakeUpShown);
 }
 
 void Build()
 {
-    ZrWidget control = NewPopup(gDialog, "BanisterSetupPopupLabel", &Shown, &Reopen);
+    ZrWidget control =
+        NewPopup(gDialog, "BanisterSetupPopupLabel", &Shown<gDialog>, &Reopen<gDialog>);
     ZrWidget props = NewFrame(gDialog, control, "BanisterPropertiesContainer", "PropertiesLabel");
     NewRadio(gDialog, props, "MaterialCheckBoxMessage", "Material", "MaterialCheckBox",
              {{"Wood", "wood"}, {"Steel", "steel"}}, &ChoiceChanged);
-    NewFooter(gDialog, control, &PressOk, &PressApply, &ChoiceChanged);
-    Hook(gDialog, &Selected, &Deselected, &Dropped);
+    NewFooter(gDialog, control, &PressOk<gDialog>, &PressApply<gDialog>, &ChoiceChanged);
+    HookSelection<gDialog>();
     LayOut();
 }
 

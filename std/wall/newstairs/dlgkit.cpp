@@ -26,6 +26,7 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/custom/hud/applyto.h"
 
 namespace stairsdlg {
@@ -40,8 +41,6 @@ int32_t Bottom(ZrWidget w) { return ZrGetWidgetY(w) + ZrGetWidgetHeight(w); }
 
 // The top of a widget of height h centred on one at y of height ref.
 int32_t Centred(int32_t y, int32_t ref, int32_t h) { return y + (ref + 1) / 2 * 2 / 2 - h / 2; }
-
-int PressCancel(ZrWidget) { return 1; }
 
 }  // namespace
 
@@ -115,7 +114,7 @@ void NewFooter(const Dialog& d, ZrWidget control, PressFn ok, PressFn apply,
     Put(d, "AreaListDropDown", area);
     Put(d, "OkButton", ZrCreateButton(control, 0, 0, Rs(d, "OkButtonLabel"), nullptr, 1, 0, ok));
     Put(d, "CancelButton",
-        ZrCreateButton(control, 0, 0, Rs(d, "Cancel"), nullptr, 0, 1, &PressCancel));
+        ZrCreateButton(control, 0, 0, Rs(d, "Cancel"), nullptr, 0, 1, &ZrAllowPopupClose));
     Put(d, "ApplyButton", ZrCreateButton(control, 0, 0, Rs(d, "Apply"), nullptr, 0, 0, apply));
 }
 
@@ -224,20 +223,37 @@ bool ReadField(const Dialog& d, const char* field, double minimum, double maximu
 
 void ApplyToArea(const Dialog& d, ObjectFn fn)
 {
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(W(d, "AreaListDropDown"));
-    const struct {
-        const char* name;
-        void (*apply)(ApplyFn);
-    } areas[] = {{"SelectObj", ApplyToSelectObj},
-                 {"Group", ApplyToGroup},
-                 {"Room", ApplyToRoom},
-                 {"All", ApplyToAll}};
-    for (const auto& a : areas)
-        if (area && std::strcmp(area, a.name) == 0) a.apply(fn);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
+    ApplyToAreaAsOneStep(ZrGetDropDownListBoxSelection2(W(d, "AreaListDropDown")), fn);
+}
+
+void Follow(const Dialog& d, Snapper* obj, TakeUpWhy why)
+{
+    if (why != kTakeUpShown && (!IsShown(d) || IsAutoInsert() > 0)) return;
+    const bool takes = obj && d.takes && d.takes(obj);
+    if (why == kTakeUpDropped) {
+        if (takes && d.takeUp) d.takeUp(obj, why);
+        return;
+    }
+    if (!takes) {
+        Disable(d);
+        return;
+    }
+    ZrEnableChildren(W(d, "Control"), 1);
+    if (d.takeUp) d.takeUp(obj, why);
+}
+
+void FollowShown(const Dialog& d) { Follow(d, GetSelectObj(), kTakeUpShown); }
+
+void FollowDeselection(const Dialog& d)
+{
+    if (IsShown(d) && IsAutoInsert() <= 0) Disable(d);
+}
+
+void ReopenAt(const Dialog& d, double x, double y)
+{
+    if (d.build) d.build();
+    ZrSetWidgetPos(W(d, "Window"), x, y);
+    ZrPopupShow(W(d, "Window"));
 }
 
 void Hook(Dialog& d, void (*selected)(Snapper*, Snapper*), void (*deselected)(Snapper*, Snapper*),

@@ -17,9 +17,23 @@ typedef void (*ShowFn)(ZrWidget popup);
 typedef int (*PressFn)(ZrWidget button);
 typedef void (*ObjectFn)(Snapper* obj);
 
+// Why a dialog takes an object up: it was just shown, the object was selected, or the object it
+// shows was dropped.
+enum TakeUpWhy : int32_t {
+    kTakeUpShown,
+    kTakeUpSelected,
+    kTakeUpDropped
+};
+
+// A dialog of the family: its popup and, for following the selection, the objects it takes,
+// how it takes one up, what OK and Apply write into each object of the area, and its builder.
 struct Dialog {
     const char* popup;
     bool hooked;
+    bool (*takes)(Snapper* obj) = nullptr;
+    void (*takeUp)(Snapper* obj, TakeUpWhy why) = nullptr;
+    ObjectFn apply = nullptr;
+    void (*build)() = nullptr;
 };
 
 ZrWidget W(const Dialog& d, const char* name);
@@ -82,5 +96,33 @@ void ApplyToArea(const Dialog& d, ObjectFn fn);
 // The selection hooks, registered once per run.
 void Hook(Dialog& d, void (*selected)(Snapper*, Snapper*), void (*deselected)(Snapper*, Snapper*),
           void (*dropped)(Snapper*, PointValue));
+
+// Following the selection: an object the dialog takes is taken up (the controls enabled first,
+// unless it was dropped), any other leaves only Cancel enabled; nothing while an automatic
+// insertion runs or the dialog is hidden.
+void Follow(const Dialog& d, Snapper* obj, TakeUpWhy why);
+void FollowDeselection(const Dialog& d);
+
+// The dialog's callbacks, one set per dialog: OK, Apply, shown, the selection hooks and the
+// reopening after a reload of the user interface.
+template <Dialog& D> int PressOk(ZrWidget)
+{
+    ApplyToArea(D, D.apply);
+    return 1;
+}
+template <Dialog& D> int PressApply(ZrWidget)
+{
+    ApplyToArea(D, D.apply);
+    return 0;
+}
+void FollowShown(const Dialog& d);
+template <Dialog& D> void Shown(ZrWidget) { FollowShown(D); }
+template <Dialog& D> void Selected(Snapper* obj, Snapper*) { Follow(D, obj, kTakeUpSelected); }
+template <Dialog& D> void Deselected(Snapper*, Snapper*) { FollowDeselection(D); }
+template <Dialog& D> void Dropped(Snapper* obj, PointValue) { Follow(D, obj, kTakeUpDropped); }
+void ReopenAt(const Dialog& d, double x, double y);
+template <Dialog& D> void Reopen(double x, double y, float, float) { ReopenAt(D, x, y); }
+// The selection hooks of the dialog, registered once per run.
+template <Dialog& D> void HookSelection() { Hook(D, &Selected<D>, &Deselected<D>, &Dropped<D>); }
 
 }  // namespace stairsdlg

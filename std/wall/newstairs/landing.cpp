@@ -29,13 +29,14 @@
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
+#include "std/common/drawattach.h"
 #include "std/common/parts.h"
-#include "std/draw/drawattach.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/newstairs/stairsbody.h"
 #include "std/wall/newstairs/stairsdlg.h"
+#include "std/wall/sizedisplay.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
 
@@ -284,27 +285,11 @@ void UpdateStateChange(Snapper* obj)
     RefreshStairsObj(obj);
 }
 
-int32_t BeginDisplay(Snapper* obj)
-{
-    if (GetCursorMode() != 3) return 0;
-    SetDisplayTabs(obj, GetRs(kPkg, "WallStretchTabs"));
-    NewDisplayTextField(obj, "RectWidth", GetRs(kPkg, "Width"), 1);
-    NewDisplayValueField(obj, "RectWidthValue", 0);
-    NewDisplayLine(obj);
-    NewDisplayTextField(obj, "RectDepth", GetRs(kPkg, "Length"), 1);
-    NewDisplayValueField(obj, "RectDepthValue", 0);
-    return 1;
-}
+int32_t BeginDisplay(Snapper* obj) { return BeginSizeDisplay(obj, "Width", "Length"); }
 
 void ShowMessage(Snapper* obj)
 {
-    if (GetCursorMode() != 3) return;
-    if (HasDisplay(obj)) {
-        SetDisplayFieldDist(obj, "RectWidthValue", Real(obj, &zcs::width));
-        SetDisplayFieldDist(obj, "RectDepthValue", Real(obj, &zcs::depth));
-        InvalidateDisplay(obj);
-    }
-    LandingInfoText(obj);
+    if (ShowSizeDisplay(obj)) LandingInfoText(obj);
 }
 
 void Select(Snapper* obj, PointValue p)

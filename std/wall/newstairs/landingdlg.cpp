@@ -30,7 +30,11 @@ using namespace stairsdlg;
 
 namespace {
 
-Dialog gDialog {"Landing", false};
+bool Takes(Snapper* obj);
+void TakeUpFor(Snapper* obj, TakeUpWhy why);
+void ApplyOne(Snapper* obj);
+void Build();
+Dialog gDialog {"Landing", false, &Takes, &TakeUpFor, &ApplyOne, &Build};
 
 ZrWidget Wd(const char* name) { return W(gDialog, name); }
 
@@ -89,69 +93,19 @@ void ApplyOne(Snapper* obj)
     FlushUpdates();
 }
 
-int PressOk(ZrWidget)
-{
-    ApplyToArea(gDialog, &ApplyOne);
-    return 1;
-}
+bool Takes(Snapper* obj) { return Is(obj); }
 
-int PressApply(ZrWidget)
+void TakeUpFor(Snapper* obj, TakeUpWhy why)
 {
-    ApplyToArea(gDialog, &ApplyOne);
-    return 0;
-}
-
-void Shown(ZrWidget)
-{
-    Snapper* obj = GetSelectObj();
-    if (!Is(obj)) {
-        Disable(gDialog);
-        return;
-    }
-    ZrEnableChildren(Wd("Control"), 1);
     LayOut(obj);
     Fill(obj);
-    EnableApply(false);
-}
-
-void Selected(Snapper* obj, Snapper*)
-{
-    if (!IsShown(gDialog) || IsAutoInsert() > 0) return;
-    if (!Is(obj)) {
-        Disable(gDialog);
-        return;
-    }
-    ZrEnableChildren(Wd("Control"), 1);
-    LayOut(obj);
-    Fill(obj);
-    EnableApply(true);
-}
-
-void Deselected(Snapper*, Snapper*)
-{
-    if (IsShown(gDialog) && IsAutoInsert() <= 0) Disable(gDialog);
-}
-
-void Dropped(Snapper* obj, PointValue)
-{
-    if (!IsShown(gDialog) || IsAutoInsert() > 0 || !Is(obj)) return;
-    LayOut(obj);
-    Fill(obj);
-    EnableApply(true);
-}
-
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Wd("Window"), x, y);
-    ZrPopupShow(Wd("Window"));
+    EnableApply(why != kTakeUpShown);
 }
 
 void Build()
 {
-    ZrWidget control = NewPopup(gDialog, "LandingSetupPopupLabel", &Shown, &Reopen);
+    ZrWidget control =
+        NewPopup(gDialog, "LandingSetupPopupLabel", &Shown<gDialog>, &Reopen<gDialog>);
     ZrWidget dims = NewFrame(gDialog, control, "LandingMeasuresContainer", "Dimensions");
     NewRow(gDialog, dims, "LandingLength", "Length", "LandingLengthDF", 0.8, 40, &Changed);
     NewRow(gDialog, dims, "LandingWidth", "Width", "LandingWidthDF", 0.8, 40, &Changed);
@@ -159,8 +113,8 @@ void Build()
     ZrWidget props = NewFrame(gDialog, control, "LandingPropertiesContainer", "PropertiesLabel");
     NewRadio(gDialog, props, "MaterialCheckBoxMessage", "Material", "MaterialCheckBox",
              {{"Wood", "wood"}, {"Steel", "steel"}}, &ChoiceChanged);
-    NewFooter(gDialog, control, &PressOk, &PressApply, &ChoiceChanged);
-    Hook(gDialog, &Selected, &Deselected, &Dropped);
+    NewFooter(gDialog, control, &PressOk<gDialog>, &PressApply<gDialog>, &ChoiceChanged);
+    HookSelection<gDialog>();
     LayOut(nullptr);
 }
 

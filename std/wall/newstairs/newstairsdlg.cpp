@@ -33,7 +33,11 @@ using namespace stairsdlg;
 
 namespace {
 
-Dialog gDialog {"NewStairs", false};
+bool Takes(Snapper* obj);
+void TakeUpFor(Snapper* obj, TakeUpWhy why);
+void ApplyOne(Snapper* obj);
+void Build();
+Dialog gDialog {"NewStairs", false, &Takes, &TakeUpFor, &ApplyOne, &Build};
 bool gRampMode = false;
 
 ZrWidget Wd(const char* name) { return W(gDialog, name); }
@@ -168,62 +172,14 @@ void ApplyOne(Snapper* obj)
     FlushUpdates();
 }
 
-int PressOk(ZrWidget)
-{
-    ApplyToArea(gDialog, &ApplyOne);
-    return 1;
-}
+bool Takes(Snapper* obj) { return IsNewStairsOrRamp(obj) != 0; }
 
-int PressApply(ZrWidget)
-{
-    ApplyToArea(gDialog, &ApplyOne);
-    return 0;
-}
-
-void Shown(ZrWidget)
-{
-    Snapper* obj = GetSelectObj();
-    if (IsNewStairsOrRamp(obj)) {
-        ZrEnableChildren(Wd("Control"), 1);
-        TakeUp(obj);
-    } else {
-        Disable(gDialog);
-    }
-}
-
-void Selected(Snapper* obj, Snapper*)
-{
-    if (!IsShown(gDialog) || IsAutoInsert() > 0) return;
-    if (IsNewStairsOrRamp(obj)) {
-        ZrEnableChildren(Wd("Control"), 1);
-        TakeUp(obj);
-    } else {
-        Disable(gDialog);
-    }
-}
-
-void Deselected(Snapper*, Snapper*)
-{
-    if (IsShown(gDialog) && IsAutoInsert() <= 0) Disable(gDialog);
-}
-
-void Dropped(Snapper* obj, PointValue)
-{
-    if (IsShown(gDialog) && IsAutoInsert() <= 0 && IsNewStairsOrRamp(obj)) TakeUp(obj);
-}
-
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Wd("Window"), x, y);
-    ZrPopupShow(Wd("Window"));
-}
+void TakeUpFor(Snapper* obj, TakeUpWhy) { TakeUp(obj); }
 
 void Build()
 {
-    ZrWidget control = NewPopup(gDialog, "StairsSetupTitleLabel", &Shown, &Reopen);
+    ZrWidget control =
+        NewPopup(gDialog, "StairsSetupTitleLabel", &Shown<gDialog>, &Reopen<gDialog>);
     ZrWidget dims = NewFrame(gDialog, control, "StairsMeasuresContainer", "Dimensions");
     NewRow(gDialog, dims, "StairsHeight", "Height", kHeight.name, kHeight.minimum, kHeight.maximum,
            &GradientChanged);
@@ -245,9 +201,9 @@ void Build()
     ZrWidget value = ZrCreateFittedMessageEx(props, 100, 60, "000 0000000000", 1, nullptr);
     ZrSetMessageLabelStr(value, "");
     Put(gDialog, "GradientValue", value);
-    NewFooter(gDialog, control, &PressOk, &PressApply, &ChoiceChanged);
+    NewFooter(gDialog, control, &PressOk<gDialog>, &PressApply<gDialog>, &ChoiceChanged);
     ZrSelectDropDownListBoxStr2(Wd("AreaListDropDown"), "SelectObj");
-    Hook(gDialog, &Selected, &Deselected, &Dropped);
+    HookSelection<gDialog>();
     LayOut(nullptr);
 }
 

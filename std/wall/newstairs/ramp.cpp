@@ -22,6 +22,7 @@
 #include "kernel/custom/surface/surfaces.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/sizedisplay.h"
 #include "std/wall/wallsyms.h"
 
 ZR_SOURCE_NAME("std/wall/newstairs/ramp");
@@ -69,13 +70,7 @@ void Enter(Snapper* obj, PointValue p)
 
 int32_t BeginDisplay(Snapper* obj)
 {
-    if (GetCursorMode() != 3) return 0;
-    SetDisplayTabs(obj, GetRs(kPkg, "WallStretchTabs"));
-    NewDisplayTextField(obj, "RectWidth", GetRs(kPkg, "Width"), 1);
-    NewDisplayValueField(obj, "RectWidthValue", 0);
-    NewDisplayLine(obj);
-    NewDisplayTextField(obj, "RectDepth", GetRs(kPkg, "Length"), 1);
-    NewDisplayValueField(obj, "RectDepthValue", 0);
+    if (!BeginSizeDisplay(obj, "Width", "Length")) return 0;
     NewDisplayLine(obj);
     NewDisplayTextField(obj, "Gradient", GetRs(kPkg, "Gradient"), 1);
     NewDisplayValueField(obj, "GradientValue", 0);
@@ -85,14 +80,10 @@ int32_t BeginDisplay(Snapper* obj)
 
 void ShowMessage(Snapper* obj)
 {
-    if (GetCursorMode() != 3) return;
-    if (HasDisplay(obj)) {
-        SetDisplayFieldDist(obj, "RectWidthValue", Real(obj, &zcs::width));
-        SetDisplayFieldDist(obj, "RectDepthValue", Real(obj, &zcs::depth));
-        SetDisplayFieldInt(obj, "GradientValue", RampGradient(obj));
-        InvalidateDisplay(obj);
-    }
-    RampInfoText(obj);
+    if (ShowSizeDisplay(obj, [](Snapper* ramp) {
+            SetDisplayFieldInt(ramp, "GradientValue", RampGradient(ramp));
+        }))
+        RampInfoText(obj);
 }
 
 double StandOn3Dz(Snapper* obj, PointValue local)

@@ -36,7 +36,11 @@ using namespace stairsdlg;
 
 namespace {
 
-Dialog gDialog {"RoundStairSetup", false};
+bool Takes(Snapper* obj);
+void TakeUpFor(Snapper* obj, TakeUpWhy why);
+void ApplyOne(Snapper* obj);
+void Build();
+Dialog gDialog {"RoundStairSetup", false, &Takes, &TakeUpFor, &ApplyOne, &Build};
 
 struct Last {
     bool changed = false;
@@ -203,62 +207,14 @@ void ApplyOne(Snapper* s)
     FlushUpdates();
 }
 
-int PressOk(ZrWidget)
-{
-    ApplyToArea(gDialog, &ApplyOne);
-    return 1;
-}
+bool Takes(Snapper* obj) { return IsRoundStair(obj); }
 
-int PressApply(ZrWidget)
-{
-    ApplyToArea(gDialog, &ApplyOne);
-    return 0;
-}
-
-void Shown(ZrWidget)
-{
-    Snapper* s = GetSelectObj();
-    if (IsRoundStair(s)) {
-        ZrEnableChildren(Wd("Control"), 1);
-        TakeUp(s);
-    } else {
-        Disable(gDialog);
-    }
-}
-
-void Selected(Snapper* s, Snapper*)
-{
-    if (!IsShown(gDialog) || IsAutoInsert() > 0) return;
-    if (IsRoundStair(s)) {
-        ZrEnableChildren(Wd("Control"), 1);
-        TakeUp(s);
-    } else {
-        Disable(gDialog);
-    }
-}
-
-void Deselected(Snapper*, Snapper*)
-{
-    if (IsShown(gDialog) && IsAutoInsert() <= 0) Disable(gDialog);
-}
-
-void Dropped(Snapper* s, PointValue)
-{
-    if (IsShown(gDialog) && IsAutoInsert() <= 0 && IsRoundStair(s)) TakeUp(s);
-}
-
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(Wd("Window"), x, y);
-    ZrPopupShow(Wd("Window"));
-}
+void TakeUpFor(Snapper* obj, TakeUpWhy) { TakeUp(obj); }
 
 void Build()
 {
-    ZrWidget control = NewPopup(gDialog, "WindingStairsTitleLabel", &Shown, &Reopen);
+    ZrWidget control =
+        NewPopup(gDialog, "WindingStairsTitleLabel", &Shown<gDialog>, &Reopen<gDialog>);
     ZrWidget dims = NewFrame(gDialog, control, "StairContainer", "Dimensions");
     NewRow(gDialog, dims, "StairHeightDFLabel", "Height", "StairHeightDF", 2.5, 8, &HeightChanged);
     Put(gDialog, "StairLapDFLabel",
@@ -277,8 +233,8 @@ void Build()
              {{"Left", "Left"}, {"Right", "Right"}}, &DirectionChanged);
     ZrSelectCheckBoxWidget2(Wd("MaterialCheckBox"), "wood", 0);
     ZrSelectCheckBoxWidget2(Wd("DirectionCheckBox"), "Left", 0);
-    NewFooter(gDialog, control, &PressOk, &PressApply, &AreaChanged);
-    Hook(gDialog, &Selected, &Deselected, &Dropped);
+    NewFooter(gDialog, control, &PressOk<gDialog>, &PressApply<gDialog>, &AreaChanged);
+    HookSelection<gDialog>();
     LayOut();
 }
 

@@ -35,10 +35,11 @@
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
 #include "kernel/rswidget/popup.h"
+#include "std/common/drawattach.h"
 #include "std/common/parts.h"
-#include "std/draw/drawattach.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/sizedisplay.h"
 #include "std/wall/stairs/body.h"
 #include "std/wall/wallsyms.h"
 
@@ -237,27 +238,11 @@ Graph* ToolboxShape(Snapper* obj)
     return g;
 }
 
-int32_t BeginDisplay(Snapper* obj)
-{
-    if (GetCursorMode() != 3) return 0;
-    SetDisplayTabs(obj, GetRs(kPkg, "WallStretchTabs"));
-    NewDisplayTextField(obj, "RectWidth", GetRs(kPkg, "Width"), 1);
-    NewDisplayValueField(obj, "RectWidthValue", 0);
-    NewDisplayLine(obj);
-    NewDisplayTextField(obj, "RectDepth", GetRs(kPkg, "Length"), 1);
-    NewDisplayValueField(obj, "RectDepthValue", 0);
-    return 1;
-}
+int32_t BeginDisplay(Snapper* obj) { return BeginSizeDisplay(obj, "Width", "Length"); }
 
 void ShowMessage(Snapper* obj)
 {
-    if (GetCursorMode() != 3) return;
-    if (HasDisplay(obj)) {
-        SetDisplayFieldDist(obj, "RectWidthValue", Real(obj, &zcs::width));
-        SetDisplayFieldDist(obj, "RectDepthValue", Real(obj, &zcs::depth));
-        InvalidateDisplay(obj);
-    }
-    StairsInfoText(obj);
+    if (ShowSizeDisplay(obj)) StairsInfoText(obj);
 }
 
 void DrawingTypeChanged(Snapper* obj) { PutZVisible(obj, GetWallPartsVisible()); }

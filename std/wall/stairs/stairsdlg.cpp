@@ -37,6 +37,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/classkit.h"
+#include "std/wall/newstairs/dlgkit.h"
 #include "std/wall/stairs/stairs.h"
 #include "std/wall/wallsyms.h"
 
@@ -46,7 +47,11 @@ constexpr const char* kPkg = "StdCommonWall";
 constexpr const char* kPopup = "Stairs";
 constexpr const char* kRsPkg = "StdCommonWallStairs";
 
-bool gHooked = false;
+bool Takes(Snapper* obj);
+void TakeUpFor(Snapper* obj, stairsdlg::TakeUpWhy why);
+void ApplyOne(Snapper* obj);
+void Build();
+stairsdlg::Dialog gDialog {"Stairs", false, &Takes, &TakeUpFor, &ApplyOne, &Build};
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
@@ -56,7 +61,6 @@ void Put(const char* name, ZrWidget widget)
     ZrPutWidget(kPkg, kPopup, name, widget);
 }
 
-bool IsShown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
 double Real(const Snapper* obj, EnumSym s) { return GetRealPropOrZero(obj, s); }
 bool Picked(const char* group, const char* name)
 {
@@ -85,12 +89,6 @@ void RailingChanged(ZrWidget, const char*, const char*)
     ZrEnableWidget(W("RailingSelectionCheckBox"),
                    ZrCheckBoxWidgetSelected2(W("RailingCheckBox")) ? 1 : 0);
     EnableApply(true);
-}
-
-void Disable()
-{
-    ZrEnableChildren(W("Control"), 0);
-    ZrEnableWidget(W("CancelButton"), 1);
 }
 
 int32_t Right(const char* name) { return ZrGetWidgetRight(W(name)); }
@@ -195,64 +193,11 @@ void ApplyOne(Snapper* s)
     FlushUpdates();
 }
 
-void ApplyToArea()
-{
-    BeginApplyUndo();
-    const char* area = ZrGetDropDownListBoxSelection2(W("AreaListDropDown"));
-    const struct {
-        const char* name;
-        void (*apply)(ApplyFn);
-    } areas[] = {{"SelectObj", ApplyToSelectObj},
-                 {"Group", ApplyToGroup},
-                 {"Room", ApplyToRoom},
-                 {"All", ApplyToAll}};
-    for (const auto& a : areas)
-        if (Is(area, a.name)) a.apply(&ApplyOne);
-    FlushUpdates();
-    InvalidatePrice();
-    EndApplyUndo();
-}
+bool Takes(Snapper* obj) { return obj && IsStairs(obj); }
 
-int PressOk(ZrWidget)
+void TakeUpFor(Snapper* obj, stairsdlg::TakeUpWhy why)
 {
-    ApplyToArea();
-    return 1;
-}
-
-int PressApply(ZrWidget)
-{
-    ApplyToArea();
-    return 0;
-}
-
-int PressCancel(ZrWidget) { return 1; }
-
-void Shown(ZrWidget)
-{
-    Snapper* s = GetSelectObj();
-    if (s && IsStairs(s))
-        TakeUp(s, true);
-    else
-        Disable();
-}
-
-void Selected(Snapper* s, Snapper*)
-{
-    if (!IsShown() || IsAutoInsert() > 0) return;
-    if (s && IsStairs(s))
-        TakeUp(s, true);
-    else
-        Disable();
-}
-
-void Deselected(Snapper*, Snapper*)
-{
-    if (IsShown() && IsAutoInsert() <= 0) Disable();
-}
-
-void Dropped(Snapper* s, PointValue)
-{
-    if (IsShown() && IsAutoInsert() <= 0 && s && IsStairs(s)) TakeUp(s, false);
+    TakeUp(obj, why != stairsdlg::kTakeUpDropped);
 }
 
 // The four measure rows from the script's StairsMeasures down, fields aligned after the labels.
@@ -282,19 +227,10 @@ void BuildRows(ZrWidget box)
     for (const auto& r : rows) ZrSetWidgetX(W(r.field), widest + 2);
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &stairsdlg::Reopen<gDialog>);
     const int32_t previous = GetResCompile();
     SetResCompile(1);
     LoadPkgResFile(kPkg, "popup/stairs.res", nullptr, static_cast<int32_t>(0x80000000u));
@@ -302,7 +238,7 @@ void Build()
     InitForth();
     ResetRSWidgetProps();
     ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr);
+                                    &stairsdlg::Shown<gDialog>, nullptr, 1, nullptr, nullptr);
     Put("Window", window);
     ResetRSWidgetProps();
     ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
@@ -341,22 +277,19 @@ void Build()
     Put("AreaListDropDown",
         CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &ChoiceChanged));
     ResetRSWidgetProps();
-    Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOk));
+    Put("OkButton",
+        CreateRSButton(kPkg, kPopup, "OkButton", control, &stairsdlg::PressOk<gDialog>));
     ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &PressCancel));
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
     ResetRSWidgetProps();
-    Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApply));
+    Put("ApplyButton",
+        CreateRSButton(kPkg, kPopup, "ApplyButton", control, &stairsdlg::PressApply<gDialog>));
     ClearForthDict();
     ZrSelectDropDownListBoxStr2(W("PropertiesListDropDown"), "plainstairs");
     ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);
-    if (!gHooked) {
-        gHooked = true;
-        PutSelectedHook(&Selected);
-        PutDeselectedHook(&Deselected);
-        PutAfterDropHook(&Dropped);
-    }
+    stairsdlg::HookSelection<gDialog>();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/t3d/obj3d.h"
 #include "std/common/classkit.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 #include "std/draw/shapes.h"
 #include "std/wall/apply.h"
 #include "std/wall/body3d.h"

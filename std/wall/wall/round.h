@@ -1,7 +1,7 @@
 // The round wall: a ring sector of centre-line radius, thickness and angular extent about its
 // position, from the kernel's RadiusCenterClass. It joins other walls end to end only, so it is
 // never mitred and carries no openings; an end line hides where a wall of the same thickness
-// is joined. Not yet here: the context menu and the dialogs it shares with the straight wall.
+// is joined. Its context menu and dialogs are the straight wall's (wallmenu.h).
 #pragma once
 
 #include <cstdint>

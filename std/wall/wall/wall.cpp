@@ -28,7 +28,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "std/common/classkit.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 #include "std/wall/apply.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/upgrade.h"

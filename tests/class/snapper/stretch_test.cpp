@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
@@ -16,6 +17,7 @@
 #include "kernel/core/discon.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/graph/kind.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "tests/support/view_fixture.h"
@@ -486,6 +488,28 @@ TEST_F(StretchTest, HandleGraphsByStateAndCurrentSnap)
     EXPECT_NEAR(box.width, 0.85 * k, 1e-6 * k);  // graphs keep floats
     EXPECT_NEAR(box.height, k, 1e-6 * k);
     DeleteGraph(marker);
+}
+
+// While the pixel windows draw in black and white (a black-and-white print), free handles are
+// made black; the current snap's too.
+TEST_F(StretchTest, HandlesOfABlackAndWhiteDrawingAreBlack)
+{
+    SnapperClass* klass = Owner("Mono", "BasicSnapClass", {&zn::left, &zn::right});
+    Snapper* o = Make(klass);
+    Snap* a = FindSnap(o, &zn::left);
+    Snap* b = FindSnap(o, &zn::right);
+    SetCurrentSnap(b);
+    auto fill = [](Graph* handle) {
+        return *GetGraphFillColorOf(static_cast<GCollection*>(handle)->first);
+    };
+    for (int mono : {1, 0}) {
+        SetBlackAndWhitePrint(mono);
+        FreeSnapHandleGraphs();
+        EXPECT_EQ(fill(GetDefaultHandleGraph(a, 1, 1)), GetIndexColor(mono ? 1 : 10)) << mono;
+        EXPECT_EQ(fill(GetDefaultHandleGraph(b, 1, 1)), GetIndexColor(mono ? 1 : 11)) << mono;
+        EXPECT_EQ(fill(GetDefaultHandleGraph(a, 3, 1)), GetIndexColor(13)) << mono;
+    }
+    FreeSnapHandleGraphs();
 }
 
 }  // namespace

@@ -426,6 +426,24 @@ TEST_F(ToolboxModelTest, InterfaceBuildsOnFirstUseAndAfterFree)
     EXPECT_TRUE(GetToolboxModel()->Groups()[0]->IsCompact());
 }
 
+// The packages grouped with a toolbox package (a user-interface reload asks for those of the shown
+// page) are loaded once: those of other groups stay as they are.
+TEST_F(ToolboxModelTest, AGroupsPackagesAreLoadedOnce)
+{
+    MakeStore();
+    EXPECT_EQ(LoadToolboxGroupPkgs("Walls"), 1);
+    EXPECT_EQ(IsPkgLoaded("Walls"), 1);
+    EXPECT_EQ(IsPkgLoaded("Q5"), 0);
+    // Store's tools; the package without a toolbox is none of them.
+    EXPECT_EQ(LoadToolboxGroupPkgs("Kast"), 6);
+    for (const char* name : {"Loose", "Q5", "Tiskel", "Kast", "Vik", "After"})
+        EXPECT_EQ(IsPkgLoaded(name), 1) << name;
+    EXPECT_EQ(IsPkgLoaded("Hidden"), 0);
+    EXPECT_EQ(LoadToolboxGroupPkgs("Q5"), 0);
+    EXPECT_EQ(LoadToolboxGroupPkgs("Nowhere"), 0);
+    EXPECT_EQ(LoadToolboxGroupPkgs(nullptr), 0);
+}
+
 TEST_F(ToolboxModelTest, AnEmptyConfigurationGivesAnEmptyModel)
 {
     // No group was read; a group section cut off before its first name is reported by the

@@ -1,5 +1,5 @@
-// Arrange and step-move commands: the step directions and their key codes, grouping with a room
-// among the members.
+// Arrange and step-move commands: the step directions and their key codes, grouping with a
+// room-clearing marker among the members.
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/ui/popup/objmove.h"
@@ -28,10 +28,9 @@ protected:
         hooks.dissolveGroup = [](Snapper*) { gCalls.push_back("dissolve"); };
         hooks.align = [](int32_t kind) { gCalls.push_back("align " + std::to_string(kind)); };
         hooks.openDialog = [](const char* name) { gCalls.push_back(name); };
-        hooks.roomTakeMembers = [](Snapper*, Snapper* m) {
-            gCalls.push_back("room takes " + std::to_string(int(GetObjPos(m).x)));
+        hooks.updateNoPosGroup = [](Snapper* holder) {
+            gCalls.push_back("marks of " + std::to_string(int(GetObjPos(holder).x)));
         };
-        hooks.roomUpdateMembers = [](Snapper*) { gCalls.push_back("room updates"); };
         SetArrangeHooks(hooks);
     }
 };
@@ -62,25 +61,25 @@ TEST_F(ArrangeCmdTest, StepDirectionsBecomeKeyCodes)
     SetObjectMoveHooks({});
 }
 
-TEST_F(ArrangeCmdTest, GroupingLetsTheRoomTakeItsMembers)
+// A group with a member cleared from rooms: its clearing marker marks the group again, once.
+TEST_F(ArrangeCmdTest, GroupingLetsTheClearingMarkerMarkTheGroup)
 {
     Snapper* a = Place(shelf_, 0, 0);
     Snapper* b = Place(shelf_, 1, 0);
     ConnectBoth(a, b, 0, &zg::dflt);
     SetSelectObj(a, nullptr);
-    GroupCmd();  // no room among the members: the multi-selection only
+    GroupCmd();  // no marked member: the multi-selection only
     UnGroupCmd();
     EXPECT_EQ(gCalls, (std::vector<std::string> {"group", "dissolve"}));
     EXPECT_TRUE(Reports().empty()) << Reports().front();  // an unset NoPos is no fault
-    Snapper* room = Place(shelf_, 9, 9);
-    PutObjProp(b, &zp::NoPos, room);
+    Snapper* marker = Place(shelf_, 9, 9);
+    PutObjProp(b, &zp::NoPos, marker);
     gCalls.clear();
     GroupCmd();
-    ASSERT_EQ(gCalls.size(), 3u);
-    EXPECT_EQ(gCalls[0], "group");
+    EXPECT_EQ(gCalls, (std::vector<std::string> {"group", "marks of 9"}));
     gCalls.clear();
     UnGroupCmd();
-    EXPECT_EQ(gCalls, (std::vector<std::string> {"dissolve", "room updates"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string> {"dissolve", "marks of 9"}));
     gCalls.clear();
     AlignLeftCmd();
     AlignDownCmd();

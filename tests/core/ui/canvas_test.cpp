@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/graph/gtext.h"
 #include "kernel/core/layer.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -76,6 +79,69 @@ TEST_F(CanvasTest, RefreshAnswersTheRedrawSlotWhileUpdatesAreOn)
     EXPECT_EQ(RefreshWindow(Win()), 0);
     UnblockScreenUpdate();
     EXPECT_EQ(gRefreshes, 1);
+}
+
+// A view without a spatial grid is drawn at once: a redraw of an area reaches its window's class
+// instead of a redraw list.
+TEST_F(CanvasTest, AnUnbufferedViewHandsItsRedrawsToItsWindowsClass)
+{
+    HWND picture = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    WindowClass* klass = NewWindowClass("UnbufferedPicture", 0);
+    InheritWindowSlots(klass, FindWindowClass("BasicWindowClass"));
+    SetWindowSlot(klass, kWinDrawRect, CountRefresh);
+    CanvasWindow* w = NewCanvasWindow(klass, GetCurDrawing(), PixWindow(nullptr, W(picture)));
+    w->view = NewView(w);
+    PutCanvasWindow(w);
+    RedrawViewRect(w->view, RectValue {0, 0, 1, 1}, 0);
+    QueueRedrawUnclipped(w->view, RectValue {0, 0, 2, 2}, 1);
+    EXPECT_EQ(gRefreshes, 2);
+    // The drawing's own view keeps a list: its redraws wait for the flush.
+    RedrawViewRect(GetCurView(), RectValue {0, 0, 1, 1}, 0);
+    EXPECT_EQ(gRefreshes, 2);
+    DeleteCanvasWindow(w);
+    DestroyWindow(picture);
+}
+
+// While the user moves or sizes the window around the canvas, its view knows it (and keeps the
+// queued boxes apart).
+TEST_F(CanvasTest, AViewKnowsWhenItsWindowIsMovedOrSized)
+{
+    ZrInitWidgetTree();
+    ZrWidget top = ZrGetParentWidget(DrawWidget());
+    ZrPutWidgetKind(top, ZR_WK_WINDOW);
+    ASSERT_NE(ViewHooks().isMovingOrSizing, nullptr);
+    EXPECT_EQ(ViewHooks().isMovingOrSizing(Win()), 0);
+    ZrBeginSizeMove(top);
+    EXPECT_EQ(ViewHooks().isMovingOrSizing(Win()), 1);
+    ZrEndSizeMove(top);
+    EXPECT_EQ(ViewHooks().isMovingOrSizing(Win()), 0);
+    ZrExitWidgetTree();
+}
+
+// Graph texts measure on the drawing window's screen: at its resolution, on its own pixel window
+// while output goes elsewhere, and at twips for fitted texts while output is redirected.
+TEST_F(CanvasTest, TextMeasuresTakeTheDrawingWindowsScreen)
+{
+    EXPECT_DOUBLE_EQ(GetGraphTextScreenPixelsPerMeter(),
+                     PixWindowLogPixelsX(Win()->pixWin) / 0.0254);
+    MemCanvas printer(50, 40);
+    EXPECT_DOUBLE_EQ(FontPointsToDevice(Win()->pixWin, 10),
+                     10.0 * PixWindowLogPixelsY(Win()->pixWin) / 72);
+    PushOutputPixWin(0, printer.px);
+    EXPECT_DOUBLE_EQ(FontPointsToDevice(printer.px, 10), 200);
+    ASSERT_NE(GetGraphTextScreenHooks().pushToCurWindow, nullptr);
+    GetGraphTextScreenHooks().pushToCurWindow();
+    EXPECT_EQ(GetOutputDepth(), 2);
+    EXPECT_EQ(GetWindowPixWin(Win()), Win()->pixWin);
+    GetGraphTextScreenHooks().popOutput();
+    EXPECT_EQ(GetWindowPixWin(Win()), printer.px);
+    // A measure leaves the redirection as it found it.
+    RectValue r = MeasureTextByScreen(PointValue {0, 0}, 0.2, 0, 0, "Kitchen", 1, nullptr, nullptr);
+    EXPECT_GT(r.width, 0);
+    EXPECT_EQ(GetOutputDepth(), 1);
+    PopOutputPixWinMode();
+    EXPECT_EQ(GetOutputDepth(), 0);
 }
 
 TEST_F(CanvasTest, ClearingAnEmptyWindowDoesNotRefreshIt)

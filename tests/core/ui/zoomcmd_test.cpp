@@ -2,11 +2,13 @@
 // rectangle with the toolbox over the canvas, and rotations of the selected group that keep its
 // centre, at tiny and huge distances from the origin.
 #include <cmath>
+#include <vector>
 
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/group.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/symbols.h"
@@ -164,25 +166,33 @@ TEST_F(ZoomCmdTest, ZoomExtentsShowsEveryObject)
 }
 
 int32_t gReshapes = 0;
+std::vector<int> gFitFlags;
 
+// The measure-like objects build their graphs once for the fit (the graph layer's export flag
+// set: reduced graphs) and once without it.
 TEST_F(ZoomCmdTest, ZoomExtentsReshapesOnlyScaleDependentObjects)
 {
     SnapperClass* measure = NewSnapperClass(kPkg, "Measure", GetBasicClass(), nullptr, nullptr);
     PutClassGraphs(measure, NewGRect(0, 0, 1, 1, nullptr), nullptr);
     PutProp(measure, &zp::HasScaleDependentGraphs, 1);
-    ClassSlots(measure)[kSlotReshape] =
-        reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t { return ++gReshapes; });
+    ClassSlots(measure)[kSlotReshape] = reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t {
+        gFitFlags.push_back(IsGraphExporting());
+        return ++gReshapes;
+    });
     ClassSlots(box_)[kSlotReshape] =
         reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t { return gReshapes += 100; });
     Place(box_, 0, 0);
     Place(box_, 30, 10);
     Place(measure, 10, 5);
     gReshapes = 0;
+    gFitFlags.clear();
     ZoomExtents();
     // Once with the fit flag and once without, per run; the boxes settle within the retries.
     EXPECT_GE(gReshapes, 2);
     EXPECT_LE(gReshapes, 12);
     EXPECT_EQ(gReshapes % 2, 0);
+    for (size_t i = 0; i < gFitFlags.size(); i++) EXPECT_EQ(gFitFlags[i], i % 2 == 0) << i;
+    EXPECT_EQ(IsGraphExporting(), 0);
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 

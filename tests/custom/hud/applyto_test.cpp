@@ -141,6 +141,29 @@ TEST_F(ApplyToTest, EachScopeReachesItsObjects)
     EXPECT_TRUE(gNotices.empty());
 }
 
+// The names of a dialog's area list choose the traversal; a name it does not know applies nowhere.
+TEST_F(ApplyToTest, TheAreaListsNamesChooseTheScope)
+{
+    Snapper* a = Part("a", 0);
+    Snapper* b = Part("b", 1);
+    Part("c", 5);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    struct Case {
+        const char* area;
+        Names reached;
+    } const cases[] = {
+        {"SelectObj", {"b"}},     {nullptr, {"b"}}, {"Group", {"a", "b"}},
+        {"All", {"a", "b", "c"}}, {"Nowhere", {}},
+    };
+    for (const Case& c : cases) {
+        gApplied.clear();
+        Select(b);
+        ApplyToAreaAsOneStep(c.area, Apply);
+        EXPECT_EQ(Applied(), c.reached) << (c.area ? c.area : "none");
+    }
+    EXPECT_TRUE(gNotices.empty());
+}
+
 // An object that others refer to starts its group at the newest object referring to it.
 TEST_F(ApplyToTest, AReferencedObjectStartsAtItsReferrer)
 {

@@ -8,6 +8,9 @@
 
 #include "dravik/main/drawdata.h"
 #include "dravik/main/preview.h"
+#include "dravik/main/q5hooks.h"
+#include "dravik/q5/common.h"
+#include "dravik/q5/toolbox/toolbox.h"
 #include "tests/dravik/q5/sides_fixture.h"
 
 namespace {
@@ -336,6 +339,24 @@ TEST_F(Q5Sides, TheHeightsOfAnEndFollowItsWall)
         EXPECT_EQ(Heights(s), "1.172 1.904");
         EXPECT_EQ(GetPropOrNil(s, &DravikProp::IsWandHeights), 0);
     }
+}
+
+// The press on a height handle prepares the plan section through the product's base classes: the
+// series' own answer gives the end on the wall its wall heights.
+TEST_F(Q5Sides, AHeightStretchPreparesTheHeightsOfItsEnd)
+{
+    DravikQ5RegisterHooks();
+    Snapper* s = Section(0);
+    PutProp(s, &DravikProp::LeftIsWand, 1);
+    PutProp(s, &DravikProp::RightUprightType, 1);
+    DravikQ5PrepareGableHeights(s, 1);
+    EXPECT_EQ(Heights(s), "1.24 2");
+    EXPECT_EQ(GetPropOrNil(s, &DravikProp::IsWandHeights), 1);
+    DravikQ5PrepareGableHeights(s, 0);
+    EXPECT_EQ(Heights(s), "1.172 1.904");
+    EXPECT_EQ(GetPropOrNil(s, &DravikProp::IsWandHeights), 0);
+    SetDravikQ5Hooks({});
+    SetQ5ArrangementHooks({});
 }
 
 }  // namespace

@@ -37,7 +37,7 @@
 #include "std/common/stdsyms.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/box_answerer.h"
-#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -73,34 +73,16 @@ bool Enabled(const char* popup, const char* name)
 {
     return IsWindowEnabled(reinterpret_cast<HWND>(Dlg(popup, name)));
 }
-void Press(const char* popup, const char* name)
-{
-    HWND button = reinterpret_cast<HWND>(Dlg(popup, name));
-    SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
-}
+
 double Width(const Snapper* obj) { return GetRealPropOrZero(obj, &zcs::width); }
 
-class PictureDialogs : public CurDrawingTest {
+class PictureDialogs : public ShippedDialogTest {
 protected:
     void SetUp() override
     {
-        CurDrawingTest::SetUp();
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
-        ZrInitControls();
-        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
-        ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
+        ShippedDialogTest::SetUp();
+        for (const char* popup : {"Bitmap", "Image", "DrawingImage"})
+            EndsDialog("StdCommon", popup);
         InitClassLayer();
         RegisterCustomSymbols();
         PutRSPkg("", nullptr);
@@ -114,23 +96,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* popup : {"Bitmap", "Image", "DrawingImage"}) {
-            if (ZrWidget window = Dlg(popup, "Window"))
-                DestroyWindow(reinterpret_cast<HWND>(window));
-            ZrRemoveWidget("StdCommon", popup, "Window");
-        }
-        ZrSetMainWindow(nullptr);
-        DestroyWindow(main_);
         ClearPictureCache();
-        FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
-        CurDrawingTest::TearDown();
-        ZrInitWidgetRegistry();
+        ShippedDialogTest::TearDown();
     }
     Snapper* Showing(const char* className, double x, double scale, double dpi, double zoom)
     {
@@ -142,7 +109,6 @@ protected:
         CommitUndoStep();
         return obj;
     }
-    HWND main_ = nullptr;
     std::string plan_;
 };
 
@@ -159,7 +125,7 @@ TEST_F(PictureDialogs, TheBitmapDialogShowsAndAppliesValuesInFull)
     EXPECT_FALSE(Enabled("Bitmap", "ApplyButton"));
     // Applied untouched (OK): 33.5 stays 33.5, in one undo step.
     const size_t steps = GetUndoList().size();
-    Press("Bitmap", "OKButton");
+    PressButton(Dlg("Bitmap", "OKButton"));
     CommitUndoStep();
     EXPECT_FALSE(ZrIsPopupVisible(Dlg("Bitmap", "Window")));
     EXPECT_EQ(GetUndoList().size(), steps + 1);
@@ -170,7 +136,7 @@ TEST_F(PictureDialogs, TheBitmapDialogShowsAndAppliesValuesInFull)
     // A typed half is raised to 1.
     OpenBitmapDialog();
     ZrSetTextFieldInput(Dlg("Bitmap", "ScaleTF"), "0.5");
-    Press("Bitmap", "OKButton");
+    PressButton(Dlg("Bitmap", "OKButton"));
     EXPECT_EQ(GetStdBitmap(GetSelectObj())->scale, 1);
 }
 
@@ -188,7 +154,7 @@ TEST_F(PictureDialogs, AllWithAnUnreadablePathTellsItOnceAndChangesNothing)
     {
         BoxAnswerer answers;
         const size_t steps = GetUndoList().size();
-        Press("Bitmap", "ApplyButton");
+        PressButton(Dlg("Bitmap", "ApplyButton"));
         CommitUndoStep();
         EXPECT_EQ(answers.Texts().size(), 1u);
         EXPECT_EQ(GetUndoList().size(), steps);
@@ -197,7 +163,7 @@ TEST_F(PictureDialogs, AllWithAnUnreadablePathTellsItOnceAndChangesNothing)
     ZrSetTextFieldInput(Dlg("Bitmap", "PathTF"), plan_.c_str());
     ZrSelectSettingStr(Dlg("Bitmap", "ScaleSetting"), "100");
     const size_t steps = GetUndoList().size();
-    Press("Bitmap", "ApplyButton");
+    PressButton(Dlg("Bitmap", "ApplyButton"));
     CommitUndoStep();
     EXPECT_EQ(GetUndoList().size(), steps + 1);
     int bitmaps = 0;
@@ -251,7 +217,7 @@ TEST_F(PictureDialogs, TheDrawingImageDialogSwitchesBetweenScanAndZoom)
     EXPECT_TRUE(Enabled("DrawingImage", "ApplyButton"));
     ZrSelectSettingStr(Dlg("DrawingImage", "ScaleSetting"), "50");
     ZrSelectSettingStr(Dlg("DrawingImage", "DpiSetting"), "300");
-    Press("DrawingImage", "OKButton");
+    PressButton(Dlg("DrawingImage", "OKButton"));
     Snapper* selected = GetSelectObj();
     ASSERT_TRUE(IsDrawingImage(selected));
     EXPECT_EQ(GetPropOrNil(selected, &StdCommonProp::Scanned), 1);

@@ -34,7 +34,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/app_paths.h"
-#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/notice_answer.h"
 
@@ -43,13 +43,6 @@ namespace {
 ZrWidget Dlg(const char* name) { return ZrGetWidgetExact("StdCommon", "RevisionCloud", name); }
 
 bool Enabled(const char* name) { return IsWindowEnabled(reinterpret_cast<HWND>(Dlg(name))); }
-
-void Press(const char* name)
-{
-    HWND button = reinterpret_cast<HWND>(Dlg(name));
-    SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
-}
 
 rgb gChosen = 0;
 int gAsked = 0;
@@ -61,26 +54,12 @@ const PlatformDialogs kChooser = {nullptr, nullptr, nullptr, [](ZrWidget, rgb se
                                       return gChosen;
                                   }};
 
-class CloudDialog : public CurDrawingTest {
+class CloudDialog : public ShippedDialogTest {
 protected:
     void SetUp() override
     {
-        CurDrawingTest::SetUp();
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
-        ZrInitControls();
-        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
-        ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
+        ShippedDialogTest::SetUp();
+        EndsDialog("StdCommon", "RevisionCloud");
         InitClassLayer();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
@@ -94,19 +73,7 @@ protected:
     void TearDown() override
     {
         SetPlatformDialogs(nullptr);
-        if (ZrWidget window = Dlg("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
-        ZrRemoveWidget("StdCommon", "RevisionCloud", "Window");
-        ZrSetMainWindow(nullptr);
-        DestroyWindow(main_);
-        FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
-        CurDrawingTest::TearDown();
-        ZrInitWidgetRegistry();
+        ShippedDialogTest::TearDown();
     }
 
     // A closed square cloud of four arcs with its lower left corner at x.
@@ -159,8 +126,6 @@ protected:
                 return e->link->obj;
         return nullptr;
     }
-
-    HWND main_ = nullptr;
 };
 
 TEST_F(CloudDialog, RecoloursWholeCloudsAndOnlyClouds)
@@ -182,12 +147,12 @@ TEST_F(CloudDialog, RecoloursWholeCloudsAndOnlyClouds)
     EXPECT_TRUE(Enabled("ColorButton"));
 
     gChosen = blue;
-    Press("ColorButton");
+    PressButton(Dlg("ColorButton"));
     EXPECT_EQ(gAsked, 1);
     EXPECT_EQ(gSeed, red) << "the chooser starts from the cloud's colour";
     EXPECT_TRUE(Enabled("ApplyButton"));
     const size_t steps = GetUndoList().size();
-    Press("ApplyButton");
+    PressButton(Dlg("ApplyButton"));
     CommitUndoStep();
     EXPECT_EQ(Colours(true), std::vector<rgb>(4, blue));
     EXPECT_EQ(Colours(false), std::vector<rgb>(4, red));
@@ -200,8 +165,8 @@ TEST_F(CloudDialog, RecoloursWholeCloudsAndOnlyClouds)
     // Every cloud of the drawing, and nothing else.
     ASSERT_EQ(SetSelectObj(AnyArc(false), nullptr), 0);
     ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), "All");
-    Press("ColorButton");
-    Press("OKButton");
+    PressButton(Dlg("ColorButton"));
+    PressButton(Dlg("OKButton"));
     CommitUndoStep();
     EXPECT_EQ(Colours(true), std::vector<rgb>(4, blue));
     EXPECT_EQ(Colours(false), std::vector<rgb>(4, blue));
@@ -265,10 +230,10 @@ TEST_F(CloudDialog, TheGroupAndTheRoomReachTheirClouds)
         ASSERT_EQ(SetSelectObj(k.selected, nullptr), 0);
         OpenRevisionCloudPopup();
         ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), k.area);
-        Press("ColorButton");
+        PressButton(Dlg("ColorButton"));
         {
             NoticeAnswerer answerer("Continue");
-            Press("ApplyButton");
+            PressButton(Dlg("ApplyButton"));
             if (k.notice)
                 EXPECT_EQ(answerer.Text(), k.notice);
             else

@@ -2,7 +2,8 @@
 # script with a message (fail) on the first thing that is not as expected.
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# pdf sizes... : the file's pages have these sizes ("842 x 1191" A3, "595 x 842" A4).
+# pdf sizes... : the file's pages have these sizes in points, to two places ("841.89 x 1190.55"
+# A3, "595.28 x 841.89" A4): a page cut to a printer's printable area or whole pixels fails.
 check_pages() {
   local pdf=$1; shift
   [ -s "$pdf" ] || fail "no file $pdf"
@@ -11,7 +12,7 @@ check_pages() {
   [ "$pages" = "$#" ] || fail "$pdf: $pages pages, expected $#"
   local i=1 size
   for want in "$@"; do
-    size=$(pdfinfo -f "$i" -l "$i" "$pdf" | awk '/size:/ {printf "%d x %d", $4 + 0.5, $6 + 0.5; exit}')
+    size=$(pdfinfo -f "$i" -l "$i" "$pdf" | awk '/size:/ {printf "%.2f x %.2f", $4, $6; exit}')
     [ "$size" = "$want" ] || fail "$pdf: page $i is $size, expected $want"
     i=$((i + 1))
   done

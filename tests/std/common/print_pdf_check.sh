@@ -13,7 +13,7 @@ set -euo pipefail
 folder=${1:?folder}
 . "$(dirname "$0")/pdfcheck.sh"
 
-a3="842 x 1191" a4="595 x 842"
+a3="841.89 x 1190.55" a4="595.28 x 841.89"
 pdf=$folder/print-out.pdf
 check_pages "$pdf" "$a3" "$a4"
 check_outline "$pdf" "Drawing;Material list"

@@ -41,6 +41,7 @@
 #include "std/common/text/rtextdata.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/shipped_home.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
@@ -73,16 +74,7 @@ protected:
         ViewTest::SetUp();
         // Preferences are read from the test's own folder, texts from the shipped ones. The
         // folders come first: the package's start takes its resource folder from them.
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
+        ASSERT_TRUE(InstallShippedStd(dir()));
         InitClassLayer();
         RegisterCustomSymbols();
         PutRSPkg("", nullptr);
@@ -98,12 +90,7 @@ protected:
     {
         ZrSetTextMeasurePixWindowFn(nullptr);
         FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
+        RemoveShippedStd();
         ViewTest::TearDown();
     }
     View* view_ = nullptr;

@@ -33,7 +33,7 @@
 #include "std/common/text/rtext.h"
 #include "std/common/text/rtextdata.h"
 #include "tests/support/app_paths.h"
-#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/notice_answer.h"
 
@@ -41,28 +41,12 @@ namespace {
 
 ZrWidget Dlg(const char* name) { return ZrGetWidgetExact("StdCommon", "RText", name); }
 
-class LabelDialog : public CurDrawingTest {
+class LabelDialog : public ShippedDialogTest {
 protected:
     void SetUp() override
     {
-        CurDrawingTest::SetUp();
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        // Folders and preferences an earlier test computed without an installation are dropped.
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
-        ZrInitControls();
-        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
-        // Controls forward their commands once the program's main window exists.
-        ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
+        ShippedDialogTest::SetUp();
+        EndsDialog("StdCommon", "RText");
         InitClassLayer();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
@@ -75,21 +59,8 @@ protected:
     }
     void TearDown() override
     {
-        if (ZrWidget window = Dlg("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
-        ZrRemoveWidget("StdCommon", "RText", "Window");
-        ZrSetMainWindow(nullptr);
-        DestroyWindow(main_);
         ZrSetTextMeasurePixWindowFn(nullptr);
-        FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
-        CurDrawingTest::TearDown();
-        // The dialogs' tests after this one find the widget registry as a run starts with it.
-        ZrInitWidgetRegistry();
+        ShippedDialogTest::TearDown();
     }
     Snapper* Label(double x, const char* line)
     {
@@ -102,7 +73,6 @@ protected:
         return obj;
     }
     static inline PixWindowRec* measurePx_ = nullptr;
-    HWND main_ = nullptr;
 };
 
 TEST_F(LabelDialog, ChangedTextReachesTheSelectedLabelOnly)

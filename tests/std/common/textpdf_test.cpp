@@ -46,6 +46,7 @@
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/shipped_home.h"
 
 namespace {
 
@@ -83,16 +84,8 @@ protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
-        fs::create_directories(dir() / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
         SetAutoTestRunning(1);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
+        ASSERT_TRUE(InstallShippedStd(dir()));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitClassLayer();
@@ -123,12 +116,7 @@ protected:
         SetDrawingHooks(DrawingHooks {});
         gDrawing.clear();
         FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
+        RemoveShippedStd();
         SetAutoTestRunning(0);
         CurDrawingTest::TearDown();
     }

@@ -20,7 +20,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 #include "std/draw/drawpriv.h"
 #include "tests/std/draw/package_fixture.h"
 

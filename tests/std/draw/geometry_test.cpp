@@ -9,9 +9,9 @@
 
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/symbols.h"
+#include "std/common/drawattach.h"
 #include "std/draw/conector/conector.h"
 #include "std/draw/draw.h"
-#include "std/draw/drawattach.h"
 #include "std/draw/measure/measure.h"
 #include "std/draw/shapes.h"
 #include "std/draw/stretch.h"

@@ -23,8 +23,8 @@
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/tbwidget/hchoice.h"
+#include "std/common/drawattach.h"
 #include "std/draw/draw.h"
-#include "std/draw/drawattach.h"
 #include "std/draw/init.h"
 #include "tests/std/draw/window_fixture.h"
 

@@ -3,6 +3,7 @@
 // nothing), and offers Group and Ungroup only while it holds no edit that is not applied yet.
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,10 +23,13 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/ui/test/actions.h"
+#include "kernel/ui/test/random.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/room/arealabel.h"
@@ -36,9 +40,10 @@
 #include "std/common/room/roompopup.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "std/common/stdui.h"
 #include "std/draw/init.h"
 #include "tests/support/app_paths.h"
-#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -53,35 +58,14 @@ std::string Text(const char* name)
     return text ? text : "";
 }
 
-void Press(const char* name)
-{
-    HWND button = reinterpret_cast<HWND>(Dlg(name));
-    SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
-}
-
 const char* Continue(const char*) { return "Continue"; }
 
-class RoomDialog : public CurDrawingTest {
+class RoomDialog : public ShippedDialogTest {
 protected:
     void SetUp() override
     {
-        CurDrawingTest::SetUp();
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
-        ZrInitControls();
-        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
-        ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
+        ShippedDialogTest::SetUp();
+        EndsDialog("StdCommon", "Room");
         InitClassLayer();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
@@ -105,20 +89,8 @@ protected:
     void TearDown() override
     {
         SetRoomNoticeFunction(nullptr);
-        if (ZrWidget window = Dlg("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
-        ZrRemoveWidget("StdCommon", "Room", "Window");
         FreeRoomModule();
-        ZrSetMainWindow(nullptr);
-        DestroyWindow(main_);
-        FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
-        CurDrawingTest::TearDown();
-        ZrInitWidgetRegistry();
+        ShippedDialogTest::TearDown();
     }
 
     // A rectangular room as its first drop leaves it: numbered, its own member, labelled.
@@ -147,7 +119,6 @@ protected:
         EXPECT_TRUE(Enabled("CancelButton"));
     }
 
-    HWND main_ = nullptr;
     SnapperClass* box_ = nullptr;
 };
 
@@ -174,11 +145,11 @@ TEST_F(RoomDialog, FollowsTheSelectionAndGroupsOnlyWithoutPendingEdits)
     EXPECT_TRUE(Enabled("ApplyButton"));
     EXPECT_FALSE(Enabled("GroupButton"));
     EXPECT_FALSE(Enabled("UngroupButton"));
-    Press("ApplyButton");
+    PressButton(Dlg("ApplyButton"));
     EXPECT_EQ(GetPrefINT("StdCommon", "ShowRoomLinesInPrintout"), 1);
     EXPECT_FALSE(Enabled("ApplyButton"));
     EXPECT_TRUE(Enabled("GroupButton")) << "applied, the room may be grouped";
-    Press("GroupButton");
+    PressButton(Dlg("GroupButton"));
     EXPECT_EQ(IsRoomGrouped(kitchen), 1);
     EXPECT_TRUE(Enabled("UngroupButton"));
     ZrSetTextFieldInput(Dlg("Level4Text"), "Kitchen");
@@ -209,6 +180,28 @@ TEST_F(RoomDialog, FollowsTheSelectionAndGroupsOnlyWithoutPendingEdits)
     EXPECT_TRUE(Enabled("Level3Text"));
     EXPECT_TRUE(Enabled("UngroupButton")) << "the label's room is grouped";
     EXPECT_TRUE(ZrIsPopupVisible(Dlg("Window")));
+}
+
+// The random test's room step finds a room of the drawing, clicks it, tries the Room and room
+// preference dialogs and double-clicks the room; the room survives it.
+TEST_F(RoomDialog, TheRandomTestsRoomStepTriesTheRoomAndItsDialogs)
+{
+    Snapper* room = Room(0, "1");
+    // The program's route to the standard package's dialogs.
+    ExportRoutes routes {};
+    routes.openDialog = OpenStdCommonDialogRoute;
+    SetExportRoutes(routes);
+    const RandomTestOps& ops = RandomTestProgramOps();
+    ASSERT_NE(ops.roomTest, nullptr);
+    std::srand(7);
+    for (int i = 0; i < 5; i++) ops.roomTest();
+    EXPECT_TRUE(IsFullyAlive(room));
+    EXPECT_NE(Dlg("Window"), nullptr);
+    EXPECT_NE(ZrGetWidget("StdCommon", "RoomPref", "Window"), nullptr);
+    if (ZrWidget pref = ZrGetWidget("StdCommon", "RoomPref", "Window"))
+        DestroyWindow(reinterpret_cast<HWND>(pref));
+    ZrRemoveWidget("StdCommon", "RoomPref", "Window");
+    SetExportRoutes({});
 }
 
 }  // namespace

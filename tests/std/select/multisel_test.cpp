@@ -6,6 +6,7 @@
 
 #include "kernel/basic/timer.h"
 #include "kernel/core/group.h"
+#include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
 #include "std/common/classkit.h"
@@ -174,6 +175,63 @@ TEST_F(MultiSelectTest, GroupFrameHandleAndUnGroupOfTheOutermostGroup)
     EXPECT_FALSE(IsPermanentGroup(outer));
     EXPECT_TRUE(IsPermanentGroup(inner));   // nested groups stay
     EXPECT_EQ(CanUnGroupMultiSelect(), 0);  // a current multi-selection
+}
+
+// A multi-selection that takes in a grouped object takes the group's objects, not the group
+// itself: when the group goes, the selection holds only live members (a drawing saved then names
+// no deleted object).
+TEST_F(MultiSelectTest, ASelectionTakesAGroupsObjectsNotTheGroup)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 1);
+    Snapper* c = Box(6, 0);
+    Snapper* inner = Group({a, b});
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    Snapper* multi = Select({c, a});
+    ASSERT_NE(multi, nullptr);
+    ASSERT_NE(multi, inner);
+    for (Snapper* m : {a, b, c}) EXPECT_TRUE(Has(Members(multi), m));
+    EXPECT_FALSE(Has(Members(multi), inner));
+    PutInDeadpool(inner, 1);
+    FlushDeadpool();
+    FlushUpdates();
+    ASSERT_TRUE(IsFullyAlive(multi));
+    for (Snapper* m : Members(multi)) EXPECT_TRUE(IsAlive(m)) << m;
+}
+
+// Group and Ungroup bring the room-clearing marks of the selected group up to date: a box joined
+// to a cleared object since it was marked is cleared by the Group; parted from it, the Ungroup
+// releases it again.
+TEST_F(MultiSelectTest, GroupAndUngroupUpdateTheRoomClearingMarks)
+{
+    auto* clearClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomClear"));
+    ASSERT_NE(clearClass, nullptr);
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 0);
+    Snapper* c = Box(0, 3);
+    Snapper* marker = Place(clearClass, 0.5, 0.5);
+    ConnectBoth(marker, a, 0, &zg::dflt);
+    ObjSlot<void (*)(Snapper*, Snapper*)>(marker, kStdConnected)(marker, a);
+    auto holder = [](Snapper* obj) {
+        return reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::NoPos));
+    };
+    ASSERT_EQ(holder(a), marker);
+    Join(a, c);
+    ASSERT_EQ(holder(c), nullptr);
+    Select({a, b});
+    SetSelectObj(a, nullptr);
+    GroupCmd();
+    FlushUpdates();
+    EXPECT_EQ(holder(a), marker);
+    EXPECT_EQ(holder(c), marker);
+    UnmarkAll(GetCurWindow());
+    DisconnectPair(a, c);
+    SetSelectObj(a, nullptr);
+    UnGroupCmd();
+    FlushUpdates();
+    EXPECT_EQ(holder(a), marker);
+    EXPECT_EQ(holder(c), nullptr);
 }
 
 TEST_F(MultiSelectTest, TheDeleteHookRebuildsOwnersOnce)

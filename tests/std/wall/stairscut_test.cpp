@@ -114,7 +114,7 @@ TEST_F(StairsCutOuts, StraightStairsCutThePlanesWithinTheirRise)
     }
 }
 
-// Flights of steps cut from where they rise through the plane (the Part's cases in the floor:
+// Flights of steps cut from where they rise through the plane (the cases at the floor:
 // 2.7 high at 1.35 from half their length, at 3.9 whole, at 0 and 4.0 not at all); landings cut
 // when at most 2.3 below it. How far below is measured from the plane, so that a roof 2.5 m up
 // opens where a flight passes up through it and not over a landing a storey below.

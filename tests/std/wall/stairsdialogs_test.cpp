@@ -37,6 +37,7 @@
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/shipped_home.h"
 
 namespace {
 
@@ -63,25 +64,15 @@ void NoReopen(double, double, float, float) { }
 
 // The shipped resources, found from the folder the tests start in (the drawing's set-up moves
 // the current folder).
-const std::filesystem::path kShippedStd = std::filesystem::absolute(ZR_SHIPPED_HOME "/std");
 
 class StairsDialogs : public CurDrawingTest {
 protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(kShippedStd, dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
         // Notices answer by themselves while an automatic test runs.
         SetAutoTestRunning(1);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dir().string()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
+        ASSERT_TRUE(InstallShippedStd(dir()));
         ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -101,10 +92,7 @@ protected:
         Destroy("ReadFieldProbe");
         DestroyWindow(main_);
         ZrRemoveWidget("ZR", "Main", "Window");
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
+        RemoveShippedStd();
         SetAutoTestRunning(0);
         CurDrawingTest::TearDown();
     }

@@ -42,7 +42,7 @@
 #include "std/wall/init.h"
 #include "std/wall/wallsyms.h"
 #include "tests/support/app_paths.h"
-#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -65,13 +65,6 @@ std::string Text(const char* popup, const char* name)
     return text ? text : "";
 }
 
-void Press(const char* popup, const char* name)
-{
-    HWND button = reinterpret_cast<HWND>(Dlg(popup, name));
-    SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
-}
-
 // Notices, answered without a box as a batch run answers them, counted.
 int gNotices = 0;
 int32_t CountNotice()
@@ -80,26 +73,12 @@ int32_t CountNotice()
     return 1;
 }
 
-class WallDialogsOnADrawing : public CurDrawingTest {
+class WallDialogsOnADrawing : public ShippedDialogTest {
 protected:
     void SetUp() override
     {
-        CurDrawingTest::SetUp();
-        std::filesystem::create_directories(dir() / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreePrefs();
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
-        ZrInitControls();
-        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
-        ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
+        ShippedDialogTest::SetUp();
+        for (const char* popup : {"Wall", "Lists", "Floor"}) EndsDialog(kWallPkg, popup);
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitUndo();
@@ -123,22 +102,7 @@ protected:
     void TearDown() override
     {
         ZrSetAutoLoadQuery(nullptr);
-        for (const char* popup : {"Wall", "Lists", "Floor"}) {
-            if (ZrWidget window = Dlg(popup, "Window"))
-                DestroyWindow(reinterpret_cast<HWND>(window));
-            ZrRemoveWidget(kWallPkg, popup, "Window");
-        }
-        ZrSetMainWindow(nullptr);
-        DestroyWindow(main_);
-        FreePkgInfo();
-        FreePrefs();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
-        ZrFreeEnv();
-        CurDrawingTest::TearDown();
-        ZrInitWidgetRegistry();
+        ShippedDialogTest::TearDown();
     }
     Snapper* Shown(const char* className, double x, double y)
     {
@@ -146,7 +110,6 @@ protected:
         ReshapeObj(o);
         return o;
     }
-    HWND main_ = nullptr;
     SnapperClass* other_ = nullptr;
 };
 
@@ -237,7 +200,7 @@ TEST_F(WallDialogsOnADrawing, CovingDialogFollowsTheSelectionAndRefusesAnUnreada
     const size_t steps = GetUndoList().size();
     ZrSetNonXCheckBoxWidget(Dlg("Lists", "CovingCheckBox"), "OnOff", 1);
     ZrSetTextFieldInput(Dlg("Lists", "HeightDF"), "high");
-    Press("Lists", "ExecuteButton");
+    PressButton(Dlg("Lists", "ExecuteButton"));
     CommitUndoStep();
     EXPECT_EQ(gNotices, 1) << "no notice for the unreadable height";
     EXPECT_EQ(GetPropOrNil(wall, &StdWallProp::CovingType), 0);
@@ -246,7 +209,7 @@ TEST_F(WallDialogsOnADrawing, CovingDialogFollowsTheSelectionAndRefusesAnUnreada
     EXPECT_TRUE(ZrIsPopupVisible(Dlg("Lists", "Window"))) << "the refused height closed the dialog";
     // Readable, it is written with the flags.
     ZrSetDistFieldInput(Dlg("Lists", "HeightDF"), 2.5);
-    Press("Lists", "ApplyButton");
+    PressButton(Dlg("Lists", "ApplyButton"));
     CommitUndoStep();
     EXPECT_EQ(gNotices, 1);
     EXPECT_EQ(GetPropOrNil(wall, &StdWallProp::CovingType), 1);

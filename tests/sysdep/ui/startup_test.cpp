@@ -1,6 +1,6 @@
 // The start-up picture: shown centred on the work area with the main window as owner, once at a
 // time, painted with its bitmap, closed, and shown again with another picture.
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstdint>
 #include <fstream>

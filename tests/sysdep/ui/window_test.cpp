@@ -1,5 +1,5 @@
 // The main frame window's status bar, the fitting of a path into its caption and the help request.
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <commctrl.h>
 
@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
@@ -121,6 +122,25 @@ TEST_F(MainWindowTest, ChildrenFollowingTheMainWindowStopAboveTheStatusBar)
         ZrStopFollowing(ToWidget(child));
         DestroyWindow(child);
     }
+}
+
+// While the user moves or sizes the main window, it and every widget inside it count as in a
+// size-move.
+TEST_F(MainWindowTest, MovingOrSizingMarksTheWindowUntilItEnds)
+{
+    // The widget kinds, as the main loop's start makes them.
+    ZrInitWidgetTree();
+    ZrPutWidgetKind(ToWidget(main_), ZR_WK_WINDOW);
+    ZrWidget canvas = ZrCreateCanvas(ToWidget(main_), 0, 0, 50, 50, "", 0, 0, nullptr, nullptr,
+                                     nullptr, nullptr, 0, 0);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(ZrIsInSizeMove(canvas), 0);
+    SendMessageA(main_, WM_ENTERSIZEMOVE, 0, 0);
+    EXPECT_EQ(ZrIsInSizeMove(ToWidget(main_)), 1);
+    EXPECT_EQ(ZrIsInSizeMove(canvas), 1);
+    SendMessageA(main_, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(ZrIsInSizeMove(canvas), 0);
+    ZrExitWidgetTree();
 }
 
 // The help request (F1) runs the action the main window was given, once each time; without one

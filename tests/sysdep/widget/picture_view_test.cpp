@@ -7,12 +7,12 @@
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/picview.h"
 #include "kernel/arch/win32/sysdep/widget/render.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/ui/test/actions.h"
 #include "kernel/ui/test/random.h"
 #include "tests/support/curdrawing_fixture.h"
 
@@ -75,6 +78,45 @@ TEST_F(RandomToolboxes, OnlyPackagesWhosePageExists)
     EXPECT_EQ(RandomTestToolboxes(1), std::vector<std::string>({"Boxes", "Later"}));
     EXPECT_EQ(HasToolboxPage("NoToolbox"), 0);  // a package without a toolbox is not loaded
     EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// The tree step picks an item of every tree on the page.
+TEST_F(RandomToolboxes, TheTreeStepPicksAnItemOfEachTreeOnThePage)
+{
+    TreeView* tree = TreeViewCreate(ToolboxWidget(), 0, 0, 100, 100, 0, 0, 1, 0, nullptr);
+    ASSERT_NE(tree, nullptr);
+    for (const char* name : {"Oak", "Beech", "Ash"}) {
+        TreeViewItem* item = TreeViewNewItem();
+        TreeViewPutItemTitle(item, name);
+        TreeViewPutItemKey(item, name);
+        TreeViewAppendItem(tree, nullptr, item);
+    }
+    NewToolbox("Boxes");
+    PutToolboxWidget("Boxes", "Woods", tree->container);
+    const RandomTestOps& ops = RandomTestProgramOps();
+    ASSERT_NE(ops.selectTreeItems, nullptr);
+    EXPECT_EQ(TreeViewGetCurrentItem(tree), nullptr);
+    ops.selectTreeItems("Boxes");
+    EXPECT_NE(TreeViewGetCurrentItem(tree), nullptr);
+    FreeToolboxWidgets();
+    TreeViewFree(tree);
+}
+
+// Between cycles a shown render window is closed.
+TEST_F(RandomToolboxes, TheRenderWindowIsClosedBetweenCycles)
+{
+    ZrWidget window = ZrCreatePopup(nullptr, 120, 80, "Render", 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ZrPutWidget("StdCommon", "MainRenderWindow", "Window", window);
+    ZrPopupShow(window);
+    ASSERT_EQ(ZrIsPopupVisible(window), 1);
+    const RandomTestOps& ops = RandomTestProgramOps();
+    ASSERT_NE(ops.closeRenderWindows, nullptr);
+    ops.closeRenderWindows();
+    EXPECT_EQ(ZrIsPopupVisible(window), 0);
+    ZrRemoveWidget("StdCommon", "MainRenderWindow", "Window");
+    DestroyWindow(reinterpret_cast<HWND>(window));
 }
 
 }  // namespace

@@ -155,8 +155,7 @@ void Enter(Snapper* obj, PointValue p)
 
 void Attached(Snapper* obj, Snapper* other, Attach* attach)
 {
-    constexpr int32_t kAttached = 17;
-    if (auto parent = Parent<void (*)(Snapper*, Snapper*, Attach*)>(kAttached))
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*, Attach*)>(kStdAttached))
         parent(obj, other, attach);
     InvalidateUpDown(obj, &DravikZname::LineH);
 }
@@ -404,7 +403,7 @@ void InitCornerWireShelf()
     SnapperClass* klass = NewCornerClass(kKinds[0], "VerticalAcc", 0.383);
     if (!klass) return;
     SetStdSlot(klass, kStdEnter, &Enter);
-    SetStdSlot(klass, 17, &Attached);
+    SetStdSlot(klass, kStdAttached, &Attached);
     SetStdSlot(klass, kStdConnected, &Connected);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
     SetStdSlot(klass, kSlotUpdateStackLayer2, &StackLayer2);

@@ -248,8 +248,7 @@ void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
 
 void Attached(Snapper* obj, Snapper* other, Attach* attach)
 {
-    constexpr int32_t kAttached = 17;
-    if (auto parent = Parent<void (*)(Snapper*, Snapper*, Attach*)>(kAttached))
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*, Attach*)>(kStdAttached))
         parent(obj, other, attach);
     InvalidateUpDown(obj, &DravikZname::LineH);
 }
@@ -675,7 +674,7 @@ void InitStraighShelfClass()
     SetStdSlot(klass, kStdConnected, &Connected);
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
-    SetStdSlot(klass, 17, &Attached);
+    SetStdSlot(klass, kStdAttached, &Attached);
     SetStdSlot(klass, kSlotUpdateStackLayer2, &StackLayer2);
     SetStdSlot(klass, kSlotStd25DAttach, &Std25DAttach);
     DravikColor* chrome = DravikNewStdColor("Chrome");

@@ -277,7 +277,7 @@ void MakeMapWindow(ZrWidget map)
         klass = NewWindowClass("ZRAuto3DWinClass", 0);
         InheritWindowSlots(klass, FindWindowClass("BasicWindowClass"));
         SetWindowSlot(klass, kWinOnPress, &CameraAnglePressSlot);
-        SetWindowSlot(klass, kWinSlot17, &DrawCameraAngleSlot);
+        SetWindowSlot(klass, kWinDrawRect, &DrawCameraAngleSlot);
     }
     // The record needs a drawing to hang on; without one the map still takes the tab's presses.
     CurDrawing* drawing = GetCurDrawing();

@@ -546,7 +546,7 @@ void InitOlympusOM1Class()
     SetStdSlot(klass, kStdToolboxSelectActive, &ToolboxSelectActive);
     SetStdSlot(klass, kStdGetContextMenu, &AddMenuItems);
     SetStdSlot(klass, kCursorFirstDropStretch, &FirstDropStretch);
-    SetStdSlot(klass, 176, &PickOutline);
+    SetStdSlot(klass, kStdSelectOutline, &PickOutline);
 }
 
 SnapperClass* DefCameraSelect(const char* toolboxPkg, int32_t a, int32_t b)

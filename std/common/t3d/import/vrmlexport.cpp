@@ -62,7 +62,6 @@ int PressBrowse(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
 int PressExport(ZrWidget) { return ExportVRMLFromPopup() ? 1 : 0; }
 
 void Shown(ZrWidget) { }
@@ -97,7 +96,7 @@ void Build()
     Put("BrowseButton", browse);
     ZrSetWidgetPos(browse, ZrGetWidgetRight(field) + 6, ZrGetWidgetY(field));
     ZrAutoSizeContainer(box, 5);
-    ZrWidget cancel = CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr);
+    ZrWidget cancel = CreateButton(control, &ZrAllowPopupClose, 0, 0, Rs("Cancel"), 0, 1, nullptr);
     Put("CancelButton", cancel);
     ZrWidget ok = CreateButton(control, &PressExport, 0, 0, Rs("Export"), 1, 0, nullptr);
     Put("OkButton", ok);

@@ -33,9 +33,6 @@ constexpr double kEps = 1e-10;
 constexpr int32_t kPreviewLimit = 30;
 constexpr double kPreviewWholeView = 3000;  // square metres
 
-constexpr int32_t kSlotGetLight3D = 128;
-constexpr int32_t kSlotSelectionAreaAccept3D = 166;
-
 namespace sp = StdCommonProp;
 
 HashSet* gGathered = nullptr;
@@ -94,8 +91,7 @@ void TakeLights(seq* lights)
 
 void AskLights(Snapper* obj, int32_t quality)
 {
-    if (auto light = ObjSlot<void (*)(Snapper*, int32_t)>(obj, kSlotGetLight3D))
-        light(obj, quality);
+    if (auto light = ObjSlot<void (*)(Snapper*, int32_t)>(obj, kStdGetLight3D)) light(obj, quality);
 }
 
 std::vector<Snapper*> ViewObjects()
@@ -296,7 +292,7 @@ int32_t AcceptSelectionArea(Snapper* obj)
 {
     if (!gAreaOn || !gArea.outline) return 1;
     auto accept =
-        ObjSlot<int32_t (*)(Snapper*, Graph*, PointValue, double)>(obj, kSlotSelectionAreaAccept3D);
+        ObjSlot<int32_t (*)(Snapper*, Graph*, PointValue, double)>(obj, kStdSelectionAreaAccept3D);
     return !accept || accept(obj, gArea.outline, gArea.p, gArea.rot) ? 1 : 0;
 }
 

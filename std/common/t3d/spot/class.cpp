@@ -575,7 +575,7 @@ void InitSpotlightClass()
     SetStdSlot(klass, kStdClick2, &Click2);
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdShowMessage, &SpotlightShowMessage);
-    SetStdSlot(klass, 128, &SpotlightGetLight3D);
+    SetStdSlot(klass, kStdGetLight3D, &SpotlightGetLight3D);
     SetStdSlot(klass, kStdSetRoom, &SetRoom);
 }
 
@@ -606,13 +606,13 @@ void InitSpotlight()
         PutProp(klass, flag, 1);
     SetStdSlot(klass, kStdReshape, &SpotlightReshape);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
-    SetStdSlot(klass, 166, &SpotlightSelectionAreaAccept3D);
+    SetStdSlot(klass, kStdSelectionAreaAccept3D, &SpotlightSelectionAreaAccept3D);
     SetStdSlot(klass, kBasicGetCenter, &RotationPivot);
     SetStdSlot(klass, kCursorRotateBase, &RotationOffset);
     SetStdSlot(klass, kStdDrawingTypeChanged, &DrawingTypeChanged);
     SetStdSlot(klass, kStdToolboxSelectActive, &ToolboxSelectActive);
     SetStdSlot(klass, kCursorFirstDropStretch, &FirstDropStretch);
-    SetStdSlot(klass, 176, &PickOutline);
+    SetStdSlot(klass, kStdSelectOutline, &PickOutline);
     SetStdSlot(klass, kStdGetContextMenu, &AddMenuItems);
 }
 

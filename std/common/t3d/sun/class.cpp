@@ -272,8 +272,8 @@ void InitSun()
     SetStdSlot(klass, kStdClick2, &Click2);
     SetStdSlot(klass, kStdRotated, &Rotated);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
-    SetStdSlot(klass, 128, &SunGetLight3D);
-    SetStdSlot(klass, 166, &AcceptEverywhere);
+    SetStdSlot(klass, kStdGetLight3D, &SunGetLight3D);
+    SetStdSlot(klass, kStdSelectionAreaAccept3D, &AcceptEverywhere);
     SetStdSlot(klass, kStdSetRoom, &SetRoom);
     SetStdSlot(klass, kStdDrawingTypeChanged, &DrawingTypeChanged);
     SetStdSlot(klass, kStdToolboxSelectActive, &ToolboxSelectActive);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/dibdraw");
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/timer.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 

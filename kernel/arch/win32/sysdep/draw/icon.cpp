@@ -1,7 +1,7 @@
 // Icons.
 #include "kernel/arch/win32/sysdep/draw/icon.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <shellapi.h>
 

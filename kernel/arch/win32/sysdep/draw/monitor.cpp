@@ -1,7 +1,7 @@
 // Monitors and their work areas.
 #include "kernel/arch/win32/sysdep/draw/monitor.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 namespace {
 

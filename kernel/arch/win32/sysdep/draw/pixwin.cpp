@@ -11,7 +11,7 @@
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/basic/devmode.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pixwin");

@@ -17,7 +17,7 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"

@@ -4,7 +4,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/shade");
 

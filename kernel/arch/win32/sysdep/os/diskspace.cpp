@@ -1,7 +1,7 @@
 // Free disk space.
 #include "kernel/arch/win32/sysdep/os/diskspace.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstring>
 

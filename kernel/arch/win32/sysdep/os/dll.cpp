@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 ZrModule ZrLoadLibrary(const char* fileName)
 {

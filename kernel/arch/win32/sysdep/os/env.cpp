@@ -2,7 +2,7 @@
 // user's special folders.
 #include "kernel/arch/win32/sysdep/os/env.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <shlobj.h>
 

@@ -1,7 +1,7 @@
 // Folder listing and folder tests.
 #include "kernel/arch/win32/sysdep/os/folder.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The exception guard of the program's body and the process-wide settings made at start-up.
 #include "kernel/arch/win32/sysdep/os/guard.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <float.h>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // The program's module handle and show command as the entry received them.
 #include "kernel/arch/win32/sysdep/os/instance.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 namespace {
 

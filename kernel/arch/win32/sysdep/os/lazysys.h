@@ -5,7 +5,7 @@
 // answers failure (FALSE, or -1 for the size query) with ERROR_PROC_NOT_FOUND as the last error.
 #pragma once
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <commdlg.h>
 #include <winspool.h>

@@ -1,7 +1,7 @@
 // E-mail through Simple MAPI.
 #include "kernel/arch/win32/sysdep/os/mapiemail.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <mapi.h>
 

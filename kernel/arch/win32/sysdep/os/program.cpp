@@ -1,7 +1,7 @@
 // Starting programs and documents.
 #include "kernel/arch/win32/sysdep/os/program.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <shellapi.h>
 

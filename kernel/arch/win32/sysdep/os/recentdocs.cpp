@@ -1,7 +1,7 @@
 // The shell's list of recent documents.
 #include "kernel/arch/win32/sysdep/os/recentdocs.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <shlobj.h>
 

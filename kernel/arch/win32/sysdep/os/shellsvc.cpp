@@ -1,7 +1,7 @@
 // Language locales and shell links.
 #include "kernel/arch/win32/sysdep/os/shellsvc.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <objbase.h>
 #include <objidl.h>

@@ -13,7 +13,7 @@
 #include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <dbghelp.h>
 

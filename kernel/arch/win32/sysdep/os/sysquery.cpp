@@ -2,7 +2,7 @@
 // the Terminal Services test. Answers that cannot change during a run are asked once.
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cpuid.h>
 

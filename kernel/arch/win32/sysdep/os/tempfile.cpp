@@ -1,7 +1,7 @@
 // Temporary files.
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <io.h>
 

@@ -1,7 +1,7 @@
 // UUIDs.
 #include "kernel/arch/win32/sysdep/os/uuid.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstring>
 #include <rpc.h>

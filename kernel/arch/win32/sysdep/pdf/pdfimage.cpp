@@ -8,9 +8,9 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 

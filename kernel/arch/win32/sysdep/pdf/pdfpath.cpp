@@ -2,9 +2,9 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pdfpath");
 

@@ -6,8 +6,8 @@
 #include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 

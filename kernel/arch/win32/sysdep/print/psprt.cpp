@@ -1,6 +1,8 @@
 // Printers.
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/palette.h"
@@ -10,11 +12,11 @@
 #include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
 #include "kernel/arch/win32/sysdep/os/lazysys.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/print/psops.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -336,6 +338,50 @@ HDC PrinterIC(ZRPRINTER* printer)
     return ic;
 }
 
+// The nominal size in millimetres of the common papers a form names (portrait), or false.
+bool NominalPaperMm(short paper, double* w, double* h)
+{
+    struct Paper {
+        short code;
+        double w, h;
+    };
+    static const Paper papers[] = {
+        {DMPAPER_LETTER, 215.9, 279.4},  {DMPAPER_LETTERSMALL, 215.9, 279.4},
+        {DMPAPER_TABLOID, 279.4, 431.8}, {DMPAPER_LEDGER, 279.4, 431.8},
+        {DMPAPER_LEGAL, 215.9, 355.6},   {DMPAPER_EXECUTIVE, 184.15, 266.7},
+        {DMPAPER_A3, 297, 420},          {DMPAPER_A4, 210, 297},
+        {DMPAPER_A4SMALL, 210, 297},     {DMPAPER_A5, 148, 210},
+        {DMPAPER_B5, 182, 257},          {DMPAPER_A2, 420, 594},
+    };
+    for (const Paper& p : papers)
+        if (p.code == paper) {
+            *w = p.w;
+            *h = p.h;
+            return true;
+        }
+    return false;
+}
+
+// Drivers give the paper in whole device pixels, or its printable part (a PDF printer 209 mm
+// wide for A4): a paper the form names, and that the driver's figure comes near, has its own size.
+void SnapToNominalPaper(ZRPRINTER* printer, double* width, double* height)
+{
+    uint8_t* block = ZrGetPrinterDevMode(printer);
+    if (!block) return;
+    const DEVMODEA* dm = AsDevMode(block);
+    double w = 0, h = 0;
+    const bool known = (dm->dmFields & DM_PAPERSIZE) && NominalPaperMm(dm->dmPaperSize, &w, &h);
+    delete[] block;
+    if (!known) return;
+    w /= 1000, h /= 1000;
+    if (*width > *height) std::swap(w, h);
+    // Within 4 mm: the same paper; beyond, the driver's own form.
+    if (std::fabs(*width - w) <= 0.004 && std::fabs(*height - h) <= 0.004) {
+        *width = w;
+        *height = h;
+    }
+}
+
 }  // namespace
 
 int ZrPrinterPaperSize(ZRPRINTER* printer, double* width, double* height)
@@ -363,8 +409,11 @@ int ZrPrinterPhysicalPaperSize(ZRPRINTER* printer, double* width, double* height
     double dpiX = GetDeviceCaps(ic, LOGPIXELSX), dpiY = GetDeviceCaps(ic, LOGPIXELSY);
     int answer = dpiX > 0 && dpiY > 0;
     if (answer) {
-        if (width) *width = GetDeviceCaps(ic, PHYSICALWIDTH) / dpiX * 0.0254;
-        if (height) *height = GetDeviceCaps(ic, PHYSICALHEIGHT) / dpiY * 0.0254;
+        double w = GetDeviceCaps(ic, PHYSICALWIDTH) / dpiX * 0.0254;
+        double h = GetDeviceCaps(ic, PHYSICALHEIGHT) / dpiY * 0.0254;
+        SnapToNominalPaper(printer, &w, &h);
+        if (width) *width = w;
+        if (height) *height = h;
         if (offsets) {
             offsets[0] = GetDeviceCaps(ic, PHYSICALOFFSETX) / dpiX * 0.0254;
             offsets[1] = GetDeviceCaps(ic, PHYSICALOFFSETY) / dpiY * 0.0254;

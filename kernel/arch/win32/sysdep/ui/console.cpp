@@ -12,7 +12,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/icon.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/console");

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"

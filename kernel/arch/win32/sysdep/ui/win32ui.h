@@ -1,7 +1,7 @@
 // Private to the platform layer: the ui tier's functions whose arguments are Windows types.
 #pragma once
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 // Main window.
 LRESULT ZrReceiveCopyData(HWND window, HWND sender, const COPYDATASTRUCT* data);

@@ -1,8 +1,7 @@
 // Main frame window of class zr-window with its three-part status bar, the hand-over of a file
 // from a second instance, and the window utilities for any top-level window.
-// Not yet: input blocking on WM_SETCURSOR and the non-client
-// clicks, the clipboard-change callbacks, hiding the floating popups on a title-bar click of the
-// maximised window, and the size-move marks; those messages get the default processing.
+// Not yet: input blocking on WM_SETCURSOR and the non-client clicks, and hiding the floating
+// popups on a title-bar click of the maximised window; those messages get the default processing.
 #include "kernel/arch/win32/sysdep/ui/window.h"
 
 #include "kernel/arch/win32/sysdep/draw/win32draw.h"
@@ -27,6 +26,7 @@
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -244,6 +244,11 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         break;
     case WM_EXITMENULOOP:
         ZrMenuLoopExited();
+        break;
+    // The drawing's redraw keeps its boxes apart while the user moves or sizes the window.
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+        ZrNoteSizeMove(hwnd, msg);
         break;
     case WM_HELP:
         if (gHelpRequest) gHelpRequest();

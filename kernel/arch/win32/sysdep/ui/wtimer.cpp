@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 

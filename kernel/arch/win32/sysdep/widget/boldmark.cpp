@@ -3,7 +3,7 @@
 
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 // input events. Also the follow-the-parent layout of children created with width or height 0, the
 // set of canvas-like windows, and the two scroll-bar operations.
 // A canvas with a drop handler takes files dropped on it (widget/droptarget.h).
-// Not yet: the widgets' own cursors and menu commands from canvas children; their services do
-// not exist.
 #pragma once
 
 #include <cstdint>

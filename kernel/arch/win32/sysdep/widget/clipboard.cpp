@@ -1,7 +1,7 @@
 // Copy and paste.
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstring>
 #include <string>

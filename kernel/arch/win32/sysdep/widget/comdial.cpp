@@ -6,10 +6,10 @@
 #include <unordered_set>
 
 #include "kernel/arch/win32/sysdep/os/lazysys.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 
 #include <shlobj.h>
 

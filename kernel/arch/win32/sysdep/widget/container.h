@@ -1,7 +1,6 @@
 // Containers: plain child windows of class zr-contain that group the parts of a compound widget,
 // optionally framed with a title, passing commands, owner-draw and colour requests on, making
 // their registered children follow their size and sizing themselves to their children.
-// Not yet: the containers' own cursors and menu commands (their services do not exist).
 #pragma once
 
 #include "kernel/arch/win32/sysdep/os/handle.h"

@@ -3,7 +3,7 @@
 // mouse position.
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,5 @@
 // Dividers: static controls that separate groups of controls in a dialog with an optional label
 // followed by an etched horizontal line.
-// Not yet: a divider's own cursor (the cursor service does not exist).
 #pragma once
 
 #include <cstdint>

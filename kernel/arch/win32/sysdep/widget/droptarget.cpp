@@ -1,7 +1,7 @@
 // Drop target.
 #include "kernel/arch/win32/sysdep/widget/droptarget.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <ole2.h>
 #include <shellapi.h>

@@ -1,7 +1,7 @@
 // Icons read from files.
 #include "kernel/arch/win32/sysdep/widget/iconfile.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/basic/file.h"
 
 HICON__* ZrLoadIconFile(const char* path, int size)

@@ -2,8 +2,8 @@
 // records the caller fills. Every entry gets a command number of its own (from 8192 on) and a
 // chosen entry runs its callback when the owning window routes the command here. Entries that
 // open a sub-menu are kept apart from the numbered entries, keyed by the sub-menu they open, so
-// a sub-menu can never stand in for a numbered entry or the other way round.
-// Not yet: tooltips are neither hidden nor held off while a menu is open (no tooltip layer).
+// a sub-menu can never stand in for a numbered entry or the other way round. While a menu is
+// open, tooltips are hidden and held off.
 #pragma once
 
 #include <cstdint>

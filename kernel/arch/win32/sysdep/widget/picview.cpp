@@ -9,8 +9,8 @@
 
 #include "kernel/arch/win32/sysdep/draw/dibdraw.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/picview");
 

@@ -181,10 +181,8 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (PopupSizing(hwnd, wParam, reinterpret_cast<RECT*>(lParam))) return 1;
         break;
     case WM_ENTERSIZEMOVE:
-        ZrBeginSizeMove(ToWidget(hwnd));
-        break;
     case WM_EXITSIZEMOVE:
-        ZrEndSizeMove(ToWidget(hwnd));
+        ZrNoteSizeMove(hwnd, msg);
         break;
     case WM_SETCURSOR:
         if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
@@ -716,8 +714,16 @@ void ZrEndSizeMove(ZrWidget window)
     }
 }
 
+void ZrNoteSizeMove(HWND window, UINT msg)
+{
+    if (msg == WM_ENTERSIZEMOVE) ZrBeginSizeMove(ToWidget(window));
+    if (msg == WM_EXITSIZEMOVE) ZrEndSizeMove(ToWidget(window));
+}
+
 int ZrIsInSizeMove(ZrWidget widget)
 {
     ZrWidget top = ZrGetEnclosingTopLevel(widget);
     return gSizeMoving && top && gSizeMoving->count(ToHwnd(top)) ? 1 : 0;
 }
+
+int ZrAllowPopupClose(ZrWidget) { return 1; }

@@ -53,6 +53,8 @@ void ZrFreePopupTables();
 
 void ZrPopupShow(ZrWidget popup);
 int ZrPopupHide(ZrWidget popup);
+// The button or close callback that does nothing but let its popup close (answers 1).
+int ZrAllowPopupClose(ZrWidget widget);
 int CallPopdownCB(ZrWidget popup);
 int ZrIsPopupVisible(ZrWidget popup);
 PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode);

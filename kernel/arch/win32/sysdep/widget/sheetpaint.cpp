@@ -11,10 +11,10 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/draw/shade.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/sheetwalk.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 

@@ -3,7 +3,7 @@
 // The tip window carries its text as its window name, so that tools reading windows see it.
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Utilities for any top-level window.
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstring>
 #include <string>

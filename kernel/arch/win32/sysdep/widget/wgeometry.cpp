@@ -1,14 +1,15 @@
 // Widget geometry in pixels, showing and hiding with the subtree, visibility conditions, the
 // screen's size and colour depth, and window placements kept among the preferences.
-// Not yet: text-field widths and tab-control pages (their owners do not exist yet).
+// Not yet: a new width is not handed on to a text field's own sizing (ZrSetTextFieldWidth), nor
+// are a tab control's pages sized with it.
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 
 #include <unordered_map>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/rect.h"
+#include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"

@@ -1,6 +1,6 @@
 // Widget tree (parent to children, kind and kind name per widget) and the widget registry
-// (package, window and widget names joined into one key, and the key of each handle).
-// Not yet: the tab order that children join (its owner does not exist yet).
+// (package, window and widget names joined into one key, and the key of each handle). A control
+// joins the tab order of the popup it is made in.
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 
 #include <cstring>

@@ -67,7 +67,6 @@ void Refresh(ZrWidget)
         DisableCameraPasteDialog();
 }
 
-int Cancel(ZrWidget) { return 1; }
 int Apply(ZrWidget button) { return ApplyCameraPasteDialog(button); }
 int Ok(ZrWidget button) { return OkCameraPasteDialog(button); }
 
@@ -178,7 +177,7 @@ void BuildCameraPasteDialog()
     ZrAutoSizeContainer(detailBox, 5);
     ZrWidget ok = Button(control, detailBox, &Ok, Rs("OkButtonLabel"), 1, 0);
     Put("OkButton", ok);
-    ZrWidget cancel = Button(control, ok, &Cancel, Rs("Cancel"), 0, 1);
+    ZrWidget cancel = Button(control, ok, &ZrAllowPopupClose, Rs("Cancel"), 0, 1);
     Put("CancelButton", cancel);
     Put("ApplyButton", Button(control, cancel, &Apply, Rs("Apply"), 0, 0));
     Layout();

@@ -1,4 +1,4 @@
-#include "std/draw/drawattach.h"
+#include "std/common/drawattach.h"
 
 #include <cmath>
 

@@ -4,7 +4,8 @@
 // along when the outline grows and release them around a stretch. Every Draw attach is named and
 // grouped alike ("ZR:zname(DrawLeft)" in "ZR:zgroup(DrawLeft)" ...) and carries what hangs on it.
 // The builders make new attaches, or, while the kernel's attach reshape runs (BeginAttachReshape),
-// update the existing ones of the list in the same order. They keep no state.
+// update the existing ones of the list in the same order. They keep no state. They belong to the
+// standard package, below the drawing package and every package whose outlines carry shapes.
 #pragma once
 
 #include <cstdint>
