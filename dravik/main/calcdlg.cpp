@@ -460,6 +460,8 @@ void DravikReopenCalc(double x, double y, float, float)
     DravikShowPopupAt(kPopup, x, y);
 }
 
+int32_t DravikIsCalcShown() { return DravikIsPopupShown(kPopup); }
+
 void DravikRepaintCalcSheets()
 {
     if (!DravikIsPopupShown(kPopup)) return;

@@ -20,6 +20,8 @@ void DravikBuildCalcPopup();
 void DravikReopenCalc(double x, double y, float, float);
 // Repaints both sheets when the dialog is shown.
 void DravikRepaintCalcSheets();
+// Whether the dialog is shown: the rows it shows are then kept in the print language.
+int32_t DravikIsCalcShown();
 
 // 25 rows above a screen height of 768 pixels, 15 up to 600, else 18.
 int32_t DravikCalcVisibleRows(int32_t screenHeight);

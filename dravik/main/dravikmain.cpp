@@ -48,6 +48,7 @@
 #include "kernel/t3d/reset3d.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "std/common/reseditdb.h"
 #include "std/common/stdcommon.h"
 
 ZR_SOURCE_NAME("dravik/main/dravikmain");
@@ -73,6 +74,7 @@ const PkgDbFile kDatabases[] = {
     {"article.db", "DravikMainArticleDB", 0},
     {"vn/price.db", "DravikMainVNPriceDB", 1},
     {"vn/article.db", "DravikMainVNArticleDB", 0},
+    {"languages.db", "DravikMainLanguagesDB", 0},
 };
 
 // The object methods the Edit menu's material entry asks and runs.
@@ -311,6 +313,8 @@ intptr_t DravikOfferLanguages(PkgObject*)
                                                 {"Italian", "italian"}};
     ClearControlPanelLanguages();
     for (const auto& language : kLanguages) AddControlPanelLanguage(language[0], language[1]);
+    // The languages added to the product with the resource editor.
+    AppendTableLanguages("DravikMain");
     RefillLanguageLists();
     return 0;
 }

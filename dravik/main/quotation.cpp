@@ -110,7 +110,9 @@ intptr_t DravikRecalcEnd(PkgObject* pkg, int32_t flag)
         return 0;
     }
     DravikTakePriceRun();
-    DravikRefreshListRows(0);
+    // The dialog shows the rows in the print language: a recalculation while it is shown keeps
+    // them in it, so that its headings do not change language under the user's eyes.
+    DravikRefreshListRows(DravikIsCalcShown());
     DravikEndPriceRun();
     DravikShowTotalPrice(GetDrawingPrice() + DravikQuotationPrice(), IsDrawingPriceValid());
     return 0;

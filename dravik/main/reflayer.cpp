@@ -106,3 +106,12 @@ void DravikFlushRefLayer2Queue()
 }
 
 int DravikCountRefLayer2Queue() { return gPending ? gPending->count : 0; }
+
+void DravikWithoutReordering(const std::function<void()>& step)
+{
+    const std::vector<Snapper*> before = PendingMembers();
+    const std::set<Snapper*> waiting(before.begin(), before.end());
+    step();
+    for (Snapper* obj : PendingMembers())
+        if (!waiting.count(obj)) RemoveHashSet(gPending, reinterpret_cast<intptr_t>(obj));
+}

@@ -3,6 +3,8 @@
 // renumbered once from its start.
 #pragma once
 
+#include <functional>
+
 struct Snapper;
 
 // Adds the object to the pending set unless it is there.
@@ -14,3 +16,7 @@ void DravikInitRefLayer2Queue();
 void DravikFlushRefLayer2Queue();
 // Objects waiting (the tests' view of the set).
 int DravikCountRefLayer2Queue();
+// Runs a step that changes no drawing order (a cabinet's door opened or shut): what it queues
+// that was not waiting before is taken off the queue again, so that its runs are neither
+// renumbered nor drawn again whole after the command.
+void DravikWithoutReordering(const std::function<void()>& step);

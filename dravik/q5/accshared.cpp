@@ -8,9 +8,12 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/curveconv.h"
@@ -83,6 +86,15 @@ int32_t IsExactlyPerfMetalShelf(const Snapper* obj)
     return DravikQ5IsExactly(obj, "PerfMetalShelf");
 }
 int32_t IsExactlyFlexShelf(const Snapper* obj) { return DravikQ5IsExactly(obj, "FlexShelf"); }
+int32_t IsExactlyMetalWhiteShelf(const Snapper* obj)
+{
+    return DravikQ5IsExactly(obj, "MetalWhiteShelf");
+}
+int32_t IsExactlyTerminalShelf(const Snapper* obj)
+{
+    return DravikQ5IsExactly(obj, "TerminalShelf");
+}
+int32_t IsExactlyCDShelf(const Snapper* obj) { return DravikQ5IsExactly(obj, "CDShelf"); }
 
 double GetFlexShelfOtherDepth(const Snapper* obj)
 {
@@ -90,4 +102,23 @@ double GetFlexShelfOtherDepth(const Snapper* obj)
     const double d = GetRealPropOrZero(obj, &zcs::depth);
     if (!IsExactlyFlexShelf(obj)) return d;
     return std::fabs(d - 0.383) < 1e-10 ? 0.6 : 0.383;
+}
+
+void GetShelfAccRef3DPos(Snapper* acc, Attach*, double* x, double* y, double* z)
+{
+    if (!acc || !x || !y || !z || !FindSnap(acc, &DravikZname::ShelfAcc)) return;
+    Snapper* carrier = GetSnapNameConnect(acc, &DravikZname::ShelfAcc);
+    Attach* line = MatchingAttach(acc, &DravikZname::ShelfAcc);
+    if (!carrier || !line || !IsAttachLine(line)) return;
+    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(carrier,
+                                                                                   kStdGetRef3DPos))
+        pos(carrier, line, x, y, z);
+    *x += GetSnapGlobalPos(acc, &DravikZname::ShelfAcc).x - GetAttachLineGlobal(line).p1.x;
+}
+
+void DravikQ5PutExtra2d(Snapper* obj, Graph* graph)
+{
+    if (!obj) return;
+    RemovePropIfAny(obj, &DravikProp::Extra2d);
+    if (graph) PutObjProp(obj, &DravikProp::Extra2d, graph);
 }

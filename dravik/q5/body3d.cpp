@@ -89,7 +89,8 @@ const char* Q5FinishOfColour(const char* colour)
                      {"Chrome", "DravikChrome"},
                      {"Cherry", "DravikCherryVeneer"},
                      {"WalnutVeneer", "DravikWalnutVeneer"},
-                     {"White", "DravikMetalWhite"}};
+                     {"White", "DravikMetalWhite"},
+                     {"Steel", "DravikSatinZink"}};
     if (!colour) return "DravikMetalWhite";
     for (const auto& f : kFinishes)
         if (std::strcmp(colour, f.colour) == 0) return f.finish;

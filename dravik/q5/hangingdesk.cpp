@@ -7,6 +7,7 @@
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
@@ -83,7 +84,7 @@ void Reshape(Snapper* obj)
 // The desk's top drawn in the plan of the section it hangs on.
 void PlanOverlay(Snapper* obj)
 {
-    PutObjProp(obj, &DravikProp::Extra2d, HangingDeskPlanGraph(obj));
+    DravikPutExtra2d(obj, HangingDeskPlanGraph(obj));
     if (Snapper* carrier = GetSnapNameConnect(obj, &zn::left))
         DravikQ5RebuildInPlace(DravikGetRef0(carrier));
 }

@@ -2,12 +2,15 @@
 #include "dravik/q5/hungbody3d.h"
 
 #include <cmath>
+#include <vector>
 
 #include "dravik/main/series.h"
 #include "dravik/q5/body3d.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
@@ -41,6 +44,31 @@ Obj3D BlockPrim(Q5Block3D b, Point3Value origin, double rot)
     return PolygonMesh3D(6, sizes, indices, positions);
 }
 
+Obj3D PrismPrim(const Q5Prism3D& p, Point3Value origin, double rot)
+{
+    const size_t n = p.outline.size();
+    if (n < 3 || !(p.h > 0)) return 0;
+    std::vector<float> positions;
+    for (double z : {p.z, p.z + p.h})
+        for (const PointValue& q : p.outline) {
+            const Point3Value v = Add(origin, Turn({q.x, q.y, z}, rot));
+            positions.insert(positions.end(), {static_cast<float>(v.x), static_cast<float>(v.y),
+                                               static_cast<float>(v.z)});
+        }
+    std::vector<int32_t> sizes {static_cast<int32_t>(n), static_cast<int32_t>(n)};
+    std::vector<int32_t> indices;
+    for (size_t i = 0; i < n; ++i) indices.push_back(static_cast<int32_t>(n - 1 - i));
+    for (size_t i = 0; i < n; ++i) indices.push_back(static_cast<int32_t>(n + i));
+    for (size_t i = 0; i < n; ++i) {
+        const auto a = static_cast<int32_t>(i), b = static_cast<int32_t>((i + 1) % n);
+        sizes.push_back(4);
+        indices.insert(indices.end(),
+                       {a, b, b + static_cast<int32_t>(n), a + static_cast<int32_t>(n)});
+    }
+    return PolygonMesh3D(static_cast<int32_t>(sizes.size()), sizes.data(), indices.data(),
+                         positions.data());
+}
+
 }  // namespace
 
 Q5Block3D DravikQ5AxisBlock(double x, double y, double z, double w, double d, double h)
@@ -57,7 +85,7 @@ Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth)
 
 namespace {
 
-Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
+Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn, bool back = false)
 {
     Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
     Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
@@ -72,6 +100,8 @@ Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
     // The reference position is in the plan section's own frame: the body goes where the
     // section stands, not at the drawing's origin.
     if (main) {
+        // The plan section's frame has its depth's middle on y = 0.
+        if (back) y -= GetRealPropOrZero(main, &zcs::depth) / 2;
         const PointValue at = TransformObjPos(main, MakePoint(x, y));
         x = at.x;
         y = at.y;
@@ -82,7 +112,30 @@ Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
 }  // namespace
 
 Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, true); }
+Point3Value DravikQ5HungBackOrigin(Snapper* obj, double* rot)
+{
+    return PlacedOrigin(obj, rot, true, true);
+}
 Point3Value DravikQ5RefOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, false); }
+
+Point3Value DravikQ5ShelfAccOrigin(Snapper* obj, EnumSym snap, double* rot)
+{
+    Snapper* shelf = obj && FindSnap(obj, snap) ? GetSnapNameConnect(obj, snap) : nullptr;
+    Snapper* main = DravikGetRef0(shelf);
+    if (!main && shelf && FindSnap(shelf, &zn::left))
+        main = DravikGetRef0(GetSnapNameConnect(shelf, &zn::left));
+    if (rot) *rot = main ? GetObjRot(main) : 0;
+    double x = 0, y = 0, z = 0;
+    if (auto pos =
+            ObjSlot<void (*)(Snapper*, void*, double*, double*, double*)>(obj, kStdGetRef3DPos))
+        pos(obj, nullptr, &x, &y, &z);
+    if (main) {
+        const PointValue at = TransformObjPos(main, MakePoint(x, y));
+        x = at.x;
+        y = at.y;
+    }
+    return {x, y, z};
+}
 
 void DravikQ5FinishState(const char* finish, const char** pkg, const char** state)
 {
@@ -90,7 +143,8 @@ void DravikQ5FinishState(const char* finish, const char** pkg, const char** stat
     *state = Q5FinishOfColour(finish);
 }
 
-intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot)
+intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot,
+                        int32_t quality)
 {
     std::vector<Obj3D> prims;
     for (const Q5Part3D& part : parts) {
@@ -98,6 +152,11 @@ intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, 
         DravikQ5FinishState(part.finish, &pkg, &state);
         for (const Q5Block3D& b : part.blocks)
             if (Obj3D prim = BlockPrim(b, origin, rot)) {
+                if (quality >= kQ5FinishQuality) PutPrimState3D(prim, pkg, state, 0);
+                prims.push_back(prim);
+            }
+        for (const Q5Prism3D& p : part.prisms)
+            if (Obj3D prim = PrismPrim(p, origin, rot)) {
                 PutPrimState3D(prim, pkg, state, 0);
                 prims.push_back(prim);
             }

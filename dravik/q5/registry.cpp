@@ -4,10 +4,29 @@
 #include <iterator>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/discarchive.h"
+#include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/flexshelf.h"
+#include "dravik/q5/acc/freefloatshelf.h"
+#include "dravik/q5/acc/front.h"
+#include "dravik/q5/acc/gablebasket.h"
+#include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablehoop.h"
+#include "dravik/q5/acc/gablelaundrybasket.h"
+#include "dravik/q5/acc/gableshelf.h"
+#include "dravik/q5/acc/gabletowelshelf.h"
+#include "dravik/q5/acc/metalshelf.h"
+#include "dravik/q5/acc/mouseshelf.h"
+#include "dravik/q5/acc/newspapershelf.h"
+#include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
+#include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
+#include "dravik/q5/cabinets/cabinet.h"
+#include "dravik/q5/cabinets/shelf.h"
+#include "dravik/q5/cabinets/sink.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/cornershelf.h"
@@ -82,18 +101,18 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WheelC", &InitQ5WheelCClass},
     {"WheelD", &InitQ5WheelDClass},
     // Cabinets, first range (80).
-    {"WoodCabinetGlassDDoor", nullptr},
-    {"WoodCabinetWoodDDoor", nullptr},
-    {"WoodCabinetWoodDoor", nullptr},
-    {"WoodCabinetGlassDoor", nullptr},
-    {"MetalCabinetDDoorH75", nullptr},
-    {"MetalCabinetDDoorH57", nullptr},
-    {"MetalCabinetGDDoorH75", nullptr},
-    {"MetalCabinetGDDoorH57", nullptr},
-    {"MetalCabinetGSDoorH113", nullptr},
-    {"MetalCabinetSDoorH113", nullptr},
-    {"MetalCabinetGSDoorH37", nullptr},
-    {"KitchenCabinet", nullptr},
+    {"WoodCabinetGlassDDoor", &InitWoodCabinetGlassDDoorClass},
+    {"WoodCabinetWoodDDoor", &InitWoodCabinetWoodDDoorClass},
+    {"WoodCabinetWoodDoor", &InitWoodCabinetWoodDoorClass},
+    {"WoodCabinetGlassDoor", &InitWoodCabinetGlassDoorClass},
+    {"MetalCabinetDDoorH75", &InitMetalCabinetDDoorH75Class},
+    {"MetalCabinetDDoorH57", &InitMetalCabinetDDoorH57Class},
+    {"MetalCabinetGDDoorH75", &InitMetalCabinetGDDoorH75Class},
+    {"MetalCabinetGDDoorH57", &InitMetalCabinetGDDoorH57Class},
+    {"MetalCabinetGSDoorH113", &InitMetalCabinetGSDoorH113Class},
+    {"MetalCabinetSDoorH113", &InitMetalCabinetSDoorH113Class},
+    {"MetalCabinetGSDoorH37", &InitMetalCabinetGSDoorH37Class},
+    {"KitchenCabinet", &InitKitchenCabinetClass},
     {"VCabinet", nullptr},
     {"VCabinetGlass", nullptr},
     {"ECabinetGlass", nullptr},
@@ -125,9 +144,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"DrawerT2C5H36", nullptr},
     {"FDrawer", nullptr},
     {"FilingAcc", nullptr},
-    {"Sink", nullptr},
+    {"Sink", &InitSinkClass},
     {"CDContainer", nullptr},
-    {"CabShelf", nullptr},
+    {"CabShelf", &InitCabShelfClass},
     {"ECabinetDDGlass", nullptr},
     {"ECabinetDDPerf", nullptr},
     {"ECabinetDDBeech", nullptr},
@@ -142,9 +161,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ECabinetDDBirch", nullptr},
     {"ECabinetDDBirchW46", nullptr},
     {"WardrobeShelves", nullptr},
-    {"MetalWhiteCabinetA113", nullptr},
-    {"MetalWhiteCabinetE57", nullptr},
-    {"MetalWhiteCabinetF75", nullptr},
+    {"MetalWhiteCabinetA113", &InitMetalWhiteCabinetA113Class},
+    {"MetalWhiteCabinetE57", &InitMetalWhiteCabinetE57Class},
+    {"MetalWhiteCabinetF75", &InitMetalWhiteCabinetF75Class},
     {"MetalWhiteChestB38", nullptr},
     {"MetalWhiteChestC38", nullptr},
     {"MetalWhiteChestD57", nullptr},
@@ -245,12 +264,12 @@ const DravikQ5ClassEntry kClasses[] = {
     {"GarmentBar", nullptr},
     {"GarmentBar2", nullptr},
     {"Hanger", nullptr},
-    {"NewsShelf", nullptr},
-    {"TerminalShelf", nullptr},
-    {"CDShelf", nullptr},
-    {"MetalShelf", nullptr},
-    {"PerfMetalShelf", nullptr},
-    {"MouseShelf", nullptr},
+    {"NewsShelf", &InitNewsShelfClass},
+    {"TerminalShelf", &InitTerminalShelfClass},
+    {"CDShelf", &InitCDShelfClass},
+    {"MetalShelf", &InitMetalShelfClass},
+    {"PerfMetalShelf", &InitPerfMetalShelfClass},
+    {"MouseShelf", &InitMouseShelfClass},
     {"ExtraSlidingDoor", nullptr},
     {"ExtraSlidingDoorC2", nullptr},
     {"SlidingFreeAcc2nd25D", nullptr},
@@ -259,31 +278,31 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ExtraSlidingDoorT2C3", nullptr},
     {"ExtraSlidingDoorT2C4", nullptr},
     {"ExtraSlidingDoorT2C5", nullptr},
-    {"MetalShelfC3", nullptr},
-    {"MetalShelfC4", nullptr},
-    {"PerfMetalShelfC3", nullptr},
-    {"PerfMetalShelfC4", nullptr},
-    {"Divider", nullptr},
-    {"Front", nullptr},
+    {"MetalShelfC3", &InitMetalShelfC3Class},
+    {"MetalShelfC4", &InitMetalShelfC4Class},
+    {"PerfMetalShelfC3", &InitPerfMetalShelfC3Class},
+    {"PerfMetalShelfC4", &InitPerfMetalShelfC4Class},
+    {"Divider", &InitDividerClass},
+    {"Front", &InitFrontClass},
     {"Bracket", &InitBracketClass},
     {"BracketW25", &InitBracketW25Class},
     {"BracketW35", &InitBracketW35Class},
     {"TerminalFitting", &InitTerminalFittingClass},
-    {"DiscArchive", nullptr},
-    {"Strength", nullptr},
+    {"DiscArchive", &InitDiscArchiveClass},
+    {"Strength", &InitStrengthClass},
     {"TopdecoLight", &InitTopdecoLightClass},
     {"TopdecoLight2", &InitTopdecoLight2Class},
-    {"ETVShelf", nullptr},
-    {"FlexShelf", nullptr},
+    {"ETVShelf", &InitETVShelfClass},
+    {"FlexShelf", &InitFlexShelfClass},
     {"WardrobeGarmentBar", nullptr},
-    {"MetalWhiteShelf", nullptr},
+    {"MetalWhiteShelf", &InitMetalWhiteShelfClass},
     {"SlidingAccPralve", nullptr},
     // Gable accessories and shelves (17).
-    {"GableShelf", nullptr},
-    {"GableCDShelf", nullptr},
-    {"GableTowelShelf", nullptr},
-    {"GableBasket", nullptr},
-    {"GableLaundryBasket", nullptr},
+    {"GableShelf", &DefineGableShelfClass},
+    {"GableCDShelf", &DefineGableCDShelfClass},
+    {"GableTowelShelf", &DefineGableTowelShelfClass},
+    {"GableBasket", &DefineGableBasketClass},
+    {"GableLaundryBasket", &DefineGableLaundryBasketClass},
     {"GableHandle", nullptr},
     {"WoodShelf", nullptr},
     {"WoodShelfC2", nullptr},
@@ -295,7 +314,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"SpiceShelf", nullptr},
     {"CDRack", nullptr},
     {"ComputerShelf", nullptr},
-    {"GableHoop", nullptr},
+    {"GableHoop", &DefineGableHoopClass},
     // Shelves, plates, wall holders and toolbox accessories (32).
     {"WireShelf", &InitWireShelf},
     {"WineShelf", &InitWineShelf},

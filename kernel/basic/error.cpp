@@ -327,6 +327,28 @@ RecoveryPoint* SetRecoveryPoint(RecoveryPoint* point)
     return point;
 }
 
+namespace {
+constexpr int kMaxRecoveryListeners = 16;
+void (*gRecoveryListeners[kMaxRecoveryListeners])() = {};
+}  // namespace
+
+void ZrAddRecoveryListener(void (*listener)())
+{
+    for (auto& slot : gRecoveryListeners) {
+        if (slot == listener) return;
+        if (!slot) {
+            slot = listener;
+            return;
+        }
+    }
+}
+
+void ZrNoteRecovered()
+{
+    for (auto* listener : gRecoveryListeners)
+        if (listener) listener();
+}
+
 void RecoverFromError(int32_t status)
 {
     if (gRecoveryPoint) throw ZrUnwind(status, gRecoveryPoint);

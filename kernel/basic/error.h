@@ -119,6 +119,11 @@ private:
     RecoveryPoint* saved_;
 };
 
+// What higher layers put right when an unwind has reached its recovery point (a state that only
+// the normal end of an operation would have restored); run in the order added, once each.
+void ZrAddRecoveryListener(void (*listener)());
+void ZrNoteRecovered();
+
 // Runs work under its own recovery point: no value when it finished normally, else the status
 // it unwound with. The saved recovery point is current again in both cases.
 template <class Work> std::optional<int32_t> WithRecoveryPoint(Work&& work)
@@ -129,6 +134,7 @@ template <class Work> std::optional<int32_t> WithRecoveryPoint(Work&& work)
         return std::nullopt;
     } catch (const ZrUnwind& unwind) {
         if (!scope.Owns(unwind)) throw;
+        ZrNoteRecovered();
         return unwind.Status();
     }
 }

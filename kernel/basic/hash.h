@@ -56,7 +56,7 @@ void RemoveHashSet(HashTable* set, intptr_t value);
 void ClearHashSet(HashTable* set);  // also an IntHash
 HashTable* CopyHashSet(const HashTable* set);
 void DumpHashSet(const HashTable* set, FILE* stream);
-void DeleteHashSetItems(HashTable* set);  // frees every value with free()
+void DeleteHashSetItems(HashTable* set);  // frees every value with free(), then the set
 
 // StrHash; values are never freed except by DeleteStrHashAll (with free()).
 void PutStrHash(HashTable* table, const char* key, intptr_t value);

@@ -32,6 +32,24 @@ template <class Map> int32_t SmallestFreeId(const Map& used)
     return id;
 }
 
+const char* Str(const char* text) { return text ? text : ""; }
+
+// A text of a language in a definition: a new language gets it, a non-empty text (or any with
+// replace) replaces all of the language's texts, an empty one leaves them (0).
+bool AddLanguageText(ResInfo* info, int32_t languageId, const char* text, int32_t langLineNo,
+                     int32_t replace)
+{
+    auto it = info->langs.find(languageId);
+    if (it == info->langs.end())
+        it = info->langs.emplace(languageId, ResStringHash()).first;
+    else if (*Str(text) || replace)
+        it->second.clear();
+    else
+        return false;
+    it->second[langLineNo] = Str(text);
+    return true;
+}
+
 std::string PositionKey(int32_t fileId, int32_t idLineNo)
 {
     return std::to_string(fileId) + ":" + std::to_string(idLineNo);
@@ -47,8 +65,6 @@ std::string LanguageKey(const char* language, const std::string& arch)
 {
     return std::string(language ? language : "") + "_" + arch;
 }
-
-const char* Str(const char* text) { return text ? text : ""; }
 
 // The key of a definition without its package.
 const char* ShortKeyOf(const std::string& key, const ResData* data)
@@ -67,6 +83,12 @@ int32_t LoadInto(ResDb* db, const char* path, const char* fileName, const char* 
     const std::string name = fileName ? fileName : path;
     int32_t idLineNo = 0, langLineNo = 0;
     bool keyAdded = false;
+    ResInfo* keyInfo = nullptr;  // the definition the key's first text made
+    struct Seen {
+        std::string language, arch;
+        int32_t id;
+    };
+    std::vector<Seen> languageIds;  // the languages met, as read
     ResRawHooks hooks;
     hooks.entry = [&](const ResRawEntry& e) {
         if (e.firstOfKey) {
@@ -79,15 +101,33 @@ int32_t LoadInto(ResDb* db, const char* path, const char* fileName, const char* 
         // A malformed language token names no language to keep the text under.
         if (e.kind < 0) return;
         if (takeLanguage && strcmp(e.language, takeLanguage) != 0) return;
+        const char* language = storeLanguage ? storeLanguage : e.language;
+        // The key's further texts go straight into the definition its first one made.
+        if (keyAdded && keyInfo && !checkExisting) {
+            auto seen = std::find_if(languageIds.begin(), languageIds.end(), [&](const Seen& l) {
+                return l.language == language && l.arch == e.arch;
+            });
+            if (seen == languageIds.end()) {
+                languageIds.push_back(
+                    Seen {language, e.arch, GetOrAddLangArch(db, language, e.arch)->id});
+                seen = languageIds.end() - 1;
+            }
+            AddLanguageText(keyInfo, seen->id, e.text, langLineNo, 0);
+            return;
+        }
         // The first text a key gets here opens it, also when the one-language form skipped the
         // key's earlier entries.
-        ResAddResourceInfo(db, e.key, e.prefix, storeLanguage ? storeLanguage : e.language, e.arch,
-                           e.text, name.c_str(), idLineNo, langLineNo, keyAdded ? 0 : 1,
-                           checkExisting, 0);
+        keyInfo = ResAddResourceInfo(db, e.key, e.prefix, language, e.arch, e.text, name.c_str(),
+                                     idLineNo, langLineNo, keyAdded ? 0 : 1, checkExisting, 0);
         keyAdded = true;
     };
     hooks.translation = [&](uint8_t from, uint8_t to) {
         ResAddTranslationInfo(db, name.c_str(), from, to);
+    };
+    hooks.fault = [&](int32_t line, const char* message) {
+        const int32_t fileId = InternResFileName(db, name.c_str(), 1);
+        if (!db->readFaults.count(fileId))
+            db->readFaults[fileId] = ResReadFault {line, message ? message : ""};
     };
     try {
         ParseResFileRaw(file, hooks);
@@ -293,7 +333,8 @@ ResInfo* ResAddResourceInfo(ResDb* db, const char* shortKey, const char* pkg, co
         data = GetResDataFromAllResData(db, key, Str(pkg), 1);
     } else {
         data = GetResDataFromAllResData(db, key, Str(pkg), 0);
-        ResInfo* old = data ? GetSomeResInfo(data) : nullptr;
+        ResInfo* own = data ? GetFileResInfo(data, fileId) : nullptr;
+        ResInfo* old = own ? own : data ? GetSomeResInfo(data) : nullptr;
         if (!data) data = GetResDataFromAllResData(db, key, Str(pkg), 1);
         if (old && old->fileId == fileId)
             idLineNo = old->idLineNo;
@@ -305,16 +346,9 @@ ResInfo* ResAddResourceInfo(ResDb* db, const char* shortKey, const char* pkg, co
             idLineNo = std::max(1, NextIdLineNo(db, fileId) - 1);
     }
     ResInfo* info = ResGetResInfoFromResData(db, fileId, idLineNo, data, 1);
-    LangArch* la = GetOrAddLangArch(db, language, normalArch.c_str());
-    auto it = info->langs.find(la->id);
-    if (it == info->langs.end()) {
-        it = info->langs.emplace(la->id, ResStringHash()).first;
-    } else if (*Str(text) || replace) {
-        it->second.clear();
-    } else {
-        return info;  // an empty entry leaves the language's text
-    }
-    it->second[langLineNo] = Str(text);
+    if (!AddLanguageText(info, GetOrAddLangArch(db, language, normalArch.c_str())->id, text,
+                         langLineNo, replace))
+        return info;
     FileInfo& file = db->fileInfo[fileId];
     if (!file.lines.count(idLineNo)) file.lines[idLineNo] = LineRef {key, data};
     return info;
@@ -351,18 +385,25 @@ ResInfo* ResGetResInfoFromResData(ResDb* db, int32_t fileId, int32_t idLineNo, R
     auto it = data->infoSymTab.find(position);
     if (it != data->infoSymTab.end()) return it->second.get();
     if (!create) return nullptr;
-    // A key defined again elsewhere loses its old definition with all its texts.
-    for (const auto& [where, old] : data->infoSymTab) {
-        auto file = db->fileInfo.find(old->fileId);
-        if (file == db->fileInfo.end()) continue;
-        auto line = file->second.lines.find(old->idLineNo);
-        if (line != file->second.lines.end() && line->second.data == data)
-            file->second.lines.erase(line);
+    // A key defined again in the same file loses its earlier definition there, as the loader
+    // reads only the later one; another file's definition stays that file's.
+    for (auto old = data->infoSymTab.begin(); old != data->infoSymTab.end();) {
+        if (old->second->fileId != fileId) {
+            ++old;
+            continue;
+        }
+        auto file = db->fileInfo.find(fileId);
+        if (file != db->fileInfo.end()) {
+            auto line = file->second.lines.find(old->second->idLineNo);
+            if (line != file->second.lines.end() && line->second.data == data)
+                file->second.lines.erase(line);
+        }
+        old = data->infoSymTab.erase(old);
     }
-    data->infoSymTab.clear();
     auto info = std::make_unique<ResInfo>();
     info->fileId = fileId;
     info->idLineNo = idLineNo;
+    data->current = position;
     return data->infoSymTab.emplace(position, std::move(info)).first->second.get();
 }
 
@@ -499,7 +540,17 @@ const char* GetLineKey(const std::map<int32_t, LineRef>* lines, int32_t idLineNo
 ResInfo* GetSomeResInfo(const ResData* data)
 {
     if (!data || data->infoSymTab.empty()) return nullptr;
-    return data->infoSymTab.rbegin()->second.get();
+    auto it = data->infoSymTab.find(data->current);
+    return it != data->infoSymTab.end() ? it->second.get()
+                                        : data->infoSymTab.rbegin()->second.get();
+}
+
+ResInfo* GetFileResInfo(const ResData* data, int32_t fileId)
+{
+    if (!data) return nullptr;
+    for (const auto& [where, info] : data->infoSymTab)
+        if (info->fileId == fileId) return info.get();
+    return nullptr;
 }
 
 int32_t GetResDefinition(const ResDb* db, const char* key, int32_t* fileId, int32_t* idLineNo)
@@ -512,6 +563,13 @@ int32_t GetResDefinition(const ResDb* db, const char* key, int32_t* fileId, int3
     if (fileId) *fileId = info->fileId;
     if (idLineNo) *idLineNo = info->idLineNo;
     return 1;
+}
+
+const ResReadFault* GetResReadFault(const ResDb* db, int32_t fileId)
+{
+    if (!db) return nullptr;
+    auto it = db->readFaults.find(fileId);
+    return it == db->readFaults.end() ? nullptr : &it->second;
 }
 
 std::vector<int32_t> SortedIdLineNos(const ResDb* db, int32_t fileId)
@@ -669,7 +727,11 @@ void ComputeResDiffs(ResDb* fileDb, ResDb* main, int32_t enabled)
         auto other = main->allResData.find(key);
         if (other == main->allResData.end()) continue;
         ResInfo* mine = GetSomeResInfo(data.get());
-        ResInfo* theirs = GetSomeResInfo(other->second.get());
+        // The text the import would replace: the key's definition in the file of that name.
+        const char* fileName = mine ? GetResFileName(fileDb, mine->fileId) : nullptr;
+        ResInfo* theirs = GetFileResInfo(other->second.get(),
+                                         fileName ? InternResFileName(main, fileName, 0) : 0);
+        if (!theirs) theirs = GetSomeResInfo(other->second.get());
         if (!mine || !theirs) continue;
         for (const auto& [id, texts] : mine->langs) {
             const char* languageKey = GetLangKey(fileDb, id);

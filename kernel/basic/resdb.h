@@ -33,10 +33,13 @@ struct ResRef {
     int32_t idLineNo;
 };
 
-// One composed key.
+// One composed key. A key may be defined in several files (the later file's definition is in
+// force, as the loader's later file wins): each file keeps its own, so that writing a file back
+// loses none of its keys.
 struct ResData {
-    std::map<std::string, std::unique_ptr<ResInfo>> infoSymTab;  // "%d:%d" -> the definition
-    std::unique_ptr<std::map<std::string, ResRef>> refBy;        // keys whose texts use this one
+    std::map<std::string, std::unique_ptr<ResInfo>> infoSymTab;  // "%d:%d" -> a definition
+    std::string current;  // the position of the definition in force: the last one made
+    std::unique_ptr<std::map<std::string, ResRef>> refBy;  // keys whose texts use this one
     std::string pkg;
 };
 
@@ -61,6 +64,12 @@ struct ResDiff {
     int32_t enabled;
 };
 
+// The first format error of a file that did not read cleanly.
+struct ResReadFault {
+    int32_t line;
+    std::string message;
+};
+
 struct ResDb {
     std::map<std::string, std::unique_ptr<ResData>> allResData;
     std::map<int32_t, FileInfo> fileInfo;
@@ -73,6 +82,9 @@ struct ResDb {
     std::unique_ptr<std::vector<int32_t>> langOrderList;      // positions present, ascending
     std::unique_ptr<std::map<std::string, std::map<int32_t, ResDiff>>> diffs;
     int32_t diffsComputed = 0;
+    // Files whose reading met format errors (file id -> the first): what the reader skipped is
+    // not in the database, so writing such a file back would lose it.
+    std::map<int32_t, ResReadFault> readFaults;
 };
 
 enum {
@@ -89,6 +101,8 @@ const strseq* GetResFileList();  // null until a file is recorded
 
 ResDb* NewResDb();
 void FreeResDb(ResDb* db);
+// Reading a file into a database reports no format error: the first one is kept in readFaults
+// under the file's id, for the editor to tell once.
 ResDb* NewResDbFromLoadedFiles();
 int32_t LoadResFileIntoDb(ResDb* db, const char* path, const char* fileName, int32_t checkExisting);
 int32_t LoadResFileLanguageIntoDb(ResDb* db, const char* path, const char* fileName,
@@ -123,8 +137,13 @@ std::map<int32_t, LineRef>* GetFileLines(ResDb* db, int32_t fileId);
 int32_t GetFileLineCount(const ResDb* db, int32_t fileId);
 ResData* GetLineResData(const std::map<int32_t, LineRef>* lines, int32_t idLineNo);
 const char* GetLineKey(const std::map<int32_t, LineRef>* lines, int32_t idLineNo, int32_t full);
+// The definition in force.
 ResInfo* GetSomeResInfo(const ResData* data);
+// The key's definition in that file, or null.
+ResInfo* GetFileResInfo(const ResData* data, int32_t fileId);
 int32_t GetResDefinition(const ResDb* db, const char* key, int32_t* fileId, int32_t* idLineNo);
+// The first format error met reading the file, or null when it read cleanly.
+const ResReadFault* GetResReadFault(const ResDb* db, int32_t fileId);
 std::vector<int32_t> SortedIdLineNos(const ResDb* db, int32_t fileId);  // empty when unknown
 int32_t NextIdLineNo(const ResDb* db, int32_t fileId);
 

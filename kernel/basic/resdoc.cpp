@@ -221,14 +221,21 @@ struct Export {
     bool parsed, showRef;
 };
 
+// A target language wants a text where it has a parent (a root language has nothing to take the
+// text from) and no non-empty text of its own.
+bool WantsText(const Export& ex, const ResInfo* info, const std::string& language)
+{
+    const int32_t id = LangArchId(ex.db, language.c_str(), "");
+    int32_t parent = id;
+    return id >= 0 && FollowLangInherit(ex.db, id, &parent) && OwnTextEmpty(info, id);
+}
+
 bool IsDocumented(Export& ex, const std::string& key, ResData* data, ResInfo* info)
 {
     if (key.find(kRetranslate) != std::string::npos) return false;
     bool needed = false;
-    for (const std::string& language : ex.missing) {
-        int32_t id = LangArchId(ex.db, language.c_str(), "");
-        if (id >= 0 && OwnTextEmpty(info, id)) needed = true;
-    }
+    for (const std::string& language : ex.missing)
+        if (WantsText(ex, info, language)) needed = true;
     if (!needed) return false;
     bool anyText = false;
     if (ex.db->langOrderList)
@@ -250,11 +257,30 @@ bool IsDocumented(Export& ex, const std::string& key, ResData* data, ResInfo* in
     return ex.showRef || !IsChieflyMacros(text);
 }
 
+// An expanded text written so that a resource file's reader takes it back as it is.
+std::string Literal(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\\' || *p == '"')
+            out += '\\';
+        else if (*p == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += *p;
+    }
+    return out;
+}
+
 void WriteKey(Export& ex, FILE* out, const char* shortKey, ResData* data, ResInfo* info)
 {
     fprintf(out, "%s\n", shortKey);
     const int32_t defaultId = LangArchId(ex.db, "default", "");
-    const bool defaultEmpty = OwnTextEmpty(info, defaultId);
+    // An empty "default" text stored beside others: every language that answers shows its own.
+    auto defaultTexts = defaultId >= 0 ? info->langs.find(defaultId) : info->langs.end();
+    const bool defaultEmpty = defaultTexts != info->langs.end() && !defaultTexts->second.empty() &&
+                              defaultTexts->second.rbegin()->second.empty();
     const bool othersHave = SomeOtherText(info, defaultId);
     std::vector<char> buffer(kResMacroBufferSize);
     for (const std::string& language : ex.show) {
@@ -267,11 +293,11 @@ void WriteKey(Export& ex, FILE* out, const char* shortKey, ResData* data, ResInf
                                             buffer.data(), kResMacroBufferSize, &expanded, used);
         DeleteStrHash(used);
         if (found && (*raw || (defaultEmpty && othersHave)))
-            fprintf(out, " :%s \"%s\"\n", language.c_str(), ex.parsed ? buffer.data() : raw);
+            fprintf(out, " :%s \"%s\"\n", language.c_str(),
+                    ex.parsed ? Literal(buffer.data()).c_str() : raw);
     }
     for (const std::string& language : ex.missing)
-        if (OwnTextEmpty(info, LangArchId(ex.db, language.c_str(), "")))
-            fprintf(out, " :%s \"\"\n", language.c_str());
+        if (WantsText(ex, info, language)) fprintf(out, " :%s \"\"\n", language.c_str());
     fprintf(out, "\n");
 }
 

@@ -55,8 +55,15 @@ private:
 bool IsBlank(int c) { return c == ' ' || c == 0xA0 || c == '\t' || c == '\r' || c == '\n'; }
 bool IsIdentChar(int c) { return c >= 0 && c < 256 && (isalnum(c) || c == '_'); }
 
+// The raw walk whose caller takes the format errors itself, or null.
+const ResRawHooks* gFaultHooks = nullptr;
+
 void Report(const char* message)
 {
+    if (gFaultHooks) {
+        gFaultHooks->fault(ScanLine(), message);
+        return;
+    }
     ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
 }
 
@@ -473,8 +480,14 @@ void ReadKey(ResReader& r, ParseState& st, int first)
     if (c != ':') Report(":language expected");
     Choice choice;
     bool firstEntry = true;
+    // One record for all the key's entries: its buffers are kept from one to the next.
+    Entry e;
     for (;;) {
-        Entry e;
+        e.language.clear();
+        e.arch.clear();
+        e.text.clear();
+        e.kind = 0;
+        e.expanded = 0;
         ReadLanguage(r, e);
         if (e.kind == 0) break;
         ReadText(r, st, e);
@@ -833,6 +846,11 @@ void ParseResFileRaw(FILE* file, const ResRawHooks& hooks)
     if (!file) return;
     ParseState st {nullptr, nullptr, nullptr, std::string(), nullptr};
     st.raw = &hooks;
+    struct FaultScope {
+        const ResRawHooks* saved = gFaultHooks;
+        ~FaultScope() { gFaultHooks = saved; }
+    } scope;
+    gFaultHooks = hooks.fault ? &hooks : nullptr;
     WalkResFile(file, st);
 }
 

@@ -58,6 +58,9 @@ struct ResRawEntry {
 struct ResRawHooks {
     std::function<void(const ResRawEntry& entry)> entry;
     std::function<void(uint8_t from, uint8_t to)> translation;  // a character translation pair
+    // Set: the walk's format errors come here (the scanner's line and the message) instead of
+    // to the error reporter, for a reader that tells the user once per file.
+    std::function<void(int32_t line, const char* message)> fault;
 };
 // Walks an open text file (ScanBegin with its name comes first) with the grammar and the
 // messages of ParseResFile, handing every entry and translation pair on as read.

@@ -316,7 +316,6 @@ const char* LookupResText(ResDb* db, const char* key, int32_t langId)
     if (!db || !key) return nullptr;
     auto it = db->allResData.find(key);
     if (it == db->allResData.end()) return nullptr;
-    if (it->second->infoSymTab.size() > 1) zprintf("More than one key: %s!\n", key);
     ResInfo* info = GetSomeResInfo(it->second.get());
     if (!info) return nullptr;
     int32_t id = langId;
@@ -383,6 +382,8 @@ void InitRefBy(ResDb* db)
             if (!info) continue;
             for (const auto& [langId, texts] : info->langs) {
                 for (const auto& [entry, text] : texts) {
+                    // Only a "$" or backquote refers to another key.
+                    if (text.find_first_of("$`") == std::string::npos) continue;
                     ClearStrHash(used);
                     if (!ExpandResMacros(db, line.data->pkg.c_str(), text.c_str(), langId,
                                          buffer.data(), kResMacroBufferSize, used))

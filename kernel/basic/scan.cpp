@@ -251,7 +251,8 @@ uint8_t TranslateIn(uint8_t c) { return gScan.inTable[c]; }
 
 int ScanGetc(FILE* file)
 {
-    int c = getc(file);
+    // A scanned file belongs to its one reader: the stream's lock on every byte only costs.
+    int c = _getc_nolock(file);
     if (c == EOF) return kScanEof;
     return gScan.keySet ? (c ^ gScan.key) : c;
 }

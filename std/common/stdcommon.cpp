@@ -31,6 +31,7 @@
 #include "std/common/popup/calc.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/settings.h"
+#include "std/common/reseditdb.h"
 #include "std/common/room/room.h"
 #include "std/common/section.h"
 #include "std/common/select/joins.h"
@@ -211,15 +212,7 @@ intptr_t StdOfferLanguages(PkgObject* pkg)
     if (!HasDbTable("StdCommon", "ControlPanelLanguages"))
         return RunBasicPkgSlot(pkg, kSlotLanguages);
     ClearControlPanelLanguages();
-    HashSet* keys = GetTupleKeys("StdCommon", "ControlPanelLanguages");
-    NameList* sorted = GetSortedKeys(keys);
-    for (int32_t i = 0; sorted && i < sorted->count; i++)
-        AddControlPanelLanguage(
-            GetTupleSTR("StdCommon", "ControlPanelLanguages", sorted->names[i], "name"),
-            sorted->names[i]);
-    DeleteNameList(sorted);
-    DeleteHashSetItems(keys);
-    DeleteHash(keys);
+    AppendTableLanguages("StdCommon");
     RefillLanguageLists();
     return 0;
 }

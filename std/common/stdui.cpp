@@ -23,6 +23,7 @@
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/popup/develop.h"
+#include "kernel/ui/popup/editrespopup.h"
 #include "kernel/ui/popup/emfexport.h"
 #include "kernel/ui/popup/externalfiles.h"
 #include "kernel/ui/popup/measure.h"
@@ -134,6 +135,10 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("Calc", &ShowCalcPopup);
     PutStdCommonDialog("QuotationPopup", &ShowQuotationPopup);
     PutStdCommonDialog("EditPopup", &ShowEditPopup);
+    PutStdCommonDialog("EditRes", [] {
+        OpenEditRes();
+        RunPopupCallback("ZR", "EditRes");
+    });
     SetQuotationPrintout(
         [](PkgObject* settings, PixWindowRec* px) { PrintQuotationInfo(settings, px); });
     InstallPictureJoins();

@@ -1,8 +1,8 @@
 // The superdraw package's shared services that other packages use before the superdraw shapes
 // exist: the snapping tolerance of a shape (8 mm on paper, 4 mm for the trim tool), the shared
 // set and feature filter of the snapping searches and the line band that lines pick by (the sizes
-// meant at 1:50 scale by std/common/viewzoom.h). The superdraw shape classes themselves are not
-// built yet.
+// meant at 1:50 scale by std/common/viewzoom.h). The shapes themselves are in
+// std/superdraw/shape.h and the files beside it.
 #pragma once
 
 #include "kernel/basic/hash.h"

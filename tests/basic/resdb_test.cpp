@@ -212,11 +212,15 @@ TEST_F(ResDbTest, DefinitionsAndTexts)
                                        "\"a\"\n");
     std::string second = Write("b.res", "Other :default \"o\"\nBoth :english \"from b\"\n");
     DbPtr db = Load({first, second});
-    // A key defined in two files keeps the later definition with its texts only.
+    // A key defined in two files has the later definition in force; the earlier file keeps its
+    // own, with its texts, so that writing it back loses nothing.
     DbView view = View(db.get());
     EXPECT_EQ(view["Both"].file, second);
     EXPECT_EQ(view["Both"].texts, (Texts {{"english_", {"from b"}}}));
-    EXPECT_EQ(FileKeys(db.get(), first.c_str()), std::vector<std::string> {"OnlyA"});
+    EXPECT_EQ(FileKeys(db.get(), first.c_str()), (std::vector<std::string> {"Both", "OnlyA"}));
+    const std::string firstBack = WriteBack(db.get(), first, (home() / "first-back.res").string());
+    EXPECT_NE(firstBack.find("Both\n :default \"from a\"\n :german \"aus a\"\n"), std::string::npos)
+        << firstBack;
     EXPECT_EQ(FileKeys(db.get(), second.c_str()), (std::vector<std::string> {"Other", "Both"}));
     int32_t file = 0, ordinal = 0;
     ASSERT_EQ(GetResDefinition(db.get(), "Both", &file, &ordinal), 1);

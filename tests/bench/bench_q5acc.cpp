@@ -7,10 +7,18 @@
 // Then the top decorations over the plan of that run, in a view with its grid: one drag step of a
 // strip onto a section's free top corner, its own nested step there and the collision test
 // against the strips standing on the run; and onto a taken corner, which collides and snaps
-// back. Last the article list of 1,000 accessories of this part (brackets, fittings, strips with
-// and without lamps, spot lamps and wire supports) built into one item list.
+// back. Then the article list of 1,000 accessories of this part (brackets, fittings, strips with
+// and without lamps, spot lamps and wire supports) built into one item list. Then a terminal
+// shelf dragged along the run, its fine step of 1 cm going with it from section to section, and
+// the article list of 2,000 shelves of the other kinds and the parts on wire shelves, their
+// fittings and expanding parts with them. Last a crowded run of 30 sections whose gable lines
+// carry 300 gable shelves, CD shelves, towel rails and baskets, each with its hoop: one drag step
+// of a gable shelf onto a line of it (its doSnap: the depth test, the side from the pointer, the
+// free place among the line's items and the snap), and the run saved without its hoops as a
+// drawing of data version 340 and read again, which puts in a hoop under every accessory.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +27,10 @@
 #include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/drawdata.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
@@ -30,17 +40,23 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -231,11 +247,243 @@ void MeasureArticles(Snapper* owner)
     bench::Report("the article list of 1,000 gable and top accessories", ms, 20, 66);
 }
 
+// A terminal shelf's drag step along the run: the step over a new section moves the fine step
+// there (the old one reshaped without it, the new one with it).
+void MeasureTerminal(const std::vector<Snapper*>& run)
+{
+    SnapperClass* terminal = Of("TerminalShelf");
+    if (!terminal) {
+        std::printf("bench: no terminal shelf class\n");
+        return;
+    }
+    ClassSlots(terminal)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Animate);
+    ClassSlots(terminal)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    // Free standing: the shelf may hang on the left lines.
+    for (Snapper* s : run) PutProp(s, &DravikProp::LeftIsWand, 0);
+    Snapper* shelf = NewSnapper(terminal, 4);
+    ReshapeObj(shelf);
+    int fine = 0;
+    auto step = [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[i % 20], &zp::ref));
+        Attach* line = FindAttach(elev, &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, (ends.p1.y + ends.p2.y) / 2);
+        gPlacement = {FindSnap(shelf, &zn::left), 0, line, at};
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(terminal)[kStdDoSnap])(shelf, at, &gPlacement);
+        fine += TerminalShelfFineStepSection() ? 1 : 0;
+    };
+    gSnapped = gRefused = 0;
+    const double one = bench::Median(41, step);
+    std::printf("(%d second passes snapped, %d refusals, %d steps with the fine step)\n", gSnapped,
+                gRefused, fine);
+    bench::Report("a terminal shelf's drag step with the fine step, run of 20", one, 2, 66);
+    reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(terminal)[kStdDrop])(
+        shelf, MakePoint(0, 0));
+}
+
+// 2,000 shelves and parts on wire shelves of this part in one item list, listed against a
+// free-standing section so that the shallow metal shelves take their flexi fittings.
+void MeasureShelfArticles(Snapper* owner)
+{
+    struct Kind {
+        const char* name;
+        double width, depth;
+        const char* colour;
+    } const kinds[] = {
+        {"MetalShelf", 0.85, 0.25, "Chrome"}, {"PerfMetalShelf", 1.04, 0.25, "Chrome"},
+        {"MetalShelf", 0.9, 0.383, "Chrome"}, {"MetalShelfC3", 0.65, 0.383, "Black"},
+        {"FlexShelf", 0.85, 0.383, "Chrome"}, {"TerminalShelf", 0.85, 0.383, "Chrome"},
+        {"CDShelf", 0.9, 0.383, "Chrome"},    {"NewsShelf", 1.04, 0.383, "Chrome"},
+        {"Strength", 0.83, 0.383, "Chrome"},  {"Divider", 0, 0.383, "Chrome"},
+        {"DiscArchive", 0, 0, "Chrome"},      {"MouseShelf", 0, 0, "Chrome"},
+        {"ETVShelf", 0, 0, "Birch"}};
+    const int n = sizeof kinds / sizeof kinds[0];
+    PutProp(owner, &DravikProp::LeftIsWand, 0);
+    PutProp(owner, &DravikProp::RightIsWand, 0);
+    std::vector<Snapper*> parts;
+    for (int i = 0; i < 2000; ++i) {
+        const Kind& k = kinds[i % n];
+        SnapperClass* klass = Of(k.name);
+        if (!klass) {
+            std::printf("bench: no class %s\n", k.name);
+            return;
+        }
+        Snapper* obj = NewSnapper(klass, 4);
+        if (k.width > 0) PutRealProp(obj, &zcs::width, k.width);
+        if (k.depth > 0) PutRealProp(obj, &zcs::depth, k.depth);
+        DravikQ5PutStdColor(obj, &DravikProp::FrameColor, k.colour);
+        parts.push_back(obj);
+    }
+    size_t lines = 0;
+    const double ms = bench::Median(11, [&](int) {
+        ItemList* list = NewItemList(64);
+        for (Snapper* obj : parts)
+            if (auto refParts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+                    ClassSlots(ObjClass(obj))[kSlotGetRefParts]))
+                refParts(obj, owner, list);
+        lines = static_cast<size_t>(list->items ? list->items->count : 0);
+        DeleteItemList(list);
+    });
+    std::printf("(%zu article lines)\n", lines);
+    bench::Report("the article list of 2,000 shelves with their fittings", ms, 50, 66);
+}
+
+// ---- The crowded gable lines ----
+
+// The drawing of the gable run: its objects, oldest first, as the reader puts them in.
+std::vector<Snapper*> gDrawing;
+void ForEachDrawn(void (*visit)(Snapper*, void*), void* data)
+{
+    std::vector<Snapper*> copy = gDrawing;
+    for (Snapper* obj : copy) visit(obj, data);
+}
+void InsertDrawn(Snapper* obj, PointValue p, double rot)
+{
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    gDrawing.push_back(obj);
+}
+void ForgetDrawn(Snapper* obj)
+{
+    gDrawing.erase(std::remove(gDrawing.begin(), gDrawing.end(), obj), gDrawing.end());
+}
+void PoolDrawn(Snapper* obj, int32_t)
+{
+    ForgetDrawn(obj);
+    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+// Newest first, as a new drawing clears its window: an elevation goes before the plan that
+// refers to it.
+void ClearDrawn()
+{
+    std::vector<Snapper*> copy;
+    copy.swap(gDrawing);
+    SetClearingWindow(1);
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        if (IsAlive(*it) && (*it)->klass) DeleteSnapper(*it);
+    SetClearingWindow(0);
+}
+intptr_t WriteVersion340(PkgObject*)
+{
+    BinPutInt(340);
+    return 1;
+}
+size_t CountHoops()
+{
+    size_t n = 0;
+    for (Snapper* obj : gDrawing) n += std::strcmp(ObjClass(obj)->name, "GableHoop") == 0;
+    return n;
+}
+
+void MeasureGableLines(const std::filesystem::path& folder)
+{
+    DrawingHooks hooks {};
+    hooks.forEachObject = ForEachDrawn;
+    hooks.insertInView = InsertDrawn;
+    hooks.removeFromViews = ForgetDrawn;
+    hooks.putInDeadpool = PoolDrawn;
+    hooks.newDrawing = ClearDrawn;
+    SetDrawingHooks(hooks);
+    PkgClass* main = GetPkgClass("DravikMain");
+    SetPkgSlot(main, kSlotWriteSectionA, &WriteVersion340);
+    SetPkgSlot(main, kSlotReadSectionA, &DravikLoadVersionSection);
+    std::vector<Snapper*> run;
+    for (int i = 0; i < 30; ++i) {
+        run.push_back(Section(i * 1.064, 8));
+        if (i > 0) Join(run[size_t(i) - 1], run[size_t(i)]);
+    }
+    for (Snapper* s : run) {
+        ReshapeObj(s);
+        ReshapeObj(reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)));
+        gDrawing.push_back(s);
+        gDrawing.push_back(reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)));
+    }
+    // Ten on each section: five up each gable line, 0.2 m apart, on alternating sides.
+    const char* kinds[] = {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket"};
+    int made = 0;
+    for (Snapper* s : run) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref));
+        for (EnumSym name : {&DravikZname::LeftVert, &DravikZname::RightVert}) {
+            Attach* line = FindAttach(elev, name);
+            if (!line) continue;
+            const PointValue foot = GetAttachLineGlobal(line).p1;
+            for (int k = 0; k < 5; ++k) {
+                Snapper* acc = NewSnapper(Of(kinds[made % 4]), 4);
+                PutProp(acc, &zp::IsLeft, (made / 4) % 2);
+                ReshapeObj(acc);
+                const PointValue snap = GetSnapPos(acc, &zn::left);
+                SetObjPos(acc, foot.x - snap.x, foot.y - 0.15 - 0.2 * k - snap.y);
+                ConnectSnap(acc, elev, FindSnap(acc, &zn::left), GetAttachZGroup(line));
+                gDrawing.push_back(acc);
+                reinterpret_cast<void (*)(Snapper*, Snapper*)>(
+                    ClassSlots(ObjClass(acc))[kStdConnected])(acc, elev);
+                ++made;
+            }
+        }
+    }
+    const size_t hoops = CountHoops();
+    // A gable shelf dragged onto the lines' middles, where each line is crowded.
+    SnapperClass* shelfClass = Of("GableShelf");
+    ClassSlots(shelfClass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* shelf = NewSnapper(shelfClass, 4);
+    ReshapeObj(shelf);
+    BeginAnimation_1(shelf, MakePoint(0, 0), 0);
+    gRefused = 0;
+    int snapped = 0;
+    const double step = bench::Median(61, [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[size_t(i % 30)], &zp::ref));
+        Attach* line = FindAttach(elev, i % 2 ? &DravikZname::RightVert : &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, ends.p1.y - 0.56);
+        const SnapAngle placement {FindSnap(shelf, &zn::left), 3 * 3.141592653589793 / 2, line, at};
+        snapped += reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+                       ClassSlots(shelfClass)[kStdDoSnap])(
+                       shelf, MakePoint(at.x + (i % 4 < 2 ? 0.2 : -0.2), at.y), &placement)
+                       ? 1
+                       : 0;
+    });
+    EndAnimation(shelf);
+    DeleteSnapper(shelf);
+    std::printf("(%d accessories with %zu hoops; %d of the steps snapped, %d refused)\n", made,
+                hoops, snapped, gRefused);
+    bench::Report("a gable shelf's drag step along a crowded gable line (30 sections, 300 "
+                  "accessories with hoops)",
+                  step, 2, 66);
+    // Saved without the hoops as data version 340 wrote it, then read again.
+    for (Snapper* obj : std::vector<Snapper*>(gDrawing))
+        if (std::strcmp(ObjClass(obj)->name, "GableHoop") == 0) {
+            ForgetDrawn(obj);
+            DeleteSnapper(obj);
+        } else if (HasProp(obj, &DravikProp::GableHoop)) {
+            PutObjProp(obj, &DravikProp::GableHoop, nullptr);
+        }
+    const std::string path = (folder / "gableruns-340.zr").string();
+    if (!SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) {
+        std::printf("bench: the gable run was not saved\n");
+        return;
+    }
+    ClearDrawn();
+    size_t inserted = 0;
+    int32_t loaded = kLoadOk;
+    const double load = bench::Median(
+        5,
+        [&](int) {
+            loaded = LoadDrawingFile(path.c_str(), 0);
+            inserted = CountHoops();
+        },
+        [&](int) { ClearDrawn(); });
+    std::printf("(read %s, %zu hoops put in)\n", loaded == kLoadOk ? "whole" : "NOT whole",
+                inserted);
+    bench::Report("reading it as data version 340, its hoops put in", load, 300, 66);
+}
+
 }  // namespace
 
 int main()
 {
-    const std::filesystem::path temp = bench::SetUpSeriesProgram();
+    // The custom symbols too: the gable run is saved and read again.
+    const std::filesystem::path temp = bench::SetUpSeriesProgram(true);
     bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_q5acc",
                              {"dravik/res/main/article.db", "dravik/res/q5/q5.db"});
     bench::LinkSeriesClasses();
@@ -281,5 +529,8 @@ int main()
     bench::Report("the shelf dragged along all 20 sections (20 steps)", along, 40, 66);
     MeasureStrips(run);
     MeasureArticles(run[0]);
+    MeasureTerminal(run);
+    MeasureShelfArticles(run[0]);
+    MeasureGableLines(temp / "bench_q5acc");
     return 0;
 }

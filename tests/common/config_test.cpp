@@ -206,39 +206,41 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");
     // The packages that exist so far, all in the installation's group: the room tools (the
-    // standard page and the walls' page), the 2D drawing tools, then the product range's
-    // section with the product package in it and the main series' section with its pages.
+    // standard page and the walls' page), the 2D drawing tools, the precise drawing tools, then
+    // the product range's section with the product package in it and the main series' section
+    // with its pages.
     EXPECT_EQ(Words("DravikMain"), (std::vector<std::string> {"pkg", "print"}));
+    EXPECT_EQ(Words("StdCommonSuperDraw"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(CountConfigGroups(), 1);
-    ASSERT_NE(Entry("Dravik", 4), nullptr);
-    const char* tools[] = {"StdCommon", "StdCommonWall", "StdCommonDraw"};
-    for (int i = 0; i < 3; i++) {
+    ASSERT_NE(Entry("Dravik", 5), nullptr);
+    const char* tools[] = {"StdCommon", "StdCommonWall", "StdCommonDraw", "StdCommonSuperDraw"};
+    for (int i = 0; i < 4; i++) {
         EXPECT_STREQ(Entry("Dravik", i)->name, tools[i]);
         EXPECT_EQ(Entry("Dravik", i)->kind, kConfigPackageEntry);
         EXPECT_EQ(Entry("Dravik", i)->parent, nullptr);
     }
-    EXPECT_STREQ(Entry("Dravik", 3)->name, "DravikRange");
-    EXPECT_STREQ(Entry("Dravik", 3)->resourcePkg, "ZR");
-    EXPECT_EQ(Entry("Dravik", 3)->kind, kConfigSubmenuEntry);
-    EXPECT_STREQ(Entry("Dravik", 4)->name, "DravikMain");
-    EXPECT_EQ(Entry("Dravik", 4)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 4)->parent, Entry("Dravik", 3));
+    EXPECT_STREQ(Entry("Dravik", 4)->name, "DravikRange");
+    EXPECT_STREQ(Entry("Dravik", 4)->resourcePkg, "ZR");
+    EXPECT_EQ(Entry("Dravik", 4)->kind, kConfigSubmenuEntry);
+    EXPECT_STREQ(Entry("Dravik", 5)->name, "DravikMain");
+    EXPECT_EQ(Entry("Dravik", 5)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 5)->parent, Entry("Dravik", 4));
     // The main series' section with one tool per toolbox page; its title is the series' text.
-    ASSERT_NE(Entry("Dravik", 5), nullptr);
-    EXPECT_STREQ(Entry("Dravik", 5)->name, "DravikQ5Range");
-    EXPECT_STREQ(Entry("Dravik", 5)->resourcePkg, "DravikQ5");
-    EXPECT_EQ(Entry("Dravik", 5)->kind, kConfigSubmenuEntry);
+    ASSERT_NE(Entry("Dravik", 6), nullptr);
+    EXPECT_STREQ(Entry("Dravik", 6)->name, "DravikQ5Range");
+    EXPECT_STREQ(Entry("Dravik", 6)->resourcePkg, "DravikQ5");
+    EXPECT_EQ(Entry("Dravik", 6)->kind, kConfigSubmenuEntry);
     const char* pages[] = {"DravikQ5Shelves",    "DravikQ5Sindor",     "DravikQ5GableAcc",
                            "DravikQ5ShelfAcc",   "DravikQ5Cabinets38", "DravikQ5Cabinets38II",
                            "DravikQ5Arrangement"};
     for (int i = 0; i < 7; i++) {
-        ASSERT_NE(Entry("Dravik", 6 + i), nullptr) << pages[i];
-        EXPECT_STREQ(Entry("Dravik", 6 + i)->name, pages[i]);
-        EXPECT_EQ(Entry("Dravik", 6 + i)->kind, kConfigPackageEntry);
-        EXPECT_EQ(Entry("Dravik", 6 + i)->parent, Entry("Dravik", 5));
+        ASSERT_NE(Entry("Dravik", 7 + i), nullptr) << pages[i];
+        EXPECT_STREQ(Entry("Dravik", 7 + i)->name, pages[i]);
+        EXPECT_EQ(Entry("Dravik", 7 + i)->kind, kConfigPackageEntry);
+        EXPECT_EQ(Entry("Dravik", 7 + i)->parent, Entry("Dravik", 6));
         EXPECT_EQ(Words(pages[i]), (std::vector<std::string> {"pkg"}));
     }
-    EXPECT_EQ(Entry("Dravik", 13), nullptr);
+    EXPECT_EQ(Entry("Dravik", 14), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 //   the File menu writes the room as a world that two independent VRML readers (and assimp
 //   where it reads VRML) read alike, the size of the room with the camera and the two lights
 //   (mainroad_vrml_check.py); the File menu's Import offers the 3D model import.
+// - Dravik Design again, SE27 chosen at its first start: the series' pull-out and newspaper
+//   shelves in a section's elevation (the flex shelf refused in the 46 cm section), a
+//   strengthening and a divider on a wire shelf, each listed at its SE27 price.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -30,14 +33,20 @@
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 
 using namespace mainwin;
-using shipped::CloseWith;
-using shipped::ListTexts;
 namespace fs = std::filesystem;
 
 namespace {
+
+using shipped::ChooseByKeys;
+using shipped::CloseWith;
+using shipped::CopyRows;
+using shipped::ListTexts;
+using shipped::OpenCalculation;
+using shipped::PriceLists;
 
 const fs::path kArtifacts = fs::absolute("artifacts/mainroad");
 // The plan the Design scenario saves, for the full edition's.
@@ -213,13 +222,6 @@ protected:
         Sleep(500);
     }
 
-    // Company > Calculation...: the dialog, or null.
-    static HWND OpenCalculation(shipped::Run& run)
-    {
-        if (!run.Menu('C', {"Calculation..."})) return nullptr;
-        return WaitForShownPopup(run.Process().pid, "Calculation", quotation::kSlowMs);
-    }
-
     // The program's visible popup whose title starts with the text, or null after the time.
     static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
     {
@@ -278,6 +280,18 @@ protected:
         return picture;
     }
 
+    // The price list of the code, chosen at the first start among the shipped ones that the
+    // installation's data folder holds: its prices by article.
+    static void ChoosePriceList(shipped::Run& run, const std::string& code, const std::string& shot,
+                                std::map<std::string, double>* prices)
+    {
+        const PriceLists lists = shipped::ReadPriceLists(
+            run.Installation().DataHome() + "\\pricelists.db", kArtifacts / (shot + "-dump.txt"));
+        ASSERT_EQ(lists.label.count(code), 1u) << "the installed pricelists.db holds no " << code;
+        *prices = lists.price.at(code);
+        ASSERT_TRUE(shipped::ChoosePriceList(run, lists, code, kArtifacts / (shot + ".bmp")));
+    }
+
     // The sheet's rows copied from its context menu.
     static std::string CopyRows(shipped::Run& run, HWND sheet)
     {
@@ -307,11 +321,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         << harness::WindowText(run.Window());
 
     // The price list, chosen among the shipped ones that the installation's data folder holds.
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        installed.DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
-    ASSERT_NO_FATAL_FAILURE(
-        shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "road-pricelist.bmp"));
-    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    std::map<std::string, double> se27;
+    ASSERT_NO_FATAL_FAILURE(ChoosePriceList(run, "SE27", "road-pricelist", &se27));
 
     // The series' page is the widest: the room goes right of it.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
@@ -372,6 +383,21 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     std::vector<RECT> row;
     ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
     const LONG left = row.front().left;
+    // The calculation looked at with the one section, and closed: opened again once the run is
+    // furnished, it shows the run (below).
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string one;
+        WaitUntil([&] {
+            one = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return one.find("Q5 wire shelving") != std::string::npos;
+        });
+        std::ofstream(kArtifacts / "road-calculation-one.txt", std::ios::binary) << one;
+        EXPECT_NE(one.find("Q5 wire shelving"), std::string::npos) << one;
+        ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
+        run.Focus();
+    }
     for (int n = 2; n <= 3; ++n) {
         const RECT last = row.back();
         Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
@@ -445,13 +471,35 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     {
         HWND calc = OpenCalculation(run);
         ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        // Opened again after the products came, the dialog shows them at once.
+        std::string first;
+        WaitUntil(
+            [&] { return !(first = CopyRows(run, quotation::Quotation::Sheet(calc, 0))).empty(); });
         WaitUntil(
             [&] {
                 copied = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
                 return copied.find("Q5 wire shelving") != std::string::npos;
             },
             quotation::kSlowMs);
+        EXPECT_EQ(first, copied) << "the calculation opened again showed the rows of before";
         Shot(calc, "road-calculation");
+        // The total discount is no edit of this level: its cell is not the edit green.
+        HWND totals = quotation::Quotation::Sheet(calc, 1);
+        ASSERT_NE(totals, nullptr) << "no totals under the calculation's rows";
+        auto greenIn = [](HWND sheet, int left, int right, int row) {
+            const harness::Capture shot = harness::CaptureWindow(sheet);
+            int green = 0;
+            for (int x = left; x < right; ++x)
+                for (int y = quotation::RowY(row) - 6; y <= quotation::RowY(row) + 6; ++y)
+                    green += (shot.At(x, y) & 0xFFFFFF) == 0x82DCA9;
+            return green;
+        };
+        // The unit prices are edits here: their cells show the green.
+        EXPECT_GT(greenIn(quotation::Quotation::Sheet(calc, 0), quotation::kColumnX[4],
+                          quotation::kColumnX[5] - 6, 2),
+                  0);
+        EXPECT_EQ(greenIn(totals, 212, 300, 1), 0)
+            << "the discount looks editable at Dravik Design's level";
         ASSERT_TRUE(CloseWith(calc, "Close"));
     }
     std::ofstream(kArtifacts / "road-calculation.txt", std::ios::binary) << copied;
@@ -505,7 +553,7 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         TypeInto(info, name, mark);
         std::vector<HWND> languages = harness::VisibleDescendants(info, "ComboBox");
         ASSERT_EQ(languages.size(), 1u);
-        const std::vector<std::string> offered = ListTexts(languages[0]);
+        const std::vector<std::string> offered = pricelists::ListTexts(languages[0]);
         const LRESULT chosen = SendMessageA(languages[0], CB_GETCURSEL, 0, 0);
         ASSERT_GE(chosen, 0) << "no print language shown";
         EXPECT_EQ(offered.at(size_t(chosen)), "English") << "the quotation would not print in "
@@ -662,15 +710,26 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         std::string name = std::string("road3d-render-") + mode;
         for (char& ch : name)
             if (ch == ' ' || ch == ',') ch = '-';
-        Shot(canvas, name);
-        const harness::Capture shot = harness::CaptureWindow(canvas);
-        std::map<unsigned, size_t> counts;
-        for (unsigned p : shot.pixels) ++counts[p & 0xFFFFFF];
-        size_t most = 0;
-        for (const auto& [colour, n] : counts) most = std::max(most, n);
         // The room's walls and the run fill far more than a stray line or two; the hidden lines
-        // are drawn in a few colours, the others shaded.
+        // are drawn in a few colours, the others shaded. On a loaded machine the main window may
+        // take input again before the render has started: the picture is looked at until it
+        // shows the room, or a minute has passed.
         const bool lines = std::string(mode) == "Hidden lines";
+        harness::Capture shot;
+        std::map<unsigned, size_t> counts;
+        size_t most = 0;
+        WaitUntil(
+            [&] {
+                shot = harness::CaptureWindow(canvas);
+                counts.clear();
+                for (unsigned p : shot.pixels) ++counts[p & 0xFFFFFF];
+                most = 0;
+                for (const auto& [colour, n] : counts) most = std::max(most, n);
+                return counts.size() > (lines ? 1u : 8u) &&
+                       shot.pixels.size() - most > shot.pixels.size() / (lines ? 50 : 20);
+            },
+            60000);
+        Shot(canvas, name);
         EXPECT_GT(counts.size(), lines ? 1u : 8u) << mode << ": the render shows no picture";
         EXPECT_GT(shot.pixels.size() - most, shot.pixels.size() / (lines ? 50 : 20))
             << mode << ": the render is almost all one colour";
@@ -726,6 +785,107 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     EXPECT_TRUE(offered) << "File > Import offers no 3D model: "
                          << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The series' other shelves and the parts on wire shelves as a salesperson places them in
+// Dravik Design, the price list chosen at its first start: a section from the Shelves page, a
+// pull-out shelf and a newspaper shelf let go in its elevation (a flex shelf, which comes 65 and
+// 85 cm wide only, refused there), a wire shelf low in it and, from the shelf accessory page, a
+// strengthening under it and a divider on it. The calculation lists each at its article and at
+// the chosen list's price, none zero.
+TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTheListsPrices)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    std::map<std::string, double> se27;
+    ASSERT_NO_FATAL_FAILURE(ChoosePriceList(run, "SE27", "shelves-pricelist", &se27));
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const RECT plan = run.Plan();
+    const POINT at {plan.left + 200, plan.top + 80};
+    Drop(run, run.Entry("Section"), at);
+    // The elevation below the section: its two gables.
+    const RECT below {plan.left + 60, at.y + 30, plan.left + 500, plan.bottom - 20};
+    Elevation elevation;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 2;
+    })) << "the section's elevation shows no two gables";
+    Shot(run.Window(), "shelves-section");
+    // The flex shelf comes 65 and 85 cm wide only: the page's 46 cm section refuses it.
+    struct Placed {
+        const char* caption;
+        double down;
+        bool hangs;
+    } const shelves[] = {{"Flex shelf", 0.2, false},
+                         {"Pull-out shelf", 0.4, true},
+                         {"Newspaper shelf", 0.55, true},
+                         {"Wire shelf", 0.8, true}};
+    auto inkAt = [&](POINT p) {
+        RECT r {p.x - 4, p.y - 12, p.x + 4, p.y + 12};
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        OffsetRect(&r, -w.left, -w.top);
+        return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
+    };
+    for (const Placed& p : shelves) {
+        const POINT entry = run.Entry(p.caption);
+        ASSERT_GE(entry.x, 0) << "the Shelves page offers no " << p.caption;
+        const POINT there = elevation.In(0, p.down);
+        const size_t before = inkAt(there);
+        Drop(run, entry, there);
+        if (p.hangs)
+            EXPECT_TRUE(WaitUntil([&] { return inkAt(there) > before; }))
+                << "no " << p.caption << " in the section";
+        else
+            EXPECT_FALSE(WaitUntil([&] { return inkAt(there) > before; }, 3000))
+                << "the " << p.caption << " hangs in a section it does not fit";
+    }
+    Shot(run.Window(), "shelves-placed");
+
+    // Under and on the wire shelf, from the shelf accessory page.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "Strengthening"))
+        << "the shelf accessory page shows no Strengthening";
+    Shot(run.Toolbox(), "shelves-accessory-page");
+    const POINT wire = elevation.In(0, 0.8);
+    Drop(run, run.Entry("Strengthening"), POINT {wire.x, wire.y + 2});
+    Drop(run, run.Entry("Divider"), POINT {wire.x + 6, wire.y - 4});
+    Shot(run.Window(), "shelves-parts");
+
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    std::string copied;
+    {
+        HWND calc = OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        WaitUntil(
+            [&] {
+                copied = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return !copied.empty();
+            },
+            quotation::kSlowMs);
+        Shot(calc, "shelves-calculation");
+        ASSERT_TRUE(CloseWith(calc, "Close"));
+    }
+    std::ofstream(kArtifacts / "shelves-calculation.txt", std::ios::binary) << copied;
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article << " not at its SE27 price";
+    }
+    // Each kind listed once, by the key its class forms for the section's width and depth.
+    auto listed = [&](const std::string& prefix) {
+        int n = 0;
+        for (const auto& [key, article] : catalogue.article)
+            if (key.rfind(prefix, 0) == 0 && rows.count(article)) n += rows.at(article).amount;
+        return n;
+    };
+    for (const char* prefix :
+         {"Q5 TerminalShelf46", "Q5 NewsShelf46x38", "Q5 Strength44", "Q5 DividerChrome"})
+        EXPECT_EQ(listed(prefix), 1) << prefix << " not listed once:\n" << copied;
+    EXPECT_EQ(listed("Q5 FlexShelf"), 0) << copied;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

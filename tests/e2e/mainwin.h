@@ -139,8 +139,10 @@ inline bool ChooseUngreyedEntry(DWORD pid, HWND window, char letter, const std::
 
 // File, Save As in the process's main window (in front): the dialog filled in with the path and
 // confirmed; answers whether the file was written. Menu letters do not choose entries under
-// Wine; arrows do: New, Open, Save, Save As.
-inline bool SaveDrawingAs(const harness::Process& process, const std::string& path)
+// Wine; arrows do: New, Open, Save, Save As. The File menu opens with its letter in the
+// program's language ('D' in German).
+inline bool SaveDrawingAs(const harness::Process& process, const std::string& path,
+                          char fileMenu = 'F')
 {
     // The menu tried again when it does not open: a program still busy with what came before (a
     // render's window closing) may miss the key on a slow machine.
@@ -150,7 +152,7 @@ inline bool SaveDrawingAs(const harness::Process& process, const std::string& pa
             for (int i = 0; i < 2; i++) Press(VK_ESCAPE);
             Sleep(500);
         }
-        AltLetter('F');
+        AltLetter(fileMenu);
         if (!WaitForPopupMenu(process.pid, 5000)) continue;
         for (int i = 0; i < 3; ++i) Press(VK_DOWN);
         Press(VK_RETURN);
@@ -236,7 +238,10 @@ public:
 
     // File, Save As: the dialog filled in with the path and confirmed; answers whether the file
     // was written.
-    bool SaveAs(const std::string& path) { return SaveDrawingAs(process_, path); }
+    bool SaveAs(const std::string& path, char fileMenu = 'F')
+    {
+        return SaveDrawingAs(process_, path, fileMenu);
+    }
 
 private:
     harness::Sandbox sandbox_;

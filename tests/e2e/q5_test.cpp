@@ -25,6 +25,7 @@
 #include "tests/e2e/planner.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
+#include "tests/harness/installed.h"
 
 using namespace mainwin;
 using namespace quotation;
@@ -288,9 +289,9 @@ TEST_F(Q5E2E, ARunOfThreeFromTheShelvesPageIsPricedAndKeptThroughSaveAndOpen)
 }
 
 // Each of the series' pages a user can pick, in English and in German: the page shown, with its
-// entries; the Shelves page shows one height choice with the buttons of its shipped table;
-// "Wand" chooses and greys "UprightQ5" and "Back" and shows the wall rail's heights, and "Gable"
-// frees them again.
+// entries; the Arrangement page captions its entry in the language; the Shelves page shows one
+// height choice with the buttons of its shipped table; "Wand" chooses and greys "UprightQ5" and
+// "Back" and shows the wall rail's heights, and "Gable" frees them again.
 TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
 {
     const std::string config = ShippedConfig();
@@ -299,7 +300,8 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
         const char* entry;  // one entry it offers, or null
     } const pages[] = {{"DravikQ5Shelves", "Q5Shelf"},
                        {"DravikQ5GableAcc", "Vospet"},
-                       {"DravikQ5Sindor", nullptr}};
+                       {"DravikQ5Sindor", nullptr},
+                       {"DravikQ5Arrangement", nullptr}};
     for (const char* language : {"english", "german"})
         for (const Shown& shown : pages) {
             SCOPED_TRACE(std::string(language) + " " + shown.page);
@@ -349,6 +351,16 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
                 }
                 EXPECT_EQ(buttons, shipped.buttons);
                 EXPECT_EQ(selected, shipped.selected);
+            }
+            if (page.name == "DravikQ5Arrangement") {
+                // The page's entry captioned in the user's language, not by its text's key.
+                const std::string caption =
+                    std::string(language) == "german" ? "Kombination" : "Arrangement";
+                auto shows = [&](const std::string& text) {
+                    return !harness::FindText(harness::CaptureWindow(toolbox), text).empty();
+                };
+                EXPECT_TRUE(WaitUntil([&] { return shows(caption); }, 10000)) << caption;
+                EXPECT_FALSE(shows("ArrangementLabel"));
             }
             Shot(toolbox, "page-" + std::string(shown.page + 8) + "-" + language);
             if (std::string(language) != "english" || page.name != "DravikQ5Shelves") continue;

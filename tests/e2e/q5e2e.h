@@ -119,6 +119,19 @@ inline std::string Listed(const std::map<std::string, Row>& rows)
     return text;
 }
 
+// An amount as the sheet writes it in either language: "3495.00" or "3.495,00".
+inline double Amount(std::string cell)
+{
+    const size_t comma = cell.rfind(','), point = cell.rfind('.');
+    if (comma != std::string::npos && (point == std::string::npos || comma > point)) {
+        cell.erase(std::remove(cell.begin(), cell.end(), '.'), cell.end());
+        std::replace(cell.begin(), cell.end(), ',', '.');
+    } else {
+        cell.erase(std::remove(cell.begin(), cell.end(), ','), cell.end());
+    }
+    return std::atof(cell.c_str());
+}
+
 inline std::map<std::string, Row> Rows(const std::string& copied)
 {
     std::map<std::string, Row> rows;
@@ -133,8 +146,8 @@ inline std::map<std::string, Row> Rows(const std::string& copied)
         Row r;
         r.article = cells[1];
         r.amount = std::atoi(cells[3].c_str());
-        r.unit = std::atof(cells[4].c_str());
-        r.total = std::atof(cells[6].c_str());
+        r.unit = Amount(cells[4]);
+        r.total = Amount(cells[6]);
         rows[r.article] = r;
     }
     return rows;

@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "tests/e2e/q5e2e.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 
 using namespace mainwin;
 using namespace quotation;
@@ -110,10 +112,11 @@ POINT Centre(const RECT& r) { return POINT {(r.left + r.right) / 2, (r.top + r.b
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
-// What a drop drew: the plan object near the point and the elevation, the tallest group of new
-// ink below it (canvas pixels).
+// What a drop drew: the plan object near the point (with its name, centred on it and wider than
+// a narrow section), its body alone (the name left out) and the elevation, the tallest group of
+// new ink below it (canvas pixels).
 struct Drawn {
-    RECT plan {}, elevation {};
+    RECT plan {}, body {}, elevation {};
 };
 
 class Q5GableAccE2E : public Scenario {
@@ -267,29 +270,33 @@ protected:
         return items;
     }
 
+    // The program's window of either start: a private installation's or the shipped one's.
+    static MainWindowRun& Win(Quotation& q) { return q.Run(); }
+    static shipped::Run& Win(shipped::Run& run) { return run; }
+
     // The drawing canvas's picture, the toolbox's part blanked.
-    static harness::Capture Canvas(Quotation& q)
+    template <class Q> static harness::Capture Canvas(Q& q)
     {
         harness::Capture c = harness::CaptureWhen(
-            q.Run().Canvas(), [](const harness::Capture& s) { return s.width > 0; });
+            Win(q).Canvas(), [](const harness::Capture& s) { return s.width > 0; });
         RECT box {};
-        GetWindowRect(planner::Toolbox(q.Run().Window()), &box);
+        GetWindowRect(planner::Toolbox(Win(q).Window()), &box);
         POINT edge {box.right, 0};
-        ScreenToClient(q.Run().Canvas(), &edge);
+        ScreenToClient(Win(q).Canvas(), &edge);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < std::min<int>(edge.x + 2, c.width); ++x)
                 c.pixels[size_t(y) * c.width + x] = 0xFFFFFF;
         return c;
     }
-    static POINT ToScreen(Quotation& q, POINT p)
+    template <class Q> static POINT ToScreen(Q& q, POINT p)
     {
-        ClientToScreen(q.Run().Canvas(), &p);
+        ClientToScreen(Win(q).Canvas(), &p);
         return p;
     }
 
     // An entry taken and let go at the point (screen), the pointer coming from the right;
     // Escape then drops the fresh one the cursor keeps.
-    static void Drop(Quotation& q, POINT entry, POINT at)
+    template <class Q> static void Drop(Q& q, POINT entry, POINT at)
     {
         planner::ClickAt(entry);
         planner::PointTo(at.x + 40, at.y + 10);
@@ -297,13 +304,13 @@ protected:
         planner::PointTo(at.x, at.y);
         Sleep(300);
         planner::ClickAt(at);
-        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        harness::PostKey(Win(q).Canvas(), VK_ESCAPE);
         Sleep(500);
     }
 
     // A section dropped at the point (canvas pixels): its plan and its elevation from the ink
     // the drop added.
-    static Drawn DropSection(Quotation& q, POINT entry, POINT at)
+    template <class Q> static Drawn DropSection(Q& q, POINT entry, POINT at)
     {
         const harness::Capture before = Canvas(q);
         Drop(q, entry, ToScreen(q, at));
@@ -336,6 +343,17 @@ protected:
                                               std::min(d.elevation.top, g.top),
                                               std::max(d.elevation.right, g.right),
                                               std::max(d.elevation.bottom, g.bottom)};
+                }
+                // The body: the columns its outline runs down most of the way; the name's
+                // letters are far shorter.
+                d.body = d.plan;
+                d.body.right = d.body.left;
+                for (LONG x = d.plan.left; x < d.plan.right; ++x) {
+                    LONG run = 0;
+                    for (LONG y = d.plan.top; y < d.plan.bottom; ++y) run += added(x, y);
+                    if (run * 10 < Height(d.plan) * 6) continue;
+                    if (Width(d.body) == 0) d.body.left = x;
+                    d.body.right = x + 1;
                 }
                 return Height(d.elevation) > 60 && Width(d.plan) > 10;
             },
@@ -496,6 +514,274 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 
+// Dark ink the second picture has and the first has not, in groups, inside the area.
+std::vector<RECT> AddedInk(const harness::Capture& before, const harness::Capture& after, RECT area)
+{
+    return Groups(after, area, 3,
+                  [&](int x, int y) { return Dark(after.At(x, y)) && !Dark(before.At(x, y)); });
+}
+size_t InkCount(const harness::Capture& before, const harness::Capture& after, RECT area)
+{
+    size_t n = 0;
+    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, after.height); ++y)
+        for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, after.width); ++x)
+            n += Dark(after.At(x, y)) && !Dark(before.At(x, y));
+    return n;
+}
+// The middle column of the ink the second picture adds inside the area, relative to the column
+// x; 0 when none.
+double InkSide(const harness::Capture& before, const harness::Capture& after, RECT area, LONG x)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, after.height); ++y)
+        for (int c = std::max<int>(area.left, 0); c < std::min<int>(area.right, after.width); ++c)
+            if (Dark(after.At(c, y)) && !Dark(before.At(c, y))) sum += c, ++n;
+    return n ? sum / double(n) - x : 0;
+}
+
+// Where an accessory's picture (the group) takes the pointer: inside the box it is picked by,
+// the upper half of its frame, in the middle.
+POINT PickPoint(const RECT& group)
+{
+    return POINT {Centre(group).x, group.top + Height(group) / 4};
+}
+
+// Dravik Design as a new user meets it (installed as ./run installs it, the flag dialog answered
+// in English, the list SE27 chosen in the calculation's price-list dialog): a section of 38 cm
+// and one of 25 cm from the Shelves page; from the gable accessory page's group of the gable
+// accessories a gable shelf taken across the first section's left gable, drawn on the pointer's
+// side each time, let go outside, where it hangs with its rim beside the section's plan; a
+// second one lower on that gable; one let go on the shallow section's gable, which refuses it;
+// a CD shelf and a laundry basket outside the right gable, a towel rail and a basket in the bay;
+// the laundry basket's bag turned off by its context menu's "With bag" (its check mark gone),
+// Ctrl+Z on again and the menu off again; saved, a new drawing, the saved one opened: the bag
+// still off. The calculation lists each at its SE27 price, two gable shelves.
+TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPrices)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Installed& installed = run.Installation();
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "design-pricelist.bmp"))
+        << "the list SE27 was not chosen in the calculation's price-list dialog";
+    const Catalogue catalogue(installed.Home());
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    auto label = [&](const char* cls) { return texts[std::string(cls) + "Label"]["default"]; };
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "System > Q5 shelving > Q5 Shelves showed no Section entry";
+    const POINT sectionEntry = run.Entry("Section");
+    // Points of the canvas (its pixels) right of the widest page.
+    const RECT free = run.Plan();
+    auto at = [&](double fx, double fy) {
+        POINT p {free.left + LONG((free.right - free.left) * fx),
+                 free.top + LONG((free.bottom - free.top) * fy)};
+        ScreenToClient(run.Canvas(), &p);
+        return p;
+    };
+    ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
+    const POINT d38 = run.Entry("38 cm"), d25 = run.Entry("25 cm");
+    ASSERT_GE(d38.x, 0) << "the Shelves page offers no depth of 38 cm";
+    ASSERT_GE(d25.x, 0) << "the Shelves page offers no depth of 25 cm";
+    planner::ClickAt(d38);
+    Sleep(500);
+    const Drawn a = DropSection(run, sectionEntry, at(0.2, 0.18));
+    ASSERT_GT(Height(a.elevation), 60) << "no elevation of the 38 cm section";
+    planner::ClickAt(d25);
+    Sleep(500);
+    const Drawn b = DropSection(run, sectionEntry, at(0.6, 0.18));
+    ASSERT_GT(Height(b.elevation), 60) << "no elevation of the 25 cm section";
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, label("GableShelf")))
+        << "the gable accessory page shows no group of the gable accessories";
+    const char* const kinds[] = {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
+                                 "GableLaundryBasket"};
+    std::map<std::string, POINT> entry;
+    for (const char* kind : kinds) {
+        entry[kind] = run.Entry(label(kind));
+        ASSERT_GE(entry[kind].x, 0) << "the gable accessory page shows no " << label(kind);
+    }
+    Shot(run.Toolbox(), "design-gable-page");
+
+    // The pointer brought to a point of the canvas and rested there: the canvas then.
+    auto rest = [&](POINT p) {
+        const POINT s = ToScreen(run, p);
+        planner::PointTo(s.x + 12, s.y + 3);
+        planner::PointTo(s.x + 4, s.y + 1);
+        planner::PointTo(s.x, s.y);
+        Sleep(800);
+        return Canvas(run);
+    };
+    auto along = [](const RECT& e, double fy) { return LONG(e.top + fy * Height(e)); };
+    // Across the left gable (drawn as a ladder half as wide as the plan is deep): the pointer in
+    // the bay, then outside left of it, let go there.
+    const LONG gx = a.elevation.left + Height(a.plan) / 4, gy = along(a.elevation, 0.35);
+    const LONG bay = Centre(a.elevation).x;
+    const RECT near {gx - 90, gy - 80, gx + 90, gy + 80};
+    const harness::Capture clear = Canvas(run);
+    planner::ClickAt(entry["GableShelf"]);
+    const harness::Capture inside = rest(POINT {bay, gy});
+    const harness::Capture outside = rest(POINT {a.elevation.left - 25, gy});
+    Shot(run.Canvas(), "design-shelf-outside");
+    const double right = InkSide(clear, inside, near, gx), left = InkSide(clear, outside, near, gx);
+    EXPECT_GT(right, 4) << "the shelf is not drawn on the pointer's side, in the bay";
+    EXPECT_LT(left, -4) << "the shelf is not drawn on the pointer's side, outside";
+    planner::ClickAt(ToScreen(run, POINT {a.elevation.left - 25, gy}));
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    // Its rim: ink left of the section's plan body, at its left end, once the plan is drawn again.
+    ASSERT_GT(Width(a.body), 10) << "no body of the 38 cm section in the plan";
+    const RECT rimArea {a.body.left - 40, a.body.top - 4, a.body.left - 1, a.body.bottom + 4};
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), rimArea) > 10; }, kSlowMs))
+        << "no rim of the shelf beside the plan";
+    Shot(run.Canvas(), "design-shelf-hung");
+    // A second one lower on that line.
+    Drop(run, entry["GableShelf"],
+         ToScreen(run, POINT {a.elevation.left - 25, along(a.elevation, 0.7)}));
+    // The shallow section refuses it: nothing new about its left gable.
+    const RECT shallow {b.elevation.left - 90, b.elevation.top - 10, b.elevation.left + 90,
+                        b.elevation.bottom + 10};
+    const harness::Capture beforeShallow = Canvas(run);
+    Drop(run, entry["GableShelf"],
+         ToScreen(run, POINT {b.elevation.left - 25, along(b.elevation, 0.35)}));
+    EXPECT_EQ(InkCount(beforeShallow, Canvas(run), shallow), 0u)
+        << "the 25 cm section took a gable shelf";
+    // A CD shelf and the laundry basket outside the right gable, a towel rail and a basket in
+    // the bay.
+    const LONG rx = a.elevation.right + 25;
+    Drop(run, entry["GableCDShelf"], ToScreen(run, POINT {rx, along(a.elevation, 0.15)}));
+    Drop(run, entry["GableTowelShelf"], ToScreen(run, POINT {bay, along(a.elevation, 0.2)}));
+    Drop(run, entry["GableBasket"], ToScreen(run, POINT {bay, along(a.elevation, 0.55)}));
+    const harness::Capture beforeBasket = Canvas(run);
+    Drop(run, entry["GableLaundryBasket"], ToScreen(run, POINT {rx, along(a.elevation, 0.55)}));
+    const harness::Capture withBag = Canvas(run);
+    Shot(run.Canvas(), "design-all-hung");
+    const RECT beside {a.elevation.right - Height(a.plan), a.elevation.top,
+                       a.elevation.right + 4 * Height(a.plan), a.elevation.bottom + 4};
+    std::vector<RECT> basket = AddedInk(beforeBasket, withBag, beside);
+    ASSERT_FALSE(basket.empty()) << "no laundry basket beside the right gable";
+    std::sort(basket.begin(), basket.end(), [](const RECT& x, const RECT& y) {
+        return Width(x) * Height(x) > Width(y) * Height(y);
+    });
+    // Its context menu.
+    const POINT wire = PickPoint(basket[0]);
+    std::string offered;
+    auto bagItem = [&](harness::SpiedMenuItem* item) {
+        offered = "no menu";
+        HWND popup = nullptr;
+        for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
+            planner::ClickAt(ToScreen(run, wire));
+            planner::ClickAt(ToScreen(run, wire), true);
+            popup = WaitForPopupMenu(run.Process().pid, 3000);
+        }
+        harness::Spied shown;
+        return popup && WaitUntil([&] {
+                   if (!harness::Spy(run.Window(), &shown)) return false;
+                   offered = ::testing::PrintToString(harness::MenuTexts(shown.popup));
+                   for (const harness::SpiedMenuItem& i : shown.popup)
+                       if (i.text == "With bag") return *item = i, true;
+                   return false;
+               });
+    };
+    auto chooseBag = [&] {
+        ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "With bag"));
+        Press(VK_RETURN);
+        Sleep(800);
+    };
+    harness::SpiedMenuItem bag;
+    ASSERT_TRUE(bagItem(&bag)) << "no With bag in the laundry basket's context menu";
+    EXPECT_TRUE(bag.checked) << "a new laundry basket has no bag";
+    chooseBag();
+    const harness::Capture noBag = Canvas(run);
+    EXPECT_NE(InkCount(noBag, withBag, basket[0]) + InkCount(withBag, noBag, basket[0]), 0u)
+        << "the basket looks the same without its bag";
+    ASSERT_TRUE(bagItem(&bag));
+    EXPECT_FALSE(bag.checked) << "the bag is still on";
+    harness::SaveBmp(
+        harness::CaptureWhen(run.Window(),
+                             [](const harness::Capture& c) { return c.DistinctColours() > 3; }),
+        (kArtifacts / "design-bag-menu.bmp").string());
+    Press(VK_ESCAPE);
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(800);
+    Shot(run.Canvas(), "design-bag-undone");
+    ASSERT_TRUE(bagItem(&bag)) << offered;
+    EXPECT_TRUE(bag.checked) << "Ctrl+Z did not give the bag back";
+    chooseBag();
+    ASSERT_TRUE(bagItem(&bag));
+    EXPECT_FALSE(bag.checked);
+    Press(VK_ESCAPE);
+    Shot(run.Canvas(), "design-bag-off");
+
+    // Saved, a new drawing, the saved one opened: the bag still off.
+    const std::string drawing = (kArtifacts / "design-gableacc.zr").string();
+    fs::remove(drawing);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), drawing));
+    run.Focus();
+    AltLetter('F');
+    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
+    Press(VK_RETURN);  // New
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), beside) == 0; }))
+        << "the new drawing still shows the section";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
+    Press(VK_DOWN);  // New, Open
+    Press(VK_RETURN);
+    HWND open = harness::WaitForDialog(run.Process());
+    HWND name = open ? harness::FindChild(open, "Edit") : nullptr;
+    ASSERT_NE(name, nullptr) << "File > Open showed no dialog";
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
+    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), basket[0]) > 0; }, kSlowMs))
+        << "the opened drawing shows no laundry basket";
+    Sleep(1000);
+    Shot(run.Canvas(), "design-reopened");
+    ASSERT_TRUE(bagItem(&bag));
+    EXPECT_FALSE(bag.checked) << "the opened drawing's basket has its bag again";
+    Press(VK_ESCAPE);
+
+    // The calculation: each at its SE27 price, none zero; two gable shelves.
+    std::string copied;
+    {
+        HWND calc = shipped::OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, Quotation::Sheet(calc, 0));
+                return !Rows(copied).empty();
+            },
+            kSlowMs);
+        Shot(calc, "design-calculation");
+        ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
+    }
+    const std::map<std::string, Row> rows = Rows(copied);
+    const Expected expected[] = {{"Q5 GableShelfChrome", 2},
+                                 {"Q5 GableCDShelfChrome", 1},
+                                 {"Q5 GableTowelShelfChrome", 1},
+                                 {"Q5 GableBasketChrome", 1},
+                                 {"Q5 GableLaundryBasketChrome", 1}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        ASSERT_EQ(catalogue.article.count(e.key), 1u);
+        const std::string article = catalogue.article.at(e.key);
+        ASSERT_EQ(rows.count(article), 1u) << copied;
+        EXPECT_EQ(rows.at(article).amount, e.amount) << copied;
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(rows.at(article).unit, 0) << copied;
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article)) << copied;
+        EXPECT_NEAR(rows.at(article).total, e.amount * se27.at(article), 0.005);
+    }
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
 TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
 {
     Quotation q(Quotation::Program {gProgramPath}, {}, Record("ZR", "Language", "german") + "\r\n");
@@ -519,8 +805,10 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
     ASSERT_GT(Height(s.elevation), 60);
     ASSERT_TRUE(ShowPage(q, gable["DravikQ5GableAcc"]["german"]));
     const std::vector<std::string> wanted = {
-        info("Bracket"), info("BracketW35"),   info("TerminalFitting"), info("WireSupport"),
-        info("Topdeco"), info("TopdecoLight"), info("TopdecoLight2")};
+        info("Bracket"),         info("BracketW35"),  info("TerminalFitting"),
+        info("WireSupport"),     info("Topdeco"),     info("TopdecoLight"),
+        info("TopdecoLight2"),   info("GableShelf"),  info("GableCDShelf"),
+        info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket")};
     std::map<std::string, POINT> page = FindEntries(q, wanted);
     for (const std::string& w : wanted) EXPECT_EQ(page.count(w), 1u) << "no entry with tip " << w;
     Shot(planner::Toolbox(q.Run().Window()), "gable-page-german");
@@ -529,6 +817,47 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
          ToScreen(q, POINT {LONG(s.elevation.left + 0.12 * Width(s.elevation)),
                             LONG(s.elevation.top + 0.5 * Height(s.elevation))}));
     Shot(q.Run().Canvas(), "bracket-german");
+    // A laundry basket outside the right gable: its context menu's German bag entry, checked.
+    ASSERT_EQ(page.count(info("GableLaundryBasket")), 1u);
+    const harness::Capture beforeBasket = Canvas(q);
+    Drop(q, page[info("GableLaundryBasket")],
+         ToScreen(
+             q, POINT {s.elevation.right + 25, LONG(s.elevation.top + 0.6 * Height(s.elevation))}));
+    const harness::Capture withBasket = Canvas(q);
+    Shot(q.Run().Canvas(), "laundry-basket-german");
+    std::vector<RECT> basket =
+        AddedInk(beforeBasket, withBasket,
+                 RECT {s.elevation.right - Height(s.plan), s.elevation.top,
+                       s.elevation.right + 4 * Height(s.plan), s.elevation.bottom + 4});
+    ASSERT_FALSE(basket.empty()) << "no laundry basket beside the right gable";
+    for (const RECT& g : basket)
+        if (Width(g) * Height(g) > Width(basket[0]) * Height(basket[0])) basket[0] = g;
+    const POINT wire = PickPoint(basket[0]);
+    const std::string withBag =
+        Texts(fs::path(home) / "dravik" / "res" / "main" / "zr.res")["HasBagMenuItem"]["german"];
+    ASSERT_FALSE(withBag.empty());
+    HWND popup = nullptr;
+    for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
+        planner::ClickAt(ToScreen(q, wire));
+        planner::ClickAt(ToScreen(q, wire), true);
+        popup = WaitForPopupMenu(q.Run().Process().pid, 3000);
+    }
+    harness::Spied shown;
+    harness::SpiedMenuItem bag;
+    EXPECT_TRUE(popup && WaitUntil([&] {
+                    if (!harness::Spy(q.Run().Window(), &shown)) return false;
+                    for (const harness::SpiedMenuItem& i : shown.popup)
+                        if (i.text == withBag) return bag = i, true;
+                    return false;
+                }))
+        << "no " << withBag << " in the laundry basket's German context menu: "
+        << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    EXPECT_TRUE(bag.checked);
+    harness::SaveBmp(
+        harness::CaptureWhen(q.Run().Window(),
+                             [](const harness::Capture& c) { return c.DistinctColours() > 3; }),
+        (kArtifacts / "bag-menu-german.bmp").string());
+    Press(VK_ESCAPE);
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "german", "calculation-german", &copied);
     const std::string article = catalogue.article.at("Q5 BracketW35Chrome");
@@ -536,6 +865,11 @@ TEST_F(Q5GableAccE2E, TheGablePageAndTheListSpeakGerman)
     EXPECT_EQ(rows.at(article).amount, 1);
     EXPECT_GT(rows.at(article).unit, 0);
     EXPECT_NEAR(rows.at(article).unit, catalogue.price.at(article), 0.005) << copied;
+    const std::string laundry = catalogue.article.at("Q5 GableLaundryBasketChrome");
+    ASSERT_EQ(rows.count(laundry), 1u) << copied;
+    EXPECT_EQ(rows.at(laundry).amount, 1);
+    EXPECT_GT(rows.at(laundry).unit, 0);
+    EXPECT_NEAR(rows.at(laundry).unit, catalogue.price.at(laundry), 0.005) << copied;
     // Closed as a German user closes it: without saving.
     PostMessageA(q.Run().Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(q.Run().Process(), 10000);

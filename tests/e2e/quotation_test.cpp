@@ -121,8 +121,9 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     EXPECT_NE(copied.find("421.060.31\tTiskel frame 60x60 cm, white \t1\t500.00\tMontage \t500.00"),
               std::string::npos)
         << copied;
-    // The recalculation rebuilt the rows in the screen's language.
-    EXPECT_NE(copied.find("Tiskel shelving"), std::string::npos) << copied;
+    // The recalculation while the sheet shows builds the rows in its print language again.
+    EXPECT_NE(copied.find("Tiskel hyllor"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("Tiskel shelving"), std::string::npos) << copied;
     // A discount of 10 % at this level.
     ASSERT_TRUE(q.Type(totals, 4 + 200 + 6 + 20, RowY(1), "10"));
     EXPECT_TRUE(q.WaitForPrice(Rounded((kProducts + kExtras + 105) * 0.9))) << q.PriceText();

@@ -28,6 +28,7 @@
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -648,8 +649,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
     const std::string home = run_.Installation().Home(), code = "DE27";
     const shipped::PriceLists lists = shipped::ReadPriceLists(
         run_.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
-    ASSERT_NO_FATAL_FAILURE(
-        shipped::ChoosePriceList(run_, lists, code, kArtifacts / "pricelist.bmp"));
+    ASSERT_TRUE(shipped::ChoosePriceList(run_, lists, code, kArtifacts / "pricelist.bmp"));
     const std::map<std::string, double>& prices = lists.price.at(code);
     const q5e2e::Catalogue catalogue(home);
     bool first = true;

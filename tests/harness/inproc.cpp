@@ -86,6 +86,13 @@ bool Spy(HWND window, Spied* out)
             if (f[0] == "B") out->bar.push_back(Item(f[1], f[2]));
             if (f[0] == "P") out->popup.push_back(Item(f[1], f[2]));
             if (f[0] == "S") out->status.push_back(f[2]);
+            if (f[0] == "I") {
+                SpiedTreeItem item;
+                item.text = f[2];
+                std::sscanf(f[1].c_str(), "%d %d %ld %ld %ld %ld", &item.state, &item.depth,
+                            &item.rect.left, &item.rect.top, &item.rect.right, &item.rect.bottom);
+                out->tree.push_back(item);
+            }
         }
         UnmapViewOfFile(view);
     }

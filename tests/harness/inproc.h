@@ -19,14 +19,23 @@ struct SpiedMenuItem {
     bool highlighted = false;  // the entry the keyboard stands on
 };
 
+// An item of a tree view, in the tree's order (depth first).
+struct SpiedTreeItem {
+    std::string text;
+    int state = 0;  // the state image's index
+    int depth = 0;
+    RECT rect {};  // the text's, in the tree's client coordinates
+};
+
 struct Spied {
     std::vector<SpiedMenuItem> bar;    // the window's menu bar
     std::vector<SpiedMenuItem> popup;  // the pop-up menu the program shows now, if any
     std::vector<std::string> status;   // the status bar's parts, in order
+    std::vector<SpiedTreeItem> tree;   // the items, when the window is a tree view
 };
 
-// Reads the window's menus and status bar inside its process (zrspy.dll from beside this
-// executable); false when the program did not answer.
+// Reads the window's menus and status bar (or a tree view's items) inside its process
+// (zrspy.dll from beside this executable); false when the program did not answer.
 bool Spy(HWND window, Spied* out);
 
 // The texts of the items, separators left out.

@@ -1,7 +1,7 @@
 // zrspy.dll: a hook library that the system loads into a program under test, so that a test reads
-// what only the program's own process can read: its menu bar, the pop-up menu it shows and the
-// parts of its status bar. The test's query (a registered message sent to the window) is answered
-// into a shared block named after the program's process.
+// what only the program's own process can read: its menu bar, the pop-up menu it shows, the
+// parts of its status bar and the items of a tree view. The test's query (a registered message sent
+// to the window) is answered into a shared block named after the program's process.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -62,10 +62,37 @@ BOOL CALLBACK FindStatus(HWND w, LPARAM lp)
     return FALSE;
 }
 
+// A tree view's items, depth first: state image, depth, text and the text's rectangle in the
+// tree's client coordinates ("left top right bottom").
+void ReadTree(std::string& out, HWND tree, HTREEITEM item, int depth)
+{
+    for (; item; item = TreeView_GetNextSibling(tree, item)) {
+        char text[512] = "";
+        TVITEMA info {};
+        info.mask = TVIF_TEXT | TVIF_STATE;
+        info.hItem = item;
+        info.stateMask = TVIS_STATEIMAGEMASK;
+        info.pszText = text;
+        info.cchTextMax = sizeof text;
+        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info));
+        RECT r {};
+        TreeView_GetItemRect(tree, item, &r, TRUE);
+        char where[96];
+        std::snprintf(where, sizeof where, "%u %d %ld %ld %ld %ld",
+                      unsigned((info.state & TVIS_STATEIMAGEMASK) >> 12), depth, r.left, r.top,
+                      r.right, r.bottom);
+        Put(out, "I", where, text);
+        ReadTree(out, tree, TreeView_GetChild(tree, item), depth + 1);
+    }
+}
+
 void Answer(HWND window)
 {
     std::string out;
     Put(out, "T", "", "");
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == WC_TREEVIEWA) ReadTree(out, window, TreeView_GetRoot(window), 0);
     if (HMENU bar = GetMenu(window)) ReadMenu(out, "B", bar);
     HWND popup = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindPopup, reinterpret_cast<LPARAM>(&popup));
@@ -84,7 +111,6 @@ void Answer(HWND window)
             Put(out, "S", std::to_string(i), text);
         }
     }
-    char name[64];
     std::snprintf(name, sizeof name, "ZrSpy-%lu", GetCurrentProcessId());
     HANDLE block = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
     if (!block) return;

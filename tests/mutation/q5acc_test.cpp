@@ -1,5 +1,6 @@
 // The mutation test of drawings with the main series' gable and top accessories: brackets of
-// each width, a terminal fitting, top decorations with both lamps and a wire support, hung on a
+// each width, a terminal fitting, top decorations with both lamps and a wire support, the gable
+// shelves and baskets (also as an old drawing that gives them their hoops when read), hung on a
 // plan section and an elevation section of the test's own and saved by the program's writer, each
 // opened damaged. The accessories' load steps (their after-load hooks, the removal of what a
 // read leaves alone) run on every case.
@@ -7,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/drawdata.h"
+#include "dravik/main/preview.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/registry.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
@@ -156,6 +160,132 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with gable and top accessories", {seed}, CaseFile("x.zr")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    spec.reset = [] {
+        ClearPlan();
+        FreeRefTabs();
+    };
+    Run(spec);
+    ClearPlan();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+}
+
+}  // namespace mutation
+
+namespace mutation {
+
+namespace {
+
+// The product's data version the next save writes.
+int32_t gSavedVersion = 0;
+intptr_t WriteVersion(PkgObject*)
+{
+    BinPutInt(gSavedVersion);
+    return 1;
+}
+
+size_t CountHoops()
+{
+    size_t n = 0;
+    for (Snapper* obj : Plan())
+        if (std::string(ObjClass(obj)->name) == "GableHoop") ++n;
+    return n;
+}
+
+}  // namespace
+
+// The gable shelf, CD shelf, towel rail, basket and laundry basket (its bag off) hung on an
+// elevation section, saved without their hoops as the current product and as one of data version
+// 340 and 341 wrote them: read back, only the one of 340 gives each its hoop, exactly one; then
+// the current one and the one of 340 are opened damaged.
+TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    SetUpProductClasses("DravikQ5");
+    int32_t count = 0;
+    const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
+    for (int32_t i = 0; i < count; ++i)
+        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    UsePlan();
+    InitRefTabs();
+    PkgClass* main = GetPkgClass("DravikMain");
+    ASSERT_NE(main, nullptr);
+    SetPkgSlot(main, kSlotWriteSectionA, &WriteVersion);
+    SetPkgSlot(main, kSlotReadSectionA, &DravikLoadVersionSection);
+    SectionClass("Q5MutGableElev", "DravikMain", "Dravik25D", false);
+    Snapper* elev = Place("Q5MutGableElev", 0, 3);
+    ASSERT_NE(elev, nullptr);
+    const char* kinds[] = {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
+                           "GableLaundryBasket"};
+    double up = 0.2;
+    for (const char* name : kinds) {
+        Snapper* obj = Place(name, 0, 0);
+        ASSERT_NE(obj, nullptr) << name;
+        PutProp(obj, &zp::IsLeft, up < 1 ? 1 : 0);
+        Hang(obj, &zn::left, elev, up < 1 ? &DravikZname::LeftVert : &DravikZname::RightVert, up);
+        up += 0.4;
+    }
+    PutProp(Plan().back(), &DravikProp::HasBag, 0);
+    for (Snapper* obj : Plan()) ReshapeObj(obj);
+    ASSERT_EQ(CountHoops(), 0u);
+    std::filesystem::create_directories(SeedFolder());
+    const std::string current = (SeedFolder() / "q5gableacc.zr").string();
+    const std::string old = (SeedFolder() / "q5gableacc-340.zr").string();
+    const std::string newer = (dir() / "q5gableacc-341.zr").string();
+    for (const auto& [path, version] :
+         {std::pair {current, DravikMainVersion}, {old, 340}, {newer, 341}}) {
+        gSavedVersion = version;
+        ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) << version;
+    }
+    const size_t saved = Plan().size();
+    ClearPlan();
+    FreeRefTabs();
+    struct Case {
+        std::string path;
+        size_t hoops;
+    } const cases[] = {{current, 0}, {old, 5}, {newer, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(LoadDrawingFile(c.path.c_str(), 0), kLoadOk);
+        EXPECT_EQ(Plan().size(), saved + c.hoops);
+        EXPECT_EQ(CountHoops(), c.hoops);
+        for (Snapper* obj : Plan()) {
+            const std::string name = ObjClass(obj)->name;
+            if (name == "GableHoop" || name == "Q5MutGableElev") continue;
+            // Each on its line, its hoop (when put in) its own, its plan made after the read.
+            EXPECT_EQ(GetSnapNameConnect(obj, &zn::left), Plan().front()) << name;
+            auto* hoop = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &DravikProp::GableHoop));
+            EXPECT_EQ(hoop != nullptr, c.hoops != 0) << name;
+            if (hoop) {
+                EXPECT_EQ(GetPropOrNil(hoop, &zp::IsLeft), GetPropOrNil(obj, &zp::IsLeft));
+            }
+            EXPECT_NE(GetPropOrNil(obj, &DravikProp::Extra2d), 0) << name;
+            if (name == "GableLaundryBasket") {
+                EXPECT_EQ(GetPropOrNil(obj, &DravikProp::HasBag), 0);
+            }
+        }
+        ClearPlan();
+        FreeRefTabs();
+    }
+    ReaderSpec spec {"drawing with gable shelves and baskets", {current, old}, CaseFile("x.zr")};
     spec.text = false;
     spec.truncationFails = true;
     spec.read = [](const std::string& path) {

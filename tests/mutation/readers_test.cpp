@@ -77,6 +77,7 @@
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/roomsetup.h"
 #include "kernel/ui/dbedit/adminpass.h"
+#include "kernel/ui/popup/editres/newlanguage.h"
 #include "libs/pdflib/pdfparts.h"
 #include "std/common/print/listprint.h"
 #include "std/draw/init.h"
@@ -368,7 +369,50 @@ TEST_F(Readers, ResourceTranslationDatabase)
         std::unique_ptr<ResDb, void (*)(ResDb*)> db(NewResDb(), &FreeResDb);
         int32_t ok = LoadResFileIntoDb(db.get(), path.c_str(), path.c_str(), 0);
         InitResDb(db.get());
-        return ok != 0;
+        return ok != 0 && db->readFaults.empty();
+    };
+    Run(spec);
+}
+
+// The resource editor's import: a file parsed, compared with the standard package's texts and
+// merged into them; a file that did not read cleanly is refused.
+TEST_F(Readers, ResourceImport)
+{
+    std::vector<std::filesystem::path> seeds = ResSeeds();
+    seeds.push_back(kTestData / "ui/popup/editres/data/translator-zr.res");
+    ReaderSpec spec {"res import", seeds, CaseFile("x.res")};
+    spec.cases = 150;
+    const std::string current = (kShippedHome / "std/res/common/zr.res").string();
+    spec.read = [current](const std::string& path) {
+        std::unique_ptr<ResDb, void (*)(ResDb*)> main(NewResDb(), &FreeResDb);
+        LoadResFileIntoDb(main.get(), current.c_str(), current.c_str(), 0);
+        InitResDb(main.get());
+        std::unique_ptr<ResDb, void (*)(ResDb*)> imported(
+            NewResDbForDiff(main.get(), path.c_str(), current.c_str(), 1), &FreeResDb);
+        if (!imported->readFaults.empty() || !imported->diffsComputed) return false;
+        ImportResDiffs(imported.get(), main.get(), current.c_str());
+        return true;
+    };
+    Run(spec);
+}
+
+// A language's inheritance file, read for a language made below it.
+TEST_F(Readers, InheritanceFiles)
+{
+    const std::filesystem::path languages = dir() / "home" / "zrdat" / "language";
+    ReaderSpec spec {"inheritance", Seeds(kShippedHome / "zrdat/language", "inheritlang.res"),
+                     languages / "mutant" / "inheritlang.res"};
+    spec.cases = 100;
+    spec.read = [](const std::string&) {
+        strseq* words = NewStrSeq(4);
+        ReadInheritLang("mutant", words);
+        const int read = CountSeq(words);
+        DeleteStrSeq(words);
+        return WriteLanguageInheritance("child", "mutant") != 0 && read > 0;
+    };
+    spec.reset = [languages] {
+        std::error_code ignored;
+        std::filesystem::remove_all(languages / "child", ignored);
     };
     Run(spec);
 }

@@ -84,6 +84,7 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
                              "ControlPanelMenuItem",
                              "DBMSMenuItem",
                              "ProgrammingMenuItem",
+                             "ResEditLabel",
                              "QuitMenuItem",
                              "UndoMenuItem",
                              "RedoMenuItem",

@@ -136,13 +136,19 @@ Graph* DravikQ5ScaledGraph(Graph* content, double scale)
 
 // ---- Attaches ----
 
-Attach* MakeCenterHorizontalAttach(Attach* list, double width)
+Attach* AddCenterHorizontalAttach(double width)
 {
     const PointValue p = DravikQ5Project(width / 2, 0, 0);
-    if (list) BeginAttachReshape(list);
     Attach* center = AttachPointXY(nullptr, &zn::center, p.x, p.y, nullptr);
     AttachAngleXY(center, p.x, p.y, kHalfPi, nullptr);
     PutAttachZGroup(center, &DravikZgroup::horizontal);
+    return center;
+}
+
+Attach* MakeCenterHorizontalAttach(Attach* list, double width)
+{
+    if (list) BeginAttachReshape(list);
+    Attach* center = AddCenterHorizontalAttach(width);
     if (list) EndAttachReshape();
     return list ? list : center;
 }

@@ -83,6 +83,9 @@ Graph* DravikQ5ScaledGraph(Graph* content, double scale);
 // horizontal, no snap type: where horizontal accessories hang on the object. Given a list, its
 // attaches are reshaped in place and the list answered.
 Attach* MakeCenterHorizontalAttach(Attach* list, double width);
+// The same attach inside a reshape the caller holds open (or made new without one), for a builder
+// that makes more attaches after it.
+Attach* AddCenterHorizontalAttach(double width);
 // Every attach of the name made active or inactive.
 void DravikQ5PutAttachActiveByName(Snapper* obj, EnumSym name, int32_t on);
 

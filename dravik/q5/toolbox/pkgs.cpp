@@ -32,13 +32,22 @@ const Q5PageEntry kShelves[] = {
     {"PerfMetalShelfC3", kSeries}, {"PerfMetalShelfC4", kSeries}, {"WoodShelfC2", kSeries},
     {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
     {"WireFrame", kSeries}, {"FilingShelf", kSeries}, {"WireShelfPralve", kSeries},
-    {"WoodPlate", kSeries},
+    {"WoodPlate", kSeries}, {"MetalWhiteShelf", kSeries}, {"TerminalShelf", kSeries},
+    {"CDShelf", kSeries}, {"NewsShelf", kSeries},
 };
 const Q5PageEntry kCabinets38[] = {
     {"ChestExtGlassDrawers", kSeries}, {"ECabinetGlass", kSeries},
     {"ChestPralveDrawers", kSeries}, {"ChestPralveW85Drawers", kSeries},
     {"ECabinetPralve", kSeries}, {"ECabinetDDPralve", kSeries},
     {"ChestPralve2W63Drawers", kSeries}, {"ECabinetDDPralve2", kSeries},
+    {"WoodCabinetGlassDDoor", kSeries}, {"WoodCabinetWoodDDoor", kSeries},
+    {"WoodCabinetWoodDoor", kSeries}, {"WoodCabinetGlassDoor", kSeries},
+    {"MetalCabinetDDoorH75", kSeries}, {"MetalCabinetDDoorH57", kSeries},
+    {"MetalCabinetGDDoorH75", kSeries}, {"MetalCabinetGDDoorH57", kSeries},
+    {"MetalCabinetGSDoorH113", kSeries}, {"MetalCabinetSDoorH113", kSeries},
+    {"MetalCabinetGSDoorH37", kSeries}, {"MetalWhiteCabinetA113", kSeries},
+    {"MetalWhiteCabinetE57", kSeries}, {"MetalWhiteCabinetF75", kSeries},
+    {"KitchenCabinet", kSeries}, {"Sink", kSeries},
 };
 const Q5PageEntry kCabinets38II[] = {
     {"MetalChromeCabinetD57", kSeries}, {"MetalChromeCabinetI38", kSeries},
@@ -67,6 +76,8 @@ const Q5PageEntry kShelfAcc[] = {
     {"WireBasket", kSeries}, {"SlidingFreeAcc25D", kSeries}, {"ExtraSlidingDoor", kSeries},
     {"ExtraSlidingDoorC2", kSeries}, {"SlidingFreeAccPralve25D", kSeries},
     {"ExtraSlidingDoorPralveC1", kSeries}, {"ExtraSlidingDoorPralveC2", kSeries},
+    {"Strength", kSeries}, {"Divider", kSeries}, {"Front", kSeries}, {"DiscArchive", kSeries},
+    {"MouseShelf", kSeries}, {"ETVShelf", kSeries},
 };
 const Q5PageEntry kGableAcc[] = {
     {"GarmentBar", kSeries}, {"Hanger", kSeries}, {"WallHolder", kSeries}, {"Vospet", kSeries},
@@ -76,6 +87,8 @@ const Q5PageEntry kGableAcc[] = {
     {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GablePlast", kSeries},
     {"WallSupport", kSeries}, {"WallSupport2", kSeries}, {"SquareSupport", kSeries},
     {"Q5Desk", kSeries}, {"HangingDesk", kSeries}, {"PvnDesk", kSeries},
+    {"GableShelf", kSeries}, {"GableCDShelf", kSeries}, {"GableTowelShelf", kSeries},
+    {"GableBasket", kSeries}, {"GableLaundryBasket", kSeries},
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},
@@ -110,6 +123,8 @@ struct PageSlots {
     PkgHookFn load;  // slot 3; null: nothing stored
     PkgHookFn save;  // slot 4
     const char* iconClass;
+    // The tab's picture while the icon class is not linked.
+    const char* iconFallback = nullptr;
 };
 
 intptr_t LoadArrangementPkg(PkgObject*)
@@ -120,7 +135,7 @@ intptr_t LoadArrangementPkg(PkgObject*)
 
 const PageSlots kSlots[] = {
     {&BuildShelvesToolbox, &LoadShelvesChoices, &SaveShelvesChoices, "Q5Shelf_25D_38"},
-    {&BuildCabinets38Toolbox, nullptr, nullptr, "ECabinetGlass"},
+    {&BuildCabinets38Toolbox, nullptr, nullptr, "ECabinetGlass", "WoodCabinetGlassDDoor"},
     {&BuildCabinets38IIToolbox, nullptr, nullptr, "MetalChromeCabinetA113"},
     {&BuildShelfAccToolbox, nullptr, nullptr, "DrawerH18"},
     {&BuildGableAccToolbox, nullptr, nullptr, "WallHolder"},
@@ -216,6 +231,7 @@ template <int N> void PageIcon(PkgObject* pkg, void** graph, char* name, char* t
         icon = gArrangementHooks.makeTabIcon ? gArrangementHooks.makeTabIcon() : nullptr;
     else
         icon = ClassIcon(kSlots[N].iconClass, N == kSindorPage ? &MakeSindorTabIcon : nullptr);
+    if (!icon && kSlots[N].iconFallback) icon = ClassIcon(kSlots[N].iconFallback, nullptr);
     if (graph) *graph = icon;
     FillIconTexts(own, name, text, scale);
 }

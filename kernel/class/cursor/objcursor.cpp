@@ -735,5 +735,23 @@ void ReenterCursorObj(PointValue p)
     if (obj && IsFullyAlive(obj)) CallPoint(obj, kBasicAnimate, p);
 }
 
+intptr_t StartToolAtEventOnLayer(SnapperClass* klass, int32_t layer, PointValue p)
+{
+    CanvasWindow* w = GetCurWindow();
+    if (!w || !klass) return 0;
+    Snapper* tool = NewSnapper(klass, layer);
+    if (!tool) return 0;
+    ReleaseCursorObj(w);
+    PutProp(tool, &zcp::dropped, 0);
+    PutCursorObj(w, tool);
+    auto enter = Slot<intptr_t (*)(Snapper*, PointValue, int32_t)>(tool, kCursorEnter);
+    return enter ? enter(tool, p, 1) : 0;
+}
+
+intptr_t StartToolAtEvent(SnapperClass* klass, PointValue p)
+{
+    return StartToolAtEventOnLayer(klass, 10, p);
+}
+
 void SetObjCursorHooks(const ObjCursorHooks& hooks) { gHooks = hooks; }
 const ObjCursorHooks& GetObjCursorHooks() { return gHooks; }

@@ -87,6 +87,11 @@ int32_t IsPastDeviceTravel(Snapper* obj, PointValue a, PointValue b);
 // The drawing window's enter slot at the point in screen coordinates, then the animate of the
 // window's new object: a new object follows the pointer again after a press was used up.
 void ReenterCursorObj(PointValue p);
+// A new tool of the class becomes the current window's cursor object at the event (the previous
+// one released, the new one not dropped) and hears the mouse enter there with the flag 1; the
+// enter slot's answer, 0 without a window or class. On layer 10, or on the layer given.
+intptr_t StartToolAtEvent(SnapperClass* klass, PointValue p);
+intptr_t StartToolAtEventOnLayer(SnapperClass* klass, int32_t layer, PointValue p);
 
 // The object cursor's services from above the kernel's middle: the angle popup, the heads-up
 // display and display panel, the main menu's commands, the drawing window's stretch flag, the

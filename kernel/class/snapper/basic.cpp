@@ -404,7 +404,8 @@ intptr_t DrawingTypeChanged(Snapper* obj)
     int32_t on = IsZVisible(obj) ? 1 : 0;
     if (HasProp(obj, &zp::DTAssemble))
         on = gHooks.isAssemblyVisible && gHooks.isAssemblyVisible() ? 1 : 0;
-    if (HasProp(obj, &zp::DTNotOnPrinter)) on = !IsPrinting() && !IsDwgExporting();
+    // Set and not 0: an object its preference prints keeps the property at 0.
+    if (GetPropOrNil(obj, &zp::DTNotOnPrinter)) on = !IsPrinting() && !IsDwgExporting();
     PutZVisible(obj, on);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
@@ -427,11 +428,17 @@ intptr_t ToolTip(CanvasWindow* w, PointValue sp, char* text)
 {
     View* view = GetWindowView(w);
     if (!view || !text) return 0;
+    // A tool following the pointer, drawing or waiting for its first point, shows tips of its
+    // own (the kind of point it snaps to): the pointer's rest keeps the one on show.
+    if (GetAnimation() || GetCursorObj(w)) {
+        mSafeStrCpyN(text, 4000, ZrGetShownToolTipText());
+        return 0;
+    }
     PointValue p = ScreenToModel(view, sp);
     Snapper* obj = nullptr;
     Snap* snap = nullptr;
     PickAtModelPoint(view, p, &obj, &snap);
-    if (!obj || GetAnimation()) return 0;
+    if (!obj) return 0;
     text[0] = 0;
     typedef intptr_t (*TipFn)(Snapper*, PointValue, char*);
     SnapperMethod m = ClassSlots(

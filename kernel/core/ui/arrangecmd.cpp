@@ -4,6 +4,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/group.h"
+#include "kernel/core/input/dispatch.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -56,6 +57,16 @@ bool Ask(int32_t (*question)()) { return question && question(); }
 
 void UndoCmd() { Undo(); }
 void RedoCmd() { Redo(); }
+
+void UndoUnlessBusy()
+{
+    if (!IsInputBlocked() && !IsUndoing() && HasUndo()) Undo();
+}
+
+void RedoUnlessBusy()
+{
+    if (!IsInputBlocked() && !IsUndoing() && HasRedo()) Redo();
+}
 
 void GroupCmd()
 {

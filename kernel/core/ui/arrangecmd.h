@@ -11,6 +11,9 @@ struct Snapper;
 
 void UndoCmd();
 void RedoCmd();
+// Undo (redo) the last step, unless a modal operation refuses input just then or undo itself runs.
+void UndoUnlessBusy();
+void RedoUnlessBusy();
 void GroupCmd();
 void UnGroupCmd();
 void AlignLeftCmd();

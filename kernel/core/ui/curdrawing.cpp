@@ -375,8 +375,14 @@ const char* GetActiveToolboxPkgName() { return gActivePkg ? gActivePkg() : nullp
 
 void FlushStatusLine()
 {
-    // Status texts are consumed unseen: only the price reaches the status bar.
-    if (gStatusText && *gStatusText) ClearStatusText();
+    // An object's text takes the price's part while objects send texts; a step without one
+    // brings the price back.
+    if (gStatusText && *gStatusText) {
+        ShowStatusMessage(gStatusText);
+        ClearStatusText();
+    } else {
+        EndStatusMessage();
+    }
     if (gPricePending) {
         char text[160];
         size_t n = 0;

@@ -22,6 +22,7 @@ ZR_SOURCE_NAME("kernel/ui/main/status");
 namespace {
 char gShown[200] = "";
 int32_t gShows = 0;
+char gMessage[200] = "";
 }  // namespace
 
 void SetPriceStatusText(const char* text)
@@ -31,11 +32,27 @@ void SetPriceStatusText(const char* text)
     else
         gShown[0] = 0;
     gShows++;
+    gMessage[0] = 0;
     ZrSetStatusText(kStatusPricePart, gShown);
 }
 
 const char* GetShownPriceText() { return gShown; }
 int32_t CountPriceShows() { return gShows; }
+
+void ShowStatusMessage(const char* text)
+{
+    mSafeSPrintf(gMessage, "%s", text ? text : "");
+    ZrSetStatusText(kStatusPricePart, gMessage);
+}
+
+void EndStatusMessage()
+{
+    if (!gMessage[0]) return;
+    gMessage[0] = 0;
+    ZrSetStatusText(kStatusPricePart, gShown);
+}
+
+const char* GetShownStatusMessage() { return gMessage; }
 
 char* FormatScaleText(double scale, char* buffer, int size)
 {
@@ -63,11 +80,7 @@ void SetScaleStatusText(double scale)
     ZrSetStatusText(kStatusScalePart, FormatScaleText(scale, text, sizeof text));
 }
 
-void PutScaleStatusText(double scale)
-{
-    char text[200];
-    PutStatusText(FormatScaleText(scale, text, sizeof text));
-}
+void PutScaleStatusText(double scale) { SetScaleStatusText(scale); }
 
 void SetPackageStatusText(const char* text)
 {

@@ -19,12 +19,18 @@ void SetPriceStatusText(const char* text);
 // The last text shown there ("" before any) and how many times one was shown.
 const char* GetShownPriceText();
 int32_t CountPriceShows();
+// An object's status text (its size while it is drawn or stretched) shown in the same part until
+// an update step brings no text: the price's text then comes back.
+void ShowStatusMessage(const char* text);
+void EndStatusMessage();
+// The message on show, "" while the price's text is shown.
+const char* GetShownStatusMessage();
 
 // "Scale: 1:n" for scales of 1 and more, the ratio "Scale: q:r" below 1 (0.2 gives 5:1).
 char* FormatScaleText(double scale, char* buffer, int size);
 // The scale's text in the scale part of the status bar.
 void SetScaleStatusText(double scale);
-// The scale's text as the drawing UI's pending status text.
+// The same for the drawing UI's scale changes: the message part is left to the objects' texts.
 void PutScaleStatusText(double scale);
 void SetPackageStatusText(const char* text);
 // The cursor of "DrawCanvas" (a CursorKind), while screen updates are allowed.

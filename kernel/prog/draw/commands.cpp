@@ -66,6 +66,7 @@
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/develop.h"
+#include "kernel/ui/popup/editrespopup.h"
 #include "kernel/ui/popup/emfexport.h"
 #include "kernel/ui/popup/externalfiles.h"
 #include "kernel/ui/popup/measure.h"
@@ -73,6 +74,7 @@
 #include "kernel/ui/popup/visible.h"
 #include "kernel/ui/test/random.h"
 #include "std/common/background/drawimage.h"
+#include "std/common/reseditdb.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/render/render.h"
@@ -104,6 +106,15 @@ void OpenExternalFilesPopup()
 {
     OpenExternalFiles();
     RunPopupCallback("ZR", "ExternalFiles");
+}
+
+// The resource editor as the standard package's entry opens it: the new languages it makes join
+// the control panel's list.
+void OpenResourceEditor()
+{
+    InstallNewLanguageHook();
+    OpenEditRes();
+    RunPopupCallback("ZR", "EditRes");
 }
 template <int32_t (*F)()> void Call() { F(); }
 
@@ -305,6 +316,8 @@ void RegisterProgramCommands()
     PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>, HasCompanyPreferences);
     PutMenuCommand("PrintMenuItem", Run<PrintCmd>, HasPrintDialog);
     PutMenuCommand("ProgrammingMenuItem", Run<OpenProgrammingPopup>);
+    // The resource editor under the programming window, whichever package is the main one.
+    PutMenuCommand("ResEditLabel", Run<OpenResourceEditor>);
     PutMenuCommand("ExternalReferencesMenuItem", Run<OpenExternalFilesPopup>);
     PutMenuCommand("QuitMenuItem", Run<QuitCmd>);
     SetOpenDrawingFileCommand(OpenDrawingPath);

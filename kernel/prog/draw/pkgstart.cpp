@@ -77,6 +77,7 @@
 #include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
 #include "std/draw/init.h"
+#include "std/superdraw/init.h"
 #include "std/wall/init.h"
 
 namespace {
@@ -94,6 +95,7 @@ const PkgCreator kLinkedPkgs[] = {
     &InitDravikQ5Arrangement,
     &InitStdCommon,
     &InitStdCommonDraw,
+    &InitStdCommonSuperDraw,
     &InitStdCommonWall,
 };
 

@@ -373,6 +373,7 @@ void RebuildFileMenu()
     if (IsMainWindowKindAllowed(4)) Item(items, "DBMSMenuItem", true);
     Item(items, "ExternalReferencesMenuItem", true);
     if (IsDeveloperMode() || IsDebugUser()) Item(items, "ProgrammingMenuItem", true);
+    if (IsDeveloperMode()) Item(items, "ResEditLabel", true);
     CallHooksHere("FileMenu", items);
     // The recent files: greyed entries stay for files that went away.
     Separator(items);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/window/basic.h"
@@ -14,7 +15,9 @@
 #include "kernel/class/window/drawmenu.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/ui/select.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -411,4 +414,37 @@ TEST_F(DrawingWindowTest, ToolTipAsksTheObjectUnderThePointer)
     char none[kToolTipTextSize] = "";
     WindowToolTipHook(DrawWidget(), away.x, away.y, none);
     EXPECT_STREQ(none, "");
+}
+
+// While an object follows the pointer its own tip stays: the rest of the pointer answers the tip
+// on show (a tool's name of the point it snaps to), not the object under the pointer.
+TEST_F(DrawingWindowTest, ToolTipKeepsTheTipOfAToolFollowingThePointer)
+{
+    Place(klass_, 0, 0);
+    Snapper* tool = Place(klass_, 5, 5);
+    BeginAnimation(tool, MakePoint(0, 0), 0);
+    PointValue at = Screen(0.5, 0);
+    char text[kToolTipTextSize] = "stale";
+    WindowToolTipHook(DrawWidget(), at.x, at.y, text);
+    EXPECT_STREQ(text, "") << "no tip on show";
+    // Tips show in the program's main window.
+    HWND main = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ZrSetMainWindow(reinterpret_cast<ZrWidget>(main));
+    ZrShowToolTipAtCursor("End point");
+    EXPECT_STREQ(ZrGetShownToolTipText(), "End point");
+    WindowToolTipHook(DrawWidget(), at.x, at.y, text);
+    EXPECT_STREQ(text, "End point");
+    EndAnyAnimation();
+    // So while a tool waits for its first point, following the pointer as the cursor object.
+    PutCursorObj(GetCurWindow(), tool);
+    ZrHideToolTip();
+    ZrShowToolTipAtCursor("Middle point");
+    WindowToolTipHook(DrawWidget(), at.x, at.y, text);
+    EXPECT_STREQ(text, "Middle point");
+    DropCursorObj(GetCurWindow());
+    ZrHideToolTip();
+    EXPECT_STREQ(ZrGetShownToolTipText(), "");
+    ZrSetMainWindow(nullptr);
+    DestroyWindow(main);
 }

@@ -1,7 +1,10 @@
 // Arrange and step-move commands: the step directions and their key codes, grouping with a
 // room-clearing marker among the members.
+#include "kernel/core/input/dispatch.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/ui/popup/objmove.h"
 #include "tests/core/ui/cmds_fixture.h"
 
@@ -86,4 +89,35 @@ TEST_F(ArrangeCmdTest, GroupingLetsTheClearingMarkerMarkTheGroup)
     DistributeCmd();
     ReplicateCmd();
     EXPECT_EQ(gCalls, (std::vector<std::string> {"align 0", "align 3", "Distribute", "Replicate"}));
+}
+
+// The tools' own undo and redo: a step is undone and done again, but not while input is
+// blocked, and nothing happens with no step to take.
+TEST_F(ArrangeCmdTest, UndoAndRedoUnlessBusy)
+{
+    Snapper* obj = Place(shelf_, 1, 1);
+    ClearUndoHistory();
+    ClearRedoHistory();
+    UndoUnlessBusy();
+    RedoUnlessBusy();
+    EXPECT_EQ(GetObjPos(obj).x, 1);
+    UndoMoveObj(obj);
+    SetObjPos(obj, 5, 5);
+    EndUndoStep();
+    FlushUpdates();
+    ASSERT_TRUE(HasUndo());
+    BlockInput();
+    UndoUnlessBusy();
+    EXPECT_EQ(GetObjPos(obj).x, 5) << "blocked: nothing undone";
+    UnblockInput();
+    UndoUnlessBusy();
+    EXPECT_EQ(GetObjPos(obj).x, 1);
+    BlockInput();
+    RedoUnlessBusy();
+    EXPECT_EQ(GetObjPos(obj).x, 1) << "blocked: nothing done again";
+    UnblockInput();
+    RedoUnlessBusy();
+    EXPECT_EQ(GetObjPos(obj).x, 5);
+    RedoUnlessBusy();
+    EXPECT_EQ(GetObjPos(obj).x, 5);
 }

@@ -76,7 +76,8 @@ TEST_F(CurDrawingTest, CreateMakesBothWindowsOnTheirCanvases)
     EXPECT_NEAR(GetViewZoom(GetCurToolboxView()), 30.0, 1e-9);
     EXPECT_EQ(GetWindowWidth(draw), kDrawWidth);
     EXPECT_EQ(GetWindowHeight(draw), kDrawHeight);
-    EXPECT_STREQ(GetStatusText(), "Scale: 1:50");  // the word is the "ZR" text "Scale"
+    // The scale's text goes to its own part of the status bar, not to the objects' message.
+    EXPECT_STREQ(GetStatusText(), "");
     EXPECT_EQ(d->priceValid, 1);
     EXPECT_EQ(GetChangeCount(), 0);
     EXPECT_EQ(IsAutosavePending(), 0);
@@ -137,16 +138,25 @@ TEST_F(CurDrawingTest, ChangeMarksThePriceStale)
     EXPECT_EQ(GetShownPriceText(), PriceLine("** " + Money(1235)));
 }
 
-TEST_F(CurDrawingTest, StatusTextsAreConsumedUnseen)
+// An object's text is shown in the price's part by the update step and consumed; a step without
+// one brings the price's text back. The price itself is not shown again for it.
+TEST_F(CurDrawingTest, StatusTextsAreShownUntilAStepBringsNone)
 {
     FlushStatusLine();
     int shows = CountPriceShows();
-    for (const char* text : {"Placing a shelf", "", "x"}) {
-        PutStatusText(text);
-        EXPECT_STREQ(GetStatusText(), text);
+    const struct {
+        const char* text;
+        const char* shown;
+    } steps[] = {{"Placing a shelf", "Placing a shelf"}, {"x", "x"}, {"", ""}, {"y", "y"}};
+    for (const auto& step : steps) {
+        PutStatusText(step.text);
+        EXPECT_STREQ(GetStatusText(), step.text);
         FlushStatusLine();
         EXPECT_STREQ(GetStatusText(), "");
+        EXPECT_STREQ(GetShownStatusMessage(), step.shown);
     }
+    FlushStatusLine();
+    EXPECT_STREQ(GetShownStatusMessage(), "");
     EXPECT_EQ(CountPriceShows(), shows);
     PutStatusText("kept");
     PutStatusText(GetStatusText());  // the same text again changes nothing

@@ -12,6 +12,8 @@
 #include "kernel/core/group.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/status.h"
 #include "tests/core/ui/cmds_fixture.h"
 
 namespace {
@@ -116,6 +118,10 @@ TEST_F(ZoomCmdTest, StepScaleChangesTheViewAndListeners)
     heard = 0;
     SetDrawingScale(60);
     EXPECT_EQ(heard, 1);
+    // The scale has a part of its own: the objects' message part stays free of it.
+    EXPECT_STREQ(GetStatusText(), "");
+    FlushStatusLine();
+    EXPECT_STREQ(GetShownStatusMessage(), "");
 }
 
 TEST_F(ZoomCmdTest, ZoomToRectFitsTheLargerSideBesideTheToolbox)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -278,4 +279,42 @@ TEST_F(CalcDialog, TheRoundingTableWritesMainDb)
     // The break value column is not selectable; rows past the rules are blank.
     EXPECT_FALSE(cell(0, 2).selectable);
     EXPECT_STREQ(cell(2, 9).text, " ");
+}
+
+TEST_F(CalcDialog, OpenedAgainItShowsTheProductsAddedMeanwhile)
+{
+    DravikOpenCalc();
+    ASSERT_EQ(ZrPopupHide(Widget("Calc", "Window")), 1);
+    Unit(0, 2, 0, {{"Shelf60", 3}});
+    Unit(1, 3, 0, {{"Frame60", 1}});
+    DravikOpenCalc();
+    const std::string text = SheetText(Widget("Calc", "Sheet"));
+    EXPECT_NE(text.find("Wire shelf 60x35 cm \t5\t129.00\t\t645.00"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tiskel frame 60 \t2\t450.00\t\t900.00"), std::string::npos) << text;
+}
+
+// The rows the dialog shows are in the print language: a price typed in (and the recalculation
+// it asks for) leaves them in it.
+TEST_F(CalcDialog, APriceTypedInKeepsTheRowsInThePrintLanguage)
+{
+    fs::create_directories(dir() / "home/zrdat/language/german");
+    fs::copy(fs::path(ZR_SHIPPED_HOME) / "zrdat/language/german",
+             dir() / "home/zrdat/language/german");
+    const fs::path texts = dir() / "groups.res";
+    std::ofstream(texts, std::ios::binary)
+        << "/DravikMain\nGroupQ5 :default \"Q5 wire shelving\" :german \"Q5 Drahtregale\"\n";
+    LoadResFile(texts.string().c_str(), 0);
+    PutStrProp(main_, &cCurPkgSym::language, "german");
+    DravikOpenCalc();
+    EXPECT_EQ(Text(2, 1), "Q5 Drahtregale");
+    EXPECT_EQ(DravikCalcCellEdited(Widget("Calc", "Sheet"), 4, 2, "12.5"), 1);
+    DravikRecalcStart(main_);
+    DravikRecalcEnd(main_, 1);
+    EXPECT_EQ(Text(4, 2), "12.50");
+    EXPECT_EQ(Text(2, 1), "Q5 Drahtregale");
+    // Closed, the recalculation builds the rows in the user's language.
+    ASSERT_EQ(ZrPopupHide(Widget("Calc", "Window")), 1);
+    DravikRecalcStart(main_);
+    DravikRecalcEnd(main_, 1);
+    EXPECT_EQ(DravikGetListRow(0)->text, "Q5 wire shelving");
 }

@@ -1,9 +1,13 @@
 // The drawing order of rows of 2.5D sections and of what hangs on them, the queue that numbers
 // each run once after a command, the height things stand at on a section, the row's thickness
-// while a section is dragged, a section stacked into another and a drag onto a stack.
+// while a section is dragged, a section stacked into another and a drag onto a stack; a member's
+// plan graph put again frees the one before.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
@@ -11,6 +15,7 @@
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/reflayer.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/graph/def.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/snap/mindist.h"
 #include "tests/dravik/main/class_fixture.h"
@@ -160,6 +165,25 @@ TEST_F(DravikLayersTest, TheQueueNumbersEachRunOnceFromItsStart)
     EXPECT_EQ(GetObjLayer2(row_[0]), 999);
 }
 
+TEST_F(DravikLayersTest, AStepThatChangesNoOrderLeavesTheQueueAsItFoundIt)
+{
+    Row();
+    DravikInitRefLayer2Queue();
+    DravikQueueRefLayer2(row_[0]);
+    DravikWithoutReordering([&] {
+        DravikQueueRefLayer2(row_[0]);
+        DravikQueueRefLayer2(row_[2]);
+        EXPECT_EQ(DravikCountRefLayer2Queue(), 2);
+    });
+    // What waited before still waits; what the step queued is gone.
+    EXPECT_EQ(DravikCountRefLayer2Queue(), 1);
+    for (Snapper* s : row_) PutObjLayer2(s, 999);
+    DravikFlushRefLayer2Queue();
+    EXPECT_EQ(GetObjLayer2(row_[2]), 0);
+    DravikWithoutReordering([&] { DravikQueueRefLayer2(row_[1]); });
+    EXPECT_EQ(DravikCountRefLayer2Queue(), 0);
+}
+
 TEST_F(DravikLayersTest, ThingsStandOnASectionAtItsHighestGableOrOnWhatItCarries)
 {
     Row();
@@ -268,6 +292,31 @@ TEST_F(DravikLayersTest, ADragOntoAStackFollowsThePointerInsteadOfSnapping)
         }
         EXPECT_EQ(IsGridExcluded(c.attach), 0) << c.what << ": the line is back in the grid";
     }
+}
+
+// The bytes the C heap holds in use.
+size_t HeapInUse()
+{
+    size_t used = 0;
+    _HEAPINFO entry {};
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY) used += entry._size;
+    return used;
+}
+
+TEST_F(DravikLayersTest, AMembersPlanGraphPutAgainReplacesTheOneBeforeAndNullTakesItAway)
+{
+    Snapper* member = Elev(Plan(5), 0.1, 2);
+    // A thousand graphs with room for 2000 points each (32 kB): kept, they would hold 32 MB.
+    const size_t before = HeapInUse();
+    Graph* last = nullptr;
+    for (int i = 0; i < 1000; ++i) DravikPutExtra2d(member, last = NewGPolygonN(2000, 0));
+    EXPECT_LT(HeapInUse(), before + (1u << 20)) << "the graphs put before are still held";
+    EXPECT_EQ(GetObjPropOrNil(member, &DravikProp::Extra2d), last);
+    DravikPutExtra2d(member, nullptr);
+    EXPECT_FALSE(HasProp(member, &DravikProp::Extra2d));
+    EXPECT_LT(HeapInUse(), before + (64u << 10));
+    DravikPutExtra2d(nullptr, nullptr);  // no member: nothing
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST_F(Q5Acc, TheClassesAreLinkedOnTheirParents)
         {"SquareSupport", "DravikQ5", "WallSupport"},
         {"GableAcc", "DravikMain", "DravikGableAcc"},
         {"GableBack", "DravikMain", "DravikGableAcc"},
+        {"GableHoop", "DravikQ5", "GableAcc"},
         {"PvnDesk", "ZR", "ObjCursorClass"},
     };
     for (const Case& c : cases) {
@@ -56,8 +57,6 @@ TEST_F(Q5Acc, TheClassesAreLinkedOnTheirParents)
         ASSERT_NE(klass, nullptr) << c.name;
         EXPECT_EQ(klass->parent, GetClass(c.parentPkg, c.parent)) << c.name;
     }
-    // No hoop class is built: a gable accessory that needs one gets none.
-    EXPECT_EQ(Class("GableHoop"), nullptr);
 }
 
 TEST_F(Q5Acc, TheCrossRisesAndFitsByTheRatioOfWidthToLength)

@@ -30,8 +30,14 @@
         ArticleLookup whose article has a price and whose description has an English and a
         German text; so too the keys of the supports and desks (every cross length of
         VospetLength fitting its width, every size of SquareSupportLookupTable), of the wire
-        shelves (every width of their widths tables), their fittings and the corner shelves, and
-        the widths tables of the metal and wire shelves in Chrome exist and ascend.
+        shelves (every width of their widths tables), their fittings and the corner shelves, of
+        the metal, flex, terminal, CD and newspaper shelves (every width of every widths table of
+        their classes), the strengthenings (StrengthningWidths is 44, 63, 83) and the other parts
+        on wire shelves, and
+        the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
+        cabinets' keys are formed from their valid-colour table (every frame colour with every
+        door colour the class takes) and must have non-zero prices; both valid-colour tables
+        name every cabinet class, and every colour has its shade in main.db.
 """
 import os
 import re
@@ -135,8 +141,9 @@ def compare(path, version, values, r, end, expected):
 TOKEN = re.compile(r'\s*(?:(\()|(\))|"((?:\\.|[^"\\])*)"|([^\s()"]+))')
 
 
-def parse_db(path):
-    """{package: {table: (columns, {key: row})}} of a text database."""
+def parse_db(path, strict=True):
+    """{package: {table: (columns, {key: row})}} of a text database; strict: each table holds
+    as many rows as its SIZE says."""
     text = open(path, encoding="latin-1").read()
     packages, package, pos = {}, None, 0
     while True:
@@ -158,7 +165,7 @@ def parse_db(path):
         for row in next(f for f in form[1:] if f[0] == "TUPLES")[1:]:
             rows[row[0]] = dict(zip(columns, row))
         size = int(next(f for f in form[1:] if f[0] == "SIZE")[1])
-        if size != len(rows):
+        if strict and size != len(rows):
             raise ValueError("%s %s: SIZE %d, %d rows" % (path, name, size, len(rows)))
         packages[package][name] = (columns, rows)
     return packages
@@ -230,6 +237,57 @@ def plate_keys(q5, problems):
                     formed.append("Q5 %s%sx%s%s" % (klass, code, depth, colour))
         for colour in colours if klass == "GlassPlate" else ["BeechFoil"]:
             formed += ["Q5 %s%sCorner%s" % (klass, size, colour) for size in ("43x43", "61x61")]
+    return formed
+
+
+# The door cabinets by class: the stem of their article keys and the colours of their doors
+# that the key names after the frame colour (none: the frame colour alone).
+CABINETS = {
+    "WoodCabinetGlassDDoor": ("WoodCabGD83x75x38", ()),
+    "WoodCabinetWoodDDoor": ("WoodCabWD83x75x38", ()),
+    "WoodCabinetWoodDoor": ("WoodCabWD44x113x38", ()),
+    "WoodCabinetGlassDoor": ("WoodCabGD44x113x38", ()),
+    "MetalCabinetDDoorH75": ("MCabDDoorH75", ()),
+    "MetalCabinetDDoorH57": ("MCabDDoorH57", ()),
+    "MetalCabinetGDDoorH75": ("MCabGDDoorH75", ("ClearGlass", "MilkGlass")),
+    "MetalCabinetGDDoorH57": ("MCabGDDoorH57", ("ClearGlass", "MilkGlass")),
+    "MetalCabinetGSDoorH113": ("MCabGSDoorH113", ("ClearGlass", "MilkGlass")),
+    "MetalCabinetSDoorH113": ("MCabSDoorH113", ()),
+    "MetalCabinetGSDoorH37": ("MCabGSDoorH37", ("ClearGlass",)),
+    "KitchenCabinet": ("KitchenCabinet", ()),
+    "MetalWhiteCabinetA113": ("MCabA113", ("BirchVaneerVertical",)),
+    "MetalWhiteCabinetE57": ("MCabE57", ("BirchVaneerVertical",)),
+    "MetalWhiteCabinetF75": ("MCabF75", ("BirchVaneerVertical",)),
+}
+
+
+def cabinet_keys(q5, main_path, problems):
+    """The keys the door cabinets can form: every class and frame colour of the valid-colour
+    table, each with every door colour the class takes, and the sink. Both tables name only
+    cabinets, the German one no pair the English one lacks, and every colour has its shade in
+    the product's colour table."""
+    shades = parse_db(main_path, strict=False)["DravikMain"]["DravikStdColorLookup"][1]
+    pairs = {}
+    for table in ("CabinetValidColor", "CabinetValidColorGerman"):
+        if table not in q5:
+            problems.append("no table %s" % table)
+            continue
+        pairs[table] = {(r["cabclass"], r["validColor"]) for r in q5[table][1].values()}
+    english = pairs.get("CabinetValidColor", set())
+    if pairs.get("CabinetValidColorGerman", set()) - english:
+        problems.append("German cabinet colours the English table lacks: %s"
+                        % sorted(pairs["CabinetValidColorGerman"] - english))
+    if {c for c, _ in english} != set(CABINETS):
+        problems.append("cabinet classes of CabinetValidColor: %s" % sorted({c for c, _ in english}))
+    formed = ["Q5 Sink"]
+    for klass, colour in sorted(english):
+        if klass not in CABINETS:
+            continue
+        stem, doors = CABINETS[klass]
+        for name in (colour,) + doors:
+            if name not in shades:
+                problems.append("%s %s: no shade of %s" % (klass, colour, name))
+        formed += ["Q5 %s%s%s" % (stem, colour, door) for door in doors or ("",)]
     return formed
 
 
@@ -321,8 +379,44 @@ def check_db(q5_path, article_path, price_path, res_path):
         accessories.append("Q5 Topdeco%s%d" % (row["color"], cm))
         if row["color"] == "Chrome" and cm in (28, 41, 62):
             accessories.append("Q5 TopdecoLight%s%d" % (row["color"], cm))
+    # The metal, flex, terminal, CD and newspaper shelves: every width of every widths table of
+    # their classes under the article name of the class and the table's finish; the parts on wire
+    # shelves: a strengthening of every width of its table, the fixed articles and both TV woods.
+    articles_of = {"MetalShelf": "MetalShelf", "PerfMetalShelf": "PerfMetalShelf",
+                   "MetalWhiteShelf": "MetalShelf", "MetalShelfC3": "MetalShelfLight",
+                   "MetalShelfC4": "MetalShelfLight", "PerfMetalShelfC3": "PerfMetalShelfLight",
+                   "PerfMetalShelfC4": "PerfMetalShelfLight"}
+    seen = set()
+    for table, (_, rows) in sorted(q5.items()):
+        m = re.fullmatch(r"(MetalShelfC3|MetalShelfC4|PerfMetalShelfC3|PerfMetalShelfC4|"
+                         r"MetalWhiteShelf|PerfMetalShelf|MetalShelf|FlexShelf|TerminalShelf|"
+                         r"CDShelf|NewsShelf)(Chrome|MetalWhite|Black)(\d+)Widths", table)
+        if not m:
+            continue
+        klass, colour, depth = m.groups()
+        seen.add(klass)
+        for r in rows.values():
+            w = r["width"]
+            if klass in articles_of:
+                accessories.append("Q5 %s%dx%s%s" % (articles_of[klass], w, depth, colour))
+            elif klass == "FlexShelf":
+                accessories += ["Q5 FlexShelf%s%dx%s%s" % (side, w, depth, colour) for side in "LR"]
+            elif klass == "NewsShelf":
+                accessories.append("Q5 NewsShelf%dx%s%s" % (w, depth, colour))
+            else:
+                accessories.append("Q5 %s%d%s" % (klass, w, colour))
+    for klass in list(articles_of) + ["FlexShelf", "TerminalShelf", "CDShelf", "NewsShelf"]:
+        if klass not in seen:
+            problems.append("no widths table of %s" % klass)
+    widths = [r["width"] for r in q5.get("StrengthningWidths", (None, {}))[1].values()]
+    if sorted(widths) != [44, 63, 83]:
+        problems.append("StrengthningWidths %s" % sorted(widths))
+    accessories += ["Q5 Strength%dChrome" % w for w in widths]
+    accessories += ["Q5 MetalInCornerFitting", "Q5 DividerChrome", "Q5 FrontChrome",
+                    "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch"]
     formed += accessories
     formed += plate_keys(q5, problems)
+    formed += cabinet_keys(q5, os.path.join(os.path.dirname(article_path), "main.db"), problems)
     for key in formed:
         row = articles.get(key)
         if not row:
@@ -366,7 +460,7 @@ PAGE_KEYS = {
                "GlassPlateTbLabel GlassPlateColorLabel MilkGlass BlackGlass WoodPlateColorLabel BeechFoil",
     "arrangement": "DravikQ5Arrangement ArrangementLabel BrowseArrangement ArrangementTbLabel",
     "cabinets38": "DravikQ5Cabinets38 DividerW 2 WoodCabinetsTbLabel WoodCabinetColorChoiceLabel "
-                  "BeechFoil_tb Q5PralveCabinetsTbLabel PralveCabinetColorChoiceLabel BlackMetallic "
+                  "BeechFoil_tb Birch_tb WalnutVeneer_tb CabinetsTbLabel Q5PralveCabinetsTbLabel PralveCabinetColorChoiceLabel BlackMetallic "
                   "PralveRed Pralve2CabinetColorChoiceLabel Black White MetalCabinetColorChoiceLabel "
                   "Chrome GlassDoorColorLabel ClearGlass MilkGlass",
     "cabinets38II": "DravikQ5Cabinets38II DividerW 2 MetalChromeCabinetsTbLabel DoorsAndDrawersTbLabel "
@@ -377,7 +471,7 @@ PAGE_KEYS = {
                 "KelmarTbLabel PaperHolderTbLabel OtherTbLabel DeskColorLabel MilkGlass Black Beech",
     "shelfacc": "DravikQ5ShelfAcc DividerW DrawerTbLabel LabelSlidingDoorTbLabel "
                 "SlidingDoorHeightLabel H80 H117 H208 SlidingDoorTypeLabel Glass ETVShelfColorLabel "
-                "BeechFoil_tb",
+                "BeechFoil_tb ShelfPartsTbLabel Birch_tb",
     "sindor": "DravikQ5Sindor DividerW ShelfHeightChoiceLabel SindorWoodColorChoiceLabel "
               "WireShelfTbLabel DrawerTbLabel AccTbLabel",
 }
@@ -385,7 +479,9 @@ PAGE_KEYS = {
 OFFERED = ("Q5Shelf Q5Corner1 Q5Corner2 Q5ExpandingShelf Q5AntiGable WireShelf TVShelf WineShelf "
            "DVDMediaShelf CDMediaShelf GlassPlate WallHolder Vospet Wheel WheelD WheelB Wand2Gable "
            "TieHolder ShoeRack Bracket BracketW25 BracketW35 TerminalFitting WireSupport Topdeco "
-           "TopdecoLight TopdecoLight2")
+           "TopdecoLight TopdecoLight2 MetalShelf PerfMetalShelf MetalWhiteShelf MetalShelfC3 "
+           "MetalShelfC4 PerfMetalShelfC3 PerfMetalShelfC4 FlexShelf TerminalShelf CDShelf NewsShelf "
+           "Strength Divider Front DiscArchive MouseShelf ETVShelf " + " ".join(CABINETS) + " Sink")
 SERIES_KEYS = "DravikQ5Range LowHeights TallHeights Veneers"
 
 

@@ -62,7 +62,11 @@ protected:
         ResetSceneKit();
         UseRealKit();
         SetExportFaceting3D();
-        out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / "plan3d";
+    }
+    // Each test's bodies in a folder of its own, made empty first: another test's stay.
+    void KeepIn(const char* folder)
+    {
+        out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / folder;
         fs::remove_all(out_);
         fs::create_directories(out_);
     }
@@ -99,15 +103,15 @@ protected:
             << e.hi[1] << " " << e.hi[2] << "\n";
     }
     // The accessory hung by its left snap on the line of the section's elevation object, half a
-    // metre up the line.
-    Snapper* Hang(const char* klass, Snapper* bay, EnumSym line)
+    // metre (or as asked) up the line.
+    Snapper* Hang(const char* klass, Snapper* bay, EnumSym line, double up = 0.5)
     {
         Snapper* acc = New(klass);
         if (!acc) return nullptr;
         Snapper* elev = RefOf(bay);
         const PointValue foot = GetAttachLineGlobal(FindAttach(elev, line)).p1;
         const PointValue snap = GetSnapPos(acc, &zn::left);
-        SetObjPos(acc, foot.x - snap.x, foot.y - 0.5 - snap.y);
+        SetObjPos(acc, foot.x - snap.x, foot.y - up - snap.y);
         ConnectSnap(acc, elev, FindSnap(acc, &zn::left), &DravikZgroup::vertical);
         return acc;
     }
@@ -117,6 +121,7 @@ protected:
 
 TEST_F(Q5Plan3D, EachBodyOfThePlanExportsWithinItsObjectsPlace)
 {
+    KeepIn("plan3d");
     const double lift = 0.075;
     Snapper* first = Bay(0, 0.85, D);
     PutProp(first, &DravikProp::WheelType, 3);
@@ -176,6 +181,206 @@ TEST_F(Q5Plan3D, EachBodyOfThePlanExportsWithinItsObjectsPlace)
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
+}
+
+// A cabinet shut and one with its right leaf open, a shelf in the first and a kitchen cabinet
+// with its sink, each hung in a bay: a cabinet from 0.021 past its bay's left gable face over
+// its width, from the back to its doors 0.016 before its front (the open leaf reaching half the
+// width further), the shelf inside its cabinet, the sink over the kitchen cabinet's width, all
+// within the height of the bay.
+TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
+{
+    // Bays whose elevation is the series' own 2.5D section, which gives the 3D positions.
+    auto real = [&](double x, double width, double depth) {
+        Snapper* plan = Bay(x, width, depth);
+        ReshapeObj(plan);
+        Snapper* elev = Make(Class(depth > 0.5 ? "Q5Shelf_25D_60" : "Q5Shelf_25D_38"), x, 5, 0, 4);
+        PutObjProp(elev, &zp::ref0, plan);
+        PutObjProp(plan, &zp::ref, elev);
+        PutRealProp(elev, &zcs::width, width);
+        PutRealProp(elev, &zcs::depth, depth);
+        ReshapeObj(elev);
+        return plan;
+    };
+    Snapper* bay = real(0, 0.85, D);
+    Snapper* open = real(2, 0.85, D);
+    Snapper* deep = real(4, 1.04, 0.6);
+    // Hung a metre up the left upright: the cabinets reach down to nearly a quarter of a metre.
+    Snapper* shut = Hang("WoodCabinetWoodDDoor", bay, &DravikZname::LeftVert, 1.0);
+    Snapper* opened = Hang("WoodCabinetGlassDDoor", open, &DravikZname::LeftVert, 1.0);
+    Snapper* kitchen = Hang("KitchenCabinet", deep, &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(shut, nullptr);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    for (Snapper* c : {shut, opened, kitchen}) {
+        DravikQ5PutStdColor(c, &DravikProp::FrameColor, "BeechFoil");
+        ReshapeObj(c);
+    }
+    PutProp(opened, &DravikProp::IsOpenL, 1);
+    ReshapeObj(opened);
+    // A shelf half way down the shut cabinet's centre line, and the sink on the kitchen's place.
+    Snapper* shelf = New("CabShelf");
+    ASSERT_NE(shelf, nullptr);
+    PutRealProp(shelf, &zcs::width, 0.829 - 0.032);
+    PutRealProp(shelf, &zcs::depth, 0.383 - 0.032);
+    PutRealProp(shelf, &zcs::height, 0.016);
+    ReshapeObj(shelf);
+    const LineValue centre = GetAttachLineGlobal(FindAttach(shut, &zn::center));
+    SetObjPos(shelf, (centre.p1.x + centre.p2.x) / 2, (centre.p1.y + centre.p2.y) / 2);
+    ConnectSnap(shelf, shut, FindSnap(shelf, &zn::center), &zg::center);
+    Snapper* sink = New("Sink");
+    ASSERT_NE(sink, nullptr);
+    ReshapeObj(sink);
+    const PointValue place = TransformAttach(kitchen, &DravikZname::Sink);
+    const PointValue snap = GetSnapPos(sink, &DravikZname::Sink);
+    SetObjPos(sink, place.x - snap.x, place.y - snap.y);
+    ConnectSnap(sink, kitchen, FindSnap(sink, &DravikZname::Sink), &DravikZgroup::Sink);
+
+    const double w = 0.829, t = 0.016, e = 1e-4;
+    const Extent shutAt {{G - e, -D / 2 - e, -H}, {G + w + e, D / 2 + t + e, 0}};
+    const Extent openAt {{2 + G - e, -D / 2 - e, -H}, {2 + G + w + e, D / 2 + w / 2 + e, 0}};
+    const Extent kitchenAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + t + e, 0}};
+    const Extent shelfAt {{G, -D / 2 - e, -H}, {G + w, D / 2, 0}};
+    const Extent sinkAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + e, 0}};
+    std::vector<Obj3D> all;
+    for (Obj3D b :
+         {Keep(shut, "cabinet-shut", "within", shutAt),
+          Keep(opened, "cabinet-open", "within", openAt),
+          Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
+          Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt)})
+        if (b) all.push_back(b);
+    ASSERT_EQ(all.size(), 5u);
+    // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
+    float lo[3], hi[3];
+    GetPrimBounds3D(all[1], lo, hi);
+    EXPECT_GT(hi[1], D / 2 + w / 2 - 0.01);
+    GetPrimBounds3D(all[0], lo, hi);
+    EXPECT_NEAR(hi[1], D / 2 + t, 1e-5);
+    EXPECT_NEAR(lo[0], G, 1e-5);
+    EXPECT_NEAR(hi[0] - lo[0], w, 1e-5);
+    // The sink lies on the kitchen cabinet's top.
+    float klo[3], khi[3];
+    GetPrimBounds3D(all[2], klo, khi);
+    GetPrimBounds3D(all[4], lo, hi);
+    EXPECT_NEAR(hi[2], klo[2], 1e-5);
+    EXPECT_NEAR(hi[2] - lo[2], 0.07, 1e-5);
+    BeginPrimDelete3D();
+    for (Obj3D b : all) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+}
+
+}  // namespace
+
+namespace {
+
+// The view that the hoops are put into.
+View* gHoopView = nullptr;
+
+// The gable accessories on one section of the series' own elevation, up its lines:
+// a shelf, a CD shelf, a towel rail and a basket reaching into the section from its left gable, a
+// laundry basket with its bag outside its right one, each with its hoop. Each body and the whole
+// section go into OBJ files of artifacts/q5/gableacc3d, each with the extent worked out from the
+// bars where the elevation draws them: x from the line (the section's left end, or its width on
+// the right), y from the section's back, z down from the hanging point, which lies 0.1405 less
+// above the floor than up the line. The towel rail's bows and the basket's slanting wires are made
+// of straight pieces: they must lie within their box grown by a millimetre.
+TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
+{
+    KeepIn("gableacc3d");
+    const double W = 0.85, x0 = 2;
+    View* view = MakeView(400, 300, 100, true);
+    gHoopView = view;
+    ViewWindowHooks hooks = ViewHooks();
+    hooks.drawingView = [] { return gHoopView; };
+    SetViewWindowHooks(&hooks);
+    Snapper* plan = Bay(x0, W, D);
+    Snapper* elev = New("Q5Shelf_25D_38", x0, 5);
+    ASSERT_NE(elev, nullptr);
+    PutObjProp(elev, &zp::ref0, plan);
+    PutObjProp(plan, &zp::ref, elev);
+    ReshapeObj(plan);
+    ReshapeObj(elev);
+    struct Case {
+        const char* klass;
+        EnumSym line;
+        int32_t left;
+        const char* how;
+        double lo[3], hi[3];  // the model box: x from the line, y from the back, z down
+    } const cases[] = {
+        {"GableShelf",
+         &DravikZname::LeftVert,
+         1,
+         "exact",
+         {0.021, 0.0135, -0.043},
+         {0.169, 0.3695, -0.002}},
+        {"GableCDShelf",
+         &DravikZname::LeftVert,
+         1,
+         "exact",
+         {0.021, 0.014, -0.042},
+         {0.172, 0.369, 0}},
+        {"GableTowelShelf",
+         &DravikZname::LeftVert,
+         1,
+         "within",
+         {0.02, 0.0125, -0.042},
+         {0.122, 0.3705, 0}},
+        {"GableBasket",
+         &DravikZname::LeftVert,
+         1,
+         "within",
+         {0.02, 0.013, -0.1508},
+         {0.272, 0.37, 0.1782}},
+        {"GableLaundryBasket",
+         &DravikZname::RightVert,
+         1,
+         "exact",
+         {0.021, 0.008, -0.127},
+         {0.4515, 0.375, 0.4655}},
+    };
+    std::vector<Obj3D> all;
+    Extent section {{x0, -D / 2, -H}, {x0 + W + G, D / 2, 0}};
+    Extent whole = section;
+    double up = 0.3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.klass);
+        Snapper* acc = New(c.klass);
+        ASSERT_NE(acc, nullptr);
+        PutProp(acc, &zp::IsLeft, c.left);
+        ReshapeObj(acc);
+        // Each at its own height of the left line, 0.3 m up and 0.25 m more for each before; the
+        // laundry basket 0.8 m up the right one.
+        if (c.line == &DravikZname::RightVert) up = 0.8;
+        Attach* line = FindAttach(elev, c.line);
+        ASSERT_NE(line, nullptr);
+        const PointValue foot = GetAttachLineGlobal(line).p1;
+        const PointValue snap = GetSnapPos(acc, &zn::left);
+        SetObjPos(acc, foot.x - snap.x, foot.y - up - snap.y);
+        const double z0 = -up + 0.1405;
+        ConnectSnap(acc, elev, FindSnap(acc, &zn::left), GetAttachZGroup(line));
+        SlotOf<void (*)(Snapper*, Snapper*)>(acc, kStdConnected)(acc, elev);
+        const double lineX = x0 + (c.line == &DravikZname::LeftVert ? 0 : W);
+        const Extent e {{lineX + c.lo[0], -D / 2 + c.lo[1], z0 + c.lo[2]},
+                        {lineX + c.hi[0], -D / 2 + c.hi[1], z0 + c.hi[2]}};
+        if (Obj3D b = Keep(acc, c.klass, c.how, e)) all.push_back(b);
+        whole = Union(whole, e);
+        // The hoop: its two frames from the line to 0.0171 beyond it, y 0.007 to 0.376.
+        auto* hoop = reinterpret_cast<Snapper*>(GetPropOrNil(acc, &DravikProp::GableHoop));
+        ASSERT_NE(hoop, nullptr);
+        const Extent h {{lineX - 0.0029, -D / 2 + 0.007, z0 - 0.037},
+                        {lineX + 0.0171, -D / 2 + 0.376, z0}};
+        if (Obj3D b = Keep(hoop, (std::string(c.klass) + "-hoop").c_str(), "exact", h))
+            all.push_back(b);
+        whole = Union(whole, h);
+        if (c.line == &DravikZname::LeftVert) up += 0.25;
+    }
+    ASSERT_EQ(all.size(), 10u);
+    if (Obj3D s = Keep(plan, "section", "exact", section)) all.push_back(s);
+    Write("section-with-gable-accessories", "within", whole, all);
+    BeginPrimDelete3D();
+    for (Obj3D b : all) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+    gHoopView = nullptr;
 }
 
 }  // namespace

@@ -441,7 +441,7 @@ TEST_F(Q5Wire, CornerShelvesKeepTheirShapeAndSwapByTheSectionUnder)
                        {"CornerPerfShelf2", corner2, nullptr, 0},
                        {"CornerWireShelf", other, nullptr, 0},
                        {"CornerWireShelf2", straight, "WireShelf", 0},
-                       {"CornerPerfShelf", straight, nullptr, 1}};
+                       {"CornerPerfShelf", straight, "PerfMetalShelf", 0}};
     for (const Swap& s : swaps) {
         int32_t refused = -1;
         const char* to = DravikQ5CornerShelfSwapClass(New(s.klass), s.owner, &refused);
@@ -531,7 +531,11 @@ TEST_F(Q5Wire, BodiesSpanThePlanFromTheirPlace)
         EXPECT_EQ(get3D(shelf, 2), 0) << c.klass << " hung on nothing";
         ConnectSnap(shelf, elev, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
         double rot = 0;
-        const Point3Value o = DravikQ5HungOrigin(shelf, &rot);
+        // A straight shelf spans the depth from the back of its section, whose frame has the
+        // middle of the depth on y = 0.
+        const Point3Value o = std::string(c.klass) == "WireShelf"
+                                  ? DravikQ5HungBackOrigin(shelf, &rot)
+                                  : DravikQ5HungOrigin(shelf, &rot);
         const auto body = static_cast<LtHandle>(get3D(shelf, 2));
         ASSERT_NE(body, LtHandle {}) << c.klass;
         std::vector<LtHandle> meshes {body};

@@ -26,6 +26,12 @@
                                      from its head, as many as the drawing's header counts; fails
                                      unless every class that DIR/NAME.expected lists (one a line,
                                      "package:class") is among them, as often as listed
+    stddrawing.py read-spd-b PATH... reads the superdraw package's section B of each drawing
+                                     (a byte from version 314 to 499, then the text of the
+                                     page's text size) and fails unless it is whole, ending
+                                     where the next section begins
+    stddrawing.py same-drawing A B   fails unless the drawings of the files A and B (a
+                                     compressed one unpacked) are the same bytes
     stddrawing.py self-test          decodes the block compressor's examples
 
 Every value uses the drawing file's stream encoding: integers 4 bytes and doubles 8 bytes, most
@@ -523,6 +529,38 @@ def section_b_of(data):
     raise ValueError("no StdCommon entry in section B's directory %s" % entries)
 
 
+def package_section(data, package):
+    """The version of the plain drawing and where the package's section B lies in it."""
+    words = struct.unpack(">32i", data[:128])
+    r = Reader(data, words[2])
+    entries = []
+    for _ in range(r.int("directory count")):
+        mark = r.int("directory mark")
+        if mark & 0xFFFFFFFF != DIRECTORY_MARK:
+            raise ValueError("a directory entry without its mark")
+        entries.append((r.str("package name"), r.int("package offset")))
+    offsets = sorted(o for _, o in entries)
+    for name, offset in entries:
+        if name == package:
+            later = [o for o in offsets if o > offset]
+            return words[0], offset, later[0] if later else words[2]
+    raise ValueError("no %s entry in section B's directory %s" % (package, entries))
+
+
+def spd_section_b(data):
+    """The superdraw package's section B: the text size field's text."""
+    data = plain_drawing(data)
+    version, offset, end = package_section(data, "StdCommonSuperDraw")
+    r = Reader(data, offset)
+    if 313 < version < 500:
+        r.byte("the byte before the text")
+    text = r.str("the text size")
+    if r.pos != end:
+        raise ValueError("the superdraw section read to %d, the next section begins at %d" %
+                         (r.pos, end))
+    return version, text
+
+
 # The quotation record's fields in their order: texts (s) and line lists (q).
 QUOTATION_FIELDS = ("customerInfoLabel", "customerAddressLabel", "deliveryAddressLabel",
                     "customerInfo", "customerAddress", "deliveryAddress", "deliveryTerms",
@@ -633,6 +671,33 @@ def main(argv):
             if version >= 428 and not 1 <= b["print"]["drwCopies"] <= 50:
                 print("%s: copies of the drawing out of 1 to 50" % path)
                 return 1
+        return 0
+    if len(argv) >= 2 and argv[0] == "read-spd-b":
+        for path in argv[1:]:
+            with open(path, "rb") as f:
+                data = f.read()
+            try:
+                version, text = spd_section_b(data)
+            except (ValueError, struct.error) as e:
+                print("%s: %s" % (path, e))
+                return 1
+            print("%s: version %d, superdraw section B %r" % (path, version, text))
+        return 0
+    if len(argv) == 3 and argv[0] == "same-drawing":
+        drawings = []
+        for path in argv[1:]:
+            with open(path, "rb") as f:
+                try:
+                    drawings.append(plain_drawing(f.read()))
+                except ValueError as e:
+                    print("%s: %s" % (path, e))
+                    return 1
+        a, b = drawings
+        if a != b:
+            at = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+            print("the drawings differ: %d and %d bytes, first at %d" % (len(a), len(b), at))
+            return 1
+        print("the same drawing of %d bytes" % len(a))
         return 0
     if len(argv) == 3 and argv[0] == "check-calc":
         try:

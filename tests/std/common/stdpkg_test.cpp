@@ -471,13 +471,13 @@ TEST_F(StdPackage, TheHelpDeskEntryFollowsTheDeveloperAidsSetting)
 
 // The Company menu's entries belong to the standard package as the main package of its own page;
 // the quotation details and the calculation sheet open their dialogs; the resource editor only
-// in developer mode, greyed as long as it is not built.
+// in developer mode.
 TEST_F(StdPackage, TheCompanyMenuOnlyWhereTheMainPackageShowsTheMainPage)
 {
     using Names = std::vector<std::string>;
     const Names entries = {"QuotationInfoMenuItem", "CalcSheetLabel", "_separator"};
     Names developer = entries;
-    developer.push_back("ResEditLabel (grey)");
+    developer.push_back("ResEditLabel");
     FirstPage("StdCommon");
     struct Case {
         const char* mainPkg;

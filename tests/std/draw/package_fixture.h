@@ -26,16 +26,23 @@
 class DrawPackage : public ReportCapture {
 protected:
     DrawPackage() : ReportCapture("stddraw") { }
-    static constexpr const char* kAppPaths =
-        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_stddraw.exe";
+    // The program's own App Paths key: the packages of the tests that share this fixture find
+    // their installation under their executable's name.
+    static std::string AppPathsKey()
+    {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, path, sizeof path);
+        return std::string("Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\") +
+               std::filesystem::path(path).filename().string();
+    }
 
     void SetUp() override
     {
         ReportCapture::SetUp();
         std::filesystem::copy(ZR_SHIPPED_HOME, Home(), std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(dir() / "base");
-        ASSERT_TRUE(WriteAppPaths(
-            kAppPaths, {{"ZR_HOME", Home().string()}, {"ZR_BASE", (dir() / "base").string()}}));
+        ASSERT_TRUE(WriteAppPaths(AppPathsKey().c_str(), {{"ZR_HOME", Home().string()},
+                                                          {"ZR_BASE", (dir() / "base").string()}}));
         FreeHomeDirs();
         LoadConfig("config.dat");
         PutRSPkg("", nullptr);
@@ -54,7 +61,7 @@ protected:
         FreePrefs();
         FreeHomeDirs();
         FreeEnvValues();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, AppPathsKey().c_str());
         ReportCapture::TearDown();
     }
     std::filesystem::path Home() const { return dir() / "home"; }

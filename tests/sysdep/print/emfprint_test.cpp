@@ -137,7 +137,8 @@ TEST_F(SpoolDocTest, PrintoutsBecomeJobsOfOneDocument)
     ASSERT_EQ(ZrPrinterPaperSize(printer, &w, &h), 1);
     ZrDeletePrinter(printer);
     EXPECT_NEAR(sheet.x, -offsets[0], 1e-9);
-    EXPECT_NEAR(sheet.width, pw, 1e-6);
+    // The job's sheet in the device's whole pixels, the paper in its own size.
+    EXPECT_NEAR(sheet.width, pw, 0.5e-3);
     EXPECT_NEAR(printable.width, w, 1e-6);
     EXPECT_NEAR(printable.height, h, 1e-6);
 

@@ -163,8 +163,11 @@ TEST_F(PrinterTest, TheQueueIsThereWithItsPaper)
     double dpiX = GetDeviceCaps(ic, LOGPIXELSX), dpiY = GetDeviceCaps(ic, LOGPIXELSY);
     EXPECT_DOUBLE_EQ(w, GetDeviceCaps(ic, HORZSIZE) / 1000.0);
     EXPECT_DOUBLE_EQ(h, GetDeviceCaps(ic, VERTSIZE) / 1000.0);
-    EXPECT_DOUBLE_EQ(pw, GetDeviceCaps(ic, PHYSICALWIDTH) / dpiX * 0.0254);
-    EXPECT_DOUBLE_EQ(ph, GetDeviceCaps(ic, PHYSICALHEIGHT) / dpiY * 0.0254);
+    // The queue's A4: the device gives it in whole pixels, the paper keeps its own size.
+    EXPECT_NEAR(GetDeviceCaps(ic, PHYSICALWIDTH) / dpiX * 0.0254, 0.210, 0.004);
+    EXPECT_NEAR(GetDeviceCaps(ic, PHYSICALHEIGHT) / dpiY * 0.0254, 0.297, 0.004);
+    EXPECT_DOUBLE_EQ(pw, 0.210);
+    EXPECT_DOUBLE_EQ(ph, 0.297);
     EXPECT_DOUBLE_EQ(offsets[0], GetDeviceCaps(ic, PHYSICALOFFSETX) / dpiX * 0.0254);
     DeleteDC(ic);
     // A sheet of paper: between a postcard and a poster, the printable area inside the sheet.

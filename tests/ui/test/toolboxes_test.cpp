@@ -98,8 +98,10 @@ TEST_F(RandomToolboxes, TheTreeStepPicksAnItemOfEachTreeOnThePage)
     EXPECT_EQ(TreeViewGetCurrentItem(tree), nullptr);
     ops.selectTreeItems("Boxes");
     EXPECT_NE(TreeViewGetCurrentItem(tree), nullptr);
+    // The page's widgets go with their windows; the tree's window takes the tree along.
+    ZrWidget container = tree->container;
     FreeToolboxWidgets();
-    TreeViewFree(tree);
+    EXPECT_EQ(TreeViewFromWidget(container), nullptr);
 }
 
 // Between cycles a shown render window is closed.

@@ -28,6 +28,9 @@ enum DravikSlot : int32_t {
     kSlotCustStretch = 149,
     kSlotGetRefParts = 169,
     kSlotStd25DAttach = 174,
+    // Unnamed in BasicClass, whose handler does nothing: the object's finish and fronts from
+    // the colour choices of its page, run before its drawing is built.
+    kSlotInitFromToolbox = 178,
 };
 
 // Registers the initialisers of the product's base classes (package "DravikMain").

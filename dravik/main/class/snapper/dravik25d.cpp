@@ -289,6 +289,13 @@ void DravikUpdateRef0State(Snapper* part)
         if (Snapper* other = GetConnectObj(c)) UpdateStateOf(other);
 }
 
+void DravikPutExtra2d(Snapper* member, Graph* graph)
+{
+    if (!member) return;
+    RemovePropIfAny(member, &DravikProp::Extra2d);
+    if (graph) PutObjProp(member, &DravikProp::Extra2d, graph);
+}
+
 int32_t DravikExtra2dContains(Snapper* member, Snapper* plan, PointValue point)
 {
     if (!member || !plan || !HasProp(member, &DravikProp::Extra2d)) return 0;

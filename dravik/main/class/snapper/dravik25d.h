@@ -8,6 +8,7 @@
 
 #include "kernel/basic/geom.h"
 
+struct Graph;
 struct Snapper;
 
 int32_t DravikIs25D(Snapper* obj);
@@ -23,5 +24,7 @@ void DravikUnstack(Snapper* section);
 void DravikUpdateRef0State(Snapper* part);
 // Whether the point lies in the member's extra plan graph placed at the plan object.
 int32_t DravikExtra2dContains(Snapper* member, Snapper* plan, PointValue point);
+// The member's plan graph becomes the graph (null: none); the previous one it held is freed.
+void DravikPutExtra2d(Snapper* member, Graph* graph);
 
 void InitDravik25DClass();

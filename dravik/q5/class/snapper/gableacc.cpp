@@ -45,7 +45,6 @@ constexpr double kSame = 1e-10;
 // read by the filter and the test inside the line search that follows the decision.
 int32_t gNewSide = 0;
 int32_t gLeftLine = 0;
-bool gHookPut = false;
 
 template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "DravikGableAcc", slot); }
 
@@ -294,8 +293,10 @@ void DravikQ5AutoInsertGableHoop(Snapper* acc)
 void GableAccAfterLoad(Snapper* obj, int32_t)
 {
     if (!obj || !DravikIsGableAcc(obj)) return;
-    // Judged by the drawing being read: never by a version left over from an earlier read.
-    if (IsBinLoading() && DravikGetLoadVersion() <= 340) DravikQ5AutoInsertGableHoop(obj);
+    // Judged by the drawing or paste being read, whose version the sections keep until its
+    // objects are in (the after-load step comes after the objects' read itself): never by a
+    // version left over from an earlier read.
+    if (IsLoadingObjects() && DravikSectionLoadVersion() <= 340) DravikQ5AutoInsertGableHoop(obj);
     CallObjSlot(obj, kStdUpdateStateChange);
 }
 
@@ -393,8 +394,6 @@ void InitGableAccClass()
     PutProp(klass, &DravikProp::BlockVerticalLines, 1);
     PutProp(klass, &DravikProp::NeedGableHoop, 1);
     PutProp(klass, &DravikProp::GableHoop, 0);
-    if (!gHookPut) {
-        gHookPut = true;
-        PutAfterLoadHook(&GableAccAfterLoad);
-    }
+    // Once in the table, however often the class is made again.
+    PutAfterLoadHook(&GableAccAfterLoad);
 }

@@ -7,6 +7,7 @@
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/q5hooks.h"
@@ -204,11 +205,7 @@ void RefreshCarrier(Snapper* obj)
     if (main && IsFullyAlive(main)) DravikQ5RebuildInPlace(main);
 }
 
-void PutOpenPlan(Snapper* obj)
-{
-    RemovePropIfAny(obj, &DravikProp::Extra2d);
-    PutObjProp(obj, &DravikProp::Extra2d, MakeMediaShelfOpenPlan(obj));
-}
+void PutOpenPlan(Snapper* obj) { DravikPutExtra2d(obj, MakeMediaShelfOpenPlan(obj)); }
 
 void Loaded(Snapper* obj)
 {

@@ -15,6 +15,7 @@
 #include "dravik/main/gables.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/gablehoop.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/support.h"
@@ -427,7 +428,7 @@ int32_t DravikQ5FlexShelfFits(Snapper* shelf, Snapper* section, double depth)
 int32_t DravikQ5IsShelfLineObstacle(Snapper* item)
 {
     if (!item) return 0;
-    if (!DravikIsGableAcc(item) || DravikQ5IsA(item, "GableHoop"))
+    if (!DravikIsGableAcc(item) || IsGableHoop(item))
         return DravikQ5IsA(item, "WandLineBlock") ||
                        (gCountVertical && DravikQ5IsVerticalAcc(item) &&
                         !DravikQ5IsA(item, "GarmentBar2"))

@@ -5,6 +5,7 @@
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -82,7 +83,7 @@ void UpdateStateChange(Snapper* obj)
     if (!IsBinLoading()) {
         auto* extra = reinterpret_cast<Graph*>(GetObjPropOrNil(obj, &DravikProp::Extra2d));
         if (!extra || !PlanPieceAt(extra, DravikQ5GableBackPlanPos(obj)))
-            PutObjProp(obj, &DravikProp::Extra2d, MakeWallHolderExtra2d(obj));
+            DravikPutExtra2d(obj, MakeWallHolderExtra2d(obj));
     }
     if (auto parent = Parent<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
 }

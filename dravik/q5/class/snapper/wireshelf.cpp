@@ -8,6 +8,7 @@
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
@@ -449,7 +450,7 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
     if (!(w > 0) || !(d > 0) || !Section(obj)) return 0;
     double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    const Point3Value origin = DravikQ5HungBackOrigin(obj, &rot);
     const double deck = Type(obj) == 6 ? 0.5 : d;
     return DravikQ5Body3D(
         {{{DravikQ5AxisBlock(kRodIn, 0, 0, w - 2 * kRodIn, kT, kR),
@@ -966,10 +967,9 @@ int32_t UpdateWireShelfExtra2d(Snapper* shelf)
         section && HasProp(section, &zcs::depth) && d - Real(section, &zcs::depth) >= kSame;
     const bool tv = IsExactlyTVShelf(shelf) != 0;
     if (!tv && !overhang) return 0;
-    if (tv) PutObjProp(shelf, &DravikProp::Extra2d, BuildTVShelfExtra2d(shelf));
+    if (tv) DravikPutExtra2d(shelf, BuildTVShelfExtra2d(shelf));
     if (overhang)
-        PutObjProp(shelf, &DravikProp::Extra2d,
-                   BuildOverhangExtra2d(shelf, Real(section, &zcs::depth), d));
+        DravikPutExtra2d(shelf, BuildOverhangExtra2d(shelf, Real(section, &zcs::depth), d));
     return 1;
 }
 

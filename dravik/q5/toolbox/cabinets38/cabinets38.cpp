@@ -1,5 +1,7 @@
 // The first cabinet page: the wood-front chests and cabinets and those of the Pralve line, each
-// group under its colour choice.
+// group under its colour choice, then the door cabinets, the kitchen cabinet and its sink, each
+// offered in the colours the valid-colour table allows.
+#include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/pkg/tblayout.h"
@@ -22,17 +24,81 @@ void Entries(const Q5Page& page, std::initializer_list<const char*> names)
     for (const char* name : names) Q5Entry(page, name, 4);
 }
 
+// The rows of the door-cabinet group; the sink stands beside the kitchen cabinet.
+const std::initializer_list<const char*> kCabinetRows[] = {
+    {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor",
+     "WoodCabinetGlassDoor"},
+    {"MetalCabinetDDoorH75", "MetalCabinetDDoorH57", "MetalCabinetGDDoorH75",
+     "MetalCabinetGDDoorH57"},
+    {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37"},
+    {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75"},
+    {"KitchenCabinet"},
+};
+
+// A cabinet the valid-colour table of the user's market lists in some colour; which colours the
+// entry takes the cabinet's own test greys as the choices change.
+bool Offered(const Q5Page& page, const char* name)
+{
+    return Q5Offers(page, name) && DravikQ5HasValidColor(DravikQ5ValidColorTable(), name, nullptr);
+}
+
+// The choices of the metal and glass cabinets, hidden far below the page; the cursor comes back.
+void HiddenChoices(const Q5Page& page, double spacing)
+{
+    PointValue at {};
+    double height = 0;
+    SaveToolboxCursor(&at, &height);
+    Q5ParkBelowPage();
+    HChoice* metal = Q5FixedChoice(page, "MetalCabinetColorChoice", "MetalCabinetColorChoiceLabel",
+                                   {{"Chrome", "Chrome"}}, "Chrome", spacing, &Refresh);
+    HChoice* glass = Q5FixedChoice(page, "GlassDoorColor", "GlassDoorColorLabel",
+                                   {{"ClearGlass", "ClearGlass"}, {"MilkGlass", "MilkGlass"}},
+                                   "ClearGlass", 5, &Refresh);
+    Q5Hide(glass, 1);
+    Q5Hide(metal, 1);
+    RestoreToolboxRow(at.y, height);
+    SetToolboxCursorX(at.x);
+}
+
+void CabinetGroup(const Q5Page& page)
+{
+    bool any = Q5Offers(page, "Sink");
+    for (const auto& row : kCabinetRows)
+        for (const char* name : row) any = any || Offered(page, name);
+    if (!any) return;
+    Rows(3);
+    Q5Divider(page, "CabinetsTbLabel", "CabinetsTbLabel");
+    for (const auto& row : kCabinetRows) {
+        bool rowStarted = false;
+        for (const char* name : row) {
+            if (!Offered(page, name)) continue;
+            if (!rowStarted) NewToolboxRow();
+            rowStarted = true;
+            Q5Entry(page, name, 4);
+        }
+        if (row.begin() != kCabinetRows[4].begin()) continue;
+        if (!rowStarted) NewToolboxRow();
+        Q5Entry(page, "Sink", 4);
+    }
+}
+
 }  // namespace
 
 intptr_t BuildCabinets38Toolbox(PkgObject*)
 {
     const Q5Page page = StartQ5Page(kPkg);
     const double spacing = Q5KeySpacing(page);
-    if (Q5OffersAny(page, {"ChestExtGlassDrawers", "ECabinetGlass"})) {
+    const bool chests = Q5OffersAny(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+    // The wood colour choice steers the wood chests and the wood door cabinets.
+    if (chests || Q5OffersAny(page, {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor",
+                                     "WoodCabinetWoodDoor", "WoodCabinetGlassDoor"})) {
         Q5Divider(page, "WoodCabinetsTbLabel", "WoodCabinetsTbLabel");
         Q5FixedChoice(page, "WoodCabinetColorChoice", "WoodCabinetColorChoiceLabel",
-                      {{"BeechFoil", "BeechFoil_tb"}}, "BeechFoil", spacing, &Refresh);
-        Entries(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+                      {{"BeechFoil", "BeechFoil_tb"},
+                       {"Birch", "Birch_tb"},
+                       {"WalnutVeneer", "WalnutVeneer_tb"}},
+                      "BeechFoil", spacing, &Refresh);
+        if (chests) Entries(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
     }
     if (Q5OffersAny(page, {"ChestPralveDrawers", "ChestPralveW85Drawers", "ECabinetPralve",
                            "ECabinetDDPralve"})) {
@@ -51,14 +117,9 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
                       spacing, &Refresh);
         Entries(page, {"ChestPralve2W63Drawers", "ECabinetDDPralve2"});
     }
-    Q5ParkBelowPage();
-    HChoice* metal = Q5FixedChoice(page, "MetalCabinetColorChoice", "MetalCabinetColorChoiceLabel",
-                                   {{"Chrome", "Chrome"}}, "Chrome", spacing, &Refresh);
-    HChoice* glass = Q5FixedChoice(page, "GlassDoorColor", "GlassDoorColorLabel",
-                                   {{"ClearGlass", "ClearGlass"}, {"MilkGlass", "MilkGlass"}},
-                                   "ClearGlass", 5, &Refresh);
-    Q5Hide(glass, 1);
-    Q5Hide(metal, 1);
+    // The glass cabinets' entries ask the glass colour as they are made.
+    HiddenChoices(page, spacing);
+    CabinetGroup(page);
     Q5DeveloperLabel(page);
     return 0;
 }

@@ -1,11 +1,16 @@
 // The gable accessory page: what hangs on or stands under the gables and uprights (garment
 // bars, hangers, wall holders, gable plastics, brackets and terminal fittings, the Vospet supports
 // with their length, wall, square and wire supports, wheels, top decorations with their lamps, the
-// free-standing series' two products and the rail-to-gable piece), and the series' desks with
-// their desk top.
+// free-standing series' two products, the rail-to-gable piece and the wire shelves and baskets hung
+// on a gable's side), and the series' desks with their desk top.
 #include <algorithm>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/gablebasket.h"
+#include "dravik/q5/acc/gablecdshelf.h"
+#include "dravik/q5/acc/gablelaundrybasket.h"
+#include "dravik/q5/acc/gableshelf.h"
+#include "dravik/q5/acc/gabletowelshelf.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
@@ -143,6 +148,19 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5Divider(page, "OtherTbLabelTb", "OtherTbLabel");
         NewToolboxRow();
         Q5Entry(page, "Wand2Gable", 1);
+    }
+    // Hung on either side of a gable line; the shelves on one row, the baskets on the next.
+    if (Q5OffersAny(page, {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
+                           "GableLaundryBasket"})) {
+        NewToolboxRow();
+        Q5Divider(page, "GableAccsTbLabelTb", "GableAccsTbLabel");
+        NewToolboxRow();
+        Q5EntryBy(page, "GableShelf", &SelectGableShelf);
+        Q5EntryBy(page, "GableCDShelf", &SelectGableCDShelf);
+        Q5EntryBy(page, "GableTowelShelf", &SelectGableTowelShelf);
+        NewToolboxRow();
+        Q5EntryBy(page, "GableBasket", &SelectGableBasket);
+        Q5EntryBy(page, "GableLaundryBasket", &SelectGableLaundryBasket);
     }
     Q5ParkBelowPage();
     Q5DeveloperLabel(page);

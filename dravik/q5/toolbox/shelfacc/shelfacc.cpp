@@ -1,9 +1,17 @@
-// The shelf accessory page: drawers, CD containers, filing drawers and wire baskets, the sliding
-// accessories and extra sliding doors of the plain and of the Pralve line with their door
-// heights and wheel pictures; and the frame colour of the series' ETV and computer shelves.
+// The shelf accessory page: drawers, CD containers, filing drawers and wire baskets; what goes on
+// and under the wire shelves (strengthenings, dividers, fronts, disc archives, mouse trays and
+// the TV shelf with its wood); the sliding accessories and extra sliding doors of the plain and
+// of the Pralve line with their door heights and wheel pictures; and the frame colour of the
+// series' ETV and computer shelves.
 #include <cstring>
 
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/discarchive.h"
+#include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/front.h"
+#include "dravik/q5/acc/mouseshelf.h"
+#include "dravik/q5/acc/strengthning.h"
+#include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -69,6 +77,25 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         Q5SameHeight(page, "FDrawer", "CDContainer");
         Q5SameHeight(page, "FDrawer", "WireBasket");
     }
+    // What goes on and under the wire shelves; the TV shelf with its two woods.
+    if (Q5OffersAny(page,
+                    {"Strength", "Divider", "Front", "DiscArchive", "MouseShelf", "ETVShelf"})) {
+        NewToolboxRow();
+        Q5Divider(page, "ShelfPartsTbLabelTb", "ShelfPartsTbLabel");
+        NewToolboxRow();
+        Q5EntryBy(page, "Strength", &SelectStrength);
+        Q5EntryBy(page, "Divider", &SelectDivider);
+        Q5EntryBy(page, "Front", &SelectFront);
+        NewToolboxRow();
+        Q5EntryBy(page, "DiscArchive", &SelectDiscArchive);
+        Q5EntryBy(page, "MouseShelf", &SelectMouseShelf);
+        if (Q5Offers(page, "ETVShelf")) {
+            Q5FixedChoice(page, "ETVShelfColor", "ETVShelfColorLabel",
+                          {{kBeech, "BeechFoil_tb"}, {"Birch", "Birch_tb"}}, kBeech, 5, &Refresh);
+            NewToolboxRow();
+            Q5EntryBy(page, "ETVShelf", &SelectETVShelf);
+        }
+    }
     const bool plain =
         Q5OffersAny(page, {"SlidingFreeAcc25D", "ExtraSlidingDoor", "ExtraSlidingDoorC2"});
     const bool pralve = Q5OffersAny(
@@ -87,9 +114,10 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
     Q5Hide(Q5FixedChoice(page, "SlidingDoorType", "SlidingDoorTypeLabel", {{"Glass", "Glass"}},
                          "Glass", 5, &Refresh),
            1);
-    HChoice* etv = Q5FixedChoice(page, "ETVShelfColor", "ETVShelfColorLabel",
-                                 {{kBeech, "BeechFoil_tb"}}, kBeech, 5, &Refresh);
-    Q5Hide(etv, 0);
+    if (!Q5Offers(page, "ETVShelf"))
+        Q5Hide(Q5FixedChoice(page, "ETVShelfColor", "ETVShelfColorLabel",
+                             {{kBeech, "BeechFoil_tb"}}, kBeech, 5, &Refresh),
+               0);
     Q5DeveloperLabel(page);
     return 0;
 }

@@ -1,11 +1,14 @@
 // The shelves page: whether a section hangs between gables or on the wall rail, its uprights,
 // depth and shelf heights, the shelf alignment, the wire shelves' depth and the plates' colours,
-// then the sections, corners, shelves and plates. The only page of the series that keeps its
-// choices in the drawing.
+// then the sections, corners, wire, flex, metal, terminal, CD and newspaper shelves and plates. The
+// only page of the series that keeps its choices in the drawing.
 #include <cstring>
 #include <iterator>
 
 #include "dravik/main/drawdata.h"
+#include "dravik/q5/acc/freefloatshelf.h"
+#include "dravik/q5/acc/metalshelf.h"
+#include "dravik/q5/acc/newspapershelf.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/pkg/tblayout.h"
@@ -215,15 +218,24 @@ intptr_t BuildShelvesToolbox(PkgObject*)
         }
         MoveToolboxCursorY(10);
     }
-    if (Q5OffersAny(page, {"MetalShelf", "MetalShelfC3", "MetalShelfC4"})) {
+    if (Q5OffersAny(page, {"MetalShelf", "MetalShelfC3", "MetalShelfC4", "MetalWhiteShelf"})) {
         NewToolboxRow();
         for (const char* name : {"MetalShelf", "MetalShelfC3", "MetalShelfC4"})
             Q5Entry(page, name, 4);
+        Q5EntryBy(page, "MetalWhiteShelf", &SelectMetalWhiteShelf);
     }
     if (Q5OffersAny(page, {"PerfMetalShelf", "PerfMetalShelfC3", "PerfMetalShelfC4"})) {
         NewToolboxRow();
         for (const char* name : {"PerfMetalShelf", "PerfMetalShelfC3", "PerfMetalShelfC4"})
             Q5Entry(page, name, 4);
+        MoveToolboxCursorY(10);
+    }
+    // The pull-out terminal and CD shelves and the newspaper rack.
+    if (Q5OffersAny(page, {"TerminalShelf", "CDShelf", "NewsShelf"})) {
+        NewToolboxRow();
+        Q5EntryBy(page, "TerminalShelf", &SelectTerminalShelf);
+        Q5EntryBy(page, "CDShelf", &SelectCDShelf);
+        Q5EntryBy(page, "NewsShelf", &SelectNewsShelf);
         MoveToolboxCursorY(10);
     }
     if (Q5OffersAny(page, {"WoodShelfC2", "WoodShelfC5", "WoodShelfC6"})) {

@@ -123,7 +123,7 @@ TEST_F(OtherPages, AnETVShelfTakesItsFrameColourFromTheAccessoryPage)
 }
 
 // The Sindor page's two colour-style choices from their tables, with their defaults; hidden
-// choices of the other pages exist with theirs and stay hidden.
+// choices of the other pages exist with theirs and stay hidden; the TV shelf's wood shows.
 TEST_F(OtherPages, ChoicesStartAtTheirDefaults)
 {
     for (const char* pkg : {"DravikQ5Sindor", "DravikQ5GableAcc", "DravikQ5Cabinets38",
@@ -139,7 +139,8 @@ TEST_F(OtherPages, ChoicesStartAtTheirDefaults)
         {"DravikQ5Cabinets38", "MetalCabinetColorChoice", "Chrome", true},
         {"DravikQ5Cabinets38", "GlassDoorColor", "ClearGlass", true},
         {"DravikQ5ShelfAcc", "SlidingDoorType", "Glass", true},
-        {"DravikQ5ShelfAcc", "ETVShelfColor", "BeechFoil", true},
+        // Shown since the page offers the TV shelf, whose wood it chooses.
+        {"DravikQ5ShelfAcc", "ETVShelfColor", "BeechFoil", false},
         {"DravikQ5Shelves", "WoodPlateColor", "BeechFoil", true},
         {"DravikQ5Shelves", "ShelfHeightChrome38Choice", "H190", false},
         {"DravikQ5Shelves", "WandHeightChromeChoice", "W200", true},

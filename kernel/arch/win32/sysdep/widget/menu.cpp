@@ -215,7 +215,8 @@ ZrMenuItem* ZrNewMenuItem(ZrWidget menu, const char* name, const char* label,
 {
     return new ZrMenuItem {
         menu,    Copy(name), Copy(label), Copy(statusText), Copy(secondText), CopyOrNone(imageFile),
-        enabled, checked,    defaultItem, callback,         std::nullopt,     nullptr};
+        enabled, checked,    defaultItem, callback,         std::nullopt,     nullptr,
+        nullptr};
 }
 
 ZrMenuItem* ZrNewContextMenuItem(ZrWidget menu, const char* name, const char* label,
@@ -234,6 +235,7 @@ ZrMenuItem* ZrNewContextMenuItem(ZrWidget menu, const char* name, const char* la
                            defaultItem,
                            nullptr,
                            CopyOrNone(argument),
+                           nullptr,
                            nullptr};
 }
 
@@ -507,6 +509,10 @@ void ZrMenuCommand(uint32_t commandWord)
     // A callback may rebuild the menu and free the entry: work from copies.
     const std::string label = item->label;
     const std::string argument = *item->argument;
+    if (ZrMenuItemCB own = item->argumentCallback) {
+        own(label.c_str(), argument.c_str());
+        return;
+    }
     HMENU menu = ToHmenu(item->menu);
     auto record = gTables->menus.find(menu);
     if (record != gTables->menus.end() && record->second->itemCallback)

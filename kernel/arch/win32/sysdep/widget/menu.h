@@ -41,6 +41,8 @@ struct ZrMenuItem {
     ZrMenuEntryCB callback;
     std::optional<std::string> argument;
     ZrMenu* subMenu;  // set by ZrAppendSubMenu
+    // The entry's own callback of its label and argument (before the menu's item callback).
+    ZrMenuItemCB argumentCallback;
 };
 
 void ZrInitMenus();

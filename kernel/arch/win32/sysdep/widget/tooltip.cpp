@@ -408,6 +408,15 @@ int ZrHideToolTip()
 
 ZrWidget ZrGetToolTipWindow() { return ToWidget(Tips().tip); }
 
+const char* ZrGetShownToolTipText()
+{
+    static char text[kToolTipTextSize];
+    text[0] = '\0';
+    const ToolTipState& t = Tips();
+    if (t.tip && IsWindowVisible(t.tip)) GetWindowTextA(t.tip, text, sizeof text);
+    return text;
+}
+
 int ZrToolTipHidesOnHover()
 {
     const ToolTipState& t = Tips();

@@ -49,6 +49,8 @@ void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t
 void ZrShowToolTipAtCursor(const char* text);
 int ZrHideToolTip();
 ZrWidget ZrGetToolTipWindow();
+// The text of the tip on show, "" while none shows.
+const char* ZrGetShownToolTipText();
 int ZrToolTipHidesOnHover();
 int ZrIsToolTipDoubleClick(ZrWidget widget);
 int ZrIsToolTipUpdating();

@@ -1,0 +1,23 @@
+// The 3D bodies of the cabinets, their shelves and the sink, built from the same sizes, door
+// states and finishes as their 2.5D pictures: a cabinet's top, bottom, sides and back as plates,
+// its doors shut before the carcass or turned open about their hinges as drawn; a shelf and the
+// sink's worktop as blocks. Each stands where its 3D reference position and stand-on height put
+// it in the plan section it hangs in.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dravik/q5/hungbody3d.h"
+
+struct Snapper;
+
+// The cabinet's blocks in the frame of its bay: x from the outer face of the bay's left gable, y
+// from the back, z down from the cabinet's top; the carcass plates and the doors apart.
+void DravikQ5CabinetBlocks(const Snapper* obj, std::vector<Q5Block3D>* carcass,
+                           std::vector<Q5Block3D>* doors);
+
+// get3D of the cabinets, the cabinet shelves and the sink.
+intptr_t DravikQ5CabinetBody3D(Snapper* obj, int32_t quality);
+intptr_t DravikQ5CabShelfBody3D(Snapper* obj, int32_t quality);
+intptr_t DravikQ5SinkBody3D(Snapper* obj, int32_t quality);

@@ -1,0 +1,46 @@
+// What the superdraw package offers only once the packages above it register their work: the
+// shape property dialog, the page's defaults dialog, the arrow heads of lines, the net wall's 3D
+// faces and the sloping surfaces' clean-up. An empty hook means its item or button is not
+// offered (the Setup item, the Defaults button), no arrow head is drawn (the arrow properties are
+// kept and saved) and the wall-type table holds no "Net" row.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/basic/colour.h"
+#include "kernel/t3d/material3d.h"
+
+struct Graph;
+struct Snapper;
+
+// The net wall's faces, each as the "Solid" operation of the same row of the wall-type table
+// (a straight wall with its openings cut out, a plain one, the arc and elliptic-arc walls).
+typedef Obj3D (*SpdLineWallFn)(Snapper* shape, double x, double y, double elevation, double length,
+                               double height, double angle, int32_t twoFaces);
+typedef Obj3D (*SpdPlainLineWallFn)(Snapper* shape, double x, double y, double elevation,
+                                    double length, double height, double angle);
+typedef Obj3D (*SpdShapeWallFn)(Snapper* shape);
+
+struct SuperDrawHooks {
+    // The shape property dialog: opened (and its height field focused) for the selected shape,
+    // and refreshed when it is shown.
+    intptr_t (*openProperties)();
+    void (*refreshProperties)();
+    // The page's Defaults button.
+    void (*openDefaults)();
+    // An arrow head of the kind with its tip at (0, 0) and its body towards +x, and its pick
+    // outline.
+    Graph* (*arrowHead)(double size, rgb colour, int32_t kind, int32_t weight);
+    Graph* (*arrowPick)(double size, int32_t kind);
+    // The net wall's six faces.
+    SpdLineWallFn netLineWall;
+    SpdPlainLineWallFn netPlainLineWall;
+    SpdShapeWallFn netArcWall;
+    SpdShapeWallFn netPlainArcWall;
+    SpdShapeWallFn netEArcWall;
+    SpdShapeWallFn netEArcWallCoarse;
+    // The sloping surfaces' buffers, freed at the program's end.
+    void (*quitSlopingSurface)();
+};
+void SetSuperDrawHooks(const SuperDrawHooks& hooks);
+const SuperDrawHooks& GetSuperDrawHooks();

@@ -1,0 +1,700 @@
+// Creation of the superdraw package: its slots, symbols, class registry, resources and page.
+#include "std/superdraw/init.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/common/quit.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/toolbox.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/drawlock.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/core/ui/zoomcmd.h"
+#include "kernel/custom/select/place.h"
+#include "kernel/custom/select/single.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/pkg/tblayout.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/tbwidget/label.h"
+#include "kernel/tbwidget/tbfield.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdui.h"
+#include "std/superdraw/basictooltipselect.h"
+#include "std/superdraw/hooks.h"
+#include "std/superdraw/line/basic.h"
+#include "std/superdraw/line/input.h"
+#include "std/superdraw/line/line.h"
+#include "std/superdraw/line/meet.h"
+#include "std/superdraw/shape.h"
+#include "std/superdraw/spdpriv.h"
+#include "std/superdraw/spdsyms.h"
+#include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
+
+ZR_SOURCE_NAME("std/superdraw/init");
+
+#define SPD_DEFINE(name, ...) property name;
+namespace spd {
+SPD_PROPERTIES(SPD_DEFINE)
+}
+#undef SPD_DEFINE
+#define SPD_DEFINE(name) zname name;
+namespace spdzn {
+SPD_ZNAMES(SPD_DEFINE)
+}
+#undef SPD_DEFINE
+#define SPD_DEFINE(name) zgroup name;
+namespace spdzg {
+SPD_ZGROUPS(SPD_DEFINE)
+}
+#undef SPD_DEFINE
+#define SPD_DEFINE(name) snaptype name;
+namespace spdzt {
+SPD_SNAPTYPES(SPD_DEFINE)
+}
+#undef SPD_DEFINE
+#define SPD_DEFINE(name) gid name;
+namespace spdgd {
+SPD_GIDS(SPD_DEFINE)
+}
+#undef SPD_DEFINE
+
+namespace {
+
+constexpr int32_t kResAccess = static_cast<int32_t>(0x80000000u);
+
+struct NamedSymbol {
+    EnumSym symbol;
+    const char* name;
+};
+
+#define SPD_ENTRY(name, type) {&spd::name, #name, type},
+const PropSymbolEntry kProperties[] = {SPD_PROPERTIES(SPD_ENTRY)};
+#undef SPD_ENTRY
+#define SPD_ENTRY(name) {&spdzn::name, "StdCommonSuperDraw:zname(" #name ")"},
+const NamedSymbol kZnames[] = {SPD_ZNAMES(SPD_ENTRY)};
+#undef SPD_ENTRY
+#define SPD_ENTRY(name) {&spdzg::name, "StdCommonSuperDraw:zgroup(" #name ")"},
+const NamedSymbol kZgroups[] = {SPD_ZGROUPS(SPD_ENTRY)};
+#undef SPD_ENTRY
+#define SPD_ENTRY(name) {&spdzt::name, "StdCommonSuperDraw:snaptype(" #name ")"},
+const NamedSymbol kSnapTypes[] = {SPD_SNAPTYPES(SPD_ENTRY)};
+#undef SPD_ENTRY
+#define SPD_ENTRY(name) {&spdgd::name, "StdCommonSuperDraw:gid(" #name ")"},
+const NamedSymbol kGids[] = {SPD_GIDS(SPD_ENTRY)};
+#undef SPD_ENTRY
+
+static_assert(std::size(kProperties) == 125 && std::size(kZnames) == 8 &&
+              std::size(kZgroups) == 2 && std::size(kSnapTypes) == 2 && std::size(kGids) == 2);
+
+// The trim tool's sketch never reaches a drawing file.
+void NoSketchSave(PropertyHolder*, intptr_t) { }
+void NoSketchLoad(PropertyHolder*, intptr_t* cell)
+{
+    if (cell) *cell = 0;
+}
+
+// clang-format off
+// The registry in its order; a row without an initialiser waits for the issue that links it.
+const SpdClassRow kClasses[] = {
+    {"SpdBasic", &InitSpdBasic, "31a"},
+    {"SpdBasicWall", &InitSpdBasicWall, "31a"},
+    {"ExtendStretchClass", &InitExtendStretchClass, "31a"},
+    {"LineStretchClass", &superdraw::InitLineStretchClass, "31b"},
+    {"Line2StretchClass", nullptr, "31c"},
+    {"BasicLine", &superdraw::InitBasicLine, "31b"},
+    {"Line", &superdraw::InitLine, "31b"},
+    {"HelpLine", &InitHelpLine, "31b"},
+    {"PolyHelpLine", &InitPolyHelpLine, "31b"},
+    {"Line2", nullptr, "31c"},
+    {"PolyLine2", nullptr, "31c"},
+    {"PolyLine", &InitPolyLine, "31b"},
+    {"MeasureLine", &InitMeasureLine, "31b"},
+    {"PolyLine3", nullptr, "31c"},
+    {"ReferencePoint", &InitReferencePoint, "31b"},
+    {"PolyReferencePoint", &InitPolyReferencePoint, "31b"},
+    {"TrimLine", nullptr, "31e"},
+    {"MeetLine", nullptr, "31e"},
+    {"MeetLineWithArc", nullptr, "31e"},
+    {"BasicArc", nullptr, "31d"},
+    {"Arc", nullptr, "31d"},
+    {"Arc2", nullptr, "31d"},
+    {"Arc2T", nullptr, "31d"},
+    {"Arc3P", nullptr, "31d"},
+    {"ArcR", nullptr, "31d"},
+    {"ArcT", nullptr, "31d"},
+    {"ArcRefPoint3P", nullptr, "31d"},
+    {"ArcRStretchClass", nullptr, "31d"},
+    {"ArcT2", nullptr, "31d"},
+    {"Arc2T2", nullptr, "31d"},
+    {"ArcR2", nullptr, "31d"},
+    {"Arc3P2", nullptr, "31d"},
+    {"ArcR2StretchClass", nullptr, "31d"},
+    {"ArcRefPoint3PStretchClass", nullptr, "31d"},
+    {"BasicEArc", nullptr, "31e"},
+    {"EArcStretchClass", nullptr, "31e"},
+    {"EArcT", nullptr, "31e"},
+    {"EArcR", nullptr, "31e"},
+    {"BasicCircle", nullptr, "31f"},
+    {"Circle", nullptr, "31f"},
+    {"Circle2", nullptr, "31f"},
+    {"CircleR", nullptr, "31f"},
+    {"CircleR2", nullptr, "31f"},
+    {"CircleRStretchClass", nullptr, "31f"},
+    {"CircleR2StretchClass", nullptr, "31f"},
+    {"EllipseR", nullptr, "31f"},
+    {"EllipseR2", nullptr, "31f"},
+    {"EllipseRStretchClass", nullptr, "31f"},
+    {"Doubler", nullptr, "34e"},
+    {"RectStretchClass", nullptr, "31f"},
+    {"Rect", nullptr, "31f"},
+    {"Square", nullptr, "31f"},
+    {"RectDR", nullptr, "31f"},
+    {"Rect2", nullptr, "31f"},
+    {"Rect2DR", nullptr, "31f"},
+    {"Rect2ThreeSide", nullptr, "31f"},
+    {"Rect2TwoSide", nullptr, "31f"},
+    {"Surface", nullptr, "31g"},
+    {"SurfaceSnapClass", nullptr, "31g"},
+    {"ReferencePointGrid", nullptr, "34e"},
+    {"BasicWindow", nullptr, "34a"},
+    {"BasicDoor", nullptr, "34b"},
+    {"StraightWindow", nullptr, "34a"},
+    {"DividedWindow", nullptr, "34a"},
+    {"EllipticalWindow", nullptr, "34a"},
+    {"OpenRectWindow", nullptr, "34a"},
+    {"CurvedWindow", nullptr, "34a"},
+    {"CurvedDividedWindow", nullptr, "34a"},
+    {"StraightWindowStretchClass", nullptr, "34a"},
+    {"CurvedWindowStretchClass", nullptr, "34a"},
+    {"StraightDoor", nullptr, "34b"},
+    {"StandardDoor", nullptr, "34b"},
+    {"DoubleDoor", nullptr, "34b"},
+    {"OpenRectDoor", nullptr, "34b"},
+    {"StraightDoorStretchClass", nullptr, "34b"},
+    {"MirrorDoor", nullptr, "34b"},
+    {"MirrorGlassDoor", nullptr, "34b"},
+    {"GlassDoor", nullptr, "34b"},
+    {"RollGate", nullptr, "34b"},
+    {"SlideDoor", nullptr, "34b"},
+    {"Measure", nullptr, "34c"},
+    {"StraightMeasure", nullptr, "34c"},
+    {"StraightMeasureStretchClass", nullptr, "34c"},
+    {"HorizontalMeasure", nullptr, "34c"},
+    {"VerticalMeasure", nullptr, "34c"},
+    {"LineMeasure", nullptr, "34c"},
+    {"LineMeasureStretchClass", nullptr, "34c"},
+    {"RadiusMeasure", nullptr, "34d"},
+    {"RadiusMeasureStretchClass", nullptr, "34d"},
+    {"BasicAngleMeasure", nullptr, "34d"},
+    {"AngleMeasure", nullptr, "34d"},
+    {"AngleMeasureStretchClass", nullptr, "34d"},
+    {"TwoStepAngleMeasure", nullptr, "34d"},
+    {"ContinuousMeasure", nullptr, "34d"},
+    {"ContinuousMeasureStretchClass", nullptr, "34d"},
+    {"Arrow", nullptr, "34c"},
+    {"ArrowOpen90", nullptr, "34c"},
+    {"ArrowOpen15", nullptr, "34c"},
+    {"ArrowFilled90", nullptr, "34c"},
+    {"ArrowFilled15", nullptr, "34c"},
+    {"ArrowSlash", nullptr, "34c"},
+    {"ArrowCircle", nullptr, "34c"},
+    {"ArrowEraser", nullptr, "34c"},
+    {"SuperTest", nullptr, "unfiled"},
+    {"SlopingSurface", nullptr, "34e"},
+    {"BasicToolTipSelectClass", &InitBasicToolTipSelectClass, "31a"},
+    {"DoorToolTipSelectClass", &InitDoorToolTipSelectClass, "31a"},
+    {"WindowToolTipSelectClass", &InitWindowToolTipSelectClass, "31a"},
+    {"SurfaceToolTipSelectClass", nullptr, "34e"},
+    {"WindowSelect", nullptr, "34a"},
+    {"DoorSelect", nullptr, "34b"},
+    {"Border", nullptr, "34e"},
+    {"BorderLine", nullptr, "34e"},
+    {"BorderArc", nullptr, "34e"},
+};
+// clang-format on
+static_assert(std::size(kClasses) == 114);
+
+PkgClass* gPkgClass = nullptr;
+bool gSymbolsDone = false;
+bool gClassesDone = false;
+bool gResourcesDone = false;
+bool gListenersPut = false;
+SuperDrawHooks gHooks {};
+
+PkgSlot StdSlot(int32_t slot)
+{
+    PkgClass* std = GetPkgClass("StdCommon");
+    return std ? PkgSlots(std)[slot] : nullptr;
+}
+
+// ---- Section B: the text of the field TextSizeNF, where a page has one ----
+
+ZrWidget TextSizeField() { return GetToolboxWidget(kSpdPkg, "TextSizeNF"); }
+
+intptr_t LoadSpdDrawingData(PkgObject*)
+{
+    const int32_t version = BinLoadVersion();
+    if (version > 313 && version < 500) BinGetByte();
+    // A section without a string leaves the page as it is.
+    if (BinPeekByte() != 3) return 1;
+    int size = 200;
+    char* buffer = new char[size];
+    if (BinGetStr(&buffer, &size))
+        if (ZrWidget field = TextSizeField()) ZrSetTextFieldInput(field, buffer);
+    delete[] buffer;
+    return 1;
+}
+
+// Always one string, empty without the field, so that the reader finds what it reads.
+intptr_t SaveSpdDrawingData(PkgObject*)
+{
+    ZrWidget field = TextSizeField();
+    BinPutStr(field ? ZrTextFieldInput(field) : "");
+    return 1;
+}
+
+char* GetSpdResFolder(PkgObject*, char* buffer)
+{
+    mSafeSPrintfN(buffer, 260, "%s/std/res/superdraw", GetHomeDir());
+    return buffer;
+}
+
+intptr_t OpenSpdPopups(PkgObject*)
+{
+    // The package's dialogs come with their own issues and register their openers.
+    if (gHooks.openProperties) gHooks.openProperties();
+    if (gHooks.openDefaults) gHooks.openDefaults();
+    return 0;
+}
+
+intptr_t LoadSpdResources(PkgObject* pkg)
+{
+    if (gResourcesDone) return 0;
+    gResourcesDone = true;
+    if (auto fn = reinterpret_cast<PkgHookFn>(StdSlot(kSlotPrepareRes))) fn(pkg);
+    PutRSPkg(kSpdPkg, "StdCommon");
+    LoadPkgRes(kSpdPkg, kResAccess);
+    LoadPkgResFile(kSpdPkg, "popup.res", 0, kResAccess);
+    return 0;
+}
+
+intptr_t InitSpdClasses(PkgObject* pkg)
+{
+    if (gClassesDone) return 0;
+    gClassesDone = true;
+    if (auto fn = reinterpret_cast<PkgHookFn>(StdSlot(kSlotInit))) fn(pkg);
+    PutLazyPkgParent(kSpdPkg, "StdCommon");
+    LoadSpdResources(pkg);
+    for (const SpdClassRow& row : kClasses)
+        if (row.init) PutLazyClassInit(kSpdPkg, row.name, row.init);
+    InitSpdInputHooks();
+    InitWall3DTypes();
+    NewToolbox(kSpdPkg);
+    return 0;
+}
+
+intptr_t SpdDeveloperKey(PkgObject*, int32_t key)
+{
+    if ((key & 0xff) == 'l') SetSuperDrawLocked(IsSuperDrawLocked() ? 0 : 1);
+    return 0;
+}
+
+void GetSpdDefaultToolboxItem(PkgObject* pkg, void** picture, char* toolboxName, char* className,
+                              double* scale)
+{
+    if (!pkg || pkg->klass != gPkgClass) {
+        if (auto fn = reinterpret_cast<PkgToolboxItemFn>(StdSlot(kSlotDefaultToolboxItem)))
+            fn(pkg, picture, toolboxName, className, scale);
+        return;
+    }
+    SnapperClass* klass = SpdClass("PolyLine");
+    Snapper* temp = klass ? NewSnapper(klass, 4) : nullptr;
+    auto shape = SpdObjSlot<Graph* (*)(Snapper*)>(temp, kSpdToolboxShape);
+    if (picture) *picture = shape ? shape(temp) : nullptr;
+    if (toolboxName) std::snprintf(toolboxName, 400, "%s", kSpdPkg);
+    if (className) std::snprintf(className, 400, "%s", "PolyLine");
+    if (scale) *scale = 1.0;
+    if (temp) DeleteSnapper(temp);
+}
+
+// ---- The page ----
+
+int32_t Units(double n) { return RoundToInt(n * GetToolboxUnit()); }
+
+PixWindowRec* ToolboxPx()
+{
+    CanvasWindow* w = GetCurToolboxWindow();
+    return w ? w->pixWin : nullptr;
+}
+
+ZrWidget ToolboxControl() { return ZrGetWidget(kSpdPkg, "Main", "ToolboxControl"); }
+
+int32_t CursorX() { return static_cast<int32_t>(GetToolboxCursorX()); }
+int32_t CursorY() { return static_cast<int32_t>(GetToolboxCursorY()); }
+
+void Caption(const char* key)
+{
+    CreateToolboxDivider(ToolboxControl(), kSpdPkg, key, 1, CursorX(), CursorY() - 1,
+                         static_cast<int>(GetRsReal(kSpdPkg, "DividerW")), SpdText(key),
+                         ToolboxFont(1, 0), 11);
+    NewToolboxRow();
+}
+
+void FieldLabel(const char* key)
+{
+    Label* label = CreateFontLabel(ToolboxPx(), SpdText(key), Units(10), 0, 0, 0, 0);
+    PlaceToolboxItem(label, kSpdPkg, key, 0);
+}
+
+void LineStepAccept(ZrWidget, const void* value)
+{
+    LineStepChanged(nullptr, static_cast<const double*>(value));
+}
+void AngleStepAccept(ZrWidget, const void* value)
+{
+    AngleStepChanged(nullptr, static_cast<const int32_t*>(value));
+}
+
+void StepFields()
+{
+    Caption("LineDrawingStepLabel");
+    FieldLabel("LineLengthStepLabel");
+    CreateToolboxDistField(ToolboxControl(), kSpdPkg, "LineStepChoiceDF", 1, 0, CursorX(),
+                           CursorY(), 2.2, GetSpdLengthStep(), nullptr, 0, 1000000000, 0, 0, 0, 1,
+                           nullptr, &LineStepAccept, nullptr);
+    MoveToolboxCursorX(Units(2));
+    FieldLabel("LineAngleStepLabel");
+    CreateToolboxNumField(ToolboxControl(), kSpdPkg, "AngleStepChoiceDF", 1, 0, CursorX(),
+                          CursorY(), 0.8, "", static_cast<int>(std::trunc(GetSpdAngleStep())), 0,
+                          90, 0, 0, 0, 1, nullptr, &AngleStepAccept, nullptr);
+    NewToolboxRow();
+}
+
+// The entries of the classes this program links, in order; the first made, or null.
+const char* Entries(std::initializer_list<const char*> tools)
+{
+    const char* first = nullptr;
+    for (const char* tool : tools)
+        if (DefSpdToolSelect(kSpdPkg, tool, 1, 0) && !first) first = tool;
+    return first;
+}
+
+// The entries given the height of the reference, those not linked left out with their pairing.
+void SameHeight(const char* reference, std::initializer_list<const char*> tools)
+{
+    if (!IsSpdClassLinked(reference)) return;
+    for (const char* tool : tools)
+        if (IsSpdClassLinked(tool)) SameHeightSingleSelect(kSpdPkg, reference, tool);
+}
+
+bool AnyLinked(std::initializer_list<const char*> tools)
+{
+    for (const char* tool : tools)
+        if (IsSpdClassLinked(tool)) return true;
+    return false;
+}
+
+// A captioned section of entries; nothing at all while none of its classes is linked.
+void Section(const char* caption, std::initializer_list<const char*> tools)
+{
+    if (!AnyLinked(tools)) return;
+    Caption(caption);
+    Entries(tools);
+    NewToolboxRow();
+}
+
+int DefaultsPressed(ZrWidget)
+{
+    if (gHooks.openDefaults) gHooks.openDefaults();
+    return 0;
+}
+
+intptr_t BuildSpdToolbox(PkgObject* pkg)
+{
+    InitSpdClasses(pkg);
+    LoadPkgDbsOnce(kSpdPkg);
+    StartToolboxLayout();
+    StepFields();
+    if (AnyLinked({"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine",
+                   "ArcRefPoint3P"})) {
+        Caption("DrawHelpLabel");
+        Entries(
+            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"});
+        SameHeight("PolyHelpLine",
+                   {"ReferencePoint", "PolyReferencePoint", "HelpLine", "ArcRefPoint3P"});
+        NewToolboxRow();
+    }
+    // The defaults dialog comes with its own issue: without it the button is not offered.
+    if (gHooks.openDefaults) {
+        CreateToolboxButton(ToolboxControl(), kSpdPkg, "DefaultsButton", 1, CursorX(), CursorY(),
+                            SpdText("DefaultsLabel"), 0, 10, 0, 1, &DefaultsPressed, nullptr);
+        NewToolboxRow();
+    }
+    Section("LinesLabel", {"Line", "PolyLine", "Line2", "PolyLine3"});
+    SameHeight("Line", {"PolyLine", "Line2", "PolyLine3"});
+    if (AnyLinked({"ArcT", "Arc2T", "ArcR", "Arc3P", "ArcT2", "Arc2T2", "ArcR2", "Arc3P2"})) {
+        Caption("ArcsLabel");
+        Entries({"ArcT", "Arc2T", "ArcR", "Arc3P"});
+        NewToolboxRow();
+        Entries({"ArcT2", "Arc2T2", "ArcR2", "Arc3P2"});
+        SameHeight("Arc2T2", {"ArcT2", "ArcR2", "Arc3P2"});
+        NewToolboxRow();
+    }
+    Section("EArcsLabel", {"EArcR"});
+    if (AnyLinked({"CircleR", "CircleR2", "EllipseR", "EllipseR2"})) {
+        Caption("CirclesLabel");
+        Entries({"CircleR", "CircleR2", "EllipseR", "EllipseR2"});
+        NewToolboxRow();
+    }
+    if (AnyLinked(
+            {"Rect", "RectDR", "Square", "Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"})) {
+        Caption("RectanglesLabel");
+        Entries({"Rect", "RectDR", "Square"});
+        NewToolboxRow();
+        Entries({"Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"});
+        NewToolboxRow();
+    }
+    if (AnyLinked({"TrimLine", "MeetLine", "Doubler"})) {
+        Caption("DrawToolsLabel");
+        Entries({"TrimLine", "MeetLine", "Doubler"});
+        SameHeight("TrimLine", {"MeetLine", "Doubler", "HelpLine", "PolyHelpLine"});
+        NewToolboxRow();
+    }
+    if (AnyLinked({"Surface"})) {
+        Caption("SurfacesLabel");
+        Entries({"Surface"});
+        if (IsDeveloper()) {
+            Entries({"SlopingSurface"});
+            SameHeight("SlopingSurface", {"Surface"});
+        }
+        NewToolboxRow();
+    }
+    // The package's name under the page, for its developers.
+    if (ShowsStdDeveloperAids()) {
+        NewToolboxRow();
+        Label* label = CreateFontLabel(ToolboxPx(), kSpdPkg, Units(12), 0, 0, 0, 0);
+        PlaceToolboxItem(label, kSpdPkg, kSpdPkg, 10);
+        MoveToolboxCursorY(10);
+    }
+    return 0;
+}
+
+void SpdQuit()
+{
+    FreeWall3DTypes();
+    if (gHooks.quitSlopingSurface) gHooks.quitSlopingSurface();
+}
+
+}  // namespace
+
+// ---- Shared within the package ----
+
+intptr_t SpdReshape(Snapper* obj)
+{
+    auto fn = SpdObjSlot<intptr_t (*)(Snapper*)>(obj, kSpdReshape);
+    return fn ? fn(obj) : 0;
+}
+
+void SpdCallPoint(Snapper* obj, int32_t slot, PointValue p)
+{
+    if (auto fn = SpdObjSlot<void (*)(Snapper*, PointValue)>(obj, slot)) fn(obj, p);
+}
+
+void SpdCallEnter(Snapper* obj, PointValue p, int32_t flag)
+{
+    if (auto fn = SpdObjSlot<void (*)(Snapper*, PointValue, int32_t)>(obj, kSpdEnter))
+        fn(obj, p, flag);
+}
+
+void SpdCallVoid(Snapper* obj, int32_t slot)
+{
+    if (auto fn = SpdObjSlot<void (*)(Snapper*)>(obj, slot)) fn(obj);
+}
+
+void SpdCallSnapPoint(Snap* snap, int32_t op, PointValue p)
+{
+    if (!snap || !snap->snapClass) return;
+    if (auto fn =
+            reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(snap->snapClass)[op]))
+        fn(snap, p);
+}
+
+SnapperClass* SpdClass(const char* name)
+{
+    if (!HasPkg(kSpdPkg)) return nullptr;
+    return static_cast<SnapperClass*>(GetClass(kSpdPkg, name));
+}
+
+SnapClass* SpdSnapClass(const char* name)
+{
+    if (!HasPkg(kSpdPkg)) return nullptr;
+    return static_cast<SnapClass*>(GetClass(kSpdPkg, name));
+}
+
+int32_t IsSpdInstance(const char* className, const Snapper* obj)
+{
+    if (!obj || !obj->klass || !IsSpdClassLinked(className)) return 0;
+    SnapperClass* klass = SpdClass(className);
+    return klass && IsInstanceOf(klass, obj) ? 1 : 0;
+}
+
+void SpdRedrawInPlace(Snapper* obj)
+{
+    EraseSnapper(obj);
+    FlushGridObj(obj);
+    InvalidateBoundBox(obj);
+    SpdReshape(obj);
+    PutInGrid(obj);
+    RedrawSnapper(obj, 0);
+}
+
+void SpdRegrid(Snapper* obj)
+{
+    FlushGridObj(obj);
+    SpdReshape(obj);
+    PutInGrid(obj);
+}
+
+const char* SpdText(const char* key) { return GetRs(kSpdPkg, key); }
+
+bool IsUnsetReal(double v)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return static_cast<uint32_t>(bits) == 0xFFFFFFFAu &&
+           static_cast<uint32_t>(bits >> 32) == 0x7FEFFFFFu;
+}
+
+void SetSuperDrawHooks(const SuperDrawHooks& hooks) { gHooks = hooks; }
+const SuperDrawHooks& GetSuperDrawHooks() { return gHooks; }
+
+void RegisterSpdSymbols()
+{
+    if (gSymbolsDone && FindEnumName(&spd::Lock)) return;
+    gSymbolsDone = true;
+    if (FindEnumName(&spd::Lock)) return;
+    RegisterPropSymbols(kProperties, std::size(kProperties), kSpdPkg);
+    for (const NamedSymbol& entry : kZnames) Enum(entry.symbol, entry.name);
+    for (const NamedSymbol& entry : kZgroups) Enum(entry.symbol, entry.name);
+    for (const NamedSymbol& entry : kSnapTypes) Enum(entry.symbol, entry.name);
+    for (const NamedSymbol& entry : kGids) Enum(entry.symbol, entry.name);
+    PutPropNoSave(&spd::ThickSave);
+    PutPropSaveMethod(&spd::Sketch, &NoSketchSave);
+    PutPropLoadMethod(&spd::Sketch, &NoSketchLoad);
+}
+
+const SpdClassRow* GetSpdClassRows(int32_t* count)
+{
+    if (count) *count = static_cast<int32_t>(std::size(kClasses));
+    return kClasses;
+}
+
+int32_t IsSpdClassLinked(const char* name)
+{
+    if (!name) return 0;
+    for (const SpdClassRow& row : kClasses)
+        if (std::strcmp(row.name, name) == 0) return row.init ? 1 : 0;
+    return 0;
+}
+
+void LineStepChanged(void*, const double* metres)
+{
+    if (IsBuildingToolbox() || !metres) return;
+    for (const char* page : {"StdCommonHouse", "StdCommonSuperDraw2"})
+        if (ZrWidget field = GetToolboxWidget(page, "LineStepChoiceDF"))
+            ZrSetDistFieldInput(field, *metres);
+    PutPrefREAL(kSpdPkg, "DefaultLineLengthStep", *metres);
+}
+
+void AngleStepChanged(void*, const int32_t* degrees)
+{
+    if (IsBuildingToolbox() || !degrees) return;
+    int32_t value = *degrees;
+    if (value != 0 && (value < 0 || 360 % value != 0)) {
+        ZrDoNoticeRs(kSpdPkg, nullptr, "InvalidAngleStepError", 2, 1, "Continue", nullptr, nullptr);
+        value = static_cast<int32_t>(GetSpdAngleStep());
+        if (ZrWidget field = GetToolboxWidget(kSpdPkg, "AngleStepChoiceDF"))
+            ZrSetNumericFieldInput(field, value);
+    }
+    for (const char* page : {"StdCommonHouse", "StdCommonSuperDraw2"})
+        if (ZrWidget field = GetToolboxWidget(page, "AngleStepChoiceDF"))
+            ZrSetNumericFieldInput(field, value);
+    PutPrefREAL(kSpdPkg, "DefaultAngleStep", value);
+}
+
+void SpdLockChanged(int32_t) { RefreshToolbox(kSpdPkg); }
+
+void SpdRandomTestStep()
+{
+    // The angle steps the page takes, and some it refuses, as a user would type them.
+    static const int32_t kAngles[] = {0, 1, 5, 15, 30, 45, 90, 7};
+    static const double kLengths[] = {0, 0.01, 0.05, 0.1, 0.5};
+    if (ZrWidget field = GetToolboxWidget(kSpdPkg, "AngleStepChoiceDF")) {
+        const int32_t degrees = kAngles[std::rand() % std::size(kAngles)];
+        ZrSetNumericFieldInput(field, degrees);
+        if (degrees != 7) AngleStepChanged(nullptr, &degrees);
+    }
+    if (ZrWidget field = GetToolboxWidget(kSpdPkg, "LineStepChoiceDF")) {
+        const double metres = kLengths[std::rand() % std::size(kLengths)];
+        ZrSetDistFieldInput(field, metres);
+        LineStepChanged(nullptr, &metres);
+    }
+    if (gHooks.openDefaults && std::rand() % 2) gHooks.openDefaults();
+}
+
+void InitStdCommonSuperDraw()
+{
+    if (!HasPkg("StdCommon")) InitStdCommon();
+    if (HasPkg(kSpdPkg)) return;
+    gPkgClass = NewPkgClass(kSpdPkg, GetPkgClass("StdCommon"));
+    SetPkgSlot(gPkgClass, kSlotReadSectionB, &LoadSpdDrawingData);
+    SetPkgSlot(gPkgClass, kSlotWriteSectionB, &SaveSpdDrawingData);
+    SetPkgSlot(gPkgClass, kSlotResDir, &GetSpdResFolder);
+    SetPkgSlot(gPkgClass, kSlotRegisterPopups, &OpenSpdPopups);
+    SetPkgSlot(gPkgClass, kSlotInit, &InitSpdClasses);
+    SetPkgSlot(gPkgClass, kSlotPrepareRes, &LoadSpdResources);
+    SetPkgSlot(gPkgClass, kSlotBuildToolbox, &BuildSpdToolbox);
+    SetPkgSlot(gPkgClass, kSlotPrintHook, &SpdDeveloperKey);
+    SetPkgSlot(gPkgClass, kSlotDefaultToolboxItem, &GetSpdDefaultToolboxItem);
+    PkgObject* pkg = NewPkg(gPkgClass);
+    PutPkg(kSpdPkg, pkg);
+    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
+    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
+    RegisterSpdSymbols();
+    AddScaleListener(&SpdScaleChanged);
+    if (!gListenersPut) {
+        gListenersPut = true;
+        PutQuitCallback(&SpdQuit);
+        AddSuperDrawLockListener(&SpdLockChanged);
+    }
+    // A new run of the package (tests make it again) starts its once-flags afresh.
+    gClassesDone = false;
+    gResourcesDone = false;
+    ResetSpdStretch();
+}

@@ -1,0 +1,119 @@
+#include "std/superdraw/wall.h"
+
+#include <cstring>
+
+#include "kernel//arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/ui/main/menus.h"
+#include "std/superdraw/line/basic.h"
+#include "std/superdraw/shape.h"
+#include "std/superdraw/spdpriv.h"
+#include "std/superdraw/spdsyms.h"
+
+ZR_SOURCE_NAME("std/superdraw/wall");
+
+namespace {
+
+std::vector<SpdWall3DType>* gTypes = nullptr;
+bool gMenuHookPut = false;
+
+bool CanExplode(const Snapper* shape) { return GetPropOrNil(shape, &spd::CanExplode) != 0; }
+
+void AppendExplode(pseq* items, const char* separatorName)
+{
+    AppendPSeq(items, ZrNewMenuItem(nullptr, separatorName, "_separator", "", "", 1, 0, 0, nullptr,
+                                    nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "ExplodeMenuItem", SpdText("ExplodeMenuItem"), "", "",
+                                    1, 0, 0, &ExplodeSelected, nullptr));
+}
+
+}  // namespace
+
+void InitWall3DTypes()
+{
+    if (!gTypes) gTypes = new std::vector<SpdWall3DType>;
+    gTypes->clear();
+    const SuperDrawHooks& hooks = GetSuperDrawHooks();
+    // The net wall comes with its faces; without them the table offers the solid wall alone.
+    if (hooks.netLineWall && hooks.netPlainLineWall)
+        gTypes->push_back({"Net", "NetWall", hooks.netLineWall, hooks.netPlainLineWall,
+                           hooks.netArcWall, hooks.netPlainArcWall, hooks.netEArcWall,
+                           hooks.netEArcWallCoarse});
+    gTypes->push_back({"Solid", "SolidWall", &MakeSolidLineWall3D, &MakePlainLineWall3D, nullptr,
+                       nullptr, nullptr, nullptr});
+}
+
+void FreeWall3DTypes()
+{
+    delete gTypes;
+    gTypes = nullptr;
+}
+
+const std::vector<SpdWall3DType>& GetWall3DTypes()
+{
+    if (!gTypes) InitWall3DTypes();
+    return *gTypes;
+}
+
+const SpdWall3DType* FindWall3DType(const char* key)
+{
+    if (!key) return nullptr;
+    for (const SpdWall3DType& row : GetWall3DTypes())
+        if (std::strcmp(row.key, key) == 0) return &row;
+    return nullptr;
+}
+
+const SpdWall3DType* GetShapeWall3DType(const Snapper* shape)
+{
+    const char* key = shape && HasProp(shape, &spd::Wall3DType)
+                          ? reinterpret_cast<const char*>(GetProp(shape, &spd::Wall3DType))
+                          : nullptr;
+    const SpdWall3DType* row = FindWall3DType(key);
+    return row ? row : FindWall3DType("Solid");
+}
+
+intptr_t SpdBasicWallContextMenu(Snapper* shape, pseq* items, PointValue p)
+{
+    if (auto base = SpdClassSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(SpdClass("SpdBasic"),
+                                                                            kSpdGetContextMenu))
+        base(shape, items, p);
+    if (shape && CanExplode(shape)) AppendExplode(items, "_separator");
+    return 0;
+}
+
+void ExplodeSelected()
+{
+    Snapper* obj = GetSelectObj();
+    if (!obj || !IsFullyAlive(obj)) return;
+    if (auto explode = SpdObjSlot<intptr_t (*)(Snapper*)>(obj, kSpdExplode)) explode(obj);
+}
+
+void SpdExplodeEditMenu(const char*, const char* window, const char* menu, pseq* items)
+{
+    if (!window || !menu || std::strcmp(window, "Main") != 0 || std::strcmp(menu, "EditMenu") != 0)
+        return;
+    Snapper* obj = GetSelectObj();
+    if (!obj || !IsFullyAlive(obj) || !IsSpdInstance("SpdBasic", obj) || !CanExplode(obj)) return;
+    AppendExplode(items, "_NA");
+}
+
+void InitSpdBasicWall()
+{
+    SnapperClass* klass =
+        NewSnapperClass(kSpdPkg, "SpdBasicWall", SpdClass("SpdBasic"), nullptr, nullptr);
+    if (!klass) return;
+    SetClassOwnGraphs(klass);
+    SpdSetSlot(klass, kSpdGetContextMenu, &SpdBasicWallContextMenu);
+    if (!gMenuHookPut) {
+        gMenuHookPut = true;
+        PutMenuHook(&SpdExplodeEditMenu, nullptr, "Main", "EditMenu");
+    }
+    PutStrProp(klass, &spd::Wall3DType, "Solid");
+    PutProp(klass, &spd::CanExplode, 0);
+    PutProp(klass, &zp::NoParts, 1);
+}

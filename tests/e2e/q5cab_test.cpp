@@ -1,0 +1,819 @@
+// The main series' door cabinets in the shipped program (Dravik Design, the fixed user level 22)
+// as a salesperson works, in English and in German: a section from the Shelves page (both chosen
+// from the System menu), pulled out to 0.65; a glass cabinet from the Cabinets page let go in its
+// elevation, its two glass shelves showing once its right door is opened by a double click, that
+// door closed again from its context menu and the left one opened there; a wall-rail section
+// pulled out to 1.04 takes the kitchen cabinet, the kitchen cabinet its sink, and a second sink
+// let go on it is refused. Entries are found by the tip each shows, objects by their colours in
+// pictures of the canvas. Dravik Design is the one tools/install.sh installed, started as a new
+// user of that installation, who chooses a price list of the installed ones at the first start
+// (SE27 in English, DE27 in German): the calculation lists each at the article number the
+// catalogue gives and at the chosen list's price, and a save and a new start with the drawing
+// keep the doors and the list. Pictures go to artifacts/q5cab.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/pricelists.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/quotation.h"
+#include "tests/harness/installed.h"
+
+using namespace mainwin;
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kArtifacts = fs::absolute("artifacts/q5cab");
+
+// The oblique factor of the elevations: depth drawn at 45 degrees, shortened to 0.65.
+const double kOblique = 0.65 / std::sqrt(2.0);
+
+// ---- Texts of the installation ----
+
+// The texts of one resource file in one language ("default" or "german"), by key.
+std::map<std::string, std::string> ReadTexts(const fs::path& file, const std::string& language)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::map<std::string, std::string> out;
+    auto unescape = [](const std::string& s) {
+        std::string r;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\\' && i + 3 < s.size() + 0 && std::isdigit((unsigned char)s[i + 1])) {
+                r += char(std::stoi(s.substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            } else {
+                r += s[i];
+            }
+        }
+        return r;
+    };
+    const std::regex line(R"re(^(\S+)\s+:default\s+"([^"]*)"(?:\s+:german\s+"([^"]*)")?)re");
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (!std::regex_search(l, m, line)) continue;
+        const std::string value = language == "german" && m[3].matched ? m[3].str() : m[2].str();
+        out[m[1]] = unescape(value);
+    }
+    return out;
+}
+
+struct Language {
+    const char* name;  // the resource language
+    std::string prefs;
+    char fileMenu, companyMenu;  // the mnemonics of the File and Company menus
+    const char* calcEntry;
+    const char* calcTitle;
+    const char* copyEntry;
+    const char* closeButton;
+    const char* priceList;  // the code of the list chosen at the first start
+};
+
+const Language kLanguages[] = {
+    {"default", "", 'F', 'C', "Calculation...", "Calculation", "Copy", "Close", "SE27"},
+    {"german", Record("ZR", "Language", "german") + "\r\n", 'D', 'F', "Kalkulation...",
+     "Kalkulation", "Kopieren",
+     "Schlie\xdf"
+     "en",
+     "DE27"},
+};
+
+// ---- The program ----
+
+// Dravik Design started from its installation, its flag dialog closed as a user who keeps the
+// language does.
+class DesignRun {
+public:
+    explicit DesignRun(const harness::Installed& installed,
+                       const std::vector<std::string>& args = {})
+        : home_(installed.Home())
+    {
+        process_ = installed.Launch(args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
+        if (!window_) return;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        // The packages load before the main loop takes input.
+        Sleep(1000);
+        if (status_) Focus();
+    }
+    ~DesignRun() { harness::Kill(process_); }
+    DesignRun(const DesignRun&) = delete;
+    DesignRun& operator=(const DesignRun&) = delete;
+
+    bool Ready() const { return window_ && canvas_ && status_; }
+    HWND Window() const { return window_; }
+    HWND Canvas() const { return canvas_; }
+    const harness::Process& Process() const { return process_; }
+    // The program folder (the texts and the catalogue).
+    const std::string& Home() const { return home_; }
+
+    // The window in front with the keyboard: a click on the status bar, which does nothing else.
+    void Focus()
+    {
+        SetForegroundWindow(window_);
+        RECT r {};
+        GetWindowRect(status_, &r);
+        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        Sleep(200);
+    }
+    HWND OpenMenu(char letter)
+    {
+        AltLetter(letter);
+        return WaitForPopupMenu(process_.pid, 3000);
+    }
+    bool SaveAs(const std::string& path, char fileMenu)
+    {
+        return SaveDrawingAs(process_, path, fileMenu);
+    }
+
+private:
+    std::string home_;
+    harness::Process process_;
+    HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;
+};
+
+class Q5CabinetE2E : public ::testing::Test {
+public:
+    void SetUp() override { fs::create_directories(kArtifacts); }
+
+    struct Run {
+        DesignRun& run;
+        const Language& language;
+        std::map<std::string, std::string> q5, main, pages;
+        std::map<std::string, POINT> entries;  // of the page shown, by their tips
+    };
+
+    static Run Start(DesignRun& run, const Language& l)
+    {
+        Run r {run, l, {}, {}, {}, {}};
+        const fs::path home = run.Home();
+        r.q5 = ReadTexts(home / "dravik/res/q5/zr.res", l.name);
+        r.main = ReadTexts(home / "dravik/res/main/zr.res", l.name);
+        for (const char* folder : {"shelves", "cabinets38"})
+            for (auto& [k, v] :
+                 ReadTexts(home / "dravik/res/q5/toolbox" / folder / "zr.res", l.name))
+                r.pages[k] = v;
+        // The window as large as the screen, as a user works.
+        SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(800);
+        run.Focus();
+        return r;
+    }
+
+    static std::string Items(const harness::Spied& shown)
+    {
+        std::string line;
+        for (auto& i : shown.popup) line += "[" + i.text + (i.grayed ? "~" : "") + "]";
+        return line;
+    }
+    // The open menu walked down to the entry, which stays highlighted.
+    static bool WalkTo(Run& r, const std::string& text)
+    {
+        harness::Spied shown;
+        for (int step = 0; step < 24; ++step) {
+            if (!harness::Spy(r.run.Window(), &shown)) return false;
+            for (auto& i : shown.popup)
+                if (i.highlighted && i.text == text) return true;
+            Press(VK_DOWN);
+        }
+        ADD_FAILURE() << "no entry " << text << " in " << Items(shown);
+        return false;
+    }
+    // A page of the series chosen from the System menu's section of the series.
+    static void ShowPage(Run& r, const char* pageKey)
+    {
+        r.run.Focus();
+        ASSERT_TRUE(r.run.OpenMenu('S'));
+        ASSERT_TRUE(WalkTo(r, r.q5["DravikQ5Range"]));
+        Press(VK_RIGHT);
+        Sleep(300);
+        ASSERT_TRUE(WalkTo(r, r.pages[pageKey]));
+        Press(VK_RETURN);
+        Sleep(1200);
+        r.entries.clear();
+    }
+
+    // The text of the tip the program shows now, or "".
+    static std::string ShownTip(Run& r)
+    {
+        struct Search {
+            DWORD pid;
+            std::string text;
+        } search {r.run.Process().pid, ""};
+        EnumWindows(
+            [](HWND window, LPARAM data) CALLBACK -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (pid == s->pid && IsWindowVisible(window) &&
+                    harness::ClassName(window) == "zr-tooltip")
+                    s->text = harness::WindowText(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.text;
+    }
+    // The text of the program's tip while the pointer rests at the point, or "": the pointer
+    // first leaves for the status bar, where no tip shows, so that an old tip goes.
+    static std::string TipAt(Run& r, POINT at, DWORD waitMs = 1500)
+    {
+        RECT w {};
+        GetWindowRect(r.run.Window(), &w);
+        planner::PointTo(w.left + 60, w.bottom - 12);
+        WaitUntil([&] { return ShownTip(r).empty(); }, 1000);
+        planner::PointTo(at.x - 2, at.y);
+        planner::PointTo(at.x, at.y);
+        std::string text;
+        WaitUntil([&] { return !(text = ShownTip(r)).empty(); }, waitMs);
+        return text;
+    }
+    // Four-connected clusters of the pixels the test accepts, each with its box and centre,
+    // those of at least the area given.
+    struct Cluster {
+        RECT box;
+        POINT centre;
+        long area;
+    };
+    template <class Test>
+    static std::vector<Cluster> Clusters(const harness::Capture& c, Test accept, long minArea,
+                                         RECT within = RECT {0, 0, 1 << 20, 1 << 20})
+    {
+        std::vector<char> seen(size_t(c.width) * c.height, 0);
+        std::vector<Cluster> out;
+        const int x0 = std::max<int>(within.left, 0), y0 = std::max<int>(within.top, 0);
+        const int x1 = std::min<int>(within.right, c.width - 1),
+                  y1 = std::min<int>(within.bottom, c.height - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (seen[size_t(y) * c.width + x] || !accept(c.At(x, y))) continue;
+                std::vector<POINT> stack {{x, y}};
+                long sx = 0, sy = 0, n = 0;
+                RECT box {x, y, x, y};
+                while (!stack.empty()) {
+                    const POINT p = stack.back();
+                    stack.pop_back();
+                    if (p.x < x0 || p.y < y0 || p.x > x1 || p.y > y1) continue;
+                    char& m = seen[size_t(p.y) * c.width + p.x];
+                    if (m || !accept(c.At(p.x, p.y))) continue;
+                    m = 1;
+                    sx += p.x, sy += p.y, ++n;
+                    box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
+                    box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
+                    for (POINT q : {POINT {p.x + 1, p.y}, POINT {p.x - 1, p.y},
+                                    POINT {p.x, p.y + 1}, POINT {p.x, p.y - 1}})
+                        stack.push_back(q);
+                }
+                if (n >= minArea) out.push_back({box, POINT {LONG(sx / n), LONG(sy / n)}, n});
+            }
+        return out;
+    }
+    static auto Is(unsigned colour)
+    {
+        return [colour](unsigned p) { return (p & 0xFFFFFF) == colour; };
+    }
+
+    // The pictures of the toolbox page's entries: clusters of coloured pixels (neither the
+    // page's grey nor the black of captions and outlines, nor the white of choices), in screen
+    // coordinates.
+    static std::vector<POINT> EntryPictures(Run& r)
+    {
+        HWND toolbox = planner::Toolbox(r.run.Window());
+        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        const unsigned back = page.At(4, page.height - 4);
+        auto coloured = [&](unsigned p) {
+            const int R = (p >> 16) & 0xFF, G = (p >> 8) & 0xFF, B = p & 0xFF;
+            const int br = (back >> 16) & 0xFF, bg = (back >> 8) & 0xFF, bb = back & 0xFF;
+            const bool background = std::abs(R - br) + std::abs(G - bg) + std::abs(B - bb) < 24;
+            // Not the grey of a chosen item either.
+            const bool grey = std::max({R, G, B}) - std::min({R, G, B}) < 12 && R + G + B > 660;
+            return !background && !grey && R + G + B > 300 && R + G + B < 740;
+        };
+        // The clusters of one picture (its faces between the outlines) as one box.
+        std::vector<RECT> boxes;
+        for (const Cluster& k : Clusters(page, coloured, 25)) {
+            const long w = k.box.right - k.box.left + 1, h = k.box.bottom - k.box.top + 1;
+            // Not the page's frame and the choices' outlines: small, and filled in.
+            if (w < 5 || h < 5 || w > 200 || h > 150 || k.area < 0.15 * w * h) continue;
+            boxes.push_back(k.box);
+        }
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < boxes.size() && !merged; ++i)
+                for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                    const RECT& a = boxes[i];
+                    const RECT& b = boxes[j];
+                    if (a.left - 8 > b.right || b.left - 8 > a.right || a.top - 8 > b.bottom ||
+                        b.top - 8 > a.bottom)
+                        continue;
+                    boxes[i] = RECT {std::min(a.left, b.left), std::min(a.top, b.top),
+                                     std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+                    boxes.erase(boxes.begin() + long(j));
+                    merged = true;
+                }
+        }
+        std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) {
+            return a.top != b.top ? a.top < b.top : a.left < b.left;
+        });
+        std::vector<POINT> out;
+        for (const RECT& b : boxes) {
+            POINT c = planner::Centre(b);
+            ClientToScreen(toolbox, &c);
+            out.push_back(c);
+        }
+        return out;
+    }
+    // The entry whose tip is the class's information text, in screen coordinates.
+    static POINT FindEntry(Run& r, const std::string& infoKey)
+    {
+        const std::string want = r.q5[infoKey];
+        EXPECT_FALSE(want.empty()) << infoKey;
+        std::vector<std::string> seen;
+        if (r.entries.count(want)) return r.entries[want];
+        for (POINT p : EntryPictures(r)) {
+            const std::string tip = TipAt(r, p);
+            if (!tip.empty()) r.entries[tip] = p;
+            if (tip == want) return p;
+            seen.push_back(tip);
+        }
+        std::string all;
+        for (const std::string& s : seen) all += "[" + s + "]";
+        ADD_FAILURE() << "no entry with the tip " << want << " among " << all;
+        return POINT {-1, -1};
+    }
+    // An object taken from its entry and let go at the point, the pointer coming from the right.
+    static void Place(Run& r, POINT entry, POINT at)
+    {
+        planner::ClickAt(entry);
+        planner::PointTo(at.x + 60, at.y + 20);
+        planner::PointTo(at.x + 20, at.y + 5);
+        planner::PointTo(at.x, at.y);
+        Sleep(300);
+        planner::ClickAt(at);
+        harness::PostKey(r.run.Canvas(), VK_ESCAPE);
+        Sleep(600);
+    }
+
+    // ---- The canvas ----
+
+    // The canvas once its picture stays the same (two captures in a row alike), the pointer
+    // resting on the status bar first so that no tip covers it.
+    static harness::Capture Canvas(Run& r)
+    {
+        RECT w {};
+        GetWindowRect(r.run.Window(), &w);
+        planner::PointTo(w.left + 60, w.bottom - 12);
+        WaitUntil([&] { return ShownTip(r).empty(); }, 1500);
+        std::vector<unsigned> last;
+        return harness::CaptureWhen(r.run.Canvas(), [&](const harness::Capture& c) {
+            const bool same = c.pixels == last;
+            last = c.pixels;
+            Sleep(150);
+            return same;
+        });
+    }
+    static POINT OnScreen(Run& r, POINT p)
+    {
+        ClientToScreen(r.run.Canvas(), &p);
+        return p;
+    }
+    // The bounding boxes (canvas pixels) of the runs of columns holding the colour right of x.
+    static std::vector<RECT> Blocks(const harness::Capture& c, unsigned colour, int from = 0)
+    {
+        return planner::ColourBlocks(c, colour, from);
+    }
+    // The block of the colour nearest the point, or an empty box.
+    static RECT Nearest(const std::vector<RECT>& blocks, POINT p)
+    {
+        RECT best {};
+        double d = 1e18;
+        for (const RECT& b : blocks) {
+            const double dx = (b.left + b.right) / 2.0 - p.x, dy = (b.top + b.bottom) / 2.0 - p.y;
+            if (dx * dx + dy * dy < d) d = dx * dx + dy * dy, best = b;
+        }
+        return best;
+    }
+
+    // ---- The sections ----
+
+    struct Section {
+        RECT plan {};    // the plan's chrome box, canvas pixels
+        double ppm = 0;  // pixels per metre
+        RECT bay {};     // between the elevation's gables: inner faces, top and foot
+    };
+    static constexpr unsigned kChrome = 0xC4C6CC;
+    static constexpr unsigned kGlass = 0xCEE4E8;
+
+    // The runs of glass down the column within the box, lines of up to three pixels across them
+    // (the marks on a pane, its knob) not counted as breaks: one for a shut glass leaf, one per
+    // glass shelf behind an open one.
+    static int GlassRuns(const harness::Capture& c, int x, const RECT& box)
+    {
+        int runs = 0, length = 0, gap = 0;
+        for (int y = box.top; y <= box.bottom; ++y) {
+            if ((c.At(x, y) & 0xFFFFFF) == kGlass) {
+                length += 1 + gap;
+                gap = 0;
+            } else if (length > 0 && ++gap > 3) {
+                if (length >= 4) ++runs;
+                length = gap = 0;
+            }
+        }
+        return runs + (length >= 4 ? 1 : 0);
+    }
+
+    static bool Dark(unsigned p)
+    {
+        return ((p >> 16) & 0xFF) < 90 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90;
+    }
+    // The plan box nearest the point and the elevation below it: the first and last runs of
+    // columns dense with the gables' lines.
+    // A wall-rail section's plan is an open outline under its rail: the longest dark row near the
+    // point, down by the section's depth (at the scale given).
+    static RECT RailPlan(const harness::Capture& c, POINT near, double ppm)
+    {
+        RECT best {};
+        int longest = 0;
+        const int reach = int(1.6 * ppm);
+        for (int y = std::max<int>(0, near.y - reach); y < std::min<int>(c.height, near.y + reach);
+             ++y) {
+            // Unbroken dark runs along the row (the label's letters below it touch it nowhere).
+            int start = -1, last = -1;
+            for (int x = std::max<int>(0, near.x - reach);
+                 x < std::min<int>(c.width, near.x + reach); ++x) {
+                if (!Dark(c.At(x, y))) continue;
+                if (start < 0 || x - last > 1) start = x;
+                last = x;
+                if (last - start + 1 > longest)
+                    longest = last - start + 1, best = RECT {start, y, last, y};
+            }
+        }
+        best.bottom = best.top + LONG(0.383 * ppm);
+        return best;
+    }
+    // The section's plan near the point (its chrome box, or for a wall-rail section its outline
+    // at the scale given) and its elevation below it.
+    static Section FindSection(Run& r, POINT nearCanvas, double width, double railPpm = 0)
+    {
+        Section s;
+        const harness::Capture c = Canvas(r);
+        std::vector<RECT> boxes;
+        for (const Cluster& k : Clusters(c, Is(kChrome), 30)) boxes.push_back(k.box);
+        s.plan = railPpm > 0 ? RailPlan(c, nearCanvas, railPpm) : Nearest(boxes, nearCanvas);
+        s.ppm = railPpm > 0 ? railPpm : (s.plan.right - s.plan.left + 1) / (width + 0.021);
+        const int x0 = std::max<int>(0, s.plan.left - LONG(0.6 * s.ppm)),
+                  x1 = std::min<int>(c.width - 1, s.plan.right + LONG(0.6 * s.ppm));
+        const int y0 = s.plan.bottom + 20;
+        std::vector<int> count(size_t(c.width), 0);
+        int most = 0;
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y < c.height; ++y) count[size_t(x)] += Dark(c.At(x, y));
+            most = std::max(most, count[size_t(x)]);
+        }
+        // Runs of dense columns, those closer than 0.1 m one gable.
+        std::vector<std::pair<int, int>> gables;
+        for (int x = x0; x <= x1; ++x) {
+            if (!(most > 0 && count[size_t(x)] > most / 3)) continue;
+            if (!gables.empty() && x - gables.back().second < 0.1 * s.ppm)
+                gables.back().second = x;
+            else
+                gables.push_back({x, x});
+        }
+        if (gables.size() < 2) return s;
+        const int left = gables[0].second, right = gables[1].first;
+        int top = c.height, foot = 0;
+        for (int y = y0; y < c.height; ++y)
+            for (int x = gables[0].first; x <= gables[0].second; ++x)
+                if (Dark(c.At(x, y))) top = std::min(top, y), foot = std::max(foot, y);
+        s.bay = RECT {left, top, right, foot};
+        return s;
+    }
+    // The section's right end pulled out from the width to the other one: the plan's fill grows
+    // by as much (within a fifth of a step's error), the scale taken from that growth. Answers
+    // whether it did.
+    static bool Stretch(Run& r, Section& s, double from, double to, POINT nearCanvas,
+                        double railPpm = 0)
+    {
+        const double fill = s.plan.right - s.plan.left + 1;
+        const double estimate = railPpm > 0 ? railPpm : fill / from;
+        const POINT middle = OnScreen(r, planner::Centre(s.plan));
+        planner::ClickAt(middle);
+        // The right end's handle: on the chrome box's edge, or a gable's half in from the rail's
+        // end.
+        const LONG in = railPpm > 0 ? LONG(std::lround(0.13 * railPpm)) : 3;
+        POINT grip = OnScreen(r, POINT {s.plan.right - in, (s.plan.top + s.plan.bottom) / 2});
+        planner::DragFromTo(grip,
+                            POINT {grip.x + LONG(std::lround((to - from) * estimate)), grip.y});
+        harness::PostKey(r.run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+        s = FindSection(r, nearCanvas, to, railPpm);
+        const double grown = (s.plan.right - s.plan.left + 1) - fill;
+        const double ratio = grown / ((to - from) * estimate);
+        if (ratio < 0.8 || ratio > 1.25) {
+            ADD_FAILURE() << "the plan grew by " << grown << " pixels for " << (to - from)
+                          << " m at about " << estimate << " pixels a metre";
+            return false;
+        }
+        s.ppm = grown / (to - from);
+        return true;
+    }
+    static constexpr unsigned kSteel = 0xB2B6BA;
+
+    // A right click at the point and the context menu's entry of that text chosen.
+    static void ChooseFromContextMenu(Run& r, POINT at, const std::string& entry)
+    {
+        planner::ClickAt(at, true);
+        ASSERT_NE(WaitForPopupMenu(r.run.Process().pid, 5000), nullptr) << "no context menu";
+        harness::Spied shown;
+        harness::Spy(r.run.Window(), &shown);
+        ASSERT_TRUE(harness::HighlightMenuEntry(r.run.Window(), entry))
+            << entry << " not in " << Items(shown);
+        Press(VK_RETURN);
+        Sleep(800);
+    }
+    // The item of the page's first choice that is not chosen (white, on the row of the chosen
+    // one, which is grey) clicked: the Shelves page's Wall rail while Gables is chosen.
+    static bool ChooseFirstUnchosenItem(Run& r)
+    {
+        HWND toolbox = planner::Toolbox(r.run.Window());
+        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        const std::vector<Cluster> chosen = Clusters(page, Is(0xE3E3E3), 60);
+        const std::vector<Cluster> free = Clusters(page, Is(0xFFFFFF), 60);
+        const Cluster* row = nullptr;
+        for (const Cluster& c : chosen)
+            if (!row || c.box.top < row->box.top) row = &c;
+        if (!row) return false;
+        // The white outlines of the row's items run into each other: the unchosen item is the
+        // part of them right of the chosen one.
+        for (const Cluster& c : free) {
+            if (std::abs(c.centre.y - row->centre.y) > 5 || c.box.right < row->box.right + 10)
+                continue;
+            POINT at {(row->box.right + c.box.right) / 2, row->centre.y};
+            ClientToScreen(toolbox, &at);
+            planner::ClickAt(at);
+            Sleep(800);
+            return true;
+        }
+        return false;
+    }
+    static void Shot(Run& r, const std::string& name)
+    {
+        quotation::KeepStill(r.run.Window(),
+                             (kArtifacts / (name + "-" + r.language.name + ".bmp")).string());
+    }
+};
+
+// The calculation's rows by article: amount, unit price, total; and the dialog closed again.
+std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run&, const std::string& shot);
+HWND OpenCalculation(Q5CabinetE2E::Run& r);
+// The calculation's price list chosen by its label; the dialogs closed again.
+void ChoosePriceList(Q5CabinetE2E::Run& r, const pricelists::PriceLists& lists,
+                     const std::string& code);
+
+TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
+{
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        harness::Installed installed(harness::Edition::Design, gProgramPath);
+        ASSERT_TRUE(installed.Ok()) << installed.Why();
+        if (!language.prefs.empty()) {
+            fs::create_directories(installed.UserDataDir());
+            std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << language.prefs;
+        }
+        DesignRun program(installed);
+        ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
+        Run r = Start(program, language);
+        const q5e2e::Catalogue catalogue(installed.Home());
+        // The first start: a price list of the installed ones chosen in the calculation.
+        const pricelists::PriceLists lists =
+            pricelists::Read(installed.DataHome() + "\\pricelists.db",
+                             kArtifacts / (std::string("pricelists-") + language.name + ".txt"));
+        ASSERT_EQ(lists.price.count(language.priceList), 1u)
+            << "the installed pricelists.db holds no " << language.priceList;
+        const std::map<std::string, double>& prices = lists.price.at(language.priceList);
+        ChoosePriceList(r, lists, language.priceList);
+        ASSERT_FALSE(HasFailure());
+        RECT canvas {};
+        GetClientRect(r.run.Canvas(), &canvas);
+
+        // A section from the Shelves page, pulled out to 0.65.
+        ShowPage(r, "DravikQ5Shelves");
+        const POINT a {canvas.right * 3 / 4, 150};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, a));
+        Section s = FindSection(r, a, 0.46);
+        ASSERT_GT(s.bay.right - s.bay.left, 0) << "no elevation under the section";
+        ASSERT_TRUE(Stretch(r, s, 0.46, 0.65, a));
+
+        // The glass cabinet from the Cabinets page let go high in the elevation hangs there:
+        // its two glass leaves in the bay.
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(r, FindEntry(r, "MetalCabinetGDDoorH75Info"),
+              OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, s.bay.top + LONG(0.5 * s.ppm)}));
+        Shot(r, "glass-cabinet");
+        const RECT around {s.bay.left - 20, s.bay.top, s.bay.right + LONG(0.5 * s.ppm),
+                           s.bay.bottom};
+        std::vector<Cluster> shut = Clusters(Canvas(r), Is(kGlass), 40, around);
+        std::sort(shut.begin(), shut.end(),
+                  [](const Cluster& x, const Cluster& y) { return x.centre.x < y.centre.x; });
+        ASSERT_EQ(shut.size(), 2u) << "not the two glass leaves of the cabinet";
+        const RECT front {shut[0].box.left, shut[0].box.top, shut[1].box.right, shut[1].box.bottom};
+        // Down the leaves towards the middle, clear of where an open leaf stands.
+        auto along = [](const RECT& b, double f) {
+            return POINT {b.left + LONG(f * (b.right - b.left)), (b.top + b.bottom) / 2};
+        };
+        const POINT leftLeaf = along(shut[0].box, 0.75), rightLeaf = along(shut[1].box, 0.25);
+        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1) << "a shut leaf is one pane";
+
+        // A double click right of the middle opens the right door: the two glass shelves show.
+        const POINT right = OnScreen(r, rightLeaf), left = OnScreen(r, leftLeaf);
+        planner::PointTo(right.x, right.y);
+        harness::MouseClickAt(right.x, right.y);
+        harness::MouseClickAt(right.x, right.y);
+        Sleep(800);
+        Shot(r, "right-door-open");
+        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 2) << "not two shelves behind it";
+        EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 1) << "the left leaf opened too";
+        // Its context menu there closes it; left of the middle it opens the left one.
+        ChooseFromContextMenu(r, right, r.main["CloseDoorLeftMenuItem"]);
+        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1) << "the right door stayed open";
+        ChooseFromContextMenu(r, left, r.main["OpenDoorRightMenuItem"]);
+        Shot(r, "left-door-open");
+        EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 2) << "the left door did not open";
+        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1);
+
+        // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
+        // second sink let go on it is refused.
+        ShowPage(r, "DravikQ5Shelves");
+        ASSERT_TRUE(ChooseFirstUnchosenItem(r)) << "no Wall rail item";
+        r.entries.clear();
+        const POINT b {a.x - LONG(3.0 * s.ppm), a.y};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, b));
+        Section k = FindSection(r, b, 0.46, s.ppm);
+        Shot(r, "wall-section-placed");
+        ASSERT_GT(k.bay.right - k.bay.left, 0) << "no elevation under the wall-rail section";
+        ASSERT_TRUE(Stretch(r, k, 0.46, 1.04, b, s.ppm));
+        Shot(r, "wall-section");
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(r, FindEntry(r, "KitchenCabinetInfo"),
+              OnScreen(r, POINT {(k.bay.left + k.bay.right) / 2, k.bay.top + LONG(0.6 * s.ppm)}));
+        const RECT bay {k.bay.left - 20, k.bay.top, k.bay.right + LONG(0.5 * s.ppm), k.bay.bottom};
+        std::vector<Cluster> steel = Clusters(Canvas(r), Is(kSteel), 60, bay);
+        ASSERT_FALSE(steel.empty()) << "no kitchen cabinet in the wall-rail section";
+        RECT kitchen = steel[0].box;
+        for (const Cluster& c : steel)
+            kitchen =
+                RECT {std::min(kitchen.left, c.box.left), std::min(kitchen.top, c.box.top),
+                      std::max(kitchen.right, c.box.right), std::max(kitchen.bottom, c.box.bottom)};
+        const POINT onTop =
+            OnScreen(r, POINT {(kitchen.left + kitchen.right) / 2, kitchen.top + 4});
+        const POINT sink = FindEntry(r, "SinkInfo");
+        Place(r, sink, onTop);
+        Shot(r, "kitchen-sink");
+        Place(r, sink, onTop);
+        Shot(r, "second-sink");
+
+        // The calculation lists each at the catalogue's article number and the chosen list's
+        // price.
+        const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
+        const struct {
+            const char* key;
+            int amount;
+        } listed[] = {
+            {"Q5 MCabGDDoorH75ChromeClearGlass", 1}, {"Q5 KitchenCabinetSteel", 1}, {"Q5 Sink", 1}};
+        for (const auto& l : listed) {
+            SCOPED_TRACE(l.key);
+            ASSERT_EQ(catalogue.article.count(l.key), 1u);
+            const std::string article = catalogue.article.at(l.key);
+            ASSERT_EQ(prices.count(article), 1u) << article << " not in " << language.priceList;
+            const double price = prices.at(article);
+            EXPECT_GT(price, 0);
+            ASSERT_EQ(rows.count(article), 1u) << article << " not listed";
+            EXPECT_EQ(rows.at(article).amount, l.amount);
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, price);
+            EXPECT_NEAR(rows.at(article).total, price * l.amount, 0.005);
+        }
+
+        // Saved, ended and started again with the drawing: the same doors, the same list.
+        // The drawing saved beside the temporary files, not in the installation.
+        const std::string drawing =
+            fs::temp_directory_path().string() + "\\cabinets-" + language.name + ".zr";
+        ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
+        EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
+        const q5e2e::ReopenCopy kept(drawing,
+                                     std::string("cabinets-reopened-") + language.name + ".zr");
+        fs::remove(drawing);
+        // The same user starts it again: the chosen list stays.
+        DesignRun again(installed, {kept.Path()});
+        ASSERT_TRUE(again.Ready());
+        Run r2 = Start(again, language);
+        Sleep(1000);
+        Shot(r2, "reopened");
+        EXPECT_EQ(GlassRuns(Canvas(r2), leftLeaf.x, front), 2) << "the left door is shut again";
+        EXPECT_EQ(GlassRuns(Canvas(r2), rightLeaf.x, front), 1) << "the right door opened";
+        EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "reopened-calculation")), q5e2e::Listed(rows));
+        EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
+    }
+}
+
+HWND OpenCalculation(Q5CabinetE2E::Run& r)
+{
+    r.run.Focus();
+    if (!r.run.OpenMenu(r.language.companyMenu)) {
+        ADD_FAILURE() << "no Company menu";
+        return nullptr;
+    }
+    if (!harness::HighlightMenuEntry(r.run.Window(), r.language.calcEntry)) {
+        ADD_FAILURE() << "no calculation entry";
+        return nullptr;
+    }
+    Press(VK_RETURN);
+    HWND calc = WaitForShownPopup(r.run.Process().pid, r.language.calcTitle);
+    EXPECT_NE(calc, nullptr) << "no calculation dialog";
+    return calc;
+}
+
+// A button of the dialog pressed until the dialog goes (a busy program may miss a click).
+bool CloseWith(HWND dialog, const std::string& button)
+{
+    for (int attempt = 0; attempt < 10 && IsWindowVisible(dialog); ++attempt) {
+        SetForegroundWindow(dialog);
+        WaitUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
+        if (HWND b = harness::VisibleWithText(dialog, "Button", button))
+            harness::MouseClickCentre(b);
+        WaitUntil([&] { return !IsWindowVisible(dialog); }, 3000);
+    }
+    return !IsWindowVisible(dialog);
+}
+
+void ChoosePriceList(Q5CabinetE2E::Run& r, const pricelists::PriceLists& lists,
+                     const std::string& code)
+{
+    const fs::path popups = fs::path(r.run.Home()) / "dravik/res/main/popup";
+    std::map<std::string, std::string> calcTexts = ReadTexts(popups / "calc.res", r.language.name),
+                                       listTexts =
+                                           ReadTexts(popups / "pricelist.res", r.language.name);
+    HWND calc = OpenCalculation(r);
+    if (!calc) return;
+    harness::MouseClickCentre(
+        harness::VisibleWithText(calc, "Button", calcTexts["PricelistLabel"]));
+    HWND dialog = WaitForShownPopup(r.run.Process().pid, listTexts["Title"]);
+    ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
+    HWND box = nullptr;
+    std::vector<std::string> offered;
+    WaitUntil([&] {
+        const std::vector<HWND> combos = harness::VisibleDescendants(dialog, "ComboBox");
+        box = combos.empty() ? nullptr : combos[0];
+        offered = box ? pricelists::ListTexts(box) : std::vector<std::string> {};
+        return offered.size() > lists.label.size();
+    });
+    ASSERT_NE(box, nullptr);
+    // The installed lists are offered, each once, after the list without prices.
+    for (const auto& [listed, label] : lists.label)
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), label), 1) << label;
+    const auto at = std::find(offered.begin(), offered.end(), lists.label.at(code));
+    ASSERT_NE(at, offered.end()) << code << " is not offered";
+    pricelists::ChooseByKeys(box, LRESULT(at - offered.begin()));
+    ASSERT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
+    quotation::KeepStill(
+        dialog, (kArtifacts / (std::string("pricelist-") + r.language.name + ".bmp")).string());
+    ASSERT_TRUE(CloseWith(dialog, listTexts["OkLabel"])) << "the price-list dialog stayed";
+    ASSERT_TRUE(CloseWith(calc, r.language.closeButton)) << "the calculation stayed";
+}
+
+std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run& r, const std::string& shot)
+{
+    std::map<std::string, q5e2e::Row> rows;
+    HWND calc = OpenCalculation(r);
+    if (!calc) return rows;
+    HWND sheet = quotation::Quotation::Sheet(calc, 0);
+    quotation::EmptyClipboardNow();
+    POINT p {quotation::kColumnX[2] + 20, quotation::RowY(1)};
+    ClientToScreen(sheet, &p);
+    planner::ClickAt(p, true);
+    if (WaitForPopupMenu(r.run.Process().pid, 5000) &&
+        harness::HighlightMenuEntry(r.run.Window(), r.language.copyEntry)) {
+        Press(VK_RETURN);
+        std::string text;
+        WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
+        rows = q5e2e::Rows(text);
+    }
+    quotation::KeepStill(calc, (kArtifacts / (shot + "-" + r.language.name + ".bmp")).string());
+    harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", r.language.closeButton));
+    return rows;
+}
+
+}  // namespace

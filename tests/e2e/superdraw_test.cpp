@@ -1,0 +1,636 @@
+// The precise drawing page of the real program, as a user meets it: chosen from the System menu
+// in English and German, its entries' tips, its drawing steps (a refused angle step told), lines
+// drawn from it with typed lengths and angles and the angle step, polylines stepped back and
+// forward, the full edition's drawing help and lock (help lines hidden, entries greyed), no
+// Explode for a line, and a drawing saved and opened again. Pictures of each are kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+#include "tests/harness/installed.h"
+
+using namespace mainwin;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Language {
+    const char* name;
+    std::string prefs;
+    const char* page;       // the System menu's entry
+    const char* continue_;  // the notices' button
+    const char* lineInfo;   // the line entry's tip begins so
+    const char* height;
+    const char* length;  // the status line of a line being drawn begins so
+    const char* notice;  // the refused angle step's notice begins so
+};
+
+const Language kEnglish {
+    "english",         "",       "Precise drawing", "Continue",
+    "A straight line", "Height", "Length",          "The angle step must divide 360 degrees"};
+const Language kGerman {"german",
+                        Record("ZR", "Language", "german") + "\r\n",
+                        "Pr\xe4zises Zeichnen",
+                        "Fortfahren",
+                        "Eine gerade Linie",
+                        "H\xf6he",
+                        "L\xe4nge",
+                        "Das Winkelraster muss 360 Grad"};
+
+const fs::path kArtifacts = "artifacts/superdraw";
+
+void Keep(HWND window, const std::string& name)
+{
+    fs::create_directories(kArtifacts);
+    harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
+}
+
+bool Dark(const harness::Capture& c, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return false;
+    unsigned p = c.pixels[size_t(y) * c.width + x];
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// A shipped edition, installed as ./run installs it, started by its new user: in German with
+// the language chosen before (a pref.dat of the user holding it), the flag dialog answered with
+// the language's button and Continue, the main window ready for input.
+class Started {
+public:
+    Started(harness::Edition edition, const Language& language,
+            const std::vector<std::string>& args)
+        : installed_(edition, gProgramPath)
+    {
+        if (!installed_.Ok()) return;
+        const bool german = std::string(language.name) == "german";
+        if (german) {
+            fs::create_directories(installed_.UserDataDir());
+            std::ofstream(installed_.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << language.prefs;
+        }
+        harness::StartDialogsKept kept;
+        process_ = installed_.Launch(args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
+        if (!window_) return;
+        HWND flags = nullptr;
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(process_.pid)) != nullptr; },
+                  60000);
+        if (!flags) return;
+        HWND choice = harness::VisibleWithText(flags, "Button", german ? "Deutsch" : "English");
+        HWND go = harness::VisibleWithText(flags, "Button", german ? "Weiter" : "Continue");
+        if (!choice || !go) return;
+        const bool went = WaitUntil(
+            [&] {
+                SetForegroundWindow(flags);
+                harness::MouseClickCentre(choice);
+                Sleep(300);
+                harness::MouseClickCentre(go);
+                return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+            },
+            60000);
+        if (!went) return;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        // The packages load before the main loop takes input.
+        Sleep(1000);
+        if (Ready()) Focus();
+    }
+    ~Started() { harness::Kill(process_); }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    bool Ready() const { return window_ && canvas_ && status_; }
+    std::string Why() const
+    {
+        return installed_.Ok() ? "the main window is not ready" : installed_.Why();
+    }
+    HWND Window() const { return window_; }
+    HWND Canvas() const { return canvas_; }
+    const harness::Process& Process() const { return process_; }
+    const harness::Installed& Installation() const { return installed_; }
+    void Focus()
+    {
+        SetForegroundWindow(window_);
+        RECT r {};
+        GetWindowRect(status_, &r);
+        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        Sleep(200);
+    }
+    HWND OpenMenu(char letter)
+    {
+        AltLetter(letter);
+        return WaitForPopupMenu(process_.pid, 3000);
+    }
+    void CloseMenus()
+    {
+        for (int i = 0; i < 3 && WaitForPopupMenu(process_.pid, 0); ++i) Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+        Sleep(200);
+    }
+    bool SaveAs(const std::string& path) { return SaveDrawingAs(process_, path); }
+
+private:
+    harness::Installed installed_;
+    harness::Process process_;
+    HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;
+};
+
+// Walks the open menu down to the entry and chooses it with Enter.
+bool Choose(Started& run, const std::string& text)
+{
+    harness::Spied shown;
+    for (int step = 0; step < 20; ++step) {
+        if (!harness::Spy(run.Window(), &shown)) break;
+        for (const harness::SpiedMenuItem& item : shown.popup)
+            if (item.highlighted && item.text == text) {
+                Press(VK_RETURN);
+                return WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+            }
+        Press(VK_DOWN);
+    }
+    ADD_FAILURE() << "no entry " << text << " in "
+                  << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    return false;
+}
+
+// The rows of dark ink of the page, split by gaps of more than 4 rows, as (first, last).
+std::vector<std::pair<int, int>> InkRows(const harness::Capture& c)
+{
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 0; y < c.height; y++) {
+        bool ink = false;
+        for (int x = 0; x < c.width && !ink; x++) ink = Dark(c, x, y);
+        if (!ink) continue;
+        if (rows.empty() || y - rows.back().second > 4)
+            rows.push_back({y, y});
+        else
+            rows.back().second = y;
+    }
+    return rows;
+}
+
+// Whether a caption's divider (a light line) runs through the right half of the rows: a line
+// of pixels unlike the page's background at its right edge.
+bool HasDivider(const harness::Capture& c, std::pair<int, int> rows)
+{
+    for (int y = rows.first; y <= rows.second; y++) {
+        const unsigned bg = c.pixels[size_t(y) * c.width + c.width - 3];
+        int run = 0;
+        for (int x = c.width / 2; x < c.width - 12; x++)
+            if (!harness::NearColour(c.pixels[size_t(y) * c.width + x], bg, 6)) run++;
+        if (run > c.width / 3) return true;
+    }
+    return false;
+}
+
+// The runs of columns with dark ink in the rows, split by gaps of more than 7 columns.
+std::vector<std::pair<int, int>> InkColumns(const harness::Capture& c, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < c.width; x++) {
+        bool ink = false;
+        for (int y = top; y <= bottom && !ink; y++) ink = Dark(c, x, y);
+        if (!ink) continue;
+        if (runs.empty() || x - runs.back().second > 7)
+            runs.push_back({x, x});
+        else
+            runs.back().second = x;
+    }
+    return runs;
+}
+
+// The visible tip of the process, its text; "" without one.
+std::string TipText()
+{
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
+         tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr))
+        if (IsWindowVisible(tip)) return harness::WindowText(tip);
+    return "";
+}
+
+// The program with the precise drawing page open: its entries found on the page by their
+// captions' ink (the captions of sections run across the page with their divider), in screen
+// coordinates.
+class PageRun {
+public:
+    explicit PageRun(const Language& language, harness::Edition edition = harness::Edition::Design,
+                     const std::vector<std::string>& args = {})
+        : language_(language), run_(edition, language, args)
+    {
+    }
+
+    bool Open()
+    {
+        if (!run_.Ready()) return Failed(run_.Why());
+        SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
+        run_.Focus();
+        if (!run_.OpenMenu('S') || !Choose(run_, language_.page)) return Failed("no page entry");
+        toolbox_ = planner::Toolbox(run_.Window());
+        if (!toolbox_) return Failed("no toolbox");
+        if (!WaitUntil([&] { return Fields().size() == 2; })) return Failed("no step fields");
+        SetCursorPos(1200, 850);
+        GetWindowRect(toolbox_, &tb_);
+        GetWindowRect(run_.Canvas(), &canvas_);
+        static const std::vector<std::vector<const char*>> kSections = {
+            {},
+            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
+            {"Line", "PolyLine"}};
+        harness::Capture page;
+        WaitUntil([&] {
+            page = planner::PageOf(harness::CaptureWindow(toolbox_));
+            entries_.clear();
+            std::vector<std::pair<int, int>> rows = InkRows(page);
+            // The captions: rows with a divider, below the page's title.
+            std::vector<size_t> captions;
+            for (size_t i = 1; i < rows.size(); i++)
+                if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2}))
+                    captions.push_back(i);
+            if (captions.size() != kSections.size()) return false;
+            for (size_t s = 1; s < kSections.size(); s++) {
+                // The entries: the rows under the caption, as far as they follow one another
+                // closely (the page's frame lies far below the last).
+                const size_t first = captions[s] + 1;
+                const size_t end = s + 1 < captions.size() ? captions[s + 1] : rows.size();
+                if (first >= end) return false;
+                size_t last = first;
+                while (last + 1 < end && rows[last + 1].first - rows[last].second < 20) last++;
+                std::vector<std::pair<int, int>> columns =
+                    InkColumns(page, rows[first].first, rows[last].second);
+                if (columns.size() != kSections[s].size()) return false;
+                for (size_t k = 0; k < columns.size(); k++)
+                    entries_[kSections[s][k]] =
+                        POINT {tb_.left + (columns[k].first + columns[k].second) / 2,
+                               tb_.top + rows[first].first + 4};
+            }
+            return true;
+        });
+        if (entries_.size() != 6) {
+            std::string rows;
+            for (const auto& r : InkRows(page))
+                rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
+                        std::to_string(HasDivider(page, {r.first - 2, r.second + 2}));
+            fs::create_directories(kArtifacts);
+            harness::SaveBmp(page, (kArtifacts / "page-not-found.bmp").string());
+            return Failed("the page's entries were not found; rows" + rows + " of width " +
+                          std::to_string(page.width));
+        }
+        return true;
+    }
+
+    // The step fields: length, then angle.
+    std::vector<HWND> Fields() const
+    {
+        std::vector<HWND> fields = harness::VisibleDescendants(toolbox_, "Edit");
+        std::sort(fields.begin(), fields.end(), [](HWND a, HWND b) {
+            RECT ra {}, rb {};
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.left < rb.left;
+        });
+        return fields;
+    }
+    // A step field given a value as the user types it, Enter ending it.
+    void TypeInto(HWND field, const std::string& text)
+    {
+        planner::ClickAt(planner::Centre(Rect(field)));
+        planner::Keys({VK_CONTROL, 'A'});
+        for (char c : text) planner::Keys({static_cast<WORD>(c == '.' ? VK_OEM_PERIOD : c)});
+        planner::Keys({VK_RETURN});
+        Sleep(300);
+    }
+    static RECT Rect(HWND w)
+    {
+        RECT r {};
+        GetWindowRect(w, &r);
+        return r;
+    }
+    void Pick(const char* entry)
+    {
+        planner::ClickAt(entries_.at(entry));
+        // The pointer onto the drawing, where the tool starts following it.
+        planner::PointTo(At(400, 300).x, At(400, 300).y);
+    }
+    // A point of the drawing right of the toolbox.
+    POINT At(int dx, int dy) const { return POINT {tb_.right + dx, canvas_.top + dy}; }
+    // Keys typed as the user types them: digits, the point, a minus.
+    static void Type(const std::string& text)
+    {
+        for (char c : text)
+            planner::Keys({static_cast<WORD>(c == '.'   ? VK_OEM_PERIOD
+                                             : c == '-' ? VK_OEM_MINUS
+                                                        : c)});
+    }
+    bool SaveAs(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+        run_.Focus();
+        return run_.SaveAs(harness::ToWinPath(fs::absolute(file).string()));
+    }
+    std::string Status(const std::string& start)
+    {
+        std::string found;
+        WaitUntil([&] {
+            return !(found =
+                         planner::StatusPartStartingWith(run_.Window(), run_.Process().pid, start))
+                        .empty();
+        });
+        return found;
+    }
+
+    Started& Run() { return run_; }
+    HWND Toolbox() const { return toolbox_; }
+    const RECT& Canvas() const { return canvas_; }
+    const RECT& Tb() const { return tb_; }
+    const std::map<std::string, POINT>& Entries() const { return entries_; }
+    const Language& Lang() const { return language_; }
+
+private:
+    bool Failed(const std::string& what)
+    {
+        ADD_FAILURE() << what;
+        return false;
+    }
+
+    const Language& language_;
+    Started run_;
+    HWND toolbox_ = nullptr;
+    RECT tb_ {}, canvas_ {};
+    std::map<std::string, POINT> entries_;
+};
+
+}  // namespace
+
+TEST(SuperDrawE2E, ThePageTipsAndTheRefusedAngleStepInEnglishAndGerman)
+{
+    for (const Language* language : {&kEnglish, &kGerman}) {
+        SCOPED_TRACE(language->name);
+        PageRun page(*language);
+        ASSERT_TRUE(page.Open());
+        Keep(page.Run().Window(), std::string("page-") + language->name);
+        // The line entry's tip: its info text, then the height and elevation new shapes take.
+        planner::PointTo(page.Entries().at("Line").x, page.Entries().at("Line").y);
+        std::string tip;
+        EXPECT_TRUE(WaitUntil([&] {
+            tip = TipText();
+            return tip.find(language->lineInfo) == 0;
+        })) << tip;
+        EXPECT_NE(tip.find(std::string(language->height) + " 2"), std::string::npos) << tip;
+        Keep(page.Run().Window(), std::string("page-tip-") + language->name);
+        // An angle step that does not divide a full turn is refused with a notice and put back.
+        std::vector<HWND> fields = page.Fields();
+        ASSERT_EQ(fields.size(), 2u);
+        page.TypeInto(fields[1], "7");
+        HWND notice = harness::WaitForDialog(page.Run().Process(), 5000);
+        ASSERT_NE(notice, nullptr) << "no notice for the angle step 7";
+        const std::vector<std::string> buttons = harness::ButtonTexts(notice);
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), language->continue_), buttons.end())
+            << ::testing::PrintToString(buttons);
+        bool told = false;
+        for (HWND text : harness::VisibleDescendants(notice, "Static"))
+            told = told || harness::WindowText(text).find(language->notice) == 0;
+        EXPECT_TRUE(told) << "the notice does not tell the angle step's rule";
+        Keep(notice, std::string("angle-step-notice-") + language->name);
+        EXPECT_TRUE(harness::ClickButton(notice, language->continue_));
+        EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[1]) == "0"; }))
+            << harness::FieldText(fields[1]);
+        // A step that divides it is taken without a word.
+        page.TypeInto(fields[1], "15");
+        EXPECT_EQ(harness::WaitForDialog(page.Run().Process(), 1000), nullptr);
+        EXPECT_EQ(harness::FieldText(fields[1]), "15");
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+}
+
+// A line's length and angle typed, Tab between them, Enter ending it; then with the page's
+// angle step of 15 degrees a line drawn at about 22 degrees, the status line telling its angle.
+// The drawing is saved for the reader, which finds both lines exact.
+TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    page.Pick("Line");
+    const POINT a = page.At(150, 350);
+    planner::ClickAt(a);
+    planner::PointTo(a.x + 80, a.y - 20);
+    // 2.5 m in the user's unit, millimetres.
+    PageRun::Type("2500");
+    planner::Keys({VK_TAB});
+    PageRun::Type("45");
+    // The status line tells the typed length and angle before Enter takes them.
+    std::string typed;
+    EXPECT_TRUE(WaitUntil([&] {
+        typed = page.Status(kEnglish.length);
+        return typed.find("Length 2500 mm") != std::string::npos &&
+               typed.find("45.00\xB0") != std::string::npos;
+    })) << typed;
+    Keep(page.Run().Window(), "typed-panel");
+    planner::Keys({VK_RETURN});
+    Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    // The angle step, then a line at about 22 degrees up on the screen.
+    std::vector<HWND> fields = page.Fields();
+    ASSERT_EQ(fields.size(), 2u);
+    page.TypeInto(fields[1], "15");
+    page.Pick("Line");
+    const POINT c = page.At(150, 550);
+    planner::ClickAt(c);
+    const double up = 22 * 3.141592653589793 / 180;
+    const POINT d {c.x + int(std::lround(250 * std::cos(up))),
+                   c.y - int(std::lround(250 * std::sin(up)))};
+    planner::PointTo(d.x, d.y);
+    const std::string status = page.Status(kEnglish.length);
+    EXPECT_NE(status.find("15.00\xB0"), std::string::npos) << status;
+    Keep(page.Run().Window(), "angle-step-status");
+    planner::ClickAt(d);
+    planner::Keys({VK_ESCAPE});
+    ASSERT_TRUE(page.SaveAs(kArtifacts / "typed.zr"));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+// A polyline of four segments, Ctrl+Z twice and Ctrl+Y once, then the pointer leaves the
+// drawing: the first three segments remain on the drawing, the fourth is gone.
+TEST(SuperDrawE2E, APolylineStepsBackTwiceAndForwardOnce)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    page.Pick("PolyLine");
+    const POINT corners[] = {page.At(150, 150), page.At(350, 170), page.At(380, 350),
+                             page.At(600, 380), page.At(640, 560)};
+    for (const POINT& p : corners) {
+        planner::PointTo(p.x, p.y);
+        planner::ClickAt(p);
+    }
+    planner::PointTo(page.At(700, 600).x, page.At(700, 600).y);
+    Keep(page.Run().Window(), "polyline-four");
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::Keys({VK_CONTROL, 'Y'});
+    Sleep(300);
+    // Leaving: the pointer onto the toolbox.
+    const POINT out {page.Tb().left + 40, page.Tb().bottom - 40};
+    planner::PointTo(out.x, out.y);
+    Sleep(500);
+    Keep(page.Run().Window(), "polyline-three");
+    // Ink at the middle of a segment (within 3 pixels) on the canvas.
+    harness::Capture canvas = harness::CaptureWindow(page.Run().Canvas());
+    auto drawn = [&](POINT a, POINT b) {
+        const int mx = (a.x + b.x) / 2 - page.Canvas().left,
+                  my = (a.y + b.y) / 2 - page.Canvas().top;
+        for (int dy = -3; dy <= 3; dy++)
+            for (int dx = -3; dx <= 3; dx++)
+                if (Dark(canvas, mx + dx, my + dy)) return true;
+        return false;
+    };
+    for (int k = 0; k < 3; k++)
+        EXPECT_TRUE(drawn(corners[k], corners[k + 1])) << "segment " << k + 1 << " is missing";
+    EXPECT_FALSE(drawn(corners[3], corners[4])) << "the fourth segment stayed";
+    ASSERT_TRUE(page.SaveAs(kArtifacts / "polyline.zr"));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+// A drawn line selected: the Edit menu offers no Explode (a line does not break up).
+TEST(SuperDrawE2E, TheEditMenuOffersNoExplodeForALine)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    page.Pick("Line");
+    const POINT a = page.At(150, 200), b = page.At(450, 260);
+    planner::ClickAt(a);
+    planner::PointTo(b.x, b.y);
+    planner::ClickAt(b);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    planner::ClickAt(POINT {(a.x + b.x) / 2, (a.y + b.y) / 2});
+    Keep(page.Run().Window(), "line-selected");
+    ASSERT_TRUE(page.Run().OpenMenu('E'));
+    harness::Spied shown;
+    ASSERT_TRUE(harness::Spy(page.Run().Window(), &shown));
+    const std::vector<std::string> texts = harness::MenuTexts(shown.popup);
+    EXPECT_GT(texts.size(), 3u);
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("xplode"), std::string::npos) << ::testing::PrintToString(texts);
+    page.Run().CloseMenus();
+}
+
+// The full edition's View menu: "Drawing help" off hides a help line drawn, on brings it back; the
+// drawing lock greys the page's entries; unlocked they are back.
+TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
+{
+    PageRun page(kEnglish, harness::Edition::Full);
+    ASSERT_TRUE(page.Open());
+    // Dark ink of an entry's picture, under its caption (a greyed entry draws its picture in
+    // light greys; the caption stays).
+    auto inkNear = [&](const char* entry) {
+        const POINT at = page.Entries().at(entry);
+        harness::Capture c = harness::CaptureWindow(page.Toolbox());
+        int ink = 0;
+        for (int y = at.y - page.Tb().top + 10; y < at.y - page.Tb().top + 34; y++)
+            for (int x = at.x - page.Tb().left - 20; x < at.x - page.Tb().left + 20; x++)
+                ink += Dark(c, x, y) ? 1 : 0;
+        return ink;
+    };
+    // The help line's blue on the drawing, along its middle.
+    const POINT from = page.At(150, 200), to = page.At(600, 200);
+    auto helpLineShows = [&] {
+        harness::Capture c = harness::CaptureWindow(page.Run().Canvas());
+        RECT canvas = page.Canvas();
+        int blue = 0;
+        for (int x = from.x + 20; x < to.x - 20; x++)
+            for (int dy = -2; dy <= 2; dy++) {
+                const int cx = x - canvas.left, cy = from.y + dy - canvas.top;
+                if (cx < 0 || cy < 0 || cx >= c.width || cy >= c.height) continue;
+                const unsigned p = c.pixels[size_t(cy) * c.width + cx];
+                blue += (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) < 0x60 ? 1 : 0;
+            }
+        return blue > 40;
+    };
+    page.Pick("HelpLine");
+    planner::ClickAt(from);
+    planner::PointTo(to.x, to.y);
+    planner::ClickAt(to);
+    planner::Keys({VK_ESCAPE});
+    ASSERT_TRUE(WaitUntil(helpLineShows)) << "no help line drawn";
+    const int lineInk = inkNear("Line");
+    EXPECT_GT(lineInk, 20);
+    auto viewItem = [&](const char* item) {
+        page.Run().Focus();
+        return page.Run().OpenMenu('V') && Choose(page.Run(), item);
+    };
+    ASSERT_TRUE(viewItem("Drawing &help"));
+    EXPECT_TRUE(WaitUntil([&] { return !helpLineShows(); })) << "the help line still shows";
+    EXPECT_GE(inkNear("Line"), lineInk * 3 / 4) << "the line entry greyed with the drawing help";
+    Keep(page.Run().Window(), "drawing-help-off");
+    ASSERT_TRUE(viewItem("Drawing &help"));
+    EXPECT_TRUE(WaitUntil(helpLineShows)) << "the help line did not come back";
+    // The lock.
+    ASSERT_TRUE(viewItem("Loc&k walls and openings"));
+    EXPECT_TRUE(WaitUntil([&] { return inkNear("Line") < lineInk / 4; }))
+        << "the line entry still dark: " << inkNear("Line");
+    Keep(page.Run().Window(), "page-locked");
+    ASSERT_TRUE(viewItem("Loc&k walls and openings"));
+    EXPECT_TRUE(WaitUntil([&] { return inkNear("Line") >= lineInk * 3 / 4; }))
+        << "the line entry not back: " << inkNear("Line");
+    EXPECT_EQ(harness::WaitForDialog(page.Run().Process(), 500), nullptr) << "an error dialog came";
+}
+
+// A help line, a line and a reference point drawn and saved; closed and opened again by a new
+// start, saving again gives the same drawing (superdraw_roundtrip_check compares the two files'
+// drawings byte for byte; the preview picture each file carries shows the window's view).
+TEST(SuperDrawE2E, ADrawingSavedClosedAndOpenedSavesTheSameDrawing)
+{
+    for (const Language* language : {&kEnglish}) {
+        SCOPED_TRACE(language->name);
+        const fs::path first = kArtifacts / (std::string("saved-") + language->name + ".zr");
+        {
+            PageRun page(*language);
+            ASSERT_TRUE(page.Open());
+            page.Pick("HelpLine");
+            planner::ClickAt(page.At(150, 150));
+            planner::PointTo(page.At(600, 150).x, page.At(600, 150).y);
+            planner::ClickAt(page.At(600, 150));
+            planner::Keys({VK_ESCAPE});
+            page.Pick("Line");
+            planner::ClickAt(page.At(150, 300));
+            planner::PointTo(page.At(500, 450).x, page.At(500, 450).y);
+            planner::ClickAt(page.At(500, 450));
+            planner::Keys({VK_ESCAPE});
+            page.Pick("ReferencePoint");
+            planner::ClickAt(page.At(300, 500));
+            planner::PointTo(page.At(400, 560).x, page.At(400, 560).y);
+            planner::ClickAt(page.At(400, 560));
+            planner::Keys({VK_ESCAPE});
+            Sleep(300);
+            Keep(page.Run().Window(), std::string("drawing-") + language->name);
+            ASSERT_TRUE(page.SaveAs(first));
+            EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+        }
+
+        // Opened by a new start laid out alike (the saved preview shows the view).
+        PageRun again(*language, harness::Edition::Design,
+                      {harness::ToWinPath(fs::absolute(first).string())});
+        ASSERT_TRUE(again.Open());
+        Sleep(500);
+        Keep(again.Run().Window(), std::string("reopened-") + language->name);
+        const fs::path second = kArtifacts / (std::string("resaved-") + language->name + ".zr");
+        ASSERT_TRUE(again.SaveAs(second));
+        EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
+    }
+}

@@ -1,0 +1,233 @@
+// The mutation test of drawings with the main series' door cabinets: two sections of the series
+// (plan and elevation), a glass two-door cabinet with a door open, a one-door cabinet and a
+// kitchen cabinet with its sink, the cabinets' shelves inserted by their first drop, saved by the
+// program's writer and opened damaged. The series' classes are made as a drawing names them, and
+// their load steps run on every case, on copies of the shipped tables.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/reflayer.h"
+#include "dravik/main/symbols.h"
+#include "dravik/q5/cabinets/shelf.h"
+#include "dravik/q5/choices.h"
+#include "dravik/q5/registry.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/input/dispatch.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classkit.h"
+#include "tests/mutation/readers_fixture.h"
+#include "tests/support/product_classes.h"
+
+namespace mutation {
+
+namespace {
+
+// The objects of the current drawing's view.
+std::vector<Snapper*> Objects()
+{
+    std::vector<Snapper*> all;
+    DrawingSlots().forEachObject(
+        [](Snapper* obj, void* out) { static_cast<std::vector<Snapper*>*>(out)->push_back(obj); },
+        &all);
+    return all;
+}
+void Clear()
+{
+    DravikFlushRefLayer2Queue();
+    DrawingSlots().newDrawing();
+    FlushDeadpool();
+}
+void Quiet(const char*, const char*, int32_t) { }
+
+SnapperClass* Class(const char* name)
+{
+    return static_cast<SnapperClass*>(GetClass("DravikQ5", name));
+}
+template <class Fn> Fn Slot(const Snapper* obj, int32_t slot)
+{
+    return reinterpret_cast<Fn>(ClassSlots(ObjClass(obj))[slot]);
+}
+
+void Insert(Snapper* obj, PointValue p) { InsertAndShow(GetCurView(), obj, p, 0); }
+
+Snapper* Add(SnapperClass* klass, int32_t layer, double x, double y)
+{
+    Snapper* obj = NewSnapper(klass, layer);
+    Insert(obj, MakePoint(x, y));
+    return obj;
+}
+
+// A plan section of the series with its elevation, chrome, on gables of 1.904.
+Snapper* Section(double x, double width, double depth)
+{
+    Snapper* plan = Add(Class("Q5Shelf"), 2, x, 0);
+    PutRealProp(plan, &zcs::width, width);
+    PutRealProp(plan, &zcs::depth, depth);
+    PutRealProp(plan, &DravikProp::LeftHeight, 1.904);
+    PutRealProp(plan, &DravikProp::RightHeight, 1.904);
+    DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+    Snapper* elev = Add(Class(depth > 0.5 ? "Q5Shelf_25D_60" : "Q5Shelf_25D_38"), 4, x, 5);
+    PutRealProp(elev, &zcs::width, width);
+    PutRealProp(elev, &zcs::depth, depth);
+    PutObjProp(elev, &zp::ref0, plan);
+    NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
+    ReshapeObj(plan);
+    ReshapeObj(elev);
+    PutProp(plan, &zcp::dropped, 1);
+    PutProp(elev, &zcp::dropped, 1);
+    return elev;
+}
+
+// A cabinet hung by its left snap on the section's left upright that far below its top and
+// dropped for the first time: its shelves are inserted.
+Snapper* Hang(const char* name, Snapper* elev, double below)
+{
+    Snapper* cab = NewSnapper(Class(name), 4);
+    if (auto init = Slot<void (*)(Snapper*)>(cab, kSlotInitFromToolbox)) init(cab);
+    ReshapeObj(cab);
+    const LineValue line = GetAttachLineGlobal(FindAttach(elev, &DravikZname::LeftVert));
+    const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+    const PointValue snap = GetSnapPos(cab, &zn::left);
+    Insert(cab, MakePoint(top.x - snap.x, top.y + below - snap.y));
+    ConnectSnap(cab, elev, FindSnap(cab, &zn::left), &DravikZgroup::vertical);
+    Slot<void (*)(Snapper*, PointValue)>(cab, kStdDrop)(cab, cab->p);
+    PutProp(cab, &zcp::dropped, 1);
+    return cab;
+}
+
+}  // namespace
+
+TEST_F(Readers, DrawingsWithDoorCabinets)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    SetUpProductClasses("DravikQ5");
+    // Opening a table writes its compiled form beside it: copies of the shipped ones.
+    const std::filesystem::path tables = dir() / "tables";
+    std::filesystem::create_directories(tables);
+    for (const char* file :
+         {"dravik/res/main/main.db", "dravik/res/main/article.db", "dravik/res/q5/q5.db"}) {
+        const std::filesystem::path copy = tables / std::filesystem::path(file).filename();
+        std::filesystem::copy_file(kShippedHome / file, copy);
+        OpenDataBase(copy.string().c_str());
+    }
+    int32_t n = 0;
+    const DravikQ5ClassEntry* list = DravikQ5ClassList(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    // The current drawing on hidden windows: the cabinets' first drops insert their shelves
+    // through it.
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 300, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(130, 400));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 120));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+    SetFileMessageSink(Quiet);
+    InitRefTabs();
+    DravikInitRefLayer2Queue();
+
+    Snapper* glass = Hang("MetalCabinetGDDoorH75", Section(0, 0.65, 0.383), 0.1);
+    PutProp(glass, &DravikProp::IsOpenL, 1);
+    ReshapeObj(glass);
+    Snapper* tall = Section(0.65, 0.46, 0.383);
+    Hang("WoodCabinetWoodDoor", tall, 0.2);
+    Snapper* kitchen = Hang("KitchenCabinet", Section(3, 1.04, 0.6), 0.6);
+    Snapper* sink = NewSnapper(Class("Sink"), 4);
+    ReshapeObj(sink);
+    const PointValue at = TransformAttach(kitchen, &DravikZname::Sink);
+    const PointValue snap = GetSnapPos(sink, &DravikZname::Sink);
+    Insert(sink, MakePoint(at.x - snap.x, at.y - snap.y));
+    ConnectSnap(sink, kitchen, FindSnap(sink, &DravikZname::Sink), &DravikZgroup::Sink);
+    Slot<void (*)(Snapper*, Snapper*)>(sink, kStdConnected)(sink, kitchen);
+    DravikFlushRefLayer2Queue();
+    std::vector<Snapper*> drawn = Objects();
+    const size_t shelves = static_cast<size_t>(std::count_if(
+        drawn.begin(), drawn.end(), [](Snapper* o) { return DravikIsCabShelf(o) != 0; }));
+    ASSERT_GE(shelves, 4u) << "the drops inserted no shelves";
+    const size_t objects = drawn.size();
+    std::filesystem::create_directories(SeedFolder());
+    const std::string plain = (SeedFolder() / "cabinets.zr").string();
+    ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
+    Clear();
+    FreeRefTabs();
+    // The whole drawing reads back: every object, the open door and the sink on its cabinet.
+    ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
+    drawn = Objects();
+    EXPECT_EQ(drawn.size(), objects);
+    int open = 0, sinks = 0;
+    for (Snapper* o : drawn) {
+        if (GetPropOrNil(o, &DravikProp::IsOpenL)) ++open;
+        if (ObjClass(o) == Class("Sink") && GetSnapNameConnect(o, &DravikZname::Sink)) ++sinks;
+    }
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(sinks, 1);
+    Clear();
+    FreeRefTabs();
+
+    ReaderSpec spec {"drawing with door cabinets", {plain}, CaseFile("x.zr")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        DravikFlushRefLayer2Queue();
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    spec.reset = [] {
+        Clear();
+        FreeRefTabs();
+    };
+    Run(spec);
+    Clear();
+    DeleteCurDrawing();
+    FreeWindowClasses();
+    FreeInputLists();
+    ResetUpdateStepHooks();
+    ZrFreeEventHandlers();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    ZrInitWidgetRegistry();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+}
+
+}  // namespace mutation

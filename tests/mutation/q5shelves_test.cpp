@@ -1,0 +1,222 @@
+// The mutation test of drawings with the main series' other shelves and the parts on wire
+// shelves: metal shelves (plain, perforated, light), a flex shelf, a terminal and a CD shelf, a
+// newspaper shelf, and on a wire shelf a strengthening, a divider, a wire front, a disc archive,
+// a mouse tray and a TV shelf, hung on a section of the series and saved by the
+// program's writer, each opened damaged. Their load steps (the plan pieces made again on load)
+// run on every case.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dravik/main/symbols.h"
+#include "dravik/q5/choices.h"
+#include "dravik/q5/registry.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classkit.h"
+#include "tests/mutation/readers_fixture.h"
+#include "tests/support/product_classes.h"
+
+namespace mutation {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+std::vector<Snapper*> gPlan;
+
+void ForEach(void (*visit)(Snapper*, void*), void* data)
+{
+    std::vector<Snapper*> copy = gPlan;
+    for (Snapper* obj : copy) visit(obj, data);
+}
+void Insert(Snapper* obj, PointValue p, double rot)
+{
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    gPlan.push_back(obj);
+}
+void Forget(Snapper* obj)
+{
+    gPlan.erase(std::remove(gPlan.begin(), gPlan.end(), obj), gPlan.end());
+}
+void Pool(Snapper* obj, int32_t)
+{
+    Forget(obj);
+    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+void Clear()
+{
+    std::vector<Snapper*> copy;
+    copy.swap(gPlan);
+    // A section lets go of its elevation before either goes, as the drawing's clearing does.
+    for (Snapper* obj : copy)
+        if (IsAlive(obj) && obj->klass) RemovePropIfAny(obj, &zp::ref);
+    for (Snapper* obj : copy)
+        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+void Quiet(const char*, const char*, int32_t) { }
+
+Snapper* Place(const char* name, double x, double y, double rot = 0)
+{
+    Snapper* obj = NewSnapper(static_cast<SnapperClass*>(GetClass("DravikQ5", name)), 4);
+    if (!obj) return nullptr;
+    SetObjPos(obj, x, y);
+    SetObjRot(obj, rot);
+    gPlan.push_back(obj);
+    return obj;
+}
+
+// The object's snap put on the owner's attach at its place and joined there.
+void Hang(Snapper* obj, EnumSym snapName, Snapper* owner, EnumSym attachName, double y = 0)
+{
+    Snap* snap = FindSnap(obj, snapName);
+    Attach* a = FindAttach(owner, attachName);
+    PointValue at =
+        IsAttachLine(a) ? GetAttachLineGlobal(a).p1 : TransformAttach(owner, attachName);
+    at.y -= y;
+    const PointValue s = TransformObjPos(obj, snap->p);
+    SetObjPos(obj, obj->p.x + at.x - s.x, obj->p.y + at.y - s.y);
+    ConnectSnap(obj, owner, snap, GetAttachZGroup(a));
+    SetStateOfSnapsAt(snap, 5);
+}
+
+}  // namespace
+
+TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    SetUpProductClasses("DravikQ5");
+    int32_t count = 0;
+    const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
+    for (int32_t i = 0; i < count; ++i)
+        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    DrawingHooks hooks {};
+    hooks.forEachObject = ForEach;
+    hooks.insertInView = Insert;
+    hooks.removeFromViews = Forget;
+    hooks.putInDeadpool = Pool;
+    hooks.newDrawing = Clear;
+    SetDrawingHooks(hooks);
+    SetFileMessageSink(Quiet);
+    InitRefTabs();
+    // A section of the series with its elevation, as the Shelves page makes them.
+    Snapper* plan = Place("Q5Shelf", 0, 0);
+    Snapper* elev = Place("Q5Shelf_25D_38", 0, 3);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(elev, nullptr);
+    for (Snapper* s : {plan, elev}) {
+        PutRealProp(s, &zcs::width, 0.85);
+        PutRealProp(s, &zcs::depth, 0.383);
+    }
+    PutRealProp(plan, &DravikProp::LeftHeight, 2.08);
+    PutRealProp(plan, &DravikProp::RightHeight, 2.08);
+    DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+    PutObjProp(elev, &zp::ref0, plan);
+    NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
+    ReshapeObj(plan);
+    ReshapeObj(elev);
+    // The shelves on the elevation's lines, one above the other.
+    const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3", "FlexShelf",
+                             "TerminalShelf", "CDShelf",        "NewsShelf",    "WireShelf"};
+    double up = 0.2;
+    Snapper* wire = nullptr;
+    Snapper* terminal = nullptr;
+    for (const char* name : shelves) {
+        Snapper* obj = Place(name, 0, 0);
+        ASSERT_NE(obj, nullptr) << name;
+        PutRealProp(obj, &zcs::width, 0.6);
+        Hang(obj, &zn::left, elev, &DravikZname::LeftVert, up);
+        up += 0.22;
+        if (std::string(name) == "TerminalShelf") terminal = obj;
+        wire = obj;
+    }
+    // The terminal shelf pulled out.
+    if (terminal) PutProp(terminal, &DravikProp::IsOpenDrawer, 1);
+    // The parts on the wire shelf.
+    struct Part {
+        const char* name;
+        EnumSym snap, attach;
+    } const parts[] = {{"Strength", &zn::center, &DravikZname::Strength},
+                       {"Divider", &DravikZname::ShelfAcc, &DravikZname::ShelfHor},
+                       {"DiscArchive", &DravikZname::ShelfAcc, &DravikZname::ShelfHor},
+                       {"Front", &zn::center, &zn::up},
+                       {"MouseShelf", &zn::center, &DravikZname::MouseShelf},
+                       {"ETVShelf", &zn::center, &DravikZname::ETVShelf}};
+    for (const Part& p : parts) {
+        Snapper* obj = Place(p.name, 0, 0);
+        ASSERT_NE(obj, nullptr) << p.name;
+        ASSERT_NE(FindSnap(obj, p.snap), nullptr) << p.name;
+        ASSERT_NE(FindAttach(wire, p.attach), nullptr) << p.name;
+        Hang(obj, p.snap, wire, p.attach);
+    }
+    for (Snapper* obj : gPlan) ReshapeObj(obj);
+    std::filesystem::create_directories(SeedFolder());
+    const std::string seed = (SeedFolder() / "q5shelves.zr").string();
+    ASSERT_TRUE(SaveDrawing(seed.c_str(), 0, 0, 0, 0, nullptr));
+    const size_t saved = gPlan.size();
+    Clear();
+    FreeRefTabs();
+    // The drawing reads back whole before any case is damaged.
+    ASSERT_EQ(LoadDrawingFile(seed.c_str(), 0), kLoadOk);
+    EXPECT_EQ(gPlan.size(), saved);
+    // The parts on the wire shelf, the shelves on the elevation.
+    auto named = [](const char* name) -> Snapper* {
+        for (Snapper* obj : gPlan)
+            if (std::string(ObjClass(obj)->name) == name) return obj;
+        return nullptr;
+    };
+    ASSERT_NE(named("WireShelf"), nullptr);
+    ASSERT_NE(named("TerminalShelf"), nullptr);
+    EXPECT_EQ(GetPropOrNil(named("TerminalShelf"), &DravikProp::IsOpenDrawer), 1);
+    for (const Part& p : parts) {
+        ASSERT_NE(named(p.name), nullptr) << p.name;
+        EXPECT_EQ(GetSnapNameConnect(named(p.name), p.snap), named("WireShelf")) << p.name;
+    }
+    for (const char* name : shelves)
+        EXPECT_EQ(named(name) ? GetSnapNameConnect(named(name), &zn::left) : nullptr,
+                  named("Q5Shelf_25D_38"))
+            << name;
+    Clear();
+    FreeRefTabs();
+    ReaderSpec spec {
+        "drawing with the series' shelves and parts on wire shelves", {seed}, CaseFile("x.zr")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    spec.reset = [] {
+        Clear();
+        FreeRefTabs();
+    };
+    Run(spec);
+    Clear();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+}
+
+}  // namespace mutation

@@ -1,0 +1,221 @@
+// The solid wall faces of a line, built on the scene kit: the face spans the line's length and
+// height, the openings standing on the line are cut out of it where they stand (an opening
+// turned the other way mirrored), openings that overlap are cut as one, one reaching past the
+// line's end is kept inside the face, and a line without height has no face. The openings are
+// a test class with the outline slot the windows and doors fill.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/grid.h"
+#include "kernel/t3d/material3d.h"
+#include "tests/std/superdraw/spd_fixture.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// The outline of the test openings in their own frame: x along the wall, y up.
+double gLeft = -0.5, gRight = 0.5;
+constexpr double kSill = 0.8, kTop = 2.0;
+
+Graph* OpeningOutline(Snapper*)
+{
+    Graph* graph = NewGraph();
+    Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
+    GPathMoveToXY(path, gLeft, kSill);
+    GPathLineToXY(path, gRight, kSill);
+    GPathLineToXY(path, gRight, kTop);
+    GPathLineToXY(path, gLeft, kTop);
+    EndGPath(path, 1);
+    return graph;
+}
+
+using Loop = std::vector<std::pair<double, double>>;
+
+class SpdWalls : public SpdWindow {
+protected:
+    void SetUp() override
+    {
+        SpdWindow::SetUp();
+        ResetSceneKit();
+        // The package lives on from test to test, and its classes with it.
+        opening_ = static_cast<SnapperClass*>(GetClass(kSpdPkg, "SpdTestOpening"));
+        if (!opening_)
+            opening_ =
+                NewSnapperClass(kSpdPkg, "SpdTestOpening", Spd("SpdBasic"), Across(), NewGraph());
+        ASSERT_NE(opening_, nullptr);
+        SpdSetSlot(opening_, kSpdOpeningOutline, &OpeningOutline);
+        line_ = PlaceLine(MakePoint(1, 1), MakePoint(5, 1), nullptr);
+        ASSERT_NE(line_, nullptr);
+    }
+    void TearDown() override
+    {
+        gLeft = -0.5;
+        gRight = 0.5;
+        RemoveSceneKit();
+        SpdWindow::TearDown();
+    }
+    // A graph across the wall, so that the opening lies in the grid where it stands.
+    static Graph* Across()
+    {
+        Graph* graph = NewGraph();
+        AddGVector(graph, 0, -0.1, 0, 0.3, &gd::None);
+        return graph;
+    }
+    Snapper* Opening(double x, double rot)
+    {
+        Snapper* obj = NewSnapper(opening_, 9);
+        PutRealProp(obj, &zcs::depth, 0.2);
+        AutoInsertObjPlain(obj, MakePoint(x, 1));
+        SetObjRot(obj, rot);
+        FlushGridObj(obj);
+        PutInGrid(obj);
+        return obj;
+    }
+    // The faces of the line's wall (length 4, height 2.5) in its own frame.
+    std::vector<KitObject*> Faces(int32_t twoFaces)
+    {
+        std::vector<KitObject*> faces;
+        handles_.clear();
+        const Obj3D list = MakeSolidLineWall3D(line_, 0, 0, 0, 4, 2.5, 0, twoFaces);
+        KitObject* record = list ? Scene().Find(list) : nullptr;
+        if (!record) return faces;
+        for (LtHandle m : record->members) {
+            handles_.push_back(m);
+            faces.push_back(Scene().Find(m));
+        }
+        return faces;
+    }
+    // A hole as its corners in the face's square (the height's part, the length's part),
+    // sorted, the loop's closing repeat left out.
+    static Loop Corners(const std::vector<double>& uv)
+    {
+        Loop loop;
+        for (size_t i = 0; i + 1 < uv.size(); i += 2) {
+            std::pair<double, double> p {uv[i], uv[i + 1]};
+            bool known = false;
+            for (const auto& q : loop)
+                known = known || (std::fabs(q.first - p.first) < 1e-9 &&
+                                  std::fabs(q.second - p.second) < 1e-9);
+            if (!known) loop.push_back(p);
+        }
+        std::sort(loop.begin(), loop.end());
+        return loop;
+    }
+    static void ExpectLoop(const Loop& got, const Loop& want)
+    {
+        ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_NEAR(got[i].first, want[i].first, 1e-6) << i;
+            EXPECT_NEAR(got[i].second, want[i].second, 1e-6) << i;
+        }
+    }
+    // The loop of a hole from u0 to u1 along the 4 m line and from the sill to the top.
+    static Loop Hole(double u0, double u1)
+    {
+        const double v0 = kSill / 2.5, v1 = kTop / 2.5;
+        Loop loop = {{v0, u0 / 4}, {v0, u1 / 4}, {v1, u0 / 4}, {v1, u1 / 4}};
+        std::sort(loop.begin(), loop.end());
+        return loop;
+    }
+
+    SnapperClass* opening_ = nullptr;
+    Snapper* line_ = nullptr;
+    std::vector<LtHandle> handles_;
+};
+
+TEST_F(SpdWalls, TheFaceSpansTheLineAndItsHeight)
+{
+    std::vector<KitObject*> faces = Faces(1);
+    ASSERT_EQ(faces.size(), 2u) << "front and back";
+    for (size_t f = 0; f < faces.size(); f++) {
+        KitObject* face = faces[f];
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(face->params.size(), 12u) << face->shape;
+        double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+        const Mat4 m = Scene().MatrixOf(handles_[f]);
+        for (size_t k = 0; k < 12; k += 3) {
+            const Vec3 p = Apply(m, {face->params[k], face->params[k + 1], face->params[k + 2]});
+            for (int a = 0; a < 3; a++) {
+                lo[a] = std::min(lo[a], p[a]);
+                hi[a] = std::max(hi[a], p[a]);
+            }
+        }
+        EXPECT_NEAR(lo[0], 0, 1e-9);
+        EXPECT_NEAR(hi[0], 4, 1e-9);
+        EXPECT_NEAR(hi[1] - lo[1], 0, 1e-9) << "a vertical face along the line";
+        EXPECT_NEAR(hi[2] - lo[2], 2.5, 1e-9);
+        EXPECT_TRUE(face->trimming.empty()) << "no opening, no hole";
+    }
+    EXPECT_EQ(Faces(0).size(), 1u);
+    // No height or no length: no face.
+    EXPECT_EQ(MakeSolidLineWall3D(line_, 0, 0, 0, 4, 0, 0, 1), 0u);
+    EXPECT_EQ(MakeSolidLineWall3D(line_, 0, 0, 0, 0, 2.5, 0, 1), 0u);
+    EXPECT_EQ(MakePlainLineWall3D(line_, 0, 0, 0, 4, 1e-12, 0), 0u);
+}
+
+TEST_F(SpdWalls, AnOpeningIsCutWhereItStands)
+{
+    Snapper* window = Opening(2.5, 0);
+    std::vector<KitObject*> faces = Faces(1);
+    ASSERT_EQ(faces.size(), 2u);
+    for (KitObject* face : faces) {
+        ASSERT_EQ(face->trimming.size(), 1u);
+        ExpectLoop(Corners(face->trimming[0]), Hole(1.0, 2.0));
+    }
+    DeleteSpdObject(window);
+    // Turned the other way round, its outline is mirrored: 0.2 to the left, 0.6 to the right of
+    // its place seen from its own side.
+    gLeft = -0.2;
+    gRight = 0.6;
+    window = Opening(2.5, kPi);
+    faces = Faces(0);
+    ASSERT_EQ(faces.size(), 1u);
+    ASSERT_EQ(faces[0]->trimming.size(), 1u);
+    ExpectLoop(Corners(faces[0]->trimming[0]), Hole(0.9, 1.7));
+    DeleteSpdObject(window);
+    // Standing across the line (turned a quarter) or away from it: nothing is cut.
+    window = Opening(2.5, kPi / 2);
+    faces = Faces(0);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(faces[0]->trimming.empty());
+    DeleteSpdObject(window);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdWalls, OverlappingOpeningsAreCutAsOneAndAnEndKeepsTheFace)
+{
+    Snapper* first = Opening(2.5, 0);
+    Snapper* second = Opening(3.2, 0);
+    std::vector<KitObject*> faces = Faces(0);
+    ASSERT_EQ(faces.size(), 1u);
+    ASSERT_EQ(faces[0]->trimming.size(), 1u) << "one hole for both";
+    Loop merged = Corners(faces[0]->trimming[0]);
+    ASSERT_GE(merged.size(), 4u);
+    EXPECT_NEAR(merged.front().second, 1.0 / 4, 1e-6);
+    double far = 0;
+    for (const auto& p : merged) far = std::max(far, p.second);
+    EXPECT_NEAR(far, 2.7 / 4, 1e-6);
+    DeleteSpdObject(first);
+    DeleteSpdObject(second);
+    // At the line's end the hole stops just inside the face.
+    Snapper* end = Opening(4.8, 0);
+    faces = Faces(0);
+    ASSERT_EQ(faces[0]->trimming.size(), 1u);
+    Loop clamped = Corners(faces[0]->trimming[0]);
+    ExpectLoop(clamped, Loop {{kSill / 2.5, 3.3 / 4},
+                              {kSill / 2.5, 0.9999},
+                              {kTop / 2.5, 3.3 / 4},
+                              {kTop / 2.5, 0.9999}});
+    DeleteSpdObject(end);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
