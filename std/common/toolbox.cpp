@@ -32,6 +32,7 @@ struct Entry {
     const char* parentPkg = "ZR";  // the package and name of the entry's select class
     const char* parentClass = "SingleSelectClass";
     bool optional = false;  // left out when missing, the section still shows
+    bool newRow = false;    // begins a row of its own: the section keeps to the toolbox's width
 };
 
 struct Section {
@@ -81,7 +82,7 @@ const Section kSections[] = {
      "PicturesToolboxLabel",
      {{"StdCommon", "NewPicture", 9, "ZR", "SingleSelectClass", true},
       {"StdCommon", "NewMirror", 9, "ZR", "SingleSelectClass", true},
-      {"StdCommon", "Picture", 9, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Picture", 9, "ZR", "SingleSelectClass", true, true},
       {"StdCommon", "Mirror", 9, "ZR", "SingleSelectClass", true}},
      false},
     {"BackgroundsToolboxLabel",
@@ -93,8 +94,7 @@ const Section kSections[] = {
      false},
     {"FurnishingToolboxLabel",
      "FurnishingToolboxLabel",
-     {{"StdCommon", "Fireex", 4, "ZR", "SingleSelectClass", true},
-      {"StdCommon", "CommonPeople", 5, "ZR", "SingleSelectClass", true},
+     {{"StdCommon", "CommonPeople", 5, "ZR", "SingleSelectClass", true},
       {"StdCommon", "StdCommonHeadGearClass", 6, "ZR", "SingleSelectClass", true}},
      false},
     {"threeDLabel",
@@ -103,7 +103,7 @@ const Section kSections[] = {
       {"StdCommon", "Spotlight", 11},
       {"StdCommon", "Sun", 11},
       {"StdCommonLight", "LightSource", 10, "ZR", "SingleSelectClass", true},
-      {"StdCommon", "IsometricView", 11, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "IsometricView", 11, "ZR", "SingleSelectClass", true, true},
       {"StdCommon", "3DImport", 5, "ZR", "SingleSelectClass", true}},
      true},
 };
@@ -162,6 +162,7 @@ template <class Fn> void ForShownSections(bool threeDAllowed, StdClassExistsFn e
         // Where the user level withholds 3D its section is not even looked at: its packages stay
         // unmade.
         if (section.threeD && !threeDAllowed) break;
+
         if (IsAvailable(section, exists)) fn(section);
     }
 }
@@ -212,10 +213,15 @@ intptr_t BuildStdCommonToolbox(PkgObject*)
         first = false;
         Divider(section, width);
         NewToolboxRow();
-        for (const Entry& entry : section.entries)
-            if (Offered(entry, &ClassExists))
-                DefSelectFromOtherPkg("StdCommon", entry.pkg, entry.className, entry.kind, 1, 0,
-                                      SelectParent(entry));
+        bool rowBegun = false;
+        for (const Entry& entry : section.entries) {
+            if (!Offered(entry, &ClassExists)) continue;
+            // A page wider than the toolbox would widen it for every page.
+            if (entry.newRow && rowBegun) NewToolboxRow();
+            rowBegun = true;
+            DefSelectFromOtherPkg("StdCommon", entry.pkg, entry.className, entry.kind, 1, 0,
+                                  SelectParent(entry));
+        }
         if (section.threeD) {
             // The lights as high as the camera.
             for (const Entry& entry : section.entries)

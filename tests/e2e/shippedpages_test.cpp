@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,7 +99,6 @@ const Plan kPlans[] = {
         {"StdCommon:Image", "Background image: a picture sized by its zoom", Onto::kPlan, nullptr,
          0, "Background image"},
         {"StdCommon:Grid", "Grid: points to place objects on, not printed"},
-        {"StdCommon:Fireex", "Fire extinguisher: stands on what lies under it"},
         {"StdCommon:CommonPeople", "Person: stands on the floor, a stair or what lies under it"},
         {"StdCommon:StdCommonHeadGearClass", "Head gear: sits on what lies under it", Onto::kLast},
         {"StdCommon:OstravendLogo",
@@ -265,7 +265,19 @@ protected:
             WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
         }
         toolbox_ = planner::Toolbox(run_.Window());
-        return toolbox_ != nullptr;
+        if (!toolbox_) return false;
+        // The page fits the toolbox's shipped width: a wider one widens the toolbox for every
+        // page and covers that much more of the drawing.
+        const std::string texts =
+            harness::ReadTextFile(run_.Installation().Home() + "\\res\\draw\\main.res");
+        const size_t key = texts.find("ToolboxW");
+        const size_t quote = texts.find('"', key);
+        const int shipped = key == std::string::npos ? 0 : std::atoi(texts.c_str() + quote + 1);
+        RECT box {};
+        GetWindowRect(toolbox_, &box);
+        EXPECT_GT(shipped, 0) << "no toolbox width in the installed texts";
+        EXPECT_LE(box.right - box.left, shipped) << page.title << " widens the toolbox";
+        return true;
     }
 
     // The text of the program's tip while the pointer rests at the point; "" when none shows in

@@ -355,8 +355,8 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
          without({"PrintOutFrameToolboxLabel"})},
         // A section of entries each left out when missing shows with any one of them, and goes
         // with the last.
-        {{"StdCommon:Fireex", "StdCommon:CommonPeople"}, 1, all},
-        {{"StdCommon:Fireex", "StdCommon:CommonPeople", "StdCommon:StdCommonHeadGearClass"},
+        {{"StdCommon:CommonPeople"}, 1, all},
+        {{"StdCommon:CommonPeople", "StdCommon:StdCommonHeadGearClass"},
          1,
          without({"FurnishingToolboxLabel"})},
         {{"StdCommon:Text", "StdCommon:QuenbyText"}, 0, without({"threeDLabel"})},
@@ -374,19 +374,16 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     // made by the page.
     EXPECT_EQ(IsThreeDToolboxAllowed(), IsLevelAllowing(GetUserLevel(), 1));
     LoadPkg("StdCommon");
-    for (const char* name : {"PrintOutFrame", "RText",
-                             "Text",          "QuenbyText",
-                             "RectRoom",      "PolyRoomLine",
-                             "Room",          "RoomClear",
-                             "StandardLevel", "RevisionCloud",
-                             "SnapShot",      "NewPicture",
-                             "NewMirror",     "Picture",
-                             "Mirror",        "Bitmap",
-                             "Image",         "OstravendLogo",
-                             "Grid",          "Fireex",
-                             "CommonPeople",  "StdCommonHeadGearClass"})
+    for (const char* name : {"PrintOutFrame", "RText",        "Text",
+                             "QuenbyText",    "RectRoom",     "PolyRoomLine",
+                             "Room",          "RoomClear",    "StandardLevel",
+                             "RevisionCloud", "SnapShot",     "NewPicture",
+                             "NewMirror",     "Picture",      "Mirror",
+                             "Bitmap",        "Image",        "OstravendLogo",
+                             "Grid",          "CommonPeople", "StdCommonHeadGearClass"})
         EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
-    for (const char* name : {"Olympus_OM1", "Spotlight", "Sun", "IsometricView", "3DImport"})
+    for (const char* name :
+         {"Olympus_OM1", "Spotlight", "Sun", "IsometricView", "3DImport", "Fireex"})
         EXPECT_EQ(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
     EXPECT_EQ(GetToolboxSelectObj("StdCommon", "Connector") != nullptr,
               GetClass("StdCommonDraw", "Connector") != nullptr);

@@ -66,6 +66,9 @@ constexpr const char* kKeptOff[] = {
     "StdCommon:FlowDirectionDoubleArrow",
     // Developer tools: the screen's gamma chart, whose values count in developer mode only.
     "StdCommon:GammaCorrection",
+    // Not offered yet: with its entry on the standard page the arrangement page's entry no longer
+    // starts its insertion (the cause is not found yet).
+    "StdCommon:Fireex",
 };
 
 // Offered only where the user level allows 3D: the full edition.
