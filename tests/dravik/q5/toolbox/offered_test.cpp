@@ -42,6 +42,9 @@ constexpr const char* kKeptOff[] = {
     "DravikQ5:GableAcc",
     "StdCommon:StdCommonPictureBase",
     "StdCommon:BasicLevel",
+    "StdCommonSuperDraw:SpdBasic",
+    "StdCommonSuperDraw:SpdBasicWall",
+    "StdCommonSuperDraw:BasicLine",
     // Made by the program or by another tool, never picked: the glass plate that comes with its
     // shelf, the polygon room the polygon entry draws, the drawing image of a dropped picture or
     // a pasted render and the renderer content marker of the File menu's import.
@@ -49,6 +52,8 @@ constexpr const char* kKeptOff[] = {
     "StdCommon:PolyRoom",
     "StdCommon:DrawingImage",
     "StdCommon:RPCObject",
+    // The hoop that a gable accessory needing one puts in under itself.
+    "DravikQ5:GableHoop",
     // Their Parts give them no entry: the wheel kinds without a token of their own, the corner
     // plates and the rail's wall holder (a plate or holder of the kind they stand for takes their
     // class), the connector's diode and the flow arrows, which lie only on the flow lines of
@@ -69,6 +74,8 @@ constexpr const char* kKeptOff[] = {
     // Not offered yet: with its entry on the standard page the arrangement page's entry no longer
     // starts its insertion (the cause is not found yet).
     "StdCommon:Fireex",
+    // Not offered yet: the precise drawing page has no entry for the measure line.
+    "StdCommonSuperDraw:MeasureLine",
 };
 
 // Offered only where the user level allows 3D: the full edition.
