@@ -317,11 +317,16 @@ int32_t Exists(const char* pkg, const char* className)
 TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
 {
     using Names = std::vector<std::string>;
-    const Names all = {
-        "PrintOutFrameToolboxLabel", "RTextToolboxLabel",    "PositionLabel",
-        "ConnectorsToolboxLabel",    "LevelToolboxLabel",    "RevisionCloudToolboxLabel",
-        "SnapShotToolboxLabel",      "PicturesToolboxLabel", "BackgroundsToolboxLabel",
-        "FurnishingToolboxLabel",    "threeDLabel"};
+    const Names all = {"PrintOutFrameToolboxLabel",
+                       "RTextToolboxLabel",
+                       "PositionLabel",
+                       "ConnectorsToolboxLabel",
+                       "LevelToolboxLabel",
+                       "RevisionCloudToolboxLabel",
+                       "SnapShotToolboxLabel",
+                       "PicturesToolboxLabel",
+                       "BackgroundsToolboxLabel",
+                       "threeDLabel"};
     auto without = [&](std::set<std::string> left) {
         Names names;
         for (const std::string& name : all)
@@ -355,10 +360,10 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
          without({"PrintOutFrameToolboxLabel"})},
         // A section of entries each left out when missing shows with any one of them, and goes
         // with the last.
-        {{"StdCommon:CommonPeople"}, 1, all},
-        {{"StdCommon:CommonPeople", "StdCommon:StdCommonHeadGearClass"},
+        {{"StdCommon:Bitmap", "StdCommon:Image", "StdCommon:OstravendLogo"}, 1, all},
+        {{"StdCommon:Bitmap", "StdCommon:Image", "StdCommon:OstravendLogo", "StdCommon:Grid"},
          1,
-         without({"FurnishingToolboxLabel"})},
+         without({"BackgroundsToolboxLabel"})},
         {{"StdCommon:Text", "StdCommon:QuenbyText"}, 0, without({"threeDLabel"})},
     };
     for (const Case& c : cases) {
@@ -374,16 +379,13 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     // made by the page.
     EXPECT_EQ(IsThreeDToolboxAllowed(), IsLevelAllowing(GetUserLevel(), 1));
     LoadPkg("StdCommon");
-    for (const char* name : {"PrintOutFrame", "RText",        "Text",
-                             "QuenbyText",    "RectRoom",     "PolyRoomLine",
-                             "Room",          "RoomClear",    "StandardLevel",
-                             "RevisionCloud", "SnapShot",     "NewPicture",
-                             "NewMirror",     "Picture",      "Mirror",
-                             "Bitmap",        "Image",        "OstravendLogo",
-                             "Grid",          "CommonPeople", "StdCommonHeadGearClass"})
-        EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
     for (const char* name :
-         {"Olympus_OM1", "Spotlight", "Sun", "IsometricView", "3DImport", "Fireex"})
+         {"PrintOutFrame", "RText", "Text", "QuenbyText", "RectRoom", "PolyRoomLine", "Room",
+          "RoomClear", "StandardLevel", "RevisionCloud", "SnapShot", "NewPicture", "NewMirror",
+          "Picture", "Mirror", "Bitmap", "Image", "OstravendLogo", "Grid"})
+        EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
+    for (const char* name : {"Olympus_OM1", "Spotlight", "Sun", "IsometricView", "3DImport",
+                             "Fireex", "CommonPeople", "StdCommonHeadGearClass"})
         EXPECT_EQ(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
     EXPECT_EQ(GetToolboxSelectObj("StdCommon", "Connector") != nullptr,
               GetClass("StdCommonDraw", "Connector") != nullptr);
