@@ -32,25 +32,34 @@ struct Entry {
     const char* parentPkg = "ZR";  // the package and name of the entry's select class
     const char* parentClass = "SingleSelectClass";
     bool optional = false;  // left out when missing, the section still shows
+    bool newRow = false;    // begins a row of its own: the section keeps to the toolbox's width
 };
 
 struct Section {
     const char* divider = nullptr;   // the divider's name
     const char* labelKey = nullptr;  // its text
-    Entry entries[4] = {};
+    Entry entries[6] = {};
     bool threeD = false;
     // Where the creator of a package that may not exist yet is registered.
     void (**create)() = nullptr;
 };
 
 // The standard page, top to bottom. The connectors' and the lights' packages are started when
-// their sections are looked at.
+// their sections are looked at. The text section also offers free text and text labels, and the
+// pictures, backgrounds and furnishing sections and the 3D section's marker and 3D model give
+// the standard objects that no other page places an entry of their own; each of those shows
+// what of it is built.
 const Section kSections[] = {
     {"PrintOutFrameToolboxLabel",
      "PrintOutFrameToolboxLabel",
      {{"StdCommon", "PrintOutFrame", 12}},
      false},
-    {"RTextToolboxLabel", "RTextToolboxLabel", {{"StdCommon", "RText", 12}}, false},
+    {"RTextToolboxLabel",
+     "RTextToolboxLabel",
+     {{"StdCommon", "RText", 12},
+      {"StdCommon", "Text", 12, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "QuenbyText", 12, "ZR", "SingleSelectClass", true}},
+     false},
     {"PositionLabel",
      "PositionLabel",
      {{"StdCommon", "RectRoom", 1},
@@ -69,23 +78,48 @@ const Section kSections[] = {
      {{"StdCommon", "RevisionCloud", 12}},
      false},
     {"SnapShotToolboxLabel", "SnapShotToolboxLabel", {{"StdCommon", "SnapShot", 12}}, false},
+    {"PicturesToolboxLabel",
+     "PicturesToolboxLabel",
+     {{"StdCommon", "NewPicture", 9, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "NewMirror", 9, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Picture", 9, "ZR", "SingleSelectClass", true, true},
+      {"StdCommon", "Mirror", 9, "ZR", "SingleSelectClass", true}},
+     false},
+    {"BackgroundsToolboxLabel",
+     "BackgroundsToolboxLabel",
+     {{"StdCommon", "Bitmap", 0, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Image", 0, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "OstravendLogo", 11, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "Grid", 1, "ZR", "SingleSelectClass", true}},
+     false},
     {"threeDLabel",
      "ThreeDLabel",
      {{"StdCommon", "Olympus_OM1", 11},
       {"StdCommon", "Spotlight", 11},
       {"StdCommon", "Sun", 11},
-      {"StdCommonLight", "LightSource", 10, "ZR", "SingleSelectClass", true}},
+      {"StdCommonLight", "LightSource", 10, "ZR", "SingleSelectClass", true},
+      {"StdCommon", "IsometricView", 11, "ZR", "SingleSelectClass", true, true},
+      {"StdCommon", "3DImport", 5, "ZR", "SingleSelectClass", true}},
      true},
 };
+
+// The entries of the 3D section that take the camera's height: the lights.
+bool IsLight(const Entry& entry)
+{
+    for (const char* name : {"Spotlight", "Sun", "LightSource"})
+        if (std::strcmp(entry.className, name) == 0) return true;
+    return false;
+}
 
 SnapperClass* SelectParent(const Entry& entry)
 {
     return static_cast<SnapperClass*>(GetClass(entry.parentPkg, entry.parentClass));
 }
 
+// The select class first: a class whose entry cannot be made is not defined for it.
 bool EntryExists(const Entry& entry, StdClassExistsFn exists)
 {
-    return exists(entry.pkg, entry.className) && exists(entry.parentPkg, entry.parentClass);
+    return exists(entry.parentPkg, entry.parentClass) && exists(entry.pkg, entry.className);
 }
 
 // The entries of a shown section that the page offers.
@@ -95,13 +129,19 @@ bool Offered(const Entry& entry, StdClassExistsFn exists)
 }
 
 // A section shows when every class of it exists, its entries' and their select classes'; an
-// optional entry whose classes are missing is only left out of it.
+// optional entry whose classes are missing is only left out of it, and a section of optional
+// entries only shows with one of them.
 bool IsAvailable(const Section& section, StdClassExistsFn exists)
 {
     if (section.create && *section.create) (*section.create)();
-    for (const Entry& entry : section.entries)
-        if (entry.pkg && !entry.optional && !EntryExists(entry, exists)) return false;
-    return true;
+    bool any = false;
+    for (const Entry& entry : section.entries) {
+        if (!entry.pkg) continue;
+        const bool there = EntryExists(entry, exists);
+        if (!entry.optional && !there) return false;
+        any = any || there;
+    }
+    return any;
 }
 
 // The classes as the page finds them: a section's package is started first.
@@ -117,6 +157,7 @@ template <class Fn> void ForShownSections(bool threeDAllowed, StdClassExistsFn e
         // Where the user level withholds 3D its section is not even looked at: its packages stay
         // unmade.
         if (section.threeD && !threeDAllowed) break;
+
         if (IsAvailable(section, exists)) fn(section);
     }
 }
@@ -167,14 +208,19 @@ intptr_t BuildStdCommonToolbox(PkgObject*)
         first = false;
         Divider(section, width);
         NewToolboxRow();
-        for (const Entry& entry : section.entries)
-            if (Offered(entry, &ClassExists))
-                DefSelectFromOtherPkg("StdCommon", entry.pkg, entry.className, entry.kind, 1, 0,
-                                      SelectParent(entry));
+        bool rowBegun = false;
+        for (const Entry& entry : section.entries) {
+            if (!Offered(entry, &ClassExists)) continue;
+            // A page wider than the toolbox would widen it for every page.
+            if (entry.newRow && rowBegun) NewToolboxRow();
+            rowBegun = true;
+            DefSelectFromOtherPkg("StdCommon", entry.pkg, entry.className, entry.kind, 1, 0,
+                                  SelectParent(entry));
+        }
         if (section.threeD) {
             // The lights as high as the camera.
             for (const Entry& entry : section.entries)
-                if (&entry != &section.entries[0] && Offered(entry, &ClassExists))
+                if (entry.pkg && IsLight(entry) && Offered(entry, &ClassExists))
                     SameHeightSingleSelect("StdCommon", section.entries[0].className,
                                            entry.className);
             AddSolidToolboxEntries();

@@ -181,6 +181,20 @@ void Divider(ZrWidget parent, const char* key)
     MoveToolboxCursorY(5);
 }
 
+// The stairs family in one row under the floor, as the page's own entries follow each other: the
+// flight, landing, banister and ramp that join into stairs of any shape, then the straight and
+// the winding stairs in one piece.
+void StairsEntries()
+{
+    bool any = false;
+    for (const char* name : {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"}) {
+        if (!GetClass(kPage, name)) continue;
+        any = true;
+        Entry(name, std::strcmp(name, "Banister") == 0 ? 2 : 1);
+    }
+    if (any) NewToolboxRow();
+}
+
 // The drawing package made and started before each of its entries is placed here.
 void StartDrawPackage()
 {
@@ -271,23 +285,25 @@ intptr_t BuildWallToolbox(PkgObject*)
         NewToolboxRow();
         MarginFields(parent, x1, y0, GetToolboxCursorY());
     }
-    if (HasClasses({"Pillar1", "Pillar2"})) {
+    // The pillars and the floor in one row, the pillars as high as the floor.
+    const bool pillars = HasClasses({"Pillar1", "Pillar2"}), floor = HasClasses({"Floor"});
+    if (pillars) {
         for (const Choice& c : kPillarChoices) Row(c, parent);
         Entry("Pillar1", 7);
         Entry("Pillar2", 7);
+    }
+    if (floor) DefSelectFromOtherPkg(kPage, kPage, "Floor", 0, 1, 0, GetSingleSelectClass());
+    if (pillars && floor) {
+        SameHeightSingleSelect(kPage, "Floor", "Pillar1");
+        SameHeightSingleSelect(kPage, "Floor", "Pillar2");
+    } else if (pillars) {
         SameHeightSingleSelect(kPage, "Pillar2", "Pillar1");
-        NewToolboxRow();
     }
-    if (HasClasses({"Floor"})) {
-        DefSelectFromOtherPkg(kPage, kPage, "Floor", 0, 1, 0, GetSingleSelectClass());
-        NewToolboxRow();
-    }
+    if (pillars || floor) NewToolboxRow();
+    StairsEntries();
     DrawEntries(parent);
+    // Beams are offered to developers only, beside the connector.
+    if (IsDeveloper() && HasClasses({"Beam"})) Entry("Beam", 2);
     NewToolboxRow();
-    // Beams are offered to developers only.
-    if (IsDeveloper() && HasClasses({"Beam"})) {
-        Entry("Beam", 2);
-        NewToolboxRow();
-    }
     return 0;
 }

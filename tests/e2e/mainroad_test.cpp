@@ -5,7 +5,7 @@
 //   installation's pricelists.db by tools/make-pricelists.py), a room of four walls with a window
 //   and a door from the walls' page, a run of three sections against a wall with a wire shelf in
 //   each and a corner at its free end from the Q5 Shelves page, a desk from the Gable
-//   accessories page (where the shipped texts name its entry); the calculation lists every
+//   accessories page; the calculation lists every
 //   article at its SE27 price (none zero) with English headings, and the quotation is printed on
 //   the tests' queue and written to PDF, the plan's page too (read back by mainroad_check.sh);
 //   the plan is saved.
@@ -241,38 +241,11 @@ protected:
     static void ChoosePriceList(shipped::Run& run, const std::string& code, const std::string& shot,
                                 std::map<std::string, double>* prices)
     {
-        const pricelists::PriceLists lists = pricelists::Read(
+        const PriceLists lists = shipped::ReadPriceLists(
             run.Installation().DataHome() + "\\pricelists.db", kArtifacts / (shot + "-dump.txt"));
         ASSERT_EQ(lists.label.count(code), 1u) << "the installed pricelists.db holds no " << code;
         *prices = lists.price.at(code);
-        {
-            HWND calc = OpenCalculation(run);
-            ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-            PressButton(calc, "Price list...");
-            HWND dialog = WaitForShownPopup(run.Process().pid, "Price list");
-            ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
-            std::vector<HWND> combos;
-            std::vector<std::string> offered;
-            WaitUntil([&] {
-                combos = harness::VisibleDescendants(dialog, "ComboBox");
-                offered =
-                    combos.empty() ? std::vector<std::string> {} : pricelists::ListTexts(combos[0]);
-                return offered.size() > lists.label.size();
-            });
-            ASSERT_FALSE(combos.empty());
-            std::vector<std::string> wanted {"No prices"};
-            for (const auto& entry : lists.label) wanted.push_back(entry.second);
-            std::vector<std::string> sorted = offered;
-            std::sort(sorted.begin() + 1, sorted.end());
-            std::sort(wanted.begin() + 1, wanted.end());
-            ASSERT_EQ(sorted, wanted) << "the first start does not offer the shipped price lists";
-            const auto at = std::find(offered.begin(), offered.end(), lists.label.at(code));
-            pricelists::ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
-            ASSERT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), LRESULT(at - offered.begin()));
-            Shot(dialog, shot);
-            ASSERT_TRUE(CloseWith(dialog, "OK")) << "the price-list dialog stayed";
-            ASSERT_TRUE(CloseWith(calc, "Close")) << "the calculation stayed";
-        }
+        ASSERT_TRUE(shipped::ChoosePriceList(run, lists, code, kArtifacts / (shot + ".bmp")));
     }
 
     // The sheet's rows copied from its context menu.
@@ -432,25 +405,17 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
         const std::vector<RECT> now = sections();
         return !now.empty() && now.back().right > end.right + 10;
     })) << "the corner did not join the run";
-    // A desk below the run's elevations, clear of the door, from the page the series' texts give
-    // it (the Gable accessories page, where its "Desk top" choice applies). Where the installed
-    // texts name no desk entry, no shipped page offers one and the plan has none, as the
-    // test's output says.
-    const bool deskShipped =
-        harness::ReadTextFile(installed.Home() + "\\dravik\\res\\q5\\zr.res").find("Q5DeskLabel") !=
-        std::string::npos;
-    if (deskShipped) {
-        ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "Desk"))
-            << "the shipped texts name a desk entry, but the Gable accessories page shows no Desk";
+    // A desk below the run's elevations, clear of the door, from the Gable accessories page,
+    // where its "Desk top" choice applies.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "Desk"))
+        << "the Gable accessories page shows no Desk";
+    {
         const POINT desk = run.Entry("Desk");
         const harness::Capture before = harness::CaptureWindow(run.Canvas());
         Drop(run, desk, POINT {a.x + 150, a.y + 275});
         EXPECT_TRUE(WaitUntil([&] {
             return harness::CaptureWindow(run.Canvas()).pixels != before.pixels;
         })) << "the desk did not show";
-    } else {
-        std::printf("[ NOTE     ] no shipped page offers a desk: the plan has none\n");
-        RecordProperty("desk", "no shipped page offers a desk");
     }
     Shot(run.Window(), "road-plan");
     ASSERT_FALSE(HasFailure());
@@ -512,7 +477,7 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     ASSERT_EQ(catalogue.article.count(kWireShelf), 1u);
     ASSERT_EQ(rows.count(catalogue.article.at(kWireShelf)), 1u) << copied;
     EXPECT_EQ(rows.at(catalogue.article.at(kWireShelf)).amount, 3) << copied;
-    if (deskShipped) {
+    {
         int desks = 0;
         for (const auto& [key, article] : catalogue.article)
             if (key.rfind("Q5 Desk", 0) == 0 && rows.count(article))

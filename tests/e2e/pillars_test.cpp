@@ -42,6 +42,20 @@ int LowestRow(const harness::Capture& c, unsigned colour)
     return -1;
 }
 
+std::vector<RECT> BlocksInBand(const harness::Capture& c, unsigned colour, int top, int bottom);
+
+// The floor's entry: the light grey picture in the pillars' row (the page lays the pillars and
+// the floor out in one row), right of the pillars.
+std::vector<RECT> FloorBeside(const harness::Capture& c, int pillarRow,
+                              const std::vector<RECT>& pillars)
+{
+    std::vector<RECT> floor;
+    if (pillars.empty()) return floor;
+    for (const RECT& b : BlocksInBand(c, kLightGrey, pillarRow - 20, pillarRow + 12))
+        if (b.left > pillars.back().right) floor.push_back(b);
+    return floor;
+}
+
 // Runs of columns holding the colour between two rows, as blocks.
 std::vector<RECT> BlocksInBand(const harness::Capture& c, unsigned colour, int top, int bottom)
 {
@@ -240,13 +254,13 @@ public:
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
             pillarRow = LowestRow(page, kGrey);
-            floorRow = LowestRow(page, kLightGrey);
-            if (pillarRow <= 0 || floorRow <= pillarRow) return false;
+            if (pillarRow <= 0) return false;
             pillars = BlocksInBand(page, kGrey, pillarRow - 12, pillarRow);
-            floor = BlocksInBand(page, kLightGrey, floorRow - 20, floorRow);
+            floor = FloorBeside(page, pillarRow, pillars);
+            if (!floor.empty()) floorRow = floor[0].bottom;
             return pillars.size() == 2 && !floor.empty();
         });
-        if (pillarRow < 0 || floorRow <= pillarRow) return Failed("no pillar and floor entries");
+        if (pillarRow < 0 || floorRow < 0) return Failed("no pillar and floor entries");
         if (pillars.size() != 2 || floor.empty()) return Failed("not two pillars and a floor");
         POINT wall {};
         std::filesystem::create_directories("artifacts");
@@ -256,12 +270,12 @@ public:
         square_ = planner::Centre(planner::ToScreen(toolbox_, pillars[0]));
         round_ = planner::Centre(planner::ToScreen(toolbox_, pillars[1]));
         floor_ = planner::Centre(planner::ToScreen(toolbox_, floor[0]));
-        // Below the floor entry the page shows the beam entry to developers only: its caption
-        // and its picture, the outline of a beam, a line no caption, heading or rule draws: one
-        // unbroken dark run from the entries' left margin.
+        // Below the floor entry, beside the connector, the page shows the beam entry to
+        // developers only: its caption and its picture, the outline of a beam, a line no
+        // caption, heading, rule or other picture draws: one unbroken dark run.
         beam_ = POINT {-1, -1};
         for (int y = floorRow + 4; y < page.height - 2 && beam_.x < 0; y++)
-            for (int x = 5; x < 30 && beam_.x < 0; x++) {
+            for (int x = 5; x < page.width - 40 && beam_.x < 0; x++) {
                 if (!Dark(page.At(x, y)) || Dark(page.At(x - 1, y))) continue;
                 int end = x;
                 while (end + 1 < page.width && Dark(page.At(end + 1, y))) end++;
@@ -568,18 +582,18 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     harness::Capture page;
     WaitUntil([&] {
         page = harness::CaptureWindow(toolbox);
-        return LowestRow(page, kLightGrey) > LowestRow(page, kGrey) && LowestRow(page, kGrey) > 0;
+        const int row = LowestRow(page, kGrey);
+        return row > 0 && !FloorBeside(page, row, BlocksInBand(page, kGrey, row - 12, row)).empty();
     });
     EXPECT_TRUE(harness::SaveBmp(page, "artifacts/pillars-toolbox.bmp"));
-    // The pillars are the lowest grey pictures of the page, the floor the lowest light grey one.
+    // The pillars are the lowest grey pictures of the page, the floor the light grey one beside
+    // them.
     const int pillarRow = LowestRow(page, kGrey);
     ASSERT_GE(pillarRow, 0) << "no pillar entries";
     std::vector<RECT> pillars = BlocksInBand(page, kGrey, pillarRow - 12, pillarRow);
     ASSERT_EQ(pillars.size(), 2u) << "the square and the round pillar";
-    const int floorRow = LowestRow(page, kLightGrey);
-    ASSERT_GT(floorRow, pillarRow) << "no floor entry below the pillars";
-    std::vector<RECT> floor = BlocksInBand(page, kLightGrey, floorRow - 20, floorRow);
-    ASSERT_FALSE(floor.empty());
+    std::vector<RECT> floor = FloorBeside(page, pillarRow, pillars);
+    ASSERT_FALSE(floor.empty()) << "no floor entry beside the pillars";
 
     RECT t {};
     GetWindowRect(toolbox, &t);

@@ -1,6 +1,6 @@
 // The main series' corners, desks, wheels and accessories in the planner probe started with the
 // shipped configuration and the tests' page of the series (tests/support/testpkg/q5page.cpp, for
-// the entries no shipped page offers yet), at the dealers' level 20, one program start per
+// the desks side by side), at the dealers' level 20, one program start per
 // scenario and the pages shown as the toolbox menu shows them (tests/probe/q5probe.cpp):
 // - a run of two sections on gables turns a corner into a run of two wall-hung sections; a
 //   wall-hung corner put down on its own gets its left leg switched down by its handle in a

@@ -1,6 +1,6 @@
 // The main series' hung accessories in the planner probe started with the shipped configuration
-// and the tests' page of the series (tests/support/testpkg/q5page.cpp offers the gable plastic,
-// which no shipped page does), at the dealers' level 20, one program start and the pages shown
+// and the tests' page of the series (tests/support/testpkg/q5page.cpp offers the gable plastic
+// beside the desks), at the dealers' level 20, one program start and the pages shown
 // as the toolbox menu shows them (tests/probe/q5probe.cpp). A section from the Shelves page
 // pulled out to 1.04 refuses the Sindor page's shoe rack and, pushed back to 0.85, takes one as
 // wide; on it a DVD tray opens and closes on a double click, drawn out by 0.7 of its depth;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -70,15 +72,19 @@ inline std::string CopyRows(Run& run, HWND sheet, const std::string& copy = "Cop
 }
 
 // The list of the code chosen in the calculation's price-list dialog (English), both closed
-// again; false when a step failed. The dialog's picture goes to the file named, if any.
-inline bool ChoosePriceList(Run& run, const PriceLists& lists, const std::string& code,
-                            const std::filesystem::path& shot = {})
+// again. The dialog must offer "No prices" and every list of the installation, no other; the
+// failure says which step failed. The dialog's picture goes to the file named, if any.
+inline ::testing::AssertionResult ChoosePriceList(Run& run, const PriceLists& lists,
+                                                  const std::string& code,
+                                                  const std::filesystem::path& shot = {})
 {
+    if (!lists.label.count(code))
+        return ::testing::AssertionFailure() << "the installed pricelists.db holds no " << code;
     HWND calc = OpenCalculation(run);
-    if (!calc || !lists.label.count(code)) return false;
+    if (!calc) return ::testing::AssertionFailure() << "Company > Calculation... opened nothing";
     PressButton(calc, "Price list...");
     HWND dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
-    if (!dialog) return false;
+    if (!dialog) return ::testing::AssertionFailure() << "the price-list dialog did not open";
     std::vector<HWND> combos;
     std::vector<std::string> offered;
     WaitUntil([&] {
@@ -86,12 +92,29 @@ inline bool ChoosePriceList(Run& run, const PriceLists& lists, const std::string
         offered = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
         return offered.size() > lists.label.size();
     });
+    if (combos.empty() || offered.empty())
+        return ::testing::AssertionFailure() << "the price-list dialog shows no list";
+    std::vector<std::string> wanted {"No prices"};
+    for (const auto& entry : lists.label) wanted.push_back(entry.second);
+    std::vector<std::string> sorted = offered;
+    std::sort(sorted.begin() + 1, sorted.end());
+    std::sort(wanted.begin() + 1, wanted.end());
+    if (sorted != wanted) {
+        auto failure = ::testing::AssertionFailure()
+                       << "the first start does not offer the shipped price lists; offered:";
+        for (const std::string& text : offered) failure << " \"" << text << "\"";
+        return failure;
+    }
     const auto at = std::find(offered.begin(), offered.end(), lists.label.at(code));
-    if (combos.empty() || at == offered.end()) return false;
     ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
-    if (SendMessageA(combos[0], CB_GETCURSEL, 0, 0) != LRESULT(at - offered.begin())) return false;
+    if (SendMessageA(combos[0], CB_GETCURSEL, 0, 0) != LRESULT(at - offered.begin()))
+        return ::testing::AssertionFailure() << "the dialog did not take " << lists.label.at(code);
     if (!shot.empty()) Run::Keep(dialog, shot);
-    return CloseWith(dialog, "OK") && CloseWith(calc, "Close");
+    if (!CloseWith(dialog, "OK"))
+        return ::testing::AssertionFailure() << "the price-list dialog stayed";
+    if (!CloseWith(calc, "Close"))
+        return ::testing::AssertionFailure() << "the calculation stayed";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace shipped

@@ -173,16 +173,17 @@ void CheckStandardPage(const std::string& prefs, const std::vector<std::string>&
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInEnglish)
 {
-    CheckStandardPage(
-        "", {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds", "Snapshots"},
-        "artifacts/std-toolbox-english.bmp");
+    CheckStandardPage("",
+                      {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds",
+                       "Snapshots", "Pictures and mirrors", "Backgrounds", "Furnishing"},
+                      "artifacts/std-toolbox-english.bmp");
 }
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInGerman)
 {
     CheckStandardPage(Record("ZR", "Language", "german") + "\r\n",
                       {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Ebenen", "Revisionswolken",
-                       "Momentaufnahmen"},
+                       "Momentaufnahmen", "Bilder und Spiegel", "Hintergr\xfcnde", "Einrichtung"},
                       "artifacts/std-toolbox-german.bmp");
 }
 

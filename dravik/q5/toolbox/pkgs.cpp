@@ -30,7 +30,9 @@ const Q5PageEntry kShelves[] = {
     {"DVDMediaShelf", kSeries}, {"CDMediaShelf", kSeries}, {"MetalShelf", kSeries},
     {"MetalShelfC3", kSeries}, {"MetalShelfC4", kSeries}, {"PerfMetalShelf", kSeries},
     {"PerfMetalShelfC3", kSeries}, {"PerfMetalShelfC4", kSeries}, {"WoodShelfC2", kSeries},
-    {"WoodShelf", kSeries}, {"WoodShelfC3", kSeries}, {"WoodShelfC5", kSeries}, {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries},
+    {"WoodShelf", kSeries}, {"WoodShelfC3", kSeries}, {"WoodShelfC5", kSeries},
+    {"WoodShelfC6", kSeries}, {"GlassPlate", kSeries}, {"WireFrame", kSeries},
+    {"FilingShelf", kSeries}, {"WireShelfPralve", kSeries}, {"WoodPlate", kSeries},
     {"MetalWhiteShelf", kSeries}, {"TerminalShelf", kSeries}, {"CDShelf", kSeries},
     {"NewsShelf", kSeries},
 };
@@ -83,17 +85,21 @@ const Q5PageEntry kGableAcc[] = {
     {"Wheel", kSeries}, {"WheelD", kSeries}, {"WheelB", kSeries}, {"Topdeco", kSeries},
     {"TopdecoLight2", kSeries}, {"Wand2Gable", kSeries}, {"Bracket", kSeries},
     {"BracketW25", kSeries}, {"BracketW35", kSeries}, {"TerminalFitting", kSeries},
-    {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GableShelf", kSeries},
-    {"GableCDShelf", kSeries}, {"GableTowelShelf", kSeries}, {"GableBasket", kSeries},
-    {"GableLaundryBasket", kSeries}, {"GableHandle", kSeries}, {"OrdnerBox", kSeries},
+    {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GablePlast", kSeries},
+    {"WallSupport", kSeries}, {"WallSupport2", kSeries}, {"SquareSupport", kSeries},
+    {"Q5Desk", kSeries}, {"HangingDesk", kSeries}, {"PvnDesk", kSeries},
+    {"GableShelf", kSeries}, {"GableCDShelf", kSeries}, {"GableTowelShelf", kSeries},
+    {"GableBasket", kSeries}, {"GableLaundryBasket", kSeries}, {"GableHandle", kSeries},
+    {"OrdnerBox", kSeries},
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},
     {"WireBasket2", kSeries}, {"BasketShelfExt", kSeries}, {"TrouserHolder", kSeries},
     {"TieHolder", kSeries}, {"ShoeRack", kSeries}, {"GarmentBar2", kSeries}, {"Hanger", kSeries},
-    {"WallHolder", kSeries},
+    {"WallHolder", kSeries}, {"Q5SindorWallMounting", kSeries},
 };
-const Q5PageEntry kArrangement[] = {{"Arrangement", "DravikMain"}};
+const Q5PageEntry kArrangement[] = {{"Arrangement", "DravikMain"},
+                                    {"ExtraComponents", "DravikMain"}};
 // clang-format on
 
 #define Q5_PAGE(pkg, folder, list)         \

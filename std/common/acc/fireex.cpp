@@ -63,6 +63,15 @@ intptr_t DrawingTypeChanged(Snapper* obj)
     return Reshape(obj);
 }
 
+// The toolbox picture: the extinguisher three times its size, as small as it is in a plan.
+Graph* ToolboxShape(Snapper* obj)
+{
+    Graph* shape = NewGraph();
+    Graph* scaled = AddSubGraphScaled(shape, 0, 0, 0, 3, &gd::None);
+    AppendGraph(scaled, MakeFireexGraph(GetSurfaceRGB(obj, "FireexColor")));
+    return shape;
+}
+
 intptr_t ToolboxSelectActive(Snapper* obj, char* why)
 {
     auto parent = Parent<intptr_t (*)(Snapper*, char*)>(kStdToolboxSelectActive);
@@ -110,4 +119,5 @@ void InitFireexClass()
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdDrawingTypeChanged, &DrawingTypeChanged);
     SetStdSlot(klass, kStdToolboxSelectActive, &ToolboxSelectActive);
+    SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
 }

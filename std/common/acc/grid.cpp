@@ -2,6 +2,7 @@
 #include "std/common/acc/grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -191,6 +192,29 @@ void ReshapeGrid(Snapper* grid)
     PutInGrid(grid);
 }
 
+// The toolbox picture: three rows of points, larger than a grid's, with its axis cross.
+Graph* GridToolboxShape(Snapper*)
+{
+    Graph* graph = NewGraph();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Graph* point = AddGRect(graph, i * 0.35 - 0.04, j * 0.35 - 0.04, 0.08, 0.08, &gd::None);
+            SetGraphFillColorIndex(point, 6);
+            SetGraphLineColorIndex(point, 6);
+        }
+    for (auto [x0, y0, x1, y1] : {std::array<double, 4> {0, 0.7, 0.4, 0.7},
+                                  {0.4, 0.7, 0.34, 0.64},
+                                  {0.4, 0.7, 0.34, 0.76},
+                                  {0, 0.7, 0, 0.3},
+                                  {0, 0.3, -0.06, 0.36},
+                                  {0, 0.3, 0.06, 0.36}}) {
+        Graph* line = AddGVector(graph, x0, y0, x1, y1, &gd::None);
+        SetGraphLineColorIndex(line, 6);
+        SetGraphLineWidth(line, 18);
+    }
+    return graph;
+}
+
 void InitGridClass()
 {
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass"));
@@ -216,4 +240,5 @@ void InitGridClass()
     SetStdSlot(klass, kStdSetRoom, &NoRoom);
     SetStdSlot(klass, kStdClearRoom, &NoRoomClear);
     SetStdSlot(klass, kStdUpdateStateChange, &StateChanged);
+    SetStdSlot(klass, kStdToolboxShape, &GridToolboxShape);
 }

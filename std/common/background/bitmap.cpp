@@ -33,6 +33,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/background/bitmapdlg.h"
+#include "std/common/background/drawimage.h"
 #include "std/common/classkit.h"
 #include "std/common/drawattach.h"
 #include "std/common/stdsyms.h"
@@ -483,6 +484,26 @@ intptr_t PictureContextMenu(Snapper*, pseq* items, PointValue)
     return 0;
 }
 
+// The toolbox pictures: a scanned plan, a sheet with the walls of a room on it, and the picture
+// of a drawing image for an image.
+Graph* BitmapToolboxShape(Snapper*)
+{
+    Graph* graph = NewGraph();
+    Graph* sheet = AddGRect(graph, 0, 0, 1.0, 0.75, &gd::None);
+    SetGraphFillColor(sheet, MakeRgb(250, 250, 244));
+    SetGraphLineColor(sheet, MakeRgb(130, 130, 130));
+    Graph* walls = AddGPath(graph, 0.15, 0.15, 0, &gd::None);
+    for (PointValue q : {MakePoint(0.85, 0.15), MakePoint(0.85, 0.6), MakePoint(0.45, 0.6),
+                         MakePoint(0.45, 0.42), MakePoint(0.15, 0.42), MakePoint(0.15, 0.15)})
+        GPathLineTo(walls, q);
+    EndGPath(walls, 0);
+    SetGraphLineWidth(walls, 60);
+    SetGraphLineColor(walls, MakeRgb(70, 70, 70));
+    return graph;
+}
+
+Graph* ImageToolboxShape(Snapper*) { return PutGraphScale(BuildPictureIcon(), 2); }
+
 void InitBitmapClass()
 {
     SnapperClass* klass = DefineClass("Bitmap", GetObjCursorClass(),
@@ -498,6 +519,7 @@ void InitBitmapClass()
     SetStdSlot(klass, kBeforeZDraw, &Nothing);
     SetStdSlot(klass, kCursorMayTurnNew, &Answer0);
     SetStdSlot(klass, kStdSelectOutline, &PictureSelectionShape);
+    SetStdSlot(klass, kStdToolboxShape, &BitmapToolboxShape);
 }
 
 void InitImageClass()
@@ -509,4 +531,5 @@ void InitImageClass()
     SetStdSlot(klass, kStdReshape, &ImageReshape);
     SetStdSlot(klass, kStdDrop, &ImageDrop);
     SetStdSlot(klass, kStdClick2, &ImageClick2);
+    SetStdSlot(klass, kStdToolboxShape, &ImageToolboxShape);
 }

@@ -1,6 +1,9 @@
 // People and head gear: a standing person (CommonPeople) whose pose is five packs of angles, and
-// a head gear (StdCommonHeadGearClass) that stands on what lies under it, a person's head for
-// one. Neither has a look or a 3D body of its own yet.
+// a head gear (StdCommonHeadGearClass), a hat, that stands on what lies under it, a person's head
+// for one. A person is drawn from above in its four colours and has a body of limbs in its pose
+// (trunk, head, arms, legs and feet) in 3D; the hat is a brim and a crown, kept only on a head:
+// its snap "HeadGear1" of type "HeadGear" joins the person's attach on the head, and it sits at
+// the height of the head's top.
 #pragma once
 
 #include <cstdint>

@@ -275,6 +275,21 @@ void InitQuenbyTextSnapClass()
     SetStdSnapSlot(klass, kSnapSetCursor, &HandleCursor);
 }
 
+// The toolbox picture: a tag with letters on it.
+Graph* LabelToolboxShape(Snapper*)
+{
+    Graph* graph = NewGraph();
+    Graph* tag = AddGPath(graph, 0, -0.32, 1, &gd::None);
+    for (PointValue q :
+         {MakePoint(0.78, -0.32), MakePoint(0.95, -0.16), MakePoint(0.78, 0), MakePoint(0, 0)})
+        GPathLineTo(tag, q);
+    EndGPath(tag, 1);
+    SetGraphFillColor(tag, MakeRgb(255, 243, 180));
+    SetGraphLineColor(tag, MakeRgb(90, 80, 40));
+    AddGText(graph, 0.22, "Abc", 0.08, -0.26, 1, 0, 0, &gd::None);
+    return graph;
+}
+
 void InitQuenbyTextClass()
 {
     SnapperClass* klass = NewSnapperClass("StdCommon", "QuenbyText", CursorClass(),
@@ -286,14 +301,18 @@ void InitQuenbyTextClass()
     PutRealProp(klass, &StdCommonProp::QuenbyTextHeight, 0.132);
     PutProp(klass, &StdCommonProp::EnableTextChangePopup, 1);
     PutProp(klass, &zp::IgnoreObjStandOnZ, 1);
+    // Without the handles' class (a start without the class layer) the label has no handles.
     auto* handles = static_cast<SnapClass*>(GetClass("StdCommon", "QuenbyTextSnapClass"));
-    Snap* text = NewSnapXY("StdCommon", handles, nullptr, 0, 0, 0, &StdCommonSnap::QuenbyText,
-                           &StdCommonZname::QuenbyText);
-    PutSnapShowSymbol(text, 1);
-    PutSnapZGroup(text, &StdCommonZgroup::QuenbyText);
-    Snap* anchor =
-        NewSnapXY("StdCommon", handles, text, 0, 0, 0, &zt::Draw, &StdCommonZname::QuenbyTextSnap);
-    PutSnapShowSymbol(anchor, 1);
+    Snap* text = handles ? NewSnapXY("StdCommon", handles, nullptr, 0, 0, 0,
+                                     &StdCommonSnap::QuenbyText, &StdCommonZname::QuenbyText)
+                         : nullptr;
+    if (text) {
+        PutSnapShowSymbol(text, 1);
+        PutSnapZGroup(text, &StdCommonZgroup::QuenbyText);
+        Snap* anchor = NewSnapXY("StdCommon", handles, text, 0, 0, 0, &zt::Draw,
+                                 &StdCommonZname::QuenbyTextSnap);
+        if (anchor) PutSnapShowSymbol(anchor, 1);
+    }
     PutClassSnaps(klass, text, 0.9, MakeMultiSelectAttach(nullptr));
     SetStdSlot(klass, kStdSelect, &LabelSelect);
     SetStdSlot(klass, kStdDeselect, &LabelDeselect);
@@ -307,6 +326,7 @@ void InitQuenbyTextClass()
     SetStdSlot(klass, kStdEndStretchAnimation, &LabelEndStretch);
     SetStdSlot(klass, kStdTextChanged, &LabelTextChanged);
     SetStdSlot(klass, kStdGetContextMenu, &LabelContextMenu);
+    SetStdSlot(klass, kStdToolboxShape, &LabelToolboxShape);
     if (IsDeveloper()) PutAfterLoadHook(&RefreshLoadedLabel);
 }
 

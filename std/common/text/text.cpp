@@ -492,6 +492,14 @@ intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
     return 0;
 }
 
+// The toolbox picture: a few letters, as a free text starts.
+Graph* ToolboxShape(Snapper*)
+{
+    Graph* graph = NewGraph();
+    AddGText(graph, 0.5, "Abc", 0, 0, 1, 0, 1, &gd::None);
+    return graph;
+}
+
 }  // namespace
 
 void InitTextClass()
@@ -521,6 +529,7 @@ void InitTextClass()
     SetStdSlot(klass, kSlotPaste, &Paste);
     SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
     SetStdSlot(klass, kSlotAllowRot, &AllowRot);
+    SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     GetTypingAttributes();
     static bool quitAdded = false;
     if (!quitAdded) {

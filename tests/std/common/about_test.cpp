@@ -25,6 +25,7 @@
 #include "kernel/common/config.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/crashinfo.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/about.h"
 #include "std/common/stdcommon.h"
@@ -99,6 +100,7 @@ protected:
         // kernel's base classes.
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         InitCrashInfo();

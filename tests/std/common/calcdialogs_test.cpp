@@ -20,6 +20,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/popup/editpopup.h"
@@ -56,6 +57,7 @@ protected:
         PutRSPkg("ZR", "");
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));

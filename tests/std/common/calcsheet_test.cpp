@@ -19,6 +19,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
 #include "std/common/popup/calc.h"
@@ -46,6 +47,7 @@ protected:
         PutRSPkg("ZR", "");
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));

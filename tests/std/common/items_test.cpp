@@ -9,6 +9,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
@@ -193,6 +194,7 @@ protected:
         // Names and base classes of the kernel: an earlier test may have freed them.
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         ASSERT_NE(GetPkg("StdCommon"), nullptr);
         LoadPkg("StdCommon");  // its data bases, the component table among them

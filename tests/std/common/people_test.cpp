@@ -1,13 +1,18 @@
 // People: the angle packs of their pose, the standing height of their legs (against values
-// computed outside the program from the leg lengths and angles), and what stands on a person.
+// computed outside the program from the leg lengths and angles), what stands on a person, a hat
+// that joins a person's head, and their looks from above in their colours.
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -109,20 +114,18 @@ TEST_F(PeopleObjects, WhatIsPutOnAPersonStandsOnTheHead)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
-TEST_F(PeopleObjects, AHeadGearDroppedOnAPersonSitsOnItsHeadAndALockedPersonKeepsItsHeight)
+TEST_F(PeopleObjects, AHatJoinsAPersonsHeadAndSitsOnItAndALockedPersonKeepsItsHeight)
 {
     ASSERT_NE(people_, nullptr);
     ASSERT_NE(headGear_, nullptr);
     View* view = MakeView(400, 400, 100);
-    // People have no look of their own yet: this one is a 0.5 m square, so that it can be found
-    // under the hat.
-    auto graph = [] {
-        Graph* g = NewGraph();
-        AddGRect(g, -0.25, -0.25, 0.5, 0.5, &gd::None);
-        return g;
-    };
-    auto* shaped = NewSnapperClass("StdCommon", "ShapedPeople", people_, graph(), graph());
-    Snapper* person = Show(view, shaped, 1, 1);
+    Snapper* person = Show(view, people_, 1, 1);
+    // Brought near the person, a hat's snap finds the head, and nothing takes it far from it.
+    Snapper* near = Show(view, headGear_, 1.2, 1.1);
+    const AttachMatch match = FindSnapAttach(near, MakePoint(1.05, 1.05));
+    ASSERT_NE(match.attach, nullptr);
+    EXPECT_EQ(match.attach->obj, person);
+    EXPECT_EQ(FindSnapAttach(near, MakePoint(3.5, 3.5)).attach, nullptr);
     Snapper* hat = Show(view, headGear_, 1, 1);
     auto drop = ObjSlot<void (*)(Snapper*, PointValue)>(hat, kStdDrop);
     ASSERT_NE(drop, nullptr);
@@ -140,6 +143,34 @@ TEST_F(PeopleObjects, AHeadGearDroppedOnAPersonSitsOnItsHeadAndALockedPersonKeep
     RemoveProp(person, &zp::LockZ);
     dropPerson(person, MakePoint(3, 3));
     EXPECT_DOUBLE_EQ(GetRealProp(person, &zp::z), 0);
+}
+
+// Seen from above a person is as wide as its shoulders and arms and reaches forward to its
+// toes and hands as its pose swings them; a hat is its brim.
+TEST_F(PeopleObjects, APersonAndAHatShowTheirShapesFromAbove)
+{
+    ASSERT_NE(people_, nullptr);
+    ASSERT_NE(headGear_, nullptr);
+    View* view = MakeView(400, 400, 100);
+    Snapper* person = Show(view, people_, 1, 1);
+    const RectValue body = GetGraphBounds(GetObjGraph(person));
+    EXPECT_GT(body.width, 0.45);
+    EXPECT_LT(body.width, 0.8);
+    EXPECT_GT(body.height, 0.3);
+    EXPECT_LT(body.height, 0.9);
+    // Straight legs and arms bring the feet and hands in under the body.
+    PutProp(person, &StdCommonProp::UpLegAngPack, PackAngles(0, 0, 0, 0));
+    PutProp(person, &StdCommonProp::LowLegAngPack, PackAngles(0, 0, 0, 0));
+    PutProp(person, &StdCommonProp::UpArmAngPack, PackAngles(0, 0, 0, 0));
+    PutProp(person, &StdCommonProp::LowArmAngPack, PackAngles(0, 0, 0, 0));
+    ObjSlot<void (*)(Snapper*)>(person, kStdReshape)(person);
+    const RectValue standing = GetGraphBounds(GetObjGraph(person));
+    EXPECT_LT(standing.height, body.height);
+    Snapper* hat = Show(view, headGear_, 2, 2);
+    const RectValue brim = GetGraphBounds(GetObjGraph(hat));
+    EXPECT_NEAR(brim.width, 0.34, 0.01);
+    EXPECT_NEAR(brim.height, 0.34, 0.01);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
 #include "std/common/print/listdata.h"
@@ -47,6 +48,7 @@ protected:
         PutRSPkg("ZR", "");
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         // The texts once more from this test's copy: the package loads its own only once per

@@ -12,6 +12,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/print/run.h"
 #include "std/common/stdcommon.h"
@@ -230,6 +231,7 @@ protected:
         PutRSPkg("ZR", "");
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         // The texts once more from this test's copy: the package loads its own only once per

@@ -28,6 +28,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/quotation.h"
@@ -71,6 +72,7 @@ protected:
         PutRSPkg("ZR", "");
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));

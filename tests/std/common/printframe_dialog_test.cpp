@@ -34,6 +34,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/frame/frame.h"
@@ -70,6 +71,7 @@ protected:
         PutRSPkg("ZR", "");
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));

@@ -14,6 +14,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/text/quenbytext.h"
@@ -53,6 +54,7 @@ protected:
         // The package's toolbox looks its classes up, which stand on the kernel's.
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
     }

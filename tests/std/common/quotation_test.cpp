@@ -20,6 +20,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
 #include "std/common/popup/quotation.h"
@@ -53,6 +54,7 @@ protected:
         PutRSPkg("ZR", "");
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));

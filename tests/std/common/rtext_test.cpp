@@ -32,6 +32,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -75,6 +76,7 @@ protected:
         // folders come first: the package's start takes its resource folder from them.
         ASSERT_TRUE(InstallShippedStd(dir()));
         InitClassLayer();
+        RegisterCustomSymbols();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitStdCommon();

@@ -14,6 +14,7 @@
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
@@ -54,6 +55,7 @@ protected:
         // The package's toolbox looks its classes up, which stand on the kernel's.
         InitKernelSymbols();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         // Started before the camera is reset below: its start resets the camera, and a start
         // in the middle of a read would undo what was read.

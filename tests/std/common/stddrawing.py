@@ -20,6 +20,12 @@
                                      unless its calculation edits, totals and quotation texts
                                      are those of the JSON file EXPECTED; prints the final
                                      price computed from them
+    stddrawing.py objects DIR NAME...
+                                     reads the objects of each drawing DIR/NAME.zr (a compressed
+                                     one unpacked first): every object record's package and class
+                                     from its head, as many as the drawing's header counts; fails
+                                     unless every class that DIR/NAME.expected lists (one a line,
+                                     "package:class") is among them, as often as listed
     stddrawing.py read-spd-b PATH... reads the superdraw package's section B of each drawing
                                      (a byte from version 314 to 499, then the text of the
                                      page's text size) and fails unless it is whole, ending
@@ -33,6 +39,7 @@ significant byte first; a bool or byte 1 byte; a string byte 3, its characters, 
 """
 import json
 import os
+import re
 import struct
 import sys
 from decimal import ROUND_HALF_UP, Decimal
@@ -597,6 +604,39 @@ def check_calc(path, expected):
     return problems, final
 
 
+# The head of an object record: start of a block, the object tag and mark, its number, then its
+# package's and its class's names.
+OBJECT_HEAD = re.compile(rb"\x01\x23\x76\x79\x31\xea(.{4})\x26\x03([^\x00]*)\x00\x14\x03([^\x00]*)\x00",
+                         re.S)
+
+
+def objects_of(data):
+    """The package:class names of the drawing's objects, from the section that holds them."""
+    data = plain_drawing(data)
+    words = struct.unpack(">32I", data[:128])
+    section = data[words[3]:words[4]]
+    names = ["%s:%s" % (m.group(2).decode("latin-1"), m.group(3).decode("latin-1"))
+             for m in OBJECT_HEAD.finditer(section)]
+    if len(names) != words[8]:
+        raise ValueError("%d object heads where the header counts %d objects" % (len(names), words[8]))
+    return names
+
+
+def check_objects(folder, name):
+    with open(os.path.join(folder, name + ".zr"), "rb") as f:
+        found = objects_of(f.read())
+    with open(os.path.join(folder, name + ".expected")) as f:
+        wanted = [line.strip() for line in f if line.strip()]
+    if not wanted:
+        return ["%s.expected lists nothing" % name], found
+    problems = []
+    for cls in sorted(set(wanted)):
+        if found.count(cls) < wanted.count(cls):
+            problems.append("%s: %d of %s, %d expected" % (name, found.count(cls), cls,
+                                                           wanted.count(cls)))
+    return problems, found
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "write-old":
         with open(argv[1], "wb") as f:
@@ -684,6 +724,18 @@ def main(argv):
                 return 1
             print("%s: version %d, section B %s" % (path, version, b))
         return 0
+    if len(argv) >= 3 and argv[0] == "objects":
+        failed = False
+        for name in argv[2:]:
+            try:
+                problems, found = check_objects(argv[1], name)
+            except (OSError, ValueError, struct.error) as e:
+                problems, found = [str(e)], []
+            for problem in problems:
+                print(problem, file=sys.stderr)
+            failed = failed or bool(problems)
+            print("%s: %d objects: %s" % (name, len(found), " ".join(sorted(set(found)))))
+        return 1 if failed else 0
     print(__doc__)
     return 2
 

@@ -318,10 +318,22 @@ int32_t Exists(const char* pkg, const char* className)
 TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
 {
     using Names = std::vector<std::string>;
-    const Names all = {
-        "PrintOutFrameToolboxLabel", "RTextToolboxLabel", "PositionLabel",
-        "ConnectorsToolboxLabel",    "LevelToolboxLabel", "RevisionCloudToolboxLabel",
-        "SnapShotToolboxLabel",      "threeDLabel"};
+    const Names all = {"PrintOutFrameToolboxLabel",
+                       "RTextToolboxLabel",
+                       "PositionLabel",
+                       "ConnectorsToolboxLabel",
+                       "LevelToolboxLabel",
+                       "RevisionCloudToolboxLabel",
+                       "SnapShotToolboxLabel",
+                       "PicturesToolboxLabel",
+                       "BackgroundsToolboxLabel",
+                       "threeDLabel"};
+    auto without = [&](std::set<std::string> left) {
+        Names names;
+        for (const std::string& name : all)
+            if (!left.count(name)) names.push_back(name);
+        return names;
+    };
     struct Case {
         std::set<std::string> missing;
         int32_t threeD;
@@ -329,25 +341,31 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     };
     const Case cases[] = {
         {{}, 1, all},
-        {{}, 0, Names(all.begin(), all.end() - 1)},
+        {{}, 0, without({"threeDLabel"})},
         {{"StdCommonDraw:Connector", "StdCommon:StandardLevel", "StdCommon:SnapShot",
           "StdCommon:Olympus_OM1"},
          1,
-         {"PrintOutFrameToolboxLabel", "RTextToolboxLabel", "PositionLabel",
-          "RevisionCloudToolboxLabel"}},
+         without({"ConnectorsToolboxLabel", "LevelToolboxLabel", "SnapShotToolboxLabel",
+                  "threeDLabel"})},
         // Without the select class of single entries only the connectors' own one is left.
         {{"ZR:SingleSelectClass"}, 1, {"ConnectorsToolboxLabel"}},
         // One class of a section missing leaves out the whole section, its select class too.
         {{"StdCommon:RoomClear", "StdCommonDraw:LineSelectClass", "StdCommon:Sun"},
          1,
-         {"PrintOutFrameToolboxLabel", "RTextToolboxLabel", "LevelToolboxLabel",
-          "RevisionCloudToolboxLabel", "SnapShotToolboxLabel"}},
-        {{"StdCommon:Spotlight"}, 1, Names(all.begin(), all.end() - 1)},
+         without({"PositionLabel", "ConnectorsToolboxLabel", "threeDLabel"})},
+        {{"StdCommon:Spotlight"}, 1, without({"threeDLabel"})},
         // The light package's entry alone is left out, its section stays.
         {{"StdCommonLight:LightSource"}, 1, all},
         {{"StdCommonLight:LightSource", "StdCommon:PrintOutFrame"},
          1,
-         Names(all.begin() + 1, all.end())},
+         without({"PrintOutFrameToolboxLabel"})},
+        // A section of entries each left out when missing shows with any one of them, and goes
+        // with the last.
+        {{"StdCommon:Bitmap", "StdCommon:Image", "StdCommon:OstravendLogo"}, 1, all},
+        {{"StdCommon:Bitmap", "StdCommon:Image", "StdCommon:OstravendLogo", "StdCommon:Grid"},
+         1,
+         without({"BackgroundsToolboxLabel"})},
+        {{"StdCommon:Text", "StdCommon:QuenbyText"}, 0, without({"threeDLabel"})},
     };
     for (const Case& c : cases) {
         std::set<std::string> missing = c.missing;
@@ -362,10 +380,13 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     // made by the page.
     EXPECT_EQ(IsThreeDToolboxAllowed(), IsLevelAllowing(GetUserLevel(), 1));
     LoadPkg("StdCommon");
-    for (const char* name : {"PrintOutFrame", "RText", "RectRoom", "PolyRoomLine", "Room",
-                             "RoomClear", "StandardLevel", "RevisionCloud", "SnapShot"})
+    for (const char* name :
+         {"PrintOutFrame", "RText", "Text", "QuenbyText", "RectRoom", "PolyRoomLine", "Room",
+          "RoomClear", "StandardLevel", "RevisionCloud", "SnapShot", "NewPicture", "NewMirror",
+          "Picture", "Mirror", "Bitmap", "Image", "OstravendLogo", "Grid"})
         EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
-    for (const char* name : {"Olympus_OM1", "Spotlight", "Sun"})
+    for (const char* name : {"Olympus_OM1", "Spotlight", "Sun", "IsometricView", "3DImport",
+                             "Fireex", "CommonPeople", "StdCommonHeadGearClass"})
         EXPECT_EQ(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
     EXPECT_EQ(GetToolboxSelectObj("StdCommon", "Connector") != nullptr,
               GetClass("StdCommonDraw", "Connector") != nullptr);
@@ -392,8 +413,12 @@ TEST_F(StdPackage, The3DSectionOffersTheEntriesWhoseClassesExist)
         ASSERT_NE(light, nullptr) << name;
         EXPECT_NEAR(GetRealProp(light, &zsp::selectSameHeight), height, 1e-9) << name;
     }
-    for (const char* name : {"Box3D", "Cylinder3D"})
+    for (const char* name : {"Box3D", "Cylinder3D", "IsometricView", "3DImport"})
         EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
+    // The marker and the 3D model keep their own heights.
+    for (const char* name : {"IsometricView", "3DImport"})
+        EXPECT_FALSE(HasProp(GetToolboxSelectObj("StdCommon", name), &zsp::selectSameHeight))
+            << name;
     EXPECT_EQ(GetClass("StdCommonLight", "LightSource"), nullptr);
     EXPECT_EQ(GetToolboxSelectObj("StdCommon", "LightSource"), nullptr);
 }

@@ -31,6 +31,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
@@ -88,6 +89,7 @@ protected:
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommon();
         LoadPkg("StdCommon");
         LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));

@@ -73,7 +73,7 @@ void InitTestCabinet()
                   HangingDeskAttaches(nullptr, kWidth, kDepth, kHeight));
 }
 
-// The series' classes no shipped page offers, then the tests' cabinet.
+// The series' desks, supports and gable plastic, then the tests' cabinet.
 constexpr const char* kEntries[] = {"Q5Desk",       "PvnDesk",       "HangingDesk", "WallSupport",
                                     "WallSupport2", "SquareSupport", "GablePlast",  kCabinet};
 

@@ -1,5 +1,6 @@
-// The standard objects the shipped toolbox page does not offer, on the test package's page as a
-// content package would offer them: labels, pictures and mirrors of both kinds, the fire
+// Standard objects on the test package's page as a content package would offer them, in the
+// places the planner scenarios know (the shipped pages offer them too): labels, pictures and
+// mirrors of both kinds, the fire
 // extinguisher, the grid and the rooms, two to a row below the package's own entries, and on
 // request the building level, the gamma chart, background bitmaps and images, the logo and the
 // snapshot, and the stairs family. Like the package's own objects, a standard object clicked in the

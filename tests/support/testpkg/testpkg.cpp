@@ -269,8 +269,8 @@ intptr_t BuildToolbox(PkgObject* pkg)
                               GetSingleSelectClass());
     DefineTestToolEntries();
     AddTestShelfEntry(kTestPkgName);
-    // The standard page gives free text no entry; the tests that place it ask for one here (it
-    // would move the page's other entries for the rest).
+    // Free text, for the tests that place it from here (it would move the page's other entries
+    // for the rest).
     if (ZrHasArgument("text"))
         DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "Text", 0, 0, 0, GetSingleSelectClass());
     // Labels to tie to the boxes, likewise on request, on a row of their own.

@@ -48,14 +48,14 @@ constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirro
                                            "Picture",    "Mirror",     "Fireex",
                                            "Grid",       "Room",       "RectRoom"};
 // Background bitmaps and images, the logo and the snapshot, offered below them when the program
-// is started with "pictures" (the shipped page has the snapshot only).
+// is started with "pictures".
 constexpr const char* kTestPictureClasses[] = {"Bitmap", "Image", "OstravendLogo", "SnapShot"};
 void AddTestStdEntries(const char* pkgName);
 // The stairs of the wall package (the family, straight and winding stairs), offered below them
-// when the program is started with "stairs" (the shipped program has no entries for them).
+// when the program is started with "stairs".
 constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister",
                                               "Ramp",      "Stairs",  "RoundStair"};
-// The camera, the isometric marker (which no page of the shipped program offers), two solids of
+// The camera, the isometric marker, two solids of
 // the standard package and the spotlight and sun, offered below them when the program is started
 // with "camera".
 constexpr const char* kTestCameraClasses[] = {"Olympus_OM1", "IsometricView", "Box3D",

@@ -2,6 +2,8 @@
 // DravikMain's arrangement popup to choose another, and the entry that inserts the arrangement.
 #include <cstring>
 
+#include "dravik/main/dravikmain.h"
+#include "dravik/main/extra.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
@@ -66,6 +68,21 @@ void UpdateArrangementLabel()
     DrawLabel(label);
 }
 
+// Articles that no drawn product stands for, under a divider of their own: the product's extra
+// articles object, whose dialog picks them from the catalogue.
+void ExtraArticles(Q5Page page)
+{
+    if (!Q5Offers(page, "ExtraComponents", "DravikMain")) return;
+    page.dividerW = GetRsReal(kPkg, "DividerW");
+    NewToolboxRow();
+    MoveToolboxCursorY(6);
+    Q5Divider(page, "ExtraComponentsTb", "ExtraComponentsTbLabel");
+    NewToolboxRow();
+    DravikInitMainPkg();
+    InitPkg("DravikMain");
+    DravikExtraComponentsSelect(kPkg, 1, 0);
+}
+
 int BrowseArrangements(ZrWidget)
 {
     UpdateArrangementLabel();
@@ -103,6 +120,7 @@ intptr_t BuildArrangementToolbox(PkgObject*)
         NewToolboxRow();
         Q5Entry(page, "Arrangement", 0, "DravikMain");
     }
+    ExtraArticles(page);
     Q5DeveloperLabel(page);
     return 0;
 }

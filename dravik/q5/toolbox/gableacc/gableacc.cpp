@@ -1,7 +1,8 @@
 // The gable accessory page: what hangs on or stands under the gables and uprights (garment
-// bars, hangers, wall holders, brackets and terminal fittings, the Vospet supports with their
-// length, wire supports, wheels, top decorations with their lamps, the free-standing series' two
-// products, the rail-to-gable piece, and the wire shelves and baskets hung on a gable's side).
+// bars, hangers, wall holders, gable plastics, brackets and terminal fittings, the Vospet supports
+// with their length, wall, square and wire supports, wheels, top decorations with their lamps, the
+// free-standing series' two products, the rail-to-gable piece and the wire shelves and baskets hung
+// on a gable's side), and the series' desks with their desk top.
 #include <algorithm>
 
 #include "dravik/q5/acc/bracket.h"
@@ -60,19 +61,41 @@ void PavonexBlock(const Q5Page& page)
     Q5Entry(page, "PaperHolder", 0, kPavonex);
 }
 
+// The desks under their desk top: the free-placed desk takes the top's colour, the hanging desk
+// comes in black or beech and the free-standing one in milk glass, and each entry is on for its
+// own colours. The choice shows with the desks, and without them too: the series reads it.
+void DeskBlock(const Q5Page& page)
+{
+    const bool desks = Q5OffersAny(page, {"Q5Desk", "HangingDesk", "PvnDesk"}) != 0;
+    if (desks) {
+        NewToolboxRow();
+        Q5Divider(page, "DeskTbLabelTb", "DeskTbLabel");
+    }
+    Q5FixedChoice(page, "DeskColor", "DeskColorLabel",
+                  {{"Black", "Black"}, {"Beech", "Beech"}, {"MilkGlass", "MilkGlass"}}, "MilkGlass",
+                  5, &Refresh);
+    if (!desks) return;
+    NewToolboxRow();
+    Q5Entry(page, "Q5Desk", 1);
+    Q5Entry(page, "HangingDesk", 4);
+    Q5Entry(page, "PvnDesk", 1);
+}
+
 }  // namespace
 
 intptr_t BuildGableAccToolbox(PkgObject*)
 {
     const Q5Page page = StartQ5Page(kPkg);
     NewToolboxRow();
-    if (Q5OffersAny(page, {"GarmentBar", "Hanger", "WallHolder", "Bracket", "BracketW25",
-                           "BracketW35", "TerminalFitting"})) {
+    if (Q5OffersAny(page, {"GarmentBar", "Hanger", "WallHolder", "GablePlast", "Bracket",
+                           "BracketW25", "BracketW35", "TerminalFitting"})) {
         Q5Divider(page, "AccTbLabelTb", "AccTbLabel");
         NewToolboxRow();
         Q5Entry(page, "GarmentBar", 4);
         Q5Entry(page, "Hanger", 4);
         Q5Entry(page, "WallHolder", 3);
+        // The gable plastic hangs on a gable's line as the others do.
+        Q5Entry(page, "GablePlast", 4);
         Q5SameHeight(page, "GarmentBar", "Hanger");
         Q5SameHeight(page, "GarmentBar", "WallHolder");
         // The brackets and the terminal fitting on a row of their own.
@@ -82,21 +105,29 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5EntryBy(page, "BracketW35", &SelectBracketW35);
         Q5EntryBy(page, "TerminalFitting", &SelectTerminalFitting);
     }
-    if (Q5OffersAny(page, {"Vospet", "WireSupport"})) {
+    if (Q5OffersAny(page,
+                    {"Vospet", "WireSupport", "WallSupport", "WallSupport2", "SquareSupport"})) {
         NewToolboxRow();
         Q5Divider(page, "AccSupportTbLabelTb", "AccSupportTbLabel");
-        NewToolboxRow();
-        Q5Entry(page, "Vospet", 3);
         if (Q5Offers(page, "Vospet")) {
+            NewToolboxRow();
+            Q5Entry(page, "Vospet", 3);
             MoveToolboxCursorX(5);
             Q5FixedChoice(
                 page, "VospetLength", "VospetLengthLabel",
                 {{"L680", "L680"}, {"L900", "L900"}, {"L1230", "L1230"}, {"L1320", "L1320"}},
                 "L1320", 5, &Refresh, false);
         }
+        // The wall and square supports hang on an upright line as the cross support does.
+        if (Q5OffersAny(page, {"WallSupport", "WallSupport2", "SquareSupport"})) {
+            NewToolboxRow();
+            for (const char* name : {"WallSupport", "WallSupport2", "SquareSupport"})
+                Q5Entry(page, name, 3);
+        }
         NewToolboxRow();
         Q5EntryBy(page, "WireSupport", &SelectWireSupport);
     }
+    DeskBlock(page);
     if (Q5OffersAny(page, {"Wheel", "WheelD", "WheelB"})) {
         NewToolboxRow();
         Q5Divider(page, "LabelWheelsTb", "LabelWheelsTbLabel");
@@ -135,11 +166,6 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5EntryBy(page, "GableHandle", &SelectGableHandle);
         Q5EntryBy(page, "OrdnerBox", &SelectOrdnerBox);
     }
-    // The desk top on show, with the colours of both desks: the hanging desk comes in black or
-    // beech, the free-standing one in milk glass, and each entry is on for its own colours.
-    Q5FixedChoice(page, "DeskColor", "DeskColorLabel",
-                  {{"Black", "Black"}, {"Beech", "Beech"}, {"MilkGlass", "MilkGlass"}}, "MilkGlass",
-                  5, &Refresh);
     Q5ParkBelowPage();
     Q5DeveloperLabel(page);
     return 0;

@@ -190,7 +190,7 @@ intptr_t BuildShelvesToolbox(PkgObject*)
     }
 
     if (Q5OffersAny(page, {"WireShelf", "FlexShelf", "TVShelf", "WineShelf", "DVDMediaShelf",
-                           "CDMediaShelf"})) {
+                           "CDMediaShelf", "WireFrame", "FilingShelf", "WireShelfPralve"})) {
         NewToolboxRow();
         Q5Divider(page, "LabelQ5WireShelf", "WireShelfTbLabel");
         Q5FixedChoice(page, "WireShelfDepthChoice", "WireShelfDepthChoiceLabel",
@@ -211,6 +211,12 @@ intptr_t BuildShelvesToolbox(PkgObject*)
         Q5Entry(page, "DVDMediaShelf", 4);
         SetToolboxCursorX(x3);
         Q5Entry(page, "CDMediaShelf", 4);
+        // The family's other shelves, which take their depth and place from this page too.
+        if (Q5OffersAny(page, {"WireFrame", "FilingShelf", "WireShelfPralve"})) {
+            NewToolboxRow();
+            for (const char* name : {"WireFrame", "FilingShelf", "WireShelfPralve"})
+                Q5Entry(page, name, 4);
+        }
         MoveToolboxCursorY(10);
     }
     if (Q5OffersAny(page, {"MetalShelf", "MetalShelfC3", "MetalShelfC4", "MetalWhiteShelf"})) {
@@ -252,7 +258,7 @@ intptr_t BuildShelvesToolbox(PkgObject*)
     Q5SameWidth(page, "WireShelf", "DVDMediaShelf");
     Q5SameWidth(page, "TVShelf", "CDMediaShelf");
 
-    if (Q5Offers(page, "GlassPlate")) {
+    if (Q5OffersAny(page, {"GlassPlate", "WoodPlate"})) {
         NewToolboxRow();
         Q5Divider(page, "LabelGlassPlateTb", "GlassPlateTbLabel");
         Q5FixedChoice(page, "GlassPlateColor", "GlassPlateColorLabel",
@@ -260,6 +266,8 @@ intptr_t BuildShelvesToolbox(PkgObject*)
                       &Refresh);
         NewToolboxRow();
         Q5Entry(page, "GlassPlate", 4);
+        // The wood plate beside it, in the colour of the page's wood plate choice.
+        Q5Entry(page, "WoodPlate", 4);
     }
     Q5ParkBelowPage();
     Q5Hide(Q5FixedChoice(page, "WoodPlateColor", "WoodPlateColorLabel",

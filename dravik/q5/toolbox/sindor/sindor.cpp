@@ -32,9 +32,12 @@ intptr_t BuildSindorToolbox(PkgObject*)
     // The line's height and wood colour steer every object of the page: they are always there.
     Q5TableChoice(page, "ShelfHeightChrome52Choice", "ShelfHeightChoiceLabel",
                   "SindorChromeShelfHeightTable52", 0, &Refresh);
-    if (Q5Offers(page, "Q5Shelf")) {
+    if (Q5OffersAny(page, {"Q5Shelf", "Q5SindorWallMounting"})) {
         NewToolboxRow();
         Q5Entry(page, "Q5Shelf", 2);
+        // The line's wall-mounted section beside it.
+        Q5Entry(page, "Q5SindorWallMounting", 2);
+        Q5SameHeight(page, "Q5Shelf", "Q5SindorWallMounting");
     }
     for (int i = 0; i < 3; ++i) NewToolboxRow();
     Q5TableChoice(page, "SindorWoodColorChoice", "SindorWoodColorChoiceLabel",
