@@ -112,8 +112,7 @@ inline ::testing::AssertionResult ChoosePriceList(Run& run, const PriceLists& li
     if (!shot.empty()) Run::Keep(dialog, shot);
     if (!CloseWith(dialog, "OK"))
         return ::testing::AssertionFailure() << "the price-list dialog stayed";
-    if (!CloseWith(calc, "Close"))
-        return ::testing::AssertionFailure() << "the calculation stayed";
+    if (!CloseWith(calc, "Close")) return ::testing::AssertionFailure() << "the calculation stayed";
     return ::testing::AssertionSuccess();
 }
 
