@@ -74,7 +74,7 @@ private:
         } search {className, {}};
         EnumChildWindows(
             w,
-            [](HWND child, LPARAM data) {
+            [](HWND child, LPARAM data) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Search*>(data);
                 char name[32] = "";
                 GetClassNameA(child, name, sizeof name);
