@@ -78,6 +78,7 @@
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/spot/popup.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/scenebench.h"
 #include "tests/bench/stlgrid.h"
 #include "tests/t3d/scenekit.h"
 
@@ -87,29 +88,6 @@ namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
 constexpr double kPi = 3.141592653589793;
-constexpr const char kAppPaths[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_camera3d.exe";
-
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
-
-// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
-const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
-                        const char* label1, const char*, const char*)
-{
-    std::fprintf(stderr, "report: %s\n", text ? text : "");
-    return label1;
-}
 
 Snapper* Place(const char* className, double x, double y, double rot = 0)
 {
@@ -542,42 +520,9 @@ void Imports(const std::filesystem::path& dir, HWND top)
 
 int main()
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("zr-bench-camera3d-" + std::to_string(GetCurrentProcessId()));
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    std::filesystem::create_directories(dir / "base");
-    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
-    WriteAppPaths((dir / "base").string(), (dir / "home").string());
-    SetErrorNoticeFunction(&PrintReport);
-    ZrFreeEnv();
-    FreeHomeDirs();
-    LoadConfig("config.dat");
-    PutRSPkg("", nullptr);
-    PutRSPkg("ZR", "");
-    ResetSceneKit();
-    UseRealKit();
-    InitProgramKernel();
-    LoadPackages();
-    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
-    ZrInitWidgetRegistry();
-    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    auto child = [&](int x, int w) {
-        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
-                                                          0, w, 800, top, nullptr,
-                                                          GetModuleHandleA(nullptr), nullptr));
-    };
-    ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(top));
-    ZrPutWidget("StdCommon", "Main", "Window", reinterpret_cast<ZrWidget>(top));
-    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
-    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
-    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
-    StartLightWorks3D();
-    InitStates3D();
-    ResetCameraEnv(0);
-    ResetCameraSettings(0);
+    scenebench::Scene scene("bench_camera3d");
+    const std::filesystem::path& dir = scene.Dir();
+    HWND top = scene.Top();
 
     Gather();
     Snapper* camera = FurnishedRoom();
@@ -592,15 +537,5 @@ int main()
     Paste(dir);
     Imports(dir, top);
 
-    DeleteCurDrawing();
-    DestroyWindow(top);
-    ZrFreeWidgetRegistry();
-    Reset3D();
-    FreeCameraEnv();
-    FreeCameraSettings();
-    FreePrefs();
-    FreeHomeDirs();
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    std::filesystem::remove_all(dir, ignored);
     return 0;
 }

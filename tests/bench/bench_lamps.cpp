@@ -43,36 +43,15 @@
 #include "std/light/init.h"
 #include "std/light/lightdialog.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/scenebench.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
 
 namespace sp = StdCommonProp;
 
-constexpr const char kAppPaths[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_lamps.exe";
 const char* const kKinds[] = {"Lamp",       "Lamp2",      "Saucer", "FloorLamp",
                               "FloorLamp2", "SwingFloor", "ZigZag"};
-
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
-
-const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
-                        const char* label1, const char*, const char*)
-{
-    std::fprintf(stderr, "report: %s\n", text ? text : "");
-    return label1;
-}
 
 Snapper* Place(const char* pkg, const char* className, double x, double y)
 {
@@ -187,54 +166,9 @@ void Lamps()
 
 int main()
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("zr-bench-lamps-" + std::to_string(GetCurrentProcessId()));
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    std::filesystem::create_directories(dir / "base");
-    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
-    WriteAppPaths((dir / "base").string(), (dir / "home").string());
-    SetErrorNoticeFunction(&PrintReport);
-    ZrFreeEnv();
-    FreeHomeDirs();
-    LoadConfig("config.dat");
-    PutRSPkg("", nullptr);
-    PutRSPkg("ZR", "");
-    ResetSceneKit();
-    UseRealKit();
-    InitProgramKernel();
-    LoadPackages();
-    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
-    ZrInitWidgetRegistry();
-    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    auto child = [&](int x, int w) {
-        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
-                                                          0, w, 800, top, nullptr,
-                                                          GetModuleHandleA(nullptr), nullptr));
-    };
-    ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(top));
-    ZrPutWidget("StdCommon", "Main", "Window", reinterpret_cast<ZrWidget>(top));
-    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
-    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
-    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
-    StartLightWorks3D();
-    InitStates3D();
-    ResetCameraEnv(0);
-    ResetCameraSettings(0);
-
+    scenebench::Scene scene("bench_lamps");
     FurnishedRoom();
     Lamps();
 
-    DeleteCurDrawing();
-    DestroyWindow(top);
-    ZrFreeWidgetRegistry();
-    Reset3D();
-    FreeCameraEnv();
-    FreeCameraSettings();
-    FreePrefs();
-    FreeHomeDirs();
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    std::filesystem::remove_all(dir, ignored);
     return 0;
 }
