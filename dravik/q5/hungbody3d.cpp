@@ -85,7 +85,7 @@ Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth)
 
 namespace {
 
-Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn, bool back = false)
+Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
 {
     Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
     Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
@@ -100,8 +100,6 @@ Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn, bool back = fa
     // The reference position is in the plan section's own frame: the body goes where the
     // section stands, not at the drawing's origin.
     if (main) {
-        // The plan section's frame has its depth's middle on y = 0.
-        if (back) y -= GetRealPropOrZero(main, &zcs::depth) / 2;
         const PointValue at = TransformObjPos(main, MakePoint(x, y));
         x = at.x;
         y = at.y;
@@ -114,7 +112,9 @@ Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn, bool back = fa
 Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, true); }
 Point3Value DravikQ5HungBackOrigin(Snapper* obj, double* rot)
 {
-    return PlacedOrigin(obj, rot, true, true);
+    // The section answers for its upright line at its back: its frame has the depth's middle on
+    // y = 0, the line's answer half the depth behind it.
+    return PlacedOrigin(obj, rot, true);
 }
 Point3Value DravikQ5RefOrigin(Snapper* obj, double* rot) { return PlacedOrigin(obj, rot, false); }
 

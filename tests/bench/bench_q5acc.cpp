@@ -33,6 +33,7 @@
 #include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/common.h"
 #include "dravik/q5/registry.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
@@ -91,6 +92,21 @@ Snapper* Section(double x, double y)
     PutObjProp(elev, &zp::ref0, plan);
     NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
     return plan;
+}
+
+// The second shaped section moved so that its left end meets the first's right end, in the plan
+// and in the elevation, as a section let go beside another lies: the two share the gable there
+// and a shelf hung in the second spans its width.
+void Meet(Snapper* a, Snapper* b)
+{
+    auto meet = [](Snapper* first, Snapper* second) {
+        const PointValue r = GetSnapGlobalPos(first, &zn::right);
+        const PointValue l = GetSnapGlobalPos(second, &zn::left);
+        SetObjPos(second, second->p.x + r.x - l.x, second->p.y + r.y - l.y);
+    };
+    meet(a, b);
+    meet(reinterpret_cast<Snapper*>(GetPropOrNil(a, &zp::ref)),
+         reinterpret_cast<Snapper*>(GetPropOrNil(b, &zp::ref)));
 }
 
 void Join(Snapper* a, Snapper* b)
@@ -262,6 +278,14 @@ void MeasureTerminal(const std::vector<Snapper*>& run)
     for (Snapper* s : run) PutProp(s, &DravikProp::LeftIsWand, 0);
     Snapper* shelf = NewSnapper(terminal, 4);
     ReshapeObj(shelf);
+    // Dragged as the kernel drags it: in the drawing's view, its animation begun.
+    View* view = GetCurView();
+    if (!view) {
+        std::printf("bench: no drawing view\n");
+        return;
+    }
+    InsertInView(view, shelf, shelf->p, 0);
+    BeginAnimation_1(shelf, MakePoint(0, 0), 0);
     int fine = 0;
     auto step = [&](int i) {
         Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[i % 20], &zp::ref));
@@ -277,9 +301,10 @@ void MeasureTerminal(const std::vector<Snapper*>& run)
     const double one = bench::Median(41, step);
     std::printf("(%d second passes snapped, %d refusals, %d steps with the fine step)\n", gSnapped,
                 gRefused, fine);
-    bench::Report("a terminal shelf's drag step with the fine step, run of 20", one, 2, 66);
     reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(terminal)[kStdDrop])(
         shelf, MakePoint(0, 0));
+    EndAnimation(shelf);
+    bench::Report("a terminal shelf's drag step with the fine step, run of 20", one, 2, 66);
 }
 
 // 2,000 shelves and parts on wire shelves of this part in one item list, listed against a
@@ -487,6 +512,9 @@ int main()
     bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_q5acc",
                              {"dravik/res/main/article.db", "dravik/res/q5/q5.db"});
     bench::LinkSeriesClasses();
+    // The series' answers to the main package (which objects are 2.5D sections), as its start
+    // gives them.
+    DravikQ5RegisterHooks();
     gShelf = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
     gElev = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
     auto* wire = static_cast<SnapperClass*>(GetClass("DravikQ5", "WireShelf"));
@@ -500,14 +528,20 @@ int main()
     ClassSlots(dragged)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
     DravikInitRefLayer2Queue();
     std::vector<Snapper*> run;
-    for (int i = 0; i < 20; ++i) {
-        run.push_back(Section(i * 1.064, 0));
-        if (i > 0) Join(run[i - 1], run[i]);
+    auto reshapeRun = [&] {
+        for (Snapper* s : run) {
+            ReshapeObj(s);
+            ReshapeObj(reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)));
+        }
+    };
+    for (int i = 0; i < 20; ++i) run.push_back(Section(i * 1.064, 0));
+    // Shaped at their width first, so that their ends are where they meet.
+    reshapeRun();
+    for (int i = 1; i < 20; ++i) {
+        Meet(run[i - 1], run[i]);
+        Join(run[i - 1], run[i]);
     }
-    for (Snapper* s : run) {
-        ReshapeObj(s);
-        ReshapeObj(reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)));
-    }
+    reshapeRun();
     DravikFlushRefLayer2Queue();
     Snapper* shelf = NewSnapper(dragged, 4);
     ReshapeObj(shelf);

@@ -785,7 +785,8 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
         return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 2;
     })) << "the section's elevation shows no two gables";
     Shot(run.Window(), "shelves-section");
-    // The flex shelf comes 65 and 85 cm wide only: the page's 46 cm section refuses it.
+    // The flex shelf comes 65 and 85 cm wide only, and its slant wants a wall or a deeper
+    // neighbour: the page's free-standing 46 cm section refuses it.
     struct Placed {
         const char* caption;
         double down;

@@ -8,7 +8,10 @@
 //   keeps its size over a corner shelf and is refused there; a wire shelf let go in a corner
 //   section is its corner shelf;
 // - a wire shelf in a section hung on the wall rail gets a rail holder at each end; the
-//   rail-to-gable piece stands one end on a gable, and one undo hangs it on the rail again.
+//   rail-to-gable piece stands one end on a gable, and one undo hangs it on the rail again;
+// - sections pulled out to 65 cm: a TV shelf hangs on the wire shelf in its height window only,
+//   a flex shelf hangs in the one on the wall rail and not in the free-standing one, a pull-out
+//   shelf hangs at a centimetre place and opens by a double click, each listed at its price.
 // Pictures go to artifacts/q5shelves.
 #include <gtest/gtest.h>
 
@@ -559,6 +562,203 @@ TEST_F(Q5ShelvesE2E, ARailSectionGetsHoldersAndTheRailToGablePieceSwitchesAnEndU
     const std::map<std::string, Row> undone = Calculation(q, "rail-undone");
     EXPECT_EQ(GableRows(undone, gables), 0);
     EXPECT_EQ(Listed(undone), Listed(hung));
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+// A section pulled out to 65 cm, as its right end is dragged: two wire shelves take its width; a
+// TV shelf hangs on the one whose top lies in its height window and not on the other. A section
+// on the wall rail pulled out to 65 cm takes a flex shelf (free-standing, both gables as deep,
+// the slant has nothing to bridge). With the view zoomed to the first elevation a pull-out shelf
+// dragged from its entry hangs at a centimetre place (the section's own step is 18.3 cm) and is
+// pulled out by a double click; the list has each at its price.
+TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsByTheCentimetre)
+{
+    Quotation q({"q5", "report", "level20"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    q.Run().Focus();
+    constexpr double kWidth = 0.65;
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.3, 0.2));
+    std::string report;
+    std::vector<Object> all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5Shelf");
+            return s.size() == 1 && Elevation(a, s[0]) >= 0;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), kWidth);
+    ASSERT_FALSE(HasFailure());
+    // The sections are found again by their places (the report lists the newest first).
+    const double firstX = all[size_t(Named(all, "Q5Shelf")[0])].x,
+                 firstY = all[size_t(Named(all, "Q5Shelf")[0])].y;
+    auto at = [](const std::vector<Object>& a, double x, double y) {
+        for (int s : Named(a, "Q5Shelf"))
+            if (std::fabs(a[size_t(s)].x - x) < 1e-6 && std::fabs(a[size_t(s)].y - y) < 1e-6)
+                return s;
+        return -1;
+    };
+    auto section = [&](const std::vector<Object>& a) { return at(a, firstX, firstY); };
+    auto hung = [&](const std::vector<Object>& a, const char* name) {
+        std::vector<int> out;
+        for (int i : Named(a, name))
+            if (section(a) >= 0 && a[size_t(i)].on == section(a)) out.push_back(i);
+        return out;
+    };
+    // A shelf's top above the floor: the elevation's place is the floor's.
+    auto top = [&](const std::vector<Object>& a, int shelf) {
+        return a[size_t(Elevation(a, section(a)))].y - a[size_t(shelf)].y;
+    };
+
+    // Two wire shelves, high and low, 65 cm wide.
+    for (double down : {0.2, 0.78}) DropIn(q, shelves, "WireShelf", all, section(all), down);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return hung(a, "WireShelf").size() == 2; }, &report);
+    ASSERT_FALSE(HasFailure());
+    for (int w : hung(all, "WireShelf")) EXPECT_NEAR(all[size_t(w)].width, kWidth, 1e-6) << report;
+
+    // The TV shelf, from the shelf accessory page, let go on each wire shelf: it hangs only on
+    // the one whose top is between 36.6 and 54.9 cm above the floor.
+    std::vector<int> wires = hung(all, "WireShelf");
+    auto inWindow = [&](const std::vector<Object>& a, int w) {
+        return top(a, w) > 0.366 - 1e-6 && top(a, w) < 0.549 + 1e-6;
+    };
+    std::sort(wires.begin(), wires.end(),
+              [&](int a, int b) { return inWindow(all, a) > inWindow(all, b); });
+    ASSERT_TRUE(inWindow(all, wires[0]) && !inWindow(all, wires[1]))
+        << "tops at " << top(all, wires[0]) << " and " << top(all, wires[1]) << "\n"
+        << report;
+    const double lowY = all[size_t(wires[0])].y, highY = all[size_t(wires[1])].y;
+    const Page acc = Show(q, "DravikQ5ShelfAcc");
+    for (double y : {highY, lowY}) {
+        const std::vector<Object> now =
+            Objects(WaitForReport(q, [](const std::string&) { return true; }));
+        for (int w : hung(now, "WireShelf"))
+            if (std::fabs(now[size_t(w)].y - y) < 1e-6)
+                Drop(q, acc, "ETVShelf", now[size_t(w)].Centre());
+    }
+    all = WaitFor(
+        q,
+        [&](const std::vector<Object>& a) {
+            const std::vector<int> tv = Named(a, "ETVShelf");
+            return tv.size() == 1 && a[size_t(tv[0])].on >= 0 &&
+                   std::fabs(a[size_t(a[size_t(tv[0])].on)].y - lowY) < 1e-6;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "sixty-five-tv");
+
+    // The flex shelf in a free-standing section of even gables is refused; a section on the
+    // wall rail, pulled out to 65 cm, takes it at its width.
+    Page page = Show(q, "DravikQ5Shelves");
+    DropIn(q, page, "FlexShelf", all, section(all), 0.45);
+    Sleep(1500);
+    EXPECT_TRUE(
+        Named(Objects(WaitForReport(q, [](const std::string&) { return true; })), "FlexShelf")
+            .empty())
+        << "a flex shelf hangs in a section with nothing for its slant to bridge";
+    ASSERT_EQ(page.choices["ShelfTypeChoice"].count("Wand"), 1u);
+    planner::ClickAt(page.choices["ShelfTypeChoice"]["Wand"].at);
+    page = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+        const auto c = p.choices.find("ShelfTypeChoice");
+        return c != p.choices.end() && c->second.count("Wand") && c->second.at("Wand").selected;
+    });
+    Drop(q, page, "Q5Shelf", Free(q, 0.7, 0.2));
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            for (int s : Named(a, "Q5Shelf"))
+                if (a[size_t(s)].leftWand && a[size_t(s)].rightWand && Elevation(a, s) >= 0)
+                    return true;
+            return false;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    int rail = -1;
+    for (int s : Named(all, "Q5Shelf"))
+        if (all[size_t(s)].leftWand) rail = s;
+    const double railX = all[size_t(rail)].x, railY = all[size_t(rail)].y;
+    all = PullTo(q, catalogue, all, size_t(rail), kWidth);
+    ASSERT_FALSE(HasFailure());
+    DropIn(q, page, "FlexShelf", all, at(all, railX, railY), 0.45);
+    all = WaitFor(
+        q,
+        [&](const std::vector<Object>& a) {
+            const std::vector<int> f = Named(a, "FlexShelf");
+            return f.size() == 1 && a[size_t(f[0])].on == at(a, railX, railY);
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(Named(all, "FlexShelf")[0])].width, kWidth, 1e-6) << report;
+    Shot(q.Run().Canvas(), "sixty-five-flex");
+
+    // The view zoomed to the elevation, so that a centimetre takes some pixels; a pull-out shelf
+    // between the two wire shelves.
+    const RECT e = all[size_t(Elevation(all, section(all)))].box;
+    ZoomTo(OnScreen(q, POINT {e.left - 10, e.top - 10}),
+           OnScreen(q, POINT {e.right + 10, e.bottom + 10}));
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const int el = section(a) >= 0 ? Elevation(a, section(a)) : -1;
+        return el >= 0 && a[size_t(el)].box.bottom - a[size_t(el)].box.top > 2 * (e.bottom - e.top);
+    });
+    ASSERT_FALSE(HasFailure());
+    DropIn(q, page, "TerminalShelf", all, section(all), 0.45);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return hung(a, "TerminalShelf").size() == 1; },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    auto middle = [&] { return all[size_t(hung(all, "TerminalShelf")[0])].Centre(); };
+    // Where it was let go the section's line offered a place every centimetre: its place counted
+    // from the line's first, 3.85 cm above the floor, is whole centimetres and not whole steps of
+    // the section's own 18.3 cm.
+    Sleep(800);
+    all = Objects(WaitForReport(q, [](const std::string&) { return true; }));
+    ASSERT_EQ(hung(all, "TerminalShelf").size(), 1u) << report;
+    const double cm = (top(all, hung(all, "TerminalShelf")[0]) - 0.021 - 0.0385) * 100;
+    EXPECT_NEAR(cm, std::round(cm), 1e-4) << report;
+    EXPECT_GT(std::fabs(cm / 18.3 - std::round(cm / 18.3)), 1e-3) << cm << " cm\n" << report;
+    // The wire shelves keep the section's steps.
+    for (int w : hung(all, "WireShelf")) {
+        const double steps = (top(all, w) - 0.021 - 0.0385) / 0.183;
+        EXPECT_NEAR(steps, std::round(steps), 1e-4) << report;
+    }
+    Shot(q.Run().Canvas(), "pull-out-placed");
+
+    // A double click pulls it out.
+    const POINT shelf = OnScreen(q, middle());
+    auto open = [&](const std::vector<Object>& a) {
+        const std::vector<int> ts = hung(a, "TerminalShelf");
+        return ts.size() == 1 && a[size_t(ts[0])].open;
+    };
+    const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        planner::PointTo(shelf.x, shelf.y);
+        harness::MouseClickAt(shelf.x, shelf.y);
+        harness::MouseClickAt(shelf.x, shelf.y);
+        if (WaitUntil([&] { return open(Objects(harness::ReadTextFile(path))); }, 5000)) break;
+    }
+    all = WaitFor(q, open, &report);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "pull-out-open");
+
+    // Each in the list at its catalogue price.
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "sixty-five-calculation", &copied);
+    auto listed = [&](const std::string& prefix) {
+        int n = 0;
+        for (const auto& [key, article] : catalogue.article)
+            if (key.rfind(prefix, 0) == 0 && rows.count(article)) n += rows.at(article).amount;
+        return n;
+    };
+    EXPECT_EQ(listed("Q5 WireShelf65x38"), 2) << copied;
+    EXPECT_EQ(listed("Q5 FlexShelf"), 1) << copied;
+    EXPECT_EQ(listed("Q5 ETVShelf"), 1) << copied;
+    EXPECT_EQ(listed("Q5 TerminalShelf65"), 1) << copied;
+    EXPECT_GT(CheckedSum(catalogue, rows), 0) << copied;
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

@@ -103,11 +103,8 @@ intptr_t Get3D(Snapper* obj, int32_t)
                  h = Real(obj, &zcs::height);
     if (!(w > 2 * kInset) || !(h > 0) || !GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return 0;
     double rot = 0;
-    Point3Value o = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, &rot);
-    // It stands on the shelf's top, not at the floor its place along the line names.
-    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
-    if (auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(shelf, kStdStandOn3Dz))
-        o.z += stand(shelf, MakePoint(0, 0));
+    // The shelf's answer for its line already stands the part on the shelf's top.
+    const Point3Value o = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, &rot);
     std::vector<Q5Block3D> parts;
     for (int k = 0; k < 4; ++k)
         parts.push_back(

@@ -108,11 +108,8 @@ intptr_t Get3D(Snapper* obj, int32_t)
     const double d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
     if (!(d > kT) || !(h > kT) || !GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return 0;
     double rot = 0;
-    Point3Value o = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, &rot);
-    // It stands on the shelf's top, not at the floor its place along the line names.
-    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
-    if (auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(shelf, kStdStandOn3Dz))
-        o.z += stand(shelf, MakePoint(0, 0));
+    // The shelf's answer for its line already stands the part on the shelf's top.
+    const Point3Value o = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, &rot);
     const double y0 = -d / 2;
     const std::vector<Q5Block3D> frame {DravikQ5AxisBlock(-kT, y0, -h, kT, kT, h),
                                         DravikQ5AxisBlock(-kT, y0 + d - kT, -h, kT, kT, h),

@@ -6,6 +6,7 @@
 // inside the section widened by the depth its slant reaches beyond it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -45,8 +46,6 @@ protected:
         UseRealKit();
         SetExportFaceting3D();
         out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / "shelves3d";
-        fs::remove_all(out_);
-        fs::create_directories(out_);
     }
     SnapperClass* ShelfClass() override { return Class("Q5Shelf"); }
     void TearDown() override
@@ -75,6 +74,21 @@ protected:
     {
         auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
         return static_cast<Obj3D>(get3D ? get3D(obj, 0) : 0);
+    }
+    // A section W wide and D deep with the series' own elevation, both shaped: a shelf hung on
+    // its line is answered through that line.
+    Snapper* SeriesBay()
+    {
+        Snapper* bay = Bay(0, W, D);
+        Snapper* elev = New("Q5Shelf_25D_38", 0, 5);
+        if (!elev) return nullptr;
+        PutObjProp(elev, &zp::ref0, bay);
+        PutObjProp(bay, &zp::ref, elev);
+        PutRealProp(elev, &zcs::width, W);
+        PutRealProp(elev, &zcs::depth, D);
+        ReshapeObj(bay);
+        ReshapeObj(elev);
+        return bay;
     }
     // The shelf hung by its left snap on the section's left line, the height up the line.
     Snapper* Hang(const char* klass, Snapper* bay, double up)
@@ -116,9 +130,11 @@ protected:
 
 TEST_F(Q5Shelves3D, TheShelvesAndThePartsOnAWireShelfLieInsideTheirSection)
 {
-    Snapper* bay = Bay(0, W, D);
-    ReshapeObj(bay);
-    ReshapeObj(RefOf(bay));
+    // Only this test writes the folder, afresh.
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    Snapper* bay = SeriesBay();
+    ASSERT_NE(bay, nullptr);
     const Extent section {{0, -D / 2, -H}, {W + G, D / 2, 0}};
     // The flex shelf's far end reaches its far depth in front of the section.
     const double reach = FlexShelfFarDepth(D) - D;
@@ -159,6 +175,63 @@ TEST_F(Q5Shelves3D, TheShelvesAndThePartsOnAWireShelfLieInsideTheirSection)
     Write("section-with-shelves", flex, all);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+}
+
+// A part on a shelf's line sits in 3D where it sits along the line, on the shelf. The section is
+// the series' own plan section with its own elevation, so the shelf's carrier answers through
+// the line it hangs on (its place along the line and its top come from there): the divider let go
+// half way along the wire shelf's line has its posts at the shelf's middle, and it and the disc
+// archive stand on the shelf's top (z grows downward: the top is the shelf's least z).
+TEST_F(Q5Shelves3D, APartOnAShelfsLineSitsWhereItSitsAlongTheLineOnTheShelf)
+{
+    Snapper* bay = SeriesBay();
+    ASSERT_NE(bay, nullptr);
+    // Three steps of 0.183 up the line.
+    Snapper* wire = Hang("WireShelf", bay, 3 * 0.183);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_NE(MatchingAttach(wire, &zn::left), nullptr) << "the shelf hangs on no line";
+    struct Box {
+        double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+    };
+    std::vector<Obj3D> bodies;
+    auto box = [&](Snapper* obj) {
+        Box b;
+        const Obj3D body = Body(obj);
+        EXPECT_NE(body, Obj3D(0));
+        if (!body) return b;
+        bodies.push_back(body);
+        pseq* s = NewPSeq(1);
+        AppendPSeq(s, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, s);
+        DeleteSeq(s);
+        for (const ObjFace& f : w.faces)
+            for (const auto& c : f.corners)
+                for (int i = 0; i < 3; ++i) {
+                    b.lo[i] = std::min(b.lo[i], c[size_t(i)]);
+                    b.hi[i] = std::max(b.hi[i], c[size_t(i)]);
+                }
+        return b;
+    };
+    const Box shelf = box(wire);
+    EXPECT_NEAR(shelf.hi[2] - shelf.lo[2], 0.021, 2e-3);
+    for (const char* klass : {"Divider", "DiscArchive"}) {
+        Snapper* part = On(klass, &DravikZname::ShelfAcc, wire, &DravikZname::ShelfHor);
+        ASSERT_NE(part, nullptr) << klass;
+        const Box b = box(part);
+        EXPECT_NEAR(b.hi[2], shelf.lo[2], 2e-3)
+            << klass << " from " << b.lo[2] << " to " << b.hi[2] << ", the shelf from "
+            << shelf.lo[2] << " to " << shelf.hi[2];
+        // The divider's posts stand left of its snap, as the elevation draws them.
+        if (std::string(klass) == "Divider") {
+            EXPECT_NEAR(b.hi[0], (shelf.lo[0] + shelf.hi[0]) / 2, 1e-3)
+                << "posts from " << b.lo[0] << " to " << b.hi[0] << ", the shelf from "
+                << shelf.lo[0] << " to " << shelf.hi[0];
+        }
+    }
+    BeginPrimDelete3D();
+    for (Obj3D b : bodies) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
 }
 
