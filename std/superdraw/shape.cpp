@@ -134,14 +134,25 @@ void HideTip(std::string& key)
     key.clear();
 }
 
+// A pointer let go free by Shift or Ctrl names no point.
+void HideFreeTip()
+{
+    if (gFeatureTipKey.empty() && gShapesTipKey.empty()) return;
+    ZrHideToolTip();
+    gFeatureTipKey.clear();
+    gShapesTipKey.clear();
+}
+
 // The tip naming the kind of point, shown afresh when the kind changed or the tip went.
 void ShowKindTip(std::string& last, int32_t kind)
 {
     const std::string key = KindKey(kind);
     if (key == last && TipShown()) return;
-    ZrHideToolTip();
     last = key;
-    if (!key.empty()) ZrShowToolTipAtCursor(GetRs(kSpdPkg, key.c_str()));
+    if (key.empty())
+        ZrHideToolTip();
+    else
+        ZrShowToolTipAtCursor(GetRs(kSpdPkg, key.c_str()));
 }
 
 SnapperClass* Parent() { return GetObjCursorClass(); }
@@ -473,7 +484,12 @@ int32_t IsShapeInRubberBand(const Snapper* shape)
 
 int32_t SpdFeatureSnap(Snapper* shape, int32_t mode, PointValue reference, PointValue* position)
 {
-    if (!position || ZrIsShiftOrCtrl() || gSnapBlocked) return 0;
+    if (!position) return 0;
+    // Shift or Ctrl lets the pointer go free: no snap, and no tip left from the last one.
+    if (ZrIsShiftOrCtrl() || gSnapBlocked) {
+        HideFreeTip();
+        return 0;
+    }
     const double tol = GetSpdSnapTolerance(shape);
     if (!(tol > 0)) return 0;
     HashSet* set = GatherNear(*position, tol);
@@ -489,8 +505,10 @@ int32_t SpdFeatureSnap(Snapper* shape, int32_t mode, PointValue reference, Point
         return 0;
     }
     // A shape drawn from its first point does not snap back onto it.
-    if (GetShapeState(shape) != kSpdWaiting && IsNearPoint(filter->bestPoint, reference, 1e-6))
+    if (GetShapeState(shape) != kSpdWaiting && IsNearPoint(filter->bestPoint, reference, 1e-6)) {
+        HideTip(gFeatureTipKey);
         return 0;
+    }
     *position = filter->bestPoint;
     ShowKindTip(gFeatureTipKey, filter->bestKind);
     return 1;
@@ -499,7 +517,11 @@ int32_t SpdFeatureSnap(Snapper* shape, int32_t mode, PointValue reference, Point
 int32_t SnapToShapeFeatures(Snapper* shape, PointValue* point, int32_t* fallback)
 {
     if (fallback) *fallback = 0;
-    if (!point || ZrIsShiftOrCtrl()) return 0;
+    if (!point) return 0;
+    if (ZrIsShiftOrCtrl()) {
+        HideFreeTip();
+        return 0;
+    }
     const double tol = GetSpdSnapTolerance(shape);
     if (!(tol > 0)) return 0;
     HashSet* set = GatherNear(*point, tol);

@@ -215,6 +215,15 @@ void ToolBenchmarks()
         ZrHideToolTip();
     });
     std::printf("  a kind's tip shown and taken away: %.3f ms\n", tip);
+    // A shown tip given another kind's name takes it at the next message, placed once there.
+    ZrShowToolTipAtCursor("End point");
+    const double change = Average(200, [](int i) {
+        ZrShowToolTipAtCursor(i % 2 ? "End point" : "Middle");
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    });
+    ZrHideToolTip();
+    std::printf("  a shown tip renamed, with the message that places it: %.3f ms\n", change);
 
     // The rubber band from a first point, each step snapping to points and to the angle step.
     PutPrefREAL(kSpdPkg, "DefaultAngleStep", 15);

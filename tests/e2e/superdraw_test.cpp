@@ -426,7 +426,8 @@ TEST(SuperDrawE2E, ThePageTipsAndTheRefusedAngleStepInEnglishAndGerman)
 
 // A line's length and angle typed, Tab between them, Enter ending it; then with the page's
 // angle step of 15 degrees a line drawn at about 22 degrees, the status line telling its angle.
-// The drawing is saved for the reader, which finds both lines exact.
+// Between them the pointer rests on the first line's start: the snap's tip stays. The drawing is
+// saved for the reader, which finds both lines exact.
 TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
 {
     PageRun page(kEnglish);
@@ -449,6 +450,18 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     Keep(page.Run().Window(), "typed-panel");
     planner::Keys({VK_RETURN});
     Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    // The next line's first point near the typed line's start snaps onto it: the tip naming the
+    // kind of point stays beside the pointer while it rests there. (A pointer move under Wine
+    // takes its modifiers from the display, which never sees a key the test presses: Shift's
+    // free pointer is checked on the hidden window of the unit tests.)
+    page.Pick("Line");
+    planner::PointTo(a.x + 2, a.y + 1);
+    planner::PointTo(a.x + 1, a.y + 1);
+    EXPECT_TRUE(WaitUntil([] { return TipText() == "End point"; }, 5000)) << TipText();
+    Sleep(1500);
+    EXPECT_EQ(TipText(), "End point") << "the tip went while the pointer rested";
+    Keep(page.Run().Window(), "snap-tip");
     planner::Keys({VK_ESCAPE});
     // The angle step, then a line at about 22 degrees up on the screen.
     std::vector<HWND> fields = page.Fields();

@@ -782,21 +782,60 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
     collect(w, node, Place {origin, rot, s});
 }
 
+// The squared distance from the query to a box widened by a hair for rounding: an intersection
+// lies in the boxes of both its features, so a pair whose common box lies no nearer than the
+// best point so far cannot win and is not intersected. Where many lines meet in a corner that is
+// nearly every pair.
+static double SqrDistanceToBox(PointValue q, double minX, double minY, double maxX, double maxY)
+{
+    const double ax = minX < 0 ? -minX : minX, bx = maxX < 0 ? -maxX : maxX;
+    const double ay = minY < 0 ? -minY : minY, by = maxY < 0 ? -maxY : maxY;
+    double m = ax > bx ? ax : bx;
+    m = m > ay ? m : ay;
+    m = m > by ? m : by;
+    const double hair = 1e-9 * (1 + m);
+    const double dx = q.x < minX - hair   ? minX - hair - q.x
+                      : q.x > maxX + hair ? q.x - maxX - hair
+                                          : 0;
+    const double dy = q.y < minY - hair   ? minY - hair - q.y
+                      : q.y > maxY + hair ? q.y - maxY - hair
+                                          : 0;
+    return dx * dx + dy * dy;
+}
+
 void OfferFeatureIntersections(FeatureFilter* r)
 {
     // Every pair in turn, but their boxes side by side: most pairs lie apart, and a test of two
-    // boxes is then the whole work.
+    // boxes is then the whole work. The best distance only shrinks, so a feature too far for it
+    // at the start stays out.
     const int n = CountFeatures(r);
-    std::vector<Feature*> features(static_cast<size_t>(n));
-    std::vector<MinMaxBox> boxes(static_cast<size_t>(n));
+    const bool prune = !r->takeAny;
+    std::vector<Feature*> features;
+    std::vector<MinMaxBox> boxes;
+    features.reserve(static_cast<size_t>(n));
+    boxes.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        features[i] = GetFeature(r, i);
-        boxes[i] = features[i]->bounds;
+        Feature* f = GetFeature(r, i);
+        const MinMaxBox& b = f->bounds;
+        if (prune &&
+            !(SqrDistanceToBox(r->query, b.minX, b.minY, b.maxX, b.maxY) < r->bestSqrDistance))
+            continue;
+        features.push_back(f);
+        boxes.push_back(b);
     }
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (IsBoxesOverlap(boxes[i], boxes[j]))
-                IntersectPair(r, features[i], features[j], features[j]->owner);
+    const size_t m = features.size();
+    for (size_t i = 0; i < m; ++i)
+        for (size_t j = i + 1; j < m; ++j) {
+            const MinMaxBox& a = boxes[i];
+            const MinMaxBox& b = boxes[j];
+            if (!IsBoxesOverlap(a, b)) continue;
+            if (prune && !(SqrDistanceToBox(
+                               r->query, a.minX > b.minX ? a.minX : b.minX,
+                               a.minY > b.minY ? a.minY : b.minY, a.maxX < b.maxX ? a.maxX : b.maxX,
+                               a.maxY < b.maxY ? a.maxY : b.maxY) < r->bestSqrDistance))
+                continue;
+            IntersectPair(r, features[i], features[j], features[j]->owner);
+        }
 }
 
 void OfferOwnerIntersections(const void* owner, FeatureFilter* r)

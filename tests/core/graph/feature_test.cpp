@@ -1,6 +1,10 @@
 // Snapping features: the offer rule, hit-kind filters, feature bounds, the graph walk and
 // intersections, against hand-computed points.
 #include "kernel/core/graph/feature.h"
+
+#include <cmath>
+#include <vector>
+
 #include "tests/core/graph/graph_fixture.h"
 
 namespace {
@@ -231,6 +235,49 @@ TEST_F(FeatureTest, IntersectionsOfTwoOwners)
     DeleteGraph(a);
     DeleteGraph(b);
     DeleteGraph(c);
+}
+
+// The search of all pairs leaves out pairs whose boxes lie too far to win: it finds the same
+// nearest intersection as every pair intersected, for a fan of lines meeting in a corner with
+// circles and crossing lines about it, at three scales and a query at and beside the corner.
+TEST_F(FeatureTest, IntersectionsOfManyFeaturesAsEveryPairFindsThem)
+{
+    for (double scale : {1e-3, 1.0, 1e4})
+        for (PointValue at :
+             {PointValue {0, 0}, PointValue {0.013, -0.007}, PointValue {0.3, 0.2}}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "scale " << scale << " at " << at.x << " " << at.y);
+            std::vector<Graph*> graphs;
+            for (int i = 0; i < 40; ++i) {
+                const double a = i * 2 * 3.141592653589793 / 40;
+                graphs.push_back(
+                    NewGVector(0, 0, scale * std::cos(a), scale * std::sin(a), nullptr));
+                graphs.push_back(NewGVector(scale * (-0.5 + i * 0.025), -scale,
+                                            scale * (0.4 - i * 0.02), scale, nullptr));
+            }
+            for (int i = 0; i < 6; ++i)
+                graphs.push_back(
+                    NewGCircle(scale * 0.05 * i, scale * 0.03, scale * (0.02 + 0.04 * i), nullptr));
+            std::vector<int> owners(graphs.size());
+            const PointValue q {at.x * scale, at.y * scale};
+            auto collect = [&] {
+                InitFeatureFilter(record_, q, 1e12 * scale * scale, nullptr,
+                                  {HugeCoord, HugeCoord});
+                record_->flags = 0x40;
+                for (size_t k = 0; k < graphs.size(); ++k)
+                    CollectNodeFeatures(graphs[k], PointValue {0, 0}, 0, 1, &owners[k], record_);
+            };
+            collect();
+            for (size_t k = 0; k < graphs.size(); ++k) OfferOwnerIntersections(&owners[k], record_);
+            const double every = record_->bestSqrDistance;
+            const int everyKind = record_->bestKind;
+            collect();
+            OfferFeatureIntersections(record_);
+            EXPECT_EQ(record_->bestKind, everyKind);
+            EXPECT_NEAR(record_->bestSqrDistance, every, 1e-9 * scale * scale);
+            EXPECT_EQ(everyKind, kHitIntersectPoint);
+            for (Graph* g : graphs) DeleteGraph(g);
+        }
 }
 
 TEST_F(FeatureTest, PathElementsOfferTheirPoints)

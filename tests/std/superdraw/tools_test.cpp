@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/ui/drawlock.h"
@@ -288,6 +289,14 @@ TEST_F(SpdTools, ATipNamesThePointATooSnapsOnto)
     EXPECT_NEAR(next->p.x, b.x, 1e-9) << "snapped onto the end";
     EXPECT_NEAR(next->p.y, b.y, 1e-9);
     EXPECT_EQ(GetSpdFeatureSnapResult(), 1);
+    EXPECT_EQ(TipText(), "End point");
+    // Shift lets the pointer go free: no snap, and the tip goes with it.
+    ZrBeginForcedModifier();
+    Move(MakePoint(near.x + Px(1), near.y));
+    ZrEndForcedModifier();
+    EXPECT_NEAR(next->p.x, near.x + Px(1), 1e-9) << "a snap with Shift";
+    EXPECT_EQ(TipText(), "");
+    Move(near);
     EXPECT_EQ(TipText(), "End point");
     // Away from every shape nothing snaps and the tip goes.
     Move(MakePoint(2, 3));

@@ -700,6 +700,41 @@ TEST_F(ToolTipTest, FastMovesAndKeysCloseTheTipAndAKeyHoldsTipsBack)
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr) << "another text opens no tip until the pointer rests";
 }
 
+// A tool's tip beside the pointer (the kind of point it snapped to) stays through moves, rests
+// and fast moves over its window; a key still closes it, and so does the pointer resting on
+// another widget with a text of its own.
+TEST_F(ToolTipTest, ATipShownByAProgramStaysWhileThePointerIsInItsWindow)
+{
+    HWND canvas = PressWindow(10, 10, 200, 100), other = PressWindow(10, 120, 200, 100);
+    ZrSetToolTip(W(other), "other");
+    ZrEvent move = {};
+    move.kind = ZR_EV_MOVE;
+    move.window = W(canvas);
+    PointAt(canvas, 20, 20);
+    ZrShowToolTipAtCursor("End point");
+    ASSERT_EQ(TipText(), "End point");
+    Advance(50);
+    PointAt(canvas, 22, 20);
+    ZrToolTipObserveEvent(&move);
+    EXPECT_EQ(TipText(), "End point") << "a move";
+    Advance(400);
+    ZrToolTipTimerTick();
+    EXPECT_EQ(TipText(), "End point") << "a rest";
+    Advance(10);
+    PointAt(canvas, 180, 20);
+    ZrToolTipObserveEvent(&move);
+    EXPECT_EQ(TipText(), "End point") << "a fast move";
+    ZrEvent key = {};
+    key.kind = ZR_EV_KEY;
+    ZrToolTipObserveEvent(&key);
+    EXPECT_EQ(ZrGetToolTipWindow(), nullptr) << "a key";
+
+    PointAt(canvas, 20, 20);
+    ZrShowToolTipAtCursor("Mid point");
+    RestOn(other, 20, 20);
+    EXPECT_EQ(TipText(), "other") << "another widget's text";
+}
+
 TEST_F(ToolTipTest, ReadOnlyFieldShowsItsCutTextButAPasswordFieldNever)
 {
     const std::string secret = "correct horse battery staple and a lot more text than fits";

@@ -572,9 +572,16 @@ ZrWidget GetPixWindowWidget(PixWindowRec* px)
 static int CapsOfCurrentDC(PixWindowRec* px, int index)
 {
     if (!px) return 0;
+    // A window's logical pixels per inch are the system's, fixed for the process (it is not
+    // aware of monitors' own): asked for every shape a drawing loads, they are taken once
+    // rather than through a DC got and given back each time.
+    static int logPixels[2] = {0, 0};
+    const int logIndex = index == LOGPIXELSX ? 0 : index == LOGPIXELSY ? 1 : -1;
+    if (px->window && logIndex >= 0 && logPixels[logIndex] > 0) return logPixels[logIndex];
     mScrnBeginPaint(px, 1);
     int v = px->dc ? GetDeviceCaps(px->dc, index) : 0;
     ZrReleasePxDC(px);
+    if (px->window && logIndex >= 0 && v > 0) logPixels[logIndex] = v;
     return v;
 }
 

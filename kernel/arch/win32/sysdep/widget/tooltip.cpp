@@ -64,7 +64,22 @@ struct ToolTipState {
     POINT lastTipMouse = {};
     bool timerStarted = false;
     bool classRegistered = false;
+    // A tip a program showed itself (a tool naming the point under the pointer) is its to take
+    // away: the lookup of resting texts leaves it alone while the pointer stays in its window.
+    bool owned = false;
+    HWND ownerWindow = nullptr;
+    // Such a tip changes with nearly every move: its window is hidden and kept for the next tip
+    // rather than destroyed, since making a window costs milliseconds.
+    HWND spare = nullptr;
+    bool retext = false;  // the shown program tip takes the next text in place
+    // The next text of a shown program tip, put in at the next message: placing a window costs
+    // a millisecond, and a burst of moves needs it placed once.
+    std::optional<std::string> pendingText;
+    POINT pendingAt = {};
+    bool pendingPosted = false;
 };
+
+constexpr UINT kApplyPendingTip = WM_APP + 41;
 
 ToolTipState& Tips()
 {
@@ -157,6 +172,8 @@ void ForwardClick(HWND tip, UINT msg, WPARAM wParam, LPARAM lParam)
     SendMessageA(target, msg, wParam, MAKELPARAM(at.x, at.y));
 }
 
+void ApplyPendingTip();
+
 LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ToolTipState& t = Tips();
@@ -166,7 +183,11 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             t.tip = nullptr;
             t.record.reset();
             t.currentText.reset();
+            t.owned = false;
+            t.ownerWindow = nullptr;
         }
+        if (hwnd == t.spare) t.spare = nullptr;
+        t.pendingPosted = false;
         if (ZrWidget main = ZrGetMainWindow()) UpdateWindow(ToHwnd(main));
         break;
     case WM_PAINT:
@@ -194,6 +215,10 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrHideToolTip();
         t.state = kIdle;
         break;
+    case kApplyPendingTip:
+        t.pendingPosted = false;
+        if (hwnd == t.tip && t.owned && t.pendingText) ApplyPendingTip();
+        return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -250,15 +275,26 @@ void ZrCreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record,
     RegisterToolTipClass();
     ToolTipState& t = Tips();
     t.record = std::move(record);
-    t.tip =
-        CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "zr-tooltip", text, WS_POPUP | WS_BORDER,
-                        x, y, w, h, nullptr, nullptr, Instance(), nullptr);
-    if (!t.tip) {
-        t.record.reset();
-        return;
+    HWND reuse = t.tip && t.retext ? t.tip : t.spare;
+    if (reuse == t.spare) t.spare = nullptr;
+    if (reuse) {
+        t.tip = reuse;
+        SetWindowTextA(t.tip, text);
+        SetWindowPos(t.tip, HWND_TOPMOST, x, y, w, h,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOCOPYBITS);
+        InvalidateRect(t.tip, nullptr, TRUE);
+    } else {
+        t.tip = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "zr-tooltip", text,
+                                WS_POPUP | WS_BORDER, x, y, w, h, nullptr, nullptr, Instance(),
+                                nullptr);
+        if (!t.tip) {
+            t.record.reset();
+            return;
+        }
+        ShowWindow(t.tip, SW_SHOWNA);
     }
-    ShowWindow(t.tip, SW_SHOWNA);
     t.state = kOpened;
+    t.owned = false;
 }
 
 int IsWithinMainWindow(HWND window)
@@ -372,7 +408,7 @@ void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t
         return;
     }
     ToolTipState& t = Tips();
-    if (t.tip || t.holdOff > 0) return;
+    if ((t.tip && !t.retext) || t.holdOff > 0) return;
     std::unique_ptr<ToolTipRecord, RecordDeleter> record(new ToolTipRecord {});
     record->lines = SplitLines(text);
     record->fontWidget = fontWidget;
@@ -390,20 +426,67 @@ void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t
     ZrCreateToolTipWindow(std::move(record), text, rect);
 }
 
+namespace {
+
+RectValue BelowPointer(POINT pointer)
+{
+    return RectValue {static_cast<double>(pointer.x), static_cast<double>(pointer.y + 20), 0, 0};
+}
+
+void ApplyPendingTip()
+{
+    ToolTipState& t = Tips();
+    const std::string text = std::move(*t.pendingText);
+    t.pendingText.reset();
+    const HWND owner = t.ownerWindow;
+    t.retext = true;
+    ZrShowToolTip(text.c_str(), nullptr, UiFont(), -1, BelowPointer(t.pendingAt), 1, 1);
+    t.retext = false;
+    t.owned = t.tip != nullptr;
+    t.ownerWindow = owner;
+}
+
+}  // namespace
+
 void ZrShowToolTipAtCursor(const char* text)
 {
+    ToolTipState& t = Tips();
+    const bool own = !t.updating;
+    if (!text) {
+        ZR_NIL_PTR("ZrShowToolTipAtCursor");
+        return;
+    }
+    if (own && t.owned && t.tip && t.holdOff == 0) {
+        t.pendingText = text;
+        GetCursorPos(&t.pendingAt);
+        if (!t.pendingPosted) t.pendingPosted = PostMessageA(t.tip, kApplyPendingTip, 0, 0) != 0;
+        if (!t.pendingPosted) ApplyPendingTip();
+        return;
+    }
     POINT pointer = {};
     GetCursorPos(&pointer);
-    RectValue at = {static_cast<double>(pointer.x), static_cast<double>(pointer.y + 20), 0, 0};
-    ZrShowToolTip(text, nullptr, UiFont(), -1, at, 1, 1);
+    ZrShowToolTip(text, nullptr, UiFont(), -1, BelowPointer(pointer), 1, 1);
+    if (own && t.tip) {
+        t.owned = true;
+        t.ownerWindow = ToHwnd(ZrToolTipOwner(ZrDeepestWindowFromPoint(pointer.x, pointer.y)));
+    }
 }
 
 int ZrHideToolTip()
 {
     ToolTipState& t = Tips();
     t.currentText.reset();
+    t.pendingText.reset();
     if (!t.tip) return 0;
-    return DestroyWindow(t.tip) ? 1 : 0;
+    if (!t.owned || t.spare) return DestroyWindow(t.tip) ? 1 : 0;
+    ShowWindow(t.tip, SW_HIDE);
+    t.spare = t.tip;
+    t.tip = nullptr;
+    t.record.reset();
+    t.owned = false;
+    t.ownerWindow = nullptr;
+    if (ZrWidget main = ZrGetMainWindow()) UpdateWindow(ToHwnd(main));
+    return 1;
 }
 
 ZrWidget ZrGetToolTipWindow() { return ToWidget(Tips().tip); }
@@ -413,7 +496,10 @@ const char* ZrGetShownToolTipText()
     static char text[kToolTipTextSize];
     text[0] = '\0';
     const ToolTipState& t = Tips();
-    if (t.tip && IsWindowVisible(t.tip)) GetWindowTextA(t.tip, text, sizeof text);
+    if (t.tip && t.pendingText)
+        mSafeStrCpyN(text, sizeof text, t.pendingText->c_str());
+    else if (t.tip && IsWindowVisible(t.tip))
+        GetWindowTextA(t.tip, text, sizeof text);
     return text;
 }
 
@@ -529,6 +615,10 @@ void ZrUpdateToolTip(int hold)
     POINT pointer = {};
     GetCursorPos(&pointer);
     HWND widget = ToHwnd(ZrToolTipOwner(ZrDeepestWindowFromPoint(pointer.x, pointer.y)));
+    if (t.tip && t.owned) {
+        if (widget == t.ownerWindow || ToWidget(widget) == ZrGetToolTipWindow()) return;
+        ZrHideToolTip();
+    }
     if (!IsWithinMainWindow(widget)) return;
     char buffer[kToolTipTextSize] = "";
     FontWord font = UiFont();
@@ -563,7 +653,7 @@ void ZrToolTipObserveEvent(const ZrEvent* event)
                 (now - t.lastActivity) * 1000.0;
         t.lastActivity = now;
         t.lastPos = pointer;
-        if (speed > kFastPixelsPerSecond) {
+        if (speed > kFastPixelsPerSecond && !t.owned) {
             ZrHideToolTip();
             t.state = kIdle;
         }
@@ -619,6 +709,7 @@ void ZrExitToolTips()
 {
     ToolTipState& t = Tips();
     ZrHideToolTip();
+    if (t.spare) DestroyWindow(t.spare);
     t.fixedTexts.clear();
     t.callbacks.clear();
     t.sizeName.reset();

@@ -46,10 +46,13 @@ void ZrSetToolTipHook(ZrToolTipHook hook);
 // rect is in screen coordinates; a width or height of 0 means the measured one.
 void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t size,
                    RectValue rect, int32_t keepOnScreen, int32_t hideOnHover);
+// 20 pixels below the pointer. Shown by a program (not by the rest lookup), the tip stays its own
+// while the pointer is in the window it was shown over, until a key, a press or ZrHideToolTip;
+// shown again while on show, it takes the new text at the next message.
 void ZrShowToolTipAtCursor(const char* text);
 int ZrHideToolTip();
 ZrWidget ZrGetToolTipWindow();
-// The text of the tip on show, "" while none shows.
+// The text of the tip on show (or the one it takes next), "" while none shows.
 const char* ZrGetShownToolTipText();
 int ZrToolTipHidesOnHover();
 int ZrIsToolTipDoubleClick(ZrWidget widget);
