@@ -132,6 +132,24 @@ zr_make_desktop() {
   export WINEPREFIX=$zr_desktop_prefix
 }
 
+# An installation of the desktop's own (ZR_INSTALLATION names the build's): what a run may write
+# into it (the price files, the texts, the data for the base folder) copied, the programs and
+# libraries hard-linked (symbolic links across file systems), and installed into the desktop's
+# prefix by tools/install.sh, its App Paths entry naming the copy. It goes with the prefix.
+zr_own_installation() {
+  local from=$1 to=$zr_desktop_prefix/install name
+  [ -n "$zr_desktop_prefix" ] \
+    || { echo "[wine] ZR_INSTALLATION needs a desktop of its own (ZR_DESKTOP=1)" >&2; return 1; }
+  [ -f "$from/zr.exe" ] || { echo "[wine] $from holds no built zr.exe to install" >&2; return 1; }
+  mkdir "$to" || return 1
+  (cd "$from" && tar -cf - --exclude='*.exe' --exclude='*.dll' --exclude='*.pdb' .) \
+    | tar -xf - -C "$to" || return 1
+  while IFS= read -r -d '' name; do
+    ln "$from/$name" "$to/$name" 2>/dev/null || ln -s "$from/$name" "$to/$name" || return 1
+  done < <(cd "$from" && find . -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.pdb' \) -print0)
+  bash "$ZR_TOOLS_DIR/install.sh" "$to" >/dev/null
+}
+
 zr_drop_desktop() {
   if [ -n "$zr_desktop_prefix" ]; then
     wineserver -k 2>/dev/null

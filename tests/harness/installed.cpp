@@ -56,11 +56,6 @@ std::string Full(const std::string& path)
 
 std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    return lstrcmpiA(Full(a).c_str(), Full(b).c_str()) == 0;
-}
-
 std::string Bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -88,6 +83,25 @@ std::vector<std::string> TopFiles(const std::string& folder)
 }
 
 }  // namespace
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (lstrcmpiA(Full(a).c_str(), Full(b).c_str()) == 0) return true;
+    BY_HANDLE_FILE_INFORMATION info[2] {};
+    const std::string* names[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        HANDLE file = CreateFileA(ToWinPath(*names[i]).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        const bool ok = GetFileInformationByHandle(file, &info[i]);
+        CloseHandle(file);
+        if (!ok) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
 
 Installed::Installed(Edition edition, const std::string& builtProgram) : edition_(edition)
 {

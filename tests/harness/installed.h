@@ -25,7 +25,9 @@ enum class Edition {
 // data files under the base folder and the catalogue's price file in the program folder, which
 // a run may rewrite (a price list applied, an import), are put back as they were. The
 // installation itself is left as it is: what is missing (no entry, a program other than the
-// test's, no shipped data under the base folder) is told by Why().
+// test's, no shipped data under the base folder) is told by Why(). A group of scenarios started
+// with ZR_INSTALLATION (tools/wine-run) meets a copy of the build's installation of its own,
+// whose programs are the build's under another name.
 class Installed {
 public:
     // The program the tests were started with (the build's zr.exe): the installation must be
@@ -75,6 +77,9 @@ private:
     std::vector<KeptFolder> keptFolders_;
     std::vector<std::string> dataFiles_;  // the shared data folder's files at the start
 };
+
+// The same file, also under two names (a hard or symbolic link).
+bool SameFile(const std::string& a, const std::string& b);
 
 // Where the picture shows the text as the program's toolbox and popups write it: black, not
 // smoothed, in the face at one pixel height (the first of the usual heights that shows it
