@@ -2,7 +2,8 @@
 // as a salesperson works, in English and in German: a section from the Shelves page (both chosen
 // from the System menu), pulled out to 0.65; a glass cabinet from the Cabinets page let go in its
 // elevation, its two glass shelves showing once its right door is opened by a double click, that
-// door closed again from its context menu and the left one opened there; a wall-rail section
+// door closed again from its context menu and the left one opened there; a low chest of drawers
+// let go under it; a wall-rail section
 // pulled out to 1.04 takes the kitchen cabinet, the kitchen cabinet its sink, and a second sink
 // let go on it is refused. Entries are found by the tip each shows, objects by their colours in
 // pictures of the canvas. Dravik Design is the one tools/install.sh installed, started as a new
@@ -476,6 +477,7 @@ public:
         return true;
     }
     static constexpr unsigned kSteel = 0xB2B6BA;
+    static constexpr unsigned kBeechFoil = 0xD6B280;
 
     // A right click at the point and the context menu's entry of that text chosen.
     static void ChooseFromContextMenu(Run& r, POINT at, const std::string& entry)
@@ -600,6 +602,17 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 2) << "the left door did not open";
         EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1);
 
+        // A low birch-drawer chest from the wood group let go low in the same bay hangs under
+        // the cabinet, its carcass and fronts in the page's beech.
+        EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechFoil), 200, around).empty());
+        Place(r, FindEntry(r, "ChestExtW65BirchDrawersInfo"),
+              OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2,
+                                 s.bay.top + (s.bay.bottom - s.bay.top) * 3 / 4}));
+        Shot(r, "chest");
+        std::vector<Cluster> chest = Clusters(Canvas(r), Is(kBeechFoil), 200, around);
+        ASSERT_FALSE(chest.empty()) << "no chest hangs in the bay";
+        EXPECT_GT(chest[0].box.top, front.bottom) << "the chest is not under the cabinet";
+
         // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
         // second sink let go on it is refused.
         ShowPage(r, "DravikQ5Shelves");
@@ -637,8 +650,10 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         const struct {
             const char* key;
             int amount;
-        } listed[] = {
-            {"Q5 MCabGDDoorH75ChromeClearGlass", 1}, {"Q5 KitchenCabinetSteel", 1}, {"Q5 Sink", 1}};
+        } listed[] = {{"Q5 MCabGDDoorH75ChromeClearGlass", 1},
+                      {"Q5 ChestExtBirchW65BeechFoil", 1},
+                      {"Q5 KitchenCabinetSteel", 1},
+                      {"Q5 Sink", 1}};
         for (const auto& l : listed) {
             SCOPED_TRACE(l.key);
             ASSERT_EQ(catalogue.article.count(l.key), 1u);

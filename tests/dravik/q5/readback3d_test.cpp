@@ -205,14 +205,17 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     Snapper* bay = real(0, 0.85, D);
     Snapper* open = real(2, 0.85, D);
     Snapper* deep = real(4, 1.04, 0.6);
+    Snapper* narrow = real(6, 0.46, D);
     // Hung a metre up the left upright: the cabinets reach down to nearly a quarter of a metre.
     Snapper* shut = Hang("WoodCabinetWoodDDoor", bay, &DravikZname::LeftVert, 1.0);
     Snapper* opened = Hang("WoodCabinetGlassDDoor", open, &DravikZname::LeftVert, 1.0);
     Snapper* kitchen = Hang("KitchenCabinet", deep, &DravikZname::LeftVert, 1.0);
+    Snapper* chest = Hang("WoodChest", narrow, &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(chest, nullptr);
     ASSERT_NE(shut, nullptr);
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(kitchen, nullptr);
-    for (Snapper* c : {shut, opened, kitchen}) {
+    for (Snapper* c : {shut, opened, kitchen, chest}) {
         DravikQ5PutStdColor(c, &DravikProp::FrameColor, "BeechFoil");
         ReshapeObj(c);
     }
@@ -242,14 +245,15 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const Extent kitchenAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + t + e, 0}};
     const Extent shelfAt {{G, -D / 2 - e, -H}, {G + w, D / 2, 0}};
     const Extent sinkAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + e, 0}};
+    const Extent chestAt {{6 + G - e, -D / 2 - e, -H}, {6 + G + 0.439 + e, D / 2 + t + e, 0}};
     std::vector<Obj3D> all;
-    for (Obj3D b :
-         {Keep(shut, "cabinet-shut", "within", shutAt),
-          Keep(opened, "cabinet-open", "within", openAt),
-          Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
-          Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt)})
+    for (Obj3D b : {Keep(shut, "cabinet-shut", "within", shutAt),
+                    Keep(opened, "cabinet-open", "within", openAt),
+                    Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
+                    Keep(shelf, "cabinet-shelf", "within", shelfAt),
+                    Keep(sink, "sink", "within", sinkAt), Keep(chest, "chest", "within", chestAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(all.size(), 6u);
     // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
     float lo[3], hi[3];
     GetPrimBounds3D(all[1], lo, hi);
@@ -264,6 +268,11 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     GetPrimBounds3D(all[4], lo, hi);
     EXPECT_NEAR(hi[2], klo[2], 1e-5);
     EXPECT_NEAR(hi[2] - lo[2], 0.07, 1e-5);
+    // The chest's fronts stand before its carcass, over its whole width less the sides.
+    GetPrimBounds3D(all[5], lo, hi);
+    EXPECT_NEAR(hi[1], D / 2 + t, 1e-5);
+    EXPECT_NEAR(hi[0] - lo[0], 0.439, 1e-5);
+    EXPECT_NEAR(hi[2] - lo[2], 0.573, 1e-5);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();

@@ -1,6 +1,8 @@
 // The first cabinet page: the wood-front chests and cabinets and those of the Pralve line, each
 // group under its colour choice, then the door cabinets, the kitchen cabinet and its sink, each
-// offered in the colours the valid-colour table allows.
+// offered in the colours the valid-colour table allows, and the carbon and metal chests.
+#include <iterator>
+
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
@@ -35,6 +37,22 @@ const std::initializer_list<const char*> kCabinetRows[] = {
     {"KitchenCabinet"},
 };
 
+// The wood chests under the first row's chest and E cabinet: the narrow ones and the 25 cm deep
+// one, the wide ones, the low ones.
+const std::initializer_list<const char*> kWoodChestRows[] = {
+    {"WoodChest", "ChestExtPerfDrawers", "ChestExtBeechDrawers", "ChestExtGlassDrawers25"},
+    {"WoodChestH75", "ChestExtW85GlassDrawers", "ChestExtW85PerfDrawers",
+     "ChestExtW85BeechDrawers"},
+    {"ChestExtBirchDrawers", "ChestExtW65BirchDrawers", "ChestExtBirch2Drawers"},
+};
+
+// Chests no choice of the page colours: each always offered.
+const std::initializer_list<const char*> kMetalChestRows[] = {
+    {"ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers"},
+    {"MetalChest", "MetalChestGlass", "MetalChest2"},
+    {"MetalWhiteChestB38", "MetalWhiteChestC38", "MetalWhiteChestD57"},
+};
+
 // A cabinet the valid-colour table of the user's market lists in some colour; which colours the
 // entry takes the cabinet's own test greys as the choices change.
 bool Offered(const Q5Page& page, const char* name)
@@ -58,6 +76,34 @@ void HiddenChoices(const Q5Page& page, double spacing)
     Q5Hide(metal, 1);
     RestoreToolboxRow(at.y, height);
     SetToolboxCursorX(at.x);
+}
+
+// The rows of entries the test lets through, each row started only when it has one.
+template <class Test>
+void EntryRows(const Q5Page& page, std::initializer_list<const char*> const* rows, size_t n,
+               Test offered)
+{
+    for (size_t i = 0; i < n; ++i) {
+        bool rowStarted = false;
+        for (const char* name : rows[i]) {
+            if (!offered(name)) continue;
+            if (!rowStarted) NewToolboxRow();
+            rowStarted = true;
+            Q5Entry(page, name, 4);
+        }
+    }
+}
+
+void MetalChestGroup(const Q5Page& page)
+{
+    bool any = false;
+    for (const auto& row : kMetalChestRows)
+        for (const char* name : row) any = any || Q5Offers(page, name);
+    if (!any) return;
+    Rows(3);
+    Q5Divider(page, "MetalChestsTbLabel", "MetalChestsTbLabel");
+    EntryRows(page, kMetalChestRows, std::size(kMetalChestRows),
+              [&](const char* name) { return Q5Offers(page, name) != 0; });
 }
 
 void CabinetGroup(const Q5Page& page)
@@ -88,7 +134,9 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
 {
     const Q5Page page = StartQ5Page(kPkg);
     const double spacing = Q5KeySpacing(page);
-    const bool chests = Q5OffersAny(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+    bool chests = Q5OffersAny(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+    for (const auto& row : kWoodChestRows)
+        for (const char* name : row) chests = chests || Offered(page, name);
     // The wood colour choice steers the wood chests and the wood door cabinets.
     if (chests || Q5OffersAny(page, {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor",
                                      "WoodCabinetWoodDoor", "WoodCabinetGlassDoor"})) {
@@ -98,7 +146,11 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
                        {"Birch", "Birch_tb"},
                        {"WalnutVeneer", "WalnutVeneer_tb"}},
                       "BeechFoil", spacing, &Refresh);
-        if (chests) Entries(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+        if (chests) {
+            Entries(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+            EntryRows(page, kWoodChestRows, std::size(kWoodChestRows),
+                      [&](const char* name) { return Offered(page, name); });
+        }
     }
     if (Q5OffersAny(page, {"ChestPralveDrawers", "ChestPralveW85Drawers", "ECabinetPralve",
                            "ECabinetDDPralve"})) {
@@ -120,6 +172,7 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
     // The glass cabinets' entries ask the glass colour as they are made.
     HiddenChoices(page, spacing);
     CabinetGroup(page);
+    MetalChestGroup(page);
     Q5DeveloperLabel(page);
     return 0;
 }
