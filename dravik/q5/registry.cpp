@@ -31,6 +31,7 @@
 #include "dravik/q5/cabinets/chest.h"
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/cabinets/sink.h"
+#include "dravik/q5/cabinets/vcabinet.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/cornershelf.h"
@@ -117,8 +118,8 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalCabinetSDoorH113", &InitMetalCabinetSDoorH113Class},
     {"MetalCabinetGSDoorH37", &InitMetalCabinetGSDoorH37Class},
     {"KitchenCabinet", &InitKitchenCabinetClass},
-    {"VCabinet", nullptr},
-    {"VCabinetGlass", nullptr},
+    {"VCabinet", &InitVCabinetClass},
+    {"VCabinetGlass", &InitVCabinetGlassClass},
     {"ECabinetGlass", nullptr},
     {"ECabinetPerf", nullptr},
     {"BedCabinet", nullptr},

@@ -49,7 +49,7 @@ const Q5PageEntry kCabinets38[] = {
     {"ChestExtCarbonDrawers", kSeries}, {"ChestExtW85CarbonDrawers", kSeries},
     {"MetalChest", kSeries}, {"MetalChestGlass", kSeries}, {"MetalChest2", kSeries},
     {"MetalWhiteChestB38", kSeries}, {"MetalWhiteChestC38", kSeries},
-    {"MetalWhiteChestD57", kSeries},
+    {"MetalWhiteChestD57", kSeries}, {"VCabinet", kSeries}, {"VCabinetGlass", kSeries},
     {"WoodCabinetGlassDDoor", kSeries}, {"WoodCabinetWoodDDoor", kSeries},
     {"WoodCabinetWoodDoor", kSeries}, {"WoodCabinetGlassDoor", kSeries},
     {"MetalCabinetDDoorH75", kSeries}, {"MetalCabinetDDoorH57", kSeries},

@@ -11,10 +11,15 @@
 
 #include "dravik/q5/cabinets/cabinet3d.h"
 #include "dravik/q5/cabinets/chest.h"
+#include "dravik/q5/cabinets/vcabinet.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/seq.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/ui/select.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
 #include "tests/harness/harness.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -39,6 +44,7 @@ protected:
         int32_t count = 0;
         const char* const* names = DravikQ5ChestNames(&count);
         for (int32_t i = 0; i < count; ++i) GetClass("DravikQ5", names[i]);
+        GetClass("DravikQ5", "VCabinetGlass");
         Reports().clear();
     }
     Snapper* Entered(const char* name)
@@ -405,6 +411,115 @@ TEST_F(Q5ChestTest, TheChestBlocksAreItsCarcassAndItsFrontsOverTheHeight)
     std::vector<Q5Block3D> none;
     DravikQ5ChestBlocks(flat, false, &none, &none);
     EXPECT_TRUE(none.empty());
+}
+
+// ---- V-front cabinets ----
+
+TEST_F(Q5ChestTest, TheVFrontCabinetsStandOnTheirParentsAndFormTheirKeys)
+{
+    struct Row {
+        const char* name;
+        const char* parent;
+        int32_t doorType, glass;
+        const char* key;
+    } const rows[] = {{"VCabinet", "CabinetClass", 5, 0, "Q5 VCabWD63x94x38Birch"},
+                      {"VCabinetGlass", "VCabinet", 2, 1, "Q5 VCabGD63x94x38Birch"}};
+    Choose("DravikQ5Cabinets38", "WoodCabinetColorChoice", "Birch", {"BeechFoil"});
+    FreeAllDbs();
+    const std::string db = (dir() / "vkeys.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 2)\n (TUPLES\n"
+           "  (\"Q5 VCabWD63x94x38Birch\" \"901.000.00\" \"x\" \"1\" 1 \"\" \"Q5\")\n"
+           "  (\"Q5 VCabGD63x94x38Birch\" \"902.000.00\" \"x\" \"2\" 1 \"\" \"Q5\")))\n";
+    OpenDataBase(db.c_str());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        SnapperClass* klass = Class(r.name);
+        ASSERT_NE(klass, nullptr);
+        EXPECT_STREQ(static_cast<ClassRecord*>(klass->parent)->name, r.parent);
+        EXPECT_NEAR(CReal(klass, &zcs::width), 0.629, kTol);
+        EXPECT_NEAR(CReal(klass, &zcs::height), 0.939, kTol);
+        EXPECT_NEAR(CReal(klass, &zcs::DownThick), 0.939, kTol);
+        EXPECT_EQ(CInt(klass, &StdCommonProp::DoorType), r.doorType);
+        EXPECT_EQ(CInt(klass, &DravikProp::HasGlasShelves), r.glass);
+        EXPECT_EQ(CInt(klass, &DravikProp::NoOfShelves), 3);
+        EXPECT_EQ(CInt(klass, &DravikProp::Backward), 0);
+        Snapper* cab = Entered(r.name);
+        EndAnyAnimation();
+        EXPECT_EQ(CColour(cab, &DravikProp::FrameColor), "Birch");
+        EXPECT_EQ(Lines({cab}, nullptr), (std::vector<std::pair<std::string, double>> {
+                                             {std::to_string(901 + i) + ".000.00", 1}}));
+    }
+}
+
+TEST_F(Q5ChestTest, BackwardMovesTheVPointOfThePlanToTheOtherSide)
+{
+    Bay bay = Section(0, 0.65);
+    Snapper* cab = Hang("VCabinet", bay);
+    ASSERT_NE(cab, nullptr);
+    SlotOf<void (*)(Snapper*, Snapper*)>(cab, kStdConnected)(cab, bay.elev);
+    auto plan = [&] {
+        auto* g = reinterpret_cast<const Graph*>(GetPropOrNil(cab, &DravikProp::Extra2d));
+        return g ? GetGraphBounds(g) : RectValue {};
+    };
+    // Across the cabinet's width; in depth from the back to the V point before it (points kept
+    // in single precision).
+    RectValue r = plan();
+    EXPECT_NEAR(r.x, -0.629 / 2, 1e-6);
+    EXPECT_NEAR(r.width, 0.629, 1e-6);
+    EXPECT_NEAR(std::min(r.y, r.y + r.height), 0, 1e-6);
+    EXPECT_NEAR(std::max(r.y, r.y + r.height), 0.383 + 0.1, 1e-6);
+    // Turned round from its menu: the rectangle stays, the point goes behind the back.
+    SetSelectObj(cab, nullptr);
+    pseq* items = NewPSeq(4);
+    SlotOf<void (*)(Snapper*, pseq*, PointValue)>(cab, kStdGetContextMenu)(
+        cab, items, TransformAttach(cab, &zn::DrawCenter));
+    std::vector<ZrMenuItem*> menu;
+    for (int32_t i = items->first; i <= items->last; ++i)
+        menu.push_back(static_cast<ZrMenuItem*>(items->cells[i]));
+    ASSERT_EQ(menu.size(), 3u);
+    EXPECT_EQ(menu[0]->name, "_separator");
+    EXPECT_EQ(menu[1]->name, "BackwardMenuItem");
+    EXPECT_EQ(menu[1]->checked, 0);
+    // At the drawing centre itself the right door's item.
+    EXPECT_EQ(menu[2]->name, "OpenDoorRightMenuItem");
+    ZrMenuEntryCB backward = menu[1]->callback;
+    for (ZrMenuItem* item : menu) ZrFreeMenuItem(item);
+    DeleteSeq(items);
+    ASSERT_NE(backward, nullptr);
+    backward();
+    EXPECT_EQ(CInt(cab, &DravikProp::Backward), 1);
+    r = plan();
+    EXPECT_NEAR(std::min(r.y, r.y + r.height), -0.1, 1e-6);
+    EXPECT_NEAR(std::max(r.y, r.y + r.height), 0.383, 1e-6);
+    ClearSelectObj(GetCurWindow());
+}
+
+TEST_F(Q5ChestTest, AVFrontCabinetDropsVShapedShelvesAndDrawsItsDoorsAngledOrOpen)
+{
+    Bay bay = Section(0, 0.65);
+    Snapper* cab = Hang("VCabinetGlass", bay);
+    ASSERT_NE(cab, nullptr);
+    Drop(cab);
+    std::vector<Snapper*> shelves = Shelves(cab);
+    ASSERT_EQ(shelves.size(), 4u);  // three and the virtual one
+    for (Snapper* shelf : shelves) {
+        EXPECT_EQ(CInt(shelf, &DravikProp::VShape), 1);
+        EXPECT_EQ(CColour(shelf, &DravikProp::FrameColor), "ClearGlass");
+    }
+    // Shut, both doors reach 0.1 before the carcass at the middle; opened, the left one turns
+    // about its hinge near the right edge and reaches out by half the width.
+    auto front = [&] {
+        ReshapeObj(cab);
+        return GetGraphBounds(GetObjGraph(cab));
+    };
+    const RectValue shut = front();
+    PutProp(cab, &DravikProp::IsOpenL, 1);
+    const RectValue open = front();
+    EXPECT_GT(open.width, shut.width + 0.05);
 }
 
 }  // namespace

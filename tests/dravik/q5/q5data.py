@@ -259,6 +259,8 @@ CABINETS = {
     "MetalWhiteCabinetA113": ("MCabA113", ("BirchVaneerVertical",)),
     "MetalWhiteCabinetE57": ("MCabE57", ("BirchVaneerVertical",)),
     "MetalWhiteCabinetF75": ("MCabF75", ("BirchVaneerVertical",)),
+    "VCabinet": ("VCabWD63x94x38", ()),
+    "VCabinetGlass": ("VCabGD63x94x38", ()),
 }
 
 

@@ -1,6 +1,7 @@
 // The first cabinet page: the wood-front chests and cabinets and those of the Pralve line, each
-// group under its colour choice, then the door cabinets, the kitchen cabinet and its sink, each
-// offered in the colours the valid-colour table allows, and the carbon and metal chests.
+// group under its colour choice, then the door cabinets with the carbon and metal chests, the
+// kitchen cabinet and its sink, each offered in the colours the valid-colour table allows.
+#include <cstring>
 #include <iterator>
 
 #include "dravik/q5/cabinets/cabinet.h"
@@ -28,35 +29,48 @@ void Entries(const Q5Page& page, std::initializer_list<const char*> names)
 
 // The rows of the door-cabinet group; the sink stands beside the kitchen cabinet.
 const std::initializer_list<const char*> kCabinetRows[] = {
-    {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor",
-     "WoodCabinetGlassDoor"},
+    {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor", "WoodCabinetGlassDoor",
+     "VCabinet", "VCabinetGlass"},
     {"MetalCabinetDDoorH75", "MetalCabinetDDoorH57", "MetalCabinetGDDoorH75",
-     "MetalCabinetGDDoorH57"},
-    {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37"},
-    {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75"},
+     "MetalCabinetGDDoorH57", "ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers"},
+    {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37", "MetalChest",
+     "MetalChestGlass", "MetalChest2"},
+    {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75", "MetalWhiteChestB38",
+     "MetalWhiteChestC38", "MetalWhiteChestD57"},
     {"KitchenCabinet"},
 };
 
-// The wood chests under the first row's chest and E cabinet: the narrow ones and the 25 cm deep
-// one, the wide ones, the low ones.
+// The wood chests: the narrow ones beside the first row's chest and E cabinet, then the wide
+// and the low ones. The page fills the toolbox's height, so the chests no choice colours join
+// the rows of the door cabinets of their kind.
 const std::initializer_list<const char*> kWoodChestRows[] = {
-    {"WoodChest", "ChestExtPerfDrawers", "ChestExtBeechDrawers", "ChestExtGlassDrawers25"},
-    {"WoodChestH75", "ChestExtW85GlassDrawers", "ChestExtW85PerfDrawers",
-     "ChestExtW85BeechDrawers"},
-    {"ChestExtBirchDrawers", "ChestExtW65BirchDrawers", "ChestExtBirch2Drawers"},
+    {"WoodChest", "ChestExtPerfDrawers", "ChestExtBeechDrawers", "ChestExtGlassDrawers25",
+     "ChestExtBirchDrawers"},
+    {"WoodChestH75", "ChestExtW85GlassDrawers", "ChestExtW85PerfDrawers", "ChestExtW85BeechDrawers",
+     "ChestExtW65BirchDrawers", "ChestExtBirch2Drawers"},
 };
 
-// Chests no choice of the page colours: each always offered.
-const std::initializer_list<const char*> kMetalChestRows[] = {
-    {"ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers"},
-    {"MetalChest", "MetalChestGlass", "MetalChest2"},
-    {"MetalWhiteChestB38", "MetalWhiteChestC38", "MetalWhiteChestD57"},
-};
+// Chests of a fixed frame: offered whenever they are linked.
+bool FixedChest(const char* name)
+{
+    static const char* const kFixed[] = {"ChestExtCarbonDrawers",
+                                         "ChestExtW85CarbonDrawers",
+                                         "MetalChest",
+                                         "MetalChestGlass",
+                                         "MetalChest2",
+                                         "MetalWhiteChestB38",
+                                         "MetalWhiteChestC38",
+                                         "MetalWhiteChestD57"};
+    for (const char* f : kFixed)
+        if (std::strcmp(f, name) == 0) return true;
+    return false;
+}
 
 // A cabinet the valid-colour table of the user's market lists in some colour; which colours the
 // entry takes the cabinet's own test greys as the choices change.
 bool Offered(const Q5Page& page, const char* name)
 {
+    if (FixedChest(name)) return Q5Offers(page, name) != 0;
     return Q5Offers(page, name) && DravikQ5HasValidColor(DravikQ5ValidColorTable(), name, nullptr);
 }
 
@@ -76,34 +90,6 @@ void HiddenChoices(const Q5Page& page, double spacing)
     Q5Hide(metal, 1);
     RestoreToolboxRow(at.y, height);
     SetToolboxCursorX(at.x);
-}
-
-// The rows of entries the test lets through, each row started only when it has one.
-template <class Test>
-void EntryRows(const Q5Page& page, std::initializer_list<const char*> const* rows, size_t n,
-               Test offered)
-{
-    for (size_t i = 0; i < n; ++i) {
-        bool rowStarted = false;
-        for (const char* name : rows[i]) {
-            if (!offered(name)) continue;
-            if (!rowStarted) NewToolboxRow();
-            rowStarted = true;
-            Q5Entry(page, name, 4);
-        }
-    }
-}
-
-void MetalChestGroup(const Q5Page& page)
-{
-    bool any = false;
-    for (const auto& row : kMetalChestRows)
-        for (const char* name : row) any = any || Q5Offers(page, name);
-    if (!any) return;
-    Rows(3);
-    Q5Divider(page, "MetalChestsTbLabel", "MetalChestsTbLabel");
-    EntryRows(page, kMetalChestRows, std::size(kMetalChestRows),
-              [&](const char* name) { return Q5Offers(page, name) != 0; });
 }
 
 void CabinetGroup(const Q5Page& page)
@@ -148,8 +134,15 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
                       "BeechFoil", spacing, &Refresh);
         if (chests) {
             Entries(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
-            EntryRows(page, kWoodChestRows, std::size(kWoodChestRows),
-                      [&](const char* name) { return Offered(page, name); });
+            for (size_t i = 0; i < std::size(kWoodChestRows); ++i) {
+                bool rowStarted = i == 0;
+                for (const char* name : kWoodChestRows[i]) {
+                    if (!Offered(page, name)) continue;
+                    if (!rowStarted) NewToolboxRow();
+                    rowStarted = true;
+                    Q5Entry(page, name, 4);
+                }
+            }
         }
     }
     if (Q5OffersAny(page, {"ChestPralveDrawers", "ChestPralveW85Drawers", "ECabinetPralve",
@@ -172,7 +165,6 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
     // The glass cabinets' entries ask the glass colour as they are made.
     HiddenChoices(page, spacing);
     CabinetGroup(page);
-    MetalChestGroup(page);
     Q5DeveloperLabel(page);
     return 0;
 }
