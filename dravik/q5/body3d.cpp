@@ -92,7 +92,11 @@ const char* Q5FinishOfColour(const char* colour)
                      {"Cherry", "DravikCherryVeneer"},
                      {"WalnutVeneer", "DravikWalnutVeneer"},
                      {"White", "DravikMetalWhite"},
-                     {"Steel", "DravikSatinZink"}};
+                     {"Steel", "DravikSatinZink"},
+                     {"ALU", "DravikSatinZink"},
+                     {"Carbon", "DravikBlackGlass"},
+                     {"BlackMetallic", "DravikBlackGlass"},
+                     {"BirchVaneer", "DravikBirchVaneerVertical"}};
     if (!colour) return "DravikMetalWhite";
     for (const auto& f : kFinishes)
         if (std::strcmp(colour, f.colour) == 0) return f.finish;

@@ -2,14 +2,16 @@
 // as a salesperson works, in English and in German: a section from the Shelves page (both chosen
 // from the System menu), pulled out to 0.65; a glass cabinet from the Cabinets page let go in its
 // elevation, its two glass shelves showing once its right door is opened by a double click, that
-// door closed again from its context menu and the left one opened there; a wall-rail section
-// pulled out to 1.04 takes the kitchen cabinet, the kitchen cabinet its sink, and a second sink
-// let go on it is refused. Entries are found by the tip each shows, objects by their colours in
-// pictures of the canvas. Dravik Design is the one tools/install.sh installed, started as a new
-// user of that installation, who chooses a price list of the installed ones at the first start
-// (SE27 in English, DE27 in German): the calculation lists each at the article number the
-// catalogue gives and at the chosen list's price, and a save and a new start with the drawing
-// keep the doors and the list. Pictures go to artifacts/q5cab.
+// door closed again from its context menu and the left one opened there; a low chest of drawers
+// let go under it; a wall-rail section pulled out to 1.04 takes the kitchen cabinet, the kitchen
+// cabinet its sink, and a second sink let go on it is refused; a V-front cabinet in a third
+// section, turned round from its menu, moves its V point to the other side of its plan. Entries
+// are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
+// Design is the one tools/install.sh installed, started as a new user of that installation, who
+// chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
+// German): the calculation lists each at the article number the catalogue gives and at the
+// chosen list's price, and a save and a new start with the drawing keep the doors, the turned
+// cabinet and the list. Pictures go to artifacts/q5cab.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -476,6 +478,7 @@ public:
         return true;
     }
     static constexpr unsigned kSteel = 0xB2B6BA;
+    static constexpr unsigned kBeechFoil = 0xD6B280;
 
     // A right click at the point and the context menu's entry of that text chosen.
     static void ChooseFromContextMenu(Run& r, POINT at, const std::string& entry)
@@ -600,6 +603,17 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 2) << "the left door did not open";
         EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1);
 
+        // A low birch-drawer chest from the wood group let go low in the same bay hangs under
+        // the cabinet, its carcass and fronts in the page's beech.
+        EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechFoil), 200, around).empty());
+        Place(r, FindEntry(r, "ChestExtW65BirchDrawersInfo"),
+              OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2,
+                                 s.bay.top + (s.bay.bottom - s.bay.top) * 3 / 4}));
+        Shot(r, "chest");
+        std::vector<Cluster> chest = Clusters(Canvas(r), Is(kBeechFoil), 200, around);
+        ASSERT_FALSE(chest.empty()) << "no chest hangs in the bay";
+        EXPECT_GT(chest[0].box.top, front.bottom) << "the chest is not under the cabinet";
+
         // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
         // second sink let go on it is refused.
         ShowPage(r, "DravikQ5Shelves");
@@ -631,14 +645,57 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         Place(r, sink, onTop);
         Shot(r, "second-sink");
 
+        // A third wall-rail section pulled out to 0.65 takes a V-front cabinet: its pentagon in
+        // the plan stands out of the section on one side, and turned round from its menu on the
+        // other.
+        ShowPage(r, "DravikQ5Shelves");
+        r.entries.clear();
+        // Well below the others, clear of their rails.
+        const POINT v {a.x - LONG(1.5 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, v));
+        Shot(r, "third-section-placed");
+        Section vs = FindSection(r, v, 0.46, s.ppm);
+        ASSERT_GT(vs.bay.right - vs.bay.left, 0) << "no elevation under the third section";
+        ASSERT_TRUE(Stretch(r, vs, 0.46, 0.65, v, s.ppm));
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(
+            r, FindEntry(r, "VCabinetInfo"),
+            OnScreen(r, POINT {(vs.bay.left + vs.bay.right) / 2, vs.bay.top + LONG(0.6 * s.ppm)}));
+        Shot(r, "vfront");
+        const LONG reach = LONG(0.2 * s.ppm);
+        const RECT aroundPlan {vs.plan.left - reach, vs.plan.top - reach, vs.plan.right + reach,
+                               vs.plan.bottom + reach};
+        // How far the pentagon reaches above and below the section's plan.
+        auto vPoint = [&](const harness::Capture& c) {
+            std::vector<Cluster> fill = Clusters(c, Is(kBeechFoil), 20, aroundPlan);
+            EXPECT_FALSE(fill.empty()) << "no V-front cabinet in the plan";
+            return fill.empty()
+                       ? POINT {0, 0}
+                       : POINT {vs.plan.top - fill[0].box.top, fill[0].box.bottom - vs.plan.bottom};
+        };
+        const POINT before = vPoint(Canvas(r));
+        const LONG point = LONG(0.07 * s.ppm);
+        EXPECT_TRUE((before.x >= point) != (before.y >= point))
+            << "the V point stands out on neither or both sides";
+        std::vector<Cluster> vdoors = Clusters(Canvas(r), Is(kBeechFoil), 200, vs.bay);
+        ASSERT_FALSE(vdoors.empty()) << "no V-front cabinet in the elevation";
+        ChooseFromContextMenu(r, OnScreen(r, vdoors[0].centre), r.q5["BackwardMenuItem"]);
+        Shot(r, "vfront-backward");
+        const POINT after = vPoint(Canvas(r));
+        EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
+        EXPECT_EQ(after.y >= point, before.x >= point) << "the V point did not move";
+
         // The calculation lists each at the catalogue's article number and the chosen list's
         // price.
         const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
         const struct {
             const char* key;
             int amount;
-        } listed[] = {
-            {"Q5 MCabGDDoorH75ChromeClearGlass", 1}, {"Q5 KitchenCabinetSteel", 1}, {"Q5 Sink", 1}};
+        } listed[] = {{"Q5 MCabGDDoorH75ChromeClearGlass", 1},
+                      {"Q5 ChestExtBirchW65BeechFoil", 1},
+                      {"Q5 VCabWD63x94x38BeechFoil", 1},
+                      {"Q5 KitchenCabinetSteel", 1},
+                      {"Q5 Sink", 1}};
         for (const auto& l : listed) {
             SCOPED_TRACE(l.key);
             ASSERT_EQ(catalogue.article.count(l.key), 1u);
@@ -670,6 +727,9 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(GlassRuns(Canvas(r2), leftLeaf.x, front), 2) << "the left door is shut again";
         EXPECT_EQ(GlassRuns(Canvas(r2), rightLeaf.x, front), 1) << "the right door opened";
         EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "reopened-calculation")), q5e2e::Listed(rows));
+        const POINT turned = vPoint(Canvas(r2));
+        EXPECT_EQ(turned.x >= point, after.x >= point) << "the V-front cabinet is not turned round";
+        EXPECT_EQ(turned.y >= point, after.y >= point) << "the V-front cabinet is not turned round";
         EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
     }
 }

@@ -109,6 +109,59 @@ intptr_t DravikQ5CabinetBody3D(Snapper* obj, int32_t quality)
                           origin, rot, quality);
 }
 
+void DravikQ5ChestBlocks(const Snapper* obj, bool metal, std::vector<Q5Block3D>* carcass,
+                         std::vector<Q5Block3D>* fronts)
+{
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 full = Real(obj, &zcs::height), x0 = kQ5CabinetGable;
+    const double h = metal ? full - t : full;
+    if (!(w > 2 * t) || !(d > t) || !(h > 2 * t)) return;
+    if (carcass) {
+        carcass->push_back(DravikQ5AxisBlock(x0, 0, 0, w, d, t));
+        carcass->push_back(DravikQ5AxisBlock(x0, 0, h - t, w, d, t));
+        carcass->push_back(DravikQ5AxisBlock(x0, 0, t, t, d, h - 2 * t));
+        carcass->push_back(DravikQ5AxisBlock(x0 + w - t, 0, t, t, d, h - 2 * t));
+        carcass->push_back(DravikQ5AxisBlock(x0 + t, 0, t, w - 2 * t, t, h - 2 * t));
+    }
+    const int32_t n = Int(obj, &DravikProp::NoOfDrawers);
+    // As drawn: the fronts fill the opening from the top board down, less a gap each.
+    const double opening = metal ? full - 2 * t : full - t, gap = 0.003;
+    if (!fronts || n < 1 || n > 64 || !(opening / n > 2 * gap)) return;
+    const double each = opening / n;
+    for (int32_t i = 0; i < n; ++i)
+        fronts->push_back(
+            DravikQ5AxisBlock(x0 + t, d, t + i * each + gap / 2, w - 2 * t, t, each - gap));
+}
+
+namespace {
+
+intptr_t ChestBody3D(Snapper* obj, int32_t quality, bool metal)
+{
+    std::vector<Q5Block3D> carcass, fronts;
+    DravikQ5ChestBlocks(obj, metal, &carcass, &fronts);
+    if (carcass.empty()) return 0;
+    double x = 0, y = 0, z = 0, rot = 0;
+    RefPos(obj, nullptr, &x, &y, &z);
+    const Point3Value origin =
+        Placed(GetSnapNameConnect(obj, &zn::left), x, y, z + StandOn(obj), &rot);
+    const char* frame = Finish(obj, &DravikProp::FrameColor);
+    return DravikQ5Body3D(
+        {{carcass, frame}, {fronts, metal ? Finish(obj, &DravikProp::DravikColor) : frame}}, origin,
+        rot, quality);
+}
+
+}  // namespace
+
+intptr_t DravikQ5ChestBody3D(Snapper* obj, int32_t quality)
+{
+    return ChestBody3D(obj, quality, false);
+}
+
+intptr_t DravikQ5MetalChestBody3D(Snapper* obj, int32_t quality)
+{
+    return ChestBody3D(obj, quality, true);
+}
+
 intptr_t DravikQ5CabShelfBody3D(Snapper* obj, int32_t quality)
 {
     Snapper* carrier = GetSnapNameConnect(obj, &zn::center);

@@ -17,7 +17,15 @@ struct Snapper;
 void DravikQ5CabinetBlocks(const Snapper* obj, std::vector<Q5Block3D>* carcass,
                            std::vector<Q5Block3D>* doors);
 
+// A chest's blocks in the same frame: the carcass plates (a metal chest's 0.016 short of its
+// height) and its drawer fronts as plates before it, stacked with a small gap between them.
+void DravikQ5ChestBlocks(const Snapper* obj, bool metal, std::vector<Q5Block3D>* carcass,
+                         std::vector<Q5Block3D>* fronts);
+
 // get3D of the cabinets, the cabinet shelves and the sink.
 intptr_t DravikQ5CabinetBody3D(Snapper* obj, int32_t quality);
+// A wood chest's fronts take its frame's finish, a metal chest's its front colour.
+intptr_t DravikQ5ChestBody3D(Snapper* obj, int32_t quality);
+intptr_t DravikQ5MetalChestBody3D(Snapper* obj, int32_t quality);
 intptr_t DravikQ5CabShelfBody3D(Snapper* obj, int32_t quality);
 intptr_t DravikQ5SinkBody3D(Snapper* obj, int32_t quality);

@@ -259,7 +259,30 @@ CABINETS = {
     "MetalWhiteCabinetA113": ("MCabA113", ("BirchVaneerVertical",)),
     "MetalWhiteCabinetE57": ("MCabE57", ("BirchVaneerVertical",)),
     "MetalWhiteCabinetF75": ("MCabF75", ("BirchVaneerVertical",)),
+    "VCabinet": ("VCabWD63x94x38", ()),
+    "VCabinetGlass": ("VCabGD63x94x38", ()),
 }
+
+
+# The chests the page's wood colour steers, by class: the stem of their article keys.
+WOOD_CHESTS = {
+    "WoodChest": "WoodChestH56", "WoodChestH75": "WoodChestH75",
+    "ChestExtGlassDrawers": "ChestExtGlassH56", "ChestExtPerfDrawers": "ChestExtPerfH56",
+    "ChestExtBeechDrawers": "ChestExtBeechH56", "ChestExtW85GlassDrawers": "ChestExtGlassH80",
+    "ChestExtW85PerfDrawers": "ChestExtPerfH80", "ChestExtW85BeechDrawers": "ChestExtBeechH80",
+    "ChestExtBirchDrawers": "ChestExtBirchW46", "ChestExtW65BirchDrawers": "ChestExtBirchW65",
+    "ChestExtBirch2Drawers": "ChestExtBirch2W46", "ChestExtGlassDrawers25": "ChestExtGlassH56_25",
+}
+# The chests of a fixed frame or of the Pralve choices: stem and the colours they can take.
+FIXED_CHESTS = [
+    ("ChestExtCarbonH56", ("ALU",)), ("ChestExtCarbonW85", ("ALU",)),
+    ("ChestPralveH39", ("BlackMetallic", "PralveRed")),
+    ("ChestPralveW85", ("BlackMetallic", "PralveRed")),
+    ("ChestPralve2H57", ("Black", "PralveRed", "White")),
+    ("MetalChest", ("Chrome",)), ("MetalChestGlass", ("Chrome",)), ("MetalChest2", ("Chrome",)),
+    ("MetalWhiteChestB38", ("BirchVaneer",)), ("MetalWhiteChestC38", ("BirchVaneer",)),
+    ("MetalWhiteChestD57", ("BirchVaneer",)),
+]
 
 
 def cabinet_keys(q5, main_path, problems):
@@ -278,10 +301,20 @@ def cabinet_keys(q5, main_path, problems):
     if pairs.get("CabinetValidColorGerman", set()) - english:
         problems.append("German cabinet colours the English table lacks: %s"
                         % sorted(pairs["CabinetValidColorGerman"] - english))
-    if {c for c, _ in english} != set(CABINETS):
+    if {c for c, _ in english} != set(CABINETS) | set(WOOD_CHESTS):
         problems.append("cabinet classes of CabinetValidColor: %s" % sorted({c for c, _ in english}))
     formed = ["Q5 Sink"]
+    for stem, colours in FIXED_CHESTS:
+        for colour in colours:
+            if colour not in shades:
+                problems.append("%s: no shade of %s" % (stem, colour))
+            formed.append("Q5 %s%s" % (stem, colour))
     for klass, colour in sorted(english):
+        if klass in WOOD_CHESTS:
+            if colour not in shades:
+                problems.append("%s: no shade of %s" % (klass, colour))
+            formed.append("Q5 %s%s" % (WOOD_CHESTS[klass], colour))
+            continue
         if klass not in CABINETS:
             continue
         stem, doors = CABINETS[klass]

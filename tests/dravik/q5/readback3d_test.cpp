@@ -190,6 +190,7 @@ TEST_F(Q5Plan3D, EachBodyOfThePlanExportsWithinItsObjectsPlace)
 // within the height of the bay.
 TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
 {
+    KeepIn("cabinets3d");
     // Bays whose elevation is the series' own 2.5D section, which gives the 3D positions.
     auto real = [&](double x, double width, double depth) {
         Snapper* plan = Bay(x, width, depth);
@@ -205,14 +206,21 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     Snapper* bay = real(0, 0.85, D);
     Snapper* open = real(2, 0.85, D);
     Snapper* deep = real(4, 1.04, 0.6);
+    Snapper* narrow = real(6, 0.46, D);
+    Snapper* vbay = real(8, 0.65, D);
     // Hung a metre up the left upright: the cabinets reach down to nearly a quarter of a metre.
     Snapper* shut = Hang("WoodCabinetWoodDDoor", bay, &DravikZname::LeftVert, 1.0);
     Snapper* opened = Hang("WoodCabinetGlassDDoor", open, &DravikZname::LeftVert, 1.0);
     Snapper* kitchen = Hang("KitchenCabinet", deep, &DravikZname::LeftVert, 1.0);
+    Snapper* chest = Hang("WoodChest", narrow, &DravikZname::LeftVert, 1.0);
+    // The taller V-front cabinet hangs lower.
+    Snapper* vfront = Hang("VCabinet", vbay, &DravikZname::LeftVert, 1.2);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(vfront, nullptr);
     ASSERT_NE(shut, nullptr);
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(kitchen, nullptr);
-    for (Snapper* c : {shut, opened, kitchen}) {
+    for (Snapper* c : {shut, opened, kitchen, chest, vfront}) {
         DravikQ5PutStdColor(c, &DravikProp::FrameColor, "BeechFoil");
         ReshapeObj(c);
     }
@@ -242,14 +250,17 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const Extent kitchenAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + t + e, 0}};
     const Extent shelfAt {{G, -D / 2 - e, -H}, {G + w, D / 2, 0}};
     const Extent sinkAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + e, 0}};
+    const Extent chestAt {{6 + G - e, -D / 2 - e, -H}, {6 + G + 0.439 + e, D / 2 + t + e, 0}};
+    const Extent vAt {{8 + G - e, -D / 2 - e, -H}, {8 + G + 0.629 + e, D / 2 + 0.1 + t + e, 0}};
     std::vector<Obj3D> all;
     for (Obj3D b :
          {Keep(shut, "cabinet-shut", "within", shutAt),
           Keep(opened, "cabinet-open", "within", openAt),
           Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
-          Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt)})
+          Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt),
+          Keep(chest, "chest", "within", chestAt), Keep(vfront, "vfront", "within", vAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(all.size(), 7u);
     // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
     float lo[3], hi[3];
     GetPrimBounds3D(all[1], lo, hi);
@@ -264,6 +275,14 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     GetPrimBounds3D(all[4], lo, hi);
     EXPECT_NEAR(hi[2], klo[2], 1e-5);
     EXPECT_NEAR(hi[2] - lo[2], 0.07, 1e-5);
+    // The chest's fronts stand before its carcass, over its whole width less the sides.
+    GetPrimBounds3D(all[5], lo, hi);
+    EXPECT_NEAR(hi[1], D / 2 + t, 1e-5);
+    EXPECT_NEAR(hi[0] - lo[0], 0.439, 1e-5);
+    EXPECT_NEAR(hi[2] - lo[2], 0.573, 1e-5);
+    // The V doors meet 0.1 before the carcass.
+    GetPrimBounds3D(all[6], lo, hi);
+    EXPECT_NEAR(hi[1], D / 2 + 0.1 + t, 1e-5);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();

@@ -1,6 +1,9 @@
 // The first cabinet page: the wood-front chests and cabinets and those of the Pralve line, each
-// group under its colour choice, then the door cabinets, the kitchen cabinet and its sink, each
-// offered in the colours the valid-colour table allows.
+// group under its colour choice, then the door cabinets with the carbon and metal chests, the
+// kitchen cabinet and its sink, each offered in the colours the valid-colour table allows.
+#include <cstring>
+#include <iterator>
+
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
@@ -26,19 +29,48 @@ void Entries(const Q5Page& page, std::initializer_list<const char*> names)
 
 // The rows of the door-cabinet group; the sink stands beside the kitchen cabinet.
 const std::initializer_list<const char*> kCabinetRows[] = {
-    {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor",
-     "WoodCabinetGlassDoor"},
+    {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor", "WoodCabinetGlassDoor",
+     "VCabinet", "VCabinetGlass"},
     {"MetalCabinetDDoorH75", "MetalCabinetDDoorH57", "MetalCabinetGDDoorH75",
-     "MetalCabinetGDDoorH57"},
-    {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37"},
-    {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75"},
+     "MetalCabinetGDDoorH57", "ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers"},
+    {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37", "MetalChest",
+     "MetalChestGlass", "MetalChest2"},
+    {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75", "MetalWhiteChestB38",
+     "MetalWhiteChestC38", "MetalWhiteChestD57"},
     {"KitchenCabinet"},
 };
+
+// The wood chests: the narrow ones beside the first row's chest and E cabinet, then the wide
+// and the low ones. The page fills the toolbox's height, so the chests no choice colours join
+// the rows of the door cabinets of their kind.
+const std::initializer_list<const char*> kWoodChestRows[] = {
+    {"WoodChest", "ChestExtPerfDrawers", "ChestExtBeechDrawers", "ChestExtGlassDrawers25",
+     "ChestExtBirchDrawers"},
+    {"WoodChestH75", "ChestExtW85GlassDrawers", "ChestExtW85PerfDrawers", "ChestExtW85BeechDrawers",
+     "ChestExtW65BirchDrawers", "ChestExtBirch2Drawers"},
+};
+
+// Chests of a fixed frame: offered whenever they are linked.
+bool FixedChest(const char* name)
+{
+    static const char* const kFixed[] = {"ChestExtCarbonDrawers",
+                                         "ChestExtW85CarbonDrawers",
+                                         "MetalChest",
+                                         "MetalChestGlass",
+                                         "MetalChest2",
+                                         "MetalWhiteChestB38",
+                                         "MetalWhiteChestC38",
+                                         "MetalWhiteChestD57"};
+    for (const char* f : kFixed)
+        if (std::strcmp(f, name) == 0) return true;
+    return false;
+}
 
 // A cabinet the valid-colour table of the user's market lists in some colour; which colours the
 // entry takes the cabinet's own test greys as the choices change.
 bool Offered(const Q5Page& page, const char* name)
 {
+    if (FixedChest(name)) return Q5Offers(page, name) != 0;
     return Q5Offers(page, name) && DravikQ5HasValidColor(DravikQ5ValidColorTable(), name, nullptr);
 }
 
@@ -88,7 +120,9 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
 {
     const Q5Page page = StartQ5Page(kPkg);
     const double spacing = Q5KeySpacing(page);
-    const bool chests = Q5OffersAny(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+    bool chests = Q5OffersAny(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+    for (const auto& row : kWoodChestRows)
+        for (const char* name : row) chests = chests || Offered(page, name);
     // The wood colour choice steers the wood chests and the wood door cabinets.
     if (chests || Q5OffersAny(page, {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor",
                                      "WoodCabinetWoodDoor", "WoodCabinetGlassDoor"})) {
@@ -98,7 +132,18 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
                        {"Birch", "Birch_tb"},
                        {"WalnutVeneer", "WalnutVeneer_tb"}},
                       "BeechFoil", spacing, &Refresh);
-        if (chests) Entries(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+        if (chests) {
+            Entries(page, {"ChestExtGlassDrawers", "ECabinetGlass"});
+            for (size_t i = 0; i < std::size(kWoodChestRows); ++i) {
+                bool rowStarted = i == 0;
+                for (const char* name : kWoodChestRows[i]) {
+                    if (!Offered(page, name)) continue;
+                    if (!rowStarted) NewToolboxRow();
+                    rowStarted = true;
+                    Q5Entry(page, name, 4);
+                }
+            }
+        }
     }
     if (Q5OffersAny(page, {"ChestPralveDrawers", "ChestPralveW85Drawers", "ECabinetPralve",
                            "ECabinetDDPralve"})) {
