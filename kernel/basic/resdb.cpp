@@ -502,6 +502,46 @@ int32_t FollowLangInherit(const ResDb* db, int32_t id, int32_t* out)
     return next != id ? 1 : 0;
 }
 
+std::string ResTextLetters(const ResDb* db, int32_t fileId, const std::string& raw)
+{
+    const std::map<uint8_t, uint8_t>* table = nullptr;
+    if (db) {
+        auto file = db->fileInfo.find(fileId);
+        if (file != db->fileInfo.end()) table = &file->second.charTrans;
+    }
+    auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const uint8_t c = uint8_t(raw[i]);
+        if (c == '\\' && i + 1 < raw.size()) {
+            const bool threeDigits =
+                i + 3 < raw.size() && octal(raw[i + 1]) && octal(raw[i + 2]) && octal(raw[i + 3]);
+            const int value =
+                threeDigits ? (raw[i + 1] - '0') * 64 + (raw[i + 2] - '0') * 8 + (raw[i + 3] - '0')
+                            : 0;
+            // A zero byte would end the shown text; other escapes are shown as typed.
+            if ((value & 0xFF) != 0) {
+                out += char(value & 0xFF);
+                i += 3;
+            } else {
+                out += raw[i];
+                out += raw[++i];
+            }
+            continue;
+        }
+        if (table) {
+            auto to = table->find(c);
+            if (to != table->end() && to->second != 0) {
+                out += char(to->second);
+                continue;
+            }
+        }
+        out += char(c);
+    }
+    return out;
+}
+
 std::map<uint8_t, uint8_t>* GetFileCharTrans(ResDb* db, int32_t fileId)
 {
     if (!db) return nullptr;

@@ -133,6 +133,11 @@ char* LangArchDisplayName(const ResDb* db, int32_t id, char* buffer, size_t size
 const char* GetLangKey(const ResDb* db, int32_t id);
 int32_t FollowLangInherit(const ResDb* db, int32_t id, int32_t* out);
 std::map<uint8_t, uint8_t>* GetFileCharTrans(ResDb* db, int32_t fileId);
+// A raw text with the letters its reader takes from it, for showing: the file's character
+// translations applied and octal escapes made the bytes they stand for (the files' letters are
+// Latin-1, so "R\344ume" shows an a-umlaut). Other escapes, macros and lengths stay as typed,
+// so that a text shows on one line.
+std::string ResTextLetters(const ResDb* db, int32_t fileId, const std::string& raw);
 std::map<int32_t, LineRef>* GetFileLines(ResDb* db, int32_t fileId);
 int32_t GetFileLineCount(const ResDb* db, int32_t fileId);
 ResData* GetLineResData(const std::map<int32_t, LineRef>* lines, int32_t idLineNo);

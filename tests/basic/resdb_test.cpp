@@ -131,6 +131,34 @@ TEST_F(ResDbTest, TextsAreKeptAsWritten)
     EXPECT_TRUE(Reports().empty()) << Reports()[0];
 }
 
+// The letters a text shows: the file's translation and octal escapes applied, everything else
+// as typed; a file without translations changes only the escapes.
+TEST_F(ResDbTest, TextsShowTheirLetters)
+{
+    std::string path = SourceFolder(kGrammar).string();
+    DbPtr db = Load({path});
+    const int32_t file = InternResFileName(db.get(), path.c_str(), 0);
+    struct Case {
+        int32_t fileId;
+        const char* raw;
+        const char* shown;
+    } cases[] = {
+        {file, "R\\344ume", "R\xe4ume"},
+        {file, "St\\374ck \\334bel \\337",
+         "St\xfc"
+         "ck \xdc"
+         "bel \xdf"},
+        {file, "a~b\\~c", "a=b\\~c"},  // the escaped ~ is not translated
+        {file, "tab\\t \\101\\102 \\\"q\\\" back\\\\344", "tab\\t AB \\\"q\\\" back\\\\344"},
+        {file, "\\000 \\08 \\34 end\\", "\\000 \\08 \\34 end\\"},  // no byte: as typed
+        {file, "$Title `Title #1.5", "$Title `Title #1.5"},
+        {-1, "a~b \\344", "a~b \xe4"},  // no file: no translation
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResTextLetters(db.get(), c.fileId, c.raw), c.shown) << c.raw;
+    EXPECT_EQ(ResTextLetters(nullptr, 0, "R\\344ume"), "R\xe4ume");
+}
+
 // Load, edit, write back, load again: the second database holds what the first held after
 // the edits, key for key, in the same order.
 TEST_F(ResDbTest, FilesRoundTripThroughTheDatabase)

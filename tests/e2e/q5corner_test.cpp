@@ -714,9 +714,10 @@ TEST_F(Q5CornerE2E, AShippedArrangementIsPreviewedAndItsEntryPastesItsRun)
     ASSERT_TRUE(Named(Objects(harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\q5.txt")),
                       "Q5Shelf")
                     .empty());
-    RECT c {};
-    GetWindowRect(q.Run().Canvas(), &c);
-    const POINT at {c.left + (c.right - c.left) / 3, c.top + (c.bottom - c.top) / 2};
+    // A third into the part of the drawing the toolbox leaves free: its page tabs reach over the
+    // canvas's left.
+    POINT at = Free(q, 1.0 / 3, 0.5);
+    ClientToScreen(q.Run().Canvas(), &at);
     planner::ClickAt(page.entries["Arrangement"]);
     planner::PointTo(at.x, at.y);
     std::string report;

@@ -100,6 +100,13 @@ std::string Wide(HWND combo, LRESULT item)
     return narrow;
 }
 
+std::string Narrow(const wchar_t* text)
+{
+    std::string narrow;
+    for (const wchar_t* c = text; *c; c++) narrow += static_cast<char>(*c);
+    return narrow;
+}
+
 std::vector<std::string> ComboItems(HWND combo)
 {
     std::vector<std::string> items;
@@ -556,6 +563,12 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     HWND diffSheet = harness::FindChild(diff, "zr-sheet");
     ASSERT_NE(diffSheet, nullptr);
     Keep(diff, "resedit-import");
+    // The texts show their letters, not the file's escapes ("R\344ume").
+    wchar_t cells[8000] = {};
+    SendMessageW(diffSheet, WM_GETTEXT, WPARAM(std::size(cells)), reinterpret_cast<LPARAM>(cells));
+    EXPECT_NE(std::wstring(cells).find(L"\tR\u00e4ume\tR\u00e4ume und Bereiche\t"),
+              std::wstring::npos)
+        << Narrow(cells);
     // The current text's column (third), rows 1 and 2.
     for (int row : {1, 2}) {
         harness::PostClick(diffSheet, 371, row * 20 + 10);
@@ -632,6 +645,48 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     ASSERT_NE(editor, nullptr);
     tree = harness::FindChild(editor, "SysTreeView32");
     ASSERT_NE(tree, nullptr);
+
+    // The translator's German file copied into the standard package's file as English: the
+    // differing English texts are listed and all taken with Ok; German keeps its own.
+    ASSERT_TRUE(PressButton(editor, "Copy file as language..."));
+    HWND copy = mainwin::WaitForShownPopup(run.Process().pid, "Copy file as language...");
+    ASSERT_NE(copy, nullptr);
+    std::vector<HWND> lists = harness::VisibleDescendants(copy, "ComboBox");
+    ASSERT_EQ(lists.size(), 3u);
+    std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return std::make_pair(ra.top / 10, ra.left) < std::make_pair(rb.top / 10, rb.left);
+    });
+    ASSERT_TRUE(ChooseEnding(lists[0], "std/res/common/zr.res"))
+        << ::testing::PrintToString(ComboItems(lists[0]));
+    HWND source = harness::FindChild(copy, "Edit");
+    ASSERT_NE(source, nullptr);
+    SendMessageA(source, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ASSERT_TRUE(ChooseEnding(lists[1], "German")) << ::testing::PrintToString(ComboItems(lists[1]));
+    ASSERT_TRUE(ChooseEnding(lists[2], "English (US)"))
+        << ::testing::PrintToString(ComboItems(lists[2]));
+    Keep(copy, "resedit-copy-as-language");
+    const std::string beforeCopy = Slurp(zr);
+    ASSERT_TRUE(PressButton(copy, "Ok"));
+    HWND copied = mainwin::WaitForShownPopup(run.Process().pid, "Import differences", 15000);
+    ASSERT_NE(copied, nullptr) << "no differences listed for the copy";
+    Keep(copied, "resedit-copy-differences");
+    ASSERT_TRUE(PressButton(copied, "Ok"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(copied) && !IsWindowVisible(copy); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return IsWindowEnabled(harness::VisibleWithText(editor, "Button", "Save all")) != FALSE;
+        },
+        10000));
+    ASSERT_TRUE(PressButton(editor, "Save all"));
+    ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != beforeCopy; })) << "the copy was not saved";
+    Sleep(500);
+    KeepFile(zr, "zr-copied-english.res");
+    EXPECT_EQ(TextIn(Slurp(zr), "Bold", "default"), "Fettdruck");
+    EXPECT_EQ(TextIn(Slurp(zr), "PositionLabel", "default"), "R\\344ume und Bereiche");
+    EXPECT_EQ(TextIn(Slurp(zr), "Bold", "german"), "Fett");
 
     // Swiss below German, from the tree's selected parent.
     ASSERT_TRUE(SelectItem(tree, "German"));

@@ -74,7 +74,8 @@ struct Page {
 // objects, the walls' page's stairs, and the main series' accessories with the sections they
 // hang on. The first section, 0.46 wide, takes the gable plastic and two supports; the second,
 // pulled out to 0.85, the shelves that want a wider bay, the plate, the wide support and the
-// hanging desk, once the desk top is black; a free desk then is black too.
+// hanging desk, once the desk top is black; a free desk then is black too. The hat goes on the
+// person's head.
 struct Plan {
     const char* file;  // the saved drawing's name
     std::vector<Page> pages;
@@ -98,6 +99,9 @@ const Plan kPlans[] = {
         {"StdCommon:Image", "Background image: a picture sized by its zoom", Onto::kPlan, nullptr,
          0, "Background image"},
         {"StdCommon:Grid", "Grid: points to place objects on, not printed"},
+        {"StdCommon:Fireex", "Fire extinguisher: stands on what lies under it"},
+        {"StdCommon:CommonPeople", "Person: stands on the floor, a stair or what lies under it"},
+        {"StdCommon:StdCommonHeadGearClass", "Head gear: sits on what lies under it", Onto::kLast},
         {"StdCommon:OstravendLogo",
          "Logo: stretch it along its width; a double click turns it upright"}}}}},
     {"stairs",

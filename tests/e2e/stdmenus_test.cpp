@@ -175,7 +175,7 @@ TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInEnglish)
 {
     CheckStandardPage("",
                       {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds",
-                       "Snapshots", "Pictures and mirrors", "Backgrounds"},
+                       "Snapshots", "Pictures and mirrors", "Backgrounds", "Furnishing"},
                       "artifacts/std-toolbox-english.bmp");
 }
 
@@ -183,7 +183,7 @@ TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInGerman)
 {
     CheckStandardPage(Record("ZR", "Language", "german") + "\r\n",
                       {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Ebenen", "Revisionswolken",
-                       "Momentaufnahmen", "Bilder und Spiegel", "Hintergr\xfcnde"},
+                       "Momentaufnahmen", "Bilder und Spiegel", "Hintergr\xfcnde", "Einrichtung"},
                       "artifacts/std-toolbox-german.bmp");
 }
 

@@ -105,6 +105,8 @@ void RefreshToolboxTabs()
     CConfig* model = GetToolboxModel();
     if (!model) return;
     RectValue all = model->RefreshTabs(GetToolboxControlSize());
+    // The outline follows the tabs: one made before the model had them hides the tab strip.
+    model->UpdateShape();
     if (!ZrIsMainLoopRunning() || all.width <= 0.0 || all.height <= 0.0) return;
     CanvasWindow* window = GetCurToolboxWindow();
     if (window) model->Paint(GetWindowPixWin(window), GetToolboxControlSize(), all);

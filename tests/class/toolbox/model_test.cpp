@@ -4,6 +4,7 @@
 #include "kernel/class/toolbox/model.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/cfgtables.h"
@@ -392,6 +394,28 @@ TEST_F(ToolboxModelTest, ShapeEndsTheStripWithAChamfer)
         EXPECT_EQ(two[i].x, expected[i].x) << i;
         EXPECT_EQ(two[i].y, expected[i].y) << i;
     }
+}
+
+// The tabs refreshed, the toolbox's outline takes in their strip, as far down as the tabs reach.
+TEST_F(ToolboxModelTest, RefreshedTabsShowInTheOutline)
+{
+    MakeStore();
+    ZrInitWidgetRegistry();
+    HWND control =
+        CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 500, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(control, nullptr);
+    ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(control));
+    RefreshToolboxTabs();
+    HRGN outline = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(control, outline), ERROR);
+    const double bottom = GetToolboxModel()->ShapePolygon({200, 500})[2].y;
+    EXPECT_GT(bottom, 100);
+    EXPECT_TRUE(PtInRegion(outline, 190, int(bottom) - 10));
+    EXPECT_FALSE(PtInRegion(outline, 190, int(bottom) + 10));
+    DeleteObject(outline);
+    ZrRemoveWidget("ZR", "Main", "ToolboxControl");
+    DestroyWindow(control);
+    ZrFreeWidgetRegistry();
 }
 
 TEST_F(ToolboxModelTest, RefreshAllToolboxesSkipsToolsInSections)

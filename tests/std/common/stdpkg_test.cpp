@@ -318,16 +318,11 @@ int32_t Exists(const char* pkg, const char* className)
 TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
 {
     using Names = std::vector<std::string>;
-    const Names all = {"PrintOutFrameToolboxLabel",
-                       "RTextToolboxLabel",
-                       "PositionLabel",
-                       "ConnectorsToolboxLabel",
-                       "LevelToolboxLabel",
-                       "RevisionCloudToolboxLabel",
-                       "SnapShotToolboxLabel",
-                       "PicturesToolboxLabel",
-                       "BackgroundsToolboxLabel",
-                       "threeDLabel"};
+    const Names all = {
+        "PrintOutFrameToolboxLabel", "RTextToolboxLabel",    "PositionLabel",
+        "ConnectorsToolboxLabel",    "LevelToolboxLabel",    "RevisionCloudToolboxLabel",
+        "SnapShotToolboxLabel",      "PicturesToolboxLabel", "BackgroundsToolboxLabel",
+        "FurnishingToolboxLabel",    "threeDLabel"};
     auto without = [&](std::set<std::string> left) {
         Names names;
         for (const std::string& name : all)
@@ -365,6 +360,10 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
         {{"StdCommon:Bitmap", "StdCommon:Image", "StdCommon:OstravendLogo", "StdCommon:Grid"},
          1,
          without({"BackgroundsToolboxLabel"})},
+        {{"StdCommon:Fireex", "StdCommon:CommonPeople"}, 1, all},
+        {{"StdCommon:Fireex", "StdCommon:CommonPeople", "StdCommon:StdCommonHeadGearClass"},
+         1,
+         without({"FurnishingToolboxLabel"})},
         {{"StdCommon:Text", "StdCommon:QuenbyText"}, 0, without({"threeDLabel"})},
     };
     for (const Case& c : cases) {
@@ -380,13 +379,19 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     // made by the page.
     EXPECT_EQ(IsThreeDToolboxAllowed(), IsLevelAllowing(GetUserLevel(), 1));
     LoadPkg("StdCommon");
-    for (const char* name :
-         {"PrintOutFrame", "RText", "Text", "QuenbyText", "RectRoom", "PolyRoomLine", "Room",
-          "RoomClear", "StandardLevel", "RevisionCloud", "SnapShot", "NewPicture", "NewMirror",
-          "Picture", "Mirror", "Bitmap", "Image", "OstravendLogo", "Grid"})
+    for (const char* name : {"PrintOutFrame", "RText",
+                             "Text",          "QuenbyText",
+                             "RectRoom",      "PolyRoomLine",
+                             "Room",          "RoomClear",
+                             "StandardLevel", "RevisionCloud",
+                             "SnapShot",      "NewPicture",
+                             "NewMirror",     "Picture",
+                             "Mirror",        "Bitmap",
+                             "Image",         "OstravendLogo",
+                             "Grid",          "Fireex",
+                             "CommonPeople",  "StdCommonHeadGearClass"})
         EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
-    for (const char* name : {"Olympus_OM1", "Spotlight", "Sun", "IsometricView", "3DImport",
-                             "Fireex", "CommonPeople", "StdCommonHeadGearClass"})
+    for (const char* name : {"Olympus_OM1", "Spotlight", "Sun", "IsometricView", "3DImport"})
         EXPECT_EQ(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
     EXPECT_EQ(GetToolboxSelectObj("StdCommon", "Connector") != nullptr,
               GetClass("StdCommonDraw", "Connector") != nullptr);

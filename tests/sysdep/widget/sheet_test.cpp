@@ -579,6 +579,14 @@ TEST_F(SheetTest, CopiedTextsJoinCellsByTabsAndRowsByLineEnds)
     for (int r = 11; r <= 19; r++)
         expected += "r" + std::to_string(r) + "c0\tr" + std::to_string(r) + "c1\t\r\n";
     EXPECT_EQ(SheetViewText(view, 1), expected);
+    // The window's text is the view's, cut to the caller's buffer.
+    EXPECT_EQ(GetWindowTextLengthA(H(view)), int(expected.size()));
+    char text[400] = "";
+    EXPECT_EQ(GetWindowTextA(H(view), text, sizeof text), int(expected.size()));
+    EXPECT_EQ(text, expected);
+    char cut[6] = "?????";
+    EXPECT_EQ(GetWindowTextA(H(view), cut, sizeof cut), 5);
+    EXPECT_STREQ(cut, "r0c0\t");
 }
 
 TEST_F(SheetTest, TipsOfferTheWholeTextOfALeftAlignedCellTooNarrowForIt)

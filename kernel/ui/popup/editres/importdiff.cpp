@@ -88,6 +88,8 @@ void Hide()
         if (ZrIsPopupVisible(window)) ZrPopupHide(window);
 }
 
+// The language's own text with the letters it stands for: the two sides are compared as written,
+// but a translator reads "R\344ume" as the word it is.
 std::string OwnText(ResDb* db, const std::string& key, int32_t languageId)
 {
     if (!db) return "";
@@ -96,7 +98,7 @@ std::string OwnText(ResDb* db, const std::string& key, int32_t languageId)
     if (!info) return "";
     auto texts = info->langs.find(languageId);
     if (texts == info->langs.end() || texts->second.empty()) return "";
-    return texts->second.rbegin()->second;
+    return ResTextLetters(db, info->fileId, texts->second.rbegin()->second);
 }
 
 void SetActions()

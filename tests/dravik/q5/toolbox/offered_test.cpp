@@ -71,12 +71,6 @@ constexpr const char* kKeptOff[] = {
     "StdCommon:FlowDirectionDoubleArrow",
     // Developer tools: the screen's gamma chart, whose values count in developer mode only.
     "StdCommon:GammaCorrection",
-    // Not offered yet: with a row of the fire extinguisher, people or hats at the foot of the
-    // standard page the arrangement page's entry no longer starts its insertion (the cause is
-    // not found yet).
-    "StdCommon:Fireex",
-    "StdCommon:CommonPeople",
-    "StdCommon:StdCommonHeadGearClass",
     // Not offered yet: the precise drawing page has no entry for the measure line.
     "StdCommonSuperDraw:MeasureLine",
 };

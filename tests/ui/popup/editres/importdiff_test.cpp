@@ -79,6 +79,11 @@ TEST_F(ImportTest, AColumnsTitleThenOneRowKeepsThatRowsCurrentText)
     EXPECT_EQ(ImportDiffCellText(0, 1), "Bold");
     EXPECT_EQ(ImportDiffCellText(2, 1), "Fett");
     EXPECT_EQ(ImportDiffCellText(3, 1), "Fettdruck");
+    // Letters beyond ASCII show as the letters, not as the file's escapes.
+    EXPECT_EQ(ImportDiffCellText(2, 4), "R\xe4ume");
+    EXPECT_EQ(ImportDiffCellText(3, 4), "R\xe4ume und Bereiche");
+    EXPECT_EQ(ImportDiffCellText(3, 7), "Gesch\xe4"
+                                        "ftsbereich");
     ImportDiffClick(3, 0);
     ImportDiffClick(2, 7);  // RoomLev1
     for (size_t i = 0; i < GetImportDiffRows().size(); ++i)

@@ -338,6 +338,18 @@ LRESULT SheetMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return ButtonUp(hwnd, wParam, lParam);
     case WM_LBUTTONDBLCLK:
         return DoubleClick(hwnd, wParam, lParam);
+    // The window's text is what it shows, as the view's copy gives it: a screen reader or a
+    // test reads the cells from outside the process.
+    case WM_GETTEXTLENGTH:
+        return LRESULT(SheetViewText(sheet, 1).size());
+    case WM_GETTEXT: {
+        if (!lParam || wParam == 0) return 0;
+        const std::string text = SheetViewText(sheet, 1);
+        const size_t n = std::min(text.size(), size_t(wParam) - 1);
+        memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
+        reinterpret_cast<char*>(lParam)[n] = 0;
+        return LRESULT(n);
+    }
     case WM_DESTROY:
         RemovePropA(hwnd, kSheetVScrollSet);
         RemovePropA(hwnd, kSheetHScrollSet);
