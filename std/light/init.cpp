@@ -30,6 +30,8 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/light/ceiling.h"
+#include "std/light/fittings.h"
 #include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
@@ -49,7 +51,7 @@ struct ClassEntry {
     void (*init)();
 };
 
-// The registry's order; the ceiling, wall and spot lamps join it with their own work.
+// The registry's order; the wall and spot lamps join it with their own work.
 const ClassEntry kClasses[] = {
     {"Lamp", &InitLampClass},
     {"Saucer", &InitSaucerClass},
@@ -58,6 +60,13 @@ const ClassEntry kClasses[] = {
     {"FloorLamp2", &InitFloorLamp2Class},
     {"SwingFloor", &InitSwingFloorClass},
     {"ZigZag", &InitZigZagClass},
+    {"Plafond", &InitPlafondClass},
+    {"CeilingLamp1", &InitCeilingLamp1Class},
+    {"SwingPendel", &InitSwingPendelClass},
+    {"Swing", &InitSwingClass},
+    {"CeilingTube", &InitCeilingTubeClass},
+    {"PlantLamp", &InitPlantLampClass},
+    {"Crystal1", &InitCrystal1Class},
     {"LightSource", &InitLightSourceClass},
 };
 
@@ -79,6 +88,10 @@ const PageItem kPage[] = {
     {"FloorLamp", nullptr, 1}, {"FloorLamp2", nullptr, 1, "FloorLamp"},
     {"SwingFloor", nullptr, 1, "FloorLamp"}, {"ZigZag", nullptr, 1, "FloorLamp"},
     {"CeilingLight", "CeilingLightLabel"},
+    {"PlantLamp", nullptr, 9, "Crystal1"}, {"Crystal1", nullptr, 9},
+    {"SwingPendel", nullptr, 9, "Crystal1"},
+    {"Swing", nullptr, 9, nullptr, true}, {"CeilingTube", nullptr, 9, "Swing"},
+    {"Plafond", nullptr, 9, nullptr, true}, {"CeilingLamp1", nullptr, 9, "Plafond"},
     {"WallLight", "WallLightLabel"},
 };
 // clang-format on
@@ -230,6 +243,7 @@ intptr_t BuildLightToolbox(PkgObject*)
             continue;
         }
         if (!ClassMade(item.name)) continue;
+        if (item.newRow) NewToolboxRow();
         DefSelectFromOtherPkg(kPkg, kPkg, item.name, item.kind, 1, 0, GetSingleSelectClass());
     }
     for (const PageItem& item : kPage)

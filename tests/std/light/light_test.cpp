@@ -17,6 +17,7 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/units.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
@@ -311,7 +312,8 @@ TEST_F(LightPkg, EachLampsLightsAboveItsStandingLevel)
 TEST_F(LightPkg, EachLampHasABodyThatCastsNoShadow)
 {
     for (const char* name :
-         {"Lamp", "Lamp2", "Saucer", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag"}) {
+         {"Lamp", "Lamp2", "Saucer", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag", "Plafond",
+          "CeilingLamp1", "SwingPendel", "PlantLamp", "Crystal1"}) {
         Snapper* lamp = Put(name, 0, 0);
         auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(lamp, kSlotGet3D);
         ASSERT_NE(get3D, nullptr) << name;
@@ -336,9 +338,176 @@ TEST_F(LightPkg, ThePageHoldsTheTableAndFloorLamps)
     const int32_t n = GetLightPageEntries(&entries);
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
-    EXPECT_EQ(names, (std::vector<std::string> {
-                         "TableLight", "Lamp", "Saucer", "Lamp2", "FloorLight", "FloorLamp",
-                         "FloorLamp2", "SwingFloor", "ZigZag", "CeilingLight", "WallLight"}));
+    EXPECT_EQ(names, (std::vector<std::string> {"TableLight", "Lamp", "Saucer", "Lamp2",
+                                                "FloorLight", "FloorLamp", "FloorLamp2",
+                                                "SwingFloor", "ZigZag", "CeilingLight", "PlantLamp",
+                                                "Crystal1", "SwingPendel", "Swing", "CeilingTube",
+                                                "Plafond", "CeilingLamp1", "WallLight"}));
+}
+
+// The ceiling lamps hang their lights from the light height whatever they stand on: spots
+// aimed straight down at the floor and up to twice their height, the chandelier's up light to
+// twice the light height and its point light a little off the centre in the drawing's frame.
+TEST_F(LightPkg, EachCeilingLampsLightsHangFromItsLightHeight)
+{
+    struct Light {
+        double x, y, z;  // z above the floor
+        double tz;       // a spot's target above the floor, else NAN
+        double cone, intensity;
+    };
+    struct Case {
+        const char* name;
+        double height, radius;  // 0: the class's
+        std::vector<Light> lights;
+    };
+    const double n = NAN;
+    // At (2, 1), turned by 90 degrees and standing on 0.5; B = 60.
+    const double plantCone = 2 * std::atan(0.95 / 1.65) * 180 / kPi;
+    const Case cases[] = {
+        {"Plafond", 0, 0, {{2, 1, 2.44, 0, 170, 1.5}, {2, 1, 2.44, 4.88, 179, 2}}},
+        {"CeilingLamp1", 0, 0, {{2, 1, 2.535, 0, 160, 1.5}, {2, 1, 2.535, 5.07, 179, 3}}},
+        {"CeilingLamp1", 3.0, 0, {{2, 1, 2.805, 0, 160, 1.5}, {2, 1, 2.805, 5.61, 179, 3}}},
+        {"SwingPendel", 0, 0, {{2, 1, 1.7, 0, 160, 1.5}, {2, 1, 1.7, 3.4, 179, 3}}},
+        {"PlantLamp", 0, 0, {{2, 1, 1.65, 0, plantCone, 2}, {2, 1, 1.65, 3.3, 40, 1.5}}},
+        // The lit circle stretched to its widest, and a light height below the lamp's can.
+        {"PlantLamp",
+         0,
+         2.0,
+         {{2, 1, 1.65, 0, 2 * std::atan(2 / 1.65) * 180 / kPi, 2}, {2, 1, 1.65, 3.3, 40, 1.5}}},
+        {"PlantLamp", 0.3, 0, {{2, 1, -0.05, 0, 1, 2}, {2, 1, -0.05, -0.1, 40, 1.5}}},
+        {"Crystal1",
+         0,
+         0,
+         {{2, 1, 3.33, 0, 170, 2}, {2, 1, 1.43, 5.46, 170, 2}, {1.985, 0.985, 2.13, n, 0, 0.3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.height << " r " << c.radius);
+        Snapper* lamp = Put(c.name, 2, 1, kPi / 2);
+        PutRealProp(lamp, &zp::z, -0.5);
+        if (c.height) PutRealProp(lamp, &sp::LightHeight, c.height);
+        if (c.radius) PutRealProp(lamp, &zcp::radius, c.radius);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), c.lights.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            const Light& want = c.lights[i];
+            const std::array<float, 3> at = Triple(got[i], "location");
+            EXPECT_NEAR(at[0], want.x, 1e-5);
+            EXPECT_NEAR(at[1], want.y, 1e-5);
+            EXPECT_NEAR(at[2], -want.z, 1e-5);
+            EXPECT_NEAR(Float(got[i], "intensity"), want.intensity, 1e-6);
+            EXPECT_EQ(Int(got[i], "shadows"), 1);
+            if (std::isnan(want.tz)) {
+                EXPECT_EQ(got[i]->name, "point");
+                continue;
+            }
+            const std::array<float, 3> to = Triple(got[i], "to");
+            EXPECT_NEAR(to[0], want.x, 1e-5);
+            EXPECT_NEAR(to[1], want.y, 1e-5);
+            EXPECT_NEAR(to[2], -want.tz, 1e-5);
+            EXPECT_NEAR(Float(got[i], "cone angle"), want.cone, 1e-4);
+        }
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+    }
+}
+
+// The stretchable fittings light from the middle of their local line y = 0, turned with them;
+// the tube the more the larger it is.
+TEST_F(LightPkg, TheStretchableFittingsLightFromTheMiddleOfTheirBackLine)
+{
+    struct Case {
+        const char* name;
+        double width, depth;
+        double x, y, z;  // the lights' place, z above the floor
+        double cone, down, up;
+    };
+    // At (2, 1) turned by 90 degrees: the local x axis runs along the drawing's y.
+    const Case cases[] = {
+        {"Swing", 1.747, 0.34, 2, 1 + 1.747 / 2, 2.105, 160, 1.5, 3},
+        {"Swing", 3, 0.34, 2, 2.5, 2.105, 160, 1.5, 3},
+        {"CeilingTube", 1.25, 0.25, 2, 1.625, 2.25, 170, 0.25 * 1.25 * 100 / 30,
+         0.25 * 1.25 * 100 / 30},
+        {"CeilingTube", 2.5, 0.25, 2, 2.25, 2.25, 170, 0.25 * 2.5 * 100 / 30,
+         0.25 * 2.5 * 100 / 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.width);
+        Snapper* lamp = Put(c.name, 2, 1, kPi / 2);
+        PutRealProp(lamp, &zcs::width, c.width);
+        ReshapeObj(lamp);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), 2u);
+        for (size_t i = 0; i < 2; i++) {
+            const std::array<float, 3> at = Triple(got[i], "location"), to = Triple(got[i], "to");
+            EXPECT_NEAR(at[0], c.x, 1e-5);
+            EXPECT_NEAR(at[1], c.y, 1e-5);
+            EXPECT_NEAR(at[2], -c.z, 1e-5);
+            EXPECT_NEAR(to[0], c.x, 1e-5);
+            EXPECT_NEAR(to[1], c.y, 1e-5);
+            EXPECT_NEAR(to[2], i ? -2 * c.z : 0, 1e-5);
+            EXPECT_NEAR(Float(got[i], "cone angle"), i ? 179 : c.cone, 1e-4);
+            EXPECT_NEAR(Float(got[i], "intensity"), i ? c.up : c.down, 1e-5);
+        }
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+    }
+}
+
+// The tube's louvre grid: a line every 5 cm along, every 10 cm across, kept 3 cm inside.
+TEST_F(LightPkg, TheTubesLouvreGridFollowsItsSize)
+{
+    struct Case {
+        double width, depth;
+        size_t along;
+        std::vector<double> across;  // the lines' y
+    };
+    const Case cases[] = {{0.6, 0.15, 11, {}}, {1.25, 0.25, 24, {0}}, {2, 0.35, 39, {-0.05, 0.05}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.depth);
+        Snapper* tube = Put("CeilingTube", 0, 0);
+        PutRealProp(tube, &zcs::width, c.width);
+        PutRealProp(tube, &zcs::depth, c.depth);
+        ReshapeObj(tube);
+        size_t along = 0;
+        std::vector<double> across;
+        auto* all = static_cast<GCollection*>(GetObjGraph(tube));
+        for (Graph* node = all ? all->first : nullptr; node; node = node->next) {
+            if (node->kind != kGVector) continue;
+            const auto* v = static_cast<GVector*>(node);
+            if (std::fabs(v->start.x - v->end.x) < 1e-9)
+                along++;
+            else
+                across.push_back(std::round(v->start.y * 1000) / 1000);
+        }
+        EXPECT_EQ(along, c.along);
+        EXPECT_EQ(across, c.across);
+    }
+}
+
+// The plant lamp's lit circle shows in the plan while it is selected, never in its second graph;
+// its status line gives the can's radius, whatever the circle's.
+TEST_F(LightPkg, ThePlantLampsLitCircleShowsWhileSelected)
+{
+    Snapper* lamp = Put("PlantLamp", 1, 1);
+    PutRealProp(lamp, &zcp::radius, 1.4);
+    auto circles = [](Graph* graph) {
+        std::vector<double> radii;
+        auto* all = static_cast<GCollection*>(graph);
+        for (Graph* node = all ? all->first : nullptr; node; node = node->next)
+            if (node->kind == kGCircle) radii.push_back(static_cast<GCircle*>(node)->radius);
+        return radii;
+    };
+    ReshapeObj(lamp);
+    EXPECT_EQ(circles(GetObjGraph(lamp)), (std::vector<double> {0.075, 0.05, 0.01}));
+    ObjSlot<void (*)(Snapper*, PointValue)>(lamp, kStdSelect)(lamp, lamp->p);
+    EXPECT_EQ(circles(GetObjGraph(lamp)), (std::vector<double> {0.075, 0.05, 0.01, 1.4}));
+    EXPECT_EQ(circles(GetObjGraph2(lamp)), (std::vector<double> {0.075, 0.05, 0.01}));
+    ObjSlot<void (*)(Snapper*)>(lamp, kStdDeselect)(lamp);
+    EXPECT_EQ(circles(GetObjGraph(lamp)), (std::vector<double> {0.075, 0.05, 0.01}));
+    ObjSlot<void (*)(Snapper*)>(lamp, kStdShowMessage)(lamp);
+    const std::string status = GetStatusText();
+    EXPECT_NE(status.find("0.075"), std::string::npos) << status;
+    EXPECT_EQ(status.find("1.4"), std::string::npos) << status;
 }
 
 // The lamps' context menu ends with a separator and the light settings; the package's default
@@ -567,7 +736,8 @@ TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
 {
     if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
     ItemList* list = NewItemList(8);
-    for (const char* name : {"Lamp", "Lamp", "FloorLamp2", "SwingFloor"}) {
+    for (const char* name :
+         {"Lamp", "Lamp", "FloorLamp2", "SwingFloor", "Crystal1", "Crystal1", "SwingPendel"}) {
         Snapper* lamp = Put(name, 0, 0);
         ObjSlot<void (*)(Snapper*, ItemList*)>(lamp, kStdGetParts)(lamp, list);
     }
@@ -582,8 +752,35 @@ TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
             quantities[GetItemComponent(item)] += GetItemQuantity(item);
         }
     DeleteItemList(list);
-    EXPECT_EQ(quantities,
-              (std::map<std::string, double> {{"FloorLamp2", 1}, {"Lamp", 2}, {"SwingFloor", 1}}));
+    EXPECT_EQ(quantities, (std::map<std::string, double> {{"Crystal1", 2},
+                                                          {"FloorLamp2", 1},
+                                                          {"Lamp", 2},
+                                                          {"SwingFloor", 1},
+                                                          {"SwingPendel", 1}}));
+}
+
+// The Swing's article line gives its size; the tube's none.
+TEST_F(LightDialog, TheSwingsArticleLineGivesItsSize)
+{
+    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
+    for (const char* name : {"Swing", "CeilingTube"}) {
+        ItemList* list = NewItemList(4);
+        Snapper* lamp = Put(name, 0, 0);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(lamp, kStdGetParts)(lamp, list);
+        std::vector<std::string> notes;
+        for (int bucket = 0; bucket <= list->items->mask; ++bucket)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next)
+                notes.push_back(reinterpret_cast<const char*>(
+                    GetPropOrNil(reinterpret_cast<Item*>(e->value), &cCurPkgSym::itemNote)));
+        DeleteItemList(list);
+        char w[30], d[30];
+        FormatDist(w, 30, 1.747);
+        FormatDistUnit(d, 30, 0.34, 1);
+        EXPECT_EQ(notes,
+                  (std::vector<std::string> {std::string(name) == "Swing" ? std::string(w) + "x" + d
+                                                                          : std::string()}))
+            << name;
+    }
 }
 
 }  // namespace
