@@ -1,23 +1,34 @@
 // The Lights page of the shipped programs. The full edition in English: the plain light on the
-// standard page, the Lights page with its captions, a table lamp (the saucer) and an uplighter
-// placed from it; a double click on the lamp opens the light dialog, Red, 100 and "All" with OK
-// change it, the dialog opened again shows them, and one Ctrl+Z takes them back. Dravik Design in
-// German: the page "Leuchten" with its captions. Pictures go to artifacts/lamps.
+// standard page, the Lights page with its captions, two saucers (one on a box that serves as
+// table) and an uplighter placed from it. The render setup's photo with the lamps shows the
+// saucer's pool of light on the table (ImageMagick against the photo without them); a double
+// click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
+// opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
+// The lamps set red once more are saved and opened again unchanged.
+// Dravik Design in German: the page "Leuchten" with its captions. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/inproc.h"
 
 using namespace mainwin;
 namespace fs = std::filesystem;
 
 namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/lamps");
 
 void Keep(HWND window, const std::string& name)
 {
@@ -53,25 +64,6 @@ void Choose(HWND combo, const std::string& entry)
                  reinterpret_cast<LPARAM>(combo));
 }
 
-HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 15000)
-{
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !found;
-                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == run.Process().pid && IsWindowVisible(w) &&
-                    harness::WindowText(w) == title)
-                    found = w;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
 // The light dialog of a double click on the lamp.
 HWND OpenDialog(shipped::Run& run, POINT lamp)
 {
@@ -83,7 +75,7 @@ HWND OpenDialog(shipped::Run& run, POINT lamp)
         planner::PointTo(lamp.x, lamp.y);
         harness::MouseClickAt(lamp.x, lamp.y);
         harness::MouseClickAt(lamp.x, lamp.y);
-        dialog = VisiblePopup(run, "Light settings", 8000);
+        dialog = shipped::VisiblePopup(run, "Light settings", 8000);
     }
     return dialog;
 }
@@ -105,31 +97,151 @@ void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(300);
 }
 
+// The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
+RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    WaitUntil([&] {
+        const harness::Capture after = harness::CaptureWindow(canvas);
+        added = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (LONG y = plan.top - window.top; y < plan.bottom - window.top; y++)
+            for (LONG x = plan.left - window.left; x < plan.right - window.left; x++)
+                if (after.At(x, y) != before.At(x, y)) {
+                    added.left = std::min(added.left, x);
+                    added.top = std::min(added.top, y);
+                    added.right = std::max(added.right, x + 1);
+                    added.bottom = std::max(added.bottom, y + 1);
+                }
+        return added.right > added.left;
+    });
+    if (added.right <= added.left) return RECT {};
+    OffsetRect(&added, window.left, window.top);
+    return added;
+}
+
+// The render setup's photo saved from its picture's menu, the picture closed: the file, or an
+// empty path.
+fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
+{
+    std::string why;
+    HWND picture = shipped::Render(run, setup, "Photo", &why);
+    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
+    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+    if (!canvas) return fs::path();
+    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
+    const fs::path file = kArtifacts / (name + ".bmp");
+    fs::remove(file);
+    EXPECT_TRUE(ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+    SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+    const bool saved = WaitForWrittenFile(file);
+    EXPECT_TRUE(saved) << "the render " << name << " not saved";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(picture); });
+    return saved ? file : fs::path();
+}
+
+// File, Open in the main window (in front): the dialog filled in and confirmed, the drawing
+// read in once the window bears its name.
+bool OpenDrawing(shipped::Run& run, const fs::path& file)
+{
+    run.Focus();
+    AltLetter('F');
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    Press(VK_DOWN);  // New, Open
+    Press(VK_RETURN);
+    HWND dialog = harness::WaitForDialog(run.Process());
+    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+    if (!edit) return false;
+    const std::string path = harness::ToWinPath(file.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Open")) return false;
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
+           harness::WaitForText(run.Window(), file.stem().string());
+}
+
 }  // namespace
 
-TEST(LampsE2E, TheFullEditionsLampsAreSetInTheLightDialogAndTheChangeIsUndone)
+TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
 {
+    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    // The plain light stands in the standard page's 3D section.
+    // The plain light stands in the standard page's 3D section; a box there is the table.
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     EXPECT_GE(run.Entry("Light").x, 0) << "the 3D section offers no plain light";
+    const POINT boxEntry = run.Entry("Box"), cameraEntry = run.Entry("Camera");
+    ASSERT_GE(boxEntry.x, 0) << "the 3D section offers no Box";
+    const RECT plan = run.Plan();
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    Drop(run, boxEntry, POINT {plan.left + 300, plan.top + 300});
+    const RECT table = Added(run.Canvas(), empty, plan);
+    ASSERT_GT(table.right - table.left, 10) << "the box left no mark in the plan";
+    const POINT top {(table.left + table.right) / 2, (table.top + table.bottom) / 2};
+    // The camera below and right of the table, aimed at it.
+    const POINT camera {top.x + 180, top.y + 320};
+    run.Focus();
+    planner::ClickAt(cameraEntry);
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, top);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    // The render setup of a double click on the camera's body, behind its lens.
+    const double dx = camera.x - top.x, dy = camera.y - top.y, d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    auto openSetup = [&] {
+        HWND setup = nullptr;
+        for (int attempt = 0; attempt < 3 && !setup; attempt++) {
+            run.Focus();
+            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+            planner::PointTo(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            setup = shipped::VisiblePopup(run, "Render setup", 10000);
+        }
+        return setup;
+    };
+    auto photo = [&](const std::string& name) {
+        HWND setup = openSetup();
+        EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+        if (!setup) return fs::path();
+        const fs::path file = Photo(run, setup, name);
+        PostMessageA(setup, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(setup); });
+        return file;
+    };
+    const fs::path dark = photo("render-without-lamps");
+    ASSERT_FALSE(dark.empty());
+
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
     Keep(run.Window(), "page-english");
-
-    const RECT plan = run.Plan();
-    const POINT saucer {plan.left + 300, plan.top + 300},
-        uplighter {plan.left + 500, plan.top + 300};
+    const POINT saucer = top, second {plan.left + 120, plan.top + 120},
+                uplighter {plan.left + 560, plan.top + 140};
     const POINT saucerEntry = run.Entry("Saucer"), uplighterEntry = run.Entry("Uplighter");
     ASSERT_GE(saucerEntry.x, 0);
     ASSERT_GE(uplighterEntry.x, 0);
     Drop(run, saucerEntry, saucer);
+    Drop(run, saucerEntry, second);
     Drop(run, uplighterEntry, uplighter);
     Keep(run.Window(), "placed");
+    const fs::path lit = photo("render-with-lamps");
+    ASSERT_FALSE(lit.empty());
+    // The saucer's light on the table: the largest part the lamps brighten.
+    const std::string pool = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5lamps_render_check.py") +
+            " " + unixrun::UnixPath(lit) + " " + unixrun::UnixPath(dark),
+        kArtifacts / "render-check.txt", 120000);
+    EXPECT_NE(pool.find("status 0"), std::string::npos) << pool;
 
     HWND dialog = OpenDialog(run, saucer);
     if (!dialog) {
@@ -141,42 +253,70 @@ TEST(LampsE2E, TheFullEditionsLampsAreSetInTheLightDialogAndTheChangeIsUndone)
         FAIL() << "a double click on the lamp opened no light dialog; popups " << titles << "\n"
                << harness::ReadTextFile(run.Installation().UserDataDir() + "\\log.cfg");
     }
-    HWND colour = ComboWith(dialog, "Yellow"), brightness = ComboWith(dialog, "4000");
-    HWND areas = ComboWith(dialog, "All such lamps");
-    ASSERT_NE(colour, nullptr);
-    ASSERT_NE(brightness, nullptr);
-    ASSERT_NE(areas, nullptr);
-    EXPECT_EQ(ComboText(colour), "White");
-    EXPECT_EQ(ComboText(brightness), "60");
-    Choose(colour, "Red");
-    Choose(brightness, "100");
-    Choose(areas, "All such lamps");
-    Keep(dialog, "dialog");
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
-
-    dialog = OpenDialog(run, saucer);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ComboText(ComboWith(dialog, "Yellow")), "Red");
-    EXPECT_EQ(ComboText(ComboWith(dialog, "4000")), "100");
-    Close(dialog);
+    auto setRed = [&](HWND dialog, const std::string& shot) {
+        HWND colour = ComboWith(dialog, "Yellow"), brightness = ComboWith(dialog, "4000");
+        HWND areas = ComboWith(dialog, "All such lamps");
+        EXPECT_NE(colour, nullptr);
+        EXPECT_NE(brightness, nullptr);
+        EXPECT_NE(areas, nullptr);
+        if (!colour || !brightness || !areas) return false;
+        EXPECT_EQ(ComboText(colour), "White");
+        EXPECT_EQ(ComboText(brightness), "60");
+        Choose(colour, "Red");
+        Choose(brightness, "100");
+        Choose(areas, "All such lamps");
+        if (!shot.empty()) Keep(dialog, shot);
+        return harness::ClickButton(dialog, "OK") &&
+               WaitUntil([&] { return !IsWindowVisible(dialog); });
+    };
+    ASSERT_TRUE(setRed(dialog, "dialog"));
+    auto expectLamp = [&](POINT lamp, const char* colour, const char* brightness) {
+        HWND shown = OpenDialog(run, lamp);
+        ASSERT_NE(shown, nullptr) << "no light dialog for the lamp at " << lamp.x << "," << lamp.y;
+        EXPECT_EQ(ComboText(ComboWith(shown, "Yellow")), colour);
+        EXPECT_EQ(ComboText(ComboWith(shown, "4000")), brightness);
+        Close(shown);
+    };
     // "All" reached the lamps of the saucer's kind only.
-    dialog = OpenDialog(run, uplighter);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ComboText(ComboWith(dialog, "Yellow")), "White");
-    Close(dialog);
+    expectLamp(second, "Red", "100");
+    expectLamp(uplighter, "White", "60");
 
     run.Focus();
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
     Sleep(200);
     planner::Keys({VK_CONTROL, 'Z'});
     Sleep(300);
+    expectLamp(saucer, "White", "60");
+    expectLamp(second, "White", "60");
+    Keep(run.Window(), "undone");
+    const fs::path undone = photo("render-undone");
+    ASSERT_FALSE(undone.empty());
+    const std::string same =
+        unixrun::Run("compare -metric AE -fuzz 2% " + unixrun::UnixPath(undone) + " " +
+                         unixrun::UnixPath(lit) + " null:",
+                     kArtifacts / "undone-check.txt", 120000);
+    EXPECT_NE(same.find("status 0"), std::string::npos)
+        << "the render after the undo differs from the one before the change: " << same;
+
+    // Red once more, saved and opened again: the lamps keep their light.
     dialog = OpenDialog(run, saucer);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ComboText(ComboWith(dialog, "Yellow")), "White");
-    EXPECT_EQ(ComboText(ComboWith(dialog, "4000")), "60");
-    Close(dialog);
-    Keep(run.Window(), "undone");
+    ASSERT_TRUE(setRed(dialog, ""));
+    const fs::path drawing = kArtifacts / "lamps.zr";
+    std::error_code ignored;
+    fs::remove(drawing, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
+        << "the plan was not saved";
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
+    Sleep(1000);
+    Keep(run.Window(), "reopened");
+    expectLamp(saucer, "Red", "100");
+    expectLamp(second, "Red", "100");
+    expectLamp(uplighter, "White", "60");
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
 TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
