@@ -35,6 +35,7 @@
 #include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
+#include "std/light/walllamps.h"
 
 ZR_SOURCE_NAME("std/light/init");
 
@@ -51,7 +52,8 @@ struct ClassEntry {
     void (*init)();
 };
 
-// The registry's order; the wall and spot lamps join it with their own work.
+// The registry's order; the spot racks, spots and photometric lamps join it with their own
+// work.
 const ClassEntry kClasses[] = {
     {"Lamp", &InitLampClass},
     {"Saucer", &InitSaucerClass},
@@ -67,6 +69,8 @@ const ClassEntry kClasses[] = {
     {"CeilingTube", &InitCeilingTubeClass},
     {"PlantLamp", &InitPlantLampClass},
     {"Crystal1", &InitCrystal1Class},
+    {"WallLamp1", &InitWallLamp1Class},
+    {"Lampett", &InitLampettClass},
     {"LightSource", &InitLightSourceClass},
 };
 
@@ -93,6 +97,7 @@ const PageItem kPage[] = {
     {"Swing", nullptr, 9, nullptr, true}, {"CeilingTube", nullptr, 9, "Swing"},
     {"Plafond", nullptr, 9, nullptr, true}, {"CeilingLamp1", nullptr, 9, "Plafond"},
     {"WallLight", "WallLightLabel"},
+    {"Lampett", nullptr, 9}, {"WallLamp1", nullptr, 9, "Lampett"},
 };
 // clang-format on
 

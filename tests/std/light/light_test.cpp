@@ -22,6 +22,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
@@ -332,17 +333,17 @@ TEST_F(LightPkg, EachLampHasABodyThatCastsNoShadow)
     }
 }
 
-TEST_F(LightPkg, ThePageHoldsTheTableAndFloorLamps)
+TEST_F(LightPkg, ThePageHoldsEachLampInItsSection)
 {
     const LightPageEntry* entries = nullptr;
     const int32_t n = GetLightPageEntries(&entries);
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
-    EXPECT_EQ(names, (std::vector<std::string> {"TableLight", "Lamp", "Saucer", "Lamp2",
-                                                "FloorLight", "FloorLamp", "FloorLamp2",
-                                                "SwingFloor", "ZigZag", "CeilingLight", "PlantLamp",
-                                                "Crystal1", "SwingPendel", "Swing", "CeilingTube",
-                                                "Plafond", "CeilingLamp1", "WallLight"}));
+    EXPECT_EQ(names, (std::vector<std::string> {
+                         "TableLight", "Lamp",         "Saucer",      "Lamp2",   "FloorLight",
+                         "FloorLamp",  "FloorLamp2",   "SwingFloor",  "ZigZag",  "CeilingLight",
+                         "PlantLamp",  "Crystal1",     "SwingPendel", "Swing",   "CeilingTube",
+                         "Plafond",    "CeilingLamp1", "WallLight",   "Lampett", "WallLamp1"}));
 }
 
 // The ceiling lamps hang their lights from the light height whatever they stand on: spots
@@ -450,6 +451,62 @@ TEST_F(LightPkg, TheStretchableFittingsLightFromTheMiddleOfTheirBackLine)
         }
         PutProp(lamp, &zp::LightOn, 0);
         EXPECT_TRUE(LightsOf(lamp).empty());
+    }
+}
+
+// A wall lamp's lights shine into the room, on the +y side of its own frame, however the wall
+// runs; its one snap faces the wall and carries both wall side types.
+TEST_F(LightPkg, WallLampsLightTheRoomSideOfTheirWall)
+{
+    struct Case {
+        const char* name;
+        double degrees;
+    };
+    const Case cases[] = {{"WallLamp1", 0}, {"WallLamp1", 90}, {"WallLamp1", 210},
+                          {"Lampett", 0},   {"Lampett", 90},   {"Lampett", 210}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " on a wall at " << c.degrees);
+        const double a = c.degrees * kPi / 180;
+        Snapper* lamp = Put(c.name, 2, 1, a);
+        // Into the room: the wall's direction turned left by a right angle.
+        const double ix = -std::sin(a), iy = std::cos(a);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), 2u);
+        if (std::string(c.name) == "WallLamp1") {
+            const std::array<float, 3> at = Triple(got[0], "location"),
+                                       front = Triple(got[1], "location");
+            EXPECT_NEAR(at[0], 2, 1e-5);
+            EXPECT_NEAR(at[1], 1, 1e-5);
+            EXPECT_NEAR(front[0], 2 + 0.25 * ix, 1e-5);
+            EXPECT_NEAR(front[1], 1 + 0.25 * iy, 1e-5);
+            for (KitObject* l : got) {
+                EXPECT_EQ(l->name, "point");
+                EXPECT_NEAR(Triple(l, "location")[2], -1.7, 1e-5);
+                EXPECT_NEAR(Float(l, "intensity"), 0.3, 1e-6);
+            }
+        } else {
+            for (size_t i = 0; i < 2; i++) {
+                const std::array<float, 3> at = Triple(got[i], "location"),
+                                           to = Triple(got[i], "to");
+                EXPECT_NEAR(at[0], 2 + 0.3 * ix, 1e-5);
+                EXPECT_NEAR(at[1], 1 + 0.3 * iy, 1e-5);
+                EXPECT_NEAR(at[2], -1.625, 1e-5);
+                const double s = i ? -1 : 1;
+                EXPECT_NEAR(to[0], 2 + s * ix, 1e-5);
+                EXPECT_NEAR(to[1], 1 + s * iy, 1e-5);
+                EXPECT_NEAR(to[2], -1.625, 1e-5);
+                EXPECT_NEAR(Float(got[i], "cone angle"), 179, 1e-4);
+                EXPECT_NEAR(Float(got[i], "intensity"), 60.0 / 280, 1e-6);
+                // "Low" shadows.
+                EXPECT_EQ(Int(got[i], "shadow resolution"), 300);
+            }
+        }
+        Snap* snap = lamp->snap;
+        ASSERT_NE(snap, nullptr);
+        EXPECT_EQ(snap->next, nullptr);
+        EXPECT_NEAR(snap->rot, 3 * kPi / 2, 1e-12);
+        EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallUpLine));
+        EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallDownLine));
     }
 }
 
@@ -736,8 +793,8 @@ TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
 {
     if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
     ItemList* list = NewItemList(8);
-    for (const char* name :
-         {"Lamp", "Lamp", "FloorLamp2", "SwingFloor", "Crystal1", "Crystal1", "SwingPendel"}) {
+    for (const char* name : {"Lamp", "Lamp", "FloorLamp2", "SwingFloor", "Crystal1", "Crystal1",
+                             "SwingPendel", "WallLamp1", "WallLamp1", "Lampett"}) {
         Snapper* lamp = Put(name, 0, 0);
         ObjSlot<void (*)(Snapper*, ItemList*)>(lamp, kStdGetParts)(lamp, list);
     }
@@ -755,8 +812,10 @@ TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
     EXPECT_EQ(quantities, (std::map<std::string, double> {{"Crystal1", 2},
                                                           {"FloorLamp2", 1},
                                                           {"Lamp", 2},
+                                                          {"Lampett", 1},
                                                           {"SwingFloor", 1},
-                                                          {"SwingPendel", 1}}));
+                                                          {"SwingPendel", 1},
+                                                          {"WallLamp", 2}}));
 }
 
 // The Swing's article line gives its size; the tube's none.
