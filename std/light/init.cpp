@@ -35,6 +35,7 @@
 #include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
+#include "std/light/spots.h"
 #include "std/light/walllamps.h"
 
 ZR_SOURCE_NAME("std/light/init");
@@ -52,8 +53,7 @@ struct ClassEntry {
     void (*init)();
 };
 
-// The registry's order; the spot racks, spots and photometric lamps join it with their own
-// work.
+// The registry's order; the photometric lamps join it with their own work.
 const ClassEntry kClasses[] = {
     {"Lamp", &InitLampClass},
     {"Saucer", &InitSaucerClass},
@@ -67,8 +67,11 @@ const ClassEntry kClasses[] = {
     {"SwingPendel", &InitSwingPendelClass},
     {"Swing", &InitSwingClass},
     {"CeilingTube", &InitCeilingTubeClass},
+    {"SpotSnapClass", &InitSpotSnapClass},
     {"PlantLamp", &InitPlantLampClass},
+    {"SpotRack", &InitSpotRackClass},
     {"Crystal1", &InitCrystal1Class},
+    {"Spot", &InitSpotClass},
     {"WallLamp1", &InitWallLamp1Class},
     {"Lampett", &InitLampettClass},
     {"LightSource", &InitLightSourceClass},
@@ -94,6 +97,7 @@ const PageItem kPage[] = {
     {"CeilingLight", "CeilingLightLabel"},
     {"PlantLamp", nullptr, 9, "Crystal1"}, {"Crystal1", nullptr, 9},
     {"SwingPendel", nullptr, 9, "Crystal1"},
+    {"SpotRack", nullptr, 8, nullptr, true}, {"Spot", nullptr, 10},
     {"Swing", nullptr, 9, nullptr, true}, {"CeilingTube", nullptr, 9, "Swing"},
     {"Plafond", nullptr, 9, nullptr, true}, {"CeilingLamp1", nullptr, 9, "Plafond"},
     {"WallLight", "WallLightLabel"},
@@ -197,6 +201,9 @@ void DeveloperLabel()
 }
 
 }  // namespace
+
+const void* SpotRackSnapType() { return &gSpotRackSnap; }
+const void* SpotRackRackSnapType() { return &gSpotRackRackSnap; }
 
 char* FormatLightResFolder(const char* home, char* buffer)
 {

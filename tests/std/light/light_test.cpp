@@ -18,10 +18,12 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/units.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -340,10 +342,11 @@ TEST_F(LightPkg, ThePageHoldsEachLampInItsSection)
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
     EXPECT_EQ(names, (std::vector<std::string> {
-                         "TableLight", "Lamp",         "Saucer",      "Lamp2",   "FloorLight",
-                         "FloorLamp",  "FloorLamp2",   "SwingFloor",  "ZigZag",  "CeilingLight",
-                         "PlantLamp",  "Crystal1",     "SwingPendel", "Swing",   "CeilingTube",
-                         "Plafond",    "CeilingLamp1", "WallLight",   "Lampett", "WallLamp1"}));
+                         "TableLight", "Lamp",        "Saucer",      "Lamp2",        "FloorLight",
+                         "FloorLamp",  "FloorLamp2",  "SwingFloor",  "ZigZag",       "CeilingLight",
+                         "PlantLamp",  "Crystal1",    "SwingPendel", "SpotRack",     "Spot",
+                         "Swing",      "CeilingTube", "Plafond",     "CeilingLamp1", "WallLight",
+                         "Lampett",    "WallLamp1"}));
 }
 
 // The ceiling lamps hang their lights from the light height whatever they stand on: spots
@@ -508,6 +511,73 @@ TEST_F(LightPkg, WallLampsLightTheRoomSideOfTheirWall)
         EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallUpLine));
         EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallDownLine));
     }
+}
+
+// A spot offered to a rack's spot line at the point (drawing x along the front rail) as a drag
+// offers it; 1 when it snapped, and then it is joined there as a drop joins it.
+int32_t OfferToRack(Snapper* obj, Snapper* rack, EnumSym attachName, EnumSym snapName, double x,
+                    double y, double angle)
+{
+    Attach* attach = FindAttach(rack, attachName);
+    if (!attach) return 0;
+    const SnapAngle placement {FindSnap(obj, snapName), angle, attach, MakePoint(x, y)};
+    BeginAnimation_1(obj, MakePoint(0, 0), 0);
+    const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        obj, kStdDoSnap)(obj, MakePoint(x, y), &placement);
+    EndAnimation(obj);
+    if (snapped) {
+        ConnectSnap(obj, rack, FindSnap(obj, snapName), GetAttachZGroup(attach));
+        ObjSlot<void (*)(Snapper*, Snapper*)>(obj, kStdConnected)(obj, rack);
+    }
+    return snapped;
+}
+
+// Spots offered to the same place of a rack slide apart to the nearest free places, centres at
+// least 0.12 apart; each takes the rack's height, and a height given to one reaches the rack
+// and the others. A rack that carries spots or is joined keeps its length.
+TEST_F(LightPkg, SpotsSlideApartOnTheRackAndShareItsHeight)
+{
+    Snapper* rack = Put("SpotRack", 0, 0);
+    auto stretchable = [](Snapper* obj) {
+        return ObjSlot<intptr_t (*)(Snapper*, Snap*)>(obj, kStdStretchable)(obj, nullptr);
+    };
+    EXPECT_EQ(stretchable(rack), 1);
+    std::vector<Snapper*> spots;
+    std::vector<double> xs;
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(testing::Message() << "spot " << i);
+        Snapper* spot = Put("Spot", 1.0, -0.3);
+        ASSERT_EQ(OfferToRack(spot, rack, &zn::top, &zn::top, 1.0, 0.002, 3 * kPi / 2), 1);
+        for (double x : xs) EXPECT_GE(std::fabs(spot->p.x - x), 0.12 - 1e-9);
+        // The nearest free place: no further from the wanted point than the spots before need.
+        EXPECT_LE(std::fabs(spot->p.x - 1.0), 0.12 * ((i + 1) / 2) + 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(spot, &sp::LightHeight), 2.2, 1e-12);
+        xs.push_back(spot->p.x);
+        spots.push_back(spot);
+    }
+    EXPECT_EQ(stretchable(rack), 0);
+    // Hung at 2.2: the down cone just covers the lit circle of 0.5 from 1.96 up.
+    const std::vector<KitObject*> got = LightsOf(spots[0]);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(Triple(got[0], "location")[2], -1.96, 1e-5);
+    EXPECT_NEAR(Float(got[0], "cone angle"), 2 * std::atan(0.5 / 1.96) * 180 / kPi, 1e-4);
+    EXPECT_NEAR(Float(got[0], "intensity"), 3, 1e-6);
+    EXPECT_NEAR(Triple(got[1], "to")[2], -3.92, 1e-5);
+    EXPECT_NEAR(Float(got[1], "cone angle"), 10, 1e-4);
+    EXPECT_NEAR(Float(got[1], "intensity"), 1.5, 1e-6);
+
+    PutRealProp(spots[1], &sp::LightHeight, 2.4);
+    ReshapeObj(spots[1]);
+    EXPECT_NEAR(GetRealPropOrZero(rack, &sp::LightHeight), 2.4, 1e-12);
+    for (Snapper* spot : spots) EXPECT_NEAR(GetRealPropOrZero(spot, &sp::LightHeight), 2.4, 1e-12);
+
+    // A second rack joined at the first one's right end.
+    Snapper* next = Put("SpotRack", 3.0, 0);
+    EXPECT_EQ(stretchable(next), 1);
+    ASSERT_EQ(OfferToRack(next, rack, &zn::right, &zn::left, 2.5, 0.25, 0), 1);
+    EXPECT_NEAR(next->p.x, 2.5, 1e-9);
+    EXPECT_NEAR(next->p.y, 0, 1e-9);
+    EXPECT_EQ(stretchable(next), 0);
 }
 
 // The tube's louvre grid: a line every 5 cm along, every 10 cm across, kept 3 cm inside.
