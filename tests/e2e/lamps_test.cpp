@@ -4,13 +4,15 @@
 // saucer's pool of light on the table (ImageMagick against the photo without them); a double
 // click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
 // opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
-// The lamps set red once more are saved and opened again unchanged.
-// Dravik Design in German: the page "Leuchten" with its captions. Pictures go to artifacts/lamps.
+// The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
+// high are saved and opened again unchanged. Dravik Design in German: the page "Leuchten" with
+// the captions of its sections. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -140,6 +142,44 @@ fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
     PostMessageA(picture, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindowVisible(picture); });
     return saved ? file : fs::path();
+}
+
+// The visible edit on the row of the label.
+HWND EditBeside(HWND dialog, const std::string& label)
+{
+    HWND text = harness::VisibleWithText(dialog, "Static", label);
+    if (!text) return nullptr;
+    RECT l {};
+    GetWindowRect(text, &l);
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        const LONG middle = (e.top + e.bottom) / 2;
+        if (middle >= l.top - 4 && middle <= l.bottom + 4 && e.left >= l.left) return edit;
+    }
+    return nullptr;
+}
+
+// An edit's text, asked of the control itself (another process's edit keeps it from
+// GetWindowText).
+std::string FieldText(HWND edit)
+{
+    char text[100] = "";
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// A length as a field shows it ("2.40 m", "240 cm", "2400 mm"), in metres; -1 without a number.
+double Metres(const std::string& text)
+{
+    char* end = nullptr;
+    const size_t first = text.find_first_of("0123456789");
+    if (first == std::string::npos) return -1;
+    const double value = std::strtod(text.c_str() + first, &end);
+    const std::string unit = end ? std::string(end) : "";
+    if (unit.find("mm") != std::string::npos) return value / 1000;
+    if (unit.find("cm") != std::string::npos) return value / 100;
+    return value;
 }
 
 // File, Open in the main window (in front): the dialog filled in and confirmed, the drawing
@@ -298,10 +338,41 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     EXPECT_NE(same.find("status 0"), std::string::npos)
         << "the render after the undo differs from the one before the change: " << same;
 
-    // Red once more, saved and opened again: the lamps keep their light.
+    // Red once more. A chandelier from the ceiling section: its dialog offers the ceiling height
+    // and the light height, the light set 2.4 m high.
     dialog = OpenDialog(run, saucer);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(setRed(dialog, ""));
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Chandelier")) << "the Lights page shows no Chandelier";
+    for (const char* caption : {"Pendant", "Plant light", "Plafond", "Ceiling lamp", "Swing bar",
+                                "Louvre fitting", "Wall shell", "Wall lamp with shade"})
+        EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
+    const POINT chandelier {plan.left + 620, plan.top + 420};
+    Drop(run, run.Entry("Chandelier"), chandelier);
+    dialog = OpenDialog(run, chandelier);
+    ASSERT_NE(dialog, nullptr) << "a double click on the chandelier opened no light dialog";
+    EXPECT_NE(harness::VisibleWithText(dialog, "Static", "Ceiling height"), nullptr);
+    HWND height = EditBeside(dialog, "Light height");
+    ASSERT_NE(height, nullptr) << "the chandelier's dialog offers no light height";
+    Keep(dialog, "chandelier-dialog");
+    std::string typed = FieldText(height);
+    const size_t at =
+        typed.find("2.73") != std::string::npos ? typed.find("2.73") : typed.find("273");
+    ASSERT_NE(at, std::string::npos) << "the chandelier's light height reads " << typed;
+    typed.replace(at, typed[at + 1] == '.' ? 4 : 3, typed[at + 1] == '.' ? "2.40" : "240");
+    SendMessageA(height, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    auto chandelierHeight = [&] {
+        HWND shown = OpenDialog(run, chandelier);
+        EXPECT_NE(shown, nullptr);
+        if (!shown) return -1.0;
+        HWND field = EditBeside(shown, "Light height");
+        const double metres = field ? Metres(FieldText(field)) : -1.0;
+        Close(shown);
+        return metres;
+    };
+    EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
     const fs::path drawing = kArtifacts / "lamps.zr";
     std::error_code ignored;
     fs::remove(drawing, ignored);
@@ -316,6 +387,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     expectLamp(saucer, "Red", "100");
     expectLamp(second, "Red", "100");
     expectLamp(uplighter, "White", "60");
+    EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
@@ -339,7 +411,9 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     const struct {
         const char* text;
         bool bold;
-    } captions[] = {{"Schreibtischleuchte", false}, {"Deckenfluter", false}, {"Schale", false}};
+    } captions[] = {
+        {"Schreibtischleuchte", false}, {"Deckenfluter", false},  {"Schale", false},
+        {"Kronleuchter", false},        {"Rasterleuchte", false}, {"Wandschale", false}};
     for (const auto& c : captions)
         EXPECT_TRUE(WaitUntil(
             [&] {
