@@ -35,6 +35,7 @@
 #include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
+#include "std/light/photometric.h"
 #include "std/light/spots.h"
 #include "std/light/walllamps.h"
 
@@ -53,7 +54,7 @@ struct ClassEntry {
     void (*init)();
 };
 
-// The registry's order; the photometric lamps join it with their own work.
+// The registry's order.
 const ClassEntry kClasses[] = {
     {"Lamp", &InitLampClass},
     {"Saucer", &InitSaucerClass},
@@ -72,6 +73,9 @@ const ClassEntry kClasses[] = {
     {"SpotRack", &InitSpotRackClass},
     {"Crystal1", &InitCrystal1Class},
     {"Spot", &InitSpotClass},
+    {"Vind", &InitVindClass},
+    {"Edge", &InitEdgeClass},
+    {"Bravo", &InitBravoClass},
     {"WallLamp1", &InitWallLamp1Class},
     {"Lampett", &InitLampettClass},
     {"LightSource", &InitLightSourceClass},
@@ -95,9 +99,10 @@ const PageItem kPage[] = {
     {"FloorLamp", nullptr, 1}, {"FloorLamp2", nullptr, 1, "FloorLamp"},
     {"SwingFloor", nullptr, 1, "FloorLamp"}, {"ZigZag", nullptr, 1, "FloorLamp"},
     {"CeilingLight", "CeilingLightLabel"},
-    {"PlantLamp", nullptr, 9, "Crystal1"}, {"Crystal1", nullptr, 9},
+    {"PlantLamp", nullptr, 9, "Crystal1"}, {"Vind", nullptr, 9, "Crystal1"}, {"Crystal1", nullptr, 9},
     {"SwingPendel", nullptr, 9, "Crystal1"},
     {"SpotRack", nullptr, 8, nullptr, true}, {"Spot", nullptr, 10},
+    {"Edge", nullptr, 9, nullptr, true}, {"Bravo", nullptr, 9, "Edge"},
     {"Swing", nullptr, 9, nullptr, true}, {"CeilingTube", nullptr, 9, "Swing"},
     {"Plafond", nullptr, 9, nullptr, true}, {"CeilingLamp1", nullptr, 9, "Plafond"},
     {"WallLight", "WallLightLabel"},

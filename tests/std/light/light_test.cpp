@@ -2,6 +2,7 @@
 // picture and light handed to the 3D kernel (read back from the recording scene kit), and its
 // settings through a drawing file.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,6 +40,7 @@
 #include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
+#include "std/light/photometric.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -341,12 +343,14 @@ TEST_F(LightPkg, ThePageHoldsEachLampInItsSection)
     const int32_t n = GetLightPageEntries(&entries);
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
+    // clang-format off
     EXPECT_EQ(names, (std::vector<std::string> {
-                         "TableLight", "Lamp",        "Saucer",      "Lamp2",        "FloorLight",
-                         "FloorLamp",  "FloorLamp2",  "SwingFloor",  "ZigZag",       "CeilingLight",
-                         "PlantLamp",  "Crystal1",    "SwingPendel", "SpotRack",     "Spot",
-                         "Swing",      "CeilingTube", "Plafond",     "CeilingLamp1", "WallLight",
-                         "Lampett",    "WallLamp1"}));
+        "TableLight", "Lamp", "Saucer", "Lamp2",
+        "FloorLight", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag",
+        "CeilingLight", "PlantLamp", "Vind", "Crystal1", "SwingPendel", "SpotRack", "Spot",
+        "Edge", "Bravo", "Swing", "CeilingTube", "Plafond", "CeilingLamp1",
+        "WallLight", "Lampett", "WallLamp1"}));
+    // clang-format on
 }
 
 // The ceiling lamps hang their lights from the light height whatever they stand on: spots
@@ -578,6 +582,62 @@ TEST_F(LightPkg, SpotsSlideApartOnTheRackAndShareItsHeight)
     EXPECT_NEAR(next->p.x, 2.5, 1e-9);
     EXPECT_NEAR(next->p.y, 0, 1e-9);
     EXPECT_EQ(stretchable(next), 0);
+}
+
+// The Vind lights with two spots; the Edge and the Bravo with the measured distribution, aimed
+// straight down from 0.2 below their light height and turned with them, whatever their colour;
+// a distribution that cannot be read is said once and gives no light.
+TEST_F(LightPkg, VindSpotsAndTheEdgesMeasuredLight)
+{
+    Snapper* vind = Put("Vind", 2, 1, kPi / 2);
+    std::vector<KitObject*> got = LightsOf(vind);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(Triple(got[0], "location")[2], -1.65, 1e-5);
+    EXPECT_NEAR(Triple(got[0], "to")[2], 0, 1e-5);
+    EXPECT_NEAR(Float(got[0], "cone angle"), 60, 1e-4);
+    EXPECT_NEAR(Float(got[0], "intensity"), 2, 1e-6);
+    EXPECT_NEAR(Triple(got[1], "to")[2], -3.3, 1e-5);
+    EXPECT_NEAR(Float(got[1], "cone angle"), 40, 1e-4);
+    EXPECT_NEAR(Float(got[1], "intensity"), 1.5, 1e-6);
+
+    const TempDir empty("isolux");
+    struct Restore {
+        ~Restore() { SetLightDistributionFile(nullptr); }
+    } restore;
+    SetLightDistributionFile((empty.text() + "/edgeI620328LTL.CB1").c_str());
+    Reports().clear();
+    Snapper* edge = Put("Edge", 2, 1, kPi / 2);
+    EXPECT_TRUE(LightsOf(edge).empty());
+    EXPECT_TRUE(LightsOf(edge).empty());
+    EXPECT_EQ(Reports().size(), 1u);
+
+    const std::string shipped =
+        std::string(ZR_SHIPPED_HOME) + "/std/res/light/t3d/isolux/edgeI620328LTL.CB1";
+    SetLightDistributionFile(shipped.c_str());
+    for (const char* name : {"Edge", "Bravo"}) {
+        SCOPED_TRACE(name);
+        Snapper* lamp = Put(name, 2, 1, kPi / 2);
+        PutProp(lamp, &sp::LightCustomRGB, 0xff0000);
+        got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]->name, "goniometric");
+        const std::array<float, 3> at = Triple(got[0], "location"), to = Triple(got[0], "to"),
+                                   zero = Triple(got[0], "equator zero");
+        EXPECT_NEAR(at[0], 2, 1e-5);
+        EXPECT_NEAR(at[1], 1, 1e-5);
+        EXPECT_NEAR(at[2], -1.8, 1e-5);
+        EXPECT_NEAR(to[2], 0, 1e-5);
+        // 0.5 along the lamp's negative local x axis, which the turn laid along the drawing's y.
+        EXPECT_NEAR(zero[0], 2, 1e-5);
+        EXPECT_NEAR(zero[1], 0.5, 1e-5);
+        EXPECT_NEAR(Float(got[0], "intensity"), 60, 1e-6);
+        EXPECT_EQ(Int(got[0], "shadows"), 1);
+        const std::string file = got[0]->texts.at("file name");
+        EXPECT_NE(file.find("edgeI620328LTL.CB1"), std::string::npos) << file;
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+    }
+    EXPECT_EQ(Reports().size(), 1u);
 }
 
 // The tube's louvre grid: a line every 5 cm along, every 10 cm across, kept 3 cm inside.
