@@ -5,7 +5,8 @@
 // click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
 // opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
-// high are saved and opened again unchanged. Dravik Design in German: the page "Leuchten" with
+// high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
+// for one, are saved and opened again unchanged. Dravik Design in German: the page "Leuchten" with
 // the captions of its sections. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
@@ -142,6 +143,35 @@ fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
     PostMessageA(picture, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindowVisible(picture); });
     return saved ? file : fs::path();
+}
+
+// The centres (screen) of the spots inside the band of the plan (screen), left to right: each
+// spot's bar runs across the rack, a dark column at least the given length; adjacent columns
+// are one bar, its middle the spot's centre.
+std::vector<POINT> SpotsIn(HWND canvas, const RECT& band, LONG barLength)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    const harness::Capture shot = harness::CaptureWindow(canvas);
+    auto dark = [](unsigned c) {
+        return ((c >> 16) & 0xff) < 90 && ((c >> 8) & 0xff) < 90 && (c & 0xff) < 90;
+    };
+    std::vector<POINT> spots;
+    LONG runStart = -1, sumY = 0, count = 0;
+    for (LONG x = band.left - window.left; x <= band.right - window.left + 1; x++) {
+        LONG colY = 0, colN = 0;
+        for (LONG y = band.top - window.top; y < band.bottom - window.top; y++)
+            if (dark(shot.At(x, y))) colY += y, colN++;
+        const bool bar = colN >= barLength;
+        if (bar && runStart < 0) runStart = x, sumY = 0, count = 0;
+        if (bar) sumY += colY, count += colN;
+        if (!bar && runStart >= 0) {
+            spots.push_back(
+                POINT {window.left + (runStart + x - 1) / 2, window.top + sumY / count});
+            runStart = -1;
+        }
+    }
+    return spots;
 }
 
 // The visible edit on the row of the label.
@@ -373,6 +403,54 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         return metres;
     };
     EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
+    // Two spot racks joined end to end and three spots let go at the same place of the first:
+    // they slide apart; a light height typed for one reaches the others.
+    const double ppm = (table.right - table.left) / 0.7;
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Spot rack"));
+    const POINT rackEntry = run.Entry("Spot rack");
+    POINT spotEntry {-1, -1};
+    for (const RECT& r : run.Captions("Spot"))
+        if (std::abs((r.top + r.bottom) / 2 - rackEntry.y) < 6 && r.left > rackEntry.x + 20)
+            spotEntry = planner::Centre(r);
+    ASSERT_GE(spotEntry.x, 0) << "the Lights page shows no Spot beside the Spot rack";
+    const POINT rack {plan.left + 60, plan.top + 760};
+    Drop(run, rackEntry, rack);
+    Drop(run, rackEntry, POINT {rack.x + LONG(2.5 * ppm), rack.y});
+    for (int i = 0; i < 3; i++) Drop(run, spotEntry, POINT {rack.x + LONG(1.25 * ppm), rack.y});
+    Keep(run.Window(), "racks");
+    const RECT band {rack.x - 10, rack.y - LONG(0.8 * ppm), rack.x + LONG(5.2 * ppm),
+                     rack.y + LONG(0.8 * ppm)};
+    std::vector<POINT> spots;
+    WaitUntil([&] { return (spots = SpotsIn(run.Canvas(), band, LONG(0.4 * ppm))).size() >= 3; },
+              5000);
+    ASSERT_EQ(spots.size(), 3u) << "the three spots do not stand apart on the rack";
+    for (size_t i = 1; i < spots.size(); i++)
+        EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * ppm) - 2)
+            << "spots closer than their own width";
+    auto spotHeight = [&](POINT at) {
+        HWND shown = OpenDialog(run, at);
+        EXPECT_NE(shown, nullptr) << "no light dialog for the spot at " << at.x << "," << at.y;
+        if (!shown) return -1.0;
+        HWND field = EditBeside(shown, "Light height");
+        const double metres = field ? Metres(FieldText(field)) : -1.0;
+        Close(shown);
+        return metres;
+    };
+    EXPECT_NEAR(spotHeight(spots[2]), 2.2, 1e-6) << "the spot did not take the rack's height";
+    dialog = OpenDialog(run, spots[0]);
+    ASSERT_NE(dialog, nullptr);
+    height = EditBeside(dialog, "Light height");
+    ASSERT_NE(height, nullptr);
+    typed = FieldText(height);
+    const size_t two =
+        typed.find("2.20") != std::string::npos ? typed.find("2.20") : typed.find("220");
+    ASSERT_NE(two, std::string::npos) << "the spot's light height reads " << typed;
+    typed.replace(two, typed[two + 1] == '.' ? 4 : 3, typed[two + 1] == '.' ? "2.40" : "240");
+    SendMessageA(height, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    EXPECT_NEAR(spotHeight(spots[2]), 2.4, 1e-6) << "the height did not reach the other spots";
+
     const fs::path drawing = kArtifacts / "lamps.zr";
     std::error_code ignored;
     fs::remove(drawing, ignored);
@@ -388,6 +466,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     expectLamp(second, "Red", "100");
     expectLamp(uplighter, "White", "60");
     EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
+    EXPECT_NEAR(spotHeight(spots[1]), 2.4, 1e-6);
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
