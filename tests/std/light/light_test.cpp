@@ -640,6 +640,32 @@ TEST_F(LightPkg, VindSpotsAndTheEdgesMeasuredLight)
     EXPECT_EQ(Reports().size(), 1u);
 }
 
+// What hangs on the tube's corners keeps its place against its corner when the tube grows: a
+// wider tube moves the upper corners up and the lower ones down by half the change, a longer one
+// the right-hand corners along.
+TEST_F(LightPkg, TheTubeCarriesWhatHangsOnItsCorners)
+{
+    Snapper* tube = Put("CeilingTube", 0, 0);
+    Snapper* upRight = Put("Vind", 1.25, -0.125);
+    Snapper* downLeft = Put("Vind", 0, 0.125);
+    ConnectSnap(upRight, tube, upRight->snap, &zg::DrawUpRight);
+    ConnectSnap(downLeft, tube, downLeft->snap, &zg::DrawDownLeft);
+    auto grown = [&](double dx, double dy) {
+        ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(tube, kStdMoveNeighbors)(
+            tube, MakePoint(dx, dy), 0, &zn::none);
+    };
+    grown(0, 0.1);
+    EXPECT_NEAR(upRight->p.x, 1.25, 1e-9);
+    EXPECT_NEAR(upRight->p.y, -0.175, 1e-9);
+    EXPECT_NEAR(downLeft->p.x, 0, 1e-9);
+    EXPECT_NEAR(downLeft->p.y, 0.175, 1e-9);
+    grown(0.2, 0);
+    EXPECT_NEAR(upRight->p.x, 1.45, 1e-9);
+    EXPECT_NEAR(upRight->p.y, -0.175, 1e-9);
+    EXPECT_NEAR(downLeft->p.x, 0, 1e-9);
+    EXPECT_NEAR(downLeft->p.y, 0.175, 1e-9);
+}
+
 // The tube's louvre grid: a line every 5 cm along, every 10 cm across, kept 3 cm inside.
 TEST_F(LightPkg, TheTubesLouvreGridFollowsItsSize)
 {
