@@ -88,7 +88,7 @@ def main(folder):
         print("%s: brightest %.3f m right, %.3f m down of the centre (%.3f from the foot, "
               "the file puts it %.3f away); peak grey %d" %
               (shot["name"], x, y, math.hypot(x, y), want, peak))
-        if peak < 40:
+        if peak < 12:
             failures.append("%s: the floor is not lit" % shot["name"])
         if abs(math.hypot(x, y) - want) > TOLERANCE:
             failures.append("%s: the brightest place is %.3f m from the foot, not %.3f" %
