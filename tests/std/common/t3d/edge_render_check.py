@@ -2,7 +2,8 @@
 """The pictures of a white floor under the Edge lamp alone (test_render3d's LampRender test),
 read by ImageMagick: the floor is brightest where the lamp's photometric file puts the most
 light, within 10 cm, and that place turns with the lamp (a half turn mirrors it through the
-lamp's foot, a quarter turn lays it across).
+lamp's foot, a quarter turn lays it across). Under a wall shell on a wall at 210 degrees the
+floor is brightest on the room side, midway between its two lights, within 5 cm.
 
 edge.json gives the picture's width, the camera (nearly straight down from cameraHeight, its
 half opening angle across the width), the floor's top, the light's height and the file. The
@@ -99,6 +100,19 @@ def main(folder):
     if a and c and abs(a[0] * c[0] + a[1] * c[1]) > TOLERANCE * max(want, 0.1) * 2:
         failures.append("a quarter turn does not lay the brightest place across: %s and %s" %
                         (a, c))
+    wall = info.get("wall")
+    if not wall:
+        failures.append("no wall lamp picture")
+    else:
+        dx, dy, peak = brightest(os.path.join(folder, wall["name"] + ".tga"), info["width"])
+        # The picture's right and down are the drawing's x and y.
+        x, y = dx * per_pixel, dy * per_pixel
+        print("%s: brightest %.3f, %.3f m from the foot (the room side: %.3f, %.3f); peak grey %d"
+              % (wall["name"], x, y, wall["roomX"], wall["roomY"], peak))
+        if peak < 12:
+            failures.append("%s: the floor is not lit" % wall["name"])
+        if math.hypot(x - wall["roomX"], y - wall["roomY"]) > 0.05:
+            failures.append("%s: the brightest place is not on the room side" % wall["name"])
     for line in failures:
         print("FAILED: " + line)
     return 1 if failures else 0

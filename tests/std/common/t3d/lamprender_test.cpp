@@ -1,8 +1,8 @@
-// The Edge lamp's measured light rendered by the lads.dll beside the test: a white floor seen
-// from above, lit by the Edge alone, once as placed and once turned by a half and a quarter
-// turn. The pictures go to artifacts/render3d/edge with the camera's and the lamp's values, for
-// edge_render_check.py (the brightest place of the floor where the distribution's file puts it,
-// turning with the lamp).
+// Lamps rendered by the lads.dll beside the test over a white floor seen from above: the Edge
+// alone, as placed and turned by a half and a quarter turn, and a wall shell on a wall at 210
+// degrees. The pictures go to artifacts/render3d/edge with the camera's and the lamps' values,
+// for edge_render_check.py (the Edge's brightest place where its distribution's file puts it,
+// turning with the lamp; the wall shell's on the room side).
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +106,24 @@ TEST_F(LampRender, TheEdgesMeasuredLightIsRenderedForTheFloorCheck)
              << "\", \"rot\": " << shots[i].rot << "}";
         RemoveFromAllViews(edge);
     }
-    json << "]}\n";
+    // A wall shell on a wall running at 210 degrees: its two lights lie along the room side, so
+    // the floor is brightest 0.125 from its foot into the room.
+    auto* wall = static_cast<SnapperClass*>(GetClass("StdCommonLight", "WallLamp1"));
+    ASSERT_NE(wall, nullptr);
+    Body wallBody {wall, ClassSlots(wall)[kSlotGet3D]};
+    ClassSlots(wall)[kSlotGet3D] = nullptr;
+    const double turn = 210 * kPi / 180;
+    Snapper* shell = Place(wall, 0, 0, turn, 2);
+    PutRealProp(shell, &sp::LightBrightness, 40);
+    ReshapeObj(shell);
+    fs::remove(RenderImageFileName());
+    RenderScene(kWidth, kHeight, kWidth - 1, kHeight - 1, nullptr);
+    ASSERT_TRUE(fs::exists(RenderImageFileName()));
+    fs::remove(dir / "wall-210.tga");
+    fs::copy_file(RenderImageFileName(), dir / "wall-210.tga");
+    json << "], \"wall\": {\"name\": \"wall-210\", \"roomX\": " << 0.125 * std::cos(turn + kPi / 2)
+         << ", \"roomY\": " << 0.125 * std::sin(turn + kPi / 2) << "}}\n";
+    RemoveFromAllViews(shell);
     PutActiveCamera(nullptr);
     RemoveFromAllViews(camera);
     RemoveFromAllViews(floor);
