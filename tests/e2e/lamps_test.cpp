@@ -6,8 +6,9 @@
 // opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
 // high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
-// for one, are saved and opened again unchanged. Dravik Design in German: the page "Leuchten" with
-// the captions of its sections. Pictures go to artifacts/lamps.
+// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged.
+// Dravik Design in German: the page "Leuchten" with the captions of its sections. Pictures go to
+// artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -450,6 +451,31 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     EXPECT_NEAR(spotHeight(spots[2]), 2.4, 1e-6) << "the height did not reach the other spots";
+
+    // A louvre fitting lengthened by its right handle: half a metre longer, in its steps.
+    const POINT tubeAt {plan.left + 700, plan.top + 600};
+    const POINT corner {plan.right - 10, plan.bottom - 10};
+    run.Focus();
+    planner::ClickAt(corner);
+    Sleep(300);
+    const harness::Capture noTube = harness::CaptureWindow(run.Canvas());
+    Drop(run, run.Entry("Louvre fitting"), tubeAt);
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT tube = Added(run.Canvas(), noTube, plan);
+    ASSERT_GT(tube.right - tube.left, LONG(ppm)) << "no louvre fitting in the plan";
+    planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
+    Sleep(300);
+    const POINT grip {tube.right - 3, (tube.top + tube.bottom) / 2};
+    planner::DragFromTo(grip, POINT {grip.x + LONG(0.5 * ppm), grip.y});
+    planner::ClickAt(corner);
+    Sleep(300);
+    Keep(run.Window(), "tube-stretched");
+    const RECT longer = Added(run.Canvas(), noTube, plan);
+    EXPECT_NEAR(double(longer.right - longer.left - (tube.right - tube.left)), 0.5 * ppm,
+                0.06 * ppm)
+        << "the louvre fitting did not grow by half a metre";
+    EXPECT_NEAR(double(longer.left), double(tube.left), 2) << "the fitting's left end moved";
 
     const fs::path drawing = kArtifacts / "lamps.zr";
     std::error_code ignored;
