@@ -25,6 +25,7 @@ MAKERS = {
     "gamma-chart": {"run": [["tools/make-gamma-chart.py"]],
                     "folders": ["home/std/res/common/textures"]},
     "no-image": {"run": [["tools/make-no-image.py"]]},
+    "isolux": {"run": [["tools/make-isolux.py"]], "folders": ["home/std/res/light/t3d/isolux"]},
     "preview-icons": {"run": [["tools/make-preview-icons.py"]]},
     "room-icons": {"run": [["tools/make-room-icons.py"]]},
     "strip-icons": {"run": [["tools/make-strip-icons.py"]]},

@@ -30,9 +30,14 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/light/ceiling.h"
+#include "std/light/fittings.h"
 #include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
+#include "std/light/photometric.h"
+#include "std/light/spots.h"
+#include "std/light/walllamps.h"
 
 ZR_SOURCE_NAME("std/light/init");
 
@@ -49,7 +54,7 @@ struct ClassEntry {
     void (*init)();
 };
 
-// The registry's order; the ceiling, wall and spot lamps join it with their own work.
+// The registry's order.
 const ClassEntry kClasses[] = {
     {"Lamp", &InitLampClass},
     {"Saucer", &InitSaucerClass},
@@ -58,6 +63,21 @@ const ClassEntry kClasses[] = {
     {"FloorLamp2", &InitFloorLamp2Class},
     {"SwingFloor", &InitSwingFloorClass},
     {"ZigZag", &InitZigZagClass},
+    {"Plafond", &InitPlafondClass},
+    {"CeilingLamp1", &InitCeilingLamp1Class},
+    {"SwingPendel", &InitSwingPendelClass},
+    {"Swing", &InitSwingClass},
+    {"CeilingTube", &InitCeilingTubeClass},
+    {"SpotSnapClass", &InitSpotSnapClass},
+    {"PlantLamp", &InitPlantLampClass},
+    {"SpotRack", &InitSpotRackClass},
+    {"Crystal1", &InitCrystal1Class},
+    {"Spot", &InitSpotClass},
+    {"Vind", &InitVindClass},
+    {"Edge", &InitEdgeClass},
+    {"Bravo", &InitBravoClass},
+    {"WallLamp1", &InitWallLamp1Class},
+    {"Lampett", &InitLampettClass},
     {"LightSource", &InitLightSourceClass},
 };
 
@@ -79,7 +99,14 @@ const PageItem kPage[] = {
     {"FloorLamp", nullptr, 1}, {"FloorLamp2", nullptr, 1, "FloorLamp"},
     {"SwingFloor", nullptr, 1, "FloorLamp"}, {"ZigZag", nullptr, 1, "FloorLamp"},
     {"CeilingLight", "CeilingLightLabel"},
+    {"PlantLamp", nullptr, 9, "Crystal1"}, {"Vind", nullptr, 9, "Crystal1"}, {"Crystal1", nullptr, 9},
+    {"SwingPendel", nullptr, 9, "Crystal1"},
+    {"SpotRack", nullptr, 8, nullptr, true}, {"Spot", nullptr, 10},
+    {"Edge", nullptr, 9, nullptr, true}, {"Bravo", nullptr, 9, "Edge"},
+    {"Swing", nullptr, 9, nullptr, true}, {"CeilingTube", nullptr, 9, "Swing"},
+    {"Plafond", nullptr, 9, nullptr, true}, {"CeilingLamp1", nullptr, 9, "Plafond"},
     {"WallLight", "WallLightLabel"},
+    {"Lampett", nullptr, 9}, {"WallLamp1", nullptr, 9, "Lampett"},
 };
 // clang-format on
 
@@ -180,6 +207,9 @@ void DeveloperLabel()
 
 }  // namespace
 
+const void* SpotRackSnapType() { return &gSpotRackSnap; }
+const void* SpotRackRackSnapType() { return &gSpotRackRackSnap; }
+
 char* FormatLightResFolder(const char* home, char* buffer)
 {
     const int n = std::snprintf(nullptr, 0, "%s/std/res/light", home);
@@ -230,6 +260,7 @@ intptr_t BuildLightToolbox(PkgObject*)
             continue;
         }
         if (!ClassMade(item.name)) continue;
+        if (item.newRow) NewToolboxRow();
         DefSelectFromOtherPkg(kPkg, kPkg, item.name, item.kind, 1, 0, GetSingleSelectClass());
     }
     for (const PageItem& item : kPage)

@@ -15,6 +15,10 @@ void InitStdCommonLight();
 char* GetLightResFolder(PkgObject* pkg, char* buffer);
 char* FormatLightResFolder(const char* home, char* buffer);
 
+// The package's snap types: a spot on a rack's spot line, a rack's end on another's.
+const void* SpotRackSnapType();
+const void* SpotRackRackSnapType();
+
 // The package's classes, each defined on its first lookup; lookups that fail go on in
 // StdCommon.
 void RegisterLightClasses();

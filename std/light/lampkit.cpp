@@ -11,6 +11,9 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/custom/surface/surfaces.h"
 #include "kernel/t3d/light3d.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
@@ -48,6 +51,35 @@ void AddLampPointLight(const Snapper* lamp, double x, double y, double z, double
     LtHandle light = NewPointLight3D(x, y, z, intensity, GetRgbProp(lamp, &sp::LightCustomRGB),
                                      shadow.resolution, shadow.shadows, shadow.sharp);
     if (light) AppendLight3D(light);
+}
+
+void AddLampSpotLight(const Snapper* lamp, double x, double y, double z, double tx, double ty,
+                      double tz, double cone, double intensity, bool soft)
+{
+    const LightShadow s = ShadowOfItem(LampStr(lamp, &sp::LightShadowResolution));
+    const rgb c = GetRgbProp(lamp, &sp::LightCustomRGB);
+    LtHandle light = soft ? NewLampSpotLight3D(x, y, z, tx, ty, tz, cone, intensity, c,
+                                               s.resolution, s.shadows, s.sharp)
+                          : NewSpotLight3D(x, y, z, tx, ty, tz, cone, intensity, c, s.resolution,
+                                           s.shadows, s.sharp);
+    if (light) AppendLight3D(light);
+}
+
+void PutLampSurfaces(SnapperClass* klass, const LampSurface* surfaces, int32_t count)
+{
+    SurfaceTable* table = MakeClassSurfaces(klass);
+    for (int32_t i = 0; i < count; i++) {
+        const LampSurface& s = surfaces[i];
+        if (!s.name) continue;
+        SurfaceColor* colour =
+            s.type == kSurfaceRgb
+                ? NewSurfaceColor(GetIndexColor(s.colourIndex), s.colourName, nullptr, nullptr)
+                : nullptr;
+        SurfaceMaterialName* state = s.material ? NewSurfaceMaterialName(s.material) : nullptr;
+        PutStdSurface(table, NewSurface(s.name, s.label, s.type, s.in2D, colour, state, nullptr,
+                                        NewTextureSpace("local auto axis", 0)));
+    }
+    LoadClassSurfaces(klass);
 }
 
 void PutLampStatus(const char* text)

@@ -16,6 +16,10 @@ const char* LampStr(const Snapper* obj, EnumSym symbol);
 
 // The light settings of a class: on, white, "Normal" shadows, the brightness and lamp type.
 void PutLampLightDefaults(SnapperClass* klass, int32_t lampType, double brightness);
+// One spot light from (x, y, z) to (tx, ty, tz) in the lamp's colour and shadow setting, soft
+// edged or sharp; cone in radians.
+void AddLampSpotLight(const Snapper* lamp, double x, double y, double z, double tx, double ty,
+                      double tz, double cone, double intensity, bool soft);
 // One point light at (x, y, z) (z minus the height above the floor) in the lamp's colour and
 // shadow setting.
 void AddLampPointLight(const Snapper* lamp, double x, double y, double z, double intensity);
@@ -29,3 +33,17 @@ struct PointValue;
 // The double click and the context menu's "SetupMenuItem": the light dialog on the selected lamp.
 void OpenLightSetup(Snapper* lamp, PointValue p);
 void AddLightSetupMenu(Snapper* lamp, pseq* items, PointValue p);
+
+// A surface of a lamp class: an RGB colour (palette index and name) or a material state.
+struct LampSurface {
+    const char* name;
+    const char* label;
+    int32_t type;  // kSurfaceRgb or kSurfaceState
+    int32_t in2D;
+    int32_t colourIndex;  // for a colour
+    const char* colourName;
+    const char* material;  // for a material state
+};
+// The class's own surface table with these surfaces (null names skipped), then the user's saved
+// surfaces of the class.
+void PutLampSurfaces(SnapperClass* klass, const LampSurface* surfaces, int32_t count);

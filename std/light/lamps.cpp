@@ -53,15 +53,7 @@ constexpr double kWidest = 3.12413936106985;  // 179 degrees
 
 namespace sp = StdCommonProp;
 
-struct SurfaceRow {
-    const char* name;
-    const char* label;
-    int32_t type;  // kSurfaceRgb or kSurfaceState
-    int32_t in2D;
-    int32_t colourIndex;  // for a colour
-    const char* colourName;
-    const char* material;  // for a material state
-};
+using SurfaceRow = LampSurface;
 
 struct SnapRow {
     EnumSym name;
@@ -223,13 +215,7 @@ double B(const Snapper* lamp) { return Real(lamp, &sp::LightBrightness); }
 void AddSpot(const Snapper* lamp, PointValue at, double z, double tz, double cone, double intensity,
              bool soft)
 {
-    const LightShadow s = ShadowOfItem(LampStr(lamp, &sp::LightShadowResolution));
-    const rgb c = GetRgbProp(lamp, &sp::LightCustomRGB);
-    LtHandle light = soft ? NewLampSpotLight3D(at.x, at.y, z, at.x, at.y, tz, cone, intensity, c,
-                                               s.resolution, s.shadows, s.sharp)
-                          : NewSpotLight3D(at.x, at.y, z, at.x, at.y, tz, cone, intensity, c,
-                                           s.resolution, s.shadows, s.sharp);
-    if (light) AppendLight3D(light);
+    AddLampSpotLight(lamp, at.x, at.y, z, at.x, at.y, tz, cone, intensity, soft);
 }
 
 void LampLight(const Snapper* l)
@@ -505,22 +491,6 @@ Graph* ToolboxShape(Snapper* lamp)
     return ZrScreenWidth() < 801 ? PutGraphScale(shown, 2) : shown;
 }
 
-void MakeSurfaces(SnapperClass* klass, const LampRow& row)
-{
-    SurfaceTable* table = MakeClassSurfaces(klass);
-    for (const SurfaceRow& s : row.surfaces) {
-        if (!s.name) continue;
-        SurfaceColor* colour =
-            s.type == kSurfaceRgb
-                ? NewSurfaceColor(GetIndexColor(s.colourIndex), s.colourName, nullptr, nullptr)
-                : nullptr;
-        SurfaceMaterialName* state = s.material ? NewSurfaceMaterialName(s.material) : nullptr;
-        PutStdSurface(table, NewSurface(s.name, s.label, s.type, s.in2D, colour, state, nullptr,
-                                        NewTextureSpace("local auto axis", 0)));
-    }
-    LoadClassSurfaces(klass);
-}
-
 void InitRow(const char* name)
 {
     const LampRow& row = *RowByName(name);
@@ -557,7 +527,7 @@ void InitRow(const char* name)
         PutRealProp(klass, &zcs::width, 0.8);
         PutRealProp(klass, &zcs::depth, 0.34);
     }
-    MakeSurfaces(klass, row);
+    PutLampSurfaces(klass, row.surfaces, 2);
     PutClassGraphs(klass, row.plan(klass, row), row.second(klass, row));
     PutClassSnaps(klass, LampSnaps(row, nullptr, row.radius ? 0.2 : 0), 0.9,
                   MakeCenterDrawAttach(nullptr));

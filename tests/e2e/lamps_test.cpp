@@ -1,23 +1,38 @@
 // The Lights page of the shipped programs. The full edition in English: the plain light on the
-// standard page, the Lights page with its captions, a table lamp (the saucer) and an uplighter
-// placed from it; a double click on the lamp opens the light dialog, Red, 100 and "All" with OK
-// change it, the dialog opened again shows them, and one Ctrl+Z takes them back. Dravik Design in
-// German: the page "Leuchten" with its captions. Pictures go to artifacts/lamps.
+// standard page, the Lights page with its captions, two saucers (one on a box that serves as
+// table) and an uplighter placed from it. The render setup's photo with the lamps shows the
+// saucer's pool of light on the table (ImageMagick against the photo without them); a double
+// click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
+// opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
+// The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
+// high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
+// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged.
+// Dravik Design in German: the page "Leuchten" with the captions of its sections. Pictures go to
+// artifacts/lamps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/inproc.h"
 
 using namespace mainwin;
 namespace fs = std::filesystem;
 
 namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/lamps");
 
 void Keep(HWND window, const std::string& name)
 {
@@ -53,25 +68,6 @@ void Choose(HWND combo, const std::string& entry)
                  reinterpret_cast<LPARAM>(combo));
 }
 
-HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 15000)
-{
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !found;
-                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == run.Process().pid && IsWindowVisible(w) &&
-                    harness::WindowText(w) == title)
-                    found = w;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
 // The light dialog of a double click on the lamp.
 HWND OpenDialog(shipped::Run& run, POINT lamp)
 {
@@ -83,7 +79,7 @@ HWND OpenDialog(shipped::Run& run, POINT lamp)
         planner::PointTo(lamp.x, lamp.y);
         harness::MouseClickAt(lamp.x, lamp.y);
         harness::MouseClickAt(lamp.x, lamp.y);
-        dialog = VisiblePopup(run, "Light settings", 8000);
+        dialog = shipped::VisiblePopup(run, "Light settings", 8000);
     }
     return dialog;
 }
@@ -105,31 +101,218 @@ void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(300);
 }
 
+// The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
+RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    WaitUntil([&] {
+        const harness::Capture after = harness::CaptureWindow(canvas);
+        added = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (LONG y = plan.top - window.top; y < plan.bottom - window.top; y++)
+            for (LONG x = plan.left - window.left; x < plan.right - window.left; x++)
+                if (after.At(x, y) != before.At(x, y)) {
+                    added.left = std::min(added.left, x);
+                    added.top = std::min(added.top, y);
+                    added.right = std::max(added.right, x + 1);
+                    added.bottom = std::max(added.bottom, y + 1);
+                }
+        return added.right > added.left;
+    });
+    if (added.right <= added.left) return RECT {};
+    OffsetRect(&added, window.left, window.top);
+    return added;
+}
+
+// The render setup's photo saved from its picture's menu, the picture closed: the file, or an
+// empty path.
+fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
+{
+    std::string why;
+    HWND picture = shipped::Render(run, setup, "Photo", &why);
+    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
+    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+    if (!canvas) return fs::path();
+    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
+    const fs::path file = kArtifacts / (name + ".bmp");
+    fs::remove(file);
+    EXPECT_TRUE(ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+    SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+    const bool saved = WaitForWrittenFile(file);
+    EXPECT_TRUE(saved) << "the render " << name << " not saved";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(picture); });
+    return saved ? file : fs::path();
+}
+
+// The centres (screen) of the spots inside the band of the plan (screen), left to right: each
+// spot's bar runs across the rack, a dark column at least the given length; adjacent columns
+// are one bar, its middle the spot's centre.
+std::vector<POINT> SpotsIn(HWND canvas, const RECT& band, LONG barLength)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    const harness::Capture shot = harness::CaptureWindow(canvas);
+    auto dark = [](unsigned c) {
+        return ((c >> 16) & 0xff) < 90 && ((c >> 8) & 0xff) < 90 && (c & 0xff) < 90;
+    };
+    std::vector<POINT> spots;
+    LONG runStart = -1, sumY = 0, count = 0;
+    for (LONG x = band.left - window.left; x <= band.right - window.left + 1; x++) {
+        LONG colY = 0, colN = 0;
+        for (LONG y = band.top - window.top; y < band.bottom - window.top; y++)
+            if (dark(shot.At(x, y))) colY += y, colN++;
+        const bool bar = colN >= barLength;
+        if (bar && runStart < 0) runStart = x, sumY = 0, count = 0;
+        if (bar) sumY += colY, count += colN;
+        if (!bar && runStart >= 0) {
+            spots.push_back(
+                POINT {window.left + (runStart + x - 1) / 2, window.top + sumY / count});
+            runStart = -1;
+        }
+    }
+    return spots;
+}
+
+// The visible edit on the row of the label.
+HWND EditBeside(HWND dialog, const std::string& label)
+{
+    HWND text = harness::VisibleWithText(dialog, "Static", label);
+    if (!text) return nullptr;
+    RECT l {};
+    GetWindowRect(text, &l);
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        const LONG middle = (e.top + e.bottom) / 2;
+        if (middle >= l.top - 4 && middle <= l.bottom + 4 && e.left >= l.left) return edit;
+    }
+    return nullptr;
+}
+
+// An edit's text, asked of the control itself (another process's edit keeps it from
+// GetWindowText).
+std::string FieldText(HWND edit)
+{
+    char text[100] = "";
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// A length as a field shows it ("2.40 m", "240 cm", "2400 mm"), in metres; -1 without a number.
+double Metres(const std::string& text)
+{
+    char* end = nullptr;
+    const size_t first = text.find_first_of("0123456789");
+    if (first == std::string::npos) return -1;
+    const double value = std::strtod(text.c_str() + first, &end);
+    const std::string unit = end ? std::string(end) : "";
+    if (unit.find("mm") != std::string::npos) return value / 1000;
+    if (unit.find("cm") != std::string::npos) return value / 100;
+    return value;
+}
+
+// File, Open in the main window (in front): the dialog filled in and confirmed, the drawing
+// read in once the window bears its name.
+bool OpenDrawing(shipped::Run& run, const fs::path& file)
+{
+    run.Focus();
+    AltLetter('F');
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    Press(VK_DOWN);  // New, Open
+    Press(VK_RETURN);
+    HWND dialog = harness::WaitForDialog(run.Process());
+    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+    if (!edit) return false;
+    const std::string path = harness::ToWinPath(file.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Open")) return false;
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
+           harness::WaitForText(run.Window(), file.stem().string());
+}
+
 }  // namespace
 
-TEST(LampsE2E, TheFullEditionsLampsAreSetInTheLightDialogAndTheChangeIsUndone)
+TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
 {
+    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    // The plain light stands in the standard page's 3D section.
+    // The plain light stands in the standard page's 3D section; a box there is the table.
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     EXPECT_GE(run.Entry("Light").x, 0) << "the 3D section offers no plain light";
+    const POINT boxEntry = run.Entry("Box"), cameraEntry = run.Entry("Camera");
+    ASSERT_GE(boxEntry.x, 0) << "the 3D section offers no Box";
+    const RECT plan = run.Plan();
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    Drop(run, boxEntry, POINT {plan.left + 300, plan.top + 300});
+    const RECT table = Added(run.Canvas(), empty, plan);
+    ASSERT_GT(table.right - table.left, 10) << "the box left no mark in the plan";
+    const POINT top {(table.left + table.right) / 2, (table.top + table.bottom) / 2};
+    // The camera below and right of the table, aimed at it.
+    const POINT camera {top.x + 180, top.y + 320};
+    run.Focus();
+    planner::ClickAt(cameraEntry);
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, top);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    // The render setup of a double click on the camera's body, behind its lens.
+    const double dx = camera.x - top.x, dy = camera.y - top.y, d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    auto openSetup = [&] {
+        HWND setup = nullptr;
+        for (int attempt = 0; attempt < 3 && !setup; attempt++) {
+            run.Focus();
+            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+            planner::PointTo(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            setup = shipped::VisiblePopup(run, "Render setup", 10000);
+        }
+        return setup;
+    };
+    auto photo = [&](const std::string& name) {
+        HWND setup = openSetup();
+        EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+        if (!setup) return fs::path();
+        const fs::path file = Photo(run, setup, name);
+        PostMessageA(setup, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(setup); });
+        return file;
+    };
+    const fs::path dark = photo("render-without-lamps");
+    ASSERT_FALSE(dark.empty());
+
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
     Keep(run.Window(), "page-english");
-
-    const RECT plan = run.Plan();
-    const POINT saucer {plan.left + 300, plan.top + 300},
-        uplighter {plan.left + 500, plan.top + 300};
+    const POINT saucer = top, second {plan.left + 120, plan.top + 120},
+                uplighter {plan.left + 560, plan.top + 140};
     const POINT saucerEntry = run.Entry("Saucer"), uplighterEntry = run.Entry("Uplighter");
     ASSERT_GE(saucerEntry.x, 0);
     ASSERT_GE(uplighterEntry.x, 0);
     Drop(run, saucerEntry, saucer);
+    Drop(run, saucerEntry, second);
     Drop(run, uplighterEntry, uplighter);
     Keep(run.Window(), "placed");
+    const fs::path lit = photo("render-with-lamps");
+    ASSERT_FALSE(lit.empty());
+    // The saucer's light on the table: the largest part the lamps brighten.
+    const std::string pool = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5lamps_render_check.py") +
+            " " + unixrun::UnixPath(lit) + " " + unixrun::UnixPath(dark),
+        kArtifacts / "render-check.txt", 120000);
+    EXPECT_NE(pool.find("status 0"), std::string::npos) << pool;
 
     HWND dialog = OpenDialog(run, saucer);
     if (!dialog) {
@@ -141,42 +324,176 @@ TEST(LampsE2E, TheFullEditionsLampsAreSetInTheLightDialogAndTheChangeIsUndone)
         FAIL() << "a double click on the lamp opened no light dialog; popups " << titles << "\n"
                << harness::ReadTextFile(run.Installation().UserDataDir() + "\\log.cfg");
     }
-    HWND colour = ComboWith(dialog, "Yellow"), brightness = ComboWith(dialog, "4000");
-    HWND areas = ComboWith(dialog, "All such lamps");
-    ASSERT_NE(colour, nullptr);
-    ASSERT_NE(brightness, nullptr);
-    ASSERT_NE(areas, nullptr);
-    EXPECT_EQ(ComboText(colour), "White");
-    EXPECT_EQ(ComboText(brightness), "60");
-    Choose(colour, "Red");
-    Choose(brightness, "100");
-    Choose(areas, "All such lamps");
-    Keep(dialog, "dialog");
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
-
-    dialog = OpenDialog(run, saucer);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ComboText(ComboWith(dialog, "Yellow")), "Red");
-    EXPECT_EQ(ComboText(ComboWith(dialog, "4000")), "100");
-    Close(dialog);
+    auto setRed = [&](HWND dialog, const std::string& shot) {
+        HWND colour = ComboWith(dialog, "Yellow"), brightness = ComboWith(dialog, "4000");
+        HWND areas = ComboWith(dialog, "All such lamps");
+        EXPECT_NE(colour, nullptr);
+        EXPECT_NE(brightness, nullptr);
+        EXPECT_NE(areas, nullptr);
+        if (!colour || !brightness || !areas) return false;
+        EXPECT_EQ(ComboText(colour), "White");
+        EXPECT_EQ(ComboText(brightness), "60");
+        Choose(colour, "Red");
+        Choose(brightness, "100");
+        Choose(areas, "All such lamps");
+        if (!shot.empty()) Keep(dialog, shot);
+        return harness::ClickButton(dialog, "OK") &&
+               WaitUntil([&] { return !IsWindowVisible(dialog); });
+    };
+    ASSERT_TRUE(setRed(dialog, "dialog"));
+    auto expectLamp = [&](POINT lamp, const char* colour, const char* brightness) {
+        HWND shown = OpenDialog(run, lamp);
+        ASSERT_NE(shown, nullptr) << "no light dialog for the lamp at " << lamp.x << "," << lamp.y;
+        EXPECT_EQ(ComboText(ComboWith(shown, "Yellow")), colour);
+        EXPECT_EQ(ComboText(ComboWith(shown, "4000")), brightness);
+        Close(shown);
+    };
     // "All" reached the lamps of the saucer's kind only.
-    dialog = OpenDialog(run, uplighter);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ComboText(ComboWith(dialog, "Yellow")), "White");
-    Close(dialog);
+    expectLamp(second, "Red", "100");
+    expectLamp(uplighter, "White", "60");
 
     run.Focus();
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
     Sleep(200);
     planner::Keys({VK_CONTROL, 'Z'});
     Sleep(300);
+    expectLamp(saucer, "White", "60");
+    expectLamp(second, "White", "60");
+    Keep(run.Window(), "undone");
+    const fs::path undone = photo("render-undone");
+    ASSERT_FALSE(undone.empty());
+    const std::string same =
+        unixrun::Run("compare -metric AE -fuzz 2% " + unixrun::UnixPath(undone) + " " +
+                         unixrun::UnixPath(lit) + " null:",
+                     kArtifacts / "undone-check.txt", 120000);
+    EXPECT_NE(same.find("status 0"), std::string::npos)
+        << "the render after the undo differs from the one before the change: " << same;
+
+    // Red once more. A chandelier from the ceiling section: its dialog offers the ceiling height
+    // and the light height, the light set 2.4 m high.
     dialog = OpenDialog(run, saucer);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ComboText(ComboWith(dialog, "Yellow")), "White");
-    EXPECT_EQ(ComboText(ComboWith(dialog, "4000")), "60");
-    Close(dialog);
-    Keep(run.Window(), "undone");
+    ASSERT_TRUE(setRed(dialog, ""));
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Chandelier")) << "the Lights page shows no Chandelier";
+    for (const char* caption : {"Pendant", "Plant light", "Plafond", "Ceiling lamp", "Swing bar",
+                                "Louvre fitting", "Wall shell", "Wall lamp with shade"})
+        EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
+    const POINT chandelier {plan.left + 620, plan.top + 420};
+    Drop(run, run.Entry("Chandelier"), chandelier);
+    dialog = OpenDialog(run, chandelier);
+    ASSERT_NE(dialog, nullptr) << "a double click on the chandelier opened no light dialog";
+    EXPECT_NE(harness::VisibleWithText(dialog, "Static", "Ceiling height"), nullptr);
+    HWND height = EditBeside(dialog, "Light height");
+    ASSERT_NE(height, nullptr) << "the chandelier's dialog offers no light height";
+    Keep(dialog, "chandelier-dialog");
+    std::string typed = FieldText(height);
+    const size_t at =
+        typed.find("2.73") != std::string::npos ? typed.find("2.73") : typed.find("273");
+    ASSERT_NE(at, std::string::npos) << "the chandelier's light height reads " << typed;
+    typed.replace(at, typed[at + 1] == '.' ? 4 : 3, typed[at + 1] == '.' ? "2.40" : "240");
+    SendMessageA(height, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    auto chandelierHeight = [&] {
+        HWND shown = OpenDialog(run, chandelier);
+        EXPECT_NE(shown, nullptr);
+        if (!shown) return -1.0;
+        HWND field = EditBeside(shown, "Light height");
+        const double metres = field ? Metres(FieldText(field)) : -1.0;
+        Close(shown);
+        return metres;
+    };
+    EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
+    // Two spot racks joined end to end and three spots let go at the same place of the first:
+    // they slide apart; a light height typed for one reaches the others.
+    const double ppm = (table.right - table.left) / 0.7;
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Spot rack"));
+    const POINT rackEntry = run.Entry("Spot rack");
+    POINT spotEntry {-1, -1};
+    for (const RECT& r : run.Captions("Spot"))
+        if (std::abs((r.top + r.bottom) / 2 - rackEntry.y) < 6 && r.left > rackEntry.x + 20)
+            spotEntry = planner::Centre(r);
+    ASSERT_GE(spotEntry.x, 0) << "the Lights page shows no Spot beside the Spot rack";
+    const POINT rack {plan.left + 60, plan.top + 760};
+    Drop(run, rackEntry, rack);
+    Drop(run, rackEntry, POINT {rack.x + LONG(2.5 * ppm), rack.y});
+    for (int i = 0; i < 3; i++) Drop(run, spotEntry, POINT {rack.x + LONG(1.25 * ppm), rack.y});
+    Keep(run.Window(), "racks");
+    const RECT band {rack.x - 10, rack.y - LONG(0.8 * ppm), rack.x + LONG(5.2 * ppm),
+                     rack.y + LONG(0.8 * ppm)};
+    std::vector<POINT> spots;
+    WaitUntil([&] { return (spots = SpotsIn(run.Canvas(), band, LONG(0.4 * ppm))).size() >= 3; },
+              5000);
+    ASSERT_EQ(spots.size(), 3u) << "the three spots do not stand apart on the rack";
+    for (size_t i = 1; i < spots.size(); i++)
+        EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * ppm) - 2)
+            << "spots closer than their own width";
+    auto spotHeight = [&](POINT at) {
+        HWND shown = OpenDialog(run, at);
+        EXPECT_NE(shown, nullptr) << "no light dialog for the spot at " << at.x << "," << at.y;
+        if (!shown) return -1.0;
+        HWND field = EditBeside(shown, "Light height");
+        const double metres = field ? Metres(FieldText(field)) : -1.0;
+        Close(shown);
+        return metres;
+    };
+    EXPECT_NEAR(spotHeight(spots[2]), 2.2, 1e-6) << "the spot did not take the rack's height";
+    dialog = OpenDialog(run, spots[0]);
+    ASSERT_NE(dialog, nullptr);
+    height = EditBeside(dialog, "Light height");
+    ASSERT_NE(height, nullptr);
+    typed = FieldText(height);
+    const size_t two =
+        typed.find("2.20") != std::string::npos ? typed.find("2.20") : typed.find("220");
+    ASSERT_NE(two, std::string::npos) << "the spot's light height reads " << typed;
+    typed.replace(two, typed[two + 1] == '.' ? 4 : 3, typed[two + 1] == '.' ? "2.40" : "240");
+    SendMessageA(height, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    EXPECT_NEAR(spotHeight(spots[2]), 2.4, 1e-6) << "the height did not reach the other spots";
+
+    // A louvre fitting lengthened by its right handle: half a metre longer, in its steps.
+    const POINT tubeAt {plan.left + 700, plan.top + 600};
+    const POINT corner {plan.right - 10, plan.bottom - 10};
+    run.Focus();
+    planner::ClickAt(corner);
+    Sleep(300);
+    const harness::Capture noTube = harness::CaptureWindow(run.Canvas());
+    Drop(run, run.Entry("Louvre fitting"), tubeAt);
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT tube = Added(run.Canvas(), noTube, plan);
+    ASSERT_GT(tube.right - tube.left, LONG(ppm)) << "no louvre fitting in the plan";
+    planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
+    Sleep(300);
+    const POINT grip {tube.right - 3, (tube.top + tube.bottom) / 2};
+    planner::DragFromTo(grip, POINT {grip.x + LONG(0.5 * ppm), grip.y});
+    planner::ClickAt(corner);
+    Sleep(300);
+    Keep(run.Window(), "tube-stretched");
+    const RECT longer = Added(run.Canvas(), noTube, plan);
+    EXPECT_NEAR(double(longer.right - longer.left - (tube.right - tube.left)), 0.5 * ppm,
+                0.06 * ppm)
+        << "the louvre fitting did not grow by half a metre";
+    EXPECT_NEAR(double(longer.left), double(tube.left), 2) << "the fitting's left end moved";
+
+    const fs::path drawing = kArtifacts / "lamps.zr";
+    std::error_code ignored;
+    fs::remove(drawing, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
+        << "the plan was not saved";
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
+    Sleep(1000);
+    Keep(run.Window(), "reopened");
+    expectLamp(saucer, "Red", "100");
+    expectLamp(second, "Red", "100");
+    expectLamp(uplighter, "White", "60");
+    EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
+    EXPECT_NEAR(spotHeight(spots[1]), 2.4, 1e-6);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
 TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
@@ -199,7 +516,9 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     const struct {
         const char* text;
         bool bold;
-    } captions[] = {{"Schreibtischleuchte", false}, {"Deckenfluter", false}, {"Schale", false}};
+    } captions[] = {
+        {"Schreibtischleuchte", false}, {"Deckenfluter", false},  {"Schale", false},
+        {"Kronleuchter", false},        {"Rasterleuchte", false}, {"Wandschale", false}};
     for (const auto& c : captions)
         EXPECT_TRUE(WaitUntil(
             [&] {

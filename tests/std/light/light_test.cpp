@@ -2,6 +2,7 @@
 // picture and light handed to the 3D kernel (read back from the recording scene kit), and its
 // settings through a drawing file.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,10 +18,14 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/units.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
@@ -35,6 +40,7 @@
 #include "std/light/lamps.h"
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
+#include "std/light/photometric.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -311,7 +317,8 @@ TEST_F(LightPkg, EachLampsLightsAboveItsStandingLevel)
 TEST_F(LightPkg, EachLampHasABodyThatCastsNoShadow)
 {
     for (const char* name :
-         {"Lamp", "Lamp2", "Saucer", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag"}) {
+         {"Lamp", "Lamp2", "Saucer", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag", "Plafond",
+          "CeilingLamp1", "SwingPendel", "PlantLamp", "Crystal1"}) {
         Snapper* lamp = Put(name, 0, 0);
         auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(lamp, kSlotGet3D);
         ASSERT_NE(get3D, nullptr) << name;
@@ -330,15 +337,390 @@ TEST_F(LightPkg, EachLampHasABodyThatCastsNoShadow)
     }
 }
 
-TEST_F(LightPkg, ThePageHoldsTheTableAndFloorLamps)
+TEST_F(LightPkg, ThePageHoldsEachLampInItsSection)
 {
     const LightPageEntry* entries = nullptr;
     const int32_t n = GetLightPageEntries(&entries);
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
+    // clang-format off
     EXPECT_EQ(names, (std::vector<std::string> {
-                         "TableLight", "Lamp", "Saucer", "Lamp2", "FloorLight", "FloorLamp",
-                         "FloorLamp2", "SwingFloor", "ZigZag", "CeilingLight", "WallLight"}));
+        "TableLight", "Lamp", "Saucer", "Lamp2",
+        "FloorLight", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag",
+        "CeilingLight", "PlantLamp", "Vind", "Crystal1", "SwingPendel", "SpotRack", "Spot",
+        "Edge", "Bravo", "Swing", "CeilingTube", "Plafond", "CeilingLamp1",
+        "WallLight", "Lampett", "WallLamp1"}));
+    // clang-format on
+}
+
+// The ceiling lamps hang their lights from the light height whatever they stand on: spots
+// aimed straight down at the floor and up to twice their height, the chandelier's up light to
+// twice the light height and its point light a little off the centre in the drawing's frame.
+TEST_F(LightPkg, EachCeilingLampsLightsHangFromItsLightHeight)
+{
+    struct Light {
+        double x, y, z;  // z above the floor
+        double tz;       // a spot's target above the floor, else NAN
+        double cone, intensity;
+    };
+    struct Case {
+        const char* name;
+        double height, radius;  // 0: the class's
+        std::vector<Light> lights;
+    };
+    const double n = NAN;
+    // At (2, 1), turned by 90 degrees and standing on 0.5; B = 60.
+    const double plantCone = 2 * std::atan(0.95 / 1.65) * 180 / kPi;
+    const Case cases[] = {
+        {"Plafond", 0, 0, {{2, 1, 2.44, 0, 170, 1.5}, {2, 1, 2.44, 4.88, 179, 2}}},
+        {"CeilingLamp1", 0, 0, {{2, 1, 2.535, 0, 160, 1.5}, {2, 1, 2.535, 5.07, 179, 3}}},
+        {"CeilingLamp1", 3.0, 0, {{2, 1, 2.805, 0, 160, 1.5}, {2, 1, 2.805, 5.61, 179, 3}}},
+        {"SwingPendel", 0, 0, {{2, 1, 1.7, 0, 160, 1.5}, {2, 1, 1.7, 3.4, 179, 3}}},
+        {"PlantLamp", 0, 0, {{2, 1, 1.65, 0, plantCone, 2}, {2, 1, 1.65, 3.3, 40, 1.5}}},
+        // The lit circle stretched to its widest, and a light height below the lamp's can.
+        {"PlantLamp",
+         0,
+         2.0,
+         {{2, 1, 1.65, 0, 2 * std::atan(2 / 1.65) * 180 / kPi, 2}, {2, 1, 1.65, 3.3, 40, 1.5}}},
+        {"PlantLamp", 0.3, 0, {{2, 1, -0.05, 0, 1, 2}, {2, 1, -0.05, -0.1, 40, 1.5}}},
+        {"Crystal1",
+         0,
+         0,
+         {{2, 1, 3.33, 0, 170, 2}, {2, 1, 1.43, 5.46, 170, 2}, {1.985, 0.985, 2.13, n, 0, 0.3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.height << " r " << c.radius);
+        Snapper* lamp = Put(c.name, 2, 1, kPi / 2);
+        PutRealProp(lamp, &zp::z, -0.5);
+        if (c.height) PutRealProp(lamp, &sp::LightHeight, c.height);
+        if (c.radius) PutRealProp(lamp, &zcp::radius, c.radius);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), c.lights.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            const Light& want = c.lights[i];
+            const std::array<float, 3> at = Triple(got[i], "location");
+            EXPECT_NEAR(at[0], want.x, 1e-5);
+            EXPECT_NEAR(at[1], want.y, 1e-5);
+            EXPECT_NEAR(at[2], -want.z, 1e-5);
+            EXPECT_NEAR(Float(got[i], "intensity"), want.intensity, 1e-6);
+            EXPECT_EQ(Int(got[i], "shadows"), 1);
+            if (std::isnan(want.tz)) {
+                EXPECT_EQ(got[i]->name, "point");
+                continue;
+            }
+            const std::array<float, 3> to = Triple(got[i], "to");
+            EXPECT_NEAR(to[0], want.x, 1e-5);
+            EXPECT_NEAR(to[1], want.y, 1e-5);
+            EXPECT_NEAR(to[2], -want.tz, 1e-5);
+            EXPECT_NEAR(Float(got[i], "cone angle"), want.cone, 1e-4);
+        }
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+    }
+}
+
+// The stretchable fittings light from the middle of their local line y = 0, turned with them;
+// the tube the more the larger it is.
+TEST_F(LightPkg, TheStretchableFittingsLightFromTheMiddleOfTheirBackLine)
+{
+    struct Case {
+        const char* name;
+        double width, depth;
+        double x, y, z;  // the lights' place, z above the floor
+        double cone, down, up;
+    };
+    // At (2, 1) turned by 90 degrees: the local x axis runs along the drawing's y.
+    const Case cases[] = {
+        {"Swing", 1.747, 0.34, 2, 1 + 1.747 / 2, 2.105, 160, 1.5, 3},
+        {"Swing", 3, 0.34, 2, 2.5, 2.105, 160, 1.5, 3},
+        {"CeilingTube", 1.25, 0.25, 2, 1.625, 2.25, 170, 0.25 * 1.25 * 100 / 30,
+         0.25 * 1.25 * 100 / 30},
+        {"CeilingTube", 2.5, 0.25, 2, 2.25, 2.25, 170, 0.25 * 2.5 * 100 / 30,
+         0.25 * 2.5 * 100 / 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.width);
+        Snapper* lamp = Put(c.name, 2, 1, kPi / 2);
+        PutRealProp(lamp, &zcs::width, c.width);
+        ReshapeObj(lamp);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), 2u);
+        for (size_t i = 0; i < 2; i++) {
+            const std::array<float, 3> at = Triple(got[i], "location"), to = Triple(got[i], "to");
+            EXPECT_NEAR(at[0], c.x, 1e-5);
+            EXPECT_NEAR(at[1], c.y, 1e-5);
+            EXPECT_NEAR(at[2], -c.z, 1e-5);
+            EXPECT_NEAR(to[0], c.x, 1e-5);
+            EXPECT_NEAR(to[1], c.y, 1e-5);
+            EXPECT_NEAR(to[2], i ? -2 * c.z : 0, 1e-5);
+            EXPECT_NEAR(Float(got[i], "cone angle"), i ? 179 : c.cone, 1e-4);
+            EXPECT_NEAR(Float(got[i], "intensity"), i ? c.up : c.down, 1e-5);
+        }
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+    }
+}
+
+// A wall lamp's lights shine into the room, on the +y side of its own frame, however the wall
+// runs; its one snap faces the wall and carries both wall side types.
+TEST_F(LightPkg, WallLampsLightTheRoomSideOfTheirWall)
+{
+    struct Case {
+        const char* name;
+        double degrees;
+    };
+    const Case cases[] = {{"WallLamp1", 0}, {"WallLamp1", 90}, {"WallLamp1", 210},
+                          {"Lampett", 0},   {"Lampett", 90},   {"Lampett", 210}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " on a wall at " << c.degrees);
+        const double a = c.degrees * kPi / 180;
+        Snapper* lamp = Put(c.name, 2, 1, a);
+        // Into the room: the wall's direction turned left by a right angle.
+        const double ix = -std::sin(a), iy = std::cos(a);
+        const std::vector<KitObject*> got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), 2u);
+        if (std::string(c.name) == "WallLamp1") {
+            const std::array<float, 3> at = Triple(got[0], "location"),
+                                       front = Triple(got[1], "location");
+            EXPECT_NEAR(at[0], 2, 1e-5);
+            EXPECT_NEAR(at[1], 1, 1e-5);
+            EXPECT_NEAR(front[0], 2 + 0.25 * ix, 1e-5);
+            EXPECT_NEAR(front[1], 1 + 0.25 * iy, 1e-5);
+            for (KitObject* l : got) {
+                EXPECT_EQ(l->name, "point");
+                EXPECT_NEAR(Triple(l, "location")[2], -1.7, 1e-5);
+                EXPECT_NEAR(Float(l, "intensity"), 0.3, 1e-6);
+            }
+        } else {
+            for (size_t i = 0; i < 2; i++) {
+                const std::array<float, 3> at = Triple(got[i], "location"),
+                                           to = Triple(got[i], "to");
+                EXPECT_NEAR(at[0], 2 + 0.3 * ix, 1e-5);
+                EXPECT_NEAR(at[1], 1 + 0.3 * iy, 1e-5);
+                EXPECT_NEAR(at[2], -1.625, 1e-5);
+                const double s = i ? -1 : 1;
+                EXPECT_NEAR(to[0], 2 + s * ix, 1e-5);
+                EXPECT_NEAR(to[1], 1 + s * iy, 1e-5);
+                EXPECT_NEAR(to[2], -1.625, 1e-5);
+                EXPECT_NEAR(Float(got[i], "cone angle"), 179, 1e-4);
+                EXPECT_NEAR(Float(got[i], "intensity"), 60.0 / 280, 1e-6);
+                // "Low" shadows.
+                EXPECT_EQ(Int(got[i], "shadow resolution"), 300);
+            }
+        }
+        Snap* snap = lamp->snap;
+        ASSERT_NE(snap, nullptr);
+        EXPECT_EQ(snap->next, nullptr);
+        EXPECT_NEAR(snap->rot, 3 * kPi / 2, 1e-12);
+        EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallUpLine));
+        EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallDownLine));
+    }
+}
+
+// A spot offered to a rack's spot line at the point (drawing x along the front rail) as a drag
+// offers it; 1 when it snapped, and then it is joined there as a drop joins it.
+int32_t OfferToRack(Snapper* obj, Snapper* rack, EnumSym attachName, EnumSym snapName, double x,
+                    double y, double angle)
+{
+    Attach* attach = FindAttach(rack, attachName);
+    if (!attach) return 0;
+    const SnapAngle placement {FindSnap(obj, snapName), angle, attach, MakePoint(x, y)};
+    BeginAnimation_1(obj, MakePoint(0, 0), 0);
+    const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        obj, kStdDoSnap)(obj, MakePoint(x, y), &placement);
+    EndAnimation(obj);
+    if (snapped) {
+        ConnectSnap(obj, rack, FindSnap(obj, snapName), GetAttachZGroup(attach));
+        ObjSlot<void (*)(Snapper*, Snapper*)>(obj, kStdConnected)(obj, rack);
+    }
+    return snapped;
+}
+
+// Spots offered to the same place of a rack slide apart to the nearest free places, centres at
+// least 0.12 apart; each takes the rack's height, and a height given to one reaches the rack
+// and the others. A rack that carries spots or is joined keeps its length.
+TEST_F(LightPkg, SpotsSlideApartOnTheRackAndShareItsHeight)
+{
+    Snapper* rack = Put("SpotRack", 0, 0);
+    auto stretchable = [](Snapper* obj) {
+        return ObjSlot<intptr_t (*)(Snapper*, Snap*)>(obj, kStdStretchable)(obj, nullptr);
+    };
+    EXPECT_EQ(stretchable(rack), 1);
+    std::vector<Snapper*> spots;
+    std::vector<double> xs;
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(testing::Message() << "spot " << i);
+        Snapper* spot = Put("Spot", 1.0, -0.3);
+        ASSERT_EQ(OfferToRack(spot, rack, &zn::top, &zn::top, 1.0, 0.002, 3 * kPi / 2), 1);
+        for (double x : xs) EXPECT_GE(std::fabs(spot->p.x - x), 0.12 - 1e-9);
+        // The nearest free place: no further from the wanted point than the spots before need.
+        EXPECT_LE(std::fabs(spot->p.x - 1.0), 0.12 * ((i + 1) / 2) + 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(spot, &sp::LightHeight), 2.2, 1e-12);
+        xs.push_back(spot->p.x);
+        spots.push_back(spot);
+    }
+    EXPECT_EQ(stretchable(rack), 0);
+    // Hung at 2.2: the down cone just covers the lit circle of 0.5 from 1.96 up.
+    const std::vector<KitObject*> got = LightsOf(spots[0]);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(Triple(got[0], "location")[2], -1.96, 1e-5);
+    EXPECT_NEAR(Float(got[0], "cone angle"), 2 * std::atan(0.5 / 1.96) * 180 / kPi, 1e-4);
+    EXPECT_NEAR(Float(got[0], "intensity"), 3, 1e-6);
+    EXPECT_NEAR(Triple(got[1], "to")[2], -3.92, 1e-5);
+    EXPECT_NEAR(Float(got[1], "cone angle"), 10, 1e-4);
+    EXPECT_NEAR(Float(got[1], "intensity"), 1.5, 1e-6);
+
+    PutRealProp(spots[1], &sp::LightHeight, 2.4);
+    ReshapeObj(spots[1]);
+    EXPECT_NEAR(GetRealPropOrZero(rack, &sp::LightHeight), 2.4, 1e-12);
+    for (Snapper* spot : spots) EXPECT_NEAR(GetRealPropOrZero(spot, &sp::LightHeight), 2.4, 1e-12);
+
+    // A second rack joined at the first one's right end.
+    Snapper* next = Put("SpotRack", 3.0, 0);
+    EXPECT_EQ(stretchable(next), 1);
+    ASSERT_EQ(OfferToRack(next, rack, &zn::right, &zn::left, 2.5, 0.25, 0), 1);
+    EXPECT_NEAR(next->p.x, 2.5, 1e-9);
+    EXPECT_NEAR(next->p.y, 0, 1e-9);
+    EXPECT_EQ(stretchable(next), 0);
+}
+
+// The Vind lights with two spots; the Edge and the Bravo with the measured distribution, aimed
+// straight down from 0.2 below their light height and turned with them, whatever their colour;
+// a distribution that cannot be read is said once and gives no light.
+TEST_F(LightPkg, VindSpotsAndTheEdgesMeasuredLight)
+{
+    Snapper* vind = Put("Vind", 2, 1, kPi / 2);
+    std::vector<KitObject*> got = LightsOf(vind);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(Triple(got[0], "location")[2], -1.65, 1e-5);
+    EXPECT_NEAR(Triple(got[0], "to")[2], 0, 1e-5);
+    EXPECT_NEAR(Float(got[0], "cone angle"), 60, 1e-4);
+    EXPECT_NEAR(Float(got[0], "intensity"), 2, 1e-6);
+    EXPECT_NEAR(Triple(got[1], "to")[2], -3.3, 1e-5);
+    EXPECT_NEAR(Float(got[1], "cone angle"), 40, 1e-4);
+    EXPECT_NEAR(Float(got[1], "intensity"), 1.5, 1e-6);
+
+    const TempDir empty("isolux");
+    struct Restore {
+        ~Restore() { SetLightDistributionFile(nullptr); }
+    } restore;
+    SetLightDistributionFile((empty.text() + "/edgeI620328LTL.CB1").c_str());
+    Reports().clear();
+    Snapper* edge = Put("Edge", 2, 1, kPi / 2);
+    EXPECT_TRUE(LightsOf(edge).empty());
+    EXPECT_TRUE(LightsOf(edge).empty());
+    EXPECT_EQ(Reports().size(), 1u);
+
+    const std::string shipped =
+        std::string(ZR_SHIPPED_HOME) + "/std/res/light/t3d/isolux/edgeI620328LTL.CB1";
+    SetLightDistributionFile(shipped.c_str());
+    for (const char* name : {"Edge", "Bravo"}) {
+        SCOPED_TRACE(name);
+        Snapper* lamp = Put(name, 2, 1, kPi / 2);
+        PutProp(lamp, &sp::LightCustomRGB, 0xff0000);
+        got = LightsOf(lamp);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]->name, "goniometric");
+        const std::array<float, 3> at = Triple(got[0], "location"), to = Triple(got[0], "to"),
+                                   zero = Triple(got[0], "equator zero");
+        EXPECT_NEAR(at[0], 2, 1e-5);
+        EXPECT_NEAR(at[1], 1, 1e-5);
+        EXPECT_NEAR(at[2], -1.8, 1e-5);
+        EXPECT_NEAR(to[2], 0, 1e-5);
+        // 0.5 along the lamp's negative local x axis, which the turn laid along the drawing's y.
+        EXPECT_NEAR(zero[0], 2, 1e-5);
+        EXPECT_NEAR(zero[1], 0.5, 1e-5);
+        EXPECT_NEAR(Float(got[0], "intensity"), 60, 1e-6);
+        EXPECT_EQ(Int(got[0], "shadows"), 1);
+        const std::string file = got[0]->texts.at("file name");
+        EXPECT_NE(file.find("edgeI620328LTL.CB1"), std::string::npos) << file;
+        PutProp(lamp, &zp::LightOn, 0);
+        EXPECT_TRUE(LightsOf(lamp).empty());
+    }
+    EXPECT_EQ(Reports().size(), 1u);
+}
+
+// What hangs on the tube's corners keeps its place against its corner when the tube grows: a
+// wider tube moves the upper corners up and the lower ones down by half the change, a longer one
+// the right-hand corners along.
+TEST_F(LightPkg, TheTubeCarriesWhatHangsOnItsCorners)
+{
+    Snapper* tube = Put("CeilingTube", 0, 0);
+    Snapper* upRight = Put("Vind", 1.25, -0.125);
+    Snapper* downLeft = Put("Vind", 0, 0.125);
+    ConnectSnap(upRight, tube, upRight->snap, &zg::DrawUpRight);
+    ConnectSnap(downLeft, tube, downLeft->snap, &zg::DrawDownLeft);
+    auto grown = [&](double dx, double dy) {
+        ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(tube, kStdMoveNeighbors)(
+            tube, MakePoint(dx, dy), 0, &zn::none);
+    };
+    grown(0, 0.1);
+    EXPECT_NEAR(upRight->p.x, 1.25, 1e-9);
+    EXPECT_NEAR(upRight->p.y, -0.175, 1e-9);
+    EXPECT_NEAR(downLeft->p.x, 0, 1e-9);
+    EXPECT_NEAR(downLeft->p.y, 0.175, 1e-9);
+    grown(0.2, 0);
+    EXPECT_NEAR(upRight->p.x, 1.45, 1e-9);
+    EXPECT_NEAR(upRight->p.y, -0.175, 1e-9);
+    EXPECT_NEAR(downLeft->p.x, 0, 1e-9);
+    EXPECT_NEAR(downLeft->p.y, 0.175, 1e-9);
+}
+
+// The tube's louvre grid: a line every 5 cm along, every 10 cm across, kept 3 cm inside.
+TEST_F(LightPkg, TheTubesLouvreGridFollowsItsSize)
+{
+    struct Case {
+        double width, depth;
+        size_t along;
+        std::vector<double> across;  // the lines' y
+    };
+    const Case cases[] = {{0.6, 0.15, 11, {}}, {1.25, 0.25, 24, {0}}, {2, 0.35, 39, {-0.05, 0.05}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.depth);
+        Snapper* tube = Put("CeilingTube", 0, 0);
+        PutRealProp(tube, &zcs::width, c.width);
+        PutRealProp(tube, &zcs::depth, c.depth);
+        ReshapeObj(tube);
+        size_t along = 0;
+        std::vector<double> across;
+        auto* all = static_cast<GCollection*>(GetObjGraph(tube));
+        for (Graph* node = all ? all->first : nullptr; node; node = node->next) {
+            if (node->kind != kGVector) continue;
+            const auto* v = static_cast<GVector*>(node);
+            if (std::fabs(v->start.x - v->end.x) < 1e-9)
+                along++;
+            else
+                across.push_back(std::round(v->start.y * 1000) / 1000);
+        }
+        EXPECT_EQ(along, c.along);
+        EXPECT_EQ(across, c.across);
+    }
+}
+
+// The plant lamp's lit circle shows in the plan while it is selected, never in its second graph;
+// its status line gives the can's radius, whatever the circle's.
+TEST_F(LightPkg, ThePlantLampsLitCircleShowsWhileSelected)
+{
+    Snapper* lamp = Put("PlantLamp", 1, 1);
+    PutRealProp(lamp, &zcp::radius, 1.4);
+    auto circles = [](Graph* graph) {
+        std::vector<double> radii;
+        auto* all = static_cast<GCollection*>(graph);
+        for (Graph* node = all ? all->first : nullptr; node; node = node->next)
+            if (node->kind == kGCircle) radii.push_back(static_cast<GCircle*>(node)->radius);
+        return radii;
+    };
+    ReshapeObj(lamp);
+    EXPECT_EQ(circles(GetObjGraph(lamp)), (std::vector<double> {0.075, 0.05, 0.01}));
+    ObjSlot<void (*)(Snapper*, PointValue)>(lamp, kStdSelect)(lamp, lamp->p);
+    EXPECT_EQ(circles(GetObjGraph(lamp)), (std::vector<double> {0.075, 0.05, 0.01, 1.4}));
+    EXPECT_EQ(circles(GetObjGraph2(lamp)), (std::vector<double> {0.075, 0.05, 0.01}));
+    ObjSlot<void (*)(Snapper*)>(lamp, kStdDeselect)(lamp);
+    EXPECT_EQ(circles(GetObjGraph(lamp)), (std::vector<double> {0.075, 0.05, 0.01}));
+    ObjSlot<void (*)(Snapper*)>(lamp, kStdShowMessage)(lamp);
+    const std::string status = GetStatusText();
+    EXPECT_NE(status.find("0.075"), std::string::npos) << status;
+    EXPECT_EQ(status.find("1.4"), std::string::npos) << status;
 }
 
 // The lamps' context menu ends with a separator and the light settings; the package's default
@@ -567,7 +949,8 @@ TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
 {
     if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
     ItemList* list = NewItemList(8);
-    for (const char* name : {"Lamp", "Lamp", "FloorLamp2", "SwingFloor"}) {
+    for (const char* name : {"Lamp", "Lamp", "FloorLamp2", "SwingFloor", "Crystal1", "Crystal1",
+                             "SwingPendel", "WallLamp1", "WallLamp1", "Lampett"}) {
         Snapper* lamp = Put(name, 0, 0);
         ObjSlot<void (*)(Snapper*, ItemList*)>(lamp, kStdGetParts)(lamp, list);
     }
@@ -582,8 +965,37 @@ TEST_F(LightDialog, LampsGiveArticleLinesMergedByClass)
             quantities[GetItemComponent(item)] += GetItemQuantity(item);
         }
     DeleteItemList(list);
-    EXPECT_EQ(quantities,
-              (std::map<std::string, double> {{"FloorLamp2", 1}, {"Lamp", 2}, {"SwingFloor", 1}}));
+    EXPECT_EQ(quantities, (std::map<std::string, double> {{"Crystal1", 2},
+                                                          {"FloorLamp2", 1},
+                                                          {"Lamp", 2},
+                                                          {"Lampett", 1},
+                                                          {"SwingFloor", 1},
+                                                          {"SwingPendel", 1},
+                                                          {"WallLamp", 2}}));
+}
+
+// The Swing's article line gives its size; the tube's none.
+TEST_F(LightDialog, TheSwingsArticleLineGivesItsSize)
+{
+    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
+    for (const char* name : {"Swing", "CeilingTube"}) {
+        ItemList* list = NewItemList(4);
+        Snapper* lamp = Put(name, 0, 0);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(lamp, kStdGetParts)(lamp, list);
+        std::vector<std::string> notes;
+        for (int bucket = 0; bucket <= list->items->mask; ++bucket)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next)
+                notes.push_back(reinterpret_cast<const char*>(
+                    GetPropOrNil(reinterpret_cast<Item*>(e->value), &cCurPkgSym::itemNote)));
+        DeleteItemList(list);
+        char w[30], d[30];
+        FormatDist(w, 30, 1.747);
+        FormatDistUnit(d, 30, 0.34, 1);
+        EXPECT_EQ(notes,
+                  (std::vector<std::string> {std::string(name) == "Swing" ? std::string(w) + "x" + d
+                                                                          : std::string()}))
+            << name;
+    }
 }
 
 }  // namespace
