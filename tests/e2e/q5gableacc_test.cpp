@@ -12,12 +12,14 @@
 // whose end takes the short wall piece. The calculation lists them at the catalogue's article
 // numbers and at the chosen list's prices, none zero, and a save and a new start with the drawing
 // list the same. In German: the pages by their German names, every entry of this part by its
-// German tip, a bracket, a top decoration with its lamp and a laundry basket listed at the
-// chosen list's prices. In Dravik Design, a wood shelf from the Shelves page between two gables,
-// its entry greyed while the wire shelves' depth is 25 cm, and two gable handles let go at one
-// place (the second beside the first), listed at their keys and prices and kept through save and
-// open. The full edition renders a photo before and after a lamp is hung on a top decoration:
-// ImageMagick finds the lamp's light. Pictures go to artifacts/q5gableacc.
+// German tip, a bracket, a top decoration with its lamp, a laundry basket, a gable handle, a
+// binder box, a spice shelf and a wood shelf listed at the chosen list's prices, the new pieces by
+// their German article texts. In Dravik Design, a wood shelf from the Shelves page between two
+// gables, its entry greyed while the wire shelves' depth is 25 cm, and two gable handles let go at
+// one place (the second beside the first), a binder box and a spice shelf, listed at their keys and
+// prices and kept through save and open. The full edition renders a photo before and after a lamp
+// is hung on a top decoration: ImageMagick finds the lamp's light. Pictures go to
+// artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1066,7 +1068,7 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         info("WireSupport"),     info("Topdeco"),     info("TopdecoLight"),
         info("TopdecoLight2"),   info("GableShelf"),  info("GableCDShelf"),
         info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket"),
-        info("GableHandle")};
+        info("GableHandle"),     info("OrdnerBox"),   info("SpiceShelf")};
     std::map<std::string, POINT> page = FindEntries(q, wanted);
     for (const std::string& w : wanted) EXPECT_EQ(page.count(w), 1u) << "no entry with tip " << w;
     Shot(planner::Toolbox(q.Window()), "gable-page-german");
@@ -1123,11 +1125,43 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
                              [](const harness::Capture& c) { return c.DistinctColours() > 3; }),
         (kArtifacts / "bag-menu-german.bmp").string());
     Press(VK_ESCAPE);
+    // The wood shelf, a handle, a binder box and a spice shelf: a handle outside the left gable,
+    // the box outside the right one above the basket, the spice shelf and the board in the bay.
+    auto drop = [&](std::map<std::string, POINT>& entries, const std::string& tip, LONG x,
+                    double fy) {
+        ASSERT_EQ(entries.count(tip), 1u) << "no entry with tip " << tip;
+        Drop(q, entries[tip],
+             ToScreen(q, POINT {x, LONG(s.elevation.top + fy * Height(s.elevation))}));
+    };
+    drop(page, info("GableHandle"), s.elevation.left - 25, 0.3);
+    drop(page, info("OrdnerBox"), s.elevation.right + 25, 0.2);
+    drop(page, info("SpiceShelf"), s.elevation.left + 20, 0.8);
+    Shot(q.Canvas(), "new-pieces-german");
+    ASSERT_TRUE(ShowPage(q, shelvesPage["DravikQ5Shelves"]["german"]));
+    drop(shelves, info("WoodShelfC2"), Centre(s.elevation).x, 0.65);
+    Shot(q.Canvas(), "wood-shelf-german");
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "german", "calculation-german", &copied);
+    // The new pieces in German, by their article texts.
+    auto articles = Texts(fs::path(home) / "dravik" / "res" / "main" / "articledb.res");
+    for (const char* text : {"ArtQ5GableHandle", "ArtQ5OrdnerBox", "ArtQ5OrdnerBoxShelves"}) {
+        ASSERT_FALSE(articles[text]["german"].empty()) << text;
+        EXPECT_NE(copied.find(articles[text]["german"]), std::string::npos)
+            << "no " << articles[text]["german"] << " in the German list: " << copied;
+    }
+    int boards = 0;
+    for (const auto& [key, article] : catalogue.article)
+        if (key.rfind("Q5 WoodShelfC2", 0) == 0 && rows.count(article)) {
+            boards += rows.at(article).amount;
+            ASSERT_EQ(prices.count(article), 1u) << article << " is not in the list DE27";
+            EXPECT_GT(rows.at(article).unit, 0);
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article)) << copied;
+        }
+    EXPECT_EQ(boards, 1) << "the wood shelf is not listed once: " << copied;
     // Each at the price of DE27, none zero.
     for (const char* key :
-         {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome", "Q5 TopdecoLightChrome41"}) {
+         {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome", "Q5 TopdecoLightChrome41",
+          "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome"}) {
         SCOPED_TRACE(key);
         ASSERT_EQ(catalogue.article.count(key), 1u);
         const std::string article = catalogue.article.at(key);
@@ -1259,8 +1293,8 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
         ASSERT_EQ(se27.count(handle), 1u);
         EXPECT_GT(rows.at(handle).unit, 0);
         EXPECT_DOUBLE_EQ(rows.at(handle).unit, se27.at(handle));
-        // The binder box: its box and its shelves, once each.
-        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves"}) {
+        // The binder box (its box and its shelves) and the spice shelf, once each.
+        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome"}) {
             SCOPED_TRACE(key);
             ASSERT_EQ(catalogue.article.count(key), 1u);
             const std::string article = catalogue.article.at(key);
@@ -1303,6 +1337,18 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     EXPECT_TRUE(WaitUntil([&] { return InkCount(noBox, Canvas(run), right) > 40; }, kSlowMs))
         << "no binder box outside the right gable";
     Shot(run.Canvas(), "wood-binder-box");
+    // A spice shelf inside the bay on the left gable, low down.
+    const POINT spiceEntry = run.Entry(texts["SpiceShelfLabel"]["default"]);
+    ASSERT_GE(spiceEntry.x, 0) << "the gable accessory page offers no spice shelf";
+    const RECT bayLeft {a.elevation.left - 4, a.elevation.top + Height(a.elevation) / 2,
+                        Centre(a.elevation).x, a.elevation.bottom + 4};
+    const harness::Capture noSpice = Canvas(run);
+    Drop(run, spiceEntry,
+         ToScreen(run, POINT {a.elevation.left + 20,
+                              LONG(a.elevation.top + 0.75 * Height(a.elevation))}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noSpice, Canvas(run), bayLeft) > 20; }, kSlowMs))
+        << "no spice shelf inside the left gable";
+    Shot(run.Canvas(), "wood-spice-shelf");
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.
