@@ -14,12 +14,12 @@
 // list the same. In German: the pages by their German names, every entry of this part by its
 // German tip, a bracket, a top decoration with its lamp, a laundry basket, a gable handle, a
 // binder box, a spice shelf and a wood shelf listed at the chosen list's prices, the new pieces by
-// their German article texts. In Dravik Design, a wood shelf from the Shelves page between two
-// gables, its entry greyed while the wire shelves' depth is 25 cm, and two gable handles let go at
-// one place (the second beside the first), a binder box and a spice shelf, listed at their keys and
-// prices and kept through save and open. The full edition renders a photo before and after a lamp
-// is hung on a top decoration: ImageMagick finds the lamp's light. Pictures go to
-// artifacts/q5gableacc.
+// their German article texts. In Dravik Design, a section pulled out to 1.04 m, a wood shelf
+// from the Shelves page between its gables, its entry greyed while the wire shelves' depth is 25
+// cm, two gable handles let go at one place (the second beside the first), a binder box, a spice
+// shelf and a computer shelf, listed at their keys and prices and kept through save and open. The
+// full edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick
+// finds the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -326,6 +326,11 @@ protected:
     {
         const harness::Capture before = Canvas(q);
         Drop(q, entry, ToScreen(q, at));
+        return Measured(q, before, at);
+    }
+    // A section's plan, elevation and body near the point, from the ink added since the picture.
+    template <class Q> static Drawn Measured(Q& q, const harness::Capture& before, POINT at)
+    {
         Drawn d;
         WaitUntil(
             [&] {
@@ -1215,8 +1220,25 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
     planner::ClickAt(run.Entry("38 cm"));
     Sleep(500);
-    const Drawn a = DropSection(run, sectionEntry, at(0.25, 0.18));
+    const harness::Capture bare = Canvas(run);
+    Drawn a = DropSection(run, sectionEntry, at(0.25, 0.18));
     ASSERT_GT(Height(a.elevation), 60) << "no elevation of the 38 cm section";
+    // Pulled out by its plan's right end from 0.46 to 1.04 m, the computer shelf's width.
+    {
+        const double ppm = Height(a.plan) / 0.383;
+        const LONG before = Width(a.body);
+        planner::ClickAt(ToScreen(run, POINT {Centre(a.body).x, a.body.top + 3}));
+        Sleep(300);
+        // Its stretch handle: the small square just inside the right end, above the middle.
+        const POINT grip =
+            ToScreen(run, POINT {a.body.right - 9, a.body.top + LONG(0.43 * Height(a.body))});
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround(0.58 * ppm)), grip.y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+        a = Measured(run, bare, POINT {Centre(a.plan).x + LONG(0.29 * ppm), Centre(a.plan).y});
+        Shot(run.Canvas(), "wood-section-104");
+        ASSERT_NEAR((Width(a.body) - before) / ppm, 0.58, 0.06) << "the section was not pulled out";
+    }
 
     // The wire shelves' depth (the second pair of 25 and 38 cm on the page) greys the entry at
     // 25 cm and offers it again at 38 cm.
@@ -1278,7 +1300,7 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
         for (const auto& [key, article] : catalogue.article) {
             if (key.rfind("Q5 WoodShelfC2", 0) != 0 || !rows.count(article)) continue;
             SCOPED_TRACE(key);
-            EXPECT_NE(key.find("x38BeechVeneer"), std::string::npos);
+            EXPECT_NE(key.find("104x38BeechVeneer"), std::string::npos);
             boards += rows.at(article).amount;
             ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
             EXPECT_GT(rows.at(article).unit, 0);
@@ -1293,8 +1315,10 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
         ASSERT_EQ(se27.count(handle), 1u);
         EXPECT_GT(rows.at(handle).unit, 0);
         EXPECT_DOUBLE_EQ(rows.at(handle).unit, se27.at(handle));
-        // The binder box (its box and its shelves) and the spice shelf, once each.
-        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome"}) {
+        // The binder box (its box and its shelves), the spice shelf and the computer shelf in
+        // the page's first wood, once each.
+        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome",
+                                "Q5 ComputerShelfBeechFoil"}) {
             SCOPED_TRACE(key);
             ASSERT_EQ(catalogue.article.count(key), 1u);
             const std::string article = catalogue.article.at(key);
@@ -1349,6 +1373,18 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     EXPECT_TRUE(WaitUntil([&] { return InkCount(noSpice, Canvas(run), bayLeft) > 20; }, kSlowMs))
         << "no spice shelf inside the left gable";
     Shot(run.Canvas(), "wood-spice-shelf");
+    // The computer shelf from the shelf accessory page high in the bay.
+    const std::string computer = texts["ComputerShelfLabel"]["default"];
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, computer))
+        << "the shelf accessory page offers no computer shelf";
+    const POINT computerEntry = run.Entry(computer);
+    const LONG high = LONG(a.elevation.top + 0.2 * Height(a.elevation));
+    const RECT board {a.elevation.left + 4, high - 80, a.elevation.right + 80, high + 80};
+    const harness::Capture noComputer = Canvas(run);
+    Drop(run, computerEntry, ToScreen(run, POINT {bay, high}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noComputer, Canvas(run), board) > 40; }, kSlowMs))
+        << "no computer shelf in the bay";
+    Shot(run.Canvas(), "wood-computer-shelf");
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.
