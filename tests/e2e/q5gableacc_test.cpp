@@ -1,24 +1,24 @@
-// The main series' gable and top accessories in the shipped programs, as a salesperson places
-// them from the gable accessory page the System menu shows (System, Q5 shelving). Dravik Design
-// (its fixed user level 22) is the one tools/install.sh installed, started as a new user of that
-// installation, who chooses a price list of the installed ones at the first start (SE27 in
-// English, DE27 in German). Entries are found by their tips, the texts of the installation's
-// resource files; what is drawn is found in pictures of the drawing. In English: a section from
-// the Shelves page, two brackets let go at one place on its left gable (both hang, at two depth
-// places, and are listed twice), a terminal fitting on its right gable; a second section with a
-// fitting on its left gable at that height dragged against the first, so that the two fittings
-// meet on the joined upright and both stay listed; a top decoration laid on the first section's
-// top corner and a lamp hung on its end (listed as the lit decoration); a section on the wall rail
-// whose end takes the short wall piece. The calculation lists them at the catalogue's article
-// numbers and at the chosen list's prices, none zero, and a save and a new start with the drawing
-// list the same. In German: the pages by their German names, every entry of this part by its
-// German tip, a bracket, a top decoration with its lamp, a laundry basket, a gable handle, a
-// binder box, a spice shelf and a wood shelf listed at the chosen list's prices, the new pieces by
-// their German article texts. In Dravik Design, a section pulled out to 1.04 m, a wood shelf
-// from the Shelves page between its gables, its entry greyed while the wire shelves' depth is 25
-// cm, two gable handles let go at one place (the second beside the first), a binder box, a spice
-// shelf and a computer shelf, listed at their keys and prices and kept through save and open. The
-// full edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick
+// The main series' gable and top accessories in the shipped programs, as a salesperson places them
+// from the gable accessory page the System menu shows (System, Q5 shelving). Dravik Design (its
+// fixed user level 22) is the one tools/install.sh installed, started as a new user of that
+// installation, who chooses a price list of the installed ones at the first start (SE27 in English,
+// DE27 in German). Entries are found by their tips, the texts of the installation's resource files;
+// what is drawn is found in pictures of the drawing. In English: a section from the Shelves page,
+// two brackets let go at one place on its left gable (both hang, at two depth places, and are
+// listed twice), a terminal fitting on its right gable; a second section with a fitting on its left
+// gable at that height dragged against the first, so that the two fittings meet on the joined
+// upright and both stay listed; a top decoration laid on the first section's top corner and a lamp
+// hung on its end (listed as the lit decoration); a section on the wall rail whose end takes the
+// short wall piece. The calculation lists them at the catalogue's article numbers and at the chosen
+// list's prices, none zero, and a save and a new start with the drawing list the same. In German:
+// the pages by their German names, every entry of this part by its German tip, a bracket, a top
+// decoration with its lamp, a laundry basket, a gable handle, a binder box, a spice shelf and a
+// wood shelf listed at the chosen list's prices, the new pieces by their German article texts. In
+// Dravik Design, a section pulled out to 1.04 m, a wood shelf from the Shelves page between its
+// gables, its entry greyed while the wire shelves' depth is 25 cm, two gable handles let go at one
+// place (the second beside the first), a binder box, a spice shelf and a computer shelf whose
+// drawer a double click pushes in, listed at their keys and prices and kept through save and open.
+// The full edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick
 // finds the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
@@ -1382,9 +1382,22 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     const RECT board {a.elevation.left + 4, high - 80, a.elevation.right + 80, high + 80};
     const harness::Capture noComputer = Canvas(run);
     Drop(run, computerEntry, ToScreen(run, POINT {bay, high}));
-    EXPECT_TRUE(WaitUntil([&] { return InkCount(noComputer, Canvas(run), board) > 40; }, kSlowMs))
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(noComputer, Canvas(run), board) > 40; }, kSlowMs))
         << "no computer shelf in the bay";
+    const harness::Capture drawerOut = Canvas(run);
     Shot(run.Canvas(), "wood-computer-shelf");
+    // A double click on its board pushes the drawer in.
+    std::vector<RECT> boards = AddedInk(noComputer, drawerOut, board);
+    ASSERT_FALSE(boards.empty());
+    for (const RECT& g : boards)
+        if (Width(g) * Height(g) > Width(boards[0]) * Height(boards[0])) boards[0] = g;
+    const POINT onBoard = ToScreen(run, PickPoint(boards[0]));
+    planner::PointTo(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(drawerOut, Canvas(run), board) > 40; }, kSlowMs))
+        << "the double click did not move the drawer";
+    Shot(run.Canvas(), "wood-computer-drawer-in");
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.

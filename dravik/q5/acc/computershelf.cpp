@@ -241,6 +241,34 @@ Graph* DrawComputerShelf25D(const Snapper* shelf, const ComputerShelfSizes& s, r
     return g;
 }
 
+Graph* DrawComputerShelfPickArea25D(const Snapper* shelf, const ComputerShelfSizes& s)
+{
+    Q5RestingProjection rest;
+    const double l = Left(s);
+    Graph* g = NewGraph();
+    auto board = [&](double x, double y, double z, double w, double d, double a, double t) {
+        for (const double face : {t, 0.0}) {
+            const PointValue o = DravikQ5Project(x, y, z + face);
+            Graph* path = AddGPath(g, o.x, o.y, 1, &gd::None);
+            bool first = true;
+            for (const PointValue& q :
+                 {PointValue {0, 0}, PointValue {w, 0}, PointValue {w, a},
+                  PointValue {3 * w / 5, d}, PointValue {2 * w / 5, d}, PointValue {0, a}}) {
+                const PointValue at = DravikQ5Project(x + q.x, y + q.y, z + face);
+                if (first)
+                    GPathMoveToXY(path, at.x - o.x, at.y - o.y);
+                else
+                    GPathLineToXY(path, at.x - o.x, at.y - o.y);
+                first = false;
+            }
+            EndGPath(path, 1);
+        }
+    };
+    board(l + (s.W - s.B) / 2, ComputerShelfDrawerY(shelf), DrawerZ(s), s.B, s.C, s.E, s.F);
+    board(l, 0, 0, s.W, s.D, s.A, s.T);
+    return g;
+}
+
 Snap* MakeComputerShelfSnaps(Snap* list, Snapper* shelf, const ComputerShelfSizes& s)
 {
     const double e = shelf ? DravikQ5VertAccSnapDiff(shelf) : 0.2205;
@@ -350,9 +378,7 @@ void ComputerShelfReshape(Snapper* shelf)
     const rgb colour = Colour(shelf);
     Graph* first = NewGraph();
     AppendGraph(first, DrawComputerShelf25D(shelf, kComputerShelfSizes, colour));
-    Graph* second = NewGraph();
-    AppendGraph(second, DrawComputerShelf25D(shelf, kComputerShelfSizes, colour));
-    PutObjGraphs(shelf, first, second);
+    PutObjGraphs(shelf, first, DrawComputerShelfPickArea25D(shelf, kComputerShelfSizes));
     MakeComputerShelfSnaps(GetObjSnaps(shelf), shelf, kComputerShelfSizes);
     MakeComputerShelfAttaches(GetObjAttaches(shelf), shelf, kComputerShelfSizes);
     InvalidateBoundBox(shelf);
@@ -392,9 +418,7 @@ void DefineComputerShelfClass()
     PutProp(klass, &DravikProp::DontSnapOnWand, 1);
     Graph* first = NewGraph();
     AppendGraph(first, DrawComputerShelf25D(nullptr, s, birch));
-    Graph* second = NewGraph();
-    AppendGraph(second, DrawComputerShelf25D(nullptr, s, birch));
-    PutClassGraphs(klass, first, second);
+    PutClassGraphs(klass, first, DrawComputerShelfPickArea25D(nullptr, s));
     PutClassSnaps(klass, MakeComputerShelfSnaps(nullptr, nullptr, s), 2.0,
                   MakeComputerShelfAttaches(nullptr, nullptr, s));
 }

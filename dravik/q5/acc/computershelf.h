@@ -31,6 +31,10 @@ Graph* DrawComputerShelfBoard25D(double x, double y, double z, double w, double 
                                  double t, rgb colour);
 // The drawer board, then the main board over it.
 Graph* DrawComputerShelf25D(const Snapper* shelf, const ComputerShelfSizes& s, rgb colour);
+// Where the shelf is picked (its second graph): each board's two faces as simple filled
+// outlines. The drawing's one path per board, both faces in it, is hollow to the crossing test
+// that picking uses, so a click on the board would miss it.
+Graph* DrawComputerShelfPickArea25D(const Snapper* shelf, const ComputerShelfSizes& s);
 Snap* MakeComputerShelfSnaps(Snap* list, Snapper* shelf, const ComputerShelfSizes& s);
 Attach* MakeComputerShelfAttaches(Attach* list, Snapper* shelf, const ComputerShelfSizes& s);
 // The plan: the drawer's outline when it is out, then the board's.

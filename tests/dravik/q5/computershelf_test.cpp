@@ -140,6 +140,16 @@ TEST_F(Q5ComputerShelf, ADoubleClickMovesTheDrawerUnlessADividerStandsOnIt)
 {
     Snapper* shelf = Shelf(1);
     ASSERT_NE(shelf, nullptr);
+    // It is picked inside its board and its drawer, not beside them.
+    struct Pick {
+        double x, y, z;
+        int hit;
+    } const picks[] = {{0.5, 0.3, 0, 1}, {0.5, 0.62, 0.065, 1}, {-0.3, 0, 0, 0}, {1.2, 0.1, 0, 0}};
+    for (const Pick& p : picks)
+        EXPECT_EQ(IsGraphHit(GetObjGraph2(shelf), MakePoint(p.x + k * p.y, p.z + k * p.y),
+                             MakePoint(0, 0), MakePoint(0, 0), 0, 1) != 0,
+                  p.hit != 0)
+            << p.x << " " << p.y;
     Attach* front = FindAttach(shelf, &DravikZname::FrontShelf);
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(ComputerShelfDrawerFree(shelf), 1);
