@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/computershelf.h"
 #include "dravik/q5/acc/discarchive.h"
 #include "dravik/q5/acc/divider.h"
 #include "dravik/q5/acc/flexshelf.h"
@@ -20,6 +21,7 @@
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
 #include "dravik/q5/acc/ordnerbox.h"
+#include "dravik/q5/acc/spiceshelf.h"
 #include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
@@ -316,9 +318,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WoodShelfC5", &DefineWoodShelfC5Class},
     {"WoodShelfC6", &DefineWoodShelfC6Class},
     {"OrdnerBox", &DefineOrdnerBoxClass},
-    {"SpiceShelf", nullptr},
+    {"SpiceShelf", &DefineSpiceShelfClass},
     {"CDRack", nullptr},
-    {"ComputerShelf", nullptr},
+    {"ComputerShelf", &DefineComputerShelfClass},
     {"GableHoop", &DefineGableHoopClass},
     // Shelves, plates, wall holders and toolbox accessories (32).
     {"WireShelf", &InitWireShelf},

@@ -15,7 +15,9 @@
 // carry 300 gable shelves, CD shelves, towel rails and baskets, each with its hoop: one drag step
 // of a gable shelf onto a line of it (its doSnap: the depth test, the side from the pointer, the
 // free place among the line's items and the snap), and the run saved without its hoops as a
-// drawing of data version 340 and read again, which puts in a hoop under every accessory.
+// drawing of data version 340 and read again, which puts in a hoop under every accessory; a
+// binder box's drag step on those lines (its side filter and second-line search), and a computer
+// shelf's drawer toggled with ten dividers on its board.
 #include <windows.h>
 
 #include <algorithm>
@@ -475,6 +477,31 @@ void MeasureGableLines(const std::filesystem::path& folder)
     bench::Report("a gable shelf's drag step along a crowded gable line (30 sections, 300 "
                   "accessories with hoops)",
                   step, 2, 66);
+    // A binder box dragged the same way: its side filter and, inside a bay, the second line's
+    // search too.
+    SnapperClass* boxClass = Of("OrdnerBox");
+    ClassSlots(boxClass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* box = NewSnapper(boxClass, 4);
+    ReshapeObj(box);
+    BeginAnimation_1(box, MakePoint(0, 0), 0);
+    gRefused = snapped = 0;
+    const double boxStep = bench::Median(61, [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[size_t(i % 30)], &zp::ref));
+        Attach* line = FindAttach(elev, i % 2 ? &DravikZname::RightVert : &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, ends.p1.y - 0.56);
+        const SnapAngle placement {FindSnap(box, &zn::left), 3 * 3.141592653589793 / 2, line, at};
+        snapped += reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+                       ClassSlots(boxClass)[kStdDoSnap])(
+                       box, MakePoint(at.x + (i % 4 < 2 ? 0.2 : -0.2), at.y), &placement)
+                       ? 1
+                       : 0;
+    });
+    EndAnimation(box);
+    DeleteSnapper(box);
+    std::printf("(%d of the binder box's steps snapped, %d refused)\n", snapped, gRefused);
+    bench::Report("a binder box's drag step with its second-line search on a crowded gable",
+                  boxStep, 2, 66);
     // Saved without the hoops as data version 340 wrote it, then read again.
     for (Snapper* obj : std::vector<Snapper*>(gDrawing))
         if (std::strcmp(ObjClass(obj)->name, "GableHoop") == 0) {
@@ -501,6 +528,45 @@ void MeasureGableLines(const std::filesystem::path& folder)
     std::printf("(read %s, %zu hoops put in)\n", loaded == kLoadOk ? "whole" : "NOT whole",
                 inserted);
     bench::Report("reading it as data version 340, its hoops put in", load, 300, 66);
+}
+
+// A computer shelf with ten dividers on its board: its drawer pushed in and pulled out by the
+// double click (the plan piece made again and the shelf built again in place each time).
+void MeasureComputerShelf()
+{
+    SnapperClass* klass = Of("ComputerShelf");
+    SnapperClass* divider = Of("Divider");
+    if (!klass || !divider) {
+        std::printf("bench: no computer shelf or divider class\n");
+        return;
+    }
+    Snapper* shelf = NewSnapper(klass, 4);
+    ReshapeObj(shelf);
+    gDrawing.push_back(shelf);
+    Attach* board = FindAttach(shelf, &DravikZname::ShelfHor);
+    int placed = 0;
+    for (int i = 0; i < 10 && board; ++i) {
+        Snapper* d = NewSnapper(divider, 4);
+        ReshapeObj(d);
+        Snap* snap = FindSnap(d, &DravikZname::ShelfAcc);
+        if (!snap) continue;
+        const LineValue ends = GetAttachLineGlobal(board);
+        const PointValue at = MakePoint(ends.p1.x + (ends.p2.x - ends.p1.x) * (i + 0.5) / 10,
+                                        ends.p1.y + (ends.p2.y - ends.p1.y) * (i + 0.5) / 10);
+        const PointValue s = TransformObjPos(d, snap->p);
+        SetObjPos(d, d->p.x + at.x - s.x, d->p.y + at.y - s.y);
+        ConnectSnap(d, shelf, snap, GetAttachZGroup(board));
+        gDrawing.push_back(d);
+        ++placed;
+    }
+    auto click = reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(klass)[kStdClick2]);
+    int32_t open = 0;
+    const double toggle = bench::Median(41, [&](int) {
+        click(shelf, MakePoint(0.5, 0.1));
+        open += GetPropOrNil(shelf, &DravikProp::IsOpenDrawer) ? 1 : 0;
+    });
+    std::printf("(%d dividers on the board; the drawer out after %d of 41 clicks)\n", placed, open);
+    bench::Report("a computer shelf's drawer toggled with 10 items on it", toggle, 3, 66);
 }
 
 }  // namespace
@@ -566,5 +632,6 @@ int main()
     MeasureTerminal(run);
     MeasureShelfArticles(run[0]);
     MeasureGableLines(temp / "bench_q5acc");
+    MeasureComputerShelf();
     return 0;
 }

@@ -1,23 +1,25 @@
-// The main series' gable and top accessories in the shipped programs, as a salesperson places
-// them from the gable accessory page the System menu shows (System, Q5 shelving). Dravik Design
-// (its fixed user level 22) is the one tools/install.sh installed, started as a new user of that
-// installation, who chooses a price list of the installed ones at the first start (SE27 in
-// English, DE27 in German). Entries are found by their tips, the texts of the installation's
-// resource files; what is drawn is found in pictures of the drawing. In English: a section from
-// the Shelves page, two brackets let go at one place on its left gable (both hang, at two depth
-// places, and are listed twice), a terminal fitting on its right gable; a second section with a
-// fitting on its left gable at that height dragged against the first, so that the two fittings
-// meet on the joined upright and both stay listed; a top decoration laid on the first section's
-// top corner and a lamp hung on its end (listed as the lit decoration); a section on the wall rail
-// whose end takes the short wall piece. The calculation lists them at the catalogue's article
-// numbers and at the chosen list's prices, none zero, and a save and a new start with the drawing
-// list the same. In German: the pages by their German names, every entry of this part by its
-// German tip, a bracket, a top decoration with its lamp and a laundry basket listed at the
-// chosen list's prices. In Dravik Design, a wood shelf from the Shelves page between two gables,
-// its entry greyed while the wire shelves' depth is 25 cm, and two gable handles let go at one
-// place (the second beside the first), listed at their keys and prices and kept through save and
-// open. The full edition renders a photo before and after a lamp is hung on a top decoration:
-// ImageMagick finds the lamp's light. Pictures go to artifacts/q5gableacc.
+// The main series' gable and top accessories in the shipped programs, as a salesperson places them
+// from the gable accessory page the System menu shows (System, Q5 shelving). Dravik Design (its
+// fixed user level 22) is the one tools/install.sh installed, started as a new user of that
+// installation, who chooses a price list of the installed ones at the first start (SE27 in English,
+// DE27 in German). Entries are found by their tips, the texts of the installation's resource files;
+// what is drawn is found in pictures of the drawing. In English: a section from the Shelves page,
+// two brackets let go at one place on its left gable (both hang, at two depth places, and are
+// listed twice), a terminal fitting on its right gable; a second section with a fitting on its left
+// gable at that height dragged against the first, so that the two fittings meet on the joined
+// upright and both stay listed; a top decoration laid on the first section's top corner and a lamp
+// hung on its end (listed as the lit decoration); a section on the wall rail whose end takes the
+// short wall piece. The calculation lists them at the catalogue's article numbers and at the chosen
+// list's prices, none zero, and a save and a new start with the drawing list the same. In German:
+// the pages by their German names, every entry of this part by its German tip, a bracket, a top
+// decoration with its lamp, a laundry basket, a gable handle, a binder box, a spice shelf and a
+// wood shelf listed at the chosen list's prices, the new pieces by their German article texts. In
+// Dravik Design, a section pulled out to 1.04 m, a wood shelf from the Shelves page between its
+// gables, its entry greyed while the wire shelves' depth is 25 cm, two gable handles let go at one
+// place (the second beside the first), a binder box, a spice shelf and a computer shelf whose
+// drawer a double click pushes in, listed at their keys and prices and kept through save and open.
+// The full edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick
+// finds the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -324,6 +326,11 @@ protected:
     {
         const harness::Capture before = Canvas(q);
         Drop(q, entry, ToScreen(q, at));
+        return Measured(q, before, at);
+    }
+    // A section's plan, elevation and body near the point, from the ink added since the picture.
+    template <class Q> static Drawn Measured(Q& q, const harness::Capture& before, POINT at)
+    {
         Drawn d;
         WaitUntil(
             [&] {
@@ -1066,7 +1073,7 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         info("WireSupport"),     info("Topdeco"),     info("TopdecoLight"),
         info("TopdecoLight2"),   info("GableShelf"),  info("GableCDShelf"),
         info("GableTowelShelf"), info("GableBasket"), info("GableLaundryBasket"),
-        info("GableHandle")};
+        info("GableHandle"),     info("OrdnerBox"),   info("SpiceShelf")};
     std::map<std::string, POINT> page = FindEntries(q, wanted);
     for (const std::string& w : wanted) EXPECT_EQ(page.count(w), 1u) << "no entry with tip " << w;
     Shot(planner::Toolbox(q.Window()), "gable-page-german");
@@ -1123,11 +1130,43 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
                              [](const harness::Capture& c) { return c.DistinctColours() > 3; }),
         (kArtifacts / "bag-menu-german.bmp").string());
     Press(VK_ESCAPE);
+    // The wood shelf, a handle, a binder box and a spice shelf: a handle outside the left gable,
+    // the box outside the right one above the basket, the spice shelf and the board in the bay.
+    auto drop = [&](std::map<std::string, POINT>& entries, const std::string& tip, LONG x,
+                    double fy) {
+        ASSERT_EQ(entries.count(tip), 1u) << "no entry with tip " << tip;
+        Drop(q, entries[tip],
+             ToScreen(q, POINT {x, LONG(s.elevation.top + fy * Height(s.elevation))}));
+    };
+    drop(page, info("GableHandle"), s.elevation.left - 25, 0.3);
+    drop(page, info("OrdnerBox"), s.elevation.right + 25, 0.2);
+    drop(page, info("SpiceShelf"), s.elevation.left + 20, 0.8);
+    Shot(q.Canvas(), "new-pieces-german");
+    ASSERT_TRUE(ShowPage(q, shelvesPage["DravikQ5Shelves"]["german"]));
+    drop(shelves, info("WoodShelfC2"), Centre(s.elevation).x, 0.65);
+    Shot(q.Canvas(), "wood-shelf-german");
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "german", "calculation-german", &copied);
+    // The new pieces in German, by their article texts.
+    auto articles = Texts(fs::path(home) / "dravik" / "res" / "main" / "articledb.res");
+    for (const char* text : {"ArtQ5GableHandle", "ArtQ5OrdnerBox", "ArtQ5OrdnerBoxShelves"}) {
+        ASSERT_FALSE(articles[text]["german"].empty()) << text;
+        EXPECT_NE(copied.find(articles[text]["german"]), std::string::npos)
+            << "no " << articles[text]["german"] << " in the German list: " << copied;
+    }
+    int boards = 0;
+    for (const auto& [key, article] : catalogue.article)
+        if (key.rfind("Q5 WoodShelfC2", 0) == 0 && rows.count(article)) {
+            boards += rows.at(article).amount;
+            ASSERT_EQ(prices.count(article), 1u) << article << " is not in the list DE27";
+            EXPECT_GT(rows.at(article).unit, 0);
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article)) << copied;
+        }
+    EXPECT_EQ(boards, 1) << "the wood shelf is not listed once: " << copied;
     // Each at the price of DE27, none zero.
     for (const char* key :
-         {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome", "Q5 TopdecoLightChrome41"}) {
+         {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome", "Q5 TopdecoLightChrome41",
+          "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome"}) {
         SCOPED_TRACE(key);
         ASSERT_EQ(catalogue.article.count(key), 1u);
         const std::string article = catalogue.article.at(key);
@@ -1181,8 +1220,25 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
     planner::ClickAt(run.Entry("38 cm"));
     Sleep(500);
-    const Drawn a = DropSection(run, sectionEntry, at(0.25, 0.18));
+    const harness::Capture bare = Canvas(run);
+    Drawn a = DropSection(run, sectionEntry, at(0.25, 0.18));
     ASSERT_GT(Height(a.elevation), 60) << "no elevation of the 38 cm section";
+    // Pulled out by its plan's right end from 0.46 to 1.04 m, the computer shelf's width.
+    {
+        const double ppm = Height(a.plan) / 0.383;
+        const LONG before = Width(a.body);
+        planner::ClickAt(ToScreen(run, POINT {Centre(a.body).x, a.body.top + 3}));
+        Sleep(300);
+        // Its stretch handle: the small square just inside the right end, above the middle.
+        const POINT grip =
+            ToScreen(run, POINT {a.body.right - 9, a.body.top + LONG(0.43 * Height(a.body))});
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround(0.58 * ppm)), grip.y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+        a = Measured(run, bare, POINT {Centre(a.plan).x + LONG(0.29 * ppm), Centre(a.plan).y});
+        Shot(run.Canvas(), "wood-section-104");
+        ASSERT_NEAR((Width(a.body) - before) / ppm, 0.58, 0.06) << "the section was not pulled out";
+    }
 
     // The wire shelves' depth (the second pair of 25 and 38 cm on the page) greys the entry at
     // 25 cm and offers it again at 38 cm.
@@ -1244,7 +1300,7 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
         for (const auto& [key, article] : catalogue.article) {
             if (key.rfind("Q5 WoodShelfC2", 0) != 0 || !rows.count(article)) continue;
             SCOPED_TRACE(key);
-            EXPECT_NE(key.find("x38BeechVeneer"), std::string::npos);
+            EXPECT_NE(key.find("104x38BeechVeneer"), std::string::npos);
             boards += rows.at(article).amount;
             ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
             EXPECT_GT(rows.at(article).unit, 0);
@@ -1259,8 +1315,10 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
         ASSERT_EQ(se27.count(handle), 1u);
         EXPECT_GT(rows.at(handle).unit, 0);
         EXPECT_DOUBLE_EQ(rows.at(handle).unit, se27.at(handle));
-        // The binder box: its box and its shelves, once each.
-        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves"}) {
+        // The binder box (its box and its shelves), the spice shelf and the computer shelf in
+        // the page's first wood, once each.
+        for (const char* key : {"Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome",
+                                "Q5 ComputerShelfBeechFoil"}) {
             SCOPED_TRACE(key);
             ASSERT_EQ(catalogue.article.count(key), 1u);
             const std::string article = catalogue.article.at(key);
@@ -1303,6 +1361,43 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     EXPECT_TRUE(WaitUntil([&] { return InkCount(noBox, Canvas(run), right) > 40; }, kSlowMs))
         << "no binder box outside the right gable";
     Shot(run.Canvas(), "wood-binder-box");
+    // A spice shelf inside the bay on the left gable, low down.
+    const POINT spiceEntry = run.Entry(texts["SpiceShelfLabel"]["default"]);
+    ASSERT_GE(spiceEntry.x, 0) << "the gable accessory page offers no spice shelf";
+    const RECT bayLeft {a.elevation.left - 4, a.elevation.top + Height(a.elevation) / 2,
+                        Centre(a.elevation).x, a.elevation.bottom + 4};
+    const harness::Capture noSpice = Canvas(run);
+    Drop(run, spiceEntry,
+         ToScreen(run, POINT {a.elevation.left + 20,
+                              LONG(a.elevation.top + 0.75 * Height(a.elevation))}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noSpice, Canvas(run), bayLeft) > 20; }, kSlowMs))
+        << "no spice shelf inside the left gable";
+    Shot(run.Canvas(), "wood-spice-shelf");
+    // The computer shelf from the shelf accessory page high in the bay.
+    const std::string computer = texts["ComputerShelfLabel"]["default"];
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, computer))
+        << "the shelf accessory page offers no computer shelf";
+    const POINT computerEntry = run.Entry(computer);
+    const LONG high = LONG(a.elevation.top + 0.2 * Height(a.elevation));
+    const RECT board {a.elevation.left + 4, high - 80, a.elevation.right + 80, high + 80};
+    const harness::Capture noComputer = Canvas(run);
+    Drop(run, computerEntry, ToScreen(run, POINT {bay, high}));
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(noComputer, Canvas(run), board) > 40; }, kSlowMs))
+        << "no computer shelf in the bay";
+    const harness::Capture drawerOut = Canvas(run);
+    Shot(run.Canvas(), "wood-computer-shelf");
+    // A double click on its board pushes the drawer in.
+    std::vector<RECT> boards = AddedInk(noComputer, drawerOut, board);
+    ASSERT_FALSE(boards.empty());
+    for (const RECT& g : boards)
+        if (Width(g) * Height(g) > Width(boards[0]) * Height(boards[0])) boards[0] = g;
+    const POINT onBoard = ToScreen(run, PickPoint(boards[0]));
+    planner::PointTo(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(drawerOut, Canvas(run), board) > 40; }, kSlowMs))
+        << "the double click did not move the drawer";
+    Shot(run.Canvas(), "wood-computer-drawer-in");
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.

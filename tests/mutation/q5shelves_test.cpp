@@ -170,7 +170,8 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     // The shelves on the elevation's lines, one above the other.
     const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3", "FlexShelf",
                              "TerminalShelf", "CDShelf",        "NewsShelf",    "WoodShelf",
-                             "WoodShelfC4",   "GableHandle",    "OrdnerBox",    "WireShelf"};
+                             "WoodShelfC4",   "GableHandle",    "OrdnerBox",    "SpiceShelf",
+                             "ComputerShelf", "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
     Snapper* terminal = nullptr;

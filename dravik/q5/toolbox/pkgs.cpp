@@ -87,7 +87,7 @@ const Q5PageEntry kShelfAcc[] = {
     {"ExtraSlidingDoorC2", kSeries}, {"SlidingFreeAccPralve25D", kSeries},
     {"ExtraSlidingDoorPralveC1", kSeries}, {"ExtraSlidingDoorPralveC2", kSeries},
     {"Strength", kSeries}, {"Divider", kSeries}, {"Front", kSeries}, {"DiscArchive", kSeries},
-    {"MouseShelf", kSeries}, {"ETVShelf", kSeries},
+    {"MouseShelf", kSeries}, {"ETVShelf", kSeries}, {"ComputerShelf", kSeries},
 };
 const Q5PageEntry kGableAcc[] = {
     {"GarmentBar", kSeries}, {"Hanger", kSeries}, {"WallHolder", kSeries}, {"Vospet", kSeries},
@@ -99,7 +99,7 @@ const Q5PageEntry kGableAcc[] = {
     {"Q5Desk", kSeries}, {"HangingDesk", kSeries}, {"PvnDesk", kSeries},
     {"GableShelf", kSeries}, {"GableCDShelf", kSeries}, {"GableTowelShelf", kSeries},
     {"GableBasket", kSeries}, {"GableLaundryBasket", kSeries}, {"GableHandle", kSeries},
-    {"OrdnerBox", kSeries},
+    {"OrdnerBox", kSeries}, {"SpiceShelf", kSeries},
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},

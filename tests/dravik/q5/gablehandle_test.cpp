@@ -4,7 +4,8 @@
 // 0.25 m deep sections and the neighbour's gables refused, only other handles taking its room,
 // and its one key whatever its colours; the binder box beside it: its side and line filter, its
 // carcass on either side, the shallow sections refused, its room on a second line and its two
-// articles.
+// articles; the spice shelf: its frame and wires on either side, its outline box, attach, plan,
+// toolbox picture and key.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "dravik/q5/acc/gablefamily.h"
 #include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/ordnerbox.h"
+#include "dravik/q5/acc/spiceshelf.h"
 #include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/init.h"
 #include "kernel/core/animate/animate.h"
@@ -54,16 +56,18 @@ protected:
         view_ = MakeView(800, 600, 100, true);
         SetStdSlot(Class("GableHandle"), kStdDontSnap, &CountRefusal);
         SetStdSlot(Class("OrdnerBox"), kStdDontSnap, &CountRefusal);
+        SetStdSlot(Class("SpiceShelf"), kStdDontSnap, &CountRefusal);
         gRefusals = 0;
     }
     static constexpr const char* kCatalogue =
         "/DravikMain\n\n"
         "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 3)\n"
+        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 4)\n"
         " (TUPLES\n"
         "  (\"Q5 GableHandle\" \"492.025.10\" \"Handle\" \"2640\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 OrdnerBox\" \"492.024.36\" \"Box\" \"2641\" 1 \"\" \"Q5\")\n"
-        "  (\"Q5 OrdnerBoxShelves\" \"492.024.37\" \"Shelves\" \"2642\" 1 \"\" \"Q5\")))\n\n"
+        "  (\"Q5 OrdnerBoxShelves\" \"492.024.37\" \"Shelves\" \"2642\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 DividerChrome\" \"479.101.31\" \"Divider\" \"2468\" 1 \"\" \"Q5\")))\n\n"
         "((TABLE DravikStdColorLookup)\n (SCHEMA ((STR key)\n (INT red)\n (INT green)\n"
         " (INT blue)))\n (SIZE 2)\n (TUPLES\n  (\"Beech\" 222 184 135)\n"
         "  (\"Chrome\" 196 198 204)))\n";
@@ -407,6 +411,123 @@ TEST_F(Q5GableHandle, TheElevationPictureOfTheBinderBox)
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/ordnerbox25d.bmp"));
+}
+
+// The drawn bounds of a box of the model frame: x + k y across, z + k y up.
+void ExpectBox(const Graph* g, double x0, double x1, double y0, double y1, double z0, double z1)
+{
+    const RectValue r = GetGraphBounds(g);
+    EXPECT_NEAR(r.x, x0 + k * y0, 1e-6);
+    EXPECT_NEAR(r.x + r.width, x1 + k * y1, 1e-6);
+    EXPECT_NEAR(r.y, z0 + k * y0, 1e-6);
+    EXPECT_NEAR(r.y + r.height, z1 + k * y1, 1e-6);
+}
+
+TEST_F(Q5GableHandle, TheSpiceShelfsFrameAndWiresLieWhereTheMeasuresPutThem)
+{
+    Snapper* s = InView(New("SpiceShelf"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GetPropOrNil(s, &DravikProp::NeedGableHoop), 0);
+    EXPECT_EQ(GetPropOrNil(s, &zp::Hidden), 0);
+    struct Case {
+        int32_t left;
+        double back0, back1, outer0, inner0, wire0, wire1;
+    } const cases[] = {{1, 0.01373, 0.17373, 0.16673, 0.03873, 0.04073, 0.16873},
+                       {0, -0.167, -0.007, -0.167, -0.039, -0.162, -0.034}};
+    const double wires[] = {0.3377, 0.2611, 0.1845, 0.1079, 0.0313};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        PutProp(s, &zp::IsLeft, c.left);
+        ReshapeObj(s);
+        const Graph* g = static_cast<const GCollection*>(GetObjGraph(s))->first;
+        std::vector<const Graph*> parts;
+        for (const Graph* p = static_cast<const GCollection*>(g)->first; p; p = p->next)
+            parts.push_back(p);
+        ASSERT_EQ(parts.size(), 9u);
+        for (int i = 0; i < 5; ++i) ExpectBox(parts[i], c.wire0, c.wire1, wires[i], wires[i], 0, 0);
+        ExpectBox(parts[5], c.back0, c.back1, -0.007, 0, 0, 0.007);
+        ExpectBox(parts[6], c.outer0, c.outer0 + 0.007, 0, 0.369, 0, 0.007);
+        ExpectBox(parts[7], c.inner0, c.inner0 + 0.007, 0, 0.369, 0, 0.007);
+        ExpectBox(parts[8], c.back0, c.back1, 0.369, 0.376, 0, 0.007);
+        // The plan reaches the height away from the anchor, to the shelf's side.
+        Graph* plan = MakeSpiceShelfPlanGraph(s);
+        const RectValue r = GetGraphBounds(plan);
+        EXPECT_NEAR(r.x, c.left ? 0 : -0.16, 1e-6);
+        EXPECT_NEAR(r.width, 0.16, 1e-6);
+        EXPECT_NEAR(r.height, 0.383, 1e-6);
+        DeleteGraph(plan);
+        // The marker by the height, the hanging point 0.03 down.
+        const Snap* first = FindSnap(s, &zn::left);
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(MakePointFromFloats(first->drawP).x, (c.left ? 0.08 : -0.08) + k * 0.383, 1e-6);
+        EXPECT_NEAR(first->p.y, 0.03, 1e-9);
+    }
+    // The width moves nothing of the frame; it sizes the outline box and moves the attach.
+    PutProp(s, &zp::IsLeft, 1);
+    ReshapeObj(s);
+    const RectValue before = GetGraphBounds(GetObjGraph(s));
+    ExpectBox(GetObjGraph2(s), 0.0055, 0.1655, -0.0055, 0.3775, 0, 0.011);
+    PutRealProp(s, &zcs::width, 0.05);
+    ReshapeObj(s);
+    const RectValue after = GetGraphBounds(GetObjGraph(s));
+    EXPECT_NEAR(after.x, before.x, 1e-12);
+    EXPECT_NEAR(after.width, before.width, 1e-12);
+    ExpectBox(GetObjGraph2(s), 0.025, 0.185, -0.025, 0.358, 0, 0.05);
+    ASSERT_NE(FindAttach(s, &zn::center), nullptr);
+    EXPECT_NEAR(GetAttachPos(s, &zn::center).x, 0.025, 1e-9);
+    // The toolbox picture: the left-hand frame four times over, whatever the side.
+    PutProp(s, &zp::IsLeft, 0);
+    ReshapeObj(s);
+    Graph* tb = SlotOf<Graph* (*)(Snapper*)>(s, kStdToolboxShape)(s);
+    const RectValue r = GetGraphBounds(tb);
+    EXPECT_NEAR(r.x, 4 * (0.01373 - k * 0.007), 1e-5);
+    EXPECT_NEAR(r.width, 4 * (0.16 + k * 0.383), 1e-5);
+    DeleteGraph(tb);
+    // One article whatever its side: the chrome divider.
+    EXPECT_EQ(Articles(s, s), std::vector<std::string> {"479.101.31"});
+}
+
+TEST_F(Q5GableHandle, TheSpiceShelfHangsOnDeepSectionsOnly)
+{
+    double x = 0;
+    for (const double depth : {0.383, 0.25}) {
+        SCOPED_TRACE(depth);
+        Attach* line = Line(Section(x += 3, 0.85, depth), &DravikZname::LeftVert);
+        Snapper* s = InView(New("SpiceShelf"));
+        ReshapeObj(s);
+        gRefusals = 0;
+        EXPECT_EQ(Offer(s, line, GetAttachLineGlobal(line).p1.y - 1, 0.2), depth > 0.3 ? 1 : 0);
+        EXPECT_EQ(gRefusals, depth > 0.3 ? 0 : 1);
+    }
+}
+
+// A spice shelf on each side of its line as it draws itself, compared with its reference by
+// ImageMagick (q5_spiceshelf_pictures).
+TEST_F(Q5GableHandle, TheElevationPictureOfTheSpiceShelf)
+{
+    constexpr int kW = 240, kH = 90;
+    MemCanvas canvas(kW, kH);
+    for (const int32_t side : {1, 0}) {
+        Graph* g = DrawSpiceShelf25D(0.011, 0.383, 0.16, 5, DravikGetStdColorRgb("Chrome"), side);
+        DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(side ? 0.1 : 1.5, 0.1), 0, 140, 2, -1);
+        DeleteGraph(g);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    for (int half = 0; half < 2; ++half) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = half * kW / 2; x < (half + 1) * kW / 2; ++x)
+                inked += capture.pixels[size_t(y) * kW + x] != 0xFFFFFF;
+        EXPECT_GT(inked, 300) << half;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/spiceshelf25d.bmp"));
 }
 
 }  // namespace

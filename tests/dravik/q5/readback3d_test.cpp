@@ -296,13 +296,14 @@ namespace {
 View* gHoopView = nullptr;
 
 // The gable accessories on one section of the series' own elevation, up its lines:
-// a shelf, a CD shelf, a towel rail and a basket reaching into the section from its left gable, a
-// laundry basket with its bag outside its right one, each with its hoop. Each body and the whole
-// section go into OBJ files of artifacts/q5/gableacc3d, each with the extent worked out from the
-// bars where the elevation draws them: x from the line (the section's left end, or its width on
-// the right), y from the section's back, z down from the hanging point, which lies 0.1405 less
-// above the floor than up the line. The towel rail's bows and the basket's slanting wires are made
-// of straight pieces: they must lie within their box grown by a millimetre.
+// a shelf, a CD shelf, a towel rail, a basket and a spice shelf reaching into the section from its
+// left gable, a handle and a binder box outside it, a laundry basket with its bag outside its right
+// one, each that needs one with its hoop. Each body and the whole section go into OBJ files of
+// artifacts/q5/gableacc3d, each with the extent worked out from the bars where the elevation draws
+// them: x from the line (the section's left end, or its width on the right), y from the section's
+// back, z down from the hanging point, which lies 0.1405 less above the floor than up the line. The
+// towel rail's bows and the basket's slanting wires are made of straight pieces: they must lie
+// within their box grown by a millimetre.
 TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
 {
     KeepIn("gableacc3d");
@@ -325,6 +326,8 @@ TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
         int32_t left;
         const char* how;
         double lo[3], hi[3];  // the model box: x from the line, y from the back, z down
+        bool hoop = true;
+        double at = 0;  // its height up the line, when not the next one of the series
     } const cases[] = {
         {"GableShelf",
          &DravikZname::LeftVert,
@@ -350,6 +353,30 @@ TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
          "within",
          {0.02, 0.013, -0.1508},
          {0.272, 0.37, 0.1782}},
+        {"GableHandle",
+         &DravikZname::LeftVert,
+         0,
+         "exact",
+         {-0.2605, 0.013, -0.15},
+         {-0.2285, 0.37, -0.118},
+         false,
+         0.55},
+        {"OrdnerBox",
+         &DravikZname::LeftVert,
+         0,
+         "exact",
+         {-0.2505, 0, -0.03},
+         {-0.0105, 0.383, 0.334},
+         false,
+         1.05},
+        {"SpiceShelf",
+         &DravikZname::LeftVert,
+         1,
+         "exact",
+         {0.01373, -0.007, 0},
+         {0.17373, 0.376, 0.007},
+         false,
+         0.2},
         {"GableLaundryBasket",
          &DravikZname::RightVert,
          1,
@@ -374,8 +401,9 @@ TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
         ASSERT_NE(line, nullptr);
         const PointValue foot = GetAttachLineGlobal(line).p1;
         const PointValue snap = GetSnapPos(acc, &zn::left);
-        SetObjPos(acc, foot.x - snap.x, foot.y - up - snap.y);
-        const double z0 = -up + 0.1405;
+        const double height = c.at > 0 ? c.at : up;
+        SetObjPos(acc, foot.x - snap.x, foot.y - height - snap.y);
+        const double z0 = -height + 0.1405;
         ConnectSnap(acc, elev, FindSnap(acc, &zn::left), GetAttachZGroup(line));
         SlotOf<void (*)(Snapper*, Snapper*)>(acc, kStdConnected)(acc, elev);
         const double lineX = x0 + (c.line == &DravikZname::LeftVert ? 0 : W);
@@ -385,6 +413,10 @@ TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
         whole = Union(whole, e);
         // The hoop: its two frames from the line to 0.0171 beyond it, y 0.007 to 0.376.
         auto* hoop = reinterpret_cast<Snapper*>(GetPropOrNil(acc, &DravikProp::GableHoop));
+        if (!c.hoop) {
+            EXPECT_EQ(hoop, nullptr);
+            continue;
+        }
         ASSERT_NE(hoop, nullptr);
         const Extent h {{lineX - 0.0029, -D / 2 + 0.007, z0 - 0.037},
                         {lineX + 0.0171, -D / 2 + 0.376, z0}};
@@ -393,7 +425,7 @@ TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
         whole = Union(whole, h);
         if (c.line == &DravikZname::LeftVert) up += 0.25;
     }
-    ASSERT_EQ(all.size(), 10u);
+    ASSERT_EQ(all.size(), 13u);
     if (Obj3D s = Keep(plan, "section", "exact", section)) all.push_back(s);
     Write("section-with-gable-accessories", "within", whole, all);
     BeginPrimDelete3D();

@@ -13,6 +13,7 @@
 #include "dravik/q5/acc/gableshelf.h"
 #include "dravik/q5/acc/gabletowelshelf.h"
 #include "dravik/q5/acc/ordnerbox.h"
+#include "dravik/q5/acc/spiceshelf.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/acc/wiresupport.h"
@@ -153,7 +154,7 @@ intptr_t BuildGableAccToolbox(PkgObject*)
     }
     // Hung on either side of a gable line; the shelves on one row, the baskets on the next.
     if (Q5OffersAny(page, {"GableShelf", "GableCDShelf", "GableTowelShelf", "GableBasket",
-                           "GableLaundryBasket", "GableHandle", "OrdnerBox"})) {
+                           "GableLaundryBasket", "GableHandle", "OrdnerBox", "SpiceShelf"})) {
         NewToolboxRow();
         Q5Divider(page, "GableAccsTbLabelTb", "GableAccsTbLabel");
         NewToolboxRow();
@@ -165,6 +166,7 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5EntryBy(page, "GableLaundryBasket", &SelectGableLaundryBasket);
         Q5EntryBy(page, "GableHandle", &SelectGableHandle);
         Q5EntryBy(page, "OrdnerBox", &SelectOrdnerBox);
+        Q5EntryBy(page, "SpiceShelf", &SelectSpiceShelf);
     }
     Q5ParkBelowPage();
     Q5DeveloperLabel(page);

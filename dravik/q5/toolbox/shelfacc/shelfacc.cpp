@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/computershelf.h"
 #include "dravik/q5/acc/discarchive.h"
 #include "dravik/q5/acc/divider.h"
 #include "dravik/q5/acc/front.h"
@@ -78,8 +79,8 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         Q5SameHeight(page, "FDrawer", "WireBasket");
     }
     // What goes on and under the wire shelves; the TV shelf with its two woods.
-    if (Q5OffersAny(page,
-                    {"Strength", "Divider", "Front", "DiscArchive", "MouseShelf", "ETVShelf"})) {
+    if (Q5OffersAny(page, {"Strength", "Divider", "Front", "DiscArchive", "MouseShelf", "ETVShelf",
+                           "ComputerShelf"})) {
         NewToolboxRow();
         Q5Divider(page, "ShelfPartsTbLabelTb", "ShelfPartsTbLabel");
         NewToolboxRow();
@@ -89,11 +90,13 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         NewToolboxRow();
         Q5EntryBy(page, "DiscArchive", &SelectDiscArchive);
         Q5EntryBy(page, "MouseShelf", &SelectMouseShelf);
-        if (Q5Offers(page, "ETVShelf")) {
+        // The TV and the computer shelf in the wood chosen here.
+        if (Q5OffersAny(page, {"ETVShelf", "ComputerShelf"})) {
             Q5FixedChoice(page, "ETVShelfColor", "ETVShelfColorLabel",
                           {{kBeech, "BeechFoil_tb"}, {"Birch", "Birch_tb"}}, kBeech, 5, &Refresh);
             NewToolboxRow();
             Q5EntryBy(page, "ETVShelf", &SelectETVShelf);
+            Q5EntryBy(page, "ComputerShelf", &SelectComputerShelf);
         }
     }
     const bool plain =
@@ -114,7 +117,7 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
     Q5Hide(Q5FixedChoice(page, "SlidingDoorType", "SlidingDoorTypeLabel", {{"Glass", "Glass"}},
                          "Glass", 5, &Refresh),
            1);
-    if (!Q5Offers(page, "ETVShelf"))
+    if (!Q5OffersAny(page, {"ETVShelf", "ComputerShelf"}))
         Q5Hide(Q5FixedChoice(page, "ETVShelfColor", "ETVShelfColorLabel",
                              {{kBeech, "BeechFoil_tb"}}, kBeech, 5, &Refresh),
                0);
