@@ -2,7 +2,8 @@
 // standard page, the Lights page with its captions, a table lamp (the saucer) and an uplighter
 // placed from it; a double click on the lamp opens the light dialog, Red, 100 and "All" with OK
 // change it, the dialog opened again shows them, and one Ctrl+Z takes them back. Dravik Design in
-// German: the page "Leuchten" with its captions. Pictures go to artifacts/lamps.
+// German: the page "Leuchten" with its captions. The Kitchen page in both: its captions and
+// field labels. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -120,6 +121,14 @@ TEST(LampsE2E, TheFullEditionsLampsAreSetInTheLightDialogAndTheChangeIsUndone)
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
     Keep(run.Window(), "page-english");
+    // The Kitchen page from the same menu: its four captions and the fields' labels.
+    ASSERT_TRUE(run.Menu('S', {"Kitchen"})) << "the System menu has no Kitchen";
+    for (const char* caption : {"Floor cabinets", "Wall cabinets", "Tall cabinets", "Accessories"})
+        EXPECT_TRUE(WaitUntil([&] { return !run.Captions(caption, true).empty(); }, 15000))
+            << "the Kitchen page shows no " << caption;
+    EXPECT_FALSE(run.Captions("Top of wall cabinets").empty());
+    Keep(run.Window(), "kitchen-english");
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
 
     const RECT plan = run.Plan();
     const POINT saucer {plan.left + 300, plan.top + 300},
@@ -183,17 +192,23 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
 {
     MainWindowRun run(Record("ZR", "Language", "german") + "\r\n");
     ASSERT_TRUE(run.Ready());
-    ASSERT_TRUE(run.OpenMenu('S'));
-    bool chosen = false;
-    harness::Spied shown;
-    for (int step = 0; step < 30 && !chosen; ++step) {
-        if (!harness::Spy(run.Window(), &shown)) break;
-        for (const harness::SpiedMenuItem& item : shown.popup)
-            if (item.highlighted && item.text == "Leuchten") chosen = true;
-        if (!chosen) Press(VK_DOWN);
-    }
-    ASSERT_TRUE(chosen) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
-    Press(VK_RETURN);
+    // The System menu's entry of that text, chosen with the keys.
+    auto choose = [&](const std::string& text) {
+        if (!run.OpenMenu('S')) return false;
+        bool chosen = false;
+        harness::Spied shown;
+        for (int step = 0; step < 30 && !chosen; ++step) {
+            if (!harness::Spy(run.Window(), &shown)) break;
+            for (const harness::SpiedMenuItem& item : shown.popup)
+                if (item.highlighted && item.text == text) chosen = true;
+            if (!chosen) Press(VK_DOWN);
+        }
+        EXPECT_TRUE(chosen) << text << ": "
+                            << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+        if (chosen) Press(VK_RETURN);
+        return chosen;
+    };
+    ASSERT_TRUE(choose("Leuchten"));
     HWND toolbox = planner::Toolbox(run.Window());
     ASSERT_NE(toolbox, nullptr);
     const struct {
@@ -209,5 +224,17 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
             << "the German page shows no " << c.text;
     fs::create_directories("artifacts/lamps");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/page-german.bmp");
+    // The Kitchen page in German, with its captions in bold.
+    ASSERT_TRUE(choose("K\xfc"
+                       "che"));
+    for (const char* caption :
+         {"Unterschr\xe4nke", "H\xe4ngeschr\xe4nke", "Hochschr\xe4nke", "Zubeh\xf6r"})
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return !harness::FindText(harness::CaptureWindow(toolbox), caption, true).empty();
+            },
+            15000))
+            << "the German Kitchen page shows no " << caption;
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-german.bmp");
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
