@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/enum.h"
@@ -365,7 +366,9 @@ void PlaceField(const PageItem& item)
     if (CanvasWindow* toolbox = GetCurToolboxWindow()) {
         Label* label = CreateFontLabel(GetWindowPixWin(toolbox), GetRs(kPkg, item.key),
                                        RoundToInt(GetToolboxUnit() * 10), 0, 0, 0, 0);
-        PlaceToolboxItem(label, kPkg, item.key, 0);
+        // Registered by its field: three fields share one label text.
+        const std::string name = std::string(item.name) + "Label";
+        PlaceToolboxItem(label, kPkg, name.c_str(), 0);
     }
     CreateToolboxDistField(ToolboxControl(), kPkg, item.name, 1, 0, CursorX(), CursorY(),
                            item.widthCm, 0.0, GetRs(kPkg, item.value), item.minimum, item.maximum,

@@ -2,8 +2,8 @@
 // standard page, the Lights page with its captions, a table lamp (the saucer) and an uplighter
 // placed from it; a double click on the lamp opens the light dialog, Red, 100 and "All" with OK
 // change it, the dialog opened again shows them, and one Ctrl+Z takes them back. Dravik Design in
-// German: the page "Leuchten" with its captions. The Kitchen page in both: its captions and
-// field labels. Pictures go to artifacts/lamps.
+// German: the page "Leuchten" with its captions. The Kitchen page in both: its fields' labels.
+// Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,12 +121,12 @@ TEST(LampsE2E, TheFullEditionsLampsAreSetInTheLightDialogAndTheChangeIsUndone)
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
     Keep(run.Window(), "page-english");
-    // The Kitchen page from the same menu: its four captions and the fields' labels.
-    ASSERT_TRUE(run.Menu('S', {"Kitchen"})) << "the System menu has no Kitchen";
-    for (const char* caption : {"Floor cabinets", "Wall cabinets", "Tall cabinets", "Accessories"})
-        EXPECT_TRUE(WaitUntil([&] { return !run.Captions(caption, true).empty(); }, 15000))
-            << "the Kitchen page shows no " << caption;
-    EXPECT_FALSE(run.Captions("Top of wall cabinets").empty());
+    // The Kitchen page from the same menu: the fields' labels, a height and a depth in each of
+    // the three sections.
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"))
+        << "System > Kitchen shows no field for the wall cabinets' top";
+    EXPECT_EQ(run.Captions("Height").size(), 3u);
+    EXPECT_EQ(run.Captions("Depth").size(), 3u);
     Keep(run.Window(), "kitchen-english");
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
 
@@ -224,17 +224,22 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
             << "the German page shows no " << c.text;
     fs::create_directories("artifacts/lamps");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/page-german.bmp");
-    // The Kitchen page in German, with its captions in bold.
-    ASSERT_TRUE(choose("K\xfc"
-                       "che"));
-    for (const char* caption :
-         {"Unterschr\xe4nke", "H\xe4ngeschr\xe4nke", "Hochschr\xe4nke", "Zubeh\xf6r"})
-        EXPECT_TRUE(WaitUntil(
+    // The Kitchen page in German: its fields' labels.
+    const std::string kitchen = "K\xfc"
+                                "che";
+    ASSERT_TRUE(choose(kitchen));
+    auto shown = [&](const std::string& text) {
+        std::vector<RECT> found;
+        WaitUntil(
             [&] {
-                return !harness::FindText(harness::CaptureWindow(toolbox), caption, true).empty();
+                return !(found = harness::FindText(harness::CaptureWindow(toolbox), text)).empty();
             },
-            15000))
-            << "the German Kitchen page shows no " << caption;
+            15000);
+        return found.size();
+    };
+    EXPECT_EQ(shown("Oberkante H\xe4ngeschr\xe4nke"), 1u);
+    EXPECT_EQ(shown("H\xf6he"), 3u);
+    EXPECT_EQ(shown("Tiefe"), 3u);
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-german.bmp");
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/basic/notice.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snapper/snapper.h"
@@ -24,7 +24,7 @@ bool ReadChoice(const char* toolbox, const char* field, const char* notice, doub
     *value = ZrDistFieldInput(GetToolboxWidget(toolbox, field));
     if (!IsRefusedKitchenLength(*value, ZrDistFieldInputError())) return true;
     CancelSelect();
-    ZrDoNoticeRs(kPkg, nullptr, notice, 2, 1, "Continue", "_nil", "_nil");
+    DoNoticeRs(kPkg, notice, 2, 1, "Continue", "_nil", "_nil");
     return false;
 }
 

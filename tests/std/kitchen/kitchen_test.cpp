@@ -11,13 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/basic/enum.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
+#include "kernel/core/toolbox.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
@@ -205,6 +210,75 @@ TEST(KitchenChoices, TypedSizesAreBroughtToTheirBoundsAndNothingIsRefusedButNoLe
     EXPECT_TRUE(IsRefusedKitchenLength(0, 1)) << "text that does not parse";
     EXPECT_TRUE(IsRefusedKitchenLength(0.87, 1));
     EXPECT_FALSE(IsRefusedKitchenLength(0.87, 0));
+}
+
+std::vector<std::string> gNotices;
+
+const char* KeepNotice(const char*, const char* key, int32_t, int32_t, const char* label1,
+                       const char*, const char*)
+{
+    gNotices.push_back(key ? key : "");
+    return label1;
+}
+
+// The page's fields as the entering cabinet reads them: a length is brought into its range; text
+// that is no length, an empty field or none at all shows one notice, leaves the cabinet as it was
+// and answers 0, so that the entering stops there.
+TEST_F(KitchenPkg, TypedSizesReachTheCabinetAndARefusalShowsOneNoticeAndStops)
+{
+    NoticeFunctions notices {};
+    notices.resource = &KeepNotice;
+    SetNoticeFunctions(notices);
+    NewToolbox(kKitchen);
+    auto field = [&](const char* name) {
+        ZrWidget f = ZrCreateDistField(ToolboxWidget(), 0, 0, 10, "", 0, 0, 0, 99999999, nullptr,
+                                       nullptr, nullptr, nullptr);
+        PutToolboxWidget(kKitchen, name, f);
+        return f;
+    };
+    ZrWidget height = field("CabinetHeightChoiceDF"), depth = field("CabinetDepthChoiceDF");
+    ZrWidget wall = field("WallCabinetHeightChoiceDF"), total = field("TotalHeightChoiceDF");
+    Snapper* cabinet = PutBase(0.6, 0.6, 0.87);
+    PutRealProp(cabinet, &zcs::minDepth, 0.35);
+    PutRealProp(cabinet, &zcs::maxDepth, 1.2);
+    const struct {
+        double typed, stored;
+    } heights[] = {{0.3, 0.4}, {1.25, 1.2}, {0.75, 0.75}};
+    for (const auto& h : heights) {
+        ZrSetDistFieldInput(height, h.typed);
+        EXPECT_EQ(ApplyCabinetHeightChoice(cabinet, kKitchen), 1);
+        EXPECT_NEAR(GetRealProp(cabinet, &zcs::height), h.stored, 1e-6) << h.typed;
+    }
+    const struct {
+        double typed, stored;
+    } depths[] = {{0.2, 0.35}, {1.5, 1.2}, {0.58, 0.58}};
+    for (const auto& d : depths) {
+        ZrSetDistFieldInput(depth, d.typed);
+        EXPECT_EQ(ApplyCabinetDepthChoice(cabinet, kKitchen), 1);
+        EXPECT_NEAR(GetRealProp(cabinet, &zcs::depth), d.stored, 1e-6) << d.typed;
+    }
+    EXPECT_TRUE(gNotices.empty());
+    for (const char* text : {"abc", "", "0"}) {
+        gNotices.clear();
+        ZrSetTextFieldInput(height, text);
+        EXPECT_EQ(ApplyCabinetHeightChoice(cabinet, kKitchen), 0) << text;
+        EXPECT_EQ(gNotices, std::vector<std::string> {"CabinetHeightError"}) << text;
+        EXPECT_NEAR(GetRealProp(cabinet, &zcs::height), 0.75, 1e-6);
+    }
+    // A wall cabinet 0.7 high under a total of 2.2 hangs at 1.5; a refused height stops before
+    // the total is read.
+    ZrSetDistFieldInput(wall, 0.7);
+    ZrSetDistFieldInput(total, 2.2);
+    gNotices.clear();
+    EXPECT_EQ(ApplyWallCabinetHeightChoice(cabinet, kKitchen), 1);
+    EXPECT_NEAR(GetRealProp(cabinet, &KitchenProp::WallCabinetTotalHeight), 2.2, 1e-6);
+    EXPECT_NEAR(GetRealProp(cabinet, &zp::z), 1.5, 1e-6);
+    ZrSetTextFieldInput(wall, "abc");
+    ZrSetDistFieldInput(total, 2.4);
+    EXPECT_EQ(ApplyWallCabinetHeightChoice(cabinet, kKitchen), 0);
+    EXPECT_EQ(gNotices, std::vector<std::string> {"CabinetHeightError"});
+    EXPECT_NEAR(GetRealProp(cabinet, &zp::z), 1.5, 1e-6);
+    SetNoticeFunctions(NoticeFunctions {});
 }
 
 // What stands on a cabinet stands on its top, 0.03 higher with a worktop; heights above the
