@@ -16,10 +16,13 @@
 #include "kernel/basic/enum.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
@@ -319,6 +322,53 @@ TEST_F(KitchenPkg, TheStatusLineNamesLengthWidthAndHeight)
     EXPECT_NE(text.find("0.6", length), std::string::npos) << text;
     EXPECT_NE(text.find("0.58", width), std::string::npos) << text;
     EXPECT_NE(text.find("0.87", height), std::string::npos) << text;
+}
+
+// A depth stretch lets go of the side neighbours, a width stretch of the back and front ones;
+// the end of the stretch mends them, and a snap of another name breaks nothing.
+TEST_F(KitchenPkg, AStretchLetsGoOfTheNeighboursItMustNotDrag)
+{
+    Snapper* cabinet = PutBase(0.6, 0.6, 0.87);
+    SnapClass* pattern = NewSnapClass(kKitchen, "TestStretchSnap",
+                                      static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
+    Snap* last = nullptr;
+    Snap* snaps[5] = {};
+    // Each at its side of the cabinet, facing out: connections are told apart by their angle.
+    const struct {
+        EnumSym name;
+        double x, y, angle;
+    } places[5] = {{&zn::left, 0, 0.1, 3.141592653589793},
+                   {&zn::right, 0.6, 0.1, 0},
+                   {&zn::up, 0.3, 0, 4.71238898038469},
+                   {&zn::down, 0.3, 0.6, 1.5707963267948966},
+                   {&zn::center, 0.3, 0.3, 1}};
+    for (int i = 0; i < 5; i++) {
+        snaps[i] = NewSnapXY(kKitchen, pattern, last, places[i].x, places[i].y, places[i].angle,
+                             &zt::any, places[i].name);
+        last = snaps[i];
+    }
+    PutObjSnaps(cabinet, snaps[0]);
+    for (int i = 0; i < 4; i++) ConnectSnap(cabinet, PutBase(0.6, 0.6, 0.87), snaps[i], &zg::dflt);
+    auto broken = [&] {
+        std::vector<int> b;
+        for (int i = 0; i < 4; i++) b.push_back(IsSnapConnectBroken(cabinet, snaps[i]) ? 1 : 0);
+        return b;
+    };
+    ASSERT_EQ(broken(), (std::vector<int> {0, 0, 0, 0}));
+    const struct {
+        int snap;
+        std::vector<int> during;
+    } cases[] = {{3, {1, 1, 0, 0}},
+                 {2, {1, 1, 0, 0}},
+                 {0, {0, 0, 1, 1}},
+                 {1, {0, 0, 1, 1}},
+                 {4, {0, 0, 0, 0}}};
+    for (const auto& c : cases) {
+        BaseStretchBreakObj(cabinet, snaps[c.snap]);
+        EXPECT_EQ(broken(), c.during) << c.snap;
+        BaseStretchMendObj(cabinet, snaps[c.snap], 0);
+        EXPECT_EQ(broken(), (std::vector<int> {0, 0, 0, 0})) << c.snap;
+    }
 }
 
 // The menu gains a separator and "SetupMenuItem", greyed while no Material dialog is linked.
