@@ -555,6 +555,20 @@ TEST_F(KitchenPkg, TheOpenShelfHasNoSkirtingAndTheContextIsLeftAsItWas)
     EXPECT_EQ(std::memcmp(c, &start, sizeof start), 0);
 }
 
+// A dishwasher's two knobs sit side by side on its front, not past its right side.
+TEST(KitchenPicture, TheDishwashersKnobsStayOnItsFront)
+{
+    for (const double w : {0.45, 0.6}) {
+        Graph* g = NewDishwasherKnobsShape(w, 0.6, 0.87, MakeRgb(80, 80, 80));
+        const RectValue b = GetGraphBounds(g);
+        EXPECT_GE(b.x, 0) << w;
+        // The front ends at w, seen 0.1 deep at the oblique factor.
+        EXPECT_LE(b.x + b.width, w + 0.1 * kProjectionOblique + 1e-6) << w;
+        EXPECT_EQ(Nodes(g, kGPath).size(), 2u * 3 + 1);
+        DeleteGraph(g);
+    }
+}
+
 // Five cabinets as the page would show them, drawn side by side: the drawers cabinet, the sink
 // cabinet, the hob cabinet, a glass-door cabinet with a cutting board, and the open shelf.
 TEST_F(KitchenPkg, FiveCabinetPicturesForTheirReference)
