@@ -27,6 +27,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/dbms/dbms.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "std/kitchen/class/snapper/base.h"
@@ -195,6 +196,38 @@ TEST_F(KitchenPkg, TheDefaultItemIsTheSinkCabinetsPictureForTheKitchenOnly)
     EXPECT_EQ(picture, nullptr);
     EXPECT_STREQ(name, "");
     EXPECT_STREQ(pkg, "");
+}
+
+// The kitchen's catalogue rows in the standard package's data base: an article number in the
+// rows' scheme, a description and a price each.
+TEST(KitchenCatalogue, EachKitchenArticleHasItsRowAndAPrice)
+{
+    int32_t faults = 0;
+    DBMSDatabase* db = DBMSOpenDb(ZR_SHIPPED_HOME "/std/res/common/db", &faults);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(faults, 0);
+    const DBMSTable* components = DBMSFindTable(db, "StdComponents");
+    const DBMSTable* prices = DBMSFindTable(db, "pricelist");
+    ASSERT_NE(components, nullptr);
+    ASSERT_NE(prices, nullptr);
+    for (const char* key : {"KitchenCabinet", "Cabinet11", "Cabinet21", "CornerCabinet"}) {
+        const DBMSTuple* row = DBMSFindTupleByKey(components, key);
+        ASSERT_NE(row, nullptr) << key;
+        const char *category = nullptr, *description = nullptr, *article = nullptr;
+        ASSERT_TRUE(DBMSGetStr(components, row, "category", &category));
+        ASSERT_TRUE(DBMSGetStr(components, row, "description", &description));
+        ASSERT_TRUE(DBMSGetStr(components, row, "article", &article));
+        EXPECT_STREQ(category, "Kitchen");
+        EXPECT_GT(std::strlen(description), 10u) << key;
+        EXPECT_EQ(std::string(article).substr(0, 4), "960.") << key;
+        EXPECT_EQ(std::strlen(article), 10u) << key;
+        const DBMSTuple* price = DBMSFindTupleByKey(prices, key);
+        ASSERT_NE(price, nullptr) << key;
+        double value = 0;
+        ASSERT_TRUE(DBMSGetFloat(prices, price, "price", &value));
+        EXPECT_GT(value, 0) << key;
+    }
+    DBMSDeleteDb(db);
 }
 
 TEST(KitchenChoices, TypedSizesAreBroughtToTheirBoundsAndNothingIsRefusedButNoLength)
