@@ -14,6 +14,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/undo/undo.h"
 
 ZR_SOURCE_NAME("kernel/core/deadpool");
 
@@ -24,6 +25,10 @@ HashSet* gPoolSet = nullptr;  // what IsInDeadpool asks
 HashSet* gDeleted = nullptr;  // objects whose deleteObj ran in this flush
 int32_t gFlushing = 0;
 int32_t gLock = 0;
+// The object whose deleteObj runs while the open undo step keeps it: what it takes with it
+// (its elevation, the blocks on its lines) is kept by the step too, so that Undo brings back
+// the whole object and not a part that its neighbours no longer fit.
+Snapper* gTakenBy = nullptr;
 
 intptr_t Key(const Snapper* obj) { return reinterpret_cast<intptr_t>(obj); }
 Snapper* ObjOf(intptr_t key) { return reinterpret_cast<Snapper*>(key); }
@@ -144,12 +149,19 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
     bool clearing = ClearingWindow();
     if (!clearing) CheckReferences(obj);
     const ObjectModelHooks& hooks = ModelHooks();
+    if (gTakenBy && !clearing && !(hooks.isUndoing && hooks.isUndoing())) UndoDeleteObj(obj);
     if (inView && hooks.flushGridObj) hooks.flushGridObj(obj);
     PutHash(gPool, Key(obj), mode);
     PutHashSet(gPoolSet, Key(obj));
     if (IsAnimating(obj)) EndAnimation(obj);
     if (clearing) return 1;
-    if (auto fn = Slot<int32_t (*)(Snapper*)>(obj, kSlotInDeadPool)) return fn(obj);
+    if (auto fn = Slot<int32_t (*)(Snapper*)>(obj, kSlotInDeadPool)) {
+        Snapper* takenBy = gTakenBy;
+        if (IsDeletedInOpenStep(obj)) gTakenBy = obj;
+        const int32_t kept = fn(obj);
+        gTakenBy = takenBy;
+        return kept;
+    }
     return 0;
 }
 
@@ -185,7 +197,10 @@ void FlushDeadpool()
                 RemoveHashSet(gPoolSet, key);
                 continue;
             }
+            Snapper* takenBy = gTakenBy;
+            gTakenBy = !clearing && IsDeletedInOpenStep(obj) ? obj : nullptr;
             CallDeleteObj(obj, static_cast<int32_t>(mode));
+            gTakenBy = takenBy;
             PutHashSet(gDeleted, key);
         }
         DeleteHash(taken);

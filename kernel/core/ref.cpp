@@ -13,6 +13,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/undo/undo.h"
 
 ZR_SOURCE_NAME("kernel/core/ref");
 
@@ -224,6 +225,9 @@ void RemoveRef(const char* company, const char* tab, Snapper* obj)
             PutProp(ref, &zp::refCount, n);
         }
     }
+    // The last referrer going takes the reference object with it: the step that deletes the
+    // referrer keeps the reference as it is now, so that Undo brings both back with the number.
+    if (n - 1 == 0 && GetOpenUndoStep()) UndoDeleteObj(ref);
     RemovePropIfAny(obj, &zp::ref);
     PutProp(ref, &zp::refCount, n - 1);
     if (set) {

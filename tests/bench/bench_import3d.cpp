@@ -2,9 +2,12 @@
 // one of 200,000 facets with its corners in sorted order, a 3DS file of 100,000 faces in 20
 // material groups, and the plan outline of the large model. Prints one line per measurement with
 // its target. The files are made in memory; the readers take the same bytes as from a file.
+// Given a folder, it also writes the three files there (large.stl, sorted.stl, big.3ds), on
+// which ./bench times assimp for the ratio.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,11 +72,19 @@ std::string Big3DS(int faces, int groups)
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
+void Keep(const char* dir, const char* name, const std::string& bytes)
+{
+    if (!dir) return;
+    std::ofstream(std::string(dir) + "\\" + name, std::ios::binary) << bytes;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const char* keep = argc > 1 ? argv[1] : nullptr;
     const std::string large = bench::GridStl(707);  // 999,698 facets
+    Keep(keep, "large.stl", large);
     Import3DModel* model = nullptr;
     const double read = bench::Median(3, [&](int) {
         FreeImport3DModel(model);
@@ -93,6 +104,7 @@ int main()
     FreeImport3DModel(model);
     model = nullptr;
     const std::string sorted = bench::GridStl(316);  // 199,712 facets
+    Keep(keep, "sorted.stl", sorted);
     const double small = bench::Median(5, [&](int) {
         FreeImport3DModel(model);
         model = LoadSTLModelFromBytes(Bytes(sorted), sorted.size());
@@ -101,6 +113,7 @@ int main()
     FreeImport3DModel(model);
     model = nullptr;
     const std::string big3ds = Big3DS(100000, 20);
+    Keep(keep, "big.3ds", big3ds);
     const double three = bench::Median(5, [&](int) {
         FreeImport3DModel(model);
         model = Load3DSModelFromBytes(Bytes(big3ds), big3ds.size());

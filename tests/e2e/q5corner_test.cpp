@@ -267,10 +267,34 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     all = WaitFor(q, zoomedOut, &report);
     ASSERT_FALSE(HasFailure());
     planner::ClickAt(OnScreen(q, all[size_t(loose(all))].Centre()));
-    planner::Keys({VK_DELETE});
-    all = WaitFor(
-        q, [](const std::vector<Object>& a) { return Named(a, "Q5Corner1").size() == 1; }, &report);
-    ASSERT_FALSE(HasFailure());
+    // Undo of a Delete brings the corner back as it was: its reference number (its label
+    // "Q5 section<N>") and the elevation that hangs on it; Delete again takes both away.
+    auto hanging = [](const std::vector<Object>& a, int k) {
+        return std::count_if(a.begin(), a.end(), [&](const Object& o) { return o.on == k; });
+    };
+    const int lost = loose(all), lostRef = all[size_t(lost)].rid;
+    const auto lostHanging = hanging(all, lost);
+    const std::string lostReport = report;
+    EXPECT_GT(lostRef, 0) << report;
+    for (int deletion = 0; deletion < 2; ++deletion) {
+        planner::Keys({VK_DELETE});
+        all = WaitFor(
+            q, [](const std::vector<Object>& a) { return Named(a, "Q5Corner1").size() == 1; },
+            &report);
+        ASSERT_FALSE(HasFailure());
+        if (deletion) break;
+        planner::Keys({VK_CONTROL, 'Z'});
+        all = WaitFor(
+            q, [&](const std::vector<Object>& a) { return loose(a) >= 0; }, &report);
+        ASSERT_FALSE(HasFailure());
+        const int back = loose(all);
+        EXPECT_EQ(all[size_t(back)].rid, lostRef) << "renumbered by Undo:\n" << report;
+        EXPECT_EQ(hanging(all, back), lostHanging) << "its elevation did not come back:\n"
+                                                   << report << "before:\n"
+                                                   << lostReport;
+        Shot(q.Run().Canvas(), "corner-deleted-undone");
+        planner::ClickAt(OnScreen(q, all[size_t(back)].Centre()));
+    }
 
     // WheelB from the gable accessories' page dropped on the first run: the run and the corner
     // on castors, two under each listed gable.

@@ -47,6 +47,7 @@ struct Object {
     POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
     bool open = false, onRight = false;        // a tray drawn out; a right-handed holder
     bool leftWand = false, rightWand = false;  // an end hangs on the wall rail
+    int rid = 0;                               // its reference's number (0: none)
     double drawnDepthX = 0, drawnDepthY = 0;   // back to front in the elevation, in pixels
     std::vector<Upright> uprights;
     POINT Centre() const { return POINT {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
@@ -73,6 +74,7 @@ inline std::vector<Object> Objects(const std::string& report)
             f >> open >> onRight >> m.drawnDepthX >> m.drawnDepthY >> leftWand >> rightWand;
             if (!f || n >= out.size()) continue;
             Object& o = out[n];
+            f >> o.rid;
             o.leftWand = leftWand != 0;
             o.rightWand = rightWand != 0;
             o.drawnDepthX = m.drawnDepthX;

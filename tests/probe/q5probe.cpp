@@ -18,7 +18,8 @@
 //                  (-1 -1 unless live), 1 when it is chosen or marked (else 0), whether it is
 //                  open (a tray drawn out) and right-handed, the pixels from its back to its
 //                  front as the elevation draws its depth and whether its left and right ends
-//                  hang on the wall rail (0 or 1); then a line "field N NAME TEXT" per
+//                  hang on the wall rail (0 or 1) and the number of its reference (0 for
+//                  none); then a line "field N NAME TEXT" per
 //                  field of the information panel an object shows (while a drag shows it); then
 //                  per upright line of an object that is live a line "vline N NAME X1 Y1 X2 Y2"
 //                  with its ends in the canvas's pixels; then a line
@@ -216,6 +217,8 @@ std::string DescribeQ5(View* view)
         more += drawn;
         for (EnumSym flag : {&DravikProp::LeftIsWand, &DravikProp::RightIsWand})
             more += GetPropOrNil(obj, flag) ? " 1" : " 0";
+        const auto* ref = static_cast<const Snapper*>(GetObjPropOrNil(obj, &zp::ref));
+        more += " " + std::to_string(ref ? static_cast<int>(GetPropOrNil(ref, &zp::rid)) : 0);
         text += more + "\n";
     }
     // The information panel's fields, by name for a stable order.

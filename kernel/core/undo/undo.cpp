@@ -980,6 +980,11 @@ const std::vector<UndoRecord*>& GetUndoList()
 
 UndoRecord* GetOpenUndoStep() { return gOpen; }
 
+int32_t IsDeletedInOpenStep(const Snapper* obj)
+{
+    return gOpen && obj && IsHashKey(gOpen->deleted, Key(obj)) ? 1 : 0;
+}
+
 // ---- Applying ----
 
 IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)

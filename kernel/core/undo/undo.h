@@ -180,6 +180,8 @@ void FreeUndo();
 // The stored steps, oldest first (tests and the random test driver look at them).
 const std::vector<UndoRecord*>& GetUndoList();
 UndoRecord* GetOpenUndoStep();
+// 1 when the open step keeps obj to bring it back (it was deleted in this step).
+int32_t IsDeletedInOpenStep(const Snapper* obj);
 
 // Applying a step (also used by Redo): answers the old -> new address map or null.
 IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction);

@@ -32,6 +32,15 @@ void FlushForTest()
 View* gView = nullptr;
 View* DrawingViewForTest() { return gView; }
 
+// A plan section gives up its reference when it goes; the reference takes its block along.
+void SectionGoes(Snapper* section, int32_t) { RemoveRef("Test", "Shelves", section); }
+int32_t ReferenceGoes(Snapper* reference)
+{
+    if (auto* block = static_cast<Snapper*>(GetObjPropOrNil(reference, &tp::Obj)))
+        PutInDeadpool(block, 1);
+    return 0;
+}
+
 }  // namespace
 
 class UndoTest : public DrawingTest {
@@ -340,6 +349,57 @@ TEST_F(UndoTest, AnObjectWhoseReferenceDidNotComeBackGoesToo)
     FlushDeadpool();
     ASSERT_NE(Find(3), nullptr);
     EXPECT_EQ(GetObjPropOrNil(Find(3), &zp::ref), Find(4));
+}
+
+// What a deletion takes along (the reference nothing else refers to any more, the block on it)
+// comes back with the deleted object, the reference under its number.
+TEST_F(UndoTest, WhatADeletionTakesAlongComesBackWithIt)
+{
+    DrawingHooks hooks = DrawingSlots();
+    hooks.putInDeadpool = [](Snapper* obj, int32_t mode) { PutInDeadpool(obj, mode); };
+    SetDrawingHooks(hooks);
+    SnapperClass* sections = MakeShelfClass("Section");
+    SnapperClass* references = MakeShelfClass("Reference");
+    ClassSlots(sections)[kSlotDeleteObj] = reinterpret_cast<SnapperMethod>(&SectionGoes);
+    ClassSlots(references)[kSlotInDeadPool] = reinterpret_cast<SnapperMethod>(&ReferenceGoes);
+    Snapper* section = Place(sections, 0, 0);
+    Snapper* reference = Place(references, 0, 3);
+    Snapper* block = Shelf(3, 0, 4);
+    PutProp(section, &tp::Int, 1);
+    PutProp(reference, &tp::Int, 2);
+    PutObjProp(reference, &zp::ref0, section);
+    PutObjProp(reference, &tp::Obj, block);
+    // Another pair holds the first number, so that a renumbering would show.
+    NewRef("Test", "Shelves", Shelf(5, 6), Shelf(6, 6, 3), 4);
+    NewRef("Test", "Shelves", section, reference, 4);
+    const int32_t number = GetRefId(section);
+    ASSERT_EQ(number, 2);
+    const std::string before = Bytes();
+
+    UndoDeleteObj(section);
+    PutInDeadpool(section, 1);
+    EndCommand();
+    EXPECT_EQ(Find(1), nullptr);
+    EXPECT_EQ(Find(2), nullptr);
+    EXPECT_EQ(Find(3), nullptr);
+    EXPECT_EQ(GetRefObj("Test", "Shelves", number), nullptr);
+
+    Undo();
+    FlushDeadpool();
+    ASSERT_NE(Find(1), nullptr);
+    ASSERT_NE(Find(2), nullptr);
+    ASSERT_NE(Find(3), nullptr);
+    EXPECT_EQ(GetRefId(Find(1)), number);
+    EXPECT_EQ(GetRefObj("Test", "Shelves", number), Find(2));
+    EXPECT_EQ(GetObjPropOrNil(Find(2), &tp::Obj), Find(3));
+    EXPECT_EQ(GetPropOrNil(Find(2), &zp::refCount), 1);
+    EXPECT_EQ(Bytes(), before);
+    // Redo takes all three away again.
+    Redo();
+    FlushDeadpool();
+    EXPECT_EQ(Find(1), nullptr);
+    EXPECT_EQ(Find(2), nullptr);
+    EXPECT_EQ(Find(3), nullptr);
 }
 
 TEST_F(UndoTest, FirstTouchWinsWithinAStep)
