@@ -30,6 +30,7 @@
 #include "kernel/pkg/tblayout.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
+#include "std/common/childpkg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
 #include "std/kitchen/class/snapper/base.h"
@@ -288,15 +289,6 @@ const char* const kSameHeight[][2] = {{"InnerWallCornerCabinet1", "InnerWallCorn
                                       {"InnerWallCornerCabinet1", "InnerWallCornerCabinet4"},
                                       {"TallCabinet1", "Refrigerator"}};
 
-PkgClass* StdCommonClass() { return GetPkgClass("StdCommon"); }
-
-intptr_t RunStdCommonSlot(PkgObject* pkg, int32_t slot)
-{
-    PkgClass* std = StdCommonClass();
-    auto fn = std ? reinterpret_cast<PkgHookFn>(PkgSlots(std)[slot]) : nullptr;
-    return fn ? fn(pkg) : 0;
-}
-
 intptr_t Answer1(PkgObject*) { return 1; }
 
 intptr_t OpenKitchenPopups(PkgObject*)
@@ -336,16 +328,7 @@ intptr_t InitKitchenClasses(PkgObject* pkg)
 void GetKitchenDefaultItem(PkgObject* pkg, void** picture, char* toolboxName, char* className,
                            double* scale)
 {
-    const char* name =
-        pkg && pkg->klass ? static_cast<ClassRecordHead*>(pkg->klass)->name : nullptr;
-    if (!name || std::strcmp(name, kPkg) != 0) {
-        PkgClass* std = StdCommonClass();
-        if (auto fn =
-                std ? reinterpret_cast<PkgToolboxItemFn>(PkgSlots(std)[kSlotDefaultToolboxItem])
-                    : nullptr)
-            fn(pkg, picture, toolboxName, className, scale);
-        return;
-    }
+    if (!IsOwnDefaultToolboxItem(kPkg, pkg, picture, toolboxName, className, scale)) return;
     *picture = NewCabinetShape(FloorCabinetLook("Cabinet11"));
     mSafeStrCpyN(toolboxName, 400, kPkg);
     mSafeStrCpyN(className, 400, GetClass(kPkg, "Cabinet11") ? "Cabinet11" : "");
