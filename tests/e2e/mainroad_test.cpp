@@ -17,8 +17,9 @@
 //   (mainroad_vrml_check.py); the File menu's Import offers the 3D model import.
 // - Dravik Design again, SE27 chosen at its first start: the series' pull-out and newspaper
 //   shelves in a section's elevation (the flex shelf refused in the 46 cm section), a
-//   strengthening and a divider on a wire shelf, with the wire shelf depth 25 cm the metal shelf
-//   greyed and the perforated one hung, each listed at its SE27 price; saved and opened again
+//   strengthening and a divider on a wire shelf, a glass plate on another, with the wire shelf
+//   depth 25 cm the metal shelf greyed and the perforated one hung, each listed at its SE27
+//   price; saved and opened again
 //   from the recent files with the same list; then German chosen in the control panel: the
 //   Shelves page's German entries, a wire shelf placed and listed by its German text.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
@@ -826,10 +827,23 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     Drop(run, run.Entry("Divider"), POINT {wire.x + 6, wire.y - 4});
     Shot(run.Window(), "shelves-parts");
 
+    // A glass plate let go on a second wire shelf lies on it and is listed.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    {
+        const POINT there = elevation.In(0, 0.67);
+        const size_t before = inkAt(there);
+        Drop(run, run.Entry("Wire shelf"), there);
+        EXPECT_TRUE(WaitUntil([&] { return inkAt(there) > before; }))
+            << "no second wire shelf in the section";
+        const POINT plate = run.Entry("Glass plate");
+        ASSERT_GE(plate.x, 0) << "the Shelves page offers no Glass plate";
+        Drop(run, plate, there);
+    }
+    Shot(run.Window(), "shelves-glass-plate");
+
     // The wire shelves 25 cm deep: the plain metal shelf, which comes no less than 38 cm deep,
     // is greyed on the page and places nothing where it is let go; the perforated one, which
     // comes 25 cm deep in chrome, is offered and hangs.
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
     const POINT depth25 = run.Entry("25 cm", 1);
     ASSERT_GE(depth25.x, 0) << "the Shelves page offers no wire shelf depth of 25 cm";
     planner::ClickAt(depth25);
@@ -883,7 +897,7 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
         return n;
     };
     for (const char* prefix : {"Q5 TerminalShelf46", "Q5 NewsShelf46x38", "Q5 Strength44",
-                               "Q5 DividerChrome", "Q5 PerfMetalShelf46x25"})
+                               "Q5 DividerChrome", "Q5 PerfMetalShelf46x25", "Q5 GlassPlate"})
         EXPECT_EQ(listed(prefix), 1) << prefix << " not listed once:\n" << copied;
     for (const char* none : {"Q5 FlexShelf", "Q5 MetalShelf"})
         EXPECT_EQ(listed(none), 0) << none << " listed:\n" << copied;
@@ -960,7 +974,7 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     EXPECT_NE(german.find("Drahtboden 46x38 cm, verchromt"), std::string::npos) << german;
     const std::map<std::string, q5e2e::Row> germanRows = q5e2e::Rows(german);
     const auto wires = germanRows.find(catalogue.article.at("Q5 WireShelf46x38Chrome"));
-    EXPECT_TRUE(wires != germanRows.end() && wires->second.amount == 2) << german;
+    EXPECT_TRUE(wires != germanRows.end() && wires->second.amount == 3) << german;
     // Closed, the change not kept: the question is asked in German.
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 15000);
