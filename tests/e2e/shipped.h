@@ -90,6 +90,21 @@ public:
         return true;
     }
 
+    // The program killed as a crash or a power cut ends it, and started again as the same user
+    // with the arguments; the start-up dialogs are left to the scenario.
+    bool Restart(const std::vector<std::string>& args = {})
+    {
+        harness::Kill(process_);
+        window_ = canvas_ = status_ = nullptr;
+        harness::StartDialogsKept kept;
+        process_ = installed_.Launch(args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
+        if (!window_) return false;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        return Ready();
+    }
+
     // A change of language builds the main window anew: its window, canvas and status bar found
     // again once the old window has gone.
     bool FindWindowAgain()

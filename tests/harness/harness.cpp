@@ -201,7 +201,12 @@ Capture CaptureWindow(HWND window)
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, c.width, c.height, screen, r.left, r.top, SRCCOPY);
+    // Only the part on the screen: a blit reaching past its edge (a maximised window's frame)
+    // copies nothing at all.
+    RECT on {}, desk {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (IntersectRect(&on, &r, &desk))
+        BitBlt(mem, on.left - r.left, on.top - r.top, on.right - on.left, on.bottom - on.top,
+               screen, on.left, on.top, SRCCOPY);
     GdiFlush();
     const auto* px = static_cast<const unsigned*>(bits);
     c.pixels.assign(px, px + static_cast<size_t>(c.width) * c.height);
