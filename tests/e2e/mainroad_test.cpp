@@ -233,14 +233,7 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     ASSERT_GE(wireShelf.x, 0) << "the page offers no Wire shelf";
     for (size_t bay = 0; bay < 3; ++bay) {
         const POINT at = elevation.In(bay, 0.75);
-        const RECT shelf {at.x - 4, at.y - 12, at.x + 4, at.y + 12};
-        auto inkThere = [&] {
-            RECT r = shelf;
-            RECT w {};
-            GetWindowRect(run.Canvas(), &w);
-            OffsetRect(&r, -w.left, -w.top);
-            return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
-        };
+        auto inkThere = [&] { return InkAt(run.Canvas(), at); };
         const size_t before = inkThere();
         Drop(run, wireShelf, at);
         EXPECT_TRUE(WaitUntil([&] { return inkThere() > before; }))
@@ -645,13 +638,7 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
                          {"Pull-out shelf", 0.4, true},
                          {"Newspaper shelf", 0.55, true},
                          {"Wire shelf", 0.8, true}};
-    auto inkAt = [&](POINT p) {
-        RECT r {p.x - 4, p.y - 12, p.x + 4, p.y + 12};
-        RECT w {};
-        GetWindowRect(run.Canvas(), &w);
-        OffsetRect(&r, -w.left, -w.top);
-        return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
-    };
+    auto inkAt = [&](POINT p) { return InkAt(run.Canvas(), p); };
     for (const Placed& p : shelves) {
         const POINT entry = run.Entry(p.caption);
         ASSERT_GE(entry.x, 0) << "the Shelves page offers no " << p.caption;

@@ -66,6 +66,16 @@ inline bool Ink(unsigned p)
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
 }
 
+// The ink in a small upright box around the point (screen): a shelf placed there adds to it.
+inline size_t InkAt(HWND canvas, POINT p)
+{
+    RECT r {p.x - 4, p.y - 12, p.x + 4, p.y + 12};
+    RECT w {};
+    GetWindowRect(canvas, &w);
+    OffsetRect(&r, -w.left, -w.top);
+    return planner::InkIn(harness::CaptureWindow(canvas), r);
+}
+
 // The run's elevation as the canvas shows it below the plan: the gables, ladders of upright
 // lines the height of the elevation, and the height they span, in screen coordinates.
 struct Elevation {

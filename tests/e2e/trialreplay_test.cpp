@@ -157,13 +157,7 @@ TEST(TrialReplayE2E, ANewUsersPlanFromTheRoomToTheRecoveredCopy)
     ASSERT_TRUE(WaitUntil([&] {
         return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 3;
     })) << "the elevation of the two sections shows no three gables";
-    auto inkAt = [&](POINT p) {
-        RECT r {p.x - 4, p.y - 12, p.x + 4, p.y + 12};
-        RECT w {};
-        GetWindowRect(run.Canvas(), &w);
-        OffsetRect(&r, -w.left, -w.top);
-        return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
-    };
+    auto inkAt = [&](POINT p) { return InkAt(run.Canvas(), p); };
     auto shelfIn = [&](size_t bay, double down) {
         const POINT at = elevation.In(bay, down);
         const size_t before = inkAt(at);
