@@ -344,12 +344,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     const std::string mark = std::string(kCustomer) + " " + std::to_string(GetCurrentProcessId()) +
                              "x" + std::to_string(GetTickCount64() % 1000000);
     {
-        ASSERT_TRUE(run.Menu('C', {"Quotation information..."}));
-        HWND info = WaitForShownPopup(run.Process().pid, "Quotation information");
-        ASSERT_NE(info, nullptr) << "Company > Quotation information... opened nothing";
-        HWND name = EditRightOf(info, harness::VisibleWithText(info, nullptr, "Customer address"));
-        ASSERT_NE(name, nullptr) << "no customer name field";
-        TypeInto(info, name, mark);
+        HWND info = TypeCustomerName(run, mark);
+        ASSERT_NE(info, nullptr);
         std::vector<HWND> languages = harness::VisibleDescendants(info, "ComboBox");
         ASSERT_EQ(languages.size(), 1u);
         const std::vector<std::string> offered = pricelists::ListTexts(languages[0]);

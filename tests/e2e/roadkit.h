@@ -184,4 +184,26 @@ inline void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(500);
 }
 
+// Company > Quotation information... with the customer's name typed in: the dialog, still open,
+// or null (the failure said why).
+inline HWND TypeCustomerName(shipped::Run& run, const std::string& name)
+{
+    if (!run.Menu('C', {"Quotation information..."})) {
+        ADD_FAILURE() << "the Company menu has no Quotation information...";
+        return nullptr;
+    }
+    HWND info = mainwin::WaitForShownPopup(run.Process().pid, "Quotation information");
+    if (!info) {
+        ADD_FAILURE() << "Company > Quotation information... opened nothing";
+        return nullptr;
+    }
+    HWND field = EditRightOf(info, harness::VisibleWithText(info, nullptr, "Customer address"));
+    if (!field) {
+        ADD_FAILURE() << "no customer name field";
+        return nullptr;
+    }
+    TypeInto(info, field, name);
+    return info;
+}
+
 }  // namespace road

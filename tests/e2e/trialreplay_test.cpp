@@ -196,12 +196,8 @@ TEST(TrialReplayE2E, ANewUsersPlanFromTheRoomToTheRecoveredCopy)
     const std::string mark = "Trial customer " + std::to_string(GetCurrentProcessId()) + "x" +
                              std::to_string(GetTickCount64() % 1000000);
     {
-        ASSERT_TRUE(run.Menu('C', {"Quotation information..."}));
-        HWND info = WaitForShownPopup(run.Process().pid, "Quotation information");
-        ASSERT_NE(info, nullptr) << "Company > Quotation information... opened nothing";
-        HWND name = EditRightOf(info, harness::VisibleWithText(info, nullptr, "Customer address"));
-        ASSERT_NE(name, nullptr) << "no customer name field";
-        TypeInto(info, name, mark);
+        HWND info = TypeCustomerName(run, mark);
+        ASSERT_NE(info, nullptr);
         ASSERT_TRUE(shipped::CloseWith(info, "OK"));
         run.Focus();
     }
