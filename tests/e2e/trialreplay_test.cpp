@@ -250,6 +250,16 @@ TEST(TrialReplayE2E, ANewUsersPlanFromTheRoomToTheRecoveredCopy)
         const std::vector<RECT> now = sections();
         return now.empty() || now.back().right < corner.right - 10;
     })) << "Delete left the corner";
+    // Nothing of the elevations and their labels stays on the canvas below the room.
+    {
+        RECT belowRoom {plan.left + 2, c.y + 8, plan.right - 20, plan.bottom - 20};
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        OffsetRect(&belowRoom, -w.left, -w.top);
+        EXPECT_TRUE(WaitUntil([&] {
+            return planner::InkIn(harness::CaptureWindow(run.Canvas()), belowRoom) == 0;
+        })) << "the deleted run's elevations left ink below the room";
+    }
     Shot(run.Window(), "corner-deleted");
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil([&] {
