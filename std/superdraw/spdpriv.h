@@ -34,6 +34,7 @@ enum SpdSlot : int32_t {
     kSpdBeginAnimation = 65,
     kSpdShowMessage = 75,
     kSpdKeyCommand = 78,
+    kSpdVerifyLoad = 80,
     kSpdReshape = 91,
     kSpdDrawingTypeChanged = 104,
     kSpdSetRoom = 109,

@@ -40,6 +40,7 @@
 #include "kernel/t3d/trimseq.h"
 #include "std/superdraw/basic.h"
 #include "std/superdraw/line/input.h"
+#include "std/superdraw/line/line2.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -983,6 +984,7 @@ void ContinuePolyLine(Snapper* shape)
     gContinuing = 1;
     const PointValue end = GetLineEndPoint(shape);
     PutProp(next, &spd::FirstPolyLine, 0);
+    LinkPolyLine2Segment(next, shape);
     if (std::strcmp(static_cast<const ClassRecordHead*>(next->klass)->name, "PolyLine3") == 0) {
         PutProp(next, &spd::Adjust, GetPropOrNil(shape, &spd::Adjust));
         SpdReshape(shape);
