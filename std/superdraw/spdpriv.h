@@ -41,6 +41,7 @@ enum SpdSlot : int32_t {
     kSpdClearRoom = 110,
     kSpdUpdateStateChange = 112,
     kSpdPasted = 113,
+    kSpdGet3D = 124,
     kSpdStandOn3Dz = 126,
     kSpdIsDrawConnection = 130,
     kSpdHoldDrop = 152,

@@ -45,6 +45,7 @@
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/line/basic");
 
@@ -946,6 +947,13 @@ void superdraw::InitLineStretchClass()
     SnapClassSlots(klass)[kSnapStretch] = reinterpret_cast<SnapMethod>(&LineStretchTo);
 }
 
+namespace {
+void LineWallLines(const Snapper* shape, std::vector<LineValue>* lines)
+{
+    lines->push_back({MakePoint(0, 0), MakePoint(Width(shape), 0)});
+}
+}  // namespace
+
 void superdraw::InitBasicLine()
 {
     SnapperClass* klass = NewSnapperClass(kSpdPkg, "BasicLine", Parent(), nullptr, nullptr);
@@ -965,6 +973,7 @@ void superdraw::InitBasicLine()
     SpdSetSlot(klass, kSpdShowMessage, &LineShowMessage);
     SpdSetSlot(klass, kSpdKeyCommand, &LineKey);
     SpdSetSlot(klass, kSpdTypedInput, &LineTypedInput);
+    PutSpdWallLines(klass, &LineWallLines);
     History();
     if (!gHistoryQuit) {
         gHistoryQuit = true;

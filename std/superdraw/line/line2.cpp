@@ -36,6 +36,7 @@
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/line/line2");
 
@@ -699,6 +700,25 @@ intptr_t Line2ToolboxSelectActive(Snapper* shape, char* reason)
     return fn && fn(shape, reason) && GetLineDrawingPartsVisible() ? 1 : 0;
 }
 
+// A double line stands on both its lines, as drawn for its side.
+void Line2WallLines(const Snapper* shape, std::vector<LineValue>* lines)
+{
+    const double l = Width(shape), t = Thick(shape);
+    const PolyLine2Link* r = IsPoly(shape) ? GetPolyLine2Link(shape) : nullptr;
+    const double s = r ? r->startOffset : 0, e = r ? r->endOffset : 0;
+    double d, a1, a2, b1, b2;
+    const int32_t side = Side(shape);
+    if (IsPoly3(shape)) {
+        GetPolyLine3Offsets(side, s, e, t, &d, &a1, &a2, &b1, &b2);
+    } else if (side == 2) {
+        d = 0, a1 = b1 = 0, a2 = s, b2 = e;
+    } else {
+        d = side == 1 ? t : t / 2, a1 = a2 = b1 = b2 = 0;
+    }
+    lines->push_back({MakePoint(a1, -d), MakePoint(l + b1, -d)});
+    lines->push_back({MakePoint(a2, t - d), MakePoint(l + b2, t - d)});
+}
+
 SnapperClass* MakeClass(const char* name, SnapperClass* parent)
 {
     SnapperClass* klass =
@@ -1061,6 +1081,7 @@ void InitLine2()
     SpdSetSlot(klass, kSpdSelectOutline, &Line2Outline);
     SpdSetSlot(klass, kSpdPickShape, &Line2Outline);
     SpdSetSlot(klass, kSpdTypedInput, &Line2TypedInput);
+    PutSpdWallLines(klass, &Line2WallLines);
 }
 
 void InitPolyLine2()
