@@ -1,6 +1,7 @@
 // The mutation test of the precise drawing package's shipped samples: the sketch's lines,
 // polyline, help lines and reference points, the house's double polylines with their corners,
-// read damaged with the package's classes as the program starts them. The shapes' load steps (old line types, the drawing help's visibility) run on every case.
+// read damaged with the package's classes as the program starts them. The shapes' load steps
+// (old line types, the drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
 
