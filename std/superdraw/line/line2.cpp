@@ -301,7 +301,8 @@ void Line2Select(Snapper* shape, PointValue p)
         SetSpdInputValue(kFieldThick, Thick(shape));
         LockSpdInput(kFieldThick);
         EnableSpdInput(kFieldSide);
-        SetSpdInputFocus(kFieldSide);
+        // Digits typed now are the thickness; the arrow keys turn the side.
+        SetSpdInputFocus(kFieldThick);
         AnimateReshaped(shape);
         SpdReshape(shape);
         return;
