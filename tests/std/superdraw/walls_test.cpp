@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -15,10 +17,15 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/t3d/export3d.h"
 #include "kernel/t3d/material3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/wall.h"
 #include "tests/std/superdraw/spd_fixture.h"
+#include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -275,6 +282,36 @@ TEST_F(SpdWalls, AShapeStandsInThreeDOnItsLines)
     Snapper* help = InsertHelpLine(MakePoint(0, 0), MakePoint(2, 0), nullptr);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(GetSpdWall3D(help, 0), 0);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The shipped house opened and every shape's body exported through the kit's walk into an OBJ
+// file, which assimp reads back (superdraw_house_assimp): its extent is the plan's outer lines,
+// from the floor up by the walls' 2.7 m (the kit's z down).
+TEST_F(SpdWalls, TheHouseExportsWithinItsPlan)
+{
+    UseRealKit();
+    SetExportFaceting3D();
+    LoadPkg(kSpdPkg);
+    const std::string house = (Home() / "std/samples/house.zr").string();
+    ASSERT_EQ(LoadDrawingFile(house.c_str(), 0), kLoadOk);
+    pseq* bodies = NewPSeq(16);
+    for (Snapper* obj : ViewOrder(GetCurView()))
+        if (IsFullyAlive(obj) && obj->klass && IsSpdInstance("PolyLine2", obj))
+            if (const auto body = static_cast<Obj3D>(GetSpdWall3D(obj, 0)))
+                AppendPSeq(bodies, PrimAsPtr(body));
+    EXPECT_EQ(CountSeq(bodies), 8);
+    ObjWriter w;
+    ExportObj(&w, bodies);
+    DeleteSeq(bodies);
+    EXPECT_EQ(w.faces.size() % 2, 0u);
+    EXPECT_GE(w.faces.size(), 32u) << "each segment's two lines, both sides";
+    const std::filesystem::path out = std::filesystem::path(ZR_SPD_ARTIFACTS) / "house3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    std::ofstream(out / "house.obj") << w.Text();
+    std::ofstream(out / "house.extent") << "exact 5.8 0.8 -2.7 13.2 4.2 0\n";
+    ClearDrawing();
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
