@@ -734,6 +734,14 @@ TEST(SuperDrawE2E, ADrawingSavedClosedAndOpenedSavesTheSameDrawing)
             planner::PointTo(page.At(400, 560).x, page.At(400, 560).y);
             planner::ClickAt(page.At(400, 560));
             planner::Keys({VK_ESCAPE});
+            // A double polyline with a right-angle turn, its second line on the pointer's side.
+            page.Pick("PolyLine3");
+            for (POINT p :
+                 {page.At(650, 150), page.At(900, 150), page.At(775, 175), page.At(900, 400)}) {
+                planner::PointTo(p.x, p.y);
+                planner::ClickAt(p);
+            }
+            planner::Keys({VK_ESCAPE});
             Sleep(300);
             Keep(page.Run().Window(), std::string("drawing-") + language->name);
             ASSERT_TRUE(page.SaveAs(first));
