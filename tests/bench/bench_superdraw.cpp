@@ -46,6 +46,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/t3d/transform3d.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/draw/drawpriv.h"
 #include "std/superdraw/line/basic.h"
@@ -55,6 +56,7 @@
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 #include "tests/bench/bench.h"
 
 namespace {
@@ -309,6 +311,21 @@ void MitreBenchmark()
         std::printf("superdraw: the corner was not mitred\n");
     bench::Report("superdraw: mitre update dragging a corner of a 50-segment double polyline", step,
                   2);
+    // The 3D faces of a house of 200 double-line segments (the chain four times over), each
+    // segment's two lines with both their sides.
+    const double faces = bench::Median(5, [&](int) {
+        int made = 0;
+        for (int round = 0; round < 4; round++)
+            for (Snapper* s : chain) {
+                const auto body = static_cast<Obj3D>(GetSpdWall3D(s, 0));
+                if (body) {
+                    made++;
+                    DestroyPrimNow3D(body);
+                }
+            }
+        if (made != 200) std::printf("superdraw: %d of 200 segments gave faces\n", made);
+    });
+    bench::Report("superdraw: 3D faces of a 200-segment double-line house", faces, 150);
     for (Snapper* s : chain) DeleteSpdObject(s);
     FlushUpdates();
 }
