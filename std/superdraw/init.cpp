@@ -49,6 +49,7 @@
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line.h"
+#include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/meet.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
@@ -126,16 +127,16 @@ const SpdClassRow kClasses[] = {
     {"SpdBasicWall", &InitSpdBasicWall, "31a"},
     {"ExtendStretchClass", &InitExtendStretchClass, "31a"},
     {"LineStretchClass", &superdraw::InitLineStretchClass, "31b"},
-    {"Line2StretchClass", nullptr, "31c"},
+    {"Line2StretchClass", &InitLine2StretchClass, "31c"},
     {"BasicLine", &superdraw::InitBasicLine, "31b"},
     {"Line", &superdraw::InitLine, "31b"},
     {"HelpLine", &InitHelpLine, "31b"},
     {"PolyHelpLine", &InitPolyHelpLine, "31b"},
-    {"Line2", nullptr, "31c"},
-    {"PolyLine2", nullptr, "31c"},
+    {"Line2", &InitLine2, "31c"},
+    {"PolyLine2", &InitPolyLine2, "31c"},
     {"PolyLine", &InitPolyLine, "31b"},
     {"MeasureLine", &InitMeasureLine, "31b"},
-    {"PolyLine3", nullptr, "31c"},
+    {"PolyLine3", &InitPolyLine3, "31c"},
     {"ReferencePoint", &InitReferencePoint, "31b"},
     {"PolyReferencePoint", &InitPolyReferencePoint, "31b"},
     {"TrimLine", nullptr, "31e"},
@@ -607,6 +608,7 @@ void RegisterSpdSymbols()
     PutPropNoSave(&spd::ThickSave);
     PutPropSaveMethod(&spd::Sketch, &NoSketchSave);
     PutPropLoadMethod(&spd::Sketch, &NoSketchLoad);
+    RegisterPolyLine2Methods();
 }
 
 const SpdClassRow* GetSpdClassRows(int32_t* count)

@@ -1,6 +1,7 @@
 #include "std/superdraw/wall.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "kernel//arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/error.h"
@@ -9,6 +10,8 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/t3d/transform3d.h"
 #include "kernel/ui/main/menus.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/shape.h"
@@ -21,6 +24,17 @@ namespace {
 
 std::vector<SpdWall3DType>* gTypes = nullptr;
 bool gMenuHookPut = false;
+// Per class: its lines, and whether it registered at all (a null answer means no body).
+std::unordered_map<const SnapperClass*, SpdWallLinesFn>* gWallLines = nullptr;
+
+SpdWallLinesFn FindWallLines(const SnapperClass* klass)
+{
+    for (const ClassRecord* c = klass; c && gWallLines; c = static_cast<ClassRecord*>(c->parent)) {
+        auto it = gWallLines->find(static_cast<const SnapperClass*>(c));
+        if (it != gWallLines->end()) return it->second;
+    }
+    return nullptr;
+}
 
 bool CanExplode(const Snapper* shape) { return GetPropOrNil(shape, &spd::CanExplode) != 0; }
 
@@ -50,6 +64,8 @@ void InitWall3DTypes()
 
 void FreeWall3DTypes()
 {
+    delete gWallLines;
+    gWallLines = nullptr;
     delete gTypes;
     gTypes = nullptr;
 }
@@ -102,6 +118,41 @@ void SpdExplodeEditMenu(const char*, const char* window, const char* menu, pseq*
     AppendExplode(items, "_NA");
 }
 
+void PutSpdWallLines(SnapperClass* klass, SpdWallLinesFn lines)
+{
+    if (!klass) return;
+    if (!gWallLines) gWallLines = new std::unordered_map<const SnapperClass*, SpdWallLinesFn>;
+    (*gWallLines)[klass] = lines;
+}
+
+intptr_t GetSpdWall3D(Snapper* shape, int32_t)
+{
+    if (!shape || !shape->klass) return 0;
+    const char* key = HasProp(shape, &spd::Wall3DType)
+                          ? reinterpret_cast<const char*>(GetProp(shape, &spd::Wall3DType))
+                          : "Solid";
+    const SpdWall3DType* row = FindWall3DType(key);
+    SpdWallLinesFn linesOf = FindWallLines(ObjClass(shape));
+    if (!row || !row->lineWall || !linesOf) return 0;
+    std::vector<LineValue> lines;
+    linesOf(shape, &lines);
+    // The kit's z points down: the wall stands from its elevation up by its height.
+    const double elevation = GetRealPropOrZero(shape, &spd::Elevation);
+    const double height = GetRealPropOrZero(shape, &zcs::height);
+    std::vector<Obj3D> faces;
+    for (const LineValue& l : lines) {
+        const double length = GetDistance(l.p1, l.p2);
+        if (length < 1e-10) continue;
+        if (Obj3D f = row->lineWall(shape, l.p1.x, l.p1.y, -elevation, length, -height,
+                                    GetPointAngle(l.p1, l.p2), 1))
+            faces.push_back(f);
+    }
+    if (faces.empty()) return 0;
+    Obj3D body = NewPrimList3D(static_cast<int32_t>(faces.size()), faces.data());
+    if (body) PlacePrim3D(body, shape->p.x, shape->p.y, 0, shape->rot);
+    return static_cast<intptr_t>(body);
+}
+
 void InitSpdBasicWall()
 {
     SnapperClass* klass =
@@ -109,6 +160,7 @@ void InitSpdBasicWall()
     if (!klass) return;
     SetClassOwnGraphs(klass);
     SpdSetSlot(klass, kSpdGetContextMenu, &SpdBasicWallContextMenu);
+    SpdSetSlot(klass, kSpdGet3D, &GetSpdWall3D);
     if (!gMenuHookPut) {
         gMenuHookPut = true;
         PutMenuHook(&SpdExplodeEditMenu, nullptr, "Main", "EditMenu");

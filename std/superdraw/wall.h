@@ -11,6 +11,7 @@
 #include "std/superdraw/hooks.h"
 
 struct Snapper;
+struct SnapperClass;
 struct pseq;
 
 // One row of the wall 3D type table: the key stored in Wall3DType, the label's resource key and
@@ -34,6 +35,16 @@ const std::vector<SpdWall3DType>& GetWall3DTypes();
 const SpdWall3DType* FindWall3DType(const char* key);
 // The shape's own type row ("Solid" when it names none or an unknown one).
 const SpdWall3DType* GetShapeWall3DType(const Snapper* shape);
+
+// The straight lines a class's shapes stand on in 3D, in the shape's own frame; a class without
+// its own asks its parent's. A class that registers null (help lines, reference points, measure
+// lines) has no body.
+typedef void (*SpdWallLinesFn)(const Snapper* shape, std::vector<LineValue>* lines);
+void PutSpdWallLines(SnapperClass* klass, SpdWallLinesFn lines);
+// The get3D slot of every wall-typed shape: the operations of its wall type (the straight face
+// with openings for each line, both sides); 0 for a type the table does not hold, no height or
+// no lines.
+intptr_t GetSpdWall3D(Snapper* shape, int32_t quality);
 
 void InitSpdBasicWall();
 intptr_t SpdBasicWallContextMenu(Snapper* shape, pseq* items, PointValue p);

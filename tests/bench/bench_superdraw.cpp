@@ -26,8 +26,10 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/discon.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
@@ -44,13 +46,17 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/t3d/transform3d.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/draw/drawpriv.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
+#include "std/superdraw/line/line2.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
+#include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 #include "tests/bench/bench.h"
 
 namespace {
@@ -265,6 +271,65 @@ void ToolBenchmarks()
     bench::Report("superdraw: end-handle stretch step of a placed line", stretch, 1);
 }
 
+// A corner of a 50-segment double polyline dragged: the segment turned a little each step, its
+// corner with the one before mitred again and both shapes rebuilt.
+void MitreBenchmark()
+{
+    SnapperClass* klass = SpdClass("PolyLine2");
+    if (!klass) {
+        std::printf("superdraw: no double polyline class\n");
+        return;
+    }
+    const RectValue r = Shown();
+    std::vector<Snapper*> chain;
+    PointValue at = MakePoint(r.x + r.width * 0.2, r.y + r.height * 0.2);
+    for (int i = 0; i < 50; i++) {
+        Snapper* s = NewSnapper(klass, 9);
+        AutoInsertObjPlain(s, at);
+        FlushGridObj(s);
+        SetObjPos(s, at.x, at.y);
+        SetObjRot(s, (i % 4) * 3.141592653589793 / 2 + 0.1);
+        PutRealProp(s, &zcs::width, 0.5);
+        PutRealProp(s, &spd::thick, 0.2);
+        PolyLine2Link* link = NewPolyLine2Link(chain.empty() ? s : chain.back());
+        PutStructProp(s, &spd::PolyLine2, reinterpret_cast<intptr_t>(link));
+        FreeIfNotNull(link);
+        chain.push_back(s);
+        PutInGrid(s);
+        at = GetLineEndPoint(s);
+    }
+    Snapper* k = chain[25];
+    const double base = k->rot;
+    const double step = bench::Median(401, [&](int i) {
+        FlushGridObj(k);
+        SetObjRot(k, base + 0.001 * (i % 40));
+        MitrePolyLine2Corner(k);
+        SpdRedrawInPlace(k);
+        SpdRedrawInPlace(chain[24]);
+    });
+    if (std::fabs(GetPolyLine2Link(k)->startOffset) < 1e-6)
+        std::printf("superdraw: the corner was not mitred\n");
+    bench::Report("superdraw: mitre update dragging a corner of a 50-segment double polyline", step,
+                  2);
+    // The 3D faces of a house of 200 double-line segments (the chain four times over), each
+    // segment's two lines with both their sides.
+    const double faces = bench::Median(5, [&](int) {
+        int made = 0;
+        for (int round = 0; round < 4; round++)
+            for (Snapper* s : chain) {
+                const auto body = static_cast<Obj3D>(GetSpdWall3D(s, 0));
+                if (body) {
+                    made++;
+                    DestroyPrimNow3D(body);
+                }
+            }
+        if (made != 200) std::printf("superdraw: %d of 200 segments gave faces\n", made);
+    });
+    bench::Report("superdraw: 3D faces of a 200-segment double-line house", faces, 150);
+    for (Snapper* s : chain) DeleteSpdObject(s);
+    FlushUpdates();
+}
+
 // 50,000 lines saved, and read back into an empty drawing.
 void SaveAndLoad(const std::filesystem::path& dir)
 {
@@ -341,6 +406,7 @@ int main()
     bench::Report("superdraw: page build", page, 60);
     BuildScene();
     ToolBenchmarks();
+    MitreBenchmark();
     SaveAndLoad(dir);
 
     SetToolboxFieldHooks({});

@@ -256,7 +256,7 @@ public:
         static const std::vector<std::vector<const char*>> kSections = {
             {},
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
-            {"Line", "PolyLine"}};
+            {"Line", "PolyLine", "Line2", "PolyLine3"}};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
@@ -286,7 +286,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 6) {
+        if (entries_.size() != 8) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -526,8 +526,10 @@ TEST(SuperDrawE2E, APolylineStepsBackTwiceAndForwardOnce)
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
 
-// A drawn line selected: the Edit menu offers no Explode (a line does not break up).
-TEST(SuperDrawE2E, TheEditMenuOffersNoExplodeForALine)
+// A drawn line selected: the Edit menu offers no Explode (a line does not break up). A double
+// line typed 2500 mm long and 200 mm thick, its second line on the pointer's side, is offered
+// Explode, which leaves two lines 200 mm apart.
+TEST(SuperDrawE2E, TheEditMenuExplodesADoubleLineButNoLine)
 {
     PageRun page(kEnglish);
     ASSERT_TRUE(page.Open());
@@ -547,6 +549,71 @@ TEST(SuperDrawE2E, TheEditMenuOffersNoExplodeForALine)
     EXPECT_GT(texts.size(), 3u);
     for (const std::string& text : texts)
         EXPECT_EQ(text.find("xplode"), std::string::npos) << ::testing::PrintToString(texts);
+    page.Run().CloseMenus();
+
+    // The double line: length and angle typed, Enter; then the thickness, the pointer below.
+    page.Pick("Line2");
+    const POINT c = page.At(150, 420);
+    planner::PointTo(c.x, c.y);
+    planner::ClickAt(c);
+    planner::PointTo(c.x + 200, c.y);
+    PageRun::Type("2500");
+    planner::Keys({VK_TAB});
+    PageRun::Type("0");
+    planner::Keys({VK_RETURN});
+    Sleep(300);
+    planner::PointTo(c.x + 100, c.y + 30);
+    PageRun::Type("200");
+    std::string status;
+    EXPECT_TRUE(WaitUntil([&] {
+        status = page.Status(kEnglish.length);
+        return status.find("Thickness 200 mm") != std::string::npos;
+    })) << status;
+    planner::Keys({VK_RETURN});
+    Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    Keep(page.Run().Window(), "double-line");
+    // The two lines' rows in the column through the middle, and the length of the upper one.
+    auto rows = [&](int x) {
+        harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+        std::vector<int> found;
+        const int cx = x - page.Canvas().left, top = c.y - 60 - page.Canvas().top;
+        for (int y = top; y < top + 160; y++)
+            if (Dark(shot, cx, y) && (found.empty() || y - found.back() > 2)) found.push_back(y);
+        int left = cx, right = cx;
+        if (!found.empty()) {
+            while (Dark(shot, left - 1, found[0])) left--;
+            while (Dark(shot, right + 1, found[0])) right++;
+        }
+        return std::make_pair(found, right - left);
+    };
+    const int mid = c.x + 60;
+    auto [before, length] = rows(mid);
+    ASSERT_EQ(before.size(), 2u) << "two lines drawn";
+    EXPECT_GT(length, 100);
+    EXPECT_NEAR(double(before[1] - before[0]) / length, 200.0 / 2500, 0.02);
+    EXPECT_GE(before[1], c.y - page.Canvas().top - 2) << "the second line on the pointer's side";
+    // Selected, the Edit menu offers Explode; the lines stay where they were.
+    planner::ClickAt(POINT {mid, page.Canvas().top + (before[0] + before[1]) / 2});
+    Sleep(300);
+    ASSERT_TRUE(page.Run().OpenMenu('E'));
+    ASSERT_TRUE(Choose(page.Run(), "E&xplode"));
+    Sleep(500);
+    Keep(page.Run().Window(), "double-line-exploded");
+    // Both new lines come selected, their handles over the ends: a click on nothing lets go.
+    planner::ClickAt(page.At(600, 650));
+    Sleep(300);
+    auto [after, length2] = rows(mid);
+    EXPECT_EQ(after, before);
+    EXPECT_NEAR(length2, length, 3);
+    // Each of them is a line now: selected, no Explode.
+    planner::ClickAt(POINT {mid, page.Canvas().top + after[0]});
+    Sleep(300);
+    ASSERT_TRUE(page.Run().OpenMenu('E'));
+    ASSERT_TRUE(harness::Spy(page.Run().Window(), &shown));
+    for (const std::string& text : harness::MenuTexts(shown.popup))
+        EXPECT_EQ(text.find("xplode"), std::string::npos) << text;
     page.Run().CloseMenus();
 }
 
@@ -666,6 +733,14 @@ TEST(SuperDrawE2E, ADrawingSavedClosedAndOpenedSavesTheSameDrawing)
             planner::ClickAt(page.At(300, 500));
             planner::PointTo(page.At(400, 560).x, page.At(400, 560).y);
             planner::ClickAt(page.At(400, 560));
+            planner::Keys({VK_ESCAPE});
+            // A double polyline with a right-angle turn, its second line on the pointer's side.
+            page.Pick("PolyLine3");
+            for (POINT p :
+                 {page.At(650, 150), page.At(900, 150), page.At(775, 175), page.At(900, 400)}) {
+                planner::PointTo(p.x, p.y);
+                planner::ClickAt(p);
+            }
             planner::Keys({VK_ESCAPE});
             Sleep(300);
             Keep(page.Run().Window(), std::string("drawing-") + language->name);

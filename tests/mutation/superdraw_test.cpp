@@ -1,6 +1,7 @@
-// The mutation test of the precise drawing package's shipped sample sketch: its lines, polyline,
-// help lines and reference points, read damaged with the package's classes as the program starts
-// them. The shapes' load steps (old line types, the drawing help's visibility) run on every case.
+// The mutation test of the precise drawing package's shipped samples: the sketch's lines,
+// polyline, help lines and reference points, the house's double polylines with their corners,
+// read damaged with the package's classes as the program starts them. The shapes' load steps
+// (old line types, the drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
 
@@ -40,8 +41,8 @@ TEST_F(Readers, PreciseDrawingSample)
     RegisterCustomSymbols();
     InitStdCommonSuperDraw();
     LoadPkg("StdCommonSuperDraw");
-    for (const char* name :
-         {"Line", "PolyLine", "HelpLine", "PolyHelpLine", "ReferencePoint", "PolyReferencePoint"})
+    for (const char* name : {"Line", "PolyLine", "HelpLine", "PolyHelpLine", "ReferencePoint",
+                             "PolyReferencePoint", "Line2", "PolyLine2"})
         ASSERT_NE(GetClass("StdCommonSuperDraw", name), nullptr) << name;
     Reports().clear();
     auto reset = [] {
@@ -49,7 +50,9 @@ TEST_F(Readers, PreciseDrawingSample)
         FreeRefTabs();
     };
     ReaderSpec spec {
-        "precise drawing sample", {kShippedHome / "std/samples/sketch.zr"}, CaseFile("x.zr")};
+        "precise drawing sample",
+        {kShippedHome / "std/samples/sketch.zr", kShippedHome / "std/samples/house.zr"},
+        CaseFile("x.zr")};
     spec.text = false;
     // The program's drawings end in the creator's version texts, which the reader takes as far
     // as they go; a cut there is no damage it can see.

@@ -40,10 +40,12 @@
 #include "kernel/t3d/trimseq.h"
 #include "std/superdraw/basic.h"
 #include "std/superdraw/line/input.h"
+#include "std/superdraw/line/line2.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/line/basic");
 
@@ -945,6 +947,13 @@ void superdraw::InitLineStretchClass()
     SnapClassSlots(klass)[kSnapStretch] = reinterpret_cast<SnapMethod>(&LineStretchTo);
 }
 
+namespace {
+void LineWallLines(const Snapper* shape, std::vector<LineValue>* lines)
+{
+    lines->push_back({MakePoint(0, 0), MakePoint(Width(shape), 0)});
+}
+}  // namespace
+
 void superdraw::InitBasicLine()
 {
     SnapperClass* klass = NewSnapperClass(kSpdPkg, "BasicLine", Parent(), nullptr, nullptr);
@@ -964,6 +973,7 @@ void superdraw::InitBasicLine()
     SpdSetSlot(klass, kSpdShowMessage, &LineShowMessage);
     SpdSetSlot(klass, kSpdKeyCommand, &LineKey);
     SpdSetSlot(klass, kSpdTypedInput, &LineTypedInput);
+    PutSpdWallLines(klass, &LineWallLines);
     History();
     if (!gHistoryQuit) {
         gHistoryQuit = true;
@@ -983,6 +993,7 @@ void ContinuePolyLine(Snapper* shape)
     gContinuing = 1;
     const PointValue end = GetLineEndPoint(shape);
     PutProp(next, &spd::FirstPolyLine, 0);
+    LinkPolyLine2Segment(next, shape);
     if (std::strcmp(static_cast<const ClassRecordHead*>(next->klass)->name, "PolyLine3") == 0) {
         PutProp(next, &spd::Adjust, GetPropOrNil(shape, &spd::Adjust));
         SpdReshape(shape);

@@ -33,6 +33,7 @@
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/line/input");
 
@@ -867,4 +868,5 @@ void InitMeasureLine()
     SpdSetSlot(klass, kSpdEnter, &MeasureEnter);
     SpdSetSlot(klass, kSpdExit, &MeasureExit);
     SpdSetSlot(klass, kSpdRightRelease, &MeasureRightRelease);
+    PutSpdWallLines(klass, nullptr);
 }

@@ -37,6 +37,7 @@
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/line/line");
 
@@ -524,6 +525,7 @@ void InitHelpLine()
     SpdSetSlot(klass, kSpdDrawingTypeChanged, &HelpLineDrawingTypeChanged);
     SpdSetSlot(klass, kSpdToolboxSelectActive, &SpdHelpToolboxActive);
     SpdSetSlot(klass, kSpdPickShape, &HelpLinePickShape);
+    PutSpdWallLines(klass, nullptr);
 }
 
 void InitPolyHelpLine()

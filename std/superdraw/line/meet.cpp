@@ -26,6 +26,7 @@
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/line/meet");
 
@@ -262,6 +263,7 @@ void InitReferencePoint()
     SpdSetSlot(klass, kSpdToolboxSelectActive, &SpdHelpToolboxActive);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &RefFeatureShape);
     SpdSetSlot(klass, kSpdPickShape, &RefPickShape);
+    PutSpdWallLines(klass, nullptr);
 }
 
 void InitPolyReferencePoint()

@@ -13,6 +13,7 @@
 #include "kernel/basic/geom.h"
 #include "kernel/core/graph/feature.h"
 #include "std/superdraw/basic.h"
+#include "std/superdraw/line/line2.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
 namespace {
@@ -292,6 +293,57 @@ TEST_F(SpdGeometry, TheEndConstraints)
         DeleteSpdObject(segment);
         GetSpdSnapFeature()->context = nullptr;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The corner of two double-line segments: the mitre of a turn (its limit of 15), where the offset
+// lines of a chain drawn on a side meet, and where a side puts the base line.
+TEST_F(SpdGeometry, TheCornersOfDoubleLines)
+{
+    const double turns[] = {90, -90, 170, -170, 10, -10, 0, 180, 45, -135, 30, 359};
+    for (double s : kScales) {
+        const double t = 0.2 * s;
+        for (double r1 : {0.0, 0.7, 4.0})
+            for (double turn : turns) {
+                const double r2 = r1 + turn * kDeg;
+                Write("mitre scale=" + V(s) + " r1=" + V(r1) + " r2=" + V(r2) + " t=" + V(t) +
+                      " -> i=" + V(GetLine2Mitre(r1, r2, t)));
+            }
+        // Each turn from a segment of the length into the next one, on each side.
+        for (double l : {1.0 * s, 1e-4})
+            for (double r1 : {0.0, 2.5})
+                for (double turn : {90.0, -90.0, 10.0, -10.0, 170.0, -170.0, 45.0})
+                    for (int32_t side : {0, 1, 2}) {
+                        const PointValue a = MakePoint(0.3 * s, -0.2 * s);
+                        const PointValue b =
+                            MakePoint(a.x + l * std::cos(r1), a.y + l * std::sin(r1));
+                        const double r2 = r1 + turn * kDeg;
+                        const PointValue c =
+                            MakePoint(b.x + l * std::cos(r2), b.y + l * std::sin(r2));
+                        const double d = GetPolyLine3Corner({a, b}, {b, c}, side, t);
+                        Write("corner scale=" + V(s) + " a=" + P(a) + " b=" + P(b) + " c=" + P(c) +
+                              " side=" + V(side) + " t=" + V(t) + " -> d=" + V(d));
+                    }
+    }
+    for (int32_t side : {0, 1, 2, 3, -1, 7})
+        for (double t : {0.2, 1e-3, 1e4})
+            Write("side side=" + V(side) + " t=" + V(t) + " -> c=" + V(GetLine2SideShift(side, t)));
+    // The cases as the tools meet them: a right angle of 0.2 mitres by 0.2 either way, a
+    // sharp turn of a thick line keeps its offsets, straight on is no corner.
+    EXPECT_NEAR(GetLine2Mitre(0, kPi / 2, 0.2), 0.2, 1e-12);
+    EXPECT_NEAR(GetLine2Mitre(0, -kPi / 2, 0.2), -0.2, 1e-12);
+    EXPECT_NEAR(GetLine2Mitre(0, 170 * kDeg, 2), HugeCoord, 1);
+    EXPECT_NEAR(GetLine2Mitre(1, 1, 0.2), 0, 1e-15);
+    const PointValue o = MakePoint(0, 0), x = MakePoint(2, 0), y = MakePoint(2, 2);
+    EXPECT_NEAR(GetPolyLine3Corner({o, x}, {x, y}, 2, 0.2), 0.2, 1e-12);
+    EXPECT_NEAR(GetPolyLine3Corner({o, x}, {x, y}, 1, 0.2), -0.2, 1e-12);
+    EXPECT_NEAR(GetPolyLine3Corner({o, x}, {x, y}, 0, 0.2), 0.1, 1e-12);
+    EXPECT_DOUBLE_EQ(GetLine2SideShift(1, 0.2), -0.2);
+    EXPECT_DOUBLE_EQ(GetLine2SideShift(2, 0.2), 0);
+    EXPECT_DOUBLE_EQ(GetLine2SideShift(9, 0.2), -0.1);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@ compared with what test_stdsuperdraw wrote (artifacts/superdraw-geometry.txt): t
 about each), the angle step (the window about 0 first, then whole degrees advanced by the step,
 the last match winning), right angles to the segment the start lies on (6 degrees about each of
 its four directions), the length step (nearest multiple, a tie going down, never below one
-step), the typed X, Y, length and angle, the 1000 m limit and the point-on-segment test.
+step), the typed X, Y, length and angle, the 1000 m limit and the point-on-segment test; and
+the corners of double lines: the mitre of a turn (t (1 - sin u) / cos u, u = 90 degrees less the
+turn, none beyond 15), where the offset lines of two segments meet and the base line of a side.
 
     lineref.py <dump>
 
@@ -186,6 +188,40 @@ def constrain_start(c):
     return start, length, angle
 
 
+def mitre(r1, r2, t):
+    a, b = norm(TWO_PI - r1), norm(TWO_PI - r2)
+    u = (90 - (a - b) * 180 / PI) * DEG
+    i = t * (1 - math.sin(u)) / math.cos(u)
+    return None if abs(i) - 15 >= 1e-10 else i
+
+
+def offset_line(p, q, side, t):
+    d = math.atan2(q[1] - p[1], q[0] - p[0])
+    n = d - PI / 2 if side == 1 else d + PI / 2
+    k = t if side in (1, 2) else t / 2
+    dx, dy = k * math.cos(n), k * math.sin(n)
+    return (p[0] + dx, p[1] + dy), (q[0] + dx, q[1] + dy)
+
+
+def corner(a, b, c, side, t):
+    """The signed start offset of segment b-c after a-b: where their offset lines cross."""
+    c1, c2 = offset_line(b, c, side, t)
+    p1, p2 = offset_line(a, b, side, t)
+    d1 = (c2[0] - c1[0], c2[1] - c1[1])
+    d2 = (p2[0] - p1[0], p2[1] - p1[1])
+    det = d1[0] * d2[1] - d1[1] * d2[0]
+    k = ((p1[0] - c1[0]) * d2[1] - (p1[1] - c1[1]) * d2[0]) / det
+    x = (c1[0] + k * d1[0], c1[1] + k * d1[1])
+    length = math.dist(c1, c2)
+    f1, f2 = math.dist(c1, x), math.dist(c2, x)
+    behind = (f1 > length or f2 > length) and not (f2 < f1 and abs(f1 - f2) >= 1e-10)
+    return -f1 if behind else f1
+
+
+def side_shift(side, t):
+    return -t if side == 1 else 0.0 if side == 2 else -t / 2
+
+
 def value(text):
     if text == "unset":
         return None
@@ -248,6 +284,15 @@ def check(kind, c, got):
         bad = [n for n in ("p", "len") if differs(want[n], got[n], tol)]
         if angles_differ(want["ang"], got["ang"]):
             bad.append("ang")
+    elif kind == "mitre":
+        want = {"i": mitre(c["r1"], c["r2"], c["t"])}
+        bad = [n for n in want if differs(want[n], got[n], 1e-9 * max(1.0, abs(want[n] or 0)))]
+    elif kind == "corner":
+        want = {"d": corner(c["a"], c["b"], c["c"], int(c["side"]), c["t"])}
+        bad = [n for n in want if differs(want[n], got[n], 1e-6 * max(1.0, abs(want[n])))]
+    elif kind == "side":
+        want = {"c": side_shift(int(c["side"]), c["t"])}
+        bad = [n for n in want if differs(want[n], got[n], 0)]
     else:
         raise ValueError("unknown kind " + kind)
     return want, bad
@@ -273,7 +318,9 @@ def main():
                 failures.append("line %d: %s\n  expected %s" % (number, line, want))
     # Every kind has its cases; the ones with lengths at each of the three scales.
     needed = [("axes", ""), ("step", "")]
-    needed += [(k, s) for k in ("round", "onseg", "geom", "end", "start") for s in SCALES]
+    needed += [(k, s) for k in ("round", "onseg", "geom", "end", "start", "mitre", "corner")
+               for s in SCALES]
+    needed += [("side", "")]
     missing = [k for k in needed if counts.get(k, 0) < 10]
     for k in missing:
         failures.append("fewer than 10 cases of %s at scale %s" % k)

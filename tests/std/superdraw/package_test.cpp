@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The issues whose classes have landed: each issue that links classes adds its code here.
-const std::set<std::string> kLanded = {"31a", "31b"};
+const std::set<std::string> kLanded = {"31a", "31b", "31c"};
 
 // The texts of the notices shown, each closed as it opens.
 std::vector<std::string>& Notices()
@@ -247,12 +247,11 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
     ASSERT_NE(angle, nullptr);
     EXPECT_EQ(ZrDistFieldInput(length), 0);
     EXPECT_EQ(ZrNumericFieldInput(angle), 0);
-    for (const char* tool :
-         {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "Line", "PolyLine"})
+    for (const char* tool : {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine",
+                             "Line", "PolyLine", "Line2", "PolyLine3"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
-    for (const char* tool :
-         {"Line2", "PolyLine3", "ArcT", "CircleR", "Rect", "TrimLine", "Surface"})
+    for (const char* tool : {"PolyLine2", "ArcT", "CircleR", "Rect", "TrimLine", "Surface"})
         EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     EXPECT_EQ(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
     // Stored steps come back with the page.

@@ -15,6 +15,7 @@
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
+#include "std/superdraw/line/line2.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
 namespace {
@@ -108,6 +109,74 @@ TEST_F(SpdSample, EveryToolsShapeSavedAndOpenedAgainUnchanged)
     ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
     EXPECT_FALSE(HadLoadDamage());
     EXPECT_EQ(Look(), drawn);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The shipped house: two rooms side by side drawn as double polylines (each closed round its
+// floor, its corners mitred) and a double line where the rooms meet. Saved and opened again, each
+// segment keeps its corners; the shipped file is that drawing.
+TEST_F(SpdSample, TheHouseOfDoublePolylinesKeepsItsCorners)
+{
+    LoadPkg(kSpdPkg);
+    SetViewOrigin(GetCurView(), 5, 0);
+    const double t = 0.2;
+    auto room = [&](std::vector<PointValue> corners) {
+        ASSERT_NE(Choose("PolyLine3", corners.front()), nullptr);
+        Click(corners[0]);
+        Move(corners[1]);
+        Click(corners[1]);
+        UnlockSpdInput(5);
+        SetSpdInputValue(5, t);
+        LockSpdInput(5);
+        // The walls' second line outside the room: to the right of a counter-clockwise round.
+        const PointValue side =
+            MakePoint((corners[0].x + corners[1].x) / 2, (corners[0].y + corners[1].y) / 2 - 0.2);
+        Move(side);
+        Click(side);
+        for (size_t i = 2; i < corners.size(); i++) {
+            Move(corners[i]);
+            Click(corners[i]);
+        }
+        Exit(MakePoint(corners.back().x + 0.3, corners.back().y - 0.3));
+        if (GetAnimation()) EndAnyAnimation();
+        if (Cursor()) ReleaseCursorObj(W());
+        FlushDeadpool();
+    };
+    room({MakePoint(6, 1), MakePoint(10, 1), MakePoint(10, 4), MakePoint(6, 4), MakePoint(6, 1)});
+    room({MakePoint(10.2, 1), MakePoint(13, 1), MakePoint(13, 4), MakePoint(10.2, 4),
+          MakePoint(10.2, 1)});
+    SetViewOrigin(GetCurView(), 0, 0);
+    auto offsets = [] {
+        std::vector<std::tuple<double, double, double, double>> out;
+        auto round = [](double v) { return std::round(v * 1e6) / 1e6; };
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && obj->klass && GetPolyLine2Link(obj))
+                out.emplace_back(round(obj->p.x), round(obj->p.y),
+                                 round(GetPolyLine2Link(obj)->startOffset),
+                                 round(GetPolyLine2Link(obj)->endOffset));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<Seen> drawn = Look();
+    const auto corners = offsets();
+    ASSERT_EQ(corners.size(), 8u) << ::testing::PrintToString(drawn);
+    // Every corner of a round but its first is mitred: the second line, the clicked path
+    // inside, is shortened by the thickness where the segment starts.
+    int mitred = 0;
+    for (const auto& c : corners) mitred += std::fabs(std::get<2>(c) - t) < 1e-6 ? 1 : 0;
+    EXPECT_EQ(mitred, 6) << ::testing::PrintToString(corners);
+    const std::string path = (dir() / "house.zr").string();
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    if (const char* out = std::getenv("ZR_WRITE_SPD_HOUSE")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    for (const std::string& file : {path, (Home() / "std/samples/house.zr").string()}) {
+        ClearDrawing();
+        ASSERT_EQ(LoadDrawingFile(file.c_str(), 0), kLoadOk) << file;
+        EXPECT_FALSE(HadLoadDamage());
+        EXPECT_EQ(Look(), drawn) << file;
+        EXPECT_EQ(offsets(), corners) << file;
+    }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 

@@ -6,15 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/t3d/export3d.h"
 #include "kernel/t3d/material3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/superdraw/line/line.h"
+#include "std/superdraw/wall.h"
 #include "tests/std/superdraw/spd_fixture.h"
+#include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -215,6 +226,92 @@ TEST_F(SpdWalls, OverlappingOpeningsAreCutAsOneAndAnEndKeepsTheFace)
                               {kTop / 2.5, 3.3 / 4},
                               {kTop / 2.5, 0.9999}});
     DeleteSpdObject(end);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The 3D body of a shape: each straight line a wall face on both sides, from the shape's elevation
+// up by its height (the kit's z points down); a double line stands on both its lines.
+TEST_F(SpdWalls, AShapeStandsInThreeDOnItsLines)
+{
+    // The world box of the patches under a primitive, lists walked into.
+    std::function<void(LtHandle, const Mat4&, std::array<double, 6>*, int*)> walk =
+        [&walk](LtHandle h, const Mat4& parent, std::array<double, 6>* b, int* faces) {
+            KitObject* o = Scene().Find(h);
+            if (!o) return;
+            const Mat4 world = Mul(Scene().MatrixOf(h), parent);
+            for (LtHandle m : o->members) walk(m, world, b, faces);
+            if (!o->members.empty() || o->params.size() != 12) return;
+            ++*faces;
+            for (size_t k = 0; k < 12; k += 3) {
+                const Vec3 p = Apply(world, {o->params[k], o->params[k + 1], o->params[k + 2]});
+                for (int a = 0; a < 3; a++) {
+                    (*b)[a * 2] = std::min((*b)[a * 2], p[a]);
+                    (*b)[a * 2 + 1] = std::max((*b)[a * 2 + 1], p[a]);
+                }
+            }
+        };
+    auto box = [&walk](Obj3D body, int* faces) {
+        std::array<double, 6> b = {1e9, -1e9, 1e9, -1e9, 1e9, -1e9};
+        *faces = 0;
+        if (body) walk(body, Mat4 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, &b, faces);
+        return b;
+    };
+    Snapper* twin = NewSnapper(Spd("Line2"), 9);
+    AutoInsertObjPlain(twin, MakePoint(1, 3));
+    FlushGridObj(twin);
+    SetObjRot(twin, kPi / 2);
+    PutRealProp(twin, &zcs::width, 2);
+    PutRealProp(twin, &spd::thick, 0.2);
+    PutRealProp(twin, &spd::Elevation, 0.5);
+    PutRealProp(twin, &zcs::height, 2);
+    SpdReshape(twin);
+    PutInGrid(twin);
+    int faces = 0;
+    std::array<double, 6> b = box(static_cast<Obj3D>(GetSpdWall3D(twin, 0)), &faces);
+    EXPECT_EQ(faces, 4) << "both lines, both sides";
+    const double want[6] = {0.8, 1, 3, 5, -2.5, -0.5};
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(b[i], want[i], 1e-6) << i;  // the kit keeps floats
+    // A plain line (4 m, the class's 2.7 m) gives one face each way.
+    b = box(static_cast<Obj3D>(GetSpdWall3D(line_, 0)), &faces);
+    EXPECT_EQ(faces, 2);
+    EXPECT_NEAR(b[1] - b[0], 4, 1e-6);
+    EXPECT_NEAR(b[5] - b[4], 2.7, 1e-6);
+    // A type the table does not hold shows nothing; nor do help lines or reference points.
+    PutStrProp(twin, &spd::Wall3DType, "NoSuchWall");
+    EXPECT_EQ(GetSpdWall3D(twin, 0), 0);
+    Snapper* help = InsertHelpLine(MakePoint(0, 0), MakePoint(2, 0), nullptr);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(GetSpdWall3D(help, 0), 0);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The shipped house opened and every shape's body exported through the kit's walk into an OBJ
+// file, which assimp reads back (superdraw_house_assimp): its extent is the plan's outer lines,
+// from the floor up by the walls' 2.7 m (the kit's z down).
+TEST_F(SpdWalls, TheHouseExportsWithinItsPlan)
+{
+    UseRealKit();
+    SetExportFaceting3D();
+    LoadPkg(kSpdPkg);
+    const std::string house = (Home() / "std/samples/house.zr").string();
+    ASSERT_EQ(LoadDrawingFile(house.c_str(), 0), kLoadOk);
+    pseq* bodies = NewPSeq(16);
+    for (Snapper* obj : ViewOrder(GetCurView()))
+        if (IsFullyAlive(obj) && obj->klass && IsSpdInstance("PolyLine2", obj))
+            if (const auto body = static_cast<Obj3D>(GetSpdWall3D(obj, 0)))
+                AppendPSeq(bodies, PrimAsPtr(body));
+    EXPECT_EQ(CountSeq(bodies), 8);
+    ObjWriter w;
+    ExportObj(&w, bodies);
+    DeleteSeq(bodies);
+    EXPECT_EQ(w.faces.size() % 2, 0u);
+    EXPECT_GE(w.faces.size(), 32u) << "each segment's two lines, both sides";
+    const std::filesystem::path out = std::filesystem::path(ZR_SPD_ARTIFACTS) / "house3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    std::ofstream(out / "house.obj") << w.Text();
+    std::ofstream(out / "house.extent") << "exact 5.8 0.8 -2.7 13.2 4.2 0\n";
+    ClearDrawing();
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
