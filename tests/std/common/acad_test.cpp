@@ -1,0 +1,492 @@
+// Imported DWG/DXF drawings in the ACad3 model: handles and their maps, the registry (names,
+// aliases, listeners, refusals), entity copies, visibility, colours, object coordinate systems,
+// use counts through self-inserting blocks, and the loader on the codec's fixtures: counts equal
+// to ezdxf's, keep or replace of a second file, references and their notices.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/basic/colour.h"
+#include "std/common/acad/colour.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/ocs.h"
+#include "tests/support/report_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> gNotices;
+
+void RecordNotice(const char* caption, const char* text, int32_t)
+{
+    gNotices.emplace_back(caption ? caption : "", text ? text : "");
+}
+
+class ACad3 : public ReportCapture {
+protected:
+    ACad3() : ReportCapture("acad") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        PutACad3Model(NewACad3Model());
+        gNotices.clear();
+        SetACad3NoticeSink(&RecordNotice);
+    }
+    void TearDown() override
+    {
+        SetACad3NoticeSink(nullptr);
+        PutACad3Model(nullptr);
+        ReportCapture::TearDown();
+    }
+    ACad3Model* m() { return GetACad3Model(); }
+
+    ACad3LayerRec* Layer(const char* name, int16_t colour)
+    {
+        auto* l = new ACad3LayerRec;
+        l->name = name;
+        l->color = colour;
+        l->own = NewACad3Handle(m());
+        EXPECT_EQ(AddLayerItem(m(), l, 0), 1);
+        return l;
+    }
+    ACad3BlockRec* Block(const char* name)
+    {
+        auto* b = new ACad3BlockRec;
+        b->header.name = name;
+        b->header.own = NewACad3Handle(m());
+        EXPECT_EQ(AddBlockItem(m(), b), 1);
+        return b;
+    }
+    static ACad3EntPtr Ent(int16_t kind, ACad3LayerRec* layer, int16_t colour = 256)
+    {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kind;
+        e->header.layer = layer ? ShareACad3Handle(layer->own) : nullptr;
+        e->header.color = colour;
+        if (HasACad3Payload(kind)) e->payload.reset(new ACad3Payload);
+        return e;
+    }
+    static ACad3EntPtr Insert(ACad3BlockRec* block, ACad3LayerRec* layer, int16_t colour = 256)
+    {
+        ACad3EntPtr e = Ent(kACad3Insert, layer, colour);
+        e->payload->block = ShareACad3Handle(block->header.own);
+        return e;
+    }
+};
+
+TEST_F(ACad3, KeysHashAndMapsAsWritten)
+{
+    const struct {
+        ACad3Key key;
+        uint32_t hash;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0, 1, 0x2A}, 0x3A},
+        {{1, 0, 0, 0, 0, 0, 0, 0}, 0x10000000},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFEFu},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ACad3KeyHash(c.key), c.hash) << ACad3KeyText(c.key);
+    EXPECT_STREQ(ACad3KeyText(ACad3KeyFromInt(0x012A)), "000000000000012a");
+
+    ACad3AMap amap;
+    ACad3Handle *a = NewACad3Handle(), *b = NewACad3Handle();
+    const ACad3Key key = ACad3KeyFromInt(0x42);
+    ACad3AMapPut(&amap, key, a);
+    ACad3AMapPut(&amap, key, b);
+    EXPECT_EQ(amap.map.size(), 1u);
+    EXPECT_EQ(ACad3AMapGet(&amap, key), b);
+    ACad3MapPut(&amap, ACad3Key {}, a);  // the zero key enters nothing
+    EXPECT_EQ(amap.map.size(), 1u);
+    EXPECT_EQ(ACad3AMapGet(&amap, ACad3Key {}), nullptr);
+    ACad3AMapPut(nullptr, key, a);  // null maps are ignored
+    EXPECT_EQ(ACad3AMapGet(nullptr, key), nullptr);
+
+    ACad3RMap rmap;
+    ACad3RMapPut(&rmap, a, ACad3KeyFromInt(1));
+    ACad3RMapPut(&rmap, a, ACad3KeyFromInt(2));
+    ASSERT_NE(ACad3RMapGet(&rmap, a), nullptr);
+    EXPECT_EQ(*ACad3RMapGet(&rmap, a), ACad3KeyFromInt(2));
+    EXPECT_EQ(rmap.map.size(), 1u);
+    ACad3RMapPut(&rmap, nullptr, ACad3KeyFromInt(3));
+    EXPECT_EQ(rmap.map.size(), 1u);
+}
+
+TEST_F(ACad3, RegistryNamesAliasesAndRefusals)
+{
+    // Names kept out of the name map, and names that are found.
+    const struct {
+        const char* name;
+        bool found;
+    } names[] = {{"*Model", false}, {"VELK_12", false}, {"VELK_12a", true},
+                 {"VELK_", true},   {"A*B", true},      {"Walls", true}};
+    for (const auto& n : names) {
+        ACad3LayerRec* l = Layer(n.name, 1);
+        EXPECT_EQ(GetItemByName(m(), n.name, kACad3LayerItem) == l, n.found) << n.name;
+        EXPECT_EQ(GetItem(l->own, kACad3LayerItem), l) << n.name;
+        EXPECT_EQ(IsAnonymousName(n.name), n.found ? 0 : 1) << n.name;
+    }
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+    EXPECT_EQ(GetItemByName(m(), "Walls", kACad3BlockItem), nullptr);  // by type too
+
+    // A null record or handle is refused and changes nothing.
+    ACad3Handle* fresh = NewACad3Handle(m());
+    EXPECT_EQ(AddItem(m(), fresh, "X", kACad3LayerItem, nullptr, 0), 0);
+    EXPECT_EQ(fresh->type, 0);
+    ACad3LayerRec loose;
+    EXPECT_EQ(AddItem(m(), nullptr, "X", kACad3LayerItem, &loose, 0), 0);
+    EXPECT_EQ(GetItemByName(m(), "X", kACad3LayerItem), nullptr);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+
+    // Registering another record under a used handle retargets it.
+    ACad3BlockRec* first = Block("B");
+    auto* second = new ACad3BlockRec;
+    second->header.name = "B";
+    second->header.own = first->header.own;
+    RemoveItem(m(), first->header.own, "B", kACad3BlockItem, first, 0);
+    delete first;
+    ASSERT_EQ(AddBlockItem(m(), second), 1);
+    EXPECT_EQ(GetItem(second->header.own, kACad3BlockItem), second);
+
+    // Alias chains: an alias of an alias answers for the requested type, null for another.
+    ACad3LayerRec* walls = static_cast<ACad3LayerRec*>(GetItemByName(m(), "Walls", 2));
+    auto* a1 = new ACad3Alias {NewACad3Handle(m()), walls->own, kACad3LayerItem};
+    ASSERT_EQ(AddAlias(m(), a1), 1);
+    auto* a2 = new ACad3Alias {NewACad3Handle(m()), a1->objhandle, kACad3AliasItem};
+    ASSERT_EQ(AddAlias(m(), a2), 1);
+    EXPECT_EQ(GetItem(a2->objhandle, kACad3LayerItem), walls);
+    EXPECT_EQ(GetItem(a2->objhandle, kACad3BlockItem), nullptr);
+    auto* dangling = new ACad3Alias {NewACad3Handle(m()), NewACad3Handle(), kACad3LayerItem};
+    EXPECT_EQ(AddAlias(m(), dangling), 0);  // its destination names nothing
+    delete dangling;
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3AliasItem), 2u);
+    RemoveAllACad3Aliases(m());
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3AliasItem), 0u);
+
+    // RemoveItem with a record that is not the handle's still clears handle and name.
+    ACad3LayerRec other;
+    ACad3Handle* wallsHandle = walls->own;
+    RemoveItem(m(), wallsHandle, "Walls", kACad3LayerItem, &other, 1);
+    EXPECT_EQ(wallsHandle->item, nullptr);
+    EXPECT_EQ(wallsHandle->type, -1);
+    EXPECT_EQ(GetItemByName(m(), "Walls", kACad3LayerItem), nullptr);
+    // Walls stays in the layer set (the record given was another): the model frees it.
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+}
+
+TEST_F(ACad3, ListenersAreToldUnlessQuiet)
+{
+    std::vector<int32_t> told;
+    AddACad3Listener(m(), &told, [](const ACad3Change& c, void* user) {
+        static_cast<std::vector<int32_t>*>(user)->push_back(c.added * 10 + c.type);
+    });
+    ACad3LayerRec* l = Layer("L", 1);
+    auto* q = new ACad3LayerRec;
+    q->name = "Q";
+    q->own = NewACad3Handle(m());
+    AddLayerItem(m(), q, 1);
+    RemoveAndFreeItem(m(), kACad3LayerItem, l, 0);
+    RemoveAllACad3Layers(m(), 1);
+    EXPECT_EQ(told, (std::vector<int32_t> {12, 2}));
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 0u);
+}
+
+TEST_F(ACad3, CopiesOwnTheirAttributesAndShareHandles)
+{
+    ACad3LayerRec* l = Layer("L", 1);
+    ACad3BlockRec* b = Block("B");
+    ACad3EntPtr ins = Insert(b, l);
+    ACad3EntPtr att = Ent(kACad3Attrib, l);
+    att->payload->text = "2 m";
+    ins->payload->attribs.push_back(std::move(att));
+    const int32_t uses = l->own->useCount;
+    ACad3EntPtr copy = CopyACad3Ent(ins.get());
+    ASSERT_EQ(copy->payload->attribs.size(), 1u);
+    EXPECT_NE(copy->payload->attribs[0].get(), ins->payload->attribs[0].get());
+    EXPECT_EQ(copy->payload->attribs[0]->payload->text, "2 m");
+    EXPECT_EQ(l->own->useCount, uses + 2);  // the copy and its attribute
+    ACad3EntDelete(std::move(copy));
+    EXPECT_EQ(ins->payload->attribs[0]->payload->text, "2 m");
+    EXPECT_EQ(GetItem(l->own, kACad3LayerItem), l);  // handles outlive their records' copies
+    EXPECT_EQ(CopyACad3Ent(nullptr), nullptr);
+}
+
+TEST_F(ACad3, VisibilityAndExtrusionAxes)
+{
+    ACad3LayerRec on, off, frozen, black;
+    off.on = 0;
+    frozen.frozen = 1;
+    black.color = 0;
+    const struct {
+        int16_t kind;
+        ACad3LayerRec* layer;
+        uint8_t flags;
+        int32_t visible;
+    } cases[] = {
+        {kACad3Line, &on, 0, 1},     {kACad3Line, &on, 4, 0},       {kACad3Line, &off, 0, 0},
+        {kACad3Insert, &off, 0, 1},  {kACad3Insert, &frozen, 0, 0}, {kACad3Line, &black, 0, 0},
+        {kACad3Line, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ACad3EntPtr e = Ent(c.kind, nullptr);
+        e->header.flags = c.flags;
+        EXPECT_EQ(IsACad3EntVisible(e.get(), c.layer), c.visible) << c.kind << " " << int(c.flags);
+    }
+    EXPECT_EQ(IsACad3EntVisible(nullptr, &on), 0);
+
+    const struct {
+        int16_t kind;
+        int32_t polylineFlags;
+        int32_t axes;
+    } axes[] = {{kACad3Circle, 0, 1},   {kACad3Text, 0, 1},     {kACad3Insert, 0, 1},
+                {kACad3LwPoly, 0, 1},   {kACad3Line, 0, 0},     {kACad3Face3D, 0, 0},
+                {kACad3Polyline, 0, 0}, {kACad3Polyline, 8, 1}, {kACad3Polyline, 64, 1}};
+    for (const auto& c : axes) {
+        ACad3EntPtr e = Ent(c.kind, nullptr);
+        e->payload->i[5] = c.polylineFlags;
+        EXPECT_EQ(UsesACad3ExtrusionAxes(e.get()), c.axes) << c.kind;
+    }
+}
+
+TEST_F(ACad3, PaletteAndColourSources)
+{
+    const struct {
+        int32_t index;
+        int r, g, b;
+    } palette[] = {{1, 255, 0, 0},    {2, 255, 255, 0},    {5, 0, 0, 255},   {7, 0, 0, 0},
+                   {0, 0, 0, 0},      {256, 0, 0, 0},      {-3, 0, 0, 0},    {8, 132, 130, 132},
+                   {10, 255, 0, 0},   {11, 255, 125, 123}, {128, 0, 77, 57}, {171, 123, 125, 255},
+                   {250, 49, 48, 49}, {255, 255, 255, 255}};
+    for (const auto& p : palette)
+        EXPECT_EQ(GetACIColor(p.index), MakeRgb(p.r, p.g, p.b)) << p.index;
+
+    ACad3LayerRec* zero = Layer("0", 7);
+    ACad3LayerRec* green = Layer("Green", 3);
+    ACad3LayerRec* blue = Layer("Blue", 5);
+    ACad3LayerRec* none = Layer("None", 0);
+    ACad3BlockRec* b = Block("B");
+    ACad3EntPtr insRed = Insert(b, blue, 1), insByLayer = Insert(b, blue, 256);
+    const ACad3InsertContext top;
+    const ACad3InsertContext inRed {1, insRed.get(), blue}, inByLayer {1, insByLayer.get(), blue};
+    ACad3DrawingRec forced, own;
+    forced.forceColor = 2;
+    own.forceColor = -2;
+    const struct {
+        ACad3LayerRec* layer;
+        int16_t colour;
+        const ACad3InsertContext* context;
+        ACad3DrawingRec* drawing;
+        int32_t index;
+    } cases[] = {
+        {green, 256, &top, nullptr, 3},       // by layer at the top level
+        {green, 4, &top, &own, 4},            // its own colour, the drawing forces none
+        {zero, 256, &inRed, nullptr, 5},      // layer "0" inside an insert: the insert's layer
+        {green, 256, &inRed, nullptr, 3},     // a coloured layer inside an insert: its own
+        {none, 256, &inRed, nullptr, 1},      // a layer of colour 0: the insert's colour
+        {none, 256, &inByLayer, nullptr, 5},  // ... or its layer's
+        {green, 0, &inRed, nullptr, 1},       // by block: the insert's colour
+        {green, 0, &inByLayer, nullptr, 5},
+        {green, 0, &top, nullptr, 0},  // by block outside any insert: black
+        {green, 6, &inRed, nullptr, 6},
+        {green, 6, &inRed, &forced, 2},  // the drawing's forced colour wins
+    };
+    for (const auto& c : cases) {
+        ACad3EntPtr e = Ent(kACad3Line, c.layer, c.colour);
+        EXPECT_EQ(GetACad3EntColorIndex(e.get(), c.layer, c.drawing, *c.context), c.index)
+            << c.layer->name << " " << c.colour;
+    }
+    ACad3EntPtr e = Ent(kACad3Line, green, 256);
+    EXPECT_EQ(GetACad3EntRgb(e.get(), green, nullptr, top), MakeRgb(0, 255, 0));
+}
+
+TEST_F(ACad3, OcsMatchesEzdxf)
+{
+    // ezdxf's OCS(n).ux and .uy for unit extrusions.
+    const struct {
+        ACad3Point n, ax, ay;
+    } cases[] = {
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0.01559809434124297, 0.0009998778423873699, 0.9998778423873699},
+         {0.9998783422045305, 0.0, -0.015598102138390676},
+         {-1.559619671147189e-05, 0.9999995001220252, -0.0009997561994533263}},
+        {{0.3030457633656632, -0.5050762722761053, 0.8081220356417685},
+         {0.8574929257125442, 0.5144957554275266, 0},
+         {-0.41577535720514236, 0.6929589286752371, 0.5890150893739515}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        const ACad3Ocs o = GetOcsMatrix(c.n);
+        EXPECT_NEAR(o.ax.x, c.ax.x, 1e-12);
+        EXPECT_NEAR(o.ax.y, c.ax.y, 1e-12);
+        EXPECT_NEAR(o.ax.z, c.ax.z, 1e-12);
+        EXPECT_NEAR(o.ay.x, c.ay.x, 1e-12);
+        EXPECT_NEAR(o.ay.y, c.ay.y, 1e-12);
+        EXPECT_NEAR(o.ay.z, c.ay.z, 1e-12);
+    }
+    // Exactly on the 1/64 limit the world z axis is taken.
+    const ACad3Ocs edge = GetOcsMatrix({0.015625, 0, 1});
+    EXPECT_NEAR(edge.ax.y, 1, 1e-12);
+    const ACad3Point w = OcsToWorld(GetOcsMatrix({0, 0, -1}), {2, 3, 4});
+    EXPECT_DOUBLE_EQ(w.x, -2);
+    EXPECT_DOUBLE_EQ(w.y, 3);
+    EXPECT_DOUBLE_EQ(w.z, -4);
+    const ACad3Point p {1, 2, 3};
+    EXPECT_DOUBLE_EQ(MakeACad3Point3D(&p, 1, 7).z, 7);
+    EXPECT_DOUBLE_EQ(MakeACad3Point3D(&p, 0, 7).z, 10);
+    EXPECT_DOUBLE_EQ(MakeACad3Point3D(nullptr, 0, 7).z, 0);
+}
+
+TEST_F(ACad3, UseCountsThroughNestedAndSelfInsertingBlocks)
+{
+    ACad3LayerRec* l0 = Layer("0", 7);
+    ACad3LayerRec* walls = Layer("Walls", 1);
+    ACad3BlockRec* inner = Block("INNER");
+    ACad3BlockRec* outer = Block("OUTER");
+    inner->ents.push_back(Ent(kACad3Line, walls));
+    inner->ents.push_back(Ent(kACad3Circle, walls));
+    outer->ents.push_back(Insert(inner, l0));
+    outer->ents.push_back(Insert(inner, l0));
+    outer->ents.push_back(Insert(outer, l0));     // inserts itself
+    inner->ents.push_back(Insert(outer, walls));  // and through the other block
+    ACad3Ents top;
+    top.push_back(Insert(outer, l0));
+    top.push_back(Ent(kACad3Line, l0));
+    std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+    CountLayerUse(top, &uses);
+    // top: insert (0), line (0); OUTER: 3 inserts (0); each INNER: line, circle, insert (Walls).
+    EXPECT_EQ(uses[l0], 5);
+    EXPECT_EQ(uses[walls], 6);
+}
+
+TEST_F(ACad3, LayerNamesCompare)
+{
+    EXPECT_LT(CompareLayerNames("A", "B", 1), 0);
+    EXPECT_GT(CompareLayerNames("A", "B", 0), 0);
+    EXPECT_LT(CompareLayerNames("-A", "B", 1), 0);  // the '-' does not change the order
+    EXPECT_GT(CompareLayerNames("-A", "A", 1), 0);  // but sorts after the same name
+    EXPECT_GT(CompareLayerNames("-A", "A", 0), 0);
+    EXPECT_EQ(CompareLayerNames("A", "A", 0), 0);
+}
+
+std::string Fixture(const char* name) { return std::string(ZR_DWG_DATA) + "/" + name; }
+
+size_t CountKind(const ACad3Ents& ents, int16_t kind)
+{
+    size_t n = 0;
+    for (const auto& e : ents) n += e && e->header.kind == kind;
+    return n;
+}
+
+TEST_F(ACad3, LoaderCountsEqualEzdxfs)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    EXPECT_EQ(data.loaded, 1);
+    // ezdxf's counts of the fixture: layers, line types, dimension styles, blocks (without model
+    // and paper space) and the model-space entities of every kind the model keeps.
+    std::string layers;
+    for (void* l : ACad3Items(m(), kACad3LayerItem))
+        layers += static_cast<ACad3LayerRec*>(l)->name + " ";
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u) << layers;
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LTypeItem), 22u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DimStyleItem), 12u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3BlockItem), 13u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 1u);
+    const struct {
+        int16_t kind;
+        size_t count;
+    } kinds[] = {{kACad3Line, 5},    {kACad3PointEnt, 1},  {kACad3Circle, 1},
+                 {kACad3Arc, 2},     {kACad3Text, 2},      {kACad3Trace, 1},
+                 {kACad3Solid, 1},   {kACad3Face3D, 1},    {kACad3Polyline, 4},
+                 {kACad3Insert, 4},  {kACad3Dimension, 7}, {kACad3Ellipse, 1},
+                 {kACad3Spline, 2},  {kACad3Mtext, 1},     {kACad3LwPoly, 1},
+                 {kACad3Ray, 1},     {kACad3Xline, 1},     {kACad3Tolerance, 1},
+                 {kACad3Solid3D, 1}, {kACad3Region, 1},    {kACad3Body, 1}};
+    size_t total = 0;
+    for (const auto& k : kinds) {
+        EXPECT_EQ(CountKind(data.ents, k.kind), k.count) << k.kind;
+        total += k.count;
+    }
+    EXPECT_EQ(data.ents.size(), total);
+    // Every entity's layer resolves; every insert finds its block; polylines got their vertices.
+    for (const auto& e : data.ents) {
+        EXPECT_NE(GetItem(e->header.layer, kACad3LayerItem), nullptr) << e->header.kind;
+        if (e->header.kind == kACad3Insert) {
+            EXPECT_NE(GetItem(e->payload->block, kACad3BlockItem), nullptr);
+        }
+        if (e->header.kind == kACad3Polyline) {
+            EXPECT_GE(e->payload->vertices.size(), 2u);
+        }
+    }
+    auto* drawing = GetItemAs<ACad3DrawingRec>(data.drawingptr, kACad3DrawingItem);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(m()->mainDrawing, drawing->own);
+    ASSERT_NE(drawing->viewport, nullptr);
+    EXPECT_EQ(drawing->viewport->name, "*Active");
+    EXPECT_EQ(drawing->id.size(), 36u);
+    EXPECT_TRUE(gNotices.empty() || gNotices.size() == 1);  // ARCALIGNEDTEXT is no proxy
+}
+
+TEST_F(ACad3, SecondFileKeepsLayersAndReplacesBlocksUnlessLinked)
+{
+    ACad3Data first, second, linked;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &first), 1);
+    auto* walls = GetItemByName(m(), "Walls", kACad3LayerItem);
+    auto* inner = static_cast<ACad3BlockRec*>(GetItemByName(m(), "INNER", kACad3BlockItem));
+    ASSERT_NE(walls, nullptr);
+    ASSERT_NE(inner, nullptr);
+    ACad3Handle* innerHandle = inner->header.own;
+    // Not linked: the block of the same name is replaced under the same handle, the layer kept.
+    ASSERT_EQ(LoadACad3File(Fixture("entities-r12.dxf").c_str(), 0, &second), 1);
+    EXPECT_EQ(GetItemByName(m(), "Walls", kACad3LayerItem), walls);
+    auto* inner2 = static_cast<ACad3BlockRec*>(GetItemByName(m(), "INNER", kACad3BlockItem));
+    EXPECT_EQ(inner2->header.own, innerHandle);
+    EXPECT_EQ(GetItem(innerHandle, kACad3BlockItem), inner2);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 2u);
+    // Linked: every registered block is kept; the file's inserts lead to it.
+    ASSERT_EQ(LoadACad3File(Fixture("entities-r12.dxf").c_str(), 1, &linked), 1);
+    EXPECT_EQ(GetItemByName(m(), "INNER", kACad3BlockItem), inner2);
+    for (const auto& e : linked.ents)
+        if (e->header.kind == kACad3Insert && GetItem(e->payload->block, 1) == inner2) return;
+    ADD_FAILURE() << "no insert of the linked file leads to the kept block";
+}
+
+TEST_F(ACad3, ReferencesAreFollowedOnceAndMissingOnesNamed)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-host.dxf").c_str(), 0, &data), 1);
+    // The host's line and insert, then the part's line and circle.
+    EXPECT_EQ(CountKind(data.ents, kACad3Line), 2u);
+    EXPECT_EQ(CountKind(data.ents, kACad3Circle), 1u);
+    EXPECT_TRUE(gNotices.empty());
+
+    // A copy of the host without its part: one notice naming the reference.
+    TempDir dir("acad");
+    std::filesystem::copy_file(Fixture("xref-host.dxf"), dir.path() / "host.dxf");
+    ACad3Data alone;
+    ASSERT_EQ(LoadACad3File((dir.path() / "host.dxf").string().c_str(), 0, &alone), 1);
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_NE(gNotices[0].second.find("xref-part.dxf"), std::string::npos) << gNotices[0].second;
+    EXPECT_EQ(CountKind(alone.ents, kACad3Circle), 0u);
+}
+
+TEST_F(ACad3, UnreadableFilesLeaveTheDataAsItWas)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &data), 1);
+    const size_t before = data.ents.size();
+    EXPECT_EQ(LoadACad3File("", 0, &data), 0);
+    TempDir dir("acad");
+    EXPECT_EQ(LoadACad3File((dir.path() / "missing.dxf").string().c_str(), 0, &data), 0);
+    ASSERT_EQ(gNotices.size(), 2u);
+    EXPECT_NE(gNotices[1].second.find("missing.dxf"), std::string::npos);
+    EXPECT_EQ(data.ents.size(), before);
+}
+
+}  // namespace
