@@ -22,6 +22,8 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/storage.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/calc/list.h"
@@ -228,6 +230,8 @@ intptr_t StdNewDrawing(PkgObject* pkg)
     GetPrintSettingsPrefs();
     ClearCalcEdits();
     ResetQuotationInfo();
+    // A new drawing starts without imported drawings.
+    PutACad3Model(NewACad3Model());
     return 0;
 }
 
@@ -325,6 +329,7 @@ void InitStdCommon()
     SetPkgSlot(c, kSlotPriceItems, &StdPriceItems);
     SetPkgSlot(c, kSlotPrint3D, &PrintRender3DImage);
     FillStdCommonUiSlots(c);
+    InitACad3Storage();
     PkgObject* pkg = NewPkg(c);
     PutPkg("StdCommon", pkg);
     // A package made anew after the kernel's release loads its texts and data bases anew and

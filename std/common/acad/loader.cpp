@@ -173,9 +173,6 @@ void ReadDimStyles(const dwg::Drawing* d, LoadState& st)
         r->toolkit = Key(s->handle);
         r->value16 = s->flags;
         r->name = name;
-        for (const auto& v : s->values) r->values.emplace_back(v.first, v.second);
-        for (const auto& t : s->texts)
-            r->texts.emplace_back(t.first, std::string(t.second.data(), t.second.size()));
         r->own = own;
         r->h1 = Resolve(s->textStyle);
         AddDimStyleItem(m, r);
@@ -250,18 +247,23 @@ void ReadViewport(const dwg::Drawing* d, ACad3DrawingRec* rec)
         for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         if (name != "*ACTIVE") continue;
         std::unique_ptr<ACad3ViewportRec> vp(new ACad3ViewportRec);
-        vp->name = Cut(v->name, 512);
-        vp->corners[0] = {v->lowerLeft.x, v->lowerLeft.y};
-        vp->corners[1] = {v->upperRight.x, v->upperRight.y};
-        vp->corners[2] = {v->centre.x, v->centre.y};
-        vp->corners[3] = {v->snapBase.x, v->snapBase.y};
-        vp->corners[4] = {v->snapSpacing.x, v->snapSpacing.y};
-        vp->corners[5] = {v->gridSpacing.x, v->gridSpacing.y};
-        vp->direction = P(v->direction);
-        vp->target = P(v->target);
-        vp->height = v->height;
-        vp->aspect = v->aspect;
-        vp->own = NewHandleFor(v->handle);
+        auto& f = vp->f;
+        f[ACad3ViewportRec::kName].s = Cut(v->name, 512);
+        const dwg::Vec2 corners[6] = {v->lowerLeft, v->upperRight,  v->centre,
+                                      v->snapBase,  v->snapSpacing, v->gridSpacing};
+        for (int i = 0; i < 6; i++) {
+            f[ACad3ViewportRec::kCorners + i].d[0] = corners[i].x;
+            f[ACad3ViewportRec::kCorners + i].d[1] = corners[i].y;
+        }
+        const dwg::Vec3 dir = v->direction, target = v->target;
+        for (int i = 0; i < 3; i++) {
+            f[ACad3ViewportRec::kDirection].d[i] = (&dir.x)[i];
+            f[ACad3ViewportRec::kTarget].d[i] = (&target.x)[i];
+        }
+        f[ACad3ViewportRec::kHeight].d[0] = v->height;
+        f[ACad3ViewportRec::kAspect].d[0] = v->aspect;
+        for (auto& x : f)
+            if (x.type == 'H') x.h = NewHandleFor(v->handle);
         rec->viewport = std::move(vp);  // the last one wins
     }
 }
@@ -461,7 +463,7 @@ void ConvertEntity(const dwg::Drawing* d, const dwg::Entity& e, ACad3Ents* targe
         p.p[1] = P(x.textMid);
         p.p[2] = P(x.clone);
         p.p[3] = P(x.p13);
-        p.points = {P(x.p14), P(x.p15), P(x.p16), P(x.arcPoint)};
+        p.points = {P(x.p14), P(x.p15), P(x.p16)};
         p.d[0] = x.rotation;
         p.d[1] = x.oblique;
         p.d[2] = x.textRotation;
@@ -470,9 +472,9 @@ void ConvertEntity(const dwg::Drawing* d, const dwg::Entity& e, ACad3Ents* targe
         p.d[5] = x.lineSpacingFactor;
         p.d[6] = x.measurement;
         p.i[0] = x.type;
-        p.i[1] = x.flags;
-        p.i[2] = x.attachment;
-        p.i[3] = x.lineSpacingStyle;
+        p.i[1] = x.attachment;
+        p.i[2] = x.lineSpacingStyle;
+        p.b[0] = static_cast<uint8_t>(x.flags);
         p.block = Resolve(x.block);
         p.handle2 = Resolve(x.style);
         p.text = Cut(x.text, 1024);

@@ -296,6 +296,28 @@ const char* GetACad3EntName(const ACad3Ent* ent)
 
 // ---- records ----
 
+const char* const kACad3ViewportLayout = "hbibS22222233ddiiiidddidiidiii333ddhhHhi";
+const char* const kACad3DimVarsLayout =
+    "sbbddSdshhhdsssddddddbSdbdbbdbdbbbddddbbbbsbsbssbbbbsbbsbssshss";
+
+std::vector<ACad3Field> MakeACad3Fields(const char* layout)
+{
+    std::vector<ACad3Field> fields;
+    for (const char* c = layout; *c; c++) {
+        ACad3Field f;
+        f.type = *c;
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+ACad3Handle* ACad3ViewportRec::Own() const
+{
+    for (const auto& x : f)
+        if (x.type == 'H') return x.h;
+    return nullptr;
+}
+
 ACad3DrawingRec::ACad3DrawingRec() : id(NewACad3Id()) { }
 
 ACad3DrawingRec::ACad3DrawingRec(const ACad3DrawingRec& o)

@@ -238,13 +238,33 @@ struct ACad3LayerRec {
     double floor = 0, height = 0;
 };
 
+// A stored value of a record whose fields the model keeps as given, in their stored order:
+// b byte, s short, i int, d double, 2 and 3 points, S a text, h a handle, H the record's own
+// handle.
+struct ACad3Field {
+    char type = 'i';
+    double d[3] = {0, 0, 0};
+    int32_t i = 0;
+    std::string s;
+    ACad3Handle* h = nullptr;
+};
+std::vector<ACad3Field> MakeACad3Fields(const char* layout);
+extern const char* const kACad3ViewportLayout;
+extern const char* const kACad3DimVarsLayout;
+
+// The active viewport of a drawing, kept for the classes that show it.
 struct ACad3ViewportRec {
-    ACad3Handle* handle = nullptr;
-    std::string name;
-    ACad3Point2 corners[6];
-    ACad3Point direction, target;
-    double height = 0, aspect = 0;
-    ACad3Handle* own = nullptr;
+    std::vector<ACad3Field> f = MakeACad3Fields(kACad3ViewportLayout);
+    enum {
+        kName = 4,
+        kCorners = 5,
+        kDirection = 11,
+        kTarget = 12,
+        kHeight = 13,
+        kAspect = 14
+    };
+    const std::string& Name() const { return f[kName].s; }
+    ACad3Handle* Own() const;
 };
 
 struct ACad3DrawingRec {
@@ -304,8 +324,7 @@ struct ACad3DimStyleRec {
     int16_t value16 = 0;
     uint8_t b1 = 0, b2 = 0;
     std::string name;
-    std::vector<std::pair<int16_t, double>> values;  // by DXF group code
-    std::vector<std::pair<int16_t, std::string>> texts;
+    std::vector<ACad3Field> vars = MakeACad3Fields(kACad3DimVarsLayout);
     ACad3Handle* own = nullptr;
     ACad3Handle* h1 = nullptr;
     ACad3Handle* h2 = nullptr;

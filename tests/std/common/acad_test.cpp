@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "kernel/basic/colour.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/binload.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/ocs.h"
+#include "std/common/acad/storage.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -427,7 +432,7 @@ TEST_F(ACad3, LoaderCountsEqualEzdxfs)
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(m()->mainDrawing, drawing->own);
     ASSERT_NE(drawing->viewport, nullptr);
-    EXPECT_EQ(drawing->viewport->name, "*Active");
+    EXPECT_EQ(drawing->viewport->Name(), "*Active");
     EXPECT_EQ(drawing->id.size(), 36u);
     EXPECT_TRUE(gNotices.empty() || gNotices.size() == 1);  // ARCALIGNEDTEXT is no proxy
 }
@@ -490,3 +495,207 @@ TEST_F(ACad3, UnreadableFilesLeaveTheDataAsItWas)
 }
 
 }  // namespace
+
+// ---- the drawing file ----
+
+std::vector<const ACad3Data*> gObjects;
+std::vector<const ACad3Data*> Objects() { return gObjects; }
+
+std::string Slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ACad3File : public ACad3 {
+protected:
+    void SetUp() override
+    {
+        ACad3::SetUp();
+        savedMode_ = GetBinFileMode();
+        savedVersion_ = BinLoadVersion();
+        SetBinFileMode(1);
+        SetACad3DataSource(&Objects);
+        gObjects.clear();
+    }
+    void TearDown() override
+    {
+        SetACad3DataSource(nullptr);
+        gObjects.clear();
+        SetBinFileMode(savedMode_);
+        SetBinLoadVersion(savedVersion_);
+        ResetBinErrorCount();
+        ACad3::TearDown();
+    }
+    // The section and the values of the objects, as a drawing file holds them.
+    std::string Save(const std::vector<ACad3Data*>& objects)
+    {
+        const std::filesystem::path file = dir() / "model.bin";
+        EXPECT_TRUE(BinOpen(file.string().c_str(), "wb"));
+        EXPECT_EQ(SaveACad3ModelSection(), 1);
+        for (const ACad3Data* d : objects) SaveACad3DataValue(d);
+        BinPutInt(kEnd);
+        EXPECT_EQ(BinClose(), 0);
+        return Slurp(file);
+    }
+    // Reads them into the current model: the values, or nothing when the read failed.
+    bool Load(const std::string& bytes, size_t values, std::vector<ACad3Data*>* out,
+              int32_t version = 560)
+    {
+        const std::filesystem::path file = dir() / "read.bin";
+        std::ofstream(file, std::ios::binary) << bytes;
+        SetBinLoadVersion(version);
+        ResetBinErrorCount();
+        if (!BinOpen(file.string().c_str(), "rb")) return false;
+        bool ok = LoadACad3ModelSection() == 1;
+        for (size_t i = 0; ok && i < values; i++) {
+            int32_t good = 0;
+            ACad3Data* d = LoadACad3DataValue(&good);
+            ok = good == 1;
+            if (d) out->push_back(d);
+        }
+        ok = ok && BinGetInt() == kEnd && BinErrorCount() == 0;
+        BinClose();
+        return ok;
+    }
+    static constexpr int32_t kEnd = 0x5EA1ED;
+    int savedMode_ = 0;
+    int32_t savedVersion_ = 0;
+};
+
+TEST_F(ACad3File, NoObjectsWriteOneZeroByte)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    const std::string bytes = Save({});
+    EXPECT_EQ(bytes.size(), 1u + 4);
+    EXPECT_EQ(bytes[0], 0);
+}
+
+// What a user would compare of an entity: its kind, layer, place, text, vertices and block.
+std::string Describe(const ACad3Ent& e)
+{
+    std::string s = std::to_string(e.header.kind);
+    if (auto* l = GetItemAs<ACad3LayerRec>(e.header.layer, kACad3LayerItem)) s += " " + l->name;
+    if (!e.payload) return s;
+    const ACad3Payload& p = *e.payload;
+    char point[80];
+    std::snprintf(point, sizeof point, " (%.17g %.17g %.17g)", p.p[0].x, p.p[0].y, p.p[0].z);
+    s += point + p.text;
+    s += " v" + std::to_string(p.vertices.size()) + " w" + std::to_string(p.lwVertices.size());
+    s += " a" + std::to_string(p.attribs.size()) + " m" + std::to_string(p.pieces.size());
+    if (auto* b = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem))
+        s += " " + b->header.name + "/" + std::to_string(b->ents.size());
+    return s;
+}
+
+std::vector<std::string> Describe(const ACad3Ents& ents)
+{
+    std::vector<std::string> out;
+    for (const auto& e : ents) out.push_back(Describe(*e));
+    return out;
+}
+
+TEST_F(ACad3File, ModelAndEntitiesRoundTripByteForByte)
+{
+    ACad3Data a, b;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &a), 1);
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &b), 1);
+    gObjects = {&a, &b};
+    const std::string first = Save({&a, &b});
+    const size_t layers = ACad3ItemCount(m(), kACad3LayerItem);
+    const size_t blocks = ACad3ItemCount(m(), kACad3BlockItem);
+    const size_t ltypes = ACad3ItemCount(m(), kACad3LTypeItem);
+    const size_t styles = ACad3ItemCount(m(), kACad3StyleItem);
+    const std::vector<std::string> before = Describe(a.ents), beforeB = Describe(b.ents);
+    const std::string id = a.drawing->id;
+
+    // Into a new drawing's model.
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> read;
+    ASSERT_TRUE(Load(first, 2, &read));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), layers);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3BlockItem), blocks);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LTypeItem), ltypes);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3StyleItem), styles);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 2u);
+    EXPECT_EQ(Describe(read[0]->ents), before);
+    EXPECT_EQ(Describe(read[1]->ents), beforeB);
+    ASSERT_NE(read[0]->drawing, nullptr);
+    EXPECT_EQ(read[0]->drawing->id, id);
+    ASSERT_NE(read[0]->drawing->viewport, nullptr);
+    EXPECT_EQ(read[0]->drawing->viewport->Name(), "*Active");
+    EXPECT_EQ(m()->mainDrawing, read[0]->drawingptr);
+
+    // Written again, byte for byte.
+    gObjects.assign(read.begin(), read.end());
+    EXPECT_TRUE(Save({read[0], read[1]}) == first);
+    for (ACad3Data* d : read) {
+        for (auto& e : d->ents) ACad3EntDelete(std::move(e));
+        delete d;
+    }
+}
+
+TEST_F(ACad3File, LinkedDrawingsStoreNoEntitiesAndAreReadAgain)
+{
+    TempDir files("acadlinked");
+    const std::filesystem::path dxf = files.path() / "part.dxf";
+    std::filesystem::copy_file(Fixture("xref-part.dxf"), dxf);
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(dxf.string().c_str(), 1, &data), 1);
+    ASSERT_EQ(data.ents.size(), 2u);
+    gObjects = {&data};
+    const std::string bytes = Save({&data});
+    // Read again from the file.
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> read;
+    ASSERT_TRUE(Load(bytes, 1, &read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->ents.size(), 2u);
+    EXPECT_TRUE(gNotices.empty());
+    // The file gone: one notice, the object kept without entities, the drawing marked.
+    std::filesystem::remove(dxf);
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> gone;
+    ASSERT_TRUE(Load(bytes, 1, &gone));
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_TRUE(gone[0]->ents.empty());
+    ASSERT_NE(gone[0]->drawing, nullptr);
+    EXPECT_EQ(gone[0]->drawing->failed, 1);
+    EXPECT_EQ(gone[0]->drawing->path, dxf.string());
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_NE(gNotices[0].second.find("part.dxf"), std::string::npos);
+    for (auto* v : {&read, &gone})
+        for (ACad3Data* d : *v) {
+            for (auto& e : d->ents) ACad3EntDelete(std::move(e));
+            delete d;
+        }
+}
+
+TEST_F(ACad3File, DamagedSectionsFailAndRegisterNothing)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    gObjects = {&data};
+    const std::string bytes = Save({});  // the section alone
+    // Cut anywhere, or a count made huge: the read fails and the new model stays empty.
+    const size_t cuts[] = {1, 9, 40, bytes.size() / 3, bytes.size() / 2, bytes.size() - 6};
+    for (size_t cut : cuts) {
+        PutACad3Model(NewACad3Model());
+        std::vector<ACad3Data*> read;
+        EXPECT_FALSE(Load(bytes.substr(0, cut), 0, &read)) << cut;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 0u) << cut;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3BlockItem), 0u) << cut;
+        for (ACad3Data* d : read) delete d;
+    }
+    std::string huge = bytes;
+    // The drawing count follows the present byte, the scratch key and the empty surface table.
+    const size_t at = 1 + 8 + 8;
+    huge[at] = 0x7F;
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> read;
+    EXPECT_FALSE(Load(huge, 0, &read));
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 0u);
+    ResetBinErrorCount();
+}
