@@ -16,6 +16,7 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
+#include "kernel/custom/surface/surface.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
@@ -698,4 +699,306 @@ TEST_F(ACad3File, DamagedSectionsFailAndRegisterNothing)
     EXPECT_FALSE(Load(huge, 0, &read));
     EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 0u);
     ResetBinErrorCount();
+}
+
+// A section as the writer of a file version laid it out, with one record of each kind: keys
+// 1 drawing, 2 text style, 3 dimension style, 4 line type, 5 layer, 6 alias, 7 block.
+void Key(int32_t id)
+{
+    BinPutInt(0);
+    BinPutInt(id);
+}
+void P3(double x, double y, double z)
+{
+    BinPutReal(x);
+    BinPutReal(y);
+    BinPutReal(z);
+}
+void Header(int32_t kind, int32_t layer)
+{
+    BinPutInt(kind);
+    Key(0);
+    Key(layer);
+    Key(4);
+    Key(0);
+    BinPutReal(0);   // thickness
+    BinPutInt(256);  // by layer
+    P3(0, 0, 1);     // extrusion
+    BinPutReal(1);
+    BinPutByte(2);
+    BinPutInt(0);
+    BinPutInt(-1);
+    Key(0);
+    Key(0);
+}
+void WriteSectionAs(int32_t v)
+{
+    BinPutBool(1);
+    Key(99);  // the scratch handle
+    if (v > 421) BinSaveSurfaceTable(nullptr);
+    BinPutInt(1);
+    if (v > 426) BinPutStr("6f1c2b0e-1d2a-4c3b-9a8e-0123456789ab");
+    Key(1);
+    if (v > 420) Key(1);
+    if (v > 412) {
+        BinPutInt(1);
+        Key(1);
+        Key(0);
+        BinPutStr("txt");
+        BinPutByte(0);
+        BinPutShort(0);
+        BinPutByte(0);
+        BinPutByte(0);
+        BinPutStr("Notes");
+        BinPutStr("");
+        for (int i = 0; i < 4; i++) BinPutReal(i);
+        Key(2);
+        Key(0);
+        BinPutInt(0);
+    }
+    if (v > 414) {
+        BinPutInt(1);
+        Key(0);
+        BinPutShort(0);
+        BinPutByte(0);
+        BinPutByte(0);
+        BinPutStr("Plan");
+        for (const char* c = "sbbddSdshhhdsssddddddbSdbdbbdbdbbbddddbbbbsbsbssbbbbsbbsbssshss"; *c;
+             c++) {
+            switch (*c) {
+            case 'b':
+                BinPutByte(1);
+                break;
+            case 's':
+                BinPutShort(2);
+                break;
+            case 'd':
+                BinPutReal(2.5);
+                break;
+            case 'S':
+                BinPutStr("mm");
+                break;
+            default:
+                Key(0);
+                break;
+            }
+        }
+        Key(3);
+        Key(0);
+        Key(0);
+        BinPutInt(0);
+    }
+    BinPutInt(1);  // line types
+    Key(1);
+    Key(0);
+    BinPutByte(0);
+    BinPutInt(0);
+    BinPutStr("Dashed");
+    BinPutStr("- - -");
+    BinPutByte(0);
+    BinPutByte(0);
+    BinPutInt(2);
+    BinPutReal(10);
+    Key(4);
+    Key(0);
+    BinPutStr("");
+    BinPutInt(0);
+    Key(0);
+    BinPutInt(2);
+    for (double length : {6.0, -4.0}) {
+        BinPutReal(length);
+        BinPutInt(0);
+        for (int i = 0; i < 4; i++) BinPutReal(0);
+        Key(0);
+        BinPutInt(0);
+        BinPutInt(0);
+    }
+    BinPutInt(1);  // layers
+    Key(0);
+    BinPutInt(0);
+    BinPutInt(3);
+    BinPutByte(0);
+    BinPutStr("A-WALL");
+    Key(4);
+    Key(5);
+    Key(0);
+    BinPutInt(0);
+    Key(0);
+    BinPutInt(0);
+    BinPutInt(0);
+    Key(0);
+    for (int on : {1, 0, 0, 0}) BinPutBool(on);
+    Key(1);
+    if (v > 413) {
+        BinPutInt(2);
+        BinPutReal(0.1);
+        BinPutReal(2.6);
+    }
+    if (v > 414) {
+        BinPutInt(1);
+        Key(6);
+        Key(5);
+        BinPutInt(kACad3LayerItem);
+    }
+    BinPutInt(1);  // blocks
+    BinPutInt(0);
+    Key(0);
+    Key(0);
+    BinPutByte(0);
+    BinPutStr("DOOR");
+    BinPutByte(0);
+    BinPutByte(0);
+    Key(7);
+    BinPutByte(0);
+    BinPutByte(0);
+    Key(0);
+    BinPutStr("");
+    BinPutInt(0);
+    P3(0, 0, 0);
+    Key(1);
+    BinPutInt(1);  // the block's entities: a line on the layer, or on its alias
+    Header(kACad3Line, v > 414 ? 6 : 5);
+    P3(0, 0, 0);
+    P3(900, 0, 0);
+    // Drawing details.
+    BinPutReal(0.1);
+    BinPutReal(0.01);
+    BinPutReal(50);
+    for (char c : std::string(kACad3ViewportLayout)) {
+        switch (c) {
+        case 'b':
+            BinPutByte(0);
+            break;
+        case 'i':
+            BinPutInt(0);
+            break;
+        case 'd':
+            BinPutReal(0);
+            break;
+        case '2':
+            BinPutReal(0), BinPutReal(0);
+            break;
+        case '3':
+            P3(0, 0, 0);
+            break;
+        case 'S':
+            BinPutStr("");
+            break;
+        default:
+            Key(0);
+            break;
+        }
+    }
+    BinPutByte(1);
+    BinPutStr("C:\\plans\\flat.dxf");
+    Key(0);
+    BinPutInt(-7);
+    BinPutBool(1);
+    BinPutBool(1);
+    BinPutBool(1);
+    if (v > 410) BinPutBool(0);
+    if (v > 411) {
+        BinPutBool(1);
+        BinPutReal(0.01);
+    }
+    if (v > 418) BinPutBool(1);
+    if (v > 420) BinPutReal(2);
+}
+void WriteValueAs(int32_t v)
+{
+    BinPutBool(1);
+    BinPutBool(1);
+    BinPutInt(2);
+    Header(kACad3Insert, 5);
+    P3(100, 200, 0);
+    for (double d : {1.0, 1.0, 1.0, 0.0, 0.0, 0.0}) BinPutReal(d);
+    BinPutInt(1);
+    BinPutInt(1);
+    Key(7);
+    BinPutInt(0);  // no attributes
+    Header(kACad3Text, 5);
+    P3(5, 5, 0);
+    for (double d : {250.0, 0.0, 1.0, 0.0}) BinPutReal(d);
+    BinPutByte(0);
+    BinPutByte(0);
+    BinPutByte(0);
+    BinPutReal(0);
+    BinPutReal(0);
+    if (v > 412) Key(2);
+    BinPutStr("Wohnen");
+    Key(1);
+}
+
+TEST_F(ACad3File, EveryVersionGateReadsWhatItsFilesHold)
+{
+    for (int32_t v : {404, 412, 413, 414, 420, 421, 426, 427}) {
+        PutACad3Model(NewACad3Model());
+        const std::filesystem::path file = dir() / "old.bin";
+        ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
+        WriteSectionAs(v);
+        WriteValueAs(v);
+        BinPutInt(kEnd);
+        ASSERT_EQ(BinClose(), 0);
+        std::vector<ACad3Data*> read;
+        ASSERT_TRUE(Load(Slurp(file), 1, &read, v)) << v;
+        ASSERT_EQ(read.size(), 1u) << v;
+        const ACad3Data& d = *read[0];
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3StyleItem), v > 412 ? 1u : 0u) << v;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3DimStyleItem), v > 414 ? 1u : 0u) << v;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3AliasItem), v > 414 ? 1u : 0u) << v;
+        auto* layer = static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2));
+        ASSERT_NE(layer, nullptr) << v;
+        EXPECT_EQ(layer->color, 3);
+        EXPECT_EQ(GetItemAs<ACad3LTypeRec>(layer->ltype, 4)->dashes.size(), 2u);
+        EXPECT_DOUBLE_EQ(layer->height, v > 413 ? 2.6 : 0) << v;
+        ASSERT_EQ(d.ents.size(), 2u) << v;
+        auto* block = GetItemAs<ACad3BlockRec>(d.ents[0]->payload->block, kACad3BlockItem);
+        ASSERT_NE(block, nullptr) << v;
+        ASSERT_EQ(block->ents.size(), 1u);
+        // The block's line reaches the layer, through the alias where the file has one.
+        EXPECT_EQ(GetItem(block->ents[0]->header.layer, kACad3LayerItem), layer) << v;
+        EXPECT_DOUBLE_EQ(block->ents[0]->payload->p[1].x, 900);
+        EXPECT_EQ(d.ents[1]->payload->text, "Wohnen");
+        EXPECT_EQ(GetItem(d.ents[1]->payload->attrs.style, kACad3StyleItem) != nullptr, v > 412);
+        ASSERT_NE(d.drawing, nullptr) << v;
+        EXPECT_EQ(d.drawing->path, "C:\\plans\\flat.dxf");
+        EXPECT_DOUBLE_EQ(d.drawing->scale, 50);
+        EXPECT_EQ(d.drawing->optimise3D, v > 411 ? 1 : 0) << v;
+        EXPECT_EQ(d.drawing->linkToFile, v > 418 ? 1 : 0) << v;
+        EXPECT_DOUBLE_EQ(d.drawing->headerScale, v > 420 ? 2 : 1) << v;
+        EXPECT_EQ(d.drawing->id.size(), 36u);
+        if (v > 426) {
+            EXPECT_EQ(d.drawing->id, "6f1c2b0e-1d2a-4c3b-9a8e-0123456789ab");
+        }
+        EXPECT_EQ(m()->mainDrawing, d.drawingptr) << v;
+        for (ACad3Data* x : read) {
+            for (auto& e : x->ents) ACad3EntDelete(std::move(e));
+            delete x;
+        }
+    }
+}
+
+TEST_F(ACad3File, ReadingAgainReplacesTheDrawingAndKeepsLayers)
+{
+    for (int pass = 0; pass < 2; pass++) {
+        const std::filesystem::path file = dir() / "again.bin";
+        ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
+        WriteSectionAs(560);
+        WriteValueAs(560);
+        BinPutInt(kEnd);
+        ASSERT_EQ(BinClose(), 0);
+        ACad3LayerRec* before = static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2));
+        if (before) before->color = 5;  // a change the second read must keep
+        std::vector<ACad3Data*> read;
+        ASSERT_TRUE(Load(Slurp(file), 1, &read));
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 1u);
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 1u);
+        EXPECT_EQ(static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2))->color,
+                  pass ? 5 : 3);
+        ASSERT_NE(read[0]->drawing, nullptr);
+        for (ACad3Data* x : read) {
+            for (auto& e : x->ents) ACad3EntDelete(std::move(e));
+            delete x;
+        }
+    }
 }
