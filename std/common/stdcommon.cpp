@@ -24,6 +24,7 @@
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
+#include "std/common/acad/undo.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/calc/list.h"
@@ -330,6 +331,7 @@ void InitStdCommon()
     SetPkgSlot(c, kSlotPrint3D, &PrintRender3DImage);
     FillStdCommonUiSlots(c);
     InitACad3Storage();
+    InitACad3Undo();
     PkgObject* pkg = NewPkg(c);
     PutPkg("StdCommon", pkg);
     // A package made anew after the kernel's release loads its texts and data bases anew and

@@ -16,12 +16,14 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/custom/surface/surface.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/ocs.h"
 #include "std/common/acad/storage.h"
+#include "std/common/acad/undo.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -1001,4 +1003,50 @@ TEST_F(ACad3File, ReadingAgainReplacesTheDrawingAndKeepsLayers)
             delete x;
         }
     }
+}
+
+std::vector<int32_t> gRestores;
+
+TEST_F(ACad3, ANotedLayerChangeIsUndoneAndRedone)
+{
+    static bool listening = false;
+    if (!listening)
+        AddACad3RestoreListener([](int32_t direction) { gRestores.push_back(direction); });
+    listening = true;
+    gRestores.clear();
+    InitACad3Undo();
+    InitUndo();
+    InitRedo();
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &data), 1);
+    auto* layer = static_cast<ACad3LayerRec*>(GetItemByName(m(), "0", kACad3LayerItem));
+    ASSERT_NE(layer, nullptr);
+    const int16_t colour = layer->color;
+    ACad3Handle* handle = layer->own;
+    ACad3Handle* drawing = data.drawingptr;
+    BeginUndoStep();
+    NoteACad3ModelChange(m());
+    layer->color = 1;
+    NoteACad3ModelChange(m());  // a second change of the step takes no second copy
+    layer->on = 0;
+    EndUndoStep();
+    CommitUndoStep();
+    ASSERT_TRUE(HasUndo());
+    Undo();
+    auto* back = GetItemAs<ACad3LayerRec>(handle, kACad3LayerItem);
+    ASSERT_NE(back, nullptr);  // under its old handle
+    EXPECT_EQ(back->color, colour);
+    EXPECT_EQ(back->on, 1);
+    EXPECT_NE(GetItem(drawing, kACad3DrawingItem), nullptr);
+    ASSERT_TRUE(HasRedo());
+    Redo();
+    auto* again = GetItemAs<ACad3LayerRec>(handle, kACad3LayerItem);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->color, 1);
+    EXPECT_EQ(again->on, 0);
+    EXPECT_EQ(gRestores.size(), 2u);
+    ClearUndoHistory();
+    ClearRedoHistory();
+    FreeUndo();
+    FreeRedo();
 }
