@@ -691,28 +691,66 @@ int32_t UsesACad3ExtrusionAxes(const ACad3Ent* ent)
 
 namespace {
 
-void CountIn(const ACad3Ents& ents, std::unordered_map<const ACad3LayerRec*, int64_t>* uses,
-             std::unordered_set<const ACad3BlockRec*>& expanding)
-{
-    for (const auto& e : ents) {
-        if (!e) continue;
-        if (auto* layer = GetItemAs<ACad3LayerRec>(e->header.layer, kACad3LayerItem))
-            (*uses)[layer]++;
-        if (!e->payload || (e->header.kind != kACad3Insert && e->header.kind != kACad3Dimension))
-            continue;
-        auto* block = GetItemAs<ACad3BlockRec>(e->payload->block, kACad3BlockItem);
-        if (!block || !expanding.insert(block).second) continue;  // a block met again: skipped
-        CountIn(block->ents, uses, expanding);
-        if (e->header.kind == kACad3Insert) CountIn(e->payload->attribs, uses, expanding);
-        expanding.erase(block);
+using LayerCounts = std::unordered_map<const ACad3LayerRec*, int64_t>;
+
+struct UseCounter {
+    // Counts of a block's expansion by the layer its "0" entities take; kept only when no
+    // block met again was skipped on the way, since that depends on the path.
+    std::unordered_map<const ACad3BlockRec*, std::unordered_map<const ACad3LayerRec*, LayerCounts>>
+        memo;
+    std::unordered_set<const ACad3BlockRec*> expanding;
+
+    static const ACad3LayerRec* Effective(const ACad3Ent& e, const ACad3LayerRec* inherited)
+    {
+        auto* layer = GetItemAs<ACad3LayerRec>(e.header.layer, kACad3LayerItem);
+        if (inherited && layer && layer->name == "0") return inherited;
+        return layer;
     }
-}
+
+    // Adds the uses of a list's entities; false when a block met again was skipped.
+    bool Count(const ACad3Ents& ents, const ACad3LayerRec* inherited, LayerCounts* out)
+    {
+        bool clean = true;
+        for (const auto& e : ents) {
+            if (!e) continue;
+            const ACad3LayerRec* layer = Effective(*e, inherited);
+            if (layer) (*out)[layer]++;
+            if (!e->payload) continue;
+            const int16_t kind = e->header.kind;
+            if (kind == kACad3Insert) clean = Count(e->payload->attribs, layer, out) && clean;
+            if (kind != kACad3Insert && kind != kACad3Dimension) continue;
+            auto* block = GetItemAs<ACad3BlockRec>(e->payload->block, kACad3BlockItem);
+            if (!block) continue;
+            clean = Expand(block, layer, out) && clean;
+        }
+        return clean;
+    }
+
+    bool Expand(const ACad3BlockRec* block, const ACad3LayerRec* inherited, LayerCounts* out)
+    {
+        auto known = memo.find(block);
+        if (known != memo.end()) {
+            auto by = known->second.find(inherited);
+            if (by != known->second.end()) {
+                for (const auto& c : by->second) (*out)[c.first] += c.second;
+                return true;
+            }
+        }
+        if (!expanding.insert(block).second) return false;  // a block inserting itself
+        LayerCounts mine;
+        const bool clean = Count(block->ents, inherited, &mine);
+        expanding.erase(block);
+        for (const auto& c : mine) (*out)[c.first] += c.second;
+        if (clean) memo[block][inherited] = std::move(mine);
+        return clean;
+    }
+};
 
 }  // namespace
 
 void CountLayerUse(const ACad3Ents& ents, std::unordered_map<const ACad3LayerRec*, int64_t>* uses)
 {
     if (!uses) return;
-    std::unordered_set<const ACad3BlockRec*> expanding;
-    CountIn(ents, uses, expanding);
+    UseCounter counter;
+    counter.Count(ents, nullptr, uses);
 }

@@ -421,5 +421,6 @@ int32_t IsACad3EntVisible(const ACad3Ent* ent, const ACad3LayerRec* layer);
 int32_t UsesACad3ExtrusionAxes(const ACad3Ent* ent);
 
 // Use counts: how often each layer is used by the entities of a list, through inserts and
-// dimension blocks at any depth. A block that inserts itself is expanded once per path.
+// dimension blocks at any depth; an entity on layer "0" inside an insert counts for the
+// insert's layer. A block met again inside its own expansion is skipped.
 void CountLayerUse(const ACad3Ents& ents, std::unordered_map<const ACad3LayerRec*, int64_t>* uses);

@@ -369,6 +369,18 @@ TEST_F(ACad3, UseCountsThroughNestedAndSelfInsertingBlocks)
     // top: insert (0), line (0); OUTER: 3 inserts (0); each INNER: line, circle, insert (Walls).
     EXPECT_EQ(uses[l0], 5);
     EXPECT_EQ(uses[walls], 6);
+
+    // An entity on layer "0" counts for the layer of the insert it is drawn through.
+    ACad3BlockRec* zero = Block("ZERO");
+    zero->ents.push_back(Ent(kACad3Line, l0));
+    ACad3Ents placed;
+    placed.push_back(Insert(zero, walls));
+    placed.push_back(Insert(zero, walls));
+    placed.push_back(Ent(kACad3Line, l0));
+    uses.clear();
+    CountLayerUse(placed, &uses);
+    EXPECT_EQ(uses[walls], 4);
+    EXPECT_EQ(uses[l0], 1);
 }
 
 TEST_F(ACad3, LayerNamesCompare)
