@@ -2,6 +2,7 @@
 // aliases, listeners, refusals), entity copies, visibility, colours, object coordinate systems,
 // use counts through self-inserting blocks, and the loader on the codec's fixtures: counts equal
 // to ezdxf's, keep or replace of a second file, references and their notices.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "std/common/acad/model.h"
 #include "std/common/acad/ocs.h"
 #include "std/common/acad/storage.h"
+#include "std/common/acad/transform.h"
 #include "std/common/acad/undo.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/temp_dir.h"
@@ -1061,4 +1063,111 @@ TEST_F(ACad3, ANotedLayerChangeIsUndoneAndRedone)
     ClearRedoHistory();
     FreeUndo();
     FreeRedo();
+}
+
+// World points of an insert's lines (both ends) and circles and arcs (centres), through the
+// stack, nested inserts and MINSERT cells in block order.
+void Gather(const ACad3Ents& ents, std::vector<ACad3Point>* out)
+{
+    for (const auto& e : ents) {
+        if (!e || !e->payload) continue;
+        const ACad3Payload& p = *e->payload;
+        const ACad3Transform& t = GetInsertTransform().forward;
+        switch (e->header.kind) {
+        case kACad3Line:
+            out->push_back(t.Apply(p.p[0]));
+            out->push_back(t.Apply(p.p[1]));
+            break;
+        case kACad3Circle:
+        case kACad3Arc:
+            out->push_back(t.Apply(OcsToWorld(GetOcsMatrix(e->header.extrusion), p.p[0])));
+            break;
+        case kACad3Insert: {
+            auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
+            if (!block) break;
+            for (int32_t row = 0; row < std::max(1, p.i[0]); row++)
+                for (int32_t column = 0; column < std::max(1, p.i[1]); column++) {
+                    if (!PushInsertContext(e.get(), block, column, row, GetEntityLayer(e.get())))
+                        continue;
+                    Gather(block->ents, out);
+                    PopInsertContext();
+                }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+TEST_F(ACad3, InsertTransformsMatchEzdxfsVirtualEntities)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    ClearInsertTransforms();
+    // ezdxf's virtual_entities() of the fixture's inserts (the cells of its MINSERT in row
+    // order), in world coordinates: a rotated insert nesting a scaled one and an x-mirrored one,
+    // an x-mirrored rotated insert, a 3 x 2 MINSERT, an insert with attributes.
+    const std::vector<std::vector<ACad3Point>> expected = {
+        {{20.896575472168, 20.896575472168, 0},
+         {21.931851652578, 24.760278777324, 0},
+         {19.482361909795, 23.346065214951, 0},
+         {21.414213562373, 22.828427124746, 0},
+         {17.671572875254, 19.451811841411, 0},
+         {16.671572875254, 17.719761033842, 0},
+         {16.305547471469, 19.085786437627, 0},
+         {17.171572875254, 18.585786437627, 0}},
+        {{31.409538931179, 20.513030214989, 0},
+         {28.590461068821, 19.486969785011, 0},
+         {29.486969785011, 21.409538931179, 0},
+         {30, 20, 0}},
+        {{39, 20, 0}, {41, 20, 0}, {40, 21, 0}, {40, 20, 0}, {44, 20, 0}, {46, 20, 0},
+         {45, 21, 0}, {45, 20, 0}, {49, 20, 0}, {51, 20, 0}, {50, 21, 0}, {50, 20, 0},
+         {39, 24, 0}, {41, 24, 0}, {40, 25, 0}, {40, 24, 0}, {44, 24, 0}, {46, 24, 0},
+         {45, 25, 0}, {45, 24, 0}, {49, 24, 0}, {51, 24, 0}, {50, 25, 0}, {50, 24, 0}},
+        {{50, 20, 0}, {54, 20, 0}},
+    };
+    std::vector<const ACad3Ent*> inserts;
+    for (const auto& e : data.ents)
+        if (e->header.kind == kACad3Insert) inserts.push_back(e.get());
+    ASSERT_EQ(inserts.size(), expected.size());
+    for (size_t i = 0; i < inserts.size(); i++) {
+        ACad3Ents one;
+        one.push_back(CopyACad3Ent(inserts[i]));
+        std::vector<ACad3Point> got;
+        Gather(one, &got);
+        ASSERT_EQ(got.size(), expected[i].size()) << i;
+        for (size_t k = 0; k < got.size(); k++) {
+            EXPECT_NEAR(got[k].x, expected[i][k].x, 1e-9) << i << " " << k;
+            EXPECT_NEAR(got[k].y, expected[i][k].y, 1e-9) << i << " " << k;
+            EXPECT_NEAR(got[k].z, expected[i][k].z, 1e-9) << i << " " << k;
+        }
+    }
+    // A y-mirrored, rotated insert (ezdxf: INNER at (30, -20), scales (1, -2), 30 degrees).
+    auto* inner = static_cast<ACad3BlockRec*>(GetItemByName(m(), "INNER", kACad3BlockItem));
+    ASSERT_NE(inner, nullptr);
+    ACad3Ents mirrored;
+    mirrored.push_back(Insert(inner, nullptr));
+    ACad3Payload& p = *mirrored[0]->payload;
+    p.p[0] = {30, -20, 0};
+    p.d[0] = 1, p.d[1] = -2, p.d[2] = 1, p.d[3] = 30 * std::acos(-1.0) / 180;
+    std::vector<ACad3Point> got;
+    Gather(mirrored, &got);
+    const ACad3Point yExpected[] = {{29.133974596216, -20.5, 0},
+                                    {30.866025403784, -19.5, 0},
+                                    {31, -21.732050807569, 0},
+                                    {30, -20, 0}};
+    ASSERT_EQ(got.size(), 4u);
+    for (size_t k = 0; k < 4; k++) {
+        EXPECT_NEAR(got[k].x, yExpected[k].x, 1e-9) << k;
+        EXPECT_NEAR(got[k].y, yExpected[k].y, 1e-9) << k;
+    }
+    // A block that inserts itself is expanded once; the bottom element is never popped.
+    inner->ents.push_back(Insert(inner, nullptr));
+    got.clear();
+    Gather(mirrored, &got);
+    EXPECT_EQ(got.size(), 4u);
+    PopInsertContext();
+    EXPECT_EQ(GetInsertTransform().insert, nullptr);
+    EXPECT_EQ(GetInsertTransform().forward.Apply({1, 2, 3}).y, 2);
 }
