@@ -1171,3 +1171,19 @@ TEST_F(ACad3, InsertTransformsMatchEzdxfsVirtualEntities)
     EXPECT_EQ(GetInsertTransform().insert, nullptr);
     EXPECT_EQ(GetInsertTransform().forward.Apply({1, 2, 3}).y, 2);
 }
+
+TEST_F(ACad3File, TheGoldenSectionReadsAndWritesAgainByteForByte)
+{
+    // Written from entities-2000.dxf; stddrawing.py read-acad-stream reads it too.
+    const std::string golden =
+        Slurp(ZR_SHIPPED_HOME "/../tests/std/common/data/acad/entities-2000.bin");
+    ASSERT_GT(golden.size(), 1000u);
+    std::vector<ACad3Data*> read;
+    ASSERT_TRUE(Load(golden, 1, &read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->ents.size(), 40u);
+    gObjects = {read[0]};
+    EXPECT_TRUE(Save({read[0]}) == golden);
+    for (auto& e : read[0]->ents) ACad3EntDelete(std::move(e));
+    delete read[0];
+}
