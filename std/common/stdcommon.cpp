@@ -23,6 +23,7 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/route.h"
 #include "std/common/acad/storage.h"
 #include "std/common/acad/undo.h"
 #include "std/common/background/bitmap.h"
@@ -163,6 +164,7 @@ intptr_t StdLoadDbsOnce(PkgObject*)
     const char* pagePkg = GetFirstToolboxPkg();
     LoadStdCommonDbs(mainPkg && pagePkg && std::strcmp(mainPkg, pagePkg) == 0 ? 1 : 0);
     LoadPkgDb("StdCommon", GetRs("StdCommon", "StdCommon"), "languages.db", 0);
+    InitACad3Route();
     return 0;
 }
 
