@@ -1,11 +1,14 @@
 // The standard package's drawing-file sections and preview data.
 #include "std/common/section.h"
 
+#include <string>
+
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/archive.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
 #include "kernel/core/previewFile.h"
@@ -114,6 +117,11 @@ int32_t SaveACad3ModelBlock() { return SaveACad3ModelSection(); }
 
 int32_t LoadACad3ModelBlock()
 {
+    // A linked drawing that moved along with the drawing file is looked for beside it.
+    std::string folder = GetLoadFileName() ? GetLoadFileName() : "";
+    const size_t slash = folder.find_last_of("\\/");
+    folder.resize(slash == std::string::npos ? 0 : slash);
+    SetACad3ReadFolder(folder.c_str());
     const int32_t present = BinPeekByte();
     if (!LoadACad3ModelSection()) return 0;
     gACad3Loaded = present > 0;

@@ -671,6 +671,18 @@ TEST_F(ACad3File, LinkedDrawingsStoreNoEntitiesAndAreReadAgain)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->ents.size(), 2u);
     EXPECT_TRUE(gNotices.empty());
+    // Moved along with the drawing file: found beside it, and the path follows.
+    TempDir moved("acadmoved");
+    std::filesystem::rename(dxf, moved.path() / "part.dxf");
+    SetACad3ReadFolder(moved.path().string().c_str());
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> beside;
+    ASSERT_TRUE(Load(bytes, 1, &beside));
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(beside[0]->ents.size(), 2u);
+    EXPECT_EQ(beside[0]->drawing->path, moved.path().string() + "\\part.dxf");
+    std::filesystem::rename(moved.path() / "part.dxf", dxf);
+    SetACad3ReadFolder(nullptr);
     // The file gone: one notice, the object kept without entities, the drawing marked.
     std::filesystem::remove(dxf);
     PutACad3Model(NewACad3Model());
@@ -683,7 +695,7 @@ TEST_F(ACad3File, LinkedDrawingsStoreNoEntitiesAndAreReadAgain)
     EXPECT_EQ(gone[0]->drawing->path, dxf.string());
     ASSERT_EQ(gNotices.size(), 1u);
     EXPECT_NE(gNotices[0].second.find("part.dxf"), std::string::npos);
-    for (auto* v : {&read, &gone})
+    for (auto* v : {&read, &beside, &gone})
         for (ACad3Data* d : *v) {
             for (auto& e : d->ents) ACad3EntDelete(std::move(e));
             delete d;
