@@ -1,15 +1,19 @@
 // The standard package's drawing-file sections and preview data.
 #include "std/common/section.h"
 
+#include <string>
+
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/archive.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
 #include "kernel/core/previewFile.h"
 #include "kernel/pkg/basicpkg.h"
+#include "std/common/acad/storage.h"
 #include "std/common/binstr.h"
 #include "std/common/calc/list.h"
 #include "std/common/popup/quotation.h"
@@ -109,24 +113,26 @@ intptr_t LoadStdCommonData(PkgObject* pkg)
     return ReadStdCommonSectionB();
 }
 
-int32_t SaveACad3ModelBlock()
-{
-    BinPutBool(0);
-    return 1;
-}
+int32_t SaveACad3ModelBlock() { return SaveACad3ModelSection(); }
 
 int32_t LoadACad3ModelBlock()
 {
-    const int errors = BinErrorCount();
-    const int present = BinGetByte();
-    if (BinErrorCount() != errors) return 0;
-    if (!present) return 1;
-    gACad3Loaded = true;
-    ShowFileText("ACad3ModelNotRead", GetRs("StdCommon", "ACad3ModelNotRead"), 4);
-    return 0;
+    // A linked drawing that moved along with the drawing file is looked for beside it.
+    std::string folder = GetLoadFileName() ? GetLoadFileName() : "";
+    const size_t slash = folder.find_last_of("\\/");
+    folder.resize(slash == std::string::npos ? 0 : slash);
+    SetACad3ReadFolder(folder.c_str());
+    const int32_t present = BinPeekByte();
+    if (!LoadACad3ModelSection()) return 0;
+    gACad3Loaded = present > 0;
+    return 1;
 }
 
-void ClearACad3LoadedFlag() { gACad3Loaded = false; }
+void ClearACad3LoadedFlag()
+{
+    if (!gACad3Loaded && IsDeveloperMode()) zprintf("No object loaded, not reshaping\n");
+    gACad3Loaded = false;
+}
 
 intptr_t SaveStdCommonSectionA(PkgObject* pkg)
 {

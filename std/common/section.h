@@ -29,8 +29,8 @@ intptr_t StdCommonDrawingLoaded(PkgObject* pkg, int32_t flag);
 int32_t WriteStdCommonSectionB();
 int32_t ReadStdCommonSectionB();
 
-// The ACad3 model block: this program makes no ACad3 model, so the block always says "none"; a
-// file that holds a model is refused with a notice (the model is not read).
+// The ACad3 model block (std/common/acad/storage.h); a block that does not hold together fails
+// the drawing's read.
 int32_t SaveACad3ModelBlock();
 int32_t LoadACad3ModelBlock();
 void ClearACad3LoadedFlag();

@@ -22,6 +22,10 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/route.h"
+#include "std/common/acad/storage.h"
+#include "std/common/acad/undo.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/calc/list.h"
@@ -160,6 +164,7 @@ intptr_t StdLoadDbsOnce(PkgObject*)
     const char* pagePkg = GetFirstToolboxPkg();
     LoadStdCommonDbs(mainPkg && pagePkg && std::strcmp(mainPkg, pagePkg) == 0 ? 1 : 0);
     LoadPkgDb("StdCommon", GetRs("StdCommon", "StdCommon"), "languages.db", 0);
+    InitACad3Route();
     return 0;
 }
 
@@ -178,7 +183,7 @@ intptr_t StdLoadResources(PkgObject* pkg)
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
     for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res",
-                             "levels.res", "tools.res", "pictures.res", "import3d.res"})
+                             "levels.res", "tools.res", "pictures.res", "import3d.res", "acad.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
     return 0;
 }
@@ -228,6 +233,8 @@ intptr_t StdNewDrawing(PkgObject* pkg)
     GetPrintSettingsPrefs();
     ClearCalcEdits();
     ResetQuotationInfo();
+    // A new drawing starts without imported drawings.
+    PutACad3Model(NewACad3Model());
     return 0;
 }
 
@@ -325,6 +332,8 @@ void InitStdCommon()
     SetPkgSlot(c, kSlotPriceItems, &StdPriceItems);
     SetPkgSlot(c, kSlotPrint3D, &PrintRender3DImage);
     FillStdCommonUiSlots(c);
+    InitACad3Storage();
+    InitACad3Undo();
     PkgObject* pkg = NewPkg(c);
     PutPkg("StdCommon", pkg);
     // A package made anew after the kernel's release loads its texts and data bases anew and

@@ -306,7 +306,7 @@ TEST_F(StdBlocks, ACad3BlockSaysNoModel)
     ASSERT_TRUE(OpenAs(560));
     EXPECT_EQ(LoadACad3ModelBlock(), 1);
     BinClose();
-    // A file that holds a model fails the block with a notice.
+    // A block cut after its first byte fails.
     ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
     BinPutBool(1);
     ASSERT_EQ(BinClose(), 0);

@@ -33,6 +33,12 @@
     stddrawing.py same-drawing A B   fails unless the drawings of the files A and B (a
                                      compressed one unpacked) are the same bytes
     stddrawing.py self-test          decodes the block compressor's examples
+    stddrawing.py read-acad-stream PATH DXF
+                                     reads PATH as an ACad3 model section and one object's
+                                     value (acad_section.py) and fails unless its layers, line
+                                     types, blocks and model-space entities by kind are ezdxf's
+                                     of the DXF it was imported from, and every layer and block
+                                     its entities name is in the section
 
 Every value uses the drawing file's stream encoding: integers 4 bytes and doubles 8 bytes, most
 significant byte first; a bool or byte 1 byte; a string byte 3, its characters, byte 0.
@@ -637,6 +643,61 @@ def check_objects(folder, name):
     return problems, found
 
 
+def check_acad_stream(path, dxf):
+    import ezdxf
+
+    import acad_section
+
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        model, at = acad_section.read_model(data, 0)
+        value, at = acad_section.read_value(data, at)
+        if struct.unpack(">i", data[at:at + 4])[0] != STREAM_END or at + 4 != len(data):
+            return ["the value does not end with the last word"]
+    except (ValueError, struct.error) as e:
+        return [str(e)]
+    doc = ezdxf.readfile(dxf)
+    problems = []
+    layouts = ("*model_space", "*paper_space")
+    blocks = sorted(b.name for b in doc.blocks if not b.name.lower().startswith(layouts))
+    expected = {
+        "layers": sorted(l.dxf.name for l in doc.layers),
+        "line types": sorted(t.dxf.name for t in doc.linetypes),
+        "blocks": blocks,
+    }
+    got = {
+        "layers": sorted(l["name"] for l in model["layers"].values()),
+        "line types": sorted(model["linetypes"]),
+        "blocks": sorted(b["name"] for b in model["blocks"]),
+    }
+    for what in expected:
+        if expected[what] != got[what]:
+            problems.append("%s: %s, ezdxf %s" % (what, got[what], expected[what]))
+    kinds, theirs = {}, {}
+    for e in value["entities"]:
+        name = acad_section.KINDS.get(e["kind"], str(e["kind"]))
+        kinds[name] = kinds.get(name, 0) + 1
+    for e in doc.modelspace():
+        if e.dxftype() in acad_section.KINDS.values():
+            theirs[e.dxftype()] = theirs.get(e.dxftype(), 0) + 1
+    if kinds != theirs:
+        problems.append("model space: %s, ezdxf %s" % (sorted(kinds.items()), sorted(theirs.items())))
+    own = {b["own"] for b in model["blocks"]}
+    every = list(value["entities"]) + [e for b in model["blocks"] for e in b["entities"]]
+    for e in every:
+        if e["layer"] not in model["layers"]:
+            problems.append("an entity of kind %d names no layer of the section" % e["kind"])
+        if e["kind"] == 14 and e["block"] not in own:
+            problems.append("an insert names no block of the section")
+    if value["drawing"] not in {k for _, k in model["drawings"]}:
+        problems.append("the object names no drawing of the section")
+    print("%s: %d layers, %d line types, %d blocks, model space %s" % (
+        path, len(got["layers"]), len(got["line types"]), len(got["blocks"]),
+        " ".join("%s %d" % kv for kv in sorted(kinds.items()))))
+    return problems
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "write-old":
         with open(argv[1], "wb") as f:
@@ -724,6 +785,11 @@ def main(argv):
                 return 1
             print("%s: version %d, section B %s" % (path, version, b))
         return 0
+    if len(argv) == 3 and argv[0] == "read-acad-stream":
+        problems = check_acad_stream(argv[1], argv[2])
+        for problem in problems:
+            print("%s: %s" % (argv[1], problem), file=sys.stderr)
+        return 1 if problems else 0
     if len(argv) >= 3 and argv[0] == "objects":
         failed = False
         for name in argv[2:]:

@@ -1,0 +1,186 @@
+// Imported drawings in the ACad3 model: a 10 MB DXF of 60,000 entities (lines, arcs, bulged
+// LWPOLYLINEs and texts on 20 layers) read into the model within 1 s; the drawing-file section
+// and object value of it written and read within 300 ms each; the layer use counts of 10,000
+// inserts of a block that nests 20 blocks deep within 20 ms.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/binload.h"
+#include "libs/dwg/toolkit.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/storage.h"
+#include "tests/bench/bench.h"
+
+namespace {
+
+std::vector<const ACad3Data*> gObjects;
+std::vector<const ACad3Data*> Objects() { return gObjects; }
+
+bool WriteDxf(const std::string& path, int entities)
+{
+    dwg::Drawing* d = dwg::CreateDrawing(dwg::Version::AC1015);
+    dwg::Handle layers[20];
+    for (int i = 0; i < 20; i++) {
+        dwg::Layer l;
+        l.name = ("Plan" + std::to_string(i)).c_str();
+        l.color = int16_t(1 + i % 9);
+        layers[i] = dwg::AddLayer(d, l);
+    }
+    for (int i = 0; i < entities; i++) {
+        const double x = (i % 250) * 12.5, y = (i / 250) * 9.25;
+        dwg::Entity e;
+        if (i % 4 == 0) {
+            e = dwg::MakeEntity(dwg::Kind::Line);
+            e.As<dwg::LineData>().start = {x, y, 0};
+            e.As<dwg::LineData>().end = {x + 4.75, y + 2.5, 0};
+        } else if (i % 4 == 1) {
+            e = dwg::MakeEntity(dwg::Kind::Arc);
+            e.As<dwg::ArcData>().centre = {x, y, 0};
+            e.As<dwg::ArcData>().radius = 1.5 + i % 5;
+            e.As<dwg::ArcData>().endAngle = 1.5;
+        } else if (i % 4 == 2) {
+            e = dwg::MakeEntity(dwg::Kind::LwPolyline);
+            for (int k = 0; k < 4; k++)
+                e.As<dwg::LwPolylineData>().vertices.push_back(
+                    {x + k, y + (k % 2), 0, 0, k % 2 ? 0.5 : 0});
+        } else {
+            e = dwg::MakeEntity(dwg::Kind::Text);
+            e.As<dwg::TextData>().insertion = {x, y, 0};
+            e.As<dwg::TextData>().height = 2;
+            e.As<dwg::TextData>().text = ("Room " + std::to_string(i)).c_str();
+        }
+        e.header.layer = layers[i % 20];
+        dwg::AddEntity(d, 0, e);
+    }
+    const bool ok = dwg::SaveDrawing(d, path.c_str(), dwg::FileKind::Dxf, dwg::Version::AC1015);
+    dwg::CloseDrawing(d);
+    return ok;
+}
+
+void Free(ACad3Data* d)
+{
+    for (auto& e : d->ents) ACad3EntDelete(std::move(e));
+    d->ents.clear();
+}
+
+}  // namespace
+
+int main()
+{
+    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
+    char folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "C:\\windows\\temp\\dravik-bench-acad-%lu",
+                  GetCurrentProcessId());
+    CreateDirectoryA(folder, nullptr);
+    ZrSetConsoleLogDir(folder);
+    SetACad3NoticeSink([](const char*, const char*, int32_t) {});
+    const std::string dxf = std::string(folder) + "\\plan.dxf";
+    const std::string section = std::string(folder) + "\\model.bin";
+    if (!WriteDxf(dxf, 60000)) {
+        std::printf("cannot write %s\n", dxf.c_str());
+        return 1;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA attr {};
+    GetFileAttributesExA(dxf.c_str(), GetFileExInfoStandard, &attr);
+    std::printf("the DXF: %.1f MB\n", attr.nFileSizeLow / 1e6);
+    PutACad3Model(NewACad3Model());
+    ACad3Data data;
+    const double import = bench::Median(3, [&](int) {
+        PutACad3Model(NewACad3Model());
+        Free(&data);
+        data.drawingptr = nullptr;
+        LoadACad3File(dxf.c_str(), 0, &data);
+    });
+    if (data.ents.size() != 60000) {
+        std::printf("the model holds %zu entities, not 60000\n", data.ents.size());
+        return 1;
+    }
+    bench::Report("10 MB DXF read into the ACad3 model", import, 1000);
+
+    SetBinFileMode(1);
+    SetACad3DataSource(&Objects);
+    gObjects = {&data};
+    const double save = bench::Median(3, [&](int) {
+        BinOpen(section.c_str(), "wb");
+        SaveACad3ModelSection();
+        SaveACad3DataValue(&data);
+        BinClose();
+    });
+    bench::Report("its model section and object value saved", save, 300);
+    SetBinLoadVersion(560);
+    size_t read = 0;
+    const double load = bench::Median(3, [&](int) {
+        PutACad3Model(NewACad3Model());
+        BinOpen(section.c_str(), "rb");
+        LoadACad3ModelSection();
+        int32_t ok = 0;
+        ACad3Data* d = LoadACad3DataValue(&ok);
+        BinClose();
+        read = d ? d->ents.size() : 0;
+        if (d) Free(d);
+        delete d;
+    });
+    if (read != 60000) {
+        std::printf("the section read back %zu entities\n", read);
+        return 1;
+    }
+    bench::Report("and loaded", load, 300);
+
+    // 20 blocks, each with two lines and an insert of the next; 10,000 inserts of the first.
+    PutACad3Model(NewACad3Model());
+    ACad3Model* m = GetACad3Model();
+    auto* layer = new ACad3LayerRec;
+    layer->name = "Walls";
+    layer->own = NewACad3Handle(m);
+    AddLayerItem(m, layer, 1);
+    std::vector<ACad3BlockRec*> blocks;
+    for (int i = 0; i < 20; i++) {
+        auto* b = new ACad3BlockRec;
+        b->header.name = "B" + std::to_string(i);
+        b->header.own = NewACad3Handle(m);
+        AddBlockItem(m, b);
+        blocks.push_back(b);
+    }
+    auto entity = [&](int16_t kind, ACad3BlockRec* block) {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kind;
+        e->header.layer = ShareACad3Handle(layer->own);
+        e->payload.reset(new ACad3Payload);
+        if (block) e->payload->block = ShareACad3Handle(block->header.own);
+        return e;
+    };
+    for (int i = 0; i < 20; i++) {
+        blocks[i]->ents.push_back(entity(kACad3Line, nullptr));
+        blocks[i]->ents.push_back(entity(kACad3Line, nullptr));
+        if (i + 1 < 20) blocks[i]->ents.push_back(entity(kACad3Insert, blocks[i + 1]));
+    }
+    ACad3Ents top;
+    for (int i = 0; i < 10000; i++) top.push_back(entity(kACad3Insert, blocks[0]));
+    int64_t uses = 0;
+    const double counts = bench::Median(5, [&](int) {
+        std::unordered_map<const ACad3LayerRec*, int64_t> found;
+        CountLayerUse(top, &found);
+        uses = found[layer];
+    });
+    if (uses != 10000LL * (1 + 20 * 2 + 19)) {
+        std::printf("use counts: %lld\n", static_cast<long long>(uses));
+        return 1;
+    }
+    bench::Report("use counts of 10,000 inserts nesting 20 blocks", counts, 20);
+    for (auto& e : top) ACad3EntDelete(std::move(e));
+    PutACad3Model(nullptr);
+    DeleteFileA(dxf.c_str());
+    DeleteFileA(section.c_str());
+    ZrSetConsoleLogDir(nullptr);
+    DeleteFileA((std::string(folder) + "\\c.log").c_str());
+    RemoveDirectoryA(folder);
+    return 0;
+}

@@ -1,0 +1,90 @@
+// The mutation test of the ACad3 model section and the ACad3Data values of the drawing file:
+// written from the codec's fixtures, read back damaged into a new model.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/binload.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/storage.h"
+#include "tests/mutation/readers_fixture.h"
+
+namespace mutation {
+
+namespace {
+
+constexpr int32_t kEnd = 0x0AC4D3E0;
+std::vector<const ACad3Data*> gObjects;
+std::vector<const ACad3Data*> Objects() { return gObjects; }
+void Quiet(const char*, const char*, int32_t) { }
+
+void FreeData(ACad3Data* d)
+{
+    if (!d) return;
+    for (auto& e : d->ents) ACad3EntDelete(std::move(e));
+    delete d;
+}
+
+}  // namespace
+
+TEST_F(Readers, ACad3ModelSection)
+{
+    const int savedMode = GetBinFileMode();
+    const int32_t savedVersion = BinLoadVersion();
+    SetBinFileMode(1);
+    SetACad3NoticeSink(&Quiet);
+    SetACad3DataSource(&Objects);
+    PutACad3Model(NewACad3Model());
+    std::filesystem::create_directories(SeedFolder());
+    std::vector<std::filesystem::path> seeds;
+    for (const char* name : {"entities-2000.dxf", "entities-r12.dxf"}) {
+        ACad3Data data;
+        const std::string dxf = (kTestData / "libs/dwg/data" / name).string();
+        ASSERT_EQ(LoadACad3File(dxf.c_str(), 0, &data), 1);
+        gObjects = {&data};
+        const std::filesystem::path seed = SeedFolder() / (std::string(name) + ".bin");
+        ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
+        ASSERT_EQ(SaveACad3ModelSection(), 1);
+        SaveACad3DataValue(&data);
+        BinPutInt(kEnd);
+        ASSERT_EQ(BinClose(), 0);
+        seeds.push_back(seed);
+        gObjects.clear();
+        for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+        data.ents.clear();
+    }
+
+    ReaderSpec spec {"ACad3 model section", seeds, CaseFile("acad3.bin")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        SetBinLoadVersion(560);
+        ResetBinErrorCount();
+        PutACad3Model(NewACad3Model());
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        struct Closer {
+            ~Closer() { BinClose(); }
+        } closer;
+        if (!LoadACad3ModelSection()) return false;
+        int32_t ok = 0;
+        ACad3Data* data = LoadACad3DataValue(&ok);
+        // What was read is walked: every reference resolves to a record or to nothing.
+        std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+        if (data) CountLayerUse(data->ents, &uses);
+        FreeData(data);
+        return ok && BinGetInt() == kEnd && BinErrorCount() == 0;
+    };
+    spec.reset = [] { ResetBinErrorCount(); };
+    Run(spec);
+
+    PutACad3Model(nullptr);
+    SetACad3DataSource(nullptr);
+    SetACad3NoticeSink(nullptr);
+    SetBinFileMode(savedMode);
+    SetBinLoadVersion(savedVersion);
+    ResetBinErrorCount();
+}
+
+}  // namespace mutation

@@ -1,0 +1,1201 @@
+// Imported DWG/DXF drawings in the ACad3 model: handles and their maps, the registry (names,
+// aliases, listeners, refusals), entity copies, visibility, colours, object coordinate systems,
+// use counts through self-inserting blocks, and the loader on the codec's fixtures: counts equal
+// to ezdxf's, keep or replace of a second file, references and their notices.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/basic/colour.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/custom/surface/surface.h"
+#include "std/common/acad/colour.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/ocs.h"
+#include "std/common/acad/storage.h"
+#include "std/common/acad/transform.h"
+#include "std/common/acad/undo.h"
+#include "tests/support/report_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> gNotices;
+
+void RecordNotice(const char* caption, const char* text, int32_t)
+{
+    gNotices.emplace_back(caption ? caption : "", text ? text : "");
+}
+
+class ACad3 : public ReportCapture {
+protected:
+    ACad3() : ReportCapture("acad") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        PutACad3Model(NewACad3Model());
+        gNotices.clear();
+        SetACad3NoticeSink(&RecordNotice);
+    }
+    void TearDown() override
+    {
+        SetACad3NoticeSink(nullptr);
+        PutACad3Model(nullptr);
+        ReportCapture::TearDown();
+    }
+    ACad3Model* m() { return GetACad3Model(); }
+
+    ACad3LayerRec* Layer(const char* name, int16_t colour)
+    {
+        auto* l = new ACad3LayerRec;
+        l->name = name;
+        l->color = colour;
+        l->own = NewACad3Handle(m());
+        EXPECT_EQ(AddLayerItem(m(), l, 0), 1);
+        return l;
+    }
+    ACad3BlockRec* Block(const char* name)
+    {
+        auto* b = new ACad3BlockRec;
+        b->header.name = name;
+        b->header.own = NewACad3Handle(m());
+        EXPECT_EQ(AddBlockItem(m(), b), 1);
+        return b;
+    }
+    static ACad3EntPtr Ent(int16_t kind, ACad3LayerRec* layer, int16_t colour = 256)
+    {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kind;
+        e->header.layer = layer ? ShareACad3Handle(layer->own) : nullptr;
+        e->header.color = colour;
+        if (HasACad3Payload(kind)) e->payload.reset(new ACad3Payload);
+        return e;
+    }
+    static ACad3EntPtr Insert(ACad3BlockRec* block, ACad3LayerRec* layer, int16_t colour = 256)
+    {
+        ACad3EntPtr e = Ent(kACad3Insert, layer, colour);
+        e->payload->block = ShareACad3Handle(block->header.own);
+        return e;
+    }
+};
+
+TEST_F(ACad3, KeysHashAndMapsAsWritten)
+{
+    const struct {
+        ACad3Key key;
+        uint32_t hash;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0, 1, 0x2A}, 0x3A},
+        {{1, 0, 0, 0, 0, 0, 0, 0}, 0x10000000},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFEFu},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ACad3KeyHash(c.key), c.hash) << ACad3KeyText(c.key);
+    EXPECT_STREQ(ACad3KeyText(ACad3KeyFromInt(0x012A)), "000000000000012a");
+
+    ACad3AMap amap;
+    ACad3Handle *a = NewACad3Handle(), *b = NewACad3Handle();
+    const ACad3Key key = ACad3KeyFromInt(0x42);
+    ACad3AMapPut(&amap, key, a);
+    ACad3AMapPut(&amap, key, b);
+    EXPECT_EQ(amap.map.size(), 1u);
+    EXPECT_EQ(ACad3AMapGet(&amap, key), b);
+    ACad3MapPut(&amap, ACad3Key {}, a);  // the zero key enters nothing
+    EXPECT_EQ(amap.map.size(), 1u);
+    EXPECT_EQ(ACad3AMapGet(&amap, ACad3Key {}), nullptr);
+    ACad3AMapPut(nullptr, key, a);  // null maps are ignored
+    EXPECT_EQ(ACad3AMapGet(nullptr, key), nullptr);
+
+    ACad3RMap rmap;
+    ACad3RMapPut(&rmap, a, ACad3KeyFromInt(1));
+    ACad3RMapPut(&rmap, a, ACad3KeyFromInt(2));
+    ASSERT_NE(ACad3RMapGet(&rmap, a), nullptr);
+    EXPECT_EQ(*ACad3RMapGet(&rmap, a), ACad3KeyFromInt(2));
+    EXPECT_EQ(rmap.map.size(), 1u);
+    ACad3RMapPut(&rmap, nullptr, ACad3KeyFromInt(3));
+    EXPECT_EQ(rmap.map.size(), 1u);
+}
+
+TEST_F(ACad3, RegistryNamesAliasesAndRefusals)
+{
+    // Names kept out of the name map, and names that are found.
+    const struct {
+        const char* name;
+        bool found;
+    } names[] = {{"*Model", false}, {"VELK_12", false}, {"VELK_12a", true},
+                 {"VELK_", true},   {"A*B", true},      {"Walls", true}};
+    for (const auto& n : names) {
+        ACad3LayerRec* l = Layer(n.name, 1);
+        EXPECT_EQ(GetItemByName(m(), n.name, kACad3LayerItem) == l, n.found) << n.name;
+        EXPECT_EQ(GetItem(l->own, kACad3LayerItem), l) << n.name;
+        EXPECT_EQ(IsAnonymousName(n.name), n.found ? 0 : 1) << n.name;
+    }
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+    EXPECT_EQ(GetItemByName(m(), "Walls", kACad3BlockItem), nullptr);  // by type too
+
+    // A null record or handle is refused and changes nothing.
+    ACad3Handle* fresh = NewACad3Handle(m());
+    EXPECT_EQ(AddItem(m(), fresh, "X", kACad3LayerItem, nullptr, 0), 0);
+    EXPECT_EQ(fresh->type, 0);
+    ACad3LayerRec loose;
+    EXPECT_EQ(AddItem(m(), nullptr, "X", kACad3LayerItem, &loose, 0), 0);
+    EXPECT_EQ(GetItemByName(m(), "X", kACad3LayerItem), nullptr);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+
+    // Registering another record under a used handle retargets it.
+    ACad3BlockRec* first = Block("B");
+    auto* second = new ACad3BlockRec;
+    second->header.name = "B";
+    second->header.own = first->header.own;
+    RemoveItem(m(), first->header.own, "B", kACad3BlockItem, first, 0);
+    delete first;
+    ASSERT_EQ(AddBlockItem(m(), second), 1);
+    EXPECT_EQ(GetItem(second->header.own, kACad3BlockItem), second);
+
+    // Alias chains: an alias of an alias answers for the requested type, null for another.
+    ACad3LayerRec* walls = static_cast<ACad3LayerRec*>(GetItemByName(m(), "Walls", 2));
+    auto* a1 = new ACad3Alias {NewACad3Handle(m()), walls->own, kACad3LayerItem};
+    ASSERT_EQ(AddAlias(m(), a1), 1);
+    auto* a2 = new ACad3Alias {NewACad3Handle(m()), a1->objhandle, kACad3AliasItem};
+    ASSERT_EQ(AddAlias(m(), a2), 1);
+    EXPECT_EQ(GetItem(a2->objhandle, kACad3LayerItem), walls);
+    EXPECT_EQ(GetItem(a2->objhandle, kACad3BlockItem), nullptr);
+    auto* dangling = new ACad3Alias {NewACad3Handle(m()), NewACad3Handle(), kACad3LayerItem};
+    EXPECT_EQ(AddAlias(m(), dangling), 0);  // its destination names nothing
+    delete dangling;
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3AliasItem), 2u);
+    RemoveAllACad3Aliases(m());
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3AliasItem), 0u);
+
+    // RemoveItem with a record that is not the handle's still clears handle and name.
+    ACad3LayerRec other;
+    ACad3Handle* wallsHandle = walls->own;
+    RemoveItem(m(), wallsHandle, "Walls", kACad3LayerItem, &other, 1);
+    EXPECT_EQ(wallsHandle->item, nullptr);
+    EXPECT_EQ(wallsHandle->type, -1);
+    EXPECT_EQ(GetItemByName(m(), "Walls", kACad3LayerItem), nullptr);
+    // Walls stays in the layer set (the record given was another): the model frees it.
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+}
+
+TEST_F(ACad3, ListenersAreToldUnlessQuiet)
+{
+    std::vector<int32_t> told;
+    AddACad3Listener(m(), &told, [](const ACad3Change& c, void* user) {
+        static_cast<std::vector<int32_t>*>(user)->push_back(c.added * 10 + c.type);
+    });
+    ACad3LayerRec* l = Layer("L", 1);
+    auto* q = new ACad3LayerRec;
+    q->name = "Q";
+    q->own = NewACad3Handle(m());
+    AddLayerItem(m(), q, 1);
+    RemoveAndFreeItem(m(), kACad3LayerItem, l, 0);
+    RemoveAllACad3Layers(m(), 1);
+    EXPECT_EQ(told, (std::vector<int32_t> {12, 2}));
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 0u);
+}
+
+TEST_F(ACad3, CopiesOwnTheirAttributesAndShareHandles)
+{
+    ACad3LayerRec* l = Layer("L", 1);
+    ACad3BlockRec* b = Block("B");
+    ACad3EntPtr ins = Insert(b, l);
+    ACad3EntPtr att = Ent(kACad3Attrib, l);
+    att->payload->text = "2 m";
+    ins->payload->attribs.push_back(std::move(att));
+    const int32_t uses = l->own->useCount;
+    ACad3EntPtr copy = CopyACad3Ent(ins.get());
+    ASSERT_EQ(copy->payload->attribs.size(), 1u);
+    EXPECT_NE(copy->payload->attribs[0].get(), ins->payload->attribs[0].get());
+    EXPECT_EQ(copy->payload->attribs[0]->payload->text, "2 m");
+    EXPECT_EQ(l->own->useCount, uses + 2);  // the copy and its attribute
+    ACad3EntDelete(std::move(copy));
+    EXPECT_EQ(ins->payload->attribs[0]->payload->text, "2 m");
+    EXPECT_EQ(GetItem(l->own, kACad3LayerItem), l);  // handles outlive their records' copies
+    EXPECT_EQ(CopyACad3Ent(nullptr), nullptr);
+}
+
+TEST_F(ACad3, VisibilityAndExtrusionAxes)
+{
+    ACad3LayerRec on, off, frozen, black;
+    off.on = 0;
+    frozen.frozen = 1;
+    black.color = 0;
+    const struct {
+        int16_t kind;
+        ACad3LayerRec* layer;
+        uint8_t flags;
+        int32_t visible;
+    } cases[] = {
+        {kACad3Line, &on, 0, 1},     {kACad3Line, &on, 4, 0},       {kACad3Line, &off, 0, 0},
+        {kACad3Insert, &off, 0, 1},  {kACad3Insert, &frozen, 0, 0}, {kACad3Line, &black, 0, 0},
+        {kACad3Line, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ACad3EntPtr e = Ent(c.kind, nullptr);
+        e->header.flags = c.flags;
+        EXPECT_EQ(IsACad3EntVisible(e.get(), c.layer), c.visible) << c.kind << " " << int(c.flags);
+    }
+    EXPECT_EQ(IsACad3EntVisible(nullptr, &on), 0);
+
+    const struct {
+        int16_t kind;
+        int32_t polylineFlags;
+        int32_t axes;
+    } axes[] = {{kACad3Circle, 0, 1},   {kACad3Text, 0, 1},     {kACad3Insert, 0, 1},
+                {kACad3LwPoly, 0, 1},   {kACad3Line, 0, 0},     {kACad3Face3D, 0, 0},
+                {kACad3Polyline, 0, 0}, {kACad3Polyline, 8, 1}, {kACad3Polyline, 64, 1}};
+    for (const auto& c : axes) {
+        ACad3EntPtr e = Ent(c.kind, nullptr);
+        e->payload->i[5] = c.polylineFlags;
+        EXPECT_EQ(UsesACad3ExtrusionAxes(e.get()), c.axes) << c.kind;
+    }
+}
+
+TEST_F(ACad3, PaletteAndColourSources)
+{
+    const struct {
+        int32_t index;
+        int r, g, b;
+    } palette[] = {{1, 255, 0, 0},    {2, 255, 255, 0},    {5, 0, 0, 255},   {7, 0, 0, 0},
+                   {0, 0, 0, 0},      {256, 0, 0, 0},      {-3, 0, 0, 0},    {8, 132, 130, 132},
+                   {10, 255, 0, 0},   {11, 255, 125, 123}, {128, 0, 77, 57}, {171, 123, 125, 255},
+                   {250, 49, 48, 49}, {255, 255, 255, 255}};
+    for (const auto& p : palette)
+        EXPECT_EQ(GetACIColor(p.index), MakeRgb(p.r, p.g, p.b)) << p.index;
+
+    ACad3LayerRec* zero = Layer("0", 7);
+    ACad3LayerRec* green = Layer("Green", 3);
+    ACad3LayerRec* blue = Layer("Blue", 5);
+    ACad3LayerRec* none = Layer("None", 0);
+    ACad3BlockRec* b = Block("B");
+    ACad3EntPtr insRed = Insert(b, blue, 1), insByLayer = Insert(b, blue, 256);
+    const ACad3InsertContext top;
+    const ACad3InsertContext inRed {1, insRed.get(), blue}, inByLayer {1, insByLayer.get(), blue};
+    ACad3DrawingRec forced, own;
+    forced.forceColor = 2;
+    own.forceColor = -2;
+    const struct {
+        ACad3LayerRec* layer;
+        int16_t colour;
+        const ACad3InsertContext* context;
+        ACad3DrawingRec* drawing;
+        int32_t index;
+    } cases[] = {
+        {green, 256, &top, nullptr, 3},       // by layer at the top level
+        {green, 4, &top, &own, 4},            // its own colour, the drawing forces none
+        {zero, 256, &inRed, nullptr, 5},      // layer "0" inside an insert: the insert's layer
+        {green, 256, &inRed, nullptr, 3},     // a coloured layer inside an insert: its own
+        {none, 256, &inRed, nullptr, 1},      // a layer of colour 0: the insert's colour
+        {none, 256, &inByLayer, nullptr, 5},  // ... or its layer's
+        {green, 0, &inRed, nullptr, 1},       // by block: the insert's colour
+        {green, 0, &inByLayer, nullptr, 5},
+        {green, 0, &top, nullptr, 0},  // by block outside any insert: black
+        {green, 6, &inRed, nullptr, 6},
+        {green, 6, &inRed, &forced, 2},  // the drawing's forced colour wins
+    };
+    for (const auto& c : cases) {
+        ACad3EntPtr e = Ent(kACad3Line, c.layer, c.colour);
+        EXPECT_EQ(GetACad3EntColorIndex(e.get(), c.layer, c.drawing, *c.context), c.index)
+            << c.layer->name << " " << c.colour;
+    }
+    ACad3EntPtr e = Ent(kACad3Line, green, 256);
+    EXPECT_EQ(GetACad3EntRgb(e.get(), green, nullptr, top), MakeRgb(0, 255, 0));
+}
+
+TEST_F(ACad3, OcsMatchesEzdxf)
+{
+    // ezdxf's OCS(n).ux and .uy for unit extrusions.
+    const struct {
+        ACad3Point n, ax, ay;
+    } cases[] = {
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0.01559809434124297, 0.0009998778423873699, 0.9998778423873699},
+         {0.9998783422045305, 0.0, -0.015598102138390676},
+         {-1.559619671147189e-05, 0.9999995001220252, -0.0009997561994533263}},
+        {{0.3030457633656632, -0.5050762722761053, 0.8081220356417685},
+         {0.8574929257125442, 0.5144957554275266, 0},
+         {-0.41577535720514236, 0.6929589286752371, 0.5890150893739515}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        const ACad3Ocs o = GetOcsMatrix(c.n);
+        EXPECT_NEAR(o.ax.x, c.ax.x, 1e-12);
+        EXPECT_NEAR(o.ax.y, c.ax.y, 1e-12);
+        EXPECT_NEAR(o.ax.z, c.ax.z, 1e-12);
+        EXPECT_NEAR(o.ay.x, c.ay.x, 1e-12);
+        EXPECT_NEAR(o.ay.y, c.ay.y, 1e-12);
+        EXPECT_NEAR(o.ay.z, c.ay.z, 1e-12);
+    }
+    // Exactly on the 1/64 limit the world z axis is taken.
+    const ACad3Ocs edge = GetOcsMatrix({0.015625, 0, 1});
+    EXPECT_NEAR(edge.ax.y, 1, 1e-12);
+    const ACad3Point w = OcsToWorld(GetOcsMatrix({0, 0, -1}), {2, 3, 4});
+    EXPECT_DOUBLE_EQ(w.x, -2);
+    EXPECT_DOUBLE_EQ(w.y, 3);
+    EXPECT_DOUBLE_EQ(w.z, -4);
+    const ACad3Point p {1, 2, 3};
+    EXPECT_DOUBLE_EQ(MakeACad3Point3D(&p, 1, 7).z, 7);
+    EXPECT_DOUBLE_EQ(MakeACad3Point3D(&p, 0, 7).z, 10);
+    EXPECT_DOUBLE_EQ(MakeACad3Point3D(nullptr, 0, 7).z, 0);
+}
+
+TEST_F(ACad3, UseCountsThroughNestedAndSelfInsertingBlocks)
+{
+    ACad3LayerRec* l0 = Layer("0", 7);
+    ACad3LayerRec* walls = Layer("Walls", 1);
+    ACad3BlockRec* inner = Block("INNER");
+    ACad3BlockRec* outer = Block("OUTER");
+    inner->ents.push_back(Ent(kACad3Line, walls));
+    inner->ents.push_back(Ent(kACad3Circle, walls));
+    outer->ents.push_back(Insert(inner, l0));
+    outer->ents.push_back(Insert(inner, l0));
+    outer->ents.push_back(Insert(outer, l0));     // inserts itself
+    inner->ents.push_back(Insert(outer, walls));  // and through the other block
+    ACad3Ents top;
+    top.push_back(Insert(outer, l0));
+    top.push_back(Ent(kACad3Line, l0));
+    std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+    CountLayerUse(top, &uses);
+    // top: insert (0), line (0); OUTER: 3 inserts (0); each INNER: line, circle, insert (Walls).
+    EXPECT_EQ(uses[l0], 5);
+    EXPECT_EQ(uses[walls], 6);
+
+    // An entity on layer "0" counts for the layer of the insert it is drawn through.
+    ACad3BlockRec* zero = Block("ZERO");
+    zero->ents.push_back(Ent(kACad3Line, l0));
+    ACad3Ents placed;
+    placed.push_back(Insert(zero, walls));
+    placed.push_back(Insert(zero, walls));
+    placed.push_back(Ent(kACad3Line, l0));
+    uses.clear();
+    CountLayerUse(placed, &uses);
+    EXPECT_EQ(uses[walls], 4);
+    EXPECT_EQ(uses[l0], 1);
+}
+
+TEST_F(ACad3, LayerNamesCompare)
+{
+    EXPECT_LT(CompareLayerNames("A", "B", 1), 0);
+    EXPECT_GT(CompareLayerNames("A", "B", 0), 0);
+    EXPECT_LT(CompareLayerNames("-A", "B", 1), 0);  // the '-' does not change the order
+    EXPECT_GT(CompareLayerNames("-A", "A", 1), 0);  // but sorts after the same name
+    EXPECT_GT(CompareLayerNames("-A", "A", 0), 0);
+    EXPECT_EQ(CompareLayerNames("A", "A", 0), 0);
+}
+
+std::string Fixture(const char* name) { return std::string(ZR_DWG_DATA) + "/" + name; }
+
+size_t CountKind(const ACad3Ents& ents, int16_t kind)
+{
+    size_t n = 0;
+    for (const auto& e : ents) n += e && e->header.kind == kind;
+    return n;
+}
+
+TEST_F(ACad3, LoaderCountsEqualEzdxfs)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    EXPECT_EQ(data.loaded, 1);
+    // ezdxf's counts of the fixture: layers, line types, dimension styles, blocks (without model
+    // and paper space) and the model-space entities of every kind the model keeps.
+    std::string layers;
+    for (void* l : ACad3Items(m(), kACad3LayerItem))
+        layers += static_cast<ACad3LayerRec*>(l)->name + " ";
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u) << layers;
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LTypeItem), 22u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DimStyleItem), 12u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3BlockItem), 13u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 1u);
+    const struct {
+        int16_t kind;
+        size_t count;
+    } kinds[] = {{kACad3Line, 5},    {kACad3PointEnt, 1},  {kACad3Circle, 1},
+                 {kACad3Arc, 2},     {kACad3Text, 2},      {kACad3Trace, 1},
+                 {kACad3Solid, 1},   {kACad3Face3D, 1},    {kACad3Polyline, 4},
+                 {kACad3Insert, 4},  {kACad3Dimension, 7}, {kACad3Ellipse, 1},
+                 {kACad3Spline, 2},  {kACad3Mtext, 1},     {kACad3LwPoly, 1},
+                 {kACad3Ray, 1},     {kACad3Xline, 1},     {kACad3Tolerance, 1},
+                 {kACad3Solid3D, 1}, {kACad3Region, 1},    {kACad3Body, 1}};
+    size_t total = 0;
+    for (const auto& k : kinds) {
+        EXPECT_EQ(CountKind(data.ents, k.kind), k.count) << k.kind;
+        total += k.count;
+    }
+    EXPECT_EQ(data.ents.size(), total);
+    // Every entity's layer resolves; every insert finds its block; polylines got their vertices.
+    for (const auto& e : data.ents) {
+        EXPECT_NE(GetItem(e->header.layer, kACad3LayerItem), nullptr) << e->header.kind;
+        if (e->header.kind == kACad3Insert) {
+            EXPECT_NE(GetItem(e->payload->block, kACad3BlockItem), nullptr);
+        }
+        if (e->header.kind == kACad3Polyline) {
+            EXPECT_GE(e->payload->vertices.size(), 2u);
+        }
+    }
+    auto* drawing = GetItemAs<ACad3DrawingRec>(data.drawingptr, kACad3DrawingItem);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(m()->mainDrawing, drawing->own);
+    ASSERT_NE(drawing->viewport, nullptr);
+    EXPECT_EQ(drawing->viewport->Name(), "*Active");
+    EXPECT_EQ(drawing->id.size(), 36u);
+    EXPECT_TRUE(gNotices.empty() || gNotices.size() == 1);  // ARCALIGNEDTEXT is no proxy
+}
+
+TEST_F(ACad3, SecondFileKeepsLayersAndReplacesBlocksUnlessLinked)
+{
+    ACad3Data first, second, linked;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &first), 1);
+    auto* walls = GetItemByName(m(), "Walls", kACad3LayerItem);
+    auto* inner = static_cast<ACad3BlockRec*>(GetItemByName(m(), "INNER", kACad3BlockItem));
+    ASSERT_NE(walls, nullptr);
+    ASSERT_NE(inner, nullptr);
+    ACad3Handle* innerHandle = inner->header.own;
+    // Not linked: the block of the same name is replaced under the same handle, the layer kept.
+    ASSERT_EQ(LoadACad3File(Fixture("entities-r12.dxf").c_str(), 0, &second), 1);
+    EXPECT_EQ(GetItemByName(m(), "Walls", kACad3LayerItem), walls);
+    auto* inner2 = static_cast<ACad3BlockRec*>(GetItemByName(m(), "INNER", kACad3BlockItem));
+    EXPECT_EQ(inner2->header.own, innerHandle);
+    EXPECT_EQ(GetItem(innerHandle, kACad3BlockItem), inner2);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 6u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 2u);
+    // Linked: every registered block is kept; the file's inserts lead to it.
+    ASSERT_EQ(LoadACad3File(Fixture("entities-r12.dxf").c_str(), 1, &linked), 1);
+    EXPECT_EQ(GetItemByName(m(), "INNER", kACad3BlockItem), inner2);
+    for (const auto& e : linked.ents)
+        if (e->header.kind == kACad3Insert && GetItem(e->payload->block, 1) == inner2) return;
+    ADD_FAILURE() << "no insert of the linked file leads to the kept block";
+}
+
+TEST_F(ACad3, ReferencesAreFollowedOnceAndMissingOnesNamed)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-host.dxf").c_str(), 0, &data), 1);
+    // The host's line and insert, then the part's line and circle.
+    EXPECT_EQ(CountKind(data.ents, kACad3Line), 2u);
+    EXPECT_EQ(CountKind(data.ents, kACad3Circle), 1u);
+    EXPECT_TRUE(gNotices.empty());
+
+    // A copy of the host without its part: one notice naming the reference.
+    TempDir dir("acad");
+    std::filesystem::copy_file(Fixture("xref-host.dxf"), dir.path() / "host.dxf");
+    ACad3Data alone;
+    ASSERT_EQ(LoadACad3File((dir.path() / "host.dxf").string().c_str(), 0, &alone), 1);
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_NE(gNotices[0].second.find("xref-part.dxf"), std::string::npos) << gNotices[0].second;
+    EXPECT_EQ(CountKind(alone.ents, kACad3Circle), 0u);
+}
+
+TEST_F(ACad3, UnreadableFilesLeaveTheDataAsItWas)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &data), 1);
+    const size_t before = data.ents.size();
+    EXPECT_EQ(LoadACad3File("", 0, &data), 0);
+    TempDir dir("acad");
+    EXPECT_EQ(LoadACad3File((dir.path() / "missing.dxf").string().c_str(), 0, &data), 0);
+    ASSERT_EQ(gNotices.size(), 2u);
+    EXPECT_NE(gNotices[1].second.find("missing.dxf"), std::string::npos);
+    EXPECT_EQ(data.ents.size(), before);
+}
+
+}  // namespace
+
+// ---- the drawing file ----
+
+std::vector<const ACad3Data*> gObjects;
+std::vector<const ACad3Data*> Objects() { return gObjects; }
+
+std::string Slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ACad3File : public ACad3 {
+protected:
+    void SetUp() override
+    {
+        ACad3::SetUp();
+        savedMode_ = GetBinFileMode();
+        savedVersion_ = BinLoadVersion();
+        SetBinFileMode(1);
+        SetACad3DataSource(&Objects);
+        gObjects.clear();
+    }
+    void TearDown() override
+    {
+        SetACad3DataSource(nullptr);
+        gObjects.clear();
+        SetBinFileMode(savedMode_);
+        SetBinLoadVersion(savedVersion_);
+        ResetBinErrorCount();
+        ACad3::TearDown();
+    }
+    // The section and the values of the objects, as a drawing file holds them.
+    std::string Save(const std::vector<ACad3Data*>& objects)
+    {
+        const std::filesystem::path file = dir() / "model.bin";
+        EXPECT_TRUE(BinOpen(file.string().c_str(), "wb"));
+        EXPECT_EQ(SaveACad3ModelSection(), 1);
+        for (const ACad3Data* d : objects) SaveACad3DataValue(d);
+        BinPutInt(kEnd);
+        EXPECT_EQ(BinClose(), 0);
+        return Slurp(file);
+    }
+    // Reads them into the current model: the values, or nothing when the read failed.
+    bool Load(const std::string& bytes, size_t values, std::vector<ACad3Data*>* out,
+              int32_t version = 560)
+    {
+        const std::filesystem::path file = dir() / "read.bin";
+        std::ofstream(file, std::ios::binary) << bytes;
+        SetBinLoadVersion(version);
+        ResetBinErrorCount();
+        if (!BinOpen(file.string().c_str(), "rb")) return false;
+        bool ok = LoadACad3ModelSection() == 1;
+        for (size_t i = 0; ok && i < values; i++) {
+            int32_t good = 0;
+            ACad3Data* d = LoadACad3DataValue(&good);
+            ok = good == 1;
+            if (d) out->push_back(d);
+        }
+        ok = ok && BinGetInt() == kEnd && BinErrorCount() == 0;
+        BinClose();
+        return ok;
+    }
+    static constexpr int32_t kEnd = 0x5EA1ED;
+    int savedMode_ = 0;
+    int32_t savedVersion_ = 0;
+};
+
+TEST_F(ACad3File, NoObjectsWriteOneZeroByte)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    const std::string bytes = Save({});
+    EXPECT_EQ(bytes.size(), 1u + 4);
+    EXPECT_EQ(bytes[0], 0);
+}
+
+// What a user would compare of an entity: its kind, layer, place, text, vertices and block.
+std::string Describe(const ACad3Ent& e)
+{
+    std::string s = std::to_string(e.header.kind);
+    if (auto* l = GetItemAs<ACad3LayerRec>(e.header.layer, kACad3LayerItem)) s += " " + l->name;
+    if (!e.payload) return s;
+    const ACad3Payload& p = *e.payload;
+    char point[80];
+    std::snprintf(point, sizeof point, " (%.17g %.17g %.17g)", p.p[0].x, p.p[0].y, p.p[0].z);
+    s += point + p.text;
+    s += " v" + std::to_string(p.vertices.size()) + " w" + std::to_string(p.lwVertices.size());
+    s += " a" + std::to_string(p.attribs.size()) + " m" + std::to_string(p.pieces.size());
+    if (auto* b = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem))
+        s += " " + b->header.name + "/" + std::to_string(b->ents.size());
+    return s;
+}
+
+std::vector<std::string> Describe(const ACad3Ents& ents)
+{
+    std::vector<std::string> out;
+    for (const auto& e : ents) out.push_back(Describe(*e));
+    return out;
+}
+
+TEST_F(ACad3File, ModelAndEntitiesRoundTripByteForByte)
+{
+    ACad3Data a, b;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &a), 1);
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &b), 1);
+    gObjects = {&a, &b};
+    const std::string first = Save({&a, &b});
+    const size_t layers = ACad3ItemCount(m(), kACad3LayerItem);
+    const size_t blocks = ACad3ItemCount(m(), kACad3BlockItem);
+    const size_t ltypes = ACad3ItemCount(m(), kACad3LTypeItem);
+    const size_t styles = ACad3ItemCount(m(), kACad3StyleItem);
+    const std::vector<std::string> before = Describe(a.ents), beforeB = Describe(b.ents);
+    const std::string id = a.drawing->id;
+
+    // Into a new drawing's model.
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> read;
+    ASSERT_TRUE(Load(first, 2, &read));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), layers);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3BlockItem), blocks);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LTypeItem), ltypes);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3StyleItem), styles);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 2u);
+    EXPECT_EQ(Describe(read[0]->ents), before);
+    EXPECT_EQ(Describe(read[1]->ents), beforeB);
+    ASSERT_NE(read[0]->drawing, nullptr);
+    EXPECT_EQ(read[0]->drawing->id, id);
+    ASSERT_NE(read[0]->drawing->viewport, nullptr);
+    EXPECT_EQ(read[0]->drawing->viewport->Name(), "*Active");
+    EXPECT_EQ(m()->mainDrawing, read[0]->drawingptr);
+
+    // Written again, byte for byte.
+    gObjects.assign(read.begin(), read.end());
+    EXPECT_TRUE(Save({read[0], read[1]}) == first);
+    for (ACad3Data* d : read) {
+        for (auto& e : d->ents) ACad3EntDelete(std::move(e));
+        delete d;
+    }
+}
+
+TEST_F(ACad3File, LinkedDrawingsStoreNoEntitiesAndAreReadAgain)
+{
+    TempDir files("acadlinked");
+    const std::filesystem::path dxf = files.path() / "part.dxf";
+    std::filesystem::copy_file(Fixture("xref-part.dxf"), dxf);
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(dxf.string().c_str(), 1, &data), 1);
+    ASSERT_EQ(data.ents.size(), 2u);
+    gObjects = {&data};
+    const std::string bytes = Save({&data});
+    // Read again from the file.
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> read;
+    ASSERT_TRUE(Load(bytes, 1, &read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->ents.size(), 2u);
+    EXPECT_TRUE(gNotices.empty());
+    // Moved along with the drawing file: found beside it, and the path follows.
+    TempDir moved("acadmoved");
+    std::filesystem::rename(dxf, moved.path() / "part.dxf");
+    SetACad3ReadFolder(moved.path().string().c_str());
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> beside;
+    ASSERT_TRUE(Load(bytes, 1, &beside));
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(beside[0]->ents.size(), 2u);
+    EXPECT_EQ(beside[0]->drawing->path, moved.path().string() + "\\part.dxf");
+    std::filesystem::rename(moved.path() / "part.dxf", dxf);
+    SetACad3ReadFolder(nullptr);
+    // The file gone: one notice, the object kept without entities, the drawing marked.
+    std::filesystem::remove(dxf);
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> gone;
+    ASSERT_TRUE(Load(bytes, 1, &gone));
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_TRUE(gone[0]->ents.empty());
+    ASSERT_NE(gone[0]->drawing, nullptr);
+    EXPECT_EQ(gone[0]->drawing->failed, 1);
+    EXPECT_EQ(gone[0]->drawing->path, dxf.string());
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_NE(gNotices[0].second.find("part.dxf"), std::string::npos);
+    for (auto* v : {&read, &beside, &gone})
+        for (ACad3Data* d : *v) {
+            for (auto& e : d->ents) ACad3EntDelete(std::move(e));
+            delete d;
+        }
+}
+
+TEST_F(ACad3File, DamagedSectionsFailAndRegisterNothing)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    gObjects = {&data};
+    const std::string bytes = Save({});  // the section alone
+    // Cut anywhere, or a count made huge: the read fails and the new model stays empty.
+    const size_t cuts[] = {1, 9, 40, bytes.size() / 3, bytes.size() / 2, bytes.size() - 6};
+    for (size_t cut : cuts) {
+        PutACad3Model(NewACad3Model());
+        std::vector<ACad3Data*> read;
+        EXPECT_FALSE(Load(bytes.substr(0, cut), 0, &read)) << cut;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 0u) << cut;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3BlockItem), 0u) << cut;
+        for (ACad3Data* d : read) delete d;
+    }
+    std::string huge = bytes;
+    // The drawing count follows the present byte, the scratch key and the empty surface table.
+    const size_t at = 1 + 8 + 8;
+    huge[at] = 0x7F;
+    PutACad3Model(NewACad3Model());
+    std::vector<ACad3Data*> read;
+    EXPECT_FALSE(Load(huge, 0, &read));
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 0u);
+    ResetBinErrorCount();
+}
+
+// A section as the writer of a file version laid it out, with one record of each kind: keys
+// 1 drawing, 2 text style, 3 dimension style, 4 line type, 5 layer, 6 alias, 7 block.
+void Key(int32_t id)
+{
+    BinPutInt(0);
+    BinPutInt(id);
+}
+void P3(double x, double y, double z)
+{
+    BinPutReal(x);
+    BinPutReal(y);
+    BinPutReal(z);
+}
+void Header(int32_t kind, int32_t layer)
+{
+    BinPutInt(kind);
+    Key(0);
+    Key(layer);
+    Key(4);
+    Key(0);
+    BinPutReal(0);   // thickness
+    BinPutInt(256);  // by layer
+    P3(0, 0, 1);     // extrusion
+    BinPutReal(1);
+    BinPutByte(2);
+    BinPutInt(0);
+    BinPutInt(-1);
+    Key(0);
+    Key(0);
+}
+void WriteSectionAs(int32_t v)
+{
+    BinPutBool(1);
+    Key(99);  // the scratch handle
+    if (v > 421) BinSaveSurfaceTable(nullptr);
+    BinPutInt(1);
+    if (v > 426) BinPutStr("6f1c2b0e-1d2a-4c3b-9a8e-0123456789ab");
+    Key(1);
+    if (v > 420) Key(1);
+    if (v > 412) {
+        BinPutInt(1);
+        Key(1);
+        Key(0);
+        BinPutStr("txt");
+        BinPutByte(0);
+        BinPutShort(0);
+        BinPutByte(0);
+        BinPutByte(0);
+        BinPutStr("Notes");
+        BinPutStr("");
+        for (int i = 0; i < 4; i++) BinPutReal(i);
+        Key(2);
+        Key(0);
+        BinPutInt(0);
+    }
+    if (v > 414) {
+        BinPutInt(1);
+        Key(0);
+        BinPutShort(0);
+        BinPutByte(0);
+        BinPutByte(0);
+        BinPutStr("Plan");
+        for (const char* c = "sbbddSdshhhdsssddddddbSdbdbbdbdbbbddddbbbbsbsbssbbbbsbbsbssshss"; *c;
+             c++) {
+            switch (*c) {
+            case 'b':
+                BinPutByte(1);
+                break;
+            case 's':
+                BinPutShort(2);
+                break;
+            case 'd':
+                BinPutReal(2.5);
+                break;
+            case 'S':
+                BinPutStr("mm");
+                break;
+            default:
+                Key(0);
+                break;
+            }
+        }
+        Key(3);
+        Key(0);
+        Key(0);
+        BinPutInt(0);
+    }
+    BinPutInt(1);  // line types
+    Key(1);
+    Key(0);
+    BinPutByte(0);
+    BinPutInt(0);
+    BinPutStr("Dashed");
+    BinPutStr("- - -");
+    BinPutByte(0);
+    BinPutByte(0);
+    BinPutInt(2);
+    BinPutReal(10);
+    Key(4);
+    Key(0);
+    BinPutStr("");
+    BinPutInt(0);
+    Key(0);
+    BinPutInt(2);
+    for (double length : {6.0, -4.0}) {
+        BinPutReal(length);
+        BinPutInt(0);
+        for (int i = 0; i < 4; i++) BinPutReal(0);
+        Key(0);
+        BinPutInt(0);
+        BinPutInt(0);
+    }
+    BinPutInt(1);  // layers
+    Key(0);
+    BinPutInt(0);
+    BinPutInt(3);
+    BinPutByte(0);
+    BinPutStr("A-WALL");
+    Key(4);
+    Key(5);
+    Key(0);
+    BinPutInt(0);
+    Key(0);
+    BinPutInt(0);
+    BinPutInt(0);
+    Key(0);
+    for (int on : {1, 0, 0, 0}) BinPutBool(on);
+    Key(1);
+    if (v > 413) {
+        BinPutInt(2);
+        BinPutReal(0.1);
+        BinPutReal(2.6);
+    }
+    if (v > 414) {
+        BinPutInt(1);
+        Key(6);
+        Key(5);
+        BinPutInt(kACad3LayerItem);
+    }
+    BinPutInt(1);  // blocks
+    BinPutInt(0);
+    Key(0);
+    Key(0);
+    BinPutByte(0);
+    BinPutStr("DOOR");
+    BinPutByte(0);
+    BinPutByte(0);
+    Key(7);
+    BinPutByte(0);
+    BinPutByte(0);
+    Key(0);
+    BinPutStr("");
+    BinPutInt(0);
+    P3(0, 0, 0);
+    Key(1);
+    BinPutInt(1);  // the block's entities: a line on the layer, or on its alias
+    Header(kACad3Line, v > 414 ? 6 : 5);
+    P3(0, 0, 0);
+    P3(900, 0, 0);
+    // Drawing details.
+    BinPutReal(0.1);
+    BinPutReal(0.01);
+    BinPutReal(50);
+    for (char c : std::string(kACad3ViewportLayout)) {
+        switch (c) {
+        case 'b':
+            BinPutByte(0);
+            break;
+        case 'i':
+            BinPutInt(0);
+            break;
+        case 'd':
+            BinPutReal(0);
+            break;
+        case '2':
+            BinPutReal(0), BinPutReal(0);
+            break;
+        case '3':
+            P3(0, 0, 0);
+            break;
+        case 'S':
+            BinPutStr("");
+            break;
+        default:
+            Key(0);
+            break;
+        }
+    }
+    BinPutByte(1);
+    BinPutStr("C:\\plans\\flat.dxf");
+    Key(0);
+    BinPutInt(-7);
+    BinPutBool(1);
+    BinPutBool(1);
+    BinPutBool(1);
+    if (v > 410) BinPutBool(0);
+    if (v > 411) {
+        BinPutBool(1);
+        BinPutReal(0.01);
+    }
+    if (v > 418) BinPutBool(1);
+    if (v > 420) BinPutReal(2);
+}
+void WriteValueAs(int32_t v)
+{
+    BinPutBool(1);
+    BinPutBool(1);
+    BinPutInt(2);
+    Header(kACad3Insert, 5);
+    P3(100, 200, 0);
+    for (double d : {1.0, 1.0, 1.0, 0.0, 0.0, 0.0}) BinPutReal(d);
+    BinPutInt(1);
+    BinPutInt(1);
+    Key(7);
+    BinPutInt(0);  // no attributes
+    Header(kACad3Text, 5);
+    P3(5, 5, 0);
+    for (double d : {250.0, 0.0, 1.0, 0.0}) BinPutReal(d);
+    BinPutByte(0);
+    BinPutByte(0);
+    BinPutByte(0);
+    BinPutReal(0);
+    BinPutReal(0);
+    if (v > 412) Key(2);
+    BinPutStr("Wohnen");
+    Key(1);
+}
+
+TEST_F(ACad3File, EveryVersionGateReadsWhatItsFilesHold)
+{
+    for (int32_t v : {404, 412, 413, 414, 420, 421, 426, 427}) {
+        PutACad3Model(NewACad3Model());
+        const std::filesystem::path file = dir() / "old.bin";
+        ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
+        WriteSectionAs(v);
+        WriteValueAs(v);
+        BinPutInt(kEnd);
+        ASSERT_EQ(BinClose(), 0);
+        std::vector<ACad3Data*> read;
+        ASSERT_TRUE(Load(Slurp(file), 1, &read, v)) << v;
+        ASSERT_EQ(read.size(), 1u) << v;
+        const ACad3Data& d = *read[0];
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3StyleItem), v > 412 ? 1u : 0u) << v;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3DimStyleItem), v > 414 ? 1u : 0u) << v;
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3AliasItem), v > 414 ? 1u : 0u) << v;
+        auto* layer = static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2));
+        ASSERT_NE(layer, nullptr) << v;
+        EXPECT_EQ(layer->color, 3);
+        EXPECT_EQ(GetItemAs<ACad3LTypeRec>(layer->ltype, 4)->dashes.size(), 2u);
+        EXPECT_DOUBLE_EQ(layer->height, v > 413 ? 2.6 : 0) << v;
+        ASSERT_EQ(d.ents.size(), 2u) << v;
+        auto* block = GetItemAs<ACad3BlockRec>(d.ents[0]->payload->block, kACad3BlockItem);
+        ASSERT_NE(block, nullptr) << v;
+        ASSERT_EQ(block->ents.size(), 1u);
+        // The block's line reaches the layer, through the alias where the file has one.
+        EXPECT_EQ(GetItem(block->ents[0]->header.layer, kACad3LayerItem), layer) << v;
+        EXPECT_DOUBLE_EQ(block->ents[0]->payload->p[1].x, 900);
+        EXPECT_EQ(d.ents[1]->payload->text, "Wohnen");
+        EXPECT_EQ(GetItem(d.ents[1]->payload->attrs.style, kACad3StyleItem) != nullptr, v > 412);
+        ASSERT_NE(d.drawing, nullptr) << v;
+        EXPECT_EQ(d.drawing->path, "C:\\plans\\flat.dxf");
+        EXPECT_DOUBLE_EQ(d.drawing->scale, 50);
+        EXPECT_EQ(d.drawing->optimise3D, v > 411 ? 1 : 0) << v;
+        EXPECT_EQ(d.drawing->linkToFile, v > 418 ? 1 : 0) << v;
+        EXPECT_DOUBLE_EQ(d.drawing->headerScale, v > 420 ? 2 : 1) << v;
+        EXPECT_EQ(d.drawing->id.size(), 36u);
+        if (v > 426) {
+            EXPECT_EQ(d.drawing->id, "6f1c2b0e-1d2a-4c3b-9a8e-0123456789ab");
+        }
+        EXPECT_EQ(m()->mainDrawing, d.drawingptr) << v;
+        for (ACad3Data* x : read) {
+            for (auto& e : x->ents) ACad3EntDelete(std::move(e));
+            delete x;
+        }
+    }
+}
+
+TEST_F(ACad3File, ReadingAgainReplacesTheDrawingAndKeepsLayers)
+{
+    for (int pass = 0; pass < 2; pass++) {
+        const std::filesystem::path file = dir() / "again.bin";
+        ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
+        WriteSectionAs(560);
+        WriteValueAs(560);
+        BinPutInt(kEnd);
+        ASSERT_EQ(BinClose(), 0);
+        ACad3LayerRec* before = static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2));
+        if (before) before->color = 5;  // a change the second read must keep
+        std::vector<ACad3Data*> read;
+        ASSERT_TRUE(Load(Slurp(file), 1, &read));
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 1u);
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 1u);
+        EXPECT_EQ(static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2))->color,
+                  pass ? 5 : 3);
+        ASSERT_NE(read[0]->drawing, nullptr);
+        for (ACad3Data* x : read) {
+            for (auto& e : x->ents) ACad3EntDelete(std::move(e));
+            delete x;
+        }
+    }
+}
+
+std::vector<int32_t> gRestores;
+
+TEST_F(ACad3, ANotedLayerChangeIsUndoneAndRedone)
+{
+    static bool listening = false;
+    if (!listening)
+        AddACad3RestoreListener([](int32_t direction) { gRestores.push_back(direction); });
+    listening = true;
+    gRestores.clear();
+    InitACad3Undo();
+    InitUndo();
+    InitRedo();
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &data), 1);
+    auto* layer = static_cast<ACad3LayerRec*>(GetItemByName(m(), "0", kACad3LayerItem));
+    ASSERT_NE(layer, nullptr);
+    const int16_t colour = layer->color;
+    ACad3Handle* handle = layer->own;
+    ACad3Handle* drawing = data.drawingptr;
+    BeginUndoStep();
+    NoteACad3ModelChange(m());
+    layer->color = 1;
+    NoteACad3ModelChange(m());  // a second change of the step takes no second copy
+    layer->on = 0;
+    EndUndoStep();
+    CommitUndoStep();
+    ASSERT_TRUE(HasUndo());
+    Undo();
+    auto* back = GetItemAs<ACad3LayerRec>(handle, kACad3LayerItem);
+    ASSERT_NE(back, nullptr);  // under its old handle
+    EXPECT_EQ(back->color, colour);
+    EXPECT_EQ(back->on, 1);
+    EXPECT_NE(GetItem(drawing, kACad3DrawingItem), nullptr);
+    ASSERT_TRUE(HasRedo());
+    Redo();
+    auto* again = GetItemAs<ACad3LayerRec>(handle, kACad3LayerItem);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->color, 1);
+    EXPECT_EQ(again->on, 0);
+    EXPECT_EQ(gRestores.size(), 2u);
+    ClearUndoHistory();
+    ClearRedoHistory();
+    FreeUndo();
+    FreeRedo();
+}
+
+// World points of an insert's lines (both ends) and circles and arcs (centres), through the
+// stack, nested inserts and MINSERT cells in block order.
+void Gather(const ACad3Ents& ents, std::vector<ACad3Point>* out)
+{
+    for (const auto& e : ents) {
+        if (!e || !e->payload) continue;
+        const ACad3Payload& p = *e->payload;
+        const ACad3Transform& t = GetInsertTransform().forward;
+        switch (e->header.kind) {
+        case kACad3Line:
+            out->push_back(t.Apply(p.p[0]));
+            out->push_back(t.Apply(p.p[1]));
+            break;
+        case kACad3Circle:
+        case kACad3Arc:
+            out->push_back(t.Apply(OcsToWorld(GetOcsMatrix(e->header.extrusion), p.p[0])));
+            break;
+        case kACad3Insert: {
+            auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
+            if (!block) break;
+            for (int32_t row = 0; row < std::max(1, p.i[0]); row++)
+                for (int32_t column = 0; column < std::max(1, p.i[1]); column++) {
+                    if (!PushInsertContext(e.get(), block, column, row, GetEntityLayer(e.get())))
+                        continue;
+                    Gather(block->ents, out);
+                    PopInsertContext();
+                }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+TEST_F(ACad3, InsertTransformsMatchEzdxfsVirtualEntities)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    ClearInsertTransforms();
+    // ezdxf's virtual_entities() of the fixture's inserts (the cells of its MINSERT in row
+    // order), in world coordinates: a rotated insert nesting a scaled one and an x-mirrored one,
+    // an x-mirrored rotated insert, a 3 x 2 MINSERT, an insert with attributes.
+    const std::vector<std::vector<ACad3Point>> expected = {
+        {{20.896575472168, 20.896575472168, 0},
+         {21.931851652578, 24.760278777324, 0},
+         {19.482361909795, 23.346065214951, 0},
+         {21.414213562373, 22.828427124746, 0},
+         {17.671572875254, 19.451811841411, 0},
+         {16.671572875254, 17.719761033842, 0},
+         {16.305547471469, 19.085786437627, 0},
+         {17.171572875254, 18.585786437627, 0}},
+        {{31.409538931179, 20.513030214989, 0},
+         {28.590461068821, 19.486969785011, 0},
+         {29.486969785011, 21.409538931179, 0},
+         {30, 20, 0}},
+        {{39, 20, 0}, {41, 20, 0}, {40, 21, 0}, {40, 20, 0}, {44, 20, 0}, {46, 20, 0},
+         {45, 21, 0}, {45, 20, 0}, {49, 20, 0}, {51, 20, 0}, {50, 21, 0}, {50, 20, 0},
+         {39, 24, 0}, {41, 24, 0}, {40, 25, 0}, {40, 24, 0}, {44, 24, 0}, {46, 24, 0},
+         {45, 25, 0}, {45, 24, 0}, {49, 24, 0}, {51, 24, 0}, {50, 25, 0}, {50, 24, 0}},
+        {{50, 20, 0}, {54, 20, 0}},
+    };
+    std::vector<const ACad3Ent*> inserts;
+    for (const auto& e : data.ents)
+        if (e->header.kind == kACad3Insert) inserts.push_back(e.get());
+    ASSERT_EQ(inserts.size(), expected.size());
+    for (size_t i = 0; i < inserts.size(); i++) {
+        ACad3Ents one;
+        one.push_back(CopyACad3Ent(inserts[i]));
+        std::vector<ACad3Point> got;
+        Gather(one, &got);
+        ASSERT_EQ(got.size(), expected[i].size()) << i;
+        for (size_t k = 0; k < got.size(); k++) {
+            EXPECT_NEAR(got[k].x, expected[i][k].x, 1e-9) << i << " " << k;
+            EXPECT_NEAR(got[k].y, expected[i][k].y, 1e-9) << i << " " << k;
+            EXPECT_NEAR(got[k].z, expected[i][k].z, 1e-9) << i << " " << k;
+        }
+    }
+    // A y-mirrored, rotated insert (ezdxf: INNER at (30, -20), scales (1, -2), 30 degrees).
+    auto* inner = static_cast<ACad3BlockRec*>(GetItemByName(m(), "INNER", kACad3BlockItem));
+    ASSERT_NE(inner, nullptr);
+    ACad3Ents mirrored;
+    mirrored.push_back(Insert(inner, nullptr));
+    ACad3Payload& p = *mirrored[0]->payload;
+    p.p[0] = {30, -20, 0};
+    p.d[0] = 1, p.d[1] = -2, p.d[2] = 1, p.d[3] = 30 * std::acos(-1.0) / 180;
+    std::vector<ACad3Point> got;
+    Gather(mirrored, &got);
+    const ACad3Point yExpected[] = {{29.133974596216, -20.5, 0},
+                                    {30.866025403784, -19.5, 0},
+                                    {31, -21.732050807569, 0},
+                                    {30, -20, 0}};
+    ASSERT_EQ(got.size(), 4u);
+    for (size_t k = 0; k < 4; k++) {
+        EXPECT_NEAR(got[k].x, yExpected[k].x, 1e-9) << k;
+        EXPECT_NEAR(got[k].y, yExpected[k].y, 1e-9) << k;
+    }
+    // A block that inserts itself is expanded once; the bottom element is never popped.
+    inner->ents.push_back(Insert(inner, nullptr));
+    got.clear();
+    Gather(mirrored, &got);
+    EXPECT_EQ(got.size(), 4u);
+    PopInsertContext();
+    EXPECT_EQ(GetInsertTransform().insert, nullptr);
+    EXPECT_EQ(GetInsertTransform().forward.Apply({1, 2, 3}).y, 2);
+}
+
+TEST_F(ACad3File, TheGoldenSectionReadsAndWritesAgainByteForByte)
+{
+    // Written from entities-2000.dxf; stddrawing.py read-acad-stream reads it too.
+    const std::string golden =
+        Slurp(ZR_SHIPPED_HOME "/../tests/std/common/data/acad/entities-2000.bin");
+    ASSERT_GT(golden.size(), 1000u);
+    std::vector<ACad3Data*> read;
+    ASSERT_TRUE(Load(golden, 1, &read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->ents.size(), 40u);
+    gObjects = {read[0]};
+    EXPECT_TRUE(Save({read[0]}) == golden);
+    for (auto& e : read[0]->ents) ACad3EntDelete(std::move(e));
+    delete read[0];
+}
