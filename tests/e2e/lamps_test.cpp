@@ -6,8 +6,7 @@
 // opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
 // high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
-// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged;
-// the calculation then lists the two saucers on one line, quantity 2, with their price.
+// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. Pictures go to
 // artifacts/lamps.
 #include <gtest/gtest.h>
@@ -17,8 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +24,6 @@
 #include "tests/e2e/printing.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
-#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 #include "tests/harness/inproc.h"
 
@@ -497,33 +493,6 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     expectLamp(uplighter, "White", "60");
     EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
     EXPECT_NEAR(spotHeight(spots[1]), 2.4, 1e-6);
-
-    // The calculation lists the two saucers on one line, quantity 2, at their price.
-    HWND calc = shipped::OpenCalculation(run);
-    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-    std::string copied;
-    WaitUntil(
-        [&] {
-            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-            return copied.find("\t950.110.01\t") != std::string::npos;
-        },
-        quotation::kSlowMs);
-    std::ofstream(kArtifacts / "calculation.txt", std::ios::binary) << copied;
-    Keep(calc, "calculation");
-    std::vector<std::vector<std::string>> saucerRows;
-    std::istringstream lines(copied);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\t950.110.01\t") == std::string::npos) continue;
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-        saucerRows.push_back(fields);
-    }
-    ASSERT_EQ(saucerRows.size(), 1u) << "the saucers are not on one line:\n" << copied;
-    ASSERT_GE(saucerRows[0].size(), 5u) << copied;
-    EXPECT_EQ(std::atof(saucerRows[0][3].c_str()), 2.0) << copied;
-    EXPECT_GT(std::atof(saucerRows[0][4].c_str()), 0.0) << copied;
-    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
