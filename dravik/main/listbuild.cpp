@@ -719,33 +719,15 @@ void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const cha
     DravikAddGroupRows(*items, GetRs(kMain, "OtherProductGroup"), roomIndex);
 }
 
-namespace {
-
-const char* StandardRowPkg(const Item* item)
-{
-    const char* pkg = GetItemPkg(item);
-    const char* component = GetItemComponent(item);
-    if (!pkg || !component || !IsStdSubPkg(pkg)) return nullptr;
-    return FindTuplePkg(pkg, "StdComponents", component);
-}
-
-}  // namespace
-
-int32_t DravikHasStandardItems(const ItemList* list)
-{
-    for (const Item* item : ListItems(list))
-        if (StandardRowPkg(item)) return 1;
-    return 0;
-}
-
 void DravikAddStandardRows(ItemList* list, int32_t roomIndex)
 {
     std::vector<Item*> rows;
     for (Item* item : ListItems(list)) {
-        const char* found = StandardRowPkg(item);
-        if (!found) continue;
         const char* pkg = GetItemPkg(item);
         const char* component = GetItemComponent(item);
+        if (!pkg || !component || !IsStdSubPkg(pkg)) continue;
+        const char* found = FindTuplePkg(pkg, "StdComponents", component);
+        if (!found) continue;
         const char* article = FindTupleSTR(found, "StdComponents", component, "article");
         const char* text = GetTupleSTR(found, "StdComponents", component, "description");
         double price = -1;
@@ -807,39 +789,29 @@ void DravikBuildRoomRows(PkgObject* pkg)
     for (int32_t i = 0; i < roomCount; ++i) {
         Snapper* room = rooms[static_cast<size_t>(i)].second;
         MergedItems merged;
-        ItemListPtr standard(NewItemList(8));
         for (Snapper* member : GetSetMembers(GetRoomSet(room))) {
             if (!IsFullyAlive(member)) continue;
             PutHashSet(inRoom, reinterpret_cast<intptr_t>(member));
-            if (Gatherable(products, member))
-                merged.Add(ObjectItems().Of(member));
-            else if (!products.Is(member) && !IsAnimating(member))
-                CollectObjectParts(member, standard.get());
+            if (Gatherable(products, member)) merged.Add(ObjectItems().Of(member));
         }
         DravikAddRoomRow(room, i);
         ItemListPtr list(merged.Take());
         LayOutCompanies(list.get(), companies, i);
-        DravikAddStandardRows(standard.get(), i);
     }
     MergedItems outsideItems;
-    ItemListPtr standard(NewItemList(8));
     int32_t outside = 0;
     for (Snapper* obj : objects) {
-        if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj))) continue;
-        if (Gatherable(products, obj)) {
-            outsideItems.Add(ObjectItems().Of(obj));
-            ++outside;
-        } else if (!products.Is(obj) && !IsAnimating(obj)) {
-            CollectObjectParts(obj, standard.get());
-        }
+        if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj)) || !Gatherable(products, obj))
+            continue;
+        outsideItems.Add(ObjectItems().Of(obj));
+        ++outside;
     }
     DeleteHash(inRoom);
     if (own) ObjectItems().End(true);
-    if (roomCount == 0 && outside == 0 && !DravikHasStandardItems(standard.get())) return;
+    if (roomCount == 0 && outside == 0) return;
     DravikAddRoomRow(nullptr, -1);
     ItemListPtr list(outsideItems.Take());
     LayOutCompanies(list.get(), companies, roomCount + 1);
-    DravikAddStandardRows(standard.get(), roomCount + 1);
 }
 
 void DravikBuildListRows(PkgObject* pkg)

@@ -120,11 +120,6 @@ TEST_F(QuotationTest, StandardObjectsListAfterTheSeriesWithTheirOwnPrices)
     EXPECT_EQ(Lines(), all);
     ASSERT_EQ(DravikCountListRows(), 5);
     EXPECT_EQ(DravikGetListRow(4)->text, "Table lamp, opal bowl");
-    // Room mode lists them in their section too.
-    Build(2);
-    EXPECT_EQ(Lines(), (Expected {"R-1 Not in any room", "G1 Q5 wire shelving",
-                                  "A1 402.060.21 2 129", "G1 Furnishings and lighting",
-                                  "A1 910.100.01 1 -1", "A1 950.110.01 2 79"}));
 }
 
 TEST_F(QuotationTest, AGroupOfOnlyEmptyArticlesKeepsItsHeading)
