@@ -33,7 +33,6 @@
 #include "kernel/core/view.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
-#include "std/common/calc/list.h"
 #include "std/common/room/room.h"
 
 namespace {
@@ -719,45 +718,17 @@ void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const cha
     DravikAddGroupRows(*items, GetRs(kMain, "OtherProductGroup"), roomIndex);
 }
 
-void DravikAddStandardRows(ItemList* list, int32_t roomIndex)
-{
-    std::vector<Item*> rows;
-    for (Item* item : ListItems(list)) {
-        const char* pkg = GetItemPkg(item);
-        const char* component = GetItemComponent(item);
-        if (!pkg || !component || !IsStdSubPkg(pkg)) continue;
-        const char* found = FindTuplePkg(pkg, "StdComponents", component);
-        if (!found) continue;
-        const char* article = FindTupleSTR(found, "StdComponents", component, "article");
-        const char* text = GetTupleSTR(found, "StdComponents", component, "description");
-        double price = -1;
-        if (!FindTupleFLOAT(pkg, "pricelist", component, "price", &price)) price = -1;
-        PutStrProp(item, &DravikProp::itemArticleNumber, article ? article : "");
-        PutStrProp(item, &DravikProp::itemDescription, text ? text : component);
-        PutRealProp(item, &DravikProp::itemBaseCost, price);
-        rows.push_back(item);
-    }
-    DravikAddGroupRows(rows, GetRs(kMain, "StandardArticlesGroup"), roomIndex);
-}
-
 void DravikBuildArticleRows(PkgObject* pkg)
 {
     const bool own = DravikListBuildRound() == 0;
     if (own) ObjectItems().Begin();
     MergedItems merged;
     ProductClasses products;
-    // The standard objects' items are gathered afresh: their rows take prices written on them.
-    ItemListPtr standard(NewItemList(8));
-    for (Snapper* obj : RangeObjects(CalcRange(pkg))) {
-        if (Gatherable(products, obj))
-            merged.Add(ObjectItems().Of(obj));
-        else if (!products.Is(obj) && !IsAnimating(obj))
-            CollectObjectParts(obj, standard.get());
-    }
+    for (Snapper* obj : RangeObjects(CalcRange(pkg)))
+        if (Gatherable(products, obj)) merged.Add(ObjectItems().Of(obj));
     ItemListPtr list(merged.Take());
     Companies companies;
     LayOutCompanies(list.get(), companies, -1);
-    DravikAddStandardRows(standard.get(), -1);
     if (own) ObjectItems().End(true);
 }
 

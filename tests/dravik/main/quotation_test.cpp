@@ -10,7 +10,6 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/core/ui/select.h"
-#include "std/common/parts.h"
 #include "std/common/stdsyms.h"
 #include "tests/dravik/main/quotation_fixture.h"
 
@@ -73,53 +72,6 @@ TEST_F(QuotationTest, ArticleModeListsGroupsInTheirOrderWithOtherLastAndAddsUp)
     const ListRow* shelf = DravikGetListRow(3);
     EXPECT_EQ(shelf->key, "Dravik_0210_402.060.21");
     EXPECT_EQ(shelf->text, "Wire shelf 60x35 cm");
-}
-
-// Standard objects (lamps, pictures) list after the companies under one heading, with their
-// component's article and description and the standard price list's price; equal ones add up,
-// one without a price-list row shows no price, one without a component row is not listed.
-TEST_F(QuotationTest, StandardObjectsListAfterTheSeriesWithTheirOwnPrices)
-{
-    const std::string db = (dir() / "std.db").string();
-    std::ofstream(db, std::ios::binary)
-        << "/StdCommon\n\n"
-           "((TABLE StdComponents)\n (SCHEMA ((STR key)\n (STR category)\n (STR description)\n"
-           " (STR article)))\n (SIZE 2)\n (TUPLES\n"
-           "  (\"TestSaucer\" \"Lighting\" \"Table lamp, opal bowl\" \"950.110.01\")\n"
-           "  (\"TestPicture\" \"Interior\" \"Framed picture\" \"910.100.01\")))\n\n"
-           "((TABLE pricelist)\n (SCHEMA ((STR key)\n (FLOAT price)))\n (SIZE 1)\n"
-           " (TUPLES\n  (\"TestSaucer\" 79)))\n";
-    OpenDataBase(db.c_str());
-    PutRs("DravikMainStandardArticlesGroup", "default", CopyStr("Furnishings and lighting"));
-    using Parts = void (*)(Snapper*, ItemList*);
-    const std::pair<const char*, Parts> kinds[] = {
-        {"TestSaucer",
-         [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestSaucer", nullptr); }},
-        {"TestPicture",
-         [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestPicture", nullptr); }},
-        {"TestStool",
-         [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestStool", nullptr); }},
-    };
-    for (const auto& [kind, parts] : kinds) {
-        units_.push_back(NewSnapperClass("StdCommon", kind, GetBasicClass(), Square(), nullptr));
-        SetStdSlot(units_.back(), kStdGetParts, parts);
-    }
-    Unit(0, 0, 0, {{"Shelf60", 2}});
-    // A drawing of series only keeps its rows as they were.
-    Build(1);
-    const Expected series = {"G-1 Q5 wire shelving", "A-1 402.060.21 2 129"};
-    EXPECT_EQ(Lines(), series);
-    Place(units_[2], 1, 0);
-    Place(units_[2], 2, 0);
-    Place(units_[3], 3, 0);
-    Place(units_[4], 4, 0);
-    Build(1);
-    Expected all = series;
-    all.insert(all.end(),
-               {"G-1 Furnishings and lighting", "A-1 910.100.01 1 -1", "A-1 950.110.01 2 79"});
-    EXPECT_EQ(Lines(), all);
-    ASSERT_EQ(DravikCountListRows(), 5);
-    EXPECT_EQ(DravikGetListRow(4)->text, "Table lamp, opal bowl");
 }
 
 TEST_F(QuotationTest, AGroupOfOnlyEmptyArticlesKeepsItsHeading)
