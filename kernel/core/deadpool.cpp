@@ -155,6 +155,9 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
     PutHashSet(gPoolSet, Key(obj));
     if (IsAnimating(obj)) EndAnimation(obj);
     if (clearing) return 1;
+    // Pooled is as good as deleted: no window keeps it selected, targeted or under the cursor
+    // until the flush (a hat let go on nothing goes at its own drop, still selected).
+    ForgetDeletedObj(obj);
     if (auto fn = Slot<int32_t (*)(Snapper*)>(obj, kSlotInDeadPool)) {
         Snapper* takenBy = gTakenBy;
         if (IsDeletedInOpenStep(obj)) gTakenBy = obj;

@@ -28,6 +28,7 @@
 #include "kernel/pkg/tblayout.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
+#include "std/common/childpkg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
 #include "std/light/ceiling.h"
@@ -110,15 +111,6 @@ const PageItem kPage[] = {
 };
 // clang-format on
 
-PkgClass* StdCommonClass() { return GetPkgClass("StdCommon"); }
-
-intptr_t RunStdCommonSlot(PkgObject* pkg, int32_t slot)
-{
-    PkgClass* std = StdCommonClass();
-    auto fn = std ? reinterpret_cast<PkgHookFn>(PkgSlots(std)[slot]) : nullptr;
-    return fn ? fn(pkg) : 0;
-}
-
 intptr_t Answer1(PkgObject*) { return 1; }
 
 intptr_t ShowLightPopups(PkgObject*)
@@ -155,16 +147,7 @@ intptr_t InitLightClasses(PkgObject* pkg)
 void GetLightToolboxDefault(PkgObject* pkg, void** picture, char* toolboxName, char* className,
                             double* scale)
 {
-    const char* name =
-        pkg && pkg->klass ? static_cast<ClassRecordHead*>(pkg->klass)->name : nullptr;
-    if (!name || std::strcmp(name, kPkg) != 0) {
-        PkgClass* std = StdCommonClass();
-        if (auto fn =
-                std ? reinterpret_cast<PkgToolboxItemFn>(PkgSlots(std)[kSlotDefaultToolboxItem])
-                    : nullptr)
-            fn(pkg, picture, toolboxName, className, scale);
-        return;
-    }
+    if (!IsOwnDefaultToolboxItem(kPkg, pkg, picture, toolboxName, className, scale)) return;
     *picture = MakeLampToolboxPicture();
     mSafeStrCpyN(toolboxName, 400, kPkg);
     mSafeStrCpyN(className, 400, "Lamp");

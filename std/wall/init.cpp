@@ -19,6 +19,7 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
+#include "std/common/childpkg.h"
 #include "std/common/stdcommon.h"
 #include "std/wall/beam/beam.h"
 #include "std/wall/dialog/coving.h"
@@ -65,15 +66,6 @@ const WallClassEntry kClasses[] = {
 };
 // clang-format on
 static_assert(std::size(kClasses) == 21);
-
-PkgClass* StdCommonClass() { return GetPkgClass("StdCommon"); }
-
-intptr_t RunStdCommonSlot(PkgObject* pkg, int32_t slot)
-{
-    PkgClass* std = StdCommonClass();
-    auto fn = std ? reinterpret_cast<PkgHookFn>(PkgSlots(std)[slot]) : nullptr;
-    return fn ? fn(pkg) : 0;
-}
 
 intptr_t Answer1(PkgObject*) { return 1; }
 intptr_t Nothing(PkgObject*) { return 0; }
@@ -143,16 +135,8 @@ intptr_t NoticeWallToolboxShown(PkgObject* pkg)
 void GetWallToolboxDefault(PkgObject* pkg, void** picture, char* toolboxName, char* className,
                            double* scale)
 {
-    const char* name =
-        pkg && pkg->klass ? static_cast<ClassRecordHead*>(pkg->klass)->name : nullptr;
-    if (!name || std::strcmp(name, "StdCommonWall") != 0) {
-        PkgClass* std = StdCommonClass();
-        if (auto fn =
-                std ? reinterpret_cast<PkgToolboxItemFn>(PkgSlots(std)[kSlotDefaultToolboxItem])
-                    : nullptr)
-            fn(pkg, picture, toolboxName, className, scale);
+    if (!IsOwnDefaultToolboxItem("StdCommonWall", pkg, picture, toolboxName, className, scale))
         return;
-    }
     *picture = MakeWallToolboxPicture();
     mSafeStrCpyN(toolboxName, 400, "StdCommonWall");
     mSafeStrCpyN(className, 400, "Wall");

@@ -207,42 +207,43 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");
     // The packages that exist so far, all in the installation's group: the room tools (the
     // standard page and the walls' page), the 2D drawing tools, the precise drawing tools, the
-    // lamps, then the product range's section with the product package in it and the main
-    // series' section with its pages.
+    // kitchen, the lamps, then the product range's section with the product package in it and
+    // the main series' section with its pages.
     EXPECT_EQ(Words("DravikMain"), (std::vector<std::string> {"pkg", "print"}));
     EXPECT_EQ(Words("StdCommonSuperDraw"), (std::vector<std::string> {"pkg"}));
+    EXPECT_EQ(Words("StdCommonKitchen"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(Words("StdCommonLight"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(CountConfigGroups(), 1);
-    ASSERT_NE(Entry("Dravik", 6), nullptr);
-    const char* tools[] = {"StdCommon", "StdCommonWall", "StdCommonDraw", "StdCommonSuperDraw",
-                           "StdCommonLight"};
-    for (int i = 0; i < 5; i++) {
+    ASSERT_NE(Entry("Dravik", 7), nullptr);
+    const char* tools[] = {"StdCommon",          "StdCommonWall",    "StdCommonDraw",
+                           "StdCommonSuperDraw", "StdCommonKitchen", "StdCommonLight"};
+    for (int i = 0; i < 6; i++) {
         EXPECT_STREQ(Entry("Dravik", i)->name, tools[i]);
         EXPECT_EQ(Entry("Dravik", i)->kind, kConfigPackageEntry);
         EXPECT_EQ(Entry("Dravik", i)->parent, nullptr);
     }
-    EXPECT_STREQ(Entry("Dravik", 5)->name, "DravikRange");
-    EXPECT_STREQ(Entry("Dravik", 5)->resourcePkg, "ZR");
-    EXPECT_EQ(Entry("Dravik", 5)->kind, kConfigSubmenuEntry);
-    EXPECT_STREQ(Entry("Dravik", 6)->name, "DravikMain");
-    EXPECT_EQ(Entry("Dravik", 6)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 6)->parent, Entry("Dravik", 5));
+    EXPECT_STREQ(Entry("Dravik", 6)->name, "DravikRange");
+    EXPECT_STREQ(Entry("Dravik", 6)->resourcePkg, "ZR");
+    EXPECT_EQ(Entry("Dravik", 6)->kind, kConfigSubmenuEntry);
+    EXPECT_STREQ(Entry("Dravik", 7)->name, "DravikMain");
+    EXPECT_EQ(Entry("Dravik", 7)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 7)->parent, Entry("Dravik", 6));
     // The main series' section with one tool per toolbox page; its title is the series' text.
-    ASSERT_NE(Entry("Dravik", 7), nullptr);
-    EXPECT_STREQ(Entry("Dravik", 7)->name, "DravikQ5Range");
-    EXPECT_STREQ(Entry("Dravik", 7)->resourcePkg, "DravikQ5");
-    EXPECT_EQ(Entry("Dravik", 7)->kind, kConfigSubmenuEntry);
+    ASSERT_NE(Entry("Dravik", 8), nullptr);
+    EXPECT_STREQ(Entry("Dravik", 8)->name, "DravikQ5Range");
+    EXPECT_STREQ(Entry("Dravik", 8)->resourcePkg, "DravikQ5");
+    EXPECT_EQ(Entry("Dravik", 8)->kind, kConfigSubmenuEntry);
     const char* pages[] = {"DravikQ5Shelves",    "DravikQ5Sindor",     "DravikQ5GableAcc",
                            "DravikQ5ShelfAcc",   "DravikQ5Cabinets38", "DravikQ5Cabinets38II",
                            "DravikQ5Arrangement"};
     for (int i = 0; i < 7; i++) {
-        ASSERT_NE(Entry("Dravik", 8 + i), nullptr) << pages[i];
-        EXPECT_STREQ(Entry("Dravik", 8 + i)->name, pages[i]);
-        EXPECT_EQ(Entry("Dravik", 8 + i)->kind, kConfigPackageEntry);
-        EXPECT_EQ(Entry("Dravik", 8 + i)->parent, Entry("Dravik", 7));
+        ASSERT_NE(Entry("Dravik", 9 + i), nullptr) << pages[i];
+        EXPECT_STREQ(Entry("Dravik", 9 + i)->name, pages[i]);
+        EXPECT_EQ(Entry("Dravik", 9 + i)->kind, kConfigPackageEntry);
+        EXPECT_EQ(Entry("Dravik", 9 + i)->parent, Entry("Dravik", 8));
         EXPECT_EQ(Words(pages[i]), (std::vector<std::string> {"pkg"}));
     }
-    EXPECT_EQ(Entry("Dravik", 15), nullptr);
+    EXPECT_EQ(Entry("Dravik", 16), nullptr);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
 // high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
 // for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged.
-// Dravik Design in German: the page "Leuchten" with the captions of its sections. Pictures go to
-// artifacts/lamps.
+// Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen
+// page in both: its fields' labels. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -296,6 +296,14 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
     Keep(run.Window(), "page-english");
+    // The Kitchen page from the same menu: the fields' labels, a height and a depth in each of
+    // the three sections.
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"))
+        << "System > Kitchen shows no field for the wall cabinets' top";
+    EXPECT_EQ(run.Captions("Height").size(), 3u);
+    EXPECT_EQ(run.Captions("Depth").size(), 3u);
+    Keep(run.Window(), "kitchen-english");
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
     const POINT saucer = top, second {plan.left + 120, plan.top + 120},
                 uplighter {plan.left + 560, plan.top + 140};
     const POINT saucerEntry = run.Entry("Saucer"), uplighterEntry = run.Entry("Uplighter");
@@ -500,17 +508,23 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
 {
     MainWindowRun run(Record("ZR", "Language", "german") + "\r\n");
     ASSERT_TRUE(run.Ready());
-    ASSERT_TRUE(run.OpenMenu('S'));
-    bool chosen = false;
-    harness::Spied shown;
-    for (int step = 0; step < 30 && !chosen; ++step) {
-        if (!harness::Spy(run.Window(), &shown)) break;
-        for (const harness::SpiedMenuItem& item : shown.popup)
-            if (item.highlighted && item.text == "Leuchten") chosen = true;
-        if (!chosen) Press(VK_DOWN);
-    }
-    ASSERT_TRUE(chosen) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
-    Press(VK_RETURN);
+    // The System menu's entry of that text, chosen with the keys.
+    auto choose = [&](const std::string& text) {
+        if (!run.OpenMenu('S')) return false;
+        bool chosen = false;
+        harness::Spied shown;
+        for (int step = 0; step < 30 && !chosen; ++step) {
+            if (!harness::Spy(run.Window(), &shown)) break;
+            for (const harness::SpiedMenuItem& item : shown.popup)
+                if (item.highlighted && item.text == text) chosen = true;
+            if (!chosen) Press(VK_DOWN);
+        }
+        EXPECT_TRUE(chosen) << text << ": "
+                            << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+        if (chosen) Press(VK_RETURN);
+        return chosen;
+    };
+    ASSERT_TRUE(choose("Leuchten"));
     HWND toolbox = planner::Toolbox(run.Window());
     ASSERT_NE(toolbox, nullptr);
     const struct {
@@ -528,5 +542,22 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
             << "the German page shows no " << c.text;
     fs::create_directories("artifacts/lamps");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/page-german.bmp");
+    // The Kitchen page in German: its fields' labels.
+    const std::string kitchen = "K\xfc"
+                                "che";
+    ASSERT_TRUE(choose(kitchen));
+    auto shown = [&](const std::string& text) {
+        std::vector<RECT> found;
+        WaitUntil(
+            [&] {
+                return !(found = harness::FindText(harness::CaptureWindow(toolbox), text)).empty();
+            },
+            15000);
+        return found.size();
+    };
+    EXPECT_EQ(shown("Oberkante H\xe4ngeschr\xe4nke"), 1u);
+    EXPECT_EQ(shown("H\xf6he"), 3u);
+    EXPECT_EQ(shown("Tiefe"), 3u);
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-german.bmp");
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

@@ -711,8 +711,15 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     EXPECT_EQ(TextIn(Slurp(common), "EditResResourceToAddLanguage", "swiss"), " ");
     KeepFile(common, "common-swiss.res");
     // The reload built the editor again, ready for use.
-    editor = mainwin::WaitForShownPopup(run.Process().pid, kEnglish.title, 20000);
-    ASSERT_NE(editor, nullptr) << "no editor after the reload";
+    // The editor from before the reload stands until the rebuild replaces it.
+    const HWND stale = editor;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            editor = mainwin::WaitForShownPopup(run.Process().pid, kEnglish.title, 1000);
+            return editor && editor != stale && IsWindow(stale) == FALSE;
+        },
+        20000))
+        << "no editor after the reload";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(editor) != FALSE; }, 5000))
         << "the editor is disabled after the reload";
 

@@ -289,6 +289,11 @@ Snap* MakeMetalShelfSnaps(Snap* list, Snapper* obj, double w, double d, double h
 
 Attach* MakeMetalShelfAttaches(Attach* list, Snapper*, double w, double d, double h)
 {
+    return MakeShelfBoardAttaches(list, w, d, h, true);
+}
+
+Attach* MakeShelfBoardAttaches(Attach* list, double w, double d, double h, bool drawCenter)
+{
     Q5RestingProjection rest;
     if (list) BeginAttachReshape(list);
     auto point = [](Attach* prev, EnumSym name, double x, double y, double z, EnumSym type,
@@ -315,9 +320,11 @@ Attach* MakeMetalShelfAttaches(Attach* list, Snapper*, double w, double d, doubl
              &DravikSnap::Strength, &DravikZgroup::Strength);
     a = point(a, &DravikZname::GarmentHolder, 0, 2 * d / 3, 0.042, &DravikSnap::Q5GarmentBarHolder,
               nullptr);
-    Attach* draw = AttachPoint(a, &zn::DrawCenter, DravikQ5Project(0, d, h), &zt::Draw);
-    PutAttachZGroup(draw, &zg::DrawCenter);
-    if (!list) PutAttachCarry(draw);
+    if (drawCenter) {
+        Attach* draw = AttachPoint(a, &zn::DrawCenter, DravikQ5Project(0, d, h), &zt::Draw);
+        PutAttachZGroup(draw, &zg::DrawCenter);
+        if (!list) PutAttachCarry(draw);
+    }
     if (list) EndAttachReshape();
     return list ? list : center;
 }

@@ -44,6 +44,9 @@ Graph* BuildMetalShelfGraph(Snapper* obj, double w, double d, double h, rgb colo
 Graph* BuildMetalShelfDragShape(double w, double d);
 Snap* MakeMetalShelfSnaps(Snap* list, Snapper* obj, double w, double d, double h);
 Attach* MakeMetalShelfAttaches(Attach* list, Snapper* obj, double w, double d, double h);
+// The attaches of a board that lies on a section's line (centre, the line accessories stand on,
+// up and down, strengthening, garment holder), with the metal shelves' draw centre or without.
+Attach* MakeShelfBoardAttaches(Attach* list, double w, double d, double h, bool drawCenter);
 // The shelf's own article, then its flexi fittings; the in-corner fittings.
 void AddMetalShelfArticle(Snapper* obj, Snapper* ref, const char* name, ItemList* list);
 void AddMetalInCornerFittings(Snapper* obj, Snapper* ref, ItemList* list);

@@ -207,35 +207,7 @@ Snap* MakeWoodShelfSnaps(Snap* list, Snapper* shelf)
 Attach* MakeWoodShelfAttaches(Attach* list, Snapper* shelf)
 {
     const Size s = SizeOf(shelf);
-    const double w = s.w, d = s.d, h = s.h;
-    Q5RestingProjection rest;
-    if (list) BeginAttachReshape(list);
-    auto point = [](Attach* prev, EnumSym name, double x, double y, double z, EnumSym type,
-                    EnumSym group) {
-        const PointValue p = DravikQ5Project(x, y, z);
-        Attach* a = AttachPoint(prev, name, p, type);
-        AttachAngleXY(a, p.x, p.y, kPi / 2, nullptr);
-        if (group) PutAttachZGroup(a, group);
-        return a;
-    };
-    auto line = [](Attach* prev, EnumSym name, Point3Value a, Point3Value b, double step,
-                   EnumSym type, EnumSym group) {
-        Attach* at = AttachLine(prev, name, DravikQ5Project(a.x, a.y, a.z),
-                                DravikQ5Project(b.x, b.y, b.z), kPi / 2, step, type);
-        PutAttachZGroup(at, group);
-        return at;
-    };
-    Attach* center = point(nullptr, &zn::center, w / 2, 0, 0, nullptr, &DravikZgroup::horizontal);
-    Attach* a = line(center, &DravikZname::ShelfHor, {0.035, d / 2, 0}, {w - 0.035, d / 2, 0}, 0,
-                     &DravikSnap::Q5ShelfLineH, &DravikZgroup::horizontal);
-    a = point(a, &zn::up, w / 2, 0, 0, nullptr, &zg::down);
-    a = point(a, &zn::down, w / 2, d, 0, nullptr, &zg::up);
-    a = line(a, &DravikZname::Strength, {w / 2, 0.02, h}, {w / 2, d - 0.04, h}, 0.01,
-             &DravikSnap::Strength, &DravikZgroup::Strength);
-    point(a, &DravikZname::GarmentHolder, 0, 2 * d / 3, 0.042, &DravikSnap::Q5GarmentBarHolder,
-          nullptr);
-    if (list) EndAttachReshape();
-    return list ? list : center;
+    return MakeShelfBoardAttaches(list, s.w, s.d, s.h, false);
 }
 
 // Two outlines of the board 0.021 apart, whatever the shelf's thickness.

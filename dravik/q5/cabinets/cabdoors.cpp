@@ -169,7 +169,9 @@ void DravikQ5OneDoorContextMenu(Snapper* obj, pseq* items, PointValue p)
              &DravikQ5ToggleOpenL);
 }
 
-void DravikQ5DropCabinet(Snapper* obj, PointValue p)
+void DravikQ5DropCabinet(Snapper* obj, PointValue p) { DravikQ5DropCabinetShelves(obj, p, 0); }
+
+void DravikQ5DropCabinetShelves(Snapper* obj, PointValue p, int32_t vShaped)
 {
     if (auto drop = Cabinet<void (*)(Snapper*, PointValue)>(kStdDrop)) drop(obj, p);
     if (!obj || !IsFullyAlive(obj) || IsDropped(obj)) return;
@@ -178,7 +180,8 @@ void DravikQ5DropCabinet(Snapper* obj, PointValue p)
                                 : DravikCopyColor(reinterpret_cast<const DravikColor*>(
                                       GetObjPropOrNil(obj, &DravikProp::FrameColor)));
     DravikQ5AutoInsertShelf(FindAttach(obj, &zn::center), Int(obj, &DravikProp::NoOfShelves),
-                            Real(obj, &zcs::width), Real(obj, &zcs::depth), colour, glass, 1, 0);
+                            Real(obj, &zcs::width), Real(obj, &zcs::depth), colour, glass, 1,
+                            vShaped);
     DravikDeleteColor(&colour);
 }
 

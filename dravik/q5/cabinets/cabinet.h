@@ -56,6 +56,8 @@ void DravikQ5TwoDoorContextMenu(Snapper* obj, pseq* items, PointValue p);
 void DravikQ5OneDoorContextMenu(Snapper* obj, pseq* items, PointValue p);
 // CabinetClass's drop; at the first drop only the shelves, spread on the centre line.
 void DravikQ5DropCabinet(Snapper* obj, PointValue p);
+// The drop of a cabinet class's parent, then the first drop's shelves (V-shaped or straight).
+void DravikQ5DropCabinetShelves(Snapper* obj, PointValue p, int32_t vShaped);
 int32_t DravikQ5CabinetStackLayers(Snapper* obj, int32_t n);
 
 // ---- Toolbox availability ----

@@ -358,18 +358,7 @@ void DravikQ5ReshapeVCabinet(Snapper* obj)
     InvalidateBoundBox(obj);
 }
 
-void DravikQ5DropVCabinet(Snapper* obj, PointValue p)
-{
-    if (auto drop = Cabinet<void (*)(Snapper*, PointValue)>(kStdDrop)) drop(obj, p);
-    if (!obj || !IsFullyAlive(obj) || IsDropped(obj)) return;
-    const int32_t glass = Int(obj, &DravikProp::HasGlasShelves);
-    DravikColor* colour = glass ? DravikNewStdColor("ClearGlass")
-                                : DravikCopyColor(reinterpret_cast<const DravikColor*>(
-                                      GetObjPropOrNil(obj, &DravikProp::FrameColor)));
-    DravikQ5AutoInsertShelf(FindAttach(obj, &zn::center), Int(obj, &DravikProp::NoOfShelves),
-                            Real(obj, &zcs::width), Real(obj, &zcs::depth), colour, glass, 1, 1);
-    DravikDeleteColor(&colour);
-}
+void DravikQ5DropVCabinet(Snapper* obj, PointValue p) { DravikQ5DropCabinetShelves(obj, p, 1); }
 
 void DravikQ5VCabinetMenu(Snapper* obj, pseq* items, PointValue p)
 {

@@ -77,6 +77,7 @@
 #include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
 #include "std/draw/init.h"
+#include "std/kitchen/init.h"
 #include "std/light/init.h"
 #include "std/superdraw/init.h"
 #include "std/wall/init.h"
@@ -98,7 +99,8 @@ const PkgCreator kLinkedPkgs[] = {
     &InitStdCommonDraw,
     &InitStdCommonSuperDraw,
     &InitStdCommonWall,
-    // The kitchen package joins before the lights when it comes.
+    // Before the lights, whose page offers a kitchen class.
+    &InitStdCommonKitchen,
     &InitStdCommonLight,
 };
 

@@ -181,6 +181,21 @@ TEST_F(CanvasTest, DeadTargetsAreDroppedOnRead)
     EXPECT_EQ(GetTargetKind(Win()), kTargetNone);
 }
 
+// An object put in the pool is no longer selected, also before the pool is flushed: reading the
+// selection then reports nothing.
+TEST_F(CanvasTest, APooledObjectIsNoLongerSelected)
+{
+    Snapper* obj = Place(klass_, 1, 1);
+    SetSelectObj(obj, obj->snap);
+    PutCursorObj(Win(), obj);
+    PutInDeadpool(obj, 1);
+    EXPECT_EQ(Win()->selectObj, nullptr);
+    EXPECT_EQ(Win()->selectSnap, nullptr);
+    EXPECT_EQ(Win()->cursorObj, nullptr);
+    EXPECT_EQ(GetSelectSnap(), nullptr);
+    FlushDeadpool();
+}
+
 TEST_F(CanvasTest, AForgottenObjectLeavesEveryRole)
 {
     struct Case {
