@@ -6,7 +6,9 @@
 // opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
 // high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
-// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged.
+// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged;
+// with the price shown, the calculation then lists each lamp with its price (the saucers on one
+// line, quantity 2) and the status bar shows its total.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen
 // page in both: its fields' labels. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
@@ -16,14 +18,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/quotation.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 #include "tests/harness/inproc.h"
 
@@ -501,6 +508,60 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     expectLamp(uplighter, "White", "60");
     EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
     EXPECT_NEAR(spotHeight(spots[1]), 2.4, 1e-6);
+
+    // The price shown in the status bar, asked for in the control panel. The calculation lists
+    // each lamp with its price, the two saucers on one line, and the status bar's price is its
+    // total.
+    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
+    HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+    ASSERT_NE(panel, nullptr) << "the control panel did not open";
+    HWND counted =
+        harness::VisibleWithText(panel, "Button", "Show the drawing's price in the status bar");
+    ASSERT_NE(counted, nullptr);
+    RECT box {};
+    GetWindowRect(counted, &box);
+    harness::MouseClickAt(box.left + 6, (box.top + box.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(counted, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return copied.find("\t950.110.01\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    std::ofstream(kArtifacts / "calculation.txt", std::ios::binary) << copied;
+    Keep(calc, "calculation");
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    size_t saucerLines = 0;
+    for (size_t at = copied.find("\t950.110.01\t"); at != std::string::npos;
+         at = copied.find("\t950.110.01\t", at + 1))
+        saucerLines++;
+    EXPECT_EQ(saucerLines, 1u) << "the saucers are not on one line:\n" << copied;
+    // Saucers, uplighter, chandelier, spot racks, spots and the louvre fitting.
+    const std::pair<const char*, int> lamps[] = {{"950.110.01", 2}, {"950.210.01", 1},
+                                                 {"950.340.01", 1}, {"950.500.01", 2},
+                                                 {"950.510.01", 3}, {"950.360.01", 1}};
+    double sum = 0;
+    for (const auto& [article, amount] : lamps) {
+        const auto row = rows.find(article);
+        ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
+        EXPECT_EQ(row->second.amount, amount) << article << "\n" << copied;
+        EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
+        EXPECT_NEAR(row->second.total, row->second.unit * amount, 0.005) << article;
+    }
+    for (const auto& [article, row] : rows) sum += row.total;
+    std::string shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            shown = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Price: ");
+            return shown == quotation::ShownPrice(quotation::Rounded(sum));
+        },
+        quotation::kSlowMs))
+        << shown << " for the calculation's " << sum;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
