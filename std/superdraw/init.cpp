@@ -50,6 +50,7 @@
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/line/meet.h"
+#include "std/superdraw/measure/snap.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -508,6 +509,7 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
 void SpdQuit()
 {
     FreeWall3DTypes();
+    FreeSpdSnapFeatures();
     if (gHooks.quitSlopingSurface) gHooks.quitSlopingSurface();
 }
 
@@ -688,6 +690,8 @@ void InitStdCommonSuperDraw()
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     RegisterSpdSymbols();
     AddScaleListener(&SpdScaleChanged);
+    // Other packages' objects lie along superdraw geometry while dragged.
+    RegisterSpdFeatureSnap();
     if (!gListenersPut) {
         gListenersPut = true;
         PutQuitCallback(&SpdQuit);
