@@ -9,8 +9,9 @@
 // for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged;
 // with the price shown, the calculation then lists each lamp with its price (the saucers on one
 // line, quantity 2) and the status bar shows its total.
-// Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen
-// page in both: its fields' labels. Pictures go to artifacts/lamps.
+// Dravik Design: two wall shells let go beside two walls at a right angle lie on them and the
+// calculation lists them. Dravik Design in German: the page "Leuchten" with the captions of its
+// sections. The Kitchen page in both: its fields' labels. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -562,6 +563,110 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         },
         quotation::kSlowMs))
         << shown << " for the calculation's " << sum;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// Dravik Design at its fixed level: two walls at a right angle from the Walls page, a wall shell
+// let go inside the room beside each lies on its wall (along the upper wall, up the left one);
+// the calculation lists both on one line with their price.
+TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell")) << "System > Lights shows no Wall shell";
+    const POINT shell = run.Entry("Wall shell");
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
+    const RECT plan = run.Plan();
+    const POINT a {plan.left + 80, plan.top + 80};
+    auto wall = [&](POINT from, POINT to) {
+        planner::ClickAt(run.Entry("Wall"));
+        planner::PointTo(from.x, from.y);
+        planner::DragFromTo(from, to);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    };
+    // The upper wall to the right, the left one down from its start.
+    run.Focus();
+    wall(a, POINT {a.x + 400, a.y});
+    wall(POINT {a.x, a.y + 9}, POINT {a.x, a.y + 400});
+    Keep(run.Window(), "walls");
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
+    // The plan painted anew before it is looked at (a click on the empty plan would place the
+    // page's table lamp).
+    RECT window {};
+    GetWindowRect(run.Canvas(), &window);
+    auto repainted = [&] {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(500);
+        return harness::CaptureWindow(run.Canvas());
+    };
+    auto dark = [&](const harness::Capture& shot, LONG x, LONG y) {
+        const unsigned c = shot.At(x - window.left, y - window.top);
+        return ((c >> 16) & 0xff) < 128 && ((c >> 8) & 0xff) < 128 && (c & 0xff) < 128;
+    };
+    // Each lamp let go inside the room beside its wall: the box (screen) of the ink it adds (a
+    // wall it joins may be drawn anew; its own ink is not new), and the new ink.
+    std::vector<std::vector<bool>> ink;
+    auto hang = [&](POINT at) {
+        const harness::Capture before = repainted();
+        Drop(run, shell, at);
+        const harness::Capture after = repainted();
+        RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        ink.assign(size_t(plan.bottom - plan.top),
+                   std::vector<bool>(size_t(plan.right - plan.left)));
+        for (LONG y = plan.top; y < plan.bottom; y++)
+            for (LONG x = plan.left; x < plan.right; x++)
+                if (dark(after, x, y) && !dark(before, x, y)) {
+                    ink[size_t(y - plan.top)][size_t(x - plan.left)] = true;
+                    added = RECT {std::min(added.left, x), std::min(added.top, y),
+                                  std::max(added.right, x + 1), std::max(added.bottom, y + 1)};
+                }
+        return added;
+    };
+    auto isInk = [&](LONG x, LONG y) {
+        return bool(ink[size_t(y - plan.top)][size_t(x - plan.left)]);
+    };
+    // A wall shell is half a metre wide and a few centimetres deep; its flat side lies on the
+    // wall's face, its bow into the room: near its ends its ink is on the wall's side.
+    const RECT upper = hang(POINT {a.x + 200, a.y + 14});
+    ASSERT_GT(upper.right, upper.left) << "no lamp at the upper wall";
+    EXPECT_GT(upper.right - upper.left, 3 * (upper.bottom - upper.top))
+        << "the lamp at the upper wall does not lie along it";
+    EXPECT_LT(upper.top, a.y + 20) << "the lamp did not go to the upper wall";
+    for (LONG y = (upper.top + upper.bottom + 1) / 2; y < upper.bottom; y++)
+        EXPECT_FALSE(isInk(upper.left, y) || isInk(upper.right - 1, y))
+            << "the lamp at the upper wall bows towards it";
+    const RECT left = hang(POINT {a.x + 14, a.y + 200});
+    ASSERT_GT(left.right, left.left) << "no lamp at the left wall";
+    EXPECT_GT(left.bottom - left.top, 3 * (left.right - left.left))
+        << "the lamp at the left wall does not lie along it";
+    EXPECT_LT(left.left, a.x + 20) << "the lamp did not go to the left wall";
+    for (LONG x = (left.left + left.right + 1) / 2; x < left.right; x++)
+        EXPECT_FALSE(isInk(x, left.top) || isInk(x, left.bottom - 1))
+            << "the lamp at the left wall bows towards it";
+    Keep(run.Window(), "wall-lamps");
+
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return copied.find("\t950.400.01\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    std::ofstream(kArtifacts / "design-calculation.txt", std::ios::binary) << copied;
+    Keep(calc, "design-calculation");
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    const auto lamps = rows.find("950.400.01");
+    ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
+    EXPECT_EQ(lamps->second.amount, 2) << copied;
+    EXPECT_GT(lamps->second.unit, 0) << copied;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
