@@ -522,7 +522,7 @@ TEST_F(LightPkg, WallLampsLightTheRoomSideOfTheirWall)
 
 // Dragged away from the wall package's walls, a wall lamp lies on a superdraw line near the
 // pointer, its back to the line and its front to the pointer's side; with no line near it goes
-// where the pointer is.
+// where the pointer is. A spot rack lies across the line.
 TEST_F(LightPkg, AWallLampDraggedNearASuperdrawLineLiesOnIt)
 {
     InitStdCommonSuperDraw();
@@ -554,6 +554,16 @@ TEST_F(LightPkg, AWallLampDraggedNearASuperdrawLineLiesOnIt)
         EXPECT_NEAR(lamp->p.x, 3, 1e-9);
         EXPECT_NEAR(lamp->p.y, 2, 1e-9);
     }
+    // A spot rack lies across the line, the line midway between its rails.
+    Snapper* rack = Put("SpotRack", 6, 6);
+    const double d = GetSpdSnapTolerance(rack), depth = GetRealPropOrZero(rack, &zcs::depth);
+    ASSERT_GT(depth, 0);
+    BeginAnimation_1(rack, MakePoint(0, 0), 0);
+    ObjSlot<void (*)(Snapper*, PointValue)>(rack, kStdDontSnap)(rack, MakePoint(0.3 * d, 1.5));
+    EndAnimation(rack);
+    EXPECT_NEAR(std::remainder(rack->rot, 2 * kPi), 0, 1e-9);
+    EXPECT_NEAR(rack->p.x, 0, 1e-9);
+    EXPECT_NEAR(rack->p.y, 1.5 - depth / 2, 1e-9);
 }
 
 // A spot offered to a rack's spot line at the point (drawing x along the front rail) as a drag
