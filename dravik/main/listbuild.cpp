@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dravik/main/listrow.h"
+#include "dravik/main/price.h"
 #include "dravik/main/pricelist.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -748,8 +749,15 @@ void DravikAddStandardRows(ItemList* list, int32_t roomIndex)
         const char* component = GetItemComponent(item);
         const char* article = FindTupleSTR(found, "StdComponents", component, "article");
         const char* text = GetTupleSTR(found, "StdComponents", component, "description");
+        // The chosen price list's price when it holds the article, else the standard one's;
+        // a quotation without prices shows none for them either.
         double price = -1;
-        if (!FindTupleFLOAT(pkg, "pricelist", component, "price", &price)) price = -1;
+        if (article && *article && FindTuplePkg(kMain, "PriceList", article))
+            price = DravikGetArticlePrice(article, nullptr);
+        else if (!FindTupleFLOAT(pkg, "pricelist", component, "price", &price))
+            price = -1;
+        else if (DravikIsZeroPrice())
+            price = 0;
         PutStrProp(item, &DravikProp::itemArticleNumber, article ? article : "");
         PutStrProp(item, &DravikProp::itemDescription, text ? text : component);
         PutRealProp(item, &DravikProp::itemBaseCost, price);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/pricelist.h"
 #include "dravik/main/quotation.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/common/cfgtables.h"
@@ -121,7 +122,7 @@ protected:
 
 // They list after the companies under one heading, with their component's article and
 // description and the standard price list's price; equal ones add up, one without a price-list
-// row shows no price, one without a component row is not listed.
+// row shows no price, one without a component row is not listed; without prices they show 0.
 TEST_F(StandardQuotationTest, ListAfterTheSeriesWithTheirOwnPrices)
 {
     Unit(0, 0, 0, {{"Shelf60", 2}});
@@ -145,6 +146,13 @@ TEST_F(StandardQuotationTest, ListAfterTheSeriesWithTheirOwnPrices)
     EXPECT_EQ(Lines(), (Expected {"R-1 Not in any room", "G1 Q5 wire shelving",
                                   "A1 402.060.21 2 129", "G1 Furnishings and lighting",
                                   "A1 910.100.01 1 -1", "A1 950.110.01 2 79"}));
+    // A quotation without prices shows none for them either.
+    DravikSetZeroPrice(1);
+    Build(1);
+    EXPECT_EQ(Lines(), (Expected {"G-1 Q5 wire shelving", "A-1 402.060.21 2 0",
+                                  "G-1 Furnishings and lighting", "A-1 910.100.01 1 -1",
+                                  "A-1 950.110.01 2 0"}));
+    DravikSetZeroPrice(0);
 }
 
 // The drawing's price after a recalculation is the quotation's total, the lamps in it once:
