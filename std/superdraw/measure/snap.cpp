@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/basic/hash.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
@@ -151,10 +152,17 @@ int32_t SnapToSpdGeometry(Snapper* shape, PointValue p, PointValue* out, double*
     if (isPoint) *isPoint = 0;
     PointValue f = p;
     int32_t onLine = 0;
-    const int32_t snapped = SnapToShapeFeatures(shape, &f, &onLine);
-    auto* pointOwner =
-        snapped ? static_cast<Snapper*>(const_cast<void*>(GetSpdSnapFeature()->bestOwner))
-                : nullptr;
+    Snapper* pointOwner = nullptr;
+    if (SnapToShapeFeatures(shape, &f, &onLine)) {
+        pointOwner = static_cast<Snapper*>(const_cast<void*>(GetSpdSnapFeature()->bestOwner));
+        // Only the superdraw shapes' points: other drawings' corners do not hold the object.
+        if (!IsSpdInstance("SpdBasic", pointOwner)) {
+            ZrHideToolTip();
+            f = p;
+            onLine = 0;
+            pointOwner = nullptr;
+        }
+    }
     PointValue l = p;
     FindNearestSpdFeature(shape, &l);
     if (owner)
