@@ -1,8 +1,8 @@
-// The Lights page of the shipped programs. The full edition in English: the plain light on the
-// standard page, the Lights page with its captions, two saucers (one on a box that serves as
-// table) and an uplighter placed from it. The render setup's photo with the lamps shows the
-// saucer's pool of light on the table (ImageMagick against the photo without them); a double
-// click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
+// The Lights page of the shipped programs. The full edition in English, a price list chosen: the
+// plain light on the standard page, the Lights page with its captions, two saucers (one on a box
+// that serves as table) and an uplighter placed from it. The render setup's photo with the lamps
+// shows the saucer's pool of light on the table (ImageMagick against the photo without them); a
+// double click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
 // opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
 // high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
@@ -74,6 +74,16 @@ void Choose(HWND combo, const std::string& entry)
     SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
     SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(combo));
+}
+
+// The price list of that code chosen in the calculation's price-list dialog, as a new user does
+// before the list shows prices.
+void ChooseList(shipped::Run& run, const std::string& code)
+{
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_EQ(lists.label.count(code), 1u) << "the installed pricelists.db holds no " << code;
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, code));
 }
 
 // The light dialog of a double click on the lamp.
@@ -249,6 +259,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "SE27"));
     // The plain light stands in the standard page's 3D section; a box there is the table.
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     EXPECT_GE(run.Entry("Light").x, 0) << "the 3D section offers no plain light";
@@ -566,9 +577,9 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-// Dravik Design at its fixed level: two walls at a right angle from the Walls page, a wall shell
-// let go inside the room beside each lies on its wall (along the upper wall, up the left one);
-// the calculation lists both on one line with their price.
+// Dravik Design at its fixed level, a price list chosen: two walls at a right angle from the
+// Walls page, a wall shell let go inside the room beside each lies on its wall (along the upper
+// wall, down the left one); the calculation lists both on one line with their price.
 TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
 {
     fs::create_directories(kArtifacts);
@@ -576,6 +587,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "SE27"));
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell")) << "System > Lights shows no Wall shell";
     const POINT shell = run.Entry("Wall shell");
     ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
