@@ -22,7 +22,8 @@ void DravikBuildRoomRows(PkgObject* pkg);
 
 // The standard objects' items of the list (a StdComponents row from StdCommon down) as one group
 // "StandardArticlesGroup" after the companies of their section (in both modes): the row's article
-// and description, priced from the standard package's price list (-1 without a row there).
+// and description, priced from the chosen price list when it holds the article, else from the
+// standard package's price list (-1 without a row there; 0 in a quotation without prices).
 void DravikAddStandardRows(ItemList* list, int32_t roomIndex);
 int32_t DravikHasStandardItems(const ItemList* list);
 
