@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dravik/main/listrow.h"
+#include "dravik/main/price.h"
 #include "dravik/main/pricelist.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -33,6 +34,7 @@
 #include "kernel/core/view.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "std/common/calc/list.h"
 #include "std/common/room/room.h"
 
 namespace {
@@ -718,17 +720,70 @@ void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const cha
     DravikAddGroupRows(*items, GetRs(kMain, "OtherProductGroup"), roomIndex);
 }
 
+namespace {
+
+const char* StandardRowPkg(const Item* item)
+{
+    const char* pkg = GetItemPkg(item);
+    const char* component = GetItemComponent(item);
+    if (!pkg || !component || !IsStdSubPkg(pkg)) return nullptr;
+    return FindTuplePkg(pkg, "StdComponents", component);
+}
+
+}  // namespace
+
+int32_t DravikHasStandardItems(const ItemList* list)
+{
+    for (const Item* item : ListItems(list))
+        if (StandardRowPkg(item)) return 1;
+    return 0;
+}
+
+void DravikAddStandardRows(ItemList* list, int32_t roomIndex)
+{
+    std::vector<Item*> rows;
+    for (Item* item : ListItems(list)) {
+        const char* found = StandardRowPkg(item);
+        if (!found) continue;
+        const char* pkg = GetItemPkg(item);
+        const char* component = GetItemComponent(item);
+        const char* article = FindTupleSTR(found, "StdComponents", component, "article");
+        const char* text = GetTupleSTR(found, "StdComponents", component, "description");
+        // The chosen price list's price when it holds the article, else the standard one's;
+        // a quotation without prices shows none for them either.
+        double price = -1;
+        if (article && *article && FindTuplePkg(kMain, "PriceList", article))
+            price = DravikGetArticlePrice(article, nullptr);
+        else if (!FindTupleFLOAT(pkg, "pricelist", component, "price", &price))
+            price = -1;
+        else if (DravikIsZeroPrice())
+            price = 0;
+        PutStrProp(item, &DravikProp::itemArticleNumber, article ? article : "");
+        PutStrProp(item, &DravikProp::itemDescription, text ? text : component);
+        PutRealProp(item, &DravikProp::itemBaseCost, price);
+        rows.push_back(item);
+    }
+    DravikAddGroupRows(rows, GetRs(kMain, "StandardArticlesGroup"), roomIndex);
+}
+
 void DravikBuildArticleRows(PkgObject* pkg)
 {
     const bool own = DravikListBuildRound() == 0;
     if (own) ObjectItems().Begin();
     MergedItems merged;
     ProductClasses products;
-    for (Snapper* obj : RangeObjects(CalcRange(pkg)))
-        if (Gatherable(products, obj)) merged.Add(ObjectItems().Of(obj));
+    // The standard objects' items are gathered afresh: their rows take prices written on them.
+    ItemListPtr standard(NewItemList(8));
+    for (Snapper* obj : RangeObjects(CalcRange(pkg))) {
+        if (Gatherable(products, obj))
+            merged.Add(ObjectItems().Of(obj));
+        else if (!products.Is(obj) && !IsAnimating(obj))
+            CollectObjectParts(obj, standard.get());
+    }
     ItemListPtr list(merged.Take());
     Companies companies;
     LayOutCompanies(list.get(), companies, -1);
+    DravikAddStandardRows(standard.get(), -1);
     if (own) ObjectItems().End(true);
 }
 
@@ -760,29 +815,39 @@ void DravikBuildRoomRows(PkgObject* pkg)
     for (int32_t i = 0; i < roomCount; ++i) {
         Snapper* room = rooms[static_cast<size_t>(i)].second;
         MergedItems merged;
+        ItemListPtr standard(NewItemList(8));
         for (Snapper* member : GetSetMembers(GetRoomSet(room))) {
             if (!IsFullyAlive(member)) continue;
             PutHashSet(inRoom, reinterpret_cast<intptr_t>(member));
-            if (Gatherable(products, member)) merged.Add(ObjectItems().Of(member));
+            if (Gatherable(products, member))
+                merged.Add(ObjectItems().Of(member));
+            else if (!products.Is(member) && !IsAnimating(member))
+                CollectObjectParts(member, standard.get());
         }
         DravikAddRoomRow(room, i);
         ItemListPtr list(merged.Take());
         LayOutCompanies(list.get(), companies, i);
+        DravikAddStandardRows(standard.get(), i);
     }
     MergedItems outsideItems;
+    ItemListPtr standard(NewItemList(8));
     int32_t outside = 0;
     for (Snapper* obj : objects) {
-        if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj)) || !Gatherable(products, obj))
-            continue;
-        outsideItems.Add(ObjectItems().Of(obj));
-        ++outside;
+        if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj))) continue;
+        if (Gatherable(products, obj)) {
+            outsideItems.Add(ObjectItems().Of(obj));
+            ++outside;
+        } else if (!products.Is(obj) && !IsAnimating(obj)) {
+            CollectObjectParts(obj, standard.get());
+        }
     }
     DeleteHash(inRoom);
     if (own) ObjectItems().End(true);
-    if (roomCount == 0 && outside == 0) return;
+    if (roomCount == 0 && outside == 0 && !DravikHasStandardItems(standard.get())) return;
     DravikAddRoomRow(nullptr, -1);
     ItemListPtr list(outsideItems.Take());
     LayOutCompanies(list.get(), companies, roomCount + 1);
+    DravikAddStandardRows(standard.get(), roomCount + 1);
 }
 
 void DravikBuildListRows(PkgObject* pkg)

@@ -20,6 +20,13 @@ void DravikBuildListRows(PkgObject* pkg);
 void DravikBuildArticleRows(PkgObject* pkg);
 void DravikBuildRoomRows(PkgObject* pkg);
 
+// The standard objects' items of the list (a StdComponents row from StdCommon down) as one group
+// "StandardArticlesGroup" after the companies of their section (in both modes): the row's article
+// and description, priced from the chosen price list when it holds the article, else from the
+// standard package's price list (-1 without a row there; 0 in a quotation without prices).
+void DravikAddStandardRows(ItemList* list, int32_t roomIndex);
+int32_t DravikHasStandardItems(const ItemList* list);
+
 // The group layout of one company's items: its product groups in their order, then "Other"
 // with what is left (those stay in the list and in the sequence).
 void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const char* companyPkg,

@@ -51,6 +51,7 @@
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/meet.h"
+#include "std/superdraw/measure/snap.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -509,6 +510,7 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
 void SpdQuit()
 {
     FreeWall3DTypes();
+    FreeSpdSnapFeatures();
     if (gHooks.quitSlopingSurface) gHooks.quitSlopingSurface();
 }
 
@@ -690,6 +692,8 @@ void InitStdCommonSuperDraw()
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     RegisterSpdSymbols();
     AddScaleListener(&SpdScaleChanged);
+    // Other packages' objects lie along superdraw geometry while dragged.
+    RegisterSpdFeatureSnap();
     if (!gListenersPut) {
         gListenersPut = true;
         PutQuitCallback(&SpdQuit);

@@ -1,14 +1,17 @@
-// The Lights page of the shipped programs. The full edition in English: the plain light on the
-// standard page, the Lights page with its captions, two saucers (one on a box that serves as
-// table) and an uplighter placed from it. The render setup's photo with the lamps shows the
-// saucer's pool of light on the table (ImageMagick against the photo without them); a double
-// click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
+// The Lights page of the shipped programs. The full edition in English, a price list chosen: the
+// plain light on the standard page, the Lights page with its captions, two saucers (one on a box
+// that serves as table) and an uplighter placed from it. The render setup's photo with the lamps
+// shows the saucer's pool of light on the table (ImageMagick against the photo without them); a
+// double click on the lamp opens the light dialog, Red, 100 and "All" with OK change it, the dialog
 // opened again shows them, one Ctrl+Z takes them back and the photo again equals the one before.
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
 // high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
-// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged.
-// Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen
-// page in both: its fields' labels. Pictures go to artifacts/lamps.
+// for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged;
+// with the price shown, the calculation then lists each lamp with its price (the saucers on one
+// line, quantity 2) and the status bar shows its total.
+// Dravik Design: two wall shells let go beside two walls at a right angle lie on them and the
+// calculation lists them. Dravik Design in German: the page "Leuchten" with the captions of its
+// sections. The Kitchen page in both: its fields' labels. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,14 +19,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/quotation.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 #include "tests/harness/inproc.h"
 
@@ -66,6 +74,16 @@ void Choose(HWND combo, const std::string& entry)
     SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
     SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(combo));
+}
+
+// The price list of that code chosen in the calculation's price-list dialog, as a new user does
+// before the list shows prices.
+void ChooseList(shipped::Run& run, const std::string& code)
+{
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_EQ(lists.label.count(code), 1u) << "the installed pricelists.db holds no " << code;
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, code));
 }
 
 // The light dialog of a double click on the lamp.
@@ -241,6 +259,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "SE27"));
     // The plain light stands in the standard page's 3D section; a box there is the table.
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     EXPECT_GE(run.Entry("Light").x, 0) << "the 3D section offers no plain light";
@@ -501,6 +520,165 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     expectLamp(uplighter, "White", "60");
     EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
     EXPECT_NEAR(spotHeight(spots[1]), 2.4, 1e-6);
+
+    // The price shown in the status bar, asked for in the control panel. The calculation lists
+    // each lamp with its price, the two saucers on one line, and the status bar's price is its
+    // total.
+    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
+    HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+    ASSERT_NE(panel, nullptr) << "the control panel did not open";
+    HWND counted =
+        harness::VisibleWithText(panel, "Button", "Show the drawing's price in the status bar");
+    ASSERT_NE(counted, nullptr);
+    RECT box {};
+    GetWindowRect(counted, &box);
+    harness::MouseClickAt(box.left + 6, (box.top + box.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(counted, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return copied.find("\t950.110.01\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    std::ofstream(kArtifacts / "calculation.txt", std::ios::binary) << copied;
+    Keep(calc, "calculation");
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    size_t saucerLines = 0;
+    for (size_t at = copied.find("\t950.110.01\t"); at != std::string::npos;
+         at = copied.find("\t950.110.01\t", at + 1))
+        saucerLines++;
+    EXPECT_EQ(saucerLines, 1u) << "the saucers are not on one line:\n" << copied;
+    // Saucers, uplighter, chandelier, spot racks, spots and the louvre fitting.
+    const std::pair<const char*, int> lamps[] = {{"950.110.01", 2}, {"950.210.01", 1},
+                                                 {"950.340.01", 1}, {"950.500.01", 2},
+                                                 {"950.510.01", 3}, {"950.360.01", 1}};
+    double sum = 0;
+    for (const auto& [article, amount] : lamps) {
+        const auto row = rows.find(article);
+        ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
+        EXPECT_EQ(row->second.amount, amount) << article << "\n" << copied;
+        EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
+        EXPECT_NEAR(row->second.total, row->second.unit * amount, 0.005) << article;
+    }
+    for (const auto& [article, row] : rows) sum += row.total;
+    std::string shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            shown = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Price: ");
+            return shown == quotation::ShownPrice(quotation::Rounded(sum));
+        },
+        quotation::kSlowMs))
+        << shown << " for the calculation's " << sum;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// Dravik Design at its fixed level, a price list chosen: two walls at a right angle from the
+// Walls page, a wall shell let go inside the room beside each lies on its wall (along the upper
+// wall, down the left one); the calculation lists both on one line with their price.
+TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "SE27"));
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell")) << "System > Lights shows no Wall shell";
+    const POINT shell = run.Entry("Wall shell");
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
+    const RECT plan = run.Plan();
+    const POINT a {plan.left + 80, plan.top + 80};
+    auto wall = [&](POINT from, POINT to) {
+        planner::ClickAt(run.Entry("Wall"));
+        planner::PointTo(from.x, from.y);
+        planner::DragFromTo(from, to);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    };
+    // The upper wall to the right, the left one down from its start.
+    run.Focus();
+    wall(a, POINT {a.x + 400, a.y});
+    wall(POINT {a.x, a.y + 9}, POINT {a.x, a.y + 400});
+    Keep(run.Window(), "walls");
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
+    // The plan painted anew before it is looked at (a click on the empty plan would place the
+    // page's table lamp).
+    RECT window {};
+    GetWindowRect(run.Canvas(), &window);
+    auto repainted = [&] {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(500);
+        return harness::CaptureWindow(run.Canvas());
+    };
+    auto dark = [&](const harness::Capture& shot, LONG x, LONG y) {
+        const unsigned c = shot.At(x - window.left, y - window.top);
+        return ((c >> 16) & 0xff) < 128 && ((c >> 8) & 0xff) < 128 && (c & 0xff) < 128;
+    };
+    // Each lamp let go inside the room beside its wall: the box (screen) of the ink it adds (a
+    // wall it joins may be drawn anew; its own ink is not new), and the new ink.
+    std::vector<std::vector<bool>> ink;
+    auto hang = [&](POINT at) {
+        const harness::Capture before = repainted();
+        Drop(run, shell, at);
+        const harness::Capture after = repainted();
+        RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        ink.assign(size_t(plan.bottom - plan.top),
+                   std::vector<bool>(size_t(plan.right - plan.left)));
+        for (LONG y = plan.top; y < plan.bottom; y++)
+            for (LONG x = plan.left; x < plan.right; x++)
+                if (dark(after, x, y) && !dark(before, x, y)) {
+                    ink[size_t(y - plan.top)][size_t(x - plan.left)] = true;
+                    added = RECT {std::min(added.left, x), std::min(added.top, y),
+                                  std::max(added.right, x + 1), std::max(added.bottom, y + 1)};
+                }
+        return added;
+    };
+    auto isInk = [&](LONG x, LONG y) {
+        return bool(ink[size_t(y - plan.top)][size_t(x - plan.left)]);
+    };
+    // A wall shell is half a metre wide and a few centimetres deep; its flat side lies on the
+    // wall's face, its bow into the room: near its ends its ink is on the wall's side.
+    const RECT upper = hang(POINT {a.x + 200, a.y + 14});
+    ASSERT_GT(upper.right, upper.left) << "no lamp at the upper wall";
+    EXPECT_GT(upper.right - upper.left, 3 * (upper.bottom - upper.top))
+        << "the lamp at the upper wall does not lie along it";
+    EXPECT_LT(upper.top, a.y + 20) << "the lamp did not go to the upper wall";
+    for (LONG y = (upper.top + upper.bottom + 1) / 2; y < upper.bottom; y++)
+        EXPECT_FALSE(isInk(upper.left, y) || isInk(upper.right - 1, y))
+            << "the lamp at the upper wall bows towards it";
+    const RECT left = hang(POINT {a.x + 14, a.y + 200});
+    ASSERT_GT(left.right, left.left) << "no lamp at the left wall";
+    EXPECT_GT(left.bottom - left.top, 3 * (left.right - left.left))
+        << "the lamp at the left wall does not lie along it";
+    EXPECT_LT(left.left, a.x + 20) << "the lamp did not go to the left wall";
+    for (LONG x = (left.left + left.right + 1) / 2; x < left.right; x++)
+        EXPECT_FALSE(isInk(x, left.top) || isInk(x, left.bottom - 1))
+            << "the lamp at the left wall bows towards it";
+    Keep(run.Window(), "wall-lamps");
+
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return copied.find("\t950.400.01\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    std::ofstream(kArtifacts / "design-calculation.txt", std::ios::binary) << copied;
+    Keep(calc, "design-calculation");
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    const auto lamps = rows.find("950.400.01");
+    ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
+    EXPECT_EQ(lamps->second.amount, 2) << copied;
+    EXPECT_GT(lamps->second.unit, 0) << copied;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

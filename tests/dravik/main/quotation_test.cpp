@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/pricelist.h"
+#include "dravik/main/quotation.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
+#include "std/common/parts.h"
 #include "std/common/stdsyms.h"
 #include "tests/dravik/main/quotation_fixture.h"
 
@@ -72,6 +78,116 @@ TEST_F(QuotationTest, ArticleModeListsGroupsInTheirOrderWithOtherLastAndAddsUp)
     const ListRow* shelf = DravikGetListRow(3);
     EXPECT_EQ(shelf->key, "Dravik_0210_402.060.21");
     EXPECT_EQ(shelf->text, "Wire shelf 60x35 cm");
+}
+
+// Standard objects (lamps, pictures) of a package below the standard one, as the lamps' own:
+// a saucer with a row in the standard price list, a picture without one, a stool without a
+// component row.
+class StandardQuotationTest : public QuotationTest {
+protected:
+    void SetUp() override
+    {
+        QuotationTest::SetUp();
+        const std::string db = (dir() / "std.db").string();
+        std::ofstream(db, std::ios::binary)
+            << "/StdCommon\n\n"
+               "((TABLE StdComponents)\n (SCHEMA ((STR key)\n (STR category)\n (STR description)\n"
+               " (STR article)))\n (SIZE 2)\n (TUPLES\n"
+               "  (\"TestSaucer\" \"Lighting\" \"Table lamp, opal bowl\" \"950.110.01\")\n"
+               "  (\"TestPicture\" \"Interior\" \"Framed picture\" \"910.100.01\")))\n\n"
+               "((TABLE pricelist)\n (SCHEMA ((STR key)\n (FLOAT price)))\n (SIZE 1)\n"
+               " (TUPLES\n  (\"TestSaucer\" 79)))\n";
+        OpenDataBase(db.c_str());
+        PutRs("DravikMainStandardArticlesGroup", "default", CopyStr("Furnishings and lighting"));
+        PutPkg("TestLights", NewPkg(NewPkgClass("TestLights", GetPkgClass("StdCommon"))));
+        using Parts = void (*)(Snapper*, ItemList*);
+        const std::pair<const char*, Parts> kinds[] = {
+            {"TestSaucer",
+             [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestSaucer", nullptr); }},
+            {"TestPicture",
+             [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestPicture", nullptr); }},
+            {"TestStool",
+             [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestStool", nullptr); }},
+        };
+        for (const auto& [kind, parts] : kinds) {
+            units_.push_back(
+                NewSnapperClass("TestLights", kind, GetBasicClass(), Square(), nullptr));
+            SetStdSlot(units_.back(), kStdGetParts, parts);
+        }
+    }
+    SnapperClass* Saucer() { return units_[2]; }
+    SnapperClass* Picture() { return units_[3]; }
+    SnapperClass* Stool() { return units_[4]; }
+};
+
+// They list after the companies under one heading, with their component's article and
+// description and the standard price list's price; equal ones add up, one without a price-list
+// row shows no price, one without a component row is not listed; without prices they show 0.
+TEST_F(StandardQuotationTest, ListAfterTheSeriesWithTheirOwnPrices)
+{
+    Unit(0, 0, 0, {{"Shelf60", 2}});
+    // A drawing of series only keeps its rows as they were.
+    Build(1);
+    const Expected series = {"G-1 Q5 wire shelving", "A-1 402.060.21 2 129"};
+    EXPECT_EQ(Lines(), series);
+    Place(Saucer(), 1, 0);
+    Place(Saucer(), 2, 0);
+    Place(Picture(), 3, 0);
+    Place(Stool(), 4, 0);
+    Build(1);
+    Expected all = series;
+    all.insert(all.end(),
+               {"G-1 Furnishings and lighting", "A-1 910.100.01 1 -1", "A-1 950.110.01 2 79"});
+    EXPECT_EQ(Lines(), all);
+    ASSERT_EQ(DravikCountListRows(), 5);
+    EXPECT_EQ(DravikGetListRow(4)->text, "Table lamp, opal bowl");
+    // Room mode lists them in their section too.
+    Build(2);
+    EXPECT_EQ(Lines(), (Expected {"R-1 Not in any room", "G1 Q5 wire shelving",
+                                  "A1 402.060.21 2 129", "G1 Furnishings and lighting",
+                                  "A1 910.100.01 1 -1", "A1 950.110.01 2 79"}));
+    // A quotation without prices shows none for them either.
+    DravikSetZeroPrice(1);
+    Build(1);
+    EXPECT_EQ(Lines(), (Expected {"G-1 Q5 wire shelving", "A-1 402.060.21 2 0",
+                                  "G-1 Furnishings and lighting", "A-1 910.100.01 1 -1",
+                                  "A-1 950.110.01 2 0"}));
+    DravikSetZeroPrice(0);
+}
+
+// The drawing's price after a recalculation is the quotation's total, the lamps in it once:
+// with lamps only, with series and lamps, and with a discount on the whole.
+TEST_F(StandardQuotationTest, TheDrawingsPriceIsTheQuotationsTotalWithEachLampOnce)
+{
+    SetPkgSlot(mainClass_, kSlotRecalc, &DravikRecalcStart);
+    SetPkgSlot(mainClass_, kSlotRecalcDone, &DravikRecalcEnd);
+    const std::string mainPkg = GetMainPkgName() ? GetMainPkgName() : "";
+    PutMainPkgName("DravikMain");
+    PutProp(main_, &DravikProp::sortMode, 1);
+    PutProp(main_, &DravikProp::calcRange, 1);
+    auto recalc = [] {
+        SetPriceStale(1);
+        RecalcPriceNow();
+        return GetDrawingPrice();
+    };
+    Place(Saucer(), 1, 0);
+    Place(Saucer(), 2, 0);
+    Place(Picture(), 3, 0);
+    // Two saucers at 79, the picture without a price: 158, which the rule above 100 rounds up
+    // to the 50.
+    EXPECT_DOUBLE_EQ(recalc(), 200.0);
+    EXPECT_DOUBLE_EQ(DravikGetListTotal(), 2 * 79.0);
+    EXPECT_DOUBLE_EQ(DravikQuotationPrice(), 200.0);
+    // 258 + 158 = 416 rounds to 450.
+    Unit(0, 0, 0, {{"Shelf60", 2}});
+    EXPECT_DOUBLE_EQ(recalc(), 450.0);
+    EXPECT_DOUBLE_EQ(DravikGetListTotal(), 2 * 129.0 + 2 * 79.0);
+    EXPECT_DOUBLE_EQ(DravikQuotationPrice(), 450.0);
+    // Half of it, 208, rounds to 250.
+    DravikPutTotalDiscount(50);
+    EXPECT_DOUBLE_EQ(recalc(), 250.0);
+    EXPECT_DOUBLE_EQ(DravikQuotationPrice(), 250.0);
+    PutMainPkgName(mainPkg.c_str());
 }
 
 TEST_F(QuotationTest, AGroupOfOnlyEmptyArticlesKeepsItsHeading)

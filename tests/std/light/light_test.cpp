@@ -41,6 +41,9 @@
 #include "std/light/lightdialog.h"
 #include "std/light/lightsource.h"
 #include "std/light/photometric.h"
+#include "std/superdraw/basic.h"
+#include "std/superdraw/init.h"
+#include "std/superdraw/line/line.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -515,6 +518,52 @@ TEST_F(LightPkg, WallLampsLightTheRoomSideOfTheirWall)
         EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallUpLine));
         EXPECT_TRUE(SnapAcceptsType(snap, &zt::WallDownLine));
     }
+}
+
+// Dragged away from the wall package's walls, a wall lamp lies on a superdraw line near the
+// pointer, its back to the line and its front to the pointer's side; with no line near it goes
+// where the pointer is. A spot rack lies across the line.
+TEST_F(LightPkg, AWallLampDraggedNearASuperdrawLineLiesOnIt)
+{
+    InitStdCommonSuperDraw();
+    // A line up the drawing's y axis.
+    Snapper* line = InsertHelpLine(MakePoint(0, 0), MakePoint(0, 4), nullptr);
+    ASSERT_NE(line, nullptr);
+    for (const char* name : {"WallLamp1", "Lampett"}) {
+        SCOPED_TRACE(name);
+        Snapper* lamp = Put(name, 6, 6);
+        const double d = GetSpdSnapTolerance(lamp);
+        ASSERT_GT(d, 0);
+        auto drag = [&](PointValue p) {
+            BeginAnimation_1(lamp, MakePoint(0, 0), lamp->rot);
+            ObjSlot<void (*)(Snapper*, PointValue)>(lamp, kStdDontSnap)(lamp, p);
+            EndAnimation(lamp);
+        };
+        const struct {
+            double x, rot;  // the pointer's side (in reaches) and the lamp's turn there
+        } sides[] = {{0.3, 3 * kPi / 2}, {-0.3, kPi / 2}};
+        for (const auto& side : sides) {
+            drag(MakePoint(side.x * d, 1.5));
+            EXPECT_NEAR(lamp->p.x, 0, 1e-9);
+            EXPECT_NEAR(lamp->p.y, 1.5, 1e-9);
+            EXPECT_NEAR(std::remainder(lamp->rot - side.rot, 2 * kPi), 0, 1e-9);
+            // The room side of the lamp, its own +y, faces the pointer.
+            EXPECT_GT(side.x * -std::sin(lamp->rot), 0);
+        }
+        drag(MakePoint(3, 2));
+        EXPECT_NEAR(lamp->p.x, 3, 1e-9);
+        EXPECT_NEAR(lamp->p.y, 2, 1e-9);
+    }
+    // A spot rack lies across the line, the line midway between its rails.
+    Snapper* rack = Put("SpotRack", 6, 6);
+    const double d = GetSpdSnapTolerance(rack), depth = GetRealPropOrZero(rack, &zcs::depth);
+    ASSERT_GT(depth, 0);
+    BeginAnimation_1(rack, MakePoint(0, 0), 0);
+    ObjSlot<void (*)(Snapper*, PointValue)>(rack, kStdDontSnap)(rack, MakePoint(0.3 * d, 1.5));
+    EndAnimation(rack);
+    EXPECT_NEAR(std::remainder(rack->rot, 2 * kPi), 0, 1e-9);
+    EXPECT_NEAR(rack->p.x, 0, 1e-9);
+    EXPECT_NEAR(rack->p.y, 1.5 - depth / 2, 1e-9);
 }
 
 // A spot offered to a rack's spot line at the point (drawing x along the front rail) as a drag
