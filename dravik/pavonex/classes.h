@@ -47,6 +47,11 @@ Graph* MakeCylinder2FrontGraph(double h, rgb fill);
 Graph* MakeKelmarFrontGraph(int32_t flag);
 Graph* MakeKelmarBaseGraph();
 
+// The 3D bodies (class slot get3D).
+intptr_t PvnCylinderGet3D(Snapper* obj, int32_t quality);
+intptr_t PvnCylinder2Get3D(Snapper* obj, int32_t quality);
+intptr_t PvnKelmarGet3D(Snapper* obj, int32_t quality);
+
 // The toolbox entries (toolbox package, anti-alias and force-frame flags).
 SnapperClass* PvnSelectKelmarII(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* PvnSelectRound(const char* toolboxPkg, const char* className, int32_t a, int32_t b);

@@ -182,6 +182,7 @@ void Cylinder2Enter(Snapper* obj, PointValue p)
 
 void Drop(Snapper* obj, PointValue p) { PvnDropProduct(obj, p.x, p.y); }
 
+// The parent's update, then the rebuild in place (cylinders and Kelmar stands alike).
 intptr_t CylinderUpdate(Snapper* obj)
 {
     if (auto parent = Cursor<intptr_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
@@ -290,6 +291,7 @@ void DefineCylinder(const char* name, double h)
         SetStdSlot(klass, kStdGetParts, &CylinderParts);
         SetStdSlot(klass, kStdShowMessage, &CylinderInfo);
         SetStdSlot(klass, kStdStandOn3Dz, &CylinderStandOn);
+        SetStdSlot(klass, kSlotGet3D, &PvnCylinderGet3D);
     }
     PutStrProp(klass, &PvnProp::PvnRefText, "WingRef");
     CylinderFamily(klass, h, &CylinderGraph, 0.195);
@@ -312,6 +314,7 @@ void DefineCylinder2(const char* name, double h)
         SetStdSlot(klass, kStdGetParts, &Cylinder2Parts);
         SetStdSlot(klass, kStdShowMessage, &Cylinder2Info);
         SetStdSlot(klass, kStdStandOn3Dz, &CylinderStandOn);
+        SetStdSlot(klass, kSlotGet3D, &PvnCylinder2Get3D);
     }
     CylinderFamily(klass, h, &Cylinder2Graph, 0.2);
 }
@@ -472,6 +475,9 @@ void InitKelmarClass()
     SetStdSlot(klass, kStdGetParts, &KelmarParts);
     SetStdSlot(klass, kStdShowMessage, &KelmarInfo);
     SetStdSlot(klass, kStdStandOn3Dz, &KelmarStandOn);
+    SetStdSlot(klass, kSlotGet3D, &PvnKelmarGet3D);
+    // Rebuilt like the cylinders, so that the plan shows the number its label takes.
+    SetStdSlot(klass, kStdUpdateStateChange, &CylinderUpdate);
     PutProp(klass, &DravikProp::HasBag, 1);
     PutClassGraphs(klass, KelmarGraph(nullptr, true), KelmarGraph(nullptr, false));
     PutClassSnaps(klass, NoneSnap(nullptr, kR), 0.9, CenterAttaches(nullptr));

@@ -18,9 +18,11 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/t3d/obj3d.h"
 #include "std/common/classkit.h"
 #include "tests/support/product_classes.h"
 #include "tests/support/view_fixture.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -187,6 +189,32 @@ TEST_F(Pavonex, DefaultToolboxItemIsTheFirstCylinder)
     EXPECT_STREQ(className, "");
     EXPECT_EQ(factor, 1.0);
     if (picture) DeleteGraph(static_cast<Graph*>(picture));
+}
+
+// The bodies stand where the plan draws the products, as high as they stand (what stands on them
+// stands at their top).
+TEST_F(Pavonex, BodiesAreThePlanRoundsAsHighAsTheProducts)
+{
+    ResetSceneKit();
+    struct Case {
+        const char* name;
+        float width, depth, height;
+    } const cases[] = {{"CylinderH45", 0.39f, 0.39f, 0.465f},
+                       {"Cylinder2H84", 0.4f, 0.4f, 0.845f},
+                       {"KelmarII", 0.367f, 0.36f, 0.6685f}};
+    for (const Case& c : cases) {
+        Snapper* obj = New(c.name);
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+        ASSERT_NE(get3D, nullptr) << c.name;
+        const intptr_t body = get3D(obj, 3);
+        ASSERT_NE(body, 0) << c.name;
+        float lo[3], hi[3];
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[0] - lo[0], c.width, 2e-3) << c.name;
+        EXPECT_NEAR(hi[1] - lo[1], c.depth, 5e-3) << c.name;
+        EXPECT_NEAR(hi[2] - lo[2], c.height, 1e-4) << c.name;
+    }
+    RemoveSceneKit();
 }
 
 }  // namespace
