@@ -7,9 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
 #include "dravik/pavonex/init.h"
+#include "dravik/q5/acc/gablebasket.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
@@ -189,6 +193,31 @@ TEST_F(Pavonex, DefaultToolboxItemIsTheFirstCylinder)
     EXPECT_STREQ(className, "");
     EXPECT_EQ(factor, 1.0);
     if (picture) DeleteGraph(static_cast<Graph*>(picture));
+}
+
+// KelmarII's bag entry is the main series' switch, checked as the stand's HasBag is; Kelmar has
+// no menu of its own.
+TEST_F(Pavonex, KelmarIIOffersTheBagSwitch)
+{
+    for (const int32_t bag : {1, 0}) {
+        Snapper* obj = New("KelmarII");
+        PutProp(obj, &DravikProp::HasBag, bag);
+        pseq* items = NewPSeq(4);
+        auto menu = ObjSlot<void (*)(Snapper*, pseq*, PointValue)>(obj, kStdGetContextMenu);
+        ASSERT_NE(menu, nullptr);
+        menu(obj, items, MakePoint(0, 0));
+        ASSERT_EQ(items->last - items->first + 1, 2);
+        auto* entry = static_cast<ZrMenuItem*>(items->cells[items->last]);
+        EXPECT_EQ(entry->name, "HasBagMenuItem");
+        EXPECT_EQ(entry->checked, bag);
+        EXPECT_EQ(entry->callback, &ToggleHasBag);
+        for (int i = items->first; i <= items->last; ++i)
+            ZrFreeMenuItem(static_cast<ZrMenuItem*>(items->cells[i]));
+        DeleteSeq(items);
+    }
+    EXPECT_EQ(ClassSlots(Class("Kelmar"))[kStdGetContextMenu],
+              ClassSlots(static_cast<SnapperClass*>(
+                  GetClass("ZR", "ObjCursorClass")))[kStdGetContextMenu]);
 }
 
 // The bodies stand where the plan draws the products, as high as they stand (what stands on them
