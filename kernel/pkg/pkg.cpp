@@ -535,6 +535,38 @@ void NotifyPkgStatusLine(const char* name) { CallHook(name, kSlotStatusLine); }
 void ReloadPkgDbs(const char* name) { CallHook(name, kSlotReloadDbs); }
 void InitPkg(const char* name) { CallHook(name, kSlotInit); }
 
+namespace {
+
+struct OnDemandPkg {
+    const char* name;
+    void (*create)();
+};
+// A handful at most; filled at start-up.
+constexpr int kMaxOnDemandPkgs = 8;
+constinit OnDemandPkg gOnDemandPkgs[kMaxOnDemandPkgs] = {};
+
+}  // namespace
+
+void SetOnDemandPkgCreator(const char* name, void (*create)())
+{
+    if (!name) return;
+    for (OnDemandPkg& entry : gOnDemandPkgs)
+        if (!entry.name || std::strcmp(entry.name, name) == 0) {
+            entry = OnDemandPkg {name, create};
+            return;
+        }
+    ZR_ERROR("ERROR", "no room for the on-demand package %s", name);
+}
+
+int32_t EnsureOnDemandPkg(const char* name)
+{
+    if (!name) return 0;
+    if (HasPkg(name)) return 1;
+    for (const OnDemandPkg& entry : gOnDemandPkgs)
+        if (entry.name && std::strcmp(entry.name, name) == 0 && entry.create) entry.create();
+    return HasPkg(name);
+}
+
 int32_t InitAllPkgs()
 {
     CallAll<PkgHookFn>(kSlotInit);

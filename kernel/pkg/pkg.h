@@ -219,6 +219,10 @@ char* GetPkgResDir(const char* name, char* buffer);  // buffer of 260; "" withou
 void NotifyPkgStatusLine(const char* name);
 void ReloadPkgDbs(const char* name);
 void InitPkg(const char* name);
+// Packages made on demand rather than at start-up: the program registers each one's creator by
+// name; asking for one that is not registered yet runs it. 1 when the package exists afterwards.
+void SetOnDemandPkgCreator(const char* name, void (*create)());
+int32_t EnsureOnDemandPkg(const char* name);
 int32_t InitAllPkgs();
 void PreparePkgRes(const char* name);
 void LoadPkgDbsOnce(const char* name);

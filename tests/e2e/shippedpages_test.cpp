@@ -82,6 +82,7 @@ struct Plan {
 };
 
 const char* const kSection = "A shelf section between two gables or on the wall rail";
+const char* const kKelmarTip = "Kelmar II stand, chrome, 68 cm: drop it in the plan";
 
 const Plan kPlans[] = {
     {"standard",
@@ -159,6 +160,21 @@ const Plan kPlans[] = {
        "q5-arrangements",
        {{"DravikMain:ExtraComponents",
          "Extra articles: pick articles that no drawn product stands for"}}}}},
+    // The free-standing series from its own page and from the gable accessories; each labels
+    // itself and stands in the elevation beside the plan.
+    {"pavonex",
+     {{"Product range",
+       "Pavonex free-standing",
+       "pavonex",
+       {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII"},
+        {"DravikPavonex:CylinderH45", "Aluminium cylinder, 45 cm high", Onto::kPlan,
+         "Pvn CylinderH45ALU"},
+        {"DravikPavonex:Cylinder2H65", "Cylinder in a chrome frame, 65 cm high", Onto::kPlan,
+         "Pvn Cylinder2H65Chrome"}}},
+      {"Q5 shelving",
+       "Q5 Gable accessories",
+       "q5-gable-accessories-pavonex",
+       {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII"}}}}},
 };
 
 // ---- The pictures ----

@@ -150,10 +150,12 @@ TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
     PriceRow door = ReadPriceRow(priceDb, "407.100.75");
     ASSERT_GT(door.price, 0) << "row missing in the shipped file";
     // (A series without a database of its own: the main series reads its own q5.db.)
-    PkgClass* series = NewPkgClass("DravikPavonex", GetPkgClass("DravikMain"));
-    PutPkg("DravikPavonex", NewPkg(series));
-    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikPavonex", "PriceList", "407.100.75", "price"),
-                     door.price);
+    PkgClass* series = NewPkgClass("DravikGrelde", GetPkgClass("DravikMain"));
+    PutPkg("DravikGrelde", NewPkg(series));
+    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikGrelde", "PriceList", "407.100.75", "price"), door.price);
+    // The free-standing series is made on demand by the first group's start.
+    ASSERT_NE(GetPkg("DravikPavonex"), nullptr);
+    EXPECT_EQ(GetPkgClass("DravikPavonex")->parent, GetPkgClass("DravikMain"));
     // The main series started after the product, and its catalogue tables answer.
     ASSERT_NE(GetPkg("DravikQ5"), nullptr);
     EXPECT_EQ(GetPkgClass("DravikQ5")->parent, GetPkgClass("DravikMain"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dravik/main/dravikmain.h"
+#include "dravik/pavonex/init.h"
 #include "dravik/q5/init.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
@@ -155,6 +156,8 @@ void InitProgramKernel()
 
 void CreateLinkedPkgs()
 {
+    // Made when first asked for: by the gable accessory page, or by a configured group below.
+    SetOnDemandPkgCreator("DravikPavonex", &DravikInitPavonexPkg);
     for (PkgCreator creator : kLinkedPkgs) creator();
     for (PkgCreator creator : AddedPkgs()) creator();
 }
@@ -164,7 +167,9 @@ void InitGroupPkgs(const char* group, const char*)
     pseq* entries = group ? GetConfigGroupEntries(group) : nullptr;
     for (int i = entries ? entries->first : 0; entries && i <= entries->last; i++) {
         auto* entry = static_cast<ConfigGroupEntry*>(GetPSeq(entries, i));
-        if (entry->kind == kConfigPackageEntry) InitPkg(entry->name);
+        if (entry->kind != kConfigPackageEntry) continue;
+        EnsureOnDemandPkg(entry->name);
+        InitPkg(entry->name);
     }
 }
 

@@ -38,6 +38,9 @@ void Refresh(HChoice*, const char*, const char*, int) { RefreshQ5Page(kPkg); }
 // holder's divider over its entry, 5 units right of the wider of the two.
 void PavonexBlock(const Q5Page& page)
 {
+    // The series is made on its first use; its classes are known once it is initialised.
+    if (!EnsureOnDemandPkg(kPavonex)) return;
+    InitPkg(kPavonex);
     const bool kelmar = Q5Offers(page, "KelmarII", kPavonex) != 0;
     const bool paper = Q5Offers(page, "PaperHolder", kPavonex) != 0;
     if (!kelmar && !paper) return;

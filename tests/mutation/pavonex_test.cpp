@@ -1,0 +1,186 @@
+// The mutation test of drawings with the free-standing series: a Kelmar stand and two cylinders
+// dropped as a user drops them, each labelled on its drop with its elevation view beside the
+// plan, saved by the program's writer and opened damaged. The series' classes are made as a
+// drawing names them.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/reflayer.h"
+#include "dravik/main/symbols.h"
+#include "dravik/pavonex/classes.h"
+#include "dravik/pavonex/init.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/rs.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/input/dispatch.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classkit.h"
+#include "tests/mutation/readers_fixture.h"
+#include "tests/support/product_classes.h"
+
+namespace mutation {
+namespace {
+
+constexpr const char kSeriesPkg[] = "DravikPavonex";
+
+std::vector<Snapper*> Objects()
+{
+    std::vector<Snapper*> all;
+    DrawingSlots().forEachObject(
+        [](Snapper* obj, void* out) { static_cast<std::vector<Snapper*>*>(out)->push_back(obj); },
+        &all);
+    return all;
+}
+
+void Clear()
+{
+    DravikFlushRefLayer2Queue();
+    DrawingSlots().newDrawing();
+    FlushDeadpool();
+}
+
+void Quiet(const char*, const char*, int32_t) { }
+
+SnapperClass* Class(const char* name)
+{
+    return static_cast<SnapperClass*>(GetClass(kSeriesPkg, name));
+}
+
+// The product let go at the point: its drop labels it and makes its elevation.
+Snapper* Drop(const char* name, double x)
+{
+    Snapper* obj = NewSnapper(Class(name), 4);
+    ReshapeObj(obj);
+    InsertAndShow(GetCurView(), obj, MakePoint(x, 0), 0);
+    PvnDropProduct(obj, x, 0);
+    return obj;
+}
+
+int Count(const std::vector<Snapper*>& objects, const char* name)
+{
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(),
+                                          [&](Snapper* o) { return ObjClass(o) == Class(name); }));
+}
+
+}  // namespace
+
+TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    SetUpProductClasses("DravikTestSeries");
+    DravikInitPavonexPkg();
+    PutLazyPkgParent(kSeriesPkg, "DravikMain");
+    // The series' number prefix, as its resource file gives it.
+    PutRs("DravikPavonexPvnRefText", "default", strdup("P"));
+    int32_t n = 0;
+    const PvnClassEntry* list = PvnClassList(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].init) PutLazyClassInit(kSeriesPkg, list[i].name, list[i].init);
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 300, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(130, 400));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 120));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+    SetFileMessageSink(Quiet);
+    InitRefTabs();
+    DravikInitRefLayer2Queue();
+
+    Snapper* kelmar = Drop("KelmarII", 0);
+    Drop("CylinderH65", 1);
+    Drop("Cylinder2H84", 2);
+    DravikFlushRefLayer2Queue();
+    std::vector<Snapper*> drawn = Objects();
+    EXPECT_EQ(Count(drawn, "Pvnref2D"), 3) << "each drop labels its product once";
+    EXPECT_EQ(Count(drawn, "Kelmar25D"), 1);
+    EXPECT_EQ(Count(drawn, "Cylinder25D"), 2);
+    // The numbers follow the drops; the plan and the elevation show the same one.
+    Snapper* view = PvnGetProductRef(kelmar);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(GetPropOrNil(view, &zp::rid), 1);
+    EXPECT_EQ(PvnGetRefProduct(view), kelmar);
+    const size_t objects = drawn.size();
+    std::filesystem::create_directories(SeedFolder());
+    const std::string plain = (SeedFolder() / "pavonex.zr").string();
+    ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
+    Clear();
+    FreeRefTabs();
+    ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
+    drawn = Objects();
+    EXPECT_EQ(drawn.size(), objects);
+    std::vector<int> numbers;
+    for (Snapper* o : drawn)
+        if (ObjClass(o) == Class("Kelmar25D") || ObjClass(o) == Class("Cylinder25D"))
+            numbers.push_back(static_cast<int>(GetPropOrNil(o, &zp::rid)));
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<int> {1, 2, 3})) << "the numbers come back as they were";
+    Clear();
+    FreeRefTabs();
+
+    ReaderSpec spec {"drawing with the free-standing series", {plain}, CaseFile("x.zr")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        DravikFlushRefLayer2Queue();
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    spec.reset = [] {
+        Clear();
+        FreeRefTabs();
+    };
+    Run(spec);
+    Clear();
+    DeleteCurDrawing();
+    FreeWindowClasses();
+    FreeInputLists();
+    ResetUpdateStepHooks();
+    ZrFreeEventHandlers();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    ZrInitWidgetRegistry();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+}
+
+}  // namespace mutation
