@@ -123,7 +123,7 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 // classes now, the others are not registered (no empty classes).
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
-    const int32_t landed[] = {136};
+    const int32_t landed[] = {136, 137};
     const KitchenClassRow* rows = nullptr;
     ASSERT_EQ(GetKitchenClassRows(&rows), 74);
     EXPECT_STREQ(rows[0].name, "Base");
@@ -210,7 +210,8 @@ TEST(KitchenCatalogue, EachKitchenArticleHasItsRowAndAPrice)
     const DBMSTable* prices = DBMSFindTable(db, "pricelist");
     ASSERT_NE(components, nullptr);
     ASSERT_NE(prices, nullptr);
-    for (const char* key : {"KitchenCabinet", "Cabinet11", "Cabinet21", "CornerCabinet"}) {
+    for (const char* key : {"KitchenCabinet", "Cabinet11", "Cabinet21", "CornerCabinet",
+                            "CabinetSpot", "CabinetArmature"}) {
         const DBMSTuple* row = DBMSFindTupleByKey(components, key);
         ASSERT_NE(row, nullptr) << key;
         const char *category = nullptr, *description = nullptr, *article = nullptr;
