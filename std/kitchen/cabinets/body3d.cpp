@@ -1,6 +1,7 @@
 // The straight cabinets' 3D bodies, from the sizes and finishes their plan symbol and picture are
 // drawn from: skirting, carcass, worktop with the sink and hob plates on it, and the door and
 // drawer fronts in the rows of the toolbox picture. Every part is a closed box in its surface.
+#include <algorithm>
 #include <vector>
 
 #include "kernel/basic/seq.h"
@@ -56,18 +57,19 @@ bool HasSkirting(Snapper* cabinet, const CabinetLook& k)
            k.skirtingHeight < k.height;
 }
 
-void Fronts(Body& b, const CabinetLook& k, int32_t quality)
+// The fronts lie inside the plan's outline, their faces on its front edge; only the handles
+// stand out of it.
+void Fronts(Body& b, const CabinetLook& k, const CabinetFront* fronts, int32_t n, int32_t quality)
 {
-    CabinetFront fronts[32];
-    const int32_t n = GetCabinetFronts(k, fronts, 32);
-    for (int32_t i = 0; i < n && i < 32; i++) {
+    const double y = k.depth - kFront;
+    for (int32_t i = 0; i < n; i++) {
         const CabinetFront& f = fronts[i];
         const double z0 = k.height - f.z - f.h + kGap / 2, h = f.h - kGap;
         const int32_t leaves = f.doors == 2 ? 2 : 1;
         const double w = k.width / leaves;
         for (int32_t j = 0; j < leaves; j++) {
             const double x = j * w + kGap / 2;
-            b.Box(x, k.depth, z0, w - kGap, kFront, h, "Door");
+            b.Box(x, y, z0, w - kGap, kFront, h, "Door");
             if (quality <= 0 || k.handleType == 0) continue;
             // A handle near the top of a drawer and on the opening side of a door.
             const bool left = leaves == 2 ? j == 1 : k.leftHangedDoor == 0;
@@ -75,7 +77,7 @@ void Fronts(Body& b, const CabinetLook& k, int32_t quality)
                 f.doors ? (left ? x + 0.03 : x + w - kGap - 0.05) : x + (w - 0.12) / 2;
             const double hw = f.doors ? 0.02 : 0.12, hh = f.doors ? 0.12 : 0.02;
             const double hz = f.doors ? z0 + h - 0.05 - hh : z0 + h - 0.04;
-            b.Box(hx, k.depth + kFront, hz, hw, 0.02, hh, "Handle");
+            b.Box(hx, k.depth, hz, hw, 0.02, hh, "Handle");
         }
     }
 }
@@ -89,9 +91,12 @@ intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality)
     Body b {cabinet, GetSolidFrame(cabinet, 0, 0, 0, {0, 0, 0}), NewPSeq(8)};
     b.frame.origin.z = KitchenStandOnLevel(GetRealPropOrZero(cabinet, &zp::z));
     const double skirt = HasSkirting(cabinet, k) ? k.skirtingHeight : 0;
-    // The skirting set back by its own height.
+    CabinetFront fronts[32];
+    const int32_t n = std::min<int32_t>(GetCabinetFronts(k, fronts, 32), 32);
+    // The skirting set back by its own height; the carcass behind its fronts.
     b.Box(0, 0, 0, k.width, k.depth - skirt, skirt, "Skirting");
-    b.Box(0, 0, skirt, k.width, k.depth, k.height - skirt, "CabinetBody");
+    b.Box(0, 0, skirt, k.width, n > 0 ? k.depth - kFront : k.depth, k.height - skirt,
+          "CabinetBody");
     if (IsCabinetBase(cabinet) && k.workBenchType != kWorkBenchNone) {
         b.Box(0, 0, k.height, k.width, k.depth, kWorktop, "WorkBench");
         const double top = k.height + kWorktop;
@@ -104,7 +109,7 @@ intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality)
             b.Box(c.cx - c.e / 2, c.cy - c.s / 2, top, c.e, c.s, kPlate, "WorkBenchFirePlace");
         }
     }
-    Fronts(b, k, quality);
+    Fronts(b, k, fronts, n, quality);
     Obj3D body = b.parts->last >= b.parts->first ? NewPrimListFromPSeq3D(b.parts) : 0;
     DeleteSeq(b.parts);
     return static_cast<intptr_t>(body);

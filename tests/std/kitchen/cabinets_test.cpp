@@ -1,14 +1,18 @@
 // The straight cabinets and the cabinet lights: their snaps and attaches before and after a
 // reshape, where they land when dropped, the total height read back from a drawing, their article
 // lines, the lights they hand to the scene and their 3D bodies.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
@@ -20,7 +24,10 @@
 #include "kernel/custom/standon.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/t3d/export3d.h"
 #include "kernel/t3d/light3d.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/lights.h"
@@ -28,6 +35,8 @@
 #include "std/kitchen/symbols.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
+#include "tests/t3d/objwriter.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -331,6 +340,173 @@ TEST_F(Cabinets, TheLightsSitUnderTheFittingAlongItsOwnFrame)
         EXPECT_NEAR(l[1].cone, 160 * kPi / 180, 1e-12);
         EXPECT_NEAR(l[1].intensity, 0.8, 1e-12);
     }
+}
+
+// ---- bodies ----
+
+class Bodies : public Cabinets {
+protected:
+    void SetUp() override
+    {
+        Cabinets::SetUp();
+        ResetSceneKit();
+        UseRealKit();
+        SetExportFaceting3D();
+        std::filesystem::create_directories(kOut);
+    }
+    void TearDown() override
+    {
+        RemoveSceneKit();
+        Cabinets::TearDown();
+    }
+    const std::filesystem::path kOut = std::filesystem::path(ZR_KITCHEN_ARTIFACTS) / "kitchen3d";
+};
+
+struct Mesh {
+    std::vector<ObjFace> faces;
+    double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+};
+
+Mesh Export(Snapper* obj, int32_t quality)
+{
+    Mesh m;
+    auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+    const auto body = static_cast<Obj3D>(get3D ? get3D(obj, quality) : 0);
+    EXPECT_NE(body, Obj3D(0));
+    if (!body) return m;
+    pseq* s = NewPSeq(1);
+    AppendPSeq(s, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    BeginPrimDelete3D();
+    MarkPrimForDelete3D(body);
+    EndPrimDelete3D();
+    m.faces = w.faces;
+    for (const ObjFace& f : m.faces)
+        for (const auto& c : f.corners)
+            for (int i = 0; i < 3; i++) {
+                m.lo[i] = std::min(m.lo[i], c[i]);
+                m.hi[i] = std::max(m.hi[i], c[i]);
+            }
+    return m;
+}
+
+// Every edge, taken in its face's turn, is met once the other way round: no hole, no flipped
+// face. Corners are compared to a micrometre (the export keeps floats).
+bool Watertight(const Mesh& m)
+{
+    std::map<std::array<long long, 6>, int> edges;
+    auto key = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        std::array<long long, 6> k {};
+        for (int i = 0; i < 3; i++) {
+            k[i] = std::llround(a[i] * 1e6);
+            k[3 + i] = std::llround(b[i] * 1e6);
+        }
+        return k;
+    };
+    for (const ObjFace& f : m.faces)
+        for (size_t i = 0; i < f.corners.size(); i++) {
+            const auto& a = f.corners[i];
+            const auto& b = f.corners[(i + 1) % f.corners.size()];
+            edges[key(a, b)]++;
+            edges[key(b, a)]--;
+        }
+    for (const auto& [k, n] : edges)
+        if (n != 0) return false;
+    return !m.faces.empty();
+}
+
+// The enclosed volume by the divergence theorem, its sign by the faces' turn (z points down).
+double Volume(const Mesh& m)
+{
+    double v = 0;
+    for (const ObjFace& f : m.faces)
+        for (size_t i = 1; i + 1 < f.corners.size(); i++) {
+            const auto &a = f.corners[0], &b = f.corners[i], &c = f.corners[i + 1];
+            v += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                  a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                 6;
+        }
+    return std::fabs(v);
+}
+
+void WriteFiles(const std::filesystem::path& dir, const std::string& name, const Mesh& m,
+                double volume)
+{
+    ObjWriter w;
+    w.faces = m.faces;
+    std::ofstream(dir / (name + ".obj")) << w.Text();
+    std::ofstream(dir / (name + ".extent"))
+        << "exact " << m.lo[0] << " " << m.lo[1] << " " << m.lo[2] << " " << m.hi[0] << " "
+        << m.hi[1] << " " << m.hi[2] << "\n";
+    // The volume worked out from the boxes, for admesh.
+    if (volume > 0) std::ofstream(dir / (name + ".volume")) << volume << "\n";
+}
+
+// Per class: the body over the plan outline from the underside to the top (the worktop 0.03
+// above a floor cabinet, the sink's plate 0.004 on it), closed, and as large as its boxes worked
+// out here: skirting set back by its height, carcass behind 0.019 fronts, worktop, fronts 3 mm
+// apart. Handles stand 0.02 out of the front only at a quality above 0.
+TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
+{
+    const double f = 0.019, g = 0.003, sk = 0.16;
+    const struct {
+        const char* name;
+        double z, top, volume;
+    } cases[] = {
+        {"Cabinet1", 0, 0.9,
+         0.6 * 0.44 * sk + 0.6 * 0.581 * 0.71 + 0.6 * 0.6 * 0.03 + (0.6 - g) * f * (0.71 - g)},
+        {"Cabinet4", 0, 0.9, 0.6 * 0.6 * 0.87 + 0.6 * 0.6 * 0.03},
+        {"WallCabinet5", 1.5, 2.36, 0.6 * 0.33 * 0.86},
+        {"WallCabinet2", 1.84, 2.7, 0.6 * (0.33 - f) * 0.86 + 2 * (0.3 - g) * f * (0.86 - g)},
+        {"TallCabinet1", 0, 2.7,
+         0.6 * 0.44 * sk + 0.6 * 0.581 * 2.54 + (0.6 - g) * f * (2.22 - g) +
+             (0.6 - g) * f * (0.32 - g)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* obj = Put(c.name, 2, 3);
+        PutRealProp(obj, &zp::z, c.z);
+        const Mesh m = Export(obj, 0);
+        EXPECT_TRUE(Watertight(m));
+        EXPECT_NEAR(Volume(m), c.volume, 1e-6);
+        const double d = GetRealProp(obj, &zcs::depth);
+        EXPECT_NEAR(m.lo[0], 2, 1e-6);
+        EXPECT_NEAR(m.hi[0], 2.6, 1e-6);
+        EXPECT_NEAR(m.lo[1], 3, 1e-6);
+        EXPECT_NEAR(m.hi[1], 3 + d, 1e-6);
+        EXPECT_NEAR(m.lo[2], -c.top, 1e-6);
+        EXPECT_NEAR(m.hi[2], -c.z, 1e-6);
+        WriteFiles(kOut, c.name, m, c.volume);
+    }
+    // The sink's plate on the worktop; a turned cabinet's body turns with its outline; handles
+    // only at a quality above 0.
+    Snapper* sink = Put("Cabinet11", 0, 0, kPi / 2);
+    const Mesh s = Export(sink, 0);
+    EXPECT_TRUE(Watertight(s));
+    EXPECT_NEAR(s.lo[2], -0.904, 1e-6);
+    EXPECT_NEAR(s.lo[0], -0.6, 1e-6);
+    EXPECT_NEAR(s.hi[0], 0, 1e-6);
+    EXPECT_NEAR(s.hi[1], 0.8, 1e-6);
+    WriteFiles(kOut, "Cabinet11-turned", s, 0);
+    const Mesh handles = Export(Put("Cabinet1"), 1);
+    EXPECT_TRUE(Watertight(handles));
+    EXPECT_NEAR(handles.hi[1], 0.62, 1e-6);
+    WriteFiles(kOut, "Cabinet1-handles", handles, 0);
+}
+
+// The light bar and the spot under their cabinet cast no shadow and close round their volume.
+TEST_F(Bodies, TheFittingsAreThinClosedShapesUnderTheCabinet)
+{
+    Snapper* bar = Put("CabinetArmature", 1, 1);
+    PutRealProp(bar, &zp::z, -1.5);
+    const Mesh m = Export(bar, 0);
+    EXPECT_TRUE(Watertight(m));
+    EXPECT_NEAR(Volume(m), 0.555 * 0.2 * 0.02, 1e-7);
+    EXPECT_NEAR(m.lo[2], -1.5, 1e-6);
+    EXPECT_NEAR(m.hi[2], -1.48, 1e-6);
+    WriteFiles(kOut, "CabinetArmature", m, 0.555 * 0.2 * 0.02);
 }
 
 }  // namespace
