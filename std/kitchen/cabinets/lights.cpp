@@ -190,17 +190,18 @@ intptr_t Fitting3D(Snapper* fitting, int32_t)
     } else {
         const double w = W(fitting), d = D(fitting);
         if (w > 0 && d > 0 && h > 0) {
+            // From its underside up to the cabinet's (the frame's z points down).
             SolidFrame frame = GetSolidFrame(fitting, 0, 0, 0, {0, 0, 0});
-            frame.origin.z = -top;
+            frame.origin.z = -(top - h);
             prim = SolidMesh3D(frame,
                                {{0, 0, 0},
                                 {w, 0, 0},
                                 {w, d, 0},
                                 {0, d, 0},
-                                {0, 0, h},
-                                {w, 0, h},
-                                {w, d, h},
-                                {0, d, h}},
+                                {0, 0, -h},
+                                {w, 0, -h},
+                                {w, d, -h},
+                                {0, d, -h}},
                                {{0, 1, 2, 3},
                                 {4, 7, 6, 5},
                                 {0, 4, 5, 1},

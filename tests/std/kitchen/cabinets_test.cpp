@@ -417,7 +417,7 @@ bool Watertight(const Mesh& m)
     return !m.faces.empty();
 }
 
-// The enclosed volume by the divergence theorem, its sign by the faces' turn (z points down).
+// The enclosed volume by the divergence theorem; negative when the faces turn inwards.
 double Volume(const Mesh& m)
 {
     double v = 0;
@@ -428,7 +428,7 @@ double Volume(const Mesh& m)
                   a[2] * (b[0] * c[1] - b[1] * c[0])) /
                  6;
         }
-    return std::fabs(v);
+    return v;
 }
 
 void WriteFiles(const std::filesystem::path& dir, const std::string& name, const Mesh& m,
