@@ -150,6 +150,7 @@ const ClassRow kClasses[] = {
 static_assert(std::size(kClasses) == 74);
 
 // The page top to bottom: a divider (its caption key beside it), a distance field, or an entry.
+// The cabinets go three to a row, so that the page is no wider than the others with its labels.
 // An entry whose class does not exist (yet) keeps no place; rows stay as laid out.
 enum class Item {
     kDivider,
@@ -200,6 +201,7 @@ const PageItem* Page(size_t* count)
         Entry("Cabinet1"),
         Entry("Cabinet2"),
         Entry("Cabinet3"),
+        Row(),
         Entry("Cabinet4"),
         Entry("Cabinet11"),
         Entry("Cabinet21"),
@@ -219,6 +221,7 @@ const PageItem* Page(size_t* count)
         Entry("WallCabinet1", 3),
         Entry("WallCabinet2", 3),
         Entry("WallCabinet3", 3),
+        Row(),
         Entry("WallCabinet4", 3),
         Entry("WallCabinet5", 3),
         Entry("WallCabinet6", 3),
@@ -237,6 +240,7 @@ const PageItem* Page(size_t* count)
         Entry("TallCabinet1", 3),
         Entry("TallCabinet2", 3),
         Entry("TallCabinet3", 3),
+        Row(),
         Entry("TallCabinet4", 3),
         Entry("TallCabinet5", 3),
         Entry("Refrigerator"),

@@ -20,6 +20,7 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/attach/join.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
 #include "kernel/item/item.h"
@@ -240,6 +241,70 @@ TEST_F(Cabinets, CabinetsSlideToAFreePlaceAlongTheBackLine)
     EXPECT_EQ(offer(Put("Cabinet2", 0.9, 2), 0.9), 0) << "the line is full";
     EXPECT_EQ(offer(Put("TallCabinet1", 0.9, 2), 0.9), 1)
         << "the tall cabinet sees no floor cabinet";
+}
+
+// Cabinets side by side: after a state change the back lines of the row (and the wall cabinets'
+// fronts) are one line from the first cabinet's left to the last one's right.
+TEST_F(Cabinets, TheBackLinesOfARowJoinIntoOne)
+{
+    const struct {
+        const char* name;
+        EnumSym line;
+        double depth;
+    } kinds[] = {{"Cabinet1", &KitchenZname::CabinetBack, 0},
+                 {"WallCabinet1", &KitchenZname::WallCabinetFront, 0.33}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        Snapper* a = Put(k.name, 0, 0);
+        Snapper* b = Put(k.name, 0.6, 0);
+        Attach* right = FindAttach(a, &zn::right);
+        ConnectSnap(b, a, FindSnap(b, &zn::left), GetAttachZGroup(right));
+        CabinetUpdateStateChange(b);
+        Attach* la = FindAttach(a, k.line);
+        Attach* lb = FindAttach(b, k.line);
+        ASSERT_NE(la, nullptr);
+        ASSERT_NE(lb, nullptr);
+        EXPECT_TRUE(GetJoinedNext(la) == lb || GetJoinedNext(lb) == la)
+            << "the lines are not joined";
+        const LineValue chain = JoinedAttachLineGlobal(la);
+        EXPECT_NEAR(std::min(chain.p1.x, chain.p2.x), 0, 1e-9);
+        EXPECT_NEAR(std::max(chain.p1.x, chain.p2.x), 1.2, 1e-9);
+        EXPECT_NEAR(chain.p1.y, k.depth, 1e-9);
+        EXPECT_NEAR(GetRealProp(b, &zap::UpThick), 0.3, 1e-12);
+    }
+}
+
+// Spots offered to the same place of a wall cabinet's front slide apart, centres at least 0.1
+// apart, and hang at the cabinet's underside; on a full front one more is not snapped; a light
+// bar does not see the spots.
+TEST_F(Cabinets, SpotsSlideApartOnTheFrontAndHangUnderTheCabinet)
+{
+    Snapper* wall = Put("WallCabinet1", 0, 0);
+    Attach* front = FindAttach(wall, &KitchenZname::WallCabinetFront);
+    ASSERT_NE(front, nullptr);
+    auto offer = [&](Snapper* obj, EnumSym snap) {
+        const SnapAngle placement {FindSnap(obj, snap), 3 * kPi / 2, front, MakePoint(0.3, 0.33)};
+        BeginAnimation_1(obj, MakePoint(0, 0), 0);
+        const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            obj, kStdDoSnap)(obj, MakePoint(0.3, 0.33), &placement);
+        EndAnimation(obj);
+        if (snapped) ConnectSnap(obj, wall, FindSnap(obj, snap), GetAttachZGroup(front));
+        return snapped;
+    };
+    std::vector<double> xs;
+    // Five places a spot's width apart from the wanted one fit between the front's ends.
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        Snapper* spot = Put("CabinetSpot", 0.3, 1);
+        ASSERT_EQ(offer(spot, &zn::center), 1);
+        for (double x : xs) EXPECT_GE(std::fabs(spot->p.x - x), 0.1 - 1e-6);
+        EXPECT_NEAR(GetRealProp(spot, &zp::z), -1.84, 1e-12);
+        xs.push_back(spot->p.x);
+    }
+    EXPECT_EQ(offer(Put("CabinetSpot", 0.3, 1), &zn::center), 0) << "the front is full";
+    EXPECT_EQ(offer(Put("CabinetArmature", 0.3, 1), &zn::down), 1);
+    EXPECT_EQ(ObjSlot<intptr_t (*)(Snapper*, Snap*)>(wall, kStdStretchable)(wall, nullptr), 0)
+        << "a cabinet carrying lights was stretchable";
 }
 
 std::map<std::string, double> Parts(const std::vector<Snapper*>& objs)
