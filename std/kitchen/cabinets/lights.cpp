@@ -138,11 +138,12 @@ int32_t FittingDoSnap(Snapper* fitting, PointValue p, const SnapAngle* placement
     return SnapToAttach(fitting, placement->snap, attach, placement->angle, at);
 }
 
-void SpotShowMessage(Snapper*)
+int32_t SpotShowMessage(Snapper*)
 {
     char text[100];
     mSafeSPrintf(text, "%s", GetRs(kPkg, "CabinetSpotInfo"));
     PutStatusText(text);
+    return 1;
 }
 
 void FittingLight3D(Snapper* fitting, int32_t)
@@ -307,7 +308,7 @@ intptr_t BarStretchable(Snapper* bar, Snap* snap)
 void BarStretchBreak(Snapper* bar, Snap*) { BreakSnapNameConnect(bar, &zn::down); }
 void BarStretchMend(Snapper* bar, Snap*, int32_t) { MendSnapNameConnect(bar, &zn::down); }
 
-void BarShowMessage(Snapper* bar)
+int32_t BarShowMessage(Snapper* bar)
 {
     char w[30], d[30], text[100];
     FormatDist(w, sizeof w, W(bar));
@@ -315,6 +316,7 @@ void BarShowMessage(Snapper* bar)
     mSafeSPrintf(text, "%s\n%s %s %s %s", GetRs(kPkg, "CabinetArmatureInfo"), GetRs(kPkg, "Length"),
                  w, GetRs(kPkg, "Depth"), d);
     PutStatusText(text);
+    return 1;
 }
 
 Graph* BarToolboxShape(Snapper* bar)

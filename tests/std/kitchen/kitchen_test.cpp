@@ -318,6 +318,36 @@ TEST_F(KitchenPkg, TypedSizesReachTheCabinetAndARefusalShowsOneNoticeAndStops)
     SetNoticeFunctions(NoticeFunctions {});
 }
 
+// The sink and hob cabinets' entries are offered only while the page's depth is at least their
+// least depth; a depth that does not read counts as none; the other cabinets are always offered.
+TEST_F(KitchenPkg, TheSinkAndHobEntriesFollowThePagesDepth)
+{
+    NewToolbox(kKitchen);
+    ZrWidget depth = ZrCreateDistField(ToolboxWidget(), 0, 0, 10, "", 0, 0, 0, 99999999, nullptr,
+                                       nullptr, nullptr, nullptr);
+    PutToolboxWidget(kKitchen, "CabinetDepthChoiceDF", depth);
+    auto active = [this](const char* name) {
+        Snapper* obj = Place(static_cast<SnapperClass*>(GetClass(kKitchen, name)), 0, 0, 0, 2);
+        char text[200] = {};
+        auto slot = ObjSlot<intptr_t (*)(Snapper*, char*)>(obj, kStdToolboxSelectActive);
+        return slot ? slot(obj, text) != 0 : false;
+    };
+    const struct {
+        double depth;
+        bool sink, hob;
+    } cases[] = {{0.34, false, false}, {0.35, false, true}, {0.39, false, true}, {0.4, true, true}};
+    for (const auto& c : cases) {
+        ZrSetDistFieldInput(depth, c.depth);
+        EXPECT_EQ(active("Cabinet11"), c.sink) << c.depth;
+        EXPECT_EQ(active("Cabinet21"), c.hob) << c.depth;
+        EXPECT_TRUE(active("Cabinet1")) << c.depth;
+    }
+    ZrSetTextFieldInput(depth, "abc");
+    EXPECT_FALSE(active("Cabinet11"));
+    EXPECT_FALSE(active("Cabinet21"));
+    EXPECT_TRUE(active("Cabinet2"));
+}
+
 // What stands on a cabinet stands on its top, 0.03 higher with a worktop; heights above the
 // floor turn into negated stand-on levels and back.
 TEST_F(KitchenPkg, ThingsStandOnTheCabinetsTopOrWorktop)
