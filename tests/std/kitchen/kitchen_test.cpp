@@ -30,6 +30,7 @@
 #include "kernel/dbms/dbms.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
+#include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/class/snapper/base.h"
 #include "std/kitchen/geometry/choices.h"
 #include "std/kitchen/geometry/look.h"
@@ -669,6 +670,43 @@ TEST_F(KitchenPkg, FiveCabinetPicturesForTheirReference)
     const std::string artifacts = std::string(ZR_KITCHEN_ARTIFACTS) + "/kitchen";
     fs::create_directories(artifacts);
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
+}
+
+// The wall and tall cabinets' toolbox pictures as their placed objects give them to the page, and
+// the plan symbols of all seventeen, for their references (kitchen_pictures).
+TEST_F(KitchenPkg, WallAndTallPicturesAndThePlanSymbolsForTheirReference)
+{
+    const char* const* names = nullptr;
+    ASSERT_EQ(GetStraightCabinetNames(&names), 17);
+    auto draw = [&](int w, int h, double scale, double gap, int from, int to, bool plan, int ink,
+                    const char* file) {
+        MemCanvas canvas(w, h);
+        double x = 0.05;
+        for (int i = from; i < to; i++) {
+            Snapper* c =
+                Place(static_cast<SnapperClass*>(GetClass(kKitchen, names[i])), 0, 0, 0, 2);
+            ReshapeObj(c);
+            Graph* g =
+                plan ? CopyGraph(c->graph) : ObjSlot<Graph* (*)(Snapper*)>(c, kStdToolboxShape)(c);
+            ASSERT_NE(g, nullptr) << names[i];
+            DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(x, 0.05), 0, scale, 2, -1);
+            x += GetRealProp(c, &zcs::width) + gap;
+            DeleteGraph(g);
+        }
+        std::vector<uint32_t> shot = canvas.Snapshot();
+        harness::Capture capture;
+        capture.width = w;
+        capture.height = h;
+        capture.pixels.assign(shot.begin(), shot.end());
+        int inked = 0;
+        for (uint32_t& p : capture.pixels) inked += (p &= 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(inked, ink * (to - from)) << file;
+        const std::string artifacts = std::string(ZR_KITCHEN_ARTIFACTS) + "/kitchen";
+        fs::create_directories(artifacts);
+        EXPECT_TRUE(harness::SaveBmp(capture, artifacts + "/" + file));
+    };
+    draw(720, 200, 60, 0.3, 6, 17, false, 300, "walltall25d.bmp");
+    draw(960, 80, 60, 0.15, 0, 17, true, 150, "plans.bmp");
 }
 
 }  // namespace
