@@ -292,6 +292,14 @@ TEST_F(Cabinets, SpotsSlideApartOnTheFrontAndHangUnderTheCabinet)
         return snapped;
     };
     std::vector<double> xs;
+    {
+        // Carried near the front, as a drag carries it, the spot finds the front line.
+        Snapper* near = Put("CabinetSpot", 0.3, 0.25);
+        BeginAnimation_1(near, MakePoint(0, 0), 0);
+        const AttachMatch m = FindSnapAttach(near, MakePoint(0.3, 0.25));
+        EndAnimation(near);
+        EXPECT_EQ(m.attach, front) << "the spot does not find the wall cabinet's front";
+    }
     // Five places a spot's width apart from the wanted one fit between the front's ends.
     for (int i = 0; i < 5; i++) {
         SCOPED_TRACE(i);
