@@ -131,3 +131,14 @@ Snapper* StandOnObjUnder(Snapper* obj, PointValue p)
     TakeLayerFrom(obj, under);
     return under;
 }
+
+namespace {
+SurfaceBelowHooks gSurfaceBelow {};
+}
+
+void SetSurfaceBelowHooks(const SurfaceBelowHooks& hooks) { gSurfaceBelow = hooks; }
+
+double StandOnSurfaceBelow(Snapper* obj, PointValue p)
+{
+    return gSurfaceBelow.standOn3Dz ? gSurfaceBelow.standOn3Dz(obj, p) : 0.0;
+}

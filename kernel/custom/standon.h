@@ -16,3 +16,13 @@ void SetStandOnZ(Snapper* obj, Snapper* under, PointValue p);
 Snapper* SetStandOnZAt(Snapper* obj, PointValue p);
 void TakeLayerFrom(Snapper* obj, Snapper* under);
 Snapper* StandOnObjUnder(Snapper* obj, PointValue p);
+
+// The floor surfaces drawn by the superdraw package answer what stands on them through this slot,
+// which that package fills; empty, everything stands on the floor.
+struct SurfaceBelowHooks {
+    // The standOn3Dz answer of the floor surface under the point, or 0 when there is none.
+    double (*standOn3Dz)(Snapper* obj, PointValue p);
+};
+void SetSurfaceBelowHooks(const SurfaceBelowHooks& hooks);
+// The stand-on level (a negated height) of the floor surface under the point, 0 over the floor.
+double StandOnSurfaceBelow(Snapper* obj, PointValue p);

@@ -33,6 +33,8 @@
 #include "std/common/childpkg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/cabinets/lights.h"
 #include "std/kitchen/class/snapper/base.h"
 #include "std/kitchen/geometry/look.h"
 #include "std/kitchen/geometry/picture.h"
@@ -99,7 +101,7 @@ static_assert(std::size(kSnapTypes) == 15 && std::size(kZnames) == 7 && std::siz
               std::size(kGids) == 9 && std::size(kProperties) == 29);
 
 // The registry in its order; a row without an initialiser is registered by the work of its
-// issue, when its class exists.
+// issue, when its class exists. The straight cabinets take theirs from their own table.
 struct ClassRow {
     const char* name;
     int32_t issue;
@@ -109,9 +111,9 @@ struct ClassRow {
 // clang-format off
 const ClassRow kClasses[] = {
     {"Base", 136, &InitKitchenBaseClass},
-    {"CabinetBase", 137, nullptr}, {"CornerCabinetBase", 138, nullptr},
-    {"WallCabinetBase", 137, nullptr}, {"WallCornerCabinetBase", 138, nullptr},
-    {"TallCabinetBase", 137, nullptr}, {"RadiusCornerCabinetBase", 138, nullptr},
+    {"CabinetBase", 137, &InitCabinetBaseClass}, {"CornerCabinetBase", 138, nullptr},
+    {"WallCabinetBase", 137, &InitWallCabinetBaseClass}, {"WallCornerCabinetBase", 138, nullptr},
+    {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, nullptr},
     {"RadiusWallCornerCabinetBase", 138, nullptr},
     {"Cabinet1", 137, nullptr}, {"Cabinet2", 137, nullptr}, {"Cabinet3", 137, nullptr},
     {"Cabinet4", 137, nullptr}, {"Cabinet11", 137, nullptr}, {"Cabinet21", 137, nullptr},
@@ -129,7 +131,7 @@ const ClassRow kClasses[] = {
     {"TallCabinet1", 137, nullptr}, {"TallCabinet2", 137, nullptr},
     {"TallCabinet3", 137, nullptr}, {"TallCabinet4", 137, nullptr},
     {"TallCabinet5", 137, nullptr},
-    {"CabinetSpot", 137, nullptr}, {"CabinetArmature", 137, nullptr},
+    {"CabinetSpot", 137, &InitCabinetSpotClass}, {"CabinetArmature", 137, &InitCabinetArmatureClass},
     {"Table1", 140, nullptr}, {"Table1Edge", 140, nullptr}, {"CabinetFan1", 140, nullptr},
     {"Chair1", 140, nullptr}, {"FruitBowl", 140, nullptr}, {"DrinkGlas", 140, nullptr},
     {"CoffeeCup", 140, nullptr}, {"CoffeeMachine", 140, nullptr}, {"MicroMachine", 140, nullptr},
@@ -148,6 +150,7 @@ const ClassRow kClasses[] = {
 static_assert(std::size(kClasses) == 74);
 
 // The page top to bottom: a divider (its caption key beside it), a distance field, or an entry.
+// The cabinets go three to a row, so that the page is no wider than the others with its labels.
 // An entry whose class does not exist (yet) keeps no place; rows stay as laid out.
 enum class Item {
     kDivider,
@@ -198,6 +201,7 @@ const PageItem* Page(size_t* count)
         Entry("Cabinet1"),
         Entry("Cabinet2"),
         Entry("Cabinet3"),
+        Row(),
         Entry("Cabinet4"),
         Entry("Cabinet11"),
         Entry("Cabinet21"),
@@ -217,6 +221,7 @@ const PageItem* Page(size_t* count)
         Entry("WallCabinet1", 3),
         Entry("WallCabinet2", 3),
         Entry("WallCabinet3", 3),
+        Row(),
         Entry("WallCabinet4", 3),
         Entry("WallCabinet5", 3),
         Entry("WallCabinet6", 3),
@@ -235,6 +240,7 @@ const PageItem* Page(size_t* count)
         Entry("TallCabinet1", 3),
         Entry("TallCabinet2", 3),
         Entry("TallCabinet3", 3),
+        Row(),
         Entry("TallCabinet4", 3),
         Entry("TallCabinet5", 3),
         Entry("Refrigerator"),
@@ -408,18 +414,23 @@ char* GetKitchenResFolder(PkgObject*, char* buffer)
     return FormatKitchenResFolder(GetHomeDir(), buffer);
 }
 
+static void (*InitOf(const ClassRow& row))()
+{
+    return row.init ? row.init : GetStraightCabinetInit(row.name);
+}
+
 void RegisterKitchenClasses()
 {
     PutLazyPkgParent(kPkg, "StdCommon");
     for (const ClassRow& row : kClasses)
-        if (row.init) PutLazyClassInit(kPkg, row.name, row.init);
+        if (auto init = InitOf(row)) PutLazyClassInit(kPkg, row.name, init);
 }
 
 int32_t GetKitchenClassRows(const KitchenClassRow** rows)
 {
     static KitchenClassRow list[std::size(kClasses)];
     int32_t n = 0;
-    for (const ClassRow& row : kClasses) list[n++] = {row.name, row.issue, row.init != nullptr};
+    for (const ClassRow& row : kClasses) list[n++] = {row.name, row.issue, InitOf(row) != nullptr};
     *rows = list;
     return n;
 }

@@ -11,7 +11,9 @@
 // line, quantity 2) and the status bar shows its total.
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them and the
 // calculation lists them. Dravik Design in German: the page "Leuchten" with the captions of its
-// sections. The Kitchen page in both: its fields' labels. Pictures go to artifacts/lamps.
+// sections. The Kitchen page in both: its fields' labels; in German a sink cabinet placed from
+// it, a hob cabinet that snaps to its side and a wall cabinet over them. Pictures go to
+// artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -737,5 +739,59 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_EQ(shown("H\xf6he"), 3u);
     EXPECT_EQ(shown("Tiefe"), 3u);
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-german.bmp");
-    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+
+    // From the page: a sink cabinet, then a hob cabinet let go just beside it, which snaps to
+    // the sink's side; a wall cabinet over them.
+    auto entry = [&](const std::string& text) {
+        std::vector<RECT> found;
+        WaitUntil(
+            [&] {
+                return !(found = harness::FindText(harness::CaptureWindow(toolbox), text)).empty();
+            },
+            15000);
+        return found.empty() ? POINT {-1, -1}
+                             : planner::Centre(planner::ToScreen(toolbox, found[0]));
+    };
+    RECT plan {}, box {};
+    GetWindowRect(run.Canvas(), &plan);
+    GetWindowRect(toolbox, &box);
+    plan.left = std::max(plan.left, box.right + 1);
+    const POINT corner {plan.right - 10, plan.bottom - 10};
+    auto drop = [&](POINT from, POINT at) {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        run.Focus();
+        planner::ClickAt(from);
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::PointTo(at.x, at.y);
+        planner::ClickAt(at);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        planner::ClickAt(corner);
+        Sleep(300);
+        return Added(run.Canvas(), before, plan);
+    };
+    const POINT sinkEntry = entry("Sp\xfcle"), hobEntry = entry("Kochfeld"),
+                wallEntry = entry("Eine T\xfcr");
+    ASSERT_GE(sinkEntry.x, 0) << "the Kitchen page shows no sink cabinet";
+    ASSERT_GE(hobEntry.x, 0) << "the Kitchen page shows no hob cabinet";
+    ASSERT_GE(wallEntry.x, 0) << "the Kitchen page shows no wall cabinet";
+    const POINT sinkAt {(plan.left + plan.right) / 2 - 100, (plan.top + plan.bottom) / 2};
+    const RECT sink = drop(sinkEntry, sinkAt);
+    ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
+    const LONG width = sink.right - sink.left;
+    const RECT hob =
+        drop(hobEntry, POINT {sink.right + width / 3, (sink.top + sink.bottom) / 2 + 4});
+    ASSERT_GT(hob.right - hob.left, 10) << "no hob cabinet in the plan";
+    EXPECT_NEAR(double(hob.left), double(sink.right), 3)
+        << "the hob cabinet did not snap beside the sink";
+    EXPECT_NEAR(double(hob.top), double(sink.top), 3)
+        << "the hob cabinet is not in line with the sink";
+    const RECT wall = drop(wallEntry, POINT {sink.left + width / 3, sink.top + 6});
+    EXPECT_GT(wall.right - wall.left, 10) << "no wall cabinet in the plan";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-run.bmp");
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND question = harness::WaitForDialog(run.Process(), 10000);
+    ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";
+    EXPECT_TRUE(harness::ClickButton(question, "Nicht speichern"));
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }

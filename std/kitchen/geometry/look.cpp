@@ -17,7 +17,7 @@ namespace {
 
 namespace kp = KitchenProp;
 
-int32_t Int(const Snapper* obj, EnumSym symbol)
+int32_t Int(const PropertyHolder* obj, EnumSym symbol)
 {
     return HasProp(obj, symbol) ? static_cast<int32_t>(GetProp(obj, symbol)) : 0;
 }
@@ -26,8 +26,13 @@ int32_t Int(const Snapper* obj, EnumSym symbol)
 
 CabinetLook ReadCabinetLook(const Snapper* cabinet)
 {
-    CabinetLook k;
     const char* name = cabinet && cabinet->klass ? ObjClass(cabinet)->name : nullptr;
+    return ReadHolderLook(cabinet, name);
+}
+
+CabinetLook ReadHolderLook(const PropertyHolder* cabinet, const char* name)
+{
+    CabinetLook k;
     k.className = name ? name : "";
     k.width = GetRealPropOrZero(cabinet, &zcs::width);
     k.depth = GetRealPropOrZero(cabinet, &zcs::depth);

@@ -7,6 +7,7 @@
 
 #include "kernel/basic/colour.h"
 
+struct PropertyHolder;
 struct Snapper;
 
 // Work bench types; the positions are 0 centre, 1 left, 2 right.
@@ -46,6 +47,8 @@ struct CabinetLook {
 
 // The record of a placed cabinet; absent counts and flags read as 0.
 CabinetLook ReadCabinetLook(const Snapper* cabinet);
+// The same of a class record or an object, under the class name given.
+CabinetLook ReadHolderLook(const PropertyHolder* holder, const char* className);
 
 // A floor cabinet class's defaults (Cabinet1 to Cabinet4, Cabinet11, Cabinet21) in the colours
 // its surfaces start with; an unknown name gives the base cabinet without fronts.

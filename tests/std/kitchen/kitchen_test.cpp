@@ -30,6 +30,7 @@
 #include "kernel/dbms/dbms.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
+#include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/class/snapper/base.h"
 #include "std/kitchen/geometry/choices.h"
 #include "std/kitchen/geometry/look.h"
@@ -123,7 +124,7 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 // classes now, the others are not registered (no empty classes).
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
-    const int32_t landed[] = {136};
+    const int32_t landed[] = {136, 137};
     const KitchenClassRow* rows = nullptr;
     ASSERT_EQ(GetKitchenClassRows(&rows), 74);
     EXPECT_STREQ(rows[0].name, "Base");
@@ -210,7 +211,8 @@ TEST(KitchenCatalogue, EachKitchenArticleHasItsRowAndAPrice)
     const DBMSTable* prices = DBMSFindTable(db, "pricelist");
     ASSERT_NE(components, nullptr);
     ASSERT_NE(prices, nullptr);
-    for (const char* key : {"KitchenCabinet", "Cabinet11", "Cabinet21", "CornerCabinet"}) {
+    for (const char* key : {"KitchenCabinet", "Cabinet11", "Cabinet21", "CornerCabinet",
+                            "CabinetSpot", "CabinetArmature"}) {
         const DBMSTuple* row = DBMSFindTupleByKey(components, key);
         ASSERT_NE(row, nullptr) << key;
         const char *category = nullptr, *description = nullptr, *article = nullptr;
@@ -315,6 +317,36 @@ TEST_F(KitchenPkg, TypedSizesReachTheCabinetAndARefusalShowsOneNoticeAndStops)
     EXPECT_EQ(gNotices, std::vector<std::string> {"CabinetHeightError"});
     EXPECT_NEAR(GetRealProp(cabinet, &zp::z), 1.5, 1e-6);
     SetNoticeFunctions(NoticeFunctions {});
+}
+
+// The sink and hob cabinets' entries are offered only while the page's depth is at least their
+// least depth; a depth that does not read counts as none; the other cabinets are always offered.
+TEST_F(KitchenPkg, TheSinkAndHobEntriesFollowThePagesDepth)
+{
+    NewToolbox(kKitchen);
+    ZrWidget depth = ZrCreateDistField(ToolboxWidget(), 0, 0, 10, "", 0, 0, 0, 99999999, nullptr,
+                                       nullptr, nullptr, nullptr);
+    PutToolboxWidget(kKitchen, "CabinetDepthChoiceDF", depth);
+    auto active = [this](const char* name) {
+        Snapper* obj = Place(static_cast<SnapperClass*>(GetClass(kKitchen, name)), 0, 0, 0, 2);
+        char text[200] = {};
+        auto slot = ObjSlot<intptr_t (*)(Snapper*, char*)>(obj, kStdToolboxSelectActive);
+        return slot ? slot(obj, text) != 0 : false;
+    };
+    const struct {
+        double depth;
+        bool sink, hob;
+    } cases[] = {{0.34, false, false}, {0.35, false, true}, {0.39, false, true}, {0.4, true, true}};
+    for (const auto& c : cases) {
+        ZrSetDistFieldInput(depth, c.depth);
+        EXPECT_EQ(active("Cabinet11"), c.sink) << c.depth;
+        EXPECT_EQ(active("Cabinet21"), c.hob) << c.depth;
+        EXPECT_TRUE(active("Cabinet1")) << c.depth;
+    }
+    ZrSetTextFieldInput(depth, "abc");
+    EXPECT_FALSE(active("Cabinet11"));
+    EXPECT_FALSE(active("Cabinet21"));
+    EXPECT_TRUE(active("Cabinet2"));
 }
 
 // What stands on a cabinet stands on its top, 0.03 higher with a worktop; heights above the
@@ -638,6 +670,43 @@ TEST_F(KitchenPkg, FiveCabinetPicturesForTheirReference)
     const std::string artifacts = std::string(ZR_KITCHEN_ARTIFACTS) + "/kitchen";
     fs::create_directories(artifacts);
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
+}
+
+// The wall and tall cabinets' toolbox pictures as their placed objects give them to the page, and
+// the plan symbols of all seventeen, for their references (kitchen_pictures).
+TEST_F(KitchenPkg, WallAndTallPicturesAndThePlanSymbolsForTheirReference)
+{
+    const char* const* names = nullptr;
+    ASSERT_EQ(GetStraightCabinetNames(&names), 17);
+    auto draw = [&](int w, int h, double scale, double gap, int from, int to, bool plan, int ink,
+                    const char* file) {
+        MemCanvas canvas(w, h);
+        double x = 0.05;
+        for (int i = from; i < to; i++) {
+            Snapper* c =
+                Place(static_cast<SnapperClass*>(GetClass(kKitchen, names[i])), 0, 0, 0, 2);
+            ReshapeObj(c);
+            Graph* g =
+                plan ? CopyGraph(c->graph) : ObjSlot<Graph* (*)(Snapper*)>(c, kStdToolboxShape)(c);
+            ASSERT_NE(g, nullptr) << names[i];
+            DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(x, 0.05), 0, scale, 2, -1);
+            x += GetRealProp(c, &zcs::width) + gap;
+            DeleteGraph(g);
+        }
+        std::vector<uint32_t> shot = canvas.Snapshot();
+        harness::Capture capture;
+        capture.width = w;
+        capture.height = h;
+        capture.pixels.assign(shot.begin(), shot.end());
+        int inked = 0;
+        for (uint32_t& p : capture.pixels) inked += (p &= 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(inked, ink * (to - from)) << file;
+        const std::string artifacts = std::string(ZR_KITCHEN_ARTIFACTS) + "/kitchen";
+        fs::create_directories(artifacts);
+        EXPECT_TRUE(harness::SaveBmp(capture, artifacts + "/" + file));
+    };
+    draw(720, 200, 60, 0.3, 6, 17, false, 300, "walltall25d.bmp");
+    draw(960, 80, 60, 0.15, 0, 17, true, 150, "plans.bmp");
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// The straight cabinets' 3D bodies, from the sizes and finishes their plan symbol and picture are
+// drawn from: skirting, carcass, worktop with the sink and hob plates on it, and the door and
+// drawer fronts in the rows of the toolbox picture. Every part is a closed box in its surface.
+#include <algorithm>
+#include <vector>
+
+#include "kernel/basic/seq.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/solids/solid.h"
+#include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/geometry/look.h"
+#include "std/kitchen/geometry/picture.h"
+#include "std/kitchen/geometry/plan.h"
+#include "std/kitchen/zlevel.h"
+
+namespace {
+
+constexpr double kWorktop = 0.03;
+constexpr double kFront = 0.019;
+constexpr double kGap = 0.003;
+constexpr double kPlate = 0.004;
+
+struct Body {
+    Snapper* cabinet;
+    SolidFrame frame;
+    pseq* parts;
+
+    // x, y in the plan frame, z0 the height of the part's underside above the cabinet's.
+    void Box(double x, double y, double z0, double w, double d, double h, const char* surface)
+    {
+        if (w <= 0 || d <= 0 || h <= 0) return;
+        // The frame's z points down.
+        const double a = -z0, b = -(z0 + h);
+        Obj3D prim = SolidMesh3D(
+            frame,
+            {{x, y, a},
+             {x + w, y, a},
+             {x + w, y + d, a},
+             {x, y + d, a},
+             {x, y, b},
+             {x + w, y, b},
+             {x + w, y + d, b},
+             {x, y + d, b}},
+            {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}});
+        if (prim) AppendPSeq(parts, reinterpret_cast<void*>(DressSolid3D(cabinet, prim, surface)));
+    }
+};
+
+bool HasSkirting(Snapper* cabinet, const CabinetLook& k)
+{
+    return !k.noSkirting && !IsWallCabinetBase(cabinet) && k.skirtingHeight > 0 &&
+           k.skirtingHeight < k.height;
+}
+
+// The fronts lie inside the plan's outline, their faces on its front edge; only the handles
+// stand out of it.
+void Fronts(Body& b, const CabinetLook& k, const CabinetFront* fronts, int32_t n, int32_t quality)
+{
+    const double y = k.depth - kFront;
+    for (int32_t i = 0; i < n; i++) {
+        const CabinetFront& f = fronts[i];
+        const double z0 = k.height - f.z - f.h + kGap / 2, h = f.h - kGap;
+        const int32_t leaves = f.doors == 2 ? 2 : 1;
+        const double w = k.width / leaves;
+        for (int32_t j = 0; j < leaves; j++) {
+            const double x = j * w + kGap / 2;
+            b.Box(x, y, z0, w - kGap, kFront, h, "Door");
+            if (quality <= 0 || k.handleType == 0) continue;
+            // A handle near the top of a drawer and on the opening side of a door.
+            const bool left = leaves == 2 ? j == 1 : k.leftHangedDoor == 0;
+            const double hx =
+                f.doors ? (left ? x + 0.03 : x + w - kGap - 0.05) : x + (w - 0.12) / 2;
+            const double hw = f.doors ? 0.02 : 0.12, hh = f.doors ? 0.12 : 0.02;
+            const double hz = f.doors ? z0 + h - 0.05 - hh : z0 + h - 0.04;
+            b.Box(hx, k.depth, hz, hw, 0.02, hh, "Handle");
+        }
+    }
+}
+
+}  // namespace
+
+intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality)
+{
+    const CabinetLook k = ReadCabinetLook(cabinet);
+    if (k.width <= 0 || k.depth <= 0 || k.height <= 0) return 0;
+    Body b {cabinet, GetSolidFrame(cabinet, 0, 0, 0, {0, 0, 0}), NewPSeq(8)};
+    b.frame.origin.z = KitchenStandOnLevel(GetRealPropOrZero(cabinet, &zp::z));
+    const double skirt = HasSkirting(cabinet, k) ? k.skirtingHeight : 0;
+    CabinetFront fronts[32];
+    const int32_t n = std::min<int32_t>(GetCabinetFronts(k, fronts, 32), 32);
+    // The skirting set back by its own height; the carcass behind its fronts.
+    b.Box(0, 0, 0, k.width, k.depth - skirt, skirt, "Skirting");
+    b.Box(0, 0, skirt, k.width, n > 0 ? k.depth - kFront : k.depth, k.height - skirt,
+          "CabinetBody");
+    if (IsCabinetBase(cabinet) && k.workBenchType != kWorkBenchNone) {
+        b.Box(0, 0, k.height, k.width, k.depth, kWorktop, "WorkBench");
+        const double top = k.height + kWorktop;
+        if (k.workBenchType == kWorkBenchZink1) {
+            const KitchenCutOut c = GetZinkCutOut(k.width, k.depth, k.workBenchPosition);
+            b.Box(c.cx - c.e / 2, c.cy - c.s / 2, top, c.e, c.s, kPlate, "WorkBenchZink");
+        }
+        if (k.workBenchType >= kWorkBenchFirePlace1 && k.workBenchType <= kWorkBenchFirePlace3) {
+            const KitchenCutOut c = GetFirePlaceCutOut(k.width, k.depth, k.workBenchPosition);
+            b.Box(c.cx - c.e / 2, c.cy - c.s / 2, top, c.e, c.s, kPlate, "WorkBenchFirePlace");
+        }
+    }
+    Fronts(b, k, fronts, n, quality);
+    Obj3D body = b.parts->last >= b.parts->first ? NewPrimListFromPSeq3D(b.parts) : 0;
+    DeleteSeq(b.parts);
+    return static_cast<intptr_t>(body);
+}

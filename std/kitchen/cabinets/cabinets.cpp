@@ -1,0 +1,659 @@
+// The straight cabinets: three bases and seventeen classes that differ by their rows of defaults.
+#include "std/kitchen/cabinets/cabinets.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/basic/colour.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/basic/units.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/custom/attach/freepos.h"
+#include "kernel/custom/attach/join.h"
+#include "kernel/custom/attach/updown.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/standon.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/custom/surface/surfaces.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/t3d/obj3d.h"
+#include "std/common/classkit.h"
+#include "std/common/drawattach.h"
+#include "std/common/parts.h"
+#include "std/common/solids/solid.h"
+#include "std/common/stdsyms.h"
+#include "std/kitchen/geometry/choices.h"
+#include "std/kitchen/geometry/look.h"
+#include "std/kitchen/geometry/picture.h"
+#include "std/kitchen/geometry/plan.h"
+#include "std/kitchen/symbols.h"
+
+ZR_SOURCE_NAME("std/kitchen/cabinets/cabinets");
+
+namespace {
+
+constexpr const char* kPkg = "StdCommonKitchen";
+constexpr double kPi = 3.141592653589793;
+constexpr int32_t kSlotJoinAttachLines = 171;
+
+namespace kp = KitchenProp;
+namespace ks = KitchenSnap;
+
+enum class Kind {
+    kFloor,
+    kWall,
+    kTall
+};
+
+// ---- defaults as data ----
+
+struct Default {
+    EnumSym symbol;
+    double value;
+    bool real;
+};
+Default R(EnumSym s, double v) { return {s, v, true}; }
+Default I(EnumSym s, int32_t v) { return {s, static_cast<double>(v), false}; }
+
+struct FloorRow {
+    const char* name;
+    double width, minWidth, minDepth;  // 0: the base's limits
+    int32_t workBench, position;
+    bool fronts;  // the open cabinet stores no fronts
+    int32_t handle, size1, size2, doorType, doors, perRow;
+};
+// clang-format off
+const FloorRow kFloorRows[] = {
+    {"Cabinet1", 0.6, 0, 0, 2, 0, true, 3, 0, 0, 1, 1, 1},
+    {"Cabinet2", 0.6, 0, 0, 2, 0, true, 3, 3, 2, 0, 0, 0},
+    {"Cabinet3", 0.6, 0, 0, 2, 0, true, 3, 0, 1, 1, 1, 1},
+    {"Cabinet4", 0.6, 0, 0, 2, 0, false, 0, 0, 0, 0, 0, 0},
+    {"Cabinet11", 0.8, 0.4, 0.4, 20, 2, true, 3, 0, 0, 1, 2, 2},
+    {"Cabinet21", 0.6, 0.35, 0.35, 41, 1, true, 0, 0, 1, 1, 0, 0},
+};
+// clang-format on
+
+struct WallRow {
+    const char* name;
+    bool fronts;  // the open wall cabinet stores none of the columns that follow
+    int32_t doorType, doors, perRow;
+};
+const WallRow kWallRows[] = {
+    {"WallCabinet1", true, 1, 1, 1},  {"WallCabinet2", true, 1, 2, 2},
+    {"WallCabinet3", true, 2, 2, 2},  {"WallCabinet4", true, 1, 2, 1},
+    {"WallCabinet5", false, 0, 0, 0}, {"WallCabinet6", true, 2, 1, 1},
+};
+
+struct TallRow {
+    const char* name;
+    int32_t doorType, doors, perRow;
+    double topDoor;
+    int32_t handleDown;
+};
+const TallRow kTallRows[] = {
+    {"TallCabinet1", 1, 1, 1, 0.32, 1}, {"TallCabinet2", 1, 1, 1, 1.5, 0},
+    {"TallCabinet3", 1, 4, 2, 0.32, 1}, {"TallCabinet4", 2, 2, 2, 0.32, 1},
+    {"TallCabinet5", 1, 2, 1, 0.32, 1},
+};
+
+const char* const kNames[] = {
+    "Cabinet1",     "Cabinet2",     "Cabinet3",     "Cabinet4",     "Cabinet11",    "Cabinet21",
+    "WallCabinet1", "WallCabinet2", "WallCabinet3", "WallCabinet4", "WallCabinet5", "WallCabinet6",
+    "TallCabinet1", "TallCabinet2", "TallCabinet3", "TallCabinet4", "TallCabinet5",
+};
+
+std::vector<Default> FloorDefaults(const FloorRow& r)
+{
+    std::vector<Default> d = {R(&zcs::width, r.width), R(&zcs::depth, 0.6), R(&zcs::height, 0.87),
+                              R(&zap::UpThick, r.width / 2), R(&zap::DownThick, r.width / 2)};
+    if (r.minWidth > 0) d.push_back(R(&zcs::minWidth, r.minWidth));
+    if (r.minDepth > 0) d.push_back(R(&zcs::minDepth, r.minDepth));
+    d.insert(d.end(), {I(&kp::HasCabinetWall, 1), R(&kp::CabinetWallHeight, 0.3),
+                       I(&kp::WorkBenchType, r.workBench), I(&kp::WorkBenchPosition, r.position)});
+    if (!r.fronts) return d;
+    d.insert(d.end(), {I(&kp::HasCuttingBoard, 0), I(&kp::HandleType, r.handle),
+                       I(&kp::NrOfSize1Drawers, r.size1), I(&kp::NrOfSize2Drawers, r.size2),
+                       I(&kp::NrOfSize3Drawers, 0), I(&kp::NrOfSize4Drawers, 0),
+                       I(&StdCommonProp::DoorType, r.doorType), I(&kp::NrOfDoors, r.doors),
+                       I(&kp::NrOfDoorsOnEachRow, r.perRow), I(&kp::LeftHangedDoor, 0)});
+    return d;
+}
+
+std::vector<Default> WallDefaults(const WallRow& r)
+{
+    std::vector<Default> d = {R(&zcs::width, 0.6), R(&zcs::depth, 0.33), R(&zcs::height, 0.86)};
+    // The top of a cabinet of the default height at 2.70.
+    if (r.fronts) d.push_back(R(&zp::z, 2.70 - 0.86));
+    d.insert(d.end(), {R(&zap::UpThick, 0.3), R(&zap::DownThick, 0.3), I(&kp::HasCabinetWall, 0),
+                       I(&kp::WorkBenchType, 2), I(&kp::WorkBenchPosition, 0)});
+    if (!r.fronts) return d;
+    d.insert(d.end(), {I(&kp::HandleType, 3), I(&StdCommonProp::DoorType, r.doorType),
+                       I(&kp::NrOfDoors, r.doors), I(&kp::NrOfDoorsOnEachRow, r.perRow),
+                       I(&kp::LeftHangedDoor, 0), I(&kp::HasTopDoor, 0),
+                       R(&kp::TopDoorHeight, 0.32), I(&kp::IsTopDoorHandleDown, 1)});
+    return d;
+}
+
+std::vector<Default> TallDefaults(const TallRow& r)
+{
+    return {R(&zcs::width, 0.6),
+            R(&zcs::depth, 0.6),
+            R(&zcs::height, 2.7),
+            R(&zap::UpThick, 0.3),
+            R(&zap::DownThick, 0.3),
+            I(&kp::HasCabinetWall, 0),
+            I(&kp::WorkBenchType, 2),
+            I(&kp::WorkBenchPosition, 0),
+            I(&kp::HasCuttingBoard, 0),
+            I(&kp::HandleType, 3),
+            I(&kp::NrOfSize1Drawers, 0),
+            I(&kp::NrOfSize2Drawers, 0),
+            I(&kp::NrOfSize3Drawers, 0),
+            I(&kp::NrOfSize4Drawers, 0),
+            I(&StdCommonProp::DoorType, r.doorType),
+            I(&kp::NrOfDoors, r.doors),
+            I(&kp::NrOfDoorsOnEachRow, r.perRow),
+            I(&kp::LeftHangedDoor, 0),
+            I(&kp::HasTopDoor, 1),
+            R(&kp::TopDoorHeight, r.topDoor),
+            I(&kp::IsTopDoorHandleDown, r.handleDown)};
+}
+
+void PutDefaults(SnapperClass* klass, const std::vector<Default>& defaults)
+{
+    for (const Default& d : defaults)
+        if (d.real)
+            PutRealProp(klass, d.symbol, d.value);
+        else
+            PutProp(klass, d.symbol, static_cast<intptr_t>(d.value));
+}
+
+// ---- surfaces ----
+
+struct SurfaceRow {
+    const char* name;
+    const char* label;
+    int32_t flag, colour;
+    const char* colourName;
+    const char* material;
+};
+// clang-format off
+const SurfaceRow kFloorSurfaces[] = {
+    {"CabinetBody", "SrfCabinetBody", 0, 3, "White", nullptr},
+    {"Skirting", "SrfSkirting", 0, 13, "LightGrey", nullptr},
+    {"CuttingBoard", "SrfCuttingBoard", 0, 27, "Brown", nullptr},
+    {"Handle", "SrfHandle", 1, 3, "White", "Chrome"},
+    {"Door", "SrfDoorDrawer", 1, 3, "White", nullptr},
+    {"DoorFramed", "SrfDoorFramed", 0, 3, "White", "Glass"},
+    {"WorkBench", "SrfWorkBench", 1, 3, "White", nullptr},
+    {"WorkBenchEdge", "SrfWorkBenchEdge", 0, 27, "Brown", nullptr},
+    {"WorkBenchZink", "SrfWorkBenchZink", 1, 13, "LightGrey", nullptr},
+    {"WorkBenchFirePlace", "SrfWorkBenchFirePlace", 1, 14, "DarkGrey", nullptr},
+    {"CabinetWall", "SrfCabinetWall", 0, 3, "White", nullptr},
+    {"Buttons", "SrfButtons", 0, 3, "White", nullptr},
+};
+const SurfaceRow kWallSurfaces[] = {
+    {"CabinetBody", "SrfCabinetBody", 0, 3, "White", nullptr},
+    {"Handle", "SrfHandle", 1, 3, "White", "Chrome"},
+    {"Door", "SrfDoorDrawer", 1, 3, "White", nullptr},
+    {"DoorFramed", "SrfDoorFramed", 0, 3, "White", "Glass"},
+    {"TopBoard", "SrfTopBoard", 1, 3, "White", nullptr},
+    {"TopBoardEdge", "SrfTopBoardEdge", 0, 3, "White", nullptr},
+};
+const SurfaceRow kTallSurfaces[] = {
+    {"CabinetBody", "SrfCabinetBody", 0, 3, "White", nullptr},
+    {"Handle", "SrfHandle", 1, 3, "White", "Chrome"},
+    {"Door", "SrfDoorDrawer", 1, 3, "White", nullptr},
+    {"DoorFramed", "SrfDoorFramed", 0, 3, "White", "Glass"},
+    {"Skirting", "SrfSkirting", 0, 13, "LightGrey", nullptr},
+    {"TopBoard", "SrfTopBoard", 1, 3, "White", nullptr},
+    {"TopBoardEdge", "SrfTopBoardEdge", 0, 3, "White", nullptr},
+    {"Buttons", "SrfButtons", 0, 3, "White", nullptr},
+    {"Control", "SrfControl", 0, 3, "White", nullptr},
+};
+// clang-format on
+
+template <size_t N> void PutSurfaces(SnapperClass* klass, const SurfaceRow (&rows)[N])
+{
+    SurfaceTable* table = MakeClassSurfaces(klass);
+    for (const SurfaceRow& s : rows) {
+        SurfaceColor* colour =
+            NewSurfaceColor(GetIndexColor(s.colour), s.colourName, nullptr, nullptr);
+        SurfaceMaterialName* state = s.material ? NewSurfaceMaterialName(s.material) : nullptr;
+        PutStdSurface(table, NewSurface(s.name, s.label, kSurfaceRgb, s.flag, colour, state,
+                                        nullptr, NewTextureSpace("local auto axis", 0)));
+    }
+    LoadClassSurfaces(klass);
+}
+
+// ---- snaps and attaches ----
+
+double W(const PropertyHolder* h) { return GetRealPropOrZero(h, &zcs::width); }
+double D(const PropertyHolder* h) { return GetRealPropOrZero(h, &zcs::depth); }
+double H(const PropertyHolder* h) { return GetRealPropOrZero(h, &zcs::height); }
+
+SnapClass* StretchClass()
+{
+    return static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+}
+
+// The four snaps of every straight cabinet (the sides snap 0.1 from the back, their markers at
+// half the depth), then a tall cabinet's two wall-cabinet sides, inactive.
+Snap* MakeSnaps(Snap* list, const PropertyHolder* h, Kind kind)
+{
+    if (list) BeginSnapReshape(list);
+    const double w = W(h), d = D(h);
+    const bool wall = kind == Kind::kWall;
+    SnapClass* stretch = StretchClass();
+    Snap* left = NewSnapXY(kPkg, stretch, nullptr, 0, 0.1, kPi,
+                           wall ? &ks::WallCabinetLeft : &ks::CabinetLeft, &zn::left);
+    Snap* right = NewSnapXY(kPkg, stretch, left, w, 0.1, 0,
+                            wall ? &ks::WallCabinetRight : &ks::CabinetRight, &zn::right);
+    Snap* up = NewSnapXY(kPkg, stretch, right, w / 2, 0, 3 * kPi / 2,
+                         wall ? &ks::WallCabinetBack : &ks::CabinetBack, &zn::up);
+    Snap* down = NewSnapXY(kPkg, stretch, up, w / 2, d, kPi / 2, nullptr, &zn::down);
+    if (wall) {
+        PutSnapNoStationary(left, 1);
+        PutSnapNoStationary(right, 1);
+    }
+    PutSnapDrawPos(left, PointValue {0, d / 2});
+    PutSnapDrawPos(right, PointValue {w, d / 2});
+    if (kind == Kind::kTall) {
+        Snap* left2 = NewSnapXY(kPkg, stretch, down, 0, 0.1, kPi, &ks::WallCabinetLeft, &zn::left2);
+        Snap* right2 =
+            NewSnapXY(kPkg, stretch, left2, w, 0.1, 0, &ks::WallCabinetRight, &zn::right2);
+        for (Snap* s : {left2, right2}) {
+            PutSnapActive(s, 0);
+            PutSnapNoStationary(s, 1);
+        }
+        PutSnapDrawPos(left2, PointValue {0, d / 2});
+        PutSnapDrawPos(right2, PointValue {w, d / 2});
+    }
+    return list ? list : left;
+}
+
+// A side point that takes the neighbour's opposite side, with its angle record.
+Attach* Side(Attach* prev, Attach* list, EnumSym name, double x, double angle, EnumSym type)
+{
+    Attach* a = AttachPointXY(prev, name, x, 0.1, type);
+    if (!list && a) AttachAngleXY(a, x, 0.1, angle, nullptr);
+    return a;
+}
+
+Attach* MakeAttaches(Attach* list, const PropertyHolder* h, Kind kind)
+{
+    if (list) BeginAttachReshape(list);
+    const double w = W(h), d = D(h);
+    Attach* first = nullptr;
+    Attach* last = nullptr;
+    if (kind == Kind::kWall) {
+        first = Side(nullptr, list, &zn::left, 0, kPi, &ks::WallCabinetRight);
+        Attach* right = Side(first, list, &zn::right, w, 0, &ks::WallCabinetLeft);
+        last = AttachLineXY(right, &KitchenZname::WallCabinetFront, 0, d, w, d, 3 * kPi / 2, 0,
+                            &ks::WallCabinetFront);
+        if (last) PutAttachZGroup(last, &KitchenZgroup::WallCabinetFront);
+    } else {
+        first = Side(nullptr, list, &zn::left, 0, kPi, &ks::CabinetRight);
+        last = Side(first, list, &zn::right, w, 0, &ks::CabinetLeft);
+        if (kind == Kind::kTall) {
+            last = Side(last, list, &zn::left2, 0, kPi, &ks::WallCabinetRight);
+            last = Side(last, list, &zn::right2, w, 0, &ks::WallCabinetLeft);
+        }
+        last = AttachLineXY(last, &KitchenZname::CabinetBack, 0, 0, w, 0, 3 * kPi / 2, 0.01,
+                            &ks::CabinetBack);
+        if (kind == Kind::kFloor)
+            last = AttachLineXY(last, &KitchenZname::WallCabinetBack, 0, 0.0001, w, 0.0001, kPi / 2,
+                                0.01, &ks::WallCabinetBack);
+    }
+    AppendAttachList(last, MakeDrawAttaches(0, w, d), list);
+    if (list) EndAttachReshape();
+    return list ? list : first;
+}
+
+// ---- the classes ----
+
+// Looked up each time: a package made again (a new drawing kit, a test) makes its classes anew.
+SnapperClass* BaseOf(Kind kind)
+{
+    static const char* const kBases[] = {"CabinetBase", "WallCabinetBase", "TallCabinetBase"};
+    return static_cast<SnapperClass*>(GetClass(kPkg, kBases[static_cast<int>(kind)]));
+}
+
+Kind KindOf(const Snapper* obj)
+{
+    if (BaseOf(Kind::kWall) && IsInstanceOf(BaseOf(Kind::kWall), obj)) return Kind::kWall;
+    if (BaseOf(Kind::kTall) && IsInstanceOf(BaseOf(Kind::kTall), obj)) return Kind::kTall;
+    return Kind::kFloor;
+}
+
+template <class Fn> Fn BaseSlot(int32_t slot) { return ClassSlot<Fn>(kPkg, "Base", slot); }
+
+void Reshape(Snapper* cabinet)
+{
+    const Kind kind = KindOf(cabinet);
+    Graph* footprint = MakeCabinetFootprintGraph(cabinet);
+    Graph* plan =
+        kind == Kind::kFloor ? MakeFloorCabinetPlanGraph(cabinet) : MakeCabinetPlanGraph(cabinet);
+    PutObjGraphs(cabinet, plan, footprint);
+    MakeSnaps(cabinet->snap, cabinet, kind);
+    MakeAttaches(cabinet->attach, cabinet, kind);
+    InvalidateBoundBox(cabinet);
+}
+
+void Enter(Snapper* cabinet, PointValue p)
+{
+    const Kind kind = KindOf(cabinet);
+    // A refused size has cancelled the insertion with its notice: nothing more is done.
+    const bool taken = kind == Kind::kFloor ? ApplyCabinetHeightChoice(cabinet, kPkg) &&
+                                                  ApplyCabinetDepthChoice(cabinet, kPkg)
+                       : kind == Kind::kWall ? ApplyWallCabinetHeightChoice(cabinet, kPkg) &&
+                                                   ApplyWallCabinetDepthChoice(cabinet, kPkg)
+                                             : ApplyTallCabinetHeightChoice(cabinet, kPkg) &&
+                                                   ApplyTallCabinetDepthChoice(cabinet, kPkg);
+    if (!taken) return;
+    ReshapeObj(cabinet);
+    if (auto parent = BaseSlot<void (*)(Snapper*, PointValue)>(kStdEnter)) parent(cabinet, p);
+}
+
+int32_t AcceptFloor(Snapper* obj) { return IsCabinetBase(obj); }
+int32_t AcceptWall(Snapper* obj) { return IsWallCabinetBase(obj); }
+int32_t AcceptTall(Snapper* obj) { return IsTallCabinetBase(obj); }
+
+int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
+{
+    Attach* attach = placement ? placement->attach : nullptr;
+    if (!attach) return 0;
+    // What stands on the line now, not what stood there at the last look.
+    if (IsAttachLine(attach)) InvalidateUpDown(attach->obj, GetAttachName(attach));
+    const Kind kind = KindOf(cabinet);
+    UpDownFilter accept = kind == Kind::kFloor  ? &AcceptFloor
+                          : kind == Kind::kWall ? &AcceptWall
+                                                : &AcceptTall;
+    int32_t noRoom = 0;
+    PointValue at = placement->point;
+    FindFreeAttachPos(cabinet, attach, placement->point, accept, nullptr, 4, 0, &noRoom, &at);
+    if (noRoom) {
+        if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(cabinet, kStdDontSnap))
+            dontSnap(cabinet, p);
+        return 0;
+    }
+    return SnapToAttach(cabinet, placement->snap, attach, placement->angle, at);
+}
+
+void JoinLines(Snapper* cabinet, std::initializer_list<EnumSym> types)
+{
+    for (EnumSym type : types) {
+        pseq* list = NewPSeq(1);
+        AppendPSeq(list, const_cast<void*>(type));
+        JoinAttachLines(cabinet, list, 0);
+        DeleteSeq(list);
+    }
+}
+
+void JoinCabinetLines(Snapper* cabinet)
+{
+    switch (KindOf(cabinet)) {
+    case Kind::kFloor:
+        JoinLines(cabinet, {&ks::CabinetBack, &ks::WallCabinetBack});
+        break;
+    case Kind::kWall:
+        JoinLines(cabinet, {&ks::WallCabinetFront});
+        break;
+    case Kind::kTall:
+        JoinLines(cabinet, {&ks::CabinetBack});
+        break;
+    }
+}
+
+// A wall cabinet carrying lights on its front keeps its size.
+intptr_t WallStretchable(Snapper* cabinet, Snap* snap)
+{
+    if (GetAttachNameConnect(cabinet, &KitchenZname::WallCabinetFront)) return 0;
+    auto parent = BaseSlot<intptr_t (*)(Snapper*, Snap*)>(kStdStretchable);
+    return parent ? parent(cabinet, snap) : 1;
+}
+
+Graph* ToolboxShape(Snapper* cabinet) { return NewCabinetShape(ReadCabinetLook(cabinet)); }
+
+SnapperClass* NewBase(const char* name)
+{
+    if (!GetClass(kPkg, "Base")) return nullptr;
+    auto* base = static_cast<SnapperClass*>(GetClass(kPkg, "Base"));
+    SnapperClass* klass = NewSnapperClass(kPkg, name, base, nullptr, nullptr);
+    SetClassOwnGraphs(klass);
+    SetStdSlot(klass, kStdEnter, &Enter);
+    SetStdSlot(klass, kStdGetParts, &CabinetBaseGetParts);
+    SetStdSlot(klass, kStdDoSnap, &DoSnap);
+    SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
+    SetStdSlot(klass, kStdUpdateStateChange, &CabinetUpdateStateChange);
+    SetStdSlot(klass, kSlotJoinAttachLines, &JoinCabinetLines);
+    SetStdSlot(klass, kSlotGet3D, &GetCabinet3D);
+    return klass;
+}
+
+void PutLimits(SnapperClass* klass, double maxWidth, double minDepth)
+{
+    for (const Default& d :
+         {R(&zcs::minWidth, 0.2), R(&zcs::maxWidth, maxWidth), R(&zcs::stepWidth, 0.01),
+          R(&zcs::minDepth, minDepth), R(&zcs::maxDepth, 1.2), R(&zcs::stepDepth, 0.01)})
+        PutRealProp(klass, d.symbol, d.value);
+    PutProp(klass, &zap::LineStepFloor, 1);
+    PutProp(klass, &zap::LineStepRoof, 1);
+}
+
+template <class Rows> const auto* FindRow(const Rows& rows, const char* name)
+{
+    for (const auto& row : rows)
+        if (!std::strcmp(row.name, name)) return &row;
+    return static_cast<decltype(&rows[0])>(nullptr);
+}
+
+SnapperClass* NewCabinetClass(const char* name, Kind kind)
+{
+    static const char* const kBases[] = {"CabinetBase", "WallCabinetBase", "TallCabinetBase"};
+    auto* parent = static_cast<SnapperClass*>(GetClass(kPkg, kBases[static_cast<int>(kind)]));
+    if (!parent) return nullptr;
+    SnapperClass* klass = NewSnapperClass(kPkg, name, parent, nullptr, nullptr);
+    SetClassOwnGraphs(klass);
+    SetStdSlot(klass, kStdReshape, &Reshape);
+    return klass;
+}
+
+void FinishClass(SnapperClass* klass, Kind kind)
+{
+    Graph* plan =
+        kind == Kind::kFloor ? MakeFloorCabinetPlanGraph(klass) : MakeCabinetPlanGraph(klass);
+    PutClassGraphs(klass, plan, MakeCabinetFootprintGraph(klass));
+    PutClassSnaps(klass, MakeSnaps(nullptr, klass, kind), 0.9, MakeAttaches(nullptr, klass, kind));
+}
+
+intptr_t DepthSelectActive(Snapper* obj, char* text)
+{
+    auto parent =
+        ClassSlot<intptr_t (*)(Snapper*, char*)>(kPkg, "CabinetBase", kStdToolboxSelectActive);
+    // A depth that does not parse reads as none.
+    double depth = ZrDistFieldInput(GetToolboxWidget(kPkg, "CabinetDepthChoiceDF"));
+    if (ZrDistFieldInputError()) depth = 0;
+    if (GetRealPropOrZero(obj, &zcs::minDepth) > depth + 1e-10) return 0;
+    return parent ? parent(obj, text) : 1;
+}
+
+}  // namespace
+
+int32_t IsCabinetBase(Snapper* obj)
+{
+    return obj && BaseOf(Kind::kFloor) && IsInstanceOf(BaseOf(Kind::kFloor), obj) ? 1 : 0;
+}
+int32_t IsWallCabinetBase(Snapper* obj)
+{
+    return obj && BaseOf(Kind::kWall) && IsInstanceOf(BaseOf(Kind::kWall), obj) ? 1 : 0;
+}
+int32_t IsTallCabinetBase(Snapper* obj)
+{
+    return obj && BaseOf(Kind::kTall) && IsInstanceOf(BaseOf(Kind::kTall), obj) ? 1 : 0;
+}
+
+Graph* MakeFloorCabinetPlanGraph(const PropertyHolder* holder)
+{
+    return NewFloorCabinetGraph(ReadHolderLook(holder, nullptr));
+}
+
+Graph* MakeCabinetPlanGraph(const PropertyHolder* holder)
+{
+    CabinetLook look = ReadHolderLook(holder, nullptr);
+    // The outline of a cabinet with a top takes the top board's colour.
+    look.workBench = GetSurfaceRGB(holder, "TopBoard");
+    return NewFloorCabinetGraph(look);
+}
+
+Graph* MakeCabinetFootprintGraph(const PropertyHolder* holder)
+{
+    Graph* g = NewGraph();
+    AddGRect(g, 0, 0, W(holder), D(holder), &gd::None);
+    return g;
+}
+
+void FloorCabinetDrop(Snapper* cabinet, PointValue p)
+{
+    if (auto parent = BaseSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(cabinet, p);
+    PutRealProp(cabinet, &zp::z, 0.0 - StandOnSurfaceBelow(cabinet, p));
+}
+
+void WallCabinetDrop(Snapper* cabinet, PointValue p)
+{
+    if (auto parent = BaseSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(cabinet, p);
+    const double below = StandOnSurfaceBelow(cabinet, p);
+    PutRealProp(cabinet, &zp::z,
+                GetRealPropOrZero(cabinet, &kp::WallCabinetTotalHeight) - below - H(cabinet));
+}
+
+void WallCabinetLoaded(Snapper* cabinet)
+{
+    if (auto parent = BaseSlot<void (*)(Snapper*)>(kStdLoaded)) parent(cabinet);
+    if (!HasProp(cabinet, &kp::WallCabinetTotalHeight))
+        PutRealProp(cabinet, &kp::WallCabinetTotalHeight,
+                    GetRealPropOrZero(cabinet, &zp::z) + H(cabinet));
+}
+
+void CabinetUpdateStateChange(Snapper* cabinet)
+{
+    if (auto parent = BaseSlot<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(cabinet);
+    PutRealProp(cabinet, &zap::UpThick, W(cabinet) / 2);
+    PutRealProp(cabinet, &zap::DownThick, W(cabinet) / 2);
+    if (auto join = ObjSlot<void (*)(Snapper*)>(cabinet, kSlotJoinAttachLines)) join(cabinet);
+}
+
+intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list)
+{
+    const char* component = "KitchenCabinet";
+    for (const char* own : {"Cabinet11", "Cabinet21"}) {
+        auto* klass = GetClass(kPkg, own);
+        if (klass && IsInstanceOf(klass, cabinet)) {
+            component = own;
+            break;
+        }
+    }
+    char w[30], d[30], h[30], note[300];
+    FormatDistUnit(w, sizeof w, W(cabinet), 0);
+    FormatDistUnit(d, sizeof d, D(cabinet), 0);
+    FormatDistUnit(h, sizeof h, H(cabinet), 1);
+    mSafeSPrintf(note, "%sx%sx%s", w, d, h);
+    if (!FindTuplePkg("StdCommon", "StdComponents", component)) return 0;
+    AddStdComponentItem(list, component, note);
+    return 1;
+}
+
+void InitCabinetBaseClass()
+{
+    SnapperClass* klass = NewBase("CabinetBase");
+    if (!klass) return;
+    SetStdSlot(klass, kStdDrop, &FloorCabinetDrop);
+    PutRealProp(klass, &kp::SkirtingHeight, 0.16);
+    PutRealProp(klass, &kp::CabinetWallHeight, 0.3);
+    PutLimits(klass, 1.8, 0.3);
+}
+
+void InitWallCabinetBaseClass()
+{
+    SnapperClass* klass = NewBase("WallCabinetBase");
+    if (!klass) return;
+    SetStdSlot(klass, kStdDrop, &WallCabinetDrop);
+    SetStdSlot(klass, kStdLoaded, &WallCabinetLoaded);
+    SetStdSlot(klass, kStdStretchable, &WallStretchable);
+    PutLimits(klass, 1.2, 0.2);
+}
+
+void InitTallCabinetBaseClass()
+{
+    SnapperClass* klass = NewBase("TallCabinetBase");
+    if (!klass) return;
+    SetStdSlot(klass, kStdDrop, &FloorCabinetDrop);
+    PutRealProp(klass, &kp::SkirtingHeight, 0.16);
+    PutLimits(klass, 1.8, 0.3);
+}
+
+void InitStraightCabinetClass(const char* name)
+{
+    if (const FloorRow* row = FindRow(kFloorRows, name)) {
+        SnapperClass* klass = NewCabinetClass(name, Kind::kFloor);
+        if (!klass) return;
+        if (row->minDepth > 0) SetStdSlot(klass, kStdToolboxSelectActive, &DepthSelectActive);
+        PutDefaults(klass, FloorDefaults(*row));
+        PutSurfaces(klass, kFloorSurfaces);
+        FinishClass(klass, Kind::kFloor);
+    } else if (const WallRow* row = FindRow(kWallRows, name)) {
+        SnapperClass* klass = NewCabinetClass(name, Kind::kWall);
+        if (!klass) return;
+        PutDefaults(klass, WallDefaults(*row));
+        PutSurfaces(klass, kWallSurfaces);
+        FinishClass(klass, Kind::kWall);
+    } else if (const TallRow* row = FindRow(kTallRows, name)) {
+        SnapperClass* klass = NewCabinetClass(name, Kind::kTall);
+        if (!klass) return;
+        PutDefaults(klass, TallDefaults(*row));
+        PutSurfaces(klass, kTallSurfaces);
+        FinishClass(klass, Kind::kTall);
+    }
+}
+
+namespace {
+template <int N> void InitNth() { InitStraightCabinetClass(kNames[N]); }
+template <int... N> constexpr auto MakeInits(std::integer_sequence<int, N...>)
+{
+    return std::array<void (*)(), sizeof...(N)> {&InitNth<N>...};
+}
+constexpr auto kInits = MakeInits(std::make_integer_sequence<int, std::size(kNames)>());
+}  // namespace
+
+void (*GetStraightCabinetInit(const char* name))()
+{
+    for (size_t i = 0; i < std::size(kNames); i++)
+        if (!std::strcmp(kNames[i], name)) return kInits[i];
+    return nullptr;
+}
+
+int32_t GetStraightCabinetNames(const char* const** names)
+{
+    *names = kNames;
+    return static_cast<int32_t>(std::size(kNames));
+}

@@ -1,0 +1,45 @@
+// The straight cabinets: the floor (Cabinet1..Cabinet4, the sink Cabinet11, the hob Cabinet21),
+// wall (WallCabinet1..6) and tall (TallCabinet1..5) cabinets over their three bases. They snap
+// side by side to cabinets of their own base kind, slide to the nearest free place along a row's
+// back line, join their lines with their neighbours', stand on the floor or hang with their top at
+// the total height, list one article each and show in 3D as carcass, worktop and fronts.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/basic/geom.h"
+
+struct Graph;
+struct ItemList;
+struct PropertyHolder;
+struct Snapper;
+struct SnapAngle;
+
+void InitCabinetBaseClass();
+void InitWallCabinetBaseClass();
+void InitTallCabinetBaseClass();
+// Each of the 17 cabinet classes by its name; the registry calls it on the first lookup.
+void InitStraightCabinetClass(const char* name);
+// The class initialiser of that name, null for a name not of the 17.
+void (*GetStraightCabinetInit(const char* name))();
+// The 17 class names in the page's order (floor, wall, tall).
+int32_t GetStraightCabinetNames(const char* const** names);
+
+int32_t IsCabinetBase(Snapper* obj);
+int32_t IsWallCabinetBase(Snapper* obj);
+int32_t IsTallCabinetBase(Snapper* obj);
+
+// The plan symbol of a wall or tall cabinet (outline in the "TopBoard" colour) and the bare
+// width x depth footprint every straight cabinet has as its second graph.
+Graph* MakeCabinetPlanGraph(const PropertyHolder* holder);
+Graph* MakeFloorCabinetPlanGraph(const PropertyHolder* holder);
+Graph* MakeCabinetFootprintGraph(const PropertyHolder* holder);
+
+void FloorCabinetDrop(Snapper* cabinet, PointValue p);
+void WallCabinetDrop(Snapper* cabinet, PointValue p);
+void WallCabinetLoaded(Snapper* cabinet);
+void CabinetUpdateStateChange(Snapper* cabinet);
+intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list);
+
+// The cabinet's 3D body (0 without width, depth or height); quality 0 leaves out the handles.
+intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality);

@@ -1,0 +1,176 @@
+// Benchmarks of the kitchen cabinets (not tests), on the real packages in a hidden drawing window:
+// 25 runs of 20 floor cabinets joined side by side, each with its row of 20 wall cabinets, and
+// 200 lights on the wall cabinets' fronts. Measured: a cabinet's drag step along a full run, a
+// drop at a run's end that joins its back line, reshapes and redraws, the article list of all of
+// them, and the lights of the 200 fittings; the drag step and the article list also with 50
+// cabinets, for the growth from 50 to 500. Prints one line per measurement with its target.
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "kernel/basic/seq.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/t3d/light3d.h"
+#include "std/common/classkit.h"
+#include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/init.h"
+#include "std/kitchen/symbols.h"
+#include "tests/bench/bench.h"
+#include "tests/bench/scenebench.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr const char* kPkg = "StdCommonKitchen";
+
+Snapper* Place(const char* className, double x, double y)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass(kPkg, className));
+    if (!klass) {
+        std::fprintf(stderr, "bench_kitchen: no class %s\n", className);
+        std::exit(1);
+    }
+    Snapper* obj = NewSnapper(klass, 2);
+    InsertAndShow(GetCurView(), obj, MakePoint(x, y), 0);
+    ReshapeObj(obj);
+    return obj;
+}
+
+void Beside(Snapper* obj, Snapper* left)
+{
+    ConnectSnap(obj, left, FindSnap(obj, &zn::left), GetAttachZGroup(FindAttach(left, &zn::right)));
+}
+
+struct Kitchen {
+    std::vector<Snapper*> floor, wall, fittings;
+};
+
+// Runs of cabinets 0.6 wide along y = 2 * run, their wall rows above them.
+Kitchen Runs(int runs, int perRun, int fittings)
+{
+    Kitchen k;
+    for (int r = 0; r < runs; r++)
+        for (int i = 0; i < perRun; i++) {
+            Snapper* c =
+                Place(i % 5 == 1 ? "Cabinet11" : "Cabinet1", 0.6 * i + 50 * (runs > 5), 2.0 * r);
+            PutRealProp(c, &zcs::width, 0.6);
+            Snapper* w = Place("WallCabinet1", 0.6 * i + 50 * (runs > 5), 2.0 * r);
+            if (i > 0) {
+                Beside(c, k.floor.back());
+                Beside(w, k.wall.back());
+            }
+            k.floor.push_back(c);
+            k.wall.push_back(w);
+        }
+    for (Snapper* c : k.floor) CabinetUpdateStateChange(c);
+    for (Snapper* w : k.wall) CabinetUpdateStateChange(w);
+    for (int i = 0; i < fittings; i++) {
+        Snapper* w = k.wall[size_t(i) % k.wall.size()];
+        Snapper* f = Place(i % 2 ? "CabinetSpot" : "CabinetArmature", w->p.x + 0.3, w->p.y + 0.4);
+        PutRealProp(f, &zp::z, -GetRealPropOrZero(w, &zp::z));
+        ConnectSnap(f, w, FindSnap(f, i % 2 ? &zn::center : &zn::down),
+                    GetAttachZGroup(FindAttach(w, &KitchenZname::WallCabinetFront)));
+        k.fittings.push_back(f);
+    }
+    return k;
+}
+
+// A free cabinet offered along the first run's back line, as each step of its drag offers it.
+double DragStep(const Kitchen& k, Snapper* moving)
+{
+    Attach* line = FindAttach(k.floor.front(), &KitchenZname::CabinetBack);
+    return bench::Median(21, [&](int i) {
+        const PointValue p = MakePoint(0.3 + (i % 10) * 0.5, k.floor.front()->p.y);
+        const SnapAngle placement {FindSnap(moving, &zn::up), kPi, line, p};
+        BeginAnimation_1(moving, MakePoint(0, 0), 0);
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(moving, kStdDoSnap)(
+            moving, p, &placement);
+        EndAnimation(moving);
+    });
+}
+
+double Articles(const Kitchen& k)
+{
+    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
+    return bench::Median(7, [&](int) {
+        ItemList* list = NewItemList(64);
+        for (const auto* group : {&k.floor, &k.wall, &k.fittings})
+            for (Snapper* obj : *group)
+                ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+        DeleteItemList(list);
+    });
+}
+
+}  // namespace
+
+int main()
+{
+    scenebench::Scene scene("bench_kitchen");
+    InitStdCommonKitchen();
+    RegisterKitchenClasses();
+    LoadPkgDbsOnce("StdCommon");
+
+    const Kitchen small = Runs(5, 10, 20);
+    Snapper* movingSmall = Place("Cabinet1", -5, -5);
+    const double stepSmall = DragStep(small, movingSmall);
+    const double listSmall = Articles(small);
+
+    const Kitchen k = Runs(25, 20, 200);
+    Snapper* moving = Place("Cabinet1", -5, -5);
+    const double step = DragStep(k, moving);
+    bench::Report("kitchen: a cabinet's drag step along a full run of 20", step, 2, 72);
+
+    // A cabinet let go at a run's end: joined, its lines and the run's back line joined again,
+    // reshaped and drawn; taken away again between the runs.
+    Snapper* last = k.floor[19];
+    const double drop = bench::Median(
+        11,
+        [&](int) {
+            Snapper* c = Place("Cabinet1", last->p.x + 0.6, last->p.y);
+            Beside(c, last);
+            CabinetUpdateStateChange(c);
+            ReshapeObj(c);
+            RedrawSnapper(c, 0);
+        },
+        [&](int) {
+            Snapper* c = GetAttachNameConnect(last, &zn::right);
+            if (!c) return;
+            DisconnectPair(c, last);
+            RemoveObjFromViews(c);
+            DeleteSnapper(c);
+            CabinetUpdateStateChange(last);
+        });
+    bench::Report("kitchen: a drop that joins the back line, reshapes and redraws", drop, 10, 72);
+
+    const double list = Articles(k);
+    bench::Report("kitchen: the article list of 1000 cabinets and 200 lights", list, 30, 72);
+
+    const double lights = bench::Median(11, [&](int) {
+        ResetLightList3D();
+        for (Snapper* f : k.fittings) ObjSlot<void (*)(Snapper*, int32_t)>(f, kStdGetLight3D)(f, 5);
+    });
+    ResetLightList3D();
+    bench::Report("kitchen: the lights of 200 fittings", lights, 10, 72);
+
+    // From 100 to 1000 cabinets (50 to 500 of each kind): ten times as many.
+    std::printf("kitchen: growth from 50 to 500 cabinets a kind: drag step x%.1f, article list "
+                "x%.1f (linear: about x10 or less)\n",
+                step / (stepSmall > 0 ? stepSmall : 1e-9),
+                list / (listSmall > 0 ? listSmall : 1e-9));
+    return 0;
+}

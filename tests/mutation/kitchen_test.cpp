@@ -1,0 +1,137 @@
+// The mutation test of kitchen drawings: a run of floor cabinets with the sink and the hob, a wall
+// cabinet above them hung at its total height with a spot and a light bar on its front, and a tall
+// cabinet, saved by the program's writer. Opened whole, every cabinet comes back with its sizes,
+// height and total height; opened damaged, the reader says so and loses nothing it had.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kernel/class/classinit.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/kitchen/init.h"
+#include "std/kitchen/symbols.h"
+#include "tests/mutation/mutator.h"
+#include "tests/mutation/readers_fixture.h"
+
+namespace mutation {
+
+namespace {
+
+Snapper* New(const char* name, double x, double y)
+{
+    Snapper* o = NewSnapper(static_cast<SnapperClass*>(GetClass("StdCommonKitchen", name)), 7);
+    SetObjPos(o, x, y);
+    ReshapeObj(o);
+    Plan().push_back(o);
+    return o;
+}
+
+void Join(Snapper* a, EnumSym snapA, Snapper* b, EnumSym attachB)
+{
+    Snap* snap = FindSnap(a, snapA);
+    ConnectSnap(a, b, snap, GetAttachZGroup(FindAttach(b, attachB)));
+    SetStateOfSnapsAt(snap, 5);
+}
+
+// Each object's class with its width, z and total height, in the order the plan lists them.
+std::multimap<std::string, std::vector<double>> Record()
+{
+    std::multimap<std::string, std::vector<double>> out;
+    for (Snapper* o : Plan())
+        out.insert(
+            {ObjClass(o)->name,
+             {o->p.x, o->p.y, GetRealPropOrZero(o, &zcs::width), GetRealPropOrZero(o, &zp::z),
+              GetRealPropOrZero(o, &KitchenProp::WallCabinetTotalHeight)}});
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Readers, KitchenDrawings)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    InitClassLayer();
+    InitStdCommonKitchen();
+    RegisterKitchenClasses();
+    UsePlan();
+    InitRefTabs();
+    double x = 0;
+    for (const char* name : {"Cabinet1", "Cabinet11", "Cabinet21", "Cabinet2"}) {
+        Snapper* c = New(name, x, 0);
+        x += GetRealPropOrZero(c, &zcs::width);
+    }
+    Snapper* wall = New("WallCabinet2", 0, 0);
+    PutRealProp(wall, &KitchenProp::WallCabinetTotalHeight, 2.4);
+    PutRealProp(wall, &zp::z, 2.4 - 0.86);
+    Snapper* spot = New("CabinetSpot", 0.2, 0.43);
+    PutRealProp(spot, &zp::z, -(2.4 - 0.86));
+    Join(spot, &zn::center, wall, &KitchenZname::WallCabinetFront);
+    Snapper* bar = New("CabinetArmature", 0.3, 0.13);
+    Join(bar, &zn::down, wall, &KitchenZname::WallCabinetFront);
+    New("TallCabinet3", x, 0);
+    for (Snapper* o : Plan()) ReshapeObj(o);
+    const auto saved = Record();
+    std::filesystem::create_directories(SeedFolder());
+    const std::string plain = (SeedFolder() / "kitchen.zr").string();
+    ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
+    ClearPlan();
+    FreeRefTabs();
+
+    ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
+    EXPECT_FALSE(HadLoadDamage());
+    const auto read = Record();
+    ASSERT_EQ(read.size(), saved.size());
+    for (auto a = saved.begin(), b = read.begin(); a != saved.end(); ++a, ++b) {
+        EXPECT_EQ(a->first, b->first);
+        for (size_t i = 0; i < a->second.size(); i++)
+            EXPECT_NEAR(a->second[i], b->second[i], 1e-9) << a->first << " value " << i;
+    }
+    ClearPlan();
+    FreeRefTabs();
+
+    ReaderSpec spec {"kitchen drawing", {plain}, CaseFile("x.zr")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    spec.reset = [] {
+        ClearPlan();
+        FreeRefTabs();
+    };
+    Run(spec);
+    ClearPlan();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+}
+
+}  // namespace mutation

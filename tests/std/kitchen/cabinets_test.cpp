@@ -1,0 +1,585 @@
+// The straight cabinets and the cabinet lights: their snaps and attaches before and after a
+// reshape, where they land when dropped, the total height read back from a drawing, their article
+// lines, the lights they hand to the scene and their 3D bodies.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/basic/seq.h"
+#include "kernel/basic/units.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/attach/join.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/standon.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/light3d.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/classkit.h"
+#include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/cabinets/lights.h"
+#include "std/kitchen/init.h"
+#include "std/kitchen/symbols.h"
+#include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/files_fixture.h"
+#include "tests/t3d/objwriter.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+using namespace t3dtest;
+constexpr const char* kKitchen = "StdCommonKitchen";
+constexpr double kPi = 3.141592653589793;
+
+class Cabinets : public Std3DTest {
+protected:
+    void SetUp() override
+    {
+        Std3DTest::SetUp();
+        InitStdCommonKitchen();
+        RegisterKitchenClasses();
+    }
+    void TearDown() override
+    {
+        SetSurfaceBelowHooks(SurfaceBelowHooks {});
+        Std3DTest::TearDown();
+    }
+    Snapper* Put(const char* name, double x = 0, double y = 0, double rot = 0)
+    {
+        auto* klass = static_cast<SnapperClass*>(GetClass(kKitchen, name));
+        EXPECT_NE(klass, nullptr) << name;
+        if (!klass) return nullptr;
+        Snapper* obj = Place(klass, x, y, rot, 2);
+        ReshapeObj(obj);
+        return obj;
+    }
+};
+
+struct Named {
+    std::string name;
+    double x, y;
+};
+std::vector<Named> SnapsOf(Snapper* obj)
+{
+    std::vector<Named> out;
+    for (Snap* s = obj->snap; s; s = s->next) {
+        const char* name = FindEnumName(GetSnapName(s));
+        out.push_back({name ? name : "", s->p.x, s->p.y});
+    }
+    return out;
+}
+std::vector<std::string> AttachNames(Snapper* obj)
+{
+    std::vector<std::string> out;
+    for (Attach* a = obj->attach; a; a = a->next) {
+        const char* name = FindEnumName(GetAttachName(a));
+        out.push_back(name ? name : "");
+    }
+    return out;
+}
+
+// Per kind: the snaps in order with their places, the number of attaches, the line attaches; a
+// stretch to 0.8 wide moves them in place and keeps count and order, so connections survive.
+TEST_F(Cabinets, SnapsAndAttachesKeepCountAndOrderThroughAReshape)
+{
+    const struct {
+        const char* name;
+        size_t snaps, attaches;
+        double depth;
+        std::vector<std::string> lines;
+    } kinds[] = {
+        {"Cabinet1",
+         4,
+         13,
+         0.6,
+         {"StdCommonKitchen:zname(CabinetBack)", "StdCommonKitchen:zname(WallCabinetBack)"}},
+        {"WallCabinet1", 4, 12, 0.33, {"StdCommonKitchen:zname(WallCabinetFront)"}},
+        {"TallCabinet1", 6, 14, 0.6, {"StdCommonKitchen:zname(CabinetBack)"}},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        Snapper* c = Put(k.name);
+        ASSERT_NE(c, nullptr);
+        const std::vector<std::string> before = AttachNames(c);
+        EXPECT_EQ(before.size(), k.attaches);
+        std::vector<std::string> lines;
+        for (Attach* a = c->attach; a; a = a->next)
+            if (IsAttachLine(a)) lines.push_back(FindEnumName(GetAttachName(a)));
+        EXPECT_EQ(lines, k.lines);
+        std::vector<Snap*> snapsBefore;
+        for (Snap* s = c->snap; s; s = s->next) snapsBefore.push_back(s);
+        ASSERT_EQ(snapsBefore.size(), k.snaps);
+        const std::vector<Named> a = SnapsOf(c);
+        EXPECT_NEAR(a[1].x, 0.6, 1e-9);
+        EXPECT_NEAR(a[1].y, 0.1, 1e-9);
+        EXPECT_NEAR(a[2].x, 0.3, 1e-9);
+        EXPECT_NEAR(a[3].y, k.depth, 1e-9);
+        PutRealProp(c, &zcs::width, 0.8);
+        CabinetUpdateStateChange(c);
+        ReshapeObj(c);
+        std::vector<Snap*> snapsAfter;
+        for (Snap* s = c->snap; s; s = s->next) snapsAfter.push_back(s);
+        EXPECT_EQ(snapsAfter, snapsBefore) << "the snaps were made anew";
+        EXPECT_EQ(AttachNames(c), before);
+        const std::vector<Named> b = SnapsOf(c);
+        EXPECT_NEAR(b[1].x, 0.8, 1e-9);
+        EXPECT_NEAR(b[2].x, 0.4, 1e-9);
+        if (k.snaps == 6) {
+            EXPECT_NEAR(b[5].x, 0.8, 1e-9);
+        }
+        EXPECT_NEAR(GetRealProp(c, &zap::UpThick), 0.4, 1e-12);
+        EXPECT_NEAR(GetRealProp(c, &zap::DownThick), 0.4, 1e-12);
+    }
+}
+
+// The seventeen classes, each with its size, base kind and fronts.
+TEST_F(Cabinets, SeventeenClassesWithTheirSizes)
+{
+    const struct {
+        const char* name;
+        double w, d, h, z;
+        int kind;  // 0 floor, 1 wall, 2 tall
+    } rows[] = {
+        {"Cabinet1", 0.6, 0.6, 0.87, 0, 0},         {"Cabinet11", 0.8, 0.6, 0.87, 0, 0},
+        {"Cabinet21", 0.6, 0.6, 0.87, 0, 0},        {"Cabinet4", 0.6, 0.6, 0.87, 0, 0},
+        {"WallCabinet1", 0.6, 0.33, 0.86, 1.84, 1}, {"WallCabinet5", 0.6, 0.33, 0.86, 0, 1},
+        {"TallCabinet2", 0.6, 0.6, 2.7, 0, 2},      {"TallCabinet5", 0.6, 0.6, 2.7, 0, 2},
+    };
+    const char* const* names = nullptr;
+    ASSERT_EQ(GetStraightCabinetNames(&names), 17);
+    for (int i = 0; i < 17; i++) EXPECT_NE(GetClass(kKitchen, names[i]), nullptr) << names[i];
+    for (const auto& r : rows) {
+        Snapper* c = Put(r.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NEAR(GetRealProp(c, &zcs::width), r.w, 1e-12) << r.name;
+        EXPECT_NEAR(GetRealProp(c, &zcs::depth), r.d, 1e-12) << r.name;
+        EXPECT_NEAR(GetRealProp(c, &zcs::height), r.h, 1e-12) << r.name;
+        EXPECT_NEAR(GetRealPropOrZero(c, &zp::z), r.z, 1e-12) << r.name;
+        EXPECT_EQ(IsCabinetBase(c), r.kind == 0) << r.name;
+        EXPECT_EQ(IsWallCabinetBase(c), r.kind == 1) << r.name;
+        EXPECT_EQ(IsTallCabinetBase(c), r.kind == 2) << r.name;
+    }
+}
+
+double gSurface = 0;
+
+// Floor cabinets stand on the floor or the surface under them; a wall cabinet's top hangs at the
+// total height above either; one read from a drawing without the total takes z + height.
+TEST_F(Cabinets, DropsStandOnTheFloorOrHangAtTheTotalHeight)
+{
+    const struct {
+        const char* name;
+        double surface, total, height, z;
+    } cases[] = {
+        {"Cabinet1", 0, 0, 0.87, 0},
+        {"Cabinet1", -0.15, 0, 0.87, 0.15},
+        {"TallCabinet1", -0.15, 0, 2.7, 0.15},
+        {"WallCabinet1", 0, 2.1, 0.7, 1.4},
+        {"WallCabinet1", -0.15, 2.1, 0.7, 1.55},
+        {"WallCabinet2", 0, 2.2, 0.7, 1.5},
+    };
+    for (const auto& c : cases) {
+        gSurface = c.surface;
+        SetSurfaceBelowHooks(SurfaceBelowHooks {[](Snapper*, PointValue) { return gSurface; }});
+        Snapper* obj = Put(c.name);
+        PutRealProp(obj, &zcs::height, c.height);
+        if (c.total) PutRealProp(obj, &KitchenProp::WallCabinetTotalHeight, c.total);
+        ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDrop)(obj, obj->p);
+        EXPECT_NEAR(GetRealPropOrZero(obj, &zp::z), c.z, 1e-12) << c.name << " " << c.surface;
+    }
+    Snapper* read = Put("WallCabinet3");
+    PutRealProp(read, &zp::z, 1.4);
+    PutRealProp(read, &zcs::height, 0.7);
+    ObjSlot<void (*)(Snapper*)>(read, kStdLoaded)(read);
+    EXPECT_NEAR(GetRealProp(read, &KitchenProp::WallCabinetTotalHeight), 2.1, 1e-12);
+    PutRealProp(read, &KitchenProp::WallCabinetTotalHeight, 2.4);
+    ObjSlot<void (*)(Snapper*)>(read, kStdLoaded)(read);
+    EXPECT_NEAR(GetRealProp(read, &KitchenProp::WallCabinetTotalHeight), 2.4, 1e-12);
+}
+
+// Floor cabinets offered to the back line of a row: each slides to the nearest free place; on a
+// full line it is not snapped; a tall cabinet does not see the floor cabinets there.
+TEST_F(Cabinets, CabinetsSlideToAFreePlaceAlongTheBackLine)
+{
+    Snapper* row = Put("Cabinet1");
+    PutRealProp(row, &zcs::width, 1.8);
+    CabinetUpdateStateChange(row);
+    ReshapeObj(row);
+    Attach* back = FindAttach(row, &KitchenZname::CabinetBack);
+    ASSERT_NE(back, nullptr);
+    auto offer = [&](Snapper* obj, double x) {
+        const SnapAngle placement {FindSnap(obj, &zn::up), kPi, back, MakePoint(x, 0)};
+        BeginAnimation_1(obj, MakePoint(0, 0), 0);
+        const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            obj, kStdDoSnap)(obj, MakePoint(x, 0), &placement);
+        EndAnimation(obj);
+        if (snapped) ConnectSnap(obj, row, FindSnap(obj, &zn::up), GetAttachZGroup(back));
+        return snapped;
+    };
+    std::vector<double> xs;
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        Snapper* c = Put("Cabinet1", 0.9, 2);
+        ASSERT_EQ(offer(c, 0.9), 1);
+        for (double x : xs) EXPECT_GE(std::fabs(c->p.x - x), 0.6 - 1e-6);
+        xs.push_back(c->p.x);
+    }
+    EXPECT_EQ(offer(Put("Cabinet2", 0.9, 2), 0.9), 0) << "the line is full";
+    EXPECT_EQ(offer(Put("TallCabinet1", 0.9, 2), 0.9), 1)
+        << "the tall cabinet sees no floor cabinet";
+}
+
+// Cabinets side by side: after a state change the back lines of the row (and the wall cabinets'
+// fronts) are one line from the first cabinet's left to the last one's right.
+TEST_F(Cabinets, TheBackLinesOfARowJoinIntoOne)
+{
+    const struct {
+        const char* name;
+        EnumSym line;
+        double depth;
+    } kinds[] = {{"Cabinet1", &KitchenZname::CabinetBack, 0},
+                 {"WallCabinet1", &KitchenZname::WallCabinetFront, 0.33}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        Snapper* a = Put(k.name, 0, 0);
+        Snapper* b = Put(k.name, 0.6, 0);
+        Attach* right = FindAttach(a, &zn::right);
+        ConnectSnap(b, a, FindSnap(b, &zn::left), GetAttachZGroup(right));
+        CabinetUpdateStateChange(b);
+        Attach* la = FindAttach(a, k.line);
+        Attach* lb = FindAttach(b, k.line);
+        ASSERT_NE(la, nullptr);
+        ASSERT_NE(lb, nullptr);
+        EXPECT_TRUE(GetJoinedNext(la) == lb || GetJoinedNext(lb) == la)
+            << "the lines are not joined";
+        const LineValue chain = JoinedAttachLineGlobal(la);
+        EXPECT_NEAR(std::min(chain.p1.x, chain.p2.x), 0, 1e-9);
+        EXPECT_NEAR(std::max(chain.p1.x, chain.p2.x), 1.2, 1e-9);
+        EXPECT_NEAR(chain.p1.y, k.depth, 1e-9);
+        EXPECT_NEAR(GetRealProp(b, &zap::UpThick), 0.3, 1e-12);
+    }
+}
+
+// Spots offered to the same place of a wall cabinet's front slide apart, centres at least 0.1
+// apart, and hang at the cabinet's underside; on a full front one more is not snapped; a light
+// bar does not see the spots.
+TEST_F(Cabinets, SpotsSlideApartOnTheFrontAndHangUnderTheCabinet)
+{
+    Snapper* wall = Put("WallCabinet1", 0, 0);
+    Attach* front = FindAttach(wall, &KitchenZname::WallCabinetFront);
+    ASSERT_NE(front, nullptr);
+    auto offer = [&](Snapper* obj, EnumSym snap) {
+        const SnapAngle placement {FindSnap(obj, snap), 3 * kPi / 2, front, MakePoint(0.3, 0.33)};
+        BeginAnimation_1(obj, MakePoint(0, 0), 0);
+        const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            obj, kStdDoSnap)(obj, MakePoint(0.3, 0.33), &placement);
+        EndAnimation(obj);
+        if (snapped) ConnectSnap(obj, wall, FindSnap(obj, snap), GetAttachZGroup(front));
+        return snapped;
+    };
+    std::vector<double> xs;
+    {
+        // Carried near the front, as a drag carries it, the spot finds the front line.
+        Snapper* near = Put("CabinetSpot", 0.3, 0.25);
+        BeginAnimation_1(near, MakePoint(0, 0), 0);
+        const AttachMatch m = FindSnapAttach(near, MakePoint(0.3, 0.25));
+        EndAnimation(near);
+        EXPECT_EQ(m.attach, front) << "the spot does not find the wall cabinet's front";
+    }
+    // Five places a spot's width apart from the wanted one fit between the front's ends.
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        Snapper* spot = Put("CabinetSpot", 0.3, 1);
+        ASSERT_EQ(offer(spot, &zn::center), 1);
+        for (double x : xs) EXPECT_GE(std::fabs(spot->p.x - x), 0.1 - 1e-6);
+        EXPECT_NEAR(GetRealProp(spot, &zp::z), -1.84, 1e-12);
+        xs.push_back(spot->p.x);
+    }
+    EXPECT_EQ(offer(Put("CabinetSpot", 0.3, 1), &zn::center), 0) << "the front is full";
+    EXPECT_EQ(offer(Put("CabinetArmature", 0.3, 1), &zn::down), 1);
+    EXPECT_EQ(ObjSlot<intptr_t (*)(Snapper*, Snap*)>(wall, kStdStretchable)(wall, nullptr), 0)
+        << "a cabinet carrying lights was stretchable";
+}
+
+std::map<std::string, double> Parts(const std::vector<Snapper*>& objs)
+{
+    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
+    ItemList* list = NewItemList(8);
+    for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+    std::map<std::string, double> out;
+    for (int bucket = 0; bucket <= list->items->mask; ++bucket)
+        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next) {
+            auto* item = reinterpret_cast<Item*>(e->value);
+            const char* note =
+                reinterpret_cast<const char*>(GetPropOrNil(item, &cCurPkgSym::itemNote));
+            out[std::string(GetItemComponent(item)) + "|" + (note ? note : "")] +=
+                GetItemQuantity(item);
+        }
+    DeleteItemList(list);
+    return out;
+}
+
+class CabinetParts : public Cabinets {
+protected:
+    void SetUp() override
+    {
+        Cabinets::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path base = scratch_.path() / "base";
+        fs::create_directories(base / "home");
+        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
+        LoadPkgDbsOnce("StdCommon");
+    }
+};
+
+// One line per cabinet with its size; equal cabinets merge; the sink and hob cabinets and the
+// two lights have their own components.
+TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
+{
+    Snapper* a = Put("Cabinet1");
+    Snapper* b = Put("Cabinet3");
+    Snapper* wide = Put("Cabinet1");
+    PutRealProp(wide, &zcs::width, 0.8);
+    char w[30], w8[30], d[30], h[30], wd[30], wh[30];
+    FormatDistUnit(w, 30, 0.6, 0);
+    FormatDistUnit(w8, 30, 0.8, 0);
+    FormatDistUnit(d, 30, 0.6, 0);
+    FormatDistUnit(h, 30, 0.87, 1);
+    FormatDistUnit(wd, 30, 0.33, 0);
+    FormatDistUnit(wh, 30, 0.86, 1);
+    const std::string base = std::string(w) + "x" + d + "x" + h;
+    const auto got = Parts({a, b, wide, Put("Cabinet11"), Put("Cabinet21"), Put("WallCabinet1"),
+                            Put("TallCabinet1"), Put("CabinetSpot"), Put("CabinetSpot"),
+                            Put("CabinetArmature")});
+    char th[30];
+    FormatDistUnit(th, 30, 2.7, 1);
+    const std::map<std::string, double> want = {
+        {"KitchenCabinet|" + base, 2},
+        {"KitchenCabinet|" + std::string(w8) + "x" + d + "x" + h, 1},
+        {"Cabinet11|" + std::string(w8) + "x" + d + "x" + h, 1},
+        {"Cabinet21|" + base, 1},
+        {"KitchenCabinet|" + std::string(w) + "x" + wd + "x" + wh, 1},
+        {"KitchenCabinet|" + std::string(w) + "x" + d + "x" + th, 1},
+        {"CabinetSpot|", 2},
+        {"CabinetArmature|", 1},
+    };
+    EXPECT_EQ(got, want);
+}
+
+// The lights' arguments: the spot under a cabinet at 1.84 starts 1.81 above the floor with a cone
+// of 120 degrees; the bar's two lights sit a quarter of its width either side of its centre
+// along the bar, also when it is turned.
+TEST_F(Cabinets, TheLightsSitUnderTheFittingAlongItsOwnFrame)
+{
+    Snapper* spot = Put("CabinetSpot", 1, 2);
+    PutRealProp(spot, &zp::z, -1.84);
+    CabinetLight l[2] = {};
+    ASSERT_EQ(GetCabinetLights(spot, l, 2), 1);
+    EXPECT_NEAR(l[0].x, 1, 1e-9);
+    EXPECT_NEAR(l[0].y, 2, 1e-9);
+    EXPECT_NEAR(l[0].z, -1.81, 1e-12);
+    EXPECT_NEAR(l[0].tx, 1.05, 1e-9);
+    EXPECT_NEAR(l[0].tz, 3.68, 1e-12);
+    EXPECT_NEAR(l[0].cone, 120 * kPi / 180, 1e-12);
+    EXPECT_NEAR(l[0].intensity, 0.4, 1e-12);
+    for (double rot : {0.0, kPi / 2}) {
+        SCOPED_TRACE(rot);
+        Snapper* bar = Put("CabinetArmature", 3, 1, rot);
+        PutRealProp(bar, &zp::z, -1.5);
+        ASSERT_EQ(GetCabinetLights(bar, l, 2), 2);
+        const PointValue c = TransformObjPos(bar, PointValue {0.555 / 2, 0.1});
+        const double dx = std::cos(rot) * 0.555 / 4, dy = std::sin(rot) * 0.555 / 4;
+        EXPECT_NEAR(l[0].x, c.x - dx, 1e-9);
+        EXPECT_NEAR(l[0].y, c.y - dy, 1e-9);
+        EXPECT_NEAR(l[1].x, c.x + dx, 1e-9);
+        EXPECT_NEAR(l[1].y, c.y + dy, 1e-9);
+        EXPECT_NEAR(l[1].z, -1.5, 1e-12);
+        EXPECT_NEAR(l[1].tz, 3.0, 1e-12);
+        EXPECT_NEAR(l[1].cone, 160 * kPi / 180, 1e-12);
+        EXPECT_NEAR(l[1].intensity, 0.8, 1e-12);
+    }
+}
+
+// ---- bodies ----
+
+class Bodies : public Cabinets {
+protected:
+    void SetUp() override
+    {
+        Cabinets::SetUp();
+        ResetSceneKit();
+        UseRealKit();
+        SetExportFaceting3D();
+        std::filesystem::create_directories(kOut);
+    }
+    void TearDown() override
+    {
+        RemoveSceneKit();
+        Cabinets::TearDown();
+    }
+    const std::filesystem::path kOut = std::filesystem::path(ZR_KITCHEN_ARTIFACTS) / "kitchen3d";
+};
+
+struct Mesh {
+    std::vector<ObjFace> faces;
+    double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+};
+
+Mesh Export(Snapper* obj, int32_t quality)
+{
+    Mesh m;
+    auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+    const auto body = static_cast<Obj3D>(get3D ? get3D(obj, quality) : 0);
+    EXPECT_NE(body, Obj3D(0));
+    if (!body) return m;
+    pseq* s = NewPSeq(1);
+    AppendPSeq(s, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    BeginPrimDelete3D();
+    MarkPrimForDelete3D(body);
+    EndPrimDelete3D();
+    m.faces = w.faces;
+    for (const ObjFace& f : m.faces)
+        for (const auto& c : f.corners)
+            for (int i = 0; i < 3; i++) {
+                m.lo[i] = std::min(m.lo[i], c[i]);
+                m.hi[i] = std::max(m.hi[i], c[i]);
+            }
+    return m;
+}
+
+// Every edge, taken in its face's turn, is met once the other way round: no hole, no flipped
+// face. Corners are compared to a micrometre (the export keeps floats).
+bool Watertight(const Mesh& m)
+{
+    std::map<std::array<long long, 6>, int> edges;
+    auto key = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        std::array<long long, 6> k {};
+        for (int i = 0; i < 3; i++) {
+            k[i] = std::llround(a[i] * 1e6);
+            k[3 + i] = std::llround(b[i] * 1e6);
+        }
+        return k;
+    };
+    for (const ObjFace& f : m.faces)
+        for (size_t i = 0; i < f.corners.size(); i++) {
+            const auto& a = f.corners[i];
+            const auto& b = f.corners[(i + 1) % f.corners.size()];
+            edges[key(a, b)]++;
+            edges[key(b, a)]--;
+        }
+    for (const auto& [k, n] : edges)
+        if (n != 0) return false;
+    return !m.faces.empty();
+}
+
+// The enclosed volume by the divergence theorem; negative when the faces turn inwards.
+double Volume(const Mesh& m)
+{
+    double v = 0;
+    for (const ObjFace& f : m.faces)
+        for (size_t i = 1; i + 1 < f.corners.size(); i++) {
+            const auto &a = f.corners[0], &b = f.corners[i], &c = f.corners[i + 1];
+            v += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                  a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                 6;
+        }
+    return v;
+}
+
+void WriteFiles(const std::filesystem::path& dir, const std::string& name, const Mesh& m,
+                double volume)
+{
+    ObjWriter w;
+    w.faces = m.faces;
+    std::ofstream(dir / (name + ".obj")) << w.Text();
+    std::ofstream(dir / (name + ".extent"))
+        << "exact " << m.lo[0] << " " << m.lo[1] << " " << m.lo[2] << " " << m.hi[0] << " "
+        << m.hi[1] << " " << m.hi[2] << "\n";
+    // The volume worked out from the boxes, for admesh.
+    if (volume > 0) std::ofstream(dir / (name + ".volume")) << volume << "\n";
+}
+
+// Per class: the body over the plan outline from the underside to the top (the worktop 0.03
+// above a floor cabinet, the sink's plate 0.004 on it), closed, and as large as its boxes worked
+// out here: skirting set back by its height, carcass behind 0.019 fronts, worktop, fronts 3 mm
+// apart. Handles stand 0.02 out of the front only at a quality above 0.
+TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
+{
+    const double f = 0.019, g = 0.003, sk = 0.16;
+    const struct {
+        const char* name;
+        double z, top, volume;
+    } cases[] = {
+        {"Cabinet1", 0, 0.9,
+         0.6 * 0.44 * sk + 0.6 * 0.581 * 0.71 + 0.6 * 0.6 * 0.03 + (0.6 - g) * f * (0.71 - g)},
+        {"Cabinet4", 0, 0.9, 0.6 * 0.6 * 0.87 + 0.6 * 0.6 * 0.03},
+        {"WallCabinet5", 1.5, 2.36, 0.6 * 0.33 * 0.86},
+        {"WallCabinet2", 1.84, 2.7, 0.6 * (0.33 - f) * 0.86 + 2 * (0.3 - g) * f * (0.86 - g)},
+        {"TallCabinet1", 0, 2.7,
+         0.6 * 0.44 * sk + 0.6 * 0.581 * 2.54 + (0.6 - g) * f * (2.22 - g) +
+             (0.6 - g) * f * (0.32 - g)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* obj = Put(c.name, 2, 3);
+        PutRealProp(obj, &zp::z, c.z);
+        const Mesh m = Export(obj, 0);
+        EXPECT_TRUE(Watertight(m));
+        EXPECT_NEAR(Volume(m), c.volume, 1e-6);
+        const double d = GetRealProp(obj, &zcs::depth);
+        EXPECT_NEAR(m.lo[0], 2, 1e-6);
+        EXPECT_NEAR(m.hi[0], 2.6, 1e-6);
+        EXPECT_NEAR(m.lo[1], 3, 1e-6);
+        EXPECT_NEAR(m.hi[1], 3 + d, 1e-6);
+        EXPECT_NEAR(m.lo[2], -c.top, 1e-6);
+        EXPECT_NEAR(m.hi[2], -c.z, 1e-6);
+        WriteFiles(kOut, c.name, m, c.volume);
+    }
+    // The sink's plate on the worktop; a turned cabinet's body turns with its outline; handles
+    // only at a quality above 0.
+    Snapper* sink = Put("Cabinet11", 0, 0, kPi / 2);
+    const Mesh s = Export(sink, 0);
+    EXPECT_TRUE(Watertight(s));
+    EXPECT_NEAR(s.lo[2], -0.904, 1e-6);
+    EXPECT_NEAR(s.lo[0], -0.6, 1e-6);
+    EXPECT_NEAR(s.hi[0], 0, 1e-6);
+    EXPECT_NEAR(s.hi[1], 0.8, 1e-6);
+    WriteFiles(kOut, "Cabinet11-turned", s, 0);
+    const Mesh handles = Export(Put("Cabinet1"), 1);
+    EXPECT_TRUE(Watertight(handles));
+    EXPECT_NEAR(handles.hi[1], 0.62, 1e-6);
+    WriteFiles(kOut, "Cabinet1-handles", handles, 0);
+}
+
+// The light bar and the spot under their cabinet cast no shadow and close round their volume.
+TEST_F(Bodies, TheFittingsAreThinClosedShapesUnderTheCabinet)
+{
+    Snapper* bar = Put("CabinetArmature", 1, 1);
+    PutRealProp(bar, &zp::z, -1.5);
+    const Mesh m = Export(bar, 0);
+    EXPECT_TRUE(Watertight(m));
+    EXPECT_NEAR(Volume(m), 0.555 * 0.2 * 0.02, 1e-7);
+    EXPECT_NEAR(m.lo[2], -1.5, 1e-6);
+    EXPECT_NEAR(m.hi[2], -1.48, 1e-6);
+    WriteFiles(kOut, "CabinetArmature", m, 0.555 * 0.2 * 0.02);
+}
+
+}  // namespace
