@@ -723,6 +723,55 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(editor) != FALSE; }, 5000))
         << "the editor is disabled after the reload";
 
+    // The translator's German file copied into the standard package's file as the new Swiss:
+    // Swiss has no texts of its own yet, so nothing differs and the copy is merged at once;
+    // ticked, Swiss shows its rows, and saved, the file holds them.
+    {
+        ASSERT_TRUE(PressButton(editor, "Copy file as language..."));
+        HWND copy = mainwin::WaitForShownPopup(run.Process().pid, "Copy file as language...");
+        ASSERT_NE(copy, nullptr) << "no copy dialog after the reload";
+        std::vector<HWND> lists = harness::VisibleDescendants(copy, "ComboBox");
+        ASSERT_EQ(lists.size(), 3u);
+        std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
+            RECT ra {}, rb {};
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return std::make_pair(ra.top / 10, ra.left) < std::make_pair(rb.top / 10, rb.left);
+        });
+        ASSERT_TRUE(ChooseEnding(lists[0], "std/res/common/zr.res"))
+            << ::testing::PrintToString(ComboItems(lists[0]));
+        HWND source = harness::FindChild(copy, "Edit");
+        ASSERT_NE(source, nullptr);
+        SendMessageA(source, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        ASSERT_TRUE(ChooseEnding(lists[1], "German"))
+            << ::testing::PrintToString(ComboItems(lists[1]));
+        ASSERT_TRUE(ChooseEnding(lists[2], "swiss"))
+            << ::testing::PrintToString(ComboItems(lists[2]));
+        Keep(copy, "resedit-copy-as-swiss");
+        const std::string beforeSwiss = Slurp(zr);
+        ASSERT_TRUE(PressButton(copy, "Ok"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(copy); }));
+        HWND rebuilt = harness::FindChild(editor, "zr-sheet");
+        ASSERT_NE(rebuilt, nullptr);
+        ASSERT_TRUE(Tick(harness::FindChild(editor, "SysTreeView32"), "swiss"));
+        ASSERT_TRUE(PressButton(editor, "Show ticked"));
+        wchar_t rows[20000] = {};
+        EXPECT_TRUE(WaitUntil([&] {
+            SendMessageW(rebuilt, WM_GETTEXT, WPARAM(std::size(rows)),
+                         reinterpret_cast<LPARAM>(rows));
+            return std::wstring(rows).find(L"Fachabteilung") != std::wstring::npos;
+        })) << Narrow(rows);
+        Keep(editor, "resedit-copied-swiss");
+        ASSERT_TRUE(PressButton(editor, "Save all"));
+        ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != beforeSwiss; }))
+            << "the copy into Swiss was not saved";
+        Sleep(500);
+        KeepFile(zr, "zr-copied-swiss.res");
+        EXPECT_EQ(TextIn(Slurp(zr), "RoomLev2", "swiss"), "Fachabteilung");
+        EXPECT_EQ(TextIn(Slurp(zr), "Bold", "swiss"), "Fettdruck");
+        EXPECT_EQ(TextIn(Slurp(zr), "Bold", "german"), "Fett");
+    }
+
     // After the reload the control panel offers it, last after English (US) and German; chosen
     // and applied, it is the user's language.
     HWND languages = nullptr;

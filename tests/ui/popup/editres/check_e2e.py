@@ -3,7 +3,8 @@
 by the python reader of resource files: the edited menu text and common.res with the new
 language's marker read back as stored; after Replace all ("datei" by "Dokument"), every text of
 the file as it was but for the replacements; after the import of the translator's file, the
-standard package's texts as they were but for the imported ones chosen; the work list of what
+standard package's texts as they were but for the imported ones chosen; copied as the Swiss
+just added, the translator's German texts as Swiss ones and nothing else; the work list of what
 Swedish lacks read as resource text: every text of it still to write, the German ones the
 import brought beside them."""
 import os
@@ -51,6 +52,20 @@ def main(folder):
         if after != expected:
             diff = sorted(set(after.items()) ^ set(expected.items()))
             failures.append(f"zr-imported.res differs from the chosen import: {diff[:6]}")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
+    try:
+        # Copied as the language just added: every German text of the translator's file as a
+        # Swiss one, nothing else changed.
+        before = resfile.texts(os.path.join(folder, "zr-copied-english.res"))
+        after = resfile.texts(os.path.join(folder, "zr-copied-swiss.res"))
+        sent = resfile.texts(os.path.join(folder, "translator-zr.res"))
+        expected = dict(before)
+        expected.update({(key, "swiss"): text for (key, language), text in sent.items()
+                         if language == "german"})
+        if after != expected or len(after) - len(before) != 12:
+            diff = sorted(set(after.items()) ^ set(expected.items()))
+            failures.append(f"zr-copied-swiss.res differs from the copy as Swiss: {diff[:6]}")
     except (OSError, resfile.ResFormatError) as e:
         failures.append(str(e))
     try:
