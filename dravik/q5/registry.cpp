@@ -153,7 +153,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"FDrawer", nullptr},
     {"FilingAcc", nullptr},
     {"Sink", &InitSinkClass},
-    {"CDContainer", nullptr},
+    {"CDContainer", &InitCDContainerClass},
     {"CabShelf", &InitCabShelfClass},
     {"ECabinetDDGlass", nullptr},
     {"ECabinetDDPerf", nullptr},

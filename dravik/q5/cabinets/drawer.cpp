@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dravik/main/article.h"
@@ -149,10 +150,10 @@ Step M(double x, double y, double z) { return {x, y, z, true}; }
 
 // A path at (X, Y, Z): its elements relative to that point, not closed.
 Graph* PathAt(Graph* parent, double X, double Y, double Z, EnumSym gid, const rgb* fill,
-              std::initializer_list<Step> steps)
+              std::initializer_list<Step> steps, bool filled = true)
 {
     const PointValue o = DravikQ5Project(X, Y, Z);
-    Graph* path = AddGPath(parent, o.x, o.y, 1, gid);
+    Graph* path = AddGPath(parent, o.x, o.y, filled ? 1 : 0, gid);
     if (fill) SetGraphFillColor(path, *fill);
     for (const Step& s : steps) {
         const PointValue q = DravikQ5Project(X + s.x, Y + s.y, Z + s.z);
@@ -767,6 +768,182 @@ intptr_t DravikQ5DrawerBody3D(Snapper* obj, int32_t quality)
         obj, {{box, frame ? frame : "Chrome"}, {front, filling ? filling : "MilkGlass"}}, quality);
 }
 
+// ---- The CD container ----
+
+namespace {
+
+constexpr double kRunnerBottom = 0.183;
+
+void Box(Graph* parent, double x, double y, double z, double a, double b, double c, rgb fill)
+{
+    DravikQ5AddProjectedBar(parent, {kQ5Top, x, y, z, a, b}, {kQ5Front, x, y + b, z, a, c},
+                            {kQ5Side, x, y, z, c, b}, &fill);
+}
+
+void Runner(Graph* g, double w, double d, bool left, rgb fill)
+{
+    Box(g, left ? 0 : w - kGable, 0, kRunnerBottom - 0.025, kGable, d, 0.025, fill);
+}
+
+void Tray(Graph* g, double w, double d, double h, int32_t open, rgb fill)
+{
+    const double W = w - 2 * kGable, e = 0.005, p = PullOf(d, open), z0 = kRunnerBottom - h;
+    PathAt(g, kGable, p, z0, &gd::None, &fill, {L(W, 0, 0), L(W, d, 0), L(0, d, 0)});
+    PathAt(g, kGable, p, z0, &gd::None, nullptr,
+           {M(e, e, h), L(W - e, e, h), L(W - e, e, 0), M(W - e, e, h), L(W - e, d - e, h)}, false);
+    PathAt(g, kGable, p, z0, &gd::None, &fill,
+           {L(0, d, 0), L(W, d, 0), L(W - e, d - e, 0), L(e, d - e, 0), L(e, e, 0), L(0, 0, 0)});
+    Graph* in = AddSubGraphScaled(g, 0, 0, 0, 1, &DravikGid::InFront);
+    PathAt(in, kGable, p, z0, &gd::None, nullptr,
+           {M(e, e, 0), L(e, d - e, 0), L(W - e, d - e, 0), L(W - e, e, 0), L(e, e, 0)});
+    Graph* walls = AddSubGraphScaled(in, 0, 0, 0, 1, &gd::None);
+    DravikQ5AddProjectedFace(walls, {kQ5Front, kGable, d + p, z0, W, h}, &fill);
+    DravikQ5AddProjectedFace(walls, {kQ5Side, kGable, p, z0, h, d}, &fill);
+}
+
+Graph* CDGraph(double w, double d, double h, int32_t open, rgb fill, bool runners)
+{
+    Q5RestingProjection rest;
+    Graph* g = NewGraph();
+    if (runners) Runner(g, w, d, false, fill);
+    Tray(g, w, d, h, open, fill);
+    if (runners) Runner(g, w, d, true, fill);
+    return g;
+}
+
+void ReshapeCD(Snapper* obj)
+{
+    if (!obj) return;
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
+    const int32_t open = IsOpen(obj) ? 1 : 0;
+    const rgb fill = FrameRgb(obj);
+    PutObjGraphs(obj, CDGraph(w, d, h, open, fill, true), CDGraph(w, d, h, open, fill, false));
+    DravikQ5MakeCDContainerSnaps(GetObjSnaps(obj), obj, w, d, h, open);
+    DravikQ5MakeCDContainerAttaches(GetObjAttaches(obj), obj, w, d, h, open);
+    InvalidateBoundBox(obj);
+}
+
+Graph* CDToolboxShape(Snapper* obj)
+{
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
+    Graph* content = CDGraph(w, d, h, IsOpen(obj) ? 1 : 0, FrameRgb(obj), true);
+    AppendGraph(content, NewProjectedLineGraph(0, 0, 3 * h, 0, 0, 0.61));
+    return DravikQ5ScaledGraph(content, 2);
+}
+
+void LoadedCD(Snapper* obj)
+{
+    DravikQ5PutExtra2d(obj, DravikQ5NewCDContainerPlan(obj));
+    if (auto parent = Cabinet<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
+    RefreshSection(obj);
+}
+
+}  // namespace
+
+Graph* DravikQ5NewCDContainerPlan(Snapper* obj)
+{
+    if (!obj || !IsOpen(obj)) return nullptr;
+    const double W = Real(obj, &zcs::width) - 2 * kGable, d = Real(obj, &zcs::depth);
+    Graph* g = NewGraph();
+    Graph* path = AddGPath(g, 0, DravikQ5PlanOffset(obj), 1, &gd::GPath);
+    SetGraphFillColor(path, FrameRgb(obj));
+    GPathMoveToXY(path, -W / 2, 0.7 * d);
+    GPathLineToXY(path, -W / 2, 1.7 * d);
+    GPathLineToXY(path, W / 2, 1.7 * d);
+    GPathLineToXY(path, W / 2, 0.7 * d);
+    EndGPath(path, 0);
+    return g;
+}
+
+Snap* DravikQ5MakeCDContainerSnaps(Snap* list, Snapper* obj, double w, double d, double h,
+                                   int32_t open)
+{
+    Snap* first = DravikQ5MakeDrawerSnaps(list, obj, w, d, kRunnerBottom, open);
+    Q5RestingProjection rest;
+    // The first snap is the left one, in a reshaped list too.
+    if (Snap* left = first)
+        PutSnapDrawPos(left, DravikQ5Project(w / 2, d + PullOf(d, open), h + kGable));
+    return first;
+}
+
+Attach* DravikQ5MakeCDContainerAttaches(Attach* list, Snapper*, double w, double d, double h,
+                                        int32_t open)
+{
+    const double p = PullOf(d, open);
+    Q5RestingProjection rest;
+    if (list) BeginAttachReshape(list);
+    const PointValue o = DravikQ5Project(0, 0, 0);
+    Attach* first = AttachPoint(nullptr, &zn::center, o, nullptr);
+    AttachAngleXY(first, o.x, o.y, kPi / 2, nullptr);
+    Attach* a = first;
+    for (const auto& [name, x] : {std::pair<EnumSym, double> {&DravikZname::CDLine1, w / 4},
+                                  std::pair<EnumSym, double> {&DravikZname::CDLine2, 3 * w / 4}})
+        a = AttachLine(a, name, DravikQ5Project(x, p + 0.0105, h),
+                       DravikQ5Project(x, p + d - 0.0105, h), kPi / 2, 0.01,
+                       &DravikSnap::CompactDisc25D);
+    DrawCenter(a, w, d, h);
+    if (list) EndAttachReshape();
+    return list ? list : first;
+}
+
+void DravikQ5ClickCDContainer(Snapper* obj, PointValue p)
+{
+    if (!obj) return;
+    const double d = Real(obj, &zcs::depth);
+    const int32_t was = IsOpen(obj) ? 1 : 0;
+    PutProp(obj, &DravikProp::IsOpenDrawer, was ? 0 : 1);
+    DravikQ5PutExtra2d(obj, DravikQ5NewCDContainerPlan(obj));
+    if (FindAttach(obj, &DravikZname::CDLine1) && !Same(d, kGable)) {
+        const LineValue l = GetAttachLineGlobal(FindAttach(obj, &DravikZname::CDLine1));
+        const double k = was ? -kPull : kPull;
+        const double r = -(d * (GetDistance(l.p1, l.p2) / (d - kGable))) * k;
+        const PointValue q = GetPolarPoint(l.p1, GetPointAngle(l.p1, l.p2), r);
+        MoveAttachConnected(obj, &DravikZname::CDLine1, MakePoint(l.p1.x - q.x, l.p1.y - q.y), 0);
+    }
+    FinishClick(obj, p);
+}
+
+int32_t DravikQ5CDContainerStackLayers(Snapper* obj, int32_t n)
+{
+    if (!obj) return n;
+    if (auto parent = Cabinet<int32_t (*)(Snapper*, int32_t)>(kSlotUpdateStackLayer2))
+        n = parent(obj, n);
+    for (EnumSym line : {&DravikZname::CDLine2, &DravikZname::CDLine1}) {
+        InvalidateUpDown(obj, line);
+        if (FindAttach(obj, line)) n = DravikQ5NumberLineItems(obj, line, &NotBasic, false, n);
+    }
+    PutGidLayer(obj, &DravikGid::InFront, n);
+    return n + 1;
+}
+
+void InitCDContainerClass()
+{
+    SnapperClass* klass = DravikQ5DefineAcc("CDContainer", kPkg, "DrawerH18");
+    if (!klass) return;
+    SetStdSlot(klass, kStdReshape, &ReshapeCD);
+    SetStdSlot(klass, kSlotUpdateStackLayer2, &DravikQ5CDContainerStackLayers);
+    SetStdSlot(klass, kStdToolboxShape, &CDToolboxShape);
+    SetStdSlot(klass, kStdLoaded, &LoadedCD);
+    SetStdSlot(klass, kStdClick2, &DravikQ5ClickCDContainer);
+    PutClassMultiLayer2(klass, 1);
+    const double w = 0.439, d = kDepth, h = 0.16;
+    PutRealProp(klass, &zcs::width, w);
+    PutRealProp(klass, &zcs::depth, d);
+    PutRealProp(klass, &zcs::height, h);
+    PutRealProp(klass, &zcs::UpThick, 0.16);
+    PutRealProp(klass, &zcs::DownThick, 0.001);
+    PutProp(klass, &zcs::LineStepFloor, 1);
+    PutProp(klass, &zcs::LineStepRoof, 1);
+    PutRealProp(klass, &zcs::StandOnThick, 0.0);
+    PutProp(klass, &DravikProp::AutoDepth, 0);
+    const rgb chrome = DravikGetStdColorRgb("Chrome");
+    PutClassGraphs(klass, CDGraph(w, d, h, 0, chrome, true), CDGraph(w, d, h, 0, chrome, false));
+    PutClassSnaps(klass, DravikQ5MakeCDContainerSnaps(nullptr, nullptr, w, d, h, 0), 2.0,
+                  DravikQ5MakeCDContainerAttaches(nullptr, nullptr, w, d, h, 0));
+}
+
 // ---- Toolbox entries ----
 
 SnapperClass* DravikQ5SelectDrawer(const char* toolboxPkg, const char* className, int32_t a,
@@ -789,4 +966,8 @@ SnapperClass* DravikQ5SelectDrawerH18C2(const char* toolboxPkg, int32_t a, int32
 SnapperClass* DravikQ5SelectDrawer2H36C2(const char* toolboxPkg, int32_t a, int32_t b)
 {
     return DravikQ5SelectDrawer(toolboxPkg, "Drawer2H36C2", a, b);
+}
+SnapperClass* DravikQ5SelectCDContainer(const char* toolboxPkg, int32_t a, int32_t b)
+{
+    return DravikQ5SelectDrawer(toolboxPkg, "CDContainer", a, b);
 }

@@ -78,11 +78,22 @@ void DravikQ5DrawerRefParts(Snapper* obj, Snapper* owner, ItemList* list);
 void DravikQ5PralveDrawerRefParts(Snapper* obj, Snapper* owner, ItemList* list);
 intptr_t DravikQ5DrawerBody3D(Snapper* obj, int32_t quality);
 
+// The CD container: a tray on two fixed runners whose discs stand on two lines along the depth.
+void InitCDContainerClass();
+Graph* DravikQ5NewCDContainerPlan(Snapper* obj);
+Snap* DravikQ5MakeCDContainerSnaps(Snap* list, Snapper* obj, double w, double d, double h,
+                                   int32_t open);
+Attach* DravikQ5MakeCDContainerAttaches(Attach* list, Snapper* obj, double w, double d, double h,
+                                        int32_t open);
+void DravikQ5ClickCDContainer(Snapper* obj, PointValue p);
+int32_t DravikQ5CDContainerStackLayers(Snapper* obj, int32_t n);
+
 // Entries of the shelf accessory page.
 SnapperClass* DravikQ5SelectDrawerH18(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* DravikQ5SelectDrawer2H36(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* DravikQ5SelectDrawerH18C2(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* DravikQ5SelectDrawer2H36C2(const char* toolboxPkg, int32_t a, int32_t b);
+SnapperClass* DravikQ5SelectCDContainer(const char* toolboxPkg, int32_t a, int32_t b);
 // The entry of any other drawer class of the table.
 SnapperClass* DravikQ5SelectDrawer(const char* toolboxPkg, const char* className, int32_t a,
                                    int32_t b);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "dravik/q5/acc/cdrack.h"
+#include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/cabinets/drawer.h"
+#include "dravik/q5/choices.h"
 #include "dravik/q5/init.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -46,8 +48,9 @@ protected:
     static constexpr const char* kCatalogue =
         "/DravikMain\n\n"
         "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 3)\n"
+        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 4)\n"
         " (TUPLES\n"
+        "  (\"Q5 CDContainerW46Clear\" \"493.046.51\" \"CD\" \"2698\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 DrawerH18W27Chrome\" \"493.027.18\" \"D\" \"2650\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 DrawerT2C3H36W65Chrome\" \"494.065.23\" \"T2\" \"2651\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 DrawerPralveC1H18W46\" \"495.046.11\" \"P\" \"2652\" 1 \"\" \"Q5\")))\n\n"
@@ -61,7 +64,9 @@ protected:
         "((TABLE DrawerPralveH18ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
         " (TUPLES\n  (\"01\" 46)))\n\n"
         "((TABLE FilingDrawerPralveH36ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n"
-        " (SIZE 1)\n (TUPLES\n  (\"01\" 65)))\n";
+        " (SIZE 1)\n (TUPLES\n  (\"01\" 65)))\n\n"
+        "((TABLE CDContainerValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
+        " (TUPLES\n  (\"01\" 46)))\n";
 
     Snapper* Drawer(const char* name)
     {
@@ -253,6 +258,62 @@ TEST_F(Q5Drawer, KeysCarryTheBayWidthAndTheFrameExceptForThePralveLine)
             EXPECT_EQ(got, std::vector<std::string> {c.article}) << c.klass;
         else
             EXPECT_TRUE(got.empty()) << c.klass;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q5Drawer, TheCDContainerTakesItsSectionsColourAndCarriesItsDiscsOut)
+{
+    Snapper* c = Drawer("CDContainer");
+    ASSERT_NE(c, nullptr);
+    // Runners from 0.158 to 0.183 below the top, the tray from 0.023 down to their bottom.
+    const LineValue line1 = GetAttachLinePos(c, &DravikZname::CDLine1);
+    EXPECT_NEAR(line1.p1.x, 0.439 / 4 + k * 0.0105, kTol);
+    EXPECT_NEAR(line1.p1.y, 0.16 + k * 0.0105, kTol);
+    EXPECT_NEAR(GetSnapPos(c, &zn::left).y, 0.183, kTol);
+    Snapper* bay = Bay(0, 0.46, 0.383);
+    DravikQ5PutStdColor(bay, &DravikProp::FrameColor, "Clear");
+    EXPECT_EQ(DravikQ5DrawerHasValidWidth(c, bay, 0.46), 1);
+    EXPECT_STREQ(DravikQ5ColourName(c, &DravikProp::FrameColor), "Clear");
+    EXPECT_EQ(DravikQ5DrawerHasValidWidth(c, bay, 0.65), 0);
+    EXPECT_EQ(Articles(c, nullptr), std::vector<std::string> {"493.046.51"});
+
+    InsertInView(view_, c, MakePoint(1, 1), 0);
+    ReshapeObj(c);
+    // A disc on each line.
+    SnapperClass* discClass =
+        NewSnapperClass("DravikQ5", "TestDrawerDisc", Class("VerticalAcc"), nullptr, nullptr);
+    std::vector<Snapper*> discs;
+    for (EnumSym name : {&DravikZname::CDLine1, &DravikZname::CDLine2}) {
+        Snapper* disc = Make(discClass, 0, 0);
+        Snap* s = NewSnap(
+            "DravikQ5", static_cast<SnapClass*>(LookupClass("DravikQ5", "BasicSnapClass")), nullptr,
+            MakePoint(0, 0), 3.141592653589793 / 2, &DravikSnap::CompactDisc25D, &zn::center);
+        PutObjSnaps(disc, s);
+        const LineValue l = GetAttachLineGlobal(FindAttach(c, name));
+        InsertInView(view_, disc, MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2), 0);
+        // Standing on the line as a snapped disc does: its snap facing the line.
+        Attach* on = FindAttach(c, name);
+        ConnectBoth(disc, c, GetAttachLineAngle(on) + 3.141592653589793, GetAttachZGroup(on));
+        discs.push_back(disc);
+    }
+    const PointValue at0 = discs[0]->p, at1 = discs[1]->p;
+    auto click = SlotOf<void (*)(Snapper*, PointValue)>(c, kStdClick2);
+    const double pull = 0.7 * 0.383;
+    for (int32_t open : {1, 0}) {
+        SCOPED_TRACE(open);
+        click(c, MakePoint(1.1, 1.1));
+        const double dy = open ? pull : 0;
+        EXPECT_NEAR(discs[0]->p.x, at0.x + k * dy, 1e-9);
+        EXPECT_NEAR(discs[0]->p.y, at0.y + k * dy, 1e-9);
+        EXPECT_NEAR(discs[1]->p.x, at1.x + k * dy, 1e-9);
+        EXPECT_NEAR(discs[1]->p.y, at1.y + k * dy, 1e-9);
+        EXPECT_NEAR(GetAttachLineGlobal(FindAttach(c, &DravikZname::CDLine2)).p1.y,
+                    1 + 0.16 + k * (0.0105 + dy), 1e-9);
+        EXPECT_EQ(GetPropOrNil(c, &DravikProp::Extra2d) != 0, open != 0);
     }
 }
 

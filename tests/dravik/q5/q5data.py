@@ -295,6 +295,8 @@ DRAWERS += [("DrawerT2C%dH%d" % (c, h), "DrawerT2H%d" % h, "Chrome")
             for h in (18, 36) for c in range(1, 6)]
 DRAWERS += [("DrawerPralveC%dH18" % c, "DrawerPralveH18", "") for c in (1, 2)]
 DRAWERS += [("FilingDrawerPralveC%dH36" % c, "FilingDrawerPralveH36", "") for c in (1, 2)]
+# The CD container takes the colour of its section.
+DRAWERS += [("CDContainer", "CDContainer", c) for c in ("Chrome", "Clear")]
 
 
 def drawer_keys(q5, problems):
