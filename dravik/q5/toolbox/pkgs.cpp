@@ -97,7 +97,7 @@ const Q5PageEntry kShelfAcc[] = {
     {"DrawerPralveC1H18", kSeries},
     {"DrawerPralveC2H18", kSeries},
     {"FilingDrawerPralveC1H36", kSeries},
-    {"FilingDrawerPralveC2H36", kSeries},
+    {"FilingDrawerPralveC2H36", kSeries}, {"FilingAcc", kSeries},
     {"WireBasket", kSeries}, {"SlidingFreeAcc25D", kSeries}, {"ExtraSlidingDoor", kSeries},
     {"ExtraSlidingDoorC2", kSeries}, {"SlidingFreeAccPralve25D", kSeries},
     {"ExtraSlidingDoorPralveC1", kSeries}, {"ExtraSlidingDoorPralveC2", kSeries},

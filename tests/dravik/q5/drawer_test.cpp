@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dravik/q5/acc/cdrack.h"
+#include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/cabinets/drawer.h"
 #include "dravik/q5/choices.h"
@@ -48,8 +48,9 @@ protected:
     static constexpr const char* kCatalogue =
         "/DravikMain\n\n"
         "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 4)\n"
+        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 5)\n"
         " (TUPLES\n"
+        "  (\"Q5 FilingAcc\" \"493.044.60\" \"F\" \"2699\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 CDContainerW46Clear\" \"493.046.51\" \"CD\" \"2698\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 DrawerH18W27Chrome\" \"493.027.18\" \"D\" \"2650\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 DrawerT2C3H36W65Chrome\" \"494.065.23\" \"T2\" \"2651\" 1 \"\" \"Q5\")\n"
@@ -184,11 +185,10 @@ TEST_F(Q5Drawer, APullOutMovesBoxCentreAndContentsButNotTheHangingSnaps)
     Snapper* d = Drawer("DrawerH18");
     ASSERT_NE(d, nullptr);
     InsertInView(view_, d, MakePoint(1, 1), 0);
-    // A rack of the CD rack's snap on the drawer's filing place.
-    SnapperClass* rackClass =
-        NewSnapperClass("DravikQ5", "TestDrawerRack", Class("VerticalAcc"), nullptr, nullptr);
-    Snapper* rack = Make(rackClass, 0, 0);
-    PutObjSnaps(rack, MakeCDRackSnaps(nullptr));
+    // A filing accessory on the drawer's filing place.
+    Snapper* rack = New("FilingAcc");
+    ASSERT_NE(rack, nullptr);
+    ReshapeObj(rack);
     const PointValue place = TransformAttach(d, &zn::center);
     InsertInView(view_, rack, place, 0);
     ConnectSnap(rack, d, FindSnap(rack, &zn::center), &zg::dflt);
@@ -232,9 +232,55 @@ TEST_F(Q5Drawer, APullOutMovesBoxCentreAndContentsButNotTheHangingSnaps)
     };
     EXPECT_EQ(layerOf(&DravikGid::BottomSheet), 10);
     EXPECT_EQ(layerOf(&DravikGid::Drawer), 12);
-    EXPECT_GT(layerOf(&DravikGid::Front), 12);
+    // The accessory between them: its own number, its right sheet, its left sheet.
+    EXPECT_EQ(GetObjLayer2(rack), 13);
+    EXPECT_GT(layerOf(&DravikGid::Front), 13);
     EXPECT_EQ(layerOf(&DravikGid::InFront), layerOf(&DravikGid::Front) + 1);
     EXPECT_EQ(next, layerOf(&DravikGid::InFront) + 1);
+}
+
+TEST_F(Q5Drawer, TheFilingAccessoryGoesOnlyIntoWideHighDrawers)
+{
+    SnapperClass* klass = Class("FilingAcc");
+    ASSERT_NE(klass, nullptr);
+    struct Slot {
+        SnapperMethod* slots;
+        SnapperMethod dontSnap;
+        ~Slot() { slots[48] = dontSnap; }
+    } kept {ClassSlots(klass), ClassSlots(klass)[48]};
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    const struct Case {
+        double width, height;
+        bool fits;
+    } cases[] = {
+        {0.365, 0.2745, true}, {0.555, 0.356, true}, {0.44, 0.356, true},
+        {0.36, 0.356, false},  {0.56, 0.356, false}, {0.44, 0.27, false},
+    };
+    for (const Case& c : cases) {
+        Drive drive;
+        gDrive = &drive;
+        Snapper* d = Drawer("DrawerT2C1H36");
+        PutRealProp(d, &zcs::width, c.width);
+        PutRealProp(d, &zcs::height, c.height);
+        ReshapeObj(d);
+        InsertInView(view_, d, MakePoint(1, 1), 0);
+        Snapper* acc = New("FilingAcc");
+        ReshapeObj(acc);
+        const SnapAngle placement {FindSnap(acc, &zn::center), 0, FindAttach(d, &zn::center),
+                                   TransformAttach(d, &zn::center)};
+        SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(acc, kStdDoSnap)(
+            acc, MakePoint(2, 2), &placement);
+        EXPECT_EQ(drive.refused.empty(), c.fits) << c.width << " " << c.height;
+        gDrive = nullptr;
+    }
+    // Its picture keeps the catalogue size whatever its own width says.
+    Snapper* acc = New("FilingAcc");
+    ReshapeObj(acc);
+    const RectValue before = GetGraphBounds(GetObjGraph(acc));
+    PutRealProp(acc, &zcs::width, 0.9);
+    ReshapeObj(acc);
+    EXPECT_NEAR(GetGraphBounds(GetObjGraph(acc)).width, before.width, 1e-9);
+    EXPECT_EQ(Articles(acc, nullptr), std::vector<std::string> {"493.044.60"});
 }
 
 TEST_F(Q5Drawer, KeysCarryTheBayWidthAndTheFrameExceptForThePralveLine)

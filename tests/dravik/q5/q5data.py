@@ -484,7 +484,7 @@ def check_db(q5_path, article_path, price_path, res_path):
     accessories += ["Q5 Strength%dChrome" % w for w in widths]
     accessories += ["Q5 MetalInCornerFitting", "Q5 DividerChrome", "Q5 FrontChrome",
                     "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch",
-                    "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves"]
+                    "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 FilingAcc"]
     formed += accessories
     formed += drawer_keys(q5, problems)
     formed += plate_keys(q5, problems)

@@ -80,7 +80,7 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
              "DrawerT2C5H18"},
             {"DrawerT2C1H36", "DrawerT2C2H36", "DrawerT2C3H36", "DrawerT2C4H36", "DrawerT2C5H36"},
             {"DrawerPralveC1H18", "DrawerPralveC2H18", "FilingDrawerPralveC1H36",
-             "FilingDrawerPralveC2H36"},
+             "FilingDrawerPralveC2H36", "FilingAcc"},
         };
         for (const auto& row : rows) {
             if (!Q5OffersAny(page, row)) continue;
