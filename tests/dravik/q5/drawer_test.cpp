@@ -17,6 +17,7 @@
 #include "dravik/q5/init.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
@@ -361,6 +362,59 @@ TEST_F(Q5Drawer, TheCDContainerTakesItsSectionsColourAndCarriesItsDiscsOut)
                     1 + 0.16 + k * (0.0105 + dy), 1e-9);
         EXPECT_EQ(GetPropOrNil(c, &DravikProp::Extra2d) != 0, open != 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A closed T2 drawer, an open plain drawer with the filing frame in it, an open CD container and
+// the plan piece of the open drawer as they draw themselves, compared with their reference by
+// ImageMagick (q5_drawer_pictures).
+TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
+{
+    constexpr int kW = 520, kH = 140;
+    MemCanvas canvas(kW, kH);
+    auto draw = [&](Snapper* obj, double x) {
+        ReshapeObj(obj);
+        DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0), MakePoint(x, 0.05), 0, 180, 2, -1);
+    };
+    Snapper* closed = Drawer("DrawerT2C3H18");
+    ASSERT_NE(closed, nullptr);
+    draw(closed, 0.05);
+    Snapper* open = Drawer("DrawerH36");
+    PutRealProp(open, &zcs::width, 0.439);
+    PutProp(open, &DravikProp::IsOpenDrawer, 1);
+    draw(open, 0.75);
+    Snapper* acc = New("FilingAcc");
+    ReshapeObj(acc);
+    const PointValue c = GetAttachPos(open, &zn::center);
+    DrawGraph(canvas.px, GetObjGraph(acc), MakePoint(0, 0), MakePoint(0.75 + c.x, 0.05 + c.y), 0,
+              180, 2, -1);
+    Snapper* cd = Drawer("CDContainer");
+    PutProp(cd, &DravikProp::IsOpenDrawer, 1);
+    draw(cd, 1.6);
+    Graph* plan = DravikQ5NewDrawerPlan(open);
+    ASSERT_NE(plan, nullptr);
+    DrawGraph(canvas.px, plan, MakePoint(0, 0), MakePoint(2.55, 0.05), 0, 180, 2, -1);
+    DeleteGraph(plan);
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    // Each of the four shows ink.
+    for (int part = 0; part < 4; ++part) {
+        int ink = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = part * kW / 4; x < (part + 1) * kW / 4; ++x)
+                ink += capture.pixels[size_t(y) * kW + x] != 0xFFFFFF;
+        EXPECT_GT(ink, 300) << part;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/drawers25d.bmp"));
 }
 
 }  // namespace
