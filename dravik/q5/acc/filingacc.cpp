@@ -11,6 +11,7 @@
 #include "dravik/q5/acc/cdrack.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared2.h"
+#include "dravik/q5/cabinets/cabinet3d.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/hungbody3d.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -134,19 +135,24 @@ void GetRefParts(Snapper* obj, Snapper* owner, ItemList* list)
 
 int32_t NotBasic(Snapper* obj) { return DravikIsNotBasicClass(obj); }
 
-// The two side rails and the cross bars at their ends, in chrome.
+// The two side rails and the cross bars at their ends, in chrome, in the middle of the drawer
+// it stands in, resting on its walls just under its top edge (in that drawer's frame: x from its
+// bay's left gable, y from the back, z up from its bottom), pulled out with it.
 intptr_t Get3D(Snapper* obj, int32_t quality)
 {
-    if (!Carrier(obj)) return 0;
+    Snapper* drawer = Carrier(obj);
+    if (!drawer) return 0;
+    const double w = Real(drawer, &zcs::width), d = Real(drawer, &zcs::depth);
+    const double pull = GetPropOrNil(drawer, &DravikProp::IsOpenDrawer) ? 0.7 * d : 0;
+    const double x0 = 0.021 + (w - A) / 2, y0 = pull + (d - B) / 2;
+    const double z0 = Real(drawer, &zcs::height) - 0.016 - 7 * T;
     std::vector<Q5Block3D> frame {
-        DravikQ5AxisBlock(-A / 2, -B / 2, 0, 3 * T, B, 7 * T),
-        DravikQ5AxisBlock(A / 2 - 3 * T, -B / 2, 0, 3 * T, B, 7 * T),
-        DravikQ5AxisBlock(-A / 2, -B / 2, 6 * T, A, T, T),
-        DravikQ5AxisBlock(-A / 2, B / 2 - T, 6 * T, A, T, T),
+        DravikQ5AxisBlock(x0, y0, z0, 3 * T, B, 7 * T),
+        DravikQ5AxisBlock(x0 + A - 3 * T, y0, z0, 3 * T, B, 7 * T),
+        DravikQ5AxisBlock(x0, y0, z0, A, T, T),
+        DravikQ5AxisBlock(x0, y0 + B - T, z0, A, T, T),
     };
-    double rot = 0;
-    const Point3Value origin = DravikQ5RefOrigin(obj, &rot);
-    return DravikQ5Body3D({{frame, "Chrome"}}, origin, rot, quality);
+    return DravikQ5PlacedCabinetBody3D(drawer, {{frame, "Chrome"}}, quality);
 }
 
 }  // namespace

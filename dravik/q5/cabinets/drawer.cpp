@@ -752,15 +752,15 @@ intptr_t DravikQ5DrawerBody3D(Snapper* obj, int32_t quality)
     const int32_t high = GetPropOrNil(obj, &DravikProp::HighFront) ? 1 : 0;
     const double s = high ? h / 2 : (DravikQ5IsDrawerT2(obj) ? 11 * h / 12 : 5 * h / 6);
     // The box and front in the bay's frame: x from the left gable's outer face, y from the back,
-    // z down from the drawer's top, moved forward by the pull.
-    const double x0 = kGable, zb = h - s;
+    // z up from the drawer's bottom edge, moved forward by the pull.
+    const double x0 = kGable;
     std::vector<Q5Block3D> box {
-        DravikQ5AxisBlock(x0, p, h - t, w, d, t),
-        DravikQ5AxisBlock(x0, p, zb, t, d, s - t),
-        DravikQ5AxisBlock(x0 + w - t, p, zb, t, d, s - t),
-        DravikQ5AxisBlock(x0 + t, p, zb, w - 2 * t, t, s - t),
+        DravikQ5AxisBlock(x0, p, 0, w, d, t),
+        DravikQ5AxisBlock(x0, p, t, t, d, s - t),
+        DravikQ5AxisBlock(x0 + w - t, p, t, t, d, s - t),
+        DravikQ5AxisBlock(x0 + t, p, t, w - 2 * t, t, s - t),
     };
-    std::vector<Q5Block3D> front {DravikQ5AxisBlock(x0, d + p, f, w, f, h - f)};
+    std::vector<Q5Block3D> front {DravikQ5AxisBlock(x0, d + p, 0, w, f, h - f)};
     const char* frame = DravikQ5ColourName(obj, &DravikProp::FrameColor);
     const char* filling = DravikQ5ColourName(obj, &DravikProp::DravikColor);
     if (DravikQ5IsDrawerPralve(obj)) filling = frame;
