@@ -7,6 +7,7 @@
 #include "dravik/q5/acc/computershelf.h"
 #include "dravik/q5/acc/discarchive.h"
 #include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/fdrawer.h"
 #include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/flexshelf.h"
 #include "dravik/q5/acc/freefloatshelf.h"
@@ -151,7 +152,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"DrawerT2C3H36", &InitDrawerT2C3H36Class},
     {"DrawerT2C4H36", &InitDrawerT2C4H36Class},
     {"DrawerT2C5H36", &InitDrawerT2C5H36Class},
-    {"FDrawer", nullptr},
+    {"FDrawer", &DefineFDrawerClass},
     {"FilingAcc", &DefineFilingAccClass},
     {"Sink", &InitSinkClass},
     {"CDContainer", &InitCDContainerClass},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/q5/acc/fdrawer.h"
 #include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/cabinets/drawer.h"
@@ -67,6 +68,10 @@ protected:
         " (TUPLES\n  (\"01\" 46)))\n\n"
         "((TABLE FilingDrawerPralveH36ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n"
         " (SIZE 1)\n (TUPLES\n  (\"01\" 65)))\n\n"
+        "((TABLE FilingDrawerLookupTable)\n (SCHEMA ((STR key)\n (INT fits)\n (STR color)\n"
+        " (INT width)))\n (SIZE 4)\n (TUPLES\n  (\"02\" 460 \"Chrome\" 437)\n"
+        "  (\"01\" 460 \"Chrome\" 436)\n  (\"10\" 650 \"Chrome\" 626)\n"
+        "  (\"03\" 650 \"Clear\" 627)))\n\n"
         "((TABLE CDContainerValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
         " (TUPLES\n  (\"01\" 46)))\n";
 
@@ -415,6 +420,67 @@ TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/drawers25d.bmp"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q5Drawer, TheFilingDrawerTakesTheLastMatchingWidthUnderAWireShelfOnly)
+{
+    const struct Case {
+        double shelf;
+        const char* colour;
+        double width;  // 0: no row
+    } cases[] = {
+        {0.46, "Chrome", 0.437},    // "02" sorts after "01"
+        {0.6495, "Chrome", 0.626},  // 649.5 mm rounds up to 650; "10" sorts after "03"
+        {0.6494, "Chrome", 0},     {0.65, "Clear", 0.627}, {0.85, "Chrome", 0}, {0.46, "", 0},
+    };
+    for (const Case& c : cases) {
+        double w = -1;
+        EXPECT_EQ(DravikQ5FilingDrawerWidth(c.shelf, c.colour, &w), c.width > 0 ? 1 : 0)
+            << c.shelf << " " << c.colour;
+        if (c.width > 0) {
+            EXPECT_NEAR(w, c.width, 1e-12);
+        }
+    }
+    for (const auto& [width, cm] : {std::pair<double, int32_t> {0.436, 43},
+                                    {0.44, 43},
+                                    {0.437, 43},
+                                    {0.626, 63},
+                                    {1.016, 102}})
+        EXPECT_EQ(DravikQ5FilingDrawerKeyCm(width), cm) << width;
+
+    SnapperClass* klass = Class("FDrawer");
+    ASSERT_NE(klass, nullptr);
+    struct Slot {
+        SnapperMethod* slots;
+        SnapperMethod dontSnap;
+        ~Slot() { slots[48] = dontSnap; }
+    } kept {ClassSlots(klass), ClassSlots(klass)[48]};
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    for (const char* carrier : {"WireShelf", "MetalShelf"}) {
+        Drive drive;
+        gDrive = &drive;
+        Snapper* shelf = New(carrier);
+        ASSERT_NE(shelf, nullptr) << carrier;
+        PutRealProp(shelf, &zcs::width, 0.65);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Clear");
+        ReshapeObj(shelf);
+        InsertInView(view_, shelf, MakePoint(1, 1), 0);
+        Snapper* f = New("FDrawer");
+        ReshapeObj(f);
+        const SnapAngle placement {FindSnap(f, &zn::center), 0, FindAttach(shelf, &zn::center),
+                                   TransformAttach(shelf, &zn::center)};
+        DravikQ5SnapFDrawer(f, MakePoint(2, 2), &placement);
+        const bool wire = std::string(carrier) == "WireShelf";
+        EXPECT_EQ(drive.refused.empty(), wire) << carrier;
+        // Under the wire shelf it takes the shelf's colour and the width of its row.
+        EXPECT_NEAR(Real(f, &zcs::width), wire ? 0.627 : 0.241, 1e-12) << carrier;
+        EXPECT_STREQ(DravikQ5ColourName(f, &DravikProp::FrameColor), wire ? "Clear" : "Chrome");
+        gDrive = nullptr;
+    }
 }
 
 }  // namespace

@@ -300,7 +300,14 @@ DRAWERS += [("CDContainer", "CDContainer", c) for c in ("Chrome", "Clear")]
 
 
 def drawer_keys(q5, problems):
+    # The filing drawer: the width of every row of its table, 44 cm sold as 43.
     keys = []
+    rows = q5.get("FilingDrawerLookupTable", (None, {}))[1]
+    if not rows:
+        problems.append("no FilingDrawerLookupTable")
+    for r in rows.values():
+        cm = int(r["width"] / 10.0 + 0.5)
+        keys.append("Q5 FilingDrawerW%d%s" % (43 if cm == 44 else cm, r["color"]))
     for klass, table, colour in DRAWERS:
         rows = q5.get(table + "ValidWidths", (None, {}))[1]
         if not rows:
