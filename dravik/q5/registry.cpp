@@ -7,6 +7,8 @@
 #include "dravik/q5/acc/computershelf.h"
 #include "dravik/q5/acc/discarchive.h"
 #include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/fdrawer.h"
+#include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/flexshelf.h"
 #include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/front.h"
@@ -31,6 +33,7 @@
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/cabinets/chest.h"
+#include "dravik/q5/cabinets/drawer.h"
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/cabinets/sink.h"
 #include "dravik/q5/cabinets/vcabinet.h"
@@ -134,25 +137,25 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalChest2", &InitMetalChest2Class},
     {"ChestExtGlassDrawers25", &InitChestExtGlassDrawers25Class},
     {"ECabinetGlass25", nullptr},
-    {"DrawerH18", nullptr},
-    {"DrawerH36", nullptr},
-    {"Drawer2H36", nullptr},
-    {"DrawerH18C2", nullptr},
-    {"Drawer2H36C2", nullptr},
-    {"DrawerT2C1H18", nullptr},
-    {"DrawerT2C2H18", nullptr},
-    {"DrawerT2C3H18", nullptr},
-    {"DrawerT2C4H18", nullptr},
-    {"DrawerT2C5H18", nullptr},
-    {"DrawerT2C1H36", nullptr},
-    {"DrawerT2C2H36", nullptr},
-    {"DrawerT2C3H36", nullptr},
-    {"DrawerT2C4H36", nullptr},
-    {"DrawerT2C5H36", nullptr},
-    {"FDrawer", nullptr},
-    {"FilingAcc", nullptr},
+    {"DrawerH18", &InitDrawerH18Class},
+    {"DrawerH36", &InitDrawerH36Class},
+    {"Drawer2H36", &InitDrawer2H36Class},
+    {"DrawerH18C2", &InitDrawerH18C2Class},
+    {"Drawer2H36C2", &InitDrawer2H36C2Class},
+    {"DrawerT2C1H18", &InitDrawerT2C1H18Class},
+    {"DrawerT2C2H18", &InitDrawerT2C2H18Class},
+    {"DrawerT2C3H18", &InitDrawerT2C3H18Class},
+    {"DrawerT2C4H18", &InitDrawerT2C4H18Class},
+    {"DrawerT2C5H18", &InitDrawerT2C5H18Class},
+    {"DrawerT2C1H36", &InitDrawerT2C1H36Class},
+    {"DrawerT2C2H36", &InitDrawerT2C2H36Class},
+    {"DrawerT2C3H36", &InitDrawerT2C3H36Class},
+    {"DrawerT2C4H36", &InitDrawerT2C4H36Class},
+    {"DrawerT2C5H36", &InitDrawerT2C5H36Class},
+    {"FDrawer", &DefineFDrawerClass},
+    {"FilingAcc", &DefineFilingAccClass},
     {"Sink", &InitSinkClass},
-    {"CDContainer", nullptr},
+    {"CDContainer", &InitCDContainerClass},
     {"CabShelf", &InitCabShelfClass},
     {"ECabinetDDGlass", nullptr},
     {"ECabinetDDPerf", nullptr},
@@ -184,10 +187,10 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ChestPralve2W63Drawers", &InitChestPralve2W63DrawersClass},
     {"ECabinetDDPralve2", nullptr},
     {"ECabinetPralve", nullptr},
-    {"DrawerPralveC1H18", nullptr},
-    {"DrawerPralveC2H18", nullptr},
-    {"FilingDrawerPralveC1H36", nullptr},
-    {"FilingDrawerPralveC2H36", nullptr},
+    {"DrawerPralveC1H18", &InitDrawerPralveC1H18Class},
+    {"DrawerPralveC2H18", &InitDrawerPralveC2H18Class},
+    {"FilingDrawerPralveC1H36", &InitFilingDrawerPralveC1H36Class},
+    {"FilingDrawerPralveC2H36", &InitFilingDrawerPralveC2H36Class},
     // Cabinets, second range (70).
     {"WireBasket", nullptr},
     {"EWardrobeGlass", nullptr},

@@ -17,7 +17,8 @@
 // free place among the line's items and the snap), and the run saved without its hoops as a
 // drawing of data version 340 and read again, which puts in a hoop under every accessory; a
 // binder box's drag step on those lines (its side filter and second-line search), and a computer
-// shelf's drawer toggled with ten dividers on its board.
+// shelf's drawer toggled with ten dividers on its board. Last a drawer's drag step over a run of
+// 20 sections carrying 200 drawers, and a drawer pulled out and pushed in with its filing frame.
 #include <windows.h>
 
 #include <algorithm>
@@ -569,6 +570,93 @@ void MeasureComputerShelf()
     bench::Report("a computer shelf's drawer toggled with 10 items on it", toggle, 3, 66);
 }
 
+// A crowded run of 20 sections 46 cm wide whose left gable lines carry ten T2 drawers each: one
+// drag step of a drawer over a section (both passes: the valid-width test, the bay's width and
+// diff taken, the free place among the line's drawers and the snap); then a drawer with a filing
+// frame in it pulled out and pushed in by the double click (the frame carried, the plan piece
+// made again, the drawer and its section built again in place).
+void MeasureDrawers()
+{
+    SnapperClass* klass = Of("DrawerT2C1H18");
+    SnapperClass* frame = Of("FilingAcc");
+    if (!klass || !frame) {
+        std::printf("bench: no drawer or filing frame class\n");
+        return;
+    }
+    std::vector<Snapper*> run;
+    for (int i = 0; i < 20; ++i) {
+        Snapper* plan = Section(20 + i * 0.484, 0);
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.46);
+        // Tall enough for the ten drawers and a free place beside them.
+        PutRealProp(plan, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(plan, &DravikProp::RightHeight, 2.08);
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        run.push_back(plan);
+    }
+    for (int i = 1; i < 20; ++i) {
+        Meet(run[i - 1], run[i]);
+        Join(run[i - 1], run[i]);
+    }
+    int hung = 0;
+    for (Snapper* plan : run) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        Attach* line = FindAttach(elev, &DravikZname::LeftVert);
+        if (!line) continue;
+        const LineValue ends = GetAttachLineGlobal(line);
+        for (int k = 0; k < 10; ++k) {
+            Snapper* d = NewSnapper(klass, 4);
+            PutRealProp(d, &zcs::width, 0.439);
+            ReshapeObj(d);
+            const double length = GetDistance(ends.p1, ends.p2);
+            const double f = length > 0 ? (0.05 + 0.18 * k) / length : 0;
+            const PointValue at = MakePoint(ends.p1.x + (ends.p2.x - ends.p1.x) * f,
+                                            ends.p1.y + (ends.p2.y - ends.p1.y) * f);
+            const PointValue snap = TransformObjPos(d, FindSnap(d, &zn::left)->p);
+            SetObjPos(d, d->p.x + at.x - snap.x, d->p.y + at.y - snap.y);
+            ConnectSnap(d, elev, FindSnap(d, &zn::left), GetAttachZGroup(line));
+            gDrawing.push_back(d);
+            ++hung;
+        }
+    }
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Animate);
+    ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* dragged = NewSnapper(klass, 4);
+    ReshapeObj(dragged);
+    gSnapped = gRefused = 0;
+    auto step = [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[i % 20], &zp::ref));
+        Attach* line = FindAttach(elev, &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, (ends.p1.y + ends.p2.y) / 2);
+        gPlacement = {FindSnap(dragged, &zn::left), 0, line, at};
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(klass)[kStdDoSnap])(dragged, at, &gPlacement);
+    };
+    const double one = bench::Median(41, step);
+    std::printf("(%d drawers on the run; %d second passes snapped, %d refusals)\n", hung, gSnapped,
+                gRefused);
+    bench::Report("a drawer's drag step over a crowded section of a run of 20", one, 2, 66);
+    // The drawer pulled out and pushed in with its filing frame.
+    Snapper* drawer = gDrawing.empty() ? nullptr : gDrawing.back();
+    Snapper* acc = NewSnapper(frame, 4);
+    ReshapeObj(acc);
+    const PointValue place = TransformAttach(drawer, &zn::center);
+    SetObjPos(acc, place.x, place.y);
+    ConnectSnap(acc, drawer, FindSnap(acc, &zn::center), &zg::dflt);
+    gDrawing.push_back(acc);
+    auto click = reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(klass)[kStdClick2]);
+    const PointValue start = acc->p;
+    int32_t carried = 0;
+    const double toggle = bench::Median(41, [&](int) {
+        click(drawer, MakePoint(0, 0));
+        carried += std::fabs(acc->p.y - start.y) > 1e-6 ? 1 : 0;
+    });
+    std::printf("(the frame out with the drawer after %d of 41 clicks)\n", carried);
+    bench::Report("a drawer pulled out or pushed in with its filing frame", toggle, 3, 66);
+}
+
 }  // namespace
 
 int main()
@@ -633,5 +721,6 @@ int main()
     MeasureShelfArticles(run[0]);
     MeasureGableLines(temp / "bench_q5acc");
     MeasureComputerShelf();
+    MeasureDrawers();
     return 0;
 }

@@ -13,10 +13,13 @@
 // list's prices, none zero, and a save and a new start with the drawing list the same. In German:
 // the pages by their German names, every entry of this part by its German tip, a bracket, a top
 // decoration with its lamp, a laundry basket, a gable handle, a binder box, a spice shelf and a
-// wood shelf listed at the chosen list's prices, the new pieces by their German article texts. In
-// Dravik Design, a section pulled out to 1.04 m, a wood shelf from the Shelves page between its
-// gables, its entry greyed while the wire shelves' depth is 25 cm, two gable handles let go at one
-// place (the second beside the first), a binder box, a spice shelf and a computer shelf whose
+// wood shelf listed at the chosen list's prices, the drawer entries of the shelf accessory page by
+// their German tips and a T2 drawer in the bay, the new pieces by their German article texts. In
+// Dravik Design, gable accessories in a 46 cm bay, then from the shelf accessory page a 27 cm
+// drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan,
+// listed at its price; a section pulled out to 1.04 m, a wood shelf from the Shelves page between
+// its gables, its entry greyed while the wire shelves' depth is 25 cm, two gable handles let go at
+// one place (the second beside the first), a binder box, a spice shelf and a computer shelf whose
 // drawer a double click pushes in, listed at their keys and prices and kept through save and open.
 // The full edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick
 // finds the lamp's light. Pictures go to artifacts/q5gableacc.
@@ -826,6 +829,44 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     Press(VK_ESCAPE);
     Shot(run.Canvas(), "design-bag-off");
 
+    // Drawers from the shelf accessory page, low in the 46 cm bay: a 27 cm drawer is refused
+    // there, a T2 drawer takes the bay; a double click pulls it out and the plan shows it.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, label("DrawerH18")))
+        << "System > Q5 shelving > Q5 Shelf accessories showed no drawer";
+    for (const char* kind : {"DrawerH18", "Drawer2H36", "DrawerH18C2", "Drawer2H36C2",
+                             "CDContainer", "DrawerT2C1H18", "FilingAcc"}) {
+        entry[kind] = run.Entry(label(kind));
+        EXPECT_GE(entry[kind].x, 0) << "the shelf accessory page shows no " << label(kind);
+    }
+    Shot(run.Toolbox(), "design-shelfacc-page");
+    const POINT low = ToScreen(run, POINT {bay, along(a.elevation, 0.93)});
+    const RECT inBay {a.elevation.left, along(a.elevation, 0.6), a.elevation.right + Height(a.plan),
+                      a.elevation.bottom + 4};
+    const harness::Capture beforeDrawer = Canvas(run);
+    Drop(run, entry["DrawerH18"], low);
+    EXPECT_EQ(InkCount(beforeDrawer, Canvas(run), inBay), 0u) << "a 27 cm drawer took the bay";
+    Drop(run, entry["DrawerT2C1H18"], low);
+    EXPECT_TRUE(
+        WaitUntil([&] { return InkCount(beforeDrawer, Canvas(run), inBay) > 100; }, kSlowMs))
+        << "the T2 drawer did not go into the 46 cm bay";
+    Shot(run.Canvas(), "design-drawer-in");
+    const std::vector<RECT> drawn = AddedInk(beforeDrawer, Canvas(run), inBay);
+    ASSERT_FALSE(drawn.empty());
+    const RECT planArea {a.plan.left - 10, a.plan.top - 4 * Height(a.plan), a.plan.right + 10,
+                         a.plan.bottom + 4 * Height(a.plan)};
+    const harness::Capture closedPlan = Canvas(run);
+    const POINT front = ToScreen(run, PickPoint(drawn[0]));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run.Focus();
+        harness::MouseClickAt(front.x, front.y);
+        harness::MouseClickAt(front.x, front.y);
+        if (WaitUntil([&] { return InkCount(closedPlan, Canvas(run), planArea) > 20; }, 5000))
+            break;
+    }
+    EXPECT_GT(InkCount(closedPlan, Canvas(run), planArea), 20u)
+        << "the plan does not show the pulled-out drawer";
+    Shot(run.Canvas(), "design-drawer-out");
+
     // Saved, a new drawing, the saved one opened: the bag still off.
     const std::string drawing = (kArtifacts / "design-gableacc.zr").string();
     fs::remove(drawing);
@@ -870,11 +911,10 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
         ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
     }
     const std::map<std::string, Row> rows = Rows(copied);
-    const Expected expected[] = {{"Q5 GableShelfChrome", 2},
-                                 {"Q5 GableCDShelfChrome", 1},
-                                 {"Q5 GableTowelShelfChrome", 1},
-                                 {"Q5 GableBasketChrome", 1},
-                                 {"Q5 GableLaundryBasketChrome", 1}};
+    const Expected expected[] = {
+        {"Q5 GableShelfChrome", 2},         {"Q5 GableCDShelfChrome", 1},
+        {"Q5 GableTowelShelfChrome", 1},    {"Q5 GableBasketChrome", 1},
+        {"Q5 GableLaundryBasketChrome", 1}, {"Q5 DrawerT2C1H18W46Chrome", 1}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.key);
         ASSERT_EQ(catalogue.article.count(e.key), 1u);
@@ -1145,11 +1185,25 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
     ASSERT_TRUE(ShowPage(q, shelvesPage["DravikQ5Shelves"]["german"]));
     drop(shelves, info("WoodShelfC2"), Centre(s.elevation).x, 0.65);
     Shot(q.Canvas(), "wood-shelf-german");
+    // The shelf accessory page in German: drawers and the filing pieces by their German tips; a
+    // T2 drawer low in the bay, listed by its German article text.
+    auto shelfAcc =
+        Texts(fs::path(home) / "dravik" / "res" / "q5" / "toolbox" / "shelfacc" / "zr.res");
+    ASSERT_TRUE(ShowPage(q, shelfAcc["DravikQ5ShelfAcc"]["german"]));
+    const std::vector<std::string> drawers = {info("DrawerH18"), info("DrawerT2C1H18"),
+                                              info("FilingAcc"), info("FDrawer")};
+    std::map<std::string, POINT> accPage = FindEntries(q, drawers);
+    for (const std::string& w : drawers)
+        EXPECT_EQ(accPage.count(w), 1u) << "no entry with tip " << w;
+    Shot(planner::Toolbox(q.Window()), "shelfacc-page-german");
+    drop(accPage, info("DrawerT2C1H18"), Centre(s.elevation).x, 0.93);
+    Shot(q.Canvas(), "drawer-german");
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "german", "calculation-german", &copied);
     // The new pieces in German, by their article texts.
     auto articles = Texts(fs::path(home) / "dravik" / "res" / "main" / "articledb.res");
-    for (const char* text : {"ArtQ5GableHandle", "ArtQ5OrdnerBox", "ArtQ5OrdnerBoxShelves"}) {
+    for (const char* text : {"ArtQ5GableHandle", "ArtQ5OrdnerBox", "ArtQ5OrdnerBoxShelves",
+                             "ArtQ5DrawerT2C1H18W46Chrome"}) {
         ASSERT_FALSE(articles[text]["german"].empty()) << text;
         EXPECT_NE(copied.find(articles[text]["german"]), std::string::npos)
             << "no " << articles[text]["german"] << " in the German list: " << copied;

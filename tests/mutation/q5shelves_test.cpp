@@ -171,7 +171,7 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3", "FlexShelf",
                              "TerminalShelf", "CDShelf",        "NewsShelf",    "WoodShelf",
                              "WoodShelfC4",   "GableHandle",    "OrdnerBox",    "SpiceShelf",
-                             "ComputerShelf", "WireShelf"};
+                             "ComputerShelf", "DrawerT2C1H18",  "CDContainer",  "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
     Snapper* terminal = nullptr;
@@ -184,8 +184,18 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         if (std::string(name) == "TerminalShelf") terminal = obj;
         wire = obj;
     }
-    // The terminal shelf pulled out.
+    // The terminal shelf and the CD container pulled out, a filing frame in the drawer.
     if (terminal) PutProp(terminal, &DravikProp::IsOpenDrawer, 1);
+    Snapper* drawer = nullptr;
+    for (Snapper* obj : gPlan)
+        if (std::string(ObjClass(obj)->name) == "CDContainer")
+            PutProp(obj, &DravikProp::IsOpenDrawer, 1);
+        else if (std::string(ObjClass(obj)->name) == "DrawerT2C1H18")
+            drawer = obj;
+    ASSERT_NE(drawer, nullptr);
+    Snapper* frame = Place("FilingAcc", 0, 0);
+    ASSERT_NE(frame, nullptr);
+    Hang(frame, &zn::center, drawer, &zn::center);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -222,6 +232,10 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(named("WireShelf"), nullptr);
     ASSERT_NE(named("TerminalShelf"), nullptr);
     EXPECT_EQ(GetPropOrNil(named("TerminalShelf"), &DravikProp::IsOpenDrawer), 1);
+    ASSERT_NE(named("CDContainer"), nullptr);
+    EXPECT_EQ(GetPropOrNil(named("CDContainer"), &DravikProp::IsOpenDrawer), 1);
+    ASSERT_NE(named("FilingAcc"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("FilingAcc"), &zn::center), named("DrawerT2C1H18"));
     for (const Part& p : parts) {
         ASSERT_NE(named(p.name), nullptr) << p.name;
         EXPECT_EQ(GetSnapNameConnect(named(p.name), p.snap), named("WireShelf")) << p.name;

@@ -109,6 +109,16 @@ intptr_t DravikQ5CabinetBody3D(Snapper* obj, int32_t quality)
                           origin, rot, quality);
 }
 
+intptr_t DravikQ5PlacedCabinetBody3D(Snapper* obj, const std::vector<Q5Part3D>& parts,
+                                     int32_t quality)
+{
+    double x = 0, y = 0, z = 0, rot = 0;
+    RefPos(obj, nullptr, &x, &y, &z);
+    const Point3Value origin =
+        Placed(GetSnapNameConnect(obj, &zn::left), x, y, z + StandOn(obj), &rot);
+    return DravikQ5Body3D(parts, origin, rot, quality);
+}
+
 void DravikQ5ChestBlocks(const Snapper* obj, bool metal, std::vector<Q5Block3D>* carcass,
                          std::vector<Q5Block3D>* fronts)
 {

@@ -22,6 +22,10 @@ void DravikQ5CabinetBlocks(const Snapper* obj, std::vector<Q5Block3D>* carcass,
 void DravikQ5ChestBlocks(const Snapper* obj, bool metal, std::vector<Q5Block3D>* carcass,
                          std::vector<Q5Block3D>* fronts);
 
+// The parts placed where a cabinet hung in its bay stands: its 3D reference position and stand-on
+// height, turned with the plan section.
+intptr_t DravikQ5PlacedCabinetBody3D(Snapper* obj, const std::vector<Q5Part3D>& parts,
+                                     int32_t quality);
 // get3D of the cabinets, the cabinet shelves and the sink.
 intptr_t DravikQ5CabinetBody3D(Snapper* obj, int32_t quality);
 // A wood chest's fronts take its frame's finish, a metal chest's its front colour.

@@ -33,7 +33,8 @@
         shelves (every width of their widths tables), their fittings and the corner shelves, of
         the metal, flex, terminal, CD and newspaper shelves (every width of every widths table of
         their classes), of the wood shelves (every width of the widths tables of the six finishes),
-        the strengthenings (StrengthningWidths is 44, 63, 83) and the other parts
+        the strengthenings (StrengthningWidths is 44, 63, 83), the drawers (every width of
+        their valid-width tables) and the other parts
         on wire shelves, and
         the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
         cabinets' keys are formed from their valid-colour table (every frame colour with every
@@ -285,6 +286,36 @@ FIXED_CHESTS = [
 ]
 
 
+# The drawers: every bay width of each class's valid-width table, the frame colour in the key
+# except for the Pralve line.
+DRAWERS = [("DrawerH18", "DrawerH18", "Chrome"), ("DrawerH36", "DrawerH36", "Chrome"),
+           ("Drawer2H36", "Drawer2H36", "Chrome"), ("DrawerH18C2", "DrawerH18C2", "Chrome"),
+           ("Drawer2H36C2", "Drawer2H36C2", "Chrome")]
+DRAWERS += [("DrawerT2C%dH%d" % (c, h), "DrawerT2H%d" % h, "Chrome")
+            for h in (18, 36) for c in range(1, 6)]
+DRAWERS += [("DrawerPralveC%dH18" % c, "DrawerPralveH18", "") for c in (1, 2)]
+DRAWERS += [("FilingDrawerPralveC%dH36" % c, "FilingDrawerPralveH36", "") for c in (1, 2)]
+# The CD container takes the colour of its section.
+DRAWERS += [("CDContainer", "CDContainer", c) for c in ("Chrome", "Clear")]
+
+
+def drawer_keys(q5, problems):
+    # The filing drawer: the width of every row of its table, 44 cm sold as 43.
+    keys = []
+    rows = q5.get("FilingDrawerLookupTable", (None, {}))[1]
+    if not rows:
+        problems.append("no FilingDrawerLookupTable")
+    for r in rows.values():
+        cm = int(r["width"] / 10.0 + 0.5)
+        keys.append("Q5 FilingDrawerW%d%s" % (43 if cm == 44 else cm, r["color"]))
+    for klass, table, colour in DRAWERS:
+        rows = q5.get(table + "ValidWidths", (None, {}))[1]
+        if not rows:
+            problems.append("no valid-width table of %s" % klass)
+        keys += ["Q5 %sW%d%s" % (klass, r["width"], colour) for r in rows.values()]
+    return keys
+
+
 def cabinet_keys(q5, main_path, problems):
     """The keys the door cabinets can form: every class and frame colour of the valid-colour
     table, each with every door colour the class takes, and the sink. Both tables name only
@@ -460,8 +491,9 @@ def check_db(q5_path, article_path, price_path, res_path):
     accessories += ["Q5 Strength%dChrome" % w for w in widths]
     accessories += ["Q5 MetalInCornerFitting", "Q5 DividerChrome", "Q5 FrontChrome",
                     "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch",
-                    "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves"]
+                    "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 FilingAcc"]
     formed += accessories
+    formed += drawer_keys(q5, problems)
     formed += plate_keys(q5, problems)
     formed += cabinet_keys(q5, os.path.join(os.path.dirname(article_path), "main.db"), problems)
     for key in formed:

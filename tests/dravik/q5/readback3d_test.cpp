@@ -215,6 +215,19 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     Snapper* chest = Hang("WoodChest", narrow, &DravikZname::LeftVert, 1.0);
     // The taller V-front cabinet hangs lower.
     Snapper* vfront = Hang("VCabinet", vbay, &DravikZname::LeftVert, 1.2);
+    // A T2 drawer pulled out, a filing frame in it.
+    Snapper* dbay = real(10, 0.46, D);
+    Snapper* drawer = Hang("DrawerT2C1H36", dbay, &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(drawer, nullptr);
+    PutRealProp(drawer, &zcs::width, 0.439);
+    PutProp(drawer, &DravikProp::IsOpenDrawer, 1);
+    ReshapeObj(drawer);
+    Snapper* frame = New("FilingAcc");
+    ASSERT_NE(frame, nullptr);
+    ReshapeObj(frame);
+    const PointValue filing = TransformAttach(drawer, &zn::center);
+    SetObjPos(frame, filing.x, filing.y);
+    ConnectSnap(frame, drawer, FindSnap(frame, &zn::center), &zg::dflt);
     ASSERT_NE(chest, nullptr);
     ASSERT_NE(vfront, nullptr);
     ASSERT_NE(shut, nullptr);
@@ -251,6 +264,12 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const Extent shelfAt {{G, -D / 2 - e, -H}, {G + w, D / 2, 0}};
     const Extent sinkAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + e, 0}};
     const Extent chestAt {{6 + G - e, -D / 2 - e, -H}, {6 + G + 0.439 + e, D / 2 + t + e, 0}};
+    // The open drawer 0.7 of its depth out of the bay, its front 0.016 before that.
+    const Extent drawerAt {{10 + G - e, -D / 2 - e, -H},
+                           {10 + G + 0.439 + e, D / 2 + 0.7 * D + t + e, 0}};
+    // The filing frame rests on the drawer's walls, 2.5 mm beyond each.
+    const Extent frameAt {{10 + G - 0.0025 - e, -D / 2 - e, -H},
+                          {10 + G + 0.4415 + e, D / 2 + 0.7 * D + e, 0}};
     const Extent vAt {{8 + G - e, -D / 2 - e, -H}, {8 + G + 0.629 + e, D / 2 + 0.1 + t + e, 0}};
     std::vector<Obj3D> all;
     for (Obj3D b :
@@ -258,9 +277,11 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
           Keep(opened, "cabinet-open", "within", openAt),
           Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
           Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt),
-          Keep(chest, "chest", "within", chestAt), Keep(vfront, "vfront", "within", vAt)})
+          Keep(chest, "chest", "within", chestAt), Keep(vfront, "vfront", "within", vAt),
+          Keep(drawer, "drawer-open", "within", drawerAt),
+          Keep(frame, "filing-frame", "within", frameAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 7u);
+    ASSERT_EQ(all.size(), 9u);
     // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
     float lo[3], hi[3];
     GetPrimBounds3D(all[1], lo, hi);

@@ -13,6 +13,7 @@
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/woodtvshelf.h"
+#include "dravik/q5/cabinets/drawer.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -69,8 +70,25 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
     if (drawers || baskets) Q5Divider(page, "DrawerTbLabelTb", "DrawerTbLabel");
     if (drawers) {
         NewToolboxRow();
-        for (const char* name : {"DrawerH18", "Drawer2H36", "DrawerH18C2", "Drawer2H36C2"})
+        Q5EntryBy(page, "DrawerH18", &DravikQ5SelectDrawerH18);
+        Q5EntryBy(page, "Drawer2H36", &DravikQ5SelectDrawer2H36);
+        Q5EntryBy(page, "DrawerH18C2", &DravikQ5SelectDrawerH18C2);
+        Q5EntryBy(page, "Drawer2H36C2", &DravikQ5SelectDrawer2H36C2);
+        // The other drawers of the series, three to a row so that the page stays narrow: the
+        // high one, the T2 fronts, the Pralve line and the filing frame.
+        const char* const others[] = {
+            "DrawerH36",         "DrawerT2C1H18",           "DrawerT2C2H18",
+            "DrawerT2C3H18",     "DrawerT2C4H18",           "DrawerT2C5H18",
+            "DrawerT2C1H36",     "DrawerT2C2H36",           "DrawerT2C3H36",
+            "DrawerT2C4H36",     "DrawerT2C5H36",           "DrawerPralveC1H18",
+            "DrawerPralveC2H18", "FilingDrawerPralveC1H36", "FilingDrawerPralveC2H36",
+            "FilingAcc"};
+        int32_t inRow = 0;
+        for (const char* name : others) {
+            if (!Q5Offers(page, name)) continue;
+            if (inRow++ % 3 == 0) NewToolboxRow();
             Q5Entry(page, name, 4);
+        }
     }
     if (baskets) {
         NewToolboxRow();

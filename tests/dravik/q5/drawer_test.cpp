@@ -1,0 +1,486 @@
+// The series' drawers on small bays without a window: the valid-width decision of each kind of
+// drawer (its own table only, widths rounded half up, a missing table refusing), the two-pass
+// snap that takes the bay's width less a gable or refuses, the pull-out that moves the box, the
+// centre point and what hangs there while the hanging snaps stay, the plan piece of an open
+// drawer, the drawing order box < contents < front, and the article keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dravik/q5/acc/fdrawer.h"
+#include "dravik/q5/acc/filingacc.h"
+#include "dravik/q5/acc/pattern.h"
+#include "dravik/q5/cabinets/drawer.h"
+#include "dravik/q5/choices.h"
+#include "dravik/q5/init.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/draw.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/view.h"
+#include "tests/dravik/q5/accbase_fixture.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+
+namespace {
+
+constexpr double k = 0.4596194077712559;
+constexpr double kTol = 1e-9;
+
+class Q5Drawer : public Q5Bays {
+protected:
+    void SetUp() override
+    {
+        Q5Bays::SetUp();
+        FreeAllDbs();
+        const std::string db = (dir() / "drawers.db").string();
+        std::ofstream(db, std::ios::binary) << kCatalogue;
+        OpenDataBase(db.c_str());
+        *GetProjectionContext() = InitialProjectionContext();
+        view_ = MakeView(800, 600, 100, true);
+    }
+    View* view_ = nullptr;
+    // DrawerH36 has no table here.
+    static constexpr const char* kCatalogue =
+        "/DravikMain\n\n"
+        "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
+        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 5)\n"
+        " (TUPLES\n"
+        "  (\"Q5 FilingAcc\" \"493.044.60\" \"F\" \"2699\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 CDContainerW46Clear\" \"493.046.51\" \"CD\" \"2698\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 DrawerH18W27Chrome\" \"493.027.18\" \"D\" \"2650\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 DrawerT2C3H36W65Chrome\" \"494.065.23\" \"T2\" \"2651\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 DrawerPralveC1H18W46\" \"495.046.11\" \"P\" \"2652\" 1 \"\" \"Q5\")))\n\n"
+        "/DravikQ5\n\n"
+        "((TABLE DrawerH18ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
+        " (TUPLES\n  (\"01\" 27)\n  (\"02\" 46)))\n\n"
+        "((TABLE DrawerH18C2ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
+        " (TUPLES\n  (\"01\" 27)))\n\n"
+        "((TABLE DrawerT2H18ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
+        " (TUPLES\n  (\"01\" 46)))\n\n"
+        "((TABLE DrawerPralveH18ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
+        " (TUPLES\n  (\"01\" 46)))\n\n"
+        "((TABLE FilingDrawerPralveH36ValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n"
+        " (SIZE 1)\n (TUPLES\n  (\"01\" 65)))\n\n"
+        "((TABLE FilingDrawerLookupTable)\n (SCHEMA ((STR key)\n (INT fits)\n (STR color)\n"
+        " (INT width)))\n (SIZE 4)\n (TUPLES\n  (\"02\" 460 \"Chrome\" 437)\n"
+        "  (\"01\" 460 \"Chrome\" 436)\n  (\"10\" 650 \"Chrome\" 626)\n"
+        "  (\"03\" 650 \"Clear\" 627)))\n\n"
+        "((TABLE CDContainerValidWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
+        " (TUPLES\n  (\"01\" 46)))\n";
+
+    Snapper* Drawer(const char* name)
+    {
+        Snapper* d = New(name);
+        if (d) ReshapeObj(d);
+        return d;
+    }
+};
+
+// The test's drag step: each animate records its point and offers the same place again.
+struct Drive {
+    SnapAngle placement {};
+    std::vector<PointValue> animated, refused;
+};
+Drive* gDrive = nullptr;
+void DriveAnimate(Snapper* obj, PointValue p)
+{
+    gDrive->animated.push_back(p);
+    if (gDrive->placement.snap)
+        gDrive->placement.snap = FindSnap(obj, GetSnapName(gDrive->placement.snap));
+    DravikQ5SnapDrawer(obj, p, &gDrive->placement);
+}
+void DriveDontSnap(Snapper*, PointValue p) { gDrive->refused.push_back(p); }
+
+TEST_F(Q5Drawer, EachKindTakesOnlyTheWidthsOfItsOwnTable)
+{
+    const struct Case {
+        const char* klass;
+        double width;
+        int32_t valid;
+    } cases[] = {
+        {"DrawerH18", 0.27, 1},
+        {"DrawerH18", 0.4649, 1},  // 46.49 rounds to 46
+        {"DrawerH18", 0.4651, 0},  // 47
+        {"DrawerH18", 0.65, 0},
+        {"DrawerH18C2", 0.27, 1},
+        {"DrawerH18C2", 0.46, 0},  // listed for DrawerH18 only
+        {"DrawerT2C4H18", 0.46, 1},
+        {"DrawerT2C4H18", 0.27, 0},
+        {"FilingDrawerPralveC2H36", 0.65, 1},
+        {"FilingDrawerPralveC2H36", 0.46, 0},  // its ancestor's table lists 46, its own does not
+        {"DrawerPralveC2H18", 0.46, 1},
+        {"DrawerH36", 0.27, 0},  // no table: no bay
+    };
+    Snapper* bay = Bay(0, 0.46, 0.383);
+    for (const Case& c : cases) {
+        Snapper* d = Drawer(c.klass);
+        ASSERT_NE(d, nullptr) << c.klass;
+        EXPECT_EQ(DravikQ5DrawerHasValidWidth(d, bay, c.width), c.valid)
+            << c.klass << " " << c.width;
+    }
+    EXPECT_EQ(DravikQ5IsWidthInTable(0.27, "NoSuchWidths"), 0);
+}
+
+TEST_F(Q5Drawer, TheSecondPassTakesTheBayWidthOrRefusesWithTheFirstPoint)
+{
+    SnapperClass* klass = Class("DrawerH18");
+    struct Slots {
+        SnapperMethod* slots;
+        SnapperMethod animate, dontSnap;
+        ~Slots()
+        {
+            slots[14] = animate;
+            slots[48] = dontSnap;
+        }
+    } kept {ClassSlots(klass), ClassSlots(klass)[14], ClassSlots(klass)[48]};
+    ClassSlots(klass)[14] = reinterpret_cast<SnapperMethod>(&DriveAnimate);
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    const struct Case {
+        double width, depth;
+        bool snaps;
+        double newWidth, diff;
+        bool refusedAtFirst;
+    } cases[] = {
+        {0.27, 0.383, true, 0.249, 0.2205, false},
+        {0.4649, 0.383, true, 0.4439, 0.2205, false},
+        {0.65, 0.383, false, 0.249, 0, true},
+        {0.27, 0.25, false, 0.249, 0, true},
+        // A 0.52 deep bay: never on its uprights' own lines, refused before its diff is taken.
+        {0.27, 0.52, false, 0.249, 0, false},
+    };
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.depth);
+        Drive drive;
+        gDrive = &drive;
+        Snapper* d = Drawer("DrawerH18");
+        Snapper* bay = Bay(x, c.width, c.depth);
+        x += 2;
+        Attach* line = Line(bay, &DravikZname::LeftVert);
+        ASSERT_NE(line, nullptr);
+        const PointValue foot = GetAttachLineGlobal(line).p1;
+        const PointValue at = MakePoint(foot.x, foot.y - 1.0);
+        drive.placement = {FindSnap(d, &zn::left), 3.141592653589793 / 2, line, at};
+        const PointValue p = MakePoint(at.x + 0.4, at.y);
+        DravikQ5SnapDrawer(d, p, &drive.placement);
+        EXPECT_EQ(drive.animated.size(), 1u);
+        EXPECT_EQ(drive.refused.empty(), c.snaps);
+        EXPECT_NEAR(Real(d, &zcs::width), c.newWidth, kTol);
+        EXPECT_NEAR(Real(d, &DravikQ5Prop::VertAccSnapDiff), c.diff, kTol);
+        if (!c.snaps) {
+            ASSERT_EQ(drive.refused.size(), 1u);
+            // The first pass's point, or the second pass's own one.
+            const PointValue want = c.refusedAtFirst ? p : drive.animated[0];
+            EXPECT_NEAR(drive.refused[0].x, want.x, kTol);
+            EXPECT_NEAR(drive.refused[0].y, want.y, kTol);
+        }
+        gDrive = nullptr;
+    }
+}
+
+TEST_F(Q5Drawer, APullOutMovesBoxCentreAndContentsButNotTheHangingSnaps)
+{
+    Snapper* d = Drawer("DrawerH18");
+    ASSERT_NE(d, nullptr);
+    InsertInView(view_, d, MakePoint(1, 1), 0);
+    // A filing accessory on the drawer's filing place.
+    Snapper* rack = New("FilingAcc");
+    ASSERT_NE(rack, nullptr);
+    ReshapeObj(rack);
+    const PointValue place = TransformAttach(d, &zn::center);
+    InsertInView(view_, rack, place, 0);
+    ConnectSnap(rack, d, FindSnap(rack, &zn::center), &zg::dflt);
+    ASSERT_EQ(GetAttachNameConnect(d, &zn::center), rack);
+
+    const double dd = 0.383, pull = 0.7 * dd;
+    const PointValue left0 = GetSnapGlobalPos(d, &zn::left);
+    const PointValue draw0 = TransformAttach(d, &zn::DrawCenter);
+    const RectValue box0 = GetGraphBounds(GetObjGraph(d));
+    auto click = SlotOf<void (*)(Snapper*, PointValue)>(d, kStdClick2);
+    for (int32_t open : {1, 0}) {
+        SCOPED_TRACE(open);
+        click(d, MakePoint(1.1, 1.1));
+        EXPECT_EQ(GetPropOrNil(d, &DravikProp::IsOpenDrawer), open);
+        const double dy = open ? pull : 0;
+        const PointValue c = TransformAttach(d, &zn::center);
+        EXPECT_NEAR(c.x, place.x + k * dy, 1e-9);
+        EXPECT_NEAR(c.y, place.y + k * dy, 1e-9);
+        EXPECT_NEAR(rack->p.x, place.x + k * dy, 1e-9);
+        EXPECT_NEAR(rack->p.y, place.y + k * dy, 1e-9);
+        const RectValue box = GetGraphBounds(GetObjGraph(d));
+        EXPECT_NEAR(box.y, box0.y + k * dy, 1e-9);
+        EXPECT_NEAR(GetSnapGlobalPos(d, &zn::left).x, left0.x, 1e-12);
+        EXPECT_NEAR(TransformAttach(d, &zn::DrawCenter).y, draw0.y, 1e-12);
+        // The plan: the side walls from 0.7 d to 1.7 d and the front band; none when closed.
+        const auto* plan = reinterpret_cast<const Graph*>(GetPropOrNil(d, &DravikProp::Extra2d));
+        if (open) {
+            ASSERT_NE(plan, nullptr);
+            const RectValue r = GetGraphBounds(plan);
+            EXPECT_NEAR(r.width, 0.249, 1e-6);
+            EXPECT_NEAR(r.height, dd + 0.024, 1e-6);
+        } else {
+            EXPECT_EQ(plan, nullptr);
+        }
+    }
+    // Drawing order: box, then what hangs in it, then the front.
+    const int32_t next = DravikQ5DrawerStackLayers(d, 10);
+    auto layerOf = [&](EnumSym gid) {
+        Graph* g = FindGraphById(GetObjGraph(d), gid);
+        return g ? int32_t(g->layer2) : -1;
+    };
+    EXPECT_EQ(layerOf(&DravikGid::BottomSheet), 10);
+    EXPECT_EQ(layerOf(&DravikGid::Drawer), 12);
+    // The accessory between them: its own number, its right sheet, its left sheet.
+    EXPECT_EQ(GetObjLayer2(rack), 13);
+    EXPECT_GT(layerOf(&DravikGid::Front), 13);
+    EXPECT_EQ(layerOf(&DravikGid::InFront), layerOf(&DravikGid::Front) + 1);
+    EXPECT_EQ(next, layerOf(&DravikGid::InFront) + 1);
+}
+
+TEST_F(Q5Drawer, TheFilingAccessoryGoesOnlyIntoWideHighDrawers)
+{
+    SnapperClass* klass = Class("FilingAcc");
+    ASSERT_NE(klass, nullptr);
+    struct Slot {
+        SnapperMethod* slots;
+        SnapperMethod dontSnap;
+        ~Slot() { slots[48] = dontSnap; }
+    } kept {ClassSlots(klass), ClassSlots(klass)[48]};
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    const struct Case {
+        double width, height;
+        bool fits;
+    } cases[] = {
+        {0.365, 0.2745, true}, {0.555, 0.356, true}, {0.44, 0.356, true},
+        {0.36, 0.356, false},  {0.56, 0.356, false}, {0.44, 0.27, false},
+    };
+    for (const Case& c : cases) {
+        Drive drive;
+        gDrive = &drive;
+        Snapper* d = Drawer("DrawerT2C1H36");
+        PutRealProp(d, &zcs::width, c.width);
+        PutRealProp(d, &zcs::height, c.height);
+        ReshapeObj(d);
+        InsertInView(view_, d, MakePoint(1, 1), 0);
+        Snapper* acc = New("FilingAcc");
+        ReshapeObj(acc);
+        const SnapAngle placement {FindSnap(acc, &zn::center), 0, FindAttach(d, &zn::center),
+                                   TransformAttach(d, &zn::center)};
+        SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(acc, kStdDoSnap)(
+            acc, MakePoint(2, 2), &placement);
+        EXPECT_EQ(drive.refused.empty(), c.fits) << c.width << " " << c.height;
+        gDrive = nullptr;
+    }
+    // Its picture keeps the catalogue size whatever its own width says.
+    Snapper* acc = New("FilingAcc");
+    ReshapeObj(acc);
+    const RectValue before = GetGraphBounds(GetObjGraph(acc));
+    PutRealProp(acc, &zcs::width, 0.9);
+    ReshapeObj(acc);
+    EXPECT_NEAR(GetGraphBounds(GetObjGraph(acc)).width, before.width, 1e-9);
+    EXPECT_EQ(Articles(acc, nullptr), std::vector<std::string> {"493.044.60"});
+}
+
+TEST_F(Q5Drawer, KeysCarryTheBayWidthAndTheFrameExceptForThePralveLine)
+{
+    const struct Case {
+        const char* klass;
+        double width;
+        const char* article;
+    } cases[] = {
+        {"DrawerH18", 0.249, "493.027.18"},
+        {"DrawerT2C3H36", 0.629, "494.065.23"},
+        {"DrawerPralveC1H18", 0.439, "495.046.11"},
+        {"DrawerH18", 0.439, nullptr},  // W46Chrome has no row here
+    };
+    for (const Case& c : cases) {
+        Snapper* d = Drawer(c.klass);
+        ASSERT_NE(d, nullptr);
+        PutRealProp(d, &zcs::width, c.width);
+        const std::vector<std::string> got = Articles(d, nullptr);
+        if (c.article)
+            EXPECT_EQ(got, std::vector<std::string> {c.article}) << c.klass;
+        else
+            EXPECT_TRUE(got.empty()) << c.klass;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q5Drawer, TheCDContainerTakesItsSectionsColourAndCarriesItsDiscsOut)
+{
+    Snapper* c = Drawer("CDContainer");
+    ASSERT_NE(c, nullptr);
+    // Runners from 0.158 to 0.183 below the top, the tray from 0.023 down to their bottom.
+    const LineValue line1 = GetAttachLinePos(c, &DravikZname::CDLine1);
+    EXPECT_NEAR(line1.p1.x, 0.439 / 4 + k * 0.0105, kTol);
+    EXPECT_NEAR(line1.p1.y, 0.16 + k * 0.0105, kTol);
+    EXPECT_NEAR(GetSnapPos(c, &zn::left).y, 0.183, kTol);
+    Snapper* bay = Bay(0, 0.46, 0.383);
+    DravikQ5PutStdColor(bay, &DravikProp::FrameColor, "Clear");
+    EXPECT_EQ(DravikQ5DrawerHasValidWidth(c, bay, 0.46), 1);
+    EXPECT_STREQ(DravikQ5ColourName(c, &DravikProp::FrameColor), "Clear");
+    EXPECT_EQ(DravikQ5DrawerHasValidWidth(c, bay, 0.65), 0);
+    EXPECT_EQ(Articles(c, nullptr), std::vector<std::string> {"493.046.51"});
+
+    InsertInView(view_, c, MakePoint(1, 1), 0);
+    ReshapeObj(c);
+    // A disc on each line.
+    SnapperClass* discClass =
+        NewSnapperClass("DravikQ5", "TestDrawerDisc", Class("VerticalAcc"), nullptr, nullptr);
+    std::vector<Snapper*> discs;
+    for (EnumSym name : {&DravikZname::CDLine1, &DravikZname::CDLine2}) {
+        Snapper* disc = Make(discClass, 0, 0);
+        Snap* s = NewSnap(
+            "DravikQ5", static_cast<SnapClass*>(LookupClass("DravikQ5", "BasicSnapClass")), nullptr,
+            MakePoint(0, 0), 3.141592653589793 / 2, &DravikSnap::CompactDisc25D, &zn::center);
+        PutObjSnaps(disc, s);
+        const LineValue l = GetAttachLineGlobal(FindAttach(c, name));
+        InsertInView(view_, disc, MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2), 0);
+        // Standing on the line as a snapped disc does: its snap facing the line.
+        Attach* on = FindAttach(c, name);
+        ConnectBoth(disc, c, GetAttachLineAngle(on) + 3.141592653589793, GetAttachZGroup(on));
+        discs.push_back(disc);
+    }
+    const PointValue at0 = discs[0]->p, at1 = discs[1]->p;
+    auto click = SlotOf<void (*)(Snapper*, PointValue)>(c, kStdClick2);
+    const double pull = 0.7 * 0.383;
+    for (int32_t open : {1, 0}) {
+        SCOPED_TRACE(open);
+        click(c, MakePoint(1.1, 1.1));
+        const double dy = open ? pull : 0;
+        EXPECT_NEAR(discs[0]->p.x, at0.x + k * dy, 1e-9);
+        EXPECT_NEAR(discs[0]->p.y, at0.y + k * dy, 1e-9);
+        EXPECT_NEAR(discs[1]->p.x, at1.x + k * dy, 1e-9);
+        EXPECT_NEAR(discs[1]->p.y, at1.y + k * dy, 1e-9);
+        EXPECT_NEAR(GetAttachLineGlobal(FindAttach(c, &DravikZname::CDLine2)).p1.y,
+                    1 + 0.16 + k * (0.0105 + dy), 1e-9);
+        EXPECT_EQ(GetPropOrNil(c, &DravikProp::Extra2d) != 0, open != 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A closed T2 drawer, an open plain drawer with the filing frame in it, an open CD container and
+// the plan piece of the open drawer as they draw themselves, compared with their reference by
+// ImageMagick (q5_drawer_pictures).
+TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
+{
+    constexpr int kW = 520, kH = 140;
+    MemCanvas canvas(kW, kH);
+    auto draw = [&](Snapper* obj, double x) {
+        ReshapeObj(obj);
+        DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0), MakePoint(x, 0.05), 0, 180, 2, -1);
+    };
+    Snapper* closed = Drawer("DrawerT2C3H18");
+    ASSERT_NE(closed, nullptr);
+    draw(closed, 0.05);
+    Snapper* open = Drawer("DrawerH36");
+    PutRealProp(open, &zcs::width, 0.439);
+    PutProp(open, &DravikProp::IsOpenDrawer, 1);
+    draw(open, 0.75);
+    Snapper* acc = New("FilingAcc");
+    ReshapeObj(acc);
+    const PointValue c = GetAttachPos(open, &zn::center);
+    DrawGraph(canvas.px, GetObjGraph(acc), MakePoint(0, 0), MakePoint(0.75 + c.x, 0.05 + c.y), 0,
+              180, 2, -1);
+    Snapper* cd = Drawer("CDContainer");
+    PutProp(cd, &DravikProp::IsOpenDrawer, 1);
+    draw(cd, 1.6);
+    Graph* plan = DravikQ5NewDrawerPlan(open);
+    ASSERT_NE(plan, nullptr);
+    DrawGraph(canvas.px, plan, MakePoint(0, 0), MakePoint(2.55, 0.05), 0, 180, 2, -1);
+    DeleteGraph(plan);
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    // Each of the four shows ink.
+    for (int part = 0; part < 4; ++part) {
+        int ink = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = part * kW / 4; x < (part + 1) * kW / 4; ++x)
+                ink += capture.pixels[size_t(y) * kW + x] != 0xFFFFFF;
+        EXPECT_GT(ink, 300) << part;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/drawers25d.bmp"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q5Drawer, TheFilingDrawerTakesTheLastMatchingWidthUnderAWireShelfOnly)
+{
+    const struct Case {
+        double shelf;
+        const char* colour;
+        double width;  // 0: no row
+    } cases[] = {
+        {0.46, "Chrome", 0.437},    // "02" sorts after "01"
+        {0.6495, "Chrome", 0.626},  // 649.5 mm rounds up to 650; "10" sorts after "03"
+        {0.6494, "Chrome", 0},     {0.65, "Clear", 0.627}, {0.85, "Chrome", 0}, {0.46, "", 0},
+    };
+    for (const Case& c : cases) {
+        double w = -1;
+        EXPECT_EQ(DravikQ5FilingDrawerWidth(c.shelf, c.colour, &w), c.width > 0 ? 1 : 0)
+            << c.shelf << " " << c.colour;
+        if (c.width > 0) {
+            EXPECT_NEAR(w, c.width, 1e-12);
+        }
+    }
+    for (const auto& [width, cm] : {std::pair<double, int32_t> {0.436, 43},
+                                    {0.44, 43},
+                                    {0.437, 43},
+                                    {0.626, 63},
+                                    {1.016, 102}})
+        EXPECT_EQ(DravikQ5FilingDrawerKeyCm(width), cm) << width;
+
+    SnapperClass* klass = Class("FDrawer");
+    ASSERT_NE(klass, nullptr);
+    struct Slot {
+        SnapperMethod* slots;
+        SnapperMethod dontSnap;
+        ~Slot() { slots[48] = dontSnap; }
+    } kept {ClassSlots(klass), ClassSlots(klass)[48]};
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    for (const char* carrier : {"WireShelf", "MetalShelf"}) {
+        Drive drive;
+        gDrive = &drive;
+        Snapper* shelf = New(carrier);
+        ASSERT_NE(shelf, nullptr) << carrier;
+        PutRealProp(shelf, &zcs::width, 0.65);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Clear");
+        ReshapeObj(shelf);
+        InsertInView(view_, shelf, MakePoint(1, 1), 0);
+        Snapper* f = New("FDrawer");
+        ReshapeObj(f);
+        const SnapAngle placement {FindSnap(f, &zn::center), 0, FindAttach(shelf, &zn::center),
+                                   TransformAttach(shelf, &zn::center)};
+        DravikQ5SnapFDrawer(f, MakePoint(2, 2), &placement);
+        const bool wire = std::string(carrier) == "WireShelf";
+        EXPECT_EQ(drive.refused.empty(), wire) << carrier;
+        // Under the wire shelf it takes the shelf's colour and the width of its row.
+        EXPECT_NEAR(Real(f, &zcs::width), wire ? 0.627 : 0.241, 1e-12) << carrier;
+        EXPECT_STREQ(DravikQ5ColourName(f, &DravikProp::FrameColor), wire ? "Clear" : "Chrome");
+        gDrive = nullptr;
+    }
+}
+
+}  // namespace
