@@ -431,6 +431,41 @@ std::vector<std::string> FileMenu(EditorRun& run)
 
 class ResEditE2E : public ::testing::Test { };
 
+// The translator's work list of what the target language lacks, with German beside it, saved
+// from the editor's Missing translations dialog into the file.
+::testing::AssertionResult SaveWorkList(const harness::Process& process, HWND editor,
+                                        const std::string& target, const fs::path& file)
+{
+    if (!PressButton(editor, "Missing translations..."))
+        return ::testing::AssertionFailure() << "no Missing translations... button";
+    HWND docrs = mainwin::WaitForShownPopup(process.pid, "Missing translations");
+    if (!docrs) return ::testing::AssertionFailure() << "no Missing translations dialog";
+    const std::vector<HWND> trees = Ordered(docrs, "SysTreeView32", false);
+    if (trees.size() != 2u) return ::testing::AssertionFailure() << trees.size() << " trees";
+    if (!Tick(trees[0], "German")) return ::testing::AssertionFailure() << "German not ticked";
+    if (!Tick(trees[1], target)) {
+        auto failure = ::testing::AssertionFailure() << target << " not ticked among";
+        for (const harness::SpiedTreeItem& i : TreeItems(trees[1])) failure << " " << i.text;
+        return failure;
+    }
+    const fs::path list = fs::absolute(file);
+    Keep(docrs, "resedit-missing-" + list.stem().string());
+    fs::remove(list);
+    if (!PressButton(docrs, "Save")) return ::testing::AssertionFailure() << "no Save";
+    HWND saveAs = harness::WaitForDialogWithButton(process, "&Save", 15000);
+    if (!saveAs) return ::testing::AssertionFailure() << "no file dialog for the work list";
+    std::vector<HWND> names = harness::Descendants(saveAs, "Edit");
+    if (names.empty()) return ::testing::AssertionFailure() << "no file name field";
+    const std::string path = harness::ToWinPath(list.lexically_normal().string());
+    SendMessageA(names.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    harness::ClickDialogButton(saveAs, "&Save");
+    if (!WaitUntil([&] { return fs::exists(list) && fs::file_size(list) > 1000; }, 20000))
+        return ::testing::AssertionFailure() << "no work list written to " << path;
+    Sleep(1000);
+    PressButton(docrs, "Cancel");
+    return ::testing::AssertionSuccess();
+}
+
 // One installation and one first start: a German menu label edited and saved, a word replaced
 // through all German texts, Swiss added below German and chosen in the control panel; then
 // started again in Swiss and in German.
@@ -591,35 +626,10 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
 
     // The translator's work list of what Swedish still lacks, with German beside it: the texts
     // the import brought among them.
-    ASSERT_TRUE(PressButton(editor, "Missing translations..."));
-    HWND docrs = mainwin::WaitForShownPopup(run.Process().pid, "Missing translations");
-    if (!docrs) Keep(GetDesktopWindow(), "resedit-no-missing-translations");
-    ASSERT_NE(docrs, nullptr) << IsWindowEnabled(editor);
-    const std::vector<HWND> trees = Ordered(docrs, "SysTreeView32", false);
-    ASSERT_EQ(trees.size(), 2u);
-    ASSERT_TRUE(Tick(trees[0], "German"));
-    ASSERT_TRUE(Tick(trees[1], "Swedish")) << ::testing::PrintToString([&] {
-        std::vector<std::string> texts;
-        for (const harness::SpiedTreeItem& i : TreeItems(trees[1])) texts.push_back(i.text);
-        return texts;
-    }());
-    Keep(docrs, "resedit-missing-translations");
-    const fs::path list = fs::absolute(kArtifacts / "docrs-swedish.txt");
-    fs::remove(list);
-    ASSERT_TRUE(PressButton(docrs, "Save"));
-    HWND saveAs = harness::WaitForDialogWithButton(run.Process(), "&Save", 15000);
-    ASSERT_NE(saveAs, nullptr) << "no file dialog for the work list";
-    std::vector<HWND> listNames = harness::Descendants(saveAs, "Edit");
-    ASSERT_FALSE(listNames.empty());
-    const std::string listPath = harness::ToWinPath(list.lexically_normal().string());
-    SendMessageA(listNames.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(listPath.c_str()));
-    ASSERT_TRUE(harness::ClickDialogButton(saveAs, "&Save"));
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(list) && fs::file_size(list) > 1000; }, 20000))
-        << listPath;
-    Sleep(1000);
-    EXPECT_EQ(Slurp(list).rfind("\nDocRs: Missing language: swedish\n", 0), 0u)
-        << Slurp(list).substr(0, 200);
-    PressButton(docrs, "Cancel");
+    ASSERT_TRUE(SaveWorkList(run.Process(), editor, "Swedish", kArtifacts / "docrs-swedish.txt"));
+    EXPECT_EQ(
+        Slurp(kArtifacts / "docrs-swedish.txt").rfind("\nDocRs: Missing language: swedish\n", 0),
+        0u);
 
     // An unsaved edit at Close: Cancel keeps the window, No drops the edit.
     ASSERT_TRUE(ChooseEnding(files, "res/draw/main.res"));
@@ -771,6 +781,10 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
         EXPECT_EQ(TextIn(Slurp(zr), "Bold", "swiss"), "Fettdruck");
         EXPECT_EQ(TextIn(Slurp(zr), "Bold", "german"), "Fett");
     }
+    // What Swiss still lacks, with German beside it (read back by check_e2e.py).
+    ASSERT_TRUE(SaveWorkList(run.Process(), editor, "swiss", kArtifacts / "docrs-swiss.txt"));
+    EXPECT_EQ(Slurp(kArtifacts / "docrs-swiss.txt").rfind("\nDocRs: Missing language: swiss\n", 0),
+              0u);
 
     // After the reload the control panel offers it, last after English (US) and German; chosen
     // and applied, it is the user's language.

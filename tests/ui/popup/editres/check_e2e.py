@@ -4,9 +4,9 @@ by the python reader of resource files: the edited menu text and common.res with
 language's marker read back as stored; after Replace all ("datei" by "Dokument"), every text of
 the file as it was but for the replacements; after the import of the translator's file, the
 standard package's texts as they were but for the imported ones chosen; copied as the Swiss
-just added, the translator's German texts as Swiss ones and nothing else; the work list of what
-Swedish lacks read as resource text: every text of it still to write, the German ones the
-import brought beside them."""
+just added, the translator's German texts as Swiss ones and nothing else; the work lists of what
+Swedish and Swiss lack read as resource text: every text of it still to write, the German ones
+the import brought beside them, none of the texts copied as Swiss."""
 import os
 import re
 import sys
@@ -80,6 +80,31 @@ def main(folder):
         filled = [key for key, texts in entries.items() if texts.get("swedish")]
         if filled:
             failures.append(f"docrs-swedish.txt: Swedish texts for {filled[:5]}")
+    except (OSError, resfile.ResFormatError) as e:
+        failures.append(str(e))
+    try:
+        # What Swiss lacks once the translator's German texts were copied as Swiss: every text
+        # but those, none of them Swiss, each with its German text as the file holds it.
+        missing, parts = resfile.worklist(os.path.join(folder, "docrs-swiss.txt"))
+        entries = [(name.replace("\\", "/"), key, {language: text for language, _, text in found})
+                   for name, part in parts for _, key, found in part]
+        # The standard package's file, its keys as the file's package line prefixes them.
+        common = {"StdCommon" + key: texts for name, key, texts in entries
+                  if name.endswith("/std/res/common/zr.res")}
+        copied = resfile.texts(os.path.join(folder, "zr-copied-swiss.res"))
+        swiss = {key for key, language in copied if language == "swiss"}
+        if missing != ["swiss"] or len(entries) < 1000 or len(common) < 100:
+            failures.append(f"docrs-swiss.txt: {missing}, {len(entries)} texts, "
+                            f"{len(common)} of the standard package")
+        if swiss & set(common) or len(swiss) != 12:
+            failures.append(f"docrs-swiss.txt lists copied texts: {sorted(swiss & set(common))}")
+        filled = [key for _, key, texts in entries if texts.get("swiss")]
+        if filled:
+            failures.append(f"docrs-swiss.txt: Swiss texts for {filled[:5]}")
+        wrong = [key for key, texts in common.items()
+                 if texts.get("german") != copied.get((key, "german"))]
+        if wrong:
+            failures.append(f"docrs-swiss.txt: German texts not as saved for {wrong[:5]}")
     except (OSError, resfile.ResFormatError) as e:
         failures.append(str(e))
     for f in failures:
