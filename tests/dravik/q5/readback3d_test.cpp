@@ -208,6 +208,7 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     Snapper* deep = real(4, 1.04, 0.6);
     Snapper* narrow = real(6, 0.46, D);
     Snapper* vbay = real(8, 0.65, D);
+    Snapper* ebay = real(10, 0.85, D);
     // Hung a metre up the left upright: the cabinets reach down to nearly a quarter of a metre.
     Snapper* shut = Hang("WoodCabinetWoodDDoor", bay, &DravikZname::LeftVert, 1.0);
     Snapper* opened = Hang("WoodCabinetGlassDDoor", open, &DravikZname::LeftVert, 1.0);
@@ -215,12 +216,15 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     Snapper* chest = Hang("WoodChest", narrow, &DravikZname::LeftVert, 1.0);
     // The taller V-front cabinet hangs lower.
     Snapper* vfront = Hang("VCabinet", vbay, &DravikZname::LeftVert, 1.2);
+    Snapper* ecab = Hang("ECabinetDDGlass", ebay, &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(ecab, nullptr);
     ASSERT_NE(chest, nullptr);
     ASSERT_NE(vfront, nullptr);
     ASSERT_NE(shut, nullptr);
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(kitchen, nullptr);
-    for (Snapper* c : {shut, opened, kitchen, chest, vfront}) {
+    PutProp(ecab, &DravikProp::IsOpenR, 1);
+    for (Snapper* c : {shut, opened, kitchen, chest, vfront, ecab}) {
         DravikQ5PutStdColor(c, &DravikProp::FrameColor, "BeechFoil");
         ReshapeObj(c);
     }
@@ -252,15 +256,16 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const Extent sinkAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + e, 0}};
     const Extent chestAt {{6 + G - e, -D / 2 - e, -H}, {6 + G + 0.439 + e, D / 2 + t + e, 0}};
     const Extent vAt {{8 + G - e, -D / 2 - e, -H}, {8 + G + 0.629 + e, D / 2 + 0.1 + t + e, 0}};
+    const Extent eAt {{10 + G - e, -D / 2 - e, -H}, {10 + G + w + e, D / 2 + w / 2 + e, 0}};
     std::vector<Obj3D> all;
-    for (Obj3D b :
-         {Keep(shut, "cabinet-shut", "within", shutAt),
-          Keep(opened, "cabinet-open", "within", openAt),
-          Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
-          Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt),
-          Keep(chest, "chest", "within", chestAt), Keep(vfront, "vfront", "within", vAt)})
+    for (Obj3D b : {Keep(shut, "cabinet-shut", "within", shutAt),
+                    Keep(opened, "cabinet-open", "within", openAt),
+                    Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
+                    Keep(shelf, "cabinet-shelf", "within", shelfAt),
+                    Keep(sink, "sink", "within", sinkAt), Keep(chest, "chest", "within", chestAt),
+                    Keep(vfront, "vfront", "within", vAt), Keep(ecab, "e-cabinet", "within", eAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 7u);
+    ASSERT_EQ(all.size(), 8u);
     // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
     float lo[3], hi[3];
     GetPrimBounds3D(all[1], lo, hi);
@@ -283,6 +288,12 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     // The V doors meet 0.1 before the carcass.
     GetPrimBounds3D(all[6], lo, hi);
     EXPECT_NEAR(hi[1], D / 2 + 0.1 + t, 1e-5);
+    // The E cabinet's right leaf turned open about its hinge at the left side; its leaves reach
+    // 0.016 below the carcass.
+    GetPrimBounds3D(all[7], lo, hi);
+    EXPECT_NEAR(hi[1], D / 2 + w / 2, 1e-5);
+    EXPECT_NEAR(hi[0] - lo[0], w, 1e-5);
+    EXPECT_NEAR(hi[2] - lo[2], 0.756 + t, 1e-5);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
