@@ -345,4 +345,49 @@ TEST_F(Q5ECabinetTest, DoorsOpenByTheirSideAndThePralvePairNeverOpensInThePictur
     EXPECT_GT(pralve.width, plain.width + 0.1);
 }
 
+TEST_F(Q5ECabinetTest, TheCabinetsAreDrawnWithTheirLeavesPanelsAndKnobsOpenAndShut)
+{
+    constexpr int kW = 1000, kH = 220;
+    constexpr double kScale = 150;
+    OpenDb("epicture.db",
+           "/DravikMain\n\n((TABLE DravikStdColorLookup)\n (SCHEMA ((STR key)\n (INT red)\n"
+           " (INT green)\n (INT blue)))\n (SIZE 6)\n (TUPLES\n  (\"BeechFoil\" 214 178 128)\n"
+           "  (\"Birch\" 236 216 172)\n  (\"MilkGlass\" 236 236 230)\n  (\"Carbon\" 48 50 54)\n"
+           "  (\"ALU\" 170 175 180)\n  (\"BlackMetallic\" 42 42 48)))\n");
+    Choose("DravikQ5Cabinets38", "WoodCabinetColorChoice", "Birch", {"BeechFoil"});
+    MemCanvas canvas(kW, kH);
+    canvas.Fill(kWhite);
+    // One of each door type, shut, then the glass pair with its left door open.
+    struct Shown {
+        const char* name;
+        double x;
+        bool openL;
+    } const shown[] = {{"ECabinetDDGlass", 0.05, false},    {"ECabinetDDPerf", 1.0, false},
+                       {"ECabinetDDBeech", 1.95, false},    {"ECabinetDDCarbon", 2.9, false},
+                       {"ECabinetDDBirchW46", 3.85, false}, {"ECabinetDDPralve", 4.4, false},
+                       {"ECabinetDDGlass", 5.45, true}};
+    for (const Shown& c : shown) {
+        Snapper* cab = Make(Class(c.name), 0, 0, 0, 4);
+        ASSERT_NE(cab, nullptr);
+        SlotOf<void (*)(Snapper*)>(cab, kSlotInitFromToolbox)(cab);
+        PutProp(cab, &DravikProp::IsOpenL, c.openL ? 1 : 0);
+        ReshapeObj(cab);
+        DrawGraph(canvas.px, GetObjGraph(cab), MakePoint(0, 0), MakePoint(c.x, 0.05), 0, kScale, 2,
+                  -1);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/ecabinets25d.bmp"));
+    // Each panel in its own colour: milk glass, carbon; the carcasses and leaves in birch.
+    EXPECT_GT(Count(shot, 0xECECE6), 4000);
+    EXPECT_GT(Count(shot, 0x303236), 4000);
+    EXPECT_GT(Count(shot, 0xECD8AC), 20000);
+}
+
 }  // namespace
