@@ -29,6 +29,7 @@
 #include "dravik/q5/acc/woodshelf.h"
 #include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
+#include "dravik/q5/cabinets/bedcabinet.h"
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/cabinets/chest.h"
 #include "dravik/q5/cabinets/ecabinet.h"
@@ -125,7 +126,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"VCabinetGlass", &InitVCabinetGlassClass},
     {"ECabinetGlass", &InitECabinetGlassClass},
     {"ECabinetPerf", &InitECabinetPerfClass},
-    {"BedCabinet", nullptr},
+    {"BedCabinet", &InitBedCabinetClass},
     {"WoodChest", &InitWoodChestClass},
     {"WoodChestH75", &InitWoodChestH75Class},
     {"ChestExtGlassDrawers", &InitChestExtGlassDrawersClass},

@@ -698,7 +698,7 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         ShowPage(r, "DravikQ5Cabinets38");
         Place(
             r, FindEntry(r, "ECabinetGlassInfo"),
-            OnScreen(r, POINT {(es.bay.left + es.bay.right) / 2, es.bay.top + LONG(0.3 * s.ppm)}));
+            OnScreen(r, POINT {(es.bay.left + es.bay.right) / 2, es.bay.top + LONG(0.8 * s.ppm)}));
         Shot(r, "e-cabinet");
         const RECT eBay {es.bay.left - 20, es.bay.top, es.bay.right + LONG(0.5 * s.ppm),
                          es.bay.bottom};

@@ -61,7 +61,7 @@ const Q5PageEntry kCabinets38[] = {
     {"ECabinetPerf", kSeries}, {"ECabinetBeech", kSeries}, {"ECabinetGlass25", kSeries},
     {"ECabinetCarbon", kSeries}, {"ECabinetDDGlass", kSeries}, {"ECabinetDDPerf", kSeries},
     {"ECabinetDDBeech", kSeries}, {"ECabinetDDBirch", kSeries}, {"ECabinetDDBirchW46", kSeries},
-    {"ECabinetDDCarbon", kSeries},
+    {"ECabinetDDCarbon", kSeries}, {"BedCabinet", kSeries},
 };
 const Q5PageEntry kCabinets38II[] = {
     {"MetalChromeCabinetD57", kSeries}, {"MetalChromeCabinetI38", kSeries},

@@ -313,7 +313,7 @@ def cabinet_keys(q5, main_path, problems):
                         % sorted(pairs["CabinetValidColorGerman"] - english))
     if {c for c, _ in english} != set(CABINETS) | set(WOOD_CHESTS):
         problems.append("cabinet classes of CabinetValidColor: %s" % sorted({c for c, _ in english}))
-    formed = ["Q5 Sink"]
+    formed = ["Q5 Sink", "Q5 Bed"]
     for stem, colours in FIXED_CHESTS:
         for colour in colours:
             if colour not in shades:

@@ -42,20 +42,21 @@ const std::initializer_list<const char*> kCabinetRows[] = {
 };
 
 // The wood chests and cabinets: the narrow chests beside the first row's chest and E cabinet,
-// the wide chests, the low chests with the flat-door cabinets, then the panel-door cabinets. The
-// page fills the toolbox's height, so the chests and cabinets no choice colours join the rows of
-// the door cabinets of their kind.
+// the wide chests with the bed cabinet, the low chests with the flat-door cabinets, then the
+// panel-door cabinets. The page fills the toolbox's height, so the chests and cabinets no choice
+// colours join the rows of the door cabinets of their kind.
 const std::initializer_list<const char*> kWoodChestRows[] = {
     {"WoodChest", "ChestExtPerfDrawers", "ChestExtBeechDrawers", "ChestExtGlassDrawers25"},
-    {"WoodChestH75", "ChestExtW85GlassDrawers", "ChestExtW85PerfDrawers",
-     "ChestExtW85BeechDrawers"},
+    {"WoodChestH75", "ChestExtW85GlassDrawers", "ChestExtW85PerfDrawers", "ChestExtW85BeechDrawers",
+     "BedCabinet"},
     {"ChestExtBirchDrawers", "ChestExtW65BirchDrawers", "ChestExtBirch2Drawers", "ECabinetDDBirch",
      "ECabinetDDBirchW46"},
     {"ECabinetPerf", "ECabinetBeech", "ECabinetGlass25", "ECabinetDDGlass", "ECabinetDDPerf",
      "ECabinetDDBeech"},
 };
 
-// Chests and cabinets of a fixed frame, and the sink: offered whenever they are linked.
+// Chests and cabinets of a fixed frame, the bed cabinet (beech alone) and the sink: offered
+// whenever they are linked.
 bool Fixed(const char* name)
 {
     static const char* const kFixed[] = {"ChestExtCarbonDrawers",
@@ -68,6 +69,7 @@ bool Fixed(const char* name)
                                          "MetalWhiteChestD57",
                                          "ECabinetCarbon",
                                          "ECabinetDDCarbon",
+                                         "BedCabinet",
                                          "Sink"};
     for (const char* f : kFixed)
         if (std::strcmp(f, name) == 0) return true;
