@@ -6,7 +6,7 @@
 // let go under it; a wall-rail section pulled out to 1.04 takes the kitchen cabinet, the kitchen
 // cabinet its sink, and a second sink let go on it is refused; a V-front cabinet in a third
 // section, turned round from its menu, moves its V point to the other side of its plan; an E-series
-// glass cabinet in a fourth section opens its door by a double click. Entries
+// glass cabinet in a second gable section opens its door by a double click. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -616,6 +616,41 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         ASSERT_FALSE(chest.empty()) << "no chest hangs in the bay";
         EXPECT_GT(chest[0].box.top, front.bottom) << "the chest is not under the cabinet";
 
+        // A second gable section, left at 0.46, takes the E-series glass cabinet (no cabinet that
+        // keeps off walls hangs on a wall rail): its door's milk glass panel shows in the bay
+        // until a double click on it opens the door.
+        ShowPage(r, "DravikQ5Shelves");
+        r.entries.clear();
+        const POINT e {a.x - LONG(3.5 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, e));
+        Section es = FindSection(r, e, 0.46, s.ppm);
+        ASSERT_GT(es.bay.right - es.bay.left, 0) << "no elevation under the second gable section";
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(
+            r, FindEntry(r, "ECabinetGlassInfo"),
+            OnScreen(r, POINT {(es.bay.left + es.bay.right) / 2, es.bay.top + LONG(0.8 * s.ppm)}));
+        Shot(r, "e-cabinet");
+        const RECT eBay {es.bay.left - 20, es.bay.top, es.bay.right + LONG(0.5 * s.ppm),
+                         es.bay.bottom};
+        auto panelArea = [&](const harness::Capture& c) {
+            long area = 0;
+            for (const Cluster& k : Clusters(c, Is(kMilkGlass), 50, eBay)) area += k.area;
+            return area;
+        };
+        std::vector<Cluster> panel = Clusters(Canvas(r), Is(kMilkGlass), 50, eBay);
+        ASSERT_FALSE(panel.empty()) << "no milk glass panel in the E cabinet's bay";
+        const Cluster largest =
+            *std::max_element(panel.begin(), panel.end(),
+                              [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
+        EXPECT_GT(panelArea(Canvas(r)), LONG(0.2 * s.ppm) * LONG(0.6 * s.ppm));
+        const POINT onPanel = OnScreen(r, largest.centre);
+        planner::PointTo(onPanel.x, onPanel.y);
+        harness::MouseClickAt(onPanel.x, onPanel.y);
+        harness::MouseClickAt(onPanel.x, onPanel.y);
+        Sleep(800);
+        Shot(r, "e-cabinet-open");
+        EXPECT_EQ(panelArea(Canvas(r)), 0) << "the E cabinet's door did not open";
+
         // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
         // second sink let go on it is refused.
         ShowPage(r, "DravikQ5Shelves");
@@ -686,40 +721,6 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         const POINT after = vPoint(Canvas(r));
         EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
         EXPECT_EQ(after.y >= point, before.x >= point) << "the V point did not move";
-
-        // A fourth section, left at 0.46, takes the E-series glass cabinet: its door's milk glass
-        // panel shows in the bay until a double click on it opens the door.
-        ShowPage(r, "DravikQ5Shelves");
-        r.entries.clear();
-        const POINT e {a.x - LONG(3.5 * s.ppm), v.y};
-        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, e));
-        Section es = FindSection(r, e, 0.46, s.ppm);
-        ASSERT_GT(es.bay.right - es.bay.left, 0) << "no elevation under the fourth section";
-        ShowPage(r, "DravikQ5Cabinets38");
-        Place(
-            r, FindEntry(r, "ECabinetGlassInfo"),
-            OnScreen(r, POINT {(es.bay.left + es.bay.right) / 2, es.bay.top + LONG(0.8 * s.ppm)}));
-        Shot(r, "e-cabinet");
-        const RECT eBay {es.bay.left - 20, es.bay.top, es.bay.right + LONG(0.5 * s.ppm),
-                         es.bay.bottom};
-        auto panelArea = [&](const harness::Capture& c) {
-            long area = 0;
-            for (const Cluster& k : Clusters(c, Is(kMilkGlass), 50, eBay)) area += k.area;
-            return area;
-        };
-        std::vector<Cluster> panel = Clusters(Canvas(r), Is(kMilkGlass), 50, eBay);
-        ASSERT_FALSE(panel.empty()) << "no milk glass panel in the fourth bay";
-        const Cluster largest =
-            *std::max_element(panel.begin(), panel.end(),
-                              [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
-        EXPECT_GT(panelArea(Canvas(r)), LONG(0.2 * s.ppm) * LONG(0.6 * s.ppm));
-        const POINT onPanel = OnScreen(r, largest.centre);
-        planner::PointTo(onPanel.x, onPanel.y);
-        harness::MouseClickAt(onPanel.x, onPanel.y);
-        harness::MouseClickAt(onPanel.x, onPanel.y);
-        Sleep(800);
-        Shot(r, "e-cabinet-open");
-        EXPECT_EQ(panelArea(Canvas(r)), 0) << "the E cabinet's door did not open";
 
         // The calculation lists each at the catalogue's article number and the chosen list's
         // price.
