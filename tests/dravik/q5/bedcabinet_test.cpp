@@ -4,6 +4,8 @@
 // leaves its second pass however the nested drag step ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,10 +13,13 @@
 #include "dravik/q5/cabinets/bedcabinet.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/ui/select.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
 
@@ -159,6 +164,47 @@ TEST_F(Q5BedTest, TheBedFoldsOutWithItsFootprintWhichBackwardTurns)
                     d8 = GetGraphBounds(DravikQ5NewBedCabinetDoorGraph(nullptr, 1, 0.383, 1, 8));
     EXPECT_NEAR(d9.width, d8.width, 1e-9);
     EXPECT_NEAR(d9.height, d8.height, 1e-9);
+}
+
+TEST_F(Q5BedTest, TheOpenVFrontsAndTheBedOutAreDrawnAsTheirPicture)
+{
+    constexpr int kW = 760, kH = 320;
+    constexpr double kScale = 150;
+    Choose("DravikQ5Cabinets38", "WoodCabinetColorChoice", "BeechFoil", {"Birch"});
+    MemCanvas canvas(kW, kH);
+    canvas.Fill(kWhite);
+    struct Shown {
+        const char* name;
+        double x;
+        int32_t openL, openR;
+    } const shown[] = {
+        {"VCabinet", 0.05, 1, 0}, {"VCabinetGlass", 1.2, 1, 1}, {"BedCabinet", 2.7, 1, 0}};
+    for (const Shown& c : shown) {
+        Snapper* obj = Make(Class(c.name), 0, 0, 0, 4);
+        ASSERT_NE(obj, nullptr);
+        SlotOf<void (*)(Snapper*)>(obj, kSlotInitFromToolbox)(obj);
+        PutProp(obj, &DravikProp::IsOpenL, c.openL);
+        PutProp(obj, &DravikProp::IsOpenR, c.openR);
+        ReshapeObj(obj);
+        DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0), MakePoint(c.x, 0.05), 0, kScale, 2,
+                  -1);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/openfronts25d.bmp"));
+    // The bed lies 2.1 before its carcass: in the oblique view it reaches well right of it.
+    int rightmost = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if ((shot[size_t(y) * kW + x] & 0xFFFFFF) != 0xFFFFFF)
+                rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, int((2.7 + 1.019 + 0.5) * kScale));
 }
 
 // The nested drag step the first pass runs: it notes the pass it sees and, when asked, unwinds.
