@@ -6,7 +6,8 @@
 // let go under it; a wall-rail section pulled out to 1.04 takes the kitchen cabinet, the kitchen
 // cabinet its sink, and a second sink let go on it is refused; a V-front cabinet in a third
 // section, turned round from its menu, moves its V point to the other side of its plan; an E-series
-// glass cabinet in a second gable section opens its door by a double click. Entries
+// glass cabinet in a second gable section opens its door by a double click; a bed cabinet in a
+// second wall-rail section folds its bed out and turns its footprint in the plan. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -103,11 +104,14 @@ public:
         const Language& language;
         std::map<std::string, std::string> q5, main, pages;
         std::map<std::string, POINT> entries;  // of the page shown, by their tips
+        // The entries of the pages shown before, kept while the page stays as it was.
+        std::string page;
+        std::map<std::string, std::map<std::string, POINT>> shown;
     };
 
     static Run Start(DesignRun& run, const Language& l)
     {
-        Run r {run, l, {}, {}, {}, {}};
+        Run r {run, l, {}, {}, {}, {}, {}, {}};
         const fs::path home = run.Home();
         r.q5 = ReadTexts(home / "dravik/res/q5/zr.res", l.name);
         r.main = ReadTexts(home / "dravik/res/main/zr.res", l.name);
@@ -152,7 +156,9 @@ public:
         ASSERT_TRUE(WalkTo(r, r.pages[pageKey]));
         Press(VK_RETURN);
         Sleep(1200);
-        r.entries.clear();
+        r.shown[r.page] = std::move(r.entries);
+        r.page = pageKey;
+        r.entries = std::move(r.shown[r.page]);
     }
 
     // The text of the tip the program shows now, or "".
@@ -291,7 +297,14 @@ public:
         EXPECT_FALSE(want.empty()) << infoKey;
         std::vector<std::string> seen;
         if (r.entries.count(want)) return r.entries[want];
+        auto known = [&](POINT p) {
+            for (const auto& e : r.entries)
+                if (e.second.x == p.x && e.second.y == p.y) return true;
+            return false;
+        };
         for (POINT p : EntryPictures(r)) {
+            // An entry whose tip was read on this page before is not what is looked for.
+            if (known(p)) continue;
             const std::string tip = TipAt(r, p);
             if (!tip.empty()) r.entries[tip] = p;
             if (tip == want) return p;
@@ -481,6 +494,7 @@ public:
     static constexpr unsigned kSteel = 0xB2B6BA;
     static constexpr unsigned kBeechFoil = 0xD6B280;
     static constexpr unsigned kMilkGlass = 0xECECE6;
+    static constexpr unsigned kMattress = 0x80A387;
 
     // A right click at the point and the context menu's entry of that text chosen.
     static void ChooseFromContextMenu(Run& r, POINT at, const std::string& entry)
@@ -682,6 +696,46 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         Place(r, sink, onTop);
         Shot(r, "second-sink");
 
+        // A second wall-rail section pulled out to 1.04 takes the bed cabinet at the place it
+        // finds from the section's foot; a double click folds the bed out, whose footprint shows in
+        // the plan on one side of the section, and "Backward" from its menu turns it to the other.
+        ShowPage(r, "DravikQ5Shelves");
+        r.entries.clear();
+        const POINT bp {a.x + LONG(0.3 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, bp));
+        Section bs = FindSection(r, bp, 0.46, s.ppm);
+        ASSERT_GT(bs.bay.right - bs.bay.left, 0) << "no elevation under the bed's section";
+        ASSERT_TRUE(Stretch(r, bs, 0.46, 1.04, bp, s.ppm));
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(r, FindEntry(r, "BedCabinetInfo"),
+              OnScreen(r,
+                       POINT {(bs.bay.left + bs.bay.right) / 2, (bs.bay.top + bs.bay.bottom) / 2}));
+        Shot(r, "bed");
+        const RECT bedBay {bs.bay.left - 20, bs.bay.top, bs.bay.right + LONG(0.5 * s.ppm),
+                           bs.bay.bottom + LONG(2.5 * s.ppm)};
+        std::vector<Cluster> bedFront = Clusters(Canvas(r), Is(kBeechFoil), 200, bedBay);
+        ASSERT_FALSE(bedFront.empty()) << "no bed cabinet in its section";
+        EXPECT_TRUE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty()) << "the bed is out";
+        const POINT onBed = OnScreen(r, bedFront[0].centre);
+        planner::PointTo(onBed.x, onBed.y);
+        harness::MouseClickAt(onBed.x, onBed.y);
+        harness::MouseClickAt(onBed.x, onBed.y);
+        Sleep(800);
+        Shot(r, "bed-out");
+        EXPECT_FALSE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty())
+            << "the bed did not fold out";
+        // Whether the footprint reaches out beyond the plan's top (the elevation lies below).
+        auto footprintAbove = [&](const harness::Capture& c) {
+            const RECT above {bs.plan.left - 10, bs.plan.top - LONG(2.5 * s.ppm),
+                              bs.plan.right + 10, bs.plan.top - LONG(0.5 * s.ppm)};
+            return !Clusters(c, Is(kMattress), 20, above).empty();
+        };
+        const bool bedAbove = footprintAbove(Canvas(r));
+        ChooseFromContextMenu(r, onBed, r.q5["BackwardMenuItem"]);
+        Shot(r, "bed-backward");
+        const bool bedTurned = footprintAbove(Canvas(r));
+        EXPECT_NE(bedTurned, bedAbove) << "the bed's footprint did not turn";
+
         // A third wall-rail section pulled out to 0.65 takes a V-front cabinet: its pentagon in
         // the plan stands out of the section on one side, and turned round from its menu on the
         // other.
@@ -767,6 +821,7 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(turned.x >= point, after.x >= point) << "the V-front cabinet is not turned round";
         EXPECT_EQ(turned.y >= point, after.y >= point) << "the V-front cabinet is not turned round";
         EXPECT_EQ(panelArea(Canvas(r2)), 0) << "the E cabinet's door is shut again";
+        EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
         EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
     }
 }
