@@ -756,8 +756,18 @@ intptr_t UpdateStateChange(Snapper* obj)
     return UpdateRefLayer2(obj);
 }
 
+// A section of no size, or of a size no section has (a damaged file), is not read: its pictures
+// would be built over the whole of it.
+bool SizeReadable(const Snapper* obj, EnumSym symbol)
+{
+    const double v = GetRealPropOrZero(obj, symbol);
+    return std::isfinite(v) && v >= 0 && v <= 100;
+}
+
 int32_t VerifyLoad(Snapper* obj)
 {
+    for (EnumSym s : {&zcs::width, &zcs::depth, &DravikProp::LeftHeight, &DravikProp::RightHeight})
+        if (!SizeReadable(obj, s)) return 0;
     if (Int(obj, &DravikProp::WheelType) == 4) PutProp(obj, &DravikProp::WheelType, 5);
     auto parent = Base<int32_t (*)(Snapper*)>(kStdVerifyLoad);
     return parent ? parent(obj) : 1;

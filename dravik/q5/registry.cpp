@@ -31,9 +31,11 @@
 #include "dravik/q5/acc/woodshelf.h"
 #include "dravik/q5/acc/woodtvshelf.h"
 #include "dravik/q5/b2d.h"
+#include "dravik/q5/cabinets/bedcabinet.h"
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/cabinets/chest.h"
 #include "dravik/q5/cabinets/drawer.h"
+#include "dravik/q5/cabinets/ecabinet.h"
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/cabinets/sink.h"
 #include "dravik/q5/cabinets/vcabinet.h"
@@ -125,9 +127,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"KitchenCabinet", &InitKitchenCabinetClass},
     {"VCabinet", &InitVCabinetClass},
     {"VCabinetGlass", &InitVCabinetGlassClass},
-    {"ECabinetGlass", nullptr},
-    {"ECabinetPerf", nullptr},
-    {"BedCabinet", nullptr},
+    {"ECabinetGlass", &InitECabinetGlassClass},
+    {"ECabinetPerf", &InitECabinetPerfClass},
+    {"BedCabinet", &InitBedCabinetClass},
     {"WoodChest", &InitWoodChestClass},
     {"WoodChestH75", &InitWoodChestH75Class},
     {"ChestExtGlassDrawers", &InitChestExtGlassDrawersClass},
@@ -136,7 +138,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalChestGlass", &InitMetalChestGlassClass},
     {"MetalChest2", &InitMetalChest2Class},
     {"ChestExtGlassDrawers25", &InitChestExtGlassDrawers25Class},
-    {"ECabinetGlass25", nullptr},
+    {"ECabinetGlass25", &InitECabinetGlass25Class},
     {"DrawerH18", &InitDrawerH18Class},
     {"DrawerH36", &InitDrawerH36Class},
     {"Drawer2H36", &InitDrawer2H36Class},
@@ -157,10 +159,10 @@ const DravikQ5ClassEntry kClasses[] = {
     {"Sink", &InitSinkClass},
     {"CDContainer", &InitCDContainerClass},
     {"CabShelf", &InitCabShelfClass},
-    {"ECabinetDDGlass", nullptr},
-    {"ECabinetDDPerf", nullptr},
-    {"ECabinetDDBeech", nullptr},
-    {"ECabinetBeech", nullptr},
+    {"ECabinetDDGlass", &InitECabinetDDGlassClass},
+    {"ECabinetDDPerf", &InitECabinetDDPerfClass},
+    {"ECabinetDDBeech", &InitECabinetDDBeechClass},
+    {"ECabinetBeech", &InitECabinetBeechClass},
     {"ChestExtBeechDrawers", &InitChestExtBeechDrawersClass},
     {"ChestExtW85GlassDrawers", &InitChestExtW85GlassDrawersClass},
     {"ChestExtW85PerfDrawers", &InitChestExtW85PerfDrawersClass},
@@ -168,8 +170,8 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ChestExtBirchDrawers", &InitChestExtBirchDrawersClass},
     {"ChestExtW65BirchDrawers", &InitChestExtW65BirchDrawersClass},
     {"ChestExtBirch2Drawers", &InitChestExtBirch2DrawersClass},
-    {"ECabinetDDBirch", nullptr},
-    {"ECabinetDDBirchW46", nullptr},
+    {"ECabinetDDBirch", &InitECabinetDDBirchClass},
+    {"ECabinetDDBirchW46", &InitECabinetDDBirchW46Class},
     {"WardrobeShelves", nullptr},
     {"MetalWhiteCabinetA113", &InitMetalWhiteCabinetA113Class},
     {"MetalWhiteCabinetE57", &InitMetalWhiteCabinetE57Class},
@@ -179,14 +181,14 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalWhiteChestD57", &InitMetalWhiteChestD57Class},
     {"ChestExtCarbonDrawers", &InitChestExtCarbonDrawersClass},
     {"ChestExtW85CarbonDrawers", &InitChestExtW85CarbonDrawersClass},
-    {"ECabinetDDCarbon", nullptr},
-    {"ECabinetCarbon", nullptr},
+    {"ECabinetDDCarbon", &InitECabinetDDCarbonClass},
+    {"ECabinetCarbon", &InitECabinetCarbonClass},
     {"ChestPralveDrawers", &InitChestPralveDrawersClass},
     {"ChestPralveW85Drawers", &InitChestPralveW85DrawersClass},
-    {"ECabinetDDPralve", nullptr},
+    {"ECabinetDDPralve", &InitECabinetDDPralveClass},
     {"ChestPralve2W63Drawers", &InitChestPralve2W63DrawersClass},
-    {"ECabinetDDPralve2", nullptr},
-    {"ECabinetPralve", nullptr},
+    {"ECabinetDDPralve2", &InitECabinetDDPralve2Class},
+    {"ECabinetPralve", &InitECabinetPralveClass},
     {"DrawerPralveC1H18", &InitDrawerPralveC1H18Class},
     {"DrawerPralveC2H18", &InitDrawerPralveC2H18Class},
     {"FilingDrawerPralveC1H36", &InitFilingDrawerPralveC1H36Class},

@@ -4,7 +4,9 @@
 // hung on its left upright and dropped, so that their shelves are inserted: 200 cabinets and
 // shelves or more. Measured: the full redraw of the run in sight, a door of a cabinet in the
 // middle opened or shut from its menu with its cabinet drawn again, and the article list of every
-// cabinet and shelf built into one item list.
+// cabinet and shelf built into one item list. Then a drawing of 100 sections with 300 chests and
+// V-front cabinets read again (and how often each section is drawn again as it reads), and a bed
+// cabinet's bed folded out or in from its menu with its section drawn again.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "dravik/main/reflayer.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/cabinets/bedcabinet.h"
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/choices.h"
@@ -22,11 +25,14 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
@@ -103,6 +109,91 @@ Snapper* Hang(View* view, const char* name, const Bay& bay, double below)
     Slot<void (*)(Snapper*, PointValue)>(cab, kStdDrop)(cab, cab->p);
     PutProp(cab, &zcp::dropped, 1);
     return cab;
+}
+
+// How often the sections' elevations were reshaped.
+int gSectionReshapes = 0;
+SnapperMethod gElevReshape = nullptr;
+void CountedReshape(Snapper* obj)
+{
+    ++gSectionReshapes;
+    reinterpret_cast<void (*)(Snapper*)>(gElevReshape)(obj);
+}
+
+void NewDrawing()
+{
+    DravikFlushRefLayer2Queue();
+    DrawingSlots().newDrawing();
+    FlushDeadpool();
+}
+
+// 100 sections, each with two chests and a V-front cabinet, saved and read again; then a bed
+// cabinet in a section 0.021 wider on wheels, its bed folded from its menu.
+void MeasureChests(View* view, const std::filesystem::path& folder)
+{
+    constexpr int kRun = 100;
+    NewDrawing();
+    for (int i = 0; i < kRun; ++i) {
+        Bay b = Section(view, i * (kWidth + 0.2));
+        PutRealProp(b.plan, &zcs::width, 0.65);
+        PutRealProp(b.elev, &zcs::width, 0.65);
+        ReshapeObj(b.plan);
+        ReshapeObj(b.elev);
+        PutProp(b.plan, &zcp::dropped, 1);
+        PutProp(b.elev, &zcp::dropped, 1);
+        Hang(view, "VCabinet", b, 0.05);
+        Hang(view, "ChestExtW65BirchDrawers", b, 1.05);
+        Hang(view, "ChestExtW65BirchDrawers", b, 1.45);
+    }
+    DravikFlushRefLayer2Queue();
+    FlushUpdates();
+    const std::string path = (folder / "chests.zr").string();
+    if (!SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) {
+        std::printf("bench: the chests were not saved\n");
+        return;
+    }
+    SnapperMethod* slots = ClassSlots(Class("Q5Shelf_25D_38"));
+    gElevReshape = slots[kStdReshape];
+    slots[kStdReshape] = reinterpret_cast<SnapperMethod>(&CountedReshape);
+    int32_t loaded = kLoadOk;
+    int reshapes = 0;
+    const double load = bench::Median(
+        5,
+        [&](int) {
+            gSectionReshapes = 0;
+            loaded = LoadDrawingFile(path.c_str(), 0);
+            DravikFlushRefLayer2Queue();
+            FlushUpdates();
+            reshapes = gSectionReshapes;
+        },
+        [&](int) { NewDrawing(); });
+    slots[kStdReshape] = gElevReshape;
+    std::printf("(read %s; %.2f refreshes per section)\n",
+                loaded == kLoadOk ? "whole" : "NOT whole", double(reshapes) / kRun);
+    bench::Report("reading 100 sections with 300 chests and V-front cabinets", load, 150, 66);
+
+    NewDrawing();
+    Bay b = Section(view, 0);
+    PutRealProp(b.plan, &zcs::width, 1.04);
+    PutRealProp(b.elev, &zcs::width, 1.04);
+    PutProp(b.plan, &DravikProp::WheelType, 1);
+    ReshapeObj(b.plan);
+    ReshapeObj(b.elev);
+    Snapper* bed = Hang(view, "BedCabinet", b, 0.3);
+    if (!bed) {
+        std::printf("bench: no bed cabinet\n");
+        return;
+    }
+    FlushUpdates();
+    SetSelectObj(bed, nullptr);
+    const double fold = bench::Median(41, [&](int) {
+        DravikQ5ToggleBed();
+        FlushUpdates();
+        FlushRedraw(view);
+        GdiFlush();
+    });
+    ClearSelectObj(GetCurWindow());
+    bench::Report("a bed folded out or in from its menu, its section drawn again", fold, 5, 66);
 }
 
 }  // namespace
@@ -203,6 +294,7 @@ int main()
     bench::Report("a full redraw of 20 sections with their cabinets and shelves", redraw, 60, 66);
     bench::Report("a cabinet's door opened or shut from its menu, drawn again", toggle, 2, 66);
     bench::Report("the article list of the cabinets and their shelves", list, 20, 66);
+    MeasureChests(view, temp);
     DeleteCurDrawing();
     DestroyWindow(top);
     ZrFreeWidgetRegistry();

@@ -5,7 +5,9 @@
 // door closed again from its context menu and the left one opened there; a low chest of drawers
 // let go under it; a wall-rail section pulled out to 1.04 takes the kitchen cabinet, the kitchen
 // cabinet its sink, and a second sink let go on it is refused; a V-front cabinet in a third
-// section, turned round from its menu, moves its V point to the other side of its plan. Entries
+// section, turned round from its menu, moves its V point to the other side of its plan; an E-series
+// glass cabinet in a second gable section opens its door by a double click; a bed cabinet in a
+// second wall-rail section folds its bed out and turns its footprint in the plan. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -102,11 +104,14 @@ public:
         const Language& language;
         std::map<std::string, std::string> q5, main, pages;
         std::map<std::string, POINT> entries;  // of the page shown, by their tips
+        // The entries of the pages shown before, kept while the page stays as it was.
+        std::string page;
+        std::map<std::string, std::map<std::string, POINT>> shown;
     };
 
     static Run Start(DesignRun& run, const Language& l)
     {
-        Run r {run, l, {}, {}, {}, {}};
+        Run r {run, l, {}, {}, {}, {}, {}, {}};
         const fs::path home = run.Home();
         r.q5 = ReadTexts(home / "dravik/res/q5/zr.res", l.name);
         r.main = ReadTexts(home / "dravik/res/main/zr.res", l.name);
@@ -151,7 +156,9 @@ public:
         ASSERT_TRUE(WalkTo(r, r.pages[pageKey]));
         Press(VK_RETURN);
         Sleep(1200);
-        r.entries.clear();
+        r.shown[r.page] = std::move(r.entries);
+        r.page = pageKey;
+        r.entries = std::move(r.shown[r.page]);
     }
 
     // The text of the tip the program shows now, or "".
@@ -290,7 +297,14 @@ public:
         EXPECT_FALSE(want.empty()) << infoKey;
         std::vector<std::string> seen;
         if (r.entries.count(want)) return r.entries[want];
+        auto known = [&](POINT p) {
+            for (const auto& e : r.entries)
+                if (e.second.x == p.x && e.second.y == p.y) return true;
+            return false;
+        };
         for (POINT p : EntryPictures(r)) {
+            // An entry whose tip was read on this page before is not what is looked for.
+            if (known(p)) continue;
             const std::string tip = TipAt(r, p);
             if (!tip.empty()) r.entries[tip] = p;
             if (tip == want) return p;
@@ -479,6 +493,8 @@ public:
     }
     static constexpr unsigned kSteel = 0xB2B6BA;
     static constexpr unsigned kBeechFoil = 0xD6B280;
+    static constexpr unsigned kMilkGlass = 0xECECE6;
+    static constexpr unsigned kMattress = 0x80A387;
 
     // A right click at the point and the context menu's entry of that text chosen.
     static void ChooseFromContextMenu(Run& r, POINT at, const std::string& entry)
@@ -614,6 +630,41 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         ASSERT_FALSE(chest.empty()) << "no chest hangs in the bay";
         EXPECT_GT(chest[0].box.top, front.bottom) << "the chest is not under the cabinet";
 
+        // A second gable section, left at 0.46, takes the E-series glass cabinet (no cabinet that
+        // keeps off walls hangs on a wall rail): its door's milk glass panel shows in the bay
+        // until a double click on it opens the door.
+        ShowPage(r, "DravikQ5Shelves");
+        r.entries.clear();
+        const POINT e {a.x - LONG(3.5 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, e));
+        Section es = FindSection(r, e, 0.46, s.ppm);
+        ASSERT_GT(es.bay.right - es.bay.left, 0) << "no elevation under the second gable section";
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(
+            r, FindEntry(r, "ECabinetGlassInfo"),
+            OnScreen(r, POINT {(es.bay.left + es.bay.right) / 2, es.bay.top + LONG(0.8 * s.ppm)}));
+        Shot(r, "e-cabinet");
+        const RECT eBay {es.bay.left - 20, es.bay.top, es.bay.right + LONG(0.5 * s.ppm),
+                         es.bay.bottom};
+        auto panelArea = [&](const harness::Capture& c) {
+            long area = 0;
+            for (const Cluster& k : Clusters(c, Is(kMilkGlass), 50, eBay)) area += k.area;
+            return area;
+        };
+        std::vector<Cluster> panel = Clusters(Canvas(r), Is(kMilkGlass), 50, eBay);
+        ASSERT_FALSE(panel.empty()) << "no milk glass panel in the E cabinet's bay";
+        const Cluster largest =
+            *std::max_element(panel.begin(), panel.end(),
+                              [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
+        EXPECT_GT(panelArea(Canvas(r)), LONG(0.2 * s.ppm) * LONG(0.6 * s.ppm));
+        const POINT onPanel = OnScreen(r, largest.centre);
+        planner::PointTo(onPanel.x, onPanel.y);
+        harness::MouseClickAt(onPanel.x, onPanel.y);
+        harness::MouseClickAt(onPanel.x, onPanel.y);
+        Sleep(800);
+        Shot(r, "e-cabinet-open");
+        EXPECT_EQ(panelArea(Canvas(r)), 0) << "the E cabinet's door did not open";
+
         // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
         // second sink let go on it is refused.
         ShowPage(r, "DravikQ5Shelves");
@@ -644,6 +695,46 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         Shot(r, "kitchen-sink");
         Place(r, sink, onTop);
         Shot(r, "second-sink");
+
+        // A second wall-rail section pulled out to 1.04 takes the bed cabinet at the place it
+        // finds from the section's foot; a double click folds the bed out, whose footprint shows in
+        // the plan on one side of the section, and "Backward" from its menu turns it to the other.
+        ShowPage(r, "DravikQ5Shelves");
+        r.entries.clear();
+        const POINT bp {a.x + LONG(0.3 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, bp));
+        Section bs = FindSection(r, bp, 0.46, s.ppm);
+        ASSERT_GT(bs.bay.right - bs.bay.left, 0) << "no elevation under the bed's section";
+        ASSERT_TRUE(Stretch(r, bs, 0.46, 1.04, bp, s.ppm));
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(r, FindEntry(r, "BedCabinetInfo"),
+              OnScreen(r,
+                       POINT {(bs.bay.left + bs.bay.right) / 2, (bs.bay.top + bs.bay.bottom) / 2}));
+        Shot(r, "bed");
+        const RECT bedBay {bs.bay.left - 20, bs.bay.top, bs.bay.right + LONG(0.5 * s.ppm),
+                           bs.bay.bottom + LONG(2.5 * s.ppm)};
+        std::vector<Cluster> bedFront = Clusters(Canvas(r), Is(kBeechFoil), 200, bedBay);
+        ASSERT_FALSE(bedFront.empty()) << "no bed cabinet in its section";
+        EXPECT_TRUE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty()) << "the bed is out";
+        const POINT onBed = OnScreen(r, bedFront[0].centre);
+        planner::PointTo(onBed.x, onBed.y);
+        harness::MouseClickAt(onBed.x, onBed.y);
+        harness::MouseClickAt(onBed.x, onBed.y);
+        Sleep(800);
+        Shot(r, "bed-out");
+        EXPECT_FALSE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty())
+            << "the bed did not fold out";
+        // Whether the footprint reaches out beyond the plan's top (the elevation lies below).
+        auto footprintAbove = [&](const harness::Capture& c) {
+            const RECT above {bs.plan.left - 10, bs.plan.top - LONG(2.5 * s.ppm),
+                              bs.plan.right + 10, bs.plan.top - LONG(0.5 * s.ppm)};
+            return !Clusters(c, Is(kMattress), 20, above).empty();
+        };
+        const bool bedAbove = footprintAbove(Canvas(r));
+        ChooseFromContextMenu(r, onBed, r.q5["BackwardMenuItem"]);
+        Shot(r, "bed-backward");
+        const bool bedTurned = footprintAbove(Canvas(r));
+        EXPECT_NE(bedTurned, bedAbove) << "the bed's footprint did not turn";
 
         // A third wall-rail section pulled out to 0.65 takes a V-front cabinet: its pentagon in
         // the plan stands out of the section on one side, and turned round from its menu on the
@@ -691,11 +782,10 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         const struct {
             const char* key;
             int amount;
-        } listed[] = {{"Q5 MCabGDDoorH75ChromeClearGlass", 1},
-                      {"Q5 ChestExtBirchW65BeechFoil", 1},
-                      {"Q5 VCabWD63x94x38BeechFoil", 1},
-                      {"Q5 KitchenCabinetSteel", 1},
-                      {"Q5 Sink", 1}};
+        } listed[] = {
+            {"Q5 MCabGDDoorH75ChromeClearGlass", 1}, {"Q5 ChestExtBirchW65BeechFoil", 1},
+            {"Q5 VCabWD63x94x38BeechFoil", 1},       {"Q5 ECabGlassD44x113x38BeechFoil", 1},
+            {"Q5 KitchenCabinetSteel", 1},           {"Q5 Sink", 1}};
         for (const auto& l : listed) {
             SCOPED_TRACE(l.key);
             ASSERT_EQ(catalogue.article.count(l.key), 1u);
@@ -730,6 +820,8 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         const POINT turned = vPoint(Canvas(r2));
         EXPECT_EQ(turned.x >= point, after.x >= point) << "the V-front cabinet is not turned round";
         EXPECT_EQ(turned.y >= point, after.y >= point) << "the V-front cabinet is not turned round";
+        EXPECT_EQ(panelArea(Canvas(r2)), 0) << "the E cabinet's door is shut again";
+        EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
         EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
     }
 }

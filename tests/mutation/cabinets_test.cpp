@@ -1,9 +1,10 @@
 // The mutation test of drawings with the main series' door cabinets: two sections of the series
 // (plan and elevation), a glass two-door cabinet with a door open, a one-door cabinet and a
-// kitchen cabinet with its sink, a wood chest, a white metal chest and a V-front cabinet turned
-// round, the cabinets' shelves inserted by their first drop, saved by the program's writer and
-// opened damaged. The series' classes are made as a drawing names them, and their load steps run
-// on every case, on copies of the shipped tables.
+// kitchen cabinet with its sink, a wood chest, a white metal chest, a V-front cabinet turned
+// round, an E-series cabinet with a door open and a bed cabinet folded out, the cabinets' shelves
+// inserted by their first drop, saved by the program's writer and opened damaged. The series'
+// classes are made as a drawing names them, and their load steps run on every case, on copies of
+// the shipped tables.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -162,6 +163,12 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     Hang("WoodChest", Section(5, 0.46, 0.383), 0.2);
     Snapper* vfront = Hang("VCabinet", Section(7, 0.65, 0.383), 0.2);
     PutProp(vfront, &DravikProp::Backward, 1);
+    Snapper* ecab = Hang("ECabinetDDBeech", Section(9, 0.85, 0.383), 0.2);
+    PutProp(ecab, &DravikProp::IsOpenR, 1);
+    ReshapeObj(ecab);
+    Snapper* bed = Hang("BedCabinet", Section(11, 1.04, 0.383), 0.5);
+    PutProp(bed, &DravikProp::IsOpenL, 1);
+    ReshapeObj(bed);
     PutProp(glass, &DravikProp::IsOpenL, 1);
     ReshapeObj(glass);
     Snapper* tall = Section(0.65, 0.46, 0.383);
@@ -189,15 +196,24 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
     drawn = Objects();
     EXPECT_EQ(drawn.size(), objects);
-    int open = 0, sinks = 0, turned = 0;
+    int open = 0, sinks = 0, turned = 0, eOpen = 0, beds = 0;
     for (Snapper* o : drawn) {
+        // The bed comes back folded out, its footprint made again as it loads.
+        if (ObjClass(o) == Class("BedCabinet")) {
+            beds += GetPropOrNil(o, &DravikProp::IsOpenL) && GetPropOrNil(o, &DravikProp::Extra2d);
+            continue;
+        }
         if (GetPropOrNil(o, &DravikProp::IsOpenL)) ++open;
         // The V-front cabinet comes back turned round, its plan made again as it loads.
         if (ObjClass(o) == Class("VCabinet") && GetPropOrNil(o, &DravikProp::Backward) &&
             GetPropOrNil(o, &DravikProp::Extra2d))
             ++turned;
         if (ObjClass(o) == Class("Sink") && GetSnapNameConnect(o, &DravikZname::Sink)) ++sinks;
+        if (ObjClass(o) == Class("ECabinetDDBeech") && GetPropOrNil(o, &DravikProp::IsOpenR))
+            ++eOpen;
     }
+    EXPECT_EQ(eOpen, 1);
+    EXPECT_EQ(beds, 1);
     EXPECT_EQ(open, 1);
     EXPECT_EQ(sinks, 1);
     EXPECT_EQ(turned, 1);

@@ -89,19 +89,6 @@ void DoorItem(pseq* items, const char* name, ZrMenuEntryCB callback)
                                     nullptr));
 }
 
-// Each visible cabinet shelf on the centre line takes a number and numbers what stands on it.
-int32_t StackShelves(Snapper* obj, int32_t n)
-{
-    if (!FindAttach(obj, &zn::center)) return n;
-    ForEachLineItem(obj, &zn::center, &DravikIsCabShelf, false, [&](Snapper* item) {
-        if (!DravikIsCabShelf(item) || GetPropOrNil(item, &zp::Hidden)) return;
-        PutObjLayer2(item, n);
-        auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
-        n = fn ? fn(item, n + 1) : n + 1;
-    });
-    return n;
-}
-
 int32_t StackTopLine(Snapper* obj, int32_t n)
 {
     if (!FindAttach(obj, &DravikZname::ShelfHor)) return n;
@@ -115,6 +102,18 @@ int32_t StackTopLine(Snapper* obj, int32_t n)
 }
 
 }  // namespace
+
+int32_t DravikQ5StackCabinetShelves(Snapper* obj, int32_t n)
+{
+    if (!FindAttach(obj, &zn::center)) return n;
+    ForEachLineItem(obj, &zn::center, &DravikIsCabShelf, false, [&](Snapper* item) {
+        if (!DravikIsCabShelf(item) || GetPropOrNil(item, &zp::Hidden)) return;
+        PutObjLayer2(item, n);
+        auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
+        n = fn ? fn(item, n + 1) : n + 1;
+    });
+    return n;
+}
 
 void DravikQ5ToggleOpenL()
 {
@@ -188,7 +187,7 @@ void DravikQ5DropCabinetShelves(Snapper* obj, PointValue p, int32_t vShaped)
 int32_t DravikQ5CabinetStackLayers(Snapper* obj, int32_t n)
 {
     if (!obj) return n;
-    n = StackShelves(obj, n);
+    n = DravikQ5StackCabinetShelves(obj, n);
     PutGidLayer(obj, &DravikGid::LeftSheet, n);
     PutGidLayer(obj, &DravikGid::LeftSheet, n + 1);
     PutGidLayer(obj, &DravikGid::LeftEdge, n + 2);

@@ -59,6 +59,9 @@ void DravikQ5DropCabinet(Snapper* obj, PointValue p);
 // The drop of a cabinet class's parent, then the first drop's shelves (V-shaped or straight).
 void DravikQ5DropCabinetShelves(Snapper* obj, PointValue p, int32_t vShaped);
 int32_t DravikQ5CabinetStackLayers(Snapper* obj, int32_t n);
+// Each visible cabinet shelf on the centre line takes the number n on, and numbers what stands
+// on it; answers the next free number.
+int32_t DravikQ5StackCabinetShelves(Snapper* obj, int32_t n);
 
 // ---- Toolbox availability ----
 // Whether the table (of DravikQ5) has a row for the class and colour (any colour for none), rows

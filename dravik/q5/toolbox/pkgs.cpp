@@ -58,6 +58,10 @@ const Q5PageEntry kCabinets38[] = {
     {"MetalCabinetGSDoorH37", kSeries}, {"MetalWhiteCabinetA113", kSeries},
     {"MetalWhiteCabinetE57", kSeries}, {"MetalWhiteCabinetF75", kSeries},
     {"KitchenCabinet", kSeries}, {"Sink", kSeries},
+    {"ECabinetPerf", kSeries}, {"ECabinetBeech", kSeries}, {"ECabinetGlass25", kSeries},
+    {"ECabinetCarbon", kSeries}, {"ECabinetDDGlass", kSeries}, {"ECabinetDDPerf", kSeries},
+    {"ECabinetDDBeech", kSeries}, {"ECabinetDDBirch", kSeries}, {"ECabinetDDBirchW46", kSeries},
+    {"ECabinetDDCarbon", kSeries}, {"BedCabinet", kSeries},
 };
 const Q5PageEntry kCabinets38II[] = {
     {"MetalChromeCabinetD57", kSeries}, {"MetalChromeCabinetI38", kSeries},

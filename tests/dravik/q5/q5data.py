@@ -273,6 +273,12 @@ WOOD_CHESTS = {
     "ChestExtW85PerfDrawers": "ChestExtPerfH80", "ChestExtW85BeechDrawers": "ChestExtBeechH80",
     "ChestExtBirchDrawers": "ChestExtBirchW46", "ChestExtW65BirchDrawers": "ChestExtBirchW65",
     "ChestExtBirch2Drawers": "ChestExtBirch2W46", "ChestExtGlassDrawers25": "ChestExtGlassH56_25",
+    # The E-series cabinets the wood colour steers.
+    "ECabinetGlass": "ECabGlassD44x113x38", "ECabinetPerf": "ECabPerfD44x113x38",
+    "ECabinetBeech": "ECabBeech44x113x38", "ECabinetGlass25": "ECabGlassD44x113x25",
+    "ECabinetDDGlass": "ECabGlassDD85x80x38", "ECabinetDDPerf": "ECabPerfDD85x80x38",
+    "ECabinetDDBeech": "ECabBeechDD85x80x38", "ECabinetDDBirch": "ECabSolidDD65x98x38",
+    "ECabinetDDBirchW46": "ECabSolidDD46x98x38",
 }
 # The chests of a fixed frame or of the Pralve choices: stem and the colours they can take.
 FIXED_CHESTS = [
@@ -283,6 +289,10 @@ FIXED_CHESTS = [
     ("MetalChest", ("Chrome",)), ("MetalChestGlass", ("Chrome",)), ("MetalChest2", ("Chrome",)),
     ("MetalWhiteChestB38", ("BirchVaneer",)), ("MetalWhiteChestC38", ("BirchVaneer",)),
     ("MetalWhiteChestD57", ("BirchVaneer",)),
+    ("ECabCarbonD44x113x38", ("ALU",)), ("ECabCarbonDD85x80x38", ("ALU",)),
+    ("CabPralveD44x39x38", ("BlackMetallic", "PralveRed")),
+    ("CabPralveDD85x39x38", ("BlackMetallic", "PralveRed")),
+    ("CabPralve2DD63x57x38", ("Black", "PralveRed", "White")),
 ]
 
 
@@ -334,7 +344,7 @@ def cabinet_keys(q5, main_path, problems):
                         % sorted(pairs["CabinetValidColorGerman"] - english))
     if {c for c, _ in english} != set(CABINETS) | set(WOOD_CHESTS):
         problems.append("cabinet classes of CabinetValidColor: %s" % sorted({c for c, _ in english}))
-    formed = ["Q5 Sink"]
+    formed = ["Q5 Sink", "Q5 Bed"]
     for stem, colours in FIXED_CHESTS:
         for colour in colours:
             if colour not in shades:

@@ -208,6 +208,8 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     Snapper* deep = real(4, 1.04, 0.6);
     Snapper* narrow = real(6, 0.46, D);
     Snapper* vbay = real(8, 0.65, D);
+    Snapper* ebay = real(10, 0.85, D);
+    Snapper* bedBay = real(12, 1.04, D);
     // Hung a metre up the left upright: the cabinets reach down to nearly a quarter of a metre.
     Snapper* shut = Hang("WoodCabinetWoodDDoor", bay, &DravikZname::LeftVert, 1.0);
     Snapper* opened = Hang("WoodCabinetGlassDDoor", open, &DravikZname::LeftVert, 1.0);
@@ -215,8 +217,13 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     Snapper* chest = Hang("WoodChest", narrow, &DravikZname::LeftVert, 1.0);
     // The taller V-front cabinet hangs lower.
     Snapper* vfront = Hang("VCabinet", vbay, &DravikZname::LeftVert, 1.2);
+    Snapper* ecab = Hang("ECabinetDDGlass", ebay, &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(ecab, nullptr);
+    Snapper* bed = Hang("BedCabinet", bedBay, &DravikZname::LeftVert, 1.24);
+    ASSERT_NE(bed, nullptr);
+    PutProp(bed, &DravikProp::IsOpenL, 1);
     // A T2 drawer pulled out, a filing frame in it.
-    Snapper* dbay = real(10, 0.46, D);
+    Snapper* dbay = real(14, 0.46, D);
     Snapper* drawer = Hang("DrawerT2C1H36", dbay, &DravikZname::LeftVert, 1.0);
     ASSERT_NE(drawer, nullptr);
     PutRealProp(drawer, &zcs::width, 0.439);
@@ -233,7 +240,8 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     ASSERT_NE(shut, nullptr);
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(kitchen, nullptr);
-    for (Snapper* c : {shut, opened, kitchen, chest, vfront}) {
+    PutProp(ecab, &DravikProp::IsOpenR, 1);
+    for (Snapper* c : {shut, opened, kitchen, chest, vfront, ecab, bed}) {
         DravikQ5PutStdColor(c, &DravikProp::FrameColor, "BeechFoil");
         ReshapeObj(c);
     }
@@ -265,12 +273,15 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const Extent sinkAt {{4 + G - e, -0.3 - e, -H}, {4 + G + 1.019 + e, 0.3 + e, 0}};
     const Extent chestAt {{6 + G - e, -D / 2 - e, -H}, {6 + G + 0.439 + e, D / 2 + t + e, 0}};
     // The open drawer 0.7 of its depth out of the bay, its front 0.016 before that.
-    const Extent drawerAt {{10 + G - e, -D / 2 - e, -H},
-                           {10 + G + 0.439 + e, D / 2 + 0.7 * D + t + e, 0}};
+    const Extent drawerAt {{14 + G - e, -D / 2 - e, -H},
+                           {14 + G + 0.439 + e, D / 2 + 0.7 * D + t + e, 0}};
     // The filing frame rests on the drawer's walls, 2.5 mm beyond each.
-    const Extent frameAt {{10 + G - 0.0025 - e, -D / 2 - e, -H},
-                          {10 + G + 0.4415 + e, D / 2 + 0.7 * D + e, 0}};
+    const Extent frameAt {{14 + G - 0.0025 - e, -D / 2 - e, -H},
+                          {14 + G + 0.4415 + e, D / 2 + 0.7 * D + e, 0}};
     const Extent vAt {{8 + G - e, -D / 2 - e, -H}, {8 + G + 0.629 + e, D / 2 + 0.1 + t + e, 0}};
+    const Extent bedAt {{12 + G - e, -D / 2 - e, -H},
+                        {12 + G + 1.019 + e, -D / 2 + t + 2.1 + e, 0}};
+    const Extent eAt {{10 + G - e, -D / 2 - e, -H}, {10 + G + w + e, D / 2 + w / 2 + e, 0}};
     std::vector<Obj3D> all;
     for (Obj3D b :
          {Keep(shut, "cabinet-shut", "within", shutAt),
@@ -279,7 +290,8 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
           Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt),
           Keep(chest, "chest", "within", chestAt), Keep(vfront, "vfront", "within", vAt),
           Keep(drawer, "drawer-open", "within", drawerAt),
-          Keep(frame, "filing-frame", "within", frameAt)})
+          Keep(frame, "filing-frame", "within", frameAt), Keep(ecab, "e-cabinet", "within", eAt),
+          Keep(bed, "bed-out", "within", bedAt)})
         if (b) all.push_back(b);
     ASSERT_EQ(all.size(), 9u);
     // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
@@ -304,6 +316,16 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     // The V doors meet 0.1 before the carcass.
     GetPrimBounds3D(all[6], lo, hi);
     EXPECT_NEAR(hi[1], D / 2 + 0.1 + t, 1e-5);
+    // The E cabinet's right leaf turned open about its hinge at the left side; its leaves reach
+    // 0.016 below the carcass.
+    GetPrimBounds3D(all[7], lo, hi);
+    EXPECT_NEAR(hi[1], D / 2 + w / 2, 1e-5);
+    EXPECT_NEAR(hi[0] - lo[0], w, 1e-5);
+    EXPECT_NEAR(hi[2] - lo[2], 0.756 + t, 1e-5);
+    // The folded-out bed's mattress reaches 2.1 from just before the back, whatever the depth.
+    GetPrimBounds3D(all[8], lo, hi);
+    EXPECT_NEAR(hi[1], -D / 2 + t + 2.1, 1e-5);
+    EXPECT_NEAR(hi[0] - lo[0], 1.019, 1e-5);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();

@@ -27,7 +27,8 @@ void Entries(const Q5Page& page, std::initializer_list<const char*> names)
     for (const char* name : names) Q5Entry(page, name, 4);
 }
 
-// The rows of the door-cabinet group; the sink stands beside the kitchen cabinet.
+// The rows of the door-cabinet group; the sink stands beside the kitchen cabinet, the carbon
+// cabinets beside them.
 const std::initializer_list<const char*> kCabinetRows[] = {
     {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor", "WoodCabinetGlassDoor",
      "VCabinet", "VCabinetGlass"},
@@ -37,21 +38,26 @@ const std::initializer_list<const char*> kCabinetRows[] = {
      "MetalChestGlass", "MetalChest2"},
     {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75", "MetalWhiteChestB38",
      "MetalWhiteChestC38", "MetalWhiteChestD57"},
-    {"KitchenCabinet"},
+    {"KitchenCabinet", "Sink", "ECabinetCarbon", "ECabinetDDCarbon"},
 };
 
-// The wood chests: the narrow ones beside the first row's chest and E cabinet, then the wide
-// and the low ones. The page fills the toolbox's height, so the chests no choice colours join
-// the rows of the door cabinets of their kind.
+// The wood chests and cabinets: the narrow chests beside the first row's chest and E cabinet,
+// the wide chests with the bed cabinet, the low chests with the flat-door cabinets, then the
+// panel-door cabinets. The page fills the toolbox's height, so the chests and cabinets no choice
+// colours join the rows of the door cabinets of their kind.
 const std::initializer_list<const char*> kWoodChestRows[] = {
-    {"WoodChest", "ChestExtPerfDrawers", "ChestExtBeechDrawers", "ChestExtGlassDrawers25",
-     "ChestExtBirchDrawers"},
+    {"WoodChest", "ChestExtPerfDrawers", "ChestExtBeechDrawers", "ChestExtGlassDrawers25"},
     {"WoodChestH75", "ChestExtW85GlassDrawers", "ChestExtW85PerfDrawers", "ChestExtW85BeechDrawers",
-     "ChestExtW65BirchDrawers", "ChestExtBirch2Drawers"},
+     "BedCabinet"},
+    {"ChestExtBirchDrawers", "ChestExtW65BirchDrawers", "ChestExtBirch2Drawers", "ECabinetDDBirch",
+     "ECabinetDDBirchW46"},
+    {"ECabinetPerf", "ECabinetBeech", "ECabinetGlass25", "ECabinetDDGlass", "ECabinetDDPerf",
+     "ECabinetDDBeech"},
 };
 
-// Chests of a fixed frame: offered whenever they are linked.
-bool FixedChest(const char* name)
+// Chests and cabinets of a fixed frame, the bed cabinet (beech alone) and the sink: offered
+// whenever they are linked.
+bool Fixed(const char* name)
 {
     static const char* const kFixed[] = {"ChestExtCarbonDrawers",
                                          "ChestExtW85CarbonDrawers",
@@ -60,7 +66,11 @@ bool FixedChest(const char* name)
                                          "MetalChest2",
                                          "MetalWhiteChestB38",
                                          "MetalWhiteChestC38",
-                                         "MetalWhiteChestD57"};
+                                         "MetalWhiteChestD57",
+                                         "ECabinetCarbon",
+                                         "ECabinetDDCarbon",
+                                         "BedCabinet",
+                                         "Sink"};
     for (const char* f : kFixed)
         if (std::strcmp(f, name) == 0) return true;
     return false;
@@ -70,7 +80,7 @@ bool FixedChest(const char* name)
 // entry takes the cabinet's own test greys as the choices change.
 bool Offered(const Q5Page& page, const char* name)
 {
-    if (FixedChest(name)) return Q5Offers(page, name) != 0;
+    if (Fixed(name)) return Q5Offers(page, name) != 0;
     return Q5Offers(page, name) && DravikQ5HasValidColor(DravikQ5ValidColorTable(), name, nullptr);
 }
 
@@ -94,7 +104,7 @@ void HiddenChoices(const Q5Page& page, double spacing)
 
 void CabinetGroup(const Q5Page& page)
 {
-    bool any = Q5Offers(page, "Sink");
+    bool any = false;
     for (const auto& row : kCabinetRows)
         for (const char* name : row) any = any || Offered(page, name);
     if (!any) return;
@@ -108,9 +118,6 @@ void CabinetGroup(const Q5Page& page)
             rowStarted = true;
             Q5Entry(page, name, 4);
         }
-        if (row.begin() != kCabinetRows[4].begin()) continue;
-        if (!rowStarted) NewToolboxRow();
-        Q5Entry(page, "Sink", 4);
     }
 }
 
