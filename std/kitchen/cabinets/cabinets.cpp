@@ -491,10 +491,12 @@ intptr_t DepthSelectActive(Snapper* obj, char* text)
 {
     auto parent =
         ClassSlot<intptr_t (*)(Snapper*, char*)>(kPkg, "CabinetBase", kStdToolboxSelectActive);
-    // A depth that does not parse reads as none.
-    double depth = ZrDistFieldInput(GetToolboxWidget(kPkg, "CabinetDepthChoiceDF"));
-    if (ZrDistFieldInputError()) depth = 0;
-    if (GetRealPropOrZero(obj, &zcs::minDepth) > depth + 1e-10) return 0;
+    // A depth that does not parse reads as none; a page without its field limits nothing.
+    if (ZrWidget field = GetToolboxWidget(kPkg, "CabinetDepthChoiceDF")) {
+        double depth = ZrDistFieldInput(field);
+        if (ZrDistFieldInputError()) depth = 0;
+        if (GetRealPropOrZero(obj, &zcs::minDepth) > depth + 1e-10) return 0;
+    }
     return parent ? parent(obj, text) : 1;
 }
 

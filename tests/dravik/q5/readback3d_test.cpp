@@ -289,11 +289,11 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
           Keep(kitchen, "kitchen-cabinet", "within", kitchenAt),
           Keep(shelf, "cabinet-shelf", "within", shelfAt), Keep(sink, "sink", "within", sinkAt),
           Keep(chest, "chest", "within", chestAt), Keep(vfront, "vfront", "within", vAt),
+          Keep(ecab, "e-cabinet", "within", eAt), Keep(bed, "bed-out", "within", bedAt),
           Keep(drawer, "drawer-open", "within", drawerAt),
-          Keep(frame, "filing-frame", "within", frameAt), Keep(ecab, "e-cabinet", "within", eAt),
-          Keep(bed, "bed-out", "within", bedAt)})
+          Keep(frame, "filing-frame", "within", frameAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 9u);
+    ASSERT_EQ(all.size(), 11u);
     // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
     float lo[3], hi[3];
     GetPrimBounds3D(all[1], lo, hi);

@@ -45,6 +45,10 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:SpdBasic",
     "StdCommonSuperDraw:SpdBasicWall",
     "StdCommonSuperDraw:BasicLine",
+    "StdCommonKitchen:CabinetBase",
+    "StdCommonKitchen:WallCabinetBase",
+    "StdCommonKitchen:TallCabinetBase",
+    "DravikPavonex:Kelmar",
     // Made by the program or by another tool, never picked: the glass plate that comes with its
     // shelf, the polygon room the polygon entry draws, the drawing image of a dropped picture or
     // a pasted render and the renderer content marker of the File menu's import.
@@ -52,6 +56,8 @@ constexpr const char* kKeptOff[] = {
     "StdCommon:PolyRoom",
     "StdCommon:DrawingImage",
     "StdCommon:RPCObject",
+    // The segments a three-point double polyline turns into when its tool is left.
+    "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
     "DravikQ5:GableHoop",
     // Their Parts give them no entry: the wheel kinds without a token of their own, the corner
