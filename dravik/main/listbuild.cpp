@@ -20,6 +20,7 @@
 #include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
@@ -741,6 +742,9 @@ int32_t DravikHasStandardItems(const ItemList* list)
 
 void DravikAddStandardRows(ItemList* list, int32_t roomIndex)
 {
+    // Under another main package that package's own calculation prices the standard objects.
+    const char* mainPkg = GetMainPkgName();
+    if (mainPkg && *mainPkg && std::strcmp(mainPkg, kMain) != 0) return;
     std::vector<Item*> rows;
     for (Item* item : ListItems(list)) {
         const char* found = StandardRowPkg(item);

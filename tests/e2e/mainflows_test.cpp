@@ -649,9 +649,10 @@ HWND OpenEitherPanel(MainWindowRun& run)
 
 }  // namespace
 
-// In the shipped program the entries whose work is not built are greyed: the product range
-// sub-menu of the System menu and the Measure button; the others stay (Scale > Area, the zoom
-// window, comes with the standard package; Company preferences with the product package).
+// In the shipped program the entries whose work is not built are greyed: the Measure button;
+// the others stay (Scale > Area, the zoom window, comes with the standard package; Company
+// preferences with the product package; the System menu's product range offers the
+// free-standing series' page).
 TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
 {
     MainWindowRun run;
@@ -667,7 +668,7 @@ TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
         {kCompany, "Company &preferences...", false},
         {kScale, "&Whole drawing", false},
         {kScale, "&Area...", false},
-        {kSystem, "Product range", true},
+        {kSystem, "Product range", false},
         {kHelp, "Help on the &web", false},
     };
     for (const Case& c : cases) {

@@ -122,13 +122,12 @@ intptr_t BuildGableAccToolbox(PkgObject*)
                 {{"L680", "L680"}, {"L900", "L900"}, {"L1230", "L1230"}, {"L1320", "L1320"}},
                 "L1320", 5, &Refresh, false);
         }
-        // The wall and square supports hang on an upright line as the cross support does.
-        if (Q5OffersAny(page, {"WallSupport", "WallSupport2", "SquareSupport"})) {
-            NewToolboxRow();
-            for (const char* name : {"WallSupport", "WallSupport2", "SquareSupport"})
-                Q5Entry(page, name, 3);
-        }
+        // The wall and square supports hang on an upright line as the cross support does; the
+        // wire support shares their row, so that the page keeps its last group within a
+        // window's height (the toolbox does not scroll).
         NewToolboxRow();
+        for (const char* name : {"WallSupport", "WallSupport2", "SquareSupport"})
+            Q5Entry(page, name, 3);
         Q5EntryBy(page, "WireSupport", &SelectWireSupport);
     }
     DeskBlock(page);
