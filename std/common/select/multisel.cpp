@@ -389,6 +389,19 @@ void OnDeleted(Snapper* obj)
         for (Snapper* owner : going)
             if (IsAlive(owner) && owner->klass) DeleteObjNow(owner, 0);
     }
+    // The object's memory goes: no set keeps its address, not even while undo deletes it (a
+    // save before the next update would write a freed member).
+    if (!IsMultiSelect(obj)) {
+        ForEachInSet(OwnerSet(obj), [obj](Snapper* owner) {
+            if (!IsAlive(owner) || !owner->klass) return;
+            if (HashSet* members = MemberSet(owner))
+                RemoveHashSet(members, reinterpret_cast<intptr_t>(obj));
+        });
+    } else {
+        ForEachInSet(MemberSet(obj), [obj](Snapper* m) {
+            if (IsAlive(m) && m->klass) RemoveOwner(m, obj);
+        });
+    }
     if (IsUndoing()) return;
     if (IsMultiSelect(obj)) {
         ForEachInSet(MemberSet(obj), [obj](Snapper* m) {
