@@ -266,17 +266,8 @@ void InitBedCabinetClass()
     SetStdSlot(klass, kSlotInitFromToolbox, &DravikQ5InitWoodCabinet);
     SetStdSlot(klass, kSlotGet3D, &Body3D);
     const double w = 1.019, d = 0.383, h = 1.072;
-    PutRealProp(klass, &zcs::width, w);
-    PutRealProp(klass, &zcs::depth, d);
-    PutRealProp(klass, &zcs::height, h);
-    PutRealProp(klass, &zcs::UpThick, 0.001);
-    PutRealProp(klass, &zcs::DownThick, h + 0.05);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
-    PutProp(klass, &DravikProp::AutoDepth, 0);
+    DravikQ5PutCabinetClassSizes(klass, w, d, h, h + 0.05);
     PutProp(klass, &StdCommonProp::DoorType, kBedDoorType);
-    PutProp(klass, &DravikProp::IsOpenL, 0);
-    PutProp(klass, &DravikProp::IsOpenR, 0);
     PutProp(klass, &DravikProp::NoOfShelves, 0);
     DravikColor* colour = DravikNewStdColor("BeechFoil");
     PutStructProp(klass, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(colour));

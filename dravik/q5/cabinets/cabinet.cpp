@@ -1,5 +1,6 @@
 // The door cabinets' class table and the definition every class runs from its row.
 #include "dravik/q5/cabinets/cabinet.h"
+#include "dravik/q5/acc/pattern.h"
 
 #include <array>
 #include <iterator>
@@ -149,13 +150,6 @@ constexpr auto kRefParts = RefPartsTable(std::make_index_sequence<std::size(kRow
 
 template <class Fn> Fn Cabinet(int32_t slot) { return ClassSlot<Fn>(kPkg, "CabinetClass", slot); }
 
-void PutColour(SnapperClass* klass, EnumSym symbol, const char* name)
-{
-    DravikColor* colour = DravikNewStdColor(name);
-    PutStructProp(klass, symbol, reinterpret_cast<intptr_t>(colour));
-    DravikDeleteColor(&colour);
-}
-
 void Reshape(SnapperClass* klass, const CabinetRow& row)
 {
     const double w = row.width, d = row.depth, h = row.height;
@@ -221,7 +215,7 @@ void Define(size_t index)
     if (row.isLeft) PutProp(klass, &zp::IsLeft, 1);
     PutProp(klass, &DravikProp::NoOfShelves, row.shelves);
     PutProp(klass, &DravikProp::HasGlasShelves, row.glassShelves);
-    PutColour(klass, &DravikProp::DravikColor, row.doorColour);
+    DravikQ5PutClassColour(klass, &DravikProp::DravikColor, row.doorColour);
     PutStrProp(klass, &DravikProp::SelectPkg,
                kitchen ? "DravikQ5Cabinets60" : "DravikQ5Cabinets38");
     PutProp(klass, &DravikProp::DontSnapOnWand, row.dontSnapOnWand);
@@ -246,6 +240,20 @@ void CabinetEnter(Snapper* obj, PointValue p)
 }
 
 }  // namespace
+
+void DravikQ5PutCabinetClassSizes(SnapperClass* klass, double w, double d, double h, double down)
+{
+    PutRealProp(klass, &zcs::width, w);
+    PutRealProp(klass, &zcs::depth, d);
+    PutRealProp(klass, &zcs::height, h);
+    PutRealProp(klass, &zcs::UpThick, 0.001);
+    PutRealProp(klass, &zcs::DownThick, down);
+    PutProp(klass, &zcs::LineStepFloor, 1);
+    PutProp(klass, &zcs::LineStepRoof, 1);
+    PutProp(klass, &DravikProp::AutoDepth, 0);
+    PutProp(klass, &DravikProp::IsOpenL, 0);
+    PutProp(klass, &DravikProp::IsOpenR, 0);
+}
 
 void InitWoodCabinetGlassDDoorClass() { Define(0); }
 void InitWoodCabinetWoodDDoorClass() { Define(1); }

@@ -86,3 +86,8 @@ void DravikQ5BeginFrontExchange(Snapper* moving, Snapper* owner);
 void DravikQ5SetFrontlessSlots(SnapperClass* klass);
 void DravikQ5EndFrontExchange(Snapper* moving);
 int32_t DravikQ5IsFrontExchangeUnderWay();
+
+// ---- What the cabinet-like classes of the series set alike ----
+// The class's sizes as a cabinet hangs in a section: width, depth and height, its drawn lines
+// from 1 mm above to down below, by whole steps, its depth its own, shut on both sides.
+void DravikQ5PutCabinetClassSizes(SnapperClass* klass, double w, double d, double h, double down);

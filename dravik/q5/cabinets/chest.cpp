@@ -12,6 +12,7 @@
 #include "dravik/main/geometry/cabinet.h"
 #include "dravik/main/geometry/handle.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/cabinets/cabarticle.h"
 #include "dravik/q5/cabinets/cabgraph.h"
@@ -181,13 +182,6 @@ template <size_t... I> constexpr auto RefPartsTable(std::index_sequence<I...>)
 }
 constexpr auto kRefParts = RefPartsTable(std::make_index_sequence<std::size(kRows)>());
 
-void PutColour(SnapperClass* klass, EnumSym symbol, const char* name)
-{
-    DravikColor* colour = DravikNewStdColor(name);
-    PutStructProp(klass, symbol, reinterpret_cast<intptr_t>(colour));
-    DravikDeleteColor(&colour);
-}
-
 void Define(size_t index)
 {
     const ChestRow& row = kRows[index];
@@ -212,20 +206,11 @@ void Define(size_t index)
     SetStdSlot(klass, kSlotGetRefParts, kRefParts[index]);
 
     const double w = row.width, d = row.depth, h = row.height;
-    PutRealProp(klass, &zcs::width, w);
-    PutRealProp(klass, &zcs::depth, d);
-    PutRealProp(klass, &zcs::height, h);
-    PutRealProp(klass, &zcs::UpThick, 0.001);
-    PutRealProp(klass, &zcs::DownThick, h);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
-    PutProp(klass, &DravikProp::AutoDepth, 0);
-    PutProp(klass, &DravikProp::IsOpenL, 0);
-    PutProp(klass, &DravikProp::IsOpenR, 0);
+    DravikQ5PutCabinetClassSizes(klass, w, d, h, h);
     PutProp(klass, &DravikProp::NoOfDrawers, row.drawers);
     PutProp(klass, &DravikProp::HasCenterHandle, row.centreHandle);
     PutProp(klass, &DravikProp::DrawerType, row.drawerType);
-    PutColour(klass, &DravikProp::DravikColor, row.frontColour);
+    DravikQ5PutClassColour(klass, &DravikProp::DravikColor, row.frontColour);
     if (row.selectPkg) {
         PutStrProp(klass, &DravikProp::SelectPkg, row.selectPkg);
         PutProp(klass, &DravikProp::DontSnapOnWand, 1);

@@ -281,13 +281,6 @@ void FinishClick(Snapper* obj, PointValue p)
     if (auto parent = Cabinet<void (*)(Snapper*, PointValue)>(kStdClick2)) parent(obj, p);
 }
 
-void PutColour(SnapperClass* klass, EnumSym symbol, const char* name)
-{
-    DravikColor* colour = DravikNewStdColor(name);
-    PutStructProp(klass, symbol, reinterpret_cast<intptr_t>(colour));
-    DravikDeleteColor(&colour);
-}
-
 void Define(size_t index)
 {
     const DrawerRow& row = kRows[index];
@@ -326,8 +319,8 @@ void Define(size_t index)
     PutProp(klass, &DravikProp::AutoDepth, 0);
     PutProp(klass, &DravikProp::HighFront, row.highFront);
     PutProp(klass, &DravikProp::IsOpenDrawer, 0);
-    PutColour(klass, &DravikProp::DravikColor, row.colour);
-    PutColour(klass, &DravikProp::FrameColor, row.frame);
+    DravikQ5PutClassColour(klass, &DravikProp::DravikColor, row.colour);
+    DravikQ5PutClassColour(klass, &DravikProp::FrameColor, row.frame);
     if (row.filling) PutProp(klass, &DravikQ5Prop::FrontFillingType, row.filling);
     PutStrProp(klass, &DravikProp::SelectPkg, "DravikQ5ShelfAcc");
     // Without a snapper the picture cannot tell the front: every template shows the plain one.

@@ -13,6 +13,7 @@
 #include "dravik/main/geometry/handle.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/cabinets/cabarticle.h"
 #include "dravik/q5/cabinets/cabgraph.h"
@@ -128,13 +129,6 @@ Graph* Doors(Snapper* obj, double W, double D, double H, int32_t type)
     return g;
 }
 
-void PutColour(SnapperClass* klass, EnumSym symbol, const char* name)
-{
-    DravikColor* colour = DravikNewStdColor(name);
-    PutStructProp(klass, symbol, reinterpret_cast<intptr_t>(colour));
-    DravikDeleteColor(&colour);
-}
-
 struct VRow {
     const char* name;
     const char* parent;
@@ -230,20 +224,11 @@ void Define(size_t index)
     }
     SetStdSlot(klass, kSlotGetRefParts, index == 0 ? &RefParts<0> : &RefParts<1>);
     const double w = 0.629, d = 0.383, h = 0.939;
-    PutRealProp(klass, &zcs::width, w);
-    PutRealProp(klass, &zcs::depth, d);
-    PutRealProp(klass, &zcs::height, h);
-    PutRealProp(klass, &zcs::UpThick, 0.001);
-    PutRealProp(klass, &zcs::DownThick, h);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
-    PutProp(klass, &DravikProp::AutoDepth, 0);
+    DravikQ5PutCabinetClassSizes(klass, w, d, h, h);
     PutProp(klass, &StdCommonProp::DoorType, row.doorType);
-    PutProp(klass, &DravikProp::IsOpenL, 0);
-    PutProp(klass, &DravikProp::IsOpenR, 0);
     PutProp(klass, &DravikProp::NoOfShelves, 3);
     PutProp(klass, &DravikProp::HasGlasShelves, row.glassShelves);
-    PutColour(klass, &DravikProp::DravikColor, "ClearGlass");
+    DravikQ5PutClassColour(klass, &DravikProp::DravikColor, "ClearGlass");
     PutStrProp(klass, &DravikProp::SelectPkg, "DravikQ5Cabinets38");
     PutClassGraphs(klass, DravikQ5NewVCabinetClassGraph(nullptr, nullptr, w, d, h, row.doorType),
                    TiskelNewDoorCabinetPickGraph(nullptr, nullptr, w, d, h, row.doorType));
