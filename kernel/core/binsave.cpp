@@ -321,10 +321,9 @@ void BinSaveProps(PropertyHolder* holder)
                 for (int b = 0; b <= set->mask; ++b)
                     for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
                         auto* member = reinterpret_cast<const Snapper*>(e->key);
-                        if (!IsAlive(member))
-                            LogLine(__LINE__, "BinSaveProps SNAPPERSET %s %x %s: not alive %x\n",
-                                    FindEnumNameOr(symbol, ""), Hex(holder),
-                                    ClassName(static_cast<const Snapper*>(holder)), Hex(member));
+                        // A freed member is no object of the drawing: it is not written (its
+                        // identity would be read from freed memory).
+                        if (!IsAlive(member)) continue;
                         ids.push_back(BinObjIdentity(member));
                     }
             std::sort(ids.begin(), ids.end());
