@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -456,6 +457,101 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
         << "the dialog did not open again";
     EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is no longer tied";
     EXPECT_EQ(SendMessageA(leader, CB_GETCURSEL, 0, 0), 1) << "the arrow is gone";
+}
+
+// A label tied to a room marker's corner in the shipped program: the marker from the standard
+// page's Rooms section, the label pressed on its lower right corner and dragged out down to the
+// right. The corner takes a tie at any turn; the label reads along the page all the same, not
+// turned the way the drag went.
+TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
+{
+    constexpr unsigned kMarkerFill = 0xDCDCDC;
+    mainwin::MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    const harness::Capture page = harness::CaptureWindow(toolbox);
+    const Ink entry = InkOf(page, RECT {0, 122, 60, 155});
+    ASSERT_GT(entry.count, 20) << "no label entry on the standard page";
+    // The marker's entry: the last yellow corner on the page.
+    const std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
+    ASSERT_FALSE(marks.empty()) << "no room marker entry on the standard page";
+    RECT t {}, d {};
+    GetWindowRect(toolbox, &t);
+    GetWindowRect(run.Canvas(), &d);
+
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, marks.back())));
+    const POINT drop {t.right + 160, d.top + 140};
+    PointTo(drop.x - 20, drop.y - 20);
+    planner::ClickAt(drop);
+    HWND room = nullptr;
+    ASSERT_TRUE(mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == "Room") room = w;
+        return room != nullptr;
+    })) << "the Room dialog did not open on the marker";
+    harness::ClickButton(room, "Cancel");
+    mainwin::WaitUntil([&] { return !IsWindowVisible(room); });
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+    std::vector<RECT> markers;
+    mainwin::WaitUntil([&] {
+        markers = planner::ColourBlocks(harness::CaptureWindow(run.Canvas()), kMarkerFill,
+                                        t.right - d.left + 2);
+        return markers.size() == 1;
+    });
+    ASSERT_EQ(markers.size(), 1u) << "the marker is not shown";
+    const POINT corner {d.left + markers[0].right, d.top + markers[0].bottom};
+
+    planner::ClickAt(POINT {t.left + (entry.box.left + entry.box.right) / 2,
+                            t.top + (entry.box.top + entry.box.bottom) / 2});
+    const POINT aside {corner.x + 70, corner.y + 60};
+    PointTo(corner.x + 10, corner.y + 10);
+    PointTo(corner.x, corner.y);
+    planner::DragFromTo(corner, aside);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == "Label") dialog = w;
+        return dialog != nullptr;
+    })) << "the label's dialog did not open";
+    Sleep(300);
+    HWND edit = planner::MultiLineEdit(dialog);
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    const std::string text = "Hallway with the coat rack";
+    harness::PostText(edit, text.c_str());
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == text; }))
+        << harness::FieldText(edit);
+    HWND leader = planner::ComboRightOf(dialog, "Leader");
+    ASSERT_NE(leader, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is not tied to the marker";
+    ASSERT_TRUE(ClickIn(dialog, "OK"));
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    PointTo(d.right - 5, d.bottom - 5);
+
+    // The text's ink below and right of the corner (the marker's own text left out): its main
+    // axis from the second moments, along the page within a few degrees.
+    const RECT area {corner.x - d.left + 20, corner.y - d.top + 20, d.right - d.left - 3,
+                     d.bottom - d.top - 3};
+    harness::Capture shot = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkOf(c, area).count > 150; });
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                                 "artifacts/label-at-room-marker.bmp"));
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = area.top; y <= area.bottom && y < shot.height; y++)
+        for (int x = area.left; x <= area.right && x < shot.width; x++)
+            if (Dark(shot.pixels[size_t(y) * shot.width + x])) {
+                n++, sx += x, sy += y, sxx += double(x) * x, syy += double(y) * y;
+                sxy += double(x) * y;
+            }
+    ASSERT_GT(n, 150) << "the label's text is not shown";
+    const double mx = sx / n, my = sy / n;
+    const double axis =
+        0.5 * std::atan2(2 * (sxy / n - mx * my), (sxx / n - mx * mx) - (syy / n - my * my));
+    EXPECT_LT(std::fabs(axis) * 180 / 3.141592653589793, 8) << "the label is turned";
 }
 
 // The shipped program's standard page, with a closed four-arc cloud drawn: the page's label and
