@@ -462,7 +462,8 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
 // A label tied to a room marker's corner in the shipped program: the marker from the standard
 // page's Rooms section, the label pressed on its lower right corner and dragged out down to the
 // right. The corner takes a tie at any turn; the label reads along the page all the same, not
-// turned the way the drag went.
+// turned the way the drag went. Before that, the marker entry's tip goes when the pointer leaves
+// the program's window.
 TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
 {
     constexpr unsigned kMarkerFill = 0xDCDCDC;
@@ -481,7 +482,41 @@ TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
     GetWindowRect(toolbox, &t);
     GetWindowRect(run.Canvas(), &d);
 
-    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, marks.back())));
+    // The entry's tip, then the pointer out of the program's window: the tip goes with it.
+    const POINT markerEntry = planner::Centre(planner::ToScreen(toolbox, marks.back()));
+    auto shownTip = [&] {
+        struct Search {
+            DWORD pid;
+            HWND tip;
+        } search {run.Process().pid, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) CALLBACK -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (pid == s->pid && IsWindowVisible(window) &&
+                    harness::ClassName(window) == "zr-tooltip")
+                    s->tip = window;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.tip;
+    };
+    EXPECT_TRUE(mainwin::WaitUntil([&] {
+        PointTo(markerEntry.x - 2, markerEntry.y);
+        PointTo(markerEntry.x, markerEntry.y);
+        Sleep(600);
+        return shownTip() != nullptr;
+    })) << "no tip over the marker's entry";
+    RECT w {};
+    GetWindowRect(run.Window(), &w);
+    const bool roomRight = w.right + 40 < GetSystemMetrics(SM_CXSCREEN);
+    PointTo(roomRight ? w.right + 30 : (w.left + w.right) / 2,
+            roomRight ? (w.top + w.bottom) / 2 : w.bottom + 30);
+    EXPECT_TRUE(mainwin::WaitUntil([&] { return shownTip() == nullptr; }))
+        << "the tip stayed after the pointer left the program";
+
+    planner::ClickAt(markerEntry);
     const POINT drop {t.right + 160, d.top + 140};
     PointTo(drop.x - 20, drop.y - 20);
     planner::ClickAt(drop);
