@@ -49,6 +49,32 @@ Ink InkOf(const harness::Capture& c, const RECT& area)
     return ink;
 }
 
+// The program's popup of that title, once shown, or null after the time.
+HWND ShownPopup(const std::string& title)
+{
+    HWND found = nullptr;
+    mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == title) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The text typed over what the Label dialog's text field holds; false (with the field's text
+// said) when it did not arrive.
+::testing::AssertionResult TypeLabelText(HWND dialog, const std::string& text)
+{
+    Sleep(300);
+    HWND edit = planner::MultiLineEdit(dialog);
+    if (!edit) return ::testing::AssertionFailure() << "the Label dialog has no text field";
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, text.c_str());
+    if (mainwin::WaitUntil([&] { return harness::FieldText(edit) == text; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the text field holds " << harness::FieldText(edit);
+}
+
 // A real click in the middle of the popup's button with that text.
 bool ClickIn(HWND popup, const std::string& text)
 {
@@ -316,12 +342,8 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     const POINT drop {(t.right + d.right) / 2, (d.top + d.bottom) / 2};
     PointTo(drop.x - 30, drop.y - 30);
     planner::ClickAt(drop);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(mainwin::WaitUntil([&] {
-        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
-            if (harness::WindowText(w) == "Label") dialog = w;
-        return dialog != nullptr;
-    })) << "the label's dialog did not open";
+    HWND dialog = ShownPopup("Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
     Sleep(500);
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-dialog.bmp"));
@@ -405,19 +427,9 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
     PointTo(tie.x + 10, tie.y + 10);
     PointTo(tie.x, tie.y);
     planner::DragFromTo(tie, aside);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(mainwin::WaitUntil([&] {
-        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
-            if (harness::WindowText(w) == "Label") dialog = w;
-        return dialog != nullptr;
-    })) << "the label's dialog did not open";
-    Sleep(300);
-    HWND edit = planner::MultiLineEdit(dialog);
-    ASSERT_NE(edit, nullptr);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    harness::PostText(edit, "Tied");
-    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Tied"; }))
-        << harness::FieldText(edit);
+    HWND dialog = ShownPopup("Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
+    ASSERT_TRUE(TypeLabelText(dialog, "Tied"));
     HWND leader = planner::ComboRightOf(dialog, "Leader");
     ASSERT_NE(leader, nullptr);
     ASSERT_TRUE(IsWindowEnabled(leader)) << "the label is not tied: its leader cannot be chosen";
@@ -484,24 +496,7 @@ TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
 
     // The entry's tip, then the pointer out of the program's window: the tip goes with it.
     const POINT markerEntry = planner::Centre(planner::ToScreen(toolbox, marks.back()));
-    auto shownTip = [&] {
-        struct Search {
-            DWORD pid;
-            HWND tip;
-        } search {run.Process().pid, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) CALLBACK -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(window, &pid);
-                if (pid == s->pid && IsWindowVisible(window) &&
-                    harness::ClassName(window) == "zr-tooltip")
-                    s->tip = window;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.tip;
-    };
+    auto shownTip = [&] { return harness::WaitForWindow(run.Process(), "zr-tooltip", 0); };
     EXPECT_TRUE(mainwin::WaitUntil([&] {
         PointTo(markerEntry.x - 2, markerEntry.y);
         PointTo(markerEntry.x, markerEntry.y);
@@ -520,12 +515,8 @@ TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
     const POINT drop {t.right + 160, d.top + 140};
     PointTo(drop.x - 20, drop.y - 20);
     planner::ClickAt(drop);
-    HWND room = nullptr;
-    ASSERT_TRUE(mainwin::WaitUntil([&] {
-        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
-            if (harness::WindowText(w) == "Room") room = w;
-        return room != nullptr;
-    })) << "the Room dialog did not open on the marker";
+    HWND room = ShownPopup("Room");
+    ASSERT_NE(room, nullptr) << "the Room dialog did not open on the marker";
     harness::ClickButton(room, "Cancel");
     mainwin::WaitUntil([&] { return !IsWindowVisible(room); });
     run.Focus();
@@ -546,20 +537,9 @@ TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
     PointTo(corner.x + 10, corner.y + 10);
     PointTo(corner.x, corner.y);
     planner::DragFromTo(corner, aside);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(mainwin::WaitUntil([&] {
-        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
-            if (harness::WindowText(w) == "Label") dialog = w;
-        return dialog != nullptr;
-    })) << "the label's dialog did not open";
-    Sleep(300);
-    HWND edit = planner::MultiLineEdit(dialog);
-    ASSERT_NE(edit, nullptr);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    const std::string text = "Hallway with the coat rack";
-    harness::PostText(edit, text.c_str());
-    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == text; }))
-        << harness::FieldText(edit);
+    HWND dialog = ShownPopup("Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
+    ASSERT_TRUE(TypeLabelText(dialog, "Hallway with the coat rack"));
     HWND leader = planner::ComboRightOf(dialog, "Leader");
     ASSERT_NE(leader, nullptr);
     EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is not tied to the marker";
