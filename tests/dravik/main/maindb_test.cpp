@@ -201,6 +201,16 @@ TEST_F(ShippedMainDb, TheCatalogueIsPricedAndDescribed)
                             " +:default \"[^\"]+\" +:german \"[^\"]+\"");
             EXPECT_TRUE(std::regex_search(texts.str(), line)) << description;
         }
+        // The standard objects (lamps, pictures, stairs) are sold by their component rows: the
+        // list prices them from the chosen list when it holds their articles.
+        if (std::string(b.lookup) == "ArticleLookup") {
+            DbPtr standard(DBMSOpenDb((kHome / "std/res/common/db").string().c_str()));
+            ASSERT_NE(standard, nullptr);
+            const DBMSTable* components = DBMSFindTable(standard.get(), "StdComponents");
+            ASSERT_NE(components, nullptr);
+            for (const DBMSTuple* tuple : components->tuples)
+                sold.insert(Str(components, tuple, "article"));
+        }
         for (const DBMSTuple* tuple : priced->tuples)
             EXPECT_TRUE(sold.count(Str(priced, tuple, "article")))
                 << Str(priced, tuple, "article") << " is priced but sold by no row";
