@@ -208,8 +208,18 @@ TEST_F(ShippedMainDb, TheCatalogueIsPricedAndDescribed)
             ASSERT_NE(standard, nullptr);
             const DBMSTable* components = DBMSFindTable(standard.get(), "StdComponents");
             ASSERT_NE(components, nullptr);
-            for (const DBMSTuple* tuple : components->tuples)
-                sold.insert(Str(components, tuple, "article"));
+            // Each one the standard list prices is in the catalogue too, so that every shipped
+            // list prices it in its own currency.
+            const DBMSTable* standardPrices = DBMSFindTable(standard.get(), "pricelist");
+            ASSERT_NE(standardPrices, nullptr);
+            for (const DBMSTuple* tuple : components->tuples) {
+                const std::string article = Str(components, tuple, "article");
+                sold.insert(article);
+                const std::string key = Str(components, tuple, "key");
+                if (DBMSFindTupleByKey(standardPrices, key.c_str()))
+                    EXPECT_NE(DBMSFindTupleByKey(priced, article.c_str()), nullptr)
+                        << key << " " << article << " is priced by the standard list only";
+            }
         }
         for (const DBMSTuple* tuple : priced->tuples)
             EXPECT_TRUE(sold.count(Str(priced, tuple, "article")))
