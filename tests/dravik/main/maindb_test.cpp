@@ -216,9 +216,10 @@ TEST_F(ShippedMainDb, TheCatalogueIsPricedAndDescribed)
                 const std::string article = Str(components, tuple, "article");
                 sold.insert(article);
                 const std::string key = Str(components, tuple, "key");
-                if (DBMSFindTupleByKey(standardPrices, key.c_str()))
+                if (DBMSFindTupleByKey(standardPrices, key.c_str())) {
                     EXPECT_NE(DBMSFindTupleByKey(priced, article.c_str()), nullptr)
                         << key << " " << article << " is priced by the standard list only";
+                }
             }
         }
         for (const DBMSTuple* tuple : priced->tuples)
