@@ -4,8 +4,10 @@
 // for the python3 reference (arcref.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,7 +242,10 @@ TEST_F(SpdArcs, ATypedRadiusAndSweepEndTheArc)
     EXPECT_TRUE(IsSpdInputLocked(0));
     Click(MakePoint(4.3, 2));
     Move(MakePoint(2.5, 2.5));
-    for (int i = 0; i < 8 && GetSpdInputFocus() != 5; i++) Key(9);
+    // The fields shown now: clockwise (4) and the sweep (5).
+    Key(9);
+    EXPECT_EQ(GetSpdInputFocus(), 4);
+    Key(9);
     ASSERT_EQ(GetSpdInputFocus(), 5) << "the sweep can be typed";
     Type("90");
     Key(13);
@@ -453,6 +458,24 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
+    // The shipped sample is this drawing (ZR_WRITE_SPD_ARCS names a file to make it again).
+    SetBinFileMode(1);
+    if (const char* out = std::getenv("ZR_WRITE_SPD_ARCS")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    auto look = [] {
+        std::vector<std::vector<double>> seen;
+        for (Snapper* arc : Placed("ArcR"))
+            seen.push_back({arc->p.x, arc->p.y, arc->rot, R(arc), A1(arc), A2(arc)});
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    const auto drawn = look();
+    ClearDrawing();
+    const std::string shipped = (Home() / "std/samples/arcs.zr").string();
+    ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(look(), drawn);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
