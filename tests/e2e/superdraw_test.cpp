@@ -491,8 +491,7 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     PageRun::Type("1000");
     planner::ClickAt(POINT {e.x + 120, e.y});
     planner::PointTo(e.x + 60, e.y - 60);
-    // The fields shown now: clockwise, then the sweep.
-    planner::Keys({VK_TAB});
+    // The fields shown now: clockwise, current, then the sweep.
     planner::Keys({VK_TAB});
     PageRun::Type("90");
     std::string arc;

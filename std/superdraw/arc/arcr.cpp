@@ -321,6 +321,8 @@ void ArcRMove(Snapper* shape, PointValue p)
             Finish(shape, p);
             return;
         }
+        // Keys typed now go to the first field shown.
+        if (hid) SetSpdInputFocus(kFieldCw);
         const double u = Mod(GetPointAngle(c, p) - shape->rot);
         bool ccw = u > kSpdPi;
         if (IsSpdInputLocked(kFieldCw)) ccw = !IsSpdInputNonZero(kFieldCw);

@@ -242,8 +242,7 @@ TEST_F(SpdArcs, ATypedRadiusAndSweepEndTheArc)
     EXPECT_TRUE(IsSpdInputLocked(0));
     Click(MakePoint(4.3, 2));
     Move(MakePoint(2.5, 2.5));
-    // The fields shown now: clockwise (4) and the sweep (5).
-    Key(9);
+    // The fields shown now: clockwise (4), current, and the sweep (5).
     EXPECT_EQ(GetSpdInputFocus(), 4);
     Key(9);
     ASSERT_EQ(GetSpdInputFocus(), 5) << "the sweep can be typed";
