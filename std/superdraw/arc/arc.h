@@ -2,8 +2,9 @@
 // points, and the placed arc every arc tool leaves behind (ArcR) with its handles. A placed arc's
 // position is its centre; ArcR, ArcA1 and ArcA2 give its radius and its counter-clockwise angles
 // in its own frame. While an arc is drawn, ArcCcw mirrors it about the frame's x axis; the drop
-// folds the mirror into the angles. Double arcs, tangent arcs and the reference arc are not built
-// yet: their page entries are not offered.
+// folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
+// thickness apart, the second inside. Tangent arcs and the reference arc are not built yet: their
+// page entries are not offered.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,12 @@ void ShowArcRInput(Snapper* shape);
 Snap* MakeArcRSnaps(Snap* existing, double radius, double start, double end);
 // The centre snap and the radius handle of a tool that shows a circle while it is drawn.
 Snap* MakeArcCenterRadiusSnaps(Snap* existing, PointValue centre, double radius, double start);
+// The magenta marks of an arc being drawn: a dot, and a vector of the line type.
+void AddArcMarkDot(Graph* graph, PointValue p);
+void AddArcMarkVector(Graph* graph, PointValue a, PointValue b, int32_t lineType);
+// The placed arc's load check (verifyLoad) and load step (loaded), shared by the double arc.
+intptr_t VerifyArcRLoad(Snapper* shape, int32_t version);
+void ArcRLoaded(Snapper* shape);
 // The current toolbox entry started again at the point, unless a new tool already follows.
 void RepeatToolAt(Snapper* shape, PointValue point);
 
@@ -69,6 +76,9 @@ namespace superdraw {
 void InitBasicArc();
 void InitArc();
 void InitArcR();
+void InitArc2();
+void InitArcR2();
+void InitArcR2StretchClass();
 void InitArc3P();
 void InitArcRStretchClass();
 }  // namespace superdraw

@@ -36,7 +36,6 @@ ZR_SOURCE_NAME("std/superdraw/arc/arc3P");
 namespace {
 
 constexpr int32_t kAllTyped = 55;
-const rgb kMagenta = MakeRgb(255, 0, 255);
 
 PointValue P2(const Snapper* s) { return GetPointPropOrZero(s, &spd::Arc3P2); }
 PointValue P3(const Snapper* s) { return GetPointPropOrZero(s, &spd::Arc3P3); }
@@ -67,32 +66,18 @@ struct Arc3PLook {
     bool help;
 };
 
-void MagentaDot(Graph* g, PointValue p)
-{
-    Graph* c = AddGCircle(g, p.x, p.y, ScaleByViewZoom(0.04), &gd::None);
-    SetGraphLineColor(c, kMagenta);
-    SetGraphFillColor(c, kMagenta);
-}
-
-void MagentaVector(Graph* g, PointValue a, PointValue b, int32_t type)
-{
-    Graph* v = AddGVector(g, a.x, a.y, b.x, b.y, &gd::None);
-    SetGraphLineType(v, type);
-    SetGraphLineColor(v, kMagenta);
-    SetGraphLineWidth(v, 18);
-}
-
 Graph* MakeArc3PGraph(const Arc3PLook& k)
 {
     Graph* g = NewGraph();
     if (k.help) {
-        for (PointValue p : {MakePoint(0, 0), k.p2, k.p3}) MagentaDot(g, p);
-        MagentaVector(g, MakePoint(0, 0), k.p2, 2);
-        MagentaVector(g, k.p2, k.p3, 2);
+        for (PointValue p : {MakePoint(0, 0), k.p2, k.p3}) AddArcMarkDot(g, p);
+        AddArcMarkVector(g, MakePoint(0, 0), k.p2, 2);
+        AddArcMarkVector(g, k.p2, k.p3, 2);
         if (k.mark > 0) {
-            SetGraphLineColor(AddGCircle(g, k.p2.x, k.p2.y, k.mark, &gd::None), kMagenta);
-            MagentaVector(g, MakePoint(k.p2.x, k.p2.y - k.mark), MakePoint(k.p2.x, k.p2.y + k.mark),
-                          1);
+            SetGraphLineColor(AddGCircle(g, k.p2.x, k.p2.y, k.mark, &gd::None),
+                              MakeRgb(255, 0, 255));
+            AddArcMarkVector(g, MakePoint(k.p2.x, k.p2.y - k.mark),
+                             MakePoint(k.p2.x, k.p2.y + k.mark), 1);
         }
     }
     // Collinear points give no arc: only the marks show.

@@ -106,21 +106,6 @@ double ArrowSize(const Snapper* shape, double r, double a1, double a2)
     return z;
 }
 
-void MagentaDot(Graph* g, PointValue p)
-{
-    Graph* c = AddGCircle(g, p.x, p.y, ScaleByViewZoom(0.04), &gd::None);
-    SetGraphLineColor(c, kMagenta);
-    SetGraphFillColor(c, kMagenta);
-}
-
-void MagentaVector(Graph* g, PointValue a, PointValue b)
-{
-    Graph* v = AddGVector(g, a.x, a.y, b.x, b.y, &gd::None);
-    SetGraphLineType(v, 2);
-    SetGraphLineColor(v, kMagenta);
-    SetGraphLineWidth(v, 18);
-}
-
 void ArcNode(Graph* g, double r, double a1, double a2, int32_t type, rgb colour, int32_t weight)
 {
     Graph* a = AddGArc(g, 0, 0, r, a1, a2, &gd::None);
@@ -144,15 +129,15 @@ Graph* MakeArcRGraph(const ArcLook& k)
     Graph* g = NewGraph();
     const PointValue c = MakePoint(0, 0);
     if (k.help) {
-        MagentaDot(g, c);
-        MagentaDot(g, k.s);
-        MagentaVector(g, c, k.s);
-        MagentaDot(g, k.e);
-        MagentaVector(g, c, k.e);
+        AddArcMarkDot(g, c);
+        AddArcMarkDot(g, k.s);
+        AddArcMarkVector(g, c, k.s, 2);
+        AddArcMarkDot(g, k.e);
+        AddArcMarkVector(g, c, k.e, 2);
         if (k.state7) {
             const PointValue m = MakePoint(k.e.x, -k.e.y);
-            MagentaDot(g, m);
-            MagentaVector(g, c, m);
+            AddArcMarkDot(g, m);
+            AddArcMarkVector(g, c, m, 2);
             Graph* alt = AddGArc(g, 0, 0, k.r, Mirror(k.a2), Mirror(k.a1), &gd::None);
             SetGraphLineType(alt, 2);
             SetGraphLineColor(alt, kMagenta);
@@ -313,6 +298,7 @@ void ArcRMove(Snapper* shape, PointValue p)
         if (IsSpdInputLocked(kFieldSweep))
             PutRealProp(shape, &spd::ArcA2, kSpdTwoPi - GetSpdInputValue(kFieldSweep));
         SpdReshape(shape);
+        SpdCallVoid(shape, kSpdShowMessage);
         return;
     }
     case kSpdSecondPlaced: {
@@ -333,6 +319,7 @@ void ArcRMove(Snapper* shape, PointValue p)
                 PutRealProp(shape, &spd::ArcA2, kSpdTwoPi - GetSpdInputValue(kFieldSweep));
             SpdReshape(shape);
         }
+        SpdCallVoid(shape, kSpdShowMessage);
         return;
     }
     case kEndStep: {
@@ -400,6 +387,8 @@ void ArcRDrop(Snapper* shape, PointValue p)
     UpPoint(kSpdDrop, shape, p);
 }
 
+}  // namespace
+
 void ArcRLoaded(Snapper* shape)
 {
     if (auto fn = ArcSlot<void (*)(Snapper*)>(kSpdLoaded)) fn(shape);
@@ -408,7 +397,7 @@ void ArcRLoaded(Snapper* shape)
 }
 
 // A damaged radius or angle would draw and save as no number: the arc is not kept.
-intptr_t ArcRVerifyLoad(Snapper* shape, int32_t version)
+intptr_t VerifyArcRLoad(Snapper* shape, int32_t version)
 {
     const double r = Radius(shape);
     if (!std::isfinite(r) || r >= kSpdMaxArcRadius || !std::isfinite(Start(shape)) ||
@@ -417,6 +406,8 @@ intptr_t ArcRVerifyLoad(Snapper* shape, int32_t version)
     auto fn = ArcSlot<intptr_t (*)(Snapper*, int32_t)>(kSpdVerifyLoad);
     return fn ? fn(shape, version) : 1;
 }
+
+namespace {
 
 void ArcRBeginAnimation(Snapper* shape, PointValue offset)
 {
@@ -555,8 +546,8 @@ Graph* ArcRToolboxShape(Snapper* shape)
     SetGraphLineColor(a, GetSurfaceRGB(shape, "LineFace"));
     const PointValue c = MakePoint(0, 0.5);
     const PointValue e = MakePoint(0.5 * std::cos(end), 0.5 + 0.5 * std::sin(end));
-    MagentaVector(g, c, MakePoint(0, 0));
-    MagentaVector(g, c, e);
+    AddArcMarkVector(g, c, MakePoint(0, 0), 2);
+    AddArcMarkVector(g, c, e, 2);
     Dot(g, 0, 0);
     Dot(g, e.x, e.y);
     Dot(g, c.x, c.y);
@@ -666,6 +657,21 @@ void InsertFull(Snapper* obj, PointValue p) { AutoInsertObj(obj, p); }
 
 // ---- Geometry ----
 
+void AddArcMarkDot(Graph* graph, PointValue p)
+{
+    Graph* c = AddGCircle(graph, p.x, p.y, ScaleByViewZoom(0.04), &gd::None);
+    SetGraphLineColor(c, kMagenta);
+    SetGraphFillColor(c, kMagenta);
+}
+
+void AddArcMarkVector(Graph* graph, PointValue a, PointValue b, int32_t lineType)
+{
+    Graph* v = AddGVector(graph, a.x, a.y, b.x, b.y, &gd::None);
+    SetGraphLineType(v, lineType);
+    SetGraphLineColor(v, kMagenta);
+    SetGraphLineWidth(v, 18);
+}
+
 double GetArcSweep(double a, double b) { return Mod(b - a); }
 
 int32_t SweepFromTypedValue(int32_t kind, double value, double radius, double* sweep)
@@ -743,6 +749,7 @@ void AnimateArcR(Snapper* shape, PointValue position, double radius, double star
     PutRealProp(shape, &spd::ArcA1, start);
     PutRealProp(shape, &spd::ArcA2, end);
     SpdReshape(shape);
+    SpdCallVoid(shape, kSpdShowMessage);
 }
 
 void AnimateArcRTyped(Snapper* shape, PointValue position, double radius, double start, double end)
@@ -908,7 +915,7 @@ void superdraw::InitArcR()
     SpdSetSlot(klass, kSpdBeginAnimation, &ArcRBeginAnimation);
     SpdSetSlot(klass, kSpdEndAnimation, &ArcREndAnimation);
     SpdSetSlot(klass, kSpdShowMessage, &ArcRShowMessage);
-    SpdSetSlot(klass, kSpdVerifyLoad, &ArcRVerifyLoad);
+    SpdSetSlot(klass, kSpdVerifyLoad, &VerifyArcRLoad);
     SpdSetSlot(klass, kSpdReshape, &ArcRReshape);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &ArcRFeatureShape);
     SpdSetSlot(klass, kSpdSelectOutline, &ArcRSelectOutline);

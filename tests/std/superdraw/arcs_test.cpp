@@ -360,6 +360,93 @@ TEST_F(SpdArcs, TheSecondClickIsTheEndWhenThePointerTurnsBack)
     EXPECT_NEAR(GetDistance(arc->p, MakePoint(2, 1.7)), R(arc), 1e-9);
 }
 
+// ---- The double arc ----
+
+TEST_F(SpdArcs, ADoubleArcDrawnOutsideKeepsItsOuterRadiusAndItsThickness)
+{
+    const PointValue c = MakePoint(2, 2);
+    auto thick = [](const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); };
+    auto saved = [] { return GetRealPropOrZero(Spd("ArcR2"), &spd::ThickSave); };
+    ASSERT_NE(Choose("ArcR2", c), nullptr);
+    EXPECT_NEAR(thick(Cursor()), GetSpdDefaultThickness(), 1e-12) << "nothing remembered yet";
+    for (PointValue p : {c, MakePoint(3, 2), MakePoint(2.7, 2.7), MakePoint(2, 3)}) {
+        Move(p);
+        Click(p);
+    }
+    EXPECT_EQ(GetShapeState(Cursor()), 13) << "the thickness step";
+    // The pointer 0.2 outside the arc.
+    const PointValue outside = GetPolarPoint(c, kPi / 4, 1.2);
+    Move(outside);
+    Click(outside);
+    std::vector<Snapper*> arcs = Placed("ArcR2");
+    ASSERT_EQ(arcs.size(), 1u);
+    Snapper* arc = arcs[0];
+    EXPECT_NEAR(R(arc), 1.2, 1e-9) << "the outer radius";
+    EXPECT_NEAR(thick(arc), 0.2, 1e-9);
+    EXPECT_FALSE(HasOwnProp(arc, &spd::LeftThick)) << "the second curve inside";
+    EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi / 2, 1e-9);
+    EXPECT_NEAR(saved(), 0.2, 1e-9);
+    // The next double arc starts with it; leaving the tool forgets it.
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_NEAR(thick(Cursor()), 0.2, 1e-9);
+    Leave(MakePoint(5, 5));
+    EXPECT_EQ(saved(), 0);
+    // The bottom handle gives the inner radius; with the radius typed it is that.
+    Click(GetPolarPoint(c, A1(arc) + kPi / 8, 1.2));
+    ASSERT_EQ(GetSelectObj(), arc);
+    const PointValue h = Handle(arc, &zn::bottom);
+    Move(h);
+    Press(h);
+    Release(h);
+    ASSERT_EQ(GetExtendStretchMode(), kSpdStretchFollow);
+    const PointValue to = GetPolarPoint(c, GetMidAngle(A1(arc), A2(arc)), 0.5);
+    Move(to);
+    Click(to);
+    EXPECT_NEAR(R(arc), 0.7, 1e-9);
+    EXPECT_NEAR(thick(arc), 0.2, 1e-12);
+    // Explode: two arcs, the outer and the inner curve.
+    auto explode = SpdObjSlot<intptr_t (*)(Snapper*)>(arc, kSpdExplode);
+    ASSERT_NE(explode, nullptr);
+    explode(arc);
+    FlushDeadpool();
+    EXPECT_TRUE(Placed("ArcR2").empty());
+    std::vector<double> radii;
+    for (Snapper* single : Placed("ArcR")) radii.push_back(R(single));
+    std::sort(radii.begin(), radii.end());
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 0.5, 1e-9);
+    EXPECT_NEAR(radii[1], 0.7, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double r, t;
+        bool kept, gone;
+    };
+    const Case cases[] = {{1, 0.2, true, false},      {39999.99, 0.2, true, false},
+                          {40000, 0.2, false, false}, {0, 0.2, true, true},
+                          {nan, 0.2, false, false},   {1, nan, false, false},
+                          {1, -0.1, false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.r);
+        Snapper* arc = NewSnapper(Spd("ArcR2"), 9);
+        ASSERT_NE(arc, nullptr);
+        AutoInsertObjPlain(arc, MakePoint(1, 1));
+        PutRealProp(arc, &spd::ArcR, k.r);
+        PutRealProp(arc, &spd::thick, k.t);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(arc, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(arc, 500) != 0, k.kept);
+        SpdCallVoid(arc, kSpdLoaded);
+        EXPECT_EQ(IsInDeadpool(arc) != 0, k.gone);
+        FlushDeadpool();
+    }
+    ClearDrawing();
+}
+
 // ---- The placed arc ----
 
 TEST_F(SpdArcs, AnEndHandleSnapsToAQuarterTurn)
