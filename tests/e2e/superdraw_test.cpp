@@ -259,6 +259,9 @@ public:
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
             {"ArcR", "Arc3P"}};
+        // The arcs' section has a second row (the double arc under the first): its first row's
+        // entries are told apart by their captions alone.
+        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
@@ -278,6 +281,7 @@ public:
                 if (first >= end) return false;
                 size_t last = first;
                 while (last + 1 < end && rows[last + 1].first - rows[last].second < 20) last++;
+                if (kFirstCaptionsOnly[s]) last = first;
                 std::vector<std::pair<int, int>> columns =
                     InkColumns(page, rows[first].first, rows[last].second);
                 if (columns.size() != kSections[s].size()) return false;
