@@ -508,9 +508,10 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     Sleep(300);
     planner::Keys({VK_ESCAPE});
     Keep(page.Run().Window(), "arc-by-radius");
-    // An arc through three points passes its second click.
+    // An arc through three points passes its second click (each step at 45 degrees, which the
+    // angle step of 15 keeps).
     page.Pick("Arc3P");
-    const POINT f = page.At(650, 650), g = page.At(750, 580), h = page.At(850, 650);
+    const POINT f = page.At(650, 650), g = page.At(720, 580), h = page.At(790, 650);
     for (POINT q : {f, g}) {
         planner::PointTo(q.x, q.y);
         planner::ClickAt(q);
@@ -892,6 +893,23 @@ TEST(SuperDrawE2E, TheSampleSketchSavedAndOpenedAgainInGerman)
         ASSERT_TRUE(page.Open());
         EXPECT_TRUE(shows(page)) << "the sketch does not show";
         Keep(page.Run().Window(), "sketch-german");
+        // An arc by radius drawn in German: its status line in the user's language.
+        page.Pick("ArcR");
+        const POINT c = page.At(750, 600);
+        for (POINT q : {c, POINT {c.x + 90, c.y}, POINT {c.x + 60, c.y - 60}}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(c.x + 5, c.y - 90);
+        std::string status;
+        EXPECT_TRUE(WaitUntil([&] {
+            status = page.Status("Radius");
+            return status.find("Bogenwinkel") != std::string::npos;
+        })) << status;
+        planner::ClickAt(POINT {c.x + 5, c.y - 90});
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        Keep(page.Run().Window(), "arc-german");
         ASSERT_TRUE(page.SaveAs(saved));
         EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
     }

@@ -1,6 +1,6 @@
 // The mutation test of the precise drawing package's shipped samples: the sketch's lines,
 // polyline, help lines and reference points, the house's double polylines with their corners,
-// the arcs' sample (placed arcs by radius, small, large and full),
+// the arcs' sample (placed arcs by radius, small, large and full, and a double arc),
 // read damaged with the package's classes as the program starts them. The shapes' load steps
 // (old line types, the drawing help's visibility) run on every case.
 #include <filesystem>
@@ -43,7 +43,7 @@ TEST_F(Readers, PreciseDrawingSample)
     InitStdCommonSuperDraw();
     LoadPkg("StdCommonSuperDraw");
     for (const char* name : {"Line", "PolyLine", "HelpLine", "PolyHelpLine", "ReferencePoint",
-                             "PolyReferencePoint", "Line2", "PolyLine2", "ArcR"})
+                             "PolyReferencePoint", "Line2", "PolyLine2", "ArcR", "ArcR2"})
         ASSERT_NE(GetClass("StdCommonSuperDraw", name), nullptr) << name;
     Reports().clear();
     auto reset = [] {

@@ -45,6 +45,10 @@ Snapper* InsertArcR(PointValue centre, double radius, double start, double end, 
 // The same without the drop slot, the drop hooks and the edge insertion (imported drawings).
 Snapper* InsertArcRForImport(PointValue centre, double radius, double start, double end,
                              Snapper* temp);
+// A finished double arc (ArcR2) of the outer radius and the thickness, the second curve inside,
+// inserted as a drop would; null when the geometry is not valid.
+Snapper* InsertArcR2(PointValue centre, double radius, double start, double end, double thickness,
+                     Snapper* temp);
 // One drag step of an arc by radius; nothing outside a drag or when nothing changes.
 void AnimateArcR(Snapper* shape, PointValue position, double radius, double start, double end);
 // The same with the radius typed in field 0 when it is locked.

@@ -390,35 +390,6 @@ intptr_t ArcR2Enter(Snapper* shape, PointValue p, int32_t flag)
     return answer;
 }
 
-// A placed double arc: the outer radius, the second curve inside.
-Snapper* InsertArcR2(PointValue centre, double radius, double start, double end, double thickness,
-                     Snapper* temp)
-{
-    if (!IsArcGeometryValid(radius, start, end) || !std::isfinite(thickness)) return nullptr;
-    SnapperClass* klass = SpdClass("ArcR2");
-    Snapper* arc = klass ? NewSnapper(klass, 9) : nullptr;
-    if (!arc) return nullptr;
-    AutoInsertObj(arc, centre);
-    if (!IsFullyAlive(arc)) return nullptr;
-    if (temp) {
-        FreeProps(arc);
-        CopyProps(arc, temp);
-        RemovePropIfAny(arc, &spd::LeftThick);
-        RemovePropIfAny(arc, &spd::Lock);
-    }
-    FlushGridObj(arc);
-    SetObjPos(arc, centre.x, centre.y);
-    SetObjRot(arc, 0);
-    PutRealProp(arc, &spd::ArcR, radius);
-    PutRealProp(arc, &spd::ArcA1, start);
-    PutRealProp(arc, &spd::ArcA2, end);
-    PutRealProp(arc, &spd::thick, thickness);
-    SpdReshape(arc);
-    PutInGrid(arc);
-    RedrawSnapper(arc, 0);
-    return arc;
-}
-
 // Leaving the window mid-way leaves the double arc drawn so far; Escape leaves nothing.
 void ArcR2Exit(Snapper* shape, PointValue p)
 {
@@ -642,6 +613,34 @@ intptr_t ArcR2StretchTo(Snap* snap, PointValue p)
 }
 
 }  // namespace
+
+Snapper* InsertArcR2(PointValue centre, double radius, double start, double end, double thickness,
+                     Snapper* temp)
+{
+    if (!IsArcGeometryValid(radius, start, end) || !std::isfinite(thickness)) return nullptr;
+    SnapperClass* klass = SpdClass("ArcR2");
+    Snapper* arc = klass ? NewSnapper(klass, 9) : nullptr;
+    if (!arc) return nullptr;
+    AutoInsertObj(arc, centre);
+    if (!IsFullyAlive(arc)) return nullptr;
+    if (temp) {
+        FreeProps(arc);
+        CopyProps(arc, temp);
+        RemovePropIfAny(arc, &spd::LeftThick);
+        RemovePropIfAny(arc, &spd::Lock);
+    }
+    FlushGridObj(arc);
+    SetObjPos(arc, centre.x, centre.y);
+    SetObjRot(arc, 0);
+    PutRealProp(arc, &spd::ArcR, radius);
+    PutRealProp(arc, &spd::ArcA1, start);
+    PutRealProp(arc, &spd::ArcA2, end);
+    PutRealProp(arc, &spd::thick, thickness);
+    SpdReshape(arc);
+    PutInGrid(arc);
+    RedrawSnapper(arc, 0);
+    return arc;
+}
 
 void superdraw::InitArc2()
 {

@@ -532,7 +532,9 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
     InsertArcR(MakePoint(1, 1), 0.75, 0.25, 4, nullptr);
     InsertArcR(MakePoint(3, 2), 2, 5, 1, nullptr);
     InsertArcR(MakePoint(1e3, -2e3), 1e-4, 0, 0, nullptr);
+    InsertArcR2(MakePoint(5, 1), 1.2, 1, 3, 0.2, nullptr);
     ASSERT_EQ(Placed("ArcR").size(), 3u);
+    ASSERT_EQ(Placed("ArcR2").size(), 1u);
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         SetBinFileMode(mode);
@@ -541,6 +543,7 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
         ASSERT_EQ(LoadDrawingFile(first.c_str(), 0), kLoadOk);
         EXPECT_FALSE(HadLoadDamage());
         ASSERT_EQ(Placed("ArcR").size(), 3u);
+        ASSERT_EQ(Placed("ArcR2").size(), 1u);
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
@@ -551,8 +554,10 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
     }
     auto look = [] {
         std::vector<std::vector<double>> seen;
-        for (Snapper* arc : Placed("ArcR"))
-            seen.push_back({arc->p.x, arc->p.y, arc->rot, R(arc), A1(arc), A2(arc)});
+        for (const char* klass : {"ArcR", "ArcR2"})
+            for (Snapper* arc : Placed(klass))
+                seen.push_back({arc->p.x, arc->p.y, arc->rot, R(arc), A1(arc), A2(arc),
+                                GetRealPropOrZero(arc, &spd::thick)});
         std::sort(seen.begin(), seen.end());
         return seen;
     };
