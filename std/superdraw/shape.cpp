@@ -771,9 +771,11 @@ intptr_t SpdShapeKeyPress(Snapper* shape, int32_t key, int32_t down, int32_t shi
                           int32_t alt)
 {
     if (IsSpdInputPanelActive()) return down ? HandleSpdInputKey(key, shift) : 1;
-    auto fn = WallSlot<intptr_t (*)(Snapper*, int32_t, int32_t, int32_t, int32_t, int32_t)>(
-        kSpdKeyCommand);
-    return fn ? fn(shape, key, down, shift, ctrl, alt) : 0;
+    // The kernel's key slot answers nothing: the key was not the panel's.
+    if (auto fn = WallSlot<void (*)(Snapper*, int32_t, int32_t, int32_t, int32_t, int32_t)>(
+            kSpdKeyCommand))
+        fn(shape, key, down, shift, ctrl, alt);
+    return 0;
 }
 
 intptr_t IsSpdShapeToolActive(Snapper* shape, char* reason)

@@ -83,7 +83,7 @@ void SpdScaleChanged(Snapper* obj);
 // ---- Slots the arcs and the closed shapes share ----
 
 // The key slot: while the typed-input panel serves a shape, a key pressed goes to the panel (1
-// when it used it; a release is taken as used); otherwise SpdBasicWall's key slot.
+// when it used it; a release is taken as used); otherwise SpdBasicWall's key slot, and 0.
 intptr_t SpdShapeKeyPress(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
                           int32_t alt);
 // The toolboxSelectActive slot: SpdBasicWall's answer while the View menu shows line-drawing

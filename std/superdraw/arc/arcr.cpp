@@ -569,7 +569,7 @@ intptr_t ArcRBeginStretch(Snap* snap, PointValue p)
     Snapper* arc = snap ? snap->obj : nullptr;
     if (!arc) return 0;
     if (CountConnects(arc) > 0) return CallExtend(kSnapBeginStretch, snap, p);
-    const intptr_t answer = CallExtend(kSnapBeginStretch, snap, p);
+    const intptr_t answer = BeginSpdShapeStretch(snap, p);
     const EnumSym name = GetSnapName(snap);
     if (name == &zn::right || name == &zn::left) {
         EnableSpdInput(kFieldRadius);
@@ -583,8 +583,6 @@ intptr_t ArcRBeginStretch(Snap* snap, PointValue p)
         DisableSpdInputRange(0, 5);
         EnableSpdInput(kFieldSnapTo);
     }
-    RedrawSnapper(arc, 1);
-    SpdRegrid(arc);
     return answer;
 }
 

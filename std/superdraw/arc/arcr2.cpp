@@ -572,13 +572,11 @@ intptr_t ArcR2BeginStretch(Snap* snap, PointValue p)
 {
     Snapper* arc = snap ? snap->obj : nullptr;
     if (!arc) return 0;
-    const intptr_t answer = CallExtend(kSnapBeginStretch, snap, p);
+    const intptr_t answer = BeginSpdShapeStretch(snap, p);
     if (CountConnects(arc) > 0) return answer;
     const EnumSym name = GetSnapName(snap);
     if (name == &zn::top || name == &zn::bottom) DisableSpdInput(kFieldSweep);
     if (name == &zn::center) DisableSpdInputRange(0, kFieldSweep);
-    RedrawSnapper(arc, 1);
-    SpdRegrid(arc);
     return answer;
 }
 

@@ -18,6 +18,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
 #include "std/superdraw/arc/arc.h"
@@ -484,6 +485,38 @@ TEST_F(SpdArcs, AnEndHandleSnapsToAQuarterTurn)
     Click(GetPolarPoint(c, GetMidAngle(A1(arc), A2(arc)), 1.5));
     EXPECT_NEAR(R(arc), 1.5, 1e-9);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The slots the arcs share with the closed shapes: picked from the page and shown only while the
+// View menu shows line-drawing parts; a key goes to the typed-input panel while it serves a shape.
+TEST_F(SpdArcs, TheSharedSlotsFollowTheLineDrawingParts)
+{
+    Snapper* arc = InsertArcR(MakePoint(2, 2), 1, 0, 1, nullptr);
+    ASSERT_NE(arc, nullptr);
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        SetLineDrawingPartsVisible(on);
+        EXPECT_EQ(IsSpdShapeToolActive(arc, nullptr) != 0, on == 1);
+        PutZVisible(arc, 1 - on);
+        UpdateLinePartsVisibility(arc);
+        EXPECT_EQ(IsZVisible(arc) != 0, on == 1);
+        // The arc's own visibility slot does the same.
+        PutZVisible(arc, 1 - on);
+        SpdCallVoid(arc, kSpdDrawingTypeChanged);
+        EXPECT_EQ(IsZVisible(arc) != 0, on == 1);
+    }
+    SetLineDrawingPartsVisible(1);
+    // Typed while the panel serves a tool, a digit is the panel's; without it the key is not.
+    ASSERT_NE(Choose("ArcR", MakePoint(4, 4)), nullptr);
+    Click(MakePoint(4, 4));
+    Move(MakePoint(5, 4));
+    ASSERT_TRUE(IsSpdInputPanelActive());
+    EXPECT_EQ(SpdShapeKeyPress(Cursor(), '3', 1, 0, 0, 0), 1);
+    EXPECT_TRUE(IsSpdInputLocked(0));
+    EXPECT_EQ(SpdShapeKeyPress(Cursor(), '3', 0, 0, 0, 0), 1) << "a release is the panel's too";
+    Leave(MakePoint(6, 6));
+    EXPECT_FALSE(IsSpdInputPanelActive());
+    EXPECT_EQ(SpdShapeKeyPress(arc, '3', 1, 0, 0, 0), 0);
 }
 
 // Radii of no arc go at the load, radii out of reach and damaged values are refused.
