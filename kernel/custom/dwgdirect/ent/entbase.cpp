@@ -1,0 +1,223 @@
+// The entity core of the exchange model (see entbase.h).
+#include "kernel/custom/dwgdirect/ent/entbase.h"
+
+#include <cstdlib>
+
+#include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/root.h"
+
+int32_t NormalizeLineweight(int32_t code)
+{
+    static const int32_t kCodes[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50, 53,
+                                     60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2};
+    for (int32_t c : kCodes) {
+        if (c == code) return code;
+    }
+    return -3;
+}
+
+CEntBase::CEntBase(CBasic* o) : CBasic(o->GetRoot(), 0), owner(o) { }
+
+CEntBase::CEntBase(CBasic* o, DwgHandle h) : CBasic(o->GetRoot(), h), owner(o) { }
+
+CEntBase::CEntBase(const CEntBase& s, CBasic* o, DwgHandle h)
+    : CBasic(o->GetRoot(), h),
+      owner(o),
+      color(s.color),
+      linetypeScale(s.linetypeScale),
+      lineweight(s.lineweight),
+      visible(s.visible)
+{
+    layer.Set(root, s.layer.GetHandle());
+    linetype.Set(root, s.linetype.GetHandle());
+}
+
+CEntBase::CEntBase(DwgHandle l, DwgHandle lt, CBasic* o, DwgHandle h)
+    : CBasic(o->GetRoot(), h), owner(o), color(CColor::LAYER, 0, 0)
+{
+    layer.Set(root, l);
+    linetype.Set(root, lt);
+}
+
+CEntBase::CEntBase(const velkdwg::EntityRecord& r, CBasic* o)
+    : CBasic(o->GetRoot(), r.handle),
+      owner(o),
+      color(CColor::FromRecord(r.color)),
+      linetypeScale(r.lineTypeScale),
+      lineweight(NormalizeLineweight(r.lineWeight)),
+      visible(r.flags & 1)
+{
+    layer.Set(root, r.layer);
+    linetype.Set(root, r.lineType);
+}
+
+CEntBase::~CEntBase()
+{
+    linetype.Set(nullptr, 0);
+    layer.Set(nullptr, 0);
+}
+
+uint32_t CEntBase::GetMemSize() const { return sizeof(CEntBase); }
+
+void CEntBase::Load()
+{
+    CBasic::Load();
+    BinGetShort();
+    layer.Load(root);
+    linetype.Load(root);
+    color.Load();
+    int32_t weight = int8_t(BinGetByte());
+    if (weight < -3) weight = uint8_t(weight);
+    lineweight = weight;
+    linetypeScale = BinGetReal();
+    visible = BinGetFlag();
+}
+
+void CEntBase::Save() const
+{
+    CBasic::Save();
+    BinPutShort(1);
+    layer.Save();
+    linetype.Save();
+    color.Save();
+    BinPutByte(uint8_t(lineweight));
+    BinPutReal(linetypeScale);
+    BinPutFlag(visible);
+}
+
+void CEntBase::Release()
+{
+    // The last reference: the entity leaves its block, which no longer deletes it.
+    if (refCount == 1 && owner && owner->GetType() == kDwgBlock)
+        static_cast<CBlock*>(owner)->RemoveEntity(this);
+    ReleaseCount();
+}
+
+void CEntBase::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    (*handles)[layer.GetHandle()] = 1;
+    if (const CBasic* l = layer.Get(); l && l->GetType() == kDwgLayer) {
+        const CLayer* lay = static_cast<const CLayer*>(l);
+        if (!lay->GetLineTypeRef().IsNull()) (*handles)[lay->GetLineTypeRef().GetHandle()] = 1;
+    }
+    (*handles)[linetype.GetHandle()] = 1;
+}
+
+void CEntBase::FillRecord(velkdwg::EntityRecord* r, velkdwg::ExportContext* context) const
+{
+    r->handle = handle;
+    r->layer = layer.GetHandle();
+    r->lineType = linetype.GetHandle();
+    r->color = color.ToRecordColor();
+    r->lineWeight = lineweight;
+    r->flags = visible ? 1 : 0;
+    r->lineTypeScale = linetypeScale;
+    r->context = context;
+}
+
+// ---- CInsertInfo ----
+
+CInsertInfo::CInsertInfo(CBasic* entity, Snapper* s) : modelspaceSnapper(s)
+{
+    if (entity) entRef.Set(entity->GetRoot(), entity->GetHandle());
+}
+
+CInsertInfo::CInsertInfo(CBasic* entity, Snapper* s, const CPoint2D& p, const CPoint2D& off,
+                         double sc, double rot)
+    : modelspaceSnapper(s), mainP(p), mainOff(off), mainRot(rot), scale(sc)
+{
+    if (entity) entRef.Set(entity->GetRoot(), entity->GetHandle());
+}
+
+void CInsertInfo::Load(CRoot* root)
+{
+    BinGetShort();
+    entRef.Load(root);
+    auto point = [] {
+        double x = BinGetReal();
+        return CPoint2D(x, BinGetReal());
+    };
+    insP = point();
+    mainP = point();
+    mainOff = point();
+    mainRot = BinGetReal();
+    localRot = BinGetReal();
+    localOff = point();
+    scale = BinGetReal();
+    validInsP = BinGetFlag();
+}
+
+void CInsertInfo::Save() const
+{
+    BinPutShort(1);
+    entRef.Save();
+    for (const CPoint2D* p : {&insP, &mainP, &mainOff}) {
+        BinPutReal(p->x);
+        BinPutReal(p->y);
+    }
+    BinPutReal(mainRot);
+    BinPutReal(localRot);
+    BinPutReal(localOff.x);
+    BinPutReal(localOff.y);
+    BinPutReal(scale);
+    BinPutFlag(validInsP);
+}
+
+// ---- The factory ----
+
+namespace {
+
+typedef CEntBase* (*CreateByTypeFn)(CBasic* owner);
+typedef CEntBase* (*CreateFromRecordFn)(const velkdwg::EntityRecord* record, CBasic* owner);
+
+struct EntClass {
+    int32_t type;
+    int32_t code;
+    CreateByTypeFn byType;
+    CreateFromRecordFn fromRecord;
+};
+
+template <class T, class R> EntClass Entry(int32_t type, int32_t code)
+{
+    return {type, code, [](CBasic* o) -> CEntBase* { return new T(o); },
+            [](const velkdwg::EntityRecord* r, CBasic* o) -> CEntBase* {
+                return new T(*static_cast<const R*>(r), o);
+            }};
+}
+
+struct Factory {
+    std::map<int32_t, CreateByTypeFn> byType;
+    std::map<int32_t, CreateFromRecordFn> fromRecord;
+};
+
+Factory& Tables()
+{
+    static Factory f = [] {
+        Factory made;
+        const EntClass classes[] = {
+            Entry<CEntLine, velkdwg::LineRecord>(kDwgEntLine, velkdwg::kRecLine)};
+        for (const EntClass& c : classes) {
+            made.byType[c.type] = c.byType;
+            made.fromRecord[c.code] = c.fromRecord;
+        }
+        return made;
+    }();
+    return f;
+}
+
+}  // namespace
+
+CEntBase* CreateEntByType(int16_t type, CBasic* owner)
+{
+    auto it = Tables().byType.find(type);
+    return it == Tables().byType.end() ? nullptr : it->second(owner);
+}
+
+CEntBase* CreateEntFromRecord(int32_t code, const velkdwg::EntityRecord* record, CBasic* owner)
+{
+    if (!record || record->kind != code) return nullptr;
+    auto it = Tables().fromRecord.find(code);
+    return it == Tables().fromRecord.end() ? nullptr : it->second(record, owner);
+}

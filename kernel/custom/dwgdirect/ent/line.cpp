@@ -1,0 +1,70 @@
+// The line entity of the exchange model (see line.h).
+#include "kernel/custom/dwgdirect/ent/line.h"
+
+#include "kernel/basic/iobuf.h"
+
+namespace {
+
+void PutPoint(const CPoint3D& p)
+{
+    BinPutReal(p.x);
+    BinPutReal(p.y);
+    BinPutReal(p.z);
+}
+
+CPoint3D GetPoint()
+{
+    double x = BinGetReal();
+    double y = BinGetReal();
+    return CPoint3D(x, y, BinGetReal());
+}
+
+}  // namespace
+
+CEntLine::CEntLine(const CPoint3D& s, const CPoint3D& e, DwgHandle l, DwgHandle lt, CBasic* o,
+                   DwgHandle h)
+    : CEntBase(l, lt, o, h), start(s), end(e), normal(0, 0, 1)
+{
+}
+
+CEntLine::CEntLine(const velkdwg::LineRecord& r, CBasic* o)
+    : CEntBase(r, o),
+      start(r.start.x, r.start.y, r.start.z),
+      end(r.end.x, r.end.y, r.end.z),
+      normal(r.normal.x, r.normal.y, r.normal.z),
+      thickness(r.thickness)
+{
+}
+
+void CEntLine::Load()
+{
+    CEntBase::Load();
+    BinGetShort();
+    start = GetPoint();
+    end = GetPoint();
+    normal = GetPoint();
+    thickness = BinGetReal();
+}
+
+void CEntLine::Save() const
+{
+    CEntBase::Save();
+    BinPutShort(1);
+    PutPoint(start);
+    PutPoint(end);
+    PutPoint(normal);
+    BinPutReal(thickness);
+}
+
+CEntBase* CEntLine::Clone(CBasic* o, DwgHandle h) const { return new CEntLine(*this, o, h); }
+
+velkdwg::EntityRecord* CEntLine::MakeExchangeRecord(velkdwg::ExportContext* context) const
+{
+    auto* r = new velkdwg::LineRecord;
+    FillRecord(r, context);
+    r->start = {start.x, start.y, start.z};
+    r->end = {end.x, end.y, end.z};
+    r->normal = {normal.x, normal.y, normal.z};
+    r->thickness = thickness;
+    return r;
+}
