@@ -98,9 +98,9 @@ CColor::CColor(int32_t k, rgb word, int32_t index)
     }
 }
 
-CColor::CColor(int red, int green, int blue) : kind(RGB)
+CColor CColor::Rgb(int red, int green, int blue)
 {
-    value[0] = uint8_t(red), value[1] = uint8_t(green), value[2] = uint8_t(blue);
+    return CColor(RGB, MakeRgb(red, green, blue) & 0xFFFFFF, 0);
 }
 
 CColor::CColor(rgb word) : CColor(RGB, word, 0) { }

@@ -24,7 +24,7 @@ public:
 
     CColor() : kind(INDEX) { SetIndex(7); }
     CColor(int32_t kind, rgb word, int32_t index);
-    CColor(int red, int green, int blue);
+    static CColor Rgb(int red, int green, int blue);
     explicit CColor(rgb word);
     static CColor Index(int32_t index) { return CColor(INDEX, 0, index); }
 

@@ -82,7 +82,7 @@ void CNamedBasic::SetName(const char* text)
 
 void CNamedBasic::CutAnonymousSuffix()
 {
-    if (!name || name[0] != '*') return;
+    if (!name || name[0] != '*' || !name[1]) return;
     for (size_t i = 2; name[i]; i++) {
         if (name[i] >= '0' && name[i] <= '9') {
             name[i] = 0;
