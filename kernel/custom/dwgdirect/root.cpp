@@ -8,6 +8,7 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 
 namespace {
@@ -626,6 +627,40 @@ bool CRoot::LoadAsBlock(const velkdwg::RootRecord& rec, CBlock** out, double sc,
     blockIndexValid = false;
     if (*out && file) blockFiles[(*out)->GetHandle()] = *file;
     return *out != nullptr;
+}
+
+CEntBlockRef* CRoot::InsertRecordTree(const velkdwg::RootRecord& rec, double sc,
+                                      const DwgFileIdentity* file)
+{
+    CBlock* block = nullptr;
+    if (!LoadAsBlock(rec, &block, sc, file) || !block) return nullptr;
+    if (!GetModelSpace()) EnsureDefaults();
+    const CPoint3D ax(rec.axisX.x, rec.axisX.y, rec.axisX.z),
+        ay(rec.axisY.x, rec.axisY.y, rec.axisY.z);
+    const CPoint3D normal(ax.y * ay.z - ax.z * ay.y, ax.z * ay.x - ax.x * ay.z,
+                          ax.x * ay.y - ax.y * ay.x);
+    // The frame of the two axes maps (1, 0, 0) onto the first axis: its angle in that plane.
+    const double rotation = -std::atan2(ax.y, ax.x);
+    CLayer* layer = FindLayer("0");
+    CLineType* cont = FindLineType("Continuous");
+    auto* ref = new CEntBlockRef(block->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), normal,
+                                 rotation, layer ? layer->GetHandle() : 0,
+                                 cont ? cont->GetHandle() : 0, GetModelSpace(), NewHandle());
+    GetModelSpace()->AddEntity(ref);
+    return ref;
+}
+
+CEntBlockRef* CRoot::AddBlockReference(CBlock* owner, DwgHandle block)
+{
+    if (!owner) return nullptr;
+    CLayer* layer = FindLayer("0");
+    CLineType* cont = FindLineType("Continuous");
+    auto* ref = new CEntBlockRef(block, CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
+                                 layer ? layer->GetHandle() : 0, cont ? cont->GetHandle() : 0,
+                                 GetModelSpace() ? static_cast<CBasic*>(GetModelSpace()) : owner,
+                                 NewHandle());
+    owner->AddEntity(ref);
+    return ref;
 }
 
 velkdwg::RootRecord* CRoot::MakeRecordTree(const DwgExportParams& params) const

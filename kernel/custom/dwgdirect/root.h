@@ -21,6 +21,7 @@
 
 class CInsertInfo;
 class CEntBase;
+class CEntBlockRef;
 
 // Which file a drawing was read from, so that a block is reused for that file only.
 struct DwgFileIdentity {
@@ -114,6 +115,11 @@ public:
     // the same name may serve again. False when the tree gives no block.
     bool LoadAsBlock(const velkdwg::RootRecord& record, CBlock** block, double scale,
                      const DwgFileIdentity* file = nullptr);
+    // LoadAsBlock, then an insert of that block into the model space, placed by the drawing's
+    // axes. Null when the tree gives no block.
+    CEntBlockRef* InsertRecordTree(const velkdwg::RootRecord& record, double scale,
+                                   const DwgFileIdentity* file = nullptr);
+    CEntBlockRef* AddBlockReference(CBlock* owner, DwgHandle block);
     DwgHandle Merge(CRoot& other);
     DwgHandle MergeRoot(CRoot& other);
     // The tree for an export, or null when it could not be built whole (the caller writes

@@ -3,46 +3,26 @@
 // record tree both ways and the entity factory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
-#include "kernel/basic/devmode.h"
-#include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
+#include "tests/custom/dwgdirect/fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// The damaged models' stream reports and console lines go to a folder that does not exist:
-// writing them is not what is tested here.
-class QuietLogs : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string none = (std::filesystem::temp_directory_path() /
-                                  ("zr-dwgmodel-no-log-" + std::to_string(_getpid())))
-                                     .string();
-        SetErrorLogDir(none.c_str());
-        ZrSetConsoleLogDir(none.c_str());
-        // A user's run: the console lines have no developer's folder to go to.
-        SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
-        ResetRunMode();
-    }
-    void TearDown() override
-    {
-        SetErrorLogDir(nullptr);
-        ZrSetConsoleLogDir(nullptr);
-        SetDeveloperEnvSource(nullptr);
-        ResetRunMode();
-    }
-};
 class DwgColor : public QuietLogs { };
 class DwgModel : public QuietLogs { };
 class DwgRecordTree : public QuietLogs { };
@@ -338,6 +318,11 @@ void Blocks(CRoot& root)
         x += 1;
     }
     AddLine(root, root.GetModelSpace(), 0, 0, 5, 5);
+    auto* grid = new CEntBlockRef(block->GetHandle(), CPoint3D(10, 20, 0), CPoint3D(2, 2, 1),
+                                  CPoint3D(0, 0, 1), 0.5, root.FindLayer("0")->GetHandle(), 0,
+                                  root.GetModelSpace(), root.NewHandle());
+    grid->rowCount = 3, grid->colCount = 2, grid->rowSpacing = 10, grid->colSpacing = 5;
+    root.GetModelSpace()->AddEntity(grid);
 }
 
 void Dictionaries(CRoot& root)
@@ -384,7 +369,7 @@ TEST_F(DwgModel, StoredFormRoundTripsInBothStreamModes)
             const std::string first = SaveRoot(root, mode);
             std::string message;
             std::unique_ptr<CRoot> back = LoadRoot(first, mode, &message);
-            ASSERT_NE(back, nullptr) << message;
+            ASSERT_NE(back, nullptr) << message << " " << (BinLastError() ? BinLastError() : "");
             EXPECT_EQ(SaveRoot(*back, mode), first);
             EXPECT_EQ(back->GetHandleCount(), root.GetHandleCount() + 1);  // and the root itself
         }
@@ -437,6 +422,46 @@ TEST_F(DwgModel, StoredFieldsComeBack)
         EXPECT_DOUBLE_EQ(static_cast<CEntLine*>(e)->end.x, i + 1);
         i++;
     }
+}
+
+// A root for the tests' reader of the stored form (dwg_model.py), with the listing it must give.
+TEST_F(DwgModel, StoredRootForTheReader)
+{
+    CRoot root;
+    InsertInfos(root);
+    delete root.RemoveLayer("Lit");  // surfaces have a reader of their own
+    auto* top = new CDictionary(&root);
+    root.SetDictionary(top);
+    top->AddNode("EMPTY", nullptr);
+    const std::filesystem::path dir = std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "dwgdirect";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "root.bin", std::ios::binary) << SaveRoot(root, 1);
+    std::ofstream list(dir / "root.txt");
+    auto names = [&](const char* table, const auto& rows) {
+        std::vector<std::string> n;
+        for (const auto& [k, row] : rows) n.push_back(row->GetName());
+        std::sort(n.begin(), n.end());
+        list << table << ": ";
+        for (size_t i = 0; i < n.size(); i++) list << (i ? ", " : "") << n[i];
+        list << "\n";
+    };
+    names("styles", root.GetTextStyles());
+    names("linetypes", root.GetLineTypes());
+    names("layers", root.GetLayers());
+    names("regapps", root.GetRegApps());
+    std::map<std::string, const CBlock*> blocks;
+    for (const auto& [h, b] : root.GetBlocks()) blocks[b->GetName()] = b;
+    for (const auto& [name, b] : blocks) {
+        std::map<std::string, int> kinds;
+        for (const auto& [h, e] : b->GetEntities()) kinds[GetTypeName(e)]++;
+        list << "block " << name << ": ";
+        int i = 0;
+        for (const auto& [k, n] : kinds) list << (i++ ? ", " : "") << k << " " << n;
+        list << "\n";
+    }
+    list << "insert infos: " << root.GetInsertInfos().size() << "\n";
+    EXPECT_TRUE(list.good());
+    EXPECT_EQ(root.GetModelSpace()->GetEntities().size(), 2u);
 }
 
 // ---- Damaged stored models ----
@@ -521,7 +546,7 @@ TEST_F(DwgModel, MergeRootFollowsRenumberedTargets)
     (void)last;
     const size_t before = target.GetModelSpace()->GetEntities().size();
     const DwgHandle result = target.MergeRoot(other);
-    EXPECT_EQ(target.GetModelSpace()->GetEntities().size(), before + 3);
+    EXPECT_EQ(target.GetModelSpace()->GetEntities().size(), before + 4);
     ASSERT_NE(target.FindByHandle(result), nullptr);
     // Names known here keep this root's rows; new rows come with fresh handles and their
     // references point at this root's objects.
@@ -708,7 +733,7 @@ TEST_F(DwgEntities, FactoryIdsAndCodes)
     struct Case {
         int16_t type;
         int32_t expected;  // 0: no entity
-    } byType[] = {{104, 104}, {132, 0}, {100, 0}, {135, 0}, {-1, 0}};
+    } byType[] = {{104, 104}, {101, 101}, {132, 0}, {100, 0}, {135, 0}, {-1, 0}};
     for (const Case& c : byType) {
         std::unique_ptr<CEntBase> e(CreateEntByType(c.type, ms));
         EXPECT_EQ(e ? e->GetType() : 0, c.expected) << c.type;
@@ -716,11 +741,16 @@ TEST_F(DwgEntities, FactoryIdsAndCodes)
     struct CodeCase {
         int32_t code;
         int32_t expected;
-    } byCode[] = {{velkdwg::kRecLine, 104}, {116, 0}, {132, 0}};
+    } byCode[] = {{velkdwg::kRecLine, 104}, {velkdwg::kRecBlockRef, 101}, {116, 0}, {132, 0}};
     for (const CodeCase& c : byCode) {
-        velkdwg::LineRecord line;
-        line.kind = c.code;
-        std::unique_ptr<CEntBase> e(CreateEntFromRecord(c.code, &line, ms));
+        std::unique_ptr<velkdwg::EntityRecord> record;
+        if (c.code == velkdwg::kRecLine)
+            record = std::make_unique<velkdwg::LineRecord>();
+        else if (c.code == velkdwg::kRecBlockRef)
+            record = std::make_unique<velkdwg::BlockRefRecord>();
+        else
+            record = std::make_unique<velkdwg::EntityRecord>(c.code);
+        std::unique_ptr<CEntBase> e(CreateEntFromRecord(c.code, record.get(), ms));
         EXPECT_EQ(e ? e->GetType() : 0, c.expected) << c.code;
     }
 }

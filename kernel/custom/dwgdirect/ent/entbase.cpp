@@ -5,6 +5,7 @@
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
 
@@ -197,6 +198,7 @@ Factory& Tables()
     static Factory f = [] {
         Factory made;
         const EntClass classes[] = {
+            Entry<CEntBlockRef, velkdwg::BlockRefRecord>(kDwgEntBlockRef, velkdwg::kRecBlockRef),
             Entry<CEntLine, velkdwg::LineRecord>(kDwgEntLine, velkdwg::kRecLine)};
         for (const EntClass& c : classes) {
             made.byType[c.type] = c.byType;

@@ -1,0 +1,195 @@
+// The insert of the exchange model (see blockref.h).
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+
+#include <cmath>
+#include <set>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
+#include "kernel/custom/dwgdirect/root.h"
+
+namespace {
+
+void PutPoint(const CPoint3D& p)
+{
+    BinPutReal(p.x);
+    BinPutReal(p.y);
+    BinPutReal(p.z);
+}
+
+CPoint3D GetPoint()
+{
+    double x = BinGetReal();
+    double y = BinGetReal();
+    return CPoint3D(x, y, BinGetReal());
+}
+
+CPoint3D FromRec(const velkdwg::Point3& p) { return CPoint3D(p.x, p.y, p.z); }
+velkdwg::Point3 ToRec(const CPoint3D& p) { return {p.x, p.y, p.z}; }
+
+// The blocks whose handles are being collected: ends the walk through nested inserts.
+std::set<DwgHandle>& CollectingBlocks()
+{
+    static std::set<DwgHandle> blocks;
+    return blocks;
+}
+
+}  // namespace
+
+CEntBlockRef::CEntBlockRef(DwgHandle b, const CPoint3D& p, const CPoint3D& s, const CPoint3D& n,
+                           double r, DwgHandle l, DwgHandle lt, CBasic* o, DwgHandle h)
+    : CEntBase(l, lt, o, h), position(p), scale(s), normal(n), rotation(r)
+{
+    block.Set(root, b);
+}
+
+CEntBlockRef::CEntBlockRef(const velkdwg::BlockRefRecord& r, CBasic* o)
+    : CEntBase(r, o),
+      position(FromRec(r.position)),
+      scale(FromRec(r.scale)),
+      normal(FromRec(r.normal)),
+      rotation(r.rotation),
+      rowCount(int16_t(r.rows)),
+      colCount(int16_t(r.columns)),
+      rowSpacing(r.rowSpacing),
+      colSpacing(r.columnSpacing)
+{
+    block.Set(root, r.block);
+}
+
+CEntBlockRef::CEntBlockRef(const CEntBlockRef& s, CBasic* o, DwgHandle h)
+    : CEntBase(s, o, h),
+      position(s.position),
+      scale(s.scale),
+      normal(s.normal),
+      rotation(s.rotation),
+      rowCount(s.rowCount),
+      colCount(s.colCount),
+      rowSpacing(s.rowSpacing),
+      colSpacing(s.colSpacing)
+{
+    block.Set(root, s.block.GetHandle());
+}
+
+CEntBlockRef::~CEntBlockRef()
+{
+    delete transform;
+    block.Set(nullptr, 0);
+}
+
+void CEntBlockRef::Load()
+{
+    CEntBase::Load();
+    BinGetShort();
+    block.Load(root);
+    position = GetPoint();
+    scale = GetPoint();
+    normal = GetPoint();
+    rotation = BinGetReal();
+    rowCount = BinGetShort();
+    colCount = BinGetShort();
+    rowSpacing = BinGetReal();
+    colSpacing = BinGetReal();
+    // Attribute values are not read by this version: a stored one could not be skipped.
+    if (BinGetInt() != 0) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+}
+
+void CEntBlockRef::Save() const
+{
+    CEntBase::Save();
+    BinPutShort(1);
+    block.Save();
+    PutPoint(position);
+    PutPoint(scale);
+    PutPoint(normal);
+    BinPutReal(rotation);
+    BinPutShort(rowCount);
+    BinPutShort(colCount);
+    BinPutReal(rowSpacing);
+    BinPutReal(colSpacing);
+    BinPutInt(0);
+}
+
+CEntBase* CEntBlockRef::Clone(CBasic* o, DwgHandle h) const
+{
+    return new CEntBlockRef(*this, o, h);
+}
+
+velkdwg::EntityRecord* CEntBlockRef::MakeExchangeRecord(velkdwg::ExportContext* context) const
+{
+    auto* r = new velkdwg::BlockRefRecord;
+    FillRecord(r, context);
+    r->block = block.GetHandle();
+    r->position = ToRec(position);
+    r->scale = ToRec(scale);
+    r->rotation = rotation;
+    r->normal = ToRec(normal);
+    r->rows = rowCount;
+    r->columns = colCount;
+    r->rowSpacing = rowSpacing;
+    r->columnSpacing = colSpacing;
+    if (transform) {
+        r->transform = new double[12];
+        for (int i = 0; i < 12; i++) r->transform[i] = transform->m[i];
+    }
+    return r;
+}
+
+void CEntBlockRef::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    CBlock* b = GetBlock();
+    if (!b || CollectingBlocks().count(b->GetHandle())) return;
+    CollectingBlocks().insert(b->GetHandle());
+    (*handles)[b->GetHandle()] = 1;
+    for (const auto& [h, e] : b->GetEntities()) e->CollectHandles(handles);
+    CollectingBlocks().erase(b->GetHandle());
+}
+
+CBlock* CEntBlockRef::GetBlock() const
+{
+    CBasic* b = block.Get();
+    return b && b->GetType() == kDwgBlock ? static_cast<CBlock*>(b) : nullptr;
+}
+
+void CEntBlockRef::SetTransform(const CMatrix4x3& m)
+{
+    delete transform;
+    transform = new CMatrix4x3(m);
+}
+
+CMatrix4x3 CEntBlockRef::GetInsertMatrix() const
+{
+    CPoint3D base;
+    if (CBlock* b = GetBlock()) base = b->GetOrigin();
+    const CMatrix4x3 toBase(CPoint3D(1, 1, 1), CPoint3D(-base.x, -base.y, -base.z));
+    const CMatrix4x3 scaling(scale, CPoint3D(0, 0, 0));
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    const CMatrix4x3 turn(CPoint3D(c, s, 0), CPoint3D(-s, c, 0), CPoint3D(0, 0, 1),
+                          CPoint3D(0, 0, 0));
+    CMatrix4x3 ocs = MakeOcsMatrix(normal);
+    ocs.SetTranslation(position);
+    return toBase * scaling * turn * ocs;
+}
+
+void CEntBlockRef::ForEachCell(const std::function<bool(const CPoint3D& offset)>& visit) const
+{
+    // A scale of (nearly) zero gives no cell offset rather than a division by it.
+    auto offset = [](int32_t n, double spacing, double s) {
+        return std::fabs(s) < 1e-10 ? 0.0 : n * spacing / s;
+    };
+    int32_t cells = 0;
+    for (int32_t i = 0; i < rowCount; i++) {
+        for (int32_t j = 0; j < colCount; j++) {
+            if (cells++ == kMaxCells) {
+                zprintf("CEntBlockRef: grid of %d x %d cut at %d cells\n", rowCount, colCount,
+                        kMaxCells);
+                return;
+            }
+            if (!visit(CPoint3D(offset(j, colSpacing, scale.x), offset(i, rowSpacing, scale.y), 0)))
+                return;
+        }
+    }
+}

@@ -1,0 +1,56 @@
+// The insert of the exchange model: places a whole block of the same root, moved, scaled,
+// rotated and tilted, optionally as a grid of rows and columns (MINSERT). Attribute values join
+// with the attribute classes; until then an insert carries none.
+#pragma once
+
+#include <functional>
+
+#include "kernel/basic/point3d.h"
+#include "kernel/custom/dwgdirect/ent/entbase.h"
+
+class CBlock;
+
+class CEntBlockRef : public CEntBase {
+public:
+    // A grid is walked up to this many cells per insert.
+    static constexpr int32_t kMaxCells = 100000;
+
+    explicit CEntBlockRef(CBasic* owner) : CEntBase(owner) { }
+    CEntBlockRef(DwgHandle block, const CPoint3D& position, const CPoint3D& scale,
+                 const CPoint3D& normal, double rotation, DwgHandle layer, DwgHandle lineType,
+                 CBasic* owner, DwgHandle handle);
+    CEntBlockRef(const velkdwg::BlockRefRecord& record, CBasic* owner);
+    CEntBlockRef(const CEntBlockRef& source, CBasic* owner, DwgHandle handle);
+    ~CEntBlockRef() override;
+
+    int32_t GetType() const override { return kDwgEntBlockRef; }
+    uint32_t GetMemSize() const override { return sizeof(CEntBlockRef); }
+    void Load() override;
+    void Save() const override;
+    CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
+    velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
+    void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
+
+    CBlock* GetBlock() const;
+    DwgHandle GetBlockHandle() const { return block.GetHandle(); }
+    void SetTransform(const CMatrix4x3& m);
+    // The insert's own placement: block base point, scale, rotation, then the entity coordinate
+    // system of the normal with the position.
+    CMatrix4x3 GetInsertMatrix() const;
+    // Calls visit with the offset of each grid cell in block units (before the scale), row by
+    // row; at most kMaxCells cells. Stops when visit answers false.
+    void ForEachCell(const std::function<bool(const CPoint3D& offset)>& visit) const;
+
+    CPoint3D position;
+    CPoint3D scale {1, 1, 1};
+    CPoint3D normal {0, 0, 1};
+    double rotation = 0;
+    int16_t rowCount = 1;
+    int16_t colCount = 1;
+    double rowSpacing = 0;
+    double colSpacing = 0;
+
+private:
+    DwgHandleRef block;
+    CMatrix4x3* transform = nullptr;
+};
