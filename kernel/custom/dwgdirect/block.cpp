@@ -191,23 +191,24 @@ CBlock* CBlock::CopyTo(CRoot* other, DwgHandle h) const
 velkdwg::BlockRecord* CBlock::ToRecord() const
 {
     if (flags & kNotExported) return nullptr;
-    auto* r = new velkdwg::BlockRecord(handle);
+    auto r = std::make_unique<velkdwg::BlockRecord>(handle);
     if (!data.empty()) {
         r->bytes = new velkdwg::ByteBuffer(int32_t(data.size()));
         memcpy(r->bytes->items, data.data(), data.size());
     }
-    std::vector<velkdwg::EntityRecord*> made;
+    std::vector<std::unique_ptr<velkdwg::EntityRecord>> made;
     for (const auto& [h, e] : entities) {
-        if (velkdwg::EntityRecord* er = e->MakeExchangeRecord(nullptr)) made.push_back(er);
+        std::unique_ptr<velkdwg::EntityRecord> er(e->MakeExchangeRecord(nullptr));
+        if (er) made.push_back(std::move(er));
     }
     if (!made.empty()) {
         r->entities = new velkdwg::PtrArray<velkdwg::EntityRecord>(int32_t(made.size()));
-        for (size_t i = 0; i < made.size(); i++) r->entities->items[i] = made[i];
+        for (size_t i = 0; i < made.size(); i++) r->entities->items[i] = made[i].release();
     }
     r->name = CopyRecordText(name);
     r->comment = CopyRecordText(comment);
     r->xrefPath = CopyRecordText("");
     r->origin = {origin.x, origin.y, origin.z};
     r->flags = (flags & kLoadedDrawing ? 4 : 0) | (flags & kModelSpace ? 2 : 0);
-    return r;
+    return r.release();
 }

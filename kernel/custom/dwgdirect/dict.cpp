@@ -2,6 +2,7 @@
 #include "kernel/custom/dwgdirect/dict.h"
 
 #include <cstring>
+#include <memory>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
@@ -176,19 +177,18 @@ void CDictionary::MergeRecord(const velkdwg::DictionaryRecord& rec)
 
 velkdwg::DictionaryRecord* CDictionary::ToRecord() const
 {
-    auto* r = new velkdwg::DictionaryRecord(handle);
+    auto r = std::make_unique<velkdwg::DictionaryRecord>(handle);
     r->entries = new velkdwg::PtrArray<velkdwg::DictEntry>(int32_t(nodes.size()));
     for (size_t i = 0; i < nodes.size(); i++) {
-        auto* e = new velkdwg::DictEntry;
+        auto* e = r->entries->items[i] = new velkdwg::DictEntry;
         e->name = CopyRecordText(nodes[i]->name);
         const CBasic* v = nodes[i]->value;
         if (v && v->GetType() == kDwgDictionary)
             e->value = static_cast<const CDictionary*>(v)->ToRecord();
         else if (v && v->GetType() == kDwgMLineStyle)
             e->value = static_cast<const CMLineStyle*>(v)->ToRecord();
-        r->entries->items[i] = e;
     }
-    return r;
+    return r.release();
 }
 
 // ---- CMLineStyle ----
@@ -319,7 +319,7 @@ void CMLineStyle::GatherHandles(std::map<DwgHandle, int32_t>* handles) const
 
 velkdwg::MLineStyleRecord* CMLineStyle::ToRecord() const
 {
-    auto* r = new velkdwg::MLineStyleRecord(handle);
+    auto r = std::make_unique<velkdwg::MLineStyleRecord>(handle);
     r->name = CopyRecordText(name);
     r->description = CopyRecordText(description);
     r->secondAngle = secondAngle;
@@ -328,11 +328,10 @@ velkdwg::MLineStyleRecord* CMLineStyle::ToRecord() const
     for (int i = 0; i < 8; i++) r->flagBits[i] = (flags >> kRecordFlagBits[i]) & 1;
     r->elements = new velkdwg::PtrArray<velkdwg::MLineElementRecord>(int32_t(elements.size()));
     for (size_t i = 0; i < elements.size(); i++) {
-        auto* e = new velkdwg::MLineElementRecord;
+        auto* e = r->elements->items[i] = new velkdwg::MLineElementRecord;
         e->lineType = elements[i]->lineType.GetHandle();
         e->color = elements[i]->colour.ToRecordColor();
         e->offset = elements[i]->offset;
-        r->elements->items[i] = e;
     }
-    return r;
+    return r.release();
 }

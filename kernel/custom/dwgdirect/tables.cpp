@@ -2,6 +2,7 @@
 #include "kernel/custom/dwgdirect/tables.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 #include "kernel/custom/dwgdirect/root.h"
@@ -128,7 +129,7 @@ CLayer* CLayer::CopyTo(CRoot* other, DwgHandle h) const
 
 velkdwg::LayerRecord* CLayer::ToRecord() const
 {
-    auto* r = new velkdwg::LayerRecord(handle);
+    auto r = std::make_unique<velkdwg::LayerRecord>(handle);
     r->name = CopyRecordText(name);
     r->description = CopyRecordText(description);
     r->lineType = lineType.GetHandle();
@@ -136,7 +137,7 @@ velkdwg::LayerRecord* CLayer::ToRecord() const
     r->lineWeight = lineWeight;
     r->color = color.ToRecordColor();
     r->flags = int32_t(flags & 7) | (flags & kBit4 ? 8 : 0) | (flags & kBit3 ? 16 : 0);
-    return r;
+    return r.release();
 }
 
 // ---- CRegApp: its own version stands before the base record ----
@@ -308,15 +309,15 @@ CLineType* CLineType::CopyTo(CRoot* other, DwgHandle h) const
 
 velkdwg::LineTypeRecord* CLineType::ToRecord() const
 {
-    auto* r = new velkdwg::LineTypeRecord(handle);
+    auto r = std::make_unique<velkdwg::LineTypeRecord>(handle);
     r->name = CopyRecordText(name);
     r->description = CopyRecordText(description);
     r->length = length;
-    if (dashes.empty()) return r;
+    if (dashes.empty()) return r.release();
     r->dashes = new velkdwg::PtrArray<velkdwg::DashRecord>(int32_t(dashes.size()));
     for (size_t i = 0; i < dashes.size(); i++) {
         const CLineTypeDashInfo* d = dashes[i];
-        auto* dr = new velkdwg::DashRecord;
+        auto* dr = r->dashes->items[i] = new velkdwg::DashRecord;
         dr->style = d->ShapeStyle.GetHandle();
         dr->text = CopyRecordText(d->Text);
         dr->scale = d->scale;
@@ -325,9 +326,8 @@ velkdwg::LineTypeRecord* CLineType::ToRecord() const
         dr->length = d->length;
         dr->shapeNr = d->shapeNr;
         dr->flags = d->uscOriented ? 1 : 0;
-        r->dashes->items[i] = dr;
     }
-    return r;
+    return r.release();
 }
 
 // ---- TrueTypeFontInfo and CStyle ----
@@ -468,7 +468,7 @@ CStyle* CStyle::CopyTo(CRoot* other, DwgHandle h) const
 
 velkdwg::TextStyleRecord* CStyle::ToRecord() const
 {
-    auto* r = new velkdwg::TextStyleRecord(handle);
+    auto r = std::make_unique<velkdwg::TextStyleRecord>(handle);
     r->name = CopyRecordText(name);
     r->fontFile = CopyRecordText(fontFileName);
     r->bigFontFile = CopyRecordText(bigFontFileName);
@@ -484,5 +484,5 @@ velkdwg::TextStyleRecord* CStyle::ToRecord() const
         r->font->charSet = trueType->charSet;
         r->font->pitchAndFamily = trueType->pitchAndFamily;
     }
-    return r;
+    return r.release();
 }

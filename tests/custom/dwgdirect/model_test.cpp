@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -696,6 +697,29 @@ TEST_F(DwgRecordTree, HandBuiltTreeComesBackFieldByField)
     EXPECT_EQ(out->viewPorts->count, 1);
     EXPECT_STREQ(out->viewPorts->items[0]->name, "*Active");
     EXPECT_EQ(out->viewPorts->items[0]->handle, root.GetNextHandle() + 1);
+}
+
+// An entity whose record cannot be allocated, as when memory runs out mid-export.
+class CEntNoMemory : public CEntLine {
+public:
+    using CEntLine::CEntLine;
+    velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext*) const override
+    {
+        throw std::bad_alloc();
+    }
+};
+
+TEST_F(DwgRecordTree, ATreeThatCannotBeBuiltWholeIsNotHandedOn)
+{
+    CRoot root;
+    Blocks(root);
+    ASSERT_NE(std::unique_ptr<velkdwg::RootRecord>(root.MakeRecordTree(DwgExportParams())),
+              nullptr);
+    CBlock* chair = root.FindBlock("Chair");
+    chair->SetFlags(0);  // exported
+    chair->AddEntity(
+        new CEntNoMemory(CPoint3D(0, 0, 0), CPoint3D(1, 1, 0), 0, 0, chair, root.NewHandle()));
+    EXPECT_EQ(root.MakeRecordTree(DwgExportParams()), nullptr);
 }
 
 TEST_F(DwgRecordTree, ABlockIsReusedOnlyForTheSameUnchangedFile)

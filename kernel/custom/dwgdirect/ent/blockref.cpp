@@ -2,6 +2,7 @@
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -119,8 +120,8 @@ CEntBase* CEntBlockRef::Clone(CBasic* o, DwgHandle h) const
 
 velkdwg::EntityRecord* CEntBlockRef::MakeExchangeRecord(velkdwg::ExportContext* context) const
 {
-    auto* r = new velkdwg::BlockRefRecord;
-    FillRecord(r, context);
+    auto r = std::make_unique<velkdwg::BlockRefRecord>();
+    FillRecord(r.get(), context);
     r->block = block.GetHandle();
     r->position = ToRec(position);
     r->scale = ToRec(scale);
@@ -134,7 +135,7 @@ velkdwg::EntityRecord* CEntBlockRef::MakeExchangeRecord(velkdwg::ExportContext* 
         r->transform = new double[12];
         for (int i = 0; i < 12; i++) r->transform[i] = transform->m[i];
     }
-    return r;
+    return r.release();
 }
 
 void CEntBlockRef::CollectHandles(std::map<DwgHandle, int32_t>* handles) const

@@ -1,6 +1,8 @@
 // The line entity of the exchange model (see line.h).
 #include "kernel/custom/dwgdirect/ent/line.h"
 
+#include <memory>
+
 #include "kernel/basic/iobuf.h"
 
 namespace {
@@ -60,11 +62,11 @@ CEntBase* CEntLine::Clone(CBasic* o, DwgHandle h) const { return new CEntLine(*t
 
 velkdwg::EntityRecord* CEntLine::MakeExchangeRecord(velkdwg::ExportContext* context) const
 {
-    auto* r = new velkdwg::LineRecord;
-    FillRecord(r, context);
+    auto r = std::make_unique<velkdwg::LineRecord>();
+    FillRecord(r.get(), context);
     r->start = {start.x, start.y, start.z};
     r->end = {end.x, end.y, end.z};
     r->normal = {normal.x, normal.y, normal.z};
     r->thickness = thickness;
-    return r;
+    return r.release();
 }
