@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "tests/custom/dwgdirect/fixture.h"
 
@@ -220,6 +222,169 @@ TEST_F(DwgInsert, ImportedDrawingInsertFollowsTheAxes)
         EXPECT_EQ(ref->GetLayer(), root.FindLayer("0"));
         EXPECT_EQ(root.GetModelSpace()->GetEntities().count(ref->GetHandle()), 1u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Effective attributes across nested inserts ----
+
+class DwgEffective : public QuietLogs {
+protected:
+    void SetUp() override
+    {
+        QuietLogs::SetUp();
+        root.EnsureDefaults();
+        cont = root.FindLineType("Continuous")->GetHandle();
+        Layer("L", CColor::Index(1), 50);
+        Layer("DEFPOINTS", CColor::Index(2), 35);
+        Layer("M", CColor::Index(4), 70);
+        inner = new CBlock("Inner", "", CPoint3D(), &root, root.NewHandle());
+        outer = new CBlock("Outer", "", CPoint3D(), &root, root.NewHandle());
+        root.AddBlock(inner);
+        root.AddBlock(outer);
+    }
+    CLayer* Layer(const char* name, const CColor& c, int32_t weight)
+    {
+        auto* l =
+            new CLayer(name, nullptr, cont, 0, c, weight, CLayer::kOn, &root, root.NewHandle());
+        root.AddLayer(l);
+        return l;
+    }
+    CEntBlockRef* Ref(CBlock* owner, CBlock* to, const char* layer, int32_t weight = -1)
+    {
+        auto* r =
+            new CEntBlockRef(to->GetHandle(), CPoint3D(), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
+                             root.FindLayer(layer)->GetHandle(), cont, owner, root.NewHandle());
+        r->SetLineweight(weight);
+        r->SetColor(CColor::Index(6));
+        owner->AddEntity(r);
+        return r;
+    }
+
+    CRoot root;
+    DwgHandle cont = 0;
+    CBlock* inner = nullptr;
+    CBlock* outer = nullptr;
+};
+
+TEST_F(DwgEffective, LayerColourAndLineweightTable)
+{
+    CEntBlockRef* outerRef = Ref(root.GetModelSpace(), outer, "L", 90);
+    CEntBlockRef* innerRef = Ref(outer, inner, "0");
+    CEntBlockRef* innerOnM = Ref(outer, inner, "M");
+    struct Case {
+        const char* what;
+        std::vector<CEntBlockRef*> stack;
+        bool stop;  // the inner block ends the layer walk
+        const char* layer;
+        CColor colour;
+        int32_t weight;
+        const char* effLayer;
+        int32_t effIndex;
+        int32_t effWeight;
+    } cases[] = {
+        {"top level, layer 0", {}, false, "0", CColor(CColor::LAYER, 0, 0), -1, "0", 7, 18},
+        {"in an insert on L", {outerRef}, false, "0", CColor(CColor::LAYER, 0, 0), -1, "L", 1, 50},
+        {"0 in 0 in L",
+         {outerRef, innerRef},
+         false,
+         "0",
+         CColor(CColor::LAYER, 0, 0),
+         -1,
+         "L",
+         1,
+         50},
+        {"0 in 0 in L, stopped",
+         {outerRef, innerRef},
+         true,
+         "0",
+         CColor(CColor::LAYER, 0, 0),
+         -1,
+         "0",
+         7,
+         18},
+        {"0 in M in L",
+         {outerRef, innerOnM},
+         false,
+         "0",
+         CColor(CColor::LAYER, 0, 0),
+         -1,
+         "M",
+         4,
+         70},
+        {"own layer", {outerRef}, false, "M", CColor(CColor::LAYER, 0, 0), -1, "M", 4, 70},
+        {"by block, no insert", {}, false, "M", CColor(CColor::BLOCK, 0, 0), -2, "M", 7, 18},
+        {"by block in an insert",
+         {outerRef},
+         false,
+         "M",
+         CColor(CColor::BLOCK, 0, 0),
+         -2,
+         "M",
+         6,
+         90},
+        {"DEFPOINTS in L",
+         {outerRef},
+         false,
+         "DEFPOINTS",
+         CColor(CColor::LAYER, 0, 0),
+         -1,
+         "L",
+         1,
+         35},
+        {"default lineweight", {outerRef}, false, "M", CColor::Index(3), -3, "M", 3, 18},
+        {"own lineweight", {outerRef}, false, "M", CColor::Index(3), 211, "M", 3, 211},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inner->SetFlags(c.stop ? uint32_t(CBlock::kNotExported) : 0u);
+        CEntLine e(CPoint3D(), CPoint3D(1, 0, 0), root.FindLayer(c.layer)->GetHandle(), cont, inner,
+                   0);
+        e.SetColor(c.colour);
+        e.SetLineweight(c.weight);
+        CBlockInfo info;
+        for (CEntBlockRef* r : c.stack) info.PushBlock(r);
+        ASSERT_NE(GetEffectiveLayer(&e, info), nullptr);
+        EXPECT_STREQ(GetEffectiveLayer(&e, info)->GetName(), c.effLayer);
+        EXPECT_EQ(GetEffectiveColor(&e, info).GetIndex(), c.effIndex);
+        EXPECT_EQ(GetEffectiveLineweight(&e, info), c.effWeight);
+        EXPECT_EQ(GetEffectiveLineType(&e, info), root.FindLineType("Continuous"));
+        EXPECT_EQ(IsDrawable(&e, info), 1);
+        for (size_t i = 0; i < c.stack.size(); i++) info.PopBlock();
+        EXPECT_EQ(info.GetTransformDepth(), 0);
+    }
+}
+
+TEST_F(DwgEffective, StacksAndVisibility)
+{
+    CBlockInfo info;
+    info.PopTransform();  // out of order: nothing happens
+    info.PopBlock();
+    EXPECT_EQ(info.GetTransformDepth(), 0);
+    EXPECT_TRUE(info.GetTransformAt(-1).IsIdentity());
+    info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), CPoint3D(5, 0, 0)));
+    info.PushTransform(CMatrix4x3(CPoint3D(2, 2, 2), CPoint3D(0, 0, 0)));
+    EXPECT_TRUE(info.GetTransformAt(2).IsIdentity());
+    const CPoint3D p = CPoint3D(1, 1, 0) * info.GetTransform();  // scaled first, then moved
+    EXPECT_TRUE(p == CPoint3D(7, 2, 0));
+    CEntBlockRef* a = Ref(root.GetModelSpace(), inner, "L");
+    CEntBlockRef* b = Ref(inner, inner, "L");
+    info.PushBlock(a);
+    EXPECT_TRUE(info.ContainsBlock(b));
+    EXPECT_FALSE(info.ContainsBlock(Ref(inner, outer, "L")));
+    // Hidden, frozen and switched-off layers are not drawn; snapping needs the layer's flag.
+    CLayer* l = root.FindLayer("L");
+    CEntLine e(CPoint3D(), CPoint3D(1, 0, 0), l->GetHandle(), cont, inner, 0);
+    EXPECT_EQ(IsSnappable(&e, info), 0);
+    l->SetSnapTo(true);
+    EXPECT_EQ(IsSnappable(&e, info), 1);
+    l->SetOn(false);
+    EXPECT_EQ(IsDrawable(&e, info), 0);
+    l->SetOn(true);
+    e.SetVisible(false);
+    EXPECT_EQ(IsDrawable(&e, info), 0);
 }
 
 }  // namespace
