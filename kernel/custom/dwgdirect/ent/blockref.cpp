@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/root.h"
 
@@ -111,6 +112,23 @@ void CEntBlockRef::Save() const
     BinPutReal(rowSpacing);
     BinPutReal(colSpacing);
     BinPutInt(0);
+}
+
+void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
+{
+    CBlock* b = GetBlock();
+    if (!b || info.ContainsBlock(this) || !IsDrawable(this, info)) return;
+    ApplyPen(px, info);
+    // The walk hands the context on to the block's entities, which push their own inserts.
+    auto* self = const_cast<CEntBlockRef*>(this);
+    info.PushBlock(self);
+    ForEachCell([&](const CPoint3D& offset) {
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+        for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
+        info.PopTransform();
+        return true;
+    });
+    info.PopBlock();
 }
 
 CEntBase* CEntBlockRef::Clone(CBasic* o, DwgHandle h) const

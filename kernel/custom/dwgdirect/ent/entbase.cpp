@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
@@ -104,6 +106,22 @@ void CEntBase::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
         if (!lay->GetLineTypeRef().IsNull()) (*handles)[lay->GetLineTypeRef().GetHandle()] = 1;
     }
     (*handles)[linetype.GetHandle()] = 1;
+}
+
+void CEntBase::ApplyPen(PixWindowRec* px, const CBlockInfo& info) const
+{
+    ScrnSetLineColor(px, GetEffectiveColor(this, info).GetRgb());
+    ScrnSetFillColor(px, GetIndexColor(0));
+    CLineType* lt = GetEffectiveLineType(this, info);
+    int32_t count = 0;
+    const double* lengths = nullptr;
+    double total = 0;
+    if (lt) lt->GetPattern(&count, &lengths, &total);
+    if (count > 0 && total > 1e-10)
+        ScrnSetLineType(px, total, count, lengths, linetypeScale);
+    else
+        ScrnSetLineType(px, 1);
+    ScrnSetLineWidth(px, GetEffectiveLineweight(this, info));
 }
 
 void CEntBase::FillRecord(velkdwg::EntityRecord* r, velkdwg::ExportContext* context) const

@@ -12,6 +12,8 @@
 #include "libs/velkdwg/records.h"
 
 struct Snapper;
+struct PixWindowRec;
+class CBlockInfo;
 
 // A record lineweight outside the known codes becomes -3 (default).
 int32_t NormalizeLineweight(int32_t code);
@@ -31,6 +33,8 @@ public:
     void Save() const override;
     void Release() override;
 
+    // Draws the entity on the screen or into PDF (EntOutputMode) in the walk's context.
+    virtual void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const = 0;
     // A copy for another owner; none for a class that cannot be copied.
     virtual CEntBase* Clone(CBasic* owner, DwgHandle handle) const = 0;
     // The entity's exchange record; the record takes the context over. None when it has none.
@@ -53,6 +57,8 @@ public:
     void SetVisible(bool v) { visible = v; }
 
 protected:
+    // The pen of the entity in the walk's context: effective colour, line type and lineweight.
+    void ApplyPen(PixWindowRec* px, const CBlockInfo& info) const;
     // The common part of every record.
     void FillRecord(velkdwg::EntityRecord* record, velkdwg::ExportContext* context) const;
 

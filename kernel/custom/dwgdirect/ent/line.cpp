@@ -1,9 +1,12 @@
 // The line entity of the exchange model (see line.h).
 #include "kernel/custom/dwgdirect/ent/line.h"
 
+#include <cmath>
 #include <memory>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/output.h"
 
 namespace {
 
@@ -56,6 +59,22 @@ void CEntLine::Save() const
     PutPoint(end);
     PutPoint(normal);
     BinPutReal(thickness);
+}
+
+void CEntLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
+{
+    if (!IsDrawable(this, info)) return;
+    ApplyPen(px, info);
+    const CMatrix4x3 m = info.GetTransform();
+    if (std::fabs(thickness) < 1e-10) {
+        DrawSegment(px, mode, start * m, end * m);
+        return;
+    }
+    // Extruded: the outline of the four corners.
+    const CPoint3D up(normal.x * thickness, normal.y * thickness, normal.z * thickness);
+    const CPoint3D c[4] = {start, CPoint3D(start.x + up.x, start.y + up.y, start.z + up.z),
+                           CPoint3D(end.x + up.x, end.y + up.y, end.z + up.z), end};
+    for (int i = 0; i < 4; i++) DrawSegment(px, mode, c[i] * m, c[(i + 1) % 4] * m);
 }
 
 CEntBase* CEntLine::Clone(CBasic* o, DwgHandle h) const { return new CEntLine(*this, o, h); }

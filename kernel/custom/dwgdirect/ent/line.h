@@ -23,6 +23,7 @@ public:
     uint32_t GetMemSize() const override { return sizeof(CEntLine); }
     void Load() override;
     void Save() const override;
+    void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
 

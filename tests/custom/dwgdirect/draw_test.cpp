@@ -1,0 +1,69 @@
+// An imported model drawn on the screen: a line and a nested 3 x 2 MINSERT of a block of lines
+// into a memory canvas, where the ink must lie on the expected device segments.
+#include <gtest/gtest.h>
+
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "tests/custom/dwgdirect/fixture.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+
+namespace {
+
+class DwgDraw : public QuietLogs { };
+
+TEST_F(DwgDraw, LineAndNestedMinsertOnTheScreen)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    const DwgHandle zero = root.FindLayer("0")->GetHandle();
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    auto* row = new CBlock("Row", "", CPoint3D(), &root, root.NewHandle());
+    auto* grid = new CBlock("Grid", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(row);
+    root.AddBlock(grid);
+    row->AddEntity(
+        new CEntLine(CPoint3D(0, 0, 0), CPoint3D(4, 0, 0), zero, cont, row, root.NewHandle()));
+    auto* cells = new CEntBlockRef(row->GetHandle(), CPoint3D(10, 20, 0), CPoint3D(1, 1, 1),
+                                   CPoint3D(0, 0, 1), 0, zero, cont, grid, root.NewHandle());
+    cells->rowCount = 3, cells->colCount = 2, cells->rowSpacing = 10, cells->colSpacing = 20;
+    grid->AddEntity(cells);
+    CBlock* ms = root.GetModelSpace();
+    ms->AddEntity(
+        new CEntLine(CPoint3D(5, 5, 0), CPoint3D(50, 5, 0), zero, cont, ms, root.NewHandle()));
+    ms->AddEntity(new CEntBlockRef(grid->GetHandle(), CPoint3D(2, 0, 0), CPoint3D(1, 1, 1),
+                                   CPoint3D(0, 0, 1), 0, zero, cont, ms, root.NewHandle()));
+
+    MemCanvas canvas(64, 64);
+    CBlockInfo info;
+    for (const auto& [h, e] : ms->GetEntities())
+        e->Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    EXPECT_EQ(info.GetTransformDepth(), 0);
+    struct Probe {
+        int x, y;
+        bool ink;
+    } probes[] = {
+        {5, 5, true},    {49, 5, true},   {50, 5, false},  {30, 6, false},   // the line
+        {12, 20, true},  {15, 20, true},  {16, 20, false}, {11, 20, false},  // cell (0, 0)
+        {32, 20, true},  {35, 30, true},  {12, 40, true},  {35, 40, true},   // the other cells
+        {24, 20, false}, {13, 25, false}, {13, 50, false}, {52, 20, false},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(canvas.At(p.x, p.y) != kWhite, p.ink) << p.x << ", " << p.y;
+    RECT ink;
+    ASSERT_TRUE(canvas.InkBox(&ink));
+    EXPECT_EQ(ink.left, 5);
+    EXPECT_EQ(ink.top, 5);
+    EXPECT_EQ(ink.right, 49);
+    EXPECT_EQ(ink.bottom, 40);
+    // A switched-off layer draws nothing, the inserts of it neither.
+    canvas.Fill(kWhite);
+    root.FindLayer("0")->SetOn(false);
+    for (const auto& [h, e] : ms->GetEntities())
+        e->Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    EXPECT_FALSE(canvas.InkBox(&ink));
+}
+
+}  // namespace
