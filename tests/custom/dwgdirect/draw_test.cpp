@@ -67,3 +67,54 @@ TEST_F(DwgDraw, LineAndNestedMinsertOnTheScreen)
 }
 
 }  // namespace
+
+#include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+
+namespace {
+
+// The same model into a PDF page, 20 output units to the point, and a dot: pdf_check.py finds
+// the ink with poppler where the segments and the dot's mark lie.
+TEST_F(DwgDraw, LineMinsertAndDotIntoPdf)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    const DwgHandle zero = root.FindLayer("0")->GetHandle();
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    auto* row = new CBlock("Row", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(row);
+    row->AddEntity(
+        new CEntLine(CPoint3D(0, 0, 0), CPoint3D(4, 0, 0), zero, cont, row, root.NewHandle()));
+    CBlock* ms = root.GetModelSpace();
+    auto* cells = new CEntBlockRef(row->GetHandle(), CPoint3D(12, 20, 0), CPoint3D(1, 1, 1),
+                                   CPoint3D(0, 0, 1), 0, zero, cont, ms, root.NewHandle());
+    cells->rowCount = 3, cells->colCount = 2, cells->rowSpacing = 10, cells->colSpacing = 20;
+    ms->AddEntity(cells);
+    ms->AddEntity(
+        new CEntLine(CPoint3D(5, 5, 0), CPoint3D(50, 5, 0), zero, cont, ms, root.NewHandle()));
+
+    const std::filesystem::path dir = std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "dwgdirect";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "draw.pdf";
+    std::filesystem::remove(file);
+    ZrSetPdfLibraryFile(nullptr);
+    ZrPdfSetRealPageSize(595.28, 841.89);
+    ZrPdfSetPageWidth(555.28);
+    ZrPdfSetPageHeight(801.89);
+    ZrPdfSetPageMargins(20, 20);
+    ASSERT_EQ(ZrPdfOpen(file.string().c_str(), 0), 1);
+    PixWindowRec* px = ZrPdfNewPixWindow();
+    ASSERT_NE(px, nullptr);
+    ASSERT_EQ(ZrPdfBeginPage(), 1);
+    CBlockInfo info;
+    info.PushTransform(CMatrix4x3(CPoint3D(20, 20, 20), CPoint3D(0, 0, 0)));
+    for (const auto& [h, e] : ms->GetEntities()) e->Draw(px, kEntOutputPdf, info, nullptr);
+    DrawDot(px, kEntOutputPdf, CPoint3D(1100, 1100, 0));
+    info.PopTransform();
+    ZrPdfEndPage();
+    ZrPdfDeletePixWindow(px);
+    ZrPdfClose();
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+}  // namespace
