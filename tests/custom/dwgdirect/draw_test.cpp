@@ -1,7 +1,9 @@
-// An imported model drawn on the screen: a line and a nested 3 x 2 MINSERT of a block of lines
-// into a memory canvas, where the ink must lie on the expected device segments.
+// An imported model drawn: a line and a nested 3 x 2 MINSERT of a block of lines into a memory
+// canvas, where the ink must lie on the expected device segments, and into a PDF page.
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -65,13 +67,6 @@ TEST_F(DwgDraw, LineAndNestedMinsertOnTheScreen)
         e->Draw(canvas.px, kEntOutputScreen, info, nullptr);
     EXPECT_FALSE(canvas.InkBox(&ink));
 }
-
-}  // namespace
-
-#include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
-#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
-
-namespace {
 
 // The same model into a PDF page, 20 output units to the point, and a dot: pdf_check.py finds
 // the ink with poppler where the segments and the dot's mark lie.

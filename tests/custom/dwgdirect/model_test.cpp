@@ -623,7 +623,7 @@ velkdwg::RootRecord* HandBuiltTree()
         line->thickness = 0.5;
         ms->entities->items[i] = line;
     }
-    ms->entities->items[2] = new EntityRecord(kRecBlockStart, 40);  // no class: skipped
+    ms->entities->items[2] = new EntityRecord(116, 40);  // no class: skipped
     r->blocks->items[0] = ms;
     auto* anon = new BlockRecord(21);
     anon->name = CopyRecordText("*U17");
@@ -757,7 +757,8 @@ TEST_F(DwgEntities, FactoryIdsAndCodes)
     struct Case {
         int16_t type;
         int32_t expected;  // 0: no entity
-    } byType[] = {{104, 104}, {101, 101}, {132, 0}, {100, 0}, {135, 0}, {-1, 0}};
+    } byType[] = {{104, 104}, {101, 101}, {102, 102}, {103, 103},
+                  {132, 0},   {100, 0},   {135, 0},   {-1, 0}};
     for (const Case& c : byType) {
         std::unique_ptr<CEntBase> e(CreateEntByType(c.type, ms));
         EXPECT_EQ(e ? e->GetType() : 0, c.expected) << c.type;
@@ -765,7 +766,12 @@ TEST_F(DwgEntities, FactoryIdsAndCodes)
     struct CodeCase {
         int32_t code;
         int32_t expected;
-    } byCode[] = {{velkdwg::kRecLine, 104}, {velkdwg::kRecBlockRef, 101}, {116, 0}, {132, 0}};
+    } byCode[] = {{velkdwg::kRecLine, 104},
+                  {velkdwg::kRecBlockRef, 101},
+                  {velkdwg::kRecBlockStart, 102},
+                  {velkdwg::kRecBlockEnd, 103},
+                  {116, 0},
+                  {132, 0}};
     for (const CodeCase& c : byCode) {
         std::unique_ptr<velkdwg::EntityRecord> record;
         if (c.code == velkdwg::kRecLine)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "kernel/basic/iobuf.h"
 #include "kernel/basic/point3d.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 
@@ -55,3 +56,31 @@ private:
     DwgHandleRef block;
     CMatrix4x3* transform = nullptr;
 };
+
+// The markers of a block's start and end in a record tree: the entity part only; they are
+// neither drawn, copied nor exported.
+template <int32_t Type> class CEntBlockMarker : public CEntBase {
+public:
+    explicit CEntBlockMarker(CBasic* owner) : CEntBase(owner) { }
+    CEntBlockMarker(const velkdwg::EntityRecord& record, CBasic* owner)
+        : CEntBase(record, owner) { }
+    int32_t GetType() const override { return Type; }
+    void Load() override
+    {
+        CEntBase::Load();
+        BinGetShort();
+    }
+    void Save() const override
+    {
+        CEntBase::Save();
+        BinPutShort(1);
+    }
+    void Draw(PixWindowRec*, int32_t, CBlockInfo&, Snapper*) const override { }
+    CEntBase* Clone(CBasic*, DwgHandle) const override { return nullptr; }
+    velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext*) const override
+    {
+        return nullptr;
+    }
+};
+using CEntBlockStart = CEntBlockMarker<102>;
+using CEntBlockEnd = CEntBlockMarker<103>;

@@ -217,6 +217,8 @@ Factory& Tables()
         Factory made;
         const EntClass classes[] = {
             Entry<CEntBlockRef, velkdwg::BlockRefRecord>(kDwgEntBlockRef, velkdwg::kRecBlockRef),
+            Entry<CEntBlockStart, velkdwg::EntityRecord>(102, velkdwg::kRecBlockStart),
+            Entry<CEntBlockEnd, velkdwg::EntityRecord>(103, velkdwg::kRecBlockEnd),
             Entry<CEntLine, velkdwg::LineRecord>(kDwgEntLine, velkdwg::kRecLine)};
         for (const EntClass& c : classes) {
             made.byType[c.type] = c.byType;
