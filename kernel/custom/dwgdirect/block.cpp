@@ -6,6 +6,7 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 #include "kernel/custom/dwgdirect/root.h"
 
@@ -211,4 +212,17 @@ velkdwg::BlockRecord* CBlock::ToRecord() const
     r->origin = {origin.x, origin.y, origin.z};
     r->flags = (flags & kLoadedDrawing ? 4 : 0) | (flags & kModelSpace ? 2 : 0);
     return r.release();
+}
+
+void CBlock::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, name);
+    CBasic::Dump(w);
+    DumpValue(w, "comment", "%s", comment ? comment : "");
+    if (const char* path = GetXRefPath()) DumpValue(w, "xref", "%s", path);
+    DumpValue(w, "origin", "x %g, y %g, z %g", origin.x, origin.y, origin.z);
+    DumpListOpen(w, "entities", " nr=\"%d\"", int32_t(entities.size()));
+    for (const auto& [h, e] : entities) e->Dump(w);
+    DumpListClose(w, "entities");
+    DumpClassClose(w, this);
 }

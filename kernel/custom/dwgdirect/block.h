@@ -29,6 +29,7 @@ public:
     ~CBlock() override;
 
     int32_t GetType() const override { return kDwgBlock; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override;
     void Load() override;
     void Save() const override;

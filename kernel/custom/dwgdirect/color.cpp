@@ -2,6 +2,7 @@
 #include "kernel/custom/dwgdirect/color.h"
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/dump.h"
 
 namespace {
 
@@ -170,4 +171,16 @@ bool CColor::operator==(const CColor& o) const
         return value[0] == o.value[0] && value[1] == o.value[1] && value[2] == o.value[2];
     if (kind == INDEX) return GetIndex() == o.GetIndex();
     return true;
+}
+
+void CColor::Dump(TagWriter* w) const
+{
+    static const char* const kNames[] = {"NONE", "INDEX", "RGB", "LAYER", "BLOCK", "FG"};
+    char attribute[64] = "";
+    if (kind == RGB)
+        snprintf(attribute, sizeof attribute, " rgb=\"%d, %d, %d\"", value[0], value[1], value[2]);
+    if (kind == INDEX) snprintf(attribute, sizeof attribute, " index=\"%d\"", GetIndex());
+    TagIndent(w);
+    TagPrintf(w, "<CColor type=\"%s\"%s />\n", kind >= 0 && kind <= 5 ? kNames[kind] : "NONE",
+              attribute);
 }

@@ -38,6 +38,7 @@ public:
     static CColor FromRecord(const RecordColor& c);
     void Load();
     void Save() const;
+    void Dump(struct TagWriter* w) const;
     bool operator==(const CColor& o) const;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/root.h"
 
 using velkdwg::CopyRecordText;
@@ -334,4 +335,43 @@ velkdwg::MLineStyleRecord* CMLineStyle::ToRecord() const
         e->offset = elements[i]->offset;
     }
     return r.release();
+}
+
+void CDictionary::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, nullptr);
+    CBasic::Dump(w);
+    for (const CDictNode* n : nodes) {
+        TagIndent(w);
+        TagPrintf(w, "<%s name=\"%s\">", "CDictNode", n->name);
+        TagNewline(w);
+        TagIndentMore(w);
+        if (n->value) {
+            n->value->Dump(w);
+        } else {
+            TagEmpty(w, "null");
+            TagNewline(w);
+        }
+        TagIndentLess(w);
+        TagClose(w, "CDictNode");
+        TagNewline(w);
+    }
+    DumpClassClose(w, this);
+}
+
+void CMLineStyle::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, nullptr);
+    CBasic::Dump(w);
+    DumpValue(w, "name", "%s", name ? name : "");
+    DumpValue(w, "description", "%s", description ? description : "");
+    TagOpen(w, "elements");
+    TagNewline(w);
+    TagIndentMore(w);
+    DumpValue(w, "elements", "%d", int32_t(elements.size()));
+    TagIndentLess(w);
+    TagClose(w, "elements");
+    TagNewline(w);
+    fill.Dump(w);
+    DumpClassClose(w, this);
 }

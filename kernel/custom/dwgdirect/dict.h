@@ -31,6 +31,7 @@ public:
     ~CDictionary() override;
 
     int32_t GetType() const override { return kDwgDictionary; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override;
     void Load() override;
     void Save() const override;
@@ -64,6 +65,7 @@ public:
     ~CMLineStyle() override;
 
     int32_t GetType() const override { return kDwgMLineStyle; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override;
     void Load() override;
     void Save() const override;

@@ -8,6 +8,7 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 
@@ -703,4 +704,33 @@ velkdwg::RootRecord* CRoot::MakeRecordTree(const DwgExportParams& params) const
         return nullptr;
     }
     return r.release();
+}
+
+void CRoot::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, nullptr);
+    CBasic::Dump(w);
+    auto list = [&](const char* name, const auto& rows) {
+        DumpListOpen(w, name, " nr=\"%d\"", int32_t(rows.size()));
+        for (const auto& [k, row] : rows) row->Dump(w);
+        DumpListClose(w, name);
+    };
+    list("blocks", blocks);
+    list("layers", layers);
+    list("linetypes", lineTypes);
+    list("regapps", regApps);
+    for (const char* empty : {"dimstyles"}) {
+        DumpListOpen(w, empty, " nr=\"%d\"", 0);
+        DumpListClose(w, empty);
+    }
+    list("textstyles", textStyles);
+    for (const char* empty : {"ucss", "viewports"}) {
+        DumpListOpen(w, empty, " nr=\"%d\"", 0);
+        DumpListClose(w, empty);
+    }
+    if (dictionary) dictionary->Dump(w);
+    DumpListOpen(w, "insertInfos", " nr=\"%d\"", int32_t(insertInfos.size()));
+    for (const auto& [h, i] : insertInfos) i->Dump(w);
+    DumpListClose(w, "insertInfos");
+    DumpClassClose(w, this);
 }

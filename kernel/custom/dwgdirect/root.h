@@ -49,6 +49,7 @@ public:
     CRoot& operator=(const CRoot&) = delete;
 
     int32_t GetType() const override { return kDwgRoot; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override;
     void Load() override;
     void Save() const override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/root.h"
 
 CBasic::CBasic(CRoot* r, DwgHandle h) : root(r)
@@ -273,3 +274,18 @@ void HandleToString(DwgHandle h, char* buffer, int32_t size)
 }
 
 bool BinGetFlag() { return (BinGetByte() & 1) != 0; }
+
+void CBasic::Dump(TagWriter* w) const
+{
+    const char* n = GetTypeName(GetType());
+    char attribute[256];
+    snprintf(attribute, sizeof attribute, " datatype=\"%s(%d)\" ", n ? n : "unknown", GetType());
+    TagIndent(w);
+    TagPrintf(w, "<CBasic%s handle=\"%lld\" mem=\"%d\" refcount=\"%d\">\n", attribute,
+              (long long)handle, int(GetMemSize()), refCount);
+    TagIndentMore(w);
+    TagNewline(w);
+    TagIndentLess(w);
+    TagClose(w, "CBasic");
+    TagNewline(w);
+}

@@ -11,6 +11,7 @@
 typedef int64_t DwgHandle;  // 0: no handle
 
 class CRoot;
+struct TagWriter;
 
 namespace Dwg {
 // Thrown by a Load that cannot keep what it read. Code 0: drop this entity and go on; code
@@ -48,6 +49,8 @@ public:
     CBasic(CRoot* root, DwgHandle handle);
     virtual ~CBasic() = default;
     virtual int32_t GetType() const = 0;
+    // The object as indented tags (the dump of the exchange model).
+    virtual void Dump(TagWriter* w) const;
     virtual uint32_t GetMemSize() const;
     virtual void Load();
     virtual void Save() const;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <strings.h>
 
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/surface/surface.h"
 
@@ -485,4 +486,70 @@ velkdwg::TextStyleRecord* CStyle::ToRecord() const
         r->font->pitchAndFamily = trueType->pitchAndFamily;
     }
     return r.release();
+}
+
+namespace {
+const char* TrueFalse(bool b) { return b ? "true" : "false"; }
+}  // namespace
+
+void CLayer::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, name);
+    CBasic::Dump(w);
+    color.Dump(w);
+    DumpValue(w, "on", "%s", TrueFalse(flags & kOn));
+    DumpValue(w, "locked", "%s", TrueFalse(flags & kLocked));
+    DumpValue(w, "frozen", "%s", TrueFalse(flags & kFrozen));
+    DumpValue(w, "show3d", "%s", TrueFalse(flags & kShow3d));
+    const CBasic* lt = lineType.Get();
+    DumpValue(w, "Linetype", "%s",
+              lt && lt->GetType() == kDwgLineType ? static_cast<const CLineType*>(lt)->GetName()
+                                                  : "*null*");
+    DumpClassClose(w, this);
+}
+
+void CRegApp::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, name);
+    CBasic::Dump(w);
+    DumpClassClose(w, this);
+}
+
+void CLineType::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, name);
+    CBasic::Dump(w);
+    DumpValue(w, "length", "%g", length);
+    DumpValue(w, "comment", "%s", description ? description : "");
+    DumpListOpen(w, "dashes", " count=\"%d\"", int32_t(dashes.size()));
+    for (const CLineTypeDashInfo* d : dashes) {
+        TagOpen(w, "CLineTypeDashInfo");
+        TagNewline(w);
+        TagIndentMore(w);
+        DumpValue(w, "length", "%g", d->length);
+        const CBasic* style = d->ShapeStyle.Get();
+        if (style && style->GetType() == kDwgStyle) {
+            DumpValue(w, "ShapeStyle", "%s", static_cast<const CStyle*>(style)->GetName());
+            DumpValue(w, "shapeNr", "%d", d->shapeNr);
+            DumpValue(w, "scale", "%f", d->scale);
+            DumpValue(w, "rotation", "%f", d->rotation);
+            DumpValue(w, "uscOriented", "%s", TrueFalse(d->uscOriented));
+            DumpValue(w, "offset", "x %g, y %g", d->offset.x, d->offset.y);
+        }
+        if (d->Text && *d->Text) DumpValue(w, "Text", "%s", d->Text);
+        TagIndentLess(w);
+        TagClose(w, "CLineTypeDashInfo");
+        TagNewline(w);
+    }
+    DumpListClose(w, "dashes");
+    DumpClassClose(w, this);
+}
+
+void CStyle::Dump(TagWriter* w) const
+{
+    DumpClassOpen(w, this, name);
+    CBasic::Dump(w);
+    DumpValue(w, "fontFileName", "%s", fontFileName ? fontFileName : "<null>");
+    if (bigFontFileName) DumpValue(w, "bigFontFileName", "%s", bigFontFileName);
+    DumpClassClose(w, this);
 }

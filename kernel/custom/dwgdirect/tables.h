@@ -32,6 +32,7 @@ public:
     ~CLayer() override;
 
     int32_t GetType() const override { return kDwgLayer; }
+    void Dump(TagWriter* w) const override;
     void Load() override;
     void Save() const override;
     void Release() override;
@@ -69,6 +70,7 @@ public:
     explicit CRegApp(CRoot* root) : CNamedBasic("", root, 0) { }
     CRegApp(const char* name, CRoot* root, DwgHandle handle) : CNamedBasic(name, root, handle) { }
     int32_t GetType() const override { return kDwgRegApp; }
+    void Dump(TagWriter* w) const override;
     void Load() override;
     void Save() const override;
 };
@@ -101,6 +103,7 @@ public:
     ~CLineType() override;
 
     int32_t GetType() const override { return kDwgLineType; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override;
     void Load() override;
     void Save() const override;
@@ -158,6 +161,7 @@ public:
     ~CStyle() override;
 
     int32_t GetType() const override { return kDwgStyle; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override;
     void Load() override;
     void Save() const override;

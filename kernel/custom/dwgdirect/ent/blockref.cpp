@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/root.h"
@@ -211,4 +212,28 @@ void CEntBlockRef::ForEachCell(const std::function<bool(const CPoint3D& offset)>
                 return;
         }
     }
+}
+
+void CEntBlockRef::Dump(TagWriter* w) const
+{
+    TagOpen(w, DumpTypeName(this));
+    TagIndentMore(w);
+    TagNewline(w);
+    CEntBase::Dump(w);
+    const CBlock* b = GetBlock();
+    TagIndent(w);
+    TagPrintf(w, "<reftoBlock handle=\"%lld\">%s</reftoBlock>", (long long)block.GetHandle(),
+              b ? b->GetName() : "*missing*");
+    TagNewline(w);
+    DumpValue(w, "position", "x %g, y %g, z %g", position.x, position.y, position.z);
+    DumpValue(w, "normal", "x %g, y %g, z %g", normal.x, normal.y, normal.z);
+    DumpValue(w, "scale", "x %g, y %g, z %g", scale.x, scale.y, scale.z);
+    DumpValue(w, "rotation", "%g", rotation);
+    DumpValue(w, "rowCount", "%d", rowCount);
+    DumpValue(w, "colCount", "%d", colCount);
+    DumpListOpen(w, "attributes", " size=\"%d\"", 0);
+    DumpListClose(w, "attributes");
+    TagIndentLess(w);
+    TagClose(w, DumpTypeName(this));
+    TagNewline(w);
 }

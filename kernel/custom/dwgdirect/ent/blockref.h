@@ -25,6 +25,7 @@ public:
     ~CEntBlockRef() override;
 
     int32_t GetType() const override { return kDwgEntBlockRef; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override { return sizeof(CEntBlockRef); }
     void Load() override;
     void Save() const override;

@@ -6,6 +6,7 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -242,4 +243,57 @@ CEntBase* CreateEntFromRecord(int32_t code, const velkdwg::EntityRecord* record,
     if (!record || record->kind != code) return nullptr;
     auto it = Tables().fromRecord.find(code);
     return it == Tables().fromRecord.end() ? nullptr : it->second(record, owner);
+}
+
+void CEntBase::Dump(TagWriter* w) const
+{
+    TagOpen(w, "CEntBase");
+    TagIndentMore(w);
+    TagNewline(w);
+    CBasic::Dump(w);
+    color.Dump(w);
+    const CBasic* l = layer.Get();
+    TagIndent(w);
+    TagPrintf(w, "<reftoLayer handle=\"%lld\">%s</reftoLayer>", (long long)layer.GetHandle(),
+              l && l->GetType() == kDwgLayer ? static_cast<const CLayer*>(l)->GetName()
+                                             : "*missing*");
+    TagNewline(w);
+    DumpValue(w, "visible", "%s", visible ? "true" : "false");
+    const CBasic* lt = linetype.Get();
+    DumpValue(w, "linetype", "%s",
+              lt && lt->GetType() == kDwgLineType ? static_cast<const CLineType*>(lt)->GetName()
+                                                  : " *missing* ");
+    DumpValue(w, "lineweight", "%d", lineweight);
+    DumpValue(w, "linetypeScale", "%g", linetypeScale);
+    TagIndentLess(w);
+    TagClose(w, "CEntBase");
+    TagNewline(w);
+}
+
+void CInsertInfo::Dump(TagWriter* w) const
+{
+    constexpr double kDegrees = 180 / 3.14159265358979323846;
+    TagOpen(w, "CInsertInfo");
+    TagIndentMore(w);
+    TagNewline(w);
+    const CBasic* e = entRef.Get();
+    TagIndent(w);
+    TagPrintf(w, "<entRef handle=\"%lld\">%s</entRef>", (long long)entRef.GetHandle(),
+              e && GetTypeName(e) ? GetTypeName(e) : "*missing*");
+    TagNewline(w);
+    TagIndent(w);
+    TagPrintf(w, "<%s snapper=\"(%#x %s)\">", "modelspaceSnapper", 0u, "");
+    TagPrintf(w, "</%s>", "modelspaceSnapper");
+    TagNewline(w);
+    DumpValue(w, "mainP", "x %g, y %g", mainP.x, mainP.y);
+    DumpValue(w, "mainOff", "x %g, y %g", mainOff.x, mainOff.y);
+    DumpValue(w, "mainRot", "%g", mainRot * kDegrees);
+    DumpValue(w, "scale", "%g", scale);
+    DumpValue(w, "localRot", "%g", localRot * kDegrees);
+    DumpValue(w, "localOff", "x %g, y %g", localOff.x, localOff.y);
+    DumpValue(w, "insP", "x %g, y %g", insP.x, insP.y);
+    DumpValue(w, "validInsP", "%s", validInsP ? "true" : "false");
+    TagIndentLess(w);
+    TagClose(w, "CInsertInfo");
+    TagNewline(w);
 }

@@ -29,6 +29,8 @@ public:
     CEntBase& operator=(const CEntBase&) = delete;
 
     uint32_t GetMemSize() const override;
+    // The entity part of every entity's dump.
+    void Dump(TagWriter* w) const override;
     void Load() override;
     void Save() const override;
     void Release() override;
@@ -83,6 +85,7 @@ public:
 
     void Load(CRoot* root);
     void Save() const;
+    void Dump(TagWriter* w) const;
 
     DwgHandle GetEntityHandle() const { return entRef.GetHandle(); }
     Snapper* GetSnapper() const { return modelspaceSnapper; }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
 
@@ -88,4 +89,19 @@ velkdwg::EntityRecord* CEntLine::MakeExchangeRecord(velkdwg::ExportContext* cont
     r->normal = {normal.x, normal.y, normal.z};
     r->thickness = thickness;
     return r.release();
+}
+
+void CEntLine::Dump(TagWriter* w) const
+{
+    TagOpen(w, DumpTypeName(this));
+    TagIndentMore(w);
+    TagNewline(w);
+    CEntBase::Dump(w);
+    DumpValue(w, "start", "x %g, y %g, z %g", start.x, start.y, start.z);
+    DumpValue(w, "end", "x %g, y %g, z %g", end.x, end.y, end.z);
+    DumpValue(w, "normal", "x %g, y %g, z %g", normal.x, normal.y, normal.z);
+    DumpValue(w, "thickness", "%g", thickness);
+    TagIndentLess(w);
+    TagClose(w, DumpTypeName(this));
+    TagNewline(w);
 }

@@ -20,6 +20,7 @@ public:
     }
 
     int32_t GetType() const override { return kDwgEntLine; }
+    void Dump(TagWriter* w) const override;
     uint32_t GetMemSize() const override { return sizeof(CEntLine); }
     void Load() override;
     void Save() const override;
