@@ -51,6 +51,9 @@ uint32_t CBlock::GetMemSize() const
 void CBlock::AddEntity(CEntBase* entity)
 {
     if (!entity) return;
+    // Entities are kept by handle: one that came without (a record of handle 0) gets its own,
+    // so that it does not take another's place.
+    if (!entity->GetHandle() && root) entity->GiveHandle(root->NewHandle());
     auto [it, added] = entities.emplace(entity->GetHandle(), entity);
     if (added || it->second == entity) return;
     // An entry of the same handle is replaced; the old entity would be lost, so it goes.

@@ -482,6 +482,7 @@ void CRoot::PurgeModelSpace()
 
 DwgHandle CRoot::Merge(CRoot& other)
 {
+    if (!translation) return MergeRoot(other);
     for (const auto& [k, l] : other.lineTypes) {
         if (CLineType* mine = FindLineType(l->GetName()))
             (*translation)[l->GetHandle()] = mine->GetHandle();

@@ -32,6 +32,12 @@ void CBasic::Save() const
     BinPutHandle(handle);
 }
 
+void CBasic::GiveHandle(DwgHandle h)
+{
+    handle = h;
+    if (root && handle) root->EnterHandle(this);
+}
+
 int32_t CBasic::AddRef()
 {
     if (refCount == -1) refCount = 0;

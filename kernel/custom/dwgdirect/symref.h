@@ -59,6 +59,8 @@ public:
 
     DwgHandle GetHandle() const { return handle; }
     CRoot* GetRoot() const { return root; }
+    // An object that came without a handle gets one from its root (and enters its maps).
+    void GiveHandle(DwgHandle h);
     int32_t GetRefCount() const { return refCount; }
 
 protected:

@@ -611,9 +611,9 @@ velkdwg::RootRecord* HandBuiltTree()
     auto* ms = new BlockRecord(20);
     ms->name = CopyRecordText("*Model_Space");
     ms->flags = 2;
-    ms->entities = new PtrArray<EntityRecord>(3);
-    for (int i = 0; i < 2; i++) {
-        auto* line = new LineRecord(30 + i);
+    ms->entities = new PtrArray<EntityRecord>(4);
+    for (int i = 0; i < 3; i++) {
+        auto* line = new LineRecord(i < 2 ? 30 + i : 0);  // the last one comes without a handle
         line->layer = 11;
         line->lineType = 10;
         line->color = CColor::Rgb(1, 2, 3).ToRecordColor();
@@ -623,7 +623,7 @@ velkdwg::RootRecord* HandBuiltTree()
         line->thickness = 0.5;
         ms->entities->items[i] = line;
     }
-    ms->entities->items[2] = new EntityRecord(116, 40);  // no class: skipped
+    ms->entities->items[3] = new EntityRecord(116, 40);  // no class: skipped
     r->blocks->items[0] = ms;
     auto* anon = new BlockRecord(21);
     anon->name = CopyRecordText("*U17");
@@ -643,7 +643,7 @@ TEST_F(DwgRecordTree, HandBuiltTreeComesBackFieldByField)
     ASSERT_NE(block, nullptr);
     EXPECT_STREQ(block->GetName(), "C__plans_plan");
     EXPECT_EQ(block->GetFlags() & CBlock::kLoadedDrawing, CBlock::kLoadedDrawing);
-    EXPECT_EQ(block->GetEntities().size(), 2u);
+    EXPECT_EQ(block->GetEntities().size(), 3u);
     EXPECT_DOUBLE_EQ(root.GetScale(), 1.0);
     EXPECT_NE(root.FindBlock("*U"), nullptr);
     CLayer* doors = root.FindLayer("DOORS");
@@ -671,10 +671,11 @@ TEST_F(DwgRecordTree, HandBuiltTreeComesBackFieldByField)
             plan = out->blocks->items[i];
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->flags, 4);
-    ASSERT_EQ(plan->entities->count, 2);
+    ASSERT_EQ(plan->entities->count, 3);
     const velkdwg::LineRecord* first = nullptr;
-    for (int32_t i = 0; i < 2; i++) {
+    for (int32_t i = 0; i < 3; i++) {
         auto* line = static_cast<const velkdwg::LineRecord*>(plan->entities->items[i]);
+        EXPECT_NE(line->handle, 0);
         ASSERT_EQ(line->kind, velkdwg::kRecLine);
         if (line->start.x == 0) first = line;
     }
@@ -743,7 +744,7 @@ TEST_F(DwgRecordTree, ABlockIsReusedOnlyForTheSameUnchangedFile)
         ASSERT_TRUE(root.LoadAsBlock(*tree, &again, 1, c.second));
         EXPECT_EQ(again == first, c.reused);
         EXPECT_STREQ(again->GetName(), c.name);
-        EXPECT_EQ(again->GetEntities().size(), 2u);
+        EXPECT_EQ(again->GetEntities().size(), 3u);
     }
 }
 
