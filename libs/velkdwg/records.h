@@ -402,6 +402,185 @@ struct BlockRefRecord : EntityRecord {
     double rowSpacing = 0;
 };
 
+struct ArcRecord : EntityRecord {
+    explicit ArcRecord(int64_t h = 0) : EntityRecord(kRecArc, h) { }
+    Point3 centre {0, 0, 0};
+    Point3 normal {0, 0, 1};
+    double startAngle = 0;
+    double endAngle = 0;
+    double radius = 0;
+    double thickness = 0;
+};
+
+struct CircleRecord : EntityRecord {
+    explicit CircleRecord(int64_t h = 0) : EntityRecord(kRecCircle, h) { }
+    Point3 centre {0, 0, 0};
+    Point3 normal {0, 0, 1};
+    double radius = 0;
+    double thickness = 0;
+};
+
+struct EllipseRecord : EntityRecord {
+    explicit EllipseRecord(int64_t h = 0) : EntityRecord(kRecEllipse, h) { }
+    Point3 centre {0, 0, 0};
+    Point3 normal {0, 0, 1};
+    Point3 majorAxis {1, 0, 0};
+    double radiusRatio = 1;
+    double startAngle = 0;
+    double endAngle = 0;
+};
+
+struct PointRecord : EntityRecord {
+    explicit PointRecord(int64_t h = 0) : EntityRecord(kRecPoint, h) { }
+    Point3 position {0, 0, 0};
+    Point3 normal {0, 0, 1};
+    double thickness = 0;
+    double spare = 0;
+};
+
+// The x-line and the ray: a base point and a unit direction.
+struct XLineRecord : EntityRecord {
+    explicit XLineRecord(int32_t k = kRecXLine, int64_t h = 0) : EntityRecord(k, h) { }
+    Point3 base {0, 0, 0};
+    Point3 direction {1, 0, 0};
+};
+
+struct SplineRecord : EntityRecord {
+    explicit SplineRecord(int64_t h = 0) : EntityRecord(kRecSpline, h) { }
+    ~SplineRecord() override
+    {
+        delete fitPoints;
+        delete controlPoints;
+        delete knots;
+        delete weights;
+    }
+    ValueArray<Point3>* fitPoints = nullptr;
+    ValueArray<Point3>* controlPoints = nullptr;
+    ValueArray<double>* knots = nullptr;
+    ValueArray<double>* weights = nullptr;
+    Point3 startTangent {0, 0, 0};
+    Point3 endTangent {0, 0, 0};
+    double fitTolerance = 0;
+    double controlTolerance = 0;
+    double knotTolerance = 0;
+    int32_t degree = 3;
+    int32_t flags2 = 0;  // bit 0 rational, 1 closed, 2 periodic
+};
+
+struct BulgeVertex {
+    double x, y;
+    double startWidth, endWidth;
+    double bulge;
+};
+
+struct PolylineRecord : EntityRecord {
+    explicit PolylineRecord(int64_t h = 0) : EntityRecord(kRecPolyline, h) { }
+    ~PolylineRecord() override { delete vertices; }
+    Point3 normal {0, 0, 1};
+    double thickness = 0;
+    double elevation = 0;
+    double constantWidth = 0;
+    int32_t flags2 = 0;  // bit 0 closed
+    PtrArray<BulgeVertex>* vertices = nullptr;
+};
+
+struct Polyline2dVertex {
+    Point3 position;
+    double values[4];
+    int32_t flags;
+    int32_t pad;
+};
+
+struct Polyline2dRecord : EntityRecord {
+    explicit Polyline2dRecord(int64_t h = 0) : EntityRecord(kRec2dPolyline, h) { }
+    ~Polyline2dRecord() override { delete vertices; }
+    Point3 normal {0, 0, 1};
+    double values[2] = {0, 0};
+    double thickness = 0;
+    double elevation = 0;
+    int32_t flags2 = 0;  // bits 0-7 a value of the model, bit 8 closed, bit 9 a further flag
+    PtrArray<Polyline2dVertex>* vertices = nullptr;
+};
+
+struct FlagVertex {
+    Point3 position;
+    uint8_t flag;
+};
+
+struct Polyline3dRecord : EntityRecord {
+    explicit Polyline3dRecord(int64_t h = 0) : EntityRecord(kRec3dPolyline, h) { }
+    ~Polyline3dRecord() override { delete vertices; }
+    int32_t flags2 = 0;  // bits 0-7 a value of the model, bit 8 closed
+    PtrArray<FlagVertex>* vertices = nullptr;
+};
+
+// The trace and the solid.
+struct TraceRecord : EntityRecord {
+    explicit TraceRecord(int32_t k = kRecTrace, int64_t h = 0) : EntityRecord(k, h) { }
+    ~TraceRecord() override { delete corners; }
+    double thickness = 0;
+    Point3 normal {0, 0, 1};
+    PtrArray<Point3>* corners = nullptr;
+};
+
+struct FaceCorner {
+    Point3 position;
+    int32_t edge;  // bit 0: the edge from this corner is shown
+};
+
+struct FaceRecord : EntityRecord {
+    explicit FaceRecord(int64_t h = 0) : EntityRecord(kRecFace, h) { }
+    ~FaceRecord() override { delete corners; }
+    PtrArray<FaceCorner>* corners = nullptr;
+};
+
+struct MeshFace {
+    int32_t vertex[4];
+};
+
+struct PolyFaceMeshRecord : EntityRecord {
+    explicit PolyFaceMeshRecord(int64_t h = 0) : EntityRecord(kRecPolyFaceMesh, h) { }
+    ~PolyFaceMeshRecord() override
+    {
+        delete vertices;
+        delete faces;
+    }
+    PtrArray<Point3>* vertices = nullptr;
+    PtrArray<MeshFace>* faces = nullptr;
+};
+
+struct PolygonMeshRecord : EntityRecord {
+    explicit PolygonMeshRecord(int64_t h = 0) : EntityRecord(kRecPolygonMesh, h) { }
+    ~PolygonMeshRecord() override
+    {
+        delete vertices;
+        delete graphics;
+    }
+    int32_t mSize = 0;
+    int32_t nSize = 0;
+    int32_t mDensity = 0;
+    int32_t nDensity = 0;
+    int32_t flags2 = 0;  // bit 0 M closed, bit 1 N closed, bits 2-9 surface type
+    PtrArray<FlagVertex>* vertices = nullptr;
+    PtrArray<EntityRecord>* graphics = nullptr;
+};
+
+struct MTextRecord : EntityRecord {
+    explicit MTextRecord(int64_t h = 0) : EntityRecord(kRecMText, h) { }
+    ~MTextRecord() override
+    {
+        delete[] contents;
+        delete graphics;
+    }
+    int64_t style = 0;
+    Point3 position {0, 0, 0};
+    Point3 second {0, 0, 0};
+    char* contents = nullptr;
+    PtrArray<EntityRecord>* graphics = nullptr;
+    double geometry[5] = {0, 0, 0, 0, 0};
+    int32_t values[4] = {0, 0, 0, 0};
+};
+
 #if defined(__i386__)
 // Records with a destructor table are not standard-layout; our compiler places their fields as
 // the plain structs would be placed, which is what these checks hold.
@@ -494,6 +673,55 @@ static_assert(offsetof(BlockRefRecord, attributes) == 168);
 static_assert(offsetof(BlockRefRecord, columns) == 172 && offsetof(BlockRefRecord, rows) == 176);
 static_assert(offsetof(BlockRefRecord, columnSpacing) == 184);
 static_assert(offsetof(BlockRefRecord, rowSpacing) == 192);
+static_assert(sizeof(ArcRecord) == 160 && offsetof(ArcRecord, centre) == 80);
+static_assert(offsetof(ArcRecord, normal) == 104 && offsetof(ArcRecord, startAngle) == 128);
+static_assert(offsetof(ArcRecord, endAngle) == 136 && offsetof(ArcRecord, radius) == 144);
+static_assert(offsetof(ArcRecord, thickness) == 152);
+static_assert(sizeof(CircleRecord) == 144 && offsetof(CircleRecord, radius) == 128);
+static_assert(offsetof(CircleRecord, thickness) == 136);
+static_assert(sizeof(EllipseRecord) == 176 && offsetof(EllipseRecord, majorAxis) == 128);
+static_assert(offsetof(EllipseRecord, radiusRatio) == 152);
+static_assert(offsetof(EllipseRecord, startAngle) == 160);
+static_assert(offsetof(EllipseRecord, endAngle) == 168);
+static_assert(sizeof(PointRecord) == 144 && offsetof(PointRecord, thickness) == 128);
+static_assert(offsetof(PointRecord, spare) == 136);
+static_assert(sizeof(XLineRecord) == 128 && offsetof(XLineRecord, direction) == 104);
+static_assert(sizeof(SplineRecord) == 176 && offsetof(SplineRecord, controlPoints) == 84);
+static_assert(offsetof(SplineRecord, knots) == 88 && offsetof(SplineRecord, weights) == 92);
+static_assert(offsetof(SplineRecord, startTangent) == 96);
+static_assert(offsetof(SplineRecord, endTangent) == 120);
+static_assert(offsetof(SplineRecord, fitTolerance) == 144);
+static_assert(offsetof(SplineRecord, knotTolerance) == 160);
+static_assert(offsetof(SplineRecord, degree) == 168 && offsetof(SplineRecord, flags2) == 172);
+static_assert(sizeof(BulgeVertex) == 40);
+static_assert(sizeof(PolylineRecord) == 136 && offsetof(PolylineRecord, thickness) == 104);
+static_assert(offsetof(PolylineRecord, elevation) == 112);
+static_assert(offsetof(PolylineRecord, constantWidth) == 120);
+static_assert(offsetof(PolylineRecord, flags2) == 128);
+static_assert(offsetof(PolylineRecord, vertices) == 132);
+static_assert(sizeof(Polyline2dVertex) == 64 && offsetof(Polyline2dVertex, flags) == 56);
+static_assert(sizeof(Polyline2dRecord) == 144 && offsetof(Polyline2dRecord, values) == 104);
+static_assert(offsetof(Polyline2dRecord, thickness) == 120);
+static_assert(offsetof(Polyline2dRecord, elevation) == 128);
+static_assert(offsetof(Polyline2dRecord, flags2) == 136);
+static_assert(offsetof(Polyline2dRecord, vertices) == 140);
+static_assert(sizeof(FlagVertex) == 32 && offsetof(FlagVertex, flag) == 24);
+static_assert(sizeof(Polyline3dRecord) == 88 && offsetof(Polyline3dRecord, vertices) == 84);
+static_assert(sizeof(TraceRecord) == 120 && offsetof(TraceRecord, normal) == 88);
+static_assert(offsetof(TraceRecord, corners) == 112);
+static_assert(sizeof(FaceCorner) == 32 && offsetof(FaceCorner, edge) == 24);
+static_assert(sizeof(FaceRecord) == 88 && offsetof(FaceRecord, corners) == 80);
+static_assert(sizeof(MeshFace) == 16);
+static_assert(sizeof(PolyFaceMeshRecord) == 88 && offsetof(PolyFaceMeshRecord, faces) == 84);
+static_assert(sizeof(PolygonMeshRecord) == 112 && offsetof(PolygonMeshRecord, nSize) == 84);
+static_assert(offsetof(PolygonMeshRecord, mDensity) == 88);
+static_assert(offsetof(PolygonMeshRecord, flags2) == 96);
+static_assert(offsetof(PolygonMeshRecord, vertices) == 100);
+static_assert(offsetof(PolygonMeshRecord, graphics) == 104);
+static_assert(sizeof(MTextRecord) == 200 && offsetof(MTextRecord, style) == 80);
+static_assert(offsetof(MTextRecord, position) == 88 && offsetof(MTextRecord, second) == 112);
+static_assert(offsetof(MTextRecord, contents) == 136 && offsetof(MTextRecord, graphics) == 140);
+static_assert(offsetof(MTextRecord, geometry) == 144 && offsetof(MTextRecord, values) == 184);
 #pragma GCC diagnostic pop
 #endif
 
