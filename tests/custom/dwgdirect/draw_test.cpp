@@ -60,6 +60,36 @@ TEST_F(DwgDraw, LineAndNestedMinsertOnTheScreen)
     EXPECT_EQ(ink.top, 5);
     EXPECT_EQ(ink.right, 49);
     EXPECT_EQ(ink.bottom, 40);
+    // The extents are those of the ink (end points included), the picks hit what was drawn.
+    CBoundBox3D box;
+    for (const auto& [h, e] : ms->GetEntities()) e->AddExtents(&box, info);
+    EXPECT_TRUE(box.min == CPoint3D(5, 5, 0)) << box.min.x << ", " << box.min.y;
+    EXPECT_TRUE(box.max == CPoint3D(50, 40, 0)) << box.max.x << ", " << box.max.y;
+    CEntBase* rowLine = row->GetEntities().begin()->second;
+    struct Pick {
+        CPoint2D at;
+        const CEntBase* hit;  // null: nothing
+    } picks[] = {{CPoint2D(20, 6), ms->GetEntities().begin()->second},
+                 {CPoint2D(14, 21), rowLine},
+                 {CPoint2D(34, 39), rowLine},
+                 {CPoint2D(24, 20), nullptr},
+                 {CPoint2D(14, 25), nullptr}};
+    for (const Pick& p : picks) {
+        root.SetLastHit(nullptr);
+        int32_t hit = 0;
+        for (const auto& [h, e] : ms->GetEntities()) hit = hit || e->Pick(p.at, info);
+        EXPECT_EQ(hit != 0, p.hit != nullptr) << p.at.x << ", " << p.at.y;
+        EXPECT_EQ(root.GetLastHit(), p.hit) << p.at.x << ", " << p.at.y;
+    }
+    // An insert of an empty block is skipped once an extents pass found it empty.
+    auto* empty = new CBlock("Empty", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(empty);
+    auto* none = new CEntBlockRef(empty->GetHandle(), CPoint3D(), CPoint3D(1, 1, 1),
+                                  CPoint3D(0, 0, 1), 0, zero, cont, ms, root.NewHandle());
+    ms->AddEntity(none);
+    CBoundBox3D unchanged = box;
+    EXPECT_EQ(none->AddExtents(&unchanged, info), 1);
+    EXPECT_TRUE(unchanged.min == box.min && unchanged.max == box.max);
     // A switched-off layer draws nothing, the inserts of it neither.
     canvas.Fill(kWhite);
     root.FindLayer("0")->SetOn(false);

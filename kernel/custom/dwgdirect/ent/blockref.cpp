@@ -118,7 +118,7 @@ void CEntBlockRef::Save() const
 void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
 {
     CBlock* b = GetBlock();
-    if (!b || info.ContainsBlock(this) || !IsDrawable(this, info)) return;
+    if (!b || isEmpty || info.ContainsBlock(this) || !IsDrawable(this, info)) return;
     ApplyPen(px, info);
     // The walk hands the context on to the block's entities, which push their own inserts.
     auto* self = const_cast<CEntBlockRef*>(this);
@@ -130,6 +130,43 @@ void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
         return true;
     });
     info.PopBlock();
+}
+
+int32_t CEntBlockRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    CBlock* b = GetBlock();
+    if (!b || !IsDrawable(this, info)) return 0;
+    if (info.ContainsBlock(this)) return 1;
+    CBoundBox3D inner;
+    info.PushBlock(const_cast<CEntBlockRef*>(this));
+    ForEachCell([&](const CPoint3D& offset) {
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+        for (const auto& [h, e] : b->GetEntities()) e->AddExtents(&inner, info);
+        info.PopTransform();
+        return true;
+    });
+    info.PopBlock();
+    isEmpty = inner.IsEmpty();
+    if (!isEmpty) box->Union(inner);
+    return isEmpty ? 1 : 0;
+}
+
+int32_t CEntBlockRef::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    CBlock* b = GetBlock();
+    if (!b || isEmpty || info.ContainsBlock(this) || !IsDrawable(this, info)) return 0;
+    int32_t hit = 0;
+    info.PushBlock(const_cast<CEntBlockRef*>(this));
+    ForEachCell([&](const CPoint3D& offset) {
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+        for (const auto& [h, e] : b->GetEntities()) {
+            if ((hit = e->Pick(point, info)) != 0) break;
+        }
+        info.PopTransform();
+        return hit == 0;
+    });
+    info.PopBlock();
+    return hit;
 }
 
 CEntBase* CEntBlockRef::Clone(CBasic* o, DwgHandle h) const

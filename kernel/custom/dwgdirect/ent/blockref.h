@@ -30,6 +30,8 @@ public:
     void Load() override;
     void Save() const override;
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
+    int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
@@ -56,6 +58,8 @@ public:
 private:
     DwgHandleRef block;
     CMatrix4x3* transform = nullptr;
+    // The last extents pass found nothing in the block: the insert is skipped until the next.
+    mutable bool isEmpty = false;
 };
 
 // The markers of a block's start and end in a record tree: the entity part only; they are
@@ -77,6 +81,8 @@ public:
         BinPutShort(1);
     }
     void Draw(PixWindowRec*, int32_t, CBlockInfo&, Snapper*) const override { }
+    int32_t AddExtents(CBoundBox3D*, CBlockInfo&) const override { return 0; }
+    int32_t Pick(const CPoint2D&, CBlockInfo&) const override { return 0; }
     CEntBase* Clone(CBasic*, DwgHandle) const override { return nullptr; }
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext*) const override
     {

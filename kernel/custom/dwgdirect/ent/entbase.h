@@ -7,6 +7,7 @@
 #include <map>
 
 #include "kernel/basic/point2d.h"
+#include "kernel/basic/point3d.h"
 #include "kernel/custom/dwgdirect/color.h"
 #include "kernel/custom/dwgdirect/symref.h"
 #include "libs/velkdwg/records.h"
@@ -37,6 +38,11 @@ public:
 
     // Draws the entity on the screen or into PDF (EntOutputMode) in the walk's context.
     virtual void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const = 0;
+    // Widens the box by the entity's output extent (an insert answers whether its block was
+    // empty).
+    virtual int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const = 0;
+    // 1 when the point (output coordinates) hits the entity, which the root then keeps as hit.
+    virtual int32_t Pick(const CPoint2D& point, CBlockInfo& info) const = 0;
     // A copy for another owner; none for a class that cannot be copied.
     virtual CEntBase* Clone(CBasic* owner, DwgHandle handle) const = 0;
     // The entity's exchange record; the record takes the context over. None when it has none.

@@ -7,7 +7,9 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/root.h"
 
 namespace {
 
@@ -62,20 +64,73 @@ void CEntLine::Save() const
     BinPutReal(thickness);
 }
 
+bool CEntLine::IsDegenerate() const { return start == end; }
+
+bool CEntLine::IsFlat(const CBlockInfo& info) const
+{
+    if (std::fabs(thickness) < 1e-10) return true;
+    const CMatrix4x3 m = info.GetTransform();
+    const CPoint3D o = CPoint3D(0, 0, 0) * m, z = CPoint3D(0, 0, 1) * m;
+    const bool planView = std::fabs(o.x - z.x) < 1e-10 && std::fabs(o.y - z.y) < 1e-10;
+    return planView && normal == CPoint3D(0, 0, 1);
+}
+
+void CEntLine::GetExtrusionCorners(CPoint3D c[4]) const
+{
+    const CPoint3D up(normal.x * thickness, normal.y * thickness, normal.z * thickness);
+    c[0] = start;
+    c[1] = CPoint3D(start.x + up.x, start.y + up.y, start.z + up.z);
+    c[2] = CPoint3D(end.x + up.x, end.y + up.y, end.z + up.z);
+    c[3] = end;
+}
+
 void CEntLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
     if (!IsDrawable(this, info)) return;
     ApplyPen(px, info);
     const CMatrix4x3 m = info.GetTransform();
-    if (std::fabs(thickness) < 1e-10) {
+    if (IsFlat(info)) {
         DrawSegment(px, mode, start * m, end * m);
         return;
     }
-    // Extruded: the outline of the four corners.
-    const CPoint3D up(normal.x * thickness, normal.y * thickness, normal.z * thickness);
-    const CPoint3D c[4] = {start, CPoint3D(start.x + up.x, start.y + up.y, start.z + up.z),
-                           CPoint3D(end.x + up.x, end.y + up.y, end.z + up.z), end};
+    CPoint3D c[4];
+    GetExtrusionCorners(c);
     for (int i = 0; i < 4; i++) DrawSegment(px, mode, c[i] * m, c[(i + 1) % 4] * m);
+}
+
+int32_t CEntLine::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    if (IsDegenerate() || !IsDrawable(this, info)) return 0;
+    const CMatrix4x3 m = info.GetTransform();
+    if (IsFlat(info)) {
+        box->Extend(start * m);
+        box->Extend(end * m);
+        return 0;
+    }
+    CPoint3D c[4];
+    GetExtrusionCorners(c);
+    for (const CPoint3D& p : c) box->Extend(p * m);
+    return 0;
+}
+
+int32_t CEntLine::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    if (IsDegenerate() || !IsDrawable(this, info)) return 0;
+    const CMatrix4x3 m = info.GetTransform();
+    auto near = [&](const CPoint3D& a, const CPoint3D& b) {
+        const CPoint3D pa = a * m, pb = b * m;
+        return IsPointNearSegment(point, CPoint2D(pa.x, pa.y), CPoint2D(pb.x, pb.y)) != 0;
+    };
+    bool hit = false;
+    if (IsFlat(info)) {
+        hit = near(start, end);
+    } else {
+        CPoint3D c[4];
+        GetExtrusionCorners(c);
+        for (int i = 0; i < 4 && !hit; i++) hit = near(c[i], c[(i + 1) % 4]);
+    }
+    if (hit && root) root->SetLastHit(const_cast<CEntLine*>(this));
+    return hit ? 1 : 0;
 }
 
 CEntBase* CEntLine::Clone(CBasic* o, DwgHandle h) const { return new CEntLine(*this, o, h); }

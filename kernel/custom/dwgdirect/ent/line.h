@@ -25,6 +25,8 @@ public:
     void Load() override;
     void Save() const override;
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
+    int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
 
@@ -32,4 +34,10 @@ public:
     CPoint3D end;
     CPoint3D normal {0, 0, 0};
     double thickness = 0;
+
+private:
+    bool IsFlat(const CBlockInfo& info) const;
+    bool IsDegenerate() const;
+    // The outline's corners: start, start raised, end raised, end.
+    void GetExtrusionCorners(CPoint3D corners[4]) const;
 };
