@@ -11,7 +11,9 @@
 //   rail-to-gable piece stands one end on a gable, and one undo hangs it on the rail again;
 // - sections pulled out to 65 cm: a TV shelf hangs on the wire shelf in its height window only,
 //   a flex shelf hangs in the one on the wall rail and not in the free-standing one, a pull-out
-//   shelf hangs at a centimetre place and opens by a double click, each listed at its price.
+//   shelf hangs at a centimetre place and opens by a double click, each listed at its price;
+//   a wire shelf taken by its middle and dragged a step up hangs there with the TV shelf on it,
+//   its section, elevation and list unchanged.
 // Pictures go to artifacts/q5shelves.
 #include <gtest/gtest.h>
 
@@ -727,6 +729,55 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         EXPECT_NEAR(steps, std::round(steps), 1e-4) << report;
     }
     Shot(q.Run().Canvas(), "pull-out-placed");
+
+    // The lower wire shelf taken by its middle and dragged one step of the section up: it hangs
+    // where it was let go with the TV shelf on it, the section, its elevation and the other
+    // shelves stay, and the list is the same.
+    {
+        const std::map<std::string, Row> before = Calculation(q, "drag-before-calculation");
+        std::vector<int> w = hung(all, "WireShelf");
+        ASSERT_EQ(w.size(), 2u) << report;
+        if (top(all, w[0]) > top(all, w[1])) std::swap(w[0], w[1]);
+        const Object low = all[size_t(w[0])], high = all[size_t(w[1])];
+        const double ppm = std::fabs(double(high.box.top - low.box.top) / (high.y - low.y));
+        const double was = top(all, w[0]), pullOut = top(all, hung(all, "TerminalShelf")[0]);
+        const double tv = all[size_t(Named(all, "ETVShelf")[0])].y;
+        const Object elevation = all[size_t(Elevation(all, section(all)))];
+        // Escape first ends the entry's repeated insert.
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Sleep(300);
+        const POINT from = OnScreen(q, low.Centre());
+        const LONG to = from.y - LONG(std::lround(0.183 * ppm));
+        planner::PointTo(from.x, from.y);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (LONG y : {from.y - 6, from.y - 12, (from.y + to) / 2, to}) planner::PointTo(from.x, y);
+        harness::SendMouseAt(from.x, to, MOUSEEVENTF_LEFTUP);
+        Sleep(300);
+        all = WaitFor(
+            q,
+            [&](const std::vector<Object>& a) {
+                const std::vector<int> ws = hung(a, "WireShelf");
+                return ws.size() == 2 && std::min(top(a, ws[0]), top(a, ws[1])) > was + 0.05;
+            },
+            &report);
+        ASSERT_FALSE(HasFailure()) << "the wire shelf did not move up from " << was;
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        w = hung(all, "WireShelf");
+        if (top(all, w[0]) > top(all, w[1])) std::swap(w[0], w[1]);
+        EXPECT_NEAR(top(all, w[0]) - was, 0.183, 1e-6) << report;
+        EXPECT_NEAR(all[size_t(w[1])].y, high.y, 1e-9) << report;
+        const std::vector<int> tvs = Named(all, "ETVShelf");
+        ASSERT_EQ(tvs.size(), 1u) << report;
+        EXPECT_EQ(all[size_t(tvs[0])].on, w[0]) << report;
+        EXPECT_NEAR(all[size_t(tvs[0])].y - tv, all[size_t(w[0])].y - low.y, 1e-9) << report;
+        EXPECT_NEAR(top(all, hung(all, "TerminalShelf")[0]), pullOut, 1e-9) << report;
+        const Object now = all[size_t(Elevation(all, section(all)))];
+        EXPECT_NEAR(now.x, elevation.x, 1e-9) << report;
+        EXPECT_NEAR(now.y, elevation.y, 1e-9) << report;
+        Shot(q.Run().Canvas(), "wire-shelf-dragged");
+        EXPECT_EQ(Listed(Calculation(q, "drag-after-calculation")), Listed(before));
+    }
 
     // A double click pulls it out.
     const POINT shelf = OnScreen(q, middle());
