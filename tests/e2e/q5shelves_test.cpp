@@ -13,7 +13,7 @@
 //   a flex shelf hangs in the one on the wall rail and not in the free-standing one, a pull-out
 //   shelf hangs at a centimetre place and opens by a double click, each listed at its price;
 //   a wire shelf taken by its middle and dragged a step up hangs there with the TV shelf on it,
-//   its section, elevation and list unchanged.
+//   its section, elevation and list unchanged, and one undo hangs it back.
 // Pictures go to artifacts/q5shelves.
 #include <gtest/gtest.h>
 
@@ -777,6 +777,20 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         EXPECT_NEAR(now.y, elevation.y, 1e-9) << report;
         Shot(q.Run().Canvas(), "wire-shelf-dragged");
         EXPECT_EQ(Listed(Calculation(q, "drag-after-calculation")), Listed(before));
+        // One undo hangs it where it was, with the TV shelf.
+        q.Run().Focus();
+        planner::Keys({VK_CONTROL, 'Z'});
+        all = WaitFor(
+            q,
+            [&](const std::vector<Object>& a) {
+                const std::vector<int> ws = hung(a, "WireShelf");
+                return ws.size() == 2 &&
+                       std::fabs(std::min(top(a, ws[0]), top(a, ws[1])) - was) < 1e-6;
+            },
+            &report);
+        ASSERT_FALSE(HasFailure()) << "the drag was not undone";
+        EXPECT_NEAR(all[size_t(Named(all, "ETVShelf")[0])].y, tv, 1e-9) << report;
+        EXPECT_NEAR(all[size_t(Elevation(all, section(all)))].y, elevation.y, 1e-9) << report;
     }
 
     // A double click pulls it out.

@@ -33,6 +33,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/customsym.h"
@@ -120,7 +121,12 @@ void AccBeginAnimation(Snapper* obj, PointValue p)
     } else {
         // Taken off its carrier for the drag, as a press on its snap would, so that its snap
         // finds the carrier's lines again; held, the carrier and everything on it would move
-        // with it when the drag ends. Alone it is not removed while it is dragged.
+        // with it when the drag ends. Alone it is not removed while it is dragged. The drag's
+        // undo step keeps both as they are joined now: it takes them as it finds them first.
+        if (GetOpenUndoStep() && !IsUndoing()) {
+            UndoChangeObj(obj);
+            UndoChangeObj(gGrip.carrier);
+        }
         BreakSnapConnect(obj, left);
         TryDisconnect(obj, gGrip.carrier, left, 0, 0);
     }
