@@ -13,7 +13,8 @@
 //   a flex shelf hangs in the one on the wall rail and not in the free-standing one, a pull-out
 //   shelf hangs at a centimetre place and opens by a double click, each listed at its price;
 //   a wire shelf taken by its middle and dragged a step up hangs there with the TV shelf on it,
-//   its section, elevation and list unchanged, and one undo hangs it back.
+//   its section, elevation and list unchanged, one undo hangs it back, and dragged into the
+//   other section it is not hung there but where it was.
 // Pictures go to artifacts/q5shelves.
 #include <gtest/gtest.h>
 
@@ -791,6 +792,28 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         ASSERT_FALSE(HasFailure()) << "the drag was not undone";
         EXPECT_NEAR(all[size_t(Named(all, "ETVShelf")[0])].y, tv, 1e-9) << report;
         EXPECT_NEAR(all[size_t(Elevation(all, section(all)))].y, elevation.y, 1e-9) << report;
+
+        // Dragged into the other section it does not hang there: let go, it hangs where it was.
+        const RECT other = all[size_t(Elevation(all, at(all, railX, railY)))].box;
+        const POINT start = OnScreen(q, low.Centre());
+        const POINT end = OnScreen(q, POINT {(other.left + other.right) / 2, low.Centre().y});
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        planner::PointTo(start.x, start.y);
+        harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (LONG x : {start.x + 6, start.x + 12, (start.x + end.x) / 2, end.x})
+            planner::PointTo(x, start.y);
+        harness::SendMouseAt(end.x, end.y, MOUSEEVENTF_LEFTUP);
+        Sleep(1500);
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        report = WaitForReport(q, [](const std::string&) { return true; });
+        all = Objects(report);
+        w = hung(all, "WireShelf");
+        ASSERT_EQ(w.size(), 2u) << "the wire shelf left its section\n" << report;
+        EXPECT_NEAR(std::min(top(all, w[0]), top(all, w[1])), was, 1e-6) << report;
+        for (int i : Named(all, "WireShelf"))
+            EXPECT_EQ(all[size_t(i)].on, section(all)) << "a wire shelf hangs elsewhere\n"
+                                                       << report;
     }
 
     // A double click pulls it out.
