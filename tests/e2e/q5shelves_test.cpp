@@ -14,7 +14,7 @@
 //   shelf hangs at a centimetre place and opens by a double click, each listed at its price;
 //   a wire shelf taken by its middle and dragged a step up hangs there with the TV shelf on it,
 //   its section, elevation and list unchanged, one undo hangs it back, and dragged into the
-//   other section it is not hung there but where it was.
+//   other section it is not hung there but where it was; a drag ended by Escape leaves it hung.
 // Pictures go to artifacts/q5shelves.
 #include <gtest/gtest.h>
 
@@ -814,6 +814,26 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         for (int i : Named(all, "WireShelf"))
             EXPECT_EQ(all[size_t(i)].on, section(all)) << "a wire shelf hangs elsewhere\n"
                                                        << report;
+
+        // A drag ended by Escape before the button is let go leaves it hung at a step.
+        planner::PointTo(start.x, start.y);
+        harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (LONG y : {start.y - 6, start.y - 12, (start.y + to) / 2, to})
+            planner::PointTo(start.x, y);
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Sleep(300);
+        harness::SendMouseAt(start.x, to, MOUSEEVENTF_LEFTUP);
+        Sleep(1000);
+        report = WaitForReport(q, [](const std::string&) { return true; });
+        all = Objects(report);
+        w = hung(all, "WireShelf");
+        ASSERT_EQ(w.size(), 2u) << "Escape left a wire shelf off its section\n" << report;
+        for (int i : w) {
+            const double steps = (top(all, i) - 0.021 - 0.0385) / 0.183;
+            EXPECT_NEAR(steps, std::round(steps), 1e-4) << report;
+        }
+        EXPECT_EQ(Named(all, "WireShelf").size(), 2u) << report;
     }
 
     // A double click pulls it out.
