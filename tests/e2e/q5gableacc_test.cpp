@@ -16,8 +16,8 @@
 // wood shelf listed at the chosen list's prices, the drawer entries of the shelf accessory page by
 // their German tips and a T2 drawer in the bay, the new pieces by their German article texts. In
 // Dravik Design, gable accessories in a 46 cm bay, then from the shelf accessory page a 27 cm
-// drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan,
-// a wire basket above it, listed at their prices; a section pulled out to 1.04 m, a wood shelf from
+// drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan, a
+// wire basket above it, listed at their prices; a section pulled out to 1.04 m, a wood shelf from
 // the Shelves page between its gables, its entry greyed while the wire shelves' depth is 25 cm, two
 // gable handles let go at one place (the second beside the first), a binder box, a spice shelf and
 // a computer shelf whose drawer a double click pushes in, listed at their keys and prices and kept

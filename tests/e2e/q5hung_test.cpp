@@ -111,7 +111,7 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     // section takes one, as wide as itself.
     Page sindor = Show(q, "DravikQ5Sindor");
     Drop(q, sindor, "ShoeRack", at(all, 0.5, 0.55));
-    Drop(q, sindor, "TrouserHolder", at(all, 0.5, 0.3));
+    Drop(q, sindor, "TrouserHolder", at(all, 0.5, 0.7));
     Shot(q.Run().Canvas(), "shoerack-refused-104");
     all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85);
     ASSERT_FALSE(HasFailure()) << "a rack taken by the 1.04 section would hold it at its width";
@@ -123,8 +123,8 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     ASSERT_EQ(Named(all, "ShoeRack").size(), 1u);
     EXPECT_NEAR(all[size_t(Named(all, "ShoeRack")[0])].width, 0.85, 1e-6);
     Shot(q.Run().Canvas(), "shoerack-taken-85");
-    // A trouser holder above it takes the section less a gable; a double click pulls it out.
-    Drop(q, sindor, "TrouserHolder", at(all, 0.5, 0.3));
+    // A trouser holder below it takes the section less a gable; a double click pulls it out.
+    Drop(q, sindor, "TrouserHolder", at(all, 0.5, 0.7));
     all = WaitFor(q, [](const std::vector<Object>& a) {
         return HungOnSection(a, "TrouserHolder").size() == 1;
     });
@@ -139,6 +139,7 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
                                true, "TrouserHolder");
         ASSERT_FALSE(HasFailure());
         Shot(q.Run().Canvas(), "trouserholder-out");
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
     }
     const Page shelvesAgain = Show(q, "DravikQ5Shelves");
     // The view zoomed in round the elevation, from the empty space above its left.
