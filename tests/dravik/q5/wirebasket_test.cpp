@@ -14,6 +14,7 @@
 #include "dravik/q5/cabinets/wirebasket.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/init.h"
+#include "kernel/basic/error.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/draw.h"
@@ -82,11 +83,13 @@ protected:
 struct Drive {
     SnapAngle placement {};
     std::vector<PointValue> animated, refused;
+    bool unwind = false;
 };
 Drive* gDrive = nullptr;
 void DriveAnimate(Snapper* obj, PointValue p)
 {
     gDrive->animated.push_back(p);
+    if (gDrive->unwind) throw ZrUnwind(1, nullptr);
     if (gDrive->placement.snap)
         gDrive->placement.snap = FindSnap(obj, GetSnapName(gDrive->placement.snap));
     DravikQ5SnapPullOut(obj, p, &gDrive->placement);
@@ -161,6 +164,31 @@ TEST_F(Q5WireBasket, EachClassTakesOnlyItsSectionsAndTheirWidthLessAGable)
                 }
                 gDrive = nullptr;
             }
+    }
+}
+
+TEST_F(Q5WireBasket, AnUnwindInsideTheDragStepLeavesNoSecondPassBehind)
+{
+    for (const char* klass : {"WireBasket", "WireBasket2", "TrouserHolder", "BasketShelfExt"}) {
+        SCOPED_TRACE(klass);
+        DrivenSlots driven(Class(klass));
+        Drive drive;
+        gDrive = &drive;
+        Snapper* obj = Object(klass, 0.52);
+        Snapper* bay = Bay(0, 0.65, 0.52);
+        Attach* line = Line(bay, &DravikZname::LeftVert);
+        ASSERT_NE(line, nullptr);
+        const PointValue foot = GetAttachLineGlobal(line).p1;
+        const PointValue at = MakePoint(foot.x, foot.y - 1.0);
+        drive.placement = {FindSnap(obj, &zn::left), 3.141592653589793 / 2, line, at};
+        drive.unwind = true;
+        EXPECT_THROW(DravikQ5SnapPullOut(obj, at, &drive.placement), ZrUnwind);
+        drive.unwind = false;
+        // A first pass again: it runs the drag step once more, which snaps.
+        DravikQ5SnapPullOut(obj, at, &drive.placement);
+        EXPECT_EQ(drive.animated.size(), 2u);
+        EXPECT_TRUE(drive.refused.empty());
+        gDrive = nullptr;
     }
 }
 
