@@ -720,7 +720,9 @@ void Define(Type type)
     if (type == kBasket || type == kTrouser) SetStdSlot(klass, kStdEnter, &Enter);
     if (type == kFlat || type == kShelfExt) SetStdSlot(klass, kStdEnter, &EnterWireBasket2);
     SetStdSlot(klass, kStdToolboxShape,
-               type == kBasket ? &BasketToolboxShape : &SindorToolboxShape);
+               type == kBasket    ? &BasketToolboxShape
+               : type == kTrouser ? &TrouserHolderToolboxShape
+                                  : &SindorToolboxShape);
     if (type == kFlat || type == kShelfExt) SetStdSlot(klass, kSlotStd25DAttach, &Std25DAttach);
     if (type == kTrouser) {
         SetStdSlot(klass, kSlotUpdateStackLayer2, &TrouserStackLayers);
