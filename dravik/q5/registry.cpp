@@ -39,6 +39,7 @@
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/cabinets/sink.h"
 #include "dravik/q5/cabinets/vcabinet.h"
+#include "dravik/q5/cabinets/wirebasket.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/cornershelf.h"
@@ -194,7 +195,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"FilingDrawerPralveC1H36", &InitFilingDrawerPralveC1H36Class},
     {"FilingDrawerPralveC2H36", &InitFilingDrawerPralveC2H36Class},
     // Cabinets, second range (70).
-    {"WireBasket", nullptr},
+    {"WireBasket", &InitWireBasketClass},
     {"EWardrobeGlass", nullptr},
     {"EWardrobePerf", nullptr},
     {"EWardrobeBeech", nullptr},
@@ -256,10 +257,10 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalChromeShelfCabinetGlassDDH39", nullptr},
     {"MetalChromeShelfChestH56", nullptr},
     {"MetalChromeShelfChestH39", nullptr},
-    {"TrouserHolder", nullptr},
-    {"BasketShelfExt", nullptr},
-    {"BasketShelfFix", nullptr},
-    {"WireBasket2", nullptr},
+    {"TrouserHolder", &InitTrouserHolderClass},
+    {"BasketShelfExt", &InitBasketShelfExtClass},
+    {"BasketShelfFix", &InitBasketShelfFixClass},
+    {"WireBasket2", &InitWireBasket2Class},
     {"CabinetWoodSepFront83x39", nullptr},
     {"CabinetWoodSepFront44x113", nullptr},
     {"CabinetWoodSepFront63x57", nullptr},

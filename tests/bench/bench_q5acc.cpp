@@ -18,7 +18,9 @@
 // drawing of data version 340 and read again, which puts in a hoop under every accessory; a
 // binder box's drag step on those lines (its side filter and second-line search), and a computer
 // shelf's drawer toggled with ten dividers on its board. Last a drawer's drag step over a run of
-// 20 sections carrying 200 drawers, and a drawer pulled out and pushed in with its filing frame.
+// 20 sections carrying 200 drawers, and a drawer pulled out and pushed in with its filing frame;
+// a basket shelf's drag step over a Sindor run of 10 sections, and one pulled out and pushed in
+// with 10 objects standing on it.
 #include <windows.h>
 
 #include <algorithm>
@@ -657,6 +659,84 @@ void MeasureDrawers()
     bench::Report("a drawer pulled out or pushed in with its filing frame", toggle, 3, 66);
 }
 
+// A Sindor run of 10 sections 65 cm wide and 52 cm deep: one drag step of a basket shelf over a
+// section (both passes: the section's fit, its width and check distance, the free place and the
+// snap); then a basket shelf pulled out and pushed in carrying ten objects on its line.
+void MeasureBasketShelves()
+{
+    SnapperClass* klass = Of("BasketShelfExt");
+    if (!klass) {
+        std::printf("bench: no basket shelf class\n");
+        return;
+    }
+    std::vector<Snapper*> run;
+    for (int i = 0; i < 10; ++i) {
+        Snapper* plan = Section(40 + i * 0.674, 0);
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        for (Snapper* s : {plan, elev}) {
+            PutRealProp(s, &zcs::width, 0.65);
+            PutRealProp(s, &zcs::depth, 0.52);
+        }
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        run.push_back(plan);
+    }
+    for (int i = 1; i < 10; ++i) {
+        Meet(run[i - 1], run[i]);
+        Join(run[i - 1], run[i]);
+    }
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Animate);
+    ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* dragged = NewSnapper(klass, 4);
+    PutRealProp(dragged, &zcs::depth, 0.52);
+    ReshapeObj(dragged);
+    gSnapped = gRefused = 0;
+    auto step = [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[i % 10], &zp::ref));
+        Attach* line = FindAttach(elev, &DravikZname::LeftVert2);
+        if (!line) line = FindAttach(elev, &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, (ends.p1.y + ends.p2.y) / 2);
+        gPlacement = {FindSnap(dragged, &zn::left), 0, line, at};
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(klass)[kStdDoSnap])(dragged, at, &gPlacement);
+    };
+    const double one = bench::Median(41, step);
+    std::printf("(%d second passes snapped, %d refusals)\n", gSnapped, gRefused);
+    bench::Report("a basket shelf's drag step over a Sindor run of 10", one, 2, 66);
+    // Ten objects standing on a basket shelf's line, carried out and back.
+    Snapper* shelf = NewSnapper(klass, 4);
+    PutRealProp(shelf, &zcs::depth, 0.52);
+    ReshapeObj(shelf);
+    gDrawing.push_back(shelf);
+    SnapperClass* loadClass = Of("VerticalAcc");
+    std::vector<Snapper*> load;
+    const LineValue l = GetAttachLineGlobal(FindAttach(shelf, &DravikZname::ShelfHor));
+    for (int k = 0; k < 10 && loadClass; ++k) {
+        Snapper* obj = NewSnapper(loadClass, 4);
+        PutObjSnaps(obj, NewSnap("DravikQ5",
+                                 static_cast<SnapClass*>(LookupClass("DravikQ5", "BasicSnapClass")),
+                                 nullptr, MakePoint(0, 0), 3.141592653589793 / 2,
+                                 &DravikSnap::Q5ShelfLineH, &zn::center));
+        SetObjPos(obj, l.p1.x + (l.p2.x - l.p1.x) * (k + 0.5) / 10,
+                  l.p1.y + (l.p2.y - l.p1.y) * (k + 0.5) / 10);
+        Attach* on = FindAttach(shelf, &DravikZname::ShelfHor);
+        ConnectBoth(obj, shelf, GetAttachLineAngle(on) + 3.141592653589793, GetAttachZGroup(on));
+        gDrawing.push_back(obj);
+        load.push_back(obj);
+    }
+    auto click = reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(klass)[kStdClick2]);
+    const PointValue start = load.empty() ? MakePoint(0, 0) : load[0]->p;
+    int32_t carried = 0;
+    const double toggle = bench::Median(41, [&](int) {
+        click(shelf, MakePoint(0, 0));
+        carried += !load.empty() && std::fabs(load[0]->p.y - start.y) > 1e-6 ? 1 : 0;
+    });
+    std::printf("(%zu objects on the shelf, out with it after %d of 41 clicks)\n", load.size(),
+                carried);
+    bench::Report("a basket shelf pulled out or pushed in carrying 10 objects", toggle, 3, 66);
+}
+
 }  // namespace
 
 int main()
@@ -722,5 +802,6 @@ int main()
     MeasureGableLines(temp / "bench_q5acc");
     MeasureComputerShelf();
     MeasureDrawers();
+    MeasureBasketShelves();
     return 0;
 }

@@ -16,13 +16,13 @@
 // wood shelf listed at the chosen list's prices, the drawer entries of the shelf accessory page by
 // their German tips and a T2 drawer in the bay, the new pieces by their German article texts. In
 // Dravik Design, gable accessories in a 46 cm bay, then from the shelf accessory page a 27 cm
-// drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan,
-// listed at its price; a section pulled out to 1.04 m, a wood shelf from the Shelves page between
-// its gables, its entry greyed while the wire shelves' depth is 25 cm, two gable handles let go at
-// one place (the second beside the first), a binder box, a spice shelf and a computer shelf whose
-// drawer a double click pushes in, listed at their keys and prices and kept through save and open.
-// The full edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick
-// finds the lamp's light. Pictures go to artifacts/q5gableacc.
+// drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan, a
+// wire basket above it, listed at their prices; a section pulled out to 1.04 m, a wood shelf from
+// the Shelves page between its gables, its entry greyed while the wire shelves' depth is 25 cm, two
+// gable handles let go at one place (the second beside the first), a binder box, a spice shelf and
+// a computer shelf whose drawer a double click pushes in, listed at their keys and prices and kept
+// through save and open. The full edition renders a photo before and after a lamp is hung on a top
+// decoration: ImageMagick finds the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -866,6 +866,16 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     EXPECT_GT(InkCount(closedPlan, Canvas(run), planArea), 20u)
         << "the plan does not show the pulled-out drawer";
     Shot(run.Canvas(), "design-drawer-out");
+    // A wire basket higher up in the same bay: it takes the bay's width.
+    entry["WireBasket"] = run.Entry(label("WireBasket"));
+    ASSERT_GE(entry["WireBasket"].x, 0) << "the shelf accessory page shows no wire basket";
+    const harness::Capture beforeWire = Canvas(run);
+    const RECT upper {a.elevation.left, along(a.elevation, 0.3), a.elevation.right + Height(a.plan),
+                      along(a.elevation, 0.8)};
+    Drop(run, entry["WireBasket"], ToScreen(run, POINT {bay, along(a.elevation, 0.6)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(beforeWire, Canvas(run), upper) > 100; }, kSlowMs))
+        << "the wire basket did not go into the 46 cm bay";
+    Shot(run.Canvas(), "design-wirebasket-in");
 
     // Saved, a new drawing, the saved one opened: the bag still off.
     const std::string drawing = (kArtifacts / "design-gableacc.zr").string();
@@ -914,7 +924,8 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     const Expected expected[] = {
         {"Q5 GableShelfChrome", 2},         {"Q5 GableCDShelfChrome", 1},
         {"Q5 GableTowelShelfChrome", 1},    {"Q5 GableBasketChrome", 1},
-        {"Q5 GableLaundryBasketChrome", 1}, {"Q5 DrawerT2C1H18W46Chrome", 1}};
+        {"Q5 GableLaundryBasketChrome", 1}, {"Q5 DrawerT2C1H18W46Chrome", 1},
+        {"Q5 WireBasketW46Chrome", 1}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.key);
         ASSERT_EQ(catalogue.article.count(e.key), 1u);

@@ -1,12 +1,13 @@
 // The main series' hung accessories in the planner probe started with the shipped configuration
 // and the tests' page of the series (tests/support/testpkg/q5page.cpp offers the gable plastic
-// beside the desks), at the dealers' level 20, one program start and the pages shown
-// as the toolbox menu shows them (tests/probe/q5probe.cpp). A section from the Shelves page
-// pulled out to 1.04 refuses the Sindor page's shoe rack and, pushed back to 0.85, takes one as
-// wide; on it a DVD tray opens and closes on a double click, drawn out by 0.7 of its depth;
-// two tie holders from the Sindor page, each brought across the left upright, take the hand of
-// the side they are let go on; thirteen gable plastics on the uprights are listed as two packs.
-// A save and a new start keep the rack, the tray open, the hands and the list. Pictures go to
+// beside the desks), at the dealers' level 20, one program start and the pages shown as the
+// toolbox menu shows them (tests/probe/q5probe.cpp). A section from the Shelves page pulled out
+// to 1.04 refuses the Sindor page's shoe rack and trouser holder and, pushed back to 0.85, takes
+// a rack as wide and a holder a gable narrower, pulled out by a double click; on it a DVD tray
+// opens and closes on a double click, drawn out by 0.7 of its depth; two tie holders from the
+// Sindor page, each brought across the left upright, take the hand of the side they are let go
+// on; thirteen gable plastics on the uprights are listed as two packs. A save and a new start
+// keep the rack, the tray and the holder open, the hands and the list. Pictures go to
 // artifacts/q5hung.
 #include <gtest/gtest.h>
 
@@ -61,12 +62,13 @@ protected:
             if (s.size() == 1 && all[size_t(i)].on == s[0]) out.push_back(i);
         return out;
     }
-    // A double click on the point until the tray's state is the one wanted: a loaded machine may
-    // take the two clicks as two single ones.
-    static std::vector<Object> DoubleClickUntil(Quotation& q, POINT at, bool open)
+    // A double click on the point until the tray's (or the named piece's) state is the one
+    // wanted: a loaded machine may take the two clicks as two single ones.
+    static std::vector<Object> DoubleClickUntil(Quotation& q, POINT at, bool open,
+                                                const char* name = "DVDMediaShelf")
     {
-        auto reached = [open](const std::vector<Object>& a) {
-            const std::vector<int> t = HungOnSection(a, "DVDMediaShelf");
+        auto reached = [open, name](const std::vector<Object>& a) {
+            const std::vector<int> t = HungOnSection(a, name);
             return t.size() == 1 && a[size_t(t[0])].open == open;
         };
         const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
@@ -109,6 +111,7 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     // section takes one, as wide as itself.
     Page sindor = Show(q, "DravikQ5Sindor");
     Drop(q, sindor, "ShoeRack", at(all, 0.5, 0.55));
+    Drop(q, sindor, "TrouserHolder", at(all, 0.5, 0.7));
     Shot(q.Run().Canvas(), "shoerack-refused-104");
     all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85);
     ASSERT_FALSE(HasFailure()) << "a rack taken by the 1.04 section would hold it at its width";
@@ -120,6 +123,24 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     ASSERT_EQ(Named(all, "ShoeRack").size(), 1u);
     EXPECT_NEAR(all[size_t(Named(all, "ShoeRack")[0])].width, 0.85, 1e-6);
     Shot(q.Run().Canvas(), "shoerack-taken-85");
+    // A trouser holder below it takes the section less a gable; a double click pulls it out.
+    Drop(q, sindor, "TrouserHolder", at(all, 0.5, 0.7));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        return HungOnSection(a, "TrouserHolder").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(Named(all, "TrouserHolder").size(), 1u) << "the 1.04 section's holder was left";
+    {
+        const Object holder = all[size_t(HungOnSection(all, "TrouserHolder")[0])];
+        EXPECT_NEAR(holder.width, 0.829, 1e-6);
+        all = DoubleClickUntil(q,
+                               OnScreen(q, {(holder.box.left + holder.box.right) / 2,
+                                            (holder.box.top + holder.box.bottom) / 2}),
+                               true, "TrouserHolder");
+        ASSERT_FALSE(HasFailure());
+        Shot(q.Run().Canvas(), "trouserholder-out");
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+    }
     const Page shelvesAgain = Show(q, "DravikQ5Shelves");
     // The view zoomed in round the elevation, from the empty space above its left.
     {
@@ -268,6 +289,7 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     const std::map<std::string, int> wanted = {{"Q5 DVDMediaShelfW85", 1},
                                                {"Sindor ShoeRackW85", 1},
                                                {"Sindor TieHolder", 2},
+                                               {"Sindor TrouserHolderW85", 1},
                                                {"Q5 GablePlastMilkGlass", 2}};
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "calculation", &copied);
@@ -293,10 +315,12 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
         return HungOnSection(a, "DVDMediaShelf").size() == 1 &&
                HungOnSection(a, "ShoeRack").size() == 1 &&
                HungOnSection(a, "TieHolder").size() == 2 &&
+               HungOnSection(a, "TrouserHolder").size() == 1 &&
                HungOnSection(a, "GablePlast").size() == size_t(kPanels);
     });
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(reopened[size_t(HungOnSection(reopened, "DVDMediaShelf")[0])].open);
+    EXPECT_TRUE(reopened[size_t(HungOnSection(reopened, "TrouserHolder")[0])].open);
     EXPECT_NEAR(reopened[size_t(HungOnSection(reopened, "ShoeRack")[0])].width, 0.85, 1e-6);
     const std::vector<int> h = HungOnSection(reopened, "TieHolder");
     EXPECT_NE(reopened[size_t(h[0])].onRight, reopened[size_t(h[1])].onRight);

@@ -7,7 +7,8 @@
 //   stops on, a table height; the ends' tips name their gables' articles, and the calculation
 //   lists the two gables at the catalogue's articles and prices;
 // - a section of the Sindor line pulled out by its side handle stops on the line's widths (0.65,
-//   and 0.85 where the main line would have 1.04) and stays where it stood.
+//   and 0.85 where the main line would have 1.04) and stays where it stood; a pull-out basket
+//   shelf from the Sindor page takes it less a gable and a double click pulls the shelf out.
 // Pictures go to artifacts/q5stretch.
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ struct Object {
     RECT box {};
     POINT leftSnap {-1, -1}, rightSnap {-1, -1};      // the side snaps
     POINT leftHandle {-1, -1}, rightHandle {-1, -1};  // the height handles
-    bool chosen = false;
+    bool chosen = false, open = false;                // chosen; pulled out
     std::map<std::string, std::string> panel;
 };
 
@@ -61,10 +62,11 @@ std::vector<Object> Objects(const std::string& report)
             for (int i = 0; i < 3; ++i) f >> skip;
             f >> sideL.x >> sideL.y >> sideR.x >> sideR.y;
             for (int i = 0; i < 4; ++i) f >> skip;
-            int chosen = 0;
-            f >> l.x >> l.y >> r.x >> r.y >> chosen;
+            int chosen = 0, open = 0;
+            f >> l.x >> l.y >> r.x >> r.y >> chosen >> open;
             if (f && n < out.size()) {
                 out[n].chosen = chosen != 0;
+                out[n].open = open != 0;
                 out[n].leftSnap = sideL;
                 out[n].rightSnap = sideR;
                 out[n].leftHandle = l;
@@ -369,6 +371,39 @@ TEST_F(Q5StretchE2E, ASindorSectionPulledByItsSideStopsOnTheLinesWidthsInPlace)
         EXPECT_NEAR(last.x, plan.x, 1e-6) << "the section moved instead of stretching";
         EXPECT_NEAR(last.y, plan.y, 1e-6) << "the section moved instead of stretching";
     }
+    // A pull-out basket shelf from the page in the middle of the 0.85 section: it takes the
+    // section less a gable; a double click pulls it out.
+    EXPECT_NEAR(last.depth, 0.52, 1e-6) << "the Sindor section is not 0.52 deep";
+    ASSERT_EQ(page.entries.count("BasketShelfExt"), 1u) << "the Sindor page offers no basket shelf";
+    const int e = Elevation(all, Find(all, "Q5Shelf"));
+    ASSERT_GE(e, 0);
+    const RECT b = all[size_t(e)].box;
+    DropSection(q, page.entries.at("BasketShelfExt"),
+                OnScreen(q, {(b.left + b.right) / 2, (b.top + b.bottom) / 2}));
+    auto shelf = [](const std::vector<Object>& a) {
+        const int n = Find(a, "BasketShelfExt");
+        return n >= 0 && a[size_t(n)].on >= 0 ? n : -1;
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) { return shelf(a) >= 0; });
+    ASSERT_FALSE(HasFailure());
+    const Object taken = all[size_t(shelf(all))];
+    EXPECT_NEAR(taken.width, 0.829, 1e-6);
+    Shot(q.Run().Canvas(), "sindor-basketshelf");
+    const POINT mid = OnScreen(
+        q, {(taken.box.left + taken.box.right) / 2, (taken.box.top + taken.box.bottom) / 2});
+    const std::string report = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
+    auto out = [&](const std::vector<Object>& a) {
+        return shelf(a) >= 0 && a[size_t(shelf(a))].open;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        planner::PointTo(mid.x, mid.y);
+        harness::MouseClickAt(mid.x, mid.y);
+        harness::MouseClickAt(mid.x, mid.y);
+        if (WaitUntil([&] { return out(Objects(harness::ReadTextFile(report))); }, 5000)) break;
+    }
+    all = WaitFor(q, out);
+    ASSERT_FALSE(HasFailure());
+    Shot(q.Run().Canvas(), "sindor-basketshelf-out");
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,10 +169,12 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ReshapeObj(plan);
     ReshapeObj(elev);
     // The shelves on the elevation's lines, one above the other.
-    const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3", "FlexShelf",
-                             "TerminalShelf", "CDShelf",        "NewsShelf",    "WoodShelf",
-                             "WoodShelfC4",   "GableHandle",    "OrdnerBox",    "SpiceShelf",
-                             "ComputerShelf", "DrawerT2C1H18",  "CDContainer",  "WireShelf"};
+    const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3",   "FlexShelf",
+                             "TerminalShelf", "CDShelf",        "NewsShelf",      "WoodShelf",
+                             "WoodShelfC4",   "GableHandle",    "OrdnerBox",      "SpiceShelf",
+                             "ComputerShelf", "DrawerT2C1H18",  "CDContainer",    "WireBasket",
+                             "WireBasket2",   "TrouserHolder",  "BasketShelfExt", "BasketShelfFix",
+                             "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
     Snapper* terminal = nullptr;
@@ -184,11 +187,14 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         if (std::string(name) == "TerminalShelf") terminal = obj;
         wire = obj;
     }
-    // The terminal shelf and the CD container pulled out, a filing frame in the drawer.
+    // The terminal shelf, the CD container and the wire pull-outs out, a filing frame in the
+    // drawer.
     if (terminal) PutProp(terminal, &DravikProp::IsOpenDrawer, 1);
+    const std::set<std::string> pulled {"CDContainer", "WireBasket2", "TrouserHolder",
+                                        "BasketShelfExt"};
     Snapper* drawer = nullptr;
     for (Snapper* obj : gPlan)
-        if (std::string(ObjClass(obj)->name) == "CDContainer")
+        if (pulled.count(ObjClass(obj)->name))
             PutProp(obj, &DravikProp::IsOpenDrawer, 1);
         else if (std::string(ObjClass(obj)->name) == "DrawerT2C1H18")
             drawer = obj;
@@ -232,8 +238,10 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(named("WireShelf"), nullptr);
     ASSERT_NE(named("TerminalShelf"), nullptr);
     EXPECT_EQ(GetPropOrNil(named("TerminalShelf"), &DravikProp::IsOpenDrawer), 1);
-    ASSERT_NE(named("CDContainer"), nullptr);
-    EXPECT_EQ(GetPropOrNil(named("CDContainer"), &DravikProp::IsOpenDrawer), 1);
+    for (const std::string& name : pulled) {
+        ASSERT_NE(named(name.c_str()), nullptr) << name;
+        EXPECT_EQ(GetPropOrNil(named(name.c_str()), &DravikProp::IsOpenDrawer), 1) << name;
+    }
     ASSERT_NE(named("FilingAcc"), nullptr);
     EXPECT_EQ(GetSnapNameConnect(named("FilingAcc"), &zn::center), named("DrawerT2C1H18"));
     for (const Part& p : parts) {

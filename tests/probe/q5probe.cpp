@@ -89,15 +89,16 @@ namespace {
 
 // The entries the series' pages offer, of every page, and the tests' cabinet.
 constexpr const char* kQ5Entries[] = {
-    "Q5Shelf",       "Q5Corner2",     "Q5Corner1",   "Q5ExpandingShelf",
-    "Q5AntiGable",   "WireShelf",     "TVShelf",     "WineShelf",
-    "DVDMediaShelf", "CDMediaShelf",  "GlassPlate",  "WallHolder",
-    "Vospet",        "Wheel",         "WheelA",      "WheelB",
-    "WheelC",        "WheelD",        "WallSupport", "WallSupport2",
-    "SquareSupport", "Q5Desk",        "HangingDesk", "PvnDesk",
-    "SindorShelf",   "ShoeRack",      "TieHolder",   "GablePlast",
-    "TestCabinet",   "Arrangement",   "Wall",        "Wand2Gable",
-    "FlexShelf",     "TerminalShelf", "ETVShelf"};
+    "Q5Shelf",       "Q5Corner2",     "Q5Corner1",      "Q5ExpandingShelf",
+    "Q5AntiGable",   "WireShelf",     "TVShelf",        "WineShelf",
+    "DVDMediaShelf", "CDMediaShelf",  "GlassPlate",     "WallHolder",
+    "Vospet",        "Wheel",         "WheelA",         "WheelB",
+    "WheelC",        "WheelD",        "WallSupport",    "WallSupport2",
+    "SquareSupport", "Q5Desk",        "HangingDesk",    "PvnDesk",
+    "SindorShelf",   "ShoeRack",      "TieHolder",      "GablePlast",
+    "TestCabinet",   "Arrangement",   "Wall",           "Wand2Gable",
+    "FlexShelf",     "TerminalShelf", "ETVShelf",       "WireBasket",
+    "WireBasket2",   "TrouserHolder", "BasketShelfExt", "BasketShelfFix"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",

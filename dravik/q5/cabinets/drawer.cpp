@@ -495,27 +495,33 @@ Snap* DravikQ5MakeDrawerSnaps(Snap* list, Snapper* obj, double w, double d, doub
     const double diff = obj && HasProp(obj, &DravikQ5Prop::VertAccSnapDiff)
                             ? Real(obj, &DravikQ5Prop::VertAccSnapDiff)
                             : 0.2205;
-    const double g = kGable, p = PullOf(d, open);
+    return DravikQ5MakeHungSnaps(list, w, d, h, diff, w / 2, d + PullOf(d, open), h);
+}
+
+Snap* DravikQ5MakeHungSnaps(Snap* list, double w, double d, double z, double diff, double mx,
+                            double my, double mz)
+{
+    const double g = kGable;
     const bool deep = Same(d, kDepth);
     Q5RestingProjection rest;
     if (list) BeginSnapReshape(list);
     auto* klass = static_cast<SnapClass*>(LookupClass(kPkg, "BasicSnapClass"));
-    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Project(-g / 2, 0, h), kPi / 2,
+    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Project(-g / 2, 0, z), kPi / 2,
                          &DravikSnap::Q5ShelfLineV, &zn::left);
     PutSnapZGroup(left, &zg::left);
     PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, DravikQ5Project(w / 2, d + p, h));
+    PutSnapDrawPos(left, DravikQ5Project(mx, my, mz));
     if (deep) AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
-    Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Project(-g / 2, -diff, h), kPi / 2,
+    Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Project(-g / 2, -diff, z), kPi / 2,
                           &DravikSnap::Q5ShelfLineV, &zn::left2);
-    Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Project(-g / 2, diff, h), kPi / 2,
+    Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Project(-g / 2, diff, z), kPi / 2,
                          &DravikSnap::Q5ShelfLineV2, &zn::none);
     for (Snap* s : {left2, none}) {
         PutSnapZGroup(s, &DravikZgroup::lineCheck);
         PutSnapActive(s, 0);
         PutSnapNoDrag(s, 1);
     }
-    Snap* right = NewSnap(kPkg, klass, none, DravikQ5Project(w + g / 2, 0, h), kPi / 2,
+    Snap* right = NewSnap(kPkg, klass, none, DravikQ5Project(w + g / 2, 0, z), kPi / 2,
                           &DravikSnap::Q5ShelfLineVR, &zn::right);
     PutSnapZGroup(right, &zg::right);
     PutSnapActive(right, 0);
@@ -575,17 +581,9 @@ Attach* DravikQ5MakeFilingDrawerPralveAttaches(Attach* list, Snapper*, double w,
 
 int32_t DravikQ5SnapDrawer(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    Snapper* main = line ? DravikGetRef0(line->obj) : nullptr;
-    if (!line || !IsAttachLine(line) || DravikQ5StandsOnAnySideNeighbour(main) ||
-        (gDrag.second && DravikQ5IsAntiGable(main))) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
-    if (!gDrag.second) {
-        DravikQ5FirstPass(obj, &gDrag, p, line);
-        return 0;
-    }
+    Attach* line = DravikQ5HungPassLine(obj, &gDrag, p, placement, true);
+    if (!line) return 0;
+    Snapper* main = DravikGetRef0(line->obj);
     const PointValue saved = gDrag.saved;
     if (DravikQ5IsShelf(main)) {
         int32_t wl = 0, wr = 0;

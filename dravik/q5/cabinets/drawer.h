@@ -61,6 +61,11 @@ Graph* DravikQ5NewDrawerToolboxGraph(Snapper* obj);
 // The plan piece of a pulled-out drawer (none for a pushed-in one).
 Graph* DravikQ5NewDrawerPlan(Snapper* obj);
 Snap* DravikQ5MakeDrawerSnaps(Snap* list, Snapper* obj, double w, double d, double h, int32_t open);
+// The four snaps of an object hung between two gables at the height z of its model frame: left
+// (its marker drawn at (mx, my, mz)), the line checks left2 and none at -diff and +diff along the
+// depth, right; the second line types when the depth is 0.383.
+Snap* DravikQ5MakeHungSnaps(Snap* list, double w, double d, double z, double diff, double mx,
+                            double my, double mz);
 Attach* DravikQ5MakeDrawerAttaches(Attach* list, Snapper* obj, double w, double d, double h,
                                    int32_t open);
 Attach* DravikQ5MakeFilingDrawerPralveAttaches(Attach* list, Snapper* obj, double w, double d,

@@ -122,7 +122,8 @@ const Q5PageEntry kGableAcc[] = {
 };
 const Q5PageEntry kSindor[] = {
     {"Q5Shelf", kSeries}, {"WireShelf", kSeries}, {"WoodShelfC4", kSeries},
-    {"WireBasket2", kSeries}, {"BasketShelfExt", kSeries}, {"TrouserHolder", kSeries},
+    {"WireBasket2", kSeries}, {"BasketShelfExt", kSeries}, {"BasketShelfFix", kSeries},
+    {"TrouserHolder", kSeries},
     {"TieHolder", kSeries}, {"ShoeRack", kSeries}, {"GarmentBar2", kSeries}, {"Hanger", kSeries},
     {"WallHolder", kSeries}, {"Q5SindorWallMounting", kSeries},
 };

@@ -423,6 +423,23 @@ def check_db(q5_path, article_path, price_path, res_path):
     # The accessories of the Sindor page and the trays: every width they take has its row.
     accessories += ["Q5 GablePlastMilkGlass", "Sindor TieHolder"]
     accessories += ["Sindor ShoeRackW%d" % w for w in (46, 65, 85)]
+    # The wire pull-outs in every bay they take; the basket shelves in every wood of the Sindor
+    # page's choice (its veneers through their table), "Other" being typed.
+    accessories += ["Q5 WireBasketW%dChrome" % w for w in (46, 65)]
+    accessories += ["Sindor %sW%d" % (k, w) for k in ("WireBasket2", "TrouserHolder")
+                    for w in (46, 65, 85)]
+    woods = []
+    for _, r in sorted(q5.get("SindorWoodColorChoice", (None, {}))[1].items()):
+        if r["isOther"]:
+            continue
+        if r["table"]:
+            woods += [v["code"] for _, v in sorted(q5.get(r["table"], (None, {}))[1].items())]
+        else:
+            woods.append(r["code"])
+    if not woods:
+        problems.append("no woods in SindorWoodColorChoice")
+    accessories += ["Sindor BasketShelf%sW%d%s" % (k, w, c) for k in ("Ext", "Fix")
+                    for w in (46, 65, 85) for c in woods]
     for tray in ("DVDMediaShelf", "CDMediaShelf"):
         table = "%sChrome38Widths" % tray
         if table not in q5:

@@ -235,6 +235,13 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const PointValue filing = TransformAttach(drawer, &zn::center);
     SetObjPos(frame, filing.x, filing.y);
     ConnectSnap(frame, drawer, FindSnap(frame, &zn::center), &zg::dflt);
+    // A basket shelf pulled out of a Sindor section.
+    Snapper* sbay = real(16, 0.65, 0.52);
+    Snapper* basket = Hang("BasketShelfExt", sbay, &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(basket, nullptr);
+    PutRealProp(basket, &zcs::depth, 0.52);
+    PutProp(basket, &DravikProp::IsOpenDrawer, 1);
+    ReshapeObj(basket);
     ASSERT_NE(chest, nullptr);
     ASSERT_NE(vfront, nullptr);
     ASSERT_NE(shut, nullptr);
@@ -278,6 +285,7 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     // The filing frame rests on the drawer's walls, 2.5 mm beyond each.
     const Extent frameAt {{14 + G - 0.0025 - e, -D / 2 - e, -H},
                           {14 + G + 0.4415 + e, D / 2 + 0.7 * D + e, 0}};
+    const Extent basketAt {{16 + G - e, -0.26 - e, -H}, {16 + G + 0.629 + e, 0.26 + 0.364 + e, 0}};
     const Extent vAt {{8 + G - e, -D / 2 - e, -H}, {8 + G + 0.629 + e, D / 2 + 0.1 + t + e, 0}};
     const Extent bedAt {{12 + G - e, -D / 2 - e, -H},
                         {12 + G + 1.019 + e, -D / 2 + t + 2.1 + e, 0}};
@@ -291,9 +299,15 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
           Keep(chest, "chest", "within", chestAt), Keep(vfront, "vfront", "within", vAt),
           Keep(ecab, "e-cabinet", "within", eAt), Keep(bed, "bed-out", "within", bedAt),
           Keep(drawer, "drawer-open", "within", drawerAt),
-          Keep(frame, "filing-frame", "within", frameAt)})
+          Keep(frame, "filing-frame", "within", frameAt),
+          Keep(basket, "basket-shelf-open", "within", basketAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 11u);
+    ASSERT_EQ(all.size(), 12u);
+    // The open basket shelf's board 0.7 of its depth out of the section.
+    float blo[3], bhi[3];
+    GetPrimBounds3D(all[11], blo, bhi);
+    EXPECT_NEAR(bhi[1], 0.26 + 0.364, 1e-5);
+    EXPECT_NEAR(bhi[0] - blo[0], 0.629, 1e-5);
     // The open leaf reaches out of the front, the shut cabinet stays behind its doors.
     float lo[3], hi[3];
     GetPrimBounds3D(all[1], lo, hi);

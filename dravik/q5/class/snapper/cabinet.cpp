@@ -47,17 +47,8 @@ bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    Snapper* main = line ? DravikGetRef0(line->obj) : nullptr;
-    if (!line || !IsAttachLine(line) || DravikQ5StandsOnAnySideNeighbour(main) ||
-        (gDrag.second && DravikQ5IsAntiGable(main))) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
-    if (!gDrag.second) {
-        DravikQ5FirstPass(obj, &gDrag, p, line);
-        return 0;
-    }
+    Attach* line = DravikQ5HungPassLine(obj, &gDrag, p, placement, true);
+    if (!line) return 0;
     PointValue q = placement->point;
     switch (DravikQ5CabinetFit(obj, line, q, placement->angle, gDrag.saved)) {
     case kCabinetRefused:

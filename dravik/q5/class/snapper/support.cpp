@@ -150,6 +150,21 @@ Attach* DravikQ5SecondPassLine(Snapper* obj, Q5DragState* state, PointValue p,
     return nullptr;
 }
 
+Attach* DravikQ5HungPassLine(Snapper* obj, Q5DragState* state, PointValue p,
+                             const SnapAngle* placement, bool sideNeighbour)
+{
+    Attach* line = placement ? placement->attach : nullptr;
+    Snapper* main = line ? DravikGetRef0(line->obj) : nullptr;
+    if (!line || !IsAttachLine(line) || (sideNeighbour && DravikQ5StandsOnAnySideNeighbour(main)) ||
+        (state->second && DravikQ5IsAntiGable(main))) {
+        DravikQ5Refuse(obj, p);
+        return nullptr;
+    }
+    if (state->second) return line;
+    DravikQ5FirstPass(obj, state, p, line);
+    return nullptr;
+}
+
 bool DravikQ5IsLine(const Attach* line, EnumSym name)
 {
     return line && GetAttachName(line) == name;

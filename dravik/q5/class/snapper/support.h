@@ -44,6 +44,11 @@ Attach* DravikQ5PlacementLine(Snapper* obj, PointValue p, const SnapAngle* place
 // in the first pass, which it runs.
 Attach* DravikQ5SecondPassLine(Snapper* obj, Q5DragState* state, PointValue p,
                                const SnapAngle* placement);
+// The same for an object hung between the gables of a bay: refused at the point (and none) for a
+// placement off a line, for a bay that stands on a side neighbour when asked, and for an
+// anti-gable in the second pass.
+Attach* DravikQ5HungPassLine(Snapper* obj, Q5DragState* state, PointValue p,
+                             const SnapAngle* placement, bool sideNeighbour);
 // 1 for a line of that name; 0 for another or none.
 bool DravikQ5IsLine(const Attach* line, EnumSym name);
 // The shift the first pass gives to the point: (-h - p.x, -0.183).

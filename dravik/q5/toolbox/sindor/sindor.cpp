@@ -50,12 +50,13 @@ intptr_t BuildSindorToolbox(PkgObject*)
         Q5EntryBy(page, "WoodShelfC4", &DefineWoodShelfC4Select);
         Q5SameHeight(page, "WireShelf", "WoodShelfC4");
     }
-    if (Q5OffersAny(page, {"WireBasket2", "BasketShelfExt", "TrouserHolder"})) {
+    if (Q5OffersAny(page, {"WireBasket2", "BasketShelfExt", "BasketShelfFix", "TrouserHolder"})) {
         NewToolboxRow();
         Q5Divider(page, "DrawerTbLabelTb", "DrawerTbLabel");
         NewToolboxRow();
-        Entries(page, {"WireBasket2", "BasketShelfExt", "TrouserHolder"}, 4);
+        Entries(page, {"WireBasket2", "BasketShelfExt", "BasketShelfFix", "TrouserHolder"}, 4);
         Q5SameHeight(page, "WireBasket2", "BasketShelfExt");
+        Q5SameHeight(page, "WireBasket2", "BasketShelfFix");
         Q5SameHeight(page, "WireBasket2", "TrouserHolder");
     }
     if (Q5OffersAny(page, {"TieHolder", "ShoeRack", "GarmentBar2", "Hanger", "WallHolder"})) {
