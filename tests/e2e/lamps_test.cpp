@@ -12,8 +12,9 @@
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them and the
 // calculation lists them. Dravik Design in German: the page "Leuchten" with the captions of its
 // sections. The Kitchen page in both: its fields' labels; in German a sink cabinet placed from
-// it, a hob cabinet that snaps to its side and a wall cabinet over them. Pictures go to
-// artifacts/lamps.
+// it, a hob cabinet that snaps to its side and a wall cabinet over them, a spot and a light bar
+// on its front, which go with it when it is deleted and come back with it on undo. Pictures go
+// to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -787,8 +788,64 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_NEAR(double(hob.top), double(sink.top), 3)
         << "the hob cabinet is not in line with the sink";
     const RECT wall = drop(wallEntry, POINT {sink.left + width / 3, sink.top + 6});
-    EXPECT_GT(wall.right - wall.left, 10) << "no wall cabinet in the plan";
+    ASSERT_GT(wall.right - wall.left, 10) << "no wall cabinet in the plan";
+
+    // A spot and a light bar let go over the wall cabinet's middle slide onto its front and
+    // show over the cabinet, each no wider than itself.
+    const POINT spotEntry = entry("Unterbauspot"), barEntry = entry("Lichtleiste");
+    ASSERT_GE(spotEntry.x, 0) << "the Kitchen page shows no cabinet spot";
+    ASSERT_GE(barEntry.x, 0) << "the Kitchen page shows no light bar";
+    const POINT middle {(wall.left + wall.right) / 2, (wall.top + wall.bottom) / 2};
+    const LONG wallWidth = wall.right - wall.left;
+    const RECT spot = drop(spotEntry, middle);
+    EXPECT_GT(spot.right - spot.left, 2) << "the spot does not show over the wall cabinet";
+    EXPECT_LT(spot.right - spot.left, wallWidth / 3) << "more than a spot changed";
+    const RECT bar = drop(barEntry, POINT {middle.x + wallWidth / 4, middle.y});
+    EXPECT_GT(bar.right - bar.left, wallWidth / 2) << "the light bar does not show";
+    EXPECT_LE(bar.right - bar.left, wallWidth + 2) << "more than a light bar changed";
+    for (const RECT& r : {spot, bar}) {
+        EXPECT_GE(r.left, wall.left - 2);
+        EXPECT_LE(r.right, wall.right + 2);
+        EXPECT_GE(r.top, wall.top - 2);
+        EXPECT_LE(r.bottom, wall.bottom + 2);
+    }
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-run.bmp");
+
+    // The wall cabinet deleted takes its lights along; one undo brings all three back.
+    const harness::Capture lit = harness::CaptureWindow(run.Canvas());
+    RECT window {};
+    GetWindowRect(run.Canvas(), &window);
+    auto changed = [&](const RECT& r) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        int n = 0;
+        for (LONG y = r.top; y < r.bottom; y++)
+            for (LONG x = r.left; x < r.right; x++)
+                if (now.At(x - window.left, y - window.top) !=
+                    lit.At(x - window.left, y - window.top))
+                    n++;
+        return n;
+    };
+    POINT onWall {-1, -1};
+    for (const POINT p :
+         {POINT {wall.left + 3, wall.top + 3}, POINT {wall.right - 4, wall.top + 3},
+          POINT {wall.left + 3, wall.bottom - 4}, POINT {wall.right - 4, wall.bottom - 4}})
+        if (!PtInRect(&spot, p) && !PtInRect(&bar, p)) onWall = p;
+    ASSERT_GE(onWall.x, 0) << "the lights cover the wall cabinet's corners";
+    run.Focus();
+    planner::ClickAt(onWall);
+    Sleep(300);
+    planner::Keys({VK_DELETE});
+    Sleep(300);
+    planner::ClickAt(corner);
+    EXPECT_TRUE(WaitUntil([&] { return changed(spot) > 0 && changed(bar) > 0; }, 5000))
+        << "the lights stay when their wall cabinet is deleted";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-deleted.bmp");
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::ClickAt(corner);
+    EXPECT_TRUE(WaitUntil([&] { return changed(spot) == 0 && changed(bar) == 0; }, 5000))
+        << "undo does not bring the lights back as they were";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-undone.bmp");
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(run.Process(), 10000);
     ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";

@@ -569,6 +569,41 @@ TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
     WriteFiles(kOut, "Cabinet1-handles", handles, 0);
 }
 
+// The floor corner cabinets: the cut family as a straight cabinet's body with its worktop; the
+// rounded family as prisms over its outline, the quarter circle in six chords at quality 0 (a
+// polygon sector of N chords covers N/2 r^2 sin(pi/2N)), skirting, carcass and worktop.
+TEST_F(Bodies, CornerBodiesFillTheirOutlineClosed)
+{
+    const double sk = 0.16, r = 0.59, n = 6;
+    const double rounded = (0.6 * 0.6 - r * r + n / 2 * r * r * std::sin(kPi / 2 / n)) * 0.9;
+    const double wide = (1.0 * 0.6 - r * r + n / 2 * r * r * std::sin(kPi / 2 / n)) * 0.9;
+    const struct {
+        const char* name;
+        double w, volume;
+    } cases[] = {
+        {"InnerCornerCabinet1", 0.6, 0.6 * 0.44 * sk + 0.6 * 0.6 * 0.71 + 0.6 * 0.6 * 0.03},
+        {"InnerCornerCabinet2", 0.6, rounded},
+        {"OuterCornerCabinet2", 0.6, rounded},
+        {"OuterCornerCabinet2", 1.0, wide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.w);
+        Snapper* obj = Put(c.name, 2, 3);
+        PutRealProp(obj, &zcs::width, c.w);
+        ReshapeObj(obj);
+        const Mesh m = Export(obj, 0);
+        EXPECT_TRUE(Watertight(m));
+        EXPECT_NEAR(Volume(m), c.volume, 1e-6);
+        EXPECT_NEAR(m.lo[0], 2, 1e-6);
+        EXPECT_NEAR(m.hi[0], 2 + c.w, 1e-6);
+        EXPECT_NEAR(m.lo[1], 3, 1e-6);
+        EXPECT_NEAR(m.hi[1], 3.6, 1e-6);
+        EXPECT_NEAR(m.lo[2], -0.9, 1e-6);
+        EXPECT_NEAR(m.hi[2], 0, 1e-6);
+        WriteFiles(kOut, std::string(c.name) + (c.w > 0.6 ? "-wide" : ""), m, c.volume);
+    }
+}
+
 // The light bar and the spot under their cabinet cast no shadow and close round their volume.
 TEST_F(Bodies, TheFittingsAreThinClosedShapesUnderTheCabinet)
 {
