@@ -13,7 +13,8 @@
 // calculation lists them. Dravik Design in German: the page "Leuchten" with the captions of its
 // sections. The Kitchen page in both: its fields' labels; in German a sink cabinet placed from
 // it, a hob cabinet that snaps to its side and a wall cabinet over them, a spot and a light bar
-// on its front, which go with it when it is deleted and come back with it on undo. Pictures go
+// on its front, which go with it when it is deleted and come back with it on undo; a corner
+// cabinet that turns into its outer twin behind the run's line and is let go there. Pictures go
 // to artifacts/lamps.
 #include <gtest/gtest.h>
 
@@ -846,6 +847,64 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_TRUE(WaitUntil([&] { return changed(spot) == 0 && changed(bar) == 0; }, 5000))
         << "undo does not bring the lights back as they were";
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-undone.bmp");
+
+    // A corner cabinet taken to the hob's free end turns into its outer twin while the pointer
+    // is behind the run's line and back into the inner corner in front of it: the place beside
+    // the hob shows one picture in front, another behind, and the first again in front. Let go
+    // behind, it stays there beside the hob.
+    POINT cornerEntry {-1, -1};
+    {
+        std::vector<RECT> found;
+        WaitUntil(
+            [&] {
+                return !(found = harness::FindText(harness::CaptureWindow(toolbox), "Ecke"))
+                            .empty();
+            },
+            15000);
+        for (const RECT& r : found) {
+            const POINT c = planner::Centre(planner::ToScreen(toolbox, r));
+            if (cornerEntry.x < 0 || c.x < cornerEntry.x) cornerEntry = c;
+        }
+    }
+    ASSERT_GE(cornerEntry.x, 0) << "the Kitchen page shows no corner cabinet";
+    const double ppm = wallWidth / 0.6;
+    const RECT beside {hob.right - 2, hob.top - LONG(0.3 * ppm), hob.right + LONG(0.9 * ppm),
+                       hob.bottom + LONG(0.3 * ppm)};
+    auto picture = [&] {
+        Sleep(400);
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<uint32_t> out;
+        for (LONG y = beside.top; y < beside.bottom; y++)
+            for (LONG x = beside.left; x < beside.right; x++)
+                out.push_back(now.At(x - window.left, y - window.top));
+        return out;
+    };
+    const LONG cornerX = hob.right + LONG(0.3 * ppm);
+    const POINT front {cornerX, hob.bottom + LONG(0.2 * ppm)},
+        behind {cornerX, hob.top - LONG(0.2 * ppm)};
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    run.Focus();
+    planner::ClickAt(cornerEntry);
+    planner::PointTo(front.x - 20, front.y);
+    planner::PointTo(front.x, front.y);
+    const std::vector<uint32_t> inFront = picture();
+    planner::PointTo(behind.x, behind.y);
+    const std::vector<uint32_t> outer = picture();
+    planner::PointTo(front.x, front.y);
+    const std::vector<uint32_t> inFrontAgain = picture();
+    EXPECT_NE(inFront, outer) << "the corner cabinet shows the same behind the run as in front";
+    EXPECT_EQ(inFront, inFrontAgain) << "in front of the run again it is not the inner corner";
+    planner::PointTo(behind.x, behind.y);
+    Sleep(300);
+    planner::ClickAt(behind);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    const RECT placed = Added(run.Canvas(), before, plan);
+    EXPECT_NEAR(double(placed.left), double(hob.right), 3) << "the corner is not beside the hob";
+    EXPECT_NEAR(double(placed.top), double(hob.top), 3);
+    EXPECT_GT(placed.right - placed.left, LONG(0.5 * ppm));
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-corner.bmp");
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(run.Process(), 10000);
     ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";
