@@ -14,8 +14,8 @@
 // sections. The Kitchen page in both: its fields' labels; in German a sink cabinet placed from
 // it, a hob cabinet that snaps to its side and a wall cabinet over them, a spot and a light bar
 // on its front, which go with it when it is deleted and come back with it on undo; a corner
-// cabinet that turns into its outer twin behind the run's line and is let go there. Pictures go
-// to artifacts/lamps.
+// cabinet that turns into its outer twin behind the run's line and is let go there, and moves
+// along when the hob beside it is stretched. Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -777,6 +777,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     ASSERT_GE(sinkEntry.x, 0) << "the Kitchen page shows no sink cabinet";
     ASSERT_GE(hobEntry.x, 0) << "the Kitchen page shows no hob cabinet";
     ASSERT_GE(wallEntry.x, 0) << "the Kitchen page shows no wall cabinet";
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     const POINT sinkAt {(plan.left + plan.right) / 2 - 100, (plan.top + plan.bottom) / 2};
     const RECT sink = drop(sinkEntry, sinkAt);
     ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
@@ -905,6 +906,22 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_NEAR(double(placed.top), double(hob.top), 3);
     EXPECT_GT(placed.right - placed.left, LONG(0.5 * ppm));
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-corner.bmp");
+
+    // The hob stretched by its right handle 0.2 m wider: the corner cabinet beside it moves
+    // along, the run's left end stays.
+    const RECT runBefore = Added(run.Canvas(), empty, plan);
+    planner::ClickAt(POINT {(hob.left + hob.right) / 2, (hob.top + hob.bottom) / 2});
+    Sleep(300);
+    const POINT grip {hob.right - 2, (hob.top + hob.bottom) / 2};
+    planner::DragFromTo(grip, POINT {grip.x + LONG(0.2 * ppm), grip.y});
+    Sleep(300);
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT runAfter = Added(run.Canvas(), empty, plan);
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-stretched.bmp");
+    EXPECT_NEAR(double(runAfter.right - runBefore.right), 0.2 * ppm, 0.04 * ppm)
+        << "the corner cabinet did not follow the stretched hob";
+    EXPECT_NEAR(double(runAfter.left), double(runBefore.left), 2) << "the run's left end moved";
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(run.Process(), 10000);
     ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";
