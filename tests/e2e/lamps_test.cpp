@@ -9,13 +9,14 @@
 // for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged;
 // with the price shown, the calculation then lists each lamp with its price (the saucers on one
 // line, quantity 2) and the status bar shows its total.
-// Dravik Design: two wall shells let go beside two walls at a right angle lie on them and the
-// calculation lists them. Dravik Design in German: the page "Leuchten" with the captions of its
-// sections. The Kitchen page in both: its fields' labels; in German a sink cabinet placed from
-// it, a hob cabinet that snaps to its side and a wall cabinet over them, a spot and a light bar
-// on its front, which go with it when it is deleted and come back with it on undo; a corner
-// cabinet that turns into its outer twin behind the run's line and is let go there, and moves
-// along when the hob beside it is stretched. Pictures go to artifacts/lamps.
+// Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
+// sink and a corner cabinet the plan is saved and opened again, and the calculation lists them.
+// Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
+// in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
+// its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
+// it is deleted and come back with it on undo; a corner cabinet that turns into its outer twin
+// behind the run's line and is let go there, and moves along when the hob beside it is stretched.
+// Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -583,7 +584,9 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
 
 // Dravik Design at its fixed level, a price list chosen: two walls at a right angle from the
 // Walls page, a wall shell let go inside the room beside each lies on its wall (along the upper
-// wall, down the left one); the calculation lists both on one line with their price.
+// wall, down the left one); a sink cabinet and a corner cabinet beside it from the Kitchen page;
+// saved and opened again, the calculation lists the shells on one line and each cabinet, all
+// with their price.
 TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
 {
     fs::create_directories(kArtifacts);
@@ -666,6 +669,39 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             << "the lamp at the left wall bows towards it";
     Keep(run.Window(), "wall-lamps");
 
+    // From the Kitchen page a sink cabinet and a corner cabinet let go in front of its free end;
+    // the plan saved and opened again.
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+    const POINT sinkAt {plan.left + 700, plan.top + 300};
+    const harness::Capture noSink = repainted();
+    Drop(run, run.Entry("Sink"), sinkAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT sink = Added(run.Canvas(), noSink, plan);
+    ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
+    const double ppm = (sink.right - sink.left) / 0.8;
+    const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.bottom + LONG(0.2 * ppm)};
+    Drop(run, run.Entry("Corner"), cornerAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT kitchen = Added(run.Canvas(), noSink, plan);
+    EXPECT_GT(kitchen.right - sink.right, LONG(0.5 * ppm)) << "no corner cabinet beside the sink";
+    Keep(run.Window(), "design-kitchen");
+    const fs::path drawing = kArtifacts / "design-kitchen.zr";
+    std::error_code ignored;
+    fs::remove(drawing, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
+        << "the plan was not saved";
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
+    Sleep(1000);
+    EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
+        << "the opened plan's kitchen is not where it was saved";
+
+    // The calculation of the opened plan: the lamps, the sink cabinet and the corner cabinet,
+    // each once with its article number and a price.
     HWND calc = shipped::OpenCalculation(run);
     ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
     std::string copied;
@@ -683,6 +719,12 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
     EXPECT_EQ(lamps->second.amount, 2) << copied;
     EXPECT_GT(lamps->second.unit, 0) << copied;
+    for (const char* article : {"960.110.01", "960.200.01"}) {
+        const auto row = rows.find(article);
+        ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
+        EXPECT_EQ(row->second.amount, 1) << copied;
+        EXPECT_GT(row->second.unit, 0) << copied;
+    }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
