@@ -36,6 +36,7 @@
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/cabinets/lights.h"
+#include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/class/snapper/base.h"
 #include "std/kitchen/geometry/look.h"
 #include "std/kitchen/geometry/picture.h"
@@ -114,7 +115,8 @@ const ClassRow kClasses[] = {
     {"Base", 136, &InitKitchenBaseClass},
     {"CabinetBase", 137, &InitCabinetBaseClass},
     {"CornerCabinetBase", 138, &InitCornerCabinetBaseClass},
-    {"WallCabinetBase", 137, &InitWallCabinetBaseClass}, {"WallCornerCabinetBase", 138, nullptr},
+    {"WallCabinetBase", 137, &InitWallCabinetBaseClass},
+    {"WallCornerCabinetBase", 138, &InitWallCornerCabinetBaseClass},
     {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, nullptr},
     {"RadiusWallCornerCabinetBase", 138, nullptr},
     {"Cabinet1", 137, nullptr}, {"Cabinet2", 137, nullptr}, {"Cabinet3", 137, nullptr},
@@ -421,7 +423,8 @@ static void (*InitOf(const ClassRow& row))()
 {
     if (row.init) return row.init;
     if (auto init = GetStraightCabinetInit(row.name)) return init;
-    return GetCornerCabinetInit(row.name);
+    if (auto init = GetCornerCabinetInit(row.name)) return init;
+    return GetWallCornerCabinetInit(row.name);
 }
 
 void RegisterKitchenClasses()

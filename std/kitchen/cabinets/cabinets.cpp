@@ -591,6 +591,7 @@ intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* compon
 }
 
 void PutFloorCabinetSurfaces(SnapperClass* klass) { PutSurfaces(klass, kFloorSurfaces); }
+void PutWallCabinetSurfaces(SnapperClass* klass) { PutSurfaces(klass, kWallSurfaces); }
 
 void JoinFloorCabinetLines(Snapper* cabinet)
 {

@@ -46,6 +46,8 @@ intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list);
 intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* component);
 // The twelve surfaces of the floor cabinets, entered into the class's own table.
 void PutFloorCabinetSurfaces(SnapperClass* klass);
+// The six surfaces of the wall cabinets.
+void PutWallCabinetSurfaces(SnapperClass* klass);
 // The back lines of a floor cabinet joined with its neighbours' (floor and wall cabinet backs).
 void JoinFloorCabinetLines(Snapper* cabinet);
 

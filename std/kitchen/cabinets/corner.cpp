@@ -384,19 +384,11 @@ intptr_t Corner3D(Snapper* cabinet, int32_t quality)
     if (k.family != 2) return GetCabinet3D(cabinet, quality);
     const double height = GetRealPropOrZero(cabinet, &zcs::height);
     if (W(cabinet) <= 0 || D(cabinet) <= 0 || height <= 0) return 0;
-    SolidFrame frame = GetSolidFrame(cabinet, 0, 0, 0, {0, 0, 0});
-    frame.origin.z = KitchenStandOnLevel(GetRealPropOrZero(cabinet, &zp::z));
-    const std::vector<PointValue> pts = Outline(cabinet, k, quality);
     double skirt = GetRealPropOrZero(cabinet, &kp::SkirtingHeight);
     if (skirt < 0 || skirt >= height) skirt = 0;
-    pseq* parts = NewPSeq(4);
-    Prism(cabinet, frame, pts, 0, skirt, "Skirting", parts);
-    Prism(cabinet, frame, pts, skirt, height - skirt, "CabinetBody", parts);
-    if (HasProp(cabinet, &kp::WorkBenchType) && GetProp(cabinet, &kp::WorkBenchType) != 0)
-        Prism(cabinet, frame, pts, height, 0.03, "WorkBench", parts);
-    Obj3D body = parts->last >= parts->first ? NewPrimListFromPSeq3D(parts) : 0;
-    DeleteSeq(parts);
-    return static_cast<intptr_t>(body);
+    const bool bench =
+        HasProp(cabinet, &kp::WorkBenchType) && GetProp(cabinet, &kp::WorkBenchType) != 0;
+    return MakeOutlineBody(cabinet, Outline(cabinet, k, quality), skirt, height, bench);
 }
 
 // ---- the base ----
@@ -536,6 +528,26 @@ void InitCornerCabinetBaseClass()
         PutRealProp(klass, d.symbol, d.value);
     PutProp(klass, &zap::LineStepFloor, 1);
     PutProp(klass, &zap::LineStepRoof, 1);
+}
+
+intptr_t MakeOutlineBody(Snapper* cabinet, const std::vector<PointValue>& outline, double skirt,
+                         double height, bool worktop)
+{
+    SolidFrame frame = GetSolidFrame(cabinet, 0, 0, 0, {0, 0, 0});
+    frame.origin.z = KitchenStandOnLevel(GetRealPropOrZero(cabinet, &zp::z));
+    pseq* parts = NewPSeq(4);
+    Prism(cabinet, frame, outline, 0, skirt, "Skirting", parts);
+    Prism(cabinet, frame, outline, skirt, height - skirt, "CabinetBody", parts);
+    if (worktop) Prism(cabinet, frame, outline, height, 0.03, "WorkBench", parts);
+    Obj3D body = parts->last >= parts->first ? NewPrimListFromPSeq3D(parts) : 0;
+    DeleteSeq(parts);
+    return static_cast<intptr_t>(body);
+}
+
+int32_t FloorCornerKindOf(const Snapper* obj)
+{
+    const Kind k = KindOfObj(obj);
+    return !k.family ? 0 : k.inner ? 1 : 2;
 }
 
 int32_t IsFloorCornerCabinet(Snapper* obj)

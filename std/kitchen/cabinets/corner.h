@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
@@ -16,6 +17,12 @@ struct Snapper;
 void InitCornerCabinetBaseClass();
 // Whether the object is one of the floor corner cabinets (of CornerCabinetBase).
 int32_t IsFloorCornerCabinet(Snapper* obj);
+// 1 for an inner floor corner cabinet, 2 for an outer one, 0 for anything else.
+int32_t FloorCornerKindOf(const Snapper* obj);
+// The cabinet's body as closed prisms over a convex outline in its frame: skirting (none when 0),
+// carcass up to the height and, when asked, the 0.03 worktop on it.
+intptr_t MakeOutlineBody(Snapper* cabinet, const std::vector<PointValue>& outline, double skirt,
+                         double height, bool worktop);
 // The class initialiser of one of the four names, null for any other name.
 void (*GetCornerCabinetInit(const char* name))();
 

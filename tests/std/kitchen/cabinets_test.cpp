@@ -604,6 +604,33 @@ TEST_F(Bodies, CornerBodiesFillTheirOutlineClosed)
     }
 }
 
+// The wall corner's body: its outline (the table's points, area by the shoelace formula) from its
+// underside at 1.84 up by its height, closed.
+TEST_F(Bodies, TheWallCornerBodyFillsItsDiagonalOutline)
+{
+    const double w = 0.6, d = 0.6, k = 0.33;
+    const std::vector<std::array<double, 2>> outline = {
+        {0, k / 2},        {0, 0.01},     {0.01, 0},     {w - 0.01, 0},
+        {w, 0.01},         {w, d - 0.01}, {w - 0.01, d}, {w - k + 0.01, d},
+        {w - k, d - 0.01}, {0.01, k},     {0, k - 0.01}};
+    double area = 0;
+    for (size_t i = 0; i < outline.size(); i++) {
+        const auto& a = outline[i];
+        const auto& b = outline[(i + 1) % outline.size()];
+        area += (a[0] * b[1] - b[0] * a[1]) / 2;
+    }
+    Snapper* obj = Put("InnerWallCornerCabinet1", 1, 1);
+    const Mesh m = Export(obj, 0);
+    EXPECT_TRUE(Watertight(m));
+    EXPECT_NEAR(Volume(m), area * 0.86, 1e-6);
+    EXPECT_NEAR(m.lo[0], 1, 1e-6);
+    EXPECT_NEAR(m.hi[0], 1.6, 1e-6);
+    EXPECT_NEAR(m.hi[1], 1.6, 1e-6);
+    EXPECT_NEAR(m.lo[2], -2.7, 1e-6);
+    EXPECT_NEAR(m.hi[2], -1.84, 1e-6);
+    WriteFiles(kOut, "InnerWallCornerCabinet1", m, area * 0.86);
+}
+
 // The light bar and the spot under their cabinet cast no shadow and close round their volume.
 TEST_F(Bodies, TheFittingsAreThinClosedShapesUnderTheCabinet)
 {

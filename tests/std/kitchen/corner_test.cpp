@@ -31,6 +31,7 @@
 #include "std/common/classkit.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/corner.h"
+#include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
 #include "tests/std/common/t3d/t3dfixture.h"
@@ -393,7 +394,8 @@ TEST_F(CornerParts, OneCornerCabinetLineWithTheSizeNote)
     ItemList* list = NewItemList(8);
     Snapper* wide = Put("OuterCornerCabinet2");
     PutRealProp(wide, &zcs::width, 0.9);
-    for (Snapper* obj : {Put("InnerCornerCabinet1"), Put("OuterCornerCabinet1"), wide})
+    for (Snapper* obj : {Put("InnerCornerCabinet1"), Put("OuterCornerCabinet1"), wide,
+                         Put("InnerWallCornerCabinet1")})
         ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
     std::map<std::string, double> got;
     for (int bucket = 0; bucket <= list->items->mask; ++bucket)
@@ -409,9 +411,198 @@ TEST_F(CornerParts, OneCornerCabinetLineWithTheSizeNote)
     FormatDistUnit(w, 30, 0.6, 0);
     FormatDistUnit(w9, 30, 0.9, 0);
     FormatDistUnit(h, 30, 0.87, 1);
+    char wh[30];
+    FormatDistUnit(wh, 30, 0.86, 1);
     const std::map<std::string, double> want = {
         {"CornerCabinet|" + std::string(w) + "x" + w + "x" + h, 2},
-        {"CornerCabinet|" + std::string(w9) + "x" + w + "x" + h, 1}};
+        {"CornerCabinet|" + std::string(w9) + "x" + w + "x" + h, 1},
+        {"CornerCabinet|" + std::string(w) + "x" + w + "x" + wh, 1}};
     EXPECT_EQ(got, want);
 }
+}  // namespace
+
+namespace {
+
+// The wall corner cabinets: five snaps and fourteen attaches in place through a stretch, the
+// places the tables give for a new inner one (0.6 x 0.6, wings 0.33) and outer one (0.33).
+TEST_F(Corners, WallCornerSnapsAndFrontInPlace)
+{
+    const struct {
+        const char* name;
+        double w, d;
+        PointValue left, leftDrawn, down, corner, front0, front1;
+    } cases[] = {
+        {"InnerWallCornerCabinet1",
+         0.6,
+         0.6,
+         {0, 0.1},
+         {0, 0.165},
+         {0.5, 0.6},
+         {0.6, 0},
+         {0.01, 0.33},
+         {0.26, 0.58}},
+        {"InnerWallCornerCabinet1",
+         0.9,
+         0.7,
+         {0, 0.1},
+         {0, 0.165},
+         {0.8, 0.7},
+         {0.9, 0},
+         {0.01, 0.33},
+         {0.56, 0.68}},
+        {"OuterWallCornerCabinet1",
+         0.33,
+         0.33,
+         {0, 0.1},
+         {0, 0.165},
+         {0.165, 0.33},
+         {0, 0},
+         {0.1, 0.23},
+         {0.23, 0.1}},
+        {"OuterWallCornerCabinet1",
+         0.33,
+         0.5,
+         {0, 0.27},
+         {0, 0.335},
+         {0.165, 0.5},
+         {0, 0},
+         {0.1, 0.4},
+         {0.23, 0.27}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.w << "x" << c.d);
+        Snapper* obj = Put(c.name);
+        ASSERT_NE(obj, nullptr);
+        std::vector<Snap*> snaps;
+        for (Snap* s = obj->snap; s; s = s->next) snaps.push_back(s);
+        std::vector<Attach*> attaches;
+        for (Attach* a = obj->attach; a; a = a->next) attaches.push_back(a);
+        ASSERT_EQ(snaps.size(), 5u);
+        ASSERT_EQ(attaches.size(), 14u);
+        PutRealProp(obj, &zcs::width, c.w);
+        PutRealProp(obj, &zcs::depth, c.d);
+        ReshapeObj(obj);
+        size_t i = 0;
+        for (Snap* s = obj->snap; s; s = s->next) EXPECT_EQ(s, snaps[i++]);
+        i = 0;
+        for (Attach* a = obj->attach; a; a = a->next) EXPECT_EQ(a, attaches[i++]);
+        Snap* left = FindSnap(obj, &zn::left);
+        EXPECT_NEAR(left->p.x, c.left.x, 1e-9);
+        EXPECT_NEAR(left->p.y, c.left.y, 1e-9);
+        const PointValue drawn = MakePointFromFloats(left->drawP);
+        EXPECT_NEAR(drawn.x, c.leftDrawn.x, 1e-6);
+        EXPECT_NEAR(drawn.y, c.leftDrawn.y, 1e-6);
+        EXPECT_NEAR(FindSnap(obj, &zn::down)->p.x, c.down.x, 1e-9);
+        EXPECT_NEAR(FindSnap(obj, &zn::down)->p.y, c.down.y, 1e-9);
+        EXPECT_NEAR(FindSnap(obj, &zn::upRight)->p.x, c.corner.x, 1e-9);
+        EXPECT_NEAR(FindSnap(obj, &zn::upRight)->p.y, c.corner.y, 1e-9);
+        Attach* front = FindAttach(obj, &KitchenZname::WallCabinetFront);
+        ASSERT_NE(front, nullptr);
+        const LineValue l = GetAttachLineGlobal(front);
+        EXPECT_NEAR(l.p1.x, c.front0.x, 1e-9);
+        EXPECT_NEAR(l.p1.y, c.front0.y, 1e-9);
+        EXPECT_NEAR(l.p2.x, c.front1.x, 1e-9);
+        EXPECT_NEAR(l.p2.y, c.front1.y, 1e-9);
+        const RectValue b = GetGraphBounds(obj->graph2);
+        EXPECT_NEAR(b.width, c.w, 1e-6);
+        EXPECT_NEAR(b.height, c.d, 1e-6);
+    }
+}
+
+// The outer twin's sizes: below the wings' depth it takes that depth and 5 mm, then the usual
+// step and bounds still hold (no size above 1.2, a size above the wings unchanged).
+TEST_F(Corners, TheOuterWallCornerKeepsItsSizesAboveItsWingsAndInItsBounds)
+{
+    Snapper* obj = Put("OuterWallCornerCabinet1");
+    auto limit = ObjSlot<void (*)(Snapper*, double*)>(obj, kStdLimitWidth);
+    ASSERT_NE(limit, nullptr);
+    const struct {
+        double in, low, high;
+    } cases[] = {{0.2, 0.33, 0.34 + 1e-9}, {0.4, 0.4 - 1e-9, 0.4 + 1e-9}, {1.5, 1.2 - 1e-9, 1.2}};
+    for (const auto& c : cases) {
+        double v = c.in;
+        limit(obj, &v);
+        EXPECT_GE(v, c.low) << c.in;
+        EXPECT_LE(v, c.high) << c.in;
+    }
+}
+
+// The floor corner under a turned wall corner: sought under its turned footprint, the nearest
+// centre wins and of two as near the inner one; one under the unturned box only is not seen.
+TEST_F(Corners, TheFloorCornerBelowIsSoughtUnderTheTurnedFootprint)
+{
+    // Turned a quarter about (2, 2): the footprint covers x 1.4..2, y 2..2.6.
+    Snapper* wall = Put("InnerWallCornerCabinet1", 2, 2, kPi / 2);
+    EXPECT_EQ(FindFloorCornerBelow(wall), nullptr);
+    Snapper* outside = Put("InnerCornerCabinet1", 2.2, 2.1);  // under the unturned box only
+    PutRealProp(outside, &zcs::width, 0.3);
+    PutRealProp(outside, &zcs::depth, 0.3);
+    ReshapeObj(outside);
+    EXPECT_EQ(FindFloorCornerBelow(wall), nullptr);
+    Snapper* far = Put("InnerCornerCabinet1", 1.1, 1.7);   // centre (1.4, 2.0)
+    Snapper* near = Put("OuterCornerCabinet1", 1.3, 1.9);  // centre (1.6, 2.2)
+    for (Snapper* s : {far, near}) ReshapeObj(s);
+    EXPECT_EQ(FindFloorCornerBelow(wall), near);
+    // Two as near the centre, made in either order: the inner one.
+    for (const bool innerFirst : {true, false}) {
+        SCOPED_TRACE(innerFirst);
+        const double x = innerFirst ? 6 : 10;
+        Snapper* turned = Put("InnerWallCornerCabinet1", x, 2, kPi / 2);  // centre (x - 0.3, 2.3)
+        Snapper* a = Put(innerFirst ? "InnerCornerCabinet2" : "OuterCornerCabinet2",
+                         innerFirst ? x - 0.5 : x - 0.7, innerFirst ? 2.1 : 1.9);
+        Snapper* b = Put(innerFirst ? "OuterCornerCabinet2" : "InnerCornerCabinet2",
+                         innerFirst ? x - 0.7 : x - 0.5, innerFirst ? 1.9 : 2.1);
+        EXPECT_EQ(FindFloorCornerBelow(turned), innerFirst ? a : b);
+    }
+}
+
+// Dragged in along a wall cabinet's right side, the wall corner is the inner kind in front of
+// the run (as wide and deep as the floor cabinets' depth) and the outer twin behind it (as the
+// wall cabinets' depth); with a floor inner corner under it, it stays the inner kind behind the
+// run too.
+TEST_F(Corners, AWallCornerTakesItsKindFromThePointerOrTheFloorCornerBelow)
+{
+    NewToolbox(kKitchen);
+    for (const auto& [name, value] :
+         {std::pair {"WallCabinetHeightChoiceDF", 0.86},
+          std::pair {"WallCabinetDepthChoiceDF", 0.33}, std::pair {"CabinetDepthChoiceDF", 0.6},
+          std::pair {"TotalHeightChoiceDF", 2.4}}) {
+        ZrWidget f = ZrCreateDistField(ToolboxWidget(), 0, 0, 10, "", 0, 0, 0, 99999999, nullptr,
+                                       nullptr, nullptr, nullptr);
+        PutToolboxWidget(kKitchen, name, f);
+        ZrSetDistFieldInput(f, value);
+    }
+    Snapper* run = Put("WallCabinet1", 0, 0);
+    Attach* right = FindAttach(run, &zn::right);
+    ASSERT_NE(right, nullptr);
+    for (const bool floorBelow : {false, true}) {
+        SCOPED_TRACE(floorBelow);
+        if (floorBelow) Put("InnerCornerCabinet1", 0.6, 0);
+        Snapper* obj = Make(
+            static_cast<SnapperClass*>(GetClass(kKitchen, "InnerWallCornerCabinet1")), 2, 2, 0, 3);
+        PutCursorObj(GetCurWindow(), obj);
+        BeginInsertAnimation(obj, obj->p, 0, MakePoint(0, 0), 0);
+        const struct {
+            double y;  // of the pointer; the run's line lies at 0.1
+            bool inner;
+        } steps[] = {{0.5, true}, {-0.4, false}, {0.6, true}};
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.y);
+            const SnapAngle placement {FindSnap(obj, &zn::left), 0, right, MakePoint(0.6, 0.1)};
+            ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
+                obj, MakePoint(0.9, s.y), &placement);
+            obj = GetCursorObj(GetCurWindow());
+            ASSERT_NE(obj, nullptr);
+            const bool inner = s.inner || floorBelow;
+            EXPECT_STREQ(ObjClass(obj)->name,
+                         inner ? "InnerWallCornerCabinet1" : "OuterWallCornerCabinet1");
+            EXPECT_NEAR(GetRealProp(obj, &zcs::width), inner ? 0.6 : 0.33, 1e-9);
+            EXPECT_NEAR(GetRealProp(obj, &zcs::depth), inner ? 0.6 : 0.33, 1e-9);
+            EXPECT_NEAR(GetRealProp(obj, &KitchenProp::WallCornerCabinetDepth), 0.33, 1e-9);
+        }
+        CancelInsertAnimation(obj);
+        FlushDeadpool();
+    }
+}
+
 }  // namespace
