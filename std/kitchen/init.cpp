@@ -36,6 +36,7 @@
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/cabinets/lights.h"
+#include "std/kitchen/cabinets/radiuscorner.h"
 #include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/class/snapper/base.h"
 #include "std/kitchen/geometry/look.h"
@@ -117,7 +118,7 @@ const ClassRow kClasses[] = {
     {"CornerCabinetBase", 138, &InitCornerCabinetBaseClass},
     {"WallCabinetBase", 137, &InitWallCabinetBaseClass},
     {"WallCornerCabinetBase", 138, &InitWallCornerCabinetBaseClass},
-    {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, nullptr},
+    {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, &InitRadiusCornerCabinetBaseClass},
     {"RadiusWallCornerCabinetBase", 138, nullptr},
     {"Cabinet1", 137, nullptr}, {"Cabinet2", 137, nullptr}, {"Cabinet3", 137, nullptr},
     {"Cabinet4", 137, nullptr}, {"Cabinet11", 137, nullptr}, {"Cabinet21", 137, nullptr},
@@ -424,6 +425,7 @@ static void (*InitOf(const ClassRow& row))()
     if (row.init) return row.init;
     if (auto init = GetStraightCabinetInit(row.name)) return init;
     if (auto init = GetCornerCabinetInit(row.name)) return init;
+    if (auto init = GetRadiusCornerCabinetInit(row.name)) return init;
     return GetWallCornerCabinetInit(row.name);
 }
 

@@ -631,6 +631,36 @@ TEST_F(Bodies, TheWallCornerBodyFillsItsDiagonalOutline)
     WriteFiles(kOut, "InnerWallCornerCabinet1", m, area * 0.86);
 }
 
+// The rounded corners' bodies, closed, as large as their outlines: the ring sector in six chords
+// at quality 0 (N/2 (ro^2 - ri^2) sin(s/N)), the tangent outline as its two triangles (or the
+// quadrilateral from the centre), each 0.9 high with skirting, carcass and worktop.
+TEST_F(Bodies, RoundedCornerBodiesCloseRoundTheirSectors)
+{
+    const double s = kPi / 4, t = std::tan(s / 2);
+    const struct {
+        const char* name;
+        double r, d, area;
+    } cases[] = {
+        {"InnerCornerCabinet3", 0.3, 0.6, 3 * 0.36 * std::sin(s / 6)},
+        {"OuterCornerCabinet3", 0.6, 0.6, 3 * (0.81 - 0.09) * std::sin(s / 6)},
+        {"InnerCornerCabinet4", 0.3, 0.6, 0.36 * t},
+        {"OuterCornerCabinet4", 0.6, 0.6, (0.81 - 0.09) * t},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " r " << c.r);
+        Snapper* obj = Put(c.name, 1, 1);
+        PutRealProp(obj, &zcp::radius, c.r);
+        PutRealProp(obj, &zcs::depth, c.d);
+        ReshapeObj(obj);
+        const Mesh m = Export(obj, 0);
+        EXPECT_TRUE(Watertight(m));
+        EXPECT_NEAR(Volume(m), c.area * 0.9, 1e-6);
+        EXPECT_NEAR(m.lo[2], -0.9, 1e-6);
+        EXPECT_NEAR(m.hi[2], 0, 1e-6);
+        WriteFiles(kOut, std::string(c.name) + (c.r > 0.3 ? "-ring" : ""), m, c.area * 0.9);
+    }
+}
+
 // The light bar and the spot under their cabinet cast no shadow and close round their volume.
 TEST_F(Bodies, TheFittingsAreThinClosedShapesUnderTheCabinet)
 {

@@ -2,6 +2,7 @@
 // the Inner or Outer kind a drag picks from the pointer's side, the handles that may stretch,
 // the open-end marks of an active cabinet, the rounded family's outline, their article line, and
 // the swap to the twin while an unconnected cabinet is dragged along a run.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -387,15 +388,17 @@ protected:
     }
 };
 
-// One "CornerCabinet" line per corner cabinet with its size, whichever twin; equal ones merge.
+// One "CornerCabinet" line per corner cabinet with its size (a rounded one's height and radius),
+// whichever twin; equal ones merge.
 TEST_F(CornerParts, OneCornerCabinetLineWithTheSizeNote)
 {
     if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
     ItemList* list = NewItemList(8);
     Snapper* wide = Put("OuterCornerCabinet2");
     PutRealProp(wide, &zcs::width, 0.9);
-    for (Snapper* obj : {Put("InnerCornerCabinet1"), Put("OuterCornerCabinet1"), wide,
-                         Put("InnerWallCornerCabinet1")})
+    for (Snapper* obj :
+         {Put("InnerCornerCabinet1"), Put("OuterCornerCabinet1"), wide,
+          Put("InnerWallCornerCabinet1"), Put("InnerCornerCabinet3"), Put("OuterCornerCabinet4")})
         ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
     std::map<std::string, double> got;
     for (int bucket = 0; bucket <= list->items->mask; ++bucket)
@@ -411,12 +414,15 @@ TEST_F(CornerParts, OneCornerCabinetLineWithTheSizeNote)
     FormatDistUnit(w, 30, 0.6, 0);
     FormatDistUnit(w9, 30, 0.9, 0);
     FormatDistUnit(h, 30, 0.87, 1);
-    char wh[30];
+    char wh[30], hr[30], rr[30];
     FormatDistUnit(wh, 30, 0.86, 1);
+    FormatDistUnit(hr, 30, 0.87, 1);
+    FormatDistUnit(rr, 30, 0.3, 1);
     const std::map<std::string, double> want = {
         {"CornerCabinet|" + std::string(w) + "x" + w + "x" + h, 2},
         {"CornerCabinet|" + std::string(w9) + "x" + w + "x" + h, 1},
-        {"CornerCabinet|" + std::string(w) + "x" + w + "x" + wh, 1}};
+        {"CornerCabinet|" + std::string(w) + "x" + w + "x" + wh, 1},
+        {"CornerCabinet|Height = " + std::string(hr) + ", Radius = " + rr, 2}};
     EXPECT_EQ(got, want);
 }
 }  // namespace
@@ -602,6 +608,124 @@ TEST_F(Corners, AWallCornerTakesItsKindFromThePointerOrTheFloorCornerBelow)
         }
         CancelInsertAnimation(obj);
         FlushDeadpool();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+PointValue Polar(double degrees, double q)
+{
+    return {q * std::cos(degrees * kPi / 180), q * std::sin(degrees * kPi / 180)};
+}
+
+// The rounded corners' snaps: the side snaps 0.1 from the back edge on the side faces, the depth
+// and radius handles on the bisector; as made, after the opening is stretched to 60 degrees, with
+// the opening across 0 degrees, and with a radius of 0.15 under a depth of 1.2, where the inner
+// edge stays at the centre instead of flipping over.
+TEST_F(Corners, RoundedCornerSnapsFollowTheOpeningAndNeverFlip)
+{
+    const struct {
+        const char* name;
+        double r, d, a1, a2;  // degrees
+        size_t attaches;
+    } cases[] = {
+        {"InnerCornerCabinet3", 0.3, 0.6, 270, 315, 7},
+        {"OuterCornerCabinet3", 0.3, 0.6, 270, 315, 8},
+        {"InnerCornerCabinet3", 0.3, 0.6, 270, 330, 7},
+        {"InnerCornerCabinet4", 0.6, 0.6, 350, 35, 11},
+        {"OuterCornerCabinet3", 0.15, 1.2, 270, 315, 8},
+        {"OuterCornerCabinet4", 0.15, 1.2, 270, 315, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " r " << c.r << " " << c.a1 << ".." << c.a2);
+        Snapper* obj = Put(c.name);
+        ASSERT_NE(obj, nullptr);
+        std::vector<Snap*> snaps;
+        for (Snap* s = obj->snap; s; s = s->next) snaps.push_back(s);
+        std::vector<Attach*> attaches;
+        for (Attach* a = obj->attach; a; a = a->next) attaches.push_back(a);
+        ASSERT_EQ(snaps.size(), 5u);
+        EXPECT_EQ(attaches.size(), c.attaches);
+        PutRealProp(obj, &zcp::radius, c.r);
+        PutRealProp(obj, &zcs::depth, c.d);
+        PutRealProp(obj, &zcp::angle1, c.a1 * kPi / 180);
+        PutRealProp(obj, &zcp::angle2, c.a2 * kPi / 180);
+        ReshapeObj(obj);
+        size_t i = 0;
+        for (Snap* s = obj->snap; s; s = s->next) EXPECT_EQ(s, snaps[i++]);
+        i = 0;
+        for (Attach* a = obj->attach; a; a = a->next) EXPECT_EQ(a, attaches[i++]);
+        const bool inner = std::string(c.name).rfind("Inner", 0) == 0;
+        const double ri = std::max(0.0, c.r - c.d / 2), ro = c.r + c.d / 2;
+        const double open = std::fmod(c.a2 - c.a1 + 720, 360), m = c.a1 + open / 2;
+        const struct {
+            EnumSym name;
+            PointValue at;
+        } want[] = {{&zcn::extendAngle1, Polar(c.a1, inner ? ro - 0.1 : ri + 0.1)},
+                    {&zcn::extendAngle2, Polar(c.a2, inner ? ro - 0.1 : ri + 0.1)},
+                    {&zcn::extendDepth, Polar(m, ri)},
+                    {&zcn::extendRadius, Polar(m, ro)},
+                    {&zn::center, {0, 0}}};
+        for (const auto& w : want) {
+            Snap* s = FindSnap(obj, w.name);
+            ASSERT_NE(s, nullptr);
+            EXPECT_NEAR(s->p.x, w.at.x, 1e-9) << Name(w.name);
+            EXPECT_NEAR(s->p.y, w.at.y, 1e-9) << Name(w.name);
+        }
+        EXPECT_NEAR(GetAttachPointPos(FindAttach(obj, &zcn::extendAngle2)).x, want[1].at.x, 1e-9);
+        // The outline stays on the sector's side of the centre.
+        const RectValue b = GetGraphBounds(obj->graph);
+        for (const PointValue p : {Polar(c.a1, ro), Polar(c.a2, ro)}) {
+            EXPECT_LE(b.x, p.x + 1e-6);
+            EXPECT_GE(b.x + b.width, p.x - 1e-6);
+        }
+    }
+}
+
+// Family 4's outline: with the default sizes the quadrilateral (0, 0), (0, -0.6), the apex on
+// y = -0.6 and P(315, 0.6); across 0 degrees its apex lies on the bisector's ray.
+TEST_F(Corners, TheTangentOutlineMeetsOnTheBisector)
+{
+    Snapper* obj = Put("InnerCornerCabinet4");
+    RectValue b = GetGraphBounds(obj->graph);
+    const double apexX = 0.6 * std::tan(kPi / 8);
+    EXPECT_NEAR(b.x, 0, 1e-6);
+    EXPECT_NEAR(b.y, -0.6, 1e-6);
+    EXPECT_NEAR(b.x + b.width, Polar(315, 0.6).x, 1e-6);
+    EXPECT_NEAR(b.y + b.height, 0, 1e-6);
+    EXPECT_LT(apexX, Polar(315, 0.6).x);
+    const LineValue back = GetAttachLineGlobal(FindAttach(obj, &KitchenZname::WallCabinetBackLeft));
+    EXPECT_NEAR(back.p2.x, apexX, 1e-9);
+    EXPECT_NEAR(back.p2.y, -0.6, 1e-9);
+    PutRealProp(obj, &zcp::angle1, 350 * kPi / 180);
+    PutRealProp(obj, &zcp::angle2, 35 * kPi / 180);
+    ReshapeObj(obj);
+    const LineValue across =
+        GetAttachLineGlobal(FindAttach(obj, &KitchenZname::WallCabinetBackLeft));
+    EXPECT_NEAR(std::atan2(across.p2.y, across.p2.x) * 180 / kPi, 12.5, 1e-6);
+}
+
+// A snap records on which side it was made: onto a floor cabinet's left attach IsLeft is set,
+// onto its right attach cleared; the kind stays while the pointer is on its side.
+TEST_F(Corners, ARoundedCornerRecordsTheSideItSnappedTo)
+{
+    Snapper* run = Put("Cabinet1", 0, 0);
+    const struct {
+        EnumSym attach, snap;
+        double pointerY;
+        int32_t isLeft;
+    } cases[] = {{&zn::right, &zcn::extendAngle1, 0.5, 0}, {&zn::left, &zcn::extendAngle2, 0.5, 1}};
+    for (const auto& c : cases) {
+        Snapper* obj = Put("InnerCornerCabinet3", 3, 3);
+        Attach* a = FindAttach(run, c.attach);
+        const PointValue q = TransformObjPos(run, GetAttachPointPos(a));
+        const SnapAngle placement {FindSnap(obj, c.snap), c.attach == &zn::right ? 0 : kPi, a, q};
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
+            obj, MakePoint(q.x, c.pointerY), &placement);
+        EXPECT_STREQ(ObjClass(obj)->name, "InnerCornerCabinet3");
+        EXPECT_EQ(GetProp(obj, &zp::IsLeft), c.isLeft);
     }
 }
 

@@ -127,12 +127,14 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
     const int32_t landed[] = {136, 137};
-    // Of the corner cabinets' work the rectangular floor corners and the straight-fronted wall
-    // corners have landed.
-    const std::string corners[] = {"CornerCabinetBase",       "InnerCornerCabinet1",
-                                   "OuterCornerCabinet1",     "InnerCornerCabinet2",
-                                   "OuterCornerCabinet2",     "WallCornerCabinetBase",
-                                   "InnerWallCornerCabinet1", "OuterWallCornerCabinet1"};
+    // Of the corner cabinets' work the floor corners and the straight-fronted wall corners have
+    // landed.
+    const std::string corners[] = {
+        "CornerCabinetBase",      "InnerCornerCabinet1",   "OuterCornerCabinet1",
+        "InnerCornerCabinet2",    "OuterCornerCabinet2",   "RadiusCornerCabinetBase",
+        "InnerCornerCabinet3",    "OuterCornerCabinet3",   "InnerCornerCabinet4",
+        "OuterCornerCabinet4",    "WallCornerCabinetBase", "InnerWallCornerCabinet1",
+        "OuterWallCornerCabinet1"};
     const KitchenClassRow* rows = nullptr;
     ASSERT_EQ(GetKitchenClassRows(&rows), 74);
     EXPECT_STREQ(rows[0].name, "Base");
