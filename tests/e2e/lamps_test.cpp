@@ -948,6 +948,29 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_NEAR(double(placed.top), double(hob.top), 3);
     EXPECT_GT(placed.right - placed.left, LONG(0.5 * ppm));
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-corner.bmp");
+    // Its insertion, swaps and all, is one undo step; taken back, the place beside the hob is as
+    // it was, and let go there again the corner is back.
+    const std::vector<uint32_t> withCorner = picture();
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::ClickAt(corner);
+    std::vector<uint32_t> without;
+    for (LONG y = beside.top; y < beside.bottom; y++)
+        for (LONG x = beside.left; x < beside.right; x++)
+            without.push_back(before.At(x - window.left, y - window.top));
+    EXPECT_TRUE(WaitUntil([&] { return picture() == without; }, 5000))
+        << "undo does not take the corner cabinet away";
+    planner::ClickAt(cornerEntry);
+    planner::PointTo(behind.x - 20, behind.y);
+    planner::PointTo(behind.x, behind.y);
+    Sleep(300);
+    planner::ClickAt(behind);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    EXPECT_TRUE(WaitUntil([&] { return picture() == withCorner; }, 5000))
+        << "the corner cabinet let go again is not the outer twin beside the hob";
 
     // The hob stretched by its right handle 0.2 m wider: the corner cabinet beside it moves
     // along, the run's left end stays.
