@@ -987,6 +987,68 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_NEAR(double(runAfter.right - runBefore.right), 0.2 * ppm, 0.04 * ppm)
         << "the corner cabinet did not follow the stretched hob";
     EXPECT_NEAR(double(runAfter.left), double(runBefore.left), 2) << "the run's left end moved";
+
+    // An inner corner cabinet let go in front of the sink's free end; a wall corner cabinet
+    // dragged to the wall cabinet's end over it stays the inner corner wherever the pointer is:
+    // the place over the floor corner shows the same in front of the run and behind it.
+    auto entryLeftmost = [&](const std::string& text) {
+        std::vector<RECT> found;
+        WaitUntil(
+            [&] {
+                return !(found = harness::FindText(harness::CaptureWindow(toolbox), text)).empty();
+            },
+            15000);
+        POINT at {-1, -1};
+        for (const RECT& r : found) {
+            const POINT c = planner::Centre(planner::ToScreen(toolbox, r));
+            if (at.x < 0 || c.x < at.x || (c.x == at.x && c.y < at.y)) at = c;
+        }
+        return at;
+    };
+    const POINT wallCornerEntry = entryLeftmost("H\xe4ngeecke");
+    ASSERT_GE(wallCornerEntry.x, 0) << "the Kitchen page shows no wall corner cabinet";
+    const harness::Capture noFloorCorner = harness::CaptureWindow(run.Canvas());
+    const POINT ahead {sink.left - LONG(0.3 * ppm), sink.top + LONG(0.45 * ppm)},
+        back {sink.left - LONG(0.3 * ppm), sink.top - LONG(0.3 * ppm)};
+    run.Focus();
+    planner::ClickAt(cornerEntry);
+    planner::PointTo(ahead.x - 20, ahead.y);
+    planner::PointTo(ahead.x, ahead.y);
+    Sleep(300);
+    planner::ClickAt(ahead);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    const RECT floorCorner = Added(run.Canvas(), noFloorCorner, plan);
+    ASSERT_GT(floorCorner.right - floorCorner.left, LONG(0.5 * ppm)) << "no floor corner cabinet";
+    EXPECT_NEAR(double(floorCorner.right), double(sink.left), 3)
+        << "the floor corner cabinet is not at the sink's end";
+    const RECT over {floorCorner.left - 4, floorCorner.top - LONG(0.3 * ppm), sink.left + 2,
+                     floorCorner.bottom + LONG(0.3 * ppm)};
+    auto overPicture = [&] {
+        Sleep(400);
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<uint32_t> out;
+        for (LONG y = over.top; y < over.bottom; y++)
+            for (LONG x = over.left; x < over.right; x++)
+                out.push_back(now.At(x - window.left, y - window.top));
+        return out;
+    };
+    const std::vector<uint32_t> bare = overPicture();
+    planner::ClickAt(wallCornerEntry);
+    planner::PointTo(ahead.x - 20, ahead.y);
+    planner::PointTo(ahead.x, ahead.y);
+    const std::vector<uint32_t> wallAhead = overPicture();
+    planner::PointTo(back.x, back.y);
+    const std::vector<uint32_t> wallBack = overPicture();
+    EXPECT_NE(wallAhead, bare) << "no wall corner cabinet over the floor corner";
+    EXPECT_EQ(wallAhead, wallBack) << "over the inner floor corner the wall corner turned outer";
+    planner::ClickAt(back);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/lamps/kitchen-wallcorner.bmp");
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(run.Process(), 10000);
     ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";
