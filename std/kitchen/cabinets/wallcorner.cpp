@@ -15,6 +15,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
@@ -49,20 +50,42 @@ constexpr double kDeg = 180 / kPi;
 namespace kp = KitchenProp;
 namespace ks = KitchenSnap;
 
-const char* const kInner = "InnerWallCornerCabinet1";
-const char* const kOuter = "OuterWallCornerCabinet1";
+struct Kind {
+    int family;  // 1 straight front, 2 rounded corner
+    bool inner;
+};
+const struct {
+    const char* name;
+    Kind kind;
+} kClasses[] = {{"InnerWallCornerCabinet1", {1, true}},
+                {"OuterWallCornerCabinet1", {1, false}},
+                {"InnerWallCornerCabinet2", {2, true}},
+                {"OuterWallCornerCabinet2", {2, false}}};
+
+const char* NameOf(Kind k)
+{
+    for (const auto& c : kClasses)
+        if (c.kind.family == k.family && c.kind.inner == k.inner) return c.name;
+    return "";
+}
+Kind KindOfName(const char* name)
+{
+    for (const auto& c : kClasses)
+        if (name && !std::strcmp(c.name, name)) return c.kind;
+    return {0, false};
+}
+// The snap that lands on a floor corner cabinet's corner.
+EnumSym CornerSnap(Kind k) { return k.family == 2 ? &zn::center : &zn::upRight; }
 
 SnapperClass* ClassNamed(const char* name)
 {
     return static_cast<SnapperClass*>(GetClass(kPkg, name));
 }
 
-// 1 inner, 2 outer, 0 neither (by the exact class).
-int KindOf(const Snapper* obj)
+// By the exact class; family 0 for any other.
+Kind KindOf(const Snapper* obj)
 {
-    if (!obj || !obj->klass) return 0;
-    const char* name = ObjClass(obj)->name;
-    return !std::strcmp(name, kInner) ? 1 : !std::strcmp(name, kOuter) ? 2 : 0;
+    return obj && obj->klass ? KindOfName(ObjClass(obj)->name) : Kind {0, false};
 }
 
 double W(const PropertyHolder* h) { return GetRealPropOrZero(h, &zcs::width); }
@@ -71,9 +94,59 @@ double K(const PropertyHolder* h) { return GetRealPropOrZero(h, &kp::WallCornerC
 
 // ---- outline and plan ----
 
-std::vector<PointValue> OutlinePoints(const PropertyHolder* h, bool inner)
+constexpr int kArcSteps = 16;
+
+// The rounded family's corner: a quarter circle of radius r about c from heading a (degrees)
+// turning left, in steps.
+void AddArc(std::vector<PointValue>* p, PointValue c, double r, double from)
 {
-    const double w = W(h), d = D(h), k = K(h);
+    for (int i = 0; i <= kArcSteps; i++) {
+        const double a = (from - 90 + 90.0 * i / kArcSteps) / kDeg;
+        p->push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+}
+void AddIfApart(std::vector<PointValue>* p, PointValue q)
+{
+    if (p->empty() || std::hypot(p->back().x - q.x, p->back().y - q.y) >= 1e-10) p->push_back(q);
+}
+
+// The outer rounded twin's corner arc, from the right side to the front.
+std::vector<PointValue> FrontArc(const PropertyHolder* h)
+{
+    const double w = W(h), d = D(h), r = std::min(w, d) - 0.01;
+    std::vector<PointValue> arc;
+    AddArc(&arc, {w - r, d - r}, r, 90);
+    return arc;
+}
+
+std::vector<PointValue> OutlinePoints(const PropertyHolder* h, Kind kind)
+{
+    const double w = W(h), d = D(h), k = K(h), r = std::min(w, d) - 0.01;
+    const bool inner = kind.inner;
+    if (kind.family == 2) {
+        std::vector<PointValue> p;
+        for (PointValue q : {PointValue {0, inner ? k / 2 : d / 2}, {0, 0.01}, {0.01, 0}})
+            AddIfApart(&p, q);
+        if (inner) {
+            AddIfApart(&p, {w - r, 0});
+            std::vector<PointValue> arc;
+            AddArc(&arc, {w - r, r}, r, 0);
+            for (PointValue q : arc) AddIfApart(&p, q);
+            for (PointValue q : {PointValue {w, d - 0.01},
+                                 {w - 0.01, d},
+                                 {w - k + 0.01, d},
+                                 {w - k, d - 0.01},
+                                 {0.01, k},
+                                 {0, k - 0.01}})
+                AddIfApart(&p, q);
+        } else {
+            for (PointValue q : {PointValue {w - 0.01, 0}, {w, 0.01}, {w, d - r}})
+                AddIfApart(&p, q);
+            for (PointValue q : FrontArc(h)) AddIfApart(&p, q);
+            for (PointValue q : {PointValue {0.01, d}, {0, d - 0.01}}) AddIfApart(&p, q);
+        }
+        return p;
+    }
     if (inner)
         return {{0, k / 2},        {0, 0.01},     {0.01, 0},     {w - 0.01, 0},
                 {w, 0.01},         {w, d - 0.01}, {w - 0.01, d}, {w - k + 0.01, d},
@@ -102,10 +175,11 @@ Graph* AddOutline(Graph* g, const std::vector<PointValue>& pts)
     return AddPenPath(g, 0, 0, pts[0].x, pts[0].y, steps);
 }
 
-Graph* PlanGraph(const PropertyHolder* h, bool inner, bool doors)
+Graph* PlanGraph(const PropertyHolder* h, Kind kind, bool doors)
 {
+    const bool inner = kind.inner;
     Graph* g = NewGraph();
-    Graph* outline = AddOutline(g, OutlinePoints(h, inner));
+    Graph* outline = AddOutline(g, OutlinePoints(h, kind));
     if (!doors) return g;
     const bool top = HasProp(h, &kp::WorkBenchType) && GetProp(h, &kp::WorkBenchType) != 0;
     SetGraphFillColor(outline, GetSurfaceRGB(h, top ? "TopBoard" : "CabinetBody"));
@@ -113,7 +187,8 @@ Graph* PlanGraph(const PropertyHolder* h, bool inner, bool doors)
         return HasProp(h, s) ? static_cast<int32_t>(GetProp(h, s)) : 0;
     };
     const int32_t n = count(&kp::NrOfDoors);
-    if (n <= 0) return g;
+    // The rounded outer twin has no straight front to hang doors on.
+    if (n <= 0 || (kind.family == 2 && !inner)) return g;
     const double w = W(h), d = D(h), k = K(h);
     const PointValue at = inner ? PointValue {0.01, k} : PointValue {w - k, d};
     const double rot = inner ? std::atan2(d - k - 0.01, w - k - 0.01) : -kPi / 4;
@@ -128,11 +203,33 @@ Graph* PlanGraph(const PropertyHolder* h, bool inner, bool doors)
 
 // ---- snaps and attaches ----
 
-Snap* MakeSnaps(Snap* list, const PropertyHolder* h, bool inner)
+Snap* MakeSnaps(Snap* list, const PropertyHolder* h, Kind kind)
 {
     if (list) BeginSnapReshape(list);
+    const bool inner = kind.inner;
     const double w = W(h), d = D(h), k = K(h);
     auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+    if (kind.family == 2) {
+        Snap* left =
+            NewSnapXY(kPkg, stretch, nullptr, 0, 0.1, kPi, &ks::WallCabinetLeft, &zn::left);
+        PutSnapNoStationary(left, 1);
+        PutSnapDrawPos(left, PointValue {0, inner ? k / 2 : d / 2});
+        Snap* right = NewSnapXY(kPkg, stretch, left, w, 0.1, 0, nullptr, &zn::right);
+        PutSnapDrawPos(right, PointValue {w, d / 2});
+        Snap* up = NewSnapXY(kPkg, stretch, right, 0.1, 0, 3 * kPi / 2,
+                             inner ? nullptr : &ks::WallCabinetRight, &zn::up);
+        PutSnapDrawPos(up, PointValue {w / 2, 0});
+        Snap* down = NewSnapXY(kPkg, stretch, up, w - 0.1, d, kPi / 2,
+                               inner ? &ks::WallCabinetRight : nullptr, &zn::down);
+        PutSnapDrawPos(down, PointValue {inner ? w - k / 2 : w / 2, d});
+        PutSnapNoStationary(inner ? down : up, 1);
+        Snap* corner = NewSnapXY(kPkg, GetBasicSnapClass(), down, inner ? 2 * w / 3 : 0,
+                                 inner ? d / 3 : 0, inner ? 7 * kPi / 4 : 5 * kPi / 4,
+                                 inner ? &ks::InnerCorner : &ks::OuterCorner, &zn::center);
+        if (!list)
+            for (Snap* s : {right, inner ? up : down, corner}) PutSnapShowSymbol(s, 1);
+        return list ? list : left;
+    }
     Snap* left = NewSnapXY(kPkg, stretch, nullptr, 0, inner ? 0.1 : d - k + 0.1, kPi,
                            &ks::WallCabinetLeft, &zn::left);
     PutSnapNoStationary(left, 1);
@@ -171,10 +268,37 @@ Attach* Point(Attach* prev, Attach* list, EnumSym name, double x, double y, doub
     return a;
 }
 
-Attach* MakeAttaches(Attach* list, const PropertyHolder* h, bool inner)
+Attach* MakeAttaches(Attach* list, const PropertyHolder* h, Kind kind)
 {
     if (list) BeginAttachReshape(list);
+    const bool inner = kind.inner;
     const double w = W(h), d = D(h), k = K(h);
+    if (kind.family == 2) {
+        Attach* first = Point(nullptr, list, &zn::left, 0, 0.1, kPi, &ks::WallCabinetRight);
+        Attach* last = Point(first, list, &zn::right, w, 0.1, 0, nullptr);
+        last =
+            Point(last, list, &zn::up, 0.1, 0, 3 * kPi / 2, inner ? nullptr : &ks::WallCabinetLeft);
+        last = Point(last, list, &zn::down, w - 0.1, d, kPi / 2,
+                     inner ? &ks::WallCabinetLeft : nullptr);
+        if (inner) {
+            last = AttachLineXY(last, &KitchenZname::WallCabinetFront, 0.01, k, w - k - 0.01,
+                                d - 0.02, std::atan2(d - k - 0.02, w - k - 0.02) - kPi / 2, 0,
+                                &ks::WallCabinetFront);
+        } else {
+            // Along the drawn corner arc itself, so that lights stay on the front as it is
+            // stretched.
+            const std::vector<PointValue> arc = FrontArc(h);
+            Curve* curve = NewCurve(static_cast<int>(arc.size()), 0.1);
+            for (auto q = arc.rbegin(); q != arc.rend(); ++q) AddCurvePoint(curve, q->x, q->y);
+            last = AttachCurve(last, &KitchenZname::WallCabinetFront, curve, 0, 0, 0, 0, 0,
+                               &ks::WallCabinetFront);
+            DeleteCurve(curve);
+        }
+        if (last) PutAttachZGroup(last, &KitchenZgroup::WallCabinetFront);
+        AppendAttachList(last, MakeDrawAttaches(0, w, d), list);
+        if (list) EndAttachReshape();
+        return list ? list : first;
+    }
     Attach* first =
         Point(nullptr, list, &zn::left, 0, inner ? 0.1 : d - k + 0.1, kPi, &ks::WallCabinetRight);
     Attach* last = Point(first, list, &zn::right, w, d / 2, 0, nullptr);
@@ -200,13 +324,12 @@ Attach* MakeAttaches(Attach* list, const PropertyHolder* h, bool inner)
 
 void Reshape(Snapper* cabinet)
 {
-    const int kind = KindOf(cabinet);
-    if (!kind) return;
-    const bool inner = kind == 1;
-    Graph* footprint = PlanGraph(cabinet, inner, false);
-    PutObjGraphs(cabinet, PlanGraph(cabinet, inner, true), footprint);
-    MakeSnaps(cabinet->snap, cabinet, inner);
-    MakeAttaches(cabinet->attach, cabinet, inner);
+    const Kind kind = KindOf(cabinet);
+    if (!kind.family) return;
+    Graph* footprint = PlanGraph(cabinet, kind, false);
+    PutObjGraphs(cabinet, PlanGraph(cabinet, kind, true), footprint);
+    MakeSnaps(cabinet->snap, cabinet, kind);
+    MakeAttaches(cabinet->attach, cabinet, kind);
     InvalidateBoundBox(cabinet);
 }
 
@@ -228,7 +351,7 @@ void Enter(Snapper* cabinet, PointValue p)
     PutRealProp(cabinet, &kp::InnerWallCornerCabinetSaveD, e);
     PutRealProp(cabinet, &kp::OuterWallCornerCabinetSaveW, c);
     PutRealProp(cabinet, &kp::OuterWallCornerCabinetSaveD, c);
-    const bool inner = KindOf(cabinet) != 2;
+    const bool inner = KindOf(cabinet).inner;
     PutRealProp(cabinet, &zcs::width, inner ? e : c);
     PutRealProp(cabinet, &zcs::depth, inner ? e : c);
     ReshapeObj(cabinet);
@@ -239,23 +362,29 @@ void Enter(Snapper* cabinet, PointValue p)
 void StretchBreak(Snapper* cabinet, Snap* snap)
 {
     BaseStretchBreakObj(cabinet, snap);
-    if (KindOf(cabinet) == 1) BreakSnapNameConnect(cabinet, &zn::upRight);
+    const Kind kind = KindOf(cabinet);
+    if (kind.family && kind.inner) BreakSnapNameConnect(cabinet, CornerSnap(kind));
 }
 
 void StretchMend(Snapper* cabinet, Snap* snap, int32_t flag)
 {
     BaseStretchMendObj(cabinet, snap, flag);
-    if (KindOf(cabinet) == 1) MendSnapNameConnect(cabinet, &zn::upRight);
+    const Kind kind = KindOf(cabinet);
+    if (kind.family && kind.inner) MendSnapNameConnect(cabinet, CornerSnap(kind));
 }
 
-// Lights on the front keep the size; the inner one over a floor corner keeps its wings.
+// Lights on the straight front keep the size; the inner one over a floor corner keeps its wings;
+// the rounded family stretches only at its left side and front.
 intptr_t Stretchable(Snapper* cabinet, Snap* snap)
 {
-    if (GetAttachNameConnect(cabinet, &KitchenZname::WallCabinetFront)) return 0;
+    const Kind kind = KindOf(cabinet);
     const EnumSym name = snap ? GetSnapName(snap) : nullptr;
-    if (KindOf(cabinet) == 1 && (name == &zn::right || name == &zn::up) &&
-        GetSnapNameConnect(cabinet, &zn::upRight))
-        return 0;
+    const bool sideOrBack = name == &zn::right || name == &zn::up;
+    if (kind.family == 2 && sideOrBack) return 0;
+    if (kind.family == 1) {
+        if (GetAttachNameConnect(cabinet, &KitchenZname::WallCabinetFront)) return 0;
+        if (kind.inner && sideOrBack && GetSnapNameConnect(cabinet, &zn::upRight)) return 0;
+    }
     auto parent = BaseSlot<intptr_t (*)(Snapper*, Snap*)>("WallCornerCabinetBase", kStdStretchable);
     return parent ? parent(cabinet, snap) : 1;
 }
@@ -281,8 +410,9 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
     bool wantInner = CornerCabinetWantsInner(placement->point, p, a->obj ? a->obj->rot : 0,
                                              placement->angle, name);
     if (Snapper* below = FindFloorCornerBelow(cabinet)) wantInner = FloorCornerKindOf(below) == 1;
-    const int kind = KindOf(cabinet);
-    if (!kind || wantInner == (kind == 1) || CountConnects(cabinet) > 0 || name == &zn::upRight)
+    const Kind kind = KindOf(cabinet);
+    if (!kind.family || wantInner == kind.inner || CountConnects(cabinet) > 0 ||
+        name == CornerSnap(kind))
         return SnapToAttach(cabinet, placement->snap, a, placement->angle, placement->point);
     // Each kind comes back with the size it had.
     const EnumSym keepW =
@@ -299,7 +429,7 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
     PutRealProp(cabinet, &zcs::width, w);
     PutRealProp(cabinet, &zcs::depth, d);
     if (!IsAnimating(cabinet)) return 0;
-    SnapperClass* twin = ClassNamed(wantInner ? kInner : kOuter);
+    SnapperClass* twin = ClassNamed(NameOf({kind.family, wantInner}));
     return twin && ReplaceAnimated(cabinet, p, placement->point, placement->angle, placement->snap,
                                    a, twin)
                ? 1
@@ -313,10 +443,10 @@ intptr_t Parts(Snapper* cabinet, ItemList* list)
 
 intptr_t Body3D(Snapper* cabinet, int32_t)
 {
-    const int kind = KindOf(cabinet);
+    const Kind kind = KindOf(cabinet);
     const double height = GetRealPropOrZero(cabinet, &zcs::height);
-    if (!kind || W(cabinet) <= 0 || D(cabinet) <= 0 || height <= 0) return 0;
-    return MakeOutlineBody(cabinet, OutlinePoints(cabinet, kind == 1), 0, height, false);
+    if (!kind.family || W(cabinet) <= 0 || D(cabinet) <= 0 || height <= 0) return 0;
+    return MakeOutlineBody(cabinet, OutlinePoints(cabinet, kind), 0, height, false);
 }
 
 struct Default {
@@ -327,8 +457,11 @@ struct Default {
 
 void InitClass(const char* name)
 {
-    const bool inner = !std::strcmp(name, kInner);
-    SnapperClass* parent = ClassNamed(inner ? "WallCornerCabinetBase" : kInner);
+    const Kind kind = KindOfName(name);
+    if (!kind.family) return;
+    const bool inner = kind.inner;
+    SnapperClass* parent =
+        ClassNamed(inner ? "WallCornerCabinetBase" : NameOf({kind.family, true}));
     if (!parent) return;
     SnapperClass* klass = NewSnapperClass(kPkg, name, parent, nullptr, nullptr);
     SetClassOwnGraphs(klass);
@@ -339,7 +472,7 @@ void InitClass(const char* name)
         SetStdSlot(klass, kStdStretchMendObj, &StretchMend);
         SetStdSlot(klass, kStdStretchable, &Stretchable);
         SetStdSlot(klass, kStdDoSnap, &DoSnap);
-    } else {
+    } else if (kind.family == 1) {
         SetStdSlot(klass, kStdLimitWidth, &LimitWidth);
         SetStdSlot(klass, kStdLimitDepth, &LimitDepth);
     }
@@ -361,7 +494,7 @@ void InitClass(const char* name)
                                      {&kp::NrOfDoors, 2, false},
                                      {&kp::NrOfDoorsOnEachRow, 2, false},
                                      {&kp::LeftHangedDoor, 0, false}};
-    if (inner)
+    if (inner && kind.family == 1)
         defaults.insert(defaults.end(), {{&kp::HasTopDoor, 0, false},
                                          {&kp::TopDoorHeight, 0.32, true},
                                          {&kp::IsTopDoorHandleDown, 1, false}});
@@ -371,14 +504,13 @@ void InitClass(const char* name)
         else
             PutProp(klass, d.symbol, static_cast<intptr_t>(d.value));
     PutWallCabinetSurfaces(klass);
-    Graph* footprint = PlanGraph(klass, inner, false);
-    PutClassGraphs(klass, PlanGraph(klass, inner, true), footprint);
-    PutClassSnaps(klass, MakeSnaps(nullptr, klass, inner), 0.9,
-                  MakeAttaches(nullptr, klass, inner));
+    Graph* footprint = PlanGraph(klass, kind, false);
+    PutClassGraphs(klass, PlanGraph(klass, kind, true), footprint);
+    PutClassSnaps(klass, MakeSnaps(nullptr, klass, kind), 0.9, MakeAttaches(nullptr, klass, kind));
 }
 
-void InitInner() { InitClass(kInner); }
-void InitOuter() { InitClass(kOuter); }
+template <int N> void InitNth() { InitClass(kClasses[N].name); }
+void (*const kInits[])() = {&InitNth<0>, &InitNth<1>, &InitNth<2>, &InitNth<3>};
 
 }  // namespace
 
@@ -443,7 +575,7 @@ void InitWallCornerCabinetBaseClass()
 
 void (*GetWallCornerCabinetInit(const char* name))()
 {
-    if (!std::strcmp(name, kInner)) return &InitInner;
-    if (!std::strcmp(name, kOuter)) return &InitOuter;
+    for (size_t i = 0; i < std::size(kClasses); i++)
+        if (!std::strcmp(kClasses[i].name, name)) return kInits[i];
     return nullptr;
 }

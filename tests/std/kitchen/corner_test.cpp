@@ -17,6 +17,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
@@ -726,6 +727,66 @@ TEST_F(Corners, ARoundedCornerRecordsTheSideItSnappedTo)
             obj, MakePoint(q.x, c.pointerY), &placement);
         EXPECT_STREQ(ObjClass(obj)->name, "InnerCornerCabinet3");
         EXPECT_EQ(GetProp(obj, &zp::IsLeft), c.isLeft);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rounded wall corners: five snaps and fourteen attaches kept through a stretch; the outer
+// twin's front follows its drawn corner arc (radius min(w, d) - 0.01 about (w - r, d - r)) at
+// every size, so lights hung on it stay on the front; both stretch only at the left and front.
+TEST_F(Corners, RoundedWallCornerFrontFollowsItsArc)
+{
+    const struct {
+        const char* name;
+        double w, d;
+    } cases[] = {{"InnerWallCornerCabinet2", 0.6, 0.6},
+                 {"InnerWallCornerCabinet2", 0.9, 0.7},
+                 {"OuterWallCornerCabinet2", 0.33, 0.33},
+                 {"OuterWallCornerCabinet2", 0.6, 0.45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.w << "x" << c.d);
+        Snapper* obj = Put(c.name);
+        ASSERT_NE(obj, nullptr);
+        std::vector<Attach*> attaches;
+        for (Attach* a = obj->attach; a; a = a->next) attaches.push_back(a);
+        int snaps = 0;
+        for (Snap* s = obj->snap; s; s = s->next) snaps++;
+        EXPECT_EQ(snaps, 5);
+        ASSERT_EQ(attaches.size(), 14u);
+        PutRealProp(obj, &zcs::width, c.w);
+        PutRealProp(obj, &zcs::depth, c.d);
+        ReshapeObj(obj);
+        size_t i = 0;
+        for (Attach* a = obj->attach; a; a = a->next) EXPECT_EQ(a, attaches[i++]);
+        const RectValue b = GetGraphBounds(obj->graph2);
+        EXPECT_NEAR(b.width, c.w, 1e-6);
+        EXPECT_NEAR(b.height, c.d, 1e-6);
+        Attach* front = FindAttach(obj, &KitchenZname::WallCabinetFront);
+        ASSERT_NE(front, nullptr);
+        const bool inner = std::string(c.name).rfind("Inner", 0) == 0;
+        if (inner) {
+            const LineValue l = GetAttachLineGlobal(front);
+            EXPECT_NEAR(l.p1.x, 0.01, 1e-9);
+            EXPECT_NEAR(l.p1.y, 0.33, 1e-9);
+            EXPECT_NEAR(l.p2.x, c.w - 0.33 - 0.01, 1e-9);
+            EXPECT_NEAR(l.p2.y, c.d - 0.02, 1e-9);
+        } else {
+            const Curve* curve = GetAttachCurve(front);
+            ASSERT_NE(curve, nullptr);
+            const double r = std::min(c.w, c.d) - 0.01;
+            ASSERT_GE(CurvePointCount(curve), 3);
+            for (int p = 0; p < CurvePointCount(curve); p++) {
+                const CurvePoint* q = GetCurvePoint(curve, p);
+                EXPECT_NEAR(std::hypot(q->x - (c.w - r), q->y - (c.d - r)), r, 1e-6) << p;
+            }
+        }
+        auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(obj, kStdStretchable);
+        EXPECT_EQ(stretchable(obj, FindSnap(obj, &zn::right)), 0);
+        EXPECT_EQ(stretchable(obj, FindSnap(obj, &zn::up)), 0);
+        EXPECT_NE(stretchable(obj, FindSnap(obj, &zn::left)), 0);
     }
 }
 

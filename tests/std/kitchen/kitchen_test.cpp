@@ -127,14 +127,13 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
     const int32_t landed[] = {136, 137};
-    // Of the corner cabinets' work the floor corners and the straight-fronted wall corners have
-    // landed.
+    // Of the corner cabinets' work all but the rounded wall corners have landed.
     const std::string corners[] = {
-        "CornerCabinetBase",      "InnerCornerCabinet1",   "OuterCornerCabinet1",
-        "InnerCornerCabinet2",    "OuterCornerCabinet2",   "RadiusCornerCabinetBase",
-        "InnerCornerCabinet3",    "OuterCornerCabinet3",   "InnerCornerCabinet4",
-        "OuterCornerCabinet4",    "WallCornerCabinetBase", "InnerWallCornerCabinet1",
-        "OuterWallCornerCabinet1"};
+        "CornerCabinetBase",       "InnerCornerCabinet1",     "OuterCornerCabinet1",
+        "InnerCornerCabinet2",     "OuterCornerCabinet2",     "RadiusCornerCabinetBase",
+        "InnerCornerCabinet3",     "OuterCornerCabinet3",     "InnerCornerCabinet4",
+        "OuterCornerCabinet4",     "WallCornerCabinetBase",   "InnerWallCornerCabinet1",
+        "OuterWallCornerCabinet1", "InnerWallCornerCabinet2", "OuterWallCornerCabinet2"};
     const KitchenClassRow* rows = nullptr;
     ASSERT_EQ(GetKitchenClassRows(&rows), 74);
     EXPECT_STREQ(rows[0].name, "Base");
