@@ -34,7 +34,10 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
 #include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/cabinets/lights.h"
+#include "std/kitchen/cabinets/radiuscorner.h"
+#include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/class/snapper/base.h"
 #include "std/kitchen/geometry/look.h"
 #include "std/kitchen/geometry/picture.h"
@@ -111,9 +114,11 @@ struct ClassRow {
 // clang-format off
 const ClassRow kClasses[] = {
     {"Base", 136, &InitKitchenBaseClass},
-    {"CabinetBase", 137, &InitCabinetBaseClass}, {"CornerCabinetBase", 138, nullptr},
-    {"WallCabinetBase", 137, &InitWallCabinetBaseClass}, {"WallCornerCabinetBase", 138, nullptr},
-    {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, nullptr},
+    {"CabinetBase", 137, &InitCabinetBaseClass},
+    {"CornerCabinetBase", 138, &InitCornerCabinetBaseClass},
+    {"WallCabinetBase", 137, &InitWallCabinetBaseClass},
+    {"WallCornerCabinetBase", 138, &InitWallCornerCabinetBaseClass},
+    {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, &InitRadiusCornerCabinetBaseClass},
     {"RadiusWallCornerCabinetBase", 138, nullptr},
     {"Cabinet1", 137, nullptr}, {"Cabinet2", 137, nullptr}, {"Cabinet3", 137, nullptr},
     {"Cabinet4", 137, nullptr}, {"Cabinet11", 137, nullptr}, {"Cabinet21", 137, nullptr},
@@ -226,6 +231,10 @@ const PageItem* Page(size_t* count)
         Entry("WallCabinet5", 3),
         Entry("WallCabinet6", 3),
         Row(),
+        // The lights that hang under the wall cabinets, above them in the plan.
+        Entry("CabinetSpot", kKitchenFittingLayer),
+        Entry("CabinetArmature", kKitchenFittingLayer),
+        Row(),
         Entry("InnerWallCornerCabinet1", 3),
         Entry("InnerWallCornerCabinet2", 3),
         Entry("InnerWallCornerCabinet3", 3),
@@ -251,38 +260,35 @@ const PageItem* Page(size_t* count)
         Entry("Table1"),
         Entry("Table1Edge"),
         Entry("Chair1"),
-        Entry("CabinetSpot"),
-        Row(),
-        Entry("CabinetArmature"),
         Entry("CabinetFan1"),
+        Row(),
         Entry("FruitBowl"),
         Entry("DrinkGlas"),
-        Row(),
         Entry("CoffeeCup"),
         Entry("CoffeeMachine"),
+        Row(),
         Entry("MicroMachine"),
         Entry("PlateWithForkAndKnife"),
-        Row(),
         Entry("SilverCup"),
         Entry("VessaShotGlass"),
+        Row(),
         Entry("VessaWhiteWineGlass"),
         Entry("VessaRedWineGlass"),
-        Row(),
         Entry("VessaBeerGlass"),
         Entry("VessaCognacGlass"),
+        Row(),
         Entry("VessaChampagneGlass"),
         Entry("VessaMartiniGlass"),
-        Row(),
         Entry("VessaBeerMugGlass"),
         Entry("WineBottle"),
+        Row(),
         Entry("BeerBottle"),
         Entry("SodaBottle"),
-        Row(),
         Entry("SmallCoffeeCup"),
         Entry("SmallCoffeeCupPlate"),
+        Row(),
         Entry("Bowl"),
         Entry("Bowl2"),
-        Row(),
         Entry("KitchenTray"),
         Row(),
     };
@@ -416,7 +422,11 @@ char* GetKitchenResFolder(PkgObject*, char* buffer)
 
 static void (*InitOf(const ClassRow& row))()
 {
-    return row.init ? row.init : GetStraightCabinetInit(row.name);
+    if (row.init) return row.init;
+    if (auto init = GetStraightCabinetInit(row.name)) return init;
+    if (auto init = GetCornerCabinetInit(row.name)) return init;
+    if (auto init = GetRadiusCornerCabinetInit(row.name)) return init;
+    return GetWallCornerCabinetInit(row.name);
 }
 
 void RegisterKitchenClasses()
@@ -445,7 +455,8 @@ int32_t GetKitchenPageEntries(const KitchenPageEntry** entries)
         const PageItem& item = page[i];
         if (item.kind == Item::kDivider) list[n++] = {item.name, 1};
         if (item.kind == Item::kField) list[n++] = {item.name, 2};
-        if (item.kind == Item::kEntry && ClassMade(item.name)) list[n++] = {item.name, 0};
+        if (item.kind == Item::kEntry && ClassMade(item.name))
+            list[n++] = {item.name, 0, item.layer};
     }
     *entries = list;
     return n;

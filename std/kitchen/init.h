@@ -15,6 +15,10 @@ void InitStdCommonKitchen();
 char* GetKitchenResFolder(PkgObject* pkg, char* buffer);
 char* FormatKitchenResFolder(const char* home, char* buffer);
 
+// The layer of the lights hung under wall cabinets: drawn over their carrier (which is filled),
+// and picked before it.
+constexpr int32_t kKitchenFittingLayer = 4;
+
 // The package's classes, each defined on its first lookup; lookups that fail go on in StdCommon.
 void RegisterKitchenClasses();
 
@@ -35,6 +39,7 @@ void RefreshKitchenToolbox();
 // (divider 2) and the entries of the classes that exist.
 struct KitchenPageEntry {
     const char* name;
-    int32_t divider;  // 1 a divider, 2 a distance field, 0 an entry
+    int32_t divider;    // 1 a divider, 2 a distance field, 0 an entry
+    int32_t layer = 0;  // an entry's layer: floor 2, wall and tall 3, their lights above them
 };
 int32_t GetKitchenPageEntries(const KitchenPageEntry** entries);

@@ -2,8 +2,10 @@
 // 25 runs of 20 floor cabinets joined side by side, each with its row of 20 wall cabinets, and
 // 200 lights on the wall cabinets' fronts. Measured: a cabinet's drag step along a full run, a
 // drop at a run's end that joins its back line, reshapes and redraws, the article list of all of
-// them, and the lights of the 200 fittings; the drag step and the article list also with 50
-// cabinets, for the growth from 50 to 500. Prints one line per measurement with its target.
+// them, the lights of the 200 fittings, with 40 corner cabinets a corner cabinet's drag step at a
+// run's end and a wall corner's search for the floor corner below it; the drag step and the
+// article list also with 50 cabinets, for the growth from 50 to 500. Prints one line per
+// measurement with its target.
 #include <windows.h>
 
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include "kernel/t3d/light3d.h"
 #include "std/common/classkit.h"
 #include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
 #include "tests/bench/bench.h"
@@ -166,6 +169,36 @@ int main()
     });
     ResetLightList3D();
     bench::Report("kitchen: the lights of 200 fittings", lights, 10, 72);
+
+    // Forty corner cabinets: one at the free end of each run, fifteen more before the first ones.
+    std::vector<Snapper*> corners;
+    for (int r = 0; r < 25; r++) {
+        Snapper* end = k.floor[size_t(r) * 20 + 19];
+        Snapper* c = Place("InnerCornerCabinet1", end->p.x + 0.6, end->p.y);
+        Beside(c, end);
+        corners.push_back(c);
+    }
+    for (int r = 0; r < 15; r++) corners.push_back(Place("OuterCornerCabinet1", 44.4, 2.0 * r));
+    // A free corner cabinet offered to a run's end, the pointer in front of the run (its kind
+    // kept; the swap to the twin replaces the object through the kernel's replacement).
+    Snapper* corner = Place("InnerCornerCabinet1", -8, -8);
+    Attach* end = FindAttach(k.floor[39], &zn::right);
+    const double cornerStep = bench::Median(21, [&](int i) {
+        const PointValue q = TransformObjPos(k.floor[39], GetAttachPointPos(end));
+        const SnapAngle placement {FindSnap(corner, &zn::left), 0, end, q};
+        BeginAnimation_1(corner, MakePoint(0, 0), 0);
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(corner, kStdDoSnap)(
+            corner, MakePoint(q.x + 0.3, q.y + 0.3 + 0.01 * i), &placement);
+        EndAnimation(corner);
+    });
+    bench::Report("kitchen: a corner cabinet's drag step at a run's end", cornerStep, 3, 72);
+    // A wall corner over one of the forty: the search for the floor corner below it.
+    Snapper* wallCorner = Place("InnerWallCornerCabinet1", corners[3]->p.x, corners[3]->p.y);
+    Snapper* found = nullptr;
+    const double search =
+        bench::Median(101, [&](int) { found = FindFloorCornerBelow(wallCorner); });
+    if (found != corners[3]) std::printf("kitchen: the search found the wrong floor corner\n");
+    bench::Report("kitchen: a wall corner's search for the floor corner below", search, 0.5, 72);
 
     // From 100 to 1000 cabinets (50 to 500 of each kind): ten times as many.
     std::printf("kitchen: growth from 50 to 500 cabinets a kind: drag step x%.1f, article list "

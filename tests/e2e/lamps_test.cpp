@@ -9,11 +9,14 @@
 // for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged;
 // with the price shown, the calculation then lists each lamp with its price (the saucers on one
 // line, quantity 2) and the status bar shows its total.
-// Dravik Design: two wall shells let go beside two walls at a right angle lie on them and the
-// calculation lists them. Dravik Design in German: the page "Leuchten" with the captions of its
-// sections. The Kitchen page in both: its fields' labels; in German a sink cabinet placed from
-// it, a hob cabinet that snaps to its side and a wall cabinet over them. Pictures go to
-// artifacts/lamps.
+// Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
+// sink and a corner cabinet the plan is saved and opened again, and the calculation lists them.
+// Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
+// in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
+// its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
+// it is deleted and come back with it on undo; a corner cabinet that turns into its outer twin
+// behind the run's line and is let go there, and moves along when the hob beside it is stretched.
+// Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -582,7 +585,9 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
 
 // Dravik Design at its fixed level, a price list chosen: two walls at a right angle from the
 // Walls page, a wall shell let go inside the room beside each lies on its wall (along the upper
-// wall, down the left one); the calculation lists both on one line with their price.
+// wall, down the left one); a sink cabinet and a corner cabinet beside it from the Kitchen page;
+// saved and opened again, the calculation lists the shells on one line and each cabinet, all
+// with their price.
 TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
 {
     fs::create_directories(kArtifacts);
@@ -667,6 +672,39 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             << "the lamp at the left wall bows towards it";
     Keep(run.Window(), "wall-lamps");
 
+    // From the Kitchen page a sink cabinet and a corner cabinet let go in front of its free end;
+    // the plan saved and opened again.
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+    const POINT sinkAt {plan.left + 700, plan.top + 300};
+    const harness::Capture noSink = repainted();
+    Drop(run, run.Entry("Sink"), sinkAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT sink = Added(run.Canvas(), noSink, plan);
+    ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
+    const double ppm = (sink.right - sink.left) / 0.8;
+    const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.bottom + LONG(0.2 * ppm)};
+    Drop(run, run.Entry("Corner"), cornerAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT kitchen = Added(run.Canvas(), noSink, plan);
+    EXPECT_GT(kitchen.right - sink.right, LONG(0.5 * ppm)) << "no corner cabinet beside the sink";
+    Keep(run.Window(), "design-kitchen");
+    const fs::path drawing = kArtifacts / "design-kitchen.zr";
+    std::error_code ignored;
+    fs::remove(drawing, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
+        << "the plan was not saved";
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
+    Sleep(1000);
+    EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
+        << "the opened plan's kitchen is not where it was saved";
+
+    // The calculation of the opened plan: the lamps, the sink cabinet and the corner cabinet,
+    // each once with its article number and a price.
     HWND calc = shipped::OpenCalculation(run);
     ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
     std::string copied;
@@ -683,8 +721,16 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const auto lamps = rows.find("950.400.01");
     ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
     EXPECT_EQ(lamps->second.amount, 2) << copied;
-    ASSERT_EQ(lists.price.at("DE27").count("950.400.01"), 1u) << "DE27 does not price the shell";
-    EXPECT_NEAR(lamps->second.unit, lists.price.at("DE27").at("950.400.01"), 0.005) << copied;
+    const std::map<std::string, double>& de27 = lists.price.at("DE27");
+    ASSERT_EQ(de27.count("950.400.01"), 1u) << "DE27 does not price the shell";
+    EXPECT_NEAR(lamps->second.unit, de27.at("950.400.01"), 0.005) << copied;
+    for (const char* article : {"960.110.01", "960.200.01"}) {
+        const auto row = rows.find(article);
+        ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
+        EXPECT_EQ(row->second.amount, 1) << copied;
+        ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
+        EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
+    }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
@@ -779,6 +825,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     ASSERT_GE(sinkEntry.x, 0) << "the Kitchen page shows no sink cabinet";
     ASSERT_GE(hobEntry.x, 0) << "the Kitchen page shows no hob cabinet";
     ASSERT_GE(wallEntry.x, 0) << "the Kitchen page shows no wall cabinet";
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     const POINT sinkAt {(plan.left + plan.right) / 2 - 100, (plan.top + plan.bottom) / 2};
     const RECT sink = drop(sinkEntry, sinkAt);
     ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
@@ -791,8 +838,223 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_NEAR(double(hob.top), double(sink.top), 3)
         << "the hob cabinet is not in line with the sink";
     const RECT wall = drop(wallEntry, POINT {sink.left + width / 3, sink.top + 6});
-    EXPECT_GT(wall.right - wall.left, 10) << "no wall cabinet in the plan";
+    ASSERT_GT(wall.right - wall.left, 10) << "no wall cabinet in the plan";
+
+    // A spot and a light bar let go over the wall cabinet's middle slide onto its front and
+    // show over the cabinet, each no wider than itself.
+    const POINT spotEntry = entry("Unterbauspot"), barEntry = entry("Lichtleiste");
+    ASSERT_GE(spotEntry.x, 0) << "the Kitchen page shows no cabinet spot";
+    ASSERT_GE(barEntry.x, 0) << "the Kitchen page shows no light bar";
+    const POINT middle {(wall.left + wall.right) / 2, (wall.top + wall.bottom) / 2};
+    const LONG wallWidth = wall.right - wall.left;
+    const RECT spot = drop(spotEntry, middle);
+    EXPECT_GT(spot.right - spot.left, 2) << "the spot does not show over the wall cabinet";
+    EXPECT_LT(spot.right - spot.left, wallWidth / 3) << "more than a spot changed";
+    const RECT bar = drop(barEntry, POINT {middle.x + wallWidth / 4, middle.y});
+    EXPECT_GT(bar.right - bar.left, wallWidth / 2) << "the light bar does not show";
+    EXPECT_LE(bar.right - bar.left, wallWidth + 2) << "more than a light bar changed";
+    for (const RECT& r : {spot, bar}) {
+        EXPECT_GE(r.left, wall.left - 2);
+        EXPECT_LE(r.right, wall.right + 2);
+        EXPECT_GE(r.top, wall.top - 2);
+        EXPECT_LE(r.bottom, wall.bottom + 2);
+    }
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-run.bmp");
+
+    // The wall cabinet deleted takes its lights along; one undo brings all three back.
+    const harness::Capture lit = harness::CaptureWindow(run.Canvas());
+    RECT window {};
+    GetWindowRect(run.Canvas(), &window);
+    auto changed = [&](const RECT& r) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        int n = 0;
+        for (LONG y = r.top; y < r.bottom; y++)
+            for (LONG x = r.left; x < r.right; x++)
+                if (now.At(x - window.left, y - window.top) !=
+                    lit.At(x - window.left, y - window.top))
+                    n++;
+        return n;
+    };
+    POINT onWall {-1, -1};
+    for (const POINT p :
+         {POINT {wall.left + 3, wall.top + 3}, POINT {wall.right - 4, wall.top + 3},
+          POINT {wall.left + 3, wall.bottom - 4}, POINT {wall.right - 4, wall.bottom - 4}})
+        if (!PtInRect(&spot, p) && !PtInRect(&bar, p)) onWall = p;
+    ASSERT_GE(onWall.x, 0) << "the lights cover the wall cabinet's corners";
+    run.Focus();
+    planner::ClickAt(onWall);
+    Sleep(300);
+    planner::Keys({VK_DELETE});
+    Sleep(300);
+    planner::ClickAt(corner);
+    EXPECT_TRUE(WaitUntil([&] { return changed(spot) > 0 && changed(bar) > 0; }, 5000))
+        << "the lights stay when their wall cabinet is deleted";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-deleted.bmp");
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::ClickAt(corner);
+    EXPECT_TRUE(WaitUntil([&] { return changed(spot) == 0 && changed(bar) == 0; }, 5000))
+        << "undo does not bring the lights back as they were";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-undone.bmp");
+
+    // A corner cabinet taken to the hob's free end turns into its outer twin while the pointer
+    // is behind the run's line and back into the inner corner in front of it: the place beside
+    // the hob shows one picture in front, another behind, and the first again in front. Let go
+    // behind, it stays there beside the hob.
+    POINT cornerEntry {-1, -1};
+    {
+        std::vector<RECT> found;
+        WaitUntil(
+            [&] {
+                return !(found = harness::FindText(harness::CaptureWindow(toolbox), "Ecke"))
+                            .empty();
+            },
+            15000);
+        for (const RECT& r : found) {
+            const POINT c = planner::Centre(planner::ToScreen(toolbox, r));
+            if (cornerEntry.x < 0 || c.x < cornerEntry.x) cornerEntry = c;
+        }
+    }
+    ASSERT_GE(cornerEntry.x, 0) << "the Kitchen page shows no corner cabinet";
+    const double ppm = wallWidth / 0.6;
+    const RECT beside {hob.right - 2, hob.top - LONG(0.3 * ppm), hob.right + LONG(0.9 * ppm),
+                       hob.bottom + LONG(0.3 * ppm)};
+    auto picture = [&] {
+        Sleep(400);
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<uint32_t> out;
+        for (LONG y = beside.top; y < beside.bottom; y++)
+            for (LONG x = beside.left; x < beside.right; x++)
+                out.push_back(now.At(x - window.left, y - window.top));
+        return out;
+    };
+    const LONG cornerX = hob.right + LONG(0.3 * ppm);
+    const POINT front {cornerX, hob.bottom + LONG(0.2 * ppm)},
+        behind {cornerX, hob.top - LONG(0.2 * ppm)};
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    run.Focus();
+    planner::ClickAt(cornerEntry);
+    planner::PointTo(front.x - 20, front.y);
+    planner::PointTo(front.x, front.y);
+    const std::vector<uint32_t> inFront = picture();
+    planner::PointTo(behind.x, behind.y);
+    const std::vector<uint32_t> outer = picture();
+    planner::PointTo(front.x, front.y);
+    const std::vector<uint32_t> inFrontAgain = picture();
+    EXPECT_NE(inFront, outer) << "the corner cabinet shows the same behind the run as in front";
+    EXPECT_EQ(inFront, inFrontAgain) << "in front of the run again it is not the inner corner";
+    planner::PointTo(behind.x, behind.y);
+    Sleep(300);
+    planner::ClickAt(behind);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    const RECT placed = Added(run.Canvas(), before, plan);
+    EXPECT_NEAR(double(placed.left), double(hob.right), 3) << "the corner is not beside the hob";
+    EXPECT_NEAR(double(placed.top), double(hob.top), 3);
+    EXPECT_GT(placed.right - placed.left, LONG(0.5 * ppm));
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-corner.bmp");
+    // Its insertion, swaps and all, is one undo step; taken back, the place beside the hob is as
+    // it was, and let go there again the corner is back.
+    const std::vector<uint32_t> withCorner = picture();
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::ClickAt(corner);
+    std::vector<uint32_t> without;
+    for (LONG y = beside.top; y < beside.bottom; y++)
+        for (LONG x = beside.left; x < beside.right; x++)
+            without.push_back(before.At(x - window.left, y - window.top));
+    EXPECT_TRUE(WaitUntil([&] { return picture() == without; }, 5000))
+        << "undo does not take the corner cabinet away";
+    planner::ClickAt(cornerEntry);
+    planner::PointTo(behind.x - 20, behind.y);
+    planner::PointTo(behind.x, behind.y);
+    Sleep(300);
+    planner::ClickAt(behind);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    EXPECT_TRUE(WaitUntil([&] { return picture() == withCorner; }, 5000))
+        << "the corner cabinet let go again is not the outer twin beside the hob";
+
+    // The hob stretched by its right handle 0.2 m wider: the corner cabinet beside it moves
+    // along, the run's left end stays.
+    const RECT runBefore = Added(run.Canvas(), empty, plan);
+    planner::ClickAt(POINT {(hob.left + hob.right) / 2, (hob.top + hob.bottom) / 2});
+    Sleep(300);
+    const POINT grip {hob.right - 2, (hob.top + hob.bottom) / 2};
+    planner::DragFromTo(grip, POINT {grip.x + LONG(0.2 * ppm), grip.y});
+    Sleep(300);
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT runAfter = Added(run.Canvas(), empty, plan);
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-stretched.bmp");
+    EXPECT_NEAR(double(runAfter.right - runBefore.right), 0.2 * ppm, 0.04 * ppm)
+        << "the corner cabinet did not follow the stretched hob";
+    EXPECT_NEAR(double(runAfter.left), double(runBefore.left), 2) << "the run's left end moved";
+
+    // An inner corner cabinet let go in front of the sink's free end; a wall corner cabinet
+    // dragged to the wall cabinet's end over it stays the inner corner wherever the pointer is:
+    // the place over the floor corner shows the same in front of the run and behind it.
+    auto entryLeftmost = [&](const std::string& text) {
+        std::vector<RECT> found;
+        WaitUntil(
+            [&] {
+                return !(found = harness::FindText(harness::CaptureWindow(toolbox), text)).empty();
+            },
+            15000);
+        POINT at {-1, -1};
+        for (const RECT& r : found) {
+            const POINT c = planner::Centre(planner::ToScreen(toolbox, r));
+            if (at.x < 0 || c.x < at.x || (c.x == at.x && c.y < at.y)) at = c;
+        }
+        return at;
+    };
+    const POINT wallCornerEntry = entryLeftmost("H\xe4ngeecke");
+    ASSERT_GE(wallCornerEntry.x, 0) << "the Kitchen page shows no wall corner cabinet";
+    const harness::Capture noFloorCorner = harness::CaptureWindow(run.Canvas());
+    const POINT ahead {sink.left - LONG(0.3 * ppm), sink.top + LONG(0.45 * ppm)},
+        back {sink.left - LONG(0.3 * ppm), sink.top - LONG(0.3 * ppm)};
+    run.Focus();
+    planner::ClickAt(cornerEntry);
+    planner::PointTo(ahead.x - 20, ahead.y);
+    planner::PointTo(ahead.x, ahead.y);
+    Sleep(300);
+    planner::ClickAt(ahead);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    const RECT floorCorner = Added(run.Canvas(), noFloorCorner, plan);
+    ASSERT_GT(floorCorner.right - floorCorner.left, LONG(0.5 * ppm)) << "no floor corner cabinet";
+    EXPECT_NEAR(double(floorCorner.right), double(sink.left), 3)
+        << "the floor corner cabinet is not at the sink's end";
+    const RECT over {floorCorner.left - 4, floorCorner.top - LONG(0.3 * ppm), sink.left + 2,
+                     floorCorner.bottom + LONG(0.3 * ppm)};
+    auto overPicture = [&] {
+        Sleep(400);
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<uint32_t> out;
+        for (LONG y = over.top; y < over.bottom; y++)
+            for (LONG x = over.left; x < over.right; x++)
+                out.push_back(now.At(x - window.left, y - window.top));
+        return out;
+    };
+    const std::vector<uint32_t> bare = overPicture();
+    planner::ClickAt(wallCornerEntry);
+    planner::PointTo(ahead.x - 20, ahead.y);
+    planner::PointTo(ahead.x, ahead.y);
+    const std::vector<uint32_t> wallAhead = overPicture();
+    planner::PointTo(back.x, back.y);
+    const std::vector<uint32_t> wallBack = overPicture();
+    EXPECT_NE(wallAhead, bare) << "no wall corner cabinet over the floor corner";
+    EXPECT_EQ(wallAhead, wallBack) << "over the inner floor corner the wall corner turned outer";
+    planner::ClickAt(back);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt(corner);
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/lamps/kitchen-wallcorner.bmp");
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(run.Process(), 10000);
     ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";

@@ -1,7 +1,9 @@
 // The mutation test of kitchen drawings: a run of floor cabinets with the sink and the hob, a wall
-// cabinet above them hung at its total height with a spot and a light bar on its front, and a tall
-// cabinet, saved by the program's writer. Opened whole, every cabinet comes back with its sizes,
-// height and total height; opened damaged, the reader says so and loses nothing it had.
+// cabinet above them hung at its total height with a spot and a light bar on its front, a corner
+// cabinet at the run's end, a rounded outer corner, a wall corner and a tall cabinet, saved by
+// the program's writer. Opened whole, every cabinet comes back with its kind, sizes, height,
+// total height, opening, side, wings and connections; opened damaged, the reader says so and
+// loses nothing it had.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -49,7 +51,8 @@ void Join(Snapper* a, EnumSym snapA, Snapper* b, EnumSym attachB)
     SetStateOfSnapsAt(snap, 5);
 }
 
-// Each object's class with its width, z and total height, in the order the plan lists them.
+// Each object's class with its place, width, z, total height, radius, opening end, side, wings,
+// remembered size and connections, in the order the plan lists them.
 std::multimap<std::string, std::vector<double>> Record()
 {
     std::multimap<std::string, std::vector<double>> out;
@@ -57,7 +60,12 @@ std::multimap<std::string, std::vector<double>> Record()
         out.insert(
             {ObjClass(o)->name,
              {o->p.x, o->p.y, GetRealPropOrZero(o, &zcs::width), GetRealPropOrZero(o, &zp::z),
-              GetRealPropOrZero(o, &KitchenProp::WallCabinetTotalHeight)}});
+              GetRealPropOrZero(o, &KitchenProp::WallCabinetTotalHeight),
+              GetRealPropOrZero(o, &zcp::radius), GetRealPropOrZero(o, &zcp::angle2),
+              double(GetPropOrNil(o, &zp::IsLeft)),
+              GetRealPropOrZero(o, &KitchenProp::WallCornerCabinetDepth),
+              GetRealPropOrZero(o, &KitchenProp::InnerWallCornerCabinetSaveW),
+              double(CountConnects(o))}});
     return out;
 }
 
@@ -85,6 +93,19 @@ TEST_F(Readers, KitchenDrawings)
     Join(spot, &zn::center, wall, &KitchenZname::WallCabinetFront);
     Snapper* bar = New("CabinetArmature", 0.3, 0.13);
     Join(bar, &zn::down, wall, &KitchenZname::WallCabinetFront);
+    // The corners: an inner one joined at the run's end, a rounded outer one with its opening
+    // stretched and the side of its last snap, a wall corner with its wings and remembered size.
+    Snapper* corner = New("InnerCornerCabinet1", x, 0);
+    Join(corner, &zn::left, Plan()[3], &zn::right);
+    x += GetRealPropOrZero(corner, &zcs::width);
+    Snapper* round = New("OuterCornerCabinet3", 4, 3);
+    PutRealProp(round, &zcp::radius, 0.45);
+    PutRealProp(round, &zcp::angle2, 330 * 3.141592653589793 / 180);
+    PutProp(round, &zp::IsLeft, 1);
+    Snapper* wallCorner = New("InnerWallCornerCabinet1", 6, 3);
+    PutRealProp(wallCorner, &KitchenProp::WallCornerCabinetDepth, 0.35);
+    PutRealProp(wallCorner, &KitchenProp::InnerWallCornerCabinetSaveW, 0.8);
+    PutRealProp(wallCorner, &KitchenProp::WallCabinetTotalHeight, 2.7);
     New("TallCabinet3", x, 0);
     for (Snapper* o : Plan()) ReshapeObj(o);
     const auto saved = Record();

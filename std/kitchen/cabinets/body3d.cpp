@@ -13,6 +13,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "std/common/solids/solid.h"
 #include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/geometry/look.h"
 #include "std/kitchen/geometry/picture.h"
 #include "std/kitchen/geometry/plan.h"
@@ -97,7 +98,8 @@ intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality)
     b.Box(0, 0, 0, k.width, k.depth - skirt, skirt, "Skirting");
     b.Box(0, 0, skirt, k.width, n > 0 ? k.depth - kFront : k.depth, k.height - skirt,
           "CabinetBody");
-    if (IsCabinetBase(cabinet) && k.workBenchType != kWorkBenchNone) {
+    if ((IsCabinetBase(cabinet) || IsFloorCornerCabinet(cabinet)) &&
+        k.workBenchType != kWorkBenchNone) {
         b.Box(0, 0, k.height, k.width, k.depth, kWorktop, "WorkBench");
         const double top = k.height + kWorktop;
         if (k.workBenchType == kWorkBenchZink1) {

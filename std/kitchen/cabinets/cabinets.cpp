@@ -575,6 +575,11 @@ intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list)
             break;
         }
     }
+    return AddCabinetSizeItem(cabinet, list, component);
+}
+
+intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* component)
+{
     char w[30], d[30], h[30], note[300];
     FormatDistUnit(w, sizeof w, W(cabinet), 0);
     FormatDistUnit(d, sizeof d, D(cabinet), 0);
@@ -583,6 +588,14 @@ intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list)
     if (!FindTuplePkg("StdCommon", "StdComponents", component)) return 0;
     AddStdComponentItem(list, component, note);
     return 1;
+}
+
+void PutFloorCabinetSurfaces(SnapperClass* klass) { PutSurfaces(klass, kFloorSurfaces); }
+void PutWallCabinetSurfaces(SnapperClass* klass) { PutSurfaces(klass, kWallSurfaces); }
+
+void JoinFloorCabinetLines(Snapper* cabinet)
+{
+    JoinLines(cabinet, {&ks::CabinetBack, &ks::WallCabinetBack});
 }
 
 void InitCabinetBaseClass()

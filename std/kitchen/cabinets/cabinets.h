@@ -14,6 +14,7 @@ struct ItemList;
 struct PropertyHolder;
 struct Snapper;
 struct SnapAngle;
+struct SnapperClass;
 
 void InitCabinetBaseClass();
 void InitWallCabinetBaseClass();
@@ -40,6 +41,15 @@ void WallCabinetDrop(Snapper* cabinet, PointValue p);
 void WallCabinetLoaded(Snapper* cabinet);
 void CabinetUpdateStateChange(Snapper* cabinet);
 intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list);
+// One article line of the component with the note "<width>x<depth>x<height>"; 0 when the
+// standard component table has no row for it.
+intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* component);
+// The twelve surfaces of the floor cabinets, entered into the class's own table.
+void PutFloorCabinetSurfaces(SnapperClass* klass);
+// The six surfaces of the wall cabinets.
+void PutWallCabinetSurfaces(SnapperClass* klass);
+// The back lines of a floor cabinet joined with its neighbours' (floor and wall cabinet backs).
+void JoinFloorCabinetLines(Snapper* cabinet);
 
 // The cabinet's 3D body (0 without width, depth or height); quality 0 leaves out the handles.
 intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality);

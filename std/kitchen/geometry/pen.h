@@ -2,7 +2,9 @@
 // turn the heading, as the graph layer's path attributes express them one to one.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "kernel/basic/colour.h"
 
@@ -34,3 +36,6 @@ void PenOutline(Graph* path, double x, double y, std::initializer_list<PenStep> 
 // coloured when a colour is given (else the layer's default fill).
 Graph* AddPenPath(Graph* graph, double x, double y, double sx, double sy,
                   std::initializer_list<PenStep> steps);
+// The same for steps gathered at run time (some drawn only when long enough).
+Graph* AddPenPath(Graph* graph, double x, double y, double sx, double sy,
+                  const std::vector<PenStep>& steps);

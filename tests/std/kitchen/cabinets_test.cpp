@@ -569,6 +569,98 @@ TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
     WriteFiles(kOut, "Cabinet1-handles", handles, 0);
 }
 
+// The floor corner cabinets: the cut family as a straight cabinet's body with its worktop; the
+// rounded family as prisms over its outline, the quarter circle in six chords at quality 0 (a
+// polygon sector of N chords covers N/2 r^2 sin(pi/2N)), skirting, carcass and worktop.
+TEST_F(Bodies, CornerBodiesFillTheirOutlineClosed)
+{
+    const double sk = 0.16, r = 0.59, n = 6;
+    const double rounded = (0.6 * 0.6 - r * r + n / 2 * r * r * std::sin(kPi / 2 / n)) * 0.9;
+    const double wide = (1.0 * 0.6 - r * r + n / 2 * r * r * std::sin(kPi / 2 / n)) * 0.9;
+    const struct {
+        const char* name;
+        double w, volume;
+    } cases[] = {
+        {"InnerCornerCabinet1", 0.6, 0.6 * 0.44 * sk + 0.6 * 0.6 * 0.71 + 0.6 * 0.6 * 0.03},
+        {"InnerCornerCabinet2", 0.6, rounded},
+        {"OuterCornerCabinet2", 0.6, rounded},
+        {"OuterCornerCabinet2", 1.0, wide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.w);
+        Snapper* obj = Put(c.name, 2, 3);
+        PutRealProp(obj, &zcs::width, c.w);
+        ReshapeObj(obj);
+        const Mesh m = Export(obj, 0);
+        EXPECT_TRUE(Watertight(m));
+        EXPECT_NEAR(Volume(m), c.volume, 1e-6);
+        EXPECT_NEAR(m.lo[0], 2, 1e-6);
+        EXPECT_NEAR(m.hi[0], 2 + c.w, 1e-6);
+        EXPECT_NEAR(m.lo[1], 3, 1e-6);
+        EXPECT_NEAR(m.hi[1], 3.6, 1e-6);
+        EXPECT_NEAR(m.lo[2], -0.9, 1e-6);
+        EXPECT_NEAR(m.hi[2], 0, 1e-6);
+        WriteFiles(kOut, std::string(c.name) + (c.w > 0.6 ? "-wide" : ""), m, c.volume);
+    }
+}
+
+// The wall corner's body: its outline (the table's points, area by the shoelace formula) from its
+// underside at 1.84 up by its height, closed.
+TEST_F(Bodies, TheWallCornerBodyFillsItsDiagonalOutline)
+{
+    const double w = 0.6, d = 0.6, k = 0.33;
+    const std::vector<std::array<double, 2>> outline = {
+        {0, k / 2},        {0, 0.01},     {0.01, 0},     {w - 0.01, 0},
+        {w, 0.01},         {w, d - 0.01}, {w - 0.01, d}, {w - k + 0.01, d},
+        {w - k, d - 0.01}, {0.01, k},     {0, k - 0.01}};
+    double area = 0;
+    for (size_t i = 0; i < outline.size(); i++) {
+        const auto& a = outline[i];
+        const auto& b = outline[(i + 1) % outline.size()];
+        area += (a[0] * b[1] - b[0] * a[1]) / 2;
+    }
+    Snapper* obj = Put("InnerWallCornerCabinet1", 1, 1);
+    const Mesh m = Export(obj, 0);
+    EXPECT_TRUE(Watertight(m));
+    EXPECT_NEAR(Volume(m), area * 0.86, 1e-6);
+    EXPECT_NEAR(m.lo[0], 1, 1e-6);
+    EXPECT_NEAR(m.hi[0], 1.6, 1e-6);
+    EXPECT_NEAR(m.hi[1], 1.6, 1e-6);
+    EXPECT_NEAR(m.lo[2], -2.7, 1e-6);
+    EXPECT_NEAR(m.hi[2], -1.84, 1e-6);
+    WriteFiles(kOut, "InnerWallCornerCabinet1", m, area * 0.86);
+}
+
+// The rounded corners' bodies, closed, as large as their outlines: the ring sector in six chords
+// at quality 0 (N/2 (ro^2 - ri^2) sin(s/N)), the tangent outline as its two triangles (or the
+// quadrilateral from the centre), each 0.9 high with skirting, carcass and worktop.
+TEST_F(Bodies, RoundedCornerBodiesCloseRoundTheirSectors)
+{
+    const double s = kPi / 4, t = std::tan(s / 2);
+    const struct {
+        const char* name;
+        double r, d, area;
+    } cases[] = {
+        {"InnerCornerCabinet3", 0.3, 0.6, 3 * 0.36 * std::sin(s / 6)},
+        {"OuterCornerCabinet3", 0.6, 0.6, 3 * (0.81 - 0.09) * std::sin(s / 6)},
+        {"InnerCornerCabinet4", 0.3, 0.6, 0.36 * t},
+        {"OuterCornerCabinet4", 0.6, 0.6, (0.81 - 0.09) * t},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " r " << c.r);
+        Snapper* obj = Put(c.name, 1, 1);
+        PutRealProp(obj, &zcp::radius, c.r);
+        PutRealProp(obj, &zcs::depth, c.d);
+        ReshapeObj(obj);
+        const Mesh m = Export(obj, 0);
+        EXPECT_TRUE(Watertight(m));
+        EXPECT_NEAR(Volume(m), c.area * 0.9, 1e-6);
+        EXPECT_NEAR(m.lo[2], -0.9, 1e-6);
+        EXPECT_NEAR(m.hi[2], 0, 1e-6);
+        WriteFiles(kOut, std::string(c.name) + (c.r > 0.3 ? "-ring" : ""), m, c.area * 0.9);
+    }
+}
+
 // The light bar and the spot under their cabinet cast no shadow and close round their volume.
 TEST_F(Bodies, TheFittingsAreThinClosedShapesUnderTheCabinet)
 {

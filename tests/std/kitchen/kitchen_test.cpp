@@ -2,9 +2,11 @@
 // page brought into their ranges; the cabinets' root class (what stands on it, its status line,
 // its context menu); the plan symbols' parts and the toolbox pictures' layout, with five
 // pictures kept for their reference comparison (kitchen_pictures).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,13 +127,21 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
     const int32_t landed[] = {136, 137};
+    // Of the corner cabinets' work all but the rounded wall corners have landed.
+    const std::string corners[] = {
+        "CornerCabinetBase",       "InnerCornerCabinet1",     "OuterCornerCabinet1",
+        "InnerCornerCabinet2",     "OuterCornerCabinet2",     "RadiusCornerCabinetBase",
+        "InnerCornerCabinet3",     "OuterCornerCabinet3",     "InnerCornerCabinet4",
+        "OuterCornerCabinet4",     "WallCornerCabinetBase",   "InnerWallCornerCabinet1",
+        "OuterWallCornerCabinet1", "InnerWallCornerCabinet2", "OuterWallCornerCabinet2"};
     const KitchenClassRow* rows = nullptr;
     ASSERT_EQ(GetKitchenClassRows(&rows), 74);
     EXPECT_STREQ(rows[0].name, "Base");
     EXPECT_STREQ(rows[73].name, "KitchenTray");
     for (int32_t i = 0; i < 74; i++) {
         const bool due =
-            std::find(std::begin(landed), std::end(landed), rows[i].issue) != std::end(landed);
+            std::find(std::begin(landed), std::end(landed), rows[i].issue) != std::end(landed) ||
+            std::find(std::begin(corners), std::end(corners), rows[i].name) != std::end(corners);
         EXPECT_EQ(rows[i].linked, due) << rows[i].name;
         EXPECT_EQ(GetClass(kKitchen, rows[i].name) != nullptr,
                   due || GetClass("StdCommon", rows[i].name))
@@ -159,6 +169,48 @@ TEST_F(KitchenPkg, ThePageHasItsCaptionsAndFieldsInOrder)
         if (!entries[i].divider) {
             EXPECT_NE(GetClass(kKitchen, entries[i].name), nullptr);
         }
+    }
+}
+
+// Floor and corner cabinets enter on layer 2, wall and tall cabinets on 3; the
+// lights hung under wall cabinets lie in the wall cabinets' section, high on the page, and on a
+// layer above every cabinet, so that a filled cabinet neither hides them nor is picked for them.
+TEST_F(KitchenPkg, EntriesTakeTheirLayersAndTheLightsLieAboveTheCabinets)
+{
+    const KitchenPageEntry* entries = nullptr;
+    const int32_t n = GetKitchenPageEntries(&entries);
+    std::map<std::string, std::pair<std::string, int32_t>> at;
+    std::string section;
+    int32_t topCabinet = 0;
+    for (int32_t i = 0; i < n; i++) {
+        if (entries[i].divider == 1) section = entries[i].name;
+        if (entries[i].divider) continue;
+        at[entries[i].name] = {section, entries[i].layer};
+        const std::string name = entries[i].name;
+        if (section != "Accessories" && name != "CabinetSpot" && name != "CabinetArmature")
+            topCabinet = std::max(topCabinet, entries[i].layer);
+    }
+    const struct {
+        const char* name;
+        const char* section;
+        int32_t layer;
+    } cases[] = {{"Cabinet1", "Cabinets", 2},
+                 {"Cabinet11", "Cabinets", 2},
+                 {"InnerCornerCabinet1", "Cabinets", 2},
+                 {"WallCabinet1", "WallCabinets", 3},
+                 {"WallCabinet6", "WallCabinets", 3},
+                 {"TallCabinet1", "TallCabinets", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(at.count(c.name), 1u);
+        EXPECT_EQ(at[c.name].first, c.section);
+        EXPECT_EQ(at[c.name].second, c.layer);
+    }
+    for (const char* light : {"CabinetSpot", "CabinetArmature"}) {
+        SCOPED_TRACE(light);
+        ASSERT_EQ(at.count(light), 1u);
+        EXPECT_EQ(at[light].first, "WallCabinets");
+        EXPECT_GT(at[light].second, std::max(topCabinet, at["WallCabinet1"].second));
     }
 }
 
