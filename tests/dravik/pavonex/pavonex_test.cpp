@@ -370,8 +370,8 @@ TEST_F(Pavonex, WingCarriesItsLabelHalfAndItsElevationWhole)
         Snapper* label = GetAttachNameConnect(wing, &zn::center);
         ASSERT_NE(label, nullptr);
         const PointValue label0 = label->p, next0 = next->p;
-        auto move = ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(wing,
-                                                                             kStdMoveNeighbors);
+        auto move =
+            ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(wing, kStdMoveNeighbors);
         move(wing, MakePoint(c.dx, c.dy), 0, nullptr);
         EXPECT_NEAR(label->p.x - label0.x, c.dx / 2, kSame) << c.dx << " " << c.dy;
         EXPECT_NEAR(label->p.y - label0.y, c.dy / 2, kSame) << c.dx << " " << c.dy;
