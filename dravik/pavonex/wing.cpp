@@ -445,6 +445,33 @@ void PvnWing25DRef3DPos(Snapper*, Attach* attach, double* x, double* y, double* 
         }
 }
 
+namespace {
+
+// The mirrored references' activation, disconnection and load, less their spacing snaps, which
+// these views have not.
+constexpr int32_t kActivateSlot = 19;
+
+void ViewActivate(Snapper* view)
+{
+    if (auto base = Base<void (*)(Snapper*)>(kActivateSlot)) base(view);
+}
+
+void ViewDisconnected(Snapper* view, Snapper* other, Snap* snap)
+{
+    CallObjSlot(view, kSlotUpdateRefLayer2);
+    if (other && IsFullyAlive(other)) CallObjSlot(other, kSlotUpdateRefLayer2);
+    if (auto base = Base<void (*)(Snapper*, Snapper*, Snap*)>(kStdDisconnected))
+        base(view, other, snap);
+}
+
+void ViewLoaded(Snapper* view)
+{
+    if (auto base = Base<void (*)(Snapper*)>(kStdLoaded)) base(view);
+    CallObjSlot(view, kSlotUpdateRefLayer2);
+}
+
+}  // namespace
+
 SnapperClass* PvnDefineElevation(const char* name, void (*reshape)(Snapper*))
 {
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "MirrorRefClass"));
@@ -459,6 +486,9 @@ SnapperClass* PvnDefineElevation(const char* name, void (*reshape)(Snapper*))
     SetStdSlot(klass, kSlotUpdateStackLayer2, &PvnViewStackLayer2);
     SetStdSlot(klass, kStdBeginAnimation, &PvnViewBeginAnimation);
     SetStdSlot(klass, kStdEndAnimation, &PvnViewEndAnimation);
+    SetStdSlot(klass, kActivateSlot, &ViewActivate);
+    SetStdSlot(klass, kStdDisconnected, &ViewDisconnected);
+    SetStdSlot(klass, kStdLoaded, &ViewLoaded);
     PutProp(klass, &DravikProp::IsHorAcc, 1);
     return klass;
 }

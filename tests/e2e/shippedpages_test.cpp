@@ -7,7 +7,8 @@
 // an independent reader of the drawing format (tests/std/common/stddrawing.py, ctest
 // shipped_pages_drawing), which finds every object the scenario wrote down, and the calculation
 // lists the articles of those that have one, each at the chosen list's price. A picture of each
-// page and of the plan goes to artifacts/pages.
+// page and of the plan goes to artifacts/pages. A wing's elevation and the five boards its first
+// drop stands on it are in the saved plan too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,9 +59,11 @@ struct Drop {
     const char* className;  // as the saved drawing names it, with its package
     const char* tip;        // what the entry's tip shows
     Onto onto = Onto::kPlan;
-    const char* article = nullptr;  // the catalogue key it lists, when it has one
-    int section = 0;                // the section it goes on: 1 the first, 2 the second
-    const char* asks = nullptr;     // the title of the dialog its drop opens, when it opens one
+    const char* article = nullptr;    // the catalogue key it lists, when it has one
+    int section = 0;                  // the section it goes on: 1 the first, 2 the second
+    const char* asks = nullptr;       // the title of the dialog its drop opens, when it opens one
+    const char* elevation = nullptr;  // the elevation its label makes, when it labels itself
+    int boards = 0;                   // the boards its elevation stands on its centre line
 };
 
 struct Page {
@@ -170,7 +173,11 @@ const Plan kPlans[] = {
         {"DravikPavonex:CylinderH45", "Aluminium cylinder, 45 cm high", Onto::kPlan,
          "Pvn CylinderH45ALU"},
         {"DravikPavonex:Cylinder2H65", "Cylinder in a chrome frame, 65 cm high", Onto::kPlan,
-         "Pvn Cylinder2H65Chrome"}}},
+         "Pvn Cylinder2H65Chrome"},
+        {"DravikPavonex:Wing", "Wing, five beech boards on chrome rods: stretch it to 2 m",
+         Onto::kPlan, "Pvn WingW100Chrome", 0, nullptr, "DravikPavonex:Wing25D", 5},
+        {"DravikPavonex:Wing2C2", "Wing with milk-glass shelves on two uprights, 110 cm",
+         Onto::kPlan, "Pvn Wing2C2", 0, nullptr, "DravikPavonex:Wing225D", 5}}},
       {"Q5 shelving",
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
@@ -742,7 +749,11 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         fs::remove(drawing, ignored);
         ASSERT_TRUE(SaveDrawingAs(run_.Process(), drawing)) << "the plan was not saved";
         std::ofstream expected(kArtifacts / (std::string(plan.file) + ".expected"));
-        for (const Drop* d : dropped) expected << d->className << "\n";
+        for (const Drop* d : dropped) {
+            expected << d->className << "\n";
+            if (d->elevation) expected << "DravikPavonex:Pvnref2D\n" << d->elevation << "\n";
+            for (int i = 0; i < d->boards; ++i) expected << "DravikPavonex:PvnShelf\n";
+        }
         // The articles in the calculation, each at the catalogue's price.
         std::vector<const Drop*> priced;
         for (const Drop* d : dropped)

@@ -5,6 +5,7 @@
 // keys and status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
@@ -36,9 +38,11 @@
 #include "kernel/item/item.h"
 #include "kernel/t3d/obj3d.h"
 #include "std/common/classkit.h"
+#include "tests/harness/harness.h"
 #include "tests/support/product_classes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/view_fixture.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -277,7 +281,12 @@ TEST_F(Pavonex, BodiesAreThePlanRoundsAsHighAsTheProducts)
         float width, depth, height;
     } const cases[] = {{"CylinderH45", 0.39f, 0.39f, 0.465f},
                        {"Cylinder2H84", 0.4f, 0.4f, 0.845f},
-                       {"KelmarII", 0.367f, 0.36f, 0.6685f}};
+                       {"KelmarII", 0.367f, 0.36f, 0.6685f},
+                       // Rods and feet of 1 m: feet 0.05 across at 0.2 and 0.8, the rods bent
+                       // 0.336 back, 1.998 above the lowest board, 0.235 above the floor.
+                       {"Wing", 0.65f, 0.05f + 0.336f + 0.003f, 2.233f},
+                       // Uprights 0.2 in, fittings outside them, 0.303 deep, 1.9 high.
+                       {"Wing2C1", 1.1f - 2 * 0.1885f, 0.303f, 1.9f}};
     for (const Case& c : cases) {
         Snapper* obj = New(c.name);
         auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
@@ -290,6 +299,22 @@ TEST_F(Pavonex, BodiesAreThePlanRoundsAsHighAsTheProducts)
         EXPECT_NEAR(hi[1] - lo[1], c.depth, 5e-3) << c.name;
         EXPECT_NEAR(hi[2] - lo[2], c.height, 1e-4) << c.name;
     }
+    // A board is a box of its size, at its height on its wing's line.
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    float low[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        Snapper* board = Board(view, 1, i * 1.38);
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(board, kSlotGet3D);
+        const intptr_t body = get3D(board, 3);
+        ASSERT_NE(body, 0);
+        float lo[3], hi[3];
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[0] - lo[0], 1, 1e-4);
+        EXPECT_NEAR(hi[1] - lo[1], 0.28, 1e-4);
+        EXPECT_NEAR(hi[2] - lo[2], 0.018, 1e-4);
+        low[i] = lo[2];
+    }
+    EXPECT_NEAR(std::fabs(low[1] - low[0]), 1.38, 1e-4);
     RemoveSceneKit();
 }
 
@@ -539,6 +564,72 @@ TEST_F(Pavonex, WingStatusTextsInBothLanguages)
         ObjSlot<void (*)(Snapper*)>(obj, kStdShowMessage)(obj);
         EXPECT_STREQ(GetStatusText(), c.text) << c.language << " " << c.name;
     }
+}
+
+// The elevations of a 1 m and a 2 m wing and of a glass Wing2, each with its five boards, as
+// they draw themselves on a white canvas; compared with their reference by ImageMagick
+// (pavonex_wings_pictures).
+TEST_F(Pavonex, TheWingElevationPictures)
+{
+    constexpr int kW = 720, kH = 400;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    struct Case {
+        const char* product;
+        const char* view;
+        double w;
+        const char* colour;  // the boards'
+    } const cases[] = {{"Wing", "Wing25D", 1, "BeechFoil"},
+                       {"Wing", "Wing25D", 2, "BeechFoil"},
+                       {"Wing2C2", "Wing225D", 1.1, "MilkGlass"}};
+    double x = 0.25;
+    for (const Case& c : cases) {
+        Snapper* product = New(c.product);
+        PutRealProp(product, &zcs::width, c.w);
+        ReshapeObj(product);
+        Snapper* view = ViewOf(product, c.view);
+        std::vector<Snapper*> drawn {view};
+        DravikColor* colour = DravikNewStdColor(c.colour);
+        for (int i = 0; i < 5; ++i) {
+            const double z = std::strcmp(c.view, "Wing25D") == 0 ? 0.345 * i : PvnWing2ShelfZ(i);
+            Snapper* board = Board(view, c.w, z, PvnWing2ShelfThickness(product));
+            PutStructProp(board, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(colour));
+            ReshapeObj(board);
+            drawn.push_back(board);
+        }
+        DravikDeleteColor(&colour);
+        for (Snapper* obj : drawn)
+            DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0),
+                      MakePoint(x + obj->p.x - view->p.x, 0.3 + obj->p.y - view->p.y), 0, kScale, 2,
+                      -1);
+        x += c.w + 0.5;
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    // The canvas counts its rows downward, the elevation its heights upward.
+    for (int y = 0; y < kH / 2; ++y)
+        std::swap_ranges(capture.pixels.begin() + size_t(y) * kW,
+                         capture.pixels.begin() + size_t(y + 1) * kW,
+                         capture.pixels.begin() + size_t(kH - 1 - y) * kW);
+    // Each unit's boards in their colour, in its part of the canvas.
+    const int parts[] = {0, 210, 510, kW};
+    for (int part = 0; part < 3; ++part) {
+        const uint32_t want = DravikGetStdColorRgb(cases[part].colour) & 0xFFFFFF;
+        int own = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = parts[part]; px < parts[part + 1]; ++px) {
+                const uint32_t p = capture.pixels[size_t(y) * kW + px];
+                own += ((p >> 16) | (p & 0xFF00) | ((p & 0xFF) << 16)) == want || p == want;
+            }
+        EXPECT_GT(own, 200) << cases[part].view << " " << cases[part].w;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/pavonex";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wings25d.bmp"));
 }
 
 }  // namespace
