@@ -301,7 +301,8 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
     } const pages[] = {{"DravikQ5Shelves", "Q5Shelf"},
                        {"DravikQ5GableAcc", "Vospet"},
                        {"DravikQ5Sindor", nullptr},
-                       {"DravikQ5Arrangement", nullptr}};
+                       {"DravikQ5Arrangement", nullptr},
+                       {"DravikPavonex", "Wing"}};
     for (const char* language : {"english", "german"})
         for (const Shown& shown : pages) {
             SCOPED_TRACE(std::string(language) + " " + shown.page);
@@ -362,7 +363,9 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
                 EXPECT_TRUE(WaitUntil([&] { return shows(caption); }, 10000)) << caption;
                 EXPECT_FALSE(shows("ArrangementLabel"));
             }
-            Shot(toolbox, "page-" + std::string(shown.page + 8) + "-" + language);
+            const std::string series = shown.page;
+            Shot(toolbox, "page-" + series.substr(series.rfind("Q5") == 6 ? 8 : 6) + "-" +
+                              language);
             if (std::string(language) != "english" || page.name != "DravikQ5Shelves") continue;
 
             ASSERT_EQ(page.choices["ShelfTypeChoice"].count("Wand"), 1u);

@@ -125,7 +125,7 @@ const char* PageArgument()
 {
     for (int i = 0; ZrGetArgument(i); i++)
         if (std::strcmp(ZrGetArgument(i), "q5") == 0 && ZrGetArgument(i + 1) &&
-            std::strncmp(ZrGetArgument(i + 1), "DravikQ5", 8) == 0)
+            std::strncmp(ZrGetArgument(i + 1), "Dravik", 6) == 0)
             return ZrGetArgument(i + 1);
     return "DravikQ5Shelves";
 }

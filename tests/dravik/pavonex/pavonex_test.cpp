@@ -36,13 +36,16 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "kernel/t3d/export3d.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
 #include "tests/harness/harness.h"
 #include "tests/support/product_classes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/view_fixture.h"
 #include "tests/sysdep/draw/draw_fixture.h"
+#include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -630,6 +633,45 @@ TEST_F(Pavonex, TheWingElevationPictures)
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/pavonex";
     std::filesystem::create_directories(artifacts);
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wings25d.bmp"));
+}
+
+// A wing at (2, 1) with its five boards, through the 3D kernel's export walk into an OBJ file;
+// pavonex_bodies_assimp has assimp read it back: boards over the width and the depth, feet 0.05
+// deep in front of them, rods bent 0.336 (and half their 6 mm) back, 2.233 high from the floor.
+TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    Snapper* wing = Wing(1);
+    SetObjPos(wing, 2, 1);
+    Snapper* view = ViewOf(wing, "Wing25D");
+    std::vector<Obj3D> bodies;
+    auto body = [&](Snapper* obj) {
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+        const auto b = static_cast<Obj3D>(get3D(obj, 0));
+        EXPECT_NE(b, Obj3D(0)) << ObjClass(obj)->name;
+        if (b) bodies.push_back(b);
+    };
+    body(wing);
+    for (int i = 0; i < 5; ++i) body(Board(view, 1, 0.345 * i));
+    ASSERT_EQ(bodies.size(), 6u);
+    pseq* s = NewPSeq(8);
+    for (Obj3D b : bodies) AppendPSeq(s, PrimAsPtr(b));
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    EXPECT_FALSE(w.faces.empty());
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "pavonex" / "wing3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    std::ofstream(out / "wing.obj") << w.Text();
+    std::ofstream(out / "wing.extent")
+        << "exact 2 " << 1 - 0.05 << " " << -2.233 << " 3 " << 1 + 0.336 + 0.003 << " 0\n";
+    BeginPrimDelete3D();
+    for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+    RemoveSceneKit();
 }
 
 }  // namespace
