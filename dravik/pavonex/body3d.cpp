@@ -2,7 +2,8 @@
 // body from the floor up through its plates, with its two top knobs; a Kelmar stand its base
 // ring, two poles, ten slats across them and its two knobs; a wing its rods bent along their
 // profile on round feet, the second wing its uprights with their fittings; a board a box of its
-// size where its wing stands. Labels and elevation views have none.
+// size where its wing stands, as high as its elevation's line puts it (the elevations measure
+// down from the top). Labels and elevation views have none.
 #include <cmath>
 #include <vector>
 
@@ -100,8 +101,8 @@ intptr_t PvnKelmarGet3D(Snapper* obj, int32_t quality)
 namespace {
 
 constexpr double kRod = 0.006;
-// The first wing's rods stand on the floor this far below its lowest board.
-constexpr double kWingFoot = 0.235;
+// The first wing's height: its elevation measures down from its top, the floor that deep.
+constexpr double kWingHeight = 1.998;
 
 const char* ColourName(const Snapper* obj, EnumSym symbol, const char* none)
 {
@@ -126,12 +127,13 @@ intptr_t PvnWingGet3D(Snapper* obj, int32_t quality)
     const double w = GetRealPropOrZero(obj, &zcs::width);
     if (!(w > 0)) return 0;
     Q5Part3D frame {{}, ColourName(obj, &DravikProp::FrameColor, "Chrome")};
-    // The profile of the elevation, from the floor: up, bent into the depth, up to the top.
-    const double f = kWingFoot;
+    // The elevation's profile, its depths down from the top turned into heights: from 0.235
+    // above the top down the back, bent forward 0.336 near the floor, down to it.
+    auto up = [](double z) { return kWingHeight - z; };
     for (double x : PvnWingRods(w)) {
-        frame.blocks.push_back(Bar(x, 0, 0, 0, 1.449 + f, kRod));
-        frame.blocks.push_back(Bar(x, 0, 1.449 + f, 0.336, 1.968 + f, kRod));
-        frame.blocks.push_back(Bar(x, 0.336, 1.968 + f, 0.336, 1.998 + f, kRod));
+        frame.blocks.push_back(Bar(x, 0, up(1.449), 0, up(-0.235), kRod));
+        frame.blocks.push_back(Bar(x, 0.336, up(1.968), 0, up(1.449), kRod));
+        frame.blocks.push_back(Bar(x, 0.336, up(1.998), 0.336, up(1.968), kRod));
         frame.prisms.push_back(Column(x, -0.025, 0.025, 0, 0.01));
     }
     return Place(obj, {frame}, quality);
@@ -158,11 +160,9 @@ intptr_t PvnShelfGet3D(Snapper* obj, int32_t quality)
     Snapper* product = PvnGetRefProduct(view);
     Attach* line = view ? FindAttach(view, &zn::center) : nullptr;
     if (!product || !line || !IsAttachLine(line)) return 0;
-    const LineValue l = GetAttachLineGlobal(line);
-    const double above =
-        GetDistance(l.p1, l.p2) - GetDistance(l.p1, GetSnapGlobalPos(obj, &zn::center));
-    const bool wing = product->klass == GetClass("DravikPavonex", "Wing");
-    const double floor = above + (wing ? kWingFoot : 0);
+    // The line runs up from the floor: the board stands as far above it as it is along it.
+    const double floor =
+        GetDistance(GetAttachLineGlobal(line).p1, GetSnapGlobalPos(obj, &zn::center));
     const double w = GetRealPropOrZero(obj, &zcs::width), d = GetRealPropOrZero(obj, &zcs::depth),
                  t = GetRealPropOrZero(obj, &zcs::height);
     if (!(w > 0) || !(d > 0) || !(t > 0)) return 0;

@@ -286,7 +286,7 @@ TEST_F(Pavonex, BodiesAreThePlanRoundsAsHighAsTheProducts)
                        {"Cylinder2H84", 0.4f, 0.4f, 0.845f},
                        {"KelmarII", 0.367f, 0.36f, 0.6685f},
                        // Rods and feet of 1 m: feet 0.05 across at 0.2 and 0.8, the rods bent
-                       // 0.336 back, 1.998 above the lowest board, 0.235 above the floor.
+                       // 0.336 forward at the floor, 0.235 above the top's 1.998.
                        {"Wing", 0.65f, 0.05f + 0.336f + 0.003f, 2.233f},
                        // Uprights 0.2 in, fittings outside them, 0.303 deep, 1.9 high.
                        {"Wing2C1", 1.1f - 2 * 0.1885f, 0.303f, 1.9f}};
@@ -613,11 +613,6 @@ TEST_F(Pavonex, TheWingElevationPictures)
     capture.height = kH;
     capture.pixels.assign(shot.begin(), shot.end());
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
-    // The canvas counts its rows downward, the elevation its heights upward.
-    for (int y = 0; y < kH / 2; ++y)
-        std::swap_ranges(capture.pixels.begin() + size_t(y) * kW,
-                         capture.pixels.begin() + size_t(y + 1) * kW,
-                         capture.pixels.begin() + size_t(kH - 1 - y) * kW);
     // Each unit's boards in their colour, in its part of the canvas.
     const int parts[] = {0, 210, 510, kW};
     for (int part = 0; part < 3; ++part) {
@@ -637,7 +632,7 @@ TEST_F(Pavonex, TheWingElevationPictures)
 
 // A wing at (2, 1) with its five boards, through the 3D kernel's export walk into an OBJ file;
 // pavonex_bodies_assimp has assimp read it back: boards over the width and the depth, feet 0.05
-// deep in front of them, rods bent 0.336 (and half their 6 mm) back, 2.233 high from the floor.
+// deep behind them, rods bent 0.336 (and half their 6 mm) forward, 2.233 high from the floor.
 TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
 {
     ResetSceneKit();
