@@ -669,4 +669,61 @@ TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
     RemoveSceneKit();
 }
 
+// What stands in a wing's elevation lists itself through its getRefParts, for the wing, when the
+// wing's article line is made: once per member, none once the elevation is gone.
+TEST_F(Pavonex, WingListsWhatStandsInItsElevation)
+{
+    static std::vector<std::pair<Snapper*, Snapper*>> calls;
+    calls.clear();
+    SnapperClass* holder = MakeClass("Holder");
+    SetStdSlot(
+        holder, kSlotGetRefParts,
+        +[](Snapper* member, Snapper* product, ItemList*) { calls.emplace_back(member, product); });
+    for (const char* name : {"Wing", "Wing2C1"}) {
+        calls.clear();
+        Snapper* product = New(name);
+        Snapper* view = ViewOf(product, std::strcmp(name, "Wing") == 0 ? "Wing25D" : "Wing225D");
+        Snapper* member = Make(holder, 0, 0, 0, 4);
+        ConnectBoth(view, member, GetAttachLineAngle(FindAttach(view, &zn::center)), &zg::center);
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(product, kStdGetParts)(product, list);
+        ASSERT_EQ(calls.size(), 1u) << name;
+        EXPECT_EQ(calls[0].first, member) << name;
+        EXPECT_EQ(calls[0].second, product) << name;
+        calls.clear();
+        PutObjProp(GetAttachNameConnect(product, &zn::center), &zp::ref, nullptr);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(product, kStdGetParts)(product, list);
+        EXPECT_TRUE(calls.empty()) << name;
+        DeleteItemList(list);
+    }
+}
+
+// Views join side by side 0.1 apart: the right joint 0.1 beyond the unit's width, level with
+// the left one, the snap and the attach point of each side at the same place.
+TEST_F(Pavonex, WingViewsChainATenthApart)
+{
+    struct Case {
+        const char* product;
+        const char* view;
+        double w, span;
+    } const cases[] = {{"Wing", "Wing25D", 1, 1.1},
+                       {"Wing", "Wing25D", 2, 2.1},
+                       {"Wing2C2", "Wing225D", 1.1, 1.2}};
+    for (const Case& c : cases) {
+        Snapper* product = New(c.product);
+        PutRealProp(product, &zcs::width, c.w);
+        ReshapeObj(product);
+        Snapper* view = ViewOf(product, c.view);
+        const PointValue l = GetSnapPos(view, &zn::left), r = GetSnapPos(view, &zn::right);
+        EXPECT_NEAR(r.x - l.x, c.span, 1e-9) << c.view << " " << c.w;
+        EXPECT_NEAR(r.y, l.y, 1e-9) << c.view << " " << c.w;
+        for (EnumSym side : {static_cast<EnumSym>(&zn::left), static_cast<EnumSym>(&zn::right)}) {
+            const PointValue a = GetAttachPointPos(FindAttach(view, side));
+            const PointValue s = GetSnapPos(view, side);
+            EXPECT_NEAR(a.x, s.x, 1e-9) << c.view << " " << FindEnumName(side);
+            EXPECT_NEAR(a.y, s.y, 1e-9) << c.view << " " << FindEnumName(side);
+        }
+    }
+}
+
 }  // namespace
