@@ -364,8 +364,8 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
                 EXPECT_FALSE(shows("ArrangementLabel"));
             }
             const std::string series = shown.page;
-            Shot(toolbox, "page-" + series.substr(series.rfind("Q5") == 6 ? 8 : 6) + "-" +
-                              language);
+            Shot(toolbox,
+                 "page-" + series.substr(series.rfind("Q5") == 6 ? 8 : 6) + "-" + language);
             if (std::string(language) != "english" || page.name != "DravikQ5Shelves") continue;
 
             ASSERT_EQ(page.choices["ShelfTypeChoice"].count("Wand"), 1u);
