@@ -288,10 +288,11 @@ TEST_F(Q5E2E, ARunOfThreeFromTheShelvesPageIsPricedAndKeptThroughSaveAndOpen)
     EXPECT_EQ(listed[gable], double(run.size() + 1)) << pieces;
 }
 
-// Each of the series' pages a user can pick, in English and in German: the page shown, with its
-// entries; the Arrangement page captions its entry in the language; the Shelves page shows one
-// height choice with the buttons of its shipped table; "Wand" chooses and greys "UprightQ5" and
-// "Back" and shows the wall rail's heights, and "Gable" frees them again.
+// Each of the series' pages a user can pick, in English and in German (and the free-standing
+// series' page beside them): the page shown, with its entries; the Arrangement page captions its
+// entry in the language; the Shelves page shows one height choice with the buttons of its shipped
+// table; "Wand" chooses and greys "UprightQ5" and "Back" and shows the wall rail's heights, and
+// "Gable" frees them again.
 TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
 {
     const std::string config = ShippedConfig();

@@ -97,7 +97,8 @@ constexpr const char* kQ5Entries[] = {
     "SquareSupport", "Q5Desk",        "HangingDesk", "PvnDesk",
     "SindorShelf",   "ShoeRack",      "TieHolder",   "GablePlast",
     "TestCabinet",   "Arrangement",   "Wall",        "Wand2Gable",
-    "FlexShelf",     "TerminalShelf", "ETVShelf"};
+    "FlexShelf",     "TerminalShelf", "ETVShelf",    "KelmarII",
+    "CylinderH45",   "Wing",          "Wing2C1",     "Wing2C2"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
