@@ -1,9 +1,17 @@
-// The 3D bodies of the round products, from their own plan geometry and heights: a cylinder is
-// its round body from the floor up through its plates, with its two top knobs; a Kelmar stand its
-// base ring, two poles, ten slats across them and its two knobs. Labels and elevation views have
-// none.
+// The 3D bodies of the series, from their own plan geometry and heights: a cylinder is its round
+// body from the floor up through its plates, with its two top knobs; a Kelmar stand its base
+// ring, two poles, ten slats across them and its two knobs; a wing its rods bent along their
+// profile on round feet, the second wing its uprights with their fittings; a board a box of its
+// size where its wing stands, as high as its elevation's line puts it (the elevations measure
+// down from the top). Labels and elevation views have none.
 #include <cmath>
 #include <vector>
+
+#include "dravik/pavonex/init.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
 
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
@@ -88,4 +96,77 @@ intptr_t PvnKelmarGet3D(Snapper* obj, int32_t quality)
             DravikQ5AxisBlock(-R, -pole / 2, -(H - 0.053 * i), 2 * R, pole, pole));
     for (double x : {-e, e}) chrome.prisms.push_back(Column(x, 0, knob / 2, H, knob));
     return Place(obj, {chrome}, quality);
+}
+
+namespace {
+
+constexpr double kRod = 0.006;
+// The first wing's height: its elevation measures down from its top, the floor that deep.
+constexpr double kWingHeight = 1.998;
+
+const char* ColourName(const Snapper* obj, EnumSym symbol, const char* none)
+{
+    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, symbol));
+    const char* name = colour ? DravikGetColorName(colour) : nullptr;
+    return name ? name : none;
+}
+
+// A square bar of section t from p to q, both at the plan x (heights up from the floor).
+Q5Block3D Bar(double x, double y0, double z0, double y1, double z1, double t)
+{
+    const double dy = y1 - y0, dz = z1 - z0, n = std::sqrt(dy * dy + dz * dz);
+    const double ny = n > 0 ? -dz / n * t : 0, nz = n > 0 ? dy / n * t : t;
+    return Q5Block3D {
+        {x - t / 2, y0 - ny / 2, -(z0 - nz / 2)}, {t, 0, 0}, {0, dy, -dz}, {0, ny, -nz}};
+}
+
+}  // namespace
+
+intptr_t PvnWingGet3D(Snapper* obj, int32_t quality)
+{
+    const double w = GetRealPropOrZero(obj, &zcs::width);
+    if (!(w > 0)) return 0;
+    Q5Part3D frame {{}, ColourName(obj, &DravikProp::FrameColor, "Chrome")};
+    // The elevation's profile, its depths down from the top turned into heights: from 0.235
+    // above the top down the back, bent forward 0.336 near the floor, down to it.
+    auto up = [](double z) { return kWingHeight - z; };
+    for (double x : PvnWingRods(w)) {
+        frame.blocks.push_back(Bar(x, 0, up(1.449), 0, up(-0.235), kRod));
+        frame.blocks.push_back(Bar(x, 0.336, up(1.968), 0, up(1.449), kRod));
+        frame.blocks.push_back(Bar(x, 0.336, up(1.998), 0.336, up(1.968), kRod));
+        frame.prisms.push_back(Column(x, -0.025, 0.025, 0, 0.01));
+    }
+    return Place(obj, {frame}, quality);
+}
+
+intptr_t PvnWing2Get3D(Snapper* obj, int32_t quality)
+{
+    const double w = GetRealPropOrZero(obj, &zcs::width), d = GetRealPropOrZero(obj, &zcs::depth),
+                 h = GetRealPropOrZero(obj, &zcs::height);
+    if (!(w > 0) || !(d > 0) || !(h > 0)) return 0;
+    constexpr double c = 0.2, a = 0.004, b = 0.0035;
+    Q5Part3D frame {{}, ColourName(obj, &DravikProp::FrameColor, "ALU")};
+    for (double x : {c, w - c}) {
+        frame.blocks.push_back(DravikQ5AxisBlock(x - b, -2 * a, -h, 2 * b, d, h));
+        for (double xf : {x - a - b, x + a + b}) frame.prisms.push_back(Column(xf, -a, a, 0, h));
+    }
+    return Place(obj, {frame}, quality);
+}
+
+intptr_t PvnShelfGet3D(Snapper* obj, int32_t quality)
+{
+    // A board is drawn where its wing stands, at its height on the elevation's line.
+    Snapper* view = GetSnapNameConnect(obj, &zn::center);
+    Snapper* product = PvnGetRefProduct(view);
+    Attach* line = view ? FindAttach(view, &zn::center) : nullptr;
+    if (!product || !line || !IsAttachLine(line)) return 0;
+    // The line runs up from the floor: the board stands as far above it as it is along it.
+    const double floor =
+        GetDistance(GetAttachLineGlobal(line).p1, GetSnapGlobalPos(obj, &zn::center));
+    const double w = GetRealPropOrZero(obj, &zcs::width), d = GetRealPropOrZero(obj, &zcs::depth),
+                 t = GetRealPropOrZero(obj, &zcs::height);
+    if (!(w > 0) || !(d > 0) || !(t > 0)) return 0;
+    Q5Part3D board {{DravikQ5AxisBlock(0, 0, -(floor + t), w, d, t)},
+                    ColourName(obj, &DravikProp::FrameColor, "BeechFoil")};
+    return Place(product, {board}, quality);
 }

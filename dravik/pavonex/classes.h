@@ -1,13 +1,20 @@
 // The classes of the free-standing series that are built: the reference label, the round
-// products (two cylinder families and the Kelmar stands) and their elevation views, with the
-// drawings the plan, the toolbox and the elevations share.
+// products (two cylinder families and the Kelmar stands), the two wings, their elevation views
+// and the wings' boards, with the drawings the plan, the toolbox and the elevations share.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/colour.h"
+#include "kernel/basic/enum.h"
+#include "kernel/basic/geom.h"
 
+struct Attach;
+struct DravikColor;
 struct Graph;
+struct ItemList;
+struct Snap;
 struct Snapper;
 struct SnapperClass;
 
@@ -22,6 +29,12 @@ void InitCylinder25DClass();
 void InitKelmarClass();
 void InitKelmarIIClass();
 void InitKelmar25DClass();
+void InitWingClass();
+void InitWing25DClass();
+void InitPvnShelfClass();
+void InitWing2C1Class();
+void InitWing2C2Class();
+void InitWing225DClass();
 
 // ---- The label ----
 
@@ -47,7 +60,58 @@ Graph* MakeCylinder2FrontGraph(double h, rgb fill);
 Graph* MakeKelmarFrontGraph(int32_t flag);
 Graph* MakeKelmarBaseGraph();
 
+// ---- The wings ----
+
+// The plan's rods of a wing of the width: 0.2 from each end, and the middle at 2 m.
+std::vector<double> PvnWingRods(double w);
+// "Pvn WingW<width cm><frame colour>".
+void PvnWingKey(const Snapper* wing, char* key, int32_t size);
+// The label's point centre (w/2, d), the carrying DrawCenter and the four corners' Draw points.
+Attach* PvnProductAttaches(Attach* list, double w, double d);
+// The drop of a wing: the parent's drop, then a label when none is on the centre.
+void PvnProductDrop(Snapper* product, PointValue p);
+// The wall snap centre active exactly while the snap up is free (the drag's start).
+void PvnWallSnapWhileDragged(Snapper* product);
+// The article lines of what stands in the product's elevation (their getRefParts).
+void PvnAddElevationParts(Snapper* product, ItemList* list);
+// Wing2: plate depth, shelf thickness (glass thinner) and the height of shelf i on the line.
+double PvnWing2PlateDepth(const Snapper* unit);
+double PvnWing2ShelfThickness(const Snapper* unit);
+double PvnWing2ShelfZ(int32_t i);
+Graph* MakeWingPicture(double w);
+Graph* MakeWing25DGraph(double w, const char* text);
+Graph* MakeWing2Icon(double w, rgb colour);
+Graph* MakeWing2PlanGraph(Snapper* unit);
+Graph* MakeWing225DGraph(const char* text);
+
+// ---- The wings' elevations and boards ----
+
+// The class of an elevation of the wings, its shared slots set.
+SnapperClass* PvnDefineElevation(const char* name, void (*reshape)(Snapper*));
+Snap* PvnViewSideSnaps(Snap* list, PointValue left, PointValue right);
+// The left and right joint points; the right one in last.
+Attach* PvnViewSideAttaches(Attach* list, PointValue left, PointValue right, Attach** last);
+intptr_t PvnViewUpdateStateChange(Snapper* view);
+void PvnViewMoveNeighbors(Snapper* view, PointValue d, double angle, EnumSym group);
+// The view, then the visible boards on its centre line first to last: the next free layer.
+int32_t PvnViewStackLayer2(Snapper* view, int32_t n);
+void PvnViewBeginAnimation(Snapper* view, PointValue offset);
+void PvnViewEndAnimation(Snapper* view, PointValue moved, double turned);
+void PvnWing25DRef3DPos(Snapper* view, Attach* attach, double* x, double* y, double* z);
+// Every elevation's joints: off while it is inserted automatically, on again after an update.
+void PvnViewDropQuiet(Snapper* view);
+void PvnViewSidesOn(Snapper* view);
+void PvnViewShowProductInfo(Snapper* view);
+// A board of the size and colour put on the line at the point (drawing coordinates); null for
+// an attach that is not a line.
+Snapper* PvnAutoInsertShelf(Attach* line, double w, double d, double h, PointValue at,
+                            const DravikColor* colour);
+double PvnShelfStandOn3Dz(Snapper* board, PointValue p);
+
 // The 3D bodies (class slot get3D).
+intptr_t PvnWingGet3D(Snapper* obj, int32_t quality);
+intptr_t PvnWing2Get3D(Snapper* obj, int32_t quality);
+intptr_t PvnShelfGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnCylinderGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnCylinder2Get3D(Snapper* obj, int32_t quality);
 intptr_t PvnKelmarGet3D(Snapper* obj, int32_t quality);

@@ -1,5 +1,5 @@
 // The series' toolbox page: the Kelmar and CD holder columns with the paper holder beside them,
-// the accessory rows, and the round products in a group of their own at the end.
+// the accessory rows, and the round products and the wings in groups of their own at the end.
 #include <algorithm>
 
 #include "dravik/main/seriesclass.h"
@@ -93,6 +93,12 @@ intptr_t PvnBuildToolbox(PkgObject*)
     for (const char* name : {"Cylinder2H45", "Cylinder2H65", "Cylinder2H84"})
         if (Linked(name)) PvnSelectRound(kPkg, name, 1, 0);
     Q5SameHeight(page, "CylinderH45", "Cylinder2H45");
+    // Nor have the wings.
+    NewToolboxRow();
+    Q5Divider(page, "LabelPavonexWing", "WingTbLabel");
+    NewToolboxRow();
+    for (const char* name : {"Wing", "Wing2C1", "Wing2C2"})
+        if (Linked(name)) PvnSelectRound(kPkg, name, 1, 0);
     Q5DeveloperLabel(page);
     return 0;
 }

@@ -184,19 +184,13 @@ intptr_t UpdateStateChange(Snapper* view)
 {
     if (auto parent = Base<intptr_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(view);
     RefreshObj(view, [view] { ReshapeObj(view); });
-    SideSwitch(view, 1);
-    for (EnumSym name : {static_cast<EnumSym>(&zn::left), static_cast<EnumSym>(&zn::right)})
-        DravikQ5PutAttachActiveByName(view, name, GetAttachNameConnect(view, name) ? 0 : 1);
+    PvnViewSidesOn(view);
     return 0;
 }
 
 void Drop(Snapper* view, PointValue p)
 {
-    if (IsAutoInsert() > 0) {
-        SideSwitch(view, 0);
-        DravikQ5PutAttachActiveByName(view, &zn::left, 0);
-        DravikQ5PutAttachActiveByName(view, &zn::right, 0);
-    }
+    PvnViewDropQuiet(view);
     if (auto parent = Base<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(view, p);
 }
 
@@ -205,12 +199,6 @@ void MoveNeighbors(Snapper* view, PointValue d, double angle, EnumSym group)
     if (auto parent = Base<void (*)(Snapper*, PointValue, double, EnumSym)>(kStdMoveNeighbors))
         parent(view, d, angle, group);
     MoveSnapConnected(view, &zn::right, d, angle);
-}
-
-void ShowProductInfo(Snapper* view)
-{
-    Snapper* product = PvnGetRefProduct(view);
-    if (auto info = ObjSlot<void (*)(Snapper*)>(product, kStdShowMessage)) info(product);
 }
 
 void NoRef3DPos(Snapper*, Attach*, double* x, double* y, double* z)
@@ -231,13 +219,34 @@ SnapperClass* DefineView(const char* name, void (*reshape)(Snapper*))
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdDrop, &Drop);
     SetStdSlot(klass, kStdMoveNeighbors, &MoveNeighbors);
-    SetStdSlot(klass, kStdShowMessage, &ShowProductInfo);
+    SetStdSlot(klass, kStdShowMessage, &PvnViewShowProductInfo);
     SetStdSlot(klass, kStdGetRef3DPos, &NoRef3DPos);
     PutProp(klass, &DravikProp::IsHorAcc, 1);
     return klass;
 }
 
 }  // namespace
+
+void PvnViewSidesOn(Snapper* view)
+{
+    SideSwitch(view, 1);
+    for (EnumSym name : {static_cast<EnumSym>(&zn::left), static_cast<EnumSym>(&zn::right)})
+        DravikQ5PutAttachActiveByName(view, name, GetAttachNameConnect(view, name) ? 0 : 1);
+}
+
+void PvnViewDropQuiet(Snapper* view)
+{
+    if (IsAutoInsert() <= 0) return;
+    SideSwitch(view, 0);
+    DravikQ5PutAttachActiveByName(view, &zn::left, 0);
+    DravikQ5PutAttachActiveByName(view, &zn::right, 0);
+}
+
+void PvnViewShowProductInfo(Snapper* view)
+{
+    Snapper* product = PvnGetRefProduct(view);
+    if (auto info = ObjSlot<void (*)(Snapper*)>(product, kStdShowMessage)) info(product);
+}
 
 void InitCylinder25DClass()
 {

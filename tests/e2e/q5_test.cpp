@@ -288,10 +288,11 @@ TEST_F(Q5E2E, ARunOfThreeFromTheShelvesPageIsPricedAndKeptThroughSaveAndOpen)
     EXPECT_EQ(listed[gable], double(run.size() + 1)) << pieces;
 }
 
-// Each of the series' pages a user can pick, in English and in German: the page shown, with its
-// entries; the Arrangement page captions its entry in the language; the Shelves page shows one
-// height choice with the buttons of its shipped table; "Wand" chooses and greys "UprightQ5" and
-// "Back" and shows the wall rail's heights, and "Gable" frees them again.
+// Each of the series' pages a user can pick, in English and in German (and the free-standing
+// series' page beside them): the page shown, with its entries; the Arrangement page captions its
+// entry in the language; the Shelves page shows one height choice with the buttons of its shipped
+// table; "Wand" chooses and greys "UprightQ5" and "Back" and shows the wall rail's heights, and
+// "Gable" frees them again.
 TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
 {
     const std::string config = ShippedConfig();
@@ -301,7 +302,8 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
     } const pages[] = {{"DravikQ5Shelves", "Q5Shelf"},
                        {"DravikQ5GableAcc", "Vospet"},
                        {"DravikQ5Sindor", nullptr},
-                       {"DravikQ5Arrangement", nullptr}};
+                       {"DravikQ5Arrangement", nullptr},
+                       {"DravikPavonex", "Wing"}};
     for (const char* language : {"english", "german"})
         for (const Shown& shown : pages) {
             SCOPED_TRACE(std::string(language) + " " + shown.page);
@@ -362,7 +364,9 @@ TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
                 EXPECT_TRUE(WaitUntil([&] { return shows(caption); }, 10000)) << caption;
                 EXPECT_FALSE(shows("ArrangementLabel"));
             }
-            Shot(toolbox, "page-" + std::string(shown.page + 8) + "-" + language);
+            const std::string series = shown.page;
+            Shot(toolbox,
+                 "page-" + series.substr(series.rfind("Q5") == 6 ? 8 : 6) + "-" + language);
             if (std::string(language) != "english" || page.name != "DravikQ5Shelves") continue;
 
             ASSERT_EQ(page.choices["ShelfTypeChoice"].count("Wand"), 1u);

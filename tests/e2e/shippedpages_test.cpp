@@ -7,7 +7,8 @@
 // an independent reader of the drawing format (tests/std/common/stddrawing.py, ctest
 // shipped_pages_drawing), which finds every object the scenario wrote down, and the calculation
 // lists the articles of those that have one, each at the chosen list's price. A picture of each
-// page and of the plan goes to artifacts/pages.
+// page and of the plan goes to artifacts/pages. A wing's elevation and the five boards its first
+// drop stands on it are in the saved plan too; the wing, pulled out to 2 m, lists its 2 m article.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,9 +59,12 @@ struct Drop {
     const char* className;  // as the saved drawing names it, with its package
     const char* tip;        // what the entry's tip shows
     Onto onto = Onto::kPlan;
-    const char* article = nullptr;  // the catalogue key it lists, when it has one
-    int section = 0;                // the section it goes on: 1 the first, 2 the second
-    const char* asks = nullptr;     // the title of the dialog its drop opens, when it opens one
+    const char* article = nullptr;    // the catalogue key it lists, when it has one
+    int section = 0;                  // the section it goes on: 1 the first, 2 the second
+    const char* asks = nullptr;       // the title of the dialog its drop opens, when it opens one
+    const char* elevation = nullptr;  // the elevation its label makes, when it labels itself
+    int boards = 0;                   // the boards its elevation stands on its centre line
+    double from = 0, to = 0;          // pulled out by its right handle from this width to that one
 };
 
 struct Page {
@@ -170,7 +174,11 @@ const Plan kPlans[] = {
         {"DravikPavonex:CylinderH45", "Aluminium cylinder, 45 cm high", Onto::kPlan,
          "Pvn CylinderH45ALU"},
         {"DravikPavonex:Cylinder2H65", "Cylinder in a chrome frame, 65 cm high", Onto::kPlan,
-         "Pvn Cylinder2H65Chrome"}}},
+         "Pvn Cylinder2H65Chrome"},
+        {"DravikPavonex:Wing", "Wing, five beech boards on chrome rods: stretch it to 2 m",
+         Onto::kPlan, "Pvn WingW200Chrome", 0, nullptr, "DravikPavonex:Wing25D", 5, 1, 2},
+        {"DravikPavonex:Wing2C2", "Wing with milk-glass shelves on two uprights, 110 cm",
+         Onto::kPlan, "Pvn Wing2C2", 0, nullptr, "DravikPavonex:Wing225D", 5}}},
       {"Q5 shelving",
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
@@ -531,6 +539,36 @@ protected:
         return true;
     }
 
+    // An object let go at the point (screen) pulled out by the handle halfway down its right
+    // end from the width it has to the one asked for; its plan wider by that much afterwards.
+    void PullOut(POINT at, const harness::Capture& before, const harness::Capture& after,
+                 double from, double to)
+    {
+        RECT canvas {};
+        GetWindowRect(run_.Canvas(), &canvas);
+        const POINT local {at.x - canvas.left, at.y - canvas.top};
+        RECT plan {};
+        for (const RECT& r : Changed(before, after, PlanArea(), 12))
+            if (local.x >= r.left - 12 && local.x <= r.right + 12 && local.y >= r.top - 12 &&
+                local.y <= r.bottom + 12 && r.right - r.left > plan.right - plan.left)
+                plan = r;
+        ASSERT_GT(plan.right - plan.left, 8) << "no plan of the object where it was let go";
+        const double ppm = (plan.right - plan.left) / from;
+        const int dy = (plan.top + plan.bottom) / 2;
+        planner::ClickAt(POINT {canvas.left + (plan.left + plan.right) / 2, canvas.top + dy});
+        Sleep(500);
+        const harness::Capture was = harness::CaptureWindow(run_.Canvas());
+        const POINT grip {canvas.left + plan.right - 1, canvas.top + dy};
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround((to - from) * ppm)), grip.y});
+        harness::PostKey(run_.Canvas(), VK_ESCAPE);
+        Rest();
+        const harness::Capture is = Settled(was);
+        const RECT wider = InkAround(is, plan, int(std::lround((to - from) * ppm)) + 20);
+        EXPECT_GT(wider.right - wider.left, (plan.right - plan.left) + (to - from) * ppm * 0.8)
+            << "the plan did not widen to " << to;
+        harness::SaveBmp(is, (kArtifacts / "pulled-out.bmp").string());
+    }
+
     // A section's outline in the plan: the dark ends of a row near its bottom inside its box.
     static RECT OutlineOf(const harness::Capture& c, RECT box)
     {
@@ -729,6 +767,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 if (std::string(d.className) == "DravikQ5:Q5Shelf") {
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
                 }
+                if (d.to > d.from) PullOut(at, before, after, d.from, d.to);
                 last = at;
                 dropped.push_back(&d);
             }
@@ -742,7 +781,11 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         fs::remove(drawing, ignored);
         ASSERT_TRUE(SaveDrawingAs(run_.Process(), drawing)) << "the plan was not saved";
         std::ofstream expected(kArtifacts / (std::string(plan.file) + ".expected"));
-        for (const Drop* d : dropped) expected << d->className << "\n";
+        for (const Drop* d : dropped) {
+            expected << d->className << "\n";
+            if (d->elevation) expected << "DravikPavonex:Pvnref2D\n" << d->elevation << "\n";
+            for (int i = 0; i < d->boards; ++i) expected << "DravikPavonex:PvnShelf\n";
+        }
         // The articles in the calculation, each at the catalogue's price.
         std::vector<const Drop*> priced;
         for (const Drop* d : dropped)

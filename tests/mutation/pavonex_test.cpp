@@ -1,7 +1,7 @@
-// The mutation test of drawings with the free-standing series: a Kelmar stand and two cylinders
-// dropped as a user drops them, each labelled on its drop with its elevation view beside the
-// plan, saved by the program's writer and opened damaged. The series' classes are made as a
-// drawing names them.
+// The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders and
+// two wings dropped as a user drops them, each labelled on its drop with its elevation view beside
+// the plan (a wing's with the five boards its first drop puts on it), saved by the program's
+// writer and opened damaged. The series' classes are made as a drawing names them.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -74,7 +74,7 @@ Snapper* Drop(const char* name, double x)
     Snapper* obj = NewSnapper(Class(name), 4);
     ReshapeObj(obj);
     InsertAndShow(GetCurView(), obj, MakePoint(x, 0), 0);
-    PvnDropProduct(obj, x, 0);
+    ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDrop)(obj, MakePoint(x, 0));
     return obj;
 }
 
@@ -82,6 +82,17 @@ int Count(const std::vector<Snapper*>& objects, const char* name)
 {
     return static_cast<int>(std::count_if(objects.begin(), objects.end(),
                                           [&](Snapper* o) { return ObjClass(o) == Class(name); }));
+}
+
+// The boards' thicknesses in mm, sorted.
+std::vector<int> Boards(const std::vector<Snapper*>& objects)
+{
+    std::vector<int> mm;
+    for (Snapper* o : objects)
+        if (ObjClass(o) == Class("PvnShelf"))
+            mm.push_back(static_cast<int>(GetRealPropOrZero(o, &zcs::height) * 1000 + 0.5));
+    std::sort(mm.begin(), mm.end());
+    return mm;
 }
 
 }  // namespace
@@ -118,11 +129,24 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     Snapper* kelmar = Drop("KelmarII", 0);
     Drop("CylinderH65", 1);
     Drop("Cylinder2H84", 2);
+    Snapper* wing = Drop("Wing", 3);
+    Drop("Wing2C2", 5);
     DravikFlushRefLayer2Queue();
     std::vector<Snapper*> drawn = Objects();
-    EXPECT_EQ(Count(drawn, "Pvnref2D"), 3) << "each drop labels its product once";
+    EXPECT_EQ(Count(drawn, "Pvnref2D"), 5) << "each drop labels its product once";
     EXPECT_EQ(Count(drawn, "Kelmar25D"), 1);
     EXPECT_EQ(Count(drawn, "Cylinder25D"), 2);
+    EXPECT_EQ(Count(drawn, "Wing25D"), 1);
+    EXPECT_EQ(Count(drawn, "Wing225D"), 1);
+    // Five beech boards 18 mm thick on the wing's elevation, five glass ones of 6 mm on the
+    // Wing2's; a second drop of an elevation puts none.
+    const std::vector<int> boards {6, 6, 6, 6, 6, 18, 18, 18, 18, 18};
+    EXPECT_EQ(Boards(drawn), boards);
+    Snapper* wingView = PvnGetProductRef(wing);
+    ASSERT_NE(wingView, nullptr);
+    ObjSlot<void (*)(Snapper*, PointValue)>(wingView, kStdDrop)(wingView, wingView->p);
+    EXPECT_EQ(Boards(Objects()), boards);
+    drawn = Objects();
     // The numbers follow the drops; the plan and the elevation show the same one.
     Snapper* view = PvnGetProductRef(kelmar);
     ASSERT_NE(view, nullptr);
@@ -139,10 +163,12 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     EXPECT_EQ(drawn.size(), objects);
     std::vector<int> numbers;
     for (Snapper* o : drawn)
-        if (ObjClass(o) == Class("Kelmar25D") || ObjClass(o) == Class("Cylinder25D"))
+        if (ObjClass(o) == Class("Kelmar25D") || ObjClass(o) == Class("Cylinder25D") ||
+            ObjClass(o) == Class("Wing25D") || ObjClass(o) == Class("Wing225D"))
             numbers.push_back(static_cast<int>(GetPropOrNil(o, &zp::rid)));
     std::sort(numbers.begin(), numbers.end());
-    EXPECT_EQ(numbers, (std::vector<int> {1, 2, 3})) << "the numbers come back as they were";
+    EXPECT_EQ(numbers, (std::vector<int> {1, 2, 3, 4, 5})) << "the numbers come back as they were";
+    EXPECT_EQ(Boards(drawn), boards) << "the boards come back as they were";
     Clear();
     FreeRefTabs();
 

@@ -98,7 +98,9 @@ constexpr const char* kQ5Entries[] = {
     "SindorShelf",   "ShoeRack",      "TieHolder",      "GablePlast",
     "TestCabinet",   "Arrangement",   "Wall",           "Wand2Gable",
     "FlexShelf",     "TerminalShelf", "ETVShelf",       "WireBasket",
-    "WireBasket2",   "TrouserHolder", "BasketShelfExt", "BasketShelfFix"};
+    "WireBasket2",   "TrouserHolder", "BasketShelfExt", "BasketShelfFix",
+    "KelmarII",      "CylinderH45",   "Wing",           "Wing2C1",
+    "Wing2C2"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
@@ -126,7 +128,7 @@ const char* PageArgument()
 {
     for (int i = 0; ZrGetArgument(i); i++)
         if (std::strcmp(ZrGetArgument(i), "q5") == 0 && ZrGetArgument(i + 1) &&
-            std::strncmp(ZrGetArgument(i + 1), "DravikQ5", 8) == 0)
+            std::strncmp(ZrGetArgument(i + 1), "Dravik", 6) == 0)
             return ZrGetArgument(i + 1);
     return "DravikQ5Shelves";
 }

@@ -164,6 +164,11 @@ Graph* DravikQ5NewShelfBoxGraph(void*, Snapper*, double w, double d, double h, r
 
 Graph* DravikQ5NewShelfSetBoxGraph(void*, double w, double d, double h, rgb colour)
 {
+    return DravikMakeBox25DGraph(nullptr, w, d, h, colour);
+}
+
+Graph* DravikMakeBox25DGraph(Snapper*, double w, double d, double h, rgb colour)
+{
     Graph* root = NewGraph();
     DravikAddBox(DravikAddGroup(root, &gd::None), -w / 2, 0, 0, w, d, h, colour, kDravikNoOutline);
     return root;

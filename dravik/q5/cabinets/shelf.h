@@ -36,6 +36,8 @@ void DravikQ5AutoInsertShelfAt(Attach* line, double w, double d, const DravikCol
 Graph* DravikQ5NewShelfBoxGraph(void* unused, Snapper* obj, double w, double d, double h,
                                 rgb colour);
 Graph* DravikQ5NewShelfSetBoxGraph(void* unused, double w, double d, double h, rgb colour);
+// The same box of a board of the small series, for the board or its class (null).
+Graph* DravikMakeBox25DGraph(Snapper* obj, double w, double d, double h, rgb colour);
 // A slab t thick at height z, 0.016 narrower than w on each side.
 Graph* DravikQ5NewShelfSlab(double w, double d, double t, double z, rgb colour);
 

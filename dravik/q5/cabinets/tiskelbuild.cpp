@@ -69,7 +69,12 @@ Attach* TiskelMetalChestAttaches(Attach* list, Snapper*, double w, double d, dou
     return list ? list : draw;
 }
 
-Attach* TiskelCabShelfAttaches(Attach* list, Snapper*, double w, double d, double, rgb)
+Attach* TiskelCabShelfAttaches(Attach* list, Snapper* obj, double w, double d, double t, rgb colour)
+{
+    return TiskelMakeShelfHorAttach(list, obj, w, d, t, colour);
+}
+
+Attach* TiskelMakeShelfHorAttach(Attach* list, Snapper*, double w, double d, double, rgb)
 {
     if (list) BeginAttachReshape(list);
     DravikQ5RestProjection();

@@ -22,7 +22,11 @@ Graph* TiskelNewDoorCabinetPickGraph(void* unused, Snapper* obj, double w, doubl
 // connected there; the line ShelfHor across the top at half depth, Q5ShelfLineH, zgroup
 // horizontal. With a list given the two are updated in place; answers the first.
 Attach* TiskelMetalChestAttaches(Attach* list, Snapper* obj, double w, double d, double h);
-// The shelf's line ShelfHor from (-w/2, d/2, 0) to (w/2, d/2, 0), Q5ShelfLineH, zgroup ShelfAcc.
+// The shelf's line ShelfHor from (-w/2, d/2, 0) to (w/2, d/2, 0), Q5ShelfLineH, zgroup ShelfAcc:
+// what every loose board of the small series carries its accessories on.
+Attach* TiskelMakeShelfHorAttach(Attach* list, Snapper* obj, double w, double d, double t,
+                                 rgb colour);
+// The cabinet shelf's attaches: its ShelfHor line.
 Attach* TiskelCabShelfAttaches(Attach* list, Snapper* obj, double w, double d, double t,
                                rgb colour);
 // A loose shelf: nothing without an object or for a virtual one; the pointed sheet for a V shape;

@@ -1,31 +1,51 @@
 // The free-standing series without a window: its package made once with its slots and symbols,
 // its resource folder, the nominal heights, the heights things stand on, the front drawings, the
-// elevation views' side snaps, the label's text and the package's toolbox picture.
+// elevation views' side snaps, the label's text and the package's toolbox picture; the wings'
+// rods, stretch rule, carried label and elevation, their boards' heights and numbering, their
+// keys and status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/gablebasket.h"
+#include "dravik/q5/accshared.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
+#include "kernel/t3d/export3d.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
+#include "tests/harness/harness.h"
 #include "tests/support/product_classes.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/view_fixture.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+#include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -72,9 +92,43 @@ protected:
         ConnectSnap(label, product, FindSnap(label, &zn::center), &zg::dflt);
         Snapper* view = New(viewClass);
         PutObjProp(view, &zp::ref0, label);
+        PutObjProp(label, &zp::ref, view);
         ReshapeObj(view);
         return view;
     }
+    Snapper* Wing(double w)
+    {
+        Snapper* wing = New("Wing");
+        PutRealProp(wing, &zcs::width, w);
+        ReshapeObj(wing);
+        return wing;
+    }
+    // A board of the wing's size on the view's centre line at the height z.
+    Snapper* Board(Snapper* view, double w, double z, double t = 0.018)
+    {
+        const PointValue at = TransformObjPos(view, MakePoint(w / 2, z));
+        Snapper* board = New("PvnShelf", at.x);
+        SetObjPos(board, at.x, at.y);
+        PutRealProp(board, &zcs::width, w);
+        PutRealProp(board, &zcs::depth, 0.28);
+        PutRealProp(board, &zcs::height, t);
+        ReshapeObj(board);
+        ConnectSnap(board, view, FindSnap(board, &zn::center), &zg::center);
+        return board;
+    }
+    // The series' shipped texts in the language.
+    void Texts(const char* language)
+    {
+        const std::filesystem::path copy = dir_.path() / (std::string(language) + ".res");
+        std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) /
+                                       "dravik/res/pavonex/zr.res",
+                                   copy, std::filesystem::copy_options::overwrite_existing);
+        FreeRsTables();
+        InitRs();
+        SetRsLanguage(language);
+        LoadResFile(copy.string().c_str(), 0);
+    }
+    TempDir dir_ {"pavonex"};
 };
 
 TEST_F(Pavonex, PackageIsMadeOnceWithItsSlotsAndSymbols)
@@ -230,7 +284,12 @@ TEST_F(Pavonex, BodiesAreThePlanRoundsAsHighAsTheProducts)
         float width, depth, height;
     } const cases[] = {{"CylinderH45", 0.39f, 0.39f, 0.465f},
                        {"Cylinder2H84", 0.4f, 0.4f, 0.845f},
-                       {"KelmarII", 0.367f, 0.36f, 0.6685f}};
+                       {"KelmarII", 0.367f, 0.36f, 0.6685f},
+                       // Rods and feet of 1 m: feet 0.05 across at 0.2 and 0.8, the rods bent
+                       // 0.336 forward at the floor, 0.235 above the top's 1.998.
+                       {"Wing", 0.65f, 0.05f + 0.336f + 0.003f, 2.233f},
+                       // Uprights 0.2 in, fittings outside them, 0.303 deep, 1.9 high.
+                       {"Wing2C1", 1.1f - 2 * 0.1885f, 0.303f, 1.9f}};
     for (const Case& c : cases) {
         Snapper* obj = New(c.name);
         auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
@@ -243,7 +302,428 @@ TEST_F(Pavonex, BodiesAreThePlanRoundsAsHighAsTheProducts)
         EXPECT_NEAR(hi[1] - lo[1], c.depth, 5e-3) << c.name;
         EXPECT_NEAR(hi[2] - lo[2], c.height, 1e-4) << c.name;
     }
+    // A board is a box of its size, at its height on its wing's line.
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    float low[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        Snapper* board = Board(view, 1, i * 1.38);
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(board, kSlotGet3D);
+        const intptr_t body = get3D(board, 3);
+        ASSERT_NE(body, 0);
+        float lo[3], hi[3];
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[0] - lo[0], 1, 1e-4);
+        EXPECT_NEAR(hi[1] - lo[1], 0.28, 1e-4);
+        EXPECT_NEAR(hi[2] - lo[2], 0.018, 1e-4);
+        low[i] = lo[2];
+    }
+    EXPECT_NEAR(std::fabs(low[1] - low[0]), 1.38, 1e-4);
     RemoveSceneKit();
+}
+
+// ---- The wings ----
+
+int CountKind(const Graph* g, int kind)
+{
+    int n = 0;
+    for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+        n += c->kind == kind ? 1 : 0;
+    return n;
+}
+
+// The plan's rods: 0.2 in from each end, the middle one only at 2 m; the toolbox picture keeps
+// two whatever the width.
+TEST_F(Pavonex, WingRodsPerWidth)
+{
+    struct Case {
+        double w;
+        std::vector<double> rods;
+    } const cases[] = {{1, {0.2, 0.8}}, {2, {0.2, 1.8, 1.0}}, {1.5, {0.2, 1.3}}};
+    for (const Case& c : cases) {
+        const std::vector<double> rods = PvnWingRods(c.w);
+        ASSERT_EQ(rods.size(), c.rods.size()) << c.w;
+        for (size_t i = 0; i < rods.size(); ++i) EXPECT_NEAR(rods[i], c.rods[i], kSame) << c.w;
+        Snapper* wing = Wing(c.w);
+        EXPECT_EQ(CountKind(static_cast<Graph*>(wing->graph), kGCircle), int(c.rods.size())) << c.w;
+        Graph* picture = MakeWingPicture(c.w);
+        EXPECT_EQ(CountKind(picture, kGPath), 2) << c.w;
+        DeleteGraph(picture);
+    }
+    // The elevation draws the middle rod from 1.5 m on.
+    for (const auto& [w, rods] : {std::pair {1.0, 2}, std::pair {1.5, 3}, std::pair {2.0, 3}}) {
+        Graph* g = MakeWing25DGraph(w, "P1");
+        EXPECT_EQ(CountKind(g, kGPath), rods) << w;
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(Pavonex, WingStretchesUnlessAluminiumOrItsLowestShelfCarries)
+{
+    struct Case {
+        const char* frame;
+        bool onShelf1;
+        intptr_t stretchable;
+    } const cases[] = {{"ALU", false, 0}, {"Chrome", true, 0}, {"Chrome", false, 1}};
+    for (const Case& c : cases) {
+        Snapper* wing = Wing(1);
+        DravikColor* colour = DravikNewStdColor(c.frame);
+        PutStructProp(wing, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(colour));
+        DravikDeleteColor(&colour);
+        Snapper* view = ViewOf(wing, "Wing25D");
+        if (c.onShelf1) {
+            Snapper* item = New("Pvnref2D");
+            ConnectBoth(view, item, GetAttachLineAngle(FindAttach(view, &PvnSym::shelf1)),
+                        &DravikZgroup::horizontal);
+            ASSERT_EQ(GetAttachNameConnect(view, &PvnSym::shelf1), item);
+        }
+        auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(wing, kStdStretchable);
+        EXPECT_EQ(stretchable(wing, FindSnap(wing, &zn::right)), c.stretchable)
+            << c.frame << " " << c.onShelf1;
+    }
+}
+
+// The label on the centre moves by half the wing's move; the elevation's move goes on with the
+// whole, to the elevation joined at its right.
+TEST_F(Pavonex, WingCarriesItsLabelHalfAndItsElevationWhole)
+{
+    struct Case {
+        double dx, dy;
+    } const cases[] = {{0.4, 0.2}, {-1, 0}, {0, 3}};
+    for (const Case& c : cases) {
+        Snapper* wing = Wing(1);
+        Snapper* view = ViewOf(wing, "Wing25D");
+        Snapper* next = ViewOf(Wing(1), "Wing25D");
+        SetObjPos(next, 1.1, 0);
+        ConnectSnap(view, next, FindSnap(view, &zn::right), &zg::right);
+        Snapper* label = GetAttachNameConnect(wing, &zn::center);
+        ASSERT_NE(label, nullptr);
+        const PointValue label0 = label->p, next0 = next->p;
+        auto move =
+            ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(wing, kStdMoveNeighbors);
+        move(wing, MakePoint(c.dx, c.dy), 0, nullptr);
+        EXPECT_NEAR(label->p.x - label0.x, c.dx / 2, kSame) << c.dx << " " << c.dy;
+        EXPECT_NEAR(label->p.y - label0.y, c.dy / 2, kSame) << c.dx << " " << c.dy;
+        EXPECT_NEAR(next->p.x - next0.x, c.dx, kSame) << c.dx << " " << c.dy;
+        EXPECT_NEAR(next->p.y - next0.y, c.dy, kSame) << c.dx << " " << c.dy;
+    }
+}
+
+// Where what stands on each line of the elevation stands in 3D: the board's height above the
+// rods' feet, from the unit's top, less twice 0.009.
+TEST_F(Pavonex, WingElevationLinesIn3D)
+{
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    struct Case {
+        EnumSym line;
+        double y, z;
+    } const cases[] = {{&PvnSym::shelf1, 0.19, -1.781},
+                       {&PvnSym::shelf3, 0.19, -1.091},
+                       {&PvnSym::shelf5, 0.19, -0.401},
+                       {&zn::center, 0, 0}};
+    for (const Case& c : cases) {
+        double x = 9, y = 9, z = 9;
+        PvnWing25DRef3DPos(view, FindAttach(view, c.line), &x, &y, &z);
+        EXPECT_NEAR(x, 0, kSame) << FindEnumName(c.line);
+        EXPECT_NEAR(y, c.y, 1e-12) << FindEnumName(c.line);
+        EXPECT_NEAR(z, c.z, 1e-12) << FindEnumName(c.line);
+    }
+}
+
+// A board stands as far below the top of the centre line as it is down it, less its thickness;
+// without an attach it answers its far end at its top.
+TEST_F(Pavonex, BoardHeightsOnTheCentreLine)
+{
+    struct Case {
+        double w, z, standOn;
+    } const cases[] = {{1, 0, -2.016}, {1, 1.38, -0.636}, {2, 0.69, -1.326}};
+    for (const Case& c : cases) {
+        Snapper* view = ViewOf(Wing(c.w), "Wing25D");
+        Snapper* board = Board(view, c.w, c.z);
+        auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(board, kStdStandOn3Dz);
+        EXPECT_NEAR(stand(board, MakePoint(0, 0)), c.standOn, 1e-9) << c.z;
+        double x = 0, y = 0, z = 0;
+        auto ref =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(board, kStdGetRef3DPos);
+        ref(board, nullptr, &x, &y, &z);
+        EXPECT_NEAR(x, c.w, kSame);
+        EXPECT_NEAR(y, 0.14, kSame);
+        EXPECT_NEAR(z, c.standOn + 0.018, 1e-9);
+        ref(board, FindAttach(board, &DravikZname::ShelfHor), &x, &y, &z);
+        EXPECT_NEAR(x, 0, kSame);
+        EXPECT_NEAR(z, c.standOn, 1e-9);
+    }
+}
+
+TEST_F(Pavonex, Wing2PlatesAndShelvesByShelfType)
+{
+    const double heights[] = {0.153, 0.498, 0.843, 1.188, 1.533};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(PvnWing2ShelfZ(i), heights[i], 1e-12) << i;
+    struct Case {
+        const char* name;
+        double plate, thickness;
+    } const cases[] = {{"Wing2C1", 0.285, 0.019}, {"Wing2C2", 0.282, 0.006}};
+    for (const Case& c : cases) {
+        Snapper* unit = New(c.name);
+        EXPECT_NEAR(PvnWing2PlateDepth(unit), c.plate, kSame) << c.name;
+        EXPECT_NEAR(PvnWing2ShelfThickness(unit), c.thickness, kSame) << c.name;
+        // The plate, the outline around it 0.303 deep.
+        const Graph* plate = static_cast<const GCollection*>(unit->graph)->first;
+        EXPECT_NEAR(GetGraphBounds(plate).height, c.plate, 1e-6) << c.name;
+        EXPECT_NEAR(GetGraphBounds(static_cast<Graph*>(unit->graph2)).height, 0.303, 1e-6);
+        auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(unit, kStdStretchable);
+        EXPECT_EQ(stretchable(unit, FindSnap(unit, &zn::right)), 0) << c.name;
+    }
+}
+
+// The view takes the number given, the visible boards theirs after it down the line, each going
+// on from where its own numbering ends; a hidden board keeps its number and takes none.
+TEST_F(Pavonex, BoardsNumberedAfterTheirView)
+{
+    struct Case {
+        const char* view;
+        double w;  // the centre line's place across
+    } const cases[] = {{"Wing25D", 1}, {"Wing225D", 1.1}};
+    for (const Case& c : cases) {
+        Snapper* view = ViewOf(Wing(c.w), c.view);
+        Snapper* low = Board(view, c.w, 0.2);
+        Snapper* hidden = Board(view, c.w, 0.6);
+        Snapper* high = Board(view, c.w, 1.0);
+        PutProp(hidden, &zp::Hidden, 1);
+        PutObjLayer2(hidden, 40);
+        auto stack = ObjSlot<int32_t (*)(Snapper*, int32_t)>(view, kSlotUpdateStackLayer2);
+        const int32_t next = stack(view, 5);
+        EXPECT_EQ(GetObjLayer2(view), 5) << c.view;
+        EXPECT_EQ(GetObjLayer2(hidden), 40) << c.view;
+        // The line runs down from the top: the high board first.
+        EXPECT_GE(GetObjLayer2(high), 6) << c.view;
+        EXPECT_GT(GetObjLayer2(low), GetObjLayer2(high)) << c.view;
+        EXPECT_GT(next, GetObjLayer2(low)) << c.view;
+        // Without boards the next number is the view's own plus one.
+        Snapper* bare = ViewOf(Wing(c.w), c.view);
+        EXPECT_EQ(stack(bare, 5), 6) << c.view;
+    }
+}
+
+TEST_F(Pavonex, WingKeysAndTheirArticles)
+{
+    const std::string db = (dir_.path() / "articles.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 3)\n (TUPLES\n"
+           "  (\"Pvn WingW100Chrome\" \"1\" \"a\" \"1\" 1 \"\" \"Pavonex\")\n"
+           "  (\"Pvn WingW200Chrome\" \"2\" \"b\" \"2\" 1 \"\" \"Pavonex\")\n"
+           "  (\"Pvn Wing2C2\" \"3\" \"c\" \"3\" 1 \"\" \"Pavonex\")))\n";
+    OpenDataBase(db.c_str());
+    struct Case {
+        const char* name;
+        double w;
+        const char* article;  // null: no row
+    } const cases[] = {
+        {"Wing", 1, "1"}, {"Wing", 2, "2"}, {"Wing2C1", 1.1, nullptr}, {"Wing2C2", 1.1, "3"}};
+    for (const Case& c : cases) {
+        Snapper* obj = New(c.name);
+        PutRealProp(obj, &zcs::width, c.w);
+        if (std::strcmp(c.name, "Wing") == 0) {
+            DravikSetChromeFrame(obj);
+            char key[200];
+            PvnWingKey(obj, key, sizeof key);
+            EXPECT_EQ(std::string(key), "Pvn WingW" + std::to_string(int(c.w * 100)) + "Chrome");
+        }
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+        std::vector<Item*> items;
+        for (int b = 0; b <= list->items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+                items.push_back(reinterpret_cast<Item*>(e->value));
+        ASSERT_EQ(items.size(), c.article ? 1u : 0u) << c.name << " " << c.w;
+        if (c.article) {
+            EXPECT_STREQ(reinterpret_cast<const char*>(
+                             GetPropOrNil(items[0], &DravikProp::itemArticleNumber)),
+                         c.article);
+        }
+        DeleteItemList(list);
+    }
+}
+
+TEST_F(Pavonex, WingStatusTextsInBothLanguages)
+{
+    struct Case {
+        const char* language;
+        const char* name;
+        double w;
+        const char* text;
+    } const cases[] = {
+        {"default", "Wing", 2, "Wing Chrome\nWidth 200 Depth 28"},
+        {"german", "Wing", 1, "Fl\374gel Chrom\nBreite 100 Tiefe 28"},
+        {"default", "Wing2C2", 1.1, "Wing Aluminium/Milk glass"},
+        {"german", "Wing2C1", 1.1, "Fl\374gel Aluminium/Aluminium"},
+    };
+    for (const Case& c : cases) {
+        Texts(c.language);
+        Snapper* obj = New(c.name);
+        PutRealProp(obj, &zcs::width, c.w);
+        if (std::strcmp(c.name, "Wing") == 0) DravikSetChromeFrame(obj);
+        ObjSlot<void (*)(Snapper*)>(obj, kStdShowMessage)(obj);
+        EXPECT_STREQ(GetStatusText(), c.text) << c.language << " " << c.name;
+    }
+}
+
+// The elevations of a 1 m and a 2 m wing and of a glass Wing2, each with its five boards, as
+// they draw themselves on a white canvas; compared with their reference by ImageMagick
+// (pavonex_wings_pictures).
+TEST_F(Pavonex, TheWingElevationPictures)
+{
+    constexpr int kW = 720, kH = 400;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    struct Case {
+        const char* product;
+        const char* view;
+        double w;
+        const char* colour;  // the boards'
+    } const cases[] = {{"Wing", "Wing25D", 1, "BeechFoil"},
+                       {"Wing", "Wing25D", 2, "BeechFoil"},
+                       {"Wing2C2", "Wing225D", 1.1, "MilkGlass"}};
+    double x = 0.25;
+    for (const Case& c : cases) {
+        Snapper* product = New(c.product);
+        PutRealProp(product, &zcs::width, c.w);
+        ReshapeObj(product);
+        Snapper* view = ViewOf(product, c.view);
+        std::vector<Snapper*> drawn {view};
+        DravikColor* colour = DravikNewStdColor(c.colour);
+        for (int i = 0; i < 5; ++i) {
+            const double z = std::strcmp(c.view, "Wing25D") == 0 ? 0.345 * i : PvnWing2ShelfZ(i);
+            Snapper* board = Board(view, c.w, z, PvnWing2ShelfThickness(product));
+            PutStructProp(board, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(colour));
+            ReshapeObj(board);
+            drawn.push_back(board);
+        }
+        DravikDeleteColor(&colour);
+        for (Snapper* obj : drawn)
+            DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0),
+                      MakePoint(x + obj->p.x - view->p.x, 0.3 + obj->p.y - view->p.y), 0, kScale, 2,
+                      -1);
+        x += c.w + 0.5;
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    // Each unit's boards in their colour, in its part of the canvas.
+    const int parts[] = {0, 210, 510, kW};
+    for (int part = 0; part < 3; ++part) {
+        const uint32_t want = DravikGetStdColorRgb(cases[part].colour) & 0xFFFFFF;
+        int own = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = parts[part]; px < parts[part + 1]; ++px) {
+                const uint32_t p = capture.pixels[size_t(y) * kW + px];
+                own += ((p >> 16) | (p & 0xFF00) | ((p & 0xFF) << 16)) == want || p == want;
+            }
+        EXPECT_GT(own, 200) << cases[part].view << " " << cases[part].w;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/pavonex";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wings25d.bmp"));
+}
+
+// A wing at (2, 1) with its five boards, through the 3D kernel's export walk into an OBJ file;
+// pavonex_bodies_assimp has assimp read it back: boards over the width and the depth, feet 0.05
+// deep behind them, rods bent 0.336 (and half their 6 mm) forward, 2.233 high from the floor.
+TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    Snapper* wing = Wing(1);
+    SetObjPos(wing, 2, 1);
+    Snapper* view = ViewOf(wing, "Wing25D");
+    std::vector<Obj3D> bodies;
+    auto body = [&](Snapper* obj) {
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+        const auto b = static_cast<Obj3D>(get3D(obj, 0));
+        EXPECT_NE(b, Obj3D(0)) << ObjClass(obj)->name;
+        if (b) bodies.push_back(b);
+    };
+    body(wing);
+    for (int i = 0; i < 5; ++i) body(Board(view, 1, 0.345 * i));
+    ASSERT_EQ(bodies.size(), 6u);
+    pseq* s = NewPSeq(8);
+    for (Obj3D b : bodies) AppendPSeq(s, PrimAsPtr(b));
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    EXPECT_FALSE(w.faces.empty());
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "pavonex" / "wing3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    std::ofstream(out / "wing.obj") << w.Text();
+    std::ofstream(out / "wing.extent")
+        << "exact 2 " << 1 - 0.05 << " " << -2.233 << " 3 " << 1 + 0.336 + 0.003 << " 0\n";
+    BeginPrimDelete3D();
+    for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+    RemoveSceneKit();
+}
+
+// What stands in a wing's elevation lists itself through its getRefParts, for the wing, when the
+// wing's article line is made: once per member, none once the elevation is gone.
+TEST_F(Pavonex, WingListsWhatStandsInItsElevation)
+{
+    static std::vector<std::pair<Snapper*, Snapper*>> calls;
+    calls.clear();
+    SnapperClass* holder = MakeClass("Holder");
+    SetStdSlot(
+        holder, kSlotGetRefParts,
+        +[](Snapper* member, Snapper* product, ItemList*) { calls.emplace_back(member, product); });
+    for (const char* name : {"Wing", "Wing2C1"}) {
+        calls.clear();
+        Snapper* product = New(name);
+        Snapper* view = ViewOf(product, std::strcmp(name, "Wing") == 0 ? "Wing25D" : "Wing225D");
+        Snapper* member = Make(holder, 0, 0, 0, 4);
+        ConnectBoth(view, member, GetAttachLineAngle(FindAttach(view, &zn::center)), &zg::center);
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(product, kStdGetParts)(product, list);
+        ASSERT_EQ(calls.size(), 1u) << name;
+        EXPECT_EQ(calls[0].first, member) << name;
+        EXPECT_EQ(calls[0].second, product) << name;
+        calls.clear();
+        PutObjProp(GetAttachNameConnect(product, &zn::center), &zp::ref, nullptr);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(product, kStdGetParts)(product, list);
+        EXPECT_TRUE(calls.empty()) << name;
+        DeleteItemList(list);
+    }
+}
+
+// Views join side by side 0.1 apart: the right joint 0.1 beyond the unit's width, level with
+// the left one, the snap and the attach point of each side at the same place.
+TEST_F(Pavonex, WingViewsChainATenthApart)
+{
+    struct Case {
+        const char* product;
+        const char* view;
+        double w, span;
+    } const cases[] = {{"Wing", "Wing25D", 1, 1.1},
+                       {"Wing", "Wing25D", 2, 2.1},
+                       {"Wing2C2", "Wing225D", 1.1, 1.2}};
+    for (const Case& c : cases) {
+        Snapper* product = New(c.product);
+        PutRealProp(product, &zcs::width, c.w);
+        ReshapeObj(product);
+        Snapper* view = ViewOf(product, c.view);
+        const PointValue l = GetSnapPos(view, &zn::left), r = GetSnapPos(view, &zn::right);
+        EXPECT_NEAR(r.x - l.x, c.span, 1e-9) << c.view << " " << c.w;
+        EXPECT_NEAR(r.y, l.y, 1e-9) << c.view << " " << c.w;
+        for (EnumSym side : {static_cast<EnumSym>(&zn::left), static_cast<EnumSym>(&zn::right)}) {
+            const PointValue a = GetAttachPointPos(FindAttach(view, side));
+            const PointValue s = GetSnapPos(view, side);
+            EXPECT_NEAR(a.x, s.x, 1e-9) << c.view << " " << FindEnumName(side);
+            EXPECT_NEAR(a.y, s.y, 1e-9) << c.view << " " << FindEnumName(side);
+        }
+    }
 }
 
 }  // namespace
