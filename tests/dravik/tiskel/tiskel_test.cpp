@@ -1,0 +1,539 @@
+// The compact series on hidden windows: its package, the size lists and height codes of its
+// catalogue tables, the plan section's snaps and article lines, its elevation made, numbered and
+// placed beside its group or its neighbour's, the elevation's ladders, lines and leader lines,
+// the gable height limit and the section's 3D body.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/colour.h"
+#include "dravik/main/geometry/face.h"
+#include "dravik/main/symbols.h"
+#include "dravik/q5/choices.h"
+#include "dravik/tiskel/choices.h"
+#include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/init.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/class/window/drawing.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/toolbox.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/tbwidget.h"
+#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/product_classes.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+constexpr const char kSeries[] = "DravikTiskel";
+
+// The tables as the series ships them in shape, with keys whose byte order is not the order of
+// their numbers, and article rows of the test's own.
+constexpr const char* kCatalogue =
+    "/DravikMain\n\n"
+    "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 4)\n (TUPLES\n"
+    "  (\"Tiskel GableH208x19Chrome\" \"430.208.19\" \"Gable 19x208\" \"2105\" 1 \"\" \"Tiskel\")\n"
+    "  (\"Tiskel GableH208x37Chrome\" \"430.208.37\" \"Gable 37x208\" \"2110\" 1 \"\" \"Tiskel\")\n"
+    "  (\"Tiskel GableH84x19Chrome\" \"430.084.19\" \"Gable 19x84\" \"2101\" 1 \"\" \"Tiskel\")\n"
+    "  (\"WheelB\" \"410.000.02\" \"Castor B\" \"0952\" 4 \"\" \"Q5\")))\n\n"
+    "/DravikTiskel\n\n"
+    "((TABLE UprightLookupTable)\n (SCHEMA ((STR key)\n (STR heightTable)\n (STR widthTable)))\n"
+    " (SIZE 3)\n (TUPLES\n"
+    "  (\"Chrome19\" \"Heights19\" \"Widths\")\n"
+    "  (\"Chrome37\" \"Heights37\" \"Widths\")\n"
+    "  (\"Black19\" \"NoSuchTable\" \"Widths\")))\n\n"
+    "((TABLE Heights19)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
+    " (TUPLES\n  (\"H10\" \"H208\" 2080)\n  (\"H2\" \"H84\" 838)\n  (\"H9\" \"H115\" 1148)))\n\n"
+    "((TABLE Heights37)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
+    " (TUPLES\n  (\"01\" \"H84\" 838)\n  (\"02\" \"H208\" 2080)\n  (\"03\" \"H208B\" 2080)))\n\n"
+    "((TABLE Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 3)\n"
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 63)\n  (\"03\" 80)))\n";
+
+std::vector<double> Values(const Snapper* obj, EnumSym symbol)
+{
+    std::vector<double> out;
+    const auto* s = reinterpret_cast<const fseq*>(GetPropOrNil(obj, symbol));
+    for (int i = s ? s->first : 0; s && i <= s->last; ++i) out.push_back(s->cells[i]);
+    return out;
+}
+
+// The filled faces of a graph and its sub-graphs.
+int CountFaces(const Graph* g)
+{
+    if (!g) return 0;
+    if (g->kind == kGPath) return 1;
+    int n = 0;
+    if (g->kind == kGCollection)
+        for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+            n += CountFaces(c);
+    return n;
+}
+
+int CountVectors(const Graph* g)
+{
+    if (!g) return 0;
+    if (g->kind == kGVector) return 1;
+    int n = 0;
+    if (g->kind == kGCollection)
+        for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+            n += CountVectors(c);
+    return n;
+}
+
+class Tiskel : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        SetUpProductClasses("DravikTestSeries");
+        DravikInitTiskelPkg();
+        PutLazyPkgParent(kSeries, "DravikMain");
+        int32_t n = 0;
+        const TiskelClassEntry* list = TiskelClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit(kSeries, list[i].name, list[i].init);
+        const std::string db = (dir() / "catalogue.db").string();
+        std::ofstream(db, std::ios::binary) << kCatalogue;
+        OpenDataBase(db.c_str());
+        upright_ = static_cast<SnapperClass*>(GetClass(kSeries, "TiskelUpright"));
+        Reports().clear();
+    }
+    void TearDown() override
+    {
+        EndAnyAnimation();
+        FreeToolboxChoices();
+        DeleteAllTbWidgets();
+        ResetDrawingWindowState();
+        ResetSelectState();
+        FreeSnapperHooks();
+        FreeRefTabs();
+        FreeAllDbs();
+        FreeDbBinding();
+        CurDrawingTest::TearDown();
+        FreeRsTables();
+        DeleteItemClasses();
+        FreePrefs();
+    }
+
+    // A choice of the series' page with the one item, selected.
+    void Choose(const char* name, const char* selected)
+    {
+        NewToolbox(kSeries);
+        HChoice* c = CreateHChoice(GetCurToolboxWindow()->pixWin, name, ToolboxFont(0, 0), 11, 2, 2,
+                                   nullptr, nullptr);
+        AppendHChoice(c, selected, selected);
+        SelectHChoiceNameNoRedraw(c, selected);
+        PutToolboxChoice(kSeries, name, c);
+    }
+    // A section of the catalogue's sizes, not in the drawing yet.
+    Snapper* NewSection(double depth = 0.187, double width = 0.46)
+    {
+        Snapper* s = Make(upright_, 0, 0, 0, 4);
+        PutRealProp(s, &zcs::depth, depth);
+        PutRealProp(s, &zcs::width, width);
+        const auto* colour =
+            reinterpret_cast<const DravikColor*>(GetPropOrNil(s, &DravikProp::FrameColor));
+        DravikTiskelBuildValidHeights(s, colour, depth);
+        DravikTiskelBuildValidWidths(s, colour, depth);
+        PutRealProp(s, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(s, &DravikProp::RightHeight, 2.08);
+        ReshapeObj(s);
+        return s;
+    }
+    Snapper* Standing(double x, double depth = 0.187)
+    {
+        Snapper* s = NewSection(depth);
+        InsertAndShow(GetCurView(), s, MakePoint(x, 0), 0);
+        PutProp(s, &zcp::dropped, 1);
+        PutInGrid(s);
+        return s;
+    }
+    static void JoinRight(Snapper* a, Snapper* b)
+    {
+        ConnectSnap(b, a, FindSnap(b, &zn::left), &DravikZgroup::LR2D);
+        FindSnap(a, &zn::right)->saveGroup = &DravikZgroup::LR2D;
+        ConnectSnap(a, b, FindSnap(a, &zn::right), &DravikZgroup::LR2D);
+        ReshapeObj(a);
+        ReshapeObj(b);
+    }
+    static std::map<std::string, double> Parts(Snapper* s)
+    {
+        ItemList* list = NewItemList(8);
+        DravikTiskelUprightGetParts(s, list);
+        std::map<std::string, double> out;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
+                auto* item = reinterpret_cast<Item*>(e->value);
+                const auto* number = reinterpret_cast<const char*>(
+                    GetPropOrNil(item, &DravikProp::itemArticleNumber));
+                out[number ? number : "?"] += GetItemQuantity(item);
+            }
+        DeleteItemList(list);
+        return out;
+    }
+    static Snapper* RefOf(Snapper* s)
+    {
+        return reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref));
+    }
+
+    SnapperClass* upright_ = nullptr;
+};
+
+TEST_F(Tiskel, PackageIsMadeOnceWithItsSlots)
+{
+    PkgClass* first = GetPkgClass(kSeries);
+    DravikInitTiskelPkg();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetPkgClass(kSeries), first);
+    EXPECT_EQ(first->parent, GetPkgClass("DravikMain"));
+    EXPECT_EQ(PkgSlots(first)[kSlotResDir], reinterpret_cast<PkgSlot>(&TiskelResourceFolder));
+    EXPECT_EQ(PkgSlots(first)[kSlotBuildToolbox], reinterpret_cast<PkgSlot>(&TiskelBuildToolbox));
+    EXPECT_EQ(GetPropOrNil(GetPkg(kSeries), &cCurPkgSym::hasToolBox), 1);
+    EXPECT_EQ(GetPropOrNil(GetPkg(kSeries), &cCurPkgSym::hasPrint), 0);
+    char folder[260];
+    TiskelResourceFolder(GetPkg(kSeries), folder);
+    const std::string text = folder;
+    EXPECT_EQ(text.substr(text.size() - std::strlen("/dravik/res/tiskel")), "/dravik/res/tiskel");
+    int32_t n = 0;
+    TiskelClassList(&n);
+    EXPECT_EQ(n, 36);
+    // Drawing files keep nothing of the package: both section slots only load it.
+    EXPECT_EQ(TiskelEnsureLoaded(GetPkg(kSeries)), 1);
+}
+
+TEST_F(Tiskel, ChoicesIntoProperties)
+{
+    Snapper* s = Make(upright_, 0, 0, 0, 4);
+    const struct {
+        const char *depth, *align;
+        double depthM;
+        int32_t back;
+    } cases[] = {{"19", "Back", 0.187, 1},
+                 {"37", "Front", 0.367, 0},
+                 {"45", nullptr, 0.367, 0},
+                 {nullptr, nullptr, 0.367, 0}};
+    for (const auto& c : cases) {
+        FreeToolboxChoices();
+        if (c.depth) Choose("ShelfDepthChoice", c.depth);
+        if (c.align) Choose("AlignShelfChoice", c.align);
+        DravikTiskelPutShelfDepth(s);
+        EXPECT_DOUBLE_EQ(GetRealProp(s, &zcs::depth), c.depthM) << (c.depth ? c.depth : "-");
+        EXPECT_EQ(DravikTiskelIsAlignBack(), c.back) << (c.align ? c.align : "-");
+    }
+    // Without the page's colour choices each colour takes its default.
+    FreeToolboxChoices();
+    const struct {
+        void (*put)(Snapper*);
+        EnumSym symbol;
+        const char* colour;
+    } colours[] = {{&DravikTiskelPutPlateColor, &DravikProp::ShelfColor, "ClearGlass"},
+                   {&DravikTiskelPutMetalShelfColor, &DravikProp::FrameColor, "Chrome"},
+                   {&DravikTiskelPutChromeFrame, &DravikProp::FrameColor, "Chrome"},
+                   {&DravikTiskelPutGlassDoorColor, &DravikProp::DravikColor, "FiguredGlass"}};
+    for (const auto& c : colours) {
+        c.put(s);
+        const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(s, c.symbol));
+        ASSERT_NE(colour, nullptr) << c.colour;
+        EXPECT_STREQ(DravikGetColorName(colour), c.colour);
+    }
+}
+
+TEST_F(Tiskel, SizeListsFollowTheByteOrderOfTheTableKeys)
+{
+    const struct {
+        const char* colour;
+        double depth;
+        std::vector<double> heights, widths;
+    } cases[] = {
+        // H10 sorts before H2 and H9.
+        {"Chrome", 0.187, {2.08, 0.838, 1.148}, {0.46, 0.63, 0.8}},
+        {"Chrome", 0.367, {0.838, 2.08, 2.08}, {0.46, 0.63, 0.8}},
+        // A row naming a table the base lacks, and no row at all: the lists stay as they were.
+        {"Black", 0.187, {9}, {0.46, 0.63, 0.8}},
+        {"White", 0.187, {9}, {9}},
+    };
+    for (const auto& c : cases) {
+        Snapper* s = Make(upright_, 0, 0, 0, 4);
+        fseq* nine = NewFSeq(2);
+        AppendFSeq(nine, 9);
+        PutProp(s, &DravikProp::Heights, reinterpret_cast<intptr_t>(nine));
+        fseq* nineW = NewFSeq(2);
+        AppendFSeq(nineW, 9);
+        PutProp(s, &DravikProp::Widths, reinterpret_cast<intptr_t>(nineW));
+        DravikColor* colour = DravikNewStdColor(c.colour);
+        DravikTiskelBuildValidHeights(s, colour, c.depth);
+        DravikTiskelBuildValidWidths(s, colour, c.depth);
+        DravikDeleteColor(&colour);
+        EXPECT_EQ(Values(s, &DravikProp::Heights), c.heights) << c.colour << c.depth;
+        EXPECT_EQ(Values(s, &DravikProp::Widths), c.widths) << c.colour << c.depth;
+    }
+}
+
+TEST_F(Tiskel, HeightCodesTakeTheLastMatchingRow)
+{
+    const struct {
+        double depth, height;
+        const char* code;
+    } cases[] = {{0.187, 2.08, "H208"},  {0.187, 0.838, "H84"},  {0.187, 1.0, ""},
+                 {0.367, 2.08, "H208B"}, {0.367, 0.8384, "H84"}, {0.25, 2.08, ""}};
+    for (const auto& c : cases) {
+        Snapper* s = Make(upright_, 0, 0, 0, 4);
+        PutRealProp(s, &zcs::depth, c.depth);
+        EXPECT_STREQ(DravikTiskelGetHeightCode(s, c.height), c.code) << c.depth << " " << c.height;
+    }
+}
+
+TEST_F(Tiskel, SideSnapsSitOnTheGablesAndTheZones)
+{
+    const struct {
+        int32_t common;
+        double depth, leftX, leftY, left2Y;
+    } cases[] = {{1, 0.187, 0.0105, 0.0965, -0.0965},
+                 {0, 0.187, -0.0105, 0.0965, -0.0965},
+                 {1, 0.367, 0.0105, -0.1835 + 0.19, 0.1835 - 0.19}};
+    for (const auto& c : cases) {
+        Snapper* s = NewSection(c.depth);
+        PutProp(s, &DravikProp::CommonGableL, c.common);
+        ReshapeObj(s);
+        const PointValue left = GetSnapPos(s, &zn::left), left2 = GetSnapPos(s, &zn::left2);
+        const PointValue right = GetSnapPos(s, &zn::right);
+        EXPECT_NEAR(left.x, c.leftX, 1e-12) << c.common;
+        EXPECT_NEAR(left.y, c.leftY, 1e-12);
+        EXPECT_NEAR(left2.y, c.left2Y, 1e-12);
+        EXPECT_NEAR(right.x, 0.46 + 0.0105, 1e-12);
+        Attach* a = FindAttach(s, &zn::left);
+        ASSERT_NE(a, nullptr);
+        EXPECT_NEAR(GetAttachPointPos(a).x, c.leftX, 1e-12);
+    }
+}
+
+TEST_F(Tiskel, RowsListOneGableMoreThanSections)
+{
+    const struct {
+        int n;
+        int32_t wheel;
+        std::map<std::string, double> lines;
+    } cases[] = {{1, 1, {{"430.208.19", 2}}},
+                 {2, 1, {{"430.208.19", 3}}},
+                 {3, 3, {{"430.208.19", 4}, {"410.000.02", 8}}}};
+    double x = 0;
+    for (const auto& c : cases) {
+        std::vector<Snapper*> run;
+        x += 10;
+        for (int i = 0; i < c.n; ++i) {
+            run.push_back(Standing(x + 0.481 * i));
+            PutProp(run.back(), &DravikProp::WheelType, c.wheel);
+        }
+        for (int i = 0; i + 1 < c.n; ++i) JoinRight(run[i], run[i + 1]);
+        std::map<std::string, double> all;
+        for (Snapper* s : run)
+            for (const auto& [number, quantity] : Parts(s)) all[number] += quantity;
+        EXPECT_EQ(all, c.lines) << c.n << " sections";
+    }
+}
+
+TEST_F(Tiskel, APlacedSectionGetsItsNumberedElevationBesideItsGroup)
+{
+    const struct {
+        double depth;
+        const char* elevation;
+    } cases[] = {{0.187, "TiskelUpright_25D_19"}, {0.367, "TiskelUpright_25D_37"}};
+    int32_t number = 0;
+    double x = 0;
+    for (const auto& c : cases) {
+        FreeToolboxChoices();
+        Choose("ShelfDepthChoice", c.depth < 0.3 ? "19" : "37");
+        Snapper* s = NewSection(c.depth);
+        AutoInsertObj(s, MakePoint(x += 5, 1));
+        ASSERT_TRUE(IsFullyAlive(s));
+        Snapper* ref = RefOf(s);
+        ASSERT_NE(ref, nullptr) << c.depth;
+        EXPECT_EQ(ObjClass(ref), GetClass(kSeries, c.elevation));
+        EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(ref, &zp::ref0)), s);
+        EXPECT_EQ(DravikTiskelIsUpright25D(ref), 1);
+        EXPECT_EQ(DravikTiskelIsUpright25D(s), 0);
+        EXPECT_EQ(GetRefId(s), ++number);
+        EXPECT_EQ(GetRefObj(kSeries, "Shelves", number), ref);
+        const double tolerance = ScreenToModelDist(GetCurView(), 1);
+        const RectValue box = GetObjBoundBox(s);
+        EXPECT_NEAR(ref->p.x, s->p.x, tolerance);
+        EXPECT_NEAR(ref->p.y, box.y + box.height + 2.8, tolerance);
+    }
+}
+
+TEST_F(Tiskel, AnElevationOfAnotherDepthIsMadeAfterTheDepthIsMended)
+{
+    Snapper* s = Standing(2);
+    PutRealProp(s, &zcs::depth, 0.25);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    EXPECT_DOUBLE_EQ(GetRealProp(s, &zcs::depth), 0.187);
+    ASSERT_NE(RefOf(s), nullptr);
+    EXPECT_EQ(ObjClass(RefOf(s)), GetClass(kSeries, "TiskelUpright_25D_19"));
+}
+
+// The ladders of a 2.08 high section: 14 rungs up to 2.043 behind, 5 below 0.676 in front of a
+// deep one; a gable as high as a rung gets no rung at its top.
+TEST_F(Tiskel, ElevationLaddersCountTheirFaces)
+{
+    const struct {
+        double depth, height;
+        int32_t drawL, drawR;
+        int faces;
+    } cases[] = {{0.367, 2.08, 1, 1, 132},
+                 {0.187, 2.08, 1, 1, 2 * 3 * 16},
+                 {0.187, 2.043, 1, 1, 2 * 3 * 15},
+                 {0.367, 2.08, 1, 0, 66},
+                 {0.187, 2.08, 0, 0, 0}};
+    for (const auto& c : cases) {
+        TiskelUpright25DShape s = TiskelUpright25DTemplateShape(c.depth);
+        s.hL = s.hR = c.height;
+        s.drawL = c.drawL;
+        s.drawR = c.drawR;
+        Graph* g = MakeTiskelUpright25DGraph(s);
+        EXPECT_EQ(CountFaces(g), c.faces) << c.depth << " " << c.height;
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(Tiskel, ElevationLinesStartOneStepBelowTheFirstRung)
+{
+    for (const double depth : {0.187, 0.367}) {
+        const TiskelUpright25DShape s = TiskelUpright25DTemplateShape(depth);
+        Attach* list = MakeTiskelUpright25DAttaches(nullptr, s);
+        std::map<const void*, LineValue> lines;
+        for (Attach* a = list; a; a = a->next)
+            if (IsAttachLine(a)) lines[GetAttachName(a)] = GetAttachLineData(a);
+        const LineValue left = lines.at(&DravikZname::LeftVert);
+        const PointValue foot = DravikProjectPoint(-0.23, 0, 0.127);
+        EXPECT_NEAR(left.p1.x, foot.x, 1e-12) << depth;
+        EXPECT_NEAR(left.p1.y, foot.y, 1e-12) << depth;
+        const LineValue front = lines.at(&DravikZname::LeftVert2);
+        const PointValue top = DravikProjectPoint(-0.23, depth > 0.3 ? 0.187 : depth / 2, -0.676);
+        EXPECT_NEAR(front.p2.y, top.y, 1e-12) << depth;
+        Attach* a2 = list;
+        while (a2 && GetAttachName(a2) != &DravikZname::LeftVert2) a2 = a2->next;
+        ASSERT_NE(a2, nullptr);
+        EXPECT_EQ(GetAttachSnapType(a2) != nullptr, depth > 0.3) << depth;
+        DeleteAttaches(list);
+    }
+}
+
+TEST_F(Tiskel, LeaderLinesOnlyBeyondTheTextBand)
+{
+    Snapper* s = Standing(1);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    Snapper* ref = RefOf(s);
+    ASSERT_NE(ref, nullptr);
+    const struct {
+        double offset;
+        int32_t drawR;
+        int lines;
+    } cases[] = {{0, 1, 0}, {-0.15, 1, 0}, {-0.18, 1, 2}, {-0.18, 0, 1}, {0.2, 1, 2}};
+    for (const auto& c : cases) {
+        TiskelUpright25DShape shape = TiskelUpright25DTemplateShape(0.187);
+        shape.obj = ref;
+        shape.offset = c.offset;
+        shape.drawR = c.drawR;
+        Graph* g = MakeTiskelUpright25DGraph(shape);
+        EXPECT_EQ(CountVectors(g), c.lines) << c.offset << " " << c.drawR;
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(Tiskel, AHeightNoValidHeightReachesIsRefusedAndTheRoundsEnd)
+{
+    Snapper* s = Standing(1);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    Snapper* ref = RefOf(s);
+    ASSERT_NE(ref, nullptr);
+    auto limit = ObjSlot<int32_t (*)(Snapper*, double*)>(ref, kSlotLimitHeight);
+    ASSERT_NE(limit, nullptr);
+    // Heights19 in key order: 2.08, 0.838, 1.148; nothing hangs, so the fit alone decides.
+    const struct {
+        double asked, kept;
+    } cases[] = {{0.5, 2.08}, {2.5, 1.148}, {2.08, 2.08}};
+    for (const auto& c : cases) {
+        double h = c.asked;
+        EXPECT_EQ(limit(ref, &h), 0) << c.asked;
+        EXPECT_NEAR(h, c.kept, 1e-12) << c.asked;
+    }
+}
+
+TEST_F(Tiskel, GableThicknessesFollowTheSharedEnds)
+{
+    Snapper* a = Standing(0);
+    Snapper* b = Standing(0.481);
+    for (Snapper* s : {a, b}) reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    ASSERT_NE(RefOf(a), nullptr);
+    DravikTiskelUpdateGableThick(RefOf(a));
+    EXPECT_NEAR(GetRealProp(RefOf(a), &zcs::UpThick), 0.23 + 0.0125, 1e-12);
+    EXPECT_NEAR(GetRealProp(RefOf(a), &zcs::DownThick), 0.23 + 0.0125, 1e-12);
+}
+
+TEST_F(Tiskel, TheBodyIsTheTwoLaddersOnTheirFeet)
+{
+    ResetSceneKit();
+    const std::string db = (dir() / "wheels.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WheelLookupTable)\n (SCHEMA ((STR key)\n (STR code)\n"
+           " (FLOAT zdiff)))\n (SIZE 1)\n (TUPLES\n  (\"03\" \"WheelB\" 0.075)))\n";
+    PutPkg("DravikQ5", NewPkg(NewPkgClass("DravikQ5", GetPkgClass("DravikMain"))));
+    OpenDataBase(db.c_str());
+    const struct {
+        double depth;
+        int32_t wheel;
+        double lift;
+        int parts;
+    } cases[] = {// Per gable: posts and 14 rungs; a deep one adds its middle post and 5 rungs.
+                 {0.187, 1, 0, 2 * 16},
+                 {0.367, 1, 0, 2 * 22},
+                 {0.187, 3, 0.075, 2 * 16 + 4}};
+    for (const auto& c : cases) {
+        Snapper* s = NewSection(c.depth);
+        SetObjPos(s, 2, 1);
+        PutProp(s, &DravikProp::WheelType, c.wheel);
+        auto get3D = reinterpret_cast<uint32_t (*)(Snapper*, int32_t)>(ClassSlots(upright_)[124]);
+        const Obj3D body = get3D(s, 0);
+        ASSERT_NE(body, Obj3D(0)) << c.depth;
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        EXPECT_NEAR(lo[0], 2, 1e-5);
+        EXPECT_NEAR(hi[0], 2 + 0.46 + 0.021, 1e-5);
+        EXPECT_NEAR(lo[1], 1 - c.depth / 2, 1e-5);
+        EXPECT_NEAR(hi[1], 1 + c.depth / 2, 1e-5);
+        EXPECT_NEAR(lo[2], -2.08 - c.lift, 1e-5);
+        pseq* children = GetPrimChildren3D(body);
+        EXPECT_EQ(children ? CountSeq(children) : 0, c.parts) << c.depth << " " << c.wheel;
+    }
+    RemoveSceneKit();
+}
+
+}  // namespace
