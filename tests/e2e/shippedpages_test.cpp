@@ -175,6 +175,15 @@ const Plan kPlans[] = {
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII"}}}}},
+    // The compact series from its own page: a section with its numbered elevation beside it,
+    // listing its two ladder gables.
+    {"tiskel",
+     {{"Product range",
+       "Tiskel compact shelving",
+       "tiskel",
+       {{"DravikTiskel:TiskelUpright",
+         "Tiskel section between two ladder gables: drop it in the plan", Onto::kPlan,
+         "Tiskel GableH208x19Chrome"}}}}},
 };
 
 // ---- The pictures ----

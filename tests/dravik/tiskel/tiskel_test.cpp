@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -29,6 +30,7 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/lazy.h"
@@ -45,8 +47,10 @@
 #include "kernel/t3d/transform3d.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/tbwidget.h"
+#include "tests/harness/harness.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/product_classes.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -534,6 +538,47 @@ TEST_F(Tiskel, TheBodyIsTheTwoLaddersOnTheirFeet)
         EXPECT_EQ(children ? CountSeq(children) : 0, c.parts) << c.depth << " " << c.wheel;
     }
     RemoveSceneKit();
+}
+
+// The elevations drawn on a white canvas: a shallow section, a deep one, and a row of two
+// shallow ones sharing the gable between them (the second draws none on its left); compared with
+// their reference by ImageMagick (tiskel_elevation_pictures).
+TEST_F(Tiskel, ThePicturesOfTheShallowTheDeepAndASharedGable)
+{
+    constexpr int kW = 480, kH = 320;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    const double base = kH / kScale - 0.2;
+    struct Piece {
+        double depth, x;
+        int32_t drawL;
+    } const pieces[] = {{0.187, 0.4, 1}, {0.367, 1.35, 1}, {0.187, 2.55, 1}, {0.187, 3.01, 0}};
+    for (const Piece& p : pieces) {
+        TiskelUpright25DShape s = TiskelUpright25DTemplateShape(p.depth);
+        s.fill = MakeRgb(200, 100, 50);
+        s.drawL = p.drawL;
+        s.ownL = p.drawL;
+        Graph* g = MakeTiskelUpright25DGraph(s);
+        DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(p.x, base), 0, kScale, 2, -1);
+        DeleteGraph(g);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/elevation25d.bmp"));
+    // Each of the three stands in its own part of the canvas, with ink in it.
+    for (int part = 0; part < 3; ++part) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = part * kW / 3; px < (part + 1) * kW / 3; ++px)
+                inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
+        EXPECT_GT(inked, 800) << part;
+    }
 }
 
 }  // namespace
