@@ -35,6 +35,7 @@
 #include "kernel/core/grid.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -403,6 +404,118 @@ TEST_F(Tiskel, AnElevationOfAnotherDepthIsMadeAfterTheDepthIsMended)
     EXPECT_EQ(ObjClass(RefOf(s)), GetClass(kSeries, "TiskelUpright_25D_19"));
 }
 
+TEST_F(Tiskel, AnElevationJoinsTheNeighboursElevation)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* a = Standing(0);
+    insertRef(a);
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    insertRef(b);
+    ASSERT_NE(RefOf(a), nullptr);
+    ASSERT_NE(RefOf(b), nullptr);
+    const double tolerance = ScreenToModelDist(GetCurView(), 1);
+    const PointValue right = GetSnapGlobalPos(RefOf(a), &zn::right);
+    const PointValue left = GetSnapGlobalPos(RefOf(b), &zn::left);
+    EXPECT_NEAR(left.x, right.x, tolerance);
+    EXPECT_NEAR(left.y, right.y, tolerance);
+    EXPECT_EQ(GetRefId(b), GetRefId(a) + 1);
+    // The gable between them belongs to one of the two.
+    GableInfo al {}, ar {}, bl {}, br {};
+    DravikGetCommonGables(a, 0, &al, &ar);
+    DravikGetCommonGables(b, 0, &bl, &br);
+    EXPECT_EQ(ar.own + bl.own, 1);
+}
+
+TEST_F(Tiskel, JoinsTheSectionsRefuse)
+{
+    Snapper* a = Standing(0);
+    auto doSnap = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        ClassSlots(upright_)[kStdDoSnap]);
+    struct Case {
+        const char* what;
+        const char* colour;
+        int32_t wheel;
+        const char* align;
+        EnumSym snap, attach;
+        EnumSym joinsWith;  // the snap that meets the attach; null when refused
+    };
+    const Case cases[] = {
+        {"front snaps", "Chrome", 1, nullptr, &zn::left2, &zn::right2, &zn::left2},
+        {"another colour", "Black", 1, nullptr, &zn::left2, &zn::right2, nullptr},
+        {"another wheel kind", "Chrome", 3, nullptr, &zn::left2, &zn::right2, nullptr},
+        {"front snaps aligned at the back", "Chrome", 1, "Back", &zn::left2, &zn::right2, nullptr},
+        {"back snaps aligned at the back", "Chrome", 1, "Back", &zn::left, &zn::right, &zn::left},
+    };
+    for (const Case& c : cases) {
+        FreeToolboxChoices();
+        if (c.align) Choose("AlignShelfChoice", c.align);
+        Snapper* b = NewSection();
+        DravikQ5PutStdColor(b, &DravikProp::FrameColor, c.colour);
+        PutProp(b, &DravikProp::WheelType, c.wheel);
+        ReshapeObj(b);
+        Attach* attach = FindAttach(a, c.attach);
+        ASSERT_NE(attach, nullptr) << c.what;
+        const PointValue at = TransformObjPos(a, GetAttachPointPos(attach));
+        BeginInsertAnimation(b, MakePoint(at.x + 0.3, at.y), 0, MakePoint(0, 0), 0);
+        PutAnimateSnapAttach(nullptr, nullptr);
+        SnapAngle placement {FindSnap(b, c.snap), 0, attach, at};
+        doSnap(b, MakePoint(at.x + 0.3, at.y), &placement);
+        Snap* met = GetAnimateAttach() == attach ? GetAnimateSnap() : nullptr;
+        EXPECT_EQ(met ? GetSnapName(met) : nullptr, c.joinsWith) << c.what;
+        EndAnyAnimation();
+    }
+}
+
+TEST_F(Tiskel, AloneASectionOffersItsSidesAndOwnsItsCorners)
+{
+    auto activate = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[135]);
+    Snapper* a = Standing(0);
+    activate(a);
+    EXPECT_EQ(FindSnap(a, &zn::top)->flags & kSnapShow, 0u);
+    for (EnumSym name : {&zn::top, &zn::left, &zn::left2, &zn::right, &zn::right2, &zn::downLeft,
+                         &zn::downRight, &DravikZname::WSupportLU, &DravikZname::TopRight})
+        EXPECT_NE(IsAttachActive(FindAttach(a, name)), 0) << FindEnumName(name);
+    // Joined, the later section of the same depth owns the shared gable: the earlier one's
+    // right corner attaches go, its left ones stay.
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    activate(a);
+    GableInfo l {}, r {};
+    DravikGetCommonGables(a, 0, &l, &r);
+    ASSERT_EQ(r.own, 0);
+    EXPECT_EQ(IsAttachActive(FindAttach(a, &DravikZname::WSupportRU)), 0);
+    EXPECT_EQ(IsAttachActive(FindAttach(a, &DravikZname::TopRight)), 0);
+    EXPECT_NE(IsAttachActive(FindAttach(a, &DravikZname::WSupportLU)), 0);
+}
+
+// A section stretched from 0.46 to 0.80: what stands on its elevation's right side moves by half
+// the change, once; the next move without a stretch moves nothing of it.
+TEST_F(Tiskel, StretchedWiderItsElevationsNeighbourMovesByHalfTheChange)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* a = Standing(0);
+    insertRef(a);
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    insertRef(b);
+    ASSERT_NE(RefOf(b), nullptr);
+    ASSERT_EQ(GetSnapNameConnect(RefOf(b), &zn::left), RefOf(a));
+    auto begin = reinterpret_cast<void (*)(Snapper*, Snap*)>(
+        ClassSlots(upright_)[kStdBeginStretchAnimation]);
+    auto moveNeighbors = reinterpret_cast<void (*)(Snapper*, PointValue, double, EnumSym)>(
+        ClassSlots(upright_)[kStdMoveNeighbors]);
+    const PointValue before = RefOf(b)->p;
+    begin(a, FindSnap(a, &zn::right));
+    PutRealProp(a, &zcs::width, 0.80);
+    moveNeighbors(a, MakePoint(0, 0), 0, nullptr);
+    EXPECT_NEAR(RefOf(b)->p.x - before.x, 0.17, 1e-9);
+    EXPECT_NEAR(RefOf(b)->p.y - before.y, 0, 1e-9);
+    moveNeighbors(a, MakePoint(0, 0), 0, nullptr);
+    EXPECT_NEAR(RefOf(b)->p.x - before.x, 0.17, 1e-9) << "the start width was kept";
+    EndAnyAnimation();
+}
+
 // The ladders of a 2.08 high section: 14 rungs up to 2.043 behind, 5 below 0.676 in front of a
 // deep one; a gable as high as a rung gets no rung at its top.
 TEST_F(Tiskel, ElevationLaddersCountTheirFaces)
@@ -472,7 +585,7 @@ TEST_F(Tiskel, LeaderLinesOnlyBeyondTheTextBand)
     }
 }
 
-TEST_F(Tiskel, AHeightNoValidHeightReachesIsRefusedAndTheRoundsEnd)
+TEST_F(Tiskel, TheStretchedHeightIsFittedToTheValidHeights)
 {
     Snapper* s = Standing(1);
     reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
