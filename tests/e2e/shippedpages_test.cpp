@@ -51,7 +51,8 @@ enum class Onto {
     kBayHalf,      // halfway up
     kBayHigh,      // three quarters up
     kDeskHigh,     // at a desk's height
-    kLast          // where the object before it went: a plate onto its shelf
+    kLast,         // where the object before it went: a plate onto its shelf
+    kBeside        // in the plan just right of the object before it, to join it
 };
 
 struct Drop {
@@ -61,6 +62,7 @@ struct Drop {
     const char* article = nullptr;  // the catalogue key it lists, when it has one
     int section = 0;                // the section it goes on: 1 the first, 2 the second
     const char* asks = nullptr;     // the title of the dialog its drop opens, when it opens one
+    int amount = 0;                 // how many of its article the plan lists, when checked
 };
 
 struct Page {
@@ -83,6 +85,7 @@ struct Plan {
 
 const char* const kSection = "A shelf section between two gables or on the wall rail";
 const char* const kKelmarTip = "Kelmar II stand, chrome, 68 cm: drop it in the plan";
+const char* const kTiskelTip = "Tiskel section between two ladder gables: drop it in the plan";
 
 const Plan kPlans[] = {
     {"standard",
@@ -181,9 +184,11 @@ const Plan kPlans[] = {
      {{"Product range",
        "Tiskel compact shelving",
        "tiskel",
-       {{"DravikTiskel:TiskelUpright",
-         "Tiskel section between two ladder gables: drop it in the plan", Onto::kPlan,
-         "Tiskel GableH208x19Chrome"}}}}},
+       {{"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kPlan, "Tiskel GableH208x19Chrome"},
+        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome"},
+        // Three in a row share two of their gables.
+        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome", 0,
+         nullptr, 4}}}}},
 };
 
 // ---- The pictures ----
@@ -540,6 +545,21 @@ protected:
         return true;
     }
 
+    // What changed in the plan where the object was let go (canvas picture), the largest part.
+    RECT PlanOfDrop(POINT at, const harness::Capture& before, const harness::Capture& after)
+    {
+        RECT canvas {};
+        GetWindowRect(run_.Canvas(), &canvas);
+        const POINT local {at.x - canvas.left, at.y - canvas.top};
+        RECT found {};
+        for (const RECT& r : Changed(before, after, PlanArea(), 12)) {
+            const bool here = local.x >= r.left - 40 && local.x <= r.right + 40 &&
+                              local.y >= r.top - 40 && local.y <= r.bottom + 40;
+            if (here && r.right - r.left > found.right - found.left) found = r;
+        }
+        return found;
+    }
+
     // A section's outline in the plan: the dark ends of a row near its bottom inside its box.
     static RECT OutlineOf(const harness::Capture& c, RECT box)
     {
@@ -585,6 +605,14 @@ protected:
                           canvas.top + plan.top + 40};
         }
         if (d.onto == Onto::kPlan) return NextSpot();
+        if (d.onto == Onto::kBeside) {
+            if (lastPlan_.right <= lastPlan_.left) return POINT {};
+            RECT canvas {};
+            GetWindowRect(run_.Canvas(), &canvas);
+            const LONG w = lastPlan_.right - lastPlan_.left;
+            return POINT {canvas.left + lastPlan_.right + w / 2 + 2,
+                          canvas.top + (lastPlan_.top + lastPlan_.bottom) / 2};
+        }
         if (d.section < 1 || size_t(d.section) > sections_.size()) return POINT {};
         RECT canvas {};
         GetWindowRect(run_.Canvas(), &canvas);
@@ -679,6 +707,7 @@ protected:
     HWND toolbox_ = nullptr;
     int spots_ = 0;
     std::vector<Section> sections_;
+    RECT lastPlan_ {};
 };
 
 TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
@@ -738,6 +767,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 if (std::string(d.className) == "DravikQ5:Q5Shelf") {
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
                 }
+                lastPlan_ = PlanOfDrop(at, before, after);
                 last = at;
                 dropped.push_back(&d);
             }
@@ -770,6 +800,9 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 << q5e2e::Listed(rows);
             EXPECT_GT(price->second, 0);
             EXPECT_NEAR(row->second.unit, price->second, 0.005) << article->second;
+            if (d->amount) {
+                EXPECT_EQ(row->second.amount, d->amount) << article->second;
+            }
         }
     }
 }

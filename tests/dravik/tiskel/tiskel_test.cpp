@@ -44,6 +44,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "kernel/t3d/export3d.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "kernel/tbwidget/hchoice.h"
@@ -52,6 +53,7 @@
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/product_classes.h"
 #include "tests/sysdep/draw/draw_fixture.h"
+#include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -649,6 +651,37 @@ TEST_F(Tiskel, TheBodyIsTheTwoLaddersOnTheirFeet)
         EXPECT_NEAR(lo[2], -2.08 - c.lift, 1e-5);
         pseq* children = GetPrimChildren3D(body);
         EXPECT_EQ(children ? CountSeq(children) : 0, c.parts) << c.depth << " " << c.wheel;
+    }
+    RemoveSceneKit();
+}
+
+// The bodies of a shallow and a deep section as the renderer's export walk writes them; assimp
+// reads them back (tiskel_bodies_assimp) and must find the section's plan and gable height.
+TEST_F(Tiskel, TheBodiesExportAsTheSectionsStand)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel" / "plan3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    for (const double depth : {0.187, 0.367}) {
+        Snapper* s = NewSection(depth);
+        SetObjPos(s, 2, 1);
+        auto get3D = reinterpret_cast<uint32_t (*)(Snapper*, int32_t)>(ClassSlots(upright_)[124]);
+        const Obj3D body = get3D(s, 0);
+        ASSERT_NE(body, Obj3D(0)) << depth;
+        pseq* list = NewPSeq(2);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, list);
+        DeleteSeq(list);
+        EXPECT_FALSE(w.faces.empty()) << depth;
+        const std::string name = depth < 0.3 ? "section19" : "section37";
+        std::ofstream(out / (name + ".obj")) << w.Text();
+        std::ofstream(out / (name + ".extent"))
+            << "exact 2 " << 1 - depth / 2 << " -2.08 " << 2 + 0.46 + 0.021 << " " << 1 + depth / 2
+            << " 0\n";
     }
     RemoveSceneKit();
 }
