@@ -518,6 +518,30 @@ TEST_F(Tiskel, StretchedWiderItsElevationsNeighbourMovesByHalfTheChange)
     EndAnyAnimation();
 }
 
+// A place on an elevation's line lies above a gable top when it is further up the line than a
+// gable is high; with no top decoration over the lower gable such a place is still accepted.
+TEST_F(Tiskel, PlacesAboveAGableTop)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* s = Standing(0);
+    PutRealProp(s, &DravikProp::LeftHeight, 1.148);
+    insertRef(s);
+    ASSERT_NE(RefOf(s), nullptr);
+    Attach* line = FindAttach(RefOf(s), &DravikZname::LeftVert);
+    ASSERT_NE(line, nullptr);
+    const double foot = GetAttachLineGlobal(line).p1.y;
+    const struct {
+        double up;
+        int32_t above;
+    } cases[] = {{1.0, 0}, {1.148, 0}, {1.3, 1}, {2.08, 1}, {2.2, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DravikTiskelIsAboveGableTop(line, 0, foot - c.up), c.above) << c.up;
+        EXPECT_EQ(DravikTiskelAcceptAccessoryPos(RefOf(s), line, 0, foot - c.up), 1) << c.up;
+    }
+    EXPECT_EQ(DravikTiskelFindTopdecoAt(s, 1), nullptr);
+    EXPECT_EQ(DravikTiskelHasTopdecoOverLowerGable(s), 0);
+}
+
 // The ladders of a 2.08 high section: 14 rungs up to 2.043 behind, 5 below 0.676 in front of a
 // deep one; a gable as high as a rung gets no rung at its top.
 TEST_F(Tiskel, ElevationLaddersCountTheirFaces)
