@@ -542,6 +542,49 @@ TEST_F(Tiskel, PlacesAboveAGableTop)
     EXPECT_EQ(DravikTiskelHasTopdecoOverLowerGable(s), 0);
 }
 
+// What hangs on the left gable's line raises a stretched height; a minimum above every valid
+// height is refused after a round that changes nothing, the height as it was.
+TEST_F(Tiskel, WhatHangsRaisesTheHeightAndAnUnreachableMinimumIsRefused)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    FreeToolboxChoices();
+    Choose("ShelfDepthChoice", "37");
+    Snapper* s = Standing(0, 0.367);
+    insertRef(s);
+    Snapper* e = RefOf(s);
+    ASSERT_NE(e, nullptr);
+    auto limit = ObjSlot<int32_t (*)(Snapper*, double*)>(e, kSlotLimitHeight);
+    ASSERT_NE(limit, nullptr);
+    SnapperClass* accClass = MakeClass(
+        "HungAcc", static_cast<SnapperClass*>(GetClass("DravikMain", "DravikVerticalAcc")));
+    PutClassSnaps(accClass,
+                  NewSnapXY(kSeries, GetSnapPattern(), nullptr, 0, 0, 0, &zt::any, &zn::left), 0.1,
+                  nullptr);
+    const PointValue base = TransformAttach(e, &zn::DrawLeft);
+    const struct {
+        double hung, asked, kept;
+        int32_t raised;
+        bool lowTable;  // valid heights that stop below what hangs
+    } cases[] = {       // Heights37: 0.838, 2.08 (twice).
+                 {0.5, 1.0, 2.08, 0, false},
+                 {1.5, 0.7, 2.08, 1, false},
+                 {2.0, 1.0, 1.0, 1, true}};
+    for (const auto& c : cases) {
+        if (c.lowTable) {
+            fseq* low = NewFSeq(2);
+            AppendFSeq(low, 0.838);
+            AppendFSeq(low, 1.148);
+            PutProp(s, &DravikProp::Heights, reinterpret_cast<intptr_t>(low));
+        }
+        Snapper* acc = Make(accClass, base.x, base.y - c.hung, 0, 4);
+        ConnectSnap(acc, e, FindSnap(acc, &zn::left), &DravikZgroup::vertical);
+        double h = c.asked;
+        EXPECT_EQ(limit(e, &h), c.raised) << c.hung;
+        EXPECT_NEAR(h, c.kept, 1e-9) << c.hung;
+        DisconnectPair(acc, e);
+    }
+}
+
 // The ladders of a 2.08 high section: 14 rungs up to 2.043 behind, 5 below 0.676 in front of a
 // deep one; a gable as high as a rung gets no rung at its top.
 TEST_F(Tiskel, ElevationLaddersCountTheirFaces)
