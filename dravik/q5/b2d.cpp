@@ -438,6 +438,21 @@ double Q5SindorWallMountingLimitWidth(double x)
     return x;
 }
 
+void DravikMoveRefToSnap(Snapper* ref, Snapper* other, PointValue target, const void* own,
+                         const void* theirs)
+{
+    Snap* mine = FindSnap(ref, own);
+    Snap* them = FindSnap(other, theirs);
+    if (!mine || !them) return;
+    RemoveEdges(ref);
+    double turn = other->rot - ref->rot + them->rot + kPi - mine->rot;
+    turn = std::fmod(turn + 8 * kPi, 2 * kPi);
+    const PointValue at = GetSnapGlobalPos(ref, own);
+    MoveConnected(ref, MakePoint(target.x - at.x, target.y - at.y), turn);
+    SnapStationary(ref);
+    InsertEdges(ref);
+}
+
 namespace {
 
 // ---- reshape ----
@@ -781,20 +796,6 @@ void Loaded(Snapper* obj)
 
 // ---- the reference ----
 
-void MoveRefToSnap(Snapper* ref, Snapper* other, PointValue target, EnumSym own, EnumSym theirs)
-{
-    Snap* mine = FindSnap(ref, own);
-    Snap* them = FindSnap(other, theirs);
-    if (!mine || !them) return;
-    RemoveEdges(ref);
-    double turn = other->rot - ref->rot + them->rot + kPi - mine->rot;
-    turn = std::fmod(turn + 8 * kPi, 2 * kPi);
-    const PointValue at = GetSnapGlobalPos(ref, own);
-    MoveConnected(ref, MakePoint(target.x - at.x, target.y - at.y), turn);
-    SnapStationary(ref);
-    InsertEdges(ref);
-}
-
 void AlignNeighbourRefs(Snapper* obj, const void*, int32_t (*filter)(const Snapper*))
 {
     for (Connect* c = GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c; c = c->next) {
@@ -817,7 +818,7 @@ void AlignNeighbourRefs(Snapper* obj, const void*, int32_t (*filter)(const Snapp
         if (GetSnapNameConnect(ref, own) == nref) continue;
         Snapper* main = DravikGetRef0(nref);
         if (DravikQ5IsCorner1(main) || DravikQ5IsCorner2(main)) continue;
-        MoveRefToSnap(ref, nref, GetSnapGlobalPos(nref, theirs), own, theirs);
+        DravikMoveRefToSnap(ref, nref, GetSnapGlobalPos(nref, theirs), own, theirs);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
 
 struct Attach;
 struct Graph;
@@ -49,6 +50,10 @@ const char* Q5ShelfRefClassName(Snapper* section);
 // reference table), reshaped with its neighbours' references, the object's label text set; extra
 // is the room a stack on the object needs above the reference row. Null when none is made.
 Snapper* Q5NewReference(Snapper* obj, SnapperClass* klass, double* extra);
+// Turns and moves the reference's group so that its snap own lies on the other's snap theirs at
+// the target, facing it, and snaps it where it stands; nothing when either snap is missing.
+void DravikMoveRefToSnap(Snapper* ref, Snapper* other, PointValue target, const void* own,
+                         const void* theirs);
 // A depth other than the four sizes becomes 0.383.
 double Q5ShelfNormalDepth(double depth);
 // The expanding shelf's and the wall mounting's width rules.

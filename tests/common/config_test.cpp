@@ -208,7 +208,7 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     // The packages that exist so far, all in the installation's group: the room tools (the
     // standard page and the walls' page), the 2D drawing tools, the precise drawing tools, the
     // kitchen, the lamps, then the product range's section with the product package and the
-    // free-standing series in it and the main series' section with its pages.
+    // free-standing and the compact series in it and the main series' section with its pages.
     EXPECT_EQ(Words("DravikMain"), (std::vector<std::string> {"pkg", "print"}));
     EXPECT_EQ(Words("StdCommonSuperDraw"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(Words("StdCommonKitchen"), (std::vector<std::string> {"pkg"}));
@@ -233,22 +233,27 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     EXPECT_STREQ(Entry("Dravik", 8)->name, "DravikPavonex");
     EXPECT_EQ(Entry("Dravik", 8)->kind, kConfigPackageEntry);
     EXPECT_EQ(Entry("Dravik", 8)->parent, Entry("Dravik", 6));
-    // The main series' section with one tool per toolbox page; its title is the series' text.
+    // The compact series' page beside it.
     ASSERT_NE(Entry("Dravik", 9), nullptr);
-    EXPECT_STREQ(Entry("Dravik", 9)->name, "DravikQ5Range");
-    EXPECT_STREQ(Entry("Dravik", 9)->resourcePkg, "DravikQ5");
-    EXPECT_EQ(Entry("Dravik", 9)->kind, kConfigSubmenuEntry);
+    EXPECT_STREQ(Entry("Dravik", 9)->name, "DravikTiskel");
+    EXPECT_EQ(Entry("Dravik", 9)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 9)->parent, Entry("Dravik", 6));
+    // The main series' section with one tool per toolbox page; its title is the series' text.
+    ASSERT_NE(Entry("Dravik", 10), nullptr);
+    EXPECT_STREQ(Entry("Dravik", 10)->name, "DravikQ5Range");
+    EXPECT_STREQ(Entry("Dravik", 10)->resourcePkg, "DravikQ5");
+    EXPECT_EQ(Entry("Dravik", 10)->kind, kConfigSubmenuEntry);
     const char* pages[] = {"DravikQ5Shelves",    "DravikQ5Sindor",     "DravikQ5GableAcc",
                            "DravikQ5ShelfAcc",   "DravikQ5Cabinets38", "DravikQ5Cabinets38II",
                            "DravikQ5Arrangement"};
     for (int i = 0; i < 7; i++) {
-        ASSERT_NE(Entry("Dravik", 10 + i), nullptr) << pages[i];
-        EXPECT_STREQ(Entry("Dravik", 10 + i)->name, pages[i]);
-        EXPECT_EQ(Entry("Dravik", 10 + i)->kind, kConfigPackageEntry);
-        EXPECT_EQ(Entry("Dravik", 10 + i)->parent, Entry("Dravik", 9));
+        ASSERT_NE(Entry("Dravik", 11 + i), nullptr) << pages[i];
+        EXPECT_STREQ(Entry("Dravik", 11 + i)->name, pages[i]);
+        EXPECT_EQ(Entry("Dravik", 11 + i)->kind, kConfigPackageEntry);
+        EXPECT_EQ(Entry("Dravik", 11 + i)->parent, Entry("Dravik", 10));
         EXPECT_EQ(Words(pages[i]), (std::vector<std::string> {"pkg"}));
     }
-    EXPECT_EQ(Entry("Dravik", 17), nullptr);
+    EXPECT_EQ(Entry("Dravik", 18), nullptr);
 }
 
 }  // namespace

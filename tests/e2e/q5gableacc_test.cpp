@@ -143,7 +143,7 @@ protected:
     }
 
     // System, Q5 shelving, the page of the entry's text; false when the menu has no such page.
-    static bool ShowPage(DesignRun& q, const std::string& page)
+    static bool ShowPage(DesignRun& q, const std::string& page, const char* subMenu = "Q5")
     {
         q.Focus();
         if (!q.OpenMenu('S')) return false;
@@ -153,7 +153,7 @@ protected:
             if (!harness::Spy(q.Window(), &shown)) return false;
             bool at = false;
             for (const auto& item : shown.popup)
-                if (item.highlighted && item.subMenu) at = item.text.rfind("Q5", 0) == 0;
+                if (item.highlighted && item.subMenu) at = item.text.rfind(subMenu, 0) == 0;
             if (at) break;
         }
         Press(VK_RIGHT);
@@ -1241,6 +1241,16 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         EXPECT_GT(prices.at(article), 0);
         EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article)) << copied;
     }
+    // The compact series' page in German: its title in the product range, the section's entry.
+    auto tiskel = Texts(fs::path(home) / "dravik" / "res" / "tiskel" / "zr.res");
+    const std::string range =
+        Texts(fs::path(home) / "res" / "draw" / "common.res")["DravikRange"]["german"];
+    ASSERT_FALSE(range.empty());
+    ASSERT_TRUE(ShowPage(q, tiskel["ToolboxTitle"]["german"], range.c_str()));
+    const std::string sectionTip = tiskel["TiskelUprightInfo"]["german"];
+    EXPECT_EQ(FindEntries(q, {sectionTip}).count(sectionTip), 1u)
+        << "no entry with tip " << sectionTip;
+    Shot(planner::Toolbox(q.Window()), "tiskel-page-german");
     // Closed as a German user closes it: without saving.
     PostMessageA(q.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(q.Process(), 10000);

@@ -52,7 +52,8 @@ enum class Onto {
     kBayHalf,      // halfway up
     kBayHigh,      // three quarters up
     kDeskHigh,     // at a desk's height
-    kLast          // where the object before it went: a plate onto its shelf
+    kLast,         // where the object before it went: a plate onto its shelf
+    kBeside        // in the plan just right of the object before it, to join it
 };
 
 struct Drop {
@@ -65,6 +66,7 @@ struct Drop {
     const char* elevation = nullptr;  // the elevation its label makes, when it labels itself
     int boards = 0;                   // the boards its elevation stands on its centre line
     double from = 0, to = 0;          // pulled out by its right handle from this width to that one
+    int amount = 0;                   // how many of its article the plan lists, when checked
 };
 
 struct Page {
@@ -87,6 +89,7 @@ struct Plan {
 
 const char* const kSection = "A shelf section between two gables or on the wall rail";
 const char* const kKelmarTip = "Kelmar II stand, chrome, 68 cm: drop it in the plan";
+const char* const kTiskelTip = "Tiskel section between two ladder gables: drop it in the plan";
 
 const Plan kPlans[] = {
     {"standard",
@@ -183,6 +186,17 @@ const Plan kPlans[] = {
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII"}}}}},
+    // The compact series from its own page: a section with its numbered elevation beside it,
+    // listing its two ladder gables.
+    {"tiskel",
+     {{"Product range",
+       "Tiskel compact shelving",
+       "tiskel",
+       {{"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kPlan, "Tiskel GableH208x19Chrome"},
+        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome"},
+        // Three in a row share two of their gables.
+        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome", 0,
+         nullptr, nullptr, 0, 0, 0, 4}}}}},
 };
 
 // ---- The pictures ----
@@ -569,6 +583,21 @@ protected:
         harness::SaveBmp(is, (kArtifacts / "pulled-out.bmp").string());
     }
 
+    // What changed in the plan where the object was let go (canvas picture), the largest part.
+    RECT PlanOfDrop(POINT at, const harness::Capture& before, const harness::Capture& after)
+    {
+        RECT canvas {};
+        GetWindowRect(run_.Canvas(), &canvas);
+        const POINT local {at.x - canvas.left, at.y - canvas.top};
+        RECT found {};
+        for (const RECT& r : Changed(before, after, PlanArea(), 12)) {
+            const bool here = local.x >= r.left - 40 && local.x <= r.right + 40 &&
+                              local.y >= r.top - 40 && local.y <= r.bottom + 40;
+            if (here && r.right - r.left > found.right - found.left) found = r;
+        }
+        return found;
+    }
+
     // A section's outline in the plan: the dark ends of a row near its bottom inside its box.
     static RECT OutlineOf(const harness::Capture& c, RECT box)
     {
@@ -614,6 +643,14 @@ protected:
                           canvas.top + plan.top + 40};
         }
         if (d.onto == Onto::kPlan) return NextSpot();
+        if (d.onto == Onto::kBeside) {
+            if (lastPlan_.right <= lastPlan_.left) return POINT {};
+            RECT canvas {};
+            GetWindowRect(run_.Canvas(), &canvas);
+            const LONG w = lastPlan_.right - lastPlan_.left;
+            return POINT {canvas.left + lastPlan_.right + w / 2 + 2,
+                          canvas.top + (lastPlan_.top + lastPlan_.bottom) / 2};
+        }
         if (d.section < 1 || size_t(d.section) > sections_.size()) return POINT {};
         RECT canvas {};
         GetWindowRect(run_.Canvas(), &canvas);
@@ -708,6 +745,7 @@ protected:
     HWND toolbox_ = nullptr;
     int spots_ = 0;
     std::vector<Section> sections_;
+    RECT lastPlan_ {};
 };
 
 TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
@@ -767,6 +805,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 if (std::string(d.className) == "DravikQ5:Q5Shelf") {
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
                 }
+                lastPlan_ = PlanOfDrop(at, before, after);
                 if (d.to > d.from) PullOut(at, before, after, d.from, d.to);
                 last = at;
                 dropped.push_back(&d);
@@ -804,6 +843,9 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 << q5e2e::Listed(rows);
             EXPECT_GT(price->second, 0);
             EXPECT_NEAR(row->second.unit, price->second, 0.005) << article->second;
+            if (d->amount) {
+                EXPECT_EQ(row->second.amount, d->amount) << article->second;
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/init.h"
 #include "dravik/q5/toolbox/toolbox.h"
+#include "dravik/tiskel/init.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
@@ -95,6 +96,8 @@ const PkgCreator kLinkedPkgs[] = {
     &InitDravikQ5ShelfAcc,
     &InitDravikQ5GableAcc,
     &InitDravikQ5Sindor,
+    // The compact series, a package of its own beside the main series.
+    &DravikInitTiskelPkg,
     &InitDravikQ5Arrangement,
     &InitStdCommon,
     &InitStdCommonDraw,

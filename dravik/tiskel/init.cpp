@@ -1,0 +1,184 @@
+// Creation of the compact series' package, its slots and its class registry.
+#include "dravik/tiskel/init.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "dravik/main/dravikmain.h"
+#include "dravik/tiskel/classes.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/tbpages.h"
+
+ZR_SOURCE_NAME("dravik/tiskel/init");
+
+namespace {
+
+constexpr const char kPkg[] = "DravikTiskel";
+
+bool gInitDone = false;
+bool gResourcesDone = false;
+bool gDbDone = false;
+
+// In registration order; the classes not built yet stay unknown to GetClass.
+const TiskelClassEntry kClasses[] = {
+    {"TiskelUpright", &InitTiskelUprightClass},
+    {"TiskelUpright_25D", &InitTiskelUpright25DClass},
+    {"TiskelUpright_25D_19", &InitTiskelUpright25D19Class},
+    {"GlassPlate", nullptr},
+    {"TiskelUpright_25D_37", &InitTiskelUpright25D37Class},
+    {"DravikTiskelUprightClass", &InitDravikTiskelUprightClass},
+    {"WireShelf", nullptr},
+    {"WireFrame", nullptr},
+    {"TiskelStraightShelfClass", nullptr},
+    {"VerticalAcc", nullptr},
+    {"MetalShelf", nullptr},
+    {"TiskelPlateClass", nullptr},
+    {"DravikTiskelShelf25DClass", &InitDravikTiskelShelf25DClass},
+    {"BathCabinetGlassDoor", nullptr},
+    {"BathCabinetGlassDDoor", nullptr},
+    {"BathWashCabinet", nullptr},
+    {"TiskelCabinetClass", nullptr},
+    {"CabShelf", nullptr},
+    {"Topdeco", nullptr},
+    {"Topdeco2", nullptr},
+    {"TopdecoLight", nullptr},
+    {"TiskelUprightCorner1", nullptr},
+    {"TiskelUprightCorner2", nullptr},
+    {"TiskelUprightCorner1_25D", nullptr},
+    {"TiskelUprightCorner2_25D", nullptr},
+    {"CornerWireShelf1", nullptr},
+    {"CornerWireShelf2", nullptr},
+    {"MetalChest", nullptr},
+    {"KosmeticShelf", nullptr},
+    {"CDShelf", nullptr},
+    {"TopdecoLight2", nullptr},
+    {"TiskelWheel", nullptr},
+    {"TiskelWheelA", nullptr},
+    {"TiskelWheelB", nullptr},
+    {"TiskelWheelC", nullptr},
+    {"TiskelWheelD", nullptr},
+};
+
+void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikTiskelDB"), "tiskel.db", 0); }
+
+PkgSlot MainSlot(int32_t slot)
+{
+    PkgClass* main = GetPkgClass("DravikMain");
+    return main ? PkgSlots(main)[slot] : nullptr;
+}
+
+intptr_t NothingOnNewDrawing(PkgObject*) { return 0; }
+
+}  // namespace
+
+const TiskelClassEntry* TiskelClassList(int32_t* count)
+{
+    if (count) *count = static_cast<int32_t>(std::size(kClasses));
+    return kClasses;
+}
+
+intptr_t TiskelEnsureLoaded(PkgObject*)
+{
+    // Nothing of the package is kept in a drawing: its choices start afresh.
+    LoadPkg(kPkg);
+    return 1;
+}
+
+char* TiskelResourceFolder(PkgObject*, char* buffer)
+{
+    // The callers' buffers hold a path of the system's length; a longer home is cut and told.
+    mSafeSPrintfN(buffer, 260, "%s/dravik/res/tiskel", GetHomeDir());
+    return buffer;
+}
+
+intptr_t TiskelReloadDbs(PkgObject*)
+{
+    LoadDb();
+    return 0;
+}
+
+intptr_t TiskelLoadDbsOnce(PkgObject*)
+{
+    if (gDbDone) return 0;
+    gDbDone = true;
+    LoadDb();
+    return 0;
+}
+
+intptr_t TiskelLoadResources(PkgObject* pkg)
+{
+    if (gResourcesDone) return 0;
+    gResourcesDone = true;
+    if (auto parent = reinterpret_cast<PkgHookFn>(MainSlot(kSlotPrepareRes))) parent(pkg);
+    PutRSPkg(kPkg, "DravikMain");
+    LoadPkgRes(kPkg, 0);
+    return 0;
+}
+
+intptr_t TiskelInitClasses(PkgObject* pkg)
+{
+    if (gInitDone) return 0;
+    gInitDone = true;
+    if (!GetPkgClass("DravikMain")) DravikInitMainPkg();
+    if (auto parent = reinterpret_cast<PkgHookFn>(MainSlot(kSlotInit))) parent(pkg);
+    PutLazyPkgParent(kPkg, "DravikMain");
+    TiskelLoadResources(pkg);
+    for (const TiskelClassEntry& c : kClasses)
+        if (c.init) PutLazyClassInit(kPkg, c.name, c.init);
+    NewToolbox(kPkg);
+    return 0;
+}
+
+void TiskelDefaultToolboxItem(PkgObject* pkg, void** graph, char* toolboxName, char* className,
+                              double* scale)
+{
+    auto* klass = pkg ? static_cast<PkgClass*>(pkg->klass) : nullptr;
+    if (!klass || !klass->name || std::strcmp(klass->name, kPkg) != 0) {
+        if (auto fn = reinterpret_cast<PkgToolboxItemFn>(MainSlot(kSlotDefaultToolboxItem)))
+            fn(pkg, graph, toolboxName, className, scale);
+        return;
+    }
+    void* icon = nullptr;
+    if (auto* shallow = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUpright_25D_19")))
+        if (Snapper* prototype = NewSnapper(shallow, 4)) {
+            if (auto shape = reinterpret_cast<Graph* (*)(Snapper*)>(
+                    ClassSlots(ObjClass(prototype))[kBasicToolboxShape]))
+                icon = shape(prototype);
+            DeleteSnapper(prototype);
+        }
+    if (graph) *graph = icon;
+    if (toolboxName) mSafeSPrintfN(toolboxName, 400, "%s", kPkg);
+    if (className) mSafeSPrintfN(className, 400, "%s", "TiskelUpright_25D_19");
+    if (scale) *scale = 1.0;
+}
+
+void DravikInitTiskelPkg()
+{
+    if (!HasPkg("DravikMain")) DravikInitMainPkg();
+    if (HasPkg(kPkg)) return;
+    PkgClass* record = NewPkgClass(kPkg, GetPkgClass("DravikMain"));
+    SetPkgSlot(record, kSlotReadSectionB, &TiskelEnsureLoaded);
+    SetPkgSlot(record, kSlotWriteSectionB, &TiskelEnsureLoaded);
+    SetPkgSlot(record, kSlotResDir, &TiskelResourceFolder);
+    SetPkgSlot(record, kSlotReloadDbs, &TiskelReloadDbs);
+    SetPkgSlot(record, kSlotInit, &TiskelInitClasses);
+    SetPkgSlot(record, kSlotPrepareRes, &TiskelLoadResources);
+    SetPkgSlot(record, kSlotLoadDbsOnce, &TiskelLoadDbsOnce);
+    SetPkgSlot(record, kSlotBuildToolbox, &TiskelBuildToolbox);
+    SetPkgSlot(record, kSlotNewDrawing, &NothingOnNewDrawing);
+    SetPkgSlot(record, kSlotDefaultToolboxItem, &TiskelDefaultToolboxItem);
+    PkgObject* pkg = NewPkg(record);
+    PutPkg(kPkg, pkg);
+    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
+    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
+    // A new run of the package (tests make it again) starts its once-flags afresh.
+    gInitDone = gResourcesDone = gDbDone = false;
+}

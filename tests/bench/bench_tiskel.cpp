@@ -1,0 +1,144 @@
+// The compact series' sections (a benchmark, not a test): runs of sections, each with its
+// elevation, joined end to end, the shipped catalogue open. Measured: pricing 1,000 sections,
+// rebuilding 1,000 elevations, the work a drop asks of a section at the end of a run of 200
+// (its state and elevation, then its neighbours'), and one step of a gable's height stretch in a
+// run of 50. Objects of the model only (no window: the page's build is not measured here).
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "dravik/main/colour.h"
+#include "dravik/main/reflayer.h"
+#include "dravik/main/symbols.h"
+#include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/tiskel/choices.h"
+#include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/init.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/classkit.h"
+#include "tests/bench/bench.h"
+#include "tests/bench/q5bench.h"
+
+namespace {
+
+constexpr const char kPkg[] = "DravikTiskel";
+SnapperClass* gUpright = nullptr;
+SnapperClass* gElev = nullptr;
+
+Snapper* Section(double x, double y)
+{
+    Snapper* plan = NewSnapper(gUpright, 2);
+    SetObjPos(plan, x, y);
+    PutRealProp(plan, &zcs::depth, 0.187);
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(plan, &DravikProp::FrameColor));
+    DravikTiskelBuildValidHeights(plan, colour, 0.187);
+    DravikTiskelBuildValidWidths(plan, colour, 0.187);
+    Snapper* elev = NewSnapper(gElev, 4);
+    SetObjPos(elev, x, y + 2.8);
+    PutObjProp(elev, &zp::ref0, plan);
+    NewRef(kPkg, "Shelves", plan, elev, 0x10);
+    return plan;
+}
+
+Snapper* RefOf(Snapper* s) { return reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)); }
+
+void Join(Snapper* a, Snapper* b)
+{
+    ConnectSnap(b, a, FindSnap(b, &zn::left), &DravikZgroup::LR2D);
+    FindSnap(a, &zn::right)->saveGroup = &DravikZgroup::LR2D;
+    ConnectSnap(a, b, FindSnap(a, &zn::right), &DravikZgroup::LR2D);
+    ConnectSnap(RefOf(a), RefOf(b), FindSnap(RefOf(a), &zn::right), &zg::dflt);
+    FindSnap(RefOf(b), &zn::left)->saveGroup = &zg::dflt;
+}
+
+std::vector<Snapper*> Run(int count, double y)
+{
+    std::vector<Snapper*> run;
+    for (int i = 0; i < count; ++i) {
+        run.push_back(Section(i * 0.481, y));
+        if (i > 0) Join(run[i - 1], run[i]);
+    }
+    for (Snapper* s : run) {
+        ReshapeObj(s);
+        ReshapeObj(RefOf(s));
+    }
+    return run;
+}
+
+void DropWork(Snapper* s)
+{
+    reinterpret_cast<intptr_t (*)(Snapper*)>(ClassSlots(ObjClass(s))[kStdUpdateStateChange])(s);
+    DravikReshapeNeighborsRef(s);
+    DravikUpdateNeighborsActivation(s);
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path temp = bench::SetUpSeriesProgram(true);
+    // The series' package without its slots: its tables come from the bench's copies.
+    PutPkg(kPkg, NewPkg(NewPkgClass(kPkg, GetPkgClass("DravikMain"))));
+    PutLazyPkgParent(kPkg, "DravikMain");
+    int32_t n = 0;
+    const TiskelClassEntry* list = TiskelClassList(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].init) PutLazyClassInit(kPkg, list[i].name, list[i].init);
+    bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_tiskel",
+                             {"dravik/res/main/article.db", "dravik/res/tiskel/tiskel.db"});
+    gUpright = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUpright"));
+    gElev = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUpright_25D_19"));
+    if (!gUpright || !gElev) {
+        std::printf("bench: no section class\n");
+        return 1;
+    }
+    DravikInitRefLayer2Queue();
+    std::vector<std::vector<Snapper*>> runs;
+    for (int r = 0; r < 50; ++r) runs.push_back(Run(20, r * 6.0));
+    std::vector<Snapper*> longRun = Run(200, -20.0);
+    std::vector<Snapper*> row50 = Run(50, -40.0);
+    DravikFlushRefLayer2Queue();
+
+    int lines = 0;
+    const double price = bench::Median(5, [&](int) {
+        ItemList* items = NewItemList(64);
+        for (const auto& run : runs)
+            for (Snapper* s : run) DravikTiskelUprightGetParts(s, items);
+        lines = items->items ? items->items->count : 0;
+        DeleteItemList(items);
+    });
+    const double rebuild = bench::Median(5, [&](int) {
+        for (const auto& run : runs)
+            for (Snapper* s : run) ReshapeObj(RefOf(s));
+    });
+    const double drop = bench::Median(9, [&](int) { DropWork(longRun.back()); });
+    Snapper* stretched = RefOf(row50[25]);
+    auto limit = reinterpret_cast<int32_t (*)(Snapper*, double*)>(
+        ClassSlots(ObjClass(stretched))[kSlotLimitHeight]);
+    const double step = bench::Median(9, [&](int i) {
+        double h = 1.0 + 0.05 * i;
+        limit(stretched, &h);
+        PutRealProp(row50[25], &DravikProp::RightHeight, h);
+        ReshapeObj(stretched);
+    });
+    DravikFlushRefLayer2Queue();
+    std::printf("(%d distinct article lines)\n", lines);
+    bench::Report("pricing 1,000 compact sections (50 runs of 20)", price, 50, 66);
+    bench::Report("rebuilding their 1,000 elevations", rebuild, 150, 66);
+    bench::Report("a drop's work at the end of a run of 200", drop, 20, 66);
+    bench::Report("a gable height stretch step in a run of 50", step, 5, 66);
+    return 0;
+}

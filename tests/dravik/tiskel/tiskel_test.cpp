@@ -1,0 +1,797 @@
+// The compact series on hidden windows: its package, the size lists and height codes of its
+// catalogue tables, the plan section's snaps and article lines, its elevation made, numbered and
+// placed beside its group or its neighbour's, the elevation's ladders, lines and leader lines,
+// the gable height limit and the section's 3D body.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/colour.h"
+#include "dravik/main/geometry/face.h"
+#include "dravik/main/symbols.h"
+#include "dravik/q5/choices.h"
+#include "dravik/tiskel/choices.h"
+#include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/init.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/class/window/drawing.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/toolbox.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/tbwidget.h"
+#include "tests/harness/harness.h"
+#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/product_classes.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+#include "tests/t3d/objwriter.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+constexpr const char kSeries[] = "DravikTiskel";
+
+// The tables as the series ships them in shape, with keys whose byte order is not the order of
+// their numbers, and article rows of the test's own.
+constexpr const char* kCatalogue =
+    "/DravikMain\n\n"
+    "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 4)\n (TUPLES\n"
+    "  (\"Tiskel GableH208x19Chrome\" \"430.208.19\" \"Gable 19x208\" \"2105\" 1 \"\" \"Tiskel\")\n"
+    "  (\"Tiskel GableH208x37Chrome\" \"430.208.37\" \"Gable 37x208\" \"2110\" 1 \"\" \"Tiskel\")\n"
+    "  (\"Tiskel GableH84x19Chrome\" \"430.084.19\" \"Gable 19x84\" \"2101\" 1 \"\" \"Tiskel\")\n"
+    "  (\"WheelB\" \"410.000.02\" \"Castor B\" \"0952\" 4 \"\" \"Q5\")))\n\n"
+    "/DravikTiskel\n\n"
+    "((TABLE UprightLookupTable)\n (SCHEMA ((STR key)\n (STR heightTable)\n (STR widthTable)))\n"
+    " (SIZE 3)\n (TUPLES\n"
+    "  (\"Chrome19\" \"Heights19\" \"Widths\")\n"
+    "  (\"Chrome37\" \"Heights37\" \"Widths\")\n"
+    "  (\"Black19\" \"NoSuchTable\" \"Widths\")))\n\n"
+    "((TABLE Heights19)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
+    " (TUPLES\n  (\"H10\" \"H208\" 2080)\n  (\"H2\" \"H84\" 838)\n  (\"H9\" \"H115\" 1148)))\n\n"
+    "((TABLE Heights37)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
+    " (TUPLES\n  (\"01\" \"H84\" 838)\n  (\"02\" \"H208\" 2080)\n  (\"03\" \"H208B\" 2080)))\n\n"
+    "((TABLE Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 3)\n"
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 63)\n  (\"03\" 80)))\n";
+
+std::vector<double> Values(const Snapper* obj, EnumSym symbol)
+{
+    std::vector<double> out;
+    const auto* s = reinterpret_cast<const fseq*>(GetPropOrNil(obj, symbol));
+    for (int i = s ? s->first : 0; s && i <= s->last; ++i) out.push_back(s->cells[i]);
+    return out;
+}
+
+// The filled faces of a graph and its sub-graphs.
+int CountFaces(const Graph* g)
+{
+    if (!g) return 0;
+    if (g->kind == kGPath) return 1;
+    int n = 0;
+    if (g->kind == kGCollection)
+        for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+            n += CountFaces(c);
+    return n;
+}
+
+int CountVectors(const Graph* g)
+{
+    if (!g) return 0;
+    if (g->kind == kGVector) return 1;
+    int n = 0;
+    if (g->kind == kGCollection)
+        for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+            n += CountVectors(c);
+    return n;
+}
+
+class Tiskel : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        SetUpProductClasses("DravikTestSeries");
+        DravikInitTiskelPkg();
+        PutLazyPkgParent(kSeries, "DravikMain");
+        int32_t n = 0;
+        const TiskelClassEntry* list = TiskelClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit(kSeries, list[i].name, list[i].init);
+        const std::string db = (dir() / "catalogue.db").string();
+        std::ofstream(db, std::ios::binary) << kCatalogue;
+        OpenDataBase(db.c_str());
+        upright_ = static_cast<SnapperClass*>(GetClass(kSeries, "TiskelUpright"));
+        Reports().clear();
+    }
+    void TearDown() override
+    {
+        EndAnyAnimation();
+        FreeToolboxChoices();
+        DeleteAllTbWidgets();
+        ResetDrawingWindowState();
+        ResetSelectState();
+        FreeSnapperHooks();
+        FreeRefTabs();
+        FreeAllDbs();
+        FreeDbBinding();
+        CurDrawingTest::TearDown();
+        FreeRsTables();
+        DeleteItemClasses();
+        FreePrefs();
+    }
+
+    // A choice of the series' page with the one item, selected.
+    void Choose(const char* name, const char* selected)
+    {
+        NewToolbox(kSeries);
+        HChoice* c = CreateHChoice(GetCurToolboxWindow()->pixWin, name, ToolboxFont(0, 0), 11, 2, 2,
+                                   nullptr, nullptr);
+        AppendHChoice(c, selected, selected);
+        SelectHChoiceNameNoRedraw(c, selected);
+        PutToolboxChoice(kSeries, name, c);
+    }
+    // A section of the catalogue's sizes, not in the drawing yet.
+    Snapper* NewSection(double depth = 0.187, double width = 0.46)
+    {
+        Snapper* s = Make(upright_, 0, 0, 0, 4);
+        PutRealProp(s, &zcs::depth, depth);
+        PutRealProp(s, &zcs::width, width);
+        const auto* colour =
+            reinterpret_cast<const DravikColor*>(GetPropOrNil(s, &DravikProp::FrameColor));
+        DravikTiskelBuildValidHeights(s, colour, depth);
+        DravikTiskelBuildValidWidths(s, colour, depth);
+        PutRealProp(s, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(s, &DravikProp::RightHeight, 2.08);
+        ReshapeObj(s);
+        return s;
+    }
+    Snapper* Standing(double x, double depth = 0.187)
+    {
+        Snapper* s = NewSection(depth);
+        InsertAndShow(GetCurView(), s, MakePoint(x, 0), 0);
+        PutProp(s, &zcp::dropped, 1);
+        PutInGrid(s);
+        return s;
+    }
+    static void JoinRight(Snapper* a, Snapper* b)
+    {
+        ConnectSnap(b, a, FindSnap(b, &zn::left), &DravikZgroup::LR2D);
+        FindSnap(a, &zn::right)->saveGroup = &DravikZgroup::LR2D;
+        ConnectSnap(a, b, FindSnap(a, &zn::right), &DravikZgroup::LR2D);
+        ReshapeObj(a);
+        ReshapeObj(b);
+    }
+    static std::map<std::string, double> Parts(Snapper* s)
+    {
+        ItemList* list = NewItemList(8);
+        DravikTiskelUprightGetParts(s, list);
+        std::map<std::string, double> out;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
+                auto* item = reinterpret_cast<Item*>(e->value);
+                const auto* number = reinterpret_cast<const char*>(
+                    GetPropOrNil(item, &DravikProp::itemArticleNumber));
+                out[number ? number : "?"] += GetItemQuantity(item);
+            }
+        DeleteItemList(list);
+        return out;
+    }
+    static Snapper* RefOf(Snapper* s)
+    {
+        return reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref));
+    }
+
+    SnapperClass* upright_ = nullptr;
+};
+
+TEST_F(Tiskel, PackageIsMadeOnceWithItsSlots)
+{
+    PkgClass* first = GetPkgClass(kSeries);
+    DravikInitTiskelPkg();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetPkgClass(kSeries), first);
+    EXPECT_EQ(first->parent, GetPkgClass("DravikMain"));
+    EXPECT_EQ(PkgSlots(first)[kSlotResDir], reinterpret_cast<PkgSlot>(&TiskelResourceFolder));
+    EXPECT_EQ(PkgSlots(first)[kSlotBuildToolbox], reinterpret_cast<PkgSlot>(&TiskelBuildToolbox));
+    EXPECT_EQ(GetPropOrNil(GetPkg(kSeries), &cCurPkgSym::hasToolBox), 1);
+    EXPECT_EQ(GetPropOrNil(GetPkg(kSeries), &cCurPkgSym::hasPrint), 0);
+    char folder[260];
+    TiskelResourceFolder(GetPkg(kSeries), folder);
+    const std::string text = folder;
+    EXPECT_EQ(text.substr(text.size() - std::strlen("/dravik/res/tiskel")), "/dravik/res/tiskel");
+    int32_t n = 0;
+    TiskelClassList(&n);
+    EXPECT_EQ(n, 36);
+    // Drawing files keep nothing of the package: both section slots only load it.
+    EXPECT_EQ(TiskelEnsureLoaded(GetPkg(kSeries)), 1);
+}
+
+TEST_F(Tiskel, ChoicesIntoProperties)
+{
+    Snapper* s = Make(upright_, 0, 0, 0, 4);
+    const struct {
+        const char *depth, *align;
+        double depthM;
+        int32_t back;
+    } cases[] = {{"19", "Back", 0.187, 1},
+                 {"37", "Front", 0.367, 0},
+                 {"45", nullptr, 0.367, 0},
+                 {nullptr, nullptr, 0.367, 0}};
+    for (const auto& c : cases) {
+        FreeToolboxChoices();
+        if (c.depth) Choose("ShelfDepthChoice", c.depth);
+        if (c.align) Choose("AlignShelfChoice", c.align);
+        DravikTiskelPutShelfDepth(s);
+        EXPECT_DOUBLE_EQ(GetRealProp(s, &zcs::depth), c.depthM) << (c.depth ? c.depth : "-");
+        EXPECT_EQ(DravikTiskelIsAlignBack(), c.back) << (c.align ? c.align : "-");
+    }
+    // Without the page's colour choices each colour takes its default.
+    FreeToolboxChoices();
+    const struct {
+        void (*put)(Snapper*);
+        EnumSym symbol;
+        const char* colour;
+    } colours[] = {{&DravikTiskelPutPlateColor, &DravikProp::ShelfColor, "ClearGlass"},
+                   {&DravikTiskelPutMetalShelfColor, &DravikProp::FrameColor, "Chrome"},
+                   {&DravikTiskelPutChromeFrame, &DravikProp::FrameColor, "Chrome"},
+                   {&DravikTiskelPutGlassDoorColor, &DravikProp::DravikColor, "FiguredGlass"}};
+    for (const auto& c : colours) {
+        c.put(s);
+        const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(s, c.symbol));
+        ASSERT_NE(colour, nullptr) << c.colour;
+        EXPECT_STREQ(DravikGetColorName(colour), c.colour);
+    }
+}
+
+TEST_F(Tiskel, SizeListsFollowTheByteOrderOfTheTableKeys)
+{
+    const struct {
+        const char* colour;
+        double depth;
+        std::vector<double> heights, widths;
+    } cases[] = {
+        // H10 sorts before H2 and H9.
+        {"Chrome", 0.187, {2.08, 0.838, 1.148}, {0.46, 0.63, 0.8}},
+        {"Chrome", 0.367, {0.838, 2.08, 2.08}, {0.46, 0.63, 0.8}},
+        // A row naming a table the base lacks, and no row at all: the lists stay as they were.
+        {"Black", 0.187, {9}, {0.46, 0.63, 0.8}},
+        {"White", 0.187, {9}, {9}},
+    };
+    for (const auto& c : cases) {
+        Snapper* s = Make(upright_, 0, 0, 0, 4);
+        fseq* nine = NewFSeq(2);
+        AppendFSeq(nine, 9);
+        PutProp(s, &DravikProp::Heights, reinterpret_cast<intptr_t>(nine));
+        fseq* nineW = NewFSeq(2);
+        AppendFSeq(nineW, 9);
+        PutProp(s, &DravikProp::Widths, reinterpret_cast<intptr_t>(nineW));
+        DravikColor* colour = DravikNewStdColor(c.colour);
+        DravikTiskelBuildValidHeights(s, colour, c.depth);
+        DravikTiskelBuildValidWidths(s, colour, c.depth);
+        DravikDeleteColor(&colour);
+        EXPECT_EQ(Values(s, &DravikProp::Heights), c.heights) << c.colour << c.depth;
+        EXPECT_EQ(Values(s, &DravikProp::Widths), c.widths) << c.colour << c.depth;
+    }
+}
+
+TEST_F(Tiskel, HeightCodesTakeTheLastMatchingRow)
+{
+    const struct {
+        double depth, height;
+        const char* code;
+    } cases[] = {{0.187, 2.08, "H208"},  {0.187, 0.838, "H84"},  {0.187, 1.0, ""},
+                 {0.367, 2.08, "H208B"}, {0.367, 0.8384, "H84"}, {0.25, 2.08, ""}};
+    for (const auto& c : cases) {
+        Snapper* s = Make(upright_, 0, 0, 0, 4);
+        PutRealProp(s, &zcs::depth, c.depth);
+        EXPECT_STREQ(DravikTiskelGetHeightCode(s, c.height), c.code) << c.depth << " " << c.height;
+    }
+}
+
+TEST_F(Tiskel, SideSnapsSitOnTheGablesAndTheZones)
+{
+    const struct {
+        int32_t common;
+        double depth, leftX, leftY, left2Y;
+    } cases[] = {{1, 0.187, 0.0105, 0.0965, -0.0965},
+                 {0, 0.187, -0.0105, 0.0965, -0.0965},
+                 {1, 0.367, 0.0105, -0.1835 + 0.19, 0.1835 - 0.19}};
+    for (const auto& c : cases) {
+        Snapper* s = NewSection(c.depth);
+        PutProp(s, &DravikProp::CommonGableL, c.common);
+        ReshapeObj(s);
+        const PointValue left = GetSnapPos(s, &zn::left), left2 = GetSnapPos(s, &zn::left2);
+        const PointValue right = GetSnapPos(s, &zn::right);
+        EXPECT_NEAR(left.x, c.leftX, 1e-12) << c.common;
+        EXPECT_NEAR(left.y, c.leftY, 1e-12);
+        EXPECT_NEAR(left2.y, c.left2Y, 1e-12);
+        EXPECT_NEAR(right.x, 0.46 + 0.0105, 1e-12);
+        Attach* a = FindAttach(s, &zn::left);
+        ASSERT_NE(a, nullptr);
+        EXPECT_NEAR(GetAttachPointPos(a).x, c.leftX, 1e-12);
+    }
+}
+
+TEST_F(Tiskel, RowsListOneGableMoreThanSections)
+{
+    const struct {
+        int n;
+        int32_t wheel;
+        std::map<std::string, double> lines;
+    } cases[] = {{1, 1, {{"430.208.19", 2}}},
+                 {2, 1, {{"430.208.19", 3}}},
+                 {3, 3, {{"430.208.19", 4}, {"410.000.02", 8}}}};
+    double x = 0;
+    for (const auto& c : cases) {
+        std::vector<Snapper*> run;
+        x += 10;
+        for (int i = 0; i < c.n; ++i) {
+            run.push_back(Standing(x + 0.481 * i));
+            PutProp(run.back(), &DravikProp::WheelType, c.wheel);
+        }
+        for (int i = 0; i + 1 < c.n; ++i) JoinRight(run[i], run[i + 1]);
+        std::map<std::string, double> all;
+        for (Snapper* s : run)
+            for (const auto& [number, quantity] : Parts(s)) all[number] += quantity;
+        EXPECT_EQ(all, c.lines) << c.n << " sections";
+    }
+}
+
+TEST_F(Tiskel, APlacedSectionGetsItsNumberedElevationBesideItsGroup)
+{
+    const struct {
+        double depth;
+        const char* elevation;
+    } cases[] = {{0.187, "TiskelUpright_25D_19"}, {0.367, "TiskelUpright_25D_37"}};
+    int32_t number = 0;
+    double x = 0;
+    for (const auto& c : cases) {
+        FreeToolboxChoices();
+        Choose("ShelfDepthChoice", c.depth < 0.3 ? "19" : "37");
+        Snapper* s = NewSection(c.depth);
+        AutoInsertObj(s, MakePoint(x += 5, 1));
+        ASSERT_TRUE(IsFullyAlive(s));
+        Snapper* ref = RefOf(s);
+        ASSERT_NE(ref, nullptr) << c.depth;
+        EXPECT_EQ(ObjClass(ref), GetClass(kSeries, c.elevation));
+        EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(ref, &zp::ref0)), s);
+        EXPECT_EQ(DravikTiskelIsUpright25D(ref), 1);
+        EXPECT_EQ(DravikTiskelIsUpright25D(s), 0);
+        EXPECT_EQ(GetRefId(s), ++number);
+        EXPECT_EQ(GetRefObj(kSeries, "Shelves", number), ref);
+        const double tolerance = ScreenToModelDist(GetCurView(), 1);
+        const RectValue box = GetObjBoundBox(s);
+        EXPECT_NEAR(ref->p.x, s->p.x, tolerance);
+        EXPECT_NEAR(ref->p.y, box.y + box.height + 2.8, tolerance);
+    }
+}
+
+TEST_F(Tiskel, AnElevationOfAnotherDepthIsMadeAfterTheDepthIsMended)
+{
+    Snapper* s = Standing(2);
+    PutRealProp(s, &zcs::depth, 0.25);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    EXPECT_DOUBLE_EQ(GetRealProp(s, &zcs::depth), 0.187);
+    ASSERT_NE(RefOf(s), nullptr);
+    EXPECT_EQ(ObjClass(RefOf(s)), GetClass(kSeries, "TiskelUpright_25D_19"));
+}
+
+TEST_F(Tiskel, AnElevationJoinsTheNeighboursElevation)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* a = Standing(0);
+    insertRef(a);
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    insertRef(b);
+    ASSERT_NE(RefOf(a), nullptr);
+    ASSERT_NE(RefOf(b), nullptr);
+    const double tolerance = ScreenToModelDist(GetCurView(), 1);
+    const PointValue right = GetSnapGlobalPos(RefOf(a), &zn::right);
+    const PointValue left = GetSnapGlobalPos(RefOf(b), &zn::left);
+    EXPECT_NEAR(left.x, right.x, tolerance);
+    EXPECT_NEAR(left.y, right.y, tolerance);
+    EXPECT_EQ(GetRefId(b), GetRefId(a) + 1);
+    // The gable between them belongs to one of the two.
+    GableInfo al {}, ar {}, bl {}, br {};
+    DravikGetCommonGables(a, 0, &al, &ar);
+    DravikGetCommonGables(b, 0, &bl, &br);
+    EXPECT_EQ(ar.own + bl.own, 1);
+}
+
+TEST_F(Tiskel, JoinsTheSectionsRefuse)
+{
+    Snapper* a = Standing(0);
+    auto doSnap = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        ClassSlots(upright_)[kStdDoSnap]);
+    struct Case {
+        const char* what;
+        const char* colour;
+        int32_t wheel;
+        const char* align;
+        EnumSym snap, attach;
+        EnumSym joinsWith;  // the snap that meets the attach; null when refused
+    };
+    const Case cases[] = {
+        {"front snaps", "Chrome", 1, nullptr, &zn::left2, &zn::right2, &zn::left2},
+        {"another colour", "Black", 1, nullptr, &zn::left2, &zn::right2, nullptr},
+        {"another wheel kind", "Chrome", 3, nullptr, &zn::left2, &zn::right2, nullptr},
+        {"front snaps aligned at the back", "Chrome", 1, "Back", &zn::left2, &zn::right2, nullptr},
+        {"back snaps aligned at the back", "Chrome", 1, "Back", &zn::left, &zn::right, &zn::left},
+    };
+    for (const Case& c : cases) {
+        FreeToolboxChoices();
+        if (c.align) Choose("AlignShelfChoice", c.align);
+        Snapper* b = NewSection();
+        DravikQ5PutStdColor(b, &DravikProp::FrameColor, c.colour);
+        PutProp(b, &DravikProp::WheelType, c.wheel);
+        ReshapeObj(b);
+        Attach* attach = FindAttach(a, c.attach);
+        ASSERT_NE(attach, nullptr) << c.what;
+        const PointValue at = TransformObjPos(a, GetAttachPointPos(attach));
+        BeginInsertAnimation(b, MakePoint(at.x + 0.3, at.y), 0, MakePoint(0, 0), 0);
+        PutAnimateSnapAttach(nullptr, nullptr);
+        SnapAngle placement {FindSnap(b, c.snap), 0, attach, at};
+        doSnap(b, MakePoint(at.x + 0.3, at.y), &placement);
+        Snap* met = GetAnimateAttach() == attach ? GetAnimateSnap() : nullptr;
+        EXPECT_EQ(met ? GetSnapName(met) : nullptr, c.joinsWith) << c.what;
+        EndAnyAnimation();
+    }
+}
+
+TEST_F(Tiskel, AloneASectionOffersItsSidesAndOwnsItsCorners)
+{
+    auto activate = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[135]);
+    Snapper* a = Standing(0);
+    activate(a);
+    EXPECT_EQ(FindSnap(a, &zn::top)->flags & kSnapShow, 0u);
+    for (EnumSym name : {&zn::top, &zn::left, &zn::left2, &zn::right, &zn::right2, &zn::downLeft,
+                         &zn::downRight, &DravikZname::WSupportLU, &DravikZname::TopRight})
+        EXPECT_NE(IsAttachActive(FindAttach(a, name)), 0) << FindEnumName(name);
+    // Joined, the later section of the same depth owns the shared gable: the earlier one's
+    // right corner attaches go, its left ones stay.
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    activate(a);
+    GableInfo l {}, r {};
+    DravikGetCommonGables(a, 0, &l, &r);
+    ASSERT_EQ(r.own, 0);
+    EXPECT_EQ(IsAttachActive(FindAttach(a, &DravikZname::WSupportRU)), 0);
+    EXPECT_EQ(IsAttachActive(FindAttach(a, &DravikZname::TopRight)), 0);
+    EXPECT_NE(IsAttachActive(FindAttach(a, &DravikZname::WSupportLU)), 0);
+}
+
+// A section stretched from 0.46 to 0.80: what stands on its elevation's right side moves by half
+// the change, once; the next move without a stretch moves nothing of it.
+TEST_F(Tiskel, StretchedWiderItsElevationsNeighbourMovesByHalfTheChange)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* a = Standing(0);
+    insertRef(a);
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    insertRef(b);
+    ASSERT_NE(RefOf(b), nullptr);
+    ASSERT_EQ(GetSnapNameConnect(RefOf(b), &zn::left), RefOf(a));
+    auto begin = reinterpret_cast<void (*)(Snapper*, Snap*)>(
+        ClassSlots(upright_)[kStdBeginStretchAnimation]);
+    auto moveNeighbors = reinterpret_cast<void (*)(Snapper*, PointValue, double, EnumSym)>(
+        ClassSlots(upright_)[kStdMoveNeighbors]);
+    const PointValue before = RefOf(b)->p;
+    begin(a, FindSnap(a, &zn::right));
+    PutRealProp(a, &zcs::width, 0.80);
+    moveNeighbors(a, MakePoint(0, 0), 0, nullptr);
+    EXPECT_NEAR(RefOf(b)->p.x - before.x, 0.17, 1e-9);
+    EXPECT_NEAR(RefOf(b)->p.y - before.y, 0, 1e-9);
+    moveNeighbors(a, MakePoint(0, 0), 0, nullptr);
+    EXPECT_NEAR(RefOf(b)->p.x - before.x, 0.17, 1e-9) << "the start width was kept";
+    EndAnyAnimation();
+}
+
+// A place on an elevation's line lies above a gable top when it is further up the line than a
+// gable is high; with no top decoration over the lower gable such a place is still accepted.
+TEST_F(Tiskel, PlacesAboveAGableTop)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* s = Standing(0);
+    PutRealProp(s, &DravikProp::LeftHeight, 1.148);
+    insertRef(s);
+    ASSERT_NE(RefOf(s), nullptr);
+    Attach* line = FindAttach(RefOf(s), &DravikZname::LeftVert);
+    ASSERT_NE(line, nullptr);
+    const double foot = GetAttachLineGlobal(line).p1.y;
+    const struct {
+        double up;
+        int32_t above;
+    } cases[] = {{1.0, 0}, {1.148, 0}, {1.3, 1}, {2.08, 1}, {2.2, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DravikTiskelIsAboveGableTop(line, 0, foot - c.up), c.above) << c.up;
+        EXPECT_EQ(DravikTiskelAcceptAccessoryPos(RefOf(s), line, 0, foot - c.up), 1) << c.up;
+    }
+    EXPECT_EQ(DravikTiskelFindTopdecoAt(s, 1), nullptr);
+    EXPECT_EQ(DravikTiskelHasTopdecoOverLowerGable(s), 0);
+}
+
+// What hangs on the left gable's line raises a stretched height; a minimum above every valid
+// height is refused after a round that changes nothing, the height as it was.
+TEST_F(Tiskel, WhatHangsRaisesTheHeightAndAnUnreachableMinimumIsRefused)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    FreeToolboxChoices();
+    Choose("ShelfDepthChoice", "37");
+    Snapper* s = Standing(0, 0.367);
+    insertRef(s);
+    Snapper* e = RefOf(s);
+    ASSERT_NE(e, nullptr);
+    auto limit = ObjSlot<int32_t (*)(Snapper*, double*)>(e, kSlotLimitHeight);
+    ASSERT_NE(limit, nullptr);
+    SnapperClass* accClass = MakeClass(
+        "HungAcc", static_cast<SnapperClass*>(GetClass("DravikMain", "DravikVerticalAcc")));
+    PutClassSnaps(accClass,
+                  NewSnapXY(kSeries, GetSnapPattern(), nullptr, 0, 0, 0, &zt::any, &zn::left), 0.1,
+                  nullptr);
+    const PointValue base = TransformAttach(e, &zn::DrawLeft);
+    const struct {
+        double hung, asked, kept;
+        int32_t raised;
+        bool lowTable;  // valid heights that stop below what hangs
+    } cases[] = {       // Heights37: 0.838, 2.08 (twice).
+                 {0.5, 1.0, 2.08, 0, false},
+                 {1.5, 0.7, 2.08, 1, false},
+                 {2.0, 1.0, 1.0, 1, true}};
+    for (const auto& c : cases) {
+        if (c.lowTable) {
+            fseq* low = NewFSeq(2);
+            AppendFSeq(low, 0.838);
+            AppendFSeq(low, 1.148);
+            PutProp(s, &DravikProp::Heights, reinterpret_cast<intptr_t>(low));
+        }
+        Snapper* acc = Make(accClass, base.x, base.y - c.hung, 0, 4);
+        ConnectSnap(acc, e, FindSnap(acc, &zn::left), &DravikZgroup::vertical);
+        double h = c.asked;
+        EXPECT_EQ(limit(e, &h), c.raised) << c.hung;
+        EXPECT_NEAR(h, c.kept, 1e-9) << c.hung;
+        DisconnectPair(acc, e);
+    }
+}
+
+// The ladders of a 2.08 high section: 14 rungs up to 2.043 behind, 5 below 0.676 in front of a
+// deep one; a gable as high as a rung gets no rung at its top.
+TEST_F(Tiskel, ElevationLaddersCountTheirFaces)
+{
+    const struct {
+        double depth, height;
+        int32_t drawL, drawR;
+        int faces;
+    } cases[] = {{0.367, 2.08, 1, 1, 132},
+                 {0.187, 2.08, 1, 1, 2 * 3 * 16},
+                 {0.187, 2.043, 1, 1, 2 * 3 * 15},
+                 {0.367, 2.08, 1, 0, 66},
+                 {0.187, 2.08, 0, 0, 0}};
+    for (const auto& c : cases) {
+        TiskelUpright25DShape s = TiskelUpright25DTemplateShape(c.depth);
+        s.hL = s.hR = c.height;
+        s.drawL = c.drawL;
+        s.drawR = c.drawR;
+        Graph* g = MakeTiskelUpright25DGraph(s);
+        EXPECT_EQ(CountFaces(g), c.faces) << c.depth << " " << c.height;
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(Tiskel, ElevationLinesStartOneStepBelowTheFirstRung)
+{
+    for (const double depth : {0.187, 0.367}) {
+        const TiskelUpright25DShape s = TiskelUpright25DTemplateShape(depth);
+        Attach* list = MakeTiskelUpright25DAttaches(nullptr, s);
+        std::map<const void*, LineValue> lines;
+        for (Attach* a = list; a; a = a->next)
+            if (IsAttachLine(a)) lines[GetAttachName(a)] = GetAttachLineData(a);
+        const LineValue left = lines.at(&DravikZname::LeftVert);
+        const PointValue foot = DravikProjectPoint(-0.23, 0, 0.127);
+        EXPECT_NEAR(left.p1.x, foot.x, 1e-12) << depth;
+        EXPECT_NEAR(left.p1.y, foot.y, 1e-12) << depth;
+        const LineValue front = lines.at(&DravikZname::LeftVert2);
+        const PointValue top = DravikProjectPoint(-0.23, depth > 0.3 ? 0.187 : depth / 2, -0.676);
+        EXPECT_NEAR(front.p2.y, top.y, 1e-12) << depth;
+        Attach* a2 = list;
+        while (a2 && GetAttachName(a2) != &DravikZname::LeftVert2) a2 = a2->next;
+        ASSERT_NE(a2, nullptr);
+        EXPECT_EQ(GetAttachSnapType(a2) != nullptr, depth > 0.3) << depth;
+        DeleteAttaches(list);
+    }
+}
+
+TEST_F(Tiskel, LeaderLinesOnlyBeyondTheTextBand)
+{
+    Snapper* s = Standing(1);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    Snapper* ref = RefOf(s);
+    ASSERT_NE(ref, nullptr);
+    const struct {
+        double offset;
+        int32_t drawR;
+        int lines;
+    } cases[] = {{0, 1, 0}, {-0.15, 1, 0}, {-0.18, 1, 2}, {-0.18, 0, 1}, {0.2, 1, 2}};
+    for (const auto& c : cases) {
+        TiskelUpright25DShape shape = TiskelUpright25DTemplateShape(0.187);
+        shape.obj = ref;
+        shape.offset = c.offset;
+        shape.drawR = c.drawR;
+        Graph* g = MakeTiskelUpright25DGraph(shape);
+        EXPECT_EQ(CountVectors(g), c.lines) << c.offset << " " << c.drawR;
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(Tiskel, TheStretchedHeightIsFittedToTheValidHeights)
+{
+    Snapper* s = Standing(1);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    Snapper* ref = RefOf(s);
+    ASSERT_NE(ref, nullptr);
+    auto limit = ObjSlot<int32_t (*)(Snapper*, double*)>(ref, kSlotLimitHeight);
+    ASSERT_NE(limit, nullptr);
+    // Heights19 in key order: 2.08, 0.838, 1.148; nothing hangs, so the fit alone decides.
+    const struct {
+        double asked, kept;
+    } cases[] = {{0.5, 2.08}, {2.5, 1.148}, {2.08, 2.08}};
+    for (const auto& c : cases) {
+        double h = c.asked;
+        EXPECT_EQ(limit(ref, &h), 0) << c.asked;
+        EXPECT_NEAR(h, c.kept, 1e-12) << c.asked;
+    }
+}
+
+TEST_F(Tiskel, GableThicknessesFollowTheSharedEnds)
+{
+    Snapper* a = Standing(0);
+    Snapper* b = Standing(0.481);
+    for (Snapper* s : {a, b}) reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+    ASSERT_NE(RefOf(a), nullptr);
+    DravikTiskelUpdateGableThick(RefOf(a));
+    EXPECT_NEAR(GetRealProp(RefOf(a), &zcs::UpThick), 0.23 + 0.0125, 1e-12);
+    EXPECT_NEAR(GetRealProp(RefOf(a), &zcs::DownThick), 0.23 + 0.0125, 1e-12);
+}
+
+TEST_F(Tiskel, TheBodyIsTheTwoLaddersOnTheirFeet)
+{
+    ResetSceneKit();
+    const std::string db = (dir() / "wheels.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WheelLookupTable)\n (SCHEMA ((STR key)\n (STR code)\n"
+           " (FLOAT zdiff)))\n (SIZE 1)\n (TUPLES\n  (\"03\" \"WheelB\" 0.075)))\n";
+    PutPkg("DravikQ5", NewPkg(NewPkgClass("DravikQ5", GetPkgClass("DravikMain"))));
+    OpenDataBase(db.c_str());
+    const struct {
+        double depth;
+        int32_t wheel;
+        double lift;
+        int parts;
+    } cases[] = {// Per gable: posts and 14 rungs; a deep one adds its middle post and 5 rungs.
+                 {0.187, 1, 0, 2 * 16},
+                 {0.367, 1, 0, 2 * 22},
+                 {0.187, 3, 0.075, 2 * 16 + 4}};
+    for (const auto& c : cases) {
+        Snapper* s = NewSection(c.depth);
+        SetObjPos(s, 2, 1);
+        PutProp(s, &DravikProp::WheelType, c.wheel);
+        auto get3D = reinterpret_cast<uint32_t (*)(Snapper*, int32_t)>(ClassSlots(upright_)[124]);
+        const Obj3D body = get3D(s, 0);
+        ASSERT_NE(body, Obj3D(0)) << c.depth;
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        EXPECT_NEAR(lo[0], 2, 1e-5);
+        EXPECT_NEAR(hi[0], 2 + 0.46 + 0.021, 1e-5);
+        EXPECT_NEAR(lo[1], 1 - c.depth / 2, 1e-5);
+        EXPECT_NEAR(hi[1], 1 + c.depth / 2, 1e-5);
+        EXPECT_NEAR(lo[2], -2.08 - c.lift, 1e-5);
+        pseq* children = GetPrimChildren3D(body);
+        EXPECT_EQ(children ? CountSeq(children) : 0, c.parts) << c.depth << " " << c.wheel;
+    }
+    RemoveSceneKit();
+}
+
+// The bodies of a shallow and a deep section as the renderer's export walk writes them; assimp
+// reads them back (tiskel_bodies_assimp) and must find the section's plan and gable height.
+TEST_F(Tiskel, TheBodiesExportAsTheSectionsStand)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel" / "plan3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    for (const double depth : {0.187, 0.367}) {
+        Snapper* s = NewSection(depth);
+        SetObjPos(s, 2, 1);
+        auto get3D = reinterpret_cast<uint32_t (*)(Snapper*, int32_t)>(ClassSlots(upright_)[124]);
+        const Obj3D body = get3D(s, 0);
+        ASSERT_NE(body, Obj3D(0)) << depth;
+        pseq* list = NewPSeq(2);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, list);
+        DeleteSeq(list);
+        EXPECT_FALSE(w.faces.empty()) << depth;
+        const std::string name = depth < 0.3 ? "section19" : "section37";
+        std::ofstream(out / (name + ".obj")) << w.Text();
+        std::ofstream(out / (name + ".extent"))
+            << "exact 2 " << 1 - depth / 2 << " -2.08 " << 2 + 0.46 + 0.021 << " " << 1 + depth / 2
+            << " 0\n";
+    }
+    RemoveSceneKit();
+}
+
+// The elevations drawn on a white canvas: a shallow section, a deep one, and a row of two
+// shallow ones sharing the gable between them (the second draws none on its left); compared with
+// their reference by ImageMagick (tiskel_elevation_pictures).
+TEST_F(Tiskel, ThePicturesOfTheShallowTheDeepAndASharedGable)
+{
+    constexpr int kW = 480, kH = 320;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    const double base = kH / kScale - 0.2;
+    struct Piece {
+        double depth, x;
+        int32_t drawL;
+    } const pieces[] = {{0.187, 0.4, 1}, {0.367, 1.35, 1}, {0.187, 2.55, 1}, {0.187, 3.01, 0}};
+    for (const Piece& p : pieces) {
+        TiskelUpright25DShape s = TiskelUpright25DTemplateShape(p.depth);
+        s.fill = MakeRgb(200, 100, 50);
+        s.drawL = p.drawL;
+        s.ownL = p.drawL;
+        Graph* g = MakeTiskelUpright25DGraph(s);
+        DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(p.x, base), 0, kScale, 2, -1);
+        DeleteGraph(g);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/elevation25d.bmp"));
+    // Each of the three stands in its own part of the canvas, with ink in it.
+    for (int part = 0; part < 3; ++part) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = part * kW / 3; px < (part + 1) * kW / 3; ++px)
+                inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
+        EXPECT_GT(inked, 800) << part;
+    }
+}
+
+}  // namespace

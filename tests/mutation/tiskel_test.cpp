@@ -1,0 +1,76 @@
+// The mutation test of the compact series' catalogue: damaged copies of the shipped tiskel.db
+// read by the series' size lists and height codes, as a section takes them when it is made.
+#include <filesystem>
+#include <string>
+
+#include "dravik/main/colour.h"
+#include "dravik/main/symbols.h"
+#include "dravik/tiskel/choices.h"
+#include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/init.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/pkg/pkg.h"
+#include "tests/mutation/readers_fixture.h"
+#include "tests/support/product_classes.h"
+
+namespace mutation {
+
+TEST_F(Readers, CompactSeriesCatalogue)
+{
+    // The package opens its own catalogue once when its classes are first asked for.
+    const std::filesystem::path own = dir() / "home/dravik/res/tiskel/tiskel.db";
+    std::filesystem::create_directories(own.parent_path());
+    std::filesystem::copy_file(kShippedHome / "dravik/res/tiskel/tiskel.db", own);
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    SetUpProductClasses("DravikTestSeries");
+    DravikInitTiskelPkg();
+    PutLazyPkgParent("DravikTiskel", "DravikMain");
+    int32_t n = 0;
+    const TiskelClassEntry* list = TiskelClassList(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].init) PutLazyClassInit("DravikTiskel", list[i].name, list[i].init);
+    // Its once-loading done before the cases, which read only the damaged copy.
+    ASSERT_NE(GetClass("DravikTiskel", "TiskelUpright"), nullptr);
+    TiskelLoadDbsOnce(GetPkg("DravikTiskel"));
+    FreeAllDbs();
+    FreeDbBinding();
+    ReaderSpec spec {"compact series catalogue",
+                     {kShippedHome / "dravik/res/tiskel/tiskel.db"},
+                     CaseFile("x.db")};
+    spec.read = [](const std::string& path) {
+        OpenDataBase(path.c_str());
+        auto* klass = static_cast<SnapperClass*>(GetClass("DravikTiskel", "TiskelUpright"));
+        Snapper* s = klass ? NewSnapper(klass, 4) : nullptr;
+        if (!s) return false;
+        bool sized = true;
+        for (const double depth : {0.187, 0.367}) {
+            PutRealProp(s, &zcs::depth, depth);
+            const auto* colour =
+                reinterpret_cast<const DravikColor*>(GetPropOrNil(s, &DravikProp::FrameColor));
+            DravikTiskelBuildValidHeights(s, colour, depth);
+            DravikTiskelBuildValidWidths(s, colour, depth);
+            const auto* heights =
+                reinterpret_cast<const fseq*>(GetPropOrNil(s, &DravikProp::Heights));
+            sized = sized && heights && heights->last >= heights->first;
+            for (int i = heights ? heights->first : 0; heights && i <= heights->last; ++i)
+                sized = sized && *DravikTiskelGetHeightCode(s, heights->cells[i]) != 0;
+        }
+        DeleteSnapper(s);
+        return sized;
+    };
+    spec.reset = [] {
+        FreeAllDbs();
+        FreeDbBinding();
+    };
+    Run(spec);
+}
+
+}  // namespace mutation
