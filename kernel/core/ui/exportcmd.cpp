@@ -133,6 +133,12 @@ void ImportFromDwgCmd()
     }
 }
 
+int32_t HasDwgImportRoute()
+{
+    if (IsNewDwgRoute()) return gRoutes.dwgImport ? 1 : 0;
+    return GetClass("StdCommon", "ACad3") ? 1 : 0;
+}
+
 void ImportDrawingImageCmd() { InsertAtCentre("DrawingImage", 0, true); }
 
 void Import3DCmd()
