@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -191,6 +192,8 @@ Graph* BuildACad3Graph(Snapper* obj)
     const bool toolbox = GetPropOrNil(obj, &zp::IsInToolbox) != 0;
     ACad3DrawingRec* drawing = present ? GetACad3DataDrawing(data) : nullptr;
     bool cross = false;
+    // The drawing goes in last, over its frame: the frame's rectangle lies on its edge lines.
+    Graph* shown = nullptr;
     if (drawing && !toolbox) {
         cross = drawing->linked && drawing->failed;
         if (!dragged && drawing->show) {
@@ -208,11 +211,14 @@ Graph* BuildACad3Graph(Snapper* obj)
                 PutRealProp(obj, &zcs::width, b.width);
                 PutRealProp(obj, &zcs::depth, b.height);
                 PutPointProp(obj, &StdCommonProp::BoundBoxStartP, b.x, b.y);
-                AppendGraph(graph, content);
+                shown = content;
             }
         }
     }
-    if (IsDwgExporting()) return graph;
+    if (IsDwgExporting()) {
+        if (shown) AppendGraph(graph, shown);
+        return graph;
+    }
     if (toolbox || (!dragged && !present)) {
         PutRealProp(obj, &zcs::width, kIconW);
         PutRealProp(obj, &zcs::depth, kIconH);
@@ -236,6 +242,7 @@ Graph* BuildACad3Graph(Snapper* obj)
     Graph* outer = AddGRect(graph, s.x - m, s.y - m, w + 2 * m, h + 2 * m, &gd::None);
     SetGraphLineColorIndex(outer, 6);
     SetGraphLineType(outer, 2);
+    if (shown) AppendGraph(graph, shown);
     return graph;
 }
 
@@ -302,7 +309,8 @@ namespace {
 int32_t DropAcad(const char* path, PointValue at)
 {
     if (IsNewDwgRoute()) return 0;
-    return InsertACad3At(at, MakeAbsolutePath(path)) ? 1 : 0;
+    const std::string absolute = MakeAbsolutePath(path);  // its buffer is shared
+    return InsertACad3At(at, absolute.c_str()) ? 1 : 0;
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/route.h"
 #include "std/common/acad/undo.h"
 
 ZR_SOURCE_NAME("std/common/acad/acad3dlg");
@@ -279,6 +280,7 @@ int32_t ApplySettings(int32_t test)
     const bool reload = fresh || (drawing && link != (drawing->linked != 0));
     UndoChangeObj(obj);
     if (reload) {
+        InitACad3Route();
         ZrPushCursor(ZR_CURSOR_WAIT);
         ACad3Data loaded;
         const int32_t ok = LoadACad3File(path.c_str(), link ? 1 : 0, &loaded);

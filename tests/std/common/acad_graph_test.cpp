@@ -232,3 +232,24 @@ TEST(ACad3Dialog, ScalesUnitsTheSizeLimitAndTheMargin)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ACad3Graph, TheSamplePlansGraphSpansEzdxfsExtentsInMetres)
+{
+    const std::string path = std::string(ZR_SHIPPED_HOME) + "/samples/dwg/flat-plan.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data_), 1);
+    graph_ = MakeACad3DataGraph(&data_);
+    Collect(graph_);
+    // ezdxf's bbox.extents() of the model space: (-82.954951, -900) to (9082.954951, 7000) mm.
+    const RectValue b = GetGraphBounds(graph_);
+    EXPECT_NEAR(b.x, -0.082954951, 1e-6);
+    EXPECT_NEAR(b.y, -7.0, 1e-6);
+    EXPECT_NEAR(b.width, 9.165909903, 1e-6);
+    EXPECT_NEAR(b.height, 7.9, 1e-6);
+    // The room names without their format codes, the dimensions' measurements, the doors' widths.
+    for (const char* text : {"Wohnen 24,5 m\xb2", "Bad 6,1 m\xb2", "5240", "3760", "885", "760"})
+        EXPECT_NE(std::find(texts_.begin(), texts_.end(), text), texts_.end()) << text;
+}
+
+}  // namespace
