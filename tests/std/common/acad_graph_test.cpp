@@ -167,6 +167,79 @@ TEST_F(ACad3Graph, LayersOffFrozenOfColourZeroOrOfTheProgramsOwn3DAreNotDrawn)
     }
 }
 
+TEST_F(ACad3Graph, DamagedMeshesAndSelfInsertingBlocksDrawWhatHoldsTogether)
+{
+    auto* layer = new ACad3LayerRec;
+    layer->name = "Mesh";
+    layer->color = 1;
+    layer->own = NewACad3Handle(GetACad3Model());
+    ASSERT_EQ(AddLayerItem(GetACad3Model(), layer, 0), 1);
+    auto ent = [&](int16_t kind) {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kind;
+        e->header.layer = ShareACad3Handle(layer->own);
+        e->payload.reset(new ACad3Payload);
+        return e;
+    };
+    auto mesh = [&](int32_t m, int32_t n, size_t vertices) {
+        ACad3EntPtr e = ent(kACad3Polyline);
+        e->payload->i[3] = m, e->payload->i[4] = n, e->payload->i[5] = 16;
+        for (size_t k = 0; k < vertices; k++)
+            e->payload->vertices.push_back({{double(k), double(k % 2), 0}, 0});
+        return e;
+    };
+    // Four positions, then one face of the corner numbers (count first).
+    auto polyface = [&](std::vector<int32_t> face) {
+        ACad3EntPtr e = ent(kACad3Polyline);
+        e->payload->i[5] = 64;
+        for (int k = 0; k < 4; k++)
+            e->payload->vertices.push_back({{double(k), double(k * k), 0}, 192});
+        ACad3Vertex f;
+        f.flags = 128;
+        for (size_t k = 0; k < face.size() && k < 5; k++) f.face[k] = face[k];
+        e->payload->vertices.push_back(f);
+        return e;
+    };
+    auto* block = new ACad3BlockRec;
+    block->header.name = "SELF";
+    block->header.own = NewACad3Handle(GetACad3Model());
+    ASSERT_EQ(AddBlockItem(GetACad3Model(), block), 1);
+    auto insert = [&] {
+        ACad3EntPtr e = ent(kACad3Insert);
+        e->payload->block = block->header.own;
+        e->payload->d[0] = e->payload->d[1] = e->payload->d[2] = 1;
+        return e;
+    };
+    ACad3EntPtr line = ent(kACad3Line);
+    line->payload->p[1] = {1, 1, 0};
+    block->ents.push_back(std::move(line));
+    block->ents.push_back(insert());
+    struct Case {
+        const char* what;
+        ACad3EntPtr ent;
+        size_t vectors;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"3 x 2 mesh: 2 x 2 edges, then 3 x 1", mesh(3, 2, 6), 7});
+    cases.push_back({"3 x 2 mesh of 5 vertices", mesh(3, 2, 5), 0});
+    cases.push_back({"mesh of no rows", mesh(0, 2, 6), 0});
+    cases.push_back({"face 1, 2, -3: no edge from 3", polyface({3, 1, 2, -3}), 2});
+    cases.push_back({"face 1, 0, 9, 2: only 2 -> 1", polyface({4, 1, 0, 9, 2}), 1});
+    cases.push_back({"face of no corners", polyface({0, 1, 2}), 0});
+    cases.push_back({"face of a negative count", polyface({-3, 1, 2, 3}), 0});
+    cases.push_back({"a block inserting itself: its line once", insert(), 1});
+    for (Case& c : cases) {
+        Graph* g = NewGraph();
+        AddACad3EntGraph(g, c.ent.get(), nullptr, 1);
+        size_t vectors = 0;
+        for (Graph* n = static_cast<GCollection*>(g)->first; n; n = n->next)
+            vectors += n->kind == kGVector;
+        EXPECT_EQ(vectors, c.vectors) << c.what;
+        DeleteGraph(g);
+        ACad3EntDelete(std::move(c.ent));
+    }
+}
+
 TEST(ACad3Mtext, FormatCodesAreDroppedAndParagraphsSplitLines)
 {
     struct Case {
