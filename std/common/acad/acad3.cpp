@@ -36,6 +36,7 @@
 #include "kernel/custom/standon.h"
 #include "kernel/ui/main/drop.h"
 #include "std/common/acad/graph.h"
+#include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
 #include "std/common/classkit.h"
@@ -155,7 +156,7 @@ std::vector<const ACad3Data*> SavedValues()
 
 void Notice(const char* captionKey, const char* textKey)
 {
-    ZrDoNoticeRsCaption("StdCommon", nullptr, captionKey, textKey, 3, 1, "Ok", "_nil", "_nil");
+    ShowACad3Notice(captionKey, GetRs("StdCommon", textKey), 3);
 }
 
 }  // namespace
@@ -198,7 +199,14 @@ Graph* BuildACad3Graph(Snapper* obj)
         cross = drawing->linked && drawing->failed;
         if (!dragged && drawing->show) {
             Graph* content = MakeACad3DataGraph(data);
-            const RectValue b = GetGraphBounds(content);
+            // In doubles: the limit is told apart from a thousandth of a unit more.
+            BoundsBox box = MakeEmptyBox();
+            AddGraphBounds(content, PointValue {0, 0}, 0, 1, &box);
+            struct {
+                double x, y, width, height;
+            } b {0, 0, 0, 0};
+            if (box.min.x != HugeCoord)
+                b = {box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y};
             if (IsACad3ExtentRefused(b.width, b.height)) {
                 if (!GetPropOrNil(obj, &StdCommonProp::HasInvalidBBox))
                     Notice("OpenDWGInvalidBoundBoxNoticeTitle", "OpenDWGInvalidBoundBoxMsg");
