@@ -4,11 +4,13 @@
 // format codes, and the import dialog's rules (scale, unit item, the size limit, the margin).
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kernel/basic/rs.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "std/common/acad/acad3.h"
@@ -323,6 +325,60 @@ TEST_F(ACad3Graph, TheSamplePlansGraphSpansEzdxfsExtentsInMetres)
     // The room names without their format codes, the dimensions' measurements, the doors' widths.
     for (const char* text : {"Wohnen 24,5 m\xb2", "Bad 6,1 m\xb2", "5240", "3760", "885", "760"})
         EXPECT_NE(std::find(texts_.begin(), texts_.end(), text), texts_.end()) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The drawings of another CAD program (the shared samples) as the import dialog reads them: the
+// releases the codec reads give a graph of the entities the plan draws; the others one notice
+// naming the file and the release.
+TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
+{
+    std::vector<std::string> notices;
+    static std::vector<std::string>* sink = nullptr;
+    sink = &notices;
+    SetACad3NoticeSink([](const char*, const char* text, int32_t) { sink->push_back(text); });
+    const std::filesystem::path folder = ZR_DWG_SAMPLES;
+    ASSERT_TRUE(std::filesystem::exists(folder / "example-r14.dwg")) << folder;
+    int read = 0, refused = 0;
+    std::vector<std::string> empty;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".dwg") continue;
+        const bool readable = name.rfind("2000-", 0) == 0 || name.rfind("example-r1", 0) == 0;
+        // Of the entities the plan does not draw the samples hold leaders and multilines.
+        const bool drawn = name.find("Multiline") == std::string::npos;
+        notices.clear();
+        ACad3Data data;
+        const int32_t ok = LoadACad3File(entry.path().string().c_str(), 0, &data);
+        EXPECT_EQ(ok, readable ? 1 : 0) << name;
+        if (ok) {
+            read++;
+            // Objects of other programs are told of; nothing else.
+            for (const std::string& n : notices)
+                EXPECT_EQ(n, GetRs("StdCommon", "ACadLoadedDrawingContainedProxyEntities")) << name;
+            Graph* g = MakeACad3DataGraph(&data);
+            if (data.ents.empty()) empty.push_back(name);
+            EXPECT_EQ(static_cast<GCollection*>(g)->first != nullptr, drawn && !data.ents.empty())
+                << name;
+            DeleteGraph(g);
+        } else {
+            refused++;
+            ASSERT_EQ(notices.size(), 1u) << name;
+            EXPECT_NE(notices[0].find(name), std::string::npos) << notices[0];
+            // The file's release named on a line of its own.
+            EXPECT_NE(notices[0].find('\n'), std::string::npos) << notices[0];
+        }
+        for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    }
+    EXPECT_GE(read, 13);
+    // The codec finds the model space of these two empty (their entities lie in blocks or are
+    // multilines, which the model does not keep).
+    for (const std::string& name : empty)
+        EXPECT_TRUE(name == "2000-PolyLine2D.dwg" || name == "2000-Multiline.dwg") << name;
+    EXPECT_GE(refused, 10);
 }
 
 }  // namespace
