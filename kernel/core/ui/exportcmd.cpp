@@ -129,7 +129,14 @@ void ImportFromDwgCmd()
     if (IsNewDwgRoute()) {
         if (gRoutes.dwgImport) gRoutes.dwgImport();
     } else {
-        InsertAtCentre("ACad3", 10, false);
+        // Dropped at the centre as the toolbox drops: its first drop opens the import dialog.
+        PointValue centre;
+        auto* klass = reinterpret_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+        if (!klass || !ViewCentre(&centre)) return;
+        Snapper* obj = NewSnapper(klass, 10);
+        if (!obj) return;
+        AutoInsertObj(obj, centre);
+        if (IsFullyAlive(obj)) RefreshViewWindow(GetObjView(obj));
     }
 }
 

@@ -113,7 +113,7 @@ void Drop(Snapper* obj, PointValue p)
     const bool first = !IsDropped(obj);
     if (auto parent = Cursor<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
     if (!IsFullyAlive(obj)) return;
-    if (first && !IsAutoInsert()) OpenSetup();
+    if (first) OpenSetup();
     StandOnObjUnder(obj, p);
 }
 

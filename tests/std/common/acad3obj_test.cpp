@@ -1,15 +1,24 @@
 // The imported-drawing object in a drawing: the icon of a fresh one, an import taking the
-// drawing's size with the content's start kept where it was, and the size limit refusing a
-// drawing once, with one notice however often it is rebuilt.
+// drawing's size with the content's start kept where it was, the size limit refusing a drawing
+// once, with one notice however often it is rebuilt, and the File menu's import by the route.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/exportcmd.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/loader.h"
@@ -120,6 +129,66 @@ TEST_F(ACad3Object, TheSizeLimitRefusesADrawingOnceWithOneNotice)
         EXPECT_NEAR(W(obj), c.refused ? 0.5 : c.length, 1e-9) << c.length;
         EXPECT_EQ(GetPropOrNil(obj, &StdCommonProp::HasInvalidBBox) != 0, c.refused) << c.length;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own registry value for the route, put back at the end.
+class RouteValue {
+public:
+    explicit RouteValue(const char* value)
+    {
+        key_ = std::string("Software\\Ostravend\\") + ZrGetProgramBaseName();
+        RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &handle_, nullptr);
+        char old[300];
+        DWORD size = sizeof old, type = 0;
+        had_ = RegQueryValueExA(handle_, "ACAD_VERSION", nullptr, &type,
+                                reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+        if (had_) old_.assign(old, size ? size - 1 : 0);
+        RegSetValueExA(handle_, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       DWORD(std::strlen(value) + 1));
+    }
+    ~RouteValue()
+    {
+        if (had_)
+            RegSetValueExA(handle_, "ACAD_VERSION", 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(old_.c_str()), DWORD(old_.size() + 1));
+        else
+            RegDeleteValueA(handle_, "ACAD_VERSION");
+        RegCloseKey(handle_);
+    }
+
+private:
+    std::string key_, old_;
+    HKEY handle_ = nullptr;
+    bool had_ = false;
+};
+
+// File > Import > DWG/DXF: on the toolkit route an object dropped in the middle of the view,
+// selected, with the import dialog open; on the other route the entry is greyed (no exchange
+// import yet).
+TEST_F(ACad3Object, TheImportCommandDropsAnObjectInTheMiddleAndOpensTheDialog)
+{
+    {
+        RouteValue route("NEW");
+        EXPECT_EQ(HasDwgImportRoute(), 0);
+    }
+    RouteValue route("OLD");
+    ASSERT_EQ(HasDwgImportRoute(), 1);
+    const PointValue centre = GetRectCenter(GetViewModelRect(GetCurView()));
+    ImportFromDwgCmd();
+    Snapper* obj = GetSelectObj();
+    ASSERT_NE(obj, nullptr) << "nothing selected";
+    EXPECT_EQ(IsACad3Object(obj), 1);
+    EXPECT_NEAR(obj->p.x, centre.x, 1e-9);
+    EXPECT_NEAR(obj->p.y, centre.y, 1e-9);
+    ZrWidget window = ZrGetWidgetExact("StdCommon", "ACad3", "Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(window));
+    ZrPopupHide(window);
 }
 
 }  // namespace
