@@ -451,6 +451,11 @@ int32_t WriteAutoSave(const char* base)
         RemoveFile(staging.c_str());
         return 0;
     }
+    // The drawing's name is kept before the copy takes its place: a run killed right after the
+    // rename must still give the recovered copy its name back.
+    PutPrefSTR(kPkg, "AutoSaveCurrentFile", base);
+    PutPrefSTR(kPkg, "AutoSaveCurrentPath", DrawingPathFor(base).c_str());
+    SavePrefs();
 
     int32_t n = CountSeq(list);
     int32_t maxFiles = MaxFiles();
@@ -475,9 +480,6 @@ int32_t WriteAutoSave(const char* base)
         return 0;
     }
     InsertStrSeq(list, list->first, base);
-    PutPrefSTR(kPkg, "AutoSaveCurrentFile", base);
-    PutPrefSTR(kPkg, "AutoSaveCurrentPath", DrawingPathFor(base).c_str());
-    SavePrefs();
     return 1;
 }
 

@@ -44,6 +44,7 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/superdraw/arc/arc.h"
 #include "std/superdraw/basictooltipselect.h"
 #include "std/superdraw/hooks.h"
 #include "std/superdraw/line/basic.h"
@@ -143,20 +144,20 @@ const SpdClassRow kClasses[] = {
     {"TrimLine", nullptr, "31e"},
     {"MeetLine", nullptr, "31e"},
     {"MeetLineWithArc", nullptr, "31e"},
-    {"BasicArc", nullptr, "31d"},
-    {"Arc", nullptr, "31d"},
-    {"Arc2", nullptr, "31d"},
+    {"BasicArc", &superdraw::InitBasicArc, "31d"},
+    {"Arc", &superdraw::InitArc, "31d"},
+    {"Arc2", &superdraw::InitArc2, "31d"},
     {"Arc2T", nullptr, "31d"},
-    {"Arc3P", nullptr, "31d"},
-    {"ArcR", nullptr, "31d"},
+    {"Arc3P", &superdraw::InitArc3P, "31d"},
+    {"ArcR", &superdraw::InitArcR, "31d"},
     {"ArcT", nullptr, "31d"},
     {"ArcRefPoint3P", nullptr, "31d"},
-    {"ArcRStretchClass", nullptr, "31d"},
+    {"ArcRStretchClass", &superdraw::InitArcRStretchClass, "31d"},
     {"ArcT2", nullptr, "31d"},
     {"Arc2T2", nullptr, "31d"},
-    {"ArcR2", nullptr, "31d"},
+    {"ArcR2", &superdraw::InitArcR2, "31d"},
     {"Arc3P2", nullptr, "31d"},
-    {"ArcR2StretchClass", nullptr, "31d"},
+    {"ArcR2StretchClass", &superdraw::InitArcR2StretchClass, "31d"},
     {"ArcRefPoint3PStretchClass", nullptr, "31d"},
     {"BasicEArc", nullptr, "31e"},
     {"EArcStretchClass", nullptr, "31e"},

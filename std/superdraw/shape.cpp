@@ -17,6 +17,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
@@ -24,6 +25,7 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
@@ -754,6 +756,53 @@ void SpdScaleChanged(Snapper* obj)
     } else if (IsMarked(obj)) {
         InvalidateBoundBox(obj);
     }
+}
+
+// ---- Slots the arcs and the closed shapes share ----
+
+namespace {
+template <class Fn> Fn WallSlot(int32_t slot)
+{
+    return SpdClassSlot<Fn>(SpdClass("SpdBasicWall"), slot);
+}
+}  // namespace
+
+intptr_t SpdShapeKeyPress(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
+                          int32_t alt)
+{
+    if (IsSpdInputPanelActive()) return down ? HandleSpdInputKey(key, shift) : 1;
+    // The kernel's key slot answers nothing: the key was not the panel's.
+    if (auto fn = WallSlot<void (*)(Snapper*, int32_t, int32_t, int32_t, int32_t, int32_t)>(
+            kSpdKeyCommand))
+        fn(shape, key, down, shift, ctrl, alt);
+    return 0;
+}
+
+intptr_t IsSpdShapeToolActive(Snapper* shape, char* reason)
+{
+    auto fn = WallSlot<intptr_t (*)(Snapper*, char*)>(kSpdToolboxSelectActive);
+    return fn && fn(shape, reason) && GetLineDrawingPartsVisible() ? 1 : 0;
+}
+
+intptr_t UpdateLinePartsVisibility(Snapper* shape)
+{
+    PutZVisible(shape, GetLineDrawingPartsVisible() ? 1 : 0);
+    SpdRedrawInPlace(shape);
+    return 0;
+}
+
+intptr_t BeginSpdShapeStretch(Snap* snap, PointValue p)
+{
+    SnapClass* base = SpdSnapClass("ExtendStretchClass");
+    auto begin = base ? reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
+                            SnapClassSlots(base)[kSnapBeginStretch])
+                      : nullptr;
+    const intptr_t answer = begin ? begin(snap, p) : 0;
+    Snapper* owner = snap ? snap->obj : nullptr;
+    if (!owner || CountConnects(owner) > 0) return answer;
+    RedrawSnapper(owner, 1);
+    SpdRegrid(owner);
+    return answer;
 }
 
 // ---- Geometry ----

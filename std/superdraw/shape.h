@@ -10,6 +10,7 @@
 #include "kernel/basic/geom.h"
 
 struct Snapper;
+struct Snap;
 struct SnapperClass;
 struct Graph;
 struct PropertyHolder;
@@ -78,6 +79,21 @@ void RememberPickCandidate(Snapper* shape, PointValue position);
 // The drawing-scale reaction of a shape: reshaped when it asks for it, else only its box made
 // stale while it is marked.
 void SpdScaleChanged(Snapper* obj);
+
+// ---- Slots the arcs and the closed shapes share ----
+
+// The key slot: while the typed-input panel serves a shape, a key pressed goes to the panel (1
+// when it used it; a release is taken as used); otherwise SpdBasicWall's key slot, and 0.
+intptr_t SpdShapeKeyPress(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
+                          int32_t alt);
+// The toolboxSelectActive slot: SpdBasicWall's answer while the View menu shows line-drawing
+// parts, else 0.
+intptr_t IsSpdShapeToolActive(Snapper* shape, char* reason);
+// The drawingTypeChanged slot: z-visible exactly while line-drawing parts show, redrawn in place.
+intptr_t UpdateLinePartsVisibility(Snapper* shape);
+// The begin-stretch of a handle: ExtendStretchClass's, then (without connections) the owner
+// redrawn and reshaped in place, so that it draws its drag marks.
+intptr_t BeginSpdShapeStretch(Snap* snap, PointValue p);
 
 // ---- Geometry ----
 

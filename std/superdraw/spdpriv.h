@@ -32,6 +32,7 @@ enum SpdSlot : int32_t {
     kSpdLoaded = 35,
     kSpdToolboxShape = 55,
     kSpdBeginAnimation = 65,
+    kSpdEndAnimation = 66,
     kSpdShowMessage = 75,
     kSpdKeyCommand = 78,
     kSpdVerifyLoad = 80,

@@ -49,6 +49,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/draw/drawpriv.h"
+#include "std/superdraw/arc/arc.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
@@ -271,6 +272,83 @@ void ToolBenchmarks()
     bench::Report("superdraw: end-handle stretch step of a placed line", stretch, 1);
 }
 
+// The arc tools' pointer steps over the lines and arcs, snapping: the end step of an arc by
+// radius, the third point of an arc through three points; a placed arc's end handle dragged.
+void ArcBenchmarks()
+{
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    const PointValue c = MakePoint(Shown().x + Shown().width / 2 + px * 0.5,
+                                   Shown().y + Shown().height / 2 + px * 0.5);
+    if (!Choose("ArcR", c)) {
+        std::printf("superdraw: no arc tool on the page\n");
+        return;
+    }
+    for (PointValue p : {c, MakePoint(c.x + px * 80, c.y), MakePoint(c.x + px * 60, c.y + px * 60)})
+        Click(p);
+    if (GetShapeState(GetCursorObj(W())) != 10)
+        std::printf("superdraw: the arc by radius did not reach its end step\n");
+    const double end = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: end step of an arc by radius, with snapping", end, 2);
+    EndTool();
+    Choose("Arc3P", c);
+    Click(c);
+    Click(MakePoint(c.x + px * 80, c.y));
+    Move(MakePoint(c.x + px * 140, c.y + px * 20));
+    if (GetPropOrNil(GetCursorObj(W()), &spd::EndPUndecided))
+        std::printf("superdraw: the arc through three points did not decide its end\n");
+    const double third = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: third-point step of an arc through three points, with snapping",
+                  third, 2);
+    EndTool();
+    Snapper* arc = InsertArcR(MakePoint(c.x, c.y + px * 150), px * 100, 0, 1.5, nullptr);
+    Snap* handle = arc ? FindSnap(arc, &zn::right) : nullptr;
+    if (!handle) {
+        std::printf("superdraw: no end handle on the placed arc\n");
+        return;
+    }
+    typedef void (*SnapPointFn)(Snap*, PointValue);
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<SnapPointFn>(SnapClassSlots(handle->snapClass)[n]);
+    };
+    ResetCursorMode();
+    const PointValue at = GetSnapGlobalPos(arc, &zn::right);
+    slot(kSnapBeginStretch)(handle, at);
+    const double stretch = bench::Median(401, [&](int i) {
+        slot(kSnapStretch)(handle, GetPolarPoint(arc->p, 1.5 + 0.01 * (i % 60), px * 100));
+    });
+    slot(kSnapDragRelease)(handle, GetSnapGlobalPos(arc, &zn::right));
+    bench::Report("superdraw: end-handle stretch step of a placed arc", stretch, 1);
+}
+
+void LoadArcs(const std::filesystem::path& dir)
+{
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+    for (int i = 0; i < 20000; i++)
+        InsertArcR(MakePoint(0.25 * (i % 200), 0.25 * (i / 200)), 0.1 + 0.01 * (i % 5),
+                   0.3 * (i % 7), 0.3 * (i % 7) + 1 + 0.1 * (i % 11), nullptr);
+    FlushUpdates();
+    const int objects = CountViewObjects(GetCurView());
+    const std::string path = (dir / "arcs.zr").string();
+    SaveDrawingFile(path.c_str(), 1);
+    auto empty = [](int) {
+        ClearDrawing();
+        ClearUndoHistory();
+        FlushUpdates();
+    };
+    empty(0);
+    const double load = bench::Median(
+        3, [&](int) { LoadDrawingFile(path.c_str(), 0); }, empty);
+    LoadDrawingFile(path.c_str(), 0);
+    FlushUpdates();
+    if (CountViewObjects(GetCurView()) != objects)
+        std::printf("superdraw: %d of %d arcs read back\n", CountViewObjects(GetCurView()),
+                    objects);
+    bench::Report("superdraw: load 20,000 arcs", load, 500);
+    empty(0);
+}
+
 // A corner of a 50-segment double polyline dragged: the segment turned a little each step, its
 // corner with the one before mitred again and both shapes rebuilt.
 void MitreBenchmark()
@@ -406,8 +484,10 @@ int main()
     bench::Report("superdraw: page build", page, 60);
     BuildScene();
     ToolBenchmarks();
+    ArcBenchmarks();
     MitreBenchmark();
     SaveAndLoad(dir);
+    LoadArcs(dir);
 
     SetToolboxFieldHooks({});
     DeleteCurDrawing();

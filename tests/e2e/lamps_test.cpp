@@ -80,12 +80,13 @@ void Choose(HWND combo, const std::string& entry)
 
 // The price list of that code chosen in the calculation's price-list dialog, as a new user does
 // before the list shows prices.
-void ChooseList(shipped::Run& run, const std::string& code)
+void ChooseList(shipped::Run& run, const std::string& code, shipped::PriceLists* read = nullptr)
 {
     const shipped::PriceLists lists = shipped::ReadPriceLists(
         run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
     ASSERT_EQ(lists.label.count(code), 1u) << "the installed pricelists.db holds no " << code;
     ASSERT_TRUE(shipped::ChoosePriceList(run, lists, code));
+    if (read) *read = lists;
 }
 
 // The light dialog of a double click on the lamp.
@@ -589,7 +590,9 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "SE27"));
+    // The euro list: the lamps are priced from it, as the series are.
+    shipped::PriceLists lists;
+    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "DE27", &lists));
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell")) << "System > Lights shows no Wall shell";
     const POINT shell = run.Entry("Wall shell");
     ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
@@ -680,7 +683,8 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const auto lamps = rows.find("950.400.01");
     ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
     EXPECT_EQ(lamps->second.amount, 2) << copied;
-    EXPECT_GT(lamps->second.unit, 0) << copied;
+    ASSERT_EQ(lists.price.at("DE27").count("950.400.01"), 1u) << "DE27 does not price the shell";
+    EXPECT_NEAR(lamps->second.unit, lists.price.at("DE27").at("950.400.01"), 0.005) << copied;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

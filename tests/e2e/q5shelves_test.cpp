@@ -11,7 +11,10 @@
 //   rail-to-gable piece stands one end on a gable, and one undo hangs it on the rail again;
 // - sections pulled out to 65 cm: a TV shelf hangs on the wire shelf in its height window only,
 //   a flex shelf hangs in the one on the wall rail and not in the free-standing one, a pull-out
-//   shelf hangs at a centimetre place and opens by a double click, each listed at its price.
+//   shelf hangs at a centimetre place and opens by a double click, each listed at its price;
+//   a wire shelf taken by its middle and dragged a step up hangs there with the TV shelf on it,
+//   its section, elevation and list unchanged, one undo hangs it back, and dragged into the
+//   other section it is not hung there but where it was; a drag ended by Escape leaves it hung.
 // Pictures go to artifacts/q5shelves.
 #include <gtest/gtest.h>
 
@@ -727,6 +730,111 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         EXPECT_NEAR(steps, std::round(steps), 1e-4) << report;
     }
     Shot(q.Run().Canvas(), "pull-out-placed");
+
+    // The lower wire shelf taken by its middle and dragged one step of the section up: it hangs
+    // where it was let go with the TV shelf on it, the section, its elevation and the other
+    // shelves stay, and the list is the same.
+    {
+        const std::map<std::string, Row> before = Calculation(q, "drag-before-calculation");
+        std::vector<int> w = hung(all, "WireShelf");
+        ASSERT_EQ(w.size(), 2u) << report;
+        if (top(all, w[0]) > top(all, w[1])) std::swap(w[0], w[1]);
+        const Object low = all[size_t(w[0])], high = all[size_t(w[1])];
+        const double ppm = std::fabs(double(high.box.top - low.box.top) / (high.y - low.y));
+        const double was = top(all, w[0]), pullOut = top(all, hung(all, "TerminalShelf")[0]);
+        const double tv = all[size_t(Named(all, "ETVShelf")[0])].y;
+        const Object elevation = all[size_t(Elevation(all, section(all)))];
+        // Escape first ends the entry's repeated insert.
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Sleep(300);
+        const POINT from = OnScreen(q, low.Centre());
+        const LONG to = from.y - LONG(std::lround(0.183 * ppm));
+        planner::PointTo(from.x, from.y);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (LONG y : {from.y - 6, from.y - 12, (from.y + to) / 2, to}) planner::PointTo(from.x, y);
+        harness::SendMouseAt(from.x, to, MOUSEEVENTF_LEFTUP);
+        Sleep(300);
+        all = WaitFor(
+            q,
+            [&](const std::vector<Object>& a) {
+                const std::vector<int> ws = hung(a, "WireShelf");
+                return ws.size() == 2 && std::min(top(a, ws[0]), top(a, ws[1])) > was + 0.05;
+            },
+            &report);
+        ASSERT_FALSE(HasFailure()) << "the wire shelf did not move up from " << was;
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        w = hung(all, "WireShelf");
+        if (top(all, w[0]) > top(all, w[1])) std::swap(w[0], w[1]);
+        EXPECT_NEAR(top(all, w[0]) - was, 0.183, 1e-6) << report;
+        EXPECT_NEAR(all[size_t(w[1])].y, high.y, 1e-9) << report;
+        const std::vector<int> tvs = Named(all, "ETVShelf");
+        ASSERT_EQ(tvs.size(), 1u) << report;
+        EXPECT_EQ(all[size_t(tvs[0])].on, w[0]) << report;
+        EXPECT_NEAR(all[size_t(tvs[0])].y - tv, all[size_t(w[0])].y - low.y, 1e-9) << report;
+        EXPECT_NEAR(top(all, hung(all, "TerminalShelf")[0]), pullOut, 1e-9) << report;
+        const Object now = all[size_t(Elevation(all, section(all)))];
+        EXPECT_NEAR(now.x, elevation.x, 1e-9) << report;
+        EXPECT_NEAR(now.y, elevation.y, 1e-9) << report;
+        Shot(q.Run().Canvas(), "wire-shelf-dragged");
+        EXPECT_EQ(Listed(Calculation(q, "drag-after-calculation")), Listed(before));
+        // One undo hangs it where it was, with the TV shelf.
+        q.Run().Focus();
+        planner::Keys({VK_CONTROL, 'Z'});
+        all = WaitFor(
+            q,
+            [&](const std::vector<Object>& a) {
+                const std::vector<int> ws = hung(a, "WireShelf");
+                return ws.size() == 2 &&
+                       std::fabs(std::min(top(a, ws[0]), top(a, ws[1])) - was) < 1e-6;
+            },
+            &report);
+        ASSERT_FALSE(HasFailure()) << "the drag was not undone";
+        EXPECT_NEAR(all[size_t(Named(all, "ETVShelf")[0])].y, tv, 1e-9) << report;
+        EXPECT_NEAR(all[size_t(Elevation(all, section(all)))].y, elevation.y, 1e-9) << report;
+
+        // Dragged into the other section it does not hang there: let go, it hangs where it was.
+        const RECT other = all[size_t(Elevation(all, at(all, railX, railY)))].box;
+        const POINT start = OnScreen(q, low.Centre());
+        const POINT end = OnScreen(q, POINT {(other.left + other.right) / 2, low.Centre().y});
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        planner::PointTo(start.x, start.y);
+        harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (LONG x : {start.x + 6, start.x + 12, (start.x + end.x) / 2, end.x})
+            planner::PointTo(x, start.y);
+        harness::SendMouseAt(end.x, end.y, MOUSEEVENTF_LEFTUP);
+        Sleep(1500);
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        report = WaitForReport(q, [](const std::string&) { return true; });
+        all = Objects(report);
+        w = hung(all, "WireShelf");
+        ASSERT_EQ(w.size(), 2u) << "the wire shelf left its section\n" << report;
+        EXPECT_NEAR(std::min(top(all, w[0]), top(all, w[1])), was, 1e-6) << report;
+        for (int i : Named(all, "WireShelf"))
+            EXPECT_EQ(all[size_t(i)].on, section(all)) << "a wire shelf hangs elsewhere\n"
+                                                       << report;
+
+        // A drag ended by Escape before the button is let go leaves it hung at a step.
+        planner::PointTo(start.x, start.y);
+        harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (LONG y : {start.y - 6, start.y - 12, (start.y + to) / 2, to})
+            planner::PointTo(start.x, y);
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Sleep(300);
+        harness::SendMouseAt(start.x, to, MOUSEEVENTF_LEFTUP);
+        Sleep(1000);
+        report = WaitForReport(q, [](const std::string&) { return true; });
+        all = Objects(report);
+        w = hung(all, "WireShelf");
+        ASSERT_EQ(w.size(), 2u) << "Escape left a wire shelf off its section\n" << report;
+        for (int i : w) {
+            const double steps = (top(all, i) - 0.021 - 0.0385) / 0.183;
+            EXPECT_NEAR(steps, std::round(steps), 1e-4) << report;
+        }
+        EXPECT_EQ(Named(all, "WireShelf").size(), 2u) << report;
+    }
 
     // A double click pulls it out.
     const POINT shelf = OnScreen(q, middle());

@@ -1,8 +1,9 @@
 // The precise drawing page of the real program, as a user meets it: chosen from the System menu
 // in English and German, its entries' tips, its drawing steps (a refused angle step told), lines
 // drawn from it with typed lengths and angles and the angle step, polylines stepped back and
-// forward, the full edition's drawing help and lock (help lines hidden, entries greyed), no
-// Explode for a line, and a drawing saved and opened again. Pictures of each are kept.
+// forward, arcs by radius (typed radius and sweep) and through three points, the full edition's
+// drawing help and lock (help lines hidden, entries greyed), no Explode for a line, and a drawing
+// saved and opened again. Pictures of each are kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -256,7 +257,11 @@ public:
         static const std::vector<std::vector<const char*>> kSections = {
             {},
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
-            {"Line", "PolyLine", "Line2", "PolyLine3"}};
+            {"Line", "PolyLine", "Line2", "PolyLine3"},
+            {"ArcR", "Arc3P"}};
+        // The arcs' section has a second row (the double arc under the first): its first row's
+        // entries are told apart by their captions alone.
+        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
@@ -276,6 +281,7 @@ public:
                 if (first >= end) return false;
                 size_t last = first;
                 while (last + 1 < end && rows[last + 1].first - rows[last].second < 20) last++;
+                if (kFirstCaptionsOnly[s]) last = first;
                 std::vector<std::pair<int, int>> columns =
                     InkColumns(page, rows[first].first, rows[last].second);
                 if (columns.size() != kSections[s].size()) return false;
@@ -286,7 +292,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 8) {
+        if (entries_.size() != 10) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -479,6 +485,49 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     Keep(page.Run().Window(), "angle-step-status");
     planner::ClickAt(d);
     planner::Keys({VK_ESCAPE});
+    // An arc by radius: the centre, the radius typed (1 m) and its start clicked, the pointer on
+    // the upper side, the sweep typed (90 degrees) and Enter.
+    page.Pick("ArcR");
+    const POINT e = page.At(700, 400);
+    planner::PointTo(e.x, e.y);
+    planner::ClickAt(e);
+    planner::PointTo(e.x + 120, e.y);
+    PageRun::Type("1000");
+    planner::ClickAt(POINT {e.x + 120, e.y});
+    planner::PointTo(e.x + 60, e.y - 60);
+    // The fields shown now: clockwise, current, then the sweep.
+    planner::Keys({VK_TAB});
+    PageRun::Type("90");
+    std::string arc;
+    EXPECT_TRUE(WaitUntil([&] {
+        arc = page.Status("Radius");
+        return arc.find("Radius 1000 mm") != std::string::npos &&
+               arc.find("90.00\xB0") != std::string::npos;
+    })) << arc;
+    planner::Keys({VK_RETURN});
+    Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    Keep(page.Run().Window(), "arc-by-radius");
+    // An arc through three points passes its second click (each step at 45 degrees, which the
+    // angle step of 15 keeps).
+    page.Pick("Arc3P");
+    const POINT f = page.At(650, 650), g = page.At(720, 580), h = page.At(790, 650);
+    for (POINT q : {f, g}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(h.x - 40, h.y - 30);
+    planner::PointTo(h.x, h.y);
+    planner::ClickAt(h);
+    planner::PointTo(h.x + 200, h.y + 150);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    Keep(page.Run().Window(), "arc-three-points");
+    harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    bool inked = false;
+    for (int dy = -2; dy <= 2; dy++)
+        inked = inked || Dark(shot, g.x - page.Canvas().left, g.y - page.Canvas().top + dy);
+    EXPECT_TRUE(inked) << "the arc runs through the second click";
     ASSERT_TRUE(page.SaveAs(kArtifacts / "typed.zr"));
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
@@ -844,6 +893,23 @@ TEST(SuperDrawE2E, TheSampleSketchSavedAndOpenedAgainInGerman)
         ASSERT_TRUE(page.Open());
         EXPECT_TRUE(shows(page)) << "the sketch does not show";
         Keep(page.Run().Window(), "sketch-german");
+        // An arc by radius drawn in German: its status line in the user's language.
+        page.Pick("ArcR");
+        const POINT c = page.At(750, 600);
+        for (POINT q : {c, POINT {c.x + 90, c.y}, POINT {c.x + 60, c.y - 60}}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(c.x + 5, c.y - 90);
+        std::string status;
+        EXPECT_TRUE(WaitUntil([&] {
+            status = page.Status("Radius");
+            return status.find("Bogenwinkel") != std::string::npos;
+        })) << status;
+        planner::ClickAt(POINT {c.x + 5, c.y - 90});
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        Keep(page.Run().Window(), "arc-german");
         ASSERT_TRUE(page.SaveAs(saved));
         EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
     }

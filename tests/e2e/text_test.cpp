@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -46,6 +47,32 @@ Ink InkOf(const harness::Capture& c, const RECT& area)
                 ink.box.bottom = std::max<LONG>(ink.box.bottom, y);
             }
     return ink;
+}
+
+// The program's popup of that title, once shown, or null after the time.
+HWND ShownPopup(const std::string& title)
+{
+    HWND found = nullptr;
+    mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == title) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The text typed over what the Label dialog's text field holds; false (with the field's text
+// said) when it did not arrive.
+::testing::AssertionResult TypeLabelText(HWND dialog, const std::string& text)
+{
+    Sleep(300);
+    HWND edit = planner::MultiLineEdit(dialog);
+    if (!edit) return ::testing::AssertionFailure() << "the Label dialog has no text field";
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, text.c_str());
+    if (mainwin::WaitUntil([&] { return harness::FieldText(edit) == text; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the text field holds " << harness::FieldText(edit);
 }
 
 // A real click in the middle of the popup's button with that text.
@@ -315,12 +342,8 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     const POINT drop {(t.right + d.right) / 2, (d.top + d.bottom) / 2};
     PointTo(drop.x - 30, drop.y - 30);
     planner::ClickAt(drop);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(mainwin::WaitUntil([&] {
-        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
-            if (harness::WindowText(w) == "Label") dialog = w;
-        return dialog != nullptr;
-    })) << "the label's dialog did not open";
+    HWND dialog = ShownPopup("Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
     Sleep(500);
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-dialog.bmp"));
@@ -404,19 +427,9 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
     PointTo(tie.x + 10, tie.y + 10);
     PointTo(tie.x, tie.y);
     planner::DragFromTo(tie, aside);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(mainwin::WaitUntil([&] {
-        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
-            if (harness::WindowText(w) == "Label") dialog = w;
-        return dialog != nullptr;
-    })) << "the label's dialog did not open";
-    Sleep(300);
-    HWND edit = planner::MultiLineEdit(dialog);
-    ASSERT_NE(edit, nullptr);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    harness::PostText(edit, "Tied");
-    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Tied"; }))
-        << harness::FieldText(edit);
+    HWND dialog = ShownPopup("Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
+    ASSERT_TRUE(TypeLabelText(dialog, "Tied"));
     HWND leader = planner::ComboRightOf(dialog, "Leader");
     ASSERT_NE(leader, nullptr);
     ASSERT_TRUE(IsWindowEnabled(leader)) << "the label is not tied: its leader cannot be chosen";
@@ -456,6 +469,104 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
         << "the dialog did not open again";
     EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is no longer tied";
     EXPECT_EQ(SendMessageA(leader, CB_GETCURSEL, 0, 0), 1) << "the arrow is gone";
+}
+
+// A label tied to a room marker's corner in the shipped program: the marker from the standard
+// page's Rooms section, the label pressed on its lower right corner and dragged out down to the
+// right. The corner takes a tie at any turn; the label reads along the page all the same, not
+// turned the way the drag went. Before that, the marker entry's tip goes when the pointer leaves
+// the program's window.
+TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
+{
+    constexpr unsigned kMarkerFill = 0xDCDCDC;
+    mainwin::MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    const harness::Capture page = harness::CaptureWindow(toolbox);
+    const Ink entry = InkOf(page, RECT {0, 122, 60, 155});
+    ASSERT_GT(entry.count, 20) << "no label entry on the standard page";
+    // The marker's entry: the last yellow corner on the page.
+    const std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
+    ASSERT_FALSE(marks.empty()) << "no room marker entry on the standard page";
+    RECT t {}, d {};
+    GetWindowRect(toolbox, &t);
+    GetWindowRect(run.Canvas(), &d);
+
+    // The entry's tip, then the pointer out of the program's window: the tip goes with it.
+    const POINT markerEntry = planner::Centre(planner::ToScreen(toolbox, marks.back()));
+    auto shownTip = [&] { return harness::WaitForWindow(run.Process(), "zr-tooltip", 0); };
+    EXPECT_TRUE(mainwin::WaitUntil([&] {
+        PointTo(markerEntry.x - 2, markerEntry.y);
+        PointTo(markerEntry.x, markerEntry.y);
+        Sleep(600);
+        return shownTip() != nullptr;
+    })) << "no tip over the marker's entry";
+    RECT w {};
+    GetWindowRect(run.Window(), &w);
+    const bool roomRight = w.right + 40 < GetSystemMetrics(SM_CXSCREEN);
+    PointTo(roomRight ? w.right + 30 : (w.left + w.right) / 2,
+            roomRight ? (w.top + w.bottom) / 2 : w.bottom + 30);
+    EXPECT_TRUE(mainwin::WaitUntil([&] { return shownTip() == nullptr; }))
+        << "the tip stayed after the pointer left the program";
+
+    planner::ClickAt(markerEntry);
+    const POINT drop {t.right + 160, d.top + 140};
+    PointTo(drop.x - 20, drop.y - 20);
+    planner::ClickAt(drop);
+    HWND room = ShownPopup("Room");
+    ASSERT_NE(room, nullptr) << "the Room dialog did not open on the marker";
+    harness::ClickButton(room, "Cancel");
+    mainwin::WaitUntil([&] { return !IsWindowVisible(room); });
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+    std::vector<RECT> markers;
+    mainwin::WaitUntil([&] {
+        markers = planner::ColourBlocks(harness::CaptureWindow(run.Canvas()), kMarkerFill,
+                                        t.right - d.left + 2);
+        return markers.size() == 1;
+    });
+    ASSERT_EQ(markers.size(), 1u) << "the marker is not shown";
+    const POINT corner {d.left + markers[0].right, d.top + markers[0].bottom};
+
+    planner::ClickAt(POINT {t.left + (entry.box.left + entry.box.right) / 2,
+                            t.top + (entry.box.top + entry.box.bottom) / 2});
+    const POINT aside {corner.x + 70, corner.y + 60};
+    PointTo(corner.x + 10, corner.y + 10);
+    PointTo(corner.x, corner.y);
+    planner::DragFromTo(corner, aside);
+    HWND dialog = ShownPopup("Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
+    ASSERT_TRUE(TypeLabelText(dialog, "Hallway with the coat rack"));
+    HWND leader = planner::ComboRightOf(dialog, "Leader");
+    ASSERT_NE(leader, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is not tied to the marker";
+    ASSERT_TRUE(ClickIn(dialog, "OK"));
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    PointTo(d.right - 5, d.bottom - 5);
+
+    // The text's ink below and right of the corner (the marker's own text left out): its main
+    // axis from the second moments, along the page within a few degrees.
+    const RECT area {corner.x - d.left + 20, corner.y - d.top + 20, d.right - d.left - 3,
+                     d.bottom - d.top - 3};
+    harness::Capture shot = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkOf(c, area).count > 150; });
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                                 "artifacts/label-at-room-marker.bmp"));
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = area.top; y <= area.bottom && y < shot.height; y++)
+        for (int x = area.left; x <= area.right && x < shot.width; x++)
+            if (Dark(shot.pixels[size_t(y) * shot.width + x])) {
+                n++, sx += x, sy += y, sxx += double(x) * x, syy += double(y) * y;
+                sxy += double(x) * y;
+            }
+    ASSERT_GT(n, 150) << "the label's text is not shown";
+    const double mx = sx / n, my = sy / n;
+    const double axis =
+        0.5 * std::atan2(2 * (sxy / n - mx * my), (sxx / n - mx * mx) - (syy / n - my * my));
+    EXPECT_LT(std::fabs(axis) * 180 / 3.141592653589793, 8) << "the label is turned";
 }
 
 // The shipped program's standard page, with a closed four-arc cloud drawn: the page's label and

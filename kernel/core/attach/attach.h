@@ -81,6 +81,12 @@ struct Attach {
 };
 
 inline uint32_t AttachKindOf(const Attach* attach) { return attach->kind & kAttachKindMask; }
+// A point that takes a snap at any turn: the snap search offers the pointer's direction from it.
+inline bool IsAnyTurnPoint(const Attach* attach)
+{
+    return attach && AttachKindOf(attach) == kAttachPoint && attach->info &&
+           (attach->info->flags & kAttachAcceptAnyRot);
+}
 
 // Builders: prev is the attach after which a new one is linked (null for a new list).
 Attach* AttachPoint(Attach* prev, EnumSym name, PointValue position, EnumSym type);

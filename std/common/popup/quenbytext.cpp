@@ -26,6 +26,7 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/hud/applyto.h"
+#include "kernel/custom/hud/arealist.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -129,19 +130,8 @@ void Build()
     Put("TextTF", CreateRSTxtField(kPkg, kPopup, "TextTF", font, nullptr, &EnableApply, nullptr));
     ResetRSWidgetProps();
     Put("SizeNF", CreateRSNumField(kPkg, kPopup, "SizeNF", font, nullptr, &EnableApply, nullptr));
-    ResetRSWidgetProps();
-    Put("AreaListMessage", CreateRSMessage(kPkg, kPopup, "AreaListMessage", control));
-    ResetRSWidgetProps();
-    Put("AreaListDropDown",
-        CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &AreaChosen));
-    ResetRSWidgetProps();
-    Put("OkButton",
-        CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOkToArea<W, ApplyToObj>));
-    ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
-    ResetRSWidgetProps();
-    Put("ApplyButton",
-        CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApplyToArea<W, ApplyToObj>));
+    CreateRSAreaListAndButtons(kPkg, kPopup, control, &AreaChosen, &PressOkToArea<W, ApplyToObj>,
+                               &PressApplyToArea<W, ApplyToObj>, &Put);
     ClearForthDict();
     ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
     LayOut();

@@ -21,6 +21,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -213,6 +214,17 @@ void LabelEndStretch(Snapper* obj, PointValue moved, double turned, void* stretc
         end(obj, moved, turned, stretch);
 }
 
+// Tied at a point that takes any turn (a room marker's corner), the label takes the turn of what
+// it is tied to rather than the way the pointer came to the point.
+int32_t LabelDoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
+{
+    SnapAngle tied = placement ? *placement : SnapAngle {};
+    if (placement && placement->snap && IsAnyTurnPoint(placement->attach))
+        tied.angle = std::fmod(placement->snap->rot + kPi, 2 * kPi);
+    return CursorSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap)(
+        obj, p, placement ? &tied : nullptr);
+}
+
 void LabelTextChanged(Snapper* obj, const char* text, double height)
 {
     ChangeQuenbyText(obj, text, height);
@@ -325,6 +337,7 @@ void InitQuenbyTextClass()
     SetStdSlot(klass, kStdAnimateText, &LabelAnimateText);
     SetStdSlot(klass, kStdEndStretchAnimation, &LabelEndStretch);
     SetStdSlot(klass, kStdTextChanged, &LabelTextChanged);
+    SetStdSlot(klass, kStdDoSnap, &LabelDoSnap);
     SetStdSlot(klass, kStdGetContextMenu, &LabelContextMenu);
     SetStdSlot(klass, kStdToolboxShape, &LabelToolboxShape);
     if (IsDeveloper()) PutAfterLoadHook(&RefreshLoadedLabel);

@@ -350,11 +350,16 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     SnapAngle upright = placement ? *placement : SnapAngle {};
     if (placement && placement->snap && placement->attach && placement->attach->obj) {
+        const Attach* attach = placement->attach;
+        const double other = attach->obj->rot;
         // The turn the snap would give (as the placement on the attach works it out).
-        const double turn = std::fmod(placement->angle + 3 * kPi + placement->attach->obj->rot -
-                                          placement->snap->rot,
-                                      2 * kPi);
-        upright.angle += UprightRTextTurn(turn) - turn;
+        const double turn =
+            std::fmod(placement->angle + 3 * kPi + other - placement->snap->rot, 2 * kPi);
+        // A point that takes any turn offers the pointer's direction from it: a label there takes
+        // the turn of what it is tied to instead, not the way the pointer came.
+        double relative = IsAnyTurnPoint(attach) ? 0 : turn - other;
+        ObjSlot<void (*)(Snapper*, double*, double)>(obj, kStdLimitRot)(obj, &relative, 0);
+        upright.angle += UprightRTextTurn(other + relative) - turn;
     }
     return Parent<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kLabelDoSnap)(
         obj, p, placement ? &upright : nullptr);

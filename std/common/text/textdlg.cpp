@@ -23,6 +23,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/hud/applyto.h"
+#include "kernel/custom/hud/arealist.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -151,19 +152,8 @@ void Build()
     ResetRSWidgetProps();
     Put("FontSizeNF",
         CreateRSNumField(kPkg, kPopup, "FontSizeNF", font, &SizeAccepted, nullptr, nullptr));
-    ResetRSWidgetProps();
-    Put("AreaListMessage", CreateRSMessage(kPkg, kPopup, "AreaListMessage", control));
-    ResetRSWidgetProps();
-    Put("AreaListDropDown",
-        CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &ListChosen));
-    ResetRSWidgetProps();
-    Put("OkButton",
-        CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOkToArea<W, ApplyToObj>));
-    ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
-    ResetRSWidgetProps();
-    Put("ApplyButton",
-        CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApplyToArea<W, ApplyToObj>));
+    CreateRSAreaListAndButtons(kPkg, kPopup, control, &ListChosen, &PressOkToArea<W, ApplyToObj>,
+                               &PressApplyToArea<W, ApplyToObj>, &Put);
     ClearForthDict();
     ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
     LayOut();

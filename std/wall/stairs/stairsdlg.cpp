@@ -32,6 +32,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/hud/applyto.h"
+#include "kernel/custom/hud/arealist.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -271,19 +272,8 @@ void Build()
     message("RailingCheckBoxMessage");
     group("RailingSelectionCheckBox", &ChoiceChanged);
     ZrAutoSizeContainer(props, 5);
-    ResetRSWidgetProps();
-    Put("AreaListMessage", CreateRSMessage(kPkg, kPopup, "AreaListMessage", control));
-    ResetRSWidgetProps();
-    Put("AreaListDropDown",
-        CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &ChoiceChanged));
-    ResetRSWidgetProps();
-    Put("OkButton",
-        CreateRSButton(kPkg, kPopup, "OkButton", control, &stairsdlg::PressOk<gDialog>));
-    ResetRSWidgetProps();
-    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &ZrAllowPopupClose));
-    ResetRSWidgetProps();
-    Put("ApplyButton",
-        CreateRSButton(kPkg, kPopup, "ApplyButton", control, &stairsdlg::PressApply<gDialog>));
+    CreateRSAreaListAndButtons(kPkg, kPopup, control, &ChoiceChanged, &stairsdlg::PressOk<gDialog>,
+                               &stairsdlg::PressApply<gDialog>, &Put);
     ClearForthDict();
     ZrSelectDropDownListBoxStr2(W("PropertiesListDropDown"), "plainstairs");
     ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");

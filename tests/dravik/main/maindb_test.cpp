@@ -201,6 +201,27 @@ TEST_F(ShippedMainDb, TheCatalogueIsPricedAndDescribed)
                             " +:default \"[^\"]+\" +:german \"[^\"]+\"");
             EXPECT_TRUE(std::regex_search(texts.str(), line)) << description;
         }
+        // The standard objects (lamps, pictures, stairs) are sold by their component rows: the
+        // list prices them from the chosen list when it holds their articles.
+        if (std::string(b.lookup) == "ArticleLookup") {
+            DbPtr standard(DBMSOpenDb((kHome / "std/res/common/db").string().c_str()));
+            ASSERT_NE(standard, nullptr);
+            const DBMSTable* components = DBMSFindTable(standard.get(), "StdComponents");
+            ASSERT_NE(components, nullptr);
+            // Each one the standard list prices is in the catalogue too, so that every shipped
+            // list prices it in its own currency.
+            const DBMSTable* standardPrices = DBMSFindTable(standard.get(), "pricelist");
+            ASSERT_NE(standardPrices, nullptr);
+            for (const DBMSTuple* tuple : components->tuples) {
+                const std::string article = Str(components, tuple, "article");
+                sold.insert(article);
+                const std::string key = Str(components, tuple, "key");
+                if (DBMSFindTupleByKey(standardPrices, key.c_str())) {
+                    EXPECT_NE(DBMSFindTupleByKey(priced, article.c_str()), nullptr)
+                        << key << " " << article << " is priced by the standard list only";
+                }
+            }
+        }
         for (const DBMSTuple* tuple : priced->tuples)
             EXPECT_TRUE(sold.count(Str(priced, tuple, "article")))
                 << Str(priced, tuple, "article") << " is priced but sold by no row";

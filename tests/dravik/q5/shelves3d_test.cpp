@@ -178,6 +178,36 @@ TEST_F(Q5Shelves3D, TheShelvesAndThePartsOnAWireShelfLieInsideTheirSection)
     EndPrimDelete3D();
 }
 
+// The computer shelf hung in a section of its 1.04 m: its boards lie inside the section, and the
+// drawer, pulled out 45 cm from the back and 42.3 cm deep, reaches in front of it only as far.
+TEST_F(Q5Shelves3D, TheComputerShelfLiesInItsSectionItsDrawerOutInFront)
+{
+    fs::create_directories(out_);
+    constexpr double wide = 1.04, reach = 0.45 + 0.423;
+    Snapper* bay = Bay(0, wide, D);
+    Snapper* elev = New("Q5Shelf_25D_38", 0, 5);
+    ASSERT_NE(elev, nullptr);
+    PutObjProp(elev, &zp::ref0, bay);
+    PutObjProp(bay, &zp::ref, elev);
+    PutRealProp(elev, &zcs::width, wide);
+    PutRealProp(elev, &zcs::depth, D);
+    ReshapeObj(bay);
+    ReshapeObj(elev);
+    Snapper* shelf = New("ComputerShelf");
+    ASSERT_NE(shelf, nullptr);
+    ReshapeObj(shelf);
+    const PointValue foot = GetAttachLineGlobal(FindAttach(elev, &DravikZname::LeftVert)).p1;
+    const PointValue snap = GetSnapPos(shelf, &zn::left);
+    SetObjPos(shelf, foot.x - snap.x, foot.y - 0.7 - snap.y);
+    ConnectSnap(shelf, elev, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+    const Obj3D body = Body(shelf);
+    ASSERT_NE(body, Obj3D(0));
+    Write("ComputerShelf", {{0, -D / 2, -H}, {wide + G, -D / 2 + reach, 0}}, {body});
+    BeginPrimDelete3D();
+    MarkPrimForDelete3D(body);
+    EndPrimDelete3D();
+}
+
 // A part on a shelf's line sits in 3D where it sits along the line, on the shelf. The section is
 // the series' own plan section with its own elevation, so the shelf's carrier answers through
 // the line it hangs on (its place along the line and its top come from there): the divider let go

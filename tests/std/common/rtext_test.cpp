@@ -254,36 +254,51 @@ TEST(RTextUpright, LeftwardTurnsGoHalfRound)
 TEST_F(Labels, ATiedLabelReadsUpright)
 {
     constexpr double kPi = 3.141592653589793;
-    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "RText"));
-    ASSERT_NE(klass, nullptr);
     SnapperClass* shelf = MakeShelfClass();
+    // A point that takes any turn (a room marker's corner) offers the pointer's direction as the
+    // angle: a label (either kind) takes the tied object's turn there, not that direction.
     const struct {
+        const char* label;
         double shelfTurn, attachAngle, want;
+        bool anyTurn;
     } cases[] = {
-        {0, 0, 0},
-        {0, kPi, 0},
-        {kPi / 2, 0, 3 * kPi / 2},
-        {kPi / 4, kPi, kPi / 4},
-        {3 * kPi / 2, 0, 3 * kPi / 2},
-        {5 * kPi / 3, 0, 5 * kPi / 3},
-        {5 * kPi / 6, 0, 11 * kPi / 6},
+        {"RText", 0, 0, 0, false},
+        {"RText", 0, kPi, 0, false},
+        {"RText", kPi / 2, 0, 3 * kPi / 2, false},
+        {"RText", kPi / 4, kPi, kPi / 4, false},
+        {"RText", 3 * kPi / 2, 0, 3 * kPi / 2, false},
+        {"RText", 5 * kPi / 3, 0, 5 * kPi / 3, false},
+        {"RText", 5 * kPi / 6, 0, 11 * kPi / 6, false},
+        {"RText", 0, 0.8, 0, true},
+        {"RText", 0, 3 * kPi / 4, 0, true},
+        {"RText", kPi / 6, 5.1, kPi / 6, true},
+        {"RText", kPi, 0.8, 0, true},
+        {"QuenbyText", kPi / 2, 0, kPi / 2, false},
+        {"QuenbyText", 0, 0.8, 0, true},
+        {"QuenbyText", kPi / 6, 5.1, kPi / 6, true},
+        {"QuenbyText", kPi, 0.8, kPi, true},
     };
     for (const auto& c : cases) {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", c.label));
+        ASSERT_NE(klass, nullptr) << c.label;
         Snapper* box = Show(view_, shelf, 3, 1, c.shelfTurn);
         Snapper* label = Show(view_, klass, 0, 0);
         ObjSlot<void (*)(Snapper*, PointValue)>(label, kStdEnter)(label, label->p);
         ReshapeObj(label);
         Attach* centre = FindAttach(box, &zn::center);
         ASSERT_NE(centre, nullptr);
+        if (c.anyTurn) PutAttachCarry(centre);
         const PointValue at = TransformObjPos(box, MakePoint(0.5, 0));
         SnapAngle placement {FindSnap(label, &StdCommonZname::QuenbyTextSnap), c.attachAngle,
                              centre, at};
+        ASSERT_NE(placement.snap, nullptr) << c.label;
         BeginAnimation(label, MakePoint(0, 0), label->rot);
         ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(label, kStdDoSnap)(label, at,
                                                                                         &placement);
-        EXPECT_NEAR(label->rot, c.want, 1e-9) << c.shelfTurn << " " << c.attachAngle;
-        EXPECT_NEAR(label->p.x, at.x, 1e-9);
-        EXPECT_NEAR(label->p.y, at.y, 1e-9);
+        EXPECT_NEAR(label->rot, c.want, 1e-9)
+            << c.label << " " << c.shelfTurn << " " << c.attachAngle;
+        EXPECT_NEAR(label->p.x, at.x, 1e-9) << c.label;
+        EXPECT_NEAR(label->p.y, at.y, 1e-9) << c.label;
         EndAnyAnimation();
     }
 }

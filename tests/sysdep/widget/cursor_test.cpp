@@ -519,6 +519,24 @@ TEST_F(ToolTipTest, HookThenFixedTextThenCallback)
     EXPECT_EQ(ZrRemoveToolTipCallback(W(called)), 0);
 }
 
+// A tip shown and the pointer gone out of the program's windows: the tip goes too.
+TEST_F(ToolTipTest, APointerLeavingTheProgramTakesTheTipAlong)
+{
+    HWND fixed = PressWindow(10, 10, 80, 40);
+    ZrSetToolTip(W(fixed), "fixed text");
+    RestOn(fixed, 5, 6);
+    ASSERT_EQ(TipText(), "fixed text");
+    RECT r = {};
+    GetWindowRect(main_, &r);
+    ASSERT_TRUE(MovePointer(r.left - 40, r.top - 40));
+    ZrUpdateToolTip(0);
+    HWND tip = reinterpret_cast<HWND>(ZrGetToolTipWindow());
+    EXPECT_FALSE(tip && IsWindowVisible(tip)) << TipText();
+    // Back on the widget, the tip shows again.
+    RestOn(fixed, 5, 6);
+    EXPECT_EQ(TipText(), "fixed text");
+}
+
 TEST_F(ToolTipTest, LongFixedTextIsCutWithAReport)
 {
     HWND window = PressWindow(10, 10, 80, 40);

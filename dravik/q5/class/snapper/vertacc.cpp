@@ -19,8 +19,10 @@
 #include "kernel/basic/enum.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
@@ -29,6 +31,10 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/disconn.h"
@@ -46,6 +52,22 @@ template <class Fn> Fn Parent(int32_t slot)
 }
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
+
+// A placed accessory taken up again keeps the place it was gripped at. Its lines are looked for
+// from the pointer, and a line puts the accessory's snap a fixed way off the point found, which
+// made a placed one jump by that much at the first step. The first step asks where the press
+// point itself would put it and shifts every step by the difference.
+struct Grip {
+    Snapper* obj = nullptr;
+    PointValue press {0, 0}, place {0, 0};  // the pointer and the accessory at the press
+    bool measured = false;
+    PointValue shift {0, 0};
+    Snapper* carrier = nullptr;  // taken off for the drag
+    Attach* line = nullptr;      // the carrier's line it hung on
+};
+Grip gGrip;
+Grip gPressed;  // the accessory pressed last, before its selection could reshape it
+constexpr double kMostShift = 0.25;  // more is another line, not the same one's offset
 
 // The carrier at the left snap, or the owner of the line the snap matches; null when neither.
 Snapper* Carrier(Snapper* obj, Attach** line)
@@ -81,18 +103,98 @@ double StandOn3Dz(Snapper* obj, PointValue)
     return q.y - r.y - 0.004;
 }
 
-void BeginAnimation(Snapper* obj, PointValue p)
+void AccBeginAnimation(Snapper* obj, PointValue p)
 {
     DravikQ5ResetDragStates();
+    gGrip = Grip {};
+    // Only a press on the accessory itself grips it; a press on a snap stretches or switches.
+    CanvasWindow* w = GetObjWindow(obj);
+    if (IsDropped(obj) && gPressed.obj == obj && w && GetTargetKind(w) == kTargetObj &&
+        GetTargetObj(w) == obj)
+        gGrip = gPressed;
+    gPressed = Grip {};
+    Snap* left = gGrip.obj == obj ? FindSnap(obj, &zn::left) : nullptr;
+    gGrip.carrier = left ? GetSnapConnect(obj, left) : nullptr;
+    gGrip.line = gGrip.carrier ? MatchingAttach(obj, &zn::left) : nullptr;
+    if (!gGrip.line || gGrip.line->obj != gGrip.carrier || !IsFullyAlive(gGrip.carrier)) {
+        gGrip = Grip {};
+    } else {
+        // Taken off its carrier for the drag, as a press on its snap would, so that its snap
+        // finds the carrier's lines again; held, the carrier and everything on it would move
+        // with it when the drag ends. Alone it is not removed while it is dragged. The drag's
+        // undo step keeps both as they are joined now: it takes them as it finds them first.
+        if (GetOpenUndoStep() && !IsUndoing()) {
+            UndoChangeObj(obj);
+            UndoChangeObj(gGrip.carrier);
+        }
+        BreakSnapConnect(obj, left);
+        TryDisconnect(obj, gGrip.carrier, left, 0, 0);
+    }
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdBeginAnimation))
         parent(obj, MakePoint(p.x + Real(obj, &zcs::width) / 2, p.y + Real(obj, &zcs::depth) / 2));
 }
 
-void EndAnimation(Snapper* obj, PointValue moved, double turned)
+void AccEndAnimation(Snapper* obj, PointValue moved, double turned)
 {
     DravikQ5ResetDragStates();
-    if (auto parent = Parent<void (*)(Snapper*, PointValue, double)>(kStdEndAnimation))
-        parent(obj, moved, turned);
+    const Grip grip = gGrip;
+    gGrip = Grip {};
+    auto parent = Parent<void (*)(Snapper*, PointValue, double)>(kStdEndAnimation);
+    if (grip.obj != obj || !IsFullyAlive(grip.carrier)) {
+        if (parent) parent(obj, moved, turned);
+        return;
+    }
+    // Let go off its carrier's lines it hangs again where it was.
+    Attach* line = GetAnimateAttach();
+    if (!line || line->obj != grip.carrier) {
+        SetObjPos(obj, obj->p.x - moved.x, obj->p.y - moved.y);
+        moved = MakePoint(0, 0);
+        if (Snap* left = FindSnap(obj, &zn::left)) PutAnimateSnapAttach(left, grip.line);
+    }
+    if (parent) parent(obj, moved, turned);
+}
+
+// One step of the drag: the lines looked for from the point, the pointer's own place the one a
+// refused step returns to.
+void Step(Snapper* obj, PointValue from, PointValue p)
+{
+    const AttachMatch match = FindSnapAttach(obj, from);
+    // Moved along its own carrier only: onto another one it would hang on both.
+    if (match.attach && match.attach->obj == gGrip.carrier) {
+        const SnapAngle placement =
+            GetMatchSnapAngle(obj, from, match.snap, match.attach, match.point, match.angle);
+        if (placement.snap) {
+            if (auto snap =
+                    ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap))
+                snap(obj, p, &placement);
+            return;
+        }
+    }
+    if (auto free = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) free(obj, p);
+}
+
+void Animate(Snapper* obj, PointValue p)
+{
+    if (gGrip.obj != obj) {
+        if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdAnimate)) parent(obj, p);
+        return;
+    }
+    if (!gGrip.measured) {
+        gGrip.measured = true;
+        // The drag's first step sets up the section's lines and settles nothing: twice.
+        Step(obj, gGrip.press, gGrip.press);
+        Step(obj, gGrip.press, gGrip.press);
+        const PointValue off = MakePoint(obj->p.x - gGrip.place.x, obj->p.y - gGrip.place.y);
+        if (std::fabs(off.x) < kMostShift && std::fabs(off.y) < kMostShift)
+            gGrip.shift = MakePoint(-off.x, -off.y);
+    }
+    Step(obj, MakePoint(p.x + gGrip.shift.x, p.y + gGrip.shift.y), p);
+}
+
+void Select(Snapper* obj, PointValue p)
+{
+    gPressed = Grip {obj, p, obj->p, false, MakePoint(0, 0), nullptr, nullptr};
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdSelect)) parent(obj, p);
 }
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
@@ -118,6 +220,8 @@ bool HeldElsewhere(Snapper* obj)
 
 void UpdateStateChange(Snapper* obj)
 {
+    // Taken off for a drag: alone, its parent would remove it.
+    if (gGrip.obj == obj) return;
     if (!GetSnapNameConnect(obj, &zn::left) && !HeldElsewhere(obj)) UpdateNeighborSnapPos(obj);
     if (auto parent = Parent<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
     DravikQ5FitStandOnThick(obj);
@@ -220,9 +324,11 @@ void InitVerticalAccClass()
     SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "DravikVerticalAcc");
     if (!klass) return;
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
-    SetStdSlot(klass, kStdBeginAnimation, &BeginAnimation);
-    SetStdSlot(klass, kStdEndAnimation, &EndAnimation);
+    SetStdSlot(klass, kStdBeginAnimation, &AccBeginAnimation);
+    SetStdSlot(klass, kStdEndAnimation, &AccEndAnimation);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
+    SetStdSlot(klass, kStdAnimate, &Animate);
+    SetStdSlot(klass, kStdSelect, &Select);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);
     SetStdSlot(klass, kStdConnected, &Connected);

@@ -45,6 +45,9 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:SpdBasic",
     "StdCommonSuperDraw:SpdBasicWall",
     "StdCommonSuperDraw:BasicLine",
+    "StdCommonSuperDraw:BasicArc",
+    "StdCommonSuperDraw:Arc",
+    "StdCommonSuperDraw:Arc2",
     "StdCommonKitchen:CabinetBase",
     "StdCommonKitchen:WallCabinetBase",
     "StdCommonKitchen:TallCabinetBase",
@@ -187,17 +190,21 @@ TEST_F(ShippedEntries, EveryPlaceableClassIsOfferedAtItsEditionsLevel)
         LoadRsLanguage("german");
         for (const auto& [name, counts] : classes) {
             const std::string className = name.substr(name.find(':') + 1);
-            for (const std::string& page : pages)
+            const std::string pkg = name.substr(0, name.find(':'));
+            for (const std::string& page : pages) {
+                // A page's entry of a name its own package defines is that package's class (the
+                // drawing package and the precise drawing package both have an Arc).
+                if (page != pkg && classes.count(page + ":" + className)) continue;
                 if (Snapper* entry = GetToolboxSelectObj(page.c_str(), className.c_str())) {
                     offeredAt[name].insert(std::string(edition.name) + " " + page);
                     // Its caption and text, from the class's package, in both languages.
-                    const std::string pkg = name.substr(0, name.find(':'));
                     for (const std::string& key :
                          {GetSelectLabelKey(entry, className.c_str()), className + "Info"})
                         for (const char* language : {"default", "german"})
                             EXPECT_NE(TextIn(pkg.c_str(), key, language), nullptr)
                                 << name << " on " << page << ": no " << language << " " << key;
                 }
+            }
         }
     }
     SetTestUserLevel(0);

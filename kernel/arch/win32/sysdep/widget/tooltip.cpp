@@ -619,7 +619,12 @@ void ZrUpdateToolTip(int hold)
         if (widget == t.ownerWindow || ToWidget(widget) == ZrGetToolTipWindow()) return;
         ZrHideToolTip();
     }
-    if (!IsWithinMainWindow(widget)) return;
+    // Leaving the program's windows takes the tip along: nothing else would, and it stayed.
+    if (!IsWithinMainWindow(widget)) {
+        if (t.tip) ZrHideToolTip();
+        t.state = kIdle;
+        return;
+    }
     char buffer[kToolTipTextSize] = "";
     FontWord font = UiFont();
     int32_t size = -1, keepOnScreen = 1, hideOnHover = 1, useWidgetFont = 0;

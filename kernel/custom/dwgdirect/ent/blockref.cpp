@@ -1,0 +1,276 @@
+// The insert of the exchange model (see blockref.h).
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/dump.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
+#include "kernel/custom/dwgdirect/root.h"
+
+namespace {
+
+void PutPoint(const CPoint3D& p)
+{
+    BinPutReal(p.x);
+    BinPutReal(p.y);
+    BinPutReal(p.z);
+}
+
+CPoint3D GetPoint()
+{
+    double x = BinGetReal();
+    double y = BinGetReal();
+    return CPoint3D(x, y, BinGetReal());
+}
+
+CPoint3D FromRec(const velkdwg::Point3& p) { return CPoint3D(p.x, p.y, p.z); }
+velkdwg::Point3 ToRec(const CPoint3D& p) { return {p.x, p.y, p.z}; }
+
+// The blocks whose handles are being collected: ends the walk through nested inserts.
+std::set<DwgHandle>& CollectingBlocks()
+{
+    static std::set<DwgHandle> blocks;
+    return blocks;
+}
+
+}  // namespace
+
+CEntBlockRef::CEntBlockRef(DwgHandle b, const CPoint3D& p, const CPoint3D& s, const CPoint3D& n,
+                           double r, DwgHandle l, DwgHandle lt, CBasic* o, DwgHandle h)
+    : CEntBase(l, lt, o, h), position(p), scale(s), normal(n), rotation(r)
+{
+    block.Set(root, b);
+}
+
+CEntBlockRef::CEntBlockRef(const velkdwg::BlockRefRecord& r, CBasic* o)
+    : CEntBase(r, o),
+      position(FromRec(r.position)),
+      scale(FromRec(r.scale)),
+      normal(FromRec(r.normal)),
+      rotation(r.rotation),
+      rowCount(int16_t(r.rows)),
+      colCount(int16_t(r.columns)),
+      rowSpacing(r.rowSpacing),
+      colSpacing(r.columnSpacing)
+{
+    block.Set(root, r.block);
+}
+
+CEntBlockRef::CEntBlockRef(const CEntBlockRef& s, CBasic* o, DwgHandle h)
+    : CEntBase(s, o, h),
+      position(s.position),
+      scale(s.scale),
+      normal(s.normal),
+      rotation(s.rotation),
+      rowCount(s.rowCount),
+      colCount(s.colCount),
+      rowSpacing(s.rowSpacing),
+      colSpacing(s.colSpacing)
+{
+    block.Set(root, s.block.GetHandle());
+}
+
+CEntBlockRef::~CEntBlockRef()
+{
+    delete transform;
+    block.Set(nullptr, 0);
+}
+
+void CEntBlockRef::Load()
+{
+    CEntBase::Load();
+    BinGetShort();
+    block.Load(root);
+    position = GetPoint();
+    scale = GetPoint();
+    normal = GetPoint();
+    rotation = BinGetReal();
+    rowCount = BinGetShort();
+    colCount = BinGetShort();
+    rowSpacing = BinGetReal();
+    colSpacing = BinGetReal();
+    // Attribute values are not read by this version: a stored one could not be skipped.
+    if (BinGetInt() != 0) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+}
+
+void CEntBlockRef::Save() const
+{
+    CEntBase::Save();
+    BinPutShort(1);
+    block.Save();
+    PutPoint(position);
+    PutPoint(scale);
+    PutPoint(normal);
+    BinPutReal(rotation);
+    BinPutShort(rowCount);
+    BinPutShort(colCount);
+    BinPutReal(rowSpacing);
+    BinPutReal(colSpacing);
+    BinPutInt(0);
+}
+
+void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
+{
+    CBlock* b = GetBlock();
+    if (!b || isEmpty || info.ContainsBlock(this) || !IsDrawable(this, info)) return;
+    ApplyPen(px, info);
+    // The walk hands the context on to the block's entities, which push their own inserts.
+    auto* self = const_cast<CEntBlockRef*>(this);
+    info.PushBlock(self);
+    ForEachCell([&](const CPoint3D& offset) {
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+        for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
+        info.PopTransform();
+        return true;
+    });
+    info.PopBlock();
+}
+
+int32_t CEntBlockRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    CBlock* b = GetBlock();
+    if (!b || !IsDrawable(this, info)) return 0;
+    if (info.ContainsBlock(this)) return 1;
+    CBoundBox3D inner;
+    info.PushBlock(const_cast<CEntBlockRef*>(this));
+    ForEachCell([&](const CPoint3D& offset) {
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+        for (const auto& [h, e] : b->GetEntities()) e->AddExtents(&inner, info);
+        info.PopTransform();
+        return true;
+    });
+    info.PopBlock();
+    isEmpty = inner.IsEmpty();
+    if (!isEmpty) box->Union(inner);
+    return isEmpty ? 1 : 0;
+}
+
+int32_t CEntBlockRef::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    CBlock* b = GetBlock();
+    if (!b || isEmpty || info.ContainsBlock(this) || !IsDrawable(this, info)) return 0;
+    int32_t hit = 0;
+    info.PushBlock(const_cast<CEntBlockRef*>(this));
+    ForEachCell([&](const CPoint3D& offset) {
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+        for (const auto& [h, e] : b->GetEntities()) {
+            if ((hit = e->Pick(point, info)) != 0) break;
+        }
+        info.PopTransform();
+        return hit == 0;
+    });
+    info.PopBlock();
+    return hit;
+}
+
+CEntBase* CEntBlockRef::Clone(CBasic* o, DwgHandle h) const
+{
+    return new CEntBlockRef(*this, o, h);
+}
+
+velkdwg::EntityRecord* CEntBlockRef::MakeExchangeRecord(velkdwg::ExportContext* context) const
+{
+    auto r = std::make_unique<velkdwg::BlockRefRecord>();
+    FillRecord(r.get(), context);
+    r->block = block.GetHandle();
+    r->position = ToRec(position);
+    r->scale = ToRec(scale);
+    r->rotation = rotation;
+    r->normal = ToRec(normal);
+    r->rows = rowCount;
+    r->columns = colCount;
+    r->rowSpacing = rowSpacing;
+    r->columnSpacing = colSpacing;
+    if (transform) {
+        r->transform = new double[12];
+        for (int i = 0; i < 12; i++) r->transform[i] = transform->m[i];
+    }
+    return r.release();
+}
+
+void CEntBlockRef::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    CBlock* b = GetBlock();
+    if (!b || CollectingBlocks().count(b->GetHandle())) return;
+    CollectingBlocks().insert(b->GetHandle());
+    (*handles)[b->GetHandle()] = 1;
+    for (const auto& [h, e] : b->GetEntities()) e->CollectHandles(handles);
+    CollectingBlocks().erase(b->GetHandle());
+}
+
+CBlock* CEntBlockRef::GetBlock() const
+{
+    CBasic* b = block.Get();
+    return b && b->GetType() == kDwgBlock ? static_cast<CBlock*>(b) : nullptr;
+}
+
+void CEntBlockRef::SetTransform(const CMatrix4x3& m)
+{
+    delete transform;
+    transform = new CMatrix4x3(m);
+}
+
+CMatrix4x3 CEntBlockRef::GetInsertMatrix() const
+{
+    CPoint3D base;
+    if (CBlock* b = GetBlock()) base = b->GetOrigin();
+    const CMatrix4x3 toBase(CPoint3D(1, 1, 1), CPoint3D(-base.x, -base.y, -base.z));
+    const CMatrix4x3 scaling(scale, CPoint3D(0, 0, 0));
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    const CMatrix4x3 turn(CPoint3D(c, s, 0), CPoint3D(-s, c, 0), CPoint3D(0, 0, 1),
+                          CPoint3D(0, 0, 0));
+    CMatrix4x3 ocs = MakeOcsMatrix(normal);
+    ocs.SetTranslation(position);
+    return toBase * scaling * turn * ocs;
+}
+
+void CEntBlockRef::ForEachCell(const std::function<bool(const CPoint3D& offset)>& visit) const
+{
+    // A scale of (nearly) zero gives no cell offset rather than a division by it.
+    auto offset = [](int32_t n, double spacing, double s) {
+        return std::fabs(s) < 1e-10 ? 0.0 : n * spacing / s;
+    };
+    int32_t cells = 0;
+    for (int32_t i = 0; i < rowCount; i++) {
+        for (int32_t j = 0; j < colCount; j++) {
+            if (cells++ == kMaxCells) {
+                zprintf("CEntBlockRef: grid of %d x %d cut at %d cells\n", rowCount, colCount,
+                        kMaxCells);
+                return;
+            }
+            if (!visit(CPoint3D(offset(j, colSpacing, scale.x), offset(i, rowSpacing, scale.y), 0)))
+                return;
+        }
+    }
+}
+
+void CEntBlockRef::Dump(TagWriter* w) const
+{
+    TagOpen(w, DumpTypeName(this));
+    TagIndentMore(w);
+    TagNewline(w);
+    CEntBase::Dump(w);
+    const CBlock* b = GetBlock();
+    TagIndent(w);
+    TagPrintf(w, "<reftoBlock handle=\"%lld\">%s</reftoBlock>", (long long)block.GetHandle(),
+              b ? b->GetName() : "*missing*");
+    TagNewline(w);
+    DumpValue(w, "position", "x %g, y %g, z %g", position.x, position.y, position.z);
+    DumpValue(w, "normal", "x %g, y %g, z %g", normal.x, normal.y, normal.z);
+    DumpValue(w, "scale", "x %g, y %g, z %g", scale.x, scale.y, scale.z);
+    DumpValue(w, "rotation", "%g", rotation);
+    DumpValue(w, "rowCount", "%d", rowCount);
+    DumpValue(w, "colCount", "%d", colCount);
+    DumpListOpen(w, "attributes", " size=\"%d\"", 0);
+    DumpListClose(w, "attributes");
+    TagIndentLess(w);
+    TagClose(w, DumpTypeName(this));
+    TagNewline(w);
+}

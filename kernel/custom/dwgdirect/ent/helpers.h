@@ -1,0 +1,27 @@
+// Geometry helpers of the entity classes: bulges and arcs as point lists, the object coordinate
+// system of an extrusion vector, and the pick tests. The output primitives (screen and PDF),
+// the snapping features and the 3D builders join with the entity kinds that draw.
+#pragma once
+
+#include <vector>
+
+#include "kernel/basic/point2d.h"
+#include "kernel/basic/point3d.h"
+
+void BulgeToArc(const CPoint2D& a, const CPoint2D& b, double bulge, double* radius,
+                CPoint2D* centre, double* startAngle, double* endAngle);
+// Counter-clockwise for a positive radius, clockwise for a negative one; equal angles give a
+// full circle. The start and the end point are always in the list.
+void ArcToPoints(const CPoint3D& centre, double radius, double startAngle, double endAngle,
+                 std::vector<CPoint3D>* points);
+void ArcEndPoints(const CPoint3D& centre, double radius, double startAngle, double endAngle,
+                  CPoint3D* start, CPoint3D* end);
+void ArcMidPoint(const CPoint3D& centre, double radius, double startAngle, double endAngle,
+                 CPoint3D* middle);
+// The arbitrary-axis rule (tested on the unit vector): rows Ax, Ay and the vector as given.
+CMatrix4x3 MakeOcsMatrix(const CPoint3D& extrusion);
+void GetOcsAxes(const CPoint3D& extrusion, CPoint3D* ax, CPoint3D* ay);
+int32_t IsPointNearSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b);
+// The even-odd rule with half-open edges: a vertex on the horizontal line through the point is
+// counted by exactly those edges that cross that line, so touching vertices do not flip it.
+int32_t IsPointInPolygon(const CPoint2D& p, const std::vector<CPoint3D>& points);

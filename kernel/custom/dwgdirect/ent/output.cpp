@@ -1,0 +1,39 @@
+// The output primitives of the entity classes (see output.h).
+#include "kernel/custom/dwgdirect/ent/output.h"
+
+#include <cmath>
+
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+
+namespace {
+
+// Output units to PDF units.
+constexpr double kPdfScale = 1.0 / 20;
+
+void PdfSegment(PixWindowRec* px, const CPoint3D& a, const CPoint3D& b)
+{
+    if (std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10) return;
+    PdfApplyPixWindow(px);
+    PdfMoveTo(a.x * kPdfScale, a.y * kPdfScale);
+    PdfLineTo(b.x * kPdfScale, b.y * kPdfScale);
+    PdfStrokePath();
+}
+
+}  // namespace
+
+void DrawSegment(PixWindowRec* px, int32_t mode, const CPoint3D& a, const CPoint3D& b)
+{
+    if (mode == kEntOutputScreen)
+        ScrnVector(px, a.x, a.y, b.x, b.y);
+    else if (mode == kEntOutputPdf)
+        PdfSegment(px, a, b);
+}
+
+void DrawDot(PixWindowRec* px, int32_t mode, const CPoint3D& p)
+{
+    if (mode == kEntOutputScreen)
+        ScrnFillRect(px, std::floor(p.x), std::floor(p.y), 1.0, 1.0, px->lineColor);
+    else if (mode == kEntOutputPdf)
+        PdfSegment(px, p, CPoint3D(p.x + 1, p.y, p.z));
+}

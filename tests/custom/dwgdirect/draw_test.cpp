@@ -1,0 +1,145 @@
+// An imported model drawn: a line and a nested 3 x 2 MINSERT of a block of lines into a memory
+// canvas, where the ink must lie on the expected device segments, and into a PDF page.
+#include <gtest/gtest.h>
+
+#include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "tests/custom/dwgdirect/fixture.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+
+namespace {
+
+class DwgDraw : public QuietLogs { };
+
+TEST_F(DwgDraw, LineAndNestedMinsertOnTheScreen)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    const DwgHandle zero = root.FindLayer("0")->GetHandle();
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    auto* row = new CBlock("Row", "", CPoint3D(), &root, root.NewHandle());
+    auto* grid = new CBlock("Grid", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(row);
+    root.AddBlock(grid);
+    row->AddEntity(
+        new CEntLine(CPoint3D(0, 0, 0), CPoint3D(4, 0, 0), zero, cont, row, root.NewHandle()));
+    auto* cells = new CEntBlockRef(row->GetHandle(), CPoint3D(10, 20, 0), CPoint3D(1, 1, 1),
+                                   CPoint3D(0, 0, 1), 0, zero, cont, grid, root.NewHandle());
+    cells->rowCount = 3, cells->colCount = 2, cells->rowSpacing = 10, cells->colSpacing = 20;
+    grid->AddEntity(cells);
+    CBlock* ms = root.GetModelSpace();
+    ms->AddEntity(
+        new CEntLine(CPoint3D(5, 5, 0), CPoint3D(50, 5, 0), zero, cont, ms, root.NewHandle()));
+    ms->AddEntity(new CEntBlockRef(grid->GetHandle(), CPoint3D(2, 0, 0), CPoint3D(1, 1, 1),
+                                   CPoint3D(0, 0, 1), 0, zero, cont, ms, root.NewHandle()));
+
+    MemCanvas canvas(64, 64);
+    CBlockInfo info;
+    for (const auto& [h, e] : ms->GetEntities())
+        e->Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    EXPECT_EQ(info.GetTransformDepth(), 0);
+    struct Probe {
+        int x, y;
+        bool ink;
+    } probes[] = {
+        {5, 5, true},    {49, 5, true},   {50, 5, false},  {30, 6, false},   // the line
+        {12, 20, true},  {15, 20, true},  {16, 20, false}, {11, 20, false},  // cell (0, 0)
+        {32, 20, true},  {35, 30, true},  {12, 40, true},  {35, 40, true},   // the other cells
+        {24, 20, false}, {13, 25, false}, {13, 50, false}, {52, 20, false},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(canvas.At(p.x, p.y) != kWhite, p.ink) << p.x << ", " << p.y;
+    RECT ink;
+    ASSERT_TRUE(canvas.InkBox(&ink));
+    EXPECT_EQ(ink.left, 5);
+    EXPECT_EQ(ink.top, 5);
+    EXPECT_EQ(ink.right, 49);
+    EXPECT_EQ(ink.bottom, 40);
+    // The extents are those of the ink (end points included), the picks hit what was drawn.
+    CBoundBox3D box;
+    for (const auto& [h, e] : ms->GetEntities()) e->AddExtents(&box, info);
+    EXPECT_TRUE(box.min == CPoint3D(5, 5, 0)) << box.min.x << ", " << box.min.y;
+    EXPECT_TRUE(box.max == CPoint3D(50, 40, 0)) << box.max.x << ", " << box.max.y;
+    CEntBase* rowLine = row->GetEntities().begin()->second;
+    struct Pick {
+        CPoint2D at;
+        const CEntBase* hit;  // null: nothing
+    } picks[] = {{CPoint2D(20, 6), ms->GetEntities().begin()->second},
+                 {CPoint2D(14, 21), rowLine},
+                 {CPoint2D(34, 39), rowLine},
+                 {CPoint2D(24, 20), nullptr},
+                 {CPoint2D(14, 25), nullptr}};
+    for (const Pick& p : picks) {
+        root.SetLastHit(nullptr);
+        int32_t hit = 0;
+        for (const auto& [h, e] : ms->GetEntities()) hit = hit || e->Pick(p.at, info);
+        EXPECT_EQ(hit != 0, p.hit != nullptr) << p.at.x << ", " << p.at.y;
+        EXPECT_EQ(root.GetLastHit(), p.hit) << p.at.x << ", " << p.at.y;
+    }
+    // An insert of an empty block is skipped once an extents pass found it empty.
+    auto* empty = new CBlock("Empty", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(empty);
+    auto* none = new CEntBlockRef(empty->GetHandle(), CPoint3D(), CPoint3D(1, 1, 1),
+                                  CPoint3D(0, 0, 1), 0, zero, cont, ms, root.NewHandle());
+    ms->AddEntity(none);
+    CBoundBox3D unchanged = box;
+    EXPECT_EQ(none->AddExtents(&unchanged, info), 1);
+    EXPECT_TRUE(unchanged.min == box.min && unchanged.max == box.max);
+    // A switched-off layer draws nothing, the inserts of it neither.
+    canvas.Fill(kWhite);
+    root.FindLayer("0")->SetOn(false);
+    for (const auto& [h, e] : ms->GetEntities())
+        e->Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    EXPECT_FALSE(canvas.InkBox(&ink));
+}
+
+// The same model into a PDF page, 20 output units to the point, and a dot: pdf_check.py finds
+// the ink with poppler where the segments and the dot's mark lie.
+TEST_F(DwgDraw, LineMinsertAndDotIntoPdf)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    const DwgHandle zero = root.FindLayer("0")->GetHandle();
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    auto* row = new CBlock("Row", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(row);
+    row->AddEntity(
+        new CEntLine(CPoint3D(0, 0, 0), CPoint3D(4, 0, 0), zero, cont, row, root.NewHandle()));
+    CBlock* ms = root.GetModelSpace();
+    auto* cells = new CEntBlockRef(row->GetHandle(), CPoint3D(12, 20, 0), CPoint3D(1, 1, 1),
+                                   CPoint3D(0, 0, 1), 0, zero, cont, ms, root.NewHandle());
+    cells->rowCount = 3, cells->colCount = 2, cells->rowSpacing = 10, cells->colSpacing = 20;
+    ms->AddEntity(cells);
+    ms->AddEntity(
+        new CEntLine(CPoint3D(5, 5, 0), CPoint3D(50, 5, 0), zero, cont, ms, root.NewHandle()));
+
+    const std::filesystem::path dir = std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "dwgdirect";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "draw.pdf";
+    std::filesystem::remove(file);
+    ZrSetPdfLibraryFile(nullptr);
+    ZrPdfSetRealPageSize(595.28, 841.89);
+    ZrPdfSetPageWidth(555.28);
+    ZrPdfSetPageHeight(801.89);
+    ZrPdfSetPageMargins(20, 20);
+    ASSERT_EQ(ZrPdfOpen(file.string().c_str(), 0), 1);
+    PixWindowRec* px = ZrPdfNewPixWindow();
+    ASSERT_NE(px, nullptr);
+    ASSERT_EQ(ZrPdfBeginPage(), 1);
+    CBlockInfo info;
+    info.PushTransform(CMatrix4x3(CPoint3D(20, 20, 20), CPoint3D(0, 0, 0)));
+    for (const auto& [h, e] : ms->GetEntities()) e->Draw(px, kEntOutputPdf, info, nullptr);
+    DrawDot(px, kEntOutputPdf, CPoint3D(1100, 1100, 0));
+    info.PopTransform();
+    ZrPdfEndPage();
+    ZrPdfDeletePixWindow(px);
+    ZrPdfClose();
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+"""Reader of the exchange model of imported DWG drawings as the drawing file stores it (stream
+mode), written from the layout alone.
+
+    read_root(data, offset=0) -> (root, offset): the text styles, line types, layers, blocks
+        with their entities, registered applications, dictionary and insert infos.
+    listing(root) -> lines: the tables by name, the blocks with their entity counts by kind.
+
+Everything is big-endian; a string is the byte 3, its characters and the byte 0; an optional
+string is a presence byte and, when set, a string; a handle is two 32-bit words, low first.
+Run as a script, it checks a stored root against the listing its writer expected:
+    dwg_model.py ROOT.bin EXPECTED.txt
+"""
+
+import struct
+import sys
+
+ENTITY_KINDS = {101: "CEntBlockRef", 104: "CEntLine"}
+
+
+class Reader:
+    def __init__(self, data, offset=0):
+        self.data, self.at = data, offset
+
+    def take(self, n):
+        if self.at + n > len(self.data):
+            raise ValueError("the model ends early at %d" % self.at)
+        b = self.data[self.at:self.at + n]
+        self.at += n
+        return b
+
+    def byte(self): return self.take(1)[0]
+    def flag(self): return bool(self.byte() & 1)
+    def short(self): return struct.unpack(">h", self.take(2))[0]
+    def int(self): return struct.unpack(">i", self.take(4))[0]
+    def real(self): return struct.unpack(">d", self.take(8))[0]
+    def reals(self, n): return [self.real() for _ in range(n)]
+
+    def handle(self):
+        low, high = struct.unpack(">II", self.take(8))
+        return low | high << 32
+
+    def string(self):
+        if self.byte() != 3:
+            raise ValueError("a string expected at %d" % (self.at - 1))
+        end = self.data.index(b"\0", self.at)
+        text = self.data[self.at:end].decode("cp1252")
+        self.at = end + 1
+        return text
+
+    def opt_string(self):
+        return self.string() if self.byte() else None
+
+    def count(self, least):
+        n = self.int()
+        if n < 0 or n * least > len(self.data) - self.at:
+            raise ValueError("a count of %d at %d" % (n, self.at - 4))
+        return n
+
+    # ---- the classes ----
+
+    def basic(self):
+        self.short()
+        return {"handle": self.handle()}
+
+    def named(self):
+        o = self.basic()
+        o["name"] = self.opt_string()
+        return o
+
+    def colour(self):
+        self.short()
+        kind = self.byte()
+        if kind == 2:
+            return ("RGB", self.byte(), self.byte(), self.byte())
+        if kind == 1:
+            return ("INDEX", self.short() & 0xFFFF)
+        return ({0: "NONE", 3: "LAYER", 4: "BLOCK", 5: "FG"}.get(kind, "NONE"),)
+
+    def style(self):
+        o = self.named()
+        self.short()
+        o["font"], o["bigfont"] = self.opt_string(), self.opt_string()
+        o["sizes"] = self.reals(2)
+        o["flags"] = [self.flag() for _ in range(3)]
+        if self.byte():
+            self.short()
+            o["truetype"] = (self.opt_string(), self.flag(), self.flag(), self.int(), self.int())
+        return o
+
+    def line_type(self):
+        o = self.named()
+        self.short()
+        o["description"], o["length"] = self.opt_string(), self.real()
+        o["dashes"] = []
+        for _ in range(self.count(11)):
+            self.short()
+            dash = {"length": self.real()}
+            if self.byte():
+                dash["text"] = self.opt_string()
+            if self.byte():
+                dash["style"] = self.handle()
+                dash["shape"], dash["oriented"] = self.short(), self.flag()
+                dash["geometry"] = self.reals(4)
+            o["dashes"].append(dash)
+        return o
+
+    def layer(self):
+        o = self.named()
+        self.short()
+        o["linetype"], o["colour"] = self.handle(), self.colour()
+        o["description"] = self.opt_string()
+        o["flags"] = [self.flag() for _ in range(7)]
+        if self.byte():
+            raise ValueError("a layer surface at %d: not read here" % self.at)
+        return o
+
+    def entity(self, kind):
+        o = self.basic()
+        self.short()
+        o["kind"] = ENTITY_KINDS.get(kind)
+        if o["kind"] is None:
+            raise ValueError("entity kind %d at %d" % (kind, self.at))
+        o["layer"], o["linetype"], o["colour"] = self.handle(), self.handle(), self.colour()
+        weight = struct.unpack("b", bytes([self.byte()]))[0]
+        o["lineweight"] = weight if weight >= -3 else weight & 0xFF
+        o["ltscale"], o["visible"] = self.real(), self.flag()
+        self.short()
+        if kind == 104:
+            o["start"], o["end"], o["normal"] = self.reals(3), self.reals(3), self.reals(3)
+            o["thickness"] = self.real()
+        else:
+            o["block"] = self.handle()
+            o["position"], o["scale"], o["normal"] = self.reals(3), self.reals(3), self.reals(3)
+            o["rotation"] = self.real()
+            o["rows"], o["columns"] = self.short(), self.short()
+            o["spacing"] = self.reals(2)
+            if self.int() != 0:
+                raise ValueError("attribute values at %d: not read here" % self.at)
+        return o
+
+    def block(self):
+        o = self.named()
+        self.short()
+        o["comment"], o["origin"] = self.opt_string(), self.reals(3)
+        o["flags"] = [self.flag() for _ in range(3)]
+        o["xref"] = self.flag()
+        o["xrefpath"] = self.opt_string() if self.byte() else None
+        o["entities"] = [self.entity(self.short()) for _ in range(self.count(30))]
+        return o
+
+    def reg_app(self):
+        self.short()
+        return self.named()
+
+    def dictionary(self):
+        o = self.basic()
+        o["nodes"] = []
+        for _ in range(self.count(3)):
+            name, kind = self.opt_string(), self.short()
+            value = self.dictionary() if kind == 25 else self.mline_style() if kind == 26 else None
+            o["nodes"].append((name, value))
+        return o
+
+    def mline_style(self):
+        o = self.basic()
+        self.short()
+        o["name"], o["description"] = self.opt_string(), self.opt_string()
+        o["angles"], o["fill"] = self.reals(2), self.colour()
+        o["flags"] = [self.flag() for _ in range(8)]
+        o["elements"] = [(self.handle(), self.colour(), self.real()) for _ in range(self.count(19))]
+        return o
+
+    def insert_info(self):
+        self.short()
+        o = {"entity": self.handle(), "points": self.reals(6), "angles": self.reals(2)}
+        o["local"], o["scale"], o["valid"] = self.reals(2), self.real(), self.flag()
+        return o
+
+    def root(self):
+        o = self.basic()
+        o["version"], o["next"], o["modelspace"] = self.short(), self.handle(), self.handle()
+        o["scale"] = self.real()
+        o["styles"] = [self.style() for _ in range(self.count(20))]
+        o["linetypes"] = [self.line_type() for _ in range(self.count(20))]
+        o["layers"] = [self.layer() for _ in range(self.count(20))]
+        o["blocks"] = [self.block() for _ in range(self.count(20))]
+        o["regapps"] = [self.reg_app() for _ in range(self.count(12))]
+        o["dictionary"] = self.dictionary() if self.byte() else None
+        o["insertinfos"] = [self.insert_info() for _ in range(self.count(90))]
+        return o
+
+
+def read_root(data, offset=0):
+    r = Reader(data, offset)
+    return r.root(), r.at
+
+
+def listing(root):
+    lines = []
+    for table in ("styles", "linetypes", "layers", "regapps"):
+        lines.append("%s: %s" % (table, ", ".join(sorted(o["name"] for o in root[table]))))
+    for b in sorted(root["blocks"], key=lambda b: b["name"]):
+        kinds = {}
+        for e in b["entities"]:
+            kinds[e["kind"]] = kinds.get(e["kind"], 0) + 1
+        lines.append("block %s: %s" % (b["name"], ", ".join("%s %d" % k for k in sorted(kinds.items()))))
+    lines.append("insert infos: %d" % len(root["insertinfos"]))
+    return lines
+
+
+def main(model, expected):
+    data = open(model, "rb").read()
+    root, end = read_root(data)
+    if end != len(data):
+        sys.exit("%s: %d bytes after the root" % (model, len(data) - end))
+    want = [line.rstrip("\n") for line in open(expected, encoding="utf-8")]
+    got = listing(root)
+    if got != want:
+        sys.exit("%s lists\n  %s\nexpected\n  %s" % (model, "\n  ".join(got), "\n  ".join(want)))
+    print("\n".join(got))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

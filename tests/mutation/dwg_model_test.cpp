@@ -1,0 +1,100 @@
+// The mutation test of the exchange model of imported DWG drawings as the drawing file stores it:
+// a root with every stored class, read back damaged into a new root.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "tests/mutation/readers_fixture.h"
+
+namespace mutation {
+
+namespace {
+
+constexpr int32_t kEnd = 0x0D3C0DE1;
+
+void BuildSeed(CRoot& root)
+{
+    root.EnsureDefaults();
+    auto* style =
+        new CStyle("Ostravend Arial", nullptr, "Arial", false, true, 0, 0, &root, root.NewHandle());
+    root.AddTextStyle(style);
+    auto* dashed = new CLineType("Dashed", "_ _", 0.75, &root, root.NewHandle());
+    dashed->AddDash(0.5);
+    dashed->AddDash(-0.25, "X", &root, style->GetHandle(), 3, true, 1, 0, 0, 0);
+    root.AddLineType(dashed);
+    root.AddLayer(new CLayer("Walls", "walls", dashed->GetHandle(), 0, CColor::Rgb(1, 2, 3), 211,
+                             CLayer::kOn | CLayer::kShow3d, &root, root.NewHandle()));
+    root.AddRegApp(new CRegApp("DRAVIK", &root, root.NewHandle()));
+    auto* block = new CBlock("Chair", "", CPoint3D(1, 2, 0), &root, root.NewHandle());
+    root.AddBlock(block);
+    for (CBlock* b : {block, root.GetModelSpace()}) {
+        for (int i = 0; i < 3; i++) {
+            auto* line = new CEntLine(CPoint3D(i, 0, 0), CPoint3D(i, 1, 0),
+                                      root.FindLayer("Walls")->GetHandle(), dashed->GetHandle(), b,
+                                      root.NewHandle());
+            line->SetLineweight(i == 0 ? 211 : -2);
+            b->AddEntity(line);
+        }
+    }
+    auto* top = new CDictionary(&root);
+    root.SetDictionary(top);
+    auto* styles = new CDictionary(&root);
+    top->AddNode("ACAD_MLINESTYLE", styles);
+    auto* ml = new CMLineStyle(styles);
+    ml->Set("Double", "", 1, 0, CColor::Index(3), 5);
+    ml->AddElement(dashed->GetHandle(), CColor::Index(1), 0.5);
+    styles->AddNode("Double", ml);
+    CEntBase* first = root.GetModelSpace()->GetEntities().begin()->second;
+    root.AddInsertInfo(first->GetHandle(),
+                       new CInsertInfo(first, nullptr, CPoint2D(1, 2), CPoint2D(0, 0), 1, 0));
+}
+
+}  // namespace
+
+TEST_F(Readers, DwgExchangeModel)
+{
+    const int savedMode = GetBinFileMode();
+    SetBinFileMode(1);
+    std::filesystem::create_directories(SeedFolder());
+    const std::filesystem::path seed = SeedFolder() / "dwgmodel.bin";
+    {
+        CRoot root;
+        BuildSeed(root);
+        ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
+        root.Save();
+        BinPutInt(kEnd);
+        ASSERT_EQ(BinClose(), 0);
+    }
+
+    ReaderSpec spec {"DWG exchange model", {seed}, CaseFile("dwgmodel.bin")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        ResetBinErrorCount();
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        struct Closer {
+            ~Closer() { BinClose(); }
+        } closer;
+        std::string message;
+        std::unique_ptr<CRoot> root(LoadDwgModel(&message));
+        if (!root) return false;
+        // What was read is walked: every reference resolves to an object of the model or to
+        // nothing, and every entity is found under its handle.
+        for (const auto& [h, block] : root->GetBlocks()) {
+            for (const auto& [eh, e] : block->GetEntities()) {
+                if (root->FindByHandle(eh) != e) return false;
+            }
+        }
+        return BinGetInt() == kEnd && BinErrorCount() == 0;
+    };
+    spec.reset = [] { ResetBinErrorCount(); };
+    Run(spec);
+
+    SetBinFileMode(savedMode);
+    ResetBinErrorCount();
+}
+
+}  // namespace mutation

@@ -1,0 +1,606 @@
+// Circular arcs: the arc by radius and the arc through three points driven through the drawing
+// window as the mouse and keys drive them, the placed arc's handles and its load limits, and the
+// geometry at 0.1 mm, 1 m and 10 km, whose cases and answers go to artifacts/superdraw-arcs.txt
+// for the python3 reference (arcref.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/develop/displayflags.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/filecmd.h"
+#include "std/superdraw/arc/arc.h"
+#include "tests/std/superdraw/spd_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDeg = kPi / 180;
+const double kScales[] = {1e-4, 1, 1e4};
+
+std::string V(double v)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+std::string P(PointValue p) { return V(p.x) + "," + V(p.y); }
+
+double R(const Snapper* s) { return GetRealPropOrZero(s, &spd::ArcR); }
+double A1(const Snapper* s) { return GetRealPropOrZero(s, &spd::ArcA1); }
+double A2(const Snapper* s) { return GetRealPropOrZero(s, &spd::ArcA2); }
+// Angles compared on the circle.
+double AngleGap(double a, double b)
+{
+    const double d = std::fmod(std::fabs(a - b), 2 * kPi);
+    return std::fmin(d, 2 * kPi - d);
+}
+
+class SpdArcs : public SpdWindow {
+protected:
+    void TearDown() override
+    {
+        if (!lines_.empty()) {
+            std::filesystem::create_directories(ZR_SPD_ARTIFACTS);
+            std::FILE* f =
+                std::fopen((std::string(ZR_SPD_ARTIFACTS) + "/superdraw-arcs.txt").c_str(),
+                           Appends() ? "a" : "w");
+            ASSERT_NE(f, nullptr);
+            for (const std::string& line : lines_) std::fprintf(f, "%s\n", line.c_str());
+            std::fclose(f);
+        }
+        ClearDrawing();
+        SetBinFileMode(1);
+        SpdWindow::TearDown();
+    }
+    static bool Appends()
+    {
+        static int written = 0;
+        return written++ > 0;
+    }
+    void Write(const std::string& line) { lines_.push_back(line); }
+    static void Leave(PointValue p)
+    {
+        Exit(p);
+        if (GetAnimation()) EndAnyAnimation();
+        if (Cursor()) ReleaseCursorObj(W());
+    }
+    // The point where the pointer grabs the arc's handle of that name.
+    static PointValue Handle(Snapper* arc, EnumSym name)
+    {
+        Snap* snap = FindSnap(arc, name);
+        EXPECT_NE(snap, nullptr);
+        const PointValue at = snap ? GetSnapGlobalPos(arc, name) : MakePoint(0, 0);
+        for (double r = 0; r < 0.1 && snap; r += 0.005)
+            for (int k = 0; k < 16; k++) {
+                const PointValue q = GetPolarPoint(at, k * kPi / 8, r);
+                if (IsSnapHit(snap, q.x, q.y)) return q;
+            }
+        ADD_FAILURE() << "no point grabs the handle";
+        return at;
+    }
+    std::vector<std::string> lines_;
+};
+
+// ---- Geometry, against the reference ----
+
+TEST_F(SpdArcs, TheArcThroughThreePoints)
+{
+    // The named case: centre (0.2, 0.15), radius 0.25, through the angle 0 from P1 to P3.
+    PointValue c;
+    double r = 0, a1 = 0, a2 = 0;
+    int32_t ccw = -1;
+    ASSERT_EQ(GetArc3PGeometry(MakePoint(0.4, 0), MakePoint(0.4, 0.3), &c, &r, &a1, &a2, &ccw), 1);
+    EXPECT_NEAR(c.x, 0.2, 1e-15);
+    EXPECT_NEAR(c.y, 0.15, 1e-15);
+    EXPECT_NEAR(r, 0.25, 1e-15);
+    EXPECT_NEAR(a1, kPi + std::atan(0.75), 1e-14);
+    EXPECT_NEAR(a2, std::atan(0.75), 1e-14);
+    EXPECT_EQ(ccw, 0);
+    // Collinear and coincident points give nothing and leave the answers alone.
+    const double untouched = 7;
+    r = untouched;
+    EXPECT_EQ(GetArc3PGeometry(MakePoint(1, 1), MakePoint(2, 2), &c, &r, &a1, &a2, &ccw), 0);
+    EXPECT_EQ(GetArc3PGeometry(MakePoint(0, 0), MakePoint(2, 2), &c, &r, &a1, &a2, &ccw), 0);
+    EXPECT_EQ(GetArc3PGeometry(MakePoint(2, 2), MakePoint(2, 2), &c, &r, &a1, &a2, &ccw), 0);
+    EXPECT_EQ(r, untouched);
+    const PointValue cases[][2] = {
+        {{0.4, 0}, {0.4, 0.3}},
+        {{0.4, 0.3}, {0.4, 0}},
+        {{1, 1}, {2, 0}},
+        {{1, -1}, {2, 0}},
+        {{-1, 2}, {3, 0.5}},
+        {{0.5, 0.5}, {-0.2, 1.1}},
+        {{1, 1e-8}, {2, 0}},
+        {{1, 1e-3}, {2, 0}},
+        {{0, 0}, {1, 1}},
+        {{1, 1}, {1, 1}},
+        {{1, 1}, {2, 2}},
+        {{3, 0}, {-3, 1e-12}},
+        {{0.001, 0.002}, {-0.003, 0.001}},
+        {{5, 5}, {10, 0}},
+    };
+    for (double s : kScales)
+        for (const auto& pts : cases) {
+            const PointValue p2 = MakePoint(pts[0].x * s, pts[0].y * s);
+            const PointValue p3 = MakePoint(pts[1].x * s, pts[1].y * s);
+            PointValue centre = MakePoint(0, 0);
+            double radius = 0, start = 0, end = 0;
+            int32_t turn = 0;
+            const int32_t got = GetArc3PGeometry(p2, p3, &centre, &radius, &start, &end, &turn);
+            std::string line =
+                "arc3p scale=" + V(s) + " p2=" + P(p2) + " p3=" + P(p3) + " -> ok=" + V(got);
+            if (got)
+                line += " c=" + P(centre) + " r=" + V(radius) + " a1=" + V(start) +
+                        " a2=" + V(end) + " ccw=" + V(turn);
+            Write(line);
+            if (!got) continue;
+            // The arc runs through the second point and ends at the first and third.
+            const double d2 = GetPointAngle(centre, p2);
+            EXPECT_TRUE(IsAngleInArc(d2, start, end)) << line;
+            for (PointValue q : {MakePoint(0, 0), p2, p3})
+                EXPECT_NEAR(GetDistance(centre, q), radius, 1e-9 * radius) << line;
+        }
+}
+
+TEST_F(SpdArcs, TheSweepOfATypedAngleLengthOrChord)
+{
+    double sweep = -1;
+    EXPECT_EQ(SweepFromTypedValue(0, 2 * kPi - kPi / 2, 1, &sweep), 1);
+    EXPECT_NEAR(sweep, kPi / 2, 1e-15);
+    EXPECT_EQ(SweepFromTypedValue(2, 2, 1, &sweep), 1);
+    EXPECT_NEAR(sweep, kPi, 1e-15) << "a chord of the diameter: half a turn";
+    sweep = -1;
+    EXPECT_EQ(SweepFromTypedValue(2, 2 + 1e-9, 1, &sweep), 0) << "longer than the diameter";
+    EXPECT_EQ(SweepFromTypedValue(1, 1, 0, &sweep), 0) << "no radius";
+    EXPECT_EQ(SweepFromTypedValue(2, std::numeric_limits<double>::quiet_NaN(), 1, &sweep), 0);
+    EXPECT_EQ(sweep, -1) << "a refused value leaves the sweep";
+    for (double s : kScales) {
+        const double r = s;
+        const double values[][2] = {{0, 0},
+                                    {0, kPi},
+                                    {0, 1.5 * kPi},
+                                    {1, 0},
+                                    {1, r},
+                                    {1, 2.5 * r},
+                                    {1, -r},
+                                    {2, 0},
+                                    {2, r},
+                                    {2, 2 * r},
+                                    {2, 2 * r * (1 + 1e-12)},
+                                    {2, 1.5 * r},
+                                    {2, -r}};
+        for (const auto& v : values) {
+            double got = 0;
+            const int32_t ok = SweepFromTypedValue(static_cast<int32_t>(v[0]), v[1], r, &got);
+            Write("sweep scale=" + V(s) + " kind=" + V(v[0]) + " v=" + V(v[1]) + " r=" + V(r) +
+                  " -> ok=" + V(ok) + (ok ? " s=" + V(got) : ""));
+        }
+    }
+    for (double a = -7; a <= 7; a += 0.5)
+        for (double b = -7; b <= 7; b += 0.75)
+            Write("mid a=" + V(a) + " b=" + V(b) + " -> m=" + V(GetMidAngle(a, b)));
+}
+
+// ---- The tools ----
+
+TEST_F(SpdArcs, AnArcByRadiusTakesFourClicksOnEitherSide)
+{
+    const PointValue c = MakePoint(2, 2);
+    struct Case {
+        PointValue side, end;
+        double a1, a2;
+    };
+    // The pointer on the counter-clockwise side of the start, then on the clockwise side.
+    const Case cases[] = {{MakePoint(2.7, 2.7), MakePoint(2, 3), 0, kPi / 2},
+                          {MakePoint(2.7, 1.3), MakePoint(2, 1), 1.5 * kPi, 0}};
+    for (const Case& k : cases) {
+        ASSERT_NE(Choose("ArcR", c), nullptr);
+        Click(c);
+        EXPECT_EQ(GetShapeState(Cursor()), kSpdFirstPlaced);
+        Move(MakePoint(3, 2));
+        Click(MakePoint(3, 2));
+        EXPECT_EQ(GetShapeState(Cursor()), kSpdSecondPlaced);
+        Move(k.side);
+        Click(k.side);
+        Move(k.end);
+        Click(k.end);
+        Leave(k.end);
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), 1u);
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, c.x, 1e-12);
+        EXPECT_NEAR(R(arc), 1, 1e-12);
+        EXPECT_LT(AngleGap(A1(arc) + arc->rot, k.a1), 1e-9);
+        EXPECT_LT(AngleGap(A2(arc) + arc->rot, k.a2), 1e-9);
+        EXPECT_FALSE(HasOwnProp(arc, &spd::ArcCcw)) << "the mirror is folded in on the drop";
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdArcs, ATypedRadiusAndSweepEndTheArc)
+{
+    const PointValue c = MakePoint(2, 2);
+    ASSERT_NE(Choose("ArcR", c), nullptr);
+    Click(c);
+    Move(MakePoint(4.3, 2));
+    ASSERT_EQ(GetSpdInputFocus(), 0) << "the radius first";
+    Type("1");
+    EXPECT_TRUE(IsSpdInputLocked(0));
+    Click(MakePoint(4.3, 2));
+    Move(MakePoint(2.5, 2.5));
+    // The fields shown now: clockwise (4), current, and the sweep (5).
+    EXPECT_EQ(GetSpdInputFocus(), 4);
+    Key(9);
+    ASSERT_EQ(GetSpdInputFocus(), 5) << "the sweep can be typed";
+    Type("90");
+    Key(13);
+    std::vector<Snapper*> arcs = Placed("ArcR");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(R(arcs[0]), 1, 1e-12);
+    EXPECT_NEAR(GetArcSweep(A1(arcs[0]), A2(arcs[0])), kPi / 2, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// What leaving the window leaves in each state; Escape leaves nothing.
+TEST_F(SpdArcs, LeavingTheWindowLeavesTheArcDrawnSoFar)
+{
+    const PointValue c = MakePoint(2, 2);
+    struct Case {
+        int clicks;
+        bool escape;
+        size_t arcs;
+        double radius, sweep;
+    };
+    const Case cases[] = {{0, false, 0, 0, 0},
+                          {1, false, 1, 0.2, 75 * kDeg},
+                          {2, false, 1, 1, 60 * kDeg},
+                          {3, false, 1, 1, 60 * kDeg},
+                          {2, true, 0, 0, 0}};
+    const PointValue clicks[] = {c, MakePoint(3, 2), MakePoint(2.7, 2.7)};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clicks);
+        ASSERT_NE(Choose("ArcR", c), nullptr);
+        for (int i = 0; i < k.clicks; i++) {
+            Move(clicks[i]);
+            Click(clicks[i]);
+        }
+        if (k.escape) Key(27);
+        Leave(MakePoint(2.2, 2.9));
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), k.arcs);
+        for (Snapper* arc : arcs) {
+            EXPECT_NEAR(R(arc), k.radius, 1e-12);
+            EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), k.sweep, 1e-9);
+            DeleteSpdObject(arc);
+        }
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdArcs, AnArcThroughThreePointsBecomesAnArcByRadius)
+{
+    const PointValue p1 = MakePoint(1, 1), p2 = MakePoint(2, 2), p3 = MakePoint(3, 1);
+    ASSERT_NE(Choose("Arc3P", p1), nullptr);
+    Click(p1);
+    Move(p2);
+    Click(p2);
+    // Beyond the second point: it is a point on the arc, the third click its end.
+    Move(MakePoint(2.6, 1.9));
+    Move(p3);
+    Click(p3);
+    std::vector<Snapper*> arcs = Placed("ArcR");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_TRUE(Placed("Arc3P").empty()) << "the tool leaves only the arc";
+    Snapper* arc = arcs[0];
+    EXPECT_NEAR(arc->p.x, 2, 1e-9);
+    EXPECT_NEAR(arc->p.y, 1, 1e-9);
+    EXPECT_NEAR(R(arc), 1, 1e-9);
+    EXPECT_TRUE(IsAngleInArc(kPi / 2, A1(arc) + arc->rot, A2(arc) + arc->rot));
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_TRUE(IsSpdInstance("Arc3P", Cursor())) << "the tool starts again";
+    EXPECT_FALSE(HasOwnProp(arc, &spd::Arc3P2));
+    // Three points on a line give no arc and leave nothing.
+    DeleteSpdObject(arc);
+    FlushDeadpool();
+    Leave(p3);
+    ASSERT_NE(Choose("Arc3P", p1), nullptr);
+    for (PointValue p : {p1, MakePoint(2, 1), MakePoint(2.6, 1), MakePoint(3, 1)}) Move(p);
+    Click(p1);
+    Move(MakePoint(2, 1));
+    Click(MakePoint(2, 1));
+    Move(MakePoint(2.6, 1));
+    Move(MakePoint(3, 1));
+    Click(MakePoint(3, 1));
+    EXPECT_TRUE(Placed("ArcR").empty());
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The second click is the arc's end when the pointer comes back towards the first point.
+TEST_F(SpdArcs, TheSecondClickIsTheEndWhenThePointerTurnsBack)
+{
+    const PointValue p1 = MakePoint(1, 1), p2 = MakePoint(3, 1);
+    ASSERT_NE(Choose("Arc3P", p1), nullptr);
+    Click(p1);
+    Move(p2);
+    Click(p2);
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    // Within 20 pixels the decision stays open.
+    Move(MakePoint(p2.x - 19 * px, p2.y + px));
+    EXPECT_TRUE(GetPropOrNil(Cursor(), &spd::EndPUndecided));
+    const PointValue q = MakePoint(2, 1.6);
+    Move(q);
+    EXPECT_FALSE(GetPropOrNil(Cursor(), &spd::EndPUndecided));
+    EXPECT_FALSE(GetPropOrNil(Cursor(), &spd::EndWithP3));
+    Move(MakePoint(2, 1.7));
+    Click(MakePoint(2, 1.7));
+    std::vector<Snapper*> arcs = Placed("ArcR");
+    ASSERT_EQ(arcs.size(), 1u);
+    // The arc ends at the second click and passes the third.
+    Snapper* arc = arcs[0];
+    const PointValue ends[] = {GetPolarPoint(arc->p, A1(arc) + arc->rot, R(arc)),
+                               GetPolarPoint(arc->p, A2(arc) + arc->rot, R(arc))};
+    bool atP2 = false;
+    for (PointValue e : ends) atP2 = atP2 || GetDistance(e, p2) < 1e-9;
+    EXPECT_TRUE(atP2);
+    EXPECT_NEAR(GetDistance(arc->p, MakePoint(2, 1.7)), R(arc), 1e-9);
+}
+
+// ---- The double arc ----
+
+TEST_F(SpdArcs, ADoubleArcDrawnOutsideKeepsItsOuterRadiusAndItsThickness)
+{
+    const PointValue c = MakePoint(2, 2);
+    auto thick = [](const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); };
+    auto saved = [] { return GetRealPropOrZero(Spd("ArcR2"), &spd::ThickSave); };
+    ASSERT_NE(Choose("ArcR2", c), nullptr);
+    EXPECT_NEAR(thick(Cursor()), GetSpdDefaultThickness(), 1e-12) << "nothing remembered yet";
+    for (PointValue p : {c, MakePoint(3, 2), MakePoint(2.7, 2.7), MakePoint(2, 3)}) {
+        Move(p);
+        Click(p);
+    }
+    EXPECT_EQ(GetShapeState(Cursor()), 13) << "the thickness step";
+    // The pointer 0.2 outside the arc.
+    const PointValue outside = GetPolarPoint(c, kPi / 4, 1.2);
+    Move(outside);
+    Click(outside);
+    std::vector<Snapper*> arcs = Placed("ArcR2");
+    ASSERT_EQ(arcs.size(), 1u);
+    Snapper* arc = arcs[0];
+    EXPECT_NEAR(R(arc), 1.2, 1e-9) << "the outer radius";
+    EXPECT_NEAR(thick(arc), 0.2, 1e-9);
+    EXPECT_FALSE(HasOwnProp(arc, &spd::LeftThick)) << "the second curve inside";
+    EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi / 2, 1e-9);
+    EXPECT_NEAR(saved(), 0.2, 1e-9);
+    // The next double arc starts with it; leaving the tool forgets it.
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_NEAR(thick(Cursor()), 0.2, 1e-9);
+    Leave(MakePoint(5, 5));
+    EXPECT_EQ(saved(), 0);
+    // The bottom handle gives the inner radius; with the radius typed it is that.
+    Click(GetPolarPoint(c, A1(arc) + kPi / 8, 1.2));
+    ASSERT_EQ(GetSelectObj(), arc);
+    const PointValue h = Handle(arc, &zn::bottom);
+    Move(h);
+    Press(h);
+    Release(h);
+    ASSERT_EQ(GetExtendStretchMode(), kSpdStretchFollow);
+    const PointValue to = GetPolarPoint(c, GetMidAngle(A1(arc), A2(arc)), 0.5);
+    Move(to);
+    Click(to);
+    EXPECT_NEAR(R(arc), 0.7, 1e-9);
+    EXPECT_NEAR(thick(arc), 0.2, 1e-12);
+    // Explode: two arcs, the outer and the inner curve.
+    auto explode = SpdObjSlot<intptr_t (*)(Snapper*)>(arc, kSpdExplode);
+    ASSERT_NE(explode, nullptr);
+    explode(arc);
+    FlushDeadpool();
+    EXPECT_TRUE(Placed("ArcR2").empty());
+    std::vector<double> radii;
+    for (Snapper* single : Placed("ArcR")) radii.push_back(R(single));
+    std::sort(radii.begin(), radii.end());
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 0.5, 1e-9);
+    EXPECT_NEAR(radii[1], 0.7, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double r, t;
+        bool kept, gone;
+    };
+    const Case cases[] = {{1, 0.2, true, false},      {39999.99, 0.2, true, false},
+                          {40000, 0.2, false, false}, {0, 0.2, true, true},
+                          {nan, 0.2, false, false},   {1, nan, false, false},
+                          {1, -0.1, false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.r);
+        Snapper* arc = NewSnapper(Spd("ArcR2"), 9);
+        ASSERT_NE(arc, nullptr);
+        AutoInsertObjPlain(arc, MakePoint(1, 1));
+        PutRealProp(arc, &spd::ArcR, k.r);
+        PutRealProp(arc, &spd::thick, k.t);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(arc, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(arc, 500) != 0, k.kept);
+        SpdCallVoid(arc, kSpdLoaded);
+        EXPECT_EQ(IsInDeadpool(arc) != 0, k.gone);
+        FlushDeadpool();
+    }
+    ClearDrawing();
+}
+
+// ---- The placed arc ----
+
+TEST_F(SpdArcs, AnEndHandleSnapsToAQuarterTurn)
+{
+    const PointValue c = MakePoint(3, 2);
+    Snapper* arc = InsertArcR(c, 1, 0, kPi / 2, nullptr);
+    ASSERT_NE(arc, nullptr);
+    struct Case {
+        double degrees, want;
+    };
+    // Within 3 degrees of a quarter turn the sweep lands on it.
+    const Case cases[] = {{178, 180}, {183, 180}, {170, 170}, {268, 270}, {120, 120}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.degrees);
+        Click(GetPolarPoint(c, A1(arc) + GetArcSweep(A1(arc), A2(arc)) / 4, 1));
+        ASSERT_EQ(GetSelectObj(), arc);
+        const PointValue h = Handle(arc, &zn::right);
+        Move(h);
+        Press(h);
+        Release(h);
+        ASSERT_EQ(GetExtendStretchMode(), kSpdStretchFollow);
+        const PointValue to = GetPolarPoint(c, k.degrees * kDeg, 1.4);
+        Move(to);
+        Click(to);
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), k.want * kDeg, 1e-9);
+        EXPECT_NEAR(R(arc), 1, 1e-12) << "the end handle keeps the radius";
+    }
+    // The middle handle sets the radius, the centre handle moves the arc.
+    Click(GetPolarPoint(c, A1(arc) + GetArcSweep(A1(arc), A2(arc)) / 4, 1));
+    PointValue h = Handle(arc, &zn::top);
+    Move(h);
+    Press(h);
+    Release(h);
+    Move(GetPolarPoint(c, GetMidAngle(A1(arc), A2(arc)), 1.5));
+    Click(GetPolarPoint(c, GetMidAngle(A1(arc), A2(arc)), 1.5));
+    EXPECT_NEAR(R(arc), 1.5, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The slots the arcs share with the closed shapes: picked from the page and shown only while the
+// View menu shows line-drawing parts; a key goes to the typed-input panel while it serves a shape.
+TEST_F(SpdArcs, TheSharedSlotsFollowTheLineDrawingParts)
+{
+    Snapper* arc = InsertArcR(MakePoint(2, 2), 1, 0, 1, nullptr);
+    ASSERT_NE(arc, nullptr);
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        SetLineDrawingPartsVisible(on);
+        EXPECT_EQ(IsSpdShapeToolActive(arc, nullptr) != 0, on == 1);
+        PutZVisible(arc, 1 - on);
+        UpdateLinePartsVisibility(arc);
+        EXPECT_EQ(IsZVisible(arc) != 0, on == 1);
+        // The arc's own visibility slot does the same.
+        PutZVisible(arc, 1 - on);
+        SpdCallVoid(arc, kSpdDrawingTypeChanged);
+        EXPECT_EQ(IsZVisible(arc) != 0, on == 1);
+    }
+    SetLineDrawingPartsVisible(1);
+    // Typed while the panel serves a tool, a digit is the panel's; without it the key is not.
+    ASSERT_NE(Choose("ArcR", MakePoint(4, 4)), nullptr);
+    Click(MakePoint(4, 4));
+    Move(MakePoint(5, 4));
+    ASSERT_TRUE(IsSpdInputPanelActive());
+    EXPECT_EQ(SpdShapeKeyPress(Cursor(), '3', 1, 0, 0, 0), 1);
+    EXPECT_TRUE(IsSpdInputLocked(0));
+    EXPECT_EQ(SpdShapeKeyPress(Cursor(), '3', 0, 0, 0, 0), 1) << "a release is the panel's too";
+    Leave(MakePoint(6, 6));
+    EXPECT_FALSE(IsSpdInputPanelActive());
+    EXPECT_EQ(SpdShapeKeyPress(arc, '3', 1, 0, 0, 0), 0);
+}
+
+// Radii of no arc go at the load, radii out of reach and damaged values are refused.
+TEST_F(SpdArcs, TheLoadLimitsOfAPlacedArc)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double r, a1, a2;
+        bool kept, gone;
+    };
+    const Case cases[] = {
+        {1, 0, 1, true, false},     {39999.99, 0, 1, true, false}, {40000, 0, 1, false, false},
+        {1e-10, 0, 1, true, false}, {0.99e-10, 0, 1, true, true},  {0, 0, 1, true, true},
+        {-1, 0, 1, true, true},     {nan, 0, 1, false, false},     {1, nan, 1, false, false},
+        {1, 0, inf, false, false},  {inf, 0, 1, false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.r);
+        Snapper* arc = NewArcRSnapper();
+        ASSERT_NE(arc, nullptr);
+        AutoInsertObjPlain(arc, MakePoint(1, 1));
+        PutRealProp(arc, &spd::ArcR, k.r);
+        PutRealProp(arc, &spd::ArcA1, k.a1);
+        PutRealProp(arc, &spd::ArcA2, k.a2);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(arc, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(arc, 500) != 0, k.kept);
+        SpdCallVoid(arc, kSpdLoaded);
+        EXPECT_EQ(IsInDeadpool(arc) != 0, k.gone);
+        // An arc of that geometry is never inserted in the first place.
+        EXPECT_EQ(InsertArcR(MakePoint(1, 1), k.r, k.a1, k.a2, nullptr) != nullptr,
+                  k.kept && !k.gone);
+        FlushDeadpool();
+    }
+    ClearDrawing();
+}
+
+TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
+{
+    const std::string first = (dir() / "arcs.zr").string(), second = (dir() / "again.zr").string();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    LoadPkg(kSpdPkg);
+    InsertArcR(MakePoint(1, 1), 0.75, 0.25, 4, nullptr);
+    InsertArcR(MakePoint(3, 2), 2, 5, 1, nullptr);
+    InsertArcR(MakePoint(1e3, -2e3), 1e-4, 0, 0, nullptr);
+    InsertArcR2(MakePoint(5, 1), 1.2, 1, 3, 0.2, nullptr);
+    ASSERT_EQ(Placed("ArcR").size(), 3u);
+    ASSERT_EQ(Placed("ArcR2").size(), 1u);
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        SetBinFileMode(mode);
+        ASSERT_TRUE(SaveDrawing(first.c_str(), 0, 0, 0, 0, nullptr));
+        ClearDrawing();
+        ASSERT_EQ(LoadDrawingFile(first.c_str(), 0), kLoadOk);
+        EXPECT_FALSE(HadLoadDamage());
+        ASSERT_EQ(Placed("ArcR").size(), 3u);
+        ASSERT_EQ(Placed("ArcR2").size(), 1u);
+        ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
+        EXPECT_EQ(bytes(first), bytes(second));
+    }
+    // The shipped sample is this drawing (ZR_WRITE_SPD_ARCS names a file to make it again).
+    SetBinFileMode(1);
+    if (const char* out = std::getenv("ZR_WRITE_SPD_ARCS")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    auto look = [] {
+        std::vector<std::vector<double>> seen;
+        for (const char* klass : {"ArcR", "ArcR2"})
+            for (Snapper* arc : Placed(klass))
+                seen.push_back({arc->p.x, arc->p.y, arc->rot, R(arc), A1(arc), A2(arc),
+                                GetRealPropOrZero(arc, &spd::thick)});
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    const auto drawn = look();
+    ClearDrawing();
+    const std::string shipped = (Home() / "std/samples/arcs.zr").string();
+    ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(look(), drawn);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
