@@ -10,7 +10,13 @@
   xref-part.dxf
   umlauts-2007.dxf    texts and names with umlauts, written as UTF-8, and a gradient fill
 
+and, on its own, the architect's sample plan shipped as home/samples/dwg/flat-plan.dxf: a flat of
+9 x 7 m in millimetres with its walls as polyline pairs, three doors (blocks with their swing and
+a WIDTH attribute), two windows, a dimension chain, the rooms' names, a hatch in the bath and a
+table block nesting its chairs.
+
 Usage: make-dxf-fixtures.py [FOLDER]
+       make-dxf-fixtures.py flat-plan [FILE]
 """
 import math
 import os
@@ -310,6 +316,67 @@ def main(folder):
     doc.saveas(os.path.join(folder, "umlauts-2007.dxf"))
 
 
+def flat_plan(path):
+    doc = ezdxf.new("R2000", setup=True)
+    doc.units = ezdxf.units.MM
+    for name, colour in (("A-WALL", 7), ("A-DOOR", 1), ("A-WIND", 4), ("A-DIMS", 3),
+                         ("A-TEXT", 7), ("A-HATCH", 8), ("A-FURN", 5)):
+        doc.layers.add(name, color=colour)
+    msp = doc.modelspace()
+    wall = {"layer": "A-WALL"}
+    # The outer walls (24 cm) as the outline and the inside of the flat.
+    msp.add_lwpolyline([(0, 0), (9000, 0), (9000, 7000), (0, 7000)], close=True, dxfattribs=wall)
+    msp.add_lwpolyline([(240, 240), (8760, 240), (8760, 6760), (240, 6760)], close=True,
+                       dxfattribs=wall)
+    # The inner walls (11.5 cm): living room | bedroom, and the bath in the bedroom's corner.
+    msp.add_lwpolyline([(5240, 240), (5240, 6760)], dxfattribs=wall)
+    msp.add_lwpolyline([(5355, 240), (5355, 6760)], dxfattribs=wall)
+    msp.add_lwpolyline([(5355, 4400), (8760, 4400)], dxfattribs=wall)
+    msp.add_lwpolyline([(5355, 4515), (8760, 4515)], dxfattribs=wall)
+
+    door = doc.blocks.new("DOOR")
+    door.add_line((0, 0), (0, 900), dxfattribs={"layer": "0"})
+    door.add_arc((0, 0), 900, 0, 90, dxfattribs={"layer": "0"})
+    door.add_attdef("WIDTH", (100, 100), dxfattribs={"height": 100, "layer": "0"})
+    for at, rotation, width in (((1000, 0), 0, "885"), ((5240, 2000), 90, "885"),
+                                ((6500, 4400), 0, "760")):
+        ref = msp.add_blockref("DOOR", at, dxfattribs={"layer": "A-DOOR", "rotation": rotation})
+        ref.add_auto_attribs({"WIDTH": width})
+    window = doc.blocks.new("WINDOW")
+    for y in (0, 120, 240):
+        window.add_line((0, y), (1200, y), dxfattribs={"layer": "0"})
+    for at in ((2000, 6760), (6800, 6760)):
+        msp.add_blockref("WINDOW", at, dxfattribs={"layer": "A-WIND"})
+    # The dimension chain under the flat.
+    for a, b in (((0, 0), (5240, 0)), ((5240, 0), (9000, 0))):
+        dim = msp.add_linear_dim(base=(0, -800), p1=a, p2=b, dxfattribs={"layer": "A-DIMS"},
+                                 override={"dimlfac": 1, "dimtxt": 200, "dimasz": 150,
+                                           "dimexe": 100, "dimexo": 100, "dimgap": 50})
+        dim.render()
+    msp.add_mtext("Wohnen 24,5 m\u00b2", dxfattribs={"layer": "A-TEXT", "char_height": 250,
+                                                      "insert": (1200, 4200)})
+    msp.add_mtext("Bad 6,1 m\u00b2", dxfattribs={"layer": "A-TEXT", "char_height": 200,
+                                                 "insert": (6000, 6200)})
+    hatch = msp.add_hatch(color=8, dxfattribs={"layer": "A-HATCH"})
+    hatch.set_pattern_fill("ANSI31", scale=20)
+    hatch.paths.add_polyline_path([(5355, 4515), (8760, 4515), (8760, 6760), (5355, 6760)],
+                                  is_closed=True)
+    chair = doc.blocks.new("CHAIR")
+    chair.add_lwpolyline([(0, 0), (450, 0), (450, 450), (0, 450)], close=True)
+    table = doc.blocks.new("TABLE")
+    table.add_lwpolyline([(0, 0), (1600, 0), (1600, 900), (0, 900)], close=True)
+    for at, rotation in (((300, -500), 0), ((850, -500), 0), ((1300, 1400), 180),
+                         ((750, 1400), 180)):
+        table.add_blockref("CHAIR", at, dxfattribs={"rotation": rotation})
+    msp.add_blockref("TABLE", (1500, 1500), dxfattribs={"layer": "A-FURN"})
+    doc.set_modelspace_vport(height=9000, center=(4500, 3000))
+    doc.saveas(path)
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "flat-plan":
+        sys.exit(flat_plan(sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "..", "home", "samples", "dwg",
+            "flat-plan.dxf")))
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "libs", "dwg", "data"))

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "kernel/core/lazy.h"
+#include "std/common/acad/acad3.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
 #include "std/common/background/bitmap.h"
@@ -83,7 +84,7 @@ const StdClassEntry kClasses[] = {
     {"OstravendLogo", &InitLogoClass},
     {"MultiSelect", &InitMultiSelectClass}, {"MultiSelectPlus1", &InitMultiSelectPlus1Class},
     {"MultiSelectRect", &InitMultiSelectRectClass},
-    {"ACad3", nullptr}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
+    {"ACad3", &InitACad3Class}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
     {"Dwg", nullptr}, {"DwgBlock", nullptr},
     {"StdCommonACad3BlockSnapClass", nullptr},
     {"ACad3Surfaces", nullptr},

@@ -35,6 +35,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/singlepanel.h"
 #include "kernel/ui/popup/visible.h"
+#include "std/common/acad/acad3.h"
 #include "std/common/background/joins.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
@@ -92,7 +93,6 @@ void PrepareOwnResources(PkgObject* pkg)
 
 intptr_t StdInit(PkgObject* pkg)
 {
-    // The ACad3 route is not built, so its set-up for StdCommon has nothing to start yet.
     if (IsStdCommon(pkg) && !gACad3SetUp) gACad3SetUp = true;
     if (gRegistryDone) return 0;
     gRegistryDone = true;
@@ -142,6 +142,7 @@ intptr_t StdInit(PkgObject* pkg)
     SetQuotationPrintout(&PrintQuotationInfo);
     InstallPictureJoins();
     InstallImport3DJoins();
+    InstallACad3Joins();
     return 0;
 }
 

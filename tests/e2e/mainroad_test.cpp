@@ -816,3 +816,147 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
 }
 
 }  // namespace
+
+// The architect's plan of a flat (9 x 7 m, drawn in millimetres) let go on the canvas on the
+// toolkit route of imported drawings: the import dialog opens with its path, OK at scale 1 and
+// millimetres shows the walls at 1:100 at their size, the inner walls where the file has them.
+// Saved, a new drawing made and the saved one opened again, the walls are there again.
+TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    // The toolkit route, as the registry chooses it for the program.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    const fs::path plan = kArtifacts / "flat-plan.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+
+    // At 1:100 the flat takes about 340 x 265 pixels beside the middle where it is let go.
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    auto shownPath = [&] {
+        for (HWND field : harness::Descendants(dialog, "Edit")) {
+            char text[600] = "";
+            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            if (std::string(text).find("flat-plan.dxf") != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(shownPath)) << "the dialog does not show the dropped file";
+    Sleep(500);
+    Shot(dialog, "dxf-import-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+    Shot(run.Window(), "dxf-imported");
+
+    // The black ink that came: the walls (the doors, windows, dimensions and furniture are in
+    // colours); their outline is where columns and rows hold long runs of it.
+    const double ppm = 0.5 / MetresPerPixel();
+    auto walls = [&](RECT* box) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<int> columns(size_t(now.width), 0), rows(size_t(now.height), 0);
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (Ink(now.At(x, y)) && !Ink(before.At(x, y))) {
+                    columns[size_t(x)]++;
+                    rows[size_t(y)]++;
+                }
+        *box = RECT {LONG_MAX, LONG_MAX, -1, -1};
+        for (int x = 0; x < now.width; ++x)
+            if (columns[size_t(x)] > 3 * ppm) {
+                box->left = std::min<LONG>(box->left, x);
+                box->right = std::max<LONG>(box->right, x);
+            }
+        for (int y = 0; y < now.height; ++y)
+            if (rows[size_t(y)] > 4 * ppm) {
+                box->top = std::min<LONG>(box->top, y);
+                box->bottom = std::max<LONG>(box->bottom, y);
+            }
+        return box->right > box->left && box->bottom > box->top;
+    };
+    auto shows = [&](std::string* what) {
+        RECT box {};
+        if (!walls(&box)) {
+            *what = "no walls";
+            return false;
+        }
+        std::ostringstream s;
+        s << "ink from (" << box.left << ", " << box.top << ") to (" << box.right << ", "
+          << box.bottom << "), " << ppm << " px/m";
+        *what = s.str();
+        if (std::abs((box.right - box.left) - 9 * ppm) > 2.5) return false;
+        if (std::abs((box.bottom - box.top) - 7 * ppm) > 2.5) return false;
+        // The inner walls, as the file has them: x 5240 and 5355 mm; y 4400 and 4515 mm.
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        auto inkNear = [&](double xm, double ym) {
+            const int cx = int(std::lround(box.left + xm * ppm)),
+                      cy = int(std::lround(box.bottom - ym * ppm));
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (Ink(now.At(cx + dx, cy + dy))) return true;
+            return false;
+        };
+        for (auto [xm, ym] :
+             {std::pair {5.240, 1.0}, std::pair {5.355, 1.0}, std::pair {7.0, 4.400},
+              std::pair {7.0, 4.515}, std::pair {4.5, 0.240}, std::pair {0.240, 3.5}})
+            if (!inkNear(xm, ym)) {
+                *what += "; no wall at (" + std::to_string(xm) + ", " + std::to_string(ym) + ")";
+                return false;
+            }
+        return true;
+    };
+    std::string what;
+    EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 10000)) << what;
+
+    // Saved, a new drawing, and the saved one opened again from the recent files.
+    const fs::path saved = kArtifacts / "flat-plan.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    RECT gone {};
+    EXPECT_TRUE(WaitUntil([&] { return !walls(&gone); })) << "the new drawing still shows the plan";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    Press(VK_RIGHT);
+    Sleep(300);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000)) << "reopened: " << what;
+    Shot(run.Window(), "dxf-reopened");
+}

@@ -1,11 +1,13 @@
 // The mutation test of the ACad3 model section and the ACad3Data values of the drawing file:
-// written from the codec's fixtures, read back damaged into a new model.
+// written from the codec's fixtures, read back damaged into a new model, counted and drawn.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/graph/graph.h"
+#include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
@@ -73,6 +75,8 @@ TEST_F(Readers, ACad3ModelSection)
         // What was read is walked: every reference resolves to a record or to nothing.
         std::unordered_map<const ACad3LayerRec*, int64_t> uses;
         if (data) CountLayerUse(data->ents, &uses);
+        // And drawn: damaged meshes and inserts give what holds together of them.
+        if (data) DeleteGraph(MakeACad3DataGraph(data));
         FreeData(data);
         return ok && BinGetInt() == kEnd && BinErrorCount() == 0;
     };

@@ -129,8 +129,21 @@ void ImportFromDwgCmd()
     if (IsNewDwgRoute()) {
         if (gRoutes.dwgImport) gRoutes.dwgImport();
     } else {
-        InsertAtCentre("ACad3", 10, false);
+        // Dropped at the centre as the toolbox drops: its first drop opens the import dialog.
+        PointValue centre;
+        auto* klass = reinterpret_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+        if (!klass || !ViewCentre(&centre)) return;
+        Snapper* obj = NewSnapper(klass, 10);
+        if (!obj) return;
+        AutoInsertObj(obj, centre);
+        if (IsFullyAlive(obj)) RefreshViewWindow(GetObjView(obj));
     }
+}
+
+int32_t HasDwgImportRoute()
+{
+    if (IsNewDwgRoute()) return gRoutes.dwgImport ? 1 : 0;
+    return GetClass("StdCommon", "ACad3") ? 1 : 0;
 }
 
 void ImportDrawingImageCmd() { InsertAtCentre("DrawingImage", 0, true); }

@@ -16,6 +16,9 @@ void ExportToEmfCmd();
 void ExportToDwgCmd();
 void ExportToVrmlCmd();
 void ImportFromDwgCmd();
+// Whether File > Import > DWG/DXF has a route: the exchange library's import, or on the toolkit
+// route the class of imported drawings.
+int32_t HasDwgImportRoute();
 void ImportDrawingImageCmd();
 void Import3DCmd();
 void InsertRpcObjectCmd();

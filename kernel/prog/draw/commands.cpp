@@ -313,7 +313,7 @@ void RegisterProgramCommands()
     PutMenuCommand("ExportToEMFMenuItem", Run<ExportToEmfCmd>);
     PutMenuCommand("ExportToACadMenuItem", Run<ExportToDwgCmd>);
     PutMenuCommand("ExportToVRMLMenuItem", Run<ExportToVrmlCmd>);
-    PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>);
+    PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>, HasDwgImportRoute);
     PutMenuCommand("ImportFromDrawingImageMenuItem", Run<ImportDrawingImageCmd>);
     PutMenuCommand("ImportFrom3DMenuItem", Run<Import3DCmd>, HasImport3DRoute);
     PutMenuCommand("ImportFromRPCMenuItem", Run<InsertRpcObjectCmd>, HasRpcObjectClass);

@@ -627,8 +627,10 @@ ACad3Ents LoadACad3Drawing(dwg::Drawing* d, ACad3DrawingRec* rec)
 
 void LoadACad3IntoData(dwg::Drawing* d, ACad3Data* data, const char* path, int32_t linked)
 {
+    if (!data) return;
+    // A drawing opened or started before any import holds no model yet.
+    if (!GetACad3Model()) PutACad3Model(NewACad3Model());
     ACad3Model* m = GetACad3Model();
-    if (!m || !data) return;
     std::string cut(path ? path : "");
     if (cut.size() > 259) cut.resize(259);
     auto* rec = GetItemAs<ACad3DrawingRec>(data->drawingptr, kACad3DrawingItem);

@@ -1,0 +1,504 @@
+// The import dialog "ACad3": the file of the selected imported drawing, its scale, its model
+// space unit, whether it stays linked to its file and is shown in 3D; Test applies and stays
+// open, OK applies and closes. It follows the selection while it is open.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/setting.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/decimal.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/basic/units.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/rswidget/construct.h"
+#include "kernel/rswidget/popup.h"
+#include "std/common/acad/acad3.h"
+#include "std/common/acad/graph.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/route.h"
+#include "std/common/acad/undo.h"
+
+ZR_SOURCE_NAME("std/common/acad/acad3dlg");
+
+namespace {
+
+constexpr const char* kPkg = "StdCommon";
+constexpr const char* kPopup = "ACad3";
+constexpr const char* kCustom = "...";
+const char* const kScales[] = {"1", "50", "100", kCustom};
+const struct {
+    const char* key;
+    const char* item;
+    double metres;
+} kUnits[] = {{"MM", "1000", 0.001},
+              {"CM", "100", 0.01},
+              {"DM", "10", 0.1},
+              {"METER", "1", 1},
+              {"FOOT", "3.2808398950", 0.3048},
+              {"INCHES", "39.3700787401", 0.0254}};
+
+Snapper* gEdited = nullptr;
+bool gHooked = false;
+
+const char* Rs(const char* key) { return GetRs(kPkg, key); }
+ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
+void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
+
+bool Checked(const char* box, const char* item)
+{
+    ZrWidget w = W(box);
+    return w && ZrGetNonXCheckBoxWidget(w, item);
+}
+
+void Check(const char* box, const char* item, bool on)
+{
+    if (ZrWidget w = W(box)) ZrSetNonXCheckBoxWidget(w, item, on ? 1 : 0);
+}
+
+bool Shown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
+
+Snapper* Edited() { return IsACad3Object(gEdited) ? gEdited : nullptr; }
+
+std::string PathText()
+{
+    const char* text = W("PathTF") ? ZrTextFieldInput(W("PathTF")) : nullptr;
+    return text ? text : "";
+}
+
+const char* ScaleItem()
+{
+    const char* label = W("ScaleSetting") ? ZrGetSettingSelectLabel(W("ScaleSetting")) : nullptr;
+    return label ? label : "1";
+}
+
+std::string UnitItem()
+{
+    for (const auto& u : kUnits)
+        if (W("UnitSetting2") && ZrIsSelectedSettingStr(W("UnitSetting2"), u.item)) return u.item;
+    return "1000";
+}
+
+const char* PrefOr(const char* name, const char* fallback)
+{
+    return HasPref("Std", name) ? GetPrefSTR("Std", name) : fallback;
+}
+
+const char* DefaultUnit()
+{
+    switch (GetDistUnit()) {
+    case 1:
+    case 4:
+        return "1";
+    case 3:
+    case 6:
+        return "3.2808398950";
+    case 5:
+        return "10";
+    case 7:
+    case 8:
+        return "39.3700787401";
+    default:
+        return "1000";
+    }
+}
+
+void UpdateStates()
+{
+    ZrWidget control = W("Control");
+    if (!control) return;
+    ZrEnableChildren(control, 1);
+    ZrEnableWidget(W("TestButton"), PathText().empty() ? 0 : 1);
+    if (std::strcmp(ScaleItem(), kCustom) == 0)
+        ZrShowWidget(W("ScaleTF"));
+    else
+        ZrHideWidget(W("ScaleTF"));
+}
+
+void SelectScale(double scale)
+{
+    const char* item = ACad3ScaleItemOf(scale);
+    ZrSelectSettingStr(W("ScaleSetting"), item);
+    if (std::strcmp(item, kCustom) == 0) {
+        char text[64];
+        mSafeSPrintf(text, "%g", scale);
+        ZrSetTextFieldInput(W("ScaleTF"), text);
+    }
+}
+
+void FillFromPrefs()
+{
+    const char* unit = PrefOr("ACadModelSpaceUnit", DefaultUnit());
+    ZrSelectSettingStr(W("UnitSetting2"),
+                       ZrIsMemberSettingStr(W("UnitSetting2"), unit) ? unit : DefaultUnit());
+    const char* scale = PrefOr("ACadScale", "1");
+    ZrSelectSettingStr(W("ScaleSetting"),
+                       ZrIsMemberSettingStr(W("ScaleSetting"), scale) ? scale : "1");
+    ZrSetTextFieldInput(W("ScaleTF"), PrefOr("ACadScaleText", ""));
+    Check("LinkToFile", "LinkToFile", std::strcmp(PrefOr("ACadLinkToFile", ""), "true") == 0);
+    Check("Show3DCB", "Show3D", std::strcmp(PrefOr("ACadShow3D", ""), "true") == 0);
+    ZrSetTextFieldInput(W("PathTF"), PrefOr("ACadFile", ""));
+}
+
+void Fill()
+{
+    ACad3DrawingRec* drawing = Edited() ? GetACad3DataDrawing(GetACad3Data(Edited())) : nullptr;
+    if (!drawing) {
+        FillFromPrefs();
+        return;
+    }
+    ZrSetTextFieldInput(W("PathTF"), drawing->path.c_str());
+    SelectScale(drawing->scale);
+    ZrSelectSettingStr(W("UnitSetting2"), ACad3UnitItemOf(drawing->unit));
+    Check("LinkToFile", "LinkToFile", drawing->linkToFile != 0);
+    Check("Show3DCB", "Show3D", drawing->show3D != 0);
+}
+
+void Follow(Snapper* obj)
+{
+    if (!Shown() || IsAutoInsert()) return;
+    if (IsACad3Object(obj)) {
+        gEdited = obj;
+        ZrEnableChildren(W("Control"), 1);
+        Fill();
+        UpdateStates();
+    } else {
+        ZrEnableChildren(W("Control"), 0);
+        ZrEnableWidget(W("CancelButton"), 1);
+    }
+}
+
+void AfterSelect(Snapper* obj, Snapper*) { Follow(obj); }
+void AfterDeselect(Snapper*, Snapper*)
+{
+    if (!Shown() || IsAutoInsert()) return;
+    ZrEnableChildren(W("Control"), 0);
+    ZrEnableWidget(W("CancelButton"), 1);
+}
+
+void LayOut();
+
+void OnShow(ZrWidget)
+{
+    Snapper* selected = GetSelectObj();
+    gEdited = IsACad3Object(selected) ? selected : nullptr;
+    LayOut();
+    Fill();
+    UpdateStates();
+}
+
+int ScaleChosen(ZrWidget, const char*, const char* name)
+{
+    UpdateStates();
+    if (name && std::strcmp(name, kCustom) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    return 0;
+}
+
+int UnitChosen(ZrWidget, const char*, const char*)
+{
+    UpdateStates();
+    return 0;
+}
+
+void Typed(ZrWidget, const void*) { UpdateStates(); }
+
+int PressBrowse(ZrWidget)
+{
+    char start[300] = "";
+    const std::string path = PathText();
+    char folder[260];
+    if (!path.empty() && CanReadFile(path.c_str()))
+        mSafeSPrintf(start, "%s", ModifyFileName(folder, path.c_str(), "h"));
+    else
+        mSafeSPrintf(start, "%s", PrefOr("ACadPath", ""));
+    strpseq* filters = NewStrPSeq(8);
+    const char* const keys[][2] = {{"FilterDWGDXF", "*.dwg;*.dxf"},
+                                   {"FilterDWG", "*.dwg"},
+                                   {"FilterDXF", "*.dxf"},
+                                   {"FilterAll", "*.*"}};
+    for (const auto& key : keys)
+        AppendStrPSeq(filters, const_cast<char*>(Rs(key[0])), const_cast<char*>(key[1]));
+    int index = GetPrefINT("Std", "WinDlgACadFilterInx");
+    char file[kFileDialogPathSize] = "";
+    const bool chosen =
+        ChooseFileToRead(file, W("Window"), filters, &index, *start ? start : nullptr, nullptr) &&
+        *file;
+    DeleteStrPSeq(filters);
+    if (!Edited()) return 1;
+    if (chosen) {
+        PutPrefINT("Std", "WinDlgACadFilterInx", index);
+        PutPrefSTR("Std", "ACadPath", ModifyFileName(folder, file, "h"));
+        SavePrefs();
+        ZrSetTextFieldInput(W("PathTF"), file);
+        ZrSetWidgetFocus(W("PathTF"));
+        UpdateStates();
+    }
+    return 0;
+}
+
+// The dialog's settings on the edited object: its file loaded when it is new or its link
+// changes, then its unit, scale and flags. 1 when applied.
+int32_t ApplySettings(int32_t test)
+{
+    Snapper* obj = Edited();
+    if (!obj) return 0;
+    NoteACad3ModelChange(GetACad3Model());
+    const std::string path = PathText();
+    ACad3DrawingRec* drawing = GetACad3DataDrawing(GetACad3Data(obj));
+    const bool fresh = !drawing || path != drawing->path;
+    const bool link = test || Checked("LinkToFile", "LinkToFile");
+    const bool reload = fresh || (drawing && link != (drawing->linked != 0));
+    UndoChangeObj(obj);
+    if (reload) {
+        InitACad3Route();
+        ZrPushCursor(ZR_CURSOR_WAIT);
+        ACad3Data loaded;
+        const int32_t ok = LoadACad3File(path.c_str(), link ? 1 : 0, &loaded);
+        ZrPopCursor();
+        if (!ok) return 0;
+        PutACad3Data(obj, &loaded);
+        for (auto& e : loaded.ents) ACad3EntDelete(std::move(e));
+    }
+    drawing = GetACad3DataDrawing(GetACad3Data(obj));
+    if (drawing) {
+        const double m = 1 / std::atof(UnitItem().c_str());
+        drawing->unitCopy = m;
+        drawing->unit = m;
+        const char* text = W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "";
+        drawing->scale = ParseACad3Scale(ScaleItem(), text);
+        drawing->linkToFile = Checked("LinkToFile", "LinkToFile") ? 1 : 0;
+        drawing->show3D = Checked("Show3DCB", "Show3D") ? 1 : 0;
+    }
+    RebuildACad3Object(obj);
+    SetDrawingModified(1);
+    if (View* view = GetCurView()) FlushRedraw(view);
+    return 1;
+}
+
+void StorePrefs()
+{
+    PutPrefSTR("Std", "ACadFile", PathText().c_str());
+    PutPrefSTR("Std", "ACadScale", ScaleItem());
+    PutPrefSTR("Std", "ACadScaleText", W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "");
+    PutPrefSTR("Std", "ACadModelSpaceUnit", UnitItem().c_str());
+    PutPrefSTR("Std", "ACadLinkToFile", Checked("LinkToFile", "LinkToFile") ? "true" : "false");
+    PutPrefSTR("Std", "ACadShow3D", Checked("Show3DCB", "Show3D") ? "true" : "false");
+}
+
+int PressOk(ZrWidget)
+{
+    BeginUndoStep();
+    BlockEndUndoStep();
+    const int32_t ok = ApplySettings(0);
+    if (!ok) DiscardUndoStep();
+    UnblockEndUndoStep();
+    EndUndoStep();
+    if (!ok) return 0;
+    StorePrefs();
+    gEdited = nullptr;
+    FlushUpdates();
+    return 1;
+}
+
+int PressTest(ZrWidget)
+{
+    BeginUndoStep();
+    BlockEndUndoStep();
+    const int32_t ok = Shown() ? ApplySettings(1) : 0;
+    if (!ok) DiscardUndoStep();
+    UnblockEndUndoStep();
+    EndUndoStep();
+    if (ok) {
+        UpdateStates();
+        FlushUpdates();
+    }
+    return 0;
+}
+
+int PressCancel(ZrWidget)
+{
+    gEdited = nullptr;
+    return 1;
+}
+
+void PlaceRow(ZrWidget message, ZrWidget setting, int column, int y)
+{
+    ZrSetWidgetPos(setting, column, y);
+    ZrSetWidgetPos(message, column - 5 - ZrGetWidgetWidth(message),
+                   y + ZrGetWidgetHeight(setting) / 2 - ZrGetWidgetHeight(message) / 2);
+}
+
+void LayOut()
+{
+    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
+    ZrSetWidgetPos(path, 14, 14);
+    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
+    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
+    ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
+    ZrWidget measure = W("MeasureContainer");
+    ZrSetWidgetPos(measure, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
+    const int column =
+        20 + std::max(ZrGetWidgetWidth(W("ScaleMessage")), ZrGetWidgetWidth(W("UnitMessage2")));
+    PlaceRow(W("ScaleMessage"), W("ScaleSetting"), column, 16);
+    PlaceRow(W("UnitMessage2"), W("UnitSetting2"), column, ZrGetWidgetDown(W("ScaleSetting")) + 14);
+    ZrWidget scale = W("ScaleSetting");
+    ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
+    ZrAutoSizeContainer(measure, 5);
+    ZrWidget settings = W("SettingsContainer");
+    ZrSetWidgetPos(settings, ZrGetWidgetX(box), ZrGetWidgetDown(measure) + 12);
+    ZrSetWidgetPos(W("LinkToFile"), 10, 16);
+    ZrSetWidgetPos(W("Show3DCB"), 10, ZrGetWidgetDown(W("LinkToFile")) + 6);
+    ZrAutoSizeContainer(settings, 5);
+    const int right =
+        std::max({ZrGetWidgetRight(box), ZrGetWidgetRight(measure), ZrGetWidgetRight(settings)});
+    for (ZrWidget c : {box, measure, settings}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
+    ZrWidget ok = W("OKButton"), cancel = W("CancelButton"), test = W("TestButton");
+    const int y = ZrGetWidgetDown(settings) + 12;
+    ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), y);
+    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
+    ZrSetWidgetPos(test, ZrGetWidgetX(box), y);
+    ZrAutoSizeWidget(W("Control"), 6);
+    ZrAutoSizePopup(W("Window"));
+}
+
+void Build();
+
+void Reopen(double x, double y, float, float)
+{
+    Build();
+    ZrSetWidgetPos(W("Window"), x, y);
+    ZrPopupShow(W("Window"));
+}
+
+ZrWidget Setting(ZrWidget box, ZrSettingSelectCB chosen, const char* name)
+{
+    ZrWidget setting = CreateSetting(box, chosen, 100, 16, "", 1, 0, 0, 1);
+    Put(name, setting);
+    return setting;
+}
+
+void Build()
+{
+    if (!GetRSPkgParent("StdCommonACad3")) PutRSPkg("StdCommonACad3", kPkg);
+    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 400,
+                    300, Rs("Acad3Title"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);
+    Put("Window", window);
+    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
+    Put("Control", control);
+    ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("File"));
+    Put("PathContainer", box);
+    Put("PathTFLabel", CreateMessage(box, 10, 10, "", nullptr));
+    Put("PathTF",
+        CreateTxtField(box, &Typed, nullptr, nullptr, 14, 14, 0, 48, "", 0, 1, nullptr, 1));
+    Put("BrowseButton", CreateButton(box, &PressBrowse, 0, 0, Rs("BrowseLabel"), 0, 0, nullptr));
+    ZrWidget measure = CreateContainer(control, nullptr, 10, 60, 80, 100, Rs("PropertiesLabel"));
+    Put("MeasureContainer", measure);
+    Put("ScaleMessage", CreateMessage(measure, 10, 16, Rs("ScaleLabel"), nullptr));
+    ZrWidget scale = Setting(measure, &ScaleChosen, "ScaleSetting");
+    for (const char* item : kScales) ZrAppendSetting(scale, item, item, nullptr);
+    ZrSelectSettingStrQuiet(scale, "1");
+    Put("ScaleTFLabel", CreateMessage(measure, 10, 16, "", nullptr));
+    Put("ScaleTF",
+        CreateTxtField(measure, &Typed, nullptr, nullptr, 300, 16, 0, 10, "", 0, 0, nullptr, 1));
+    Put("UnitMessage2", CreateMessage(measure, 10, 40, Rs("ModelSpaceUnit"), nullptr));
+    ZrWidget unit = Setting(measure, &UnitChosen, "UnitSetting2");
+    for (const auto& u : kUnits) ZrAppendSetting(unit, Rs(u.key), u.item, nullptr);
+    ZrSelectSettingStrQuiet(unit, "1000");
+    ZrWidget settings = CreateContainer(control, nullptr, 10, 120, 80, 100, Rs("Settings"));
+    Put("SettingsContainer", settings);
+    ZrWidget link = CreateCheckBox(settings, nullptr, 0, 0, "", 0, 0, 0, nullptr);
+    ZrAppendCheckBox(link, Rs("ACad3LinkToFileLabel"), "LinkToFile");
+    Put("LinkToFile", link);
+    ZrWidget show3D = CreateCheckBox(settings, nullptr, 0, 0, "", 0, 0, 0, nullptr);
+    ZrAppendCheckBox(show3D, Rs("ShowACad3D"), "Show3D");
+    Put("Show3DCB", show3D);
+    Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
+    Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
+    Put("TestButton",
+        CreateButton(control, &PressTest, 0, 0, Rs("ACad3TestButtonLabel"), 0, 0, nullptr));
+    if (!gHooked) {
+        gHooked = true;
+        PutSelectedHook(&AfterSelect);
+        PutDeselectedHook(&AfterDeselect);
+    }
+    LayOut();
+}
+
+}  // namespace
+
+double ParseACad3Scale(const char* item, const char* text)
+{
+    double scale = 0;
+    if (item && std::strcmp(item, kCustom) != 0) {
+        scale = std::atof(item);
+    } else if (!text || !ParseDecimal(text, &scale, 1) || !std::isfinite(scale)) {
+        scale = 0;
+    }
+    return scale < 0 || std::fabs(scale) < 1e-10 ? 1 : scale;
+}
+
+const char* ACad3UnitItemOf(double metresPerUnit)
+{
+    for (const auto& u : kUnits)
+        if (std::fabs(metresPerUnit - u.metres) < 1e-6) return u.item;
+    return "1000";
+}
+
+const char* ACad3ScaleItemOf(double scale)
+{
+    for (const char* item : {"1", "50", "100"})
+        if (std::fabs(scale - std::atof(item)) < 1e-10) return item;
+    return kCustom;
+}
+
+void ShowACad3Dialog()
+{
+    if (!W("Window")) Build();
+    ZrPopupShow(W("Window"));
+}
+
+void OpenACad3Dialog()
+{
+    ShowACad3Dialog();
+    RunPopupCallback(kPkg, kPopup);
+}
+
+void SetACad3ImportFile(const char* path)
+{
+    PutPrefSTR("Std", "ACadFile", path ? path : "");
+    SavePrefs();
+    if (W("PathTF")) ZrSetTextFieldInput(W("PathTF"), path ? path : "");
+    UpdateStates();
+}

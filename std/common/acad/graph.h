@@ -1,0 +1,32 @@
+// The plan graph of an imported drawing: its entities in drawing coordinates times the drawing's
+// unit and user scales, the y axis turned over (the plan's y grows downward), inserts expanded
+// through the insert-transform stack (MINSERT cells, mirrors, nesting), dimensions through their
+// blocks. Curves are drawn as chords fine enough for the plan, so that every transform an insert
+// may give (also unequal scales) keeps them exact at their points.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/geom.h"
+#include "std/common/acad/model.h"
+
+struct Graph;
+
+// Metres of the plan per drawing unit: the unit times the user scale.
+double GetACad3GraphScale(const ACad3DrawingRec* drawing);
+// The drawing record of a value (its cache filled), or null.
+ACad3DrawingRec* GetACad3DataDrawing(ACad3Data* data);
+// A new graph of the value's entities; empty when it holds no loaded drawing or its drawing is
+// not shown. The drawing's coordinates are kept (no offset).
+Graph* MakeACad3DataGraph(ACad3Data* data);
+// The nodes of one entity at the current insert transform, appended to the graph.
+void AddACad3EntGraph(Graph* graph, const ACad3Ent* ent, const ACad3DrawingRec* drawing, double s);
+// Whether an entity is drawn: visible (see IsACad3EntVisible) and not on a layer of the
+// program's own 3D geometry ("VLK3D", "OSTRAVEND3D" in its name).
+int32_t IsACad3EntDrawn(const ACad3Ent* ent, const ACad3LayerRec* layer);
+// The lines of a multiline text without its format codes.
+std::vector<std::string> SplitACad3MtextText(const std::string& text);
+// The plan point of a drawing point at the current insert transform.
+PointValue MapACad3Point(const ACad3Point& p, double s);
