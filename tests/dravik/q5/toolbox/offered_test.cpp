@@ -59,6 +59,8 @@ constexpr const char* kKeptOff[] = {
     "StdCommon:PolyRoom",
     "StdCommon:DrawingImage",
     "StdCommon:RPCObject",
+    // An imported drawing: File > Import > DWG/DXF and a dropped .dwg or .dxf file bring it in.
+    "StdCommon:ACad3",
     // The segments a three-point double polyline turns into when its tool is left.
     "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
