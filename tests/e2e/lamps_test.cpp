@@ -585,8 +585,9 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
 
 // Dravik Design at its fixed level, a price list chosen: two walls at a right angle from the
 // Walls page, a wall shell let go inside the room beside each lies on its wall (along the upper
-// wall, down the left one); a sink cabinet and a corner cabinet beside it from the Kitchen page;
-// saved and opened again, the calculation lists the shells on one line and each cabinet, all
+// wall, down the left one); a sink cabinet, a drawer cabinet back to back with it (the next one
+// refused on the full line) and a corner cabinet beside it from the Kitchen page; saved and opened
+// again, the calculation lists the shells on one line and each cabinet, all
 // with their price.
 TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
 {
@@ -683,6 +684,48 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const RECT sink = Added(run.Canvas(), noSink, plan);
     ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
     const double ppm = (sink.right - sink.left) / 0.8;
+    // A drawer cabinet let go just behind the sink turns its back to the sink's and stays on that
+    // line, 0.6 m wide; the 0.8 m line is then full: the next one let go there is not snapped to
+    // it, and one undo takes it away again.
+    const POINT behindAt {(sink.left + sink.right) / 2, sink.top - LONG(0.2 * ppm)};
+    const POINT drawers = run.Entry("Drawers");
+    ASSERT_GE(drawers.x, 0) << "the Kitchen page shows no drawer cabinet";
+    const harness::Capture noBack = repainted();
+    Drop(run, drawers, behindAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT back = Added(run.Canvas(), noBack, plan);
+    ASSERT_GT(back.right - back.left, 10) << "no drawer cabinet behind the sink";
+    EXPECT_NEAR(double(back.bottom), double(sink.top), 3) << "not back to back with the sink";
+    EXPECT_NEAR(double(back.right - back.left), 0.6 * ppm, 3);
+    EXPECT_GE(back.left, sink.left - 2) << "the drawer cabinet left the sink's back line";
+    EXPECT_LE(back.right, sink.right + 2) << "the drawer cabinet left the sink's back line";
+    const harness::Capture oneBack = repainted();
+    Drop(run, drawers, behindAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT refused = Added(run.Canvas(), oneBack, plan);
+    Keep(run.Window(), "design-full-line");
+    ASSERT_GT(refused.right - refused.left, 10) << "the second drawer cabinet is not in the plan";
+    const bool onLine = std::abs(refused.bottom - sink.top) <= 3 && refused.left >= sink.left - 2 &&
+                        refused.right <= sink.right + 2;
+    EXPECT_FALSE(onLine) << "a second cabinet was snapped to the full line";
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const harness::Capture now = repainted();
+            for (LONG y = refused.top; y < refused.bottom; y++)
+                for (LONG x = refused.left; x < refused.right; x++)
+                    if (now.At(x - window.left, y - window.top) !=
+                        oneBack.At(x - window.left, y - window.top))
+                        return false;
+            return true;
+        },
+        5000))
+        << "undo does not take the refused cabinet away";
     const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.bottom + LONG(0.2 * ppm)};
     Drop(run, run.Entry("Corner"), cornerAt);
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
