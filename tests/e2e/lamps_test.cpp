@@ -746,8 +746,8 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
         << "the opened plan's kitchen is not where it was saved";
 
-    // The calculation of the opened plan: the lamps, the sink cabinet and the corner cabinet,
-    // each once with its article number and a price.
+    // The calculation of the opened plan: the lamps, the sink cabinet, the drawer cabinet and the
+    // corner cabinet, each once with its article number and a price.
     HWND calc = shipped::OpenCalculation(run);
     ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
     std::string copied;
@@ -767,7 +767,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const std::map<std::string, double>& de27 = lists.price.at("DE27");
     ASSERT_EQ(de27.count("950.400.01"), 1u) << "DE27 does not price the shell";
     EXPECT_NEAR(lamps->second.unit, de27.at("950.400.01"), 0.005) << copied;
-    for (const char* article : {"960.110.01", "960.200.01"}) {
+    for (const char* article : {"960.110.01", "960.200.01", "960.100.01"}) {
         const auto row = rows.find(article);
         ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
         EXPECT_EQ(row->second.amount, 1) << copied;
@@ -1098,6 +1098,12 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     planner::ClickAt(corner);
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/lamps/kitchen-wallcorner.bmp");
+    // A tall cabinet from the page, let go on its own: 0.6 m wide and deep.
+    const POINT tallEntry = entryLeftmost("Hochschrank");
+    ASSERT_GE(tallEntry.x, 0) << "the Kitchen page shows no tall cabinet";
+    const RECT tall = drop(tallEntry, POINT {plan.right - 150, plan.top + 150});
+    EXPECT_NEAR(double(tall.right - tall.left), 0.6 * ppm, 3) << "no tall cabinet 0.6 m wide";
+    EXPECT_NEAR(double(tall.bottom - tall.top), 0.6 * ppm, 6) << "no tall cabinet 0.6 m deep";
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(run.Process(), 10000);
     ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";
