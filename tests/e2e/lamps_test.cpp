@@ -733,6 +733,30 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const RECT kitchen = Added(run.Canvas(), noSink, plan);
     EXPECT_GT(kitchen.right - sink.right, LONG(0.5 * ppm)) << "no corner cabinet beside the sink";
     Keep(run.Window(), "design-kitchen");
+    // The calculation's rows, once the wall shells are in it; their totals' sum.
+    auto calculation = [&](const char* name) {
+        HWND calc = shipped::OpenCalculation(run);
+        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string copied;
+        if (!calc) return copied;
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("\t950.400.01\t") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        std::ofstream(kArtifacts / (std::string(name) + ".txt"), std::ios::binary) << copied;
+        Keep(calc, name);
+        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+        return copied;
+    };
+    auto sum = [](const std::string& copied) {
+        double total = 0;
+        for (const auto& [article, row] : q5e2e::Rows(copied)) total += row.total;
+        return total;
+    };
+    const double quoted = sum(calculation("design-calculation-saved"));
+    EXPECT_GT(quoted, 0) << "the calculation of the plan has no total";
     const fs::path drawing = kArtifacts / "design-kitchen.zr";
     std::error_code ignored;
     fs::remove(drawing, ignored);
@@ -747,19 +771,9 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         << "the opened plan's kitchen is not where it was saved";
 
     // The calculation of the opened plan: the lamps, the sink cabinet, the drawer cabinet and the
-    // corner cabinet, each once with its article number and a price.
-    HWND calc = shipped::OpenCalculation(run);
-    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-    std::string copied;
-    WaitUntil(
-        [&] {
-            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-            return copied.find("\t950.400.01\t") != std::string::npos;
-        },
-        quotation::kSlowMs);
-    std::ofstream(kArtifacts / "design-calculation.txt", std::ios::binary) << copied;
-    Keep(calc, "design-calculation");
-    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    // corner cabinet, each once with its article number and a price; the total as it was saved.
+    const std::string copied = calculation("design-calculation");
+    EXPECT_NEAR(sum(copied), quoted, 0.005) << "the opened plan's total is not the saved one";
     const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
     const auto lamps = rows.find("950.400.01");
     ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
