@@ -4,18 +4,23 @@
 // drop at a run's end that joins its back line, reshapes and redraws, the article list of all of
 // them, the lights of the 200 fittings, with 40 corner cabinets a corner cabinet's drag step at a
 // run's end and a wall corner's search for the floor corner below it; the drag step and the
-// article list also with 50 cabinets, for the growth from 50 to 500. Prints one line per
-// measurement with its target.
+// article list also with 50 cabinets, for the growth from 50 to 500; the shipped sample kitchen
+// opened, its articles listed and its lights gathered. Prints one line per measurement with its
+// target.
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -23,6 +28,8 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/item/item.h"
@@ -119,6 +126,44 @@ double Articles(const Kitchen& k)
     });
 }
 
+// The shipped sample kitchen: opened, then its articles listed and its fittings' lights
+// gathered; the drawing is emptied again.
+void Sample()
+{
+    const std::string path = ZR_SHIPPED_HOME "/std/samples/kitchen.zr";
+    auto empty = [](int) {
+        ClearDrawing();
+        ClearUndoHistory();
+        FlushUpdates();
+    };
+    empty(0);
+    const double open = bench::Median(
+        5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, empty);
+    if (LoadDrawingFile(path.c_str(), 0) != kLoadOk || HadLoadDamage()) {
+        std::fprintf(stderr, "bench_kitchen: the sample kitchen %s does not open\n", path.c_str());
+        std::exit(1);
+    }
+    FlushUpdates();
+    const std::vector<Snapper*> objs = ViewOrder(GetCurView());
+    Kitchen k;
+    for (Snapper* obj : objs) {
+        const std::string name = ObjClass(obj)->name;
+        if (GetClass(kPkg, name.c_str()) != ObjClass(obj)) continue;
+        (name == "CabinetSpot" || name == "CabinetArmature" ? k.fittings : k.floor).push_back(obj);
+    }
+    std::printf("kitchen: the sample holds %zu objects, %zu of them kitchen objects\n", objs.size(),
+                k.floor.size() + k.fittings.size());
+    bench::Report("kitchen: the sample kitchen opened", open, 20, 72);
+    bench::Report("kitchen: the sample kitchen's article list", Articles(k), 1, 72);
+    const double lights = bench::Median(11, [&](int) {
+        ResetLightList3D();
+        for (Snapper* f : k.fittings) ObjSlot<void (*)(Snapper*, int32_t)>(f, kStdGetLight3D)(f, 5);
+    });
+    ResetLightList3D();
+    bench::Report("kitchen: the sample kitchen's lights", lights, 1, 72);
+    empty(0);
+}
+
 }  // namespace
 
 int main()
@@ -127,6 +172,7 @@ int main()
     InitStdCommonKitchen();
     RegisterKitchenClasses();
     LoadPkgDbsOnce("StdCommon");
+    Sample();
 
     const Kitchen small = Runs(5, 10, 20);
     Snapper* movingSmall = Place("Cabinet1", -5, -5);

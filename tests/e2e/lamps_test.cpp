@@ -585,8 +585,9 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
 
 // Dravik Design at its fixed level, a price list chosen: two walls at a right angle from the
 // Walls page, a wall shell let go inside the room beside each lies on its wall (along the upper
-// wall, down the left one); a sink cabinet and a corner cabinet beside it from the Kitchen page;
-// saved and opened again, the calculation lists the shells on one line and each cabinet, all
+// wall, down the left one); a sink cabinet, a drawer cabinet back to back with it (the next one
+// refused on the full line) and a corner cabinet beside it from the Kitchen page; saved and opened
+// again, the calculation lists the shells on one line and each cabinet, all
 // with their price.
 TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
 {
@@ -683,6 +684,48 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const RECT sink = Added(run.Canvas(), noSink, plan);
     ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
     const double ppm = (sink.right - sink.left) / 0.8;
+    // A drawer cabinet let go just behind the sink turns its back to the sink's and stays on that
+    // line, 0.6 m wide; the 0.8 m line is then full: the next one let go there is not snapped to
+    // it, and one undo takes it away again.
+    const POINT behindAt {(sink.left + sink.right) / 2, sink.top - LONG(0.2 * ppm)};
+    const POINT drawers = run.Entry("Drawers");
+    ASSERT_GE(drawers.x, 0) << "the Kitchen page shows no drawer cabinet";
+    const harness::Capture noBack = repainted();
+    Drop(run, drawers, behindAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT back = Added(run.Canvas(), noBack, plan);
+    ASSERT_GT(back.right - back.left, 10) << "no drawer cabinet behind the sink";
+    EXPECT_NEAR(double(back.bottom), double(sink.top), 3) << "not back to back with the sink";
+    EXPECT_NEAR(double(back.right - back.left), 0.6 * ppm, 3);
+    EXPECT_GE(back.left, sink.left - 2) << "the drawer cabinet left the sink's back line";
+    EXPECT_LE(back.right, sink.right + 2) << "the drawer cabinet left the sink's back line";
+    const harness::Capture oneBack = repainted();
+    Drop(run, drawers, behindAt);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    Sleep(300);
+    const RECT refused = Added(run.Canvas(), oneBack, plan);
+    Keep(run.Window(), "design-full-line");
+    ASSERT_GT(refused.right - refused.left, 10) << "the second drawer cabinet is not in the plan";
+    const bool onLine = std::abs(refused.bottom - sink.top) <= 3 && refused.left >= sink.left - 2 &&
+                        refused.right <= sink.right + 2;
+    EXPECT_FALSE(onLine) << "a second cabinet was snapped to the full line";
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const harness::Capture now = repainted();
+            for (LONG y = refused.top; y < refused.bottom; y++)
+                for (LONG x = refused.left; x < refused.right; x++)
+                    if (now.At(x - window.left, y - window.top) !=
+                        oneBack.At(x - window.left, y - window.top))
+                        return false;
+            return true;
+        },
+        5000))
+        << "undo does not take the refused cabinet away";
     const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.bottom + LONG(0.2 * ppm)};
     Drop(run, run.Entry("Corner"), cornerAt);
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
@@ -690,6 +733,30 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const RECT kitchen = Added(run.Canvas(), noSink, plan);
     EXPECT_GT(kitchen.right - sink.right, LONG(0.5 * ppm)) << "no corner cabinet beside the sink";
     Keep(run.Window(), "design-kitchen");
+    // The calculation's rows, once the wall shells are in it; their totals' sum.
+    auto calculation = [&](const char* name) {
+        HWND calc = shipped::OpenCalculation(run);
+        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string copied;
+        if (!calc) return copied;
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("\t950.400.01\t") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        std::ofstream(kArtifacts / (std::string(name) + ".txt"), std::ios::binary) << copied;
+        Keep(calc, name);
+        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+        return copied;
+    };
+    auto sum = [](const std::string& copied) {
+        double total = 0;
+        for (const auto& [article, row] : q5e2e::Rows(copied)) total += row.total;
+        return total;
+    };
+    const double quoted = sum(calculation("design-calculation-saved"));
+    EXPECT_GT(quoted, 0) << "the calculation of the plan has no total";
     const fs::path drawing = kArtifacts / "design-kitchen.zr";
     std::error_code ignored;
     fs::remove(drawing, ignored);
@@ -703,20 +770,10 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
         << "the opened plan's kitchen is not where it was saved";
 
-    // The calculation of the opened plan: the lamps, the sink cabinet and the corner cabinet,
-    // each once with its article number and a price.
-    HWND calc = shipped::OpenCalculation(run);
-    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-    std::string copied;
-    WaitUntil(
-        [&] {
-            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-            return copied.find("\t950.400.01\t") != std::string::npos;
-        },
-        quotation::kSlowMs);
-    std::ofstream(kArtifacts / "design-calculation.txt", std::ios::binary) << copied;
-    Keep(calc, "design-calculation");
-    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    // The calculation of the opened plan: the lamps, the sink cabinet, the drawer cabinet and the
+    // corner cabinet, each once with its article number and a price; the total as it was saved.
+    const std::string copied = calculation("design-calculation");
+    EXPECT_NEAR(sum(copied), quoted, 0.005) << "the opened plan's total is not the saved one";
     const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
     const auto lamps = rows.find("950.400.01");
     ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
@@ -724,7 +781,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const std::map<std::string, double>& de27 = lists.price.at("DE27");
     ASSERT_EQ(de27.count("950.400.01"), 1u) << "DE27 does not price the shell";
     EXPECT_NEAR(lamps->second.unit, de27.at("950.400.01"), 0.005) << copied;
-    for (const char* article : {"960.110.01", "960.200.01"}) {
+    for (const char* article : {"960.110.01", "960.200.01", "960.100.01"}) {
         const auto row = rows.find(article);
         ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
         EXPECT_EQ(row->second.amount, 1) << copied;
@@ -1055,6 +1112,12 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     planner::ClickAt(corner);
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/lamps/kitchen-wallcorner.bmp");
+    // A tall cabinet from the page, let go on its own: 0.6 m wide and deep.
+    const POINT tallEntry = entryLeftmost("Hochschrank");
+    ASSERT_GE(tallEntry.x, 0) << "the Kitchen page shows no tall cabinet";
+    const RECT tall = drop(tallEntry, POINT {plan.right - 150, plan.top + 150});
+    EXPECT_NEAR(double(tall.right - tall.left), 0.6 * ppm, 3) << "no tall cabinet 0.6 m wide";
+    EXPECT_NEAR(double(tall.bottom - tall.top), 0.6 * ppm, 6) << "no tall cabinet 0.6 m deep";
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(run.Process(), 10000);
     ASSERT_NE(question, nullptr) << "no question whether to save the kitchen";

@@ -3,7 +3,8 @@
 // cabinet at the run's end, a rounded outer corner, a wall corner and a tall cabinet, saved by
 // the program's writer. Opened whole, every cabinet comes back with its kind, sizes, height,
 // total height, opening, side, wings and connections; opened damaged, the reader says so and
-// loses nothing it had.
+// loses nothing it had. The shipped sample kitchen (its room drawn in the precise drawing
+// package's polylines) is read damaged as well.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
@@ -23,11 +25,14 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
+#include "std/superdraw/init.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -74,8 +79,15 @@ std::multimap<std::string, std::vector<double>> Record()
 TEST_F(Readers, KitchenDrawings)
 {
     InitKernelSymbols();
+    // The precise drawing package with its texts, as the program starts it, for the sample's room.
+    std::filesystem::copy(kShippedHome / "std", dir() / "home/std",
+                          std::filesystem::copy_options::recursive);
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
     RegisterCustomSymbols();
     InitClassLayer();
+    InitStdCommonSuperDraw();
+    LoadPkg("StdCommonSuperDraw");
     InitStdCommonKitchen();
     RegisterKitchenClasses();
     UsePlan();
@@ -140,6 +152,13 @@ TEST_F(Readers, KitchenDrawings)
         FreeRefTabs();
     };
     Run(spec);
+    // The sample was saved from a drawing window, which ends a drawing in the creator's version
+    // texts; the reader takes them as far as they go, so a cut there is no damage it can see.
+    ReaderSpec sample = spec;
+    sample.name = "sample kitchen";
+    sample.seeds = {kShippedHome / "std/samples/kitchen.zr"};
+    sample.truncationFails = false;
+    Run(sample);
     ClearPlan();
     FreeAllRefTabs();
     FreeLoadTables();
@@ -153,6 +172,8 @@ TEST_F(Readers, KitchenDrawings)
     FreeAttachInfos();
     FreeAliveSet();
     ResetObjectModelHooks();
+    FreeWindowClasses();
+    ZrSetToolTipHook(nullptr);
 }
 
 }  // namespace mutation

@@ -7,14 +7,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/custom/attach/join.h"
+#include "std/common/classkit.h"
+#include "std/kitchen/cabinets/cabinets.h"
+#include "std/kitchen/init.h"
+#include "std/kitchen/symbols.h"
 #include "std/superdraw/line/line2.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
@@ -176,6 +185,141 @@ TEST_F(SpdSample, TheHouseOfDoublePolylinesKeepsItsCorners)
         EXPECT_FALSE(HadLoadDamage());
         EXPECT_EQ(Look(), drawn) << file;
         EXPECT_EQ(offsets(), corners) << file;
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The shipped sample kitchen: an L-shaped room drawn as a polyline, along its upper wall a run of
+// five floor cabinets with the sink and the hob and a tall cabinet at its end, four wall cabinets
+// over the run hung at the page's 2400 mm, two spots and a light bar on their fronts. Each
+// cabinet is let go through its own drop and snapped beside the last; each light is offered to
+// its cabinet's front, where it slides to a free place. Saved and opened again, every object keeps
+// its place, size, height and connections, and the run's back line is one line again; the
+// shipped file is that drawing.
+TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
+{
+    constexpr const char* kKitchen = "StdCommonKitchen";
+    constexpr double kPi = 3.141592653589793;
+    LoadPkg(kSpdPkg);
+    InitStdCommonKitchen();
+    RegisterKitchenClasses();
+    SetViewOrigin(GetCurView(), 5, 0);
+    const double top = 0.6, total = 2.4;
+    Draw("PolyLine",
+         {MakePoint(6, top), MakePoint(10.2, top), MakePoint(10.2, 2.4), MakePoint(8.4, 2.4),
+          MakePoint(8.4, 4.2), MakePoint(6, 4.2), MakePoint(6, top)});
+    SetViewOrigin(GetCurView(), 0, 0);
+    auto put = [&](const char* name, double x, double y) {
+        auto* klass = static_cast<SnapperClass*>(GetClass(kKitchen, name));
+        EXPECT_NE(klass, nullptr) << name;
+        Snapper* obj = NewSnapper(klass, 2);
+        InsertAndShow(GetCurView(), obj, MakePoint(x, y), 0);
+        ReshapeObj(obj);
+        return obj;
+    };
+    // Let go at x: on the floor or hung at the total height, joined to the one on its left.
+    auto cabinet = [&](const char* name, Snapper* left, double x) {
+        Snapper* obj = put(name, x, top);
+        if (IsWallCabinetBase(obj)) PutRealProp(obj, &KitchenProp::WallCabinetTotalHeight, total);
+        ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDrop)(obj, obj->p);
+        if (left)
+            ConnectSnap(obj, left, FindSnap(obj, &zn::left),
+                        GetAttachZGroup(FindAttach(left, &zn::right)));
+        CabinetUpdateStateChange(obj);
+        return obj;
+    };
+    auto after = [](const std::vector<Snapper*>& row) {
+        return row.empty() ? 6.0 : row.back()->p.x + GetRealProp(row.back(), &zcs::width);
+    };
+    std::vector<Snapper*> run, walls;
+    for (const char* name : {"Cabinet3", "Cabinet11", "Cabinet2", "Cabinet21", "Cabinet1"})
+        run.push_back(cabinet(name, run.empty() ? nullptr : run.back(), after(run)));
+    cabinet("TallCabinet1", nullptr, after(run));
+    for (const char* name : {"WallCabinet1", "WallCabinet2", "WallCabinet6", "WallCabinet1"})
+        walls.push_back(cabinet(name, walls.empty() ? nullptr : walls.back(), after(walls)));
+    // A light offered to the middle of a wall cabinet's front slides to a free place on it.
+    auto light = [&](const char* name, EnumSym snap, Snapper* wall) {
+        Attach* front = FindAttach(wall, &KitchenZname::WallCabinetFront);
+        EXPECT_NE(front, nullptr);
+        const LineValue l = GetAttachLineGlobal(front);
+        const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2, l.p1.y);
+        Snapper* obj = put(name, at.x, at.y + 0.5);
+        const SnapAngle placement {FindSnap(obj, snap), 3 * kPi / 2, front, at};
+        BeginAnimation_1(obj, MakePoint(0, 0), 0);
+        const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            obj, kStdDoSnap)(obj, at, &placement);
+        EndAnimation(obj);
+        EXPECT_EQ(snapped, 1) << name;
+        if (snapped) ConnectSnap(obj, wall, FindSnap(obj, snap), GetAttachZGroup(front));
+        ReshapeObj(obj);
+        EXPECT_NEAR(GetRealPropOrZero(obj, &zp::z), -GetRealProp(wall, &zp::z), 1e-9)
+            << name << " does not hang under its cabinet";
+        return obj;
+    };
+    light("CabinetSpot", &zn::center, walls[0]);
+    light("CabinetSpot", &zn::center, walls[3]);
+    light("CabinetArmature", &zn::down, walls[1]);
+    FlushDeadpool();
+
+    // What each placed object is: class, place, turn, width, z, total height and connections.
+    auto look = [] {
+        std::vector<std::tuple<std::string, double, double, double, double, double, double, int>>
+            out;
+        auto round = [](double v) { return std::round(v * 1e6) / 1e6; };
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && obj->klass)
+                out.emplace_back(
+                    ObjClass(obj)->name, round(obj->p.x), round(obj->p.y), round(obj->rot),
+                    round(Length(obj)), round(GetRealPropOrZero(obj, &zp::z)),
+                    round(GetRealPropOrZero(obj, &KitchenProp::WallCabinetTotalHeight)),
+                    CountConnects(obj));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The run's back line from the first cabinet's left to the last one's right.
+    auto backLine = [&] {
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && obj->klass && ObjClass(obj)->name == std::string("Cabinet11"))
+                return JoinedAttachLineGlobal(FindAttach(obj, &KitchenZname::CabinetBack));
+        return LineValue {};
+    };
+    const auto drawn = look();
+    std::map<std::string, int> kinds;
+    for (const auto& o : drawn) {
+        const std::string& name = std::get<0>(o);
+        const bool light = name == "CabinetSpot" || name == "CabinetArmature";
+        kinds[light                               ? name
+              : name.rfind("WallCabinet", 0) == 0 ? "wall"
+              : name.rfind("TallCabinet", 0) == 0 ? "tall"
+              : name.rfind("Cabinet", 0) == 0     ? "floor"
+                                                  : name] += 1;
+    }
+    const std::map<std::string, int> wanted {
+        {"floor", 5},           {"wall", 4},    {"tall", 1}, {"CabinetSpot", 2},
+        {"CabinetArmature", 1}, {"PolyLine", 6}};
+    EXPECT_EQ(kinds, wanted) << "the room's six walls, the run, its wall cabinets and lights";
+    double runWidth = 0;
+    for (Snapper* c : run) runWidth += GetRealProp(c, &zcs::width);
+    const LineValue line = backLine();
+    EXPECT_NEAR(std::min(line.p1.x, line.p2.x), 6, 1e-9);
+    EXPECT_NEAR(std::max(line.p1.x, line.p2.x), 6 + runWidth, 1e-9);
+    for (Snapper* w : walls)
+        EXPECT_NEAR(GetRealProp(w, &zp::z) + GetRealProp(w, &zcs::height), total, 1e-9);
+
+    const std::string path = (dir() / "kitchen.zr").string();
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    if (const char* out = std::getenv("ZR_WRITE_KITCHEN_SAMPLE")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    for (const std::string& file : {path, (Home() / "std/samples/kitchen.zr").string()}) {
+        ClearDrawing();
+        EXPECT_TRUE(look().empty());
+        ASSERT_EQ(LoadDrawingFile(file.c_str(), 0), kLoadOk) << file;
+        EXPECT_FALSE(HadLoadDamage());
+        EXPECT_EQ(look(), drawn) << file;
+        const LineValue read = backLine();
+        EXPECT_NEAR(std::min(read.p1.x, read.p2.x), 6, 1e-9) << file;
+        EXPECT_NEAR(std::max(read.p1.x, read.p2.x), 6 + runWidth, 1e-9) << file;
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
