@@ -7,8 +7,10 @@
 // The lamps set red once more and a chandelier from the ceiling section whose light is set 2.4 m
 // high, two spot racks joined with three spots that slide apart and share the height 2.4 m typed
 // for one, and a louvre fitting lengthened by its handle, are saved and opened again unchanged;
-// with the price shown, the calculation then lists each lamp with its price (the saucers on one
-// line, quantity 2) and the status bar shows its total.
+// a Kelmar stand and two cylinders from the free-standing series' page join them; with the price
+// shown, the calculation then lists each lamp with its price (the saucers on one line, quantity
+// 2) and the free-standing products at the chosen list's prices, and the status bar shows its
+// total.
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
 // sink and a corner cabinet the plan is saved and opened again, and the calculation lists them.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
@@ -265,7 +267,8 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "SE27"));
+    shipped::PriceLists lists;
+    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "SE27", &lists));
     // The plain light stands in the standard page's 3D section; a box there is the table.
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     EXPECT_GE(run.Entry("Light").x, 0) << "the 3D section offers no plain light";
@@ -527,9 +530,29 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
     EXPECT_NEAR(spotHeight(spots[1]), 2.4, 1e-6);
 
+    // The free-standing series' page of the firm's range: a Kelmar stand and two cylinders let
+    // go in a row where the plan is free (their elevations come below them), each listed at its
+    // SE27 price.
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "Kelmar II"))
+        << "System > Product range > Pavonex free-standing shows no Kelmar II";
+    Keep(run.Toolbox(), "pavonex-page");
+    struct Free {
+        const char* caption;
+        size_t nth;  // the cylinders' heights show in both of their rows
+        const char* key;
+    } const freeStanding[] = {{"Kelmar II", 0, "Pvn KelmarII"},
+                              {"45 cm", 0, "Pvn CylinderH45ALU"},
+                              {"65 cm", 1, "Pvn Cylinder2H65Chrome"}};
+    for (size_t i = 0; i < std::size(freeStanding); ++i) {
+        const POINT entry = run.Entry(freeStanding[i].caption, freeStanding[i].nth);
+        ASSERT_GE(entry.x, 0) << "the page shows no " << freeStanding[i].caption;
+        Drop(run, entry, POINT {plan.right - 380 + LONG(i) * 120, plan.top + 60});
+    }
+    Keep(run.Window(), "pavonex-placed");
+
     // The price shown in the status bar, asked for in the control panel. The calculation lists
-    // each lamp with its price, the two saucers on one line, and the status bar's price is its
-    // total.
+    // each lamp with its price, the two saucers on one line, and each free-standing product at
+    // the chosen list's price; the status bar's price is its total.
     ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
     HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
     ASSERT_NE(panel, nullptr) << "the control panel did not open";
@@ -570,6 +593,19 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         EXPECT_EQ(row->second.amount, amount) << article << "\n" << copied;
         EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
         EXPECT_NEAR(row->second.total, row->second.unit * amount, 0.005) << article;
+    }
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    for (const Free& f : freeStanding) {
+        SCOPED_TRACE(f.key);
+        const auto article = catalogue.article.find(f.key);
+        ASSERT_NE(article, catalogue.article.end()) << "no catalogue row " << f.key;
+        const auto row = rows.find(article->second);
+        ASSERT_NE(row, rows.end()) << article->second << " is not listed:\n" << copied;
+        ASSERT_EQ(se27.count(article->second), 1u) << article->second << " is not in SE27";
+        EXPECT_GT(row->second.unit, 0) << copied;
+        EXPECT_NEAR(row->second.unit, se27.at(article->second), 0.005) << copied;
+        EXPECT_EQ(row->second.amount, 1) << copied;
     }
     for (const auto& [article, row] : rows) sum += row.total;
     std::string shown;

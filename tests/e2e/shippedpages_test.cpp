@@ -9,6 +9,8 @@
 // lists the articles of those that have one, each at the chosen list's price. A picture of each
 // page and of the plan goes to artifacts/pages. A wing's elevation and the five boards its first
 // drop stands on it are in the saved plan too; the wing, pulled out to 2 m, lists its 2 m article.
+// The Kelmar stand's bag is switched off and on again from its context menu, its check mark
+// following and its plan unchanged; both stands are listed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,11 +175,12 @@ const Plan kPlans[] = {
      {{"Product range",
        "Pavonex free-standing",
        "pavonex",
-       {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII"},
+       {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
+         "DravikPavonex:Kelmar25D"},
         {"DravikPavonex:CylinderH45", "Aluminium cylinder, 45 cm high", Onto::kPlan,
-         "Pvn CylinderH45ALU"},
+         "Pvn CylinderH45ALU", 0, nullptr, "DravikPavonex:Cylinder25D"},
         {"DravikPavonex:Cylinder2H65", "Cylinder in a chrome frame, 65 cm high", Onto::kPlan,
-         "Pvn Cylinder2H65Chrome"},
+         "Pvn Cylinder2H65Chrome", 0, nullptr, "DravikPavonex:Cylinder25D"},
         {"DravikPavonex:Wing", "Wing, five beech boards on chrome rods: stretch it to 2 m",
          Onto::kPlan, "Pvn WingW200Chrome", 0, nullptr, "DravikPavonex:Wing25D", 5, 1, 2},
         {"DravikPavonex:Wing2C2", "Wing with milk-glass shelves on two uprights, 110 cm",
@@ -185,7 +188,8 @@ const Plan kPlans[] = {
       {"Q5 shelving",
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
-       {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII"}}}}},
+       {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
+         "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
     // listing its two ladder gables.
     {"tiskel",
@@ -711,6 +715,80 @@ protected:
         return true;
     }
 
+    // The "With bag" entry of the context menu opened on the stand's rim (screen point), the
+    // stand chosen first: the entry as the menu shows it; false when the menu has none.
+    bool BagEntry(POINT rim, harness::SpiedMenuItem* item, std::string* offered)
+    {
+        *offered = "no menu";
+        HWND popup = nullptr;
+        for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
+            run_.Focus();
+            planner::ClickAt(rim);
+            planner::ClickAt(rim, true);
+            popup = WaitForPopupMenu(run_.Process().pid, 3000);
+        }
+        harness::Spied shown;
+        return popup && WaitUntil([&] {
+                   if (!harness::Spy(run_.Window(), &shown)) return false;
+                   *offered = ::testing::PrintToString(harness::MenuTexts(shown.popup));
+                   for (const harness::SpiedMenuItem& i : shown.popup)
+                       if (i.text == "With bag") return *item = i, true;
+                   return false;
+               });
+    }
+
+    // The stand's bag switched off and on again from its context menu, as its check mark shows
+    // each time; its plan (canvas picture) with its number, which the bag does not change, the
+    // same before and after.
+    void ToggleBagTwice(const RECT& plan)
+    {
+        ASSERT_GT(plan.right - plan.left, 8) << "no plan of the stand where it was let go";
+        RECT canvas {};
+        GetWindowRect(run_.Canvas(), &canvas);
+        const POINT rim {canvas.left + plan.left + 1, canvas.top + (plan.top + plan.bottom) / 2};
+        // Its left half: the marker of the chosen stand stands at its right, and goes with the
+        // menu.
+        const RECT around {plan.left - 20, plan.top - 20, (plan.left + plan.right) / 2,
+                           plan.bottom + 20};
+        // The stand chosen, the pointer at rest: the plan as it shows before the bag is touched.
+        run_.Focus();
+        planner::ClickAt(rim);
+        Sleep(300);
+        Rest();
+        Sleep(500);
+        const harness::Capture before = harness::CaptureWindow(run_.Canvas());
+        const bool marks[] = {true, false, true};
+        for (size_t i = 0; i < std::size(marks); ++i) {
+            const bool checked = marks[i];
+            SCOPED_TRACE(checked ? "with its bag" : "without its bag");
+            harness::SpiedMenuItem bag;
+            std::string offered;
+            ASSERT_TRUE(BagEntry(rim, &bag, &offered))
+                << "no With bag in the stand's context menu: " << offered;
+            EXPECT_EQ(bag.checked, checked) << "the menu's check mark";
+            if (i + 1 == std::size(marks)) {
+                harness::SaveBmp(harness::CaptureWindow(run_.Window()),
+                                 (kArtifacts / "kelmar-bag-menu.bmp").string());
+                Press(VK_ESCAPE);
+                break;
+            }
+            ASSERT_TRUE(harness::HighlightMenuEntry(run_.Window(), "With bag"));
+            Press(VK_RETURN);
+            Sleep(800);
+        }
+        Sleep(300);
+        Rest();
+        Sleep(500);
+        const harness::Capture after = harness::CaptureWindow(run_.Canvas());
+        harness::SaveBmp(before, (kArtifacts / "kelmar-bag-before.bmp").string());
+        harness::SaveBmp(after, (kArtifacts / "kelmar-bag-after.bmp").string());
+        std::string moved;
+        for (const RECT& r : Changed(before, after, around, 2))
+            moved += " (" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+                     std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+        EXPECT_TRUE(moved.empty()) << "the plan around the stand changed with its bag:" << moved;
+    }
+
     // The calculation's rows copied as text (Company, Calculation...).
     std::string CalculationRows()
     {
@@ -759,7 +837,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
     ASSERT_TRUE(shipped::ChoosePriceList(run_, lists, code, kArtifacts / "pricelist.bmp"));
     const std::map<std::string, double>& prices = lists.price.at(code);
     const q5e2e::Catalogue catalogue(home);
-    bool first = true;
+    bool first = true, bagToggled = false;
     for (const Plan& plan : kPlans) {
         SCOPED_TRACE(plan.file);
         if (!first) {
@@ -806,6 +884,10 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
                 }
                 lastPlan_ = PlanOfDrop(at, before, after);
+                if (std::string(d.className) == "DravikPavonex:KelmarII" && !bagToggled) {
+                    bagToggled = true;
+                    ASSERT_NO_FATAL_FAILURE(ToggleBagTwice(lastPlan_));
+                }
                 if (d.to > d.from) PullOut(at, before, after, d.from, d.to);
                 last = at;
                 dropped.push_back(&d);
