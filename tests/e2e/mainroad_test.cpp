@@ -22,10 +22,11 @@
 //   price; saved and opened again
 //   from the recent files with the same list; then German chosen in the control panel: the
 //   Shelves page's German entries, a wire shelf placed and listed by its German text.
-// - Dravik Design a third time: a section on the wall rail pulled out to 85 cm in the plan with a
-//   flex shelf, a pull-out shelf dragged by the centimetre and pulled out, a TV board taken by
-//   the wire shelf in its height window and refused by the lower one, a wire shelf dragged a
-//   step up; listed at the SE27 prices, saved and reopened, and listed alike in German.
+// - Dravik Design a third time: sections pulled out in the plan, on the wall rail to 85 cm with a
+//   flex shelf, on gables to 65 cm with a pull-out shelf dragged by the centimetre and pulled
+//   out, a TV board taken by the wire shelf in its height window and refused by the lower one,
+//   and a wire shelf dragged a step up; listed at the SE27 prices, saved and reopened, and
+//   listed alike in German.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -846,14 +847,15 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
 }
 
 // The shelves that want a wider section or a place of their own, as a salesperson places them in
-// Dravik Design, the price list chosen at its first start: a section on the wall rail from the
-// Shelves page, pulled out to 85 cm in the plan; a flex shelf hangs high in it, three wire
-// shelves lower; a pull-out shelf let go between steps and dragged a few centimetres up follows
-// the pointer by the centimetre, and a double click pulls it out; from the shelf
-// accessory page a TV board hangs on the wire shelf whose top is 37 to 55 cm high and not on the
-// lower one; a wire shelf taken and dragged a step up hangs there. The calculation lists each at
-// the chosen list's price, none zero; saved and opened again from File > Recent files it lists
-// the same; with German chosen in the control panel the list is the same in German.
+// Dravik Design, the price list chosen at its first start: from the Shelves page a section on
+// gables pulled out to 65 cm in the plan and one on the wall rail pulled out to 85; a flex shelf
+// hangs high in the one on the rail, three wire shelves in the other; a pull-out shelf let go
+// between their steps and dragged a few centimetres up follows the pointer by the centimetre,
+// and a double click pulls it out; from the shelf accessory page a TV board hangs on the wire
+// shelf whose top is 37 to 55 cm high and not on the lower one; a wire shelf taken and dragged a
+// step up hangs there. The calculation lists each at the chosen list's price, none zero; saved
+// and opened again from File > Recent files it lists the same; with German chosen in the
+// control panel the list is the same in German.
 TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEightyFiveSections)
 {
     shipped::Run run(harness::Edition::Design);
