@@ -22,6 +22,11 @@
 //   price; saved and opened again
 //   from the recent files with the same list; then German chosen in the control panel: the
 //   Shelves page's German entries, a wire shelf placed and listed by its German text.
+// - Dravik Design a third time: sections pulled out in the plan, on the wall rail to 85 cm with a
+//   flex shelf, on gables to 65 cm with a pull-out shelf dragged by the centimetre and pulled
+//   out, a TV board taken by the wire shelf in its height window and refused by the lower one,
+//   and a wire shelf dragged a step up; listed at the SE27 prices, saved and reopened, and
+//   listed alike in German.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -111,6 +116,101 @@ protected:
         std::string text;
         WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
         return text;
+    }
+
+    // Company > Calculation...: its rows copied, its picture and the rows kept under the name.
+    static std::string Calculation(shipped::Run& run, const std::string& shot)
+    {
+        std::string text;
+        HWND calc = OpenCalculation(run);
+        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        if (!calc) return text;
+        WaitUntil(
+            [&] {
+                text = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return !text.empty();
+            },
+            quotation::kSlowMs);
+        Shot(calc, shot);
+        EXPECT_TRUE(CloseWith(calc, "Close"));
+        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << text;
+        return text;
+    }
+
+    // Firma > Kalkulation... in German: its rows copied, its picture and the rows kept.
+    static std::string GermanCalculation(shipped::Run& run, const std::string& shot)
+    {
+        std::string text;
+        HWND calc = OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
+        EXPECT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing";
+        if (!calc) return text;
+        WaitUntil(
+            [&] {
+                text = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0), "Kopieren");
+                return !text.empty();
+            },
+            quotation::kSlowMs);
+        Shot(calc, shot);
+        EXPECT_TRUE(CloseWith(calc, "Schlie\xdf"
+                                    "en"));
+        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << text;
+        return text;
+    }
+
+    // The drawing saved, a new one made, and the saved one opened again as the first of the
+    // File menu's recent files; the elevation's area shows none of its gables in between.
+    static void SaveAndReopen(shipped::Run& run, const fs::path& saved, RECT below)
+    {
+        fs::remove(saved);
+        ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+        run.Focus();
+        ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+        if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+            harness::ClickDialogButton(question, "Don't save");
+        EXPECT_TRUE(WaitUntil([&] { return FindElevation(run.Canvas(), below).gables.empty(); }))
+            << "the new drawing still shows the section";
+        run.Focus();
+        AltLetter('F');
+        ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+        ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+            << "File > Recent files is not there";
+        Press(VK_RIGHT);
+        Sleep(300);
+        Press(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] {
+            return FindElevation(run.Canvas(), below).gables.size() == 2;
+        })) << "the reopened drawing shows no section";
+        Sleep(1000);
+    }
+
+    // German chosen in File > Control Panel...; the main window made anew is found again.
+    static void ChooseGerman(shipped::Run& run)
+    {
+        ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
+        HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+        ASSERT_NE(panel, nullptr) << "the control panel did not open";
+        std::vector<HWND> combos;
+        std::vector<std::string> languages;
+        WaitUntil([&] {
+            combos = harness::VisibleDescendants(panel, "ComboBox");
+            languages = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
+            return !languages.empty();
+        });
+        const auto german = std::find(languages.begin(), languages.end(), "German");
+        ASSERT_NE(german, languages.end());
+        ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+        ASSERT_TRUE(CloseWith(panel, "OK")) << "the control panel stayed";
+        ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+    }
+
+    // Closed without keeping the change, the question asked in German.
+    static void CloseInGerman(shipped::Run& run)
+    {
+        PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+        HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 15000);
+        ASSERT_NE(question, nullptr) << "no German question before the end";
+        EXPECT_TRUE(harness::ClickDialogButton(question, "Nicht speichern"));
+        EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
     }
 };
 
@@ -698,23 +798,7 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     Shot(run.Window(), "shelves-depth25-placed");
 
     const q5e2e::Catalogue catalogue(run.Installation().Home());
-    auto calculation = [&](const std::string& shot) {
-        std::string text;
-        HWND calc = OpenCalculation(run);
-        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        if (!calc) return text;
-        WaitUntil(
-            [&] {
-                text = CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-                return !text.empty();
-            },
-            quotation::kSlowMs);
-        Shot(calc, shot);
-        EXPECT_TRUE(CloseWith(calc, "Close"));
-        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << text;
-        return text;
-    };
-    const std::string copied = calculation("shelves-calculation");
+    const std::string copied = Calculation(run, "shelves-calculation");
     const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
     for (const auto& [article, r] : rows) {
         ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
@@ -737,46 +821,11 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     // Saved, a new drawing, and the saved one opened again from the File menu's recent files:
     // the same pieces, the same list.
     const fs::path saved = kArtifacts / "shelves.zr";
-    fs::remove(saved);
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
-    run.Focus();
-    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
-        harness::ClickDialogButton(question, "Don't save");
-    EXPECT_TRUE(WaitUntil([&] { return FindElevation(run.Canvas(), below).gables.empty(); }))
-        << "the new drawing still shows the section";
-    // The saved drawing is the first of the recent files.
-    run.Focus();
-    AltLetter('F');
-    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
-        << "File > Recent files is not there";
-    Press(VK_RIGHT);
-    Sleep(300);
-    Press(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return FindElevation(run.Canvas(), below).gables.size() == 2; }))
-        << "the reopened drawing shows no section";
-    Sleep(1000);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(run, saved, below));
     Shot(run.Window(), "shelves-reopened");
-    EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(calculation("shelves-reopened-calculation"))),
+    EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(Calculation(run, "shelves-reopened-calculation"))),
               q5e2e::Listed(rows));
-    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
-    {
-        HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
-        ASSERT_NE(panel, nullptr) << "the control panel did not open";
-        std::vector<HWND> combos;
-        std::vector<std::string> languages;
-        WaitUntil([&] {
-            combos = harness::VisibleDescendants(panel, "ComboBox");
-            languages = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
-            return !languages.empty();
-        });
-        const auto german = std::find(languages.begin(), languages.end(), "German");
-        ASSERT_NE(german, languages.end());
-        ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
-        ASSERT_TRUE(CloseWith(panel, "OK")) << "the control panel stayed";
-    }
-    ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+    ASSERT_NO_FATAL_FAILURE(ChooseGerman(run));
     for (const char* caption : {"Auszugsboden", "Zeitungsboden", "Metallboden", "Lochblechboden"})
         EXPECT_TRUE(WaitUntil([&] { return !run.Captions(caption).empty(); }, 20000))
             << "the Shelves page shows no " << caption;
@@ -788,30 +837,275 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     Drop(run, drahtboden, top);
     EXPECT_TRUE(WaitUntil([&] { return inkAt(top) > empty; })) << "no wire shelf in the section";
     Shot(run.Window(), "shelves-german");
-    std::string german;
-    {
-        HWND calc = OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
-        ASSERT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing";
-        WaitUntil(
-            [&] {
-                german = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0), "Kopieren");
-                return !german.empty();
-            },
-            quotation::kSlowMs);
-        Shot(calc, "shelves-calculation-german");
-        ASSERT_TRUE(CloseWith(calc, "Schlie\xdf"
-                                    "en"));
-    }
-    std::ofstream(kArtifacts / "shelves-calculation-german.txt", std::ios::binary) << german;
+    const std::string german = GermanCalculation(run, "shelves-calculation-german");
     EXPECT_NE(german.find("Drahtboden 46x38 cm, verchromt"), std::string::npos) << german;
     const std::map<std::string, q5e2e::Row> germanRows = q5e2e::Rows(german);
     const auto wires = germanRows.find(catalogue.article.at("Q5 WireShelf46x38Chrome"));
     EXPECT_TRUE(wires != germanRows.end() && wires->second.amount == 3) << german;
     // Closed, the change not kept: the question is asked in German.
+    CloseInGerman(run);
+}
+
+// The shelves that want a wider section or a place of their own, as a salesperson places them in
+// Dravik Design, the price list chosen at its first start: from the Shelves page a section on
+// gables pulled out to 65 cm in the plan and one on the wall rail pulled out to 85; a flex shelf
+// hangs high in the one on the rail, three wire shelves in the other; a pull-out shelf let go
+// between their steps and dragged a few centimetres up follows the pointer by the centimetre,
+// and a double click pulls it out; from the shelf accessory page a TV board hangs on the wire
+// shelf whose top is 37 to 55 cm high and not on the lower one; a wire shelf taken and dragged a
+// step up hangs there. The calculation lists each at the chosen list's price, none zero; saved
+// and opened again from File > Recent files it lists the same; with German chosen in the
+// control panel the list is the same in German.
+TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEightyFiveSections)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    std::map<std::string, double> se27;
+    ASSERT_NO_FATAL_FAILURE(ChoosePriceList(run, "SE27", "wide-pricelist", &se27));
+
+    // Two sections, on gables pulled out to 65 cm in the plan and on the wall rail to 85: its
+    // right side taken half its 38 cm depth in front of its back, at the end of its outline
+    // (the wall rail's plan shows the rail along its back and the outline dashed), and dragged
+    // out from its 46 cm. Their elevations below them: two uprights the width and their own
+    // width apart, centre to centre.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const RECT plan = run.Plan();
+    const double m = MetresPerPixel();
+    auto place = [&](LONG x, double width, RECT* area, Elevation* e) {
+        const POINT at {x, plan.top + 80};
+        Drop(run, run.Entry("Section"), at);
+        std::vector<RECT> blocks;
+        auto section = [&] {
+            // The section near the place, not the other one.
+            blocks.clear();
+            for (const RECT& r : Blocks(run.Canvas(), kSectionFill, at.y - 40, at.y + 40))
+                if (r.right > at.x - 80 && r.left < at.x + 120) blocks.push_back(r);
+            return blocks.size() == 1;
+        };
+        ASSERT_TRUE(WaitUntil(section)) << "no section in the plan";
+        const RECT narrow = blocks[0];
+        const LONG mid = narrow.top + LONG(std::lround(0.19 / m));
+        planner::ClickAt(POINT {(narrow.left + narrow.right) / 2, mid});
+        const POINT grip {narrow.right - 3, mid};
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround((width - 0.46) / m)), mid});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        EXPECT_TRUE(WaitUntil([&] {
+            return section() &&
+                   std::fabs((blocks[0].right - narrow.right) * m - (width - 0.46)) < 0.03;
+        })) << "the section was not pulled out to "
+            << width;
+        ASSERT_EQ(blocks[0].left, narrow.left) << "the section's left end moved";
+        *area = RECT {narrow.left - 90, at.y + 30, blocks[0].right + 30, plan.bottom - 20};
+        ASSERT_TRUE(WaitUntil([&] {
+            *e = FindElevation(run.Canvas(), *area);
+            const std::vector<RECT>& u = e->gables;
+            return u.size() == 2 &&
+                   std::fabs((u[1].left + u[1].right - u[0].left - u[0].right) / 2.0 * m - width -
+                             0.02) < 0.05;
+        })) << "the elevation shows no section "
+            << width << " wide";
+    };
+    RECT below {}, railBelow {};
+    Elevation elevation, railElevation;
+    ASSERT_NO_FATAL_FAILURE(place(plan.left + 160, 0.65, &below, &elevation));
+    const POINT rail = run.Entry("Wall rail");
+    ASSERT_GE(rail.x, 0) << "the Shelves page offers no Wall rail";
+    planner::ClickAt(rail);
+    Sleep(500);
+    ASSERT_NO_FATAL_FAILURE(place(plan.left + 420, 0.85, &railBelow, &railElevation));
+    Shot(run.Window(), "wide-sections");
+
+    // A place in the section's bay by its height above the floor, and the ink in a flat box
+    // around a place.
+    const LONG centre = (elevation.gables[0].right + elevation.gables[1].left) / 2;
+    auto y = [&](double height) { return elevation.bottom - LONG(std::lround(height / m)); };
+    auto inkAt = [&](POINT p) {
+        RECT r {p.x - 6, p.y - 4, p.x + 6, p.y + 4};
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        OffsetRect(&r, -w.left, -w.top);
+        return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
+    };
+    auto ink = [&](LONG row) { return inkAt(POINT {centre, row}); };
+    // The rows of the bay's middle that hold ink, top to bottom.
+    auto inkRows = [&] {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        std::vector<bool> rows(size_t(elevation.bottom - elevation.top + 1));
+        for (LONG r = elevation.top; r <= elevation.bottom; ++r)
+            for (LONG x = centre - 2; x <= centre + 2; ++x)
+                if (Ink(c.At(x - w.left, r - w.top))) rows[size_t(r - elevation.top)] = true;
+        return rows;
+    };
+    // The first and last row holding ink now and not before (screen), {-1, -1} when none.
+    auto gained = [&](const std::vector<bool>& before, const std::vector<bool>& now) {
+        std::pair<LONG, LONG> span {-1, -1};
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            if (now[i] && !before[i]) {
+                if (span.first < 0) span.first = elevation.top + LONG(i);
+                span.second = elevation.top + LONG(i);
+            }
+        return span;
+    };
+    // A wire shelf's top stands on a step of the gables: 5.95 cm above the floor and every
+    // 18.3 cm above.
+    auto step = [](int k) { return 0.0595 + 0.183 * k; };
+    // The flex shelf high in the section on the wall rail; wire shelves on gables.
+    {
+        const POINT there {(railElevation.gables[0].right + railElevation.gables[1].left) / 2,
+                           railElevation.top + LONG(std::lround(0.35 / m))};
+        const POINT entry = run.Entry("Flex shelf");
+        ASSERT_GE(entry.x, 0) << "the Shelves page offers no Flex shelf";
+        const size_t before = inkAt(there);
+        Drop(run, entry, there);
+        EXPECT_TRUE(WaitUntil([&] { return inkAt(there) > before; }))
+            << "no flex shelf in the section on the wall rail";
+    }
+    const POINT wire = run.Entry("Wire shelf");
+    ASSERT_GE(wire.x, 0) << "the Shelves page offers no Wire shelf";
+    for (int k : {1, 2, 5}) {
+        const size_t before = ink(y(step(k)));
+        Drop(run, wire, POINT {centre, y(step(k))});
+        EXPECT_TRUE(WaitUntil([&] { return ink(y(step(k))) > before; }))
+            << "no wire shelf " << step(k) << " m high in the section";
+    }
+    Shot(run.Window(), "wide-shelves");
+
+    // The pull-out shelf let go between two steps, then taken by its middle and dragged 4 pixels
+    // (about 5 cm) up: it follows by the centimetre, where a wire shelf would stay or go a whole
+    // step of 18.3 cm (14 pixels).
+    {
+        const std::vector<bool> bare = inkRows();
+        const POINT entry = run.Entry("Pull-out shelf");
+        ASSERT_GE(entry.x, 0) << "the Shelves page offers no Pull-out shelf";
+        Drop(run, entry, POINT {centre, y(step(3) + 0.045)});
+        std::pair<LONG, LONG> placed;
+        ASSERT_TRUE(WaitUntil([&] { return (placed = gained(bare, inkRows())).first >= 0; }))
+            << "no pull-out shelf in the section";
+        Sleep(500);
+        placed = gained(bare, inkRows());
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        const POINT from {centre, (placed.first + placed.second) / 2};
+        constexpr LONG kUp = 4;
+        planner::PointTo(from.x, from.y);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        // Past the pointer's dead zone first, then back to where it is let go.
+        for (LONG dy : {3L, 6L, 10L, 7L, kUp}) planner::PointTo(from.x, from.y - dy);
+        harness::SendMouseAt(from.x, from.y - kUp, MOUSEEVENTF_LEFTUP);
+        Sleep(500);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        std::pair<LONG, LONG> moved;
+        EXPECT_TRUE(WaitUntil([&] {
+            moved = gained(bare, inkRows());
+            return moved.first >= 0 && moved.first != placed.first;
+        })) << "the pull-out shelf did not move";
+        EXPECT_NEAR(placed.first - moved.first, kUp, 1.5)
+            << "from row " << placed.first << " to " << moved.first;
+        EXPECT_EQ(moved.second - moved.first, placed.second - placed.first);
+        Shot(run.Window(), "wide-pull-out-dragged");
+        // A double click pulls it out: the elevation draws it anew.
+        const POINT shelf {centre, (moved.first + moved.second) / 2};
+        const std::vector<bool> closed = inkRows();
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            planner::PointTo(shelf.x, shelf.y);
+            harness::MouseClickAt(shelf.x, shelf.y);
+            harness::MouseClickAt(shelf.x, shelf.y);
+            opened = WaitUntil([&] { return inkRows() != closed; }, 5000);
+        }
+        EXPECT_TRUE(opened) << "a double click did not pull the shelf out";
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Shot(run.Window(), "wide-pull-out-open");
+    }
+
+    // The TV board let go a step below each of the lower wire shelves (its column stands on the
+    // floor, the board on the shelf): it hangs on the one 42.55 cm high, in its window, and not
+    // on the one 24.25 cm high.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "TV board"))
+        << "the shelf accessory page shows no TV board";
+    auto around = [&](LONG row) {
+        RECT r {centre - 30, row - 40, centre + 30, row + 6};
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        OffsetRect(&r, -w.left, -w.top);
+        return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
+    };
+    for (int k : {2, 1}) {
+        const LONG row = y(step(k)) + LONG(std::lround(0.183 / m));
+        const size_t before = around(row);
+        Drop(run, run.Entry("TV board"), POINT {centre, row});
+        if (k == 2) {
+            EXPECT_TRUE(WaitUntil([&] { return around(row) != before; }))
+                << "no TV board on the wire shelf in its height window";
+        } else {
+            Sleep(2500);
+            EXPECT_EQ(around(row), before)
+                << "a TV board hangs on a wire shelf below its height window";
+        }
+    }
+    Shot(run.Window(), "wide-tv-board");
+
+    // The highest wire shelf taken by its middle and dragged a step up hangs there.
+    {
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        const LONG from = y(step(5)), to = y(step(6));
+        const size_t there = ink(to);
+        planner::PointTo(centre, from);
+        harness::SendMouseAt(centre, from, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (LONG r : {from - 4, from - 8, (from + to) / 2, to}) planner::PointTo(centre, r);
+        harness::SendMouseAt(centre, to, MOUSEEVENTF_LEFTUP);
+        Sleep(500);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return ink(to) > there; }))
+            << "the wire shelf did not hang a step up";
+        Shot(run.Window(), "wide-wire-dragged");
+    }
+
+    // Each listed at the chosen list's price, by the key of its class for its section's width.
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    const std::map<std::string, q5e2e::Row> rows =
+        q5e2e::Rows(Calculation(run, "wide-calculation"));
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article << " not at its SE27 price";
+    }
+    auto listed = [&](const std::string& prefix) {
+        int n = 0;
+        for (const auto& [key, article] : catalogue.article)
+            if (key.rfind(prefix, 0) == 0 && rows.count(article)) n += rows.at(article).amount;
+        return n;
+    };
+    const std::pair<const char*, int> kinds[] = {{"Q5 FlexShelfL85", 1},
+                                                 {"Q5 TerminalShelf65", 1},
+                                                 {"Q5 ETVShelf", 1},
+                                                 {"Q5 WireShelf65x38", 3}};
+    for (const auto& [prefix, n] : kinds)
+        EXPECT_EQ(listed(prefix), n) << prefix << " listed " << listed(prefix) << " times";
+
+    const fs::path saved = kArtifacts / "wide.zr";
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(run, saved, below));
+    Shot(run.Window(), "wide-reopened");
+    EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(Calculation(run, "wide-reopened-calculation"))),
+              q5e2e::Listed(rows));
+
+    ASSERT_NO_FATAL_FAILURE(ChooseGerman(run));
+    Sleep(2000);
+    Shot(run.Window(), "wide-german");
+    const std::string german = GermanCalculation(run, "wide-calculation-german");
+    EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(german)), q5e2e::Listed(rows));
+    for (const char* text : {"Flexboden 85x", "Auszugsboden 65 cm", "TV-Brett"})
+        EXPECT_NE(german.find(text), std::string::npos) << text << " not in\n" << german;
+    // Nothing changed since it was opened: it ends without a question.
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
-    HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 15000);
-    ASSERT_NE(question, nullptr) << "no German question before the end";
-    EXPECT_TRUE(harness::ClickDialogButton(question, "Nicht speichern"));
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
