@@ -197,10 +197,9 @@ const Plan kPlans[] = {
        "Tiskel compact shelving",
        "tiskel",
        {{"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kPlan, "Tiskel GableH208x19Chrome"},
-        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome"},
-        // Three in a row share two of their gables.
+        // Two in a row share a gable.
         {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome", 0,
-         nullptr, nullptr, 0, 0, 0, 4}}}}},
+         nullptr, nullptr, 0, 0, 0, 3}}}}},
 };
 
 // ---- The pictures ----
