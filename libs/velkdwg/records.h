@@ -581,6 +581,20 @@ struct MTextRecord : EntityRecord {
     int32_t values[4] = {0, 0, 0, 0};
 };
 
+// ---- Previews ----
+
+// One part of a file's preview: its bytes (new[]) and their count.
+struct PreviewPart {
+    uint8_t* data = nullptr;
+    int32_t length = 0;
+};
+
+// What the library hands back for a file's preview: three parts, each null when the file has
+// none; the second is the thumbnail as a packed device-independent bitmap. The library frees it.
+struct PreviewRecord {
+    PreviewPart* parts[3] = {nullptr, nullptr, nullptr};
+};
+
 #if defined(__i386__)
 // Records with a destructor table are not standard-layout; our compiler places their fields as
 // the plain structs would be placed, which is what these checks hold.
@@ -722,6 +736,7 @@ static_assert(sizeof(MTextRecord) == 200 && offsetof(MTextRecord, style) == 80);
 static_assert(offsetof(MTextRecord, position) == 88 && offsetof(MTextRecord, second) == 112);
 static_assert(offsetof(MTextRecord, contents) == 136 && offsetof(MTextRecord, graphics) == 140);
 static_assert(offsetof(MTextRecord, geometry) == 144 && offsetof(MTextRecord, values) == 184);
+static_assert(sizeof(PreviewPart) == 8 && sizeof(PreviewRecord) == 12);
 #pragma GCC diagnostic pop
 #endif
 

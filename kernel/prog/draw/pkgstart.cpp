@@ -61,6 +61,7 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -131,6 +132,8 @@ void InitProgramKernel()
     RegisterScene3D();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
+    // The crash information asks the DWG exchange library for its versions.
+    RegisterDwgExchangeVersions();
     // Surfaces reach their materials and mappings through the 3D kernel.
     RegisterSurface3D();
     // The surface entries open their dialogs; the external files' list refreshes its window.

@@ -1,0 +1,1156 @@
+// velkdwg.dll: the exchange library of the default DWG route, on our codec. It reads a DWG or DXF
+// file into the record tree of records.h, writes a tree the program built as DWG, DXF or DXB,
+// and hands out a file's preview and the library's versions. Every byte of a file passes through
+// the codec's host functions over the C runtime.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <strings.h>
+
+#include "libs/dwg/toolkit.h"
+#include "libs/velkdwg/records.h"
+
+#define EXPORT extern "C" __declspec(dllexport)
+
+namespace {
+
+using namespace velkdwg;
+
+// The bits of the caller's flags word this library sets.
+constexpr int32_t kFlagRecovered = 0x10;
+constexpr int32_t kFlagCannotWrite = 0x200000;
+constexpr int32_t kFlagCannotRead = 0x800000;
+
+constexpr int32_t kLibraryVersion = 521;
+const char kVersionText[] = "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)";
+
+char* Text(const dwg::Str& s) { return CopyRecordText(s.c_str()); }
+Point3 P3(const dwg::Vec3& v) { return {v.x, v.y, v.z}; }
+dwg::Vec3 V3(const Point3& p) { return {p.x, p.y, p.z}; }
+
+template <class T> PtrArray<T>* NewPtrArray(size_t n)
+{
+    return n ? new PtrArray<T>(int32_t(n)) : nullptr;
+}
+
+Color RecordColor(int16_t aci, int32_t trueColor)
+{
+    Color c {};
+    if (trueColor >= 0) {
+        c.kind = 2;
+        c.red = uint8_t(trueColor >> 16), c.green = uint8_t(trueColor >> 8);
+        c.blue = uint8_t(trueColor);
+        c.index = int16_t(aci > 0 && aci < 256 ? aci : 7);
+    } else if (aci == 256) {
+        c.kind = 3;
+    } else if (aci == 0) {
+        c.kind = 4;
+    } else {
+        c.kind = 1;
+        c.index = int16_t(aci < 0 ? -aci : aci);
+    }
+    return c;
+}
+
+void CodecColor(const Color& c, int16_t* aci, int32_t* trueColor)
+{
+    *trueColor = -1;
+    switch (c.kind) {
+    case 2:
+        *trueColor = (int32_t(c.red) << 16) | (int32_t(c.green) << 8) | c.blue;
+        *aci = c.index > 0 && c.index < 256 ? c.index : 7;
+        break;
+    case 3:
+        *aci = 256;
+        break;
+    case 4:
+        *aci = 0;
+        break;
+    case 1:
+        *aci = c.index > 0 && c.index < 256 ? c.index : 7;
+        break;
+    default:
+        *aci = 7;
+        break;  // none and foreground
+    }
+}
+
+// ---- file to tree ----
+
+class TreeBuilder {
+public:
+    explicit TreeBuilder(const dwg::Drawing& d) : d_(d)
+    {
+        for (const dwg::LineType& t : d.lineTypes) {
+            if (strcasecmp(t.name.c_str(), "BYLAYER") == 0) byLayer_ = t.handle;
+            if (strcasecmp(t.name.c_str(), "BYBLOCK") == 0) byBlock_ = t.handle;
+        }
+    }
+
+    RootRecord* Build(const char* path)
+    {
+        auto root = std::make_unique<RootRecord>(0);
+        root->fileName = CopyRecordText(path);
+        root->axisX = {1, 0, 0};
+        root->axisY = {0, 1, 0};
+        root->basePoint = P3(d_.HeaderPoint("$INSBASE", {}));
+        root->measurement = int32_t(d_.HeaderInt("$MEASUREMENT", 0));
+        root->insertionUnits = int32_t(d_.HeaderInt("$INSUNITS", 0));
+        root->lineTypes = NewPtrArray<LineTypeRecord>(d_.lineTypes.size());
+        for (size_t i = 0; i < d_.lineTypes.size(); i++)
+            root->lineTypes->items[i] = LineTypeOf(d_.lineTypes[i]);
+        root->layers = NewPtrArray<LayerRecord>(d_.layers.size());
+        for (size_t i = 0; i < d_.layers.size(); i++)
+            root->layers->items[i] = LayerOf(d_.layers[i]);
+        root->textStyles = NewPtrArray<TextStyleRecord>(d_.textStyles.size());
+        for (size_t i = 0; i < d_.textStyles.size(); i++)
+            root->textStyles->items[i] = StyleOf(d_.textStyles[i]);
+        root->viewPorts = NewPtrArray<ViewPortRecord>(d_.viewports.size());
+        for (size_t i = 0; i < d_.viewports.size(); i++) {
+            const dwg::ViewportRecord& v = d_.viewports[i];
+            auto* r = new ViewPortRecord(int64_t(v.handle));
+            root->viewPorts->items[i] = r;
+            r->name = Text(v.name);
+            r->centre = {v.centre.x, v.centre.y};
+            r->height = v.height;
+            r->width = v.height * v.aspect;
+        }
+        root->blocks = NewPtrArray<BlockRecord>(d_.blocks.size());
+        for (size_t i = 0; i < d_.blocks.size(); i++)
+            root->blocks->items[i] = BlockOf(d_.blocks[i], i == 0);
+        if (!d_.blocks.empty()) root->modelSpace = int64_t(d_.blocks[0].handle);
+        root->dictionary = DictionaryOf();
+        return root.release();
+    }
+
+private:
+    LineTypeRecord* LineTypeOf(const dwg::LineType& t)
+    {
+        auto* r = new LineTypeRecord(int64_t(t.handle));
+        std::unique_ptr<LineTypeRecord> hold(r);
+        r->name = Text(t.name);
+        r->description = Text(t.description);
+        r->length = t.patternLength;
+        r->dashes = NewPtrArray<DashRecord>(t.dashes.size());
+        for (size_t i = 0; i < t.dashes.size(); i++) {
+            const dwg::LineTypeDash& s = t.dashes[i];
+            auto* dash = new DashRecord;
+            r->dashes->items[i] = dash;
+            dash->length = s.length;
+            dash->style = int64_t(s.style);
+            if (s.complex & 2) dash->text = Text(s.text);
+            if (s.complex & 4) dash->shapeNr = s.shapeNumber;
+            dash->scale = s.scale;
+            dash->rotation = s.rotation;
+            dash->offset = {s.offset.x, s.offset.y};
+            dash->flags = s.complex & 1;
+        }
+        return hold.release();
+    }
+
+    LayerRecord* LayerOf(const dwg::Layer& l)
+    {
+        auto* r = new LayerRecord(int64_t(l.handle));
+        std::unique_ptr<LayerRecord> hold(r);
+        r->name = Text(l.name);
+        r->lineType = int64_t(l.lineType);
+        r->color = RecordColor(l.color, l.trueColor);
+        if (r->color.kind != 1 && r->color.kind != 2) r->color = RecordColor(7, -1);
+        r->lineWeight = l.lineWeight;
+        r->flags = (l.color >= 0 ? 1 : 0) | (l.flags & 4 ? 2 : 0) | (l.flags & 1 ? 4 : 0);
+        return hold.release();
+    }
+
+    TextStyleRecord* StyleOf(const dwg::TextStyle& s)
+    {
+        auto* r = new TextStyleRecord(int64_t(s.handle));
+        std::unique_ptr<TextStyleRecord> hold(r);
+        r->name = Text(s.name);
+        r->fontFile = Text(s.font);
+        if (!s.bigFont.empty()) r->bigFontFile = Text(s.bigFont);
+        r->firstSize = s.height;
+        r->secondSize = s.widthFactor;
+        r->flags[0] = s.flags;
+        r->flags[1] = s.generation;
+        r->angle = s.oblique;
+        return hold.release();
+    }
+
+    BlockRecord* BlockOf(const dwg::Block& b, bool modelSpace)
+    {
+        auto* r = new BlockRecord(int64_t(b.handle));
+        std::unique_ptr<BlockRecord> hold(r);
+        r->name = Text(b.name);
+        if (!b.description.empty()) r->comment = Text(b.description);
+        r->origin = P3(b.base);
+        if (modelSpace)
+            r->flags |= 2;
+        else if ((b.flags & 1) || b.name[0] == '*')
+            r->flags |= 1;
+        if (b.flags & 4) {
+            r->flags |= 8;
+            r->xrefPath = Text(b.xrefPath);
+        }
+        r->entities = EntitiesOf(b.entities);
+        return hold.release();
+    }
+
+    PtrArray<EntityRecord>* EntitiesOf(const dwg::Vec<dwg::Entity>& es)
+    {
+        std::vector<std::unique_ptr<EntityRecord>> out;
+        for (size_t i = 0; i < es.size(); i++) {
+            std::unique_ptr<EntityRecord> r = EntityOf(es, &i);
+            if (r) out.push_back(std::move(r));
+        }
+        auto* list = NewPtrArray<EntityRecord>(out.size());
+        for (size_t i = 0; i < out.size(); i++) list->items[i] = out[i].release();
+        return list;
+    }
+
+    void FillHeader(EntityRecord* r, const dwg::Entity& e) const
+    {
+        const dwg::EntityHeader& h = e.header;
+        r->handle = int64_t(h.handle);
+        r->layer = int64_t(h.layer);
+        r->lineType = int64_t(h.lineTypeByBlock ? byBlock_ : h.lineType ? h.lineType : byLayer_);
+        r->color = RecordColor(h.color, h.trueColor);
+        r->lineWeight = h.lineWeight;
+        r->flags = h.invisible ? 0 : 1;
+        r->lineTypeScale = h.lineTypeScale;
+    }
+
+    static int32_t AttributeFlags(int16_t f)
+    {
+        return (f & 1 ? 1 : 0) | (f & 8 ? 2 : 0) | (f & 4 ? 4 : 0) | (f & 2 ? 8 : 0);
+    }
+
+    static void FillText(TextRecord* r, const dwg::Entity& e)
+    {
+        const dwg::TextData& t = e.As<dwg::TextData>();
+        r->style = int64_t(t.style);
+        r->contents = Text(t.text);
+        r->position = P3(t.insertion);
+        r->alignment = P3(t.alignment);
+        r->normal = P3(e.header.extrusion);
+        r->oblique = t.oblique;
+        r->height = t.height;
+        r->rotation = t.rotation;
+        r->spare = e.header.thickness;
+        r->widthFactor = t.widthFactor;
+        r->verticalMode = t.vAlign;
+        r->horizontalMode = t.hAlign;
+        r->flags2 = (t.generation & 2 ? 1 : 0) | (t.generation & 4 ? 2 : 0);
+    }
+
+    // The entity at *i; a polyline takes its vertices and an insert its attributes along.
+    std::unique_ptr<EntityRecord> EntityOf(const dwg::Vec<dwg::Entity>& es, size_t* i)
+    {
+        const dwg::Entity& e = es[*i];
+        const dwg::EntityHeader& h = e.header;
+        std::unique_ptr<EntityRecord> out;
+        switch (e.kind) {
+        case dwg::Kind::Line: {
+            auto r = std::make_unique<LineRecord>();
+            r->start = P3(e.As<dwg::LineData>().start);
+            r->end = P3(e.As<dwg::LineData>().end);
+            r->normal = P3(h.extrusion);
+            r->thickness = h.thickness;
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Point: {
+            auto r = std::make_unique<PointRecord>();
+            r->position = P3(e.As<dwg::PointData>().position);
+            r->normal = P3(h.extrusion);
+            r->thickness = h.thickness;
+            r->spare = e.As<dwg::PointData>().xAxisAngle;
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Circle: {
+            auto r = std::make_unique<CircleRecord>();
+            r->centre = P3(e.As<dwg::CircleData>().centre);
+            r->radius = e.As<dwg::CircleData>().radius;
+            r->normal = P3(h.extrusion);
+            r->thickness = h.thickness;
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Arc: {
+            const dwg::ArcData& a = e.As<dwg::ArcData>();
+            auto r = std::make_unique<ArcRecord>();
+            r->centre = P3(a.centre);
+            r->radius = a.radius;
+            r->startAngle = a.startAngle;
+            r->endAngle = a.endAngle;
+            r->normal = P3(h.extrusion);
+            r->thickness = h.thickness;
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Ellipse: {
+            const dwg::EllipseData& a = e.As<dwg::EllipseData>();
+            auto r = std::make_unique<EllipseRecord>();
+            r->centre = P3(a.centre);
+            r->majorAxis = P3(a.majorAxis);
+            r->radiusRatio = a.ratio;
+            r->startAngle = a.startParam;
+            r->endAngle = a.endParam;
+            r->normal = P3(h.extrusion);
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Spline: {
+            const dwg::SplineData& s = e.As<dwg::SplineData>();
+            auto r = std::make_unique<SplineRecord>();
+            r->degree = s.degree;
+            r->flags2 = (s.flags & 4 ? 1 : 0) | (s.flags & 1 ? 2 : 0) | (s.flags & 2 ? 4 : 0);
+            r->fitTolerance = s.fitTolerance;
+            r->controlTolerance = s.controlTolerance;
+            r->knotTolerance = s.knotTolerance;
+            r->startTangent = P3(s.startTangent);
+            r->endTangent = P3(s.endTangent);
+            r->knots = new ValueArray<double>(int32_t(s.knots.size()));
+            for (size_t k = 0; k < s.knots.size(); k++) r->knots->items[k] = s.knots[k];
+            r->controlPoints = new ValueArray<Point3>(int32_t(s.controlPoints.size()));
+            for (size_t k = 0; k < s.controlPoints.size(); k++)
+                r->controlPoints->items[k] = P3(s.controlPoints[k]);
+            r->weights = new ValueArray<double>(int32_t(s.weights.size()));
+            for (size_t k = 0; k < s.weights.size(); k++) r->weights->items[k] = s.weights[k];
+            r->fitPoints = new ValueArray<Point3>(int32_t(s.fitPoints.size()));
+            for (size_t k = 0; k < s.fitPoints.size(); k++)
+                r->fitPoints->items[k] = P3(s.fitPoints[k]);
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Text: {
+            auto r = std::make_unique<TextRecord>();
+            FillText(r.get(), e);
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::AttDef: {
+            auto r = std::make_unique<AttrDefRecord>();
+            FillText(r.get(), e);
+            const dwg::TextData& t = e.As<dwg::TextData>();
+            r->tag = Text(t.tag);
+            r->prompt = Text(t.prompt);
+            r->fieldLength = t.fieldLength;
+            r->flags3 = AttributeFlags(t.attFlags);
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::MText: {
+            const dwg::MTextData& m = e.As<dwg::MTextData>();
+            auto r = std::make_unique<MTextRecord>();
+            r->style = int64_t(m.style);
+            r->position = P3(m.insertion);
+            r->second = P3(m.xAxis);
+            r->contents = Text(m.text);
+            r->geometry[0] = m.height;
+            r->geometry[1] = m.referenceWidth;
+            r->geometry[2] = m.lineSpacingFactor;
+            r->values[0] = m.attachment;
+            r->values[1] = m.drawingDirection;
+            r->values[2] = m.lineSpacingStyle;
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Insert: {
+            const dwg::InsertData& n = e.As<dwg::InsertData>();
+            auto r = std::make_unique<BlockRefRecord>();
+            r->block = int64_t(n.block);
+            r->position = P3(n.insertion);
+            r->scale = P3(n.scale);
+            r->rotation = n.rotation;
+            r->normal = P3(h.extrusion);
+            r->columns = n.columns;
+            r->rows = n.rows;
+            r->columnSpacing = n.columnSpacing;
+            r->rowSpacing = n.rowSpacing;
+            size_t j = *i + 1;
+            size_t attributes = 0;
+            while (j + attributes < es.size() && es[j + attributes].kind == dwg::Kind::Attrib)
+                attributes++;
+            if (attributes) {
+                r->attributes = new PtrArray<AttributeRecord>(int32_t(attributes));
+                for (size_t k = 0; k < attributes; k++) {
+                    const dwg::Entity& a = es[j + k];
+                    auto* ar = new AttributeRecord;
+                    r->attributes->items[k] = ar;
+                    FillHeader(ar, a);
+                    FillText(ar, a);
+                    ar->tag = Text(a.As<dwg::TextData>().tag);
+                    ar->flags3 = AttributeFlags(a.As<dwg::TextData>().attFlags);
+                }
+                *i = j + attributes - 1;
+                if (*i + 1 < es.size() && es[*i + 1].kind == dwg::Kind::SeqEnd) ++*i;
+            }
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::LwPolyline: {
+            const dwg::LwPolylineData& p = e.As<dwg::LwPolylineData>();
+            auto r = std::make_unique<PolylineRecord>();
+            r->normal = P3(h.extrusion);
+            r->thickness = h.thickness;
+            r->elevation = p.elevation;
+            r->constantWidth = p.constantWidth;
+            r->flags2 = p.flags & 129;
+            r->vertices = NewPtrArray<BulgeVertex>(p.vertices.size());
+            for (size_t k = 0; k < p.vertices.size(); k++) {
+                const dwg::LwVertex& v = p.vertices[k];
+                r->vertices->items[k] =
+                    new BulgeVertex {v.x, v.y, v.startWidth, v.endWidth, v.bulge};
+            }
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Polyline:
+            out = PolylineOf(es, i);
+            break;
+        case dwg::Kind::Trace:
+        case dwg::Kind::Solid: {
+            auto r =
+                std::make_unique<TraceRecord>(e.kind == dwg::Kind::Solid ? kRecSolid : kRecTrace);
+            r->thickness = h.thickness;
+            r->normal = P3(h.extrusion);
+            r->corners = new PtrArray<Point3>(4);
+            for (int k = 0; k < 4; k++)
+                r->corners->items[k] = new Point3(P3(e.As<dwg::FaceData>().corner[k]));
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::Face3D: {
+            const dwg::FaceData& f = e.As<dwg::FaceData>();
+            auto r = std::make_unique<FaceRecord>();
+            r->corners = new PtrArray<FaceCorner>(4);
+            for (int k = 0; k < 4; k++)
+                r->corners->items[k] =
+                    new FaceCorner {P3(f.corner[k]), (f.invisibleEdges >> k) & 1 ? 0 : 1};
+            out = std::move(r);
+            break;
+        }
+        case dwg::Kind::XLine:
+        case dwg::Kind::Ray: {
+            const dwg::RayData& x = e.As<dwg::RayData>();
+            auto r = std::make_unique<XLineRecord>(e.kind == dwg::Kind::Ray ? kRecRay : kRecXLine);
+            r->base = P3(x.base);
+            r->direction = P3(x.direction);
+            out = std::move(r);
+            break;
+        }
+        // Kinds whose records carry only the entity header so far.
+        case dwg::Kind::Hatch:
+            out = std::make_unique<EntityRecord>(kRecHatch);
+            break;
+        case dwg::Kind::Leader:
+            out = std::make_unique<EntityRecord>(kRecLeader);
+            break;
+        case dwg::Kind::MLine:
+            out = std::make_unique<EntityRecord>(kRecMLine);
+            break;
+        case dwg::Kind::Dimension: {
+            static const int32_t kinds[7] = {kRecDimRotated,   kRecDimAligned, kRecDim2LineAngular,
+                                             kRecDimDiametric, kRecDimRadial,  kRecDim3PointAngular,
+                                             kRecDimOrdinate};
+            const int16_t t = e.As<dwg::DimensionData>().type;
+            out = std::make_unique<EntityRecord>(t >= 0 && t < 7 ? kinds[t] : kRecDimRotated);
+            break;
+        }
+        case dwg::Kind::Region:
+        case dwg::Kind::Solid3D:
+        case dwg::Kind::Body:
+        case dwg::Kind::Tolerance:
+        case dwg::Kind::ArcAlignedText:
+        case dwg::Kind::Proxy:
+            out = std::make_unique<EntityRecord>(kRecProxy);
+            break;
+        default:
+            return nullptr;  // VERTEX, SEQEND and ATTRIB come with their owners
+        }
+        if (out) FillHeader(out.get(), e);
+        return out;
+    }
+
+    std::unique_ptr<EntityRecord> PolylineOf(const dwg::Vec<dwg::Entity>& es, size_t* i)
+    {
+        const dwg::Entity& e = es[*i];
+        const dwg::PolylineData& p = e.As<dwg::PolylineData>();
+        size_t first = *i + 1, end = first;
+        while (end < es.size() && es[end].kind == dwg::Kind::Vertex) end++;
+        *i = end < es.size() && es[end].kind == dwg::Kind::SeqEnd ? end : end - 1;
+        const size_t n = end - first;
+        const bool closed = p.flags & 1;
+        if (p.flags & 64) {
+            auto r = std::make_unique<PolyFaceMeshRecord>();
+            size_t points = 0, faces = 0;
+            for (size_t k = first; k < end; k++)
+                (es[k].As<dwg::VertexData>().flags & 64 ? points : faces)++;
+            r->vertices = NewPtrArray<Point3>(points);
+            r->faces = NewPtrArray<MeshFace>(faces);
+            points = faces = 0;
+            for (size_t k = first; k < end; k++) {
+                const dwg::VertexData& v = es[k].As<dwg::VertexData>();
+                if (v.flags & 64)
+                    r->vertices->items[points++] = new Point3(P3(v.position));
+                else
+                    r->faces->items[faces++] =
+                        new MeshFace {{v.index[0], v.index[1], v.index[2], v.index[3]}};
+            }
+            return r;
+        }
+        if (p.flags & 16) {
+            auto r = std::make_unique<PolygonMeshRecord>();
+            r->mSize = p.meshM, r->nSize = p.meshN;
+            r->mDensity = p.smoothM, r->nDensity = p.smoothN;
+            r->flags2 = (closed ? 1 : 0) | (p.flags & 32 ? 2 : 0) | ((p.curveType & 0xFF) << 2);
+            r->vertices = NewPtrArray<FlagVertex>(n);
+            for (size_t k = 0; k < n; k++) {
+                const dwg::VertexData& v = es[first + k].As<dwg::VertexData>();
+                r->vertices->items[k] = new FlagVertex {P3(v.position), uint8_t(v.flags)};
+            }
+            return r;
+        }
+        if (p.flags & 8) {
+            auto r = std::make_unique<Polyline3dRecord>();
+            r->flags2 = (p.curveType & 0xFF) | (closed ? 0x100 : 0);
+            r->vertices = NewPtrArray<FlagVertex>(n);
+            for (size_t k = 0; k < n; k++) {
+                const dwg::VertexData& v = es[first + k].As<dwg::VertexData>();
+                r->vertices->items[k] = new FlagVertex {P3(v.position), uint8_t(v.flags)};
+            }
+            return r;
+        }
+        auto r = std::make_unique<Polyline2dRecord>();
+        r->normal = P3(e.header.extrusion);
+        r->values[0] = p.startWidth, r->values[1] = p.endWidth;
+        r->thickness = e.header.thickness;
+        r->elevation = p.elevation;
+        r->flags2 = (p.curveType & 0xFF) | (closed ? 0x100 : 0) | (p.flags & 128 ? 0x200 : 0);
+        r->vertices = NewPtrArray<Polyline2dVertex>(n);
+        for (size_t k = 0; k < n; k++) {
+            const dwg::VertexData& v = es[first + k].As<dwg::VertexData>();
+            r->vertices->items[k] = new Polyline2dVertex {
+                P3(v.position), {v.startWidth, v.endWidth, v.bulge, v.tangent}, v.flags, 0};
+        }
+        return r;
+    }
+
+    DictionaryRecord* DictionaryOf()
+    {
+        const dwg::Dictionary* named = nullptr;
+        for (const dwg::Dictionary& dict : d_.dictionaries)
+            if (dict.handle == d_.namedObjects) named = &dict;
+        if (!named) return nullptr;
+        auto r = std::make_unique<DictionaryRecord>(int64_t(named->handle));
+        r->entries = NewPtrArray<DictEntry>(named->entries.size());
+        for (size_t i = 0; i < named->entries.size(); i++) {
+            auto* entry = new DictEntry;
+            r->entries->items[i] = entry;
+            entry->name = Text(named->entries[i].first);
+            if (named->entries[i].first == "ACAD_MLINESTYLE") {
+                auto styles = std::make_unique<DictionaryRecord>(int64_t(named->entries[i].second));
+                styles->entries = NewPtrArray<DictEntry>(d_.mlineStyles.size());
+                for (size_t k = 0; k < d_.mlineStyles.size(); k++) {
+                    auto* se = new DictEntry;
+                    styles->entries->items[k] = se;
+                    se->name = Text(d_.mlineStyles[k].name);
+                    se->value = MLineStyleOf(d_.mlineStyles[k]);
+                }
+                entry->value = styles.release();
+            }
+        }
+        return r.release();
+    }
+
+    static MLineStyleRecord* MLineStyleOf(const dwg::MLineStyle& s)
+    {
+        auto r = std::make_unique<MLineStyleRecord>(int64_t(s.handle));
+        r->name = Text(s.name);
+        r->description = Text(s.description);
+        r->firstAngle = s.startAngle;
+        r->secondAngle = s.endAngle;
+        r->fill = RecordColor(s.fillColor, -1);
+        static const int kBits[8] = {0, 4, 5, 6, 1, 2, 3, 7};
+        for (int k = 0; k < 8; k++) r->flagBits[k] = (s.flags >> kBits[k]) & 1;
+        r->elements = NewPtrArray<MLineElementRecord>(s.elements.size());
+        for (size_t k = 0; k < s.elements.size(); k++) {
+            auto* el = new MLineElementRecord;
+            r->elements->items[k] = el;
+            el->lineType = int64_t(s.elements[k].lineType);
+            el->color = RecordColor(s.elements[k].color, -1);
+            el->offset = s.elements[k].offset;
+        }
+        return r.release();
+    }
+
+    const dwg::Drawing& d_;
+    dwg::Handle byLayer_ = 0, byBlock_ = 0;
+};
+
+// ---- tree to file ----
+
+class DrawingBuilder {
+public:
+    DrawingBuilder(dwg::Drawing* d, const RootRecord& root) : d_(d), root_(root) { }
+
+    // False when the tree cannot become a drawing (a block reference to no block is dropped).
+    void Build()
+    {
+        byLayer_ = dwg::FindRecordByName(d_, dwg::Table::LineType, "BYLAYER");
+        byBlock_ = dwg::FindRecordByName(d_, dwg::Table::LineType, "BYBLOCK");
+        for (int32_t i = 0; root_.lineTypes && i < root_.lineTypes->count; i++)
+            if (const LineTypeRecord* r = root_.lineTypes->items[i]) AddLineType(*r);
+        for (int32_t i = 0; root_.textStyles && i < root_.textStyles->count; i++)
+            if (const TextStyleRecord* r = root_.textStyles->items[i]) AddStyle(*r);
+        for (int32_t i = 0; root_.layers && i < root_.layers->count; i++)
+            if (const LayerRecord* r = root_.layers->items[i]) AddLayer(*r);
+        std::vector<std::pair<const BlockRecord*, dwg::Handle>> blocks;
+        for (int32_t i = 0; root_.blocks && i < root_.blocks->count; i++) {
+            const BlockRecord* r = root_.blocks->items[i];
+            if (!r) continue;
+            dwg::Handle h = AddBlock(*r);
+            if (h) blocks.push_back({r, h});
+        }
+        for (const auto& [r, h] : blocks)
+            for (int32_t i = 0; r->entities && i < r->entities->count; i++)
+                if (const EntityRecord* e = r->entities->items[i]) AddEntity(h, *e);
+        d_->SetHeaderPoint("$INSBASE", 10, V3(root_.basePoint));
+        d_->SetHeaderInt("$MEASUREMENT", 70, root_.measurement);
+        d_->SetHeaderInt("$INSUNITS", 70, root_.insertionUnits);
+    }
+
+    int32_t dropped = 0;
+
+private:
+    static dwg::Handle Mapped(const std::map<int64_t, dwg::Handle>& m, int64_t h)
+    {
+        auto it = m.find(h);
+        return it == m.end() ? 0 : it->second;
+    }
+
+    void AddLineType(const LineTypeRecord& r)
+    {
+        const char* name = r.name ? r.name : "";
+        if (dwg::Handle h = dwg::FindRecordByName(d_, dwg::Table::LineType, name)) {
+            lineTypes_[r.handle] = h;
+            return;
+        }
+        dwg::LineType t;
+        t.name = name;
+        if (r.description) t.description = r.description;
+        t.patternLength = r.length;
+        for (int32_t i = 0; r.dashes && i < r.dashes->count; i++) {
+            const DashRecord* s = r.dashes->items[i];
+            if (!s) continue;
+            dwg::LineTypeDash dash;
+            dash.length = s->length;
+            dash.complex = int16_t(s->flags & 1);
+            if (s->text && *s->text) dash.complex |= 2, dash.text = s->text;
+            if (s->shapeNr) dash.complex |= 4, dash.shapeNumber = int16_t(s->shapeNr);
+            dash.scale = s->scale;
+            dash.rotation = s->rotation;
+            dash.offset = {s->offset.x, s->offset.y};
+            t.dashes.push_back(dash);
+        }
+        if (dwg::Handle h = dwg::AddLineType(d_, t)) lineTypes_[r.handle] = h;
+    }
+
+    void AddStyle(const TextStyleRecord& r)
+    {
+        const char* name = r.name ? r.name : "";
+        if (dwg::Handle h = dwg::FindRecordByName(d_, dwg::Table::TextStyle, name)) {
+            styles_[r.handle] = h;
+            return;
+        }
+        dwg::TextStyle s;
+        s.name = name;
+        if (r.fontFile) s.font = r.fontFile;
+        if (r.bigFontFile) s.bigFont = r.bigFontFile;
+        s.height = r.firstSize;
+        s.widthFactor = r.secondSize > 0 ? r.secondSize : 1;
+        s.flags = int16_t(r.flags[0] & 5);
+        s.generation = int16_t(r.flags[1] & 6);
+        s.oblique = r.angle;
+        if (dwg::Handle h = dwg::AddTextStyle(d_, s)) styles_[r.handle] = h;
+    }
+
+    void AddLayer(const LayerRecord& r)
+    {
+        dwg::Layer l;
+        l.name = r.name ? r.name : "";
+        int16_t aci = 7;
+        CodecColor(r.color, &aci, &l.trueColor);
+        if (aci == 0 || aci == 256) aci = 7;
+        l.color = int16_t(r.flags & 1 ? aci : -aci);
+        l.flags = int16_t((r.flags & 2 ? 4 : 0) | (r.flags & 4 ? 1 : 0));
+        l.lineType = Mapped(lineTypes_, r.lineType);
+        if (!l.lineType || l.lineType == byLayer_ || l.lineType == byBlock_)
+            l.lineType = dwg::FindRecordByName(d_, dwg::Table::LineType, "CONTINUOUS");
+        l.lineWeight = int16_t(r.lineWeight);
+        if (dwg::Handle h = dwg::FindRecordByName(d_, dwg::Table::Layer, l.name.c_str())) {
+            l.handle = h;
+            dwg::ReplaceLayer(d_, l);
+            layers_[r.handle] = h;
+        } else if (dwg::Handle h = dwg::AddLayer(d_, l)) {
+            layers_[r.handle] = h;
+        }
+    }
+
+    dwg::Handle AddBlock(const BlockRecord& r)
+    {
+        dwg::Handle h = 0;
+        const char* name = r.name ? r.name : "";
+        if ((r.flags & 2) || r.handle == root_.modelSpace) {
+            h = d_->blocks[0].handle;
+        } else if (name[0] == '*' && dwg::FindRecordByName(d_, dwg::Table::Block, name)) {
+            h = dwg::FindRecordByName(d_, dwg::Table::Block, name);  // paper space
+        } else {
+            dwg::Block b;
+            b.name = name;
+            b.base = V3(r.origin);
+            if (r.comment) b.description = r.comment;
+            if (r.flags & 1) b.flags |= 1;
+            if ((r.flags & 8) && r.xrefPath && *r.xrefPath) b.flags |= 4, b.xrefPath = r.xrefPath;
+            h = dwg::AddBlock(d_, b);
+        }
+        if (h) blocks_[r.handle] = h;
+        return h;
+    }
+
+    dwg::Entity Header(dwg::Kind kind, const EntityRecord& r) const
+    {
+        dwg::Entity e = dwg::MakeEntity(kind);
+        e.header.layer = Mapped(layers_, r.layer);
+        const dwg::Handle lt = Mapped(lineTypes_, r.lineType);
+        if (lt == byBlock_ && lt)
+            e.header.lineTypeByBlock = true;
+        else if (lt != byLayer_)
+            e.header.lineType = lt;
+        CodecColor(r.color, &e.header.color, &e.header.trueColor);
+        e.header.lineWeight = int16_t(r.lineWeight);
+        e.header.invisible = !(r.flags & 1);
+        e.header.lineTypeScale = r.lineTypeScale;
+        return e;
+    }
+
+    static int16_t AttFlags(int32_t f)
+    {
+        return int16_t((f & 1 ? 1 : 0) | (f & 2 ? 8 : 0) | (f & 4 ? 4 : 0) | (f & 8 ? 2 : 0));
+    }
+
+    void TextOf(dwg::Entity& e, const TextRecord& r) const
+    {
+        dwg::TextData& t = e.As<dwg::TextData>();
+        t.style = Mapped(styles_, r.style);
+        if (r.contents) t.text = r.contents;
+        t.insertion = V3(r.position);
+        t.alignment = V3(r.alignment);
+        e.header.extrusion = V3(r.normal);
+        e.header.thickness = r.spare;
+        t.oblique = r.oblique;
+        t.height = r.height;
+        t.rotation = r.rotation;
+        t.widthFactor = r.widthFactor;
+        t.vAlign = int16_t(r.verticalMode);
+        t.hAlign = int16_t(r.horizontalMode);
+        t.generation = int16_t((r.flags2 & 1 ? 2 : 0) | (r.flags2 & 2 ? 4 : 0));
+    }
+
+    void Add(dwg::Handle block, const dwg::Entity& e) { dwg::AddEntity(d_, block, e); }
+
+    void AddEntity(dwg::Handle block, const EntityRecord& r)
+    {
+        switch (r.kind) {
+        case kRecLine: {
+            const auto& x = static_cast<const LineRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Line, r);
+            e.As<dwg::LineData>() = {V3(x.start), V3(x.end)};
+            e.header.extrusion = V3(x.normal);
+            e.header.thickness = x.thickness;
+            return Add(block, e);
+        }
+        case kRecPoint: {
+            const auto& x = static_cast<const PointRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Point, r);
+            e.As<dwg::PointData>() = {V3(x.position), x.spare};
+            e.header.extrusion = V3(x.normal);
+            e.header.thickness = x.thickness;
+            return Add(block, e);
+        }
+        case kRecCircle: {
+            const auto& x = static_cast<const CircleRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Circle, r);
+            e.As<dwg::CircleData>() = {V3(x.centre), x.radius};
+            e.header.extrusion = V3(x.normal);
+            e.header.thickness = x.thickness;
+            return Add(block, e);
+        }
+        case kRecArc: {
+            const auto& x = static_cast<const ArcRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Arc, r);
+            e.As<dwg::ArcData>() = {V3(x.centre), x.radius, x.startAngle, x.endAngle};
+            e.header.extrusion = V3(x.normal);
+            e.header.thickness = x.thickness;
+            return Add(block, e);
+        }
+        case kRecEllipse: {
+            const auto& x = static_cast<const EllipseRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Ellipse, r);
+            e.As<dwg::EllipseData>() = {V3(x.centre), V3(x.majorAxis), x.radiusRatio, x.startAngle,
+                                        x.endAngle};
+            e.header.extrusion = V3(x.normal);
+            return Add(block, e);
+        }
+        case kRecSpline: {
+            const auto& x = static_cast<const SplineRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Spline, r);
+            dwg::SplineData& s = e.As<dwg::SplineData>();
+            s.degree = int16_t(x.degree);
+            s.flags =
+                int16_t((x.flags2 & 1 ? 4 : 0) | (x.flags2 & 2 ? 1 : 0) | (x.flags2 & 4 ? 2 : 0));
+            s.fitTolerance = x.fitTolerance;
+            s.controlTolerance = x.controlTolerance;
+            s.knotTolerance = x.knotTolerance;
+            s.startTangent = V3(x.startTangent);
+            s.endTangent = V3(x.endTangent);
+            for (int32_t k = 0; x.knots && k < x.knots->count; k++)
+                s.knots.push_back(x.knots->items[k]);
+            for (int32_t k = 0; x.controlPoints && k < x.controlPoints->count; k++)
+                s.controlPoints.push_back(V3(x.controlPoints->items[k]));
+            for (int32_t k = 0; x.weights && k < x.weights->count; k++)
+                s.weights.push_back(x.weights->items[k]);
+            for (int32_t k = 0; x.fitPoints && k < x.fitPoints->count; k++)
+                s.fitPoints.push_back(V3(x.fitPoints->items[k]));
+            return Add(block, e);
+        }
+        case kRecText: {
+            dwg::Entity e = Header(dwg::Kind::Text, r);
+            TextOf(e, static_cast<const TextRecord&>(r));
+            return Add(block, e);
+        }
+        case kRecAttrDef: {
+            const auto& x = static_cast<const AttrDefRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::AttDef, r);
+            TextOf(e, x);
+            dwg::TextData& t = e.As<dwg::TextData>();
+            if (x.tag) t.tag = x.tag;
+            if (x.prompt) t.prompt = x.prompt;
+            t.fieldLength = int16_t(x.fieldLength);
+            t.attFlags = AttFlags(x.flags3);
+            return Add(block, e);
+        }
+        case kRecMText: {
+            const auto& x = static_cast<const MTextRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::MText, r);
+            dwg::MTextData& m = e.As<dwg::MTextData>();
+            m.style = Mapped(styles_, x.style);
+            m.insertion = V3(x.position);
+            m.xAxis = V3(x.second);
+            if (x.contents) m.text = x.contents;
+            m.height = x.geometry[0];
+            m.referenceWidth = x.geometry[1];
+            m.lineSpacingFactor = x.geometry[2] > 0 ? x.geometry[2] : 1;
+            if (x.values[0] >= 1 && x.values[0] <= 9) m.attachment = int16_t(x.values[0]);
+            if (x.values[1]) m.drawingDirection = int16_t(x.values[1]);
+            if (x.values[2]) m.lineSpacingStyle = int16_t(x.values[2]);
+            return Add(block, e);
+        }
+        case kRecBlockRef: {
+            const auto& x = static_cast<const BlockRefRecord&>(r);
+            const dwg::Handle target = Mapped(blocks_, x.block);
+            if (!target) {
+                dropped++;
+                return;
+            }
+            dwg::Entity e = Header(dwg::Kind::Insert, r);
+            dwg::InsertData& n = e.As<dwg::InsertData>();
+            n.block = target;
+            n.insertion = V3(x.position);
+            n.scale = V3(x.scale);
+            n.rotation = x.rotation;
+            e.header.extrusion = V3(x.normal);
+            n.columns = int16_t(x.columns > 0 && x.columns < 32768 ? x.columns : 1);
+            n.rows = int16_t(x.rows > 0 && x.rows < 32768 ? x.rows : 1);
+            n.columnSpacing = x.columnSpacing;
+            n.rowSpacing = x.rowSpacing;
+            const bool attributes = x.attributes && x.attributes->count > 0;
+            n.attributesFollow = attributes;
+            Add(block, e);
+            if (!attributes) return;
+            for (int32_t k = 0; k < x.attributes->count; k++) {
+                const AttributeRecord* a = x.attributes->items[k];
+                if (!a) continue;
+                dwg::Entity ae = Header(dwg::Kind::Attrib, *a);
+                TextOf(ae, *a);
+                if (a->tag) ae.As<dwg::TextData>().tag = a->tag;
+                ae.As<dwg::TextData>().attFlags = AttFlags(a->flags3);
+                Add(block, ae);
+            }
+            return Add(block, Header(dwg::Kind::SeqEnd, r));
+        }
+        case kRecPolyline: {
+            const auto& x = static_cast<const PolylineRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::LwPolyline, r);
+            dwg::LwPolylineData& p = e.As<dwg::LwPolylineData>();
+            e.header.extrusion = V3(x.normal);
+            e.header.thickness = x.thickness;
+            p.elevation = x.elevation;
+            p.constantWidth = x.constantWidth;
+            p.flags = int16_t(x.flags2 & 129);
+            for (int32_t k = 0; x.vertices && k < x.vertices->count; k++)
+                if (const BulgeVertex* v = x.vertices->items[k])
+                    p.vertices.push_back({v->x, v->y, v->startWidth, v->endWidth, v->bulge});
+            return Add(block, e);
+        }
+        case kRec2dPolyline: {
+            const auto& x = static_cast<const Polyline2dRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Polyline, r);
+            dwg::PolylineData& p = e.As<dwg::PolylineData>();
+            e.header.extrusion = V3(x.normal);
+            e.header.thickness = x.thickness;
+            p.elevation = x.elevation;
+            p.startWidth = x.values[0], p.endWidth = x.values[1];
+            p.flags = int16_t((x.flags2 & 0x100 ? 1 : 0) | (x.flags2 & 0x200 ? 128 : 0));
+            p.curveType = int16_t(x.flags2 & 0xFF);
+            std::vector<dwg::Entity> vs;
+            for (int32_t k = 0; x.vertices && k < x.vertices->count; k++) {
+                const Polyline2dVertex* v = x.vertices->items[k];
+                if (!v) continue;
+                dwg::Entity ve = Header(dwg::Kind::Vertex, r);
+                dwg::VertexData& vd = ve.As<dwg::VertexData>();
+                vd.position = V3(v->position);
+                vd.startWidth = v->values[0], vd.endWidth = v->values[1];
+                vd.bulge = v->values[2], vd.tangent = v->values[3];
+                vd.flags = int16_t(v->flags & ~(32 | 64 | 128));
+                vs.push_back(ve);
+            }
+            return AddSequence(block, e, vs, r);
+        }
+        case kRec3dPolyline:
+        case kRecPolygonMesh: {
+            const bool mesh = r.kind == kRecPolygonMesh;
+            const PtrArray<FlagVertex>* verts =
+                mesh ? static_cast<const PolygonMeshRecord&>(r).vertices
+                     : static_cast<const Polyline3dRecord&>(r).vertices;
+            dwg::Entity e = Header(dwg::Kind::Polyline, r);
+            dwg::PolylineData& p = e.As<dwg::PolylineData>();
+            if (mesh) {
+                const auto& x = static_cast<const PolygonMeshRecord&>(r);
+                p.flags = int16_t(16 | (x.flags2 & 1 ? 1 : 0) | (x.flags2 & 2 ? 32 : 0));
+                p.meshM = int16_t(x.mSize), p.meshN = int16_t(x.nSize);
+                p.smoothM = int16_t(x.mDensity), p.smoothN = int16_t(x.nDensity);
+                p.curveType = int16_t((x.flags2 >> 2) & 0xFF);
+            } else {
+                const auto& x = static_cast<const Polyline3dRecord&>(r);
+                p.flags = int16_t(8 | (x.flags2 & 0x100 ? 1 : 0));
+                p.curveType = int16_t(x.flags2 & 0xFF);
+            }
+            std::vector<dwg::Entity> vs;
+            for (int32_t k = 0; verts && k < verts->count; k++) {
+                const FlagVertex* v = verts->items[k];
+                if (!v) continue;
+                dwg::Entity ve = Header(dwg::Kind::Vertex, r);
+                ve.As<dwg::VertexData>().position = V3(v->position);
+                ve.As<dwg::VertexData>().flags = int16_t(mesh ? 64 : 32);
+                vs.push_back(ve);
+            }
+            return AddSequence(block, e, vs, r);
+        }
+        case kRecPolyFaceMesh: {
+            const auto& x = static_cast<const PolyFaceMeshRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Polyline, r);
+            e.As<dwg::PolylineData>().flags = 64;
+            std::vector<dwg::Entity> vs;
+            int16_t points = 0, faces = 0;
+            for (int32_t k = 0; x.vertices && k < x.vertices->count; k++) {
+                if (!x.vertices->items[k]) continue;
+                dwg::Entity ve = Header(dwg::Kind::Vertex, r);
+                ve.As<dwg::VertexData>().position = V3(*x.vertices->items[k]);
+                ve.As<dwg::VertexData>().flags = 64 | 128;
+                vs.push_back(ve);
+                points++;
+            }
+            for (int32_t k = 0; x.faces && k < x.faces->count; k++) {
+                const MeshFace* f = x.faces->items[k];
+                if (!f) continue;
+                dwg::Entity ve = Header(dwg::Kind::Vertex, r);
+                ve.As<dwg::VertexData>().flags = 128;
+                for (int c = 0; c < 4; c++)
+                    ve.As<dwg::VertexData>().index[c] = int16_t(f->vertex[c]);
+                vs.push_back(ve);
+                faces++;
+            }
+            e.As<dwg::PolylineData>().meshM = points;
+            e.As<dwg::PolylineData>().meshN = faces;
+            return AddSequence(block, e, vs, r);
+        }
+        case kRecTrace:
+        case kRecSolid: {
+            const auto& x = static_cast<const TraceRecord&>(r);
+            dwg::Entity e = Header(r.kind == kRecSolid ? dwg::Kind::Solid : dwg::Kind::Trace, r);
+            e.header.thickness = x.thickness;
+            e.header.extrusion = V3(x.normal);
+            for (int32_t k = 0; x.corners && k < x.corners->count && k < 4; k++)
+                if (x.corners->items[k]) e.As<dwg::FaceData>().corner[k] = V3(*x.corners->items[k]);
+            return Add(block, e);
+        }
+        case kRecFace: {
+            const auto& x = static_cast<const FaceRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::Face3D, r);
+            dwg::FaceData& f = e.As<dwg::FaceData>();
+            for (int32_t k = 0; x.corners && k < x.corners->count && k < 4; k++) {
+                if (!x.corners->items[k]) continue;
+                f.corner[k] = V3(x.corners->items[k]->position);
+                if (!(x.corners->items[k]->edge & 1)) f.invisibleEdges |= int16_t(1 << k);
+            }
+            return Add(block, e);
+        }
+        case kRecXLine:
+        case kRecRay: {
+            const auto& x = static_cast<const XLineRecord&>(r);
+            dwg::Entity e = Header(r.kind == kRecRay ? dwg::Kind::Ray : dwg::Kind::XLine, r);
+            e.As<dwg::RayData>() = {V3(x.base), V3(x.direction)};
+            return Add(block, e);
+        }
+        default:
+            dropped++;
+            return;  // block markers, and kinds without their data
+        }
+    }
+
+    void AddSequence(dwg::Handle block, const dwg::Entity& head, const std::vector<dwg::Entity>& vs,
+                     const EntityRecord& r)
+    {
+        Add(block, head);
+        for (const dwg::Entity& v : vs) Add(block, v);
+        Add(block, Header(dwg::Kind::SeqEnd, r));
+    }
+
+    dwg::Drawing* d_;
+    const RootRecord& root_;
+    dwg::Handle byLayer_ = 0, byBlock_ = 0;
+    std::map<int64_t, dwg::Handle> lineTypes_, layers_, styles_, blocks_;
+};
+
+// The export dialog's version codes.
+dwg::Version VersionOfCode(int32_t code)
+{
+    switch (code) {
+    case 4:
+        return dwg::Version::AC1009;
+    case 5:
+        return dwg::Version::AC1012;
+    case 6:
+        return dwg::Version::AC1014;
+    case 8:
+        return dwg::Version::AC1015;
+    case 9:
+        return dwg::Version::AC1018;
+    case 10:
+        return dwg::Version::AC1021;
+    default:
+        return dwg::Version::Unknown;
+    }
+}
+
+}  // namespace
+
+EXPORT int32_t GetDllVersion() { return kLibraryVersion; }
+
+EXPORT const char* GetDwgVersion() { return kVersionText; }
+
+// Present for the program's check; there is nothing to set up or tear down.
+EXPORT void DwgInit() { }
+EXPORT void DwgUnInit() { }
+
+EXPORT velkdwg::RootRecord* DwgLoad(const char* path, int32_t* flags)
+{
+    int32_t ignored = 0;
+    if (!flags) flags = &ignored;
+    if (!path) {
+        *flags |= kFlagCannotRead;
+        return nullptr;
+    }
+    dwg::Drawing* d = dwg::OpenDrawing(path);
+    if (!d) {
+        *flags |= kFlagCannotRead;
+        return nullptr;
+    }
+    velkdwg::RootRecord* root = nullptr;
+    try {
+        root = TreeBuilder(*d).Build(path);
+        if (d->recovered) *flags |= kFlagRecovered;
+    } catch (const std::bad_alloc&) {
+        *flags |= kFlagCannotRead;
+    }
+    dwg::CloseDrawing(d);
+    return root;
+}
+
+EXPORT void DwgFreeData(velkdwg::RootRecord* root) { delete root; }
+
+EXPORT int32_t DwgSave(const char* path, int32_t* flags, const velkdwg::RootRecord* root,
+                       int32_t versionCode, int32_t fileKind)
+{
+    int32_t ignored = 0;
+    if (!flags) flags = &ignored;
+    const dwg::Version version = fileKind == 2 ? dwg::Version::AC1015 : VersionOfCode(versionCode);
+    if (!path || !root || fileKind < 0 || fileKind > 2 || version == dwg::Version::Unknown ||
+        !dwg::CanWrite(dwg::FileKind(fileKind), version)) {
+        *flags |= kFlagCannotWrite;
+        return 0;
+    }
+    dwg::Drawing* d = dwg::CreateDrawing(version);
+    if (!d) {
+        *flags |= kFlagCannotWrite;
+        return 0;
+    }
+    bool saved = false;
+    try {
+        DrawingBuilder(d, *root).Build();
+        saved = dwg::SaveDrawing(d, path, dwg::FileKind(fileKind), version);
+    } catch (const std::bad_alloc&) {
+        saved = false;
+    }
+    dwg::CloseDrawing(d);
+    if (!saved) *flags |= kFlagCannotWrite;
+    return saved ? 1 : 0;
+}
+
+EXPORT int32_t DwgGetPreviewData(const char* path, velkdwg::PreviewRecord** out)
+{
+    if (!out) return 0;
+    *out = nullptr;
+    if (!path) return 0;
+    try {
+        dwg::Vec<uint8_t> bmp;
+        // The file's BMP less its 14-byte file header: a packed DIB.
+        if (!dwg::ReadPreviewBmp(path, &bmp) || bmp.size() <= 14) return 0;
+        auto record = std::make_unique<velkdwg::PreviewRecord>();
+        auto part = std::make_unique<velkdwg::PreviewPart>();
+        part->length = int32_t(bmp.size() - 14);
+        part->data = new uint8_t[size_t(part->length)];
+        memcpy(part->data, bmp.data() + 14, size_t(part->length));
+        record->parts[1] = part.release();
+        *out = record.release();
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+EXPORT void DwgFreePreviewData(velkdwg::PreviewRecord* record)
+{
+    if (!record) return;
+    for (velkdwg::PreviewPart* part : record->parts) {
+        if (!part) continue;
+        delete[] part->data;
+        delete part;
+    }
+    delete record;
+}

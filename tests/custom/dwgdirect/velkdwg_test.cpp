@@ -1,0 +1,391 @@
+// The exchange library binding: the version gate against stand-in libraries, the preview
+// holders, and our own velkdwg.dll (beside the test as beside the program) reading the codec's
+// fixtures into the exchange model, writing trees, and refusing what it cannot do. The trees it
+// writes go to artifacts/velkdwg, where velkdwg_check.py has ezdxf and libredwg-web read them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/dll.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/rs.h"
+#include "kernel/custom/crashinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
+#include "tests/support/report_capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class VelkDwg : public ReportCapture {
+protected:
+    VelkDwg() : ReportCapture("velkdwg") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        ClearExchangeMessages();
+    }
+    void TearDown() override
+    {
+        SetVelkDwgLibraryFile(nullptr);
+        ClearExchangeMessages();
+        ReportCapture::TearDown();
+    }
+    std::string Log() const { return Slurp(dir() / "log.cfg"); }
+    fs::path Copy(const fs::path& from, const std::string& name) const
+    {
+        fs::copy_file(from, dir() / name, fs::copy_options::overwrite_existing);
+        return dir() / name;
+    }
+};
+
+// The tree's entity records by kind, over every block.
+std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
+{
+    std::map<int32_t, int> kinds;
+    for (int32_t b = 0; r.blocks && b < r.blocks->count; b++) {
+        const velkdwg::BlockRecord* block = r.blocks->items[b];
+        for (int32_t i = 0; block && block->entities && i < block->entities->count; i++)
+            kinds[block->entities->items[i]->kind]++;
+    }
+    return kinds;
+}
+
+int ModelCount(const CRoot& root, int32_t type)
+{
+    int n = 0;
+    for (const auto& [h, b] : root.GetBlocks())
+        for (const auto& [eh, e] : b->GetEntities()) n += e->GetType() == type;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(VelkDwg, OnlyMajorVersionFiveWithAllNineEntriesIsTaken)
+{
+    struct {
+        const char* file;
+        bool accepted;
+        int version;
+        bool conflict;
+    } rows[] = {{"velkdwg_499.dll", false, 499, true},
+                {"velkdwg_500.dll", true, 500, false},
+                {"velkdwg_599.dll", true, 599, false},
+                {"velkdwg_600.dll", false, 600, true},
+                {"velkdwg_noinit.dll", false, 500, false}};
+    InitRs();
+    PutRs("ZRVelkDwgMajorVersionConflict", "default",
+          strdup("DWG library version %.2f does not match the program's %.2f"));
+    for (auto& row : rows) {
+        fs::remove(dir() / "log.cfg");
+        ClearExchangeMessages();
+        SetVelkDwgLibraryFile(row.file);
+        {
+            CVelkDwg binding;
+            EXPECT_EQ(binding.ok_, row.accepted ? 1 : 0) << row.file;
+            EXPECT_EQ(binding.module_ != nullptr, row.accepted) << row.file;
+        }
+        const std::string log = Log();
+        const std::string versions =
+            "Dll version " + std::to_string(row.version) + ", DT version 521\n";
+        if (row.accepted) {
+            EXPECT_EQ(log.find("CVelkDwg"), std::string::npos) << row.file << log;
+            EXPECT_EQ(GetExchangeMessages(), nullptr) << row.file;
+            continue;
+        }
+        EXPECT_NE(log.find(versions), std::string::npos) << row.file << log;
+        EXPECT_NE(log.find("kernel/custom/dwgdirect/velkdwg"), std::string::npos) << log;
+        EXPECT_NE(log.find(row.conflict ? "CVelkDwg - major version conflict!\n"
+                                        : "CVelkDwg - ZrGetFunctionAddress failed\n"),
+                  std::string::npos)
+            << row.file << log;
+        if (row.conflict) {
+            ASSERT_NE(GetExchangeMessages(), nullptr) << row.file;
+            char expected[100];
+            snprintf(expected, sizeof expected,
+                     "DWG library version %.2f does not match the program's 5.21",
+                     row.version / 100.0);
+            EXPECT_EQ(CountSeq(GetExchangeMessages()), 1);
+            EXPECT_STREQ(GetStrSeq(GetExchangeMessages(), 0), expected);
+        } else {
+            EXPECT_EQ(GetExchangeMessages(), nullptr) << row.file;
+        }
+    }
+    RemoveRs("ZRVelkDwgMajorVersionConflict", "default");
+}
+
+TEST_F(VelkDwg, AMissingLibraryGivesNothingAndImportSaysSo)
+{
+    SetVelkDwgLibraryFile("no-such-velkdwg.dll");
+    CVelkDwg binding;
+    EXPECT_EQ(binding.ok_, 0);
+    EXPECT_NE(Log().find("CVelkDwg - LoadLibrary failed for velkdwg.dll"), std::string::npos);
+    EXPECT_EQ(GetExchangeDllVersionText(), nullptr);
+    EXPECT_EQ(GetExchangeDwgVersionText(), "");
+    EXPECT_EQ(GetExchangeDllVersion(), -1);
+    RegisterDwgExchangeVersions();
+    EXPECT_EQ(GetCrashInfoSources().dwgLibraryVersion(), -1);
+    EXPECT_STREQ(GetCrashInfoSources().dwgBindingVersion(), "");
+
+    CRoot root;
+    int32_t flags = 0x40;
+    const fs::path drawing = Copy(fs::path(ZR_DWG_FIXTURES) / "entities-2000.dxf", "a.dxf");
+    EXPECT_EQ(ImportDwgFile(&root, drawing.string().c_str(), &flags, nullptr, 1.0), nullptr);
+    EXPECT_EQ(flags, kDwgFlagNoLibrary);  // assigned, not or-ed
+    DwgPreviewData* preview = reinterpret_cast<DwgPreviewData*>(1);
+    GetDwgPreview(drawing.string().c_str(), &preview);
+    EXPECT_EQ(preview, nullptr);
+}
+
+TEST_F(VelkDwg, ByteBufferAndPreviewHolders)
+{
+    CByteBuffer buffer(4);
+    for (int32_t i = 0; i < 4; i++) *buffer.GetItem(i) = uint8_t(10 + i);
+    struct {
+        int32_t index;
+        uint8_t value;
+    } rows[] = {{-1, 10}, {0, 10}, {3, 13}, {4, 10}};
+    for (auto& row : rows) EXPECT_EQ(*buffer.GetItem(row.index), row.value) << row.index;
+
+    SetVelkDwgLibraryFile("velkdwg_500.dll");
+    ZrModule fake = ZrLoadLibrary("velkdwg_500.dll");
+    ASSERT_NE(fake, nullptr);
+    auto setMode = ZrGetFunction<void (*)(int)>(fake, "FakeSetPreviewMode");
+    auto freed = ZrGetFunction<int (*)()>(fake, "FakePreviewsFreed");
+    const int freedBefore = freed();
+    DwgPreviewData* preview = nullptr;
+    setMode(0);
+    GetDwgPreview("x.dwg", &preview);
+    EXPECT_EQ(preview, nullptr);
+    setMode(1);  // a record whose three parts are null: no holder
+    GetDwgPreview("x.dwg", &preview);
+    EXPECT_EQ(preview, nullptr);
+    setMode(2);  // only the second part
+    GetDwgPreview("x.dwg", &preview);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->parts[0], nullptr);
+    EXPECT_EQ(preview->parts[2], nullptr);
+    ASSERT_NE(preview->parts[1], nullptr);
+    ASSERT_EQ(preview->parts[1]->GetLength(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(preview->parts[1]->GetItem(0)), 5), "BYTES");
+    delete preview;
+    EXPECT_EQ(freed() - freedBefore, 3);  // freed also when it was null
+    ZrFreeLibrary(fake);
+}
+
+TEST_F(VelkDwg, OurLibrarysVersionsReachTheCrashInformation)
+{
+    EXPECT_STREQ(GetExchangeDllVersionText(), "5.21");
+    EXPECT_EQ(GetExchangeDwgVersionText(), "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)");
+    EXPECT_EQ(GetExchangeInterfaceVersion(), 521);
+    RegisterDwgExchangeVersions();
+    EXPECT_EQ(GetCrashInfoSources().dwgLibraryVersion(), 521);
+    EXPECT_STREQ(GetCrashInfoSources().dwgBindingVersion(),
+                 "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)");
+}
+
+// Every fixture through the library into the exchange model, and its tree back out as DWG 2000
+// and DXF 2000 for the independent readers.
+TEST_F(VelkDwg, FixturesComeInAndGoBackOut)
+{
+    const fs::path fixtures(ZR_DWG_FIXTURES), samples(ZR_DWG_SAMPLES);
+    const fs::path sources[] = {fixtures / "entities-r12.dxf",   fixtures / "entities-2000.dxf",
+                                fixtures / "umlauts-2007.dxf",   samples / "example-r13.dwg",
+                                samples / "example-r14.dwg",     samples / "2000-entities-2d.dwg",
+                                samples / "2000-entities-3d.dwg"};
+    const fs::path out = fs::path(ZrGetProgramDir()) / "artifacts" / "velkdwg";
+    fs::create_directories(out);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1);
+    for (const fs::path& source : sources) {
+        SCOPED_TRACE(source.string());
+        ASSERT_TRUE(fs::exists(source));
+        const std::string stem = source.stem().string();
+        int32_t flags = 0;
+        velkdwg::RootRecord* tree = binding.DwgLoad_(source.string().c_str(), &flags);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(flags & kDwgFlagCannotRead, 0);
+        const std::map<int32_t, int> kinds = TreeKinds(*tree);
+        EXPECT_GT(kinds.size(), 0u);
+        int modelSpaces = 0;
+        for (int32_t b = 0; b < tree->blocks->count; b++)
+            if (tree->blocks->items[b]->flags & 2) {
+                modelSpaces++;
+                EXPECT_EQ(tree->blocks->items[b]->handle, tree->modelSpace);
+            }
+        EXPECT_EQ(modelSpaces, 1);
+        for (const char* kind : {"dwg", "dxf"}) {
+            const fs::path target = out / (stem + "." + kind);
+            fs::remove(target);
+            int32_t saveFlags = 0;
+            EXPECT_TRUE(SaveRecordTree(binding, target.string().c_str(), &saveFlags, tree, 8,
+                                       kind[1] == 'w' ? 0 : 1));
+            EXPECT_EQ(saveFlags, 0);
+        }
+        // The same file through the import into the exchange model: its lines and inserts.
+        CRoot root;
+        flags = 0;
+        std::vector<CBlock*> missing;
+        const fs::path copy = Copy(source, "import" + source.extension().string());
+        CEntBlockRef* placed = ImportDwgFile(&root, copy.string().c_str(), &flags, &missing, 1.0);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(flags & (kDwgFlagCannotRead | kDwgFlagNoLibrary), 0);
+        auto count = [&](int32_t kind) {
+            auto it = kinds.find(kind);
+            return it == kinds.end() ? 0 : it->second;
+        };
+        EXPECT_EQ(ModelCount(root, kDwgEntLine), count(velkdwg::kRecLine));
+        // The file's own inserts and the one that places the drawing.
+        EXPECT_EQ(ModelCount(root, kDwgEntBlockRef), count(velkdwg::kRecBlockRef) + 1);
+        binding.DwgFreeData_(tree);
+    }
+}
+
+TEST_F(VelkDwg, FilesThatCannotBeReadAreToldAsSuch)
+{
+    CRoot root;
+    const fs::path damaged = dir() / "damaged.dwg";
+    std::string bytes = Slurp(fs::path(ZR_DWG_SAMPLES) / "example-r14.dwg");
+    bytes.resize(bytes.size() / 3);
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    const fs::path refused = Copy(fs::path(ZR_DWG_SAMPLES) / "2010-Line.dwg", "new.dwg");
+    const fs::path missing = dir() / "none.dwg";
+    for (const fs::path& p : {damaged, refused, missing}) {
+        int32_t flags = 0;
+        EXPECT_EQ(ImportDwgFile(&root, p.string().c_str(), &flags, nullptr, 1.0), nullptr) << p;
+        EXPECT_EQ(flags, kDwgFlagCannotRead) << p;
+    }
+    EXPECT_EQ(root.GetBlocks().size(), 0u);
+}
+
+TEST_F(VelkDwg, ExternalReferencesBesideTheDrawingOrMissing)
+{
+    const fs::path fixtures(ZR_DWG_FIXTURES);
+    const fs::path host = Copy(fixtures / "xref-host.dxf", "xref-host.dxf");
+    {
+        // Recorded as a bare name, so it is not found from the current folder: beside the host.
+        const fs::path part = Copy(fixtures / "xref-part.dxf", "xref-part.dxf");
+        CRoot root;
+        int32_t flags = 0;
+        std::vector<CBlock*> missing;
+        ASSERT_NE(ImportDwgFile(&root, host.string().c_str(), &flags, &missing, 1.0), nullptr);
+        EXPECT_EQ(flags & kDwgFlagXRefsMissing, 0);
+        EXPECT_TRUE(missing.empty());
+        std::vector<CBlock*> xrefs;
+        root.ListXRefBlocks(&xrefs);
+        ASSERT_EQ(xrefs.size(), 1u);
+        EXPECT_EQ(fs::path(xrefs[0]->GetXRefPath()), part);
+        // The reference's drawing is placed inside its block.
+        int refs = 0;
+        for (const auto& [h, e] : xrefs[0]->GetEntities()) refs += e->GetType() == kDwgEntBlockRef;
+        EXPECT_EQ(refs, 1);
+        fs::remove(part);
+    }
+    CRoot root;
+    int32_t flags = 0;
+    std::vector<CBlock*> missing;
+    ASSERT_NE(ImportDwgFile(&root, host.string().c_str(), &flags, &missing, 1.0), nullptr);
+    EXPECT_EQ(flags, kDwgFlagXRefsMissing);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_STREQ(missing[0]->GetXRefPath(), "xref-part.dxf");
+}
+
+TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
+{
+    const fs::path source = fs::path(ZR_DWG_FIXTURES) / "entities-2000.dxf";
+    CVelkDwg ours;
+    ASSERT_EQ(ours.ok_, 1);
+    int32_t flags = 0;
+    velkdwg::RootRecord* tree = ours.DwgLoad_(source.string().c_str(), &flags);
+    ASSERT_NE(tree, nullptr);
+    const fs::path old = dir() / "old.dwg";
+    std::ofstream(old, std::ios::binary) << "the user's earlier file";
+    struct {
+        const char* why;
+        fs::path target;
+        int32_t version, kind;
+    } rows[] = {{"no such folder", dir() / "none" / "a.dwg", 8, 0},
+                {"DWG of R12 is not written", dir() / "r12.dwg", 4, 0},
+                {"an unknown version code", dir() / "seven.dxf", 7, 1},
+                {"an unknown file kind", dir() / "kind.dwg", 8, 3}};
+    for (auto& row : rows) {
+        flags = 0;
+        EXPECT_FALSE(
+            SaveRecordTree(ours, row.target.string().c_str(), &flags, tree, row.version, row.kind))
+            << row.why;
+        EXPECT_EQ(flags, kDwgFlagCannotWrite) << row.why;
+        EXPECT_FALSE(fs::exists(row.target)) << row.why;
+    }
+    // DXB and DXF of R12 are written.
+    for (auto [name, version, kind] : {std::tuple {"a.dxb", 8, 2}, std::tuple {"r12.dxf", 4, 1}}) {
+        flags = 0;
+        EXPECT_TRUE(
+            SaveRecordTree(ours, (dir() / name).string().c_str(), &flags, tree, version, kind))
+            << name;
+        EXPECT_EQ(flags, 0) << name;
+    }
+    {
+        // A library that answers success and writes nothing: the old file is not taken for new.
+        SetVelkDwgLibraryFile("velkdwg_500.dll");
+        CVelkDwg fake;
+        ASSERT_EQ(fake.ok_, 1);
+        for (const fs::path& target : {old, dir() / "never.dwg"}) {
+            flags = 0;
+            EXPECT_FALSE(SaveRecordTree(fake, target.string().c_str(), &flags, tree, 8, 0));
+            EXPECT_EQ(flags, kDwgFlagCannotWrite) << target;
+        }
+        EXPECT_EQ(Slurp(old), "the user's earlier file");
+    }
+    ours.DwgFreeData_(tree);
+}
+
+TEST_F(VelkDwg, ThePreviewOfADrawingWithAThumbnailIsADib)
+{
+    // A drawing that has a thumbnail: the codec's fixture written as DWG keeps none, so the
+    // sample files are tried until one holds a preview.
+    const fs::path samples(ZR_DWG_SAMPLES);
+    int withPreview = 0;
+    for (const char* name : {"example-r14.dwg", "2000-entities-2d.dwg", "2000-Line.dwg"}) {
+        DwgPreviewData* preview = nullptr;
+        GetDwgPreview((samples / name).string().c_str(), &preview);
+        if (!preview) continue;
+        withPreview++;
+        EXPECT_EQ(preview->parts[0], nullptr);
+        EXPECT_EQ(preview->parts[2], nullptr);
+        ASSERT_NE(preview->parts[1], nullptr);
+        // A packed DIB: its info header's size first, then the picture.
+        CByteBuffer* dib = preview->parts[1];
+        ASSERT_GT(dib->GetLength(), 40);
+        uint32_t headerSize = 0;
+        memcpy(&headerSize, dib->GetItem(0), 4);
+        EXPECT_EQ(headerSize, 40u) << name;
+        const fs::path bmp = fs::path(ZrGetProgramDir()) / "artifacts" / "velkdwg" /
+                             (fs::path(name).stem().string() + "-preview.dib");
+        fs::create_directories(bmp.parent_path());
+        std::ofstream(bmp, std::ios::binary)
+            .write(reinterpret_cast<const char*>(dib->GetItem(0)), dib->GetLength());
+        delete preview;
+    }
+    EXPECT_GT(withPreview, 0);
+    DwgPreviewData* none = nullptr;
+    GetDwgPreview((dir() / "none.dwg").string().c_str(), &none);
+    EXPECT_EQ(none, nullptr);
+}
