@@ -3,7 +3,9 @@
 // drawing program's, the fixtures as the codec writes them).
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/dll.h"
 #include "libs/dwg/toolkit.h"
+#include "libs/velkdwg/records.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
@@ -82,6 +84,34 @@ TEST_F(DwgReaders, Dwg)
     spec.truncationFails = true;  // the object map lies at the end
     spec.read = ReadDrawing;
     Run(spec);
+}
+
+// The same damaged files through velkdwg.dll (beside the test as beside the program): a file it
+// cannot read gives no tree and the flag 0x800000, one whose damaged objects were skipped a tree
+// and 0x10.
+TEST_F(Readers, DwgThroughTheExchangeLibrary)
+{
+    ZrModule library = ZrLoadProgramLibrary("velkdwg.dll");
+    ASSERT_NE(library, nullptr);
+    auto load = ZrGetFunction<velkdwg::RootRecord* (*)(const char*, int32_t*)>(library, "DwgLoad");
+    auto free = ZrGetFunction<void (*)(velkdwg::RootRecord*)>(library, "DwgFreeData");
+    ASSERT_TRUE(load && free);
+    std::vector<std::filesystem::path> seeds = Seeds(kFixtures, ".dxf");
+    for (const char* sample : {"example-r13.dwg", "2000-entities-2d.dwg"})
+        seeds.push_back(SourceFolder(ZR_DWG_SAMPLES) / sample);
+    ReaderSpec spec {"velkdwg", seeds, CaseFile("x.dwg")};
+    spec.text = false;
+    spec.cases = 120;
+    spec.read = [&](const std::string& path) {
+        int32_t flags = 0;
+        velkdwg::RootRecord* tree = load(path.c_str(), &flags);
+        EXPECT_EQ(tree == nullptr, (flags & 0x800000) != 0) << path;
+        if (!tree) return false;
+        free(tree);
+        return (flags & 0x10) == 0;
+    };
+    Run(spec);
+    ZrFreeLibrary(library);
 }
 
 }  // namespace mutation

@@ -42,17 +42,23 @@ protected:
     {
         ReportCapture::SetUp();
         ClearExchangeMessages();
+        sources_ = GetCrashInfoSources();
     }
     void TearDown() override
     {
+        SetCrashInfoSources(sources_);
+        ClearCrashInfo();
         SetVelkDwgLibraryFile(nullptr);
         ClearExchangeMessages();
         ReportCapture::TearDown();
     }
+    CrashInfoSources sources_ {};
     std::string Log() const { return Slurp(dir() / "log.cfg"); }
     fs::path Copy(const fs::path& from, const std::string& name) const
     {
         fs::copy_file(from, dir() / name, fs::copy_options::overwrite_existing);
+        // The shared samples are read-only; the copy must go with the test's folder.
+        fs::permissions(dir() / name, fs::perms::owner_write, fs::perm_options::add);
         return dir() / name;
     }
 };
@@ -67,6 +73,13 @@ std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
             kinds[block->entities->items[i]->kind]++;
     }
     return kinds;
+}
+
+// The crash information's line of a label, as the report shows it.
+bool ShowsLine(const std::string& text, const char* label, const std::string& value)
+{
+    return ("\n" + text).find("\n" + std::string(GetRs("ZR", label)) + "\t" + value + "\n") !=
+           std::string::npos;
 }
 
 int ModelCount(const CRoot& root, int32_t type)
@@ -144,6 +157,11 @@ TEST_F(VelkDwg, AMissingLibraryGivesNothingAndImportSaysSo)
     RegisterDwgExchangeVersions();
     EXPECT_EQ(GetCrashInfoSources().dwgLibraryVersion(), -1);
     EXPECT_STREQ(GetCrashInfoSources().dwgBindingVersion(), "");
+    InitCrashInfo();
+    const std::string text(CrashInfoText());
+    EXPECT_TRUE(ShowsLine(text, "VelkDwgVersionLabel", "")) << text;
+    EXPECT_TRUE(ShowsLine(text, "VelkDwgDllVersionLabel", "")) << text;
+    EXPECT_TRUE(ShowsLine(text, "VelkDwgDTVersionLabel", "5.21")) << text;
 
     CRoot root;
     int32_t flags = 0x40;
@@ -200,6 +218,13 @@ TEST_F(VelkDwg, OurLibrarysVersionsReachTheCrashInformation)
     EXPECT_EQ(GetCrashInfoSources().dwgLibraryVersion(), 521);
     EXPECT_STREQ(GetCrashInfoSources().dwgBindingVersion(),
                  "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)");
+    InitCrashInfo();
+    const std::string text(CrashInfoText());
+    EXPECT_TRUE(ShowsLine(text, "VelkDwgVersionLabel",
+                          "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)"))
+        << text;
+    EXPECT_TRUE(ShowsLine(text, "VelkDwgDllVersionLabel", "5.21")) << text;
+    EXPECT_TRUE(ShowsLine(text, "VelkDwgDTVersionLabel", "5.21")) << text;
 }
 
 // Every fixture through the library into the exchange model, and its tree back out as DWG 2000
