@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/dll.h"
@@ -10,6 +12,8 @@
 #include "kernel/basic/home.h"
 #include "kernel/custom/mso/velkmso.h"
 #include "tests/support/report_capture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -49,6 +53,22 @@ TEST_F(VelkMso, OnlyMajorVersionTwoIsTakenAndTold)
             EXPECT_EQ(binding.GetProc("GetDllVersion") != nullptr, row.accepted) << row.file;
         }
         EXPECT_EQ(told() == 1, row.accepted) << row.file;
+        // The refusal's line in the error log under the binding's source.
+        std::string log;
+        {
+            std::ifstream in(dir() / "log.cfg");
+            log.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        fs::remove(dir() / "log.cfg");
+        const std::string expected = row.file == std::string("velkmso_nofloat.dll")
+                                         ? std::string("CVelkMso - ZrGetFunctionAddress failed\n")
+                                         : "CVelkMso - major version conflict! Dll version " +
+                                               std::string(row.file + 8, 3) +
+                                               ", CVelkMso version 200\n";
+        EXPECT_EQ(log.find(expected) != std::string::npos, !row.accepted) << row.file << log;
+        if (!row.accepted) {
+            EXPECT_NE(log.find("kernel/custom/mso/velkmso"), std::string::npos) << log;
+        }
         EXPECT_EQ(std::string(home()), row.accepted ? std::string(GetUserDataDir()) : "")
             << row.file;
         ZrFreeLibrary(fake);

@@ -238,6 +238,30 @@ TEST_F(PdfOutput, AnIncompleteLibraryIsRefusedAsAWhole)
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST_F(PdfOutput, ALibraryThatIsMissingOrLacksItsEntryIsNotTaken)
+{
+    struct {
+        const char* file;
+        const char* line;
+    } rows[] = {{"no-such-pdflib.dll", "CVelkPdf - LoadLibrary failed for no-such-pdflib.dll"},
+                // Another library of ours, without PDF_get_api.
+                {"velkdwg_500.dll", "CVelkPdf - ZrGetFunctionAddress failed\n"}};
+    for (auto& row : rows) {
+        fs::remove(dir() / "log.cfg");
+        ZrSetPdfLibraryFile(row.file);
+        CVelkPdf binding;
+        EXPECT_EQ(binding.ok_, 0) << row.file;
+        EXPECT_EQ(binding.module_, nullptr) << row.file;
+        std::ifstream in(dir() / "log.cfg");
+        const std::string log((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(log.find(row.line), std::string::npos) << row.file << log;
+        if (row.file[0] == 'v') {
+            EXPECT_NE(log.find("kernel/custom/pdf/velkpdf"), std::string::npos) << log;
+        }
+    }
+    ZrSetPdfLibraryFile(nullptr);
+}
+
 TEST_F(PdfOutput, GetProcOfAMissingNameClearsTheOkFlag)
 {
     CVelkPdf binding;
