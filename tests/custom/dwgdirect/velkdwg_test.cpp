@@ -21,6 +21,7 @@
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
+#include "libs/dwg/toolkit.h"
 #include "tests/support/report_capture.h"
 
 namespace fs = std::filesystem;
@@ -282,6 +283,52 @@ TEST_F(VelkDwg, FixturesComeInAndGoBackOut)
         EXPECT_EQ(ModelCount(root, kDwgEntBlockRef), count(velkdwg::kRecBlockRef) + 1);
         binding.DwgFreeData_(tree);
     }
+}
+
+// A binary DXF is told from its content and gives the tree its ASCII form gives.
+TEST_F(VelkDwg, BinaryDxfGivesTheTreeOfItsAsciiForm)
+{
+    const fs::path ascii = fs::path(ZR_DWG_FIXTURES) / "entities-2000.dxf";
+    const fs::path binary = dir() / "binary.dwg";  // the name does not decide
+    dwg::Drawing* d = dwg::OpenDrawing(ascii.string().c_str());
+    ASSERT_NE(d, nullptr);
+    dwg::SaveOptions o;
+    o.binaryDxf = true;
+    ASSERT_TRUE(
+        dwg::SaveDrawing(d, binary.string().c_str(), dwg::FileKind::Dxf, dwg::Version::AC1015, &o));
+    dwg::CloseDrawing(d);
+    ASSERT_EQ(Slurp(binary).rfind("AutoCAD Binary DXF", 0), 0u);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1);
+    int32_t flags = 0;
+    velkdwg::RootRecord* a = binding.DwgLoad_(ascii.string().c_str(), &flags);
+    velkdwg::RootRecord* b = binding.DwgLoad_(binary.string().c_str(), &flags);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(TreeKinds(*a), TreeKinds(*b));
+    EXPECT_EQ(a->layers->count, b->layers->count);
+    EXPECT_EQ(a->blocks->count, b->blocks->count);
+    const velkdwg::BlockRecord* ma = nullptr;
+    const velkdwg::BlockRecord* mb = nullptr;
+    for (int32_t i = 0; i < a->blocks->count; i++)
+        if (a->blocks->items[i]->flags & 2) ma = a->blocks->items[i];
+    for (int32_t i = 0; i < b->blocks->count; i++)
+        if (b->blocks->items[i]->flags & 2) mb = b->blocks->items[i];
+    ASSERT_TRUE(ma && mb && ma->entities && mb->entities);
+    ASSERT_EQ(ma->entities->count, mb->entities->count);
+    int lines = 0;
+    for (int32_t i = 0; i < ma->entities->count; i++) {
+        if (ma->entities->items[i]->kind != velkdwg::kRecLine) continue;
+        ASSERT_EQ(mb->entities->items[i]->kind, velkdwg::kRecLine);
+        const auto* la = static_cast<const velkdwg::LineRecord*>(ma->entities->items[i]);
+        const auto* lb = static_cast<const velkdwg::LineRecord*>(mb->entities->items[i]);
+        EXPECT_EQ(la->start.x, lb->start.x);
+        EXPECT_EQ(la->end.y, lb->end.y);
+        lines++;
+    }
+    EXPECT_GT(lines, 0);
+    binding.DwgFreeData_(a);
+    binding.DwgFreeData_(b);
 }
 
 TEST_F(VelkDwg, FilesThatCannotBeReadAreToldAsSuch)
