@@ -173,8 +173,11 @@ private:
         if (!s.bigFont.empty()) r->bigFontFile = Text(s.bigFont);
         r->firstSize = s.height;
         r->secondSize = s.widthFactor;
-        r->flags[0] = s.flags;
-        r->flags[1] = s.generation;
+        // Four yes-no flags: vertical, backwards, upside down, a shape file.
+        r->flags[0] = (s.flags & 4) != 0;
+        r->flags[1] = (s.generation & 2) != 0;
+        r->flags[2] = (s.generation & 4) != 0;
+        r->flags[3] = (s.flags & 1) != 0;
         r->angle = s.oblique;
         return hold.release();
     }
@@ -673,8 +676,8 @@ private:
         if (r.bigFontFile) s.bigFont = r.bigFontFile;
         s.height = r.firstSize;
         s.widthFactor = r.secondSize > 0 ? r.secondSize : 1;
-        s.flags = int16_t(r.flags[0] & 5);
-        s.generation = int16_t(r.flags[1] & 6);
+        s.flags = int16_t((r.flags[0] ? 4 : 0) | (r.flags[3] ? 1 : 0));
+        s.generation = int16_t((r.flags[1] ? 2 : 0) | (r.flags[2] ? 4 : 0));
         s.oblique = r.angle;
         if (dwg::Handle h = dwg::AddTextStyle(d_, s)) styles_[r.handle] = h;
     }

@@ -1,11 +1,10 @@
 #include "kernel/custom/dwgdirect/velkdwg.h"
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/file.h"
@@ -221,26 +220,16 @@ CEntBlockRef* ImportDwgFile(CRoot* root, const char* path, int32_t* flags,
 bool SaveRecordTree(CVelkDwg& binding, const char* path, int32_t* flags,
                     const velkdwg::RootRecord* tree, int32_t versionCode, int32_t fileKind)
 {
-    namespace fs = std::filesystem;
     if (!binding.ok_ || !tree || !path) {
         *flags |= kDwgFlagCannotWrite;
         return false;
     }
-    std::error_code ec;
-    const fs::path target(path);
-    const bool existed = fs::exists(target, ec);
-    const fs::file_time_type before =
-        existed ? fs::last_write_time(target, ec) : fs::file_time_type {};
-    const uintmax_t sizeBefore = existed ? fs::file_size(target, ec) : 0;
+    ZrFileStamp before, after;
+    const bool existed = ZrGetFileStamp(path, &before);
     binding.DwgSave_(path, flags, tree, versionCode, fileKind);
     // The library's answer is not enough: the file must be there, hold something and be new.
-    bool written = fs::exists(target, ec) && !ec;
-    const uintmax_t size = written ? fs::file_size(target, ec) : 0;
-    written = written && !ec && size > 0;
-    if (written && existed) {
-        const fs::file_time_type after = fs::last_write_time(target, ec);
-        written = !ec && (after != before || size != sizeBefore);
-    }
+    const bool written =
+        ZrGetFileStamp(path, &after) && after.size > 0 && (!existed || !(after == before));
     if (!written) *flags |= kDwgFlagCannotWrite;
     return written;
 }

@@ -281,6 +281,19 @@ TEST_F(VelkDwg, FixturesComeInAndGoBackOut)
         EXPECT_EQ(ModelCount(root, kDwgEntLine), count(velkdwg::kRecLine));
         // The file's own inserts and the one that places the drawing.
         EXPECT_EQ(ModelCount(root, kDwgEntBlockRef), count(velkdwg::kRecBlockRef) + 1);
+        // The model's own tree goes out through the library and comes back with its lines.
+        std::unique_ptr<velkdwg::RootRecord> back(root.MakeRecordTree(DwgExportParams {}));
+        ASSERT_NE(back, nullptr);
+        const fs::path exported = dir() / "exported.dxf";  // written again for each source
+        int32_t exportFlags = 0;
+        EXPECT_TRUE(
+            SaveRecordTree(binding, exported.string().c_str(), &exportFlags, back.get(), 8, 1));
+        EXPECT_EQ(exportFlags, 0);
+        velkdwg::RootRecord* again = binding.DwgLoad_(exported.string().c_str(), &exportFlags);
+        ASSERT_NE(again, nullptr);
+        auto kindsAgain = TreeKinds(*again);
+        EXPECT_EQ(kindsAgain[velkdwg::kRecLine], ModelCount(root, kDwgEntLine));
+        binding.DwgFreeData_(again);
         binding.DwgFreeData_(tree);
     }
 }

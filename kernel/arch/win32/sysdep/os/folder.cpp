@@ -78,6 +78,26 @@ int ZrMakeDir(const char* path) { return path && CreateDirectoryA(path, nullptr)
 
 int ZrCurrentDrive() { return 'A' + _getdrive() - 1; }
 
+int ZrGetFileStamp(const char* path, ZrFileStamp* out)
+{
+    *out = ZrFileStamp {};
+    if (!path) return 0;
+    HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const BOOL ok = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!ok || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    out->writeTime = int64_t((uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                             info.ftLastWriteTime.dwLowDateTime);
+    out->size = int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    out->identity = ((uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow) ^
+                    (uint64_t(info.dwVolumeSerialNumber) << 48);
+    return 1;
+}
+
 void ZrSetPathFunctions(const ZrPathFunctions& functions) { gPath = functions; }
 
 const char* ZrNormalisePath(const char* path)

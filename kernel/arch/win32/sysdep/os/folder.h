@@ -20,6 +20,17 @@ int ZrIsDirectory(const char* path);  // 1 folder, 0 other file, -1 nothing
 int ZrMakeDir(const char* path);
 int ZrCurrentDrive();  // letter of the current drive
 
+// What tells one version of a file from the next: its last write (100 ns units), its size and
+// the file's identity on its volume (a file renamed over it is another file).
+struct ZrFileStamp {
+    int64_t writeTime = 0;
+    int64_t size = 0;
+    uint64_t identity = 0;
+    bool operator==(const ZrFileStamp& o) const = default;
+};
+// 1 with the stamp of an existing file, 0 when there is none.
+int ZrGetFileStamp(const char* path, ZrFileStamp* out);
+
 // Paths are formed by the kernel's file module (kernel/basic/file), which registers its
 // normaliser and its file-name modifier here; without them a path passes as it is.
 struct ZrPathFunctions {
