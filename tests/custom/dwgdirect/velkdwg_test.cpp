@@ -361,6 +361,29 @@ TEST_F(VelkDwg, FilesThatCannotBeReadAreToldAsSuch)
     EXPECT_EQ(root.GetBlocks().size(), 0u);
 }
 
+// A DWG with one damaged object opens without it, and the import passes the library's flag on.
+TEST_F(VelkDwg, ARecoveredDrawingIsImportedWithItsFlag)
+{
+    const std::string good = Slurp(fs::path(ZR_DWG_SAMPLES) / "example-r14.dwg");
+    const fs::path damaged = dir() / "damaged.dwg";
+    int tries = 0;
+    bool recovered = false;
+    for (size_t at = good.size() / 4; at < good.size() / 2 && !recovered; at += 101, tries++) {
+        std::string bytes = good;
+        bytes[at] = char(bytes[at] ^ 0x5A);
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+        CRoot root;
+        int32_t flags = 0;
+        CEntBlockRef* placed = ImportDwgFile(&root, damaged.string().c_str(), &flags, nullptr, 1);
+        if (flags & kDwgFlagRecovered) {
+            recovered = true;
+            EXPECT_NE(placed, nullptr);
+            EXPECT_EQ(flags & kDwgFlagCannotRead, 0);
+        }
+    }
+    EXPECT_TRUE(recovered) << tries << " damaged copies";
+}
+
 TEST_F(VelkDwg, ExternalReferencesBesideTheDrawingOrMissing)
 {
     const fs::path fixtures(ZR_DWG_FIXTURES);
