@@ -271,6 +271,14 @@ TEST(StdMenusE2E, AboutSendsTheSystemInformationToTheMailProgram)
         })) << harness::ReadTextFile(record);
         const std::string written = run.Sandbox().UserDataDir() + "\\systeminfo.txt";
         EXPECT_TRUE(std::filesystem::exists(written)) << written;
+        // The DWG exchange library beside the program tells its versions.
+        const std::string info = harness::ReadTextFile(written);
+        EXPECT_NE(info.find("Library version: 5.21\r\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Binding version: Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG "
+                            "R13-2000)\r\n"),
+                  std::string::npos)
+            << info;
+        EXPECT_NE(info.find("Built for version: 5.21\r\n"), std::string::npos) << info;
         EXPECT_TRUE(IsWindowVisible(about)) << "the About box closed";
         EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
     }
