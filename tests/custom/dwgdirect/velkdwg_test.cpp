@@ -462,6 +462,15 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
         }
         EXPECT_EQ(Slurp(old), "the user's earlier file");
     }
+    // A refused write over an existing file leaves it as it was; a good one replaces it.
+    flags = 0;
+    EXPECT_FALSE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 9, 0));
+    EXPECT_EQ(flags, kDwgFlagCannotWrite);
+    EXPECT_EQ(Slurp(old), "the user's earlier file");
+    flags = 0;
+    EXPECT_TRUE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 8, 0));
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(Slurp(old).rfind("AC1015", 0), 0u);
     ours.DwgFreeData_(tree);
 }
 
