@@ -174,6 +174,21 @@ TEST_F(VelkDwg, AMissingLibraryGivesNothingAndImportSaysSo)
     EXPECT_EQ(preview, nullptr);
 }
 
+TEST_F(VelkDwg, NeverTakesALibraryOfTheCurrentFolder)
+{
+    const fs::path here = fs::current_path();
+    fs::copy_file(fs::path(ZrGetProgramDir()) / "velkdwg_500.dll", dir() / "velkdwg_here.dll");
+    fs::current_path(dir());
+    SetVelkDwgLibraryFile("velkdwg_here.dll");
+    int32_t ok = 1;
+    {
+        CVelkDwg binding;
+        ok = binding.ok_;
+    }
+    fs::current_path(here);
+    EXPECT_EQ(ok, 0);
+}
+
 TEST_F(VelkDwg, ByteBufferAndPreviewHolders)
 {
     CByteBuffer buffer(4);
