@@ -94,23 +94,23 @@ TEST_F(Readers, DwgThroughTheExchangeLibrary)
     ZrModule library = ZrLoadProgramLibrary("velkdwg.dll");
     ASSERT_NE(library, nullptr);
     auto load = ZrGetFunction<velkdwg::RootRecord* (*)(const char*, int32_t*)>(library, "DwgLoad");
-    auto free = ZrGetFunction<void (*)(velkdwg::RootRecord*)>(library, "DwgFreeData");
-    ASSERT_TRUE(load && free);
+    auto freeTree = ZrGetFunction<void (*)(velkdwg::RootRecord*)>(library, "DwgFreeData");
+    ASSERT_TRUE(load && freeTree);
     std::vector<std::filesystem::path> seeds = Seeds(kFixtures, ".dxf");
     for (const char* sample : {"example-r13.dwg", "2000-entities-2d.dwg"})
         seeds.push_back(SourceFolder(ZR_DWG_SAMPLES) / sample);
-    ReaderSpec spec {"velkdwg", seeds, CaseFile("x.dwg")};
-    spec.text = false;
-    spec.cases = 120;
-    spec.read = [&](const std::string& path) {
+    ReaderSpec reader {"velkdwg", seeds, CaseFile("x.dwg")};
+    reader.text = false;
+    reader.cases = 120;
+    reader.read = [&](const std::string& path) {
         int32_t flags = 0;
         velkdwg::RootRecord* tree = load(path.c_str(), &flags);
         EXPECT_EQ(tree == nullptr, (flags & 0x800000) != 0) << path;
         if (!tree) return false;
-        free(tree);
+        freeTree(tree);
         return (flags & 0x10) == 0;
     };
-    Run(spec);
+    Run(reader);
     ZrFreeLibrary(library);
 }
 
