@@ -51,10 +51,13 @@ intptr_t TiskelBuildToolbox(PkgObject*)
         Row({{"TiskelWheel", 9}, {"TiskelWheelD", 9}, {"TiskelWheelB", 9}});
     if (AnyLinked({"WireShelf", "WireFrame", "MetalShelf", "CDShelf"})) {
         Q5Divider(page, "LabelTiskelWireShelf", "WireShelfTbLabel");
-        Q5FixedChoice(page, "PlateColorChoice", "PlateColorChoiceLabel",
-                      {{"ClearGlass", "ClearGlass"}, {"MilkGlass", "MilkGlass"}}, "ClearGlass", 5,
-                      &TiskelRefreshToolbox);
-        NewToolboxRow();
+        // The plates' colour only where plates are built to take it.
+        if (Linked("GlassPlate")) {
+            Q5FixedChoice(page, "PlateColorChoice", "PlateColorChoiceLabel",
+                          {{"ClearGlass", "ClearGlass"}, {"MilkGlass", "MilkGlass"}}, "ClearGlass",
+                          5, &TiskelRefreshToolbox);
+            NewToolboxRow();
+        }
         Row({{"WireShelf", 4}, {"WireFrame", 4}});
         Row({{"MetalShelf", 4}, {"CDShelf", 4}});
         Q5SameHeight(page, "CDShelf", "MetalShelf");
