@@ -426,8 +426,11 @@ intptr_t Get3D(Snapper* obj, int32_t)
         block(kBarIn, d - 0.002, -kBarH, w - 2 * kBarIn, 0.002, kBarH);
         if (IsCD(obj)) {
             const double e = (d - kDividerLen) / 2;
+            // The picture's last dividers of a wide shelf reach into the gable: the body keeps
+            // those under the plate.
             for (int32_t i = 0, n = TiskelCDDividerCount(w); i < n; ++i)
-                block(TiskelCDDividerX(i) - 0.001, e, 0.002, 0.002, kDividerLen, kDividerDrop);
+                if (TiskelCDDividerX(i) + 0.001 - (w - kBarIn) < kSame)
+                    block(TiskelCDDividerX(i) - 0.001, e, 0.002, 0.002, kDividerLen, kDividerDrop);
         }
     }
     return DravikQ5Body3D({{blocks, FrameName(obj)}}, origin, rot);
