@@ -52,12 +52,11 @@ intptr_t TiskelBuildToolbox(PkgObject*)
     if (AnyLinked({"WireShelf", "WireFrame", "MetalShelf", "CDShelf"})) {
         Q5Divider(page, "LabelTiskelWireShelf", "WireShelfTbLabel");
         // The plates' colour only where plates are built to take it.
-        if (Linked("GlassPlate")) {
+        if (Linked("GlassPlate"))
             Q5FixedChoice(page, "PlateColorChoice", "PlateColorChoiceLabel",
                           {{"ClearGlass", "ClearGlass"}, {"MilkGlass", "MilkGlass"}}, "ClearGlass",
                           5, &TiskelRefreshToolbox);
-            NewToolboxRow();
-        }
+        NewToolboxRow();
         Row({{"WireShelf", 4}, {"WireFrame", 4}});
         Row({{"MetalShelf", 4}, {"CDShelf", 4}});
         Q5SameHeight(page, "CDShelf", "MetalShelf");

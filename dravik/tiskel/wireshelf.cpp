@@ -100,18 +100,19 @@ void End(Graph* g, double x, double y, double z, double a, double b, rgb c)
 }
 
 // A wire: a path at the corner, moved by `move`, then drawn through the points (all relative to
-// the corner).
+// the corner; the path's points are taken from its place).
 void Wire(Graph* g, double x, double y, double z, Point3Value move,
           std::initializer_list<Point3Value> lines)
 {
     const PointValue a = P(x, y, z);
     Graph* path = AddGPath(g, a.x, a.y, 0, &gd::None);
-    PointValue last = P(x + move.x, y + move.y, z + move.z);
-    if (move.x != 0 || move.y != 0 || move.z != 0) GPathMoveToXY(path, last.x - a.x, last.y - a.y);
+    if (move.x != 0 || move.y != 0 || move.z != 0) {
+        const PointValue m = P(x + move.x, y + move.y, z + move.z);
+        GPathMoveToXY(path, m.x - a.x, m.y - a.y);
+    }
     for (const Point3Value& s : lines) {
         const PointValue b = P(x + s.x, y + s.y, z + s.z);
-        GPathLineToXY(path, b.x - last.x, b.y - last.y);
-        last = b;
+        GPathLineToXY(path, b.x - a.x, b.y - a.y);
     }
     EndGPath(path, 0);
 }
@@ -430,7 +431,8 @@ intptr_t Get3D(Snapper* obj, int32_t)
             // those under the plate.
             for (int32_t i = 0, n = TiskelCDDividerCount(w); i < n; ++i)
                 if (TiskelCDDividerX(i) + 0.001 - (w - kBarIn) < kSame)
-                    block(TiskelCDDividerX(i) - 0.001, e, 0.002, 0.002, kDividerLen, kDividerDrop);
+                    block(TiskelCDDividerX(i) - 0.001, e, -kDividerDrop, 0.002, kDividerLen,
+                          kDividerDrop);
         }
     }
     return DravikQ5Body3D({{blocks, FrameName(obj)}}, origin, rot);

@@ -1104,16 +1104,55 @@ TEST_F(TiskelShelves, BodiesLieBetweenTheGablesAtTheirHeight)
         EXPECT_NEAR(hi[0], 3 + 0.8, 1e-5) << klass;
         EXPECT_NEAR(lo[1], 1 - 0.187 / 2, 1e-5) << klass;
         EXPECT_NEAR(hi[1], 1 + 0.187 / 2, 1e-5) << klass;
-        // Its top where things stand on it.
-        EXPECT_NEAR(std::min(lo[2], hi[2]),
-                    StandOn(shelf) - (std::strcmp(klass, "WireShelf") ? 0.021 : 0), 1e-5)
-            << klass;
+        // Its top where things stand on it; the metal shelves' raised edge and dividers above.
+        const double above = !std::strcmp(klass, "WireShelf") ? 0
+                             : !std::strcmp(klass, "CDShelf") ? 0.03
+                                                              : 0.021;
+        EXPECT_NEAR(std::min(lo[2], hi[2]), StandOn(shelf) - above, 1e-5) << klass;
         DisconnectPair(shelf, e);
     }
     // Hung nowhere: no body.
     Snapper* loose = Shelf("WireShelf");
     EXPECT_EQ(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(loose, kSlotGet3D)(loose, 0), 0);
     RemoveSceneKit();
+}
+
+// The four shelves at 0.8 drawn on a white canvas, large: wire shelf, wire frame, metal shelf and
+// CD shelf, in chrome; compared with their reference by ImageMagick (tiskel_shelf_pictures).
+TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
+{
+    constexpr int kW = 480, kH = 240;
+    constexpr double kScale = 260;
+    MemCanvas canvas(kW, kH);
+    DravikColor* chrome = DravikNewStdColor("Chrome");
+    const rgb c = DravikGetColorRgb(chrome);
+    DravikDeleteColor(&chrome);
+    Graph* pictures[] = {TiskelWireShelfGraph(nullptr, 0.8, 0.187, 0.021, 1, c),
+                         TiskelWireShelfGraph(nullptr, 0.8, 0.187, 0.021, 2, c),
+                         TiskelMetalShelfGraph(0.8, 0.187, 0.021, c),
+                         TiskelCDShelfGraph(0.8, 0.187, 0.021, c)};
+    for (int i = 0; i < 4; ++i) {
+        const double x = 0.05 + (i % 2) * 0.92, y = 0.25 + (i / 2) * 0.45;
+        DrawGraph(canvas.px, pictures[i], MakePoint(0, 0), MakePoint(x, y), 0, kScale, 2, -1);
+        DeleteGraph(pictures[i]);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/shelves25d.bmp"));
+    // Each shelf in its quarter of the canvas, with ink in it.
+    for (int part = 0; part < 4; ++part) {
+        int inked = 0;
+        for (int y = (part / 2) * kH / 2; y < (part / 2 + 1) * kH / 2; ++y)
+            for (int px = (part % 2) * kW / 2; px < (part % 2 + 1) * kW / 2; ++px)
+                inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
+        EXPECT_GT(inked, 300) << part;
+    }
 }
 
 }  // namespace
