@@ -1117,6 +1117,49 @@ TEST_F(TiskelShelves, BodiesLieBetweenTheGablesAtTheirHeight)
     RemoveSceneKit();
 }
 
+// A wire shelf's and a CD shelf's bodies as the renderer's export walk writes them, beside the
+// sections' (tiskel_bodies_assimp): between the gables' inner faces, at the rung's height.
+TEST_F(TiskelShelves, TheShelfBodiesExportWhereTheyHang)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel" / "plan3d";
+    std::filesystem::create_directories(out);
+    Snapper* e = Elevation(3, 0.187, 0.8);
+    Snapper* plan = DravikGetRef0(e);
+    SetObjPos(plan, 3, 1);
+    ReshapeObj(plan);
+    const struct {
+        const char* klass;
+        double top, bottom;  // down from the rung: heights grow downwards
+    } cases[] = {{"WireShelf", -0.018, 0.003}, {"CDShelf", -0.03, 0.002}};
+    for (const auto& c : cases) {
+        Snapper* shelf = Shelf(c.klass);
+        PutRealProp(shelf, &zcs::width, 0.8);
+        ReshapeObj(shelf);
+        Hang(shelf, e, 0.62);
+        const Obj3D body = static_cast<Obj3D>(
+            ObjSlot<intptr_t (*)(Snapper*, int32_t)>(shelf, kSlotGet3D)(shelf, 0));
+        ASSERT_NE(body, Obj3D(0)) << c.klass;
+        pseq* list = NewPSeq(2);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, list);
+        DeleteSeq(list);
+        EXPECT_FALSE(w.faces.empty()) << c.klass;
+        const std::string name = std::string("shelf-") + c.klass;
+        std::ofstream(out / (name + ".obj")) << w.Text();
+        // The rung 0.62 up stands 0.123 - 0.62 down.
+        const double rung = 0.123 - 0.62;
+        std::ofstream(out / (name + ".extent"))
+            << "exact " << 3 + 0.021 << " " << 1 - 0.187 / 2 << " " << rung + c.top << " " << 3.8
+            << " " << 1 + 0.187 / 2 << " " << rung + c.bottom << "\n";
+        DisconnectPair(shelf, e);
+    }
+    RemoveSceneKit();
+}
+
 // The four shelves at 0.8 drawn on a white canvas, large: wire shelf, wire frame, metal shelf and
 // CD shelf, in chrome; compared with their reference by ImageMagick (tiskel_shelf_pictures).
 TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
