@@ -1160,6 +1160,42 @@ TEST_F(TiskelShelves, TheShelfBodiesExportWhereTheyHang)
     RemoveSceneKit();
 }
 
+// What stands on a CD shelf's line is drawn after the shelf, numbered from the last item on the
+// line to the first; a hidden one keeps its number.
+TEST_F(TiskelShelves, TheCDLineIsNumberedFromTheLastToTheFirst)
+{
+    Snapper* cd = Shelf("CDShelf");
+    PutRealProp(cd, &zcs::width, 0.8);
+    ReshapeObj(cd);
+    InsertAndShow(GetCurView(), cd, MakePoint(1, 1), 0);
+    SnapperClass* item = MakeClass(
+        "StandingCD", static_cast<SnapperClass*>(GetClass("DravikMain", "DravikHorizontalAcc")));
+    PutClassSnaps(item,
+                  NewSnapXY(kSeries, GetSnapPattern(), nullptr, 0, 0, 0,
+                            &DravikSnap::TiskelCompactDiscLine, &zn::left),
+                  0.1, nullptr);
+    const LineValue line = GetAttachLineGlobal(FindAttach(cd, &DravikZname::CompactDisc));
+    std::vector<Snapper*> cds;
+    for (int i = 0; i < 4; ++i) {
+        const double t = 0.2 + 0.2 * i;
+        Snapper* disc = Make(item, line.p1.x + (line.p2.x - line.p1.x) * t,
+                             line.p1.y + (line.p2.y - line.p1.y) * t, 0, 4);
+        ConnectSnap(disc, cd, FindSnap(disc, &zn::left), &DravikZgroup::CompactDisc);
+        cds.push_back(disc);
+    }
+    PutProp(cds[1], &zp::Hidden, 1);
+    PutObjLayer2(cds[1], 99);
+    const int32_t next =
+        ObjSlot<int32_t (*)(Snapper*, int32_t)>(cd, kSlotUpdateStackLayer2)(cd, 10);
+    EXPECT_EQ(GetObjLayer2(cd), 10);
+    const int32_t last = GetObjLayer2(cds[3]);
+    EXPECT_GT(last, 10);
+    EXPECT_EQ(GetObjLayer2(cds[2]), last + 1);
+    EXPECT_EQ(GetObjLayer2(cds[1]), 99);
+    EXPECT_EQ(GetObjLayer2(cds[0]), last + 2);
+    EXPECT_EQ(next, last + 3);
+}
+
 // The four shelves at 0.8 drawn on a white canvas, large: wire shelf, wire frame, metal shelf and
 // CD shelf, in chrome; compared with their reference by ImageMagick (tiskel_shelf_pictures).
 TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
