@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -922,6 +923,7 @@ int gRefused = 0;
 int32_t gNested = 0;
 SnapAngle gPlacement {};
 void CountRefusal(Snapper*, PointValue) { ++gRefused; }
+void Unwind(Snapper*, PointValue) { throw std::runtime_error("unwound"); }
 void NestedStep(Snapper* obj, PointValue p)
 {
     gNested = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
@@ -981,6 +983,21 @@ TEST_F(TiskelShelves, AShelfFitsBetweenTheGablesOrIsRefused)
         doSnap(shelf, gPlacement.point, &gPlacement);
         EXPECT_EQ(gNested != 0 && gRefused == 0, c.fits) << "again " << c.sectionWidth;
     }
+    // A first round unwound from its nested step leaves no nested round behind: the next step
+    // starts with its first round again.
+    Snapper* e = Elevation(x += 5, 0.187, 0.46);
+    Snapper* shelf = Shelf("WireShelf");
+    gPlacement = SnapAngle {FindSnap(shelf, &zn::left), 0, FindAttach(e, &DravikZname::LeftVert),
+                            OnLeftLine(e, 0.62)};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(shelf, kStdDoSnap);
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Unwind);
+    EXPECT_THROW(doSnap(shelf, gPlacement.point, &gPlacement), std::runtime_error);
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&NestedStep);
+    gRefused = 0;
+    gNested = 0;
+    EXPECT_EQ(doSnap(shelf, gPlacement.point, &gPlacement), 0);
+    EXPECT_NE(gNested, 0);
+    EXPECT_EQ(gRefused, 0);
 }
 
 TEST_F(TiskelShelves, ShelvesStandOnTheirRungLessTheirBars)
