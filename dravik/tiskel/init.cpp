@@ -58,7 +58,7 @@ const TiskelClassEntry kClasses[] = {
     {"CornerWireShelf1", nullptr},
     {"CornerWireShelf2", nullptr},
     {"MetalChest", nullptr},
-    {"KosmeticShelf", nullptr},
+    {"KosmeticShelf", &InitTiskelKosmeticShelfClass},
     {"CDShelf", &InitTiskelCDShelfClass},
     {"TopdecoLight2", nullptr},
     {"TiskelWheel", nullptr},

@@ -1,6 +1,6 @@
 // What hangs between the compact series' uprights: the base of everything hung on a gable line
 // (VerticalAcc of the series), the straight shelves' base that fits a shelf between two
-// gables, and the wire, metal and CD shelves built on it.
+// gables, the wire, metal and CD shelves built on it, and the cosmetic tray hung on a gable.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ void InitTiskelWireShelfClass();
 void InitTiskelWireFrameClass();
 void InitTiskelMetalShelfClass();
 void InitTiskelCDShelfClass();
+void InitTiskelKosmeticShelfClass();
 
 // 1 for an instance of the series' own VerticalAcc (the main series' namesake does not count).
 int32_t DravikTiskelIsTiskelVerticalAcc(Snapper* obj);

@@ -73,6 +73,12 @@ intptr_t TiskelBuildToolbox(PkgObject*)
         Entry("Topdeco", 3);
         Entry("TopdecoLight2", 4);
     }
+    // The products no other group places, at the end of the page.
+    if (AnyLinked({"KosmeticShelf"})) {
+        Q5Divider(page, "TiskelMoreTbLabel", "TiskelMoreTbLabel");
+        NewToolboxRow();
+        Row({{"KosmeticShelf", 4}});
+    }
     Q5DeveloperLabel(page);
     return 0;
 }

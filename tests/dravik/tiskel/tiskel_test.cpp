@@ -68,7 +68,9 @@ constexpr const char kSeries[] = "DravikTiskel";
 constexpr const char* kCatalogue =
     "/DravikMain\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 10)\n (TUPLES\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 11)\n (TUPLES\n"
+    "  (\"Tiskel Kosmetic17x19Chrome\" \"460.017.19\" \"Cosmetic tray\" \"2295\" 1 \"\" "
+    "\"Tiskel\")\n"
     "  (\"Tiskel WireShelf46x19Chrome\" \"451.046.19\" \"Wire shelf 46\" \"2200\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel WireShelf80x19Chrome\" \"451.080.19\" \"Wire shelf 80\" \"2202\" 1 \"\" "
@@ -1211,6 +1213,48 @@ TEST_F(TiskelShelves, TheCDLineIsNumberedFromTheLastToTheFirst)
     EXPECT_EQ(GetObjLayer2(cds[1]), 99);
     EXPECT_EQ(GetObjLayer2(cds[0]), last + 2);
     EXPECT_EQ(next, last + 3);
+}
+
+// The cosmetic tray hangs on the side of the line the pointer is on, mirrored when it crosses,
+// and is listed under its one key whatever its size.
+TEST_F(TiskelShelves, TheTrayTakesTheSideThePointerIsOn)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* plan = DravikGetRef0(e);
+    Snapper* tray = Shelf("KosmeticShelf");
+    ASSERT_NE(tray, nullptr);
+    const PointValue at = OnLeftLine(e, 0.62);
+    const SnapAngle placement {FindSnap(tray, &zn::left), 0, FindAttach(e, &DravikZname::LeftVert),
+                               at};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(tray, kStdDoSnap);
+    const double kPi = 3.141592653589793;
+    const struct {
+        double toward;
+        int32_t left;
+    } cases[] = {{kPi / 2, 1}, {3 * kPi / 2, 0}, {kPi / 4, 1}, {kPi + 0.1, 0}};
+    for (const auto& c : cases) {
+        const PointValue mouse =
+            MakePoint(at.x + 0.1 * std::cos(c.toward), at.y + 0.1 * std::sin(c.toward));
+        EXPECT_NE(doSnap(tray, mouse, &placement), 0) << c.toward;
+        EXPECT_EQ(GetPropOrNil(tray, &zp::IsLeft), c.left) << c.toward;
+        // Its picture on that side of the line.
+        const RectValue box = GetGraphBounds(GetObjGraph(tray));
+        if (c.left)
+            EXPECT_GT(box.x, 0) << c.toward;
+        else
+            EXPECT_LT(box.x, -0.17 / 2) << c.toward;
+    }
+    PutRealProp(tray, &zcs::width, 0.3);
+    Hang(tray, e, 0.62);
+    EXPECT_EQ(Articles(tray, plan), (std::map<std::string, double> {{"460.017.19", 1}}));
+    // In 3D beside the gable's face: inside the bay on the left side, outside on the right.
+    for (const int32_t left : {1, 0}) {
+        PutProp(tray, &zp::IsLeft, left);
+        double x = 0, y = 0, z = 0;
+        ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(tray, kStdGetRef3DPos)(
+            tray, nullptr, &x, &y, &z);
+        EXPECT_NEAR(x, left ? 0.021 : 0, 1e-12) << left;
+    }
 }
 
 // The four shelves at 0.8 drawn on a white canvas, large: wire shelf, wire frame, metal shelf and
