@@ -6,6 +6,7 @@
 
 #include "dravik/main/dravikmain.h"
 #include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/shelves.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
@@ -35,11 +36,11 @@ const TiskelClassEntry kClasses[] = {
     {"GlassPlate", nullptr},
     {"TiskelUpright_25D_37", &InitTiskelUpright25D37Class},
     {"DravikTiskelUprightClass", &InitDravikTiskelUprightClass},
-    {"WireShelf", nullptr},
-    {"WireFrame", nullptr},
-    {"TiskelStraightShelfClass", nullptr},
-    {"VerticalAcc", nullptr},
-    {"MetalShelf", nullptr},
+    {"WireShelf", &InitTiskelWireShelfClass},
+    {"WireFrame", &InitTiskelWireFrameClass},
+    {"TiskelStraightShelfClass", &InitTiskelStraightShelfClass},
+    {"VerticalAcc", &InitTiskelVerticalAccClass},
+    {"MetalShelf", &InitTiskelMetalShelfClass},
     {"TiskelPlateClass", nullptr},
     {"DravikTiskelShelf25DClass", &InitDravikTiskelShelf25DClass},
     {"BathCabinetGlassDoor", nullptr},
@@ -57,8 +58,8 @@ const TiskelClassEntry kClasses[] = {
     {"CornerWireShelf1", nullptr},
     {"CornerWireShelf2", nullptr},
     {"MetalChest", nullptr},
-    {"KosmeticShelf", nullptr},
-    {"CDShelf", nullptr},
+    {"KosmeticShelf", &InitTiskelKosmeticShelfClass},
+    {"CDShelf", &InitTiskelCDShelfClass},
     {"TopdecoLight2", nullptr},
     {"TiskelWheel", nullptr},
     {"TiskelWheelA", nullptr},

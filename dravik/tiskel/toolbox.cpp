@@ -51,9 +51,11 @@ intptr_t TiskelBuildToolbox(PkgObject*)
         Row({{"TiskelWheel", 9}, {"TiskelWheelD", 9}, {"TiskelWheelB", 9}});
     if (AnyLinked({"WireShelf", "WireFrame", "MetalShelf", "CDShelf"})) {
         Q5Divider(page, "LabelTiskelWireShelf", "WireShelfTbLabel");
-        Q5FixedChoice(page, "PlateColorChoice", "PlateColorChoiceLabel",
-                      {{"ClearGlass", "ClearGlass"}, {"MilkGlass", "MilkGlass"}}, "ClearGlass", 5,
-                      &TiskelRefreshToolbox);
+        // The plates' colour only where plates are built to take it.
+        if (Linked("GlassPlate"))
+            Q5FixedChoice(page, "PlateColorChoice", "PlateColorChoiceLabel",
+                          {{"ClearGlass", "ClearGlass"}, {"MilkGlass", "MilkGlass"}}, "ClearGlass",
+                          5, &TiskelRefreshToolbox);
         NewToolboxRow();
         Row({{"WireShelf", 4}, {"WireFrame", 4}});
         Row({{"MetalShelf", 4}, {"CDShelf", 4}});
@@ -70,6 +72,12 @@ intptr_t TiskelBuildToolbox(PkgObject*)
         Q5Divider(page, "LabelTopdecoTb", "LabelTopdecoTbLabel");
         Entry("Topdeco", 3);
         Entry("TopdecoLight2", 4);
+    }
+    // The products no other group places, at the end of the page.
+    if (AnyLinked({"KosmeticShelf"})) {
+        Q5Divider(page, "TiskelMoreTbLabel", "TiskelMoreTbLabel");
+        NewToolboxRow();
+        Row({{"KosmeticShelf", 4}});
     }
     Q5DeveloperLabel(page);
     return 0;

@@ -10,16 +10,20 @@
 #include <vector>
 
 #include "dravik/main/colour.h"
+#include "dravik/main/finish3d.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/init.h"
+#include "dravik/tiskel/shelves.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -27,6 +31,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/t3d/state3d.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
 #include "tests/bench/q5bench.h"
@@ -77,6 +82,36 @@ std::vector<Snapper*> Run(int count, double y)
     }
     return run;
 }
+
+// The shelves hung on a section's left line, six up its rungs.
+std::vector<Snapper*> HangShelves(Snapper* plan)
+{
+    std::vector<Snapper*> shelves;
+    Snapper* elev = RefOf(plan);
+    auto* klass = static_cast<SnapperClass*>(GetClass(kPkg, "WireShelf"));
+    Attach* line = elev && klass ? FindAttach(elev, &DravikZname::LeftVert) : nullptr;
+    if (!line) return shelves;
+    const LineValue l = GetAttachLineGlobal(line);
+    for (int i = 1; i <= 6; ++i) {
+        Snapper* shelf = NewSnapper(klass, 4);
+        ReshapeObj(shelf);
+        const PointValue snap = GetSnapPos(shelf, &zn::left);
+        SetObjPos(shelf, l.p1.x - snap.x, l.p1.y - 0.155 * 2 * i - snap.y);
+        ConnectSnap(shelf, elev, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+        shelves.push_back(shelf);
+    }
+    return shelves;
+}
+
+// A drag step's two rounds: the first round's nested step is the same doSnap again.
+SnapAngle gPlacement {};
+int32_t gSnapped = 0;
+void Nested(Snapper* obj, PointValue p)
+{
+    gSnapped = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        ClassSlots(ObjClass(obj))[kStdDoSnap])(obj, p, &gPlacement);
+}
+void Stay(Snapper*, PointValue) { }
 
 void DropWork(Snapper* s)
 {
@@ -135,10 +170,51 @@ int main()
         ReshapeObj(stretched);
     });
     DravikFlushRefLayer2Queue();
+    // 50 sections with 6 wire shelves each.
+    std::vector<Snapper*> shelves;
+    for (Snapper* s : row50)
+        for (Snapper* shelf : HangShelves(s)) shelves.push_back(shelf);
+    const double shelfPrice = bench::Median(5, [&](int) {
+        ItemList* items = NewItemList(64);
+        for (Snapper* s : row50) DravikTiskelUprightGetParts(s, items);
+        DeleteItemList(items);
+    });
+    // The finishes the shelves' bodies take, as the program registers them.
+    InitStates3D();
+    DravikRegisterMaterialStates();
+    const double gather = bench::Median(5, [&](int) {
+        for (Snapper* shelf : shelves)
+            reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(
+                ClassSlots(ObjClass(shelf))[kSlotGet3D])(shelf, 0);
+    });
+    auto* wire = static_cast<SnapperClass*>(GetClass(kPkg, "WireShelf"));
+    Snapper* dragged = NewSnapper(wire, 4);
+    ReshapeObj(dragged);
+    ClassSlots(wire)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Nested);
+    ClassSlots(wire)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&Stay);
+    // A section of its own, its line full of shelves.
+    Snapper* alone = Run(1, -60.0).front();
+    HangShelves(alone);
+    Snapper* bay = RefOf(alone);
+    const LineValue full = GetAttachLineGlobal(FindAttach(bay, &DravikZname::LeftVert));
+    gPlacement =
+        SnapAngle {FindSnap(dragged, &zn::left), 0, FindAttach(bay, &DravikZname::LeftVert),
+                   MakePoint(full.p1.x, full.p1.y - 0.155 * 6)};
+    const double drag = bench::Median(9, [&](int) {
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(wire)[kStdDoSnap])(dragged, gPlacement.point, &gPlacement);
+    });
+    if (!gSnapped) {
+        std::printf("bench: the dragged shelf found no place\n");
+        return 1;
+    }
     std::printf("(%d distinct article lines)\n", lines);
     bench::Report("pricing 1,000 compact sections (50 runs of 20)", price, 50, 66);
     bench::Report("rebuilding their 1,000 elevations", rebuild, 150, 66);
     bench::Report("a drop's work at the end of a run of 200", drop, 20, 66);
     bench::Report("a gable height stretch step in a run of 50", step, 5, 66);
+    bench::Report("a shelf's drag step, both rounds, over a full line", drag, 2, 66);
+    bench::Report("pricing 50 compact sections with 6 shelves each", shelfPrice, 20, 66);
+    bench::Report("the 3D bodies of their 300 shelves", gather, 150, 66);
     return 0;
 }

@@ -191,7 +191,7 @@ const Plan kPlans[] = {
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
          "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
-    // listing its two ladder gables.
+    // listing its two ladder gables, and a wire shelf hung in the first one's elevation.
     {"tiskel",
      {{"Product range",
        "Tiskel compact shelving",
@@ -199,7 +199,10 @@ const Plan kPlans[] = {
        {{"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kPlan, "Tiskel GableH208x19Chrome"},
         // Two in a row share a gable.
         {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome", 0,
-         nullptr, nullptr, 0, 0, 0, 3}}}}},
+         nullptr, nullptr, 0, 0, 0, 3},
+        // A wire shelf fits itself between the first section's gables.
+        {"DravikTiskel:WireShelf", "Wire shelf: drag it between two gables of an elevation",
+         Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}}}},
 };
 
 // ---- The pictures ----
@@ -881,6 +884,10 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 harness::SaveBmp(after, (kArtifacts / ("dropped-" + name + ".bmp")).string());
                 if (std::string(d.className) == "DravikQ5:Q5Shelf") {
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
+                }
+                // A compact section as it comes: its plan and its elevation, not pulled out.
+                if (std::string(d.className) == "DravikTiskel:TiskelUpright" && sections_.empty()) {
+                    ASSERT_TRUE(AddSection(at, before, after, 0.46));
                 }
                 lastPlan_ = PlanOfDrop(at, before, after);
                 if (std::string(d.className) == "DravikPavonex:KelmarII" && !bagToggled) {

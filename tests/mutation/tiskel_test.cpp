@@ -1,5 +1,6 @@
 // The mutation test of the compact series' catalogue: damaged copies of the shipped tiskel.db
-// read by the series' size lists and height codes, as a section takes them when it is made.
+// read by the series' size lists and height codes, as a section takes them when it is made, and
+// by the shelves' width tables.
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/init.h"
+#include "dravik/tiskel/shelves.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
@@ -64,6 +66,18 @@ TEST_F(Readers, CompactSeriesCatalogue)
                 sized = sized && *DravikTiskelGetHeightCode(s, heights->cells[i]) != 0;
         }
         DeleteSnapper(s);
+        // The shelves' width tables, as a shelf dragged between two gables reads them.
+        DravikColor* chrome = DravikNewStdColor("Chrome");
+        for (const char* kind : {"WireShelf", "WireFrame", "MetalShelf", "CDShelf"}) {
+            auto* shelfClass = static_cast<SnapperClass*>(GetClass("DravikTiskel", kind));
+            Snapper* shelf = shelfClass ? NewSnapper(shelfClass, 4) : nullptr;
+            sized = sized && shelf;
+            for (const double depth : {0.187, 0.367})
+                for (const double width : {0.46, 0.63, 0.8})
+                    sized = sized && DravikTiskelIsValidShelfWidth(chrome, width, depth, shelf);
+            if (shelf) DeleteSnapper(shelf);
+        }
+        DravikDeleteColor(&chrome);
         return sized;
     };
     spec.reset = [] {

@@ -9,17 +9,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
+#include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/choices.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/init.h"
+#include "dravik/tiskel/shelves.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
@@ -65,7 +68,21 @@ constexpr const char kSeries[] = "DravikTiskel";
 constexpr const char* kCatalogue =
     "/DravikMain\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 4)\n (TUPLES\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 11)\n (TUPLES\n"
+    "  (\"Tiskel Kosmetic17x19Chrome\" \"460.017.19\" \"Cosmetic tray\" \"2295\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel WireShelf46x19Chrome\" \"451.046.19\" \"Wire shelf 46\" \"2200\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel WireShelf80x19Chrome\" \"451.080.19\" \"Wire shelf 80\" \"2202\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel WireFrame46x19Chrome\" \"452.046.19\" \"Wire frame 46\" \"2220\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel MetalShelf46x19Chrome\" \"454.046.19\" \"Metal shelf 46\" \"2240\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel MetalShelf80x19Chrome\" \"454.080.19\" \"Metal shelf 80\" \"2242\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel CDShelf46x19Chrome\" \"455.046.19\" \"CD dividers 46\" \"2260\" 1 \"\" "
+    "\"Tiskel\")\n"
     "  (\"Tiskel GableH208x19Chrome\" \"430.208.19\" \"Gable 19x208\" \"2105\" 1 \"\" \"Tiskel\")\n"
     "  (\"Tiskel GableH208x37Chrome\" \"430.208.37\" \"Gable 37x208\" \"2110\" 1 \"\" \"Tiskel\")\n"
     "  (\"Tiskel GableH84x19Chrome\" \"430.084.19\" \"Gable 19x84\" \"2101\" 1 \"\" \"Tiskel\")\n"
@@ -81,7 +98,18 @@ constexpr const char* kCatalogue =
     "((TABLE Heights37)\n (SCHEMA ((STR key)\n (STR code)\n (INT height)))\n (SIZE 3)\n"
     " (TUPLES\n  (\"01\" \"H84\" 838)\n  (\"02\" \"H208\" 2080)\n  (\"03\" \"H208B\" 2080)))\n\n"
     "((TABLE Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 3)\n"
-    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 63)\n  (\"03\" 80)))\n";
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 63)\n  (\"03\" 80)))\n\n"
+    // The shelves' widths: no 63 anywhere, a frame only 46 wide.
+    "((TABLE WireShelfChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n"
+    "((TABLE WireShelfChrome37Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
+    " (TUPLES\n  (\"01\" 80)))\n\n"
+    "((TABLE WireFrameChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 1)\n"
+    " (TUPLES\n  (\"01\" 46)))\n\n"
+    "((TABLE MetalShelfChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n"
+    "((TABLE CDShelfChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n";
 
 std::vector<double> Values(const Snapper* obj, EnumSym symbol)
 {
@@ -791,6 +819,479 @@ TEST_F(Tiskel, ThePicturesOfTheShallowTheDeepAndASharedGable)
             for (int px = part * kW / 3; px < (part + 1) * kW / 3; ++px)
                 inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
         EXPECT_GT(inked, 800) << part;
+    }
+}
+
+// ---- What hangs between the uprights ----
+
+// A section standing with its elevation, and the series' shelves hung on its lines.
+class TiskelShelves : public Tiskel {
+protected:
+    Snapper* Elevation(double x, double depth, double width)
+    {
+        FreeToolboxChoices();
+        Choose("ShelfDepthChoice", depth < 0.3 ? "19" : "37");
+        Snapper* s = NewSection(depth, width);
+        PutRealProp(s, &zcs::width, width);
+        ReshapeObj(s);
+        InsertAndShow(GetCurView(), s, MakePoint(x, 0), 0);
+        PutProp(s, &zcp::dropped, 1);
+        PutInGrid(s);
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(s);
+        return RefOf(s);
+    }
+    Snapper* Shelf(const char* klass)
+    {
+        Snapper* shelf = Make(static_cast<SnapperClass*>(GetClass(kSeries, klass)), 0, 0, 0, 4);
+        if (shelf) ReshapeObj(shelf);
+        return shelf;
+    }
+    // The point `up` above the foot of the elevation's left line.
+    static PointValue OnLeftLine(Snapper* elevation, double up)
+    {
+        const LineValue l = GetAttachLineGlobal(FindAttach(elevation, &DravikZname::LeftVert));
+        return MakePoint(l.p1.x, l.p1.y - up);
+    }
+    // Hung with its left snap at the point of the left line.
+    static void Hang(Snapper* shelf, Snapper* elevation, double up)
+    {
+        const PointValue at = OnLeftLine(elevation, up);
+        const PointValue snap = GetSnapPos(shelf, &zn::left);
+        SetObjPos(shelf, at.x - snap.x, at.y - snap.y);
+        ConnectSnap(shelf, elevation, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+    }
+    static double StandOn(Snapper* obj)
+    {
+        return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
+    }
+    static std::map<std::string, double> Articles(Snapper* shelf, Snapper* section)
+    {
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(shelf, kSlotGetRefParts)(shelf, section,
+                                                                                  list);
+        std::map<std::string, double> out;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
+                auto* item = reinterpret_cast<Item*>(e->value);
+                const auto* number = reinterpret_cast<const char*>(
+                    GetPropOrNil(item, &DravikProp::itemArticleNumber));
+                out[number ? number : "?"] += GetItemQuantity(item);
+            }
+        DeleteItemList(list);
+        return out;
+    }
+};
+
+TEST_F(TiskelShelves, WidthsComeFromTheTableOfTheKindColourAndDepth)
+{
+    const struct {
+        const char *klass, *colour;
+        double width, depth;
+        int32_t valid;
+        const char* table;
+    } cases[] = {
+        {"WireShelf", "Chrome", 0.46, 0.187, 1, "WireShelfChrome19Widths"},
+        {"WireShelf", "Chrome", 0.63, 0.187, 0, "WireShelfChrome19Widths"},
+        {"WireShelf", "Chrome", 0.8, 0.367, 1, "WireShelfChrome37Widths"},
+        {"WireFrame", "Chrome", 0.8, 0.187, 0, "WireFrameChrome19Widths"},
+        {"CDShelf", "Chrome", 0.8, 0.187, 1, "CDShelfChrome19Widths"},
+        {"MetalShelf", "Black", 0.46, 0.187, 0, "MetalShelfBlack19Widths"},
+    };
+    for (const auto& c : cases) {
+        Snapper* shelf = Shelf(c.klass);
+        ASSERT_NE(shelf, nullptr) << c.klass;
+        DravikColor* colour = DravikNewStdColor(c.colour);
+        char table[200];
+        DravikTiskelShelfWidthTable(colour, c.depth, shelf, table, sizeof table);
+        EXPECT_STREQ(table, c.table);
+        EXPECT_EQ(DravikTiskelIsValidShelfWidth(colour, c.width, c.depth, shelf), c.valid)
+            << c.klass << " " << c.width;
+        DravikDeleteColor(&colour);
+    }
+    // A kind without its table is told once, however often it is asked.
+    Snapper* metal = Shelf("MetalShelf");
+    DravikColor* black = DravikNewStdColor("Black");
+    DravikTiskelIsValidShelfWidth(black, 0.46, 0.187, metal);
+    DravikDeleteColor(&black);
+    int told = 0;
+    for (const std::string& r : Reports()) told += r.find("MetalShelfBlack19Widths") != r.npos;
+    EXPECT_EQ(told, 1);
+}
+
+// The drag's two rounds driven by hand: the first round's nested step runs the shelf's doSnap
+// again at the same line, as the pointer would; a refusal is its dontSnap.
+int gRefused = 0;
+int32_t gNested = 0;
+SnapAngle gPlacement {};
+void CountRefusal(Snapper*, PointValue) { ++gRefused; }
+void Unwind(Snapper*, PointValue) { throw std::runtime_error("unwound"); }
+void NestedStep(Snapper* obj, PointValue p)
+{
+    gNested = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
+        obj, p, &gPlacement);
+}
+
+TEST_F(TiskelShelves, AShelfFitsBetweenTheGablesOrIsRefused)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass(kSeries, "WireShelf"));
+    ASSERT_NE(klass, nullptr);
+    struct Kept {
+        SnapperMethod* slots;
+        SnapperMethod animate, dontSnap;
+        ~Kept()
+        {
+            slots[kStdAnimate] = animate;
+            slots[kStdDontSnap] = dontSnap;
+        }
+    } kept {ClassSlots(klass), ClassSlots(klass)[kStdAnimate], ClassSlots(klass)[kStdDontSnap]};
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&NestedStep);
+    ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&CountRefusal);
+    const struct {
+        double sectionWidth, sectionDepth, shelfDepth;
+        int32_t autoDepth;
+        bool fits;
+        double width, depth;
+    } cases[] = {
+        {0.46, 0.187, 0.187, 0, true, 0.46, 0.187}, {0.8, 0.187, 0.187, 0, true, 0.8, 0.187},
+        {0.63, 0.187, 0.187, 0, false, 0, 0},        // no catalogue width
+        {0.46, 0.187, 0.367, 0, false, 0, 0},        // deeper than the section
+        {0.8, 0.367, 0.187, 1, true, 0.8, 0.367},    // takes the section's depth
+        {0.46, 0.367, 0.187, 1, false, 0, 0},        // no 46 at that depth
+        {0.46, 0.367, 0.187, 0, true, 0.46, 0.187},  // a shallow shelf in a deep section
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        Snapper* e = Elevation(x += 5, c.sectionDepth, c.sectionWidth);
+        ASSERT_NE(e, nullptr);
+        Snapper* shelf = Shelf("WireShelf");
+        PutRealProp(shelf, &zcs::depth, c.shelfDepth);
+        PutProp(shelf, &DravikProp::AutoDepth, c.autoDepth);
+        gPlacement = SnapAngle {FindSnap(shelf, &zn::left), 0,
+                                FindAttach(e, &DravikZname::LeftVert), OnLeftLine(e, 0.62)};
+        gRefused = 0;
+        gNested = 0;
+        auto doSnap =
+            ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(shelf, kStdDoSnap);
+        EXPECT_EQ(doSnap(shelf, gPlacement.point, &gPlacement), 0)
+            << "the first round settles nothing";
+        EXPECT_EQ(gNested != 0 && gRefused == 0, c.fits) << c.sectionWidth << " " << c.shelfDepth;
+        if (c.fits) {
+            EXPECT_NEAR(GetRealProp(shelf, &zcs::width), c.width, 1e-9);
+            EXPECT_NEAR(GetRealProp(shelf, &zcs::depth), c.depth, 1e-9);
+        }
+        // The next drag starts in its first round again.
+        gNested = 0;
+        doSnap(shelf, gPlacement.point, &gPlacement);
+        EXPECT_EQ(gNested != 0 && gRefused == 0, c.fits) << "again " << c.sectionWidth;
+    }
+    // A first round unwound from its nested step leaves no nested round behind: the next step
+    // starts with its first round again.
+    Snapper* e = Elevation(x += 5, 0.187, 0.46);
+    Snapper* shelf = Shelf("WireShelf");
+    gPlacement = SnapAngle {FindSnap(shelf, &zn::left), 0, FindAttach(e, &DravikZname::LeftVert),
+                            OnLeftLine(e, 0.62)};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(shelf, kStdDoSnap);
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Unwind);
+    EXPECT_THROW(doSnap(shelf, gPlacement.point, &gPlacement), std::runtime_error);
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&NestedStep);
+    gRefused = 0;
+    gNested = 0;
+    EXPECT_EQ(doSnap(shelf, gPlacement.point, &gPlacement), 0);
+    EXPECT_NE(gNested, 0);
+    EXPECT_EQ(gRefused, 0);
+}
+
+TEST_F(TiskelShelves, ShelvesStandOnTheirRungLessTheirBars)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    ASSERT_NE(e, nullptr);
+    auto base = reinterpret_cast<double (*)(Snapper*, PointValue)>(
+        ClassSlots(static_cast<SnapperClass*>(GetClass(kSeries, "VerticalAcc")))[kStdStandOn3Dz]);
+    const struct {
+        const char* klass;
+        double below;
+    } cases[] = {{"WireShelf", 0.018}, {"WireFrame", 0.014}, {"MetalShelf", 0}, {"CDShelf", 0}};
+    for (const double up : {0.155, 0.93})
+        for (const auto& c : cases) {
+            Snapper* shelf = Shelf(c.klass);
+            Hang(shelf, e, up);
+            // Heights grow downwards: the lowest line point stands 0.123 down, its wire on it.
+            EXPECT_NEAR(base(shelf, MakePoint(0, 0)), 0.123 - up, 1e-9) << c.klass << up;
+            EXPECT_NEAR(StandOn(shelf), 0.123 - up - c.below, 1e-9) << c.klass << up;
+            DisconnectPair(shelf, e);
+        }
+    // Hung nowhere: on the floor.
+    EXPECT_EQ(StandOn(Shelf("MetalShelf")), 0);
+}
+
+TEST_F(TiskelShelves, ShelvesListTheirKeys)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* plan = DravikGetRef0(e);
+    const struct {
+        const char* klass;
+        double width;
+        std::map<std::string, double> lines;
+    } cases[] = {
+        {"WireShelf", 0.46, {{"451.046.19", 1}}},
+        {"WireShelf", 0.8, {{"451.080.19", 1}}},
+        // A frame without a plate has a row of its own.
+        {"WireFrame", 0.46, {{"452.046.19", 1}}},
+        {"MetalShelf", 0.46, {{"454.046.19", 1}}},
+        // A CD shelf is its dividers on a metal shelf; without the dividers' row the shelf alone.
+        {"CDShelf", 0.46, {{"455.046.19", 1}, {"454.046.19", 1}}},
+        {"CDShelf", 0.8, {{"454.080.19", 1}}},
+        // No row for the width: nothing listed.
+        {"WireShelf", 0.63, {}},
+    };
+    for (const auto& c : cases) {
+        Snapper* shelf = Shelf(c.klass);
+        PutRealProp(shelf, &zcs::width, c.width);
+        if (std::strcmp(c.klass, "WireShelf") && std::strcmp(c.klass, "WireFrame"))
+            DravikTiskelPutChromeFrame(shelf);
+        Hang(shelf, e, 0.62);
+        EXPECT_EQ(Articles(shelf, plan), c.lines) << c.klass << " " << c.width;
+        // A section owning its gables needs no corner fitting.
+        EXPECT_EQ(DravikTiskelNeedsInCornerFitting(shelf), 0);
+        DisconnectPair(shelf, e);
+    }
+}
+
+// The paths of a graph: filled faces and unfilled wires.
+void CountPaths(const Graph* g, int* faces, int* wires)
+{
+    if (!g) return;
+    if (g->kind == kGPath) ++(static_cast<const GPath*>(g)->filled ? *faces : *wires);
+    if (g->kind == kGCollection)
+        for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+            CountPaths(c, faces, wires);
+}
+
+TEST_F(TiskelShelves, PicturesCountTheirWiresAndDividers)
+{
+    const struct {
+        const char* klass;
+        double width;
+        int faces, wires;
+    } cases[] = {
+        {"WireShelf", 0.46, 6, 8 + 3},  // the class's 8 cross wires and 3 long ones
+        {"WireShelf", 0.8, 6, 8 + 4},  {"WireFrame", 0.46, 6, 3}, {"MetalShelf", 0.46, 3, 0},
+        {"CDShelf", 0.46, 3, 15},      {"CDShelf", 0.8, 3, 26},
+    };
+    for (const auto& c : cases) {
+        Snapper* shelf = Shelf(c.klass);
+        PutRealProp(shelf, &zcs::width, c.width);
+        ReshapeObj(shelf);
+        int faces = 0, wires = 0;
+        CountPaths(GetObjGraph(shelf), &faces, &wires);
+        EXPECT_EQ(faces, c.faces) << c.klass << " " << c.width;
+        EXPECT_EQ(wires, c.wires) << c.klass << " " << c.width;
+    }
+    EXPECT_NEAR(TiskelCDDividerX(TiskelCDDividerCount(0.46) - 1), 0.4553, 1e-12);
+    // The toolbox pictures: one cross wire at mid-depth on the shelf, none on the frame.
+    for (const auto& [klass, wires] :
+         {std::pair {"WireShelf", 1 + 3}, std::pair {"WireFrame", 3}}) {
+        Snapper* shelf = Shelf(klass);
+        Graph* g = ObjSlot<Graph* (*)(Snapper*)>(shelf, kStdToolboxShape)(shelf);
+        int faces = 0, n = 0;
+        CountPaths(g, &faces, &n);
+        EXPECT_EQ(n, wires) << klass;
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(TiskelShelves, BodiesLieBetweenTheGablesAtTheirHeight)
+{
+    ResetSceneKit();
+    Snapper* e = Elevation(3, 0.187, 0.8);
+    Snapper* plan = DravikGetRef0(e);
+    SetObjPos(plan, 3, 1);
+    ReshapeObj(plan);
+    for (const char* klass : {"WireShelf", "MetalShelf", "CDShelf"}) {
+        Snapper* shelf = Shelf(klass);
+        PutRealProp(shelf, &zcs::width, 0.8);
+        ReshapeObj(shelf);
+        Hang(shelf, e, 0.62);
+        const Obj3D body = static_cast<Obj3D>(
+            ObjSlot<intptr_t (*)(Snapper*, int32_t)>(shelf, kSlotGet3D)(shelf, 0));
+        ASSERT_NE(body, Obj3D(0)) << klass;
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        // Between the inner faces of the two gables, over the section's depth.
+        EXPECT_NEAR(lo[0], 3 + 0.021, 1e-5) << klass;
+        EXPECT_NEAR(hi[0], 3 + 0.8, 1e-5) << klass;
+        EXPECT_NEAR(lo[1], 1 - 0.187 / 2, 1e-5) << klass;
+        EXPECT_NEAR(hi[1], 1 + 0.187 / 2, 1e-5) << klass;
+        // Its top where things stand on it; the metal shelves' raised edge and dividers above.
+        const double above = !std::strcmp(klass, "WireShelf") ? 0
+                             : !std::strcmp(klass, "CDShelf") ? 0.03
+                                                              : 0.021;
+        EXPECT_NEAR(std::min(lo[2], hi[2]), StandOn(shelf) - above, 1e-5) << klass;
+        DisconnectPair(shelf, e);
+    }
+    // Hung nowhere: no body.
+    Snapper* loose = Shelf("WireShelf");
+    EXPECT_EQ(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(loose, kSlotGet3D)(loose, 0), 0);
+    RemoveSceneKit();
+}
+
+// A wire shelf's and a CD shelf's bodies as the renderer's export walk writes them, beside the
+// sections' (tiskel_bodies_assimp): between the gables' inner faces, at the rung's height.
+TEST_F(TiskelShelves, TheShelfBodiesExportWhereTheyHang)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel" / "plan3d";
+    std::filesystem::create_directories(out);
+    Snapper* e = Elevation(3, 0.187, 0.8);
+    Snapper* plan = DravikGetRef0(e);
+    SetObjPos(plan, 3, 1);
+    ReshapeObj(plan);
+    const struct {
+        const char* klass;
+        double top, bottom;  // down from the rung: heights grow downwards
+    } cases[] = {{"WireShelf", -0.018, 0.003}, {"CDShelf", -0.03, 0.002}};
+    for (const auto& c : cases) {
+        Snapper* shelf = Shelf(c.klass);
+        PutRealProp(shelf, &zcs::width, 0.8);
+        ReshapeObj(shelf);
+        Hang(shelf, e, 0.62);
+        const Obj3D body = static_cast<Obj3D>(
+            ObjSlot<intptr_t (*)(Snapper*, int32_t)>(shelf, kSlotGet3D)(shelf, 0));
+        ASSERT_NE(body, Obj3D(0)) << c.klass;
+        pseq* list = NewPSeq(2);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, list);
+        DeleteSeq(list);
+        EXPECT_FALSE(w.faces.empty()) << c.klass;
+        const std::string name = std::string("shelf-") + c.klass;
+        std::ofstream(out / (name + ".obj")) << w.Text();
+        // The rung 0.62 up stands 0.123 - 0.62 down.
+        const double rung = 0.123 - 0.62;
+        std::ofstream(out / (name + ".extent"))
+            << "exact " << 3 + 0.021 << " " << 1 - 0.187 / 2 << " " << rung + c.top << " " << 3.8
+            << " " << 1 + 0.187 / 2 << " " << rung + c.bottom << "\n";
+        DisconnectPair(shelf, e);
+    }
+    RemoveSceneKit();
+}
+
+// What stands on a CD shelf's line is drawn after the shelf, numbered from the last item on the
+// line to the first; a hidden one keeps its number.
+TEST_F(TiskelShelves, TheCDLineIsNumberedFromTheLastToTheFirst)
+{
+    Snapper* cd = Shelf("CDShelf");
+    PutRealProp(cd, &zcs::width, 0.8);
+    ReshapeObj(cd);
+    InsertAndShow(GetCurView(), cd, MakePoint(1, 1), 0);
+    SnapperClass* item = MakeClass(
+        "StandingCD", static_cast<SnapperClass*>(GetClass("DravikMain", "DravikHorizontalAcc")));
+    PutClassSnaps(item,
+                  NewSnapXY(kSeries, GetSnapPattern(), nullptr, 0, 0, 0,
+                            &DravikSnap::TiskelCompactDiscLine, &zn::left),
+                  0.1, nullptr);
+    const LineValue line = GetAttachLineGlobal(FindAttach(cd, &DravikZname::CompactDisc));
+    std::vector<Snapper*> cds;
+    for (int i = 0; i < 4; ++i) {
+        const double t = 0.2 + 0.2 * i;
+        Snapper* disc = Make(item, line.p1.x + (line.p2.x - line.p1.x) * t,
+                             line.p1.y + (line.p2.y - line.p1.y) * t, 0, 4);
+        ConnectSnap(disc, cd, FindSnap(disc, &zn::left), &DravikZgroup::CompactDisc);
+        cds.push_back(disc);
+    }
+    PutProp(cds[1], &zp::Hidden, 1);
+    PutObjLayer2(cds[1], 99);
+    const int32_t next =
+        ObjSlot<int32_t (*)(Snapper*, int32_t)>(cd, kSlotUpdateStackLayer2)(cd, 10);
+    EXPECT_EQ(GetObjLayer2(cd), 10);
+    const int32_t last = GetObjLayer2(cds[3]);
+    EXPECT_GT(last, 10);
+    EXPECT_EQ(GetObjLayer2(cds[2]), last + 1);
+    EXPECT_EQ(GetObjLayer2(cds[1]), 99);
+    EXPECT_EQ(GetObjLayer2(cds[0]), last + 2);
+    EXPECT_EQ(next, last + 3);
+}
+
+// The cosmetic tray hangs on the side of the line the pointer is on, mirrored when it crosses,
+// and is listed under its one key whatever its size.
+TEST_F(TiskelShelves, TheTrayTakesTheSideThePointerIsOn)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* plan = DravikGetRef0(e);
+    Snapper* tray = Shelf("KosmeticShelf");
+    ASSERT_NE(tray, nullptr);
+    const PointValue at = OnLeftLine(e, 0.62);
+    const SnapAngle placement {FindSnap(tray, &zn::left), 0, FindAttach(e, &DravikZname::LeftVert),
+                               at};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(tray, kStdDoSnap);
+    const double kPi = 3.141592653589793;
+    const struct {
+        double toward;
+        int32_t left;
+    } cases[] = {{kPi / 2, 1}, {3 * kPi / 2, 0}, {kPi / 4, 1}, {kPi + 0.1, 0}};
+    for (const auto& c : cases) {
+        const PointValue mouse =
+            MakePoint(at.x + 0.1 * std::cos(c.toward), at.y + 0.1 * std::sin(c.toward));
+        EXPECT_NE(doSnap(tray, mouse, &placement), 0) << c.toward;
+        EXPECT_EQ(GetPropOrNil(tray, &zp::IsLeft), c.left) << c.toward;
+        // Its picture on that side of the line.
+        const RectValue box = GetGraphBounds(GetObjGraph(tray));
+        if (c.left)
+            EXPECT_GT(box.x, 0) << c.toward;
+        else
+            EXPECT_LT(box.x, -0.17 / 2) << c.toward;
+    }
+    PutRealProp(tray, &zcs::width, 0.3);
+    Hang(tray, e, 0.62);
+    EXPECT_EQ(Articles(tray, plan), (std::map<std::string, double> {{"460.017.19", 1}}));
+    // In 3D beside the gable's face: inside the bay on the left side, outside on the right.
+    for (const int32_t left : {1, 0}) {
+        PutProp(tray, &zp::IsLeft, left);
+        double x = 0, y = 0, z = 0;
+        ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(tray, kStdGetRef3DPos)(
+            tray, nullptr, &x, &y, &z);
+        EXPECT_NEAR(x, left ? 0.021 : 0, 1e-12) << left;
+    }
+}
+
+// The four shelves at 0.8 drawn on a white canvas, large: wire shelf, wire frame, metal shelf and
+// CD shelf, in chrome; compared with their reference by ImageMagick (tiskel_shelf_pictures).
+TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
+{
+    constexpr int kW = 480, kH = 240;
+    constexpr double kScale = 260;
+    MemCanvas canvas(kW, kH);
+    DravikColor* chrome = DravikNewStdColor("Chrome");
+    const rgb c = DravikGetColorRgb(chrome);
+    DravikDeleteColor(&chrome);
+    Graph* pictures[] = {TiskelWireShelfGraph(nullptr, 0.8, 0.187, 0.021, 1, c),
+                         TiskelWireShelfGraph(nullptr, 0.8, 0.187, 0.021, 2, c),
+                         TiskelMetalShelfGraph(0.8, 0.187, 0.021, c),
+                         TiskelCDShelfGraph(0.8, 0.187, 0.021, c)};
+    for (int i = 0; i < 4; ++i) {
+        const double x = 0.05 + (i % 2) * 0.92, y = 0.25 + (i / 2) * 0.45;
+        DrawGraph(canvas.px, pictures[i], MakePoint(0, 0), MakePoint(x, y), 0, kScale, 2, -1);
+        DeleteGraph(pictures[i]);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/shelves25d.bmp"));
+    // Each shelf in its quarter of the canvas, with ink in it.
+    for (int part = 0; part < 4; ++part) {
+        int inked = 0;
+        for (int y = (part / 2) * kH / 2; y < (part / 2 + 1) * kH / 2; ++y)
+            for (int px = (part % 2) * kW / 2; px < (part % 2 + 1) * kW / 2; ++px)
+                inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
+        EXPECT_GT(inked, 300) << part;
     }
 }
 
