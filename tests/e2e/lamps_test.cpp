@@ -12,7 +12,9 @@
 // 2) and the free-standing products at the chosen list's prices, and the status bar shows its
 // total.
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
-// sink and a corner cabinet the plan is saved and opened again, and the calculation lists them.
+// sink and a corner cabinet the plan is saved and opened again, and the calculation lists them;
+// the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
+// dialog, and taken back with one undo.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
@@ -824,6 +826,90 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
         EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
     }
+
+    // The shipped sample kitchen opened: a double click on its door cabinet opens the Material
+    // dialog on it; knob handles for the whole drawing with OK change the plan, and the dialog
+    // opened again lists them; one Ctrl+Z takes the plan back to the bar handles.
+    const fs::path sample = kArtifacts / "sample-kitchen.zr";
+    fs::remove(sample, ignored);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "kitchen.zr",
+                  sample);
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    const harness::Capture blank = repainted();
+    ASSERT_TRUE(OpenDrawing(run, sample)) << "the sample kitchen did not open";
+    Sleep(1000);
+    repainted();
+    // The room's outline, 4.2 m wide, from x 6 and y 0.6; the door cabinet ends the run at 8.6.
+    const RECT room = Added(run.Canvas(), blank, plan);
+    ASSERT_GT(room.right - room.left, 100) << "the sample kitchen does not show";
+    const double samplePpm = (room.right - room.left) / 4.2;
+    const POINT door {room.left + LONG(2.9 * samplePpm), room.top + LONG(0.35 * samplePpm)};
+    const harness::Capture bars = repainted();
+    Keep(run.Window(), "sample-kitchen");
+    auto material = [&] {
+        HWND dialog = nullptr;
+        for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+            run.Focus();
+            planner::PointTo(door.x, door.y);
+            harness::MouseClickAt(door.x, door.y);
+            harness::MouseClickAt(door.x, door.y);
+            dialog = shipped::VisiblePopup(run, "Material", 8000);
+        }
+        return dialog;
+    };
+    HWND dialog = material();
+    ASSERT_NE(dialog, nullptr) << "a double click on the door cabinet opens no Material dialog";
+    HWND handles = ComboWith(dialog, "Knob");
+    HWND area = ComboWith(dialog, "Whole drawing");
+    ASSERT_NE(handles, nullptr) << "the dialog has no handle list";
+    ASSERT_NE(area, nullptr) << "the dialog has no area list";
+    EXPECT_EQ(ComboText(handles), "Bar") << "the door cabinet's handles are not shown";
+    // The handle row's use box: the check box on the list's row, left of it.
+    RECT list {};
+    GetWindowRect(handles, &list);
+    HWND use = nullptr;
+    for (HWND b : harness::Descendants(dialog, "Button")) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        const LONG middle = (r.top + r.bottom) / 2;
+        if ((GetWindowLongA(b, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX && r.right <= list.left &&
+            middle >= list.top - 4 && middle <= list.bottom + 4 && list.left - r.right < 200)
+            use = b;
+    }
+    ASSERT_NE(use, nullptr) << "no use box on the handle row";
+    SendMessageA(use, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(handles) != 0; }, 3000))
+        << "checking the row does not enable its list";
+    Choose(handles, "Knob");
+    Choose(area, "Whole drawing");
+    Keep(dialog, "material-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+    auto differs = [&] {
+        const harness::Capture now = repainted();
+        int n = 0;
+        for (LONG y = room.top; y < room.bottom; y++)
+            for (LONG x = room.left; x < room.right; x++)
+                if (now.At(x - window.left, y - window.top) !=
+                    bars.At(x - window.left, y - window.top))
+                    n++;
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return differs() > 0; }, 5000))
+        << "the knob handles do not show in the plan";
+    Keep(run.Window(), "sample-kitchen-knobs");
+    dialog = material();
+    ASSERT_NE(dialog, nullptr);
+    handles = ComboWith(dialog, "Knob");
+    EXPECT_EQ(ComboText(handles), "Knob") << "the dialog opened again does not list the knobs";
+    Close(dialog);
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, 5000))
+        << "one undo does not give the bar handles back";
+    Keep(run.Window(), "sample-kitchen-undone");
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
@@ -43,9 +44,21 @@ constexpr const char* kRsPkg = "StdCommonKitchenMaterial";
 namespace kp = KitchenProp;
 
 bool gHooked = false;
+// The names of the widgets of the dialog as built, for enabling them all.
+std::vector<std::string> gNames;
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
+void Put(const char* name, ZrWidget widget)
+{
+    ZrPutWidget(kPkg, kPopup, name, widget);
+    gNames.emplace_back(name);
+}
+// Every widget of the dialog on or off, but its window and client control.
+void EnableAll(bool on)
+{
+    for (const std::string& name : gNames)
+        if (name != "Window" && name != "Control") ZrEnableWidget(W(name.c_str()), on ? 1 : 0);
+}
 const char* Rs(const char* key) { return GetRs(kRsPkg, key); }
 bool Shown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
 void Enable(const char* name, bool on) { ZrEnableWidget(W(name), on ? 1 : 0); }
@@ -241,8 +254,12 @@ void RowsForObject(Snapper* obj)
     Rule("NrOfSize1Drawers",
          HasProp(obj, &kp::NrOfSize1Drawers) && !dishwasher && !fridge && !Is(obj, "Cabinet21"));
     const bool noDoors = dishwasher || Is(obj, "Cabinet21");
-    ZrEnableWidget(W("DoorsContainer"), noDoors ? 0 : 1);
-    ZrEnableChildren(W("DoorsContainer"), noDoors ? 0 : 1);
+    for (const char* d :
+         {"DoorsContainer", "DoorType", "DoorTypeMSG", "DoorTypeDropDown", "NrOfDoors",
+          kDoorWidgets[0], kDoorWidgets[1], kDoorWidgets[2], kDoorWidgets[3], "LeftHangedDoor",
+          "LeftHangedDoorMSG", "LeftHangedDoorCheckBox", "HasTopDoor", "HasTopDoorMSG",
+          "HasTopDoorCheckBox"})
+        Enable(d, !noDoors);
     if (noDoors) {
         for (const char* use : {"DoorType", "NrOfDoors", "LeftHangedDoor", "HasTopDoor"})
             if (Used(use)) ZrSetNonXCheckBoxWidget2(W(use), "1", 0, 1);
@@ -312,14 +329,14 @@ void Fill(Snapper* obj)
 
 void DisableAllButCancel()
 {
-    ZrEnableChildren(W("Control"), 0);
+    EnableAll(false);
     Enable("CancelButton", true);
 }
 
 void ShowFor(Snapper* obj)
 {
     if (obj && IsKitchenObject(obj)) {
-        ZrEnableChildren(W("Control"), 1);
+        EnableAll(true);
         Fill(obj);
     } else {
         DisableAllButCancel();
@@ -574,6 +591,7 @@ void Arrange()
 
 void Build()
 {
+    gNames.clear();
     if (!GetRSPkgParent(kRsPkg)) PutRSPkg(kRsPkg, kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenKitchenMaterialDialog);
     ZrWidget window =
@@ -680,7 +698,7 @@ KitchenMaterialValues ReadKitchenMaterialWidgets()
     }
     for (const RadioRow& r : kRadios) {
         v.use[r.row] = used(r.use);
-        const int32_t value = RadioValue(r, ZrCheckBoxWidgetSelected(W(r.group)));
+        const int32_t value = RadioValue(r, ZrCheckBoxWidgetSelected2(W(r.group)));
         switch (r.row) {
         case kMatLeftHangedDoor:
             v.leftHangedDoor = value;

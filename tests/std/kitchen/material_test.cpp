@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/attach/attach.h"
@@ -366,6 +371,64 @@ TEST_F(KitchenMaterial, OnePressUndoneAndRedoneRestoresTheSavedFile)
     EXPECT_NE(Bytes(before), Bytes(after));
     EXPECT_TRUE(Bytes(undone) == Bytes(before));
     EXPECT_TRUE(Bytes(redone) == Bytes(after));
+}
+
+// The dialog on a dishwasher greys its doors and handles; a wall cabinet selected then offers its
+// total height, an object of another package greys all but Cancel; back on a door cabinet, the
+// checked rows are read with the codes of their items.
+TEST_F(KitchenMaterial, TheDialogFollowsTheSelectionAndReadsItsRows)
+{
+    HWND main = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ZrPutWidget("ZR", "Main", "Window", W(main));
+    auto w = [](const char* name) { return ZrGetWidgetExact(kKitchen, "Material", name); };
+    auto on = [&](const char* name) { return ZrIsWidgetEnabled(w(name)) != 0; };
+    Snapper* washer = Put("Dishwasher");
+    Snapper* wall = Put("WallCabinet1", 1);
+    Snapper* door = Put("Cabinet1", 2);
+    Snapper* other = Foreign("ProductCabinetProbe", 3);
+    Select(washer);
+    ShowKitchenMaterialDialog();
+    ASSERT_NE(w("Window"), nullptr);
+    EXPECT_EQ(ZrGetDropDownListBoxSelection2(w("AreaListDropDown")), std::string("SelectObj"));
+    EXPECT_FALSE(on("DoorsContainer"));
+    EXPECT_FALSE(on("HandleType"));
+    EXPECT_FALSE(on("NrOfSize1Drawers"));
+    EXPECT_FALSE(on("TotalHeight"));
+    EXPECT_TRUE(on("CabinetHeight"));
+    EXPECT_TRUE(on("WorkBenchType"));
+    EXPECT_EQ(ZrGetDropDownListBoxSelection2(w("WorkBenchTypeDropDown")),
+              std::string("Dishwasher"));
+    EXPECT_FALSE(on("ApplyButton"));
+
+    const struct {
+        Snapper* obj;
+        std::vector<const char*> enabled, disabled;
+    } cases[] = {
+        {wall, {"TotalHeight", "WallCabinetHeight", "DoorType", "HandleType"}, {"CabinetHeight"}},
+        {other, {"CancelButton"}, {"TotalHeight", "HandleType", "OKButton", "ApplyButton"}},
+        {door, {"HandleType", "DoorType", "NrOfSize1Drawers", "CabinetHeight"}, {"TotalHeight"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ObjClass(c.obj)->name);
+        Select(c.obj);
+        for (const char* n : c.enabled) EXPECT_TRUE(on(n)) << n;
+        for (const char* n : c.disabled) EXPECT_FALSE(on(n)) << n;
+    }
+    EXPECT_EQ(ZrGetDropDownListBoxSelection2(w("HandleTypeDropDown")), std::string("Standard"));
+    EXPECT_FALSE(on("HandleTypeDropDown")) << "the list of an unchecked row is enabled";
+    ZrSetNonXCheckBoxWidget2(w("HandleType"), "1", 1, 1);
+    EXPECT_TRUE(on("HandleTypeDropDown"));
+    ZrSelectDropDownListBoxStr2(w("HandleTypeDropDown"), "Knob1");
+    ZrSetNonXCheckBoxWidget2(w("LeftHangedDoor"), "1", 1, 1);
+    ZrSelectCheckBoxWidget2(w("LeftHangedDoorCheckBox"), "0", 1);
+    const KitchenMaterialValues v = ReadKitchenMaterialWidgets();
+    for (int32_t row = 0; row < kMatRowCount; row++)
+        EXPECT_EQ(v.use[row], row == kMatHandleType || row == kMatLeftHangedDoor) << row;
+    EXPECT_EQ(v.handleType, 2);
+    EXPECT_EQ(v.leftHangedDoor, 1);
+    ZrPopupHide(w("Window"));
+    DestroyWindow(main);
 }
 
 // ---- the appliances ----
