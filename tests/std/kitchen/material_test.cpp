@@ -345,7 +345,8 @@ std::string Bytes(const std::filesystem::path& path)
 TEST_F(KitchenMaterial, OnePressUndoneAndRedoneRestoresTheSavedFile)
 {
     Snapper* a = Put("Cabinet1", 0);
-    Put("WallCabinet2", 0.6);
+    // The wall cabinet on its page entry's layer, above the floor cabinets.
+    PutObjLayer(Put("WallCabinet2", 0.6), 3);
     Put("Refrigerator", 1.2);
     Put("Cabinet21", 1.8);
     PutRealProp(a, &kp::WallCabinetTotalHeight, 2.4);
