@@ -14,7 +14,7 @@
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
 // sink and a corner cabinet the plan is saved and opened again, and the calculation lists them;
 // the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
-// dialog, and taken back with one undo.
+// dialog, and taken back with one undo; a refrigerator and a dishwasher placed from the page.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
@@ -31,6 +31,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
@@ -910,6 +911,22 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, 5000))
         << "one undo does not give the bar handles back";
     Keep(run.Window(), "sample-kitchen-undone");
+    // The two appliances from the Kitchen page, let go in the room's free floor: each 0.6 m
+    // wide in the plan.
+    for (const auto& [label, dx, dy] :
+         {std::tuple {"Refrigerator", 0.6, 1.6}, std::tuple {"Dishwasher", 1.5, 2.8}}) {
+        SCOPED_TRACE(label);
+        const POINT entry = run.Entry(label);
+        ASSERT_GE(entry.x, 0) << "the Kitchen page shows no " << label;
+        const harness::Capture before = repainted();
+        Drop(run, entry, POINT {room.left + LONG(dx * samplePpm), room.top + LONG(dy * samplePpm)});
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+        const RECT added = Added(run.Canvas(), before, plan);
+        EXPECT_NEAR(double(added.right - added.left), 0.6 * samplePpm, 4)
+            << "no appliance of 0.6 m in the plan";
+    }
+    Keep(run.Window(), "sample-kitchen-appliances");
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
