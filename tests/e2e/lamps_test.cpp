@@ -18,8 +18,9 @@
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
-// it is deleted and come back with it on undo; a corner cabinet that turns into its outer twin
-// behind the run's line and is let go there, and moves along when the hob beside it is stretched.
+// it is deleted and come back with it on undo; the sink's Material dialog in German; a corner
+// cabinet that turns into its outer twin behind the run's line and is let go there, and moves
+// along when the hob beside it is stretched.
 // Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
@@ -1056,6 +1057,40 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
         EXPECT_LE(r.bottom, wall.bottom + 2);
     }
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-run.bmp");
+
+    // A double click on the sink's front opens the Material dialog in German.
+    {
+        const POINT front {sink.left + 6, sink.bottom - 6};
+        HWND dialog = nullptr;
+        for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+            run.Focus();
+            planner::PointTo(front.x, front.y);
+            harness::MouseClickAt(front.x, front.y);
+            harness::MouseClickAt(front.x, front.y);
+            WaitUntil(
+                [&] {
+                    for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr);
+                         w && !dialog; w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                        DWORD owner = 0;
+                        GetWindowThreadProcessId(w, &owner);
+                        if (owner == run.Process().pid && IsWindowVisible(w) &&
+                            harness::WindowText(w) == "Material")
+                            dialog = w;
+                    }
+                    return dialog != nullptr;
+                },
+                8000);
+        }
+        ASSERT_NE(dialog, nullptr) << "a double click on the sink opens no Material dialog";
+        EXPECT_NE(harness::VisibleWithText(dialog, "Static", "Anwenden auf"), nullptr)
+            << "the Material dialog is not in German";
+        EXPECT_NE(ComboWith(dialog, "Sp\xfcle"), nullptr) << "no sink in the worktop list";
+        Sleep(500);  // its rows painted
+        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/lamps/material-german.bmp");
+        Close(dialog);
+        planner::ClickAt(corner);
+        Sleep(300);
+    }
 
     // The wall cabinet deleted takes its lights along; one undo brings all three back.
     const harness::Capture lit = harness::CaptureWindow(run.Canvas());
