@@ -14,7 +14,8 @@
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
 // sink and a corner cabinet the plan is saved and opened again, and the calculation lists them;
 // the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
-// dialog, and taken back with one undo; a refrigerator and a dishwasher placed from the page.
+// dialog, and taken back with one undo; the hob chosen for the door cabinet, the dialog greyed
+// for the room's outline; a refrigerator and a dishwasher placed from the page.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
@@ -867,18 +868,22 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     ASSERT_NE(handles, nullptr) << "the dialog has no handle list";
     ASSERT_NE(area, nullptr) << "the dialog has no area list";
     EXPECT_EQ(ComboText(handles), "Bar") << "the door cabinet's handles are not shown";
-    // The handle row's use box: the check box on the list's row, left of it.
-    RECT list {};
-    GetWindowRect(handles, &list);
-    HWND use = nullptr;
-    for (HWND b : harness::Descendants(dialog, "Button")) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        const LONG middle = (r.top + r.bottom) / 2;
-        if ((GetWindowLongA(b, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX && r.right <= list.left &&
-            middle >= list.top - 4 && middle <= list.bottom + 4 && list.left - r.right < 200)
-            use = b;
-    }
+    // A row's use box: the check box on the row of its list, left of it.
+    auto useBox = [](HWND dialog, HWND combo) {
+        RECT list {};
+        GetWindowRect(combo, &list);
+        HWND use = nullptr;
+        for (HWND b : harness::Descendants(dialog, "Button")) {
+            RECT r {};
+            GetWindowRect(b, &r);
+            const LONG middle = (r.top + r.bottom) / 2;
+            if ((GetWindowLongA(b, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX && r.right <= list.left &&
+                middle >= list.top - 4 && middle <= list.bottom + 4 && list.left - r.right < 200)
+                use = b;
+        }
+        return use;
+    };
+    HWND use = useBox(dialog, handles);
     ASSERT_NE(use, nullptr) << "no use box on the handle row";
     SendMessageA(use, BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(handles) != 0; }, 3000))
@@ -912,6 +917,53 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, 5000))
         << "one undo does not give the bar handles back";
     Keep(run.Window(), "sample-kitchen-undone");
+    // The hob with four zones for the door cabinet alone: its plan changes (its doors give way to
+    // the hob's front); the room's outline selected, the dialog greys all but Cancel.
+    {
+        const harness::Capture doors = repainted();
+        dialog = material();
+        ASSERT_NE(dialog, nullptr);
+        HWND bench = ComboWith(dialog, "Hob, 4 zones");
+        ASSERT_NE(bench, nullptr) << "the dialog has no worktop list";
+        HWND benchUse = useBox(dialog, bench);
+        ASSERT_NE(benchUse, nullptr) << "no use box on the worktop row";
+        SendMessageA(benchUse, BM_CLICK, 0, 0);
+        Choose(bench, "Hob, 4 zones");
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        WaitUntil([&] { return !IsWindowVisible(dialog); });
+        const RECT cabinet {door.x - LONG(0.3 * samplePpm), room.top,
+                            door.x + LONG(0.3 * samplePpm), room.top + LONG(0.7 * samplePpm)};
+        auto changedIn = [&](const RECT& r) {
+            const harness::Capture now = repainted();
+            int n = 0;
+            for (LONG y = r.top; y < r.bottom; y++)
+                for (LONG x = r.left; x < r.right; x++)
+                    if (now.At(x - window.left, y - window.top) !=
+                        doors.At(x - window.left, y - window.top))
+                        n++;
+            return n;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return changedIn(cabinet) > 20; }, 5000))
+            << "the hob does not show on the door cabinet";
+        Keep(run.Window(), "sample-kitchen-hob");
+        dialog = material();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(ComboText(ComboWith(dialog, "Hob, 4 zones")), "Hob, 4 zones");
+        HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(IsWindowEnabled(ok));
+        run.Focus();
+        const POINT outline {room.left, room.top + LONG(2.5 * samplePpm)};
+        planner::PointTo(outline.x, outline.y);
+        harness::MouseClickAt(outline.x, outline.y);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, 5000))
+            << "the dialog stays enabled for the room's outline";
+        HWND cancel = harness::VisibleWithText(dialog, "Button", "Cancel");
+        EXPECT_TRUE(cancel && IsWindowEnabled(cancel)) << "Cancel is greyed too";
+        Close(dialog);
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+    }
     // The two appliances from the Kitchen page, let go in the room's free floor: each 0.6 m
     // wide in the plan.
     for (const auto& [label, dx, dy] :
