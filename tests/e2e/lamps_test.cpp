@@ -15,7 +15,8 @@
 // sink and a corner cabinet the plan is saved and opened again, and the calculation lists them;
 // the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
 // dialog, and taken back with one undo; the hob chosen for the door cabinet, the dialog greyed
-// for the room's outline; a refrigerator and a dishwasher placed from the page.
+// for the room's outline; a refrigerator and a dishwasher placed from the page and listed in
+// the calculation at the chosen list's prices.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
@@ -980,6 +981,29 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             << "no appliance of 0.6 m in the plan";
     }
     Keep(run.Window(), "sample-kitchen-appliances");
+    // The calculation lists each appliance once under its own article at the chosen list's price.
+    {
+        HWND calc = shipped::OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string copied;
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("\t960.410.01\t") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        std::ofstream(kArtifacts / "sample-kitchen-calculation.txt", std::ios::binary) << copied;
+        const std::map<std::string, q5e2e::Row> listed = q5e2e::Rows(copied);
+        for (const char* article : {"960.400.01", "960.410.01"}) {
+            const auto row = listed.find(article);
+            ASSERT_NE(row, listed.end()) << article << " is not listed:\n" << copied;
+            EXPECT_EQ(row->second.amount, 1) << copied;
+            ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
+            EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
+            EXPECT_GT(row->second.unit, 0) << article;
+        }
+        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
