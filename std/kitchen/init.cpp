@@ -41,6 +41,7 @@
 #include "std/kitchen/class/snapper/base.h"
 #include "std/kitchen/geometry/look.h"
 #include "std/kitchen/geometry/picture.h"
+#include "std/kitchen/popup/material.h"
 #include "std/kitchen/symbols.h"
 
 ZR_SOURCE_NAME("std/kitchen/init");
@@ -424,6 +425,7 @@ static void (*InitOf(const ClassRow& row))()
 {
     if (row.init) return row.init;
     if (auto init = GetStraightCabinetInit(row.name)) return init;
+    if (auto init = GetApplianceInit(row.name)) return init;
     if (auto init = GetCornerCabinetInit(row.name)) return init;
     if (auto init = GetRadiusCornerCabinetInit(row.name)) return init;
     return GetWallCornerCabinetInit(row.name);
@@ -516,4 +518,5 @@ void InitStdCommonKitchen()
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     RegisterKitchenSymbols();
+    LinkKitchenMaterialDialog();
 }

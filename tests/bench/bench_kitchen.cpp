@@ -5,7 +5,8 @@
 // them, the lights of the 200 fittings, with 40 corner cabinets a corner cabinet's drag step at a
 // run's end and a wall corner's search for the floor corner below it; the drag step and the
 // article list also with 50 cabinets, for the growth from 50 to 500; the shipped sample kitchen
-// opened, its articles listed and its lights gathered. Prints one line per measurement with its
+// opened, its articles listed and its lights gathered; the Material dialog's OK with every row over
+// the whole drawing. Prints one line per measurement with its
 // target.
 #include <windows.h>
 
@@ -39,6 +40,7 @@
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/init.h"
+#include "std/kitchen/popup/material.h"
 #include "std/kitchen/symbols.h"
 #include "tests/bench/bench.h"
 #include "tests/bench/scenebench.h"
@@ -245,6 +247,29 @@ int main()
         bench::Median(101, [&](int) { found = FindFloorCornerBelow(wallCorner); });
     if (found != corners[3]) std::printf("kitchen: the search found the wrong floor corner\n");
     bench::Report("kitchen: a wall corner's search for the floor corner below", search, 0.5, 72);
+
+    // The Material dialog's OK over the whole drawing with every row checked, as one undo step;
+    // each press changes every cabinet (the values alternate).
+    KitchenMaterialValues values;
+    for (bool& use : values.use) use = true;
+    const double material = bench::Median(5, [&](int i) {
+        const bool odd = i % 2 != 0;
+        values.handleType = odd ? 2 : 3;
+        values.doorType = odd ? 3 : 1;
+        values.skirtingHeight = odd ? 0.12 : 0.16;
+        values.cabinetHeight = odd ? 0.82 : 0.87;
+        values.wallCabinetHeight = odd ? 0.7 : 0.86;
+        values.totalHeight = odd ? 2.3 : 2.4;
+        values.doors = 1;
+        values.doorsOnEachRow = 1;
+        values.workBenchType = 2;
+        values.workBenchPosition = values.leftHangedDoor = values.hasTopDoor = 0;
+        values.isTopDoorHandleDown = values.hasCuttingBoard = 0;
+        ApplyKitchenMaterialToArea("All", values);
+        CommitUndoStep();
+    });
+    bench::Report("kitchen: Material with every row over the whole drawing (1000 cabinets)",
+                  material, 150, 72);
 
     // From 100 to 1000 cabinets (50 to 500 of each kind): ten times as many.
     std::printf("kitchen: growth from 50 to 500 cabinets a kind: drag step x%.1f, article list "

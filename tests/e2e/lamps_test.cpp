@@ -12,12 +12,17 @@
 // 2) and the free-standing products at the chosen list's prices, and the status bar shows its
 // total.
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
-// sink and a corner cabinet the plan is saved and opened again, and the calculation lists them.
+// sink and a corner cabinet the plan is saved and opened again, and the calculation lists them;
+// the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
+// dialog, and taken back with one undo; the hob chosen for the door cabinet, the dialog greyed
+// for the room's outline; a refrigerator and a dishwasher placed from the page and listed in
+// the calculation at the chosen list's prices.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
-// it is deleted and come back with it on undo; a corner cabinet that turns into its outer twin
-// behind the run's line and is let go there, and moves along when the hob beside it is stretched.
+// it is deleted and come back with it on undo; the sink's Material dialog in German; a corner
+// cabinet that turns into its outer twin behind the run's line and is let go there, and moves
+// along when the hob beside it is stretched.
 // Pictures go to artifacts/lamps.
 #include <gtest/gtest.h>
 
@@ -29,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
@@ -824,6 +830,180 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
         EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
     }
+
+    // The shipped sample kitchen opened: a double click on its door cabinet opens the Material
+    // dialog on it; knob handles for the whole drawing with OK change the plan, and the dialog
+    // opened again lists them; one Ctrl+Z takes the plan back to the bar handles.
+    const fs::path sample = kArtifacts / "sample-kitchen.zr";
+    fs::remove(sample, ignored);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "kitchen.zr",
+                  sample);
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    const harness::Capture blank = repainted();
+    ASSERT_TRUE(OpenDrawing(run, sample)) << "the sample kitchen did not open";
+    Sleep(1000);
+    repainted();
+    // The room's outline, 4.2 m wide, from x 6 and y 0.6; the door cabinet ends the run at 8.6.
+    const RECT room = Added(run.Canvas(), blank, plan);
+    ASSERT_GT(room.right - room.left, 100) << "the sample kitchen does not show";
+    const double samplePpm = (room.right - room.left) / 4.2;
+    const POINT door {room.left + LONG(2.9 * samplePpm), room.top + LONG(0.35 * samplePpm)};
+    const harness::Capture bars = repainted();
+    Keep(run.Window(), "sample-kitchen");
+    auto material = [&] {
+        HWND dialog = nullptr;
+        for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+            run.Focus();
+            planner::PointTo(door.x, door.y);
+            harness::MouseClickAt(door.x, door.y);
+            harness::MouseClickAt(door.x, door.y);
+            dialog = shipped::VisiblePopup(run, "Material", 8000);
+        }
+        return dialog;
+    };
+    HWND dialog = material();
+    ASSERT_NE(dialog, nullptr) << "a double click on the door cabinet opens no Material dialog";
+    HWND handles = ComboWith(dialog, "Knob");
+    HWND area = ComboWith(dialog, "Whole drawing");
+    ASSERT_NE(handles, nullptr) << "the dialog has no handle list";
+    ASSERT_NE(area, nullptr) << "the dialog has no area list";
+    EXPECT_EQ(ComboText(handles), "Bar") << "the door cabinet's handles are not shown";
+    // A row's use box: the check box on the row of its list, left of it.
+    auto useBox = [](HWND dialog, HWND combo) {
+        RECT list {};
+        GetWindowRect(combo, &list);
+        HWND use = nullptr;
+        for (HWND b : harness::Descendants(dialog, "Button")) {
+            RECT r {};
+            GetWindowRect(b, &r);
+            const LONG middle = (r.top + r.bottom) / 2;
+            if ((GetWindowLongA(b, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX && r.right <= list.left &&
+                middle >= list.top - 4 && middle <= list.bottom + 4 && list.left - r.right < 200)
+                use = b;
+        }
+        return use;
+    };
+    HWND use = useBox(dialog, handles);
+    ASSERT_NE(use, nullptr) << "no use box on the handle row";
+    SendMessageA(use, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(handles) != 0; }, 3000))
+        << "checking the row does not enable its list";
+    Choose(handles, "Knob");
+    Choose(area, "Whole drawing");
+    Keep(dialog, "material-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+    auto differs = [&] {
+        const harness::Capture now = repainted();
+        int n = 0;
+        for (LONG y = room.top; y < room.bottom; y++)
+            for (LONG x = room.left; x < room.right; x++)
+                if (now.At(x - window.left, y - window.top) !=
+                    bars.At(x - window.left, y - window.top))
+                    n++;
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return differs() > 0; }, 5000))
+        << "the knob handles do not show in the plan";
+    Keep(run.Window(), "sample-kitchen-knobs");
+    dialog = material();
+    ASSERT_NE(dialog, nullptr);
+    handles = ComboWith(dialog, "Knob");
+    EXPECT_EQ(ComboText(handles), "Knob") << "the dialog opened again does not list the knobs";
+    Close(dialog);
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, 5000))
+        << "one undo does not give the bar handles back";
+    Keep(run.Window(), "sample-kitchen-undone");
+    // The hob with four zones for the door cabinet alone: its plan changes (its doors give way to
+    // the hob's front); the room's outline selected, the dialog greys all but Cancel.
+    {
+        const harness::Capture doors = repainted();
+        dialog = material();
+        ASSERT_NE(dialog, nullptr);
+        HWND bench = ComboWith(dialog, "Hob, 4 zones");
+        ASSERT_NE(bench, nullptr) << "the dialog has no worktop list";
+        HWND benchUse = useBox(dialog, bench);
+        ASSERT_NE(benchUse, nullptr) << "no use box on the worktop row";
+        SendMessageA(benchUse, BM_CLICK, 0, 0);
+        Choose(bench, "Hob, 4 zones");
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        WaitUntil([&] { return !IsWindowVisible(dialog); });
+        const RECT cabinet {door.x - LONG(0.3 * samplePpm), room.top,
+                            door.x + LONG(0.3 * samplePpm), room.top + LONG(0.7 * samplePpm)};
+        auto changedIn = [&](const RECT& r) {
+            const harness::Capture now = repainted();
+            int n = 0;
+            for (LONG y = r.top; y < r.bottom; y++)
+                for (LONG x = r.left; x < r.right; x++)
+                    if (now.At(x - window.left, y - window.top) !=
+                        doors.At(x - window.left, y - window.top))
+                        n++;
+            return n;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return changedIn(cabinet) > 20; }, 5000))
+            << "the hob does not show on the door cabinet";
+        Keep(run.Window(), "sample-kitchen-hob");
+        dialog = material();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(ComboText(ComboWith(dialog, "Hob, 4 zones")), "Hob, 4 zones");
+        HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(IsWindowEnabled(ok));
+        run.Focus();
+        const POINT outline {room.left, room.top + LONG(2.5 * samplePpm)};
+        planner::PointTo(outline.x, outline.y);
+        harness::MouseClickAt(outline.x, outline.y);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, 5000))
+            << "the dialog stays enabled for the room's outline";
+        HWND cancel = harness::VisibleWithText(dialog, "Button", "Cancel");
+        EXPECT_TRUE(cancel && IsWindowEnabled(cancel)) << "Cancel is greyed too";
+        Close(dialog);
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+    }
+    // The two appliances from the Kitchen page, let go in the room's free floor: each 0.6 m
+    // wide in the plan.
+    for (const auto& [label, dx, dy] :
+         {std::tuple {"Refrigerator", 0.6, 1.6}, std::tuple {"Dishwasher", 1.5, 2.8}}) {
+        SCOPED_TRACE(label);
+        const POINT entry = run.Entry(label);
+        ASSERT_GE(entry.x, 0) << "the Kitchen page shows no " << label;
+        const harness::Capture before = repainted();
+        Drop(run, entry, POINT {room.left + LONG(dx * samplePpm), room.top + LONG(dy * samplePpm)});
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+        const RECT added = Added(run.Canvas(), before, plan);
+        EXPECT_NEAR(double(added.right - added.left), 0.6 * samplePpm, 4)
+            << "no appliance of 0.6 m in the plan";
+    }
+    Keep(run.Window(), "sample-kitchen-appliances");
+    // The calculation lists each appliance once under its own article at the chosen list's price.
+    {
+        HWND calc = shipped::OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string copied;
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("\t960.410.01\t") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        std::ofstream(kArtifacts / "sample-kitchen-calculation.txt", std::ios::binary) << copied;
+        const std::map<std::string, q5e2e::Row> listed = q5e2e::Rows(copied);
+        for (const char* article : {"960.400.01", "960.410.01"}) {
+            const auto row = listed.find(article);
+            ASSERT_NE(row, listed.end()) << article << " is not listed:\n" << copied;
+            EXPECT_EQ(row->second.amount, 1) << copied;
+            ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
+            EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
+            EXPECT_GT(row->second.unit, 0) << article;
+        }
+        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
@@ -953,6 +1133,40 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
         EXPECT_LE(r.bottom, wall.bottom + 2);
     }
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-run.bmp");
+
+    // A double click on the sink's front opens the Material dialog in German.
+    {
+        const POINT front {sink.left + 6, sink.bottom - 6};
+        HWND dialog = nullptr;
+        for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+            run.Focus();
+            planner::PointTo(front.x, front.y);
+            harness::MouseClickAt(front.x, front.y);
+            harness::MouseClickAt(front.x, front.y);
+            WaitUntil(
+                [&] {
+                    for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr);
+                         w && !dialog; w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                        DWORD owner = 0;
+                        GetWindowThreadProcessId(w, &owner);
+                        if (owner == run.Process().pid && IsWindowVisible(w) &&
+                            harness::WindowText(w) == "Material")
+                            dialog = w;
+                    }
+                    return dialog != nullptr;
+                },
+                8000);
+        }
+        ASSERT_NE(dialog, nullptr) << "a double click on the sink opens no Material dialog";
+        EXPECT_NE(harness::VisibleWithText(dialog, "Static", "Anwenden auf"), nullptr)
+            << "the Material dialog is not in German";
+        EXPECT_NE(ComboWith(dialog, "Sp\xfcle"), nullptr) << "no sink in the worktop list";
+        Sleep(500);  // its rows painted
+        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/lamps/material-german.bmp");
+        Close(dialog);
+        planner::ClickAt(corner);
+        Sleep(300);
+    }
 
     // The wall cabinet deleted takes its lights along; one undo brings all three back.
     const harness::Capture lit = harness::CaptureWindow(run.Canvas());

@@ -11,6 +11,7 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -26,6 +27,7 @@ ZR_SOURCE_NAME("kernel/custom/hud/applyto");
 namespace {
 
 constexpr int32_t kUpdateStateChangeSlot = 112;
+constexpr int32_t kReshapeSlot = 91;
 
 ApplyFn gApply = nullptr;
 int32_t gRecorded = 0;
@@ -171,6 +173,15 @@ void ApplyToAreaAsOneStep(const char* area, ApplyFn fn)
     FlushUpdates();
     InvalidatePrice();
     EndApplyUndo();
+}
+
+void RefreshChangedObject(Snapper* obj)
+{
+    if (!obj || !obj->klass) return;
+    SnapperMethod* slots = ClassSlots(ObjClass(obj));
+    for (int32_t slot : {kUpdateStateChangeSlot, kReshapeSlot})
+        if (auto fn = reinterpret_cast<void (*)(Snapper*)>(slots[slot])) fn(obj);
+    RedrawSnapper(obj, 0);
 }
 
 const char* AreaListChoice(ZrWidget list) { return ZrGetDropDownListBoxSelection2(list); }

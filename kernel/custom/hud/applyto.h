@@ -27,6 +27,10 @@ void BeginApplyUndo();
 void RecordApplyUndo(Snapper* obj);
 void EndApplyUndo();
 
+// The end of a dialog's change to one object (after its record and erase): its state-change and
+// reshape slots, then its redraw queued.
+void RefreshChangedObject(Snapper* obj);
+
 // OK and Apply of a dialog whose area list ("AreaListDropDown", found by Widget) chooses where Fn
 // goes, as one step: OK lets the dialog close, Apply keeps it open.
 const char* AreaListChoice(ZrWidget list);

@@ -25,6 +25,7 @@ constexpr double kWorktop = 0.03;
 constexpr double kFront = 0.019;
 constexpr double kGap = 0.003;
 constexpr double kPlate = 0.004;
+constexpr double kPanelStrip = 0.1;
 
 struct Body {
     Snapper* cabinet;
@@ -96,8 +97,17 @@ intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality)
     const int32_t n = std::min<int32_t>(GetCabinetFronts(k, fronts, 32), 32);
     // The skirting set back by its own height; the carcass behind its fronts.
     b.Box(0, 0, 0, k.width, k.depth - skirt, skirt, "Skirting");
-    b.Box(0, 0, skirt, k.width, n > 0 ? k.depth - kFront : k.depth, k.height - skirt,
+    // A dishwasher has no fronts of its own: one panel closes it, the control strip at its top.
+    const bool panel = n == 0 && k.workBenchType == kWorkBenchDishwasher;
+    b.Box(0, 0, skirt, k.width, n > 0 || panel ? k.depth - kFront : k.depth, k.height - skirt,
           "CabinetBody");
+    if (panel) {
+        const double strip = std::min(kPanelStrip, (k.height - skirt) / 2);
+        b.Box(kGap / 2, k.depth - kFront, skirt + kGap / 2, k.width - kGap, kFront,
+              k.height - skirt - strip - kGap, "Door");
+        b.Box(kGap / 2, k.depth - kFront, k.height - strip, k.width - kGap, kFront,
+              strip - kGap / 2, "Buttons");
+    }
     if ((IsCabinetBase(cabinet) || IsFloorCornerCabinet(cabinet)) &&
         k.workBenchType != kWorkBenchNone) {
         b.Box(0, 0, k.height, k.width, k.depth, kWorktop, "WorkBench");

@@ -116,6 +116,39 @@ const TallRow kTallRows[] = {
     {"TallCabinet5", 1, 2, 1, 0.32, 1},
 };
 
+// The two appliances: a tall cabinet with two doors, one per row, under a top door, and a floor
+// cabinet without fronts whose worktop carries the control strip.
+const TallRow kRefrigeratorRow = {"Refrigerator", 1, 2, 1, 0.32, 1};
+
+std::vector<Default> DishwasherDefaults()
+{
+    return {R(&zcs::width, 0.6),
+            R(&zcs::depth, 0.6),
+            R(&zcs::height, 0.87),
+            R(&zp::z, 0.0),
+            R(&zap::UpThick, 0.3),
+            R(&zap::DownThick, 0.3),
+            R(&zcs::minWidth, 0.45),
+            R(&zcs::maxWidth, 0.95),
+            R(&zcs::stepWidth, 0.01),
+            R(&zcs::maxDepth, 0.98),
+            R(&zcs::stepDepth, 0.01),
+            I(&kp::HasCabinetWall, 1),
+            R(&kp::CabinetWallHeight, 0.3),
+            I(&kp::WorkBenchType, 5),
+            I(&kp::WorkBenchPosition, 0),
+            I(&kp::HasCuttingBoard, 0),
+            I(&kp::HandleType, 0),
+            I(&kp::NrOfSize1Drawers, 0),
+            I(&kp::NrOfSize2Drawers, 0),
+            I(&kp::NrOfSize3Drawers, 0),
+            I(&kp::NrOfSize4Drawers, 0),
+            I(&StdCommonProp::DoorType, 1),
+            I(&kp::NrOfDoors, 0),
+            I(&kp::NrOfDoorsOnEachRow, 0),
+            I(&kp::LeftHangedDoor, 0)};
+}
+
 const char* const kNames[] = {
     "Cabinet1",     "Cabinet2",     "Cabinet3",     "Cabinet4",     "Cabinet11",    "Cabinet21",
     "WallCabinet1", "WallCabinet2", "WallCabinet3", "WallCabinet4", "WallCabinet5", "WallCabinet6",
@@ -560,15 +593,19 @@ void WallCabinetLoaded(Snapper* cabinet)
 void CabinetUpdateStateChange(Snapper* cabinet)
 {
     if (auto parent = BaseSlot<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(cabinet);
-    PutRealProp(cabinet, &zap::UpThick, W(cabinet) / 2);
-    PutRealProp(cabinet, &zap::DownThick, W(cabinet) / 2);
+    // Written only when they differ: an unchanged cabinet keeps its own properties as they were,
+    // so that a step undone gives back the drawing it was taken from.
+    for (EnumSym thick : {EnumSym(&zap::UpThick), EnumSym(&zap::DownThick)})
+        if (!HasProp(cabinet, thick) ||
+            std::fabs(GetRealPropOrZero(cabinet, thick) - W(cabinet) / 2) > 1e-12)
+            PutRealProp(cabinet, thick, W(cabinet) / 2);
     if (auto join = ObjSlot<void (*)(Snapper*)>(cabinet, kSlotJoinAttachLines)) join(cabinet);
 }
 
 intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list)
 {
     const char* component = "KitchenCabinet";
-    for (const char* own : {"Cabinet11", "Cabinet21"}) {
+    for (const char* own : {"Cabinet11", "Cabinet21", "Dishwasher", "Refrigerator"}) {
         auto* klass = GetClass(kPkg, own);
         if (klass && IsInstanceOf(klass, cabinet)) {
             component = own;
@@ -649,6 +686,37 @@ void InitStraightCabinetClass(const char* name)
         PutSurfaces(klass, kTallSurfaces);
         FinishClass(klass, Kind::kTall);
     }
+}
+
+void InitApplianceClass(const char* name)
+{
+    const bool fridge = !std::strcmp(name, "Refrigerator");
+    if (!fridge && std::strcmp(name, "Dishwasher")) return;
+    const Kind kind = fridge ? Kind::kTall : Kind::kFloor;
+    SnapperClass* klass = NewCabinetClass(name, kind);
+    if (!klass) return;
+    if (fridge) {
+        std::vector<Default> d = TallDefaults(kRefrigeratorRow);
+        d.push_back(R(&zp::z, 0.0));
+        PutDefaults(klass, d);
+        PutSurfaces(klass, kTallSurfaces);
+    } else {
+        PutDefaults(klass, DishwasherDefaults());
+        PutSurfaces(klass, kFloorSurfaces);
+    }
+    FinishClass(klass, kind);
+}
+
+namespace {
+void InitRefrigerator() { InitApplianceClass("Refrigerator"); }
+void InitDishwasher() { InitApplianceClass("Dishwasher"); }
+}  // namespace
+
+void (*GetApplianceInit(const char* name))()
+{
+    if (!std::strcmp(name, "Refrigerator")) return &InitRefrigerator;
+    if (!std::strcmp(name, "Dishwasher")) return &InitDishwasher;
+    return nullptr;
 }
 
 namespace {

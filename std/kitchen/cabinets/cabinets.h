@@ -23,6 +23,10 @@ void InitTallCabinetBaseClass();
 void InitStraightCabinetClass(const char* name);
 // The class initialiser of that name, null for a name not of the 17.
 void (*GetStraightCabinetInit(const char* name))();
+// The refrigerator (a tall cabinet) and the dishwasher (a floor cabinet), by name; the
+// initialiser is null for another name.
+void InitApplianceClass(const char* name);
+void (*GetApplianceInit(const char* name))();
 // The 17 class names in the page's order (floor, wall, tall).
 int32_t GetStraightCabinetNames(const char* const** names);
 

@@ -55,6 +55,7 @@ CabinetLook ReadHolderLook(const PropertyHolder* cabinet, const char* name)
     k.plainBody =
         !std::strcmp(k.className, "Cabinet4") || !std::strcmp(k.className, "WallCabinet5");
     k.noSkirting = !std::strcmp(k.className, "Cabinet4");
+    k.refrigerator = !std::strcmp(k.className, "Refrigerator");
     const auto colour = [&](const char* surface) { return GetSurfaceRGB(cabinet, surface); };
     k.body = colour("CabinetBody");
     k.workBench = colour("WorkBench");

@@ -32,6 +32,7 @@ void Apply(Snapper* obj)
 }
 
 void UpdateState(Snapper* obj) { gCalls.push_back("update " + Name(obj)); }
+void Reshape(Snapper* obj) { gCalls.push_back("reshape " + Name(obj)); }
 
 // Closes the message box that is about to open and keeps its text.
 void CloseNotice()
@@ -276,6 +277,22 @@ TEST_F(ApplyToTest, OneApplyIsOneUndoStep)
     for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next, count++)
         EXPECT_EQ(e->link->obj->p.y, 1);
     EXPECT_EQ(count, 2);
+}
+
+// The refresh after a dialog's change: the state change first (it may change what the shape is
+// made from), then the shape; an object of a class without those slots is only redrawn.
+TEST_F(ApplyToTest, TheRefreshUpdatesTheStateThenTheShape)
+{
+    Snapper* a = Part("a", 0);
+    ClassSlots(klass_)[91] = reinterpret_cast<SnapperMethod>(&Reshape);
+    RefreshChangedObject(a);
+    EXPECT_EQ(gCalls, (Names {"update a", "reshape a"}));
+    gCalls.clear();
+    Snapper* plain = Place(MakeClass("Plain"), 3, 0);
+    gNames[plain] = "plain";
+    RefreshChangedObject(plain);
+    RefreshChangedObject(nullptr);
+    EXPECT_TRUE(gCalls.empty());
 }
 
 // An empty drawing: nothing is called.

@@ -365,7 +365,7 @@ TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
     const std::string base = std::string(w) + "x" + d + "x" + h;
     const auto got = Parts({a, b, wide, Put("Cabinet11"), Put("Cabinet21"), Put("WallCabinet1"),
                             Put("TallCabinet1"), Put("CabinetSpot"), Put("CabinetSpot"),
-                            Put("CabinetArmature")});
+                            Put("CabinetArmature"), Put("Refrigerator"), Put("Dishwasher")});
     char th[30];
     FormatDistUnit(th, 30, 2.7, 1);
     const std::map<std::string, double> want = {
@@ -377,6 +377,8 @@ TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
         {"KitchenCabinet|" + std::string(w) + "x" + d + "x" + th, 1},
         {"CabinetSpot|", 2},
         {"CabinetArmature|", 1},
+        {"Refrigerator|" + std::string(w) + "x" + d + "x" + th, 1},
+        {"Dishwasher|" + base, 1},
     };
     EXPECT_EQ(got, want);
 }
@@ -536,6 +538,13 @@ TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
         {"TallCabinet1", 0, 2.7,
          0.6 * 0.44 * sk + 0.6 * 0.581 * 2.54 + (0.6 - g) * f * (2.22 - g) +
              (0.6 - g) * f * (0.32 - g)},
+        // Two doors of 1.11 under the top door; the dishwasher's panel under its control strip.
+        {"Refrigerator", 0, 2.7,
+         0.6 * 0.44 * sk + 0.6 * 0.581 * 2.54 + 2 * (0.6 - g) * f * (1.11 - g) +
+             (0.6 - g) * f * (0.32 - g)},
+        {"Dishwasher", 0, 0.9,
+         0.6 * 0.44 * sk + 0.6 * 0.581 * 0.71 + 0.6 * 0.6 * 0.03 +
+             (0.6 - g) * f * (0.71 - 0.1 - g) + (0.6 - g) * f * (0.1 - g / 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

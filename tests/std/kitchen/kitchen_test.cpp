@@ -127,13 +127,25 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
     const int32_t landed[] = {136, 137};
-    // Of the corner cabinets' work all but the rounded wall corners have landed.
-    const std::string corners[] = {
-        "CornerCabinetBase",       "InnerCornerCabinet1",     "OuterCornerCabinet1",
-        "InnerCornerCabinet2",     "OuterCornerCabinet2",     "RadiusCornerCabinetBase",
-        "InnerCornerCabinet3",     "OuterCornerCabinet3",     "InnerCornerCabinet4",
-        "OuterCornerCabinet4",     "WallCornerCabinetBase",   "InnerWallCornerCabinet1",
-        "OuterWallCornerCabinet1", "InnerWallCornerCabinet2", "OuterWallCornerCabinet2"};
+    // Of the corner cabinets' work all but the rounded wall corners have landed; of the
+    // appliances' work the two appliances.
+    const std::string corners[] = {"CornerCabinetBase",
+                                   "InnerCornerCabinet1",
+                                   "OuterCornerCabinet1",
+                                   "InnerCornerCabinet2",
+                                   "OuterCornerCabinet2",
+                                   "RadiusCornerCabinetBase",
+                                   "InnerCornerCabinet3",
+                                   "OuterCornerCabinet3",
+                                   "InnerCornerCabinet4",
+                                   "OuterCornerCabinet4",
+                                   "WallCornerCabinetBase",
+                                   "InnerWallCornerCabinet1",
+                                   "OuterWallCornerCabinet1",
+                                   "InnerWallCornerCabinet2",
+                                   "OuterWallCornerCabinet2",
+                                   "Refrigerator",
+                                   "Dishwasher"};
     const KitchenClassRow* rows = nullptr;
     ASSERT_EQ(GetKitchenClassRows(&rows), 74);
     EXPECT_STREQ(rows[0].name, "Base");
@@ -199,7 +211,9 @@ TEST_F(KitchenPkg, EntriesTakeTheirLayersAndTheLightsLieAboveTheCabinets)
                  {"InnerCornerCabinet1", "Cabinets", 2},
                  {"WallCabinet1", "WallCabinets", 3},
                  {"WallCabinet6", "WallCabinets", 3},
-                 {"TallCabinet1", "TallCabinets", 3}};
+                 {"TallCabinet1", "TallCabinets", 3},
+                 {"Dishwasher", "Cabinets", 2},
+                 {"Refrigerator", "TallCabinets", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(at.count(c.name), 1u);

@@ -193,9 +193,9 @@ TEST_F(SpdSample, TheHouseOfDoublePolylinesKeepsItsCorners)
 // five floor cabinets with the sink and the hob and a tall cabinet at its end, four wall cabinets
 // over the run hung at the page's 2400 mm, two spots and a light bar on their fronts. Each
 // cabinet is let go through its own drop and snapped beside the last; each light is offered to
-// its cabinet's front, where it slides to a free place. Saved and opened again, every object keeps
-// its place, size, height and connections, and the run's back line is one line again; the
-// shipped file is that drawing.
+// its cabinet's front, where it slides to a free place; each lies on its page entry's layer. Saved
+// and opened again, every object keeps its place, size, height, connections and layer, and the
+// run's back line is one line again; the shipped file is that drawing.
 TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
 {
     constexpr const char* kKitchen = "StdCommonKitchen";
@@ -209,10 +209,19 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
          {MakePoint(6, top), MakePoint(10.2, top), MakePoint(10.2, 2.4), MakePoint(8.4, 2.4),
           MakePoint(8.4, 4.2), MakePoint(6, 4.2), MakePoint(6, top)});
     SetViewOrigin(GetCurView(), 0, 0);
+    // Each on the layer its entry on the Kitchen page gives it: the wall and tall cabinets over
+    // the floor cabinets, the lights over them.
+    const KitchenPageEntry* entries = nullptr;
+    const int32_t count = GetKitchenPageEntries(&entries);
     auto put = [&](const char* name, double x, double y) {
         auto* klass = static_cast<SnapperClass*>(GetClass(kKitchen, name));
         EXPECT_NE(klass, nullptr) << name;
-        Snapper* obj = NewSnapper(klass, 2);
+        int32_t layer = 0;
+        for (int32_t i = 0; i < count; i++)
+            if (!entries[i].divider && std::string(entries[i].name) == name)
+                layer = entries[i].layer;
+        EXPECT_GT(layer, 0) << name << " has no entry on the Kitchen page";
+        Snapper* obj = NewSnapper(klass, layer);
         InsertAndShow(GetCurView(), obj, MakePoint(x, y), 0);
         ReshapeObj(obj);
         return obj;
@@ -263,7 +272,8 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
 
     // What each placed object is: class, place, turn, width, z, total height and connections.
     auto look = [] {
-        std::vector<std::tuple<std::string, double, double, double, double, double, double, int>>
+        std::vector<
+            std::tuple<std::string, double, double, double, double, double, double, int, int>>
             out;
         auto round = [](double v) { return std::round(v * 1e6) / 1e6; };
         for (Snapper* obj : ViewOrder(GetCurView()))
@@ -272,7 +282,7 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
                     ObjClass(obj)->name, round(obj->p.x), round(obj->p.y), round(obj->rot),
                     round(Length(obj)), round(GetRealPropOrZero(obj, &zp::z)),
                     round(GetRealPropOrZero(obj, &KitchenProp::WallCabinetTotalHeight)),
-                    CountConnects(obj));
+                    CountConnects(obj), GetObjLayer(obj));
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -283,6 +293,8 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
                 return JoinedAttachLineGlobal(FindAttach(obj, &KitchenZname::CabinetBack));
         return LineValue {};
     };
+    // Nothing selected: a selected object lies on the selection's layer.
+    ClearSelectObj(GetCurWindow());
     const auto drawn = look();
     std::map<std::string, int> kinds;
     for (const auto& o : drawn) {
