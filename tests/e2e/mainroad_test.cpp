@@ -1114,7 +1114,8 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
 // The architect's plan of a flat (9 x 7 m, drawn in millimetres) let go on the canvas on the
 // toolkit route of imported drawings: the import dialog opens with its path, OK at scale 1 and
 // millimetres shows the walls at 1:100 at their size, the inner walls where the file has them.
-// Saved, a new drawing made and the saved one opened again, the walls are there again.
+// Saved, a new drawing made and the saved one opened again, the walls are there again; exported
+// as DXF, the plan comes back at the source's size.
 TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1253,4 +1254,41 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000)) << "reopened: " << what;
     Shot(run.Window(), "dxf-reopened");
+
+    // File > Export > DWG/DXF...: the plan with the imported drawing written as DXF 2000 in
+    // millimetres, the file chosen with Browse...; ezdxf reads it back at the source's size.
+    const fs::path exported = kArtifacts / "flat-plan-export.dxf";
+    fs::remove(exported);
+    ASSERT_TRUE(run.Menu('F', {"&Export"})) << "no File > Export";
+    harness::Spied exportMenu;
+    bool offeredDwg = false;
+    WaitUntil([&] {
+        if (!harness::Spy(run.Window(), &exportMenu)) return false;
+        for (const harness::SpiedMenuItem& item : exportMenu.popup)
+            offeredDwg = offeredDwg || (item.text == "&DWG/DXF..." && !item.grayed);
+        return offeredDwg;
+    });
+    ASSERT_TRUE(offeredDwg) << "File > Export offers no DWG/DXF: "
+                            << ::testing::PrintToString(harness::MenuTexts(exportMenu.popup));
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&DWG/DXF..."));
+    Press(VK_RETURN);
+    HWND exportDialog = VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(exportDialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> fields = harness::VisibleDescendants(exportDialog, "Edit");
+    ASSERT_FALSE(fields.empty()) << "the export dialog shows no field for its file";
+    SetForegroundWindow(exportDialog);
+    PressButton(exportDialog, "Browse...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(exported.string()));
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::FieldText(fields[0]).find("flat-plan-export") != std::string::npos;
+    })) << "the chosen file is not in the field";
+    Shot(exportDialog, "dxf-export-dialog");
+    ASSERT_TRUE(CloseWith(exportDialog, "OK")) << "the export dialog stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(exported)) << "no DXF written";
+    const std::string checked =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_export_check.py") +
+                         " " + unixrun::UnixPath(exported) + " " + unixrun::UnixPath(plan),
+                     kArtifacts / "flat-plan-export.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
 }

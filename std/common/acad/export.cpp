@@ -16,12 +16,16 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/group.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
+#include "std/common/acad/acad3.h"
 #include "std/common/acad/colour.h"
+#include "std/common/acad/graph.h"
+#include "std/common/acad/model.h"
 
 ZR_SOURCE_NAME("std/common/acad/export");
 
@@ -59,6 +63,39 @@ bool IntoModelSpace(const Snapper* obj)
     const char* pkg = GetObjPkgName(obj);
     return pkg &&
            (std::strcmp(pkg, "StdCommonSuperDraw") == 0 || std::strcmp(pkg, "StdCommonDraw") == 0);
+}
+
+// The extents and the "*ACTIVE" viewport on what was written, a margin around it.
+void FitActiveViewport(dwg::Drawing* drawing, const std::vector<Snapper*>& objs, PointValue zero,
+                       double f)
+{
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (Snapper* obj : objs) {
+        if (!IsFullyAlive(obj)) continue;
+        const RectValue r = GetObjBoundBox(obj);
+        const double a = (r.x - zero.x) * f, b = (r.x + r.width - zero.x) * f;
+        const double c = -(r.y + r.height - zero.y) * f, d = -(r.y - zero.y) * f;
+        if (!any) {
+            x0 = a, x1 = b, y0 = c, y1 = d;
+        } else {
+            x0 = std::min(x0, a), x1 = std::max(x1, b), y0 = std::min(y0, c), y1 = std::max(y1, d);
+        }
+        any = true;
+    }
+    if (!any) return;
+    drawing->SetHeaderPoint("$EXTMIN", 10, {x0, y0, 0});
+    drawing->SetHeaderPoint("$EXTMAX", 10, {x1, y1, 0});
+    for (const dwg::ViewportRecord& v : drawing->viewports) {
+        if (v.name != "*ACTIVE") continue;
+        dwg::ViewportRecord fitted = v;
+        const double w = std::max(x1 - x0, 1e-6), h = std::max(y1 - y0, 1e-6);
+        fitted.centre = dwg::Vec2 {(x0 + x1) / 2, (y0 + y1) / 2};
+        fitted.height = h * 1.1;
+        fitted.aspect = w / h;
+        dwg::ReplaceViewport(drawing, fitted);
+        break;
+    }
 }
 
 }  // namespace
@@ -329,6 +366,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     const double f = o.unitsPerMetre / o.scale;
     const PointValue zero = GetACad3ExportOrigin();
     ACad3GraphWriter model(drawing, 0, own, f);
+    ACad3EntWriter imported(drawing);
     std::vector<Snapper*> done;
     SetDwgExporting(1);
     for (int32_t i = 0; i < count; ++i) {
@@ -340,6 +378,32 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
         if (!graph) continue;
         const PointValue p = GetObjPos(obj);
         const PointValue at {p.x - zero.x, p.y - zero.y};
+        if (IsACad3Object(obj)) {
+            // An imported drawing goes out as it came in, in its own units: the insert scales
+            // it, and the two turns of the y axis cancel.
+            ACad3Data* data = GetACad3Data(obj);
+            ACad3DrawingRec* rec = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
+            if (!rec || !rec->show) continue;
+            dwg::Block block;
+            block.name = "*C";
+            block.flags = 1;
+            const dwg::Handle h = dwg::AddBlock(drawing, block);
+            if (!h) continue;
+            const int32_t before = imported.Written();
+            imported.Write(data->ents, h);
+            report->entities += imported.Written() - before;
+            dwg::Entity e = dwg::MakeEntity(dwg::Kind::Insert);
+            auto& ins = e.As<dwg::InsertData>();
+            ins.block = h;
+            ins.insertion = dwg::Vec3 {at.x * f, -at.y * f, 0};
+            const double s = GetACad3GraphScale(rec) * f;
+            ins.scale = dwg::Vec3 {s, s, s};
+            ins.rotation = -GetObjRot(obj);
+            e.header.layer = own;
+            if (dwg::AddEntity(drawing, 0, e)) ++report->entities;
+            ++report->objects;
+            continue;
+        }
         if (IntoModelSpace(obj)) {
             model.Write(graph, at, GetObjRot(obj), 1);
             ++report->objects;
@@ -367,8 +431,10 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     for (Snapper* obj : done)
         if (IsFullyAlive(obj)) Reshape(obj);
     for (const auto& [kind, n] : model.Skipped()) report->skipped[kind] += n;
+    for (const auto& [kind, n] : imported.Skipped()) report->skipped[kind] += n;
     report->entities += model.Written();
 
+    FitActiveViewport(drawing, done, zero, f);
     dwg::SaveOptions save;
     save.binaryDxf = o.binary;
     const bool ok =

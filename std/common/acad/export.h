@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/geom.h"
 #include "libs/dwg/toolkit.h"
@@ -44,6 +46,36 @@ private:
     dwg::Drawing* drawing_;
     dwg::Handle block_, layer_;
     double factor_;
+    int32_t written_ = 0;
+    std::map<std::string, int32_t> skipped_;
+};
+
+struct ACad3Ent;
+struct ACad3Handle;
+using ACad3Ents = std::vector<std::unique_ptr<ACad3Ent>>;
+
+// Writes an imported drawing's entities into a block of a drawing, each as it came in (its own
+// coordinates, extrusion, colour) on its own layer; the blocks of inserts written once each,
+// dimensions as inserts of the blocks that draw them.
+class ACad3EntWriter {
+public:
+    explicit ACad3EntWriter(dwg::Drawing* drawing);
+    ~ACad3EntWriter();
+    ACad3EntWriter(const ACad3EntWriter&) = delete;
+    ACad3EntWriter& operator=(const ACad3EntWriter&) = delete;
+    void Write(const ACad3Ents& ents, dwg::Handle block);
+    int32_t Written() const { return written_; }
+    const std::map<std::string, int32_t>& Skipped() const { return skipped_; }
+
+private:
+    struct State;
+    dwg::Handle Layer(ACad3Handle* h);
+    dwg::Handle Block(ACad3Handle* h);
+    void Ent(const ACad3Ent& from, dwg::Handle block);
+    bool Add(const ACad3Ent& from, dwg::Entity& e, dwg::Handle block);
+
+    dwg::Drawing* drawing_;
+    State* state_;
     int32_t written_ = 0;
     std::map<std::string, int32_t> skipped_;
 };

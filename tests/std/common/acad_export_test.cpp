@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "kernel/core/graph/graph.h"
 #include "libs/dwg/toolkit.h"
 #include "std/common/acad/export.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "tests/support/report_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -229,6 +233,84 @@ TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
     EXPECT_NE(layer, 0u);
     dwg::CloseDrawing(read);
     fs::remove_all(dir);
+}
+
+void NoNotice(const char*, const char*, int32_t) { }
+
+// The codec's fixture read into the model and written back: every kind the model keeps comes out
+// where the file has it, on its own layer; a dimension as the insert of its block.
+class ACad3ExportImported : public ReportCapture {
+protected:
+    ACad3ExportImported() : ReportCapture("acadexport") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        PutACad3Model(NewACad3Model());
+        SetACad3NoticeSink(&NoNotice);
+    }
+    void TearDown() override
+    {
+        for (auto& e : data_.ents) ACad3EntDelete(std::move(e));
+        SetACad3NoticeSink(nullptr);
+        PutACad3Model(nullptr);
+        ReportCapture::TearDown();
+    }
+    ACad3Data data_;
+};
+
+TEST_F(ACad3ExportImported, TheDrawingGoesBackEntityByEntityOnItsLayers)
+{
+    const std::string path = std::string(ZR_DWG_DATA) + "/entities-2000.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data_), 1);
+    dwg::Drawing* source = dwg::OpenDrawing(path.c_str());
+    ASSERT_NE(source, nullptr);
+    dwg::Drawing* out = dwg::CreateDrawing(dwg::Version::AC1015);
+    ACad3EntWriter writer(out);
+    writer.Write(data_.ents, 0);
+    auto list = [](const dwg::Drawing* d) {
+        std::map<std::string, std::vector<const dwg::Entity*>> byKind;
+        dwg::EntityList l = dwg::ModelSpaceEntities(d);
+        const dwg::Entity* e = nullptr;
+        while (dwg::NextEntity(d, l, &e)) byKind[dwg::KindName(e->kind)].push_back(e);
+        return byKind;
+    };
+    auto layerName = [](const dwg::Drawing* d, dwg::Handle h) {
+        for (const auto& layer : d->layers)
+            if (layer.handle == h) return std::string(layer.name.c_str());
+        return std::string("?");
+    };
+    auto was = list(source), now = list(out);
+    for (const char* kind :
+         {"LINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE", "TEXT", "MTEXT", "LWPOLYLINE", "POLYLINE",
+          "POINT", "TRACE", "SOLID", "3DFACE", "RAY", "XLINE", "TOLERANCE"})
+        EXPECT_EQ(now[kind].size(), was[kind].size()) << kind;
+    // Dimensions are the inserts of their blocks.
+    EXPECT_EQ(now["INSERT"].size(), was["INSERT"].size() + was["DIMENSION"].size());
+    ASSERT_EQ(now["LINE"].size(), was["LINE"].size());
+    for (size_t i = 0; i < was["LINE"].size(); ++i) {
+        const auto& a = was["LINE"][i]->As<dwg::LineData>();
+        const auto& b = now["LINE"][i]->As<dwg::LineData>();
+        for (auto [p, q] : {std::pair {a.start, b.start}, std::pair {a.end, b.end}}) {
+            EXPECT_DOUBLE_EQ(p.x, q.x);
+            EXPECT_DOUBLE_EQ(p.y, q.y);
+            EXPECT_DOUBLE_EQ(p.z, q.z);
+        }
+        EXPECT_EQ(layerName(out, now["LINE"][i]->header.layer),
+                  layerName(source, was["LINE"][i]->header.layer));
+    }
+    ASSERT_EQ(now["ARC"].size(), was["ARC"].size());
+    for (size_t i = 0; i < was["ARC"].size(); ++i) {
+        const auto& a = was["ARC"][i]->As<dwg::ArcData>();
+        const auto& b = now["ARC"][i]->As<dwg::ArcData>();
+        EXPECT_DOUBLE_EQ(a.radius, b.radius);
+        EXPECT_DOUBLE_EQ(a.startAngle, b.startAngle);
+        EXPECT_DOUBLE_EQ(a.endAngle, b.endAngle);
+        EXPECT_DOUBLE_EQ(a.centre.x, b.centre.x);
+    }
+    // What the model does not keep is named in the summary, never written half.
+    EXPECT_GT(writer.Written(), 30);
+    dwg::CloseDrawing(out);
+    dwg::CloseDrawing(source);
 }
 
 }  // namespace
