@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The plan the DWG/DXF export dialog wrote as DXF (MainRoadE2E), read by ezdxf: it audits clean,
-its layer "OSTRAVEND" has colour 7, every object of the plan is an insert of an anonymous block
-on that layer, and the architect's plan imported into it keeps its size (the extents of its
-lines, polylines and arcs equal the source file's in millimetres within 0.5 %) and its room names. The imported drawing's entities keep their layers ("A-WALL").
+"""The plan the DWG/DXF export dialog wrote as DXF (MainRoadE2E): a room of WIDTH by DEPTH
+metres with its run and an architect's plan imported beside it, read by ezdxf. The file audits
+clean; its layer "OSTRAVEND" has colour 7 and holds every entity of model space, each object of
+the plan an insert of an anonymous block. The room's inserts span WIDTH by DEPTH in millimetres
+(the walls' outer faces, labels and measures may reach a metre beyond); the imported drawing's
+insert keeps the source's size (the extents of its lines, polylines and arcs within 0.5 %), its
+layers ("A-WALL") and its room names.
 
-Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf
+Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf WIDTH DEPTH
 """
 import sys
 
@@ -26,7 +29,7 @@ def curve_extents(entities):
     return box.size
 
 
-def main(exported, source):
+def main(exported, source, width, depth):
     doc = ezdxf.readfile(exported)
     auditor = doc.audit()
     if auditor.has_errors:
@@ -36,32 +39,48 @@ def main(exported, source):
     colour = doc.layers.get("OSTRAVEND").dxf.color
     if colour != 7:
         fail("layer OSTRAVEND has colour %d" % colour)
-    inserts = [e for e in doc.modelspace() if e.dxftype() == "INSERT"]
-    if not inserts:
-        fail("no object written as an insert")
+    model = list(doc.modelspace())
+    elsewhere = {e.dxf.layer for e in model if e.dxf.layer != "OSTRAVEND"}
+    if elsewhere:
+        fail("model space entities on %s" % sorted(elsewhere))
+    inserts = [e for e in model if e.dxftype() == "INSERT"]
     for i in inserts:
-        if i.dxf.layer != "OSTRAVEND" or not i.dxf.name.startswith("*"):
-            fail("insert of %s on %s" % (i.dxf.name, i.dxf.layer))
-    size = curve_extents(inserts)
+        if not i.dxf.name.startswith("*"):
+            fail("insert of the named block %s" % i.dxf.name)
+
+    def layers(insert):
+        return {e.dxf.layer for e in disassemble.recursive_decompose([insert])}
+
+    imported = [i for i in inserts if "A-WALL" in layers(i)]
+    plan = [i for i in inserts if i not in imported]
+    if len(imported) != 1:
+        fail("%d inserts hold the imported walls' layer A-WALL" % len(imported))
+    if len(plan) < 5:
+        fail("only %d inserts of the plan's objects (four walls and a run at least)" % len(plan))
+
+    size = curve_extents(imported)
     want = curve_extents(ezdxf.readfile(source).modelspace())
     for axis, got, expected in (("x", size.x, want.x), ("y", size.y, want.y)):
         if abs(got - expected) > 0.005 * expected:
-            fail("the plan's %s extent is %.1f, the source's %.1f" % (axis, got, expected))
+            fail("the imported plan's %s extent is %.1f, the source's %.1f" % (axis, got, expected))
     texts = []
-    for t in disassemble.recursive_decompose(inserts):
+    for t in disassemble.recursive_decompose(imported):
         if t.dxftype() == "TEXT":
             texts.append(t.dxf.text)
         elif t.dxftype() == "MTEXT":
             texts.append(t.plain_text())
-    layers = {e.dxf.layer for e in disassemble.recursive_decompose(inserts)}
-    if "A-WALL" not in layers:
-        fail("the walls' layer A-WALL is lost: %s" % sorted(layers))
     for name in ("Wohnen", "Bad"):
         if not any(name in t for t in texts):
             fail("no room name %s among %s" % (name, texts[:20]))
-    print("exported plan read by ezdxf: %d inserts, extents %.1f x %.1f mm, %d texts"
-          % (len(inserts), size.x, size.y, len(texts)))
+
+    room = curve_extents(plan)
+    for axis, got, metres in (("x", room.x, width), ("y", room.y, depth)):
+        if not metres * 1000 - 5 <= got <= metres * 1000 + 1000:
+            fail("the room's %s extent is %.1f mm, the plan's %.3f m" % (axis, got, metres))
+    print("exported plan read by ezdxf: %d inserts of the plan, the room %.1f x %.1f mm; the "
+          "imported plan %.1f x %.1f mm with %d texts" % (len(plan), room.x, room.y, size.x,
+                                                         size.y, len(texts)))
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:3])
+    main(sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))

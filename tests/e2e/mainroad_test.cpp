@@ -507,7 +507,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
 }
 
 // The full edition on the plan of Dravik Design: the plan in 3D from the standard page's 3D
-// section and the render setup, every style rendered, the world exported as VRML.
+// section and the render setup, every style rendered, the world exported as VRML; with an
+// imported drawing beside it, the plan exported as DXF.
 TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -676,6 +677,60 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
             " " + unixrun::UnixPath(world) + sizes,
         kArtifacts / "main-road-vrml.txt", 180000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // On the toolkit route, the architect's plan let go beside the room and File > Export >
+    // DWG/DXF...: the plan written as DXF 2000 in millimetres, the file chosen with Browse...;
+    // ezdxf reads every object as an insert on "OSTRAVEND", the room at its size and the
+    // imported drawing at the source's size on its own layers.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    const fs::path source = kArtifacts / "flat-plan-3d.dxf";
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  source, fs::copy_options::overwrite_existing);
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND importDialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(importDialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(importDialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(importDialog); }, 30000))
+        << "the import dialog stayed open";
+    const fs::path exported = kArtifacts / "main-road-export.dxf";
+    fs::remove(exported);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+    HWND dwg = VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(dwg, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> dwgFields = harness::VisibleDescendants(dwg, "Edit");
+    ASSERT_FALSE(dwgFields.empty()) << "the export dialog shows no field for its file";
+    SetForegroundWindow(dwg);
+    PressButton(dwg, "Browse...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(exported.string()));
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::FieldText(dwgFields[0]).find("main-road-export") != std::string::npos;
+    })) << "the chosen file is not in the field";
+    Shot(dwg, "road3d-dwg-export");
+    ASSERT_TRUE(CloseWith(dwg, "OK")) << "the export dialog stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(exported)) << "no DXF written";
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_export_check.py") + " " +
+            unixrun::UnixPath(exported) + " " + unixrun::UnixPath(source) + sizes,
+        kArtifacts / "main-road-export.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
 
     // The 3D import is offered beside it, in the File menu's Import.
     ASSERT_TRUE(run.Menu('F', {"&Import"}));
@@ -1114,8 +1169,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
 // The architect's plan of a flat (9 x 7 m, drawn in millimetres) let go on the canvas on the
 // toolkit route of imported drawings: the import dialog opens with its path, OK at scale 1 and
 // millimetres shows the walls at 1:100 at their size, the inner walls where the file has them.
-// Saved, a new drawing made and the saved one opened again, the walls are there again; exported
-// as DXF, the plan comes back at the source's size.
+// Saved, a new drawing made and the saved one opened again, the walls are there again.
 TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1254,41 +1308,4 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000)) << "reopened: " << what;
     Shot(run.Window(), "dxf-reopened");
-
-    // File > Export > DWG/DXF...: the plan with the imported drawing written as DXF 2000 in
-    // millimetres, the file chosen with Browse...; ezdxf reads it back at the source's size.
-    const fs::path exported = kArtifacts / "flat-plan-export.dxf";
-    fs::remove(exported);
-    ASSERT_TRUE(run.Menu('F', {"&Export"})) << "no File > Export";
-    harness::Spied exportMenu;
-    bool offeredDwg = false;
-    WaitUntil([&] {
-        if (!harness::Spy(run.Window(), &exportMenu)) return false;
-        for (const harness::SpiedMenuItem& item : exportMenu.popup)
-            offeredDwg = offeredDwg || (item.text == "&DWG/DXF..." && !item.grayed);
-        return offeredDwg;
-    });
-    ASSERT_TRUE(offeredDwg) << "File > Export offers no DWG/DXF: "
-                            << ::testing::PrintToString(harness::MenuTexts(exportMenu.popup));
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&DWG/DXF..."));
-    Press(VK_RETURN);
-    HWND exportDialog = VisiblePopup(run, "DWG/DXF export");
-    ASSERT_NE(exportDialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
-    const std::vector<HWND> fields = harness::VisibleDescendants(exportDialog, "Edit");
-    ASSERT_FALSE(fields.empty()) << "the export dialog shows no field for its file";
-    SetForegroundWindow(exportDialog);
-    PressButton(exportDialog, "Browse...");
-    SaveInDialog(run.Process().pid, harness::ToWinPath(exported.string()));
-    EXPECT_TRUE(WaitUntil([&] {
-        return harness::FieldText(fields[0]).find("flat-plan-export") != std::string::npos;
-    })) << "the chosen file is not in the field";
-    Shot(exportDialog, "dxf-export-dialog");
-    ASSERT_TRUE(CloseWith(exportDialog, "OK")) << "the export dialog stayed open";
-    ASSERT_TRUE(WaitForWrittenFile(exported)) << "no DXF written";
-    const std::string checked =
-        unixrun::Run("/usr/bin/python3 " +
-                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_export_check.py") +
-                         " " + unixrun::UnixPath(exported) + " " + unixrun::UnixPath(plan),
-                     kArtifacts / "flat-plan-export.txt", 120000);
-    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
 }
