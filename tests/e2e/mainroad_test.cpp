@@ -678,12 +678,13 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         kArtifacts / "main-road-vrml.txt", 180000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
 
-    // On the toolkit route, the architect's plan let go beside the room and File > Export >
-    // DWG/DXF...: the plan written as DXF 2000 in millimetres, the file chosen with Browse...;
-    // ezdxf reads every object as an insert on "OSTRAVEND", the room at its size and the
-    // imported drawing at the source's size on its own layers.
+    // On the toolkit route (the full edition's own registry value), the architect's plan let go
+    // beside the room and File > Export > DWG/DXF...: the plan written as DXF 2000 in
+    // millimetres, the file chosen with Browse...; ezdxf reads every object as an insert on
+    // "OSTRAVEND", the room at its size and the imported drawing at the source's size on its
+    // own layers.
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
                               KEY_SET_VALUE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const char old[] = "OLD";
@@ -697,6 +698,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         }
     } undo {key};
     const fs::path source = kArtifacts / "flat-plan-3d.dxf";
+    fs::remove(source);
     fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
                       "flat-plan.dxf",
                   source, fs::copy_options::overwrite_existing);
