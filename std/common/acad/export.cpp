@@ -22,6 +22,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/printzoom.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
@@ -51,9 +52,10 @@ void Reshape(Snapper* obj)
     if (fn) fn(obj);
 }
 
+// Hidden objects draw nothing in the plan (views of other windows among them): none is written.
 bool Exported(Snapper* obj)
 {
-    return IsFullyAlive(obj) && !GetPropOrNil(obj, &zp::DTNotOnPrinter) &&
+    return IsFullyAlive(obj) && IsZVisible(obj) && !GetPropOrNil(obj, &zp::DTNotOnPrinter) &&
            !GetPropOrNil(obj, &zp::DTNotOnACadExport);
 }
 
@@ -368,7 +370,15 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     ACad3GraphWriter model(drawing, 0, own, f);
     ACad3EntWriter imported(drawing);
     std::vector<Snapper*> done;
+    // The objects in their output look, as a print at the view's scale shows them.
+    View* view = GetCurView();
+    const double zoom = GetPrintZoom();
     SetDwgExporting(1);
+    if (view) {
+        SetPrintZoom(GetViewScale(view));
+        NotifyDrawingTypeChanged(view);
+        NotifyPrintScale(GetViewScale(view));
+    }
     for (int32_t i = 0; i < count; ++i) {
         Snapper* obj = objects[i];
         if (!Exported(obj)) continue;
@@ -428,6 +438,10 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
         ++report->objects;
     }
     SetDwgExporting(0);
+    if (view) {
+        SetPrintZoom(zoom);
+        NotifyDrawingTypeChanged(view);
+    }
     for (Snapper* obj : done)
         if (IsFullyAlive(obj)) Reshape(obj);
     for (const auto& [kind, n] : model.Skipped()) report->skipped[kind] += n;
