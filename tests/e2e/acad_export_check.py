@@ -2,10 +2,10 @@
 """The plan the DWG/DXF export dialog wrote as DXF (MainRoadE2E): a room of WIDTH by DEPTH
 metres with its run and an architect's plan imported beside it, read by ezdxf. The file audits
 clean; its layer "OSTRAVEND" has colour 7 and holds every entity of model space, each object of
-the plan an insert of an anonymous block. The room's inserts span WIDTH by DEPTH in millimetres
-(the walls' outer faces, labels and measures may reach a metre beyond); the imported drawing's
-insert keeps the source's size (the extents of its lines, polylines and arcs within 0.5 %), its
-layers ("A-WALL") and its room names.
+the plan an insert of an anonymous block. The four walls (the objects drawn in lines only) span
+WIDTH by DEPTH in millimetres (their outer faces up to half a metre beyond, as the room was
+drawn by the mouse); the imported drawing's insert keeps the source's size (the extents of its
+lines, polylines and arcs within 0.5 %), its layers ("A-WALL") and its room names.
 
 Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf WIDTH DEPTH
 """
@@ -73,11 +73,15 @@ def main(exported, source, width, depth):
         if not any(name in t for t in texts):
             fail("no room name %s among %s" % (name, texts[:20]))
 
-    room = curve_extents(plan)
+    # The walls are the objects drawn in lines only: four of them, around the room.
+    walls = [i for i in plan if {e.dxftype() for e in i.virtual_entities()} == {"LINE"}]
+    if len(walls) != 4:
+        fail("%d inserts of lines only, not the four walls" % len(walls))
+    room = curve_extents(walls)
     for axis, got, metres in (("x", room.x, width), ("y", room.y, depth)):
-        if not metres * 1000 - 5 <= got <= metres * 1000 + 1000:
-            fail("the room's %s extent is %.1f mm, the plan's %.3f m" % (axis, got, metres))
-    print("exported plan read by ezdxf: %d inserts of the plan, the room %.1f x %.1f mm; the "
+        if not metres * 1000 - 5 <= got <= metres * 1000 + 500:
+            fail("the walls' %s extent is %.1f mm, the room's %.3f m" % (axis, got, metres))
+    print("exported plan read by ezdxf: %d inserts of the plan, the walls %.1f x %.1f mm; the "
           "imported plan %.1f x %.1f mm with %d texts" % (len(plan), room.x, room.y, size.x,
                                                          size.y, len(texts)))
 
