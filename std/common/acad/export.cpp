@@ -469,8 +469,9 @@ int32_t ExportACad3Plan(const ACad3ExportOptions& options, ACad3ExportReport* re
         DeleteSeq(set);
     } else {
         View* view = GetCurView();
+        // What the view does not draw (its layer off) is not written either.
         for (ViewEntry* e = view ? view->objects->next : nullptr; e; e = e->next)
-            objs.push_back(e->link->obj);
+            if (e->link->flags & kLinkDrawable) objs.push_back(e->link->obj);
     }
     return ExportACad3Objects(objs.data(), int32_t(objs.size()), options, report);
 }
