@@ -2,6 +2,7 @@
 #include "std/common/acad/export.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -343,6 +344,19 @@ void ACad3GraphWriter::Node(const Graph* node, const At& at)
         ++skipped_[GetGraphKindName(node->kind)];
         return;
     }
+}
+
+const char* ACad3ExportFormatFor(const char* path, const char* format)
+{
+    const char* dot = path ? std::strrchr(path, '.') : nullptr;
+    const char* slash =
+        path ? std::max(std::strrchr(path, '/'), std::strrchr(path, '\\')) : nullptr;
+    std::string e = dot && dot > slash ? dot + 1 : "";
+    for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string f = format ? format : "DXF";
+    if (e == "dwg") return "DWG";
+    if (e == "dxf") return f == "BinaryDXF" ? "BinaryDXF" : "DXF";
+    return f == "DWG" ? "DWG" : f == "BinaryDXF" ? "BinaryDXF" : "DXF";
 }
 
 PointValue GetACad3ExportOrigin() { return PointValue {0, 0}; }

@@ -98,6 +98,10 @@ struct ACad3ExportReport {
     std::string error;  // the user's text of a failure
 };
 
+// The dialog's format item ("DWG", "DXF", "BinaryDXF") for a typed path: its extension ".dwg" or
+// ".dxf" decides (a binary DXF stays binary), else the format chosen (by this dialog's own
+// Browse filter), never the import dialog's.
+const char* ACad3ExportFormatFor(const char* path, const char* format);
 // The plan point a drawing's origin stands at: the plan's origin while no zero point is set.
 PointValue GetACad3ExportOrigin();
 // Writes the objects into a new drawing of the options' version and saves it; 1 on success. The

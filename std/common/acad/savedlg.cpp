@@ -2,7 +2,6 @@
 // model-space unit, all objects or the selected group. OK writes the drawing (nothing in the plan
 // changes, so there is no undo step) and tells once what could not be written.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -108,22 +107,11 @@ void SelectIfMember(const char* setting, const char* item, const char* fallback)
     if (w) ZrSelectSettingStr(w, ZrIsMemberSettingStr(w, item) ? item : fallback);
 }
 
-std::string Extension(const std::string& path)
-{
-    const size_t dot = path.find_last_of('.'), slash = path.find_last_of("\\/");
-    if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return "";
-    std::string e = path.substr(dot + 1);
-    for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return e;
-}
-
 // A typed ".dwg" or ".dxf" chooses the format; binary DXF stays binary.
 void FormatFromExtension()
 {
-    const std::string e = Extension(PathText());
-    if (e == "dwg") ZrSelectSettingStr(W("FormatSetting"), "DWG");
-    if (e == "dxf" && IsSelected("FormatSetting", "DWG"))
-        ZrSelectSettingStr(W("FormatSetting"), "DXF");
+    const std::string now = Selected("FormatSetting", "DXF");
+    ZrSelectSettingStr(W("FormatSetting"), ACad3ExportFormatFor(PathText().c_str(), now.c_str()));
 }
 
 void UpdateStates()

@@ -198,6 +198,21 @@ TEST(ACad3ExportColour, TheNearestIndexOfAColour)
         EXPECT_EQ(NearestACIColor(c.r, c.g, c.b), c.index) << c.r << " " << c.g << " " << c.b;
 }
 
+TEST(ACad3ExportFormat, TheExtensionElseTheDialogsOwnChoice)
+{
+    const struct {
+        const char* path;
+        const char* format;
+        const char* expected;
+    } cases[] = {{"C:\\plans\\a.dwg", "DXF", "DWG"},     {"C:\\plans\\a.DXF", "DWG", "DXF"},
+                 {"a.dxf", "BinaryDXF", "BinaryDXF"},    {"a.dxf", "DXF", "DXF"},
+                 {"C:\\x.dwg\\plan", "DXF", "DXF"},      {"plan", "DWG", "DWG"},
+                 {"plan.txt", "BinaryDXF", "BinaryDXF"}, {"plan", nullptr, "DXF"},
+                 {"plan.Dwg", "BinaryDXF", "DWG"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(ACad3ExportFormatFor(c.path, c.format), c.expected) << c.path;
+}
+
 // A refused version and an unwritable target leave the file that was there byte for byte.
 TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
 {
@@ -223,15 +238,35 @@ TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
     o.path = (dir / "missing" / "plan.dwg").string();
     EXPECT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 0);
     EXPECT_FALSE(report.error.empty());
-    // Written: the drawing holds its own layer, colour 7.
-    o.path = target.string();
-    o.kind = dwg::FileKind::Dxf;
-    ASSERT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 1) << report.error;
-    dwg::Drawing* read = dwg::OpenDrawing(target.string().c_str());
-    ASSERT_NE(read, nullptr);
-    const dwg::Handle layer = dwg::FindRecordByName(read, dwg::Table::Layer, "OSTRAVEND");
-    EXPECT_NE(layer, 0u);
-    dwg::CloseDrawing(read);
+    // Written in every format the dialog offers: each read back holds its own layer, colour 7,
+    // and is of the version asked for.
+    const struct {
+        dwg::FileKind kind;
+        bool binary;
+        dwg::Version version;
+    } formats[] = {{dwg::FileKind::Dxf, false, dwg::Version::AC1015},
+                   {dwg::FileKind::Dwg, false, dwg::Version::AC1015},
+                   {dwg::FileKind::Dxf, false, dwg::Version::AC1009},
+                   {dwg::FileKind::Dxf, true, dwg::Version::AC1015},
+                   {dwg::FileKind::Dwg, false, dwg::Version::AC1012}};
+    for (const auto& f : formats) {
+        o.path = target.string();
+        o.kind = f.kind;
+        o.binary = f.binary;
+        o.version = f.version;
+        ASSERT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 1) << report.error;
+        EXPECT_EQ(dwg::ReadFileVersion(target.string().c_str()), f.version);
+        if (f.binary) {
+            EXPECT_EQ(content().rfind("AutoCAD Binary DXF", 0), 0u);
+        }
+        dwg::Drawing* read = dwg::OpenDrawing(target.string().c_str());
+        ASSERT_NE(read, nullptr) << dwg::LastErrorText();
+        bool found = false;
+        for (const auto& layer : read->layers)
+            found = found || (layer.name == "OSTRAVEND" && layer.color == 7);
+        EXPECT_TRUE(found) << dwg::VersionString(f.version);
+        dwg::CloseDrawing(read);
+    }
     fs::remove_all(dir);
 }
 
