@@ -507,7 +507,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
 }
 
 // The full edition on the plan of Dravik Design: the plan in 3D from the standard page's 3D
-// section and the render setup, every style rendered, the world exported as VRML.
+// section and the render setup, every style rendered, the world exported as VRML; with an
+// imported drawing beside it, the plan exported as DXF.
 TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -676,6 +677,62 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
             " " + unixrun::UnixPath(world) + sizes,
         kArtifacts / "main-road-vrml.txt", 180000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // On the toolkit route (the full edition's own registry value), the architect's plan let go
+    // beside the room and File > Export > DWG/DXF...: the plan written as DXF 2000 in
+    // millimetres, the file chosen with Browse...; ezdxf reads every object as an insert on
+    // "OSTRAVEND", the room at its size and the imported drawing at the source's size on its
+    // own layers.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    const fs::path source = kArtifacts / "flat-plan-3d.dxf";
+    fs::remove(source);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  source, fs::copy_options::overwrite_existing);
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND importDialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(importDialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(importDialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(importDialog); }, 30000))
+        << "the import dialog stayed open";
+    const fs::path exported = kArtifacts / "main-road-export.dxf";
+    fs::remove(exported);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+    HWND dwg = VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(dwg, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> dwgFields = harness::VisibleDescendants(dwg, "Edit");
+    ASSERT_FALSE(dwgFields.empty()) << "the export dialog shows no field for its file";
+    SetForegroundWindow(dwg);
+    PressButton(dwg, "Browse...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(exported.string()));
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::FieldText(dwgFields[0]).find("main-road-export") != std::string::npos;
+    })) << "the chosen file is not in the field";
+    Shot(dwg, "road3d-dwg-export");
+    ASSERT_TRUE(CloseWith(dwg, "OK")) << "the export dialog stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(exported)) << "no DXF written";
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_export_check.py") + " " +
+            unixrun::UnixPath(exported) + " " + unixrun::UnixPath(source) + sizes,
+        kArtifacts / "main-road-export.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
 
     // The 3D import is offered beside it, in the File menu's Import.
     ASSERT_TRUE(run.Menu('F', {"&Import"}));

@@ -140,6 +140,13 @@ void ImportFromDwgCmd()
     }
 }
 
+// The exchange route writes no drawings yet: its entry is greyed there.
+int32_t HasDwgExportRoute()
+{
+    if (IsNewDwgRoute()) return 0;
+    return GetClass("StdCommon", "ACad3") ? 1 : 0;
+}
+
 int32_t HasDwgImportRoute()
 {
     if (IsNewDwgRoute()) return gRoutes.dwgImport ? 1 : 0;

@@ -19,6 +19,8 @@ void ImportFromDwgCmd();
 // Whether File > Import > DWG/DXF has a route: the exchange library's import, or on the toolkit
 // route the class of imported drawings.
 int32_t HasDwgImportRoute();
+// Whether File > Export > DWG/DXF has a route: the toolkit route with the standard package.
+int32_t HasDwgExportRoute();
 void ImportDrawingImageCmd();
 void Import3DCmd();
 void InsertRpcObjectCmd();

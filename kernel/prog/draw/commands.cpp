@@ -311,7 +311,7 @@ void RegisterProgramCommands()
     PutMenuCommand("SendToMenuItem", Run<SendToCmd>);
     PutMenuCommand("CreateArchiveMenuItem", Run<CreateArchiveCmd>);
     PutMenuCommand("ExportToEMFMenuItem", Run<ExportToEmfCmd>);
-    PutMenuCommand("ExportToACadMenuItem", Run<ExportToDwgCmd>);
+    PutMenuCommand("ExportToACadMenuItem", Run<ExportToDwgCmd>, HasDwgExportRoute);
     PutMenuCommand("ExportToVRMLMenuItem", Run<ExportToVrmlCmd>);
     PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>, HasDwgImportRoute);
     PutMenuCommand("ImportFromDrawingImageMenuItem", Run<ImportDrawingImageCmd>);

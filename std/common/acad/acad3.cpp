@@ -327,4 +327,5 @@ void InstallACad3Joins()
 {
     PutDropRoute(kDropAcad, &DropAcad);
     PutStdCommonDialog("ACad3", &ShowACad3Dialog);
+    InstallSaveACad3Dialog();
 }

@@ -50,3 +50,5 @@ const char* ACad3UnitItemOf(double metresPerUnit);
 const char* ACad3ScaleItemOf(double scale);
 // The drop and menu routes of the toolkit route.
 void InstallACad3Joins();
+// The export dialog "SaveACad3" among the standard dialogs.
+void InstallSaveACad3Dialog();

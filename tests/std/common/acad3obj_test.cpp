@@ -169,15 +169,17 @@ private:
 
 // File > Import > DWG/DXF: on the toolkit route an object dropped in the middle of the view,
 // selected, with the import dialog open; on the other route the entry is greyed (no exchange
-// import yet).
+// import yet), and so is File > Export > DWG/DXF.
 TEST_F(ACad3Object, TheImportCommandDropsAnObjectInTheMiddleAndOpensTheDialog)
 {
     {
         RouteValue route("NEW");
         EXPECT_EQ(HasDwgImportRoute(), 0);
+        EXPECT_EQ(HasDwgExportRoute(), 0);
     }
     RouteValue route("OLD");
     ASSERT_EQ(HasDwgImportRoute(), 1);
+    EXPECT_EQ(HasDwgExportRoute(), 1);
     const PointValue centre = GetRectCenter(GetViewModelRect(GetCurView()));
     ImportFromDwgCmd();
     Snapper* obj = GetSelectObj();

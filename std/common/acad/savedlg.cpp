@@ -1,0 +1,367 @@
+// The export dialog "SaveACad3": the target file, the version and format, the scale and
+// model-space unit, all objects or the selected group. OK writes the drawing (nothing in the plan
+// changes, so there is no undo step) and tells once what could not be written.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/setting.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/notice.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/basic/units.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/rswidget/construct.h"
+#include "kernel/rswidget/popup.h"
+#include "std/common/acad/acad3.h"
+#include "std/common/acad/export.h"
+#include "std/common/stdui.h"
+
+ZR_SOURCE_NAME("std/common/acad/savedlg");
+
+namespace {
+
+constexpr const char* kPkg = "StdCommon";
+constexpr const char* kPopup = "SaveACad3";
+constexpr const char* kCustom = "...";
+const char* const kScales[] = {"1", "50", "100", kCustom};
+const struct {
+    const char* key;
+    const char* item;
+} kUnits[] = {{"MM", "1000"},
+              {"CM", "100"},
+              {"DM", "10"},
+              {"METER", "1"},
+              {"FOOT", "3.2808398950"},
+              {"INCHES", "39.3700787401"}};
+const struct {
+    const char* key;
+    const char* item;
+    dwg::Version version;
+} kVersions[] = {{"ACad3VersionR12", "AC1009", dwg::Version::AC1009},
+                 {"ACad3VersionR13", "AC1012", dwg::Version::AC1012},
+                 {"ACad3VersionR14", "AC1014", dwg::Version::AC1014},
+                 {"ACad3Version2000", "AC1015", dwg::Version::AC1015}};
+const char* const kFormats[][2] = {
+    {"ACad3FormatDWG", "DWG"}, {"ACad3FormatDXF", "DXF"}, {"ACad3FormatBinaryDXF", "BinaryDXF"}};
+
+bool gReplaceConfirmed = false;
+
+const char* Rs(const char* key) { return GetRs(kPkg, key); }
+ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
+void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
+
+const char* PrefOr(const char* name, const char* fallback)
+{
+    return HasPref("Std", name) ? GetPrefSTR("Std", name) : fallback;
+}
+
+std::string PathText()
+{
+    const char* text = W("PathTF") ? ZrTextFieldInput(W("PathTF")) : nullptr;
+    return text ? text : "";
+}
+
+bool IsSelected(const char* setting, const char* item)
+{
+    return W(setting) && ZrIsSelectedSettingStr(W(setting), item);
+}
+
+// The selected item's name (the scale's label is its name).
+std::string Selected(const char* setting, const char* fallback)
+{
+    ZrWidget w = W(setting);
+    if (!w) return fallback;
+    if (std::strcmp(setting, "ScaleSetting") == 0) {
+        const char* label = ZrGetSettingSelectLabel(w);
+        return label ? label : fallback;
+    }
+    for (const auto& v : kVersions)
+        if (ZrIsSelectedSettingStr(w, v.item)) return v.item;
+    for (const auto& f : kFormats)
+        if (ZrIsSelectedSettingStr(w, f[1])) return f[1];
+    for (const auto& u : kUnits)
+        if (ZrIsSelectedSettingStr(w, u.item)) return u.item;
+    for (const char* item : {"All", "Group"})
+        if (ZrIsSelectedSettingStr(w, item)) return item;
+    return fallback;
+}
+
+void SelectIfMember(const char* setting, const char* item, const char* fallback)
+{
+    ZrWidget w = W(setting);
+    if (w) ZrSelectSettingStr(w, ZrIsMemberSettingStr(w, item) ? item : fallback);
+}
+
+// A typed ".dwg" or ".dxf" chooses the format; binary DXF stays binary.
+void FormatFromExtension()
+{
+    const std::string now = Selected("FormatSetting", "DXF");
+    ZrSelectSettingStr(W("FormatSetting"), ACad3ExportFormatFor(PathText().c_str(), now.c_str()));
+}
+
+void UpdateStates()
+{
+    if (!W("Control")) return;
+    ZrEnableWidget(W("OKButton"), PathText().empty() ? 0 : 1);
+    if (Selected("ScaleSetting", "1") == kCustom)
+        ZrShowWidget(W("ScaleTF"));
+    else
+        ZrHideWidget(W("ScaleTF"));
+}
+
+void Fill()
+{
+    ZrSetTextFieldInput(W("PathTF"), PrefOr("ACadExportFile", ""));
+    SelectIfMember("VersionSetting", PrefOr("ACadExportVersion", "AC1015"), "AC1015");
+    SelectIfMember("FormatSetting", PrefOr("ACadExportFormat", "DXF"), "DXF");
+    SelectIfMember("ScaleSetting", PrefOr("ACadExportScale", "1"), "1");
+    ZrSetTextFieldInput(W("ScaleTF"), PrefOr("ACadExportScaleText", ""));
+    SelectIfMember("UnitSetting", PrefOr("ACadExportUnit", "1000"), "1000");
+    SelectIfMember("ObjectsSetting", PrefOr("ACadExportObjects", "All"), "All");
+    gReplaceConfirmed = false;
+}
+
+void LayOut();
+
+void OnShow(ZrWidget)
+{
+    LayOut();
+    Fill();
+    UpdateStates();
+}
+
+int Chosen(ZrWidget, const char*, const char* name)
+{
+    UpdateStates();
+    if (name && std::strcmp(name, kCustom) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    return 0;
+}
+
+void Typed(ZrWidget, const void*)
+{
+    gReplaceConfirmed = false;
+    FormatFromExtension();
+    UpdateStates();
+}
+
+int PressBrowse(ZrWidget)
+{
+    strpseq* filters = NewStrPSeq(8);
+    const char* const keys[][2] = {
+        {"FilterDWG", "*.dwg"}, {"FilterDXF", "*.dxf"}, {"ACad3FilterBinaryDXF", "*.dxf"}};
+    for (const auto& key : keys)
+        AppendStrPSeq(filters, const_cast<char*>(Rs(key[0])), const_cast<char*>(key[1]));
+    // This dialog's own filter: an import's choice does not decide the export's format.
+    int index = IsSelected("FormatSetting", "DWG") ? 0 : IsSelected("FormatSetting", "DXF") ? 1 : 2;
+    char file[kFileDialogPathSize] = "";
+    const std::string path = PathText();
+    if (path.size() < sizeof file) std::strcpy(file, path.c_str());
+    char folder[260] = "";
+    const char* start = PrefOr("ACadExportPath", "");
+    const bool chosen = OpenFileDialog(file, W("Window"), filters, &index,
+                                       index == 0 ? "dwg" : "dxf", *start ? start : nullptr) &&
+                        *file;
+    DeleteStrPSeq(filters);
+    if (!chosen) return 0;
+    ZrSelectSettingStr(W("FormatSetting"), kFormats[std::clamp(index, 0, 2)][1]);
+    PutPrefSTR("Std", "ACadExportPath", ModifyFileName(folder, file, "h"));
+    ZrSetTextFieldInput(W("PathTF"), file);
+    // The file dialog asked before an existing file was chosen.
+    gReplaceConfirmed = true;
+    UpdateStates();
+    return 0;
+}
+
+void StorePrefs()
+{
+    PutPrefSTR("Std", "ACadExportFile", PathText().c_str());
+    PutPrefSTR("Std", "ACadExportVersion", Selected("VersionSetting", "AC1015").c_str());
+    PutPrefSTR("Std", "ACadExportFormat", Selected("FormatSetting", "DXF").c_str());
+    PutPrefSTR("Std", "ACadExportScale", Selected("ScaleSetting", "1").c_str());
+    PutPrefSTR("Std", "ACadExportScaleText", W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "");
+    PutPrefSTR("Std", "ACadExportUnit", Selected("UnitSetting", "1000").c_str());
+    PutPrefSTR("Std", "ACadExportObjects", Selected("ObjectsSetting", "All").c_str());
+    SavePrefs();
+}
+
+void Tell(const char* titleKey, const std::string& text)
+{
+    DoNoticeCaption(kPkg, Rs(titleKey), text.c_str(), 3, 1, "Ok", nullptr, nullptr);
+}
+
+int PressOk(ZrWidget)
+{
+    const std::string path = PathText();
+    if (path.empty()) return 0;
+    FormatFromExtension();
+    if (!gReplaceConfirmed && FileExists(path.c_str())) {
+        std::string question = Rs("ACad3ReplaceExistingFile");
+        const size_t at = question.find("%s");
+        if (at != std::string::npos) question.replace(at, 2, path);
+        const char* answer = DoNoticeCaption(kPkg, Rs("SaveACad3Title"), question.c_str(), 4, 1,
+                                             "Yes", "No", nullptr);
+        if (!answer || std::strcmp(answer, "Yes") != 0) return 0;
+    }
+    ACad3ExportOptions o;
+    o.path = path;
+    for (const auto& v : kVersions)
+        if (IsSelected("VersionSetting", v.item)) o.version = v.version;
+    o.kind = IsSelected("FormatSetting", "DWG") ? dwg::FileKind::Dwg : dwg::FileKind::Dxf;
+    o.binary = IsSelected("FormatSetting", "BinaryDXF");
+    o.unitsPerMetre = std::atof(Selected("UnitSetting", "1000").c_str());
+    o.scale = ParseACad3Scale(Selected("ScaleSetting", "1").c_str(),
+                              W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "");
+    o.selectedOnly = IsSelected("ObjectsSetting", "Group");
+    if (!dwg::CanWrite(o.kind, o.version)) {
+        Tell("SaveACad3Title",
+             std::string(Rs("ACad3ExportFailed")) + "\n" + Rs("ACad3DwgR12Refused"));
+        return 0;
+    }
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    ACad3ExportReport report;
+    const int32_t ok = ExportACad3Plan(o, &report);
+    ZrPopCursor();
+    if (!ok) {
+        Tell("SaveACad3Title", std::string(Rs("ACad3ExportFailed")) + "\n" + report.error);
+        return 0;
+    }
+    StorePrefs();
+    // One summary of what the file could not hold, never a notice per entity.
+    std::string left;
+    for (const auto& [kind, n] : report.skipped) left += "\n" + kind + ": " + std::to_string(n);
+    for (const auto& [kind, n] : report.save.droppedKinds)
+        left += "\n" + std::string(kind.c_str()) + ": " + std::to_string(n);
+    if (!left.empty()) Tell("SaveACad3Title", std::string(Rs("ACad3ExportLeftOut")) + left);
+    return 1;
+}
+
+int PressCancel(ZrWidget) { return 1; }
+
+void PlaceRow(ZrWidget message, ZrWidget setting, int column, int y)
+{
+    ZrSetWidgetPos(setting, column, y);
+    ZrSetWidgetPos(message, column - 5 - ZrGetWidgetWidth(message),
+                   y + ZrGetWidgetHeight(setting) / 2 - ZrGetWidgetHeight(message) / 2);
+}
+
+void LayOut()
+{
+    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
+    ZrSetWidgetPos(path, 14, 14);
+    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
+    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
+    ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
+    ZrWidget settings = W("SettingsContainer");
+    ZrSetWidgetPos(settings, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
+    const char* const rows[][2] = {{"VersionMessage", "VersionSetting"},
+                                   {"FormatMessage", "FormatSetting"},
+                                   {"ScaleMessage", "ScaleSetting"},
+                                   {"UnitMessage", "UnitSetting"},
+                                   {"ObjectsMessage", "ObjectsSetting"}};
+    int column = 0;
+    for (const auto& r : rows) column = std::max(column, ZrGetWidgetWidth(W(r[0])));
+    column += 20;
+    int y = 16;
+    for (const auto& r : rows) {
+        PlaceRow(W(r[0]), W(r[1]), column, y);
+        y = ZrGetWidgetDown(W(r[1])) + 10;
+    }
+    ZrWidget scale = W("ScaleSetting");
+    ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
+    ZrSetWidgetPos(W("Export3D"), 10, y);
+    ZrAutoSizeContainer(settings, 5);
+    const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(settings));
+    for (ZrWidget c : {box, settings}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
+    ZrWidget ok = W("OKButton"), cancel = W("CancelButton");
+    const int buttons = ZrGetWidgetDown(settings) + 12;
+    ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), buttons);
+    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), buttons);
+    ZrAutoSizeWidget(W("Control"), 6);
+    ZrAutoSizePopup(W("Window"));
+}
+
+void Build();
+
+void Reopen(double x, double y, float, float)
+{
+    Build();
+    ZrSetWidgetPos(W("Window"), x, y);
+    ZrPopupShow(W("Window"));
+}
+
+ZrWidget Setting(ZrWidget box, const char* name, const char* label, const char* message)
+{
+    Put(message, CreateMessage(box, 10, 16, Rs(label), nullptr));
+    ZrWidget setting = CreateSetting(box, &Chosen, 100, 16, "", 1, 0, 0, 1);
+    Put(name, setting);
+    return setting;
+}
+
+void Build()
+{
+    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 400,
+                    300, Rs("SaveACad3Title"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);
+    Put("Window", window);
+    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
+    Put("Control", control);
+    ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("File"));
+    Put("PathContainer", box);
+    Put("PathTF",
+        CreateTxtField(box, &Typed, nullptr, nullptr, 14, 14, 0, 48, "", 0, 1, nullptr, 1));
+    Put("BrowseButton", CreateButton(box, &PressBrowse, 0, 0, Rs("BrowseLabel"), 0, 0, nullptr));
+    ZrWidget settings = CreateContainer(control, nullptr, 10, 60, 80, 100, Rs("Settings"));
+    Put("SettingsContainer", settings);
+    ZrWidget version = Setting(settings, "VersionSetting", "ACad3VersionLabel", "VersionMessage");
+    for (const auto& v : kVersions) ZrAppendSetting(version, Rs(v.key), v.item, nullptr);
+    ZrSelectSettingStrQuiet(version, "AC1015");
+    ZrWidget format = Setting(settings, "FormatSetting", "ACad3FormatLabel", "FormatMessage");
+    for (const auto& f : kFormats) ZrAppendSetting(format, Rs(f[0]), f[1], nullptr);
+    ZrSelectSettingStrQuiet(format, "DXF");
+    ZrWidget scale = Setting(settings, "ScaleSetting", "ScaleLabel", "ScaleMessage");
+    for (const char* item : kScales) ZrAppendSetting(scale, item, item, nullptr);
+    ZrSelectSettingStrQuiet(scale, "1");
+    Put("ScaleTF",
+        CreateTxtField(settings, &Typed, nullptr, nullptr, 300, 16, 0, 10, "", 0, 0, nullptr, 1));
+    ZrWidget unit = Setting(settings, "UnitSetting", "ModelSpaceUnit", "UnitMessage");
+    for (const auto& u : kUnits) ZrAppendSetting(unit, Rs(u.key), u.item, nullptr);
+    ZrSelectSettingStrQuiet(unit, "1000");
+    ZrWidget objects = Setting(settings, "ObjectsSetting", "ACad3ObjectsLabel", "ObjectsMessage");
+    ZrAppendSetting(objects, Rs("ACad3ObjectsAll"), "All", nullptr);
+    ZrAppendSetting(objects, Rs("ACad3ObjectsGroup"), "Group", nullptr);
+    ZrSelectSettingStrQuiet(objects, "All");
+    // The 3D faces are not written yet: the choice is there, greyed.
+    ZrWidget faces = CreateCheckBox(settings, nullptr, 0, 0, "", 0, 0, 0, nullptr);
+    ZrAppendCheckBox(faces, Rs("ACad3Export3DLabel"), "Export3D");
+    Put("Export3D", faces);
+    ZrEnableWidget(faces, 0);
+    Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
+    Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
+    LayOut();
+}
+
+void ShowSaveACad3Dialog()
+{
+    if (!W("Window")) Build();
+    ZrPopupShow(W("Window"));
+}
+
+}  // namespace
+
+void InstallSaveACad3Dialog() { PutStdCommonDialog(kPopup, &ShowSaveACad3Dialog); }

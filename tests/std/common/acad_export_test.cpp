@@ -1,0 +1,351 @@
+// The plan to DWG/DXF on the toolkit route: every graph node kind into drawing entities (the
+// plan's y turned over, angles with it, collections' placements, unit factors at tiny and huge
+// scales), strokes that start where the screen starts them, the colour index of a colour, and a
+// refused or failed export that leaves the previous file as it was.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "libs/dwg/toolkit.h"
+#include "std/common/acad/export.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "tests/support/report_capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The plan point of a node point inside a collection at (cx, cy), turned by r, scaled by s, as
+// a drawing point of factor f: y turned over.
+struct Place {
+    double cx, cy, r, s, f;
+    dwg::Vec3 Of(double x, double y) const
+    {
+        const double px = cx + s * (x * std::cos(r) - y * std::sin(r));
+        const double py = cy + s * (x * std::sin(r) + y * std::cos(r));
+        return {px * f, -py * f, 0};
+    }
+};
+
+void Near(const dwg::Vec3& a, const dwg::Vec3& b, double tol, const std::string& what)
+{
+    EXPECT_NEAR(a.x, b.x, tol) << what;
+    EXPECT_NEAR(a.y, b.y, tol) << what;
+}
+
+class ACad3Export : public ::testing::Test {
+protected:
+    void SetUp() override { drawing_ = dwg::CreateDrawing(dwg::Version::AC1015); }
+    void TearDown() override
+    {
+        dwg::CloseDrawing(drawing_);
+        if (graph_) DeleteGraph(graph_);
+    }
+    std::vector<const dwg::Entity*> Written()
+    {
+        std::vector<const dwg::Entity*> out;
+        dwg::EntityList list = dwg::ModelSpaceEntities(drawing_);
+        const dwg::Entity* e = nullptr;
+        while (dwg::NextEntity(drawing_, list, &e)) out.push_back(e);
+        return out;
+    }
+    dwg::Drawing* drawing_ = nullptr;
+    Graph* graph_ = nullptr;
+};
+
+TEST_F(ACad3Export, EveryNodeKindBecomesItsEntityWhereThePlanHasIt)
+{
+    for (double f : {1e-3, 1.0, 1000.0, 1e6}) {
+        SCOPED_TRACE(f);
+        dwg::CloseDrawing(drawing_);
+        drawing_ = dwg::CreateDrawing(dwg::Version::AC1015);
+        if (graph_) DeleteGraph(graph_);
+        graph_ = NewGraph();
+        const Place at {2, 3, kPi / 6, 0.5, f};
+        Graph* c = AddSubGraphScaled(graph_, at.cx, at.cy, at.r, at.s, nullptr);
+        AddGVector(c, 1, 2, 4, -1, nullptr);
+        AddGRect(c, 0, 0, 2, 1, nullptr);
+        AddGArc(c, 1, 1, 2, 0.25, 2.0, nullptr);
+        AddGCircle(c, -1, 0.5, 0.75, nullptr);
+        AddGEArc(c, 0, 0, 3, 1, 0.4, 0.3, 1.9, nullptr);
+        AddGEllipse(c, 5, 5, 1, 2, 0.2, nullptr);
+        AddGRText(c, 0.3, 0.2, "Wand", 1, 1, 1, 0, 0, nullptr);
+        AddGPoint(c, 7, 8, nullptr);
+        // A stroke whose first entry says "draw": it starts there, not at the origin.
+        Graph* px = NewGPxline(4, nullptr);
+        AddGPxlinePoint(px, PointValue {3, 3}, 1);
+        AddGPxlinePoint(px, PointValue {4, 3}, 1);
+        AddGPxlinePoint(px, PointValue {6, 6}, 0);
+        AddGPxlinePoint(px, PointValue {6, 7}, 1);
+        AppendGraph(c, px);
+        ACad3GraphWriter writer(drawing_, 0, 0, f);
+        writer.Write(graph_, PointValue {0, 0}, 0, 1);
+        const auto ents = Written();
+        ASSERT_EQ(writer.Written(), int32_t(ents.size()));
+        std::vector<dwg::Kind> kinds;
+        for (const auto* e : ents) kinds.push_back(e->kind);
+        const std::vector<dwg::Kind> expected {
+            dwg::Kind::Line,       dwg::Kind::LwPolyline, dwg::Kind::Arc,  dwg::Kind::Circle,
+            dwg::Kind::Ellipse,    dwg::Kind::Ellipse,    dwg::Kind::Text, dwg::Kind::Point,
+            dwg::Kind::LwPolyline, dwg::Kind::LwPolyline};
+        ASSERT_EQ(kinds, expected);
+        const double tol = 1e-9 * f;
+        const auto& line = ents[0]->As<dwg::LineData>();
+        Near(line.start, at.Of(1, 2), tol, "line start");
+        Near(line.end, at.Of(4, -1), tol, "line end");
+        const auto& rect = ents[1]->As<dwg::LwPolylineData>();
+        ASSERT_EQ(rect.vertices.size(), 4u);
+        EXPECT_EQ(rect.flags & 1, 1);
+        const dwg::Vec3 far = at.Of(2, 1);
+        EXPECT_TRUE(std::any_of(rect.vertices.begin(), rect.vertices.end(), [&](const auto& v) {
+            return std::fabs(v.x - far.x) < tol && std::fabs(v.y - far.y) < tol;
+        }));
+        // The arc's ends where the plan's ends are, the drawing running counter-clockwise.
+        const auto& arc = ents[2]->As<dwg::ArcData>();
+        EXPECT_NEAR(arc.radius, 2 * at.s * f, tol);
+        auto arcPoint = [&](double a) {
+            return dwg::Vec3 {arc.centre.x + arc.radius * std::cos(a),
+                              arc.centre.y + arc.radius * std::sin(a), 0};
+        };
+        Near(arcPoint(arc.startAngle), at.Of(1 + 2 * std::cos(2.0), 1 + 2 * std::sin(2.0)), tol,
+             "arc start");
+        Near(arcPoint(arc.endAngle), at.Of(1 + 2 * std::cos(0.25), 1 + 2 * std::sin(0.25)), tol,
+             "arc end");
+        const auto& circle = ents[3]->As<dwg::CircleData>();
+        Near(circle.centre, at.Of(-1, 0.5), tol, "circle");
+        EXPECT_NEAR(circle.radius, 0.75 * at.s * f, tol);
+        // Elliptic arcs: a point of the drawing's ellipse at a parameter is the plan's point.
+        auto ellipsePoint = [](const dwg::EllipseData& d, double t) {
+            const dwg::Vec3 m = d.majorAxis;
+            const dwg::Vec3 n {-m.y * d.ratio, m.x * d.ratio, 0};
+            return dwg::Vec3 {d.centre.x + m.x * std::cos(t) + n.x * std::sin(t),
+                              d.centre.y + m.y * std::cos(t) + n.y * std::sin(t), 0};
+        };
+        auto planEllipse = [](double cx, double cy, double rx, double ry, double phi, double t) {
+            const double x = rx * std::cos(t), y = ry * std::sin(t);
+            return PointValue {cx + x * std::cos(phi) - y * std::sin(phi),
+                               cy + x * std::sin(phi) + y * std::cos(phi)};
+        };
+        const auto& earc = ents[4]->As<dwg::EllipseData>();
+        const PointValue s0 = planEllipse(0, 0, 3, 1, 0.4, 1.9),
+                         e0 = planEllipse(0, 0, 3, 1, 0.4, 0.3);
+        Near(ellipsePoint(earc, earc.startParam), at.Of(s0.x, s0.y), tol, "elliptic arc start");
+        Near(ellipsePoint(earc, earc.endParam), at.Of(e0.x, e0.y), tol, "elliptic arc end");
+        // The taller ellipse: its major axis is the y axis; a quarter of it is where the plan's is.
+        const auto& ellipse = ents[5]->As<dwg::EllipseData>();
+        EXPECT_NEAR(ellipse.ratio, 0.5, 1e-12);
+        for (double t : {0.0, 1.0, 2.5}) {
+            const PointValue p = planEllipse(5, 5, 1, 2, 0.2, t);
+            const dwg::Vec3 q = at.Of(p.x, p.y);
+            bool on = false;
+            for (int i = 0; i < 3600 && !on; ++i) {
+                const dwg::Vec3 r = ellipsePoint(ellipse, i * 2 * kPi / 3600);
+                on = std::hypot(r.x - q.x, r.y - q.y) < 2e-3 * f;
+            }
+            EXPECT_TRUE(on) << "plan ellipse point " << t << " not on the drawing's";
+        }
+        const auto& text = ents[6]->As<dwg::TextData>();
+        EXPECT_EQ(std::string(text.text.c_str()), "Wand");
+        Near(text.alignment, at.Of(1, 1), tol, "text");
+        EXPECT_NEAR(text.rotation, -(0.3 + at.r), 1e-12);
+        EXPECT_NEAR(text.height, 0.2 * at.s * f, tol);
+        Near(ents[7]->As<dwg::PointData>().position, at.Of(7, 8), tol, "point");
+        const auto& first = ents[8]->As<dwg::LwPolylineData>();
+        const auto& second = ents[9]->As<dwg::LwPolylineData>();
+        ASSERT_EQ(first.vertices.size(), 2u);
+        ASSERT_EQ(second.vertices.size(), 2u);
+        const dwg::Vec3 from = at.Of(3, 3), to = at.Of(6, 6);
+        EXPECT_NEAR(first.vertices[0].x, from.x, tol);
+        EXPECT_NEAR(first.vertices[0].y, from.y, tol);
+        EXPECT_NEAR(second.vertices[0].x, to.x, tol);
+        EXPECT_NEAR(second.vertices[0].y, to.y, tol);
+    }
+}
+
+TEST_F(ACad3Export, KindsWithoutAnEntityAreCountedNotWritten)
+{
+    graph_ = NewGraph();
+    AddGPixmap(graph_, 0, 0, 1, 1, "picture", nullptr, 0, 0);
+    AddGPixmap(graph_, 1, 0, 1, 1, "picture", nullptr, 0, 0);
+    AddGVector(graph_, 0, 0, 1, 1, nullptr);
+    ACad3GraphWriter writer(drawing_, 0, 0, 1);
+    writer.Write(graph_, PointValue {0, 0}, 0, 1);
+    EXPECT_EQ(writer.Written(), 1);
+    ASSERT_EQ(writer.Skipped().size(), 1u);
+    EXPECT_EQ(writer.Skipped().begin()->second, 2);
+}
+
+TEST(ACad3ExportColour, TheNearestIndexOfAColour)
+{
+    const struct {
+        int r, g, b, index;
+    } cases[] = {{255, 0, 0, 1}, {255, 255, 0, 2}, {0, 255, 0, 3},     {0, 255, 255, 4},
+                 {0, 0, 255, 5}, {255, 0, 255, 6}, {255, 255, 255, 7}, {0, 0, 0, 7},
+                 {250, 5, 3, 1}, {4, 4, 250, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NearestACIColor(c.r, c.g, c.b), c.index) << c.r << " " << c.g << " " << c.b;
+}
+
+TEST(ACad3ExportFormat, TheExtensionElseTheDialogsOwnChoice)
+{
+    const struct {
+        const char* path;
+        const char* format;
+        const char* expected;
+    } cases[] = {{"C:\\plans\\a.dwg", "DXF", "DWG"},     {"C:\\plans\\a.DXF", "DWG", "DXF"},
+                 {"a.dxf", "BinaryDXF", "BinaryDXF"},    {"a.dxf", "DXF", "DXF"},
+                 {"C:\\x.dwg\\plan", "DXF", "DXF"},      {"plan", "DWG", "DWG"},
+                 {"plan.txt", "BinaryDXF", "BinaryDXF"}, {"plan", nullptr, "DXF"},
+                 {"plan.Dwg", "BinaryDXF", "DWG"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(ACad3ExportFormatFor(c.path, c.format), c.expected) << c.path;
+}
+
+// A refused version and an unwritable target leave the file that was there byte for byte.
+TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
+{
+    const fs::path dir = fs::temp_directory_path() / "acad_export_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path target = dir / "plan.dwg";
+    const std::string before = "the previous drawing";
+    std::ofstream(target, std::ios::binary) << before;
+    auto content = [&] {
+        std::ifstream in(target, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ACad3ExportOptions o;
+    o.path = target.string();
+    o.kind = dwg::FileKind::Dwg;
+    o.version = dwg::Version::AC1009;
+    ACad3ExportReport report;
+    EXPECT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 0);
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(content(), before);
+    o.version = dwg::Version::AC1015;
+    o.path = (dir / "missing" / "plan.dwg").string();
+    EXPECT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 0);
+    EXPECT_FALSE(report.error.empty());
+    // Written in every format the dialog offers: each read back holds its own layer, colour 7,
+    // and is of the version asked for.
+    const struct {
+        dwg::FileKind kind;
+        bool binary;
+        dwg::Version version;
+    } formats[] = {{dwg::FileKind::Dxf, false, dwg::Version::AC1015},
+                   {dwg::FileKind::Dwg, false, dwg::Version::AC1015},
+                   {dwg::FileKind::Dxf, false, dwg::Version::AC1009},
+                   {dwg::FileKind::Dxf, true, dwg::Version::AC1015},
+                   {dwg::FileKind::Dwg, false, dwg::Version::AC1012}};
+    for (const auto& f : formats) {
+        o.path = target.string();
+        o.kind = f.kind;
+        o.binary = f.binary;
+        o.version = f.version;
+        ASSERT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 1) << report.error;
+        EXPECT_EQ(dwg::ReadFileVersion(target.string().c_str()), f.version);
+        if (f.binary) {
+            EXPECT_EQ(content().rfind("AutoCAD Binary DXF", 0), 0u);
+        }
+        dwg::Drawing* read = dwg::OpenDrawing(target.string().c_str());
+        ASSERT_NE(read, nullptr) << dwg::LastErrorText();
+        bool found = false;
+        for (const auto& layer : read->layers)
+            found = found || (layer.name == "OSTRAVEND" && layer.color == 7);
+        EXPECT_TRUE(found) << dwg::VersionString(f.version);
+        dwg::CloseDrawing(read);
+    }
+    fs::remove_all(dir);
+}
+
+void NoNotice(const char*, const char*, int32_t) { }
+
+// The codec's fixture read into the model and written back: every kind the model keeps comes out
+// where the file has it, on its own layer; a dimension as the insert of its block.
+class ACad3ExportImported : public ReportCapture {
+protected:
+    ACad3ExportImported() : ReportCapture("acadexport") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        PutACad3Model(NewACad3Model());
+        SetACad3NoticeSink(&NoNotice);
+    }
+    void TearDown() override
+    {
+        for (auto& e : data_.ents) ACad3EntDelete(std::move(e));
+        SetACad3NoticeSink(nullptr);
+        PutACad3Model(nullptr);
+        ReportCapture::TearDown();
+    }
+    ACad3Data data_;
+};
+
+TEST_F(ACad3ExportImported, TheDrawingGoesBackEntityByEntityOnItsLayers)
+{
+    const std::string path = std::string(ZR_DWG_DATA) + "/entities-2000.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data_), 1);
+    dwg::Drawing* source = dwg::OpenDrawing(path.c_str());
+    ASSERT_NE(source, nullptr);
+    dwg::Drawing* out = dwg::CreateDrawing(dwg::Version::AC1015);
+    ACad3EntWriter writer(out);
+    writer.Write(data_.ents, 0);
+    auto list = [](const dwg::Drawing* d) {
+        std::map<std::string, std::vector<const dwg::Entity*>> byKind;
+        dwg::EntityList l = dwg::ModelSpaceEntities(d);
+        const dwg::Entity* e = nullptr;
+        while (dwg::NextEntity(d, l, &e)) byKind[dwg::KindName(e->kind)].push_back(e);
+        return byKind;
+    };
+    auto layerName = [](const dwg::Drawing* d, dwg::Handle h) {
+        for (const auto& layer : d->layers)
+            if (layer.handle == h) return std::string(layer.name.c_str());
+        return std::string("?");
+    };
+    auto was = list(source), now = list(out);
+    for (const char* kind :
+         {"LINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE", "TEXT", "MTEXT", "LWPOLYLINE", "POLYLINE",
+          "POINT", "TRACE", "SOLID", "3DFACE", "RAY", "XLINE", "TOLERANCE"})
+        EXPECT_EQ(now[kind].size(), was[kind].size()) << kind;
+    // Dimensions are the inserts of their blocks.
+    EXPECT_EQ(now["INSERT"].size(), was["INSERT"].size() + was["DIMENSION"].size());
+    ASSERT_EQ(now["LINE"].size(), was["LINE"].size());
+    for (size_t i = 0; i < was["LINE"].size(); ++i) {
+        const auto& a = was["LINE"][i]->As<dwg::LineData>();
+        const auto& b = now["LINE"][i]->As<dwg::LineData>();
+        for (auto [p, q] : {std::pair {a.start, b.start}, std::pair {a.end, b.end}}) {
+            EXPECT_DOUBLE_EQ(p.x, q.x);
+            EXPECT_DOUBLE_EQ(p.y, q.y);
+            EXPECT_DOUBLE_EQ(p.z, q.z);
+        }
+        EXPECT_EQ(layerName(out, now["LINE"][i]->header.layer),
+                  layerName(source, was["LINE"][i]->header.layer));
+    }
+    ASSERT_EQ(now["ARC"].size(), was["ARC"].size());
+    for (size_t i = 0; i < was["ARC"].size(); ++i) {
+        const auto& a = was["ARC"][i]->As<dwg::ArcData>();
+        const auto& b = now["ARC"][i]->As<dwg::ArcData>();
+        EXPECT_DOUBLE_EQ(a.radius, b.radius);
+        EXPECT_DOUBLE_EQ(a.startAngle, b.startAngle);
+        EXPECT_DOUBLE_EQ(a.endAngle, b.endAngle);
+        EXPECT_DOUBLE_EQ(a.centre.x, b.centre.x);
+    }
+    // What the model does not keep is named in the summary, never written half.
+    EXPECT_GT(writer.Written(), 30);
+    dwg::CloseDrawing(out);
+    dwg::CloseDrawing(source);
+}
+
+}  // namespace
