@@ -258,7 +258,7 @@ public:
             {},
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
-            {"ArcR", "Arc3P"}};
+            {"Arc2T", "EArcT", "ArcR", "Arc3P"}};
         // The arcs' section has a second row (the double arc under the first): its first row's
         // entries are told apart by their captions alone.
         static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true};
@@ -292,7 +292,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 10) {
+        if (entries_.size() != 12) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -528,6 +528,25 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     for (int dy = -2; dy <= 2; dy++)
         inked = inked || Dark(shot, g.x - page.Canvas().left, g.y - page.Canvas().top + dy);
     EXPECT_TRUE(inked) << "the arc runs through the second click";
+    // An arc by two tangents in a right corner 100 pixels from the first click: its middle lies
+    // on the corner's bisector.
+    page.Pick("Arc2T");
+    for (POINT q : {page.At(820, 430), page.At(880, 430), page.At(920, 400), page.At(920, 360)}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(page.At(980, 600).x, page.At(980, 600).y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    Keep(page.Run().Window(), "arc-two-tangents");
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    const POINT m = page.At(820 + 71, 330 + 71);
+    inked = false;
+    for (int dx = -2; dx <= 2; dx++)
+        for (int dy = -2; dy <= 2; dy++)
+            inked =
+                inked || Dark(shot, m.x - page.Canvas().left + dx, m.y - page.Canvas().top + dy);
+    EXPECT_TRUE(inked) << "the arc bends through the corner";
     ASSERT_TRUE(page.SaveAs(kArtifacts / "typed.zr"));
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }

@@ -3,8 +3,9 @@
 // position is its centre; ArcR, ArcA1 and ArcA2 give its radius and its counter-clockwise angles
 // in its own frame. While an arc is drawn, ArcCcw mirrors it about the frame's x axis; the drop
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
-// thickness apart, the second inside. Tangent arcs and the reference arc are not built yet: their
-// page entries are not offered.
+// thickness apart, the second inside. The arc by two tangents leaves an ArcR too. The tangent
+// arcs that leave a line along its direction and the reference arc are not built yet: their page
+// entries are not offered.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,14 @@ int32_t SweepFromTypedValue(int32_t kind, double value, double radius, double* s
 // placed arc's limits); the out-arguments are then untouched.
 int32_t GetArc3PGeometry(PointValue p2, PointValue p3, PointValue* centre, double* radius,
                          double* start, double* end, int32_t* ccw);
+// The arc touching the line a0-a1 at a0 and tangent to the line b0-b1: inside the corner at the
+// lines' crossing, radius d tan(phi / 2) (d from a0 to the crossing, phi the corner between the
+// rays from the crossing to a0 and to b0), or for parallel lines the half circle on the
+// perpendicular from a0, bulging along a0-a1. The counter-clockwise angles from one end to the
+// other. 0 (the out-arguments untouched) when the lines give no arc: a line of no length,
+// coinciding lines, a0 at the crossing, or a radius outside the placed arc's limits.
+int32_t GetTangentArcGeometry(PointValue a0, PointValue a1, PointValue b0, PointValue b1,
+                              PointValue* centre, double* radius, double* start, double* end);
 // A placed arc's geometry may be kept: a finite radius from kSpdMinArcRadius up to (not
 // including) kSpdMaxArcRadius, finite angles.
 int32_t IsArcGeometryValid(double radius, double start, double end);
@@ -84,5 +93,7 @@ void InitArc2();
 void InitArcR2();
 void InitArcR2StretchClass();
 void InitArc3P();
+void InitArc2T();
+void InitEArcT();
 void InitArcRStretchClass();
 }  // namespace superdraw

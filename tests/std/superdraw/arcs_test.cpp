@@ -194,6 +194,105 @@ TEST_F(SpdArcs, TheSweepOfATypedAngleLengthOrChord)
             Write("mid a=" + V(a) + " b=" + V(b) + " -> m=" + V(GetMidAngle(a, b)));
 }
 
+// Two lines meeting at corners from sharp to nearly straight, each line either way round, the
+// second line's first point on either side of the first: the arc stays inside the corner.
+TEST_F(SpdArcs, TheArcByTwoTangents)
+{
+    PointValue c;
+    double r = 0, a1 = 0, a2 = 0;
+    // A right angle at the origin: the quarter circle from (-10, 0) to (0, 10).
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(-10, 0), MakePoint(-5, 0), MakePoint(0, 10),
+                                    MakePoint(0, 5), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(c.x, -10, 1e-12);
+    EXPECT_NEAR(c.y, 10, 1e-12);
+    EXPECT_NEAR(r, 10, 1e-12);
+    EXPECT_LT(AngleGap(a1, 1.5 * kPi), 1e-12);
+    EXPECT_LT(AngleGap(a2, 0), 1e-12);
+    // 60 degrees: radius 10 tan 30, a sweep of 120 degrees.
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(-10, 0), MakePoint(-5, 0),
+                                    MakePoint(-5, 5 * std::sqrt(3.0)),
+                                    MakePoint(-2.5, 2.5 * std::sqrt(3.0)), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(r, 10 * std::tan(30 * kDeg), 1e-12);
+    EXPECT_NEAR(GetArcSweep(a1, a2), 120 * kDeg, 1e-12);
+    // 135 degrees: the short way round with a positive radius.
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(-10, 0), MakePoint(-5, 0),
+                                    GetPolarPoint(MakePoint(0, 0), kPi - 135 * kDeg, 10),
+                                    MakePoint(0, 0), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(r, 10 * std::tan(67.5 * kDeg), 1e-9);
+    EXPECT_NEAR(GetArcSweep(a1, a2), 45 * kDeg, 1e-12);
+    // Parallel lines: the half circle between them; coinciding lines and a first point at the
+    // crossing give none and leave the answers alone.
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(3, 2),
+                                    MakePoint(-4, 2), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(r, 1, 1e-15);
+    EXPECT_NEAR(c.y, 1, 1e-15);
+    EXPECT_LT(AngleGap(GetMidAngle(a1, a2), 0), 1e-12) << "bulging along the first line";
+    r = 7;
+    EXPECT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(3, 0),
+                                    MakePoint(4, 0), &c, &r, &a1, &a2),
+              0);
+    EXPECT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(0, 3),
+                                    MakePoint(0, 4), &c, &r, &a1, &a2),
+              0);
+    EXPECT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(2, 2),
+                                    MakePoint(2, 2), &c, &r, &a1, &a2),
+              0);
+    EXPECT_EQ(r, 7);
+    const double corners[] = {30, 89, 90, 91, 135, 179};
+    for (double s : kScales)
+        for (double phi : corners)
+            for (int k = 0; k < 8; k++) {
+                // The crossing x, the first point 1 from it, the second 0.6 from it.
+                const PointValue x = MakePoint(0.3 * s, -0.7 * s);
+                const double theta = 0.4 + k, side = k & 1 ? -1 : 1;
+                const PointValue q0 = GetPolarPoint(x, theta, s);
+                const PointValue q1 = GetPolarPoint(x, theta, k & 2 ? 0.5 * s : 1.5 * s);
+                const PointValue p0 = GetPolarPoint(x, theta + side * phi * kDeg, 0.6 * s);
+                const PointValue p1 =
+                    GetPolarPoint(x, theta + side * phi * kDeg, k & 4 ? 0.2 * s : 2 * s);
+                PointValue centre = MakePoint(0, 0);
+                double radius = 0, start = 0, end = 0;
+                const int32_t got =
+                    GetTangentArcGeometry(q0, q1, p0, p1, &centre, &radius, &start, &end);
+                std::string line = "tangent scale=" + V(s) + " a0=" + P(q0) + " a1=" + P(q1) +
+                                   " b0=" + P(p0) + " b1=" + P(p1) + " -> ok=" + V(got);
+                if (got)
+                    line +=
+                        " c=" + P(centre) + " r=" + V(radius) + " a1=" + V(start) + " a2=" + V(end);
+                Write(line);
+                // Nearly straight at 10 km the radius is beyond a placed arc's.
+                EXPECT_EQ(got, s * std::tan(phi * kDeg / 2) < kSpdMaxArcRadius ? 1 : 0) << line;
+                if (!got) continue;
+                EXPECT_GT(radius, 0) << line;
+                EXPECT_NEAR(radius, s * std::tan(phi * kDeg / 2), 1e-9 * radius) << line;
+                // Tangent to both lines, touching the first at its first point.
+                EXPECT_NEAR(GetDistance(centre, q0), radius, 1e-9 * radius) << line;
+                const PointValue w = MakePoint(std::cos(theta + side * phi * kDeg),
+                                               std::sin(theta + side * phi * kDeg));
+                const double off = std::fabs((centre.x - x.x) * w.y - (centre.y - x.y) * w.x);
+                EXPECT_NEAR(off, radius, 1e-9 * radius) << line;
+                EXPECT_NEAR(GetArcSweep(start, end), kPi - phi * kDeg, 1e-9) << line;
+            }
+    for (double s : kScales)
+        for (double gap : {0.0, 1e-3, 1.0, 5.0}) {
+            const PointValue b0 = MakePoint(2 * s, gap * s), b1 = MakePoint(-s, gap * s);
+            PointValue centre = MakePoint(0, 0);
+            double radius = 0, start = 0, end = 0;
+            const int32_t got = GetTangentArcGeometry(MakePoint(0, 0), MakePoint(s, 0), b0, b1,
+                                                      &centre, &radius, &start, &end);
+            std::string line = "tangent scale=" + V(s) + " a0=0,0 a1=" + V(s) + ",0 b0=" + P(b0) +
+                               " b1=" + P(b1) + " -> ok=" + V(got);
+            if (got)
+                line += " c=" + P(centre) + " r=" + V(radius) + " a1=" + V(start) + " a2=" + V(end);
+            Write(line);
+            EXPECT_EQ(got, gap > 0 ? 1 : 0) << line;
+        }
+}
+
 // ---- The tools ----
 
 TEST_F(SpdArcs, AnArcByRadiusTakesFourClicksOnEitherSide)
@@ -328,6 +427,97 @@ TEST_F(SpdArcs, AnArcThroughThreePointsBecomesAnArcByRadius)
     Move(MakePoint(3, 1));
     Click(MakePoint(3, 1));
     EXPECT_TRUE(Placed("ArcR").empty());
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Four clicks give two lines; the arc touches the first at the first click and stays inside the
+// corner, a right one or a wide one. Both tools on the page leave the arc and start again.
+TEST_F(SpdArcs, AnArcByTwoTangentsTakesFourClicks)
+{
+    struct Case {
+        const char* tool;
+        PointValue third, fourth;
+        double radius, sweep;
+    };
+    const double wide = 2 * std::tan(67.5 * kDeg);
+    const Case cases[] = {{"Arc2T", {3, 3}, {3, 4}, 2, kPi / 2},
+                          {"EArcT", {3, 3}, {3, 4}, 2, kPi / 2},
+                          {"Arc2T", {4, 2}, {5, 3}, wide, kPi / 4},
+                          {"EArcT", {4, 2}, {5, 3}, wide, kPi / 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tool);
+        ASSERT_NE(Choose(k.tool, MakePoint(1, 1)), nullptr);
+        for (PointValue p : {MakePoint(1, 1), MakePoint(2, 1), k.third, k.fourth}) {
+            Move(p);
+            Click(p);
+        }
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed(k.tool).empty()) << "the tool leaves only the arc";
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, 1, 1e-9);
+        EXPECT_NEAR(arc->p.y, 1 + k.radius, 1e-9);
+        EXPECT_NEAR(R(arc), k.radius, 1e-9);
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), k.sweep, 1e-9);
+        EXPECT_LT(AngleGap(A1(arc) + arc->rot, 1.5 * kPi), 1e-9) << "from the first click";
+        EXPECT_FALSE(HasOwnProp(arc, &spd::Tangent2P1));
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance(k.tool, Cursor())) << "the tool starts again";
+        EXPECT_EQ(GetShapeState(Cursor()), kSpdWaiting);
+        // A fifth click starts the next arc; it does not drop the tool.
+        Move(MakePoint(6, 6));
+        Click(MakePoint(6, 6));
+        EXPECT_TRUE(Placed(k.tool).empty());
+        EXPECT_EQ(GetShapeState(Cursor()), kSpdFirstPlaced);
+        Key(27);
+        Leave(MakePoint(6, 6));
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Leaving the window mid-way leaves a half circle standing on the first click; with the third
+// click on the first line there is no arc to leave, and Escape leaves nothing.
+TEST_F(SpdArcs, LeavingTheTangentToolLeavesAHalfCircle)
+{
+    const double h = ScreenToModelDist(GetCurView(), 40) / 2;
+    struct Case {
+        int clicks;
+        PointValue third;
+        bool escape;
+        size_t arcs;
+        double radius;
+        PointValue centre;
+    };
+    const Case cases[] = {
+        {0, {3, 3}, false, 0, 0, {0, 0}},     {1, {3, 3}, false, 1, h, {1, 1 + h}},
+        {2, {3, 3}, false, 1, h, {1, 1 - h}}, {3, {3, 3}, false, 1, 1, {1, 2}},
+        {3, {3, 1}, false, 0, 0, {0, 0}},     {3, {3, 3}, true, 0, 0, {0, 0}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clicks);
+        ASSERT_NE(Choose("Arc2T", MakePoint(1, 1)), nullptr);
+        // The first line runs to the left: the tool is turned half round.
+        const PointValue clicks[] = {MakePoint(1, 1), MakePoint(0, 1), k.third};
+        for (int i = 0; i < k.clicks; i++) {
+            Move(clicks[i]);
+            Click(clicks[i]);
+        }
+        if (k.clicks == 3) Move(MakePoint(k.third.x + 0.5, k.third.y + 1));
+        if (k.escape) Key(27);
+        Leave(MakePoint(5, 5));
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), k.arcs);
+        for (Snapper* arc : arcs) {
+            EXPECT_NEAR(R(arc), k.radius, 1e-9);
+            EXPECT_NEAR(arc->p.x, k.centre.x, 1e-9);
+            EXPECT_NEAR(arc->p.y, k.centre.y, 1e-9);
+            EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi, 1e-9);
+            DeleteSpdObject(arc);
+        }
+        EXPECT_TRUE(Placed("Arc2T").empty());
+        FlushDeadpool();
+    }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
