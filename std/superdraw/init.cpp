@@ -150,7 +150,7 @@ const SpdClassRow kClasses[] = {
     {"Arc2T", &superdraw::InitArc2T, "31d"},
     {"Arc3P", &superdraw::InitArc3P, "31d"},
     {"ArcR", &superdraw::InitArcR, "31d"},
-    {"ArcT", nullptr, "31d"},
+    {"ArcT", &superdraw::InitArcT, "31d"},
     {"ArcRefPoint3P", nullptr, "31d"},
     {"ArcRStretchClass", &superdraw::InitArcRStretchClass, "31d"},
     {"ArcT2", nullptr, "31d"},

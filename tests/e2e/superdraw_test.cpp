@@ -258,7 +258,7 @@ public:
             {},
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
-            {"Arc2T", "EArcT", "ArcR", "Arc3P"}};
+            {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"}};
         // The arcs' section has a second row (the double arc under the first): its first row's
         // entries are told apart by their captions alone.
         static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true};
@@ -292,7 +292,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 12) {
+        if (entries_.size() != 13) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +

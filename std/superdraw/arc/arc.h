@@ -3,9 +3,9 @@
 // position is its centre; ArcR, ArcA1 and ArcA2 give its radius and its counter-clockwise angles
 // in its own frame. While an arc is drawn, ArcCcw mirrors it about the frame's x axis; the drop
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
-// thickness apart, the second inside. The arc by two tangents leaves an ArcR too. The tangent
-// arcs that leave a line along its direction and the reference arc are not built yet: their page
-// entries are not offered.
+// thickness apart, the second inside. The arc by two tangents and the tangent arc leave an ArcR
+// too. The double tangent arcs and the reference arc are not built yet: their page entries are
+// not offered.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,11 @@ int32_t GetArc3PGeometry(PointValue p2, PointValue p3, PointValue* centre, doubl
 // coinciding lines, a0 at the crossing, or a radius outside the placed arc's limits.
 int32_t GetTangentArcGeometry(PointValue a0, PointValue a1, PointValue b0, PointValue b1,
                               PointValue* centre, double* radius, double* start, double* end);
+// The tangent arc in its frame (origin at its start, x along its direction): the centre at
+// (0, r) on the left, else at (0, -r) with the end angle a2 stored mirrored; the
+// counter-clockwise angles of the arc from one end to the other.
+void GetArcTGeometry(double radius, double a1, double a2, int32_t left, PointValue* centre,
+                     double* start, double* end);
 // A placed arc's geometry may be kept: a finite radius from kSpdMinArcRadius up to (not
 // including) kSpdMaxArcRadius, finite angles.
 int32_t IsArcGeometryValid(double radius, double start, double end);
@@ -94,6 +99,7 @@ void InitArcR2();
 void InitArcR2StretchClass();
 void InitArc3P();
 void InitArc2T();
+void InitArcT();
 void InitEArcT();
 void InitArcRStretchClass();
 }  // namespace superdraw

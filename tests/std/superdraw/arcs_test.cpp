@@ -521,6 +521,90 @@ TEST_F(SpdArcs, LeavingTheTangentToolLeavesAHalfCircle)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The tangent arc: the start, the direction with the radius, the side, the end; its end snaps to
+// a quarter turn, on either side.
+TEST_F(SpdArcs, ATangentArcBendsToTheSideOfTheThirdClick)
+{
+    struct Case {
+        PointValue side, end, centre;
+        double start;
+    };
+    const Case cases[] = {
+        {{2, 1.5}, GetPolarPoint(MakePoint(1, 3), 1 * kDeg, 2), {1, 3}, 1.5 * kPi},
+        {{2, 0.5}, GetPolarPoint(MakePoint(1, -1), -2 * kDeg, 2), {1, -1}, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.side.y);
+        ASSERT_NE(Choose("ArcT", MakePoint(1, 1)), nullptr);
+        for (PointValue p : {MakePoint(1, 1), MakePoint(3, 1), k.side, k.end}) {
+            Move(p);
+            Click(p);
+        }
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed("ArcT").empty());
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, k.centre.x, 1e-9);
+        EXPECT_NEAR(arc->p.y, k.centre.y, 1e-9);
+        EXPECT_NEAR(R(arc), 2, 1e-9);
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi / 2, 1e-9);
+        EXPECT_LT(AngleGap(A1(arc) + arc->rot, k.start), 1e-9);
+        EXPECT_FALSE(HasOwnProp(arc, &spd::ArcCw));
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance("ArcT", Cursor())) << "the tool starts again";
+        Leave(MakePoint(6, 6));
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    // The mirrored frame: the arc from the mirrored end angle back to the start.
+    PointValue c;
+    double start = 0, end = 0;
+    GetArcTGeometry(2, 1.5 * kPi, 0.25 * kPi, 0, &c, &start, &end);
+    EXPECT_NEAR(c.y, -2, 1e-15);
+    EXPECT_NEAR(start, 0.25 * kPi, 1e-15);
+    EXPECT_NEAR(end, 0.5 * kPi, 1e-15);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Leaving the window mid-way: the class's arc, a quarter, an eighth; nothing for a direction of
+// no length, or after Escape.
+TEST_F(SpdArcs, LeavingTheTangentArcLeavesItsArcSoFar)
+{
+    struct Case {
+        std::vector<PointValue> clicks;
+        bool escape;
+        size_t arcs;
+        double radius, sweep;
+    };
+    const Case cases[] = {{{}, false, 0, 0, 0},
+                          {{{1, 1}}, false, 1, 0.2, kPi / 2},
+                          {{{1, 1}, {2, 1}}, false, 1, 1, kPi / 2},
+                          {{{1, 1}, {2, 1}, {1.5, 1.3}}, false, 1, 1, kPi / 4},
+                          {{{1, 1}, {1, 1}}, false, 0, 0, 0},
+                          {{{1, 1}, {2, 1}}, true, 0, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clicks.size());
+        ASSERT_NE(Choose("ArcT", MakePoint(1, 1)), nullptr);
+        for (PointValue p : k.clicks) {
+            Move(p);
+            Click(p);
+        }
+        if (k.escape) Key(27);
+        Leave(MakePoint(5, 5));
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), k.arcs);
+        for (Snapper* arc : arcs) {
+            EXPECT_NEAR(R(arc), k.radius, 1e-9);
+            EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), k.sweep, 1e-9);
+            // Every one starts at the first click.
+            EXPECT_NEAR(GetDistance(arc->p, MakePoint(1, 1)), k.radius, 1e-9);
+            DeleteSpdObject(arc);
+        }
+        EXPECT_TRUE(Placed("ArcT").empty());
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // The second click is the arc's end when the pointer comes back towards the first point.
 TEST_F(SpdArcs, TheSecondClickIsTheEndWhenThePointerTurnsBack)
 {
