@@ -156,7 +156,7 @@ const SpdClassRow kClasses[] = {
     {"ArcT2", nullptr, "31d"},
     {"Arc2T2", nullptr, "31d"},
     {"ArcR2", &superdraw::InitArcR2, "31d"},
-    {"Arc3P2", nullptr, "31d"},
+    {"Arc3P2", &superdraw::InitArc3P2, "31d"},
     {"ArcR2StretchClass", &superdraw::InitArcR2StretchClass, "31d"},
     {"ArcRefPoint3PStretchClass", nullptr, "31d"},
     {"BasicEArc", nullptr, "31e"},

@@ -4,8 +4,8 @@
 // in its own frame. While an arc is drawn, ArcCcw mirrors it about the frame's x axis; the drop
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
 // thickness apart, the second inside. The arc by two tangents and the tangent arc leave an ArcR
-// too. The double tangent arcs and the reference arc are not built yet: their page entries are
-// not offered.
+// too, the double arc through three points an ArcR2. The double tangent arcs and the reference
+// arc are not built yet: their page entries are not offered.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +63,9 @@ Snapper* InsertArcRForImport(PointValue centre, double radius, double start, dou
 // inserted as a drop would; null when the geometry is not valid.
 Snapper* InsertArcR2(PointValue centre, double radius, double start, double end, double thickness,
                      Snapper* temp);
+// A double arc being drawn takes the side (field 4) and thickness (field 5) typed, else keeps
+// its own; nothing outside a drag.
+void ApplyTypedDoubleArcThick(Snapper* shape);
 // One drag step of an arc by radius; nothing outside a drag or when nothing changes.
 void AnimateArcR(Snapper* shape, PointValue position, double radius, double start, double end);
 // The same with the radius typed in field 0 when it is locked.
@@ -98,6 +101,7 @@ void InitArc2();
 void InitArcR2();
 void InitArcR2StretchClass();
 void InitArc3P();
+void InitArc3P2();
 void InitArc2T();
 void InitArcT();
 void InitEArcT();

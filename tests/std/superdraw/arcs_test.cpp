@@ -694,6 +694,67 @@ TEST_F(SpdArcs, ADoubleArcDrawnOutsideKeepsItsOuterRadiusAndItsThickness)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Three clicks of the arc through three points, then the side: outside the circle the second
+// curve goes outside with the thickness shown at the third press, which the next one offers.
+TEST_F(SpdArcs, ADoubleArcThroughThreePointsTakesItsSideFromTheFourthClick)
+{
+    auto thick = [](const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); };
+    struct Case {
+        double at;  // the fourth click's distance from the centre
+        double outer, t;
+    };
+    const double first = GetSpdDefaultThickness();
+    const Case cases[] = {{1.3, 1 + first, first}, {0.5, 1, first}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        ASSERT_NE(Choose("Arc3P2", MakePoint(1, 1)), nullptr);
+        EXPECT_NEAR(thick(Cursor()), k.t, 1e-12);
+        Click(MakePoint(1, 1));
+        Move(MakePoint(2, 2));
+        Click(MakePoint(2, 2));
+        Move(MakePoint(2.6, 1.9));
+        Move(MakePoint(3, 1));
+        Click(MakePoint(3, 1));
+        EXPECT_EQ(GetShapeState(Cursor()), 10) << "the side step";
+        const PointValue side = GetPolarPoint(MakePoint(2, 1), kPi / 3, k.at);
+        Move(side);
+        Click(side);
+        std::vector<Snapper*> arcs = Placed("ArcR2");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed("Arc3P2").empty());
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, 2, 1e-9);
+        EXPECT_NEAR(arc->p.y, 1, 1e-9);
+        EXPECT_NEAR(R(arc), k.outer, 1e-9);
+        EXPECT_NEAR(thick(arc), k.t, 1e-12);
+        EXPECT_FALSE(HasOwnProp(arc, &spd::LeftThick)) << "the outer radius stored";
+        EXPECT_FALSE(HasOwnProp(arc, &spd::Arc3P2));
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi, 1e-9);
+        EXPECT_TRUE(IsAngleInArc(kPi / 2, A1(arc) + arc->rot, A2(arc) + arc->rot));
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance("Arc3P2", Cursor())) << "the tool starts again";
+        EXPECT_NEAR(thick(Cursor()), k.t, 1e-12) << "the thickness offered again";
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    // Leaving the window forgets the thickness; mid-way it leaves the arc with the default one,
+    // after Escape nothing.
+    PutRealProp(Spd("Arc3P2"), &spd::ThickSave, 0.3);
+    Key(27);
+    Leave(MakePoint(5, 5));
+    EXPECT_EQ(GetRealPropOrZero(Spd("Arc3P2"), &spd::ThickSave), 0);
+    EXPECT_TRUE(Placed("ArcR2").empty());
+    ASSERT_NE(Choose("Arc3P2", MakePoint(1, 1)), nullptr);
+    Click(MakePoint(1, 1));
+    Move(MakePoint(2, 1));
+    Leave(MakePoint(5, 5));
+    std::vector<Snapper*> left = Placed("ArcR2");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(thick(left[0]), first, 1e-12);
+    EXPECT_NEAR(R(left[0]), 0.25, 1e-9) << "the class's arc";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
