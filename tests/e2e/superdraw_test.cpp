@@ -256,7 +256,7 @@ public:
         GetWindowRect(run_.Canvas(), &canvas_);
         static const std::vector<std::vector<const char*>> kSections = {
             {},
-            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
+            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"}};
         // The arcs' section has a second row (the double arc under the first): its first row's
@@ -292,7 +292,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 13) {
+        if (entries_.size() != 14) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +

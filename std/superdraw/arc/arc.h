@@ -4,8 +4,9 @@
 // in its own frame. While an arc is drawn, ArcCcw mirrors it about the frame's x axis; the drop
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
 // thickness apart, the second inside. The arc by two tangents and the tangent arc leave an ArcR
-// too, the double arc through three points an ArcR2. The double tangent arcs and the reference
-// arc are not built yet: their page entries are not offered.
+// too, the double arc through three points an ArcR2. The reference arc (ArcRefPoint3P) is drawn
+// through three points and kept in the centre form of a placed arc. The double tangent arcs are
+// not built yet: their page entries are not offered.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,15 @@ int32_t GetTangentArcGeometry(PointValue a0, PointValue a1, PointValue b0, Point
 // counter-clockwise angles of the arc from one end to the other.
 void GetArcTGeometry(double radius, double a1, double a2, int32_t left, PointValue* centre,
                      double* start, double* end);
+// The three-point construction's steps the reference arc shares: the third point (or the end,
+// as the 20-pixel decision gives) following the pointer; the points stored while dragged.
+void MoveArc3PThirdPoint(Snapper* shape, PointValue mouse);
+void AnimateArc3PPoints(Snapper* shape, double rot, PointValue position, PointValue p2,
+                        PointValue p3);
+// A reference arc started at the point as if its page entry had been chosen there; its first
+// point placed at once when it snapped onto geometry. A drag under way is left alone and
+// answered (non-zero); otherwise the snap result (1 snapped and placed, -1 not).
+intptr_t StartRefArcAt(PointValue point);
 // A placed arc's geometry may be kept: a finite radius from kSpdMinArcRadius up to (not
 // including) kSpdMaxArcRadius, finite angles.
 int32_t IsArcGeometryValid(double radius, double start, double end);
@@ -102,6 +112,8 @@ void InitArcR2();
 void InitArcR2StretchClass();
 void InitArc3P();
 void InitArc3P2();
+void InitArcRefPoint3P();
+void InitArcRefPoint3PStretchClass();
 void InitArc2T();
 void InitArcT();
 void InitEArcT();

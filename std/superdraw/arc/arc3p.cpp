@@ -718,6 +718,14 @@ Graph* Arc3P2ToolboxShape(Snapper* shape)
 
 }  // namespace
 
+void MoveArc3PThirdPoint(Snapper* shape, PointValue mouse) { MoveThirdPoint(shape, mouse); }
+
+void AnimateArc3PPoints(Snapper* shape, double rot, PointValue position, PointValue p2,
+                        PointValue p3)
+{
+    AnimateArc3P(shape, rot, position, p2, p3);
+}
+
 void superdraw::InitArc3P()
 {
     Arc3PLook zero {};

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/view.h"
 #include "std/superdraw/arc/arc.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
@@ -783,6 +785,112 @@ TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
     ClearDrawing();
 }
 
+// ---- The reference arc ----
+
+// Three clicks give a reference arc, kept with its centre; points on a line leave none; a second
+// click on an arc through the first point finishes it along that arc.
+TEST_F(SpdArcs, AReferenceArcThroughThreePointsOrAlongAnArc)
+{
+    ASSERT_NE(Choose("ArcRefPoint3P", MakePoint(1, 1)), nullptr);
+    Click(MakePoint(1, 1));
+    Move(MakePoint(2, 2));
+    Click(MakePoint(2, 2));
+    Move(MakePoint(2.6, 1.9));
+    Move(MakePoint(3, 1));
+    Click(MakePoint(3, 1));
+    std::vector<Snapper*> refs = Placed("ArcRefPoint3P");
+    ASSERT_EQ(refs.size(), 1u);
+    Snapper* ref = refs[0];
+    EXPECT_FALSE(HasOwnProp(ref, &spd::Arc3P3)) << "the centre form";
+    EXPECT_NEAR(ref->p.x, 2, 1e-9);
+    EXPECT_NEAR(ref->p.y, 1, 1e-9);
+    EXPECT_NEAR(R(ref), 1, 1e-9);
+    EXPECT_NEAR(GetArcSweep(A1(ref), A2(ref)), kPi, 1e-9);
+    EXPECT_EQ(GetPropOrNil(ref, &spd::ArcCcw), 1) << "given clockwise";
+    // Its one handle sits at the end, the third click.
+    Snap* end = GetObjSnaps(ref);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GetSnapName(end), &zn::right);
+    const PointValue at = GetSnapGlobalPos(ref, &zn::right);
+    EXPECT_NEAR(at.x, 3, 1e-9);
+    EXPECT_NEAR(at.y, 1, 1e-9);
+    // Points on a line: nothing, and the tool starts again.
+    for (PointValue p : {MakePoint(1, 4), MakePoint(2, 4), MakePoint(2.6, 4), MakePoint(3, 4)}) {
+        Move(p);
+        Click(p);
+    }
+    EXPECT_EQ(Placed("ArcRefPoint3P").size(), 1u);
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_TRUE(IsSpdInstance("ArcRefPoint3P", Cursor()));
+    Key(27);
+    Leave(MakePoint(8, 8));
+    // Along a placed arc: from its end to its middle, finished by the second click.
+    Snapper* arc = InsertArcR(MakePoint(5, 5), 1, 0, kPi, nullptr);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(Choose("ArcRefPoint3P", MakePoint(6, 5)), nullptr);
+    Move(MakePoint(6, 5));
+    Click(MakePoint(6, 5));
+    Move(MakePoint(5, 6));
+    EXPECT_EQ(GetPropOrNil(Cursor(), &spd::AutoSnappedP2), 1);
+    Click(MakePoint(5, 6));
+    refs = Placed("ArcRefPoint3P");
+    ASSERT_EQ(refs.size(), 2u);
+    Snapper* along = refs[1];
+    EXPECT_NEAR(along->p.x, 5, 1e-9);
+    EXPECT_NEAR(along->p.y, 5, 1e-9);
+    EXPECT_NEAR(R(along), 1, 1e-9);
+    EXPECT_NEAR(GetArcSweep(A1(along), A2(along)), kPi / 2, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Shown while the drawing help is, left off print-outs unless asked; out-of-reach or damaged
+// values are refused at the load, an arc of no radius goes.
+TEST_F(SpdArcs, AReferenceArcFollowsTheDrawingHelpAndItsLoadLimits)
+{
+    Snapper* ref = NewSnapper(Spd("ArcRefPoint3P"), 9);
+    ASSERT_NE(ref, nullptr);
+    AutoInsertObjPlain(ref, MakePoint(2, 2));
+    PutRealProp(ref, &spd::ArcR, 1);
+    SpdReshape(ref);
+    EXPECT_TRUE(IsZVisible(ref));
+    SetDrawingHelpVisible(0);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_FALSE(IsZVisible(ref));
+    PutZVisible(ref, 1);
+    SpdCallVoid(ref, kSpdLoaded);
+    EXPECT_FALSE(IsZVisible(ref)) << "hidden after a load too";
+    SetDrawingHelpVisible(1);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_TRUE(IsZVisible(ref));
+    EXPECT_NE(GetPropOrNil(ref, &zp::DTNotOnPrinter), 0);
+    PutPrefINT(kSpdPkg, "DefaultGeneralHelpLineOnPrintOut", 1);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_EQ(GetPropOrNil(ref, &zp::DTNotOnPrinter), 0);
+    RemovePref(kSpdPkg, "DefaultGeneralHelpLineOnPrintOut");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double r, a2;
+        bool kept, gone;
+    };
+    // No radius last: the arc is gone then.
+    const Case cases[] = {{1, 1, true, false},      {39999.99, 1, true, false},
+                          {40000, 1, false, false}, {nan, 1, false, false},
+                          {1, nan, false, false},   {0, 1, true, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.r);
+        PutRealProp(ref, &spd::ArcR, k.r);
+        PutRealProp(ref, &spd::ArcA2, k.a2);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(ref, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(ref, 500) != 0, k.kept);
+        SpdCallVoid(ref, kSpdLoaded);
+        EXPECT_EQ(IsInDeadpool(ref) != 0, k.gone);
+    }
+    FlushDeadpool();
+    ClearDrawing();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // ---- The placed arc ----
 
 TEST_F(SpdArcs, AnEndHandleSnapsToAQuarterTurn)
@@ -901,6 +1009,14 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
     InsertArcR(MakePoint(3, 2), 2, 5, 1, nullptr);
     InsertArcR(MakePoint(1e3, -2e3), 1e-4, 0, 0, nullptr);
     InsertArcR2(MakePoint(5, 1), 1.2, 1, 3, 0.2, nullptr);
+    Snapper* ref = NewSnapper(Spd("ArcRefPoint3P"), 9);
+    ASSERT_NE(ref, nullptr);
+    AutoInsertObjPlain(ref, MakePoint(7, 2));
+    PutRealProp(ref, &spd::ArcR, 1.5);
+    PutRealProp(ref, &spd::ArcA1, 0.5);
+    PutRealProp(ref, &spd::ArcA2, 2.5);
+    PutProp(ref, &spd::ArcCcw, 1);
+    SpdReshape(ref);
     ASSERT_EQ(Placed("ArcR").size(), 3u);
     ASSERT_EQ(Placed("ArcR2").size(), 1u);
     for (int mode : {1, 0}) {
@@ -912,6 +1028,7 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
         EXPECT_FALSE(HadLoadDamage());
         ASSERT_EQ(Placed("ArcR").size(), 3u);
         ASSERT_EQ(Placed("ArcR2").size(), 1u);
+        ASSERT_EQ(Placed("ArcRefPoint3P").size(), 1u);
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
@@ -922,7 +1039,7 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
     }
     auto look = [] {
         std::vector<std::vector<double>> seen;
-        for (const char* klass : {"ArcR", "ArcR2"})
+        for (const char* klass : {"ArcR", "ArcR2", "ArcRefPoint3P"})
             for (Snapper* arc : Placed(klass))
                 seen.push_back({arc->p.x, arc->p.y, arc->rot, R(arc), A1(arc), A2(arc),
                                 GetRealPropOrZero(arc, &spd::thick)});
