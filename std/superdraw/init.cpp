@@ -154,7 +154,7 @@ const SpdClassRow kClasses[] = {
     {"ArcRefPoint3P", &superdraw::InitArcRefPoint3P, "31d"},
     {"ArcRStretchClass", &superdraw::InitArcRStretchClass, "31d"},
     {"ArcT2", nullptr, "31d"},
-    {"Arc2T2", nullptr, "31d"},
+    {"Arc2T2", &superdraw::InitArc2T2, "31d"},
     {"ArcR2", &superdraw::InitArcR2, "31d"},
     {"Arc3P2", &superdraw::InitArc3P2, "31d"},
     {"ArcR2StretchClass", &superdraw::InitArcR2StretchClass, "31d"},

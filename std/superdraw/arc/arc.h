@@ -4,9 +4,9 @@
 // in its own frame. While an arc is drawn, ArcCcw mirrors it about the frame's x axis; the drop
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
 // thickness apart, the second inside. The arc by two tangents and the tangent arc leave an ArcR
-// too, the double arc through three points an ArcR2. The reference arc (ArcRefPoint3P) is drawn
-// through three points and kept in the centre form of a placed arc. The double tangent arcs are
-// not built yet: their page entries are not offered.
+// too, the double arcs through three points and by two tangents an ArcR2. The reference arc
+// (ArcRefPoint3P) is drawn through three points and kept in the centre form of a placed arc. The
+// double tangent arc is not built yet: its page entry is not offered.
 #pragma once
 
 #include <cstdint>
@@ -115,6 +115,7 @@ void InitArc3P2();
 void InitArcRefPoint3P();
 void InitArcRefPoint3PStretchClass();
 void InitArc2T();
+void InitArc2T2();
 void InitArcT();
 void InitEArcT();
 void InitArcRStretchClass();

@@ -1,9 +1,11 @@
-// The arc by two tangents (Arc2T) and its twin on the elliptic page's list (EArcT): two lines in
-// four clicks, the arc touching the first line at its first point and tangent to the second. On
-// the fourth release the tool leaves an ArcR in its place and starts again. The arc is always the
-// one inside the corner at the lines' crossing, however wide the corner: a construction that ran
-// the long way round gave a negative radius, an arc nobody sees that the next load throws away.
+// The arc by two tangents (Arc2T), its twin (EArcT) and its double (Arc2T2): two lines in four
+// clicks, the arc touching the first line at its first point and tangent to the second. On the
+// fourth release the tool leaves an ArcR in its place and starts again; the double tool takes a
+// fifth click for the side and thickness of its second curve and leaves an ArcR2. The arc is always
+// the one inside the corner at the lines' crossing, however wide the corner: a construction that
+// ran the long way round gave a negative radius, an arc nobody sees that the next load throws away.
 #include <cmath>
+#include <vector>
 
 #include "kernel/basic/error.h"
 #include "kernel/class/classinit.h"
@@ -64,11 +66,27 @@ void OrderAngles(double t1, double t2, const PointValue* dir, double* start, dou
 PointValue Point(const Snapper* s, EnumSym sym) { return GetPointPropOrZero(s, sym); }
 bool Flag(const Snapper* s, EnumSym sym) { return GetPropOrNil(s, sym) != 0; }
 
-template <class Fn> Fn ArcSlot(int32_t slot) { return SpdClassSlot<Fn>(SpdClass("Arc"), slot); }
+// The double arc by two tangents: a fifth step gives the side and the thickness of the second
+// curve; its parent is the double arcs' class.
+bool Double(const Snapper* s) { return IsSpdInstance("Arc2T2", s) != 0; }
+template <class Fn> Fn ArcSlot(const Snapper* s, int32_t slot)
+{
+    return SpdClassSlot<Fn>(SpdClass(Double(s) ? "Arc2" : "Arc"), slot);
+}
 void UpPoint(int32_t slot, Snapper* shape, PointValue p)
 {
-    if (auto fn = ArcSlot<void (*)(Snapper*, PointValue)>(slot)) fn(shape, p);
+    if (auto fn = ArcSlot<void (*)(Snapper*, PointValue)>(shape, slot)) fn(shape, p);
 }
+
+constexpr int32_t kTangentEndDown = 11;
+constexpr int32_t kSideStep = 13;
+constexpr int32_t kFieldInner = 4;
+constexpr int32_t kFieldThick = 5;
+constexpr int32_t kFieldSnapTo = 6;
+double Thick(const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); }
+bool Inside(const Snapper* s) { return GetPropOrNil(s, &spd::LeftThick) != 0; }
+double ClassThickSave(Snapper* s) { return GetRealPropOrZero(ObjClass(s), &spd::ThickSave); }
+void PutClassThickSave(Snapper* s, double v) { PutRealProp(ObjClass(s), &spd::ThickSave, v); }
 
 int32_t FeatureSnap(Snapper* shape, int32_t mode, PointValue reference, PointValue* p)
 {
@@ -91,7 +109,19 @@ struct TangentLook {
     rgb colour;
     PointValue l1a, l1b, l2a, l2b;
     bool show1, show2;
+    bool twin, drawing, inner, building;
+    double t;
 };
+
+void Curve(Graph* g, PointValue c, double r, double a1, double a2, int32_t type, rgb colour,
+           int32_t weight)
+{
+    if (r <= 0) return;
+    Graph* a = AddGArc(g, c.x, c.y, r, a1, a2, &gd::None);
+    SetGraphLineType(a, type);
+    SetGraphLineColor(a, colour);
+    SetGraphLineWidth(a, weight);
+}
 
 Graph* MakeArc2TGraph(const TangentLook& k)
 {
@@ -99,12 +129,24 @@ Graph* MakeArc2TGraph(const TangentLook& k)
     if (k.show1) AddArcMarkVector(g, k.l1a, k.l1b, 2);
     if (k.show2) AddArcMarkVector(g, k.l2a, k.l2b, 2);
     // Lines that give no arc show only themselves.
-    if (k.r > 0) {
-        Graph* a = AddGArc(g, k.centre.x, k.centre.y, k.r, k.a1, k.a2, &gd::None);
-        SetGraphLineType(a, k.type);
-        SetGraphLineColor(a, k.colour);
-        SetGraphLineWidth(a, k.weight);
-    }
+    if (k.r <= 0) return g;
+    // A double arc shows both candidate second curves while drawn, the one not chosen dashed.
+    if (k.twin && (k.drawing || k.inner))
+        Curve(g, k.centre, k.r - k.t, k.a1, k.a2, k.inner && !k.building ? k.type : 2, k.colour,
+              k.weight);
+    Curve(g, k.centre, k.r, k.a1, k.a2, k.type, k.colour, k.weight);
+    if (k.twin && (k.drawing || !k.inner))
+        Curve(g, k.centre, k.r + k.t, k.a1, k.a2, !k.inner && !k.building ? k.type : 2, k.colour,
+              k.weight);
+    return g;
+}
+
+Graph* MakeArc2T2Band(const TangentLook& k)
+{
+    Graph* g = NewGraph();
+    if (k.twin && k.r > 0)
+        AddGArc2(g, k.centre.x, k.centre.y, k.inner ? std::fmax(k.r - k.t, 0) : k.r,
+                 k.inner ? k.r : k.r + k.t, k.a1, k.a2, &gd::None);
     return g;
 }
 
@@ -139,7 +181,12 @@ intptr_t Arc2TReshape(Snapper* shape)
                    : 0;
     Geometry(shape, &k.centre, &k.r, &k.a1, &k.a2);
     k.colour = GetSurfaceRGB(shape, "LineFace");
-    PutObjGraphs(shape, MakeArc2TGraph(k), NewGraph());
+    k.twin = Double(shape);
+    k.t = Thick(shape);
+    k.inner = Inside(shape);
+    k.drawing = IsShapeInRubberBand(shape) != 0;
+    k.building = dragged && GetShapeState(shape) < kSideStep && !IsDropped(shape);
+    PutObjGraphs(shape, MakeArc2TGraph(k), MakeArc2T2Band(k));
     MakeArcCenterRadiusSnaps(GetObjSnaps(shape), k.centre, k.r, k.a1);
     InvalidateBoundBox(shape);
     return 0;
@@ -167,6 +214,28 @@ void ShowTangentLineInput(Snapper* shape)
     SetSpdInputValue(1, GetPointAngle(a, b));
     SetSpdInputValue(2, b.x - a.x);
     SetSpdInputValue(3, -(b.y - a.y));
+    if (Double(shape)) {
+        SetSpdInputValue(kFieldInner, Inside(shape) ? 1 : 0);
+        SetSpdInputValue(kFieldThick, Thick(shape));
+    }
+}
+
+// The side and thickness step of the double arc: the pointer inside the circle puts the second
+// curve inside, its distance from the circle is the thickness, unless typed.
+void SideStep(Snapper* shape, PointValue mouse)
+{
+    PointValue c;
+    double r = 0, a1 = 0, a2 = 0;
+    Geometry(shape, &c, &r, &a1, &a2);
+    FeatureSnap(shape, 0, MakePoint(0, 0), &mouse);
+    const double d = GetDistance(TransformObjPos(shape, c), mouse);
+    AnimateReshaped(shape);
+    PutProp(shape, &spd::LeftThick,
+            IsSpdInputLocked(kFieldInner) ? (IsSpdInputNonZero(kFieldInner) ? 1 : 0)
+                                          : (r > d ? 1 : 0));
+    PutRealProp(shape, &spd::thick,
+                IsSpdInputLocked(kFieldThick) ? GetSpdInputValue(kFieldThick) : std::fabs(d - r));
+    SpdReshape(shape);
 }
 
 void PutLocal(Snapper* shape, EnumSym sym, PointValue p) { PutPointProp(shape, sym, p.x, p.y); }
@@ -204,13 +273,14 @@ void Arc2TMove(Snapper* shape, PointValue p)
         AnimateRot(shape, angle);
         PutPointProp(shape, &spd::Tangent1P1, 0, 0);
         PutPointProp(shape, &spd::Tangent1P2, d, 0);
+        if (Double(shape)) ApplyTypedDoubleArcThick(shape);
         SpdReshape(shape);
     } else if (state == kSpdSecondPlaced) {
         const PointValue d0 = TransformObjPos(shape, Point(shape, &spd::Tangent1P1));
         const PointValue d1 = TransformObjPos(shape, Point(shape, &spd::Tangent1P2));
         PointValue m = p;
         const int32_t snapped = FeatureSnap(shape, 1, shape->p, &m);
-        DisableSpdInputRange(0, 4);
+        if (!Double(shape)) DisableSpdInputRange(0, 4);
         // Unsnapped, the second line starts parallel to the first.
         const PointValue q =
             snapped ? p : GetPolarPoint(m, GetPointAngle(d0, d1), ScreenLength(shape, 40));
@@ -218,20 +288,24 @@ void Arc2TMove(Snapper* shape, PointValue p)
         PutProp(shape, &spd::Tangent2, 1);
         PutLocal(shape, &spd::Tangent2P1, InverseTransformObjPos(shape, m));
         PutLocal(shape, &spd::Tangent2P2, InverseTransformObjPos(shape, q));
+        if (Double(shape)) ApplyTypedDoubleArcThick(shape);
         SpdReshape(shape);
     } else if (state == kTangentEnd) {
         const PointValue b = TransformObjPos(shape, Point(shape, &spd::Tangent2P1));
         PointValue m = p;
         const int32_t snapped = FeatureSnap(shape, 1, b, &m);
         double d = GetDistance(b, m), angle = GetPointAngle(b, m);
-        if (EnableSpdInputRange(0, 4)) SetSpdInputFocus(0);
+        if (!Double(shape) && EnableSpdInputRange(0, 4)) SetSpdInputFocus(0);
         // A line of no length keeps a direction.
         if (std::fabs(d) < 1e-10) d = 0.001;
         ConstrainLineEnd(snapped, b.x, b.y, &m, &d, &angle);
         AnimateReshaped(shape);
         PutLocal(shape, &spd::Tangent2P2,
                  InverseTransformObjPos(shape, GetPolarPoint(b, angle, d)));
+        if (Double(shape)) ApplyTypedDoubleArcThick(shape);
         SpdReshape(shape);
+    } else if (state == kSideStep && Double(shape)) {
+        SideStep(shape, p);
     } else {
         UpPoint(kSpdMove, shape, p);
     }
@@ -240,7 +314,14 @@ void Arc2TMove(Snapper* shape, PointValue p)
 void Arc2TSelect(Snapper* shape, PointValue p)
 {
     const int32_t state = GetShapeState(shape);
-    if (IsDropped(shape) || state == kSpdWaiting || state == kTangentEnd || state == kAllTyped)
+    if (Double(shape) && !IsDropped(shape) && state == kTangentEnd) {
+        // The thickness shown now stays unless unlocked again.
+        LockSpdInput(kFieldThick);
+        SetShapeState(shape, kTangentEndDown);
+        return;
+    }
+    if (IsDropped(shape) || state == kSpdWaiting || state == kTangentEnd || state == kAllTyped ||
+        (Double(shape) && state == kSideStep))
         UpPoint(kSpdSelect, shape, p);
     else if (state == kSpdFirstPlaced)
         SetShapeState(shape, kSpdSecondDown);
@@ -264,10 +345,21 @@ void Settle(Snapper* arc, PointValue at)
     SpdCallPoint(arc, kSpdSelect, at);
 }
 
+// The thickness offered to the next double arc of the tool.
+void SaveThickness(Snapper* shape)
+{
+    const double t = Thick(shape);
+    if (GetRealPropOrZero(shape, &spd::ThickSave) == 0)
+        PutClassThickSave(shape, t);
+    else if (t != 0 && std::fabs(t - ClassThickSave(shape)) >= 1e-10)
+        PutClassThickSave(shape, t);
+}
+
 void Arc2TRelease(Snapper* shape, PointValue p)
 {
     const int32_t state = GetShapeState(shape);
-    if (!IsDropped(shape) && state == kTangentEnd) {
+    const int32_t last = Double(shape) ? kSideStep : kTangentEnd;
+    if (!IsDropped(shape) && state == last) {
         SetShapeState(shape, kSpdIdle);
         PointValue c;
         double r = 0, a1 = 0, a2 = 0;
@@ -280,8 +372,16 @@ void Arc2TRelease(Snapper* shape, PointValue p)
         // The tool never enters the drawing: it gives way to the arc and a new tool.
         CloseSpdInputPanel();
         CancelInsertAnimation(shape);
-        if (Snapper* arc = made ? InsertArcR(centre, r, a1 + rot, a2 + rot, shape) : nullptr)
-            Settle(arc, p);
+        Snapper* arc = nullptr;
+        if (made && Double(shape)) {
+            // The double arc keeps its outer radius; its thickness is offered to the next one.
+            const double t = Thick(shape);
+            SaveThickness(shape);
+            arc = InsertArcR2(centre, Inside(shape) ? r : r + t, a1 + rot, a2 + rot, t, shape);
+        } else if (made) {
+            arc = InsertArcR(centre, r, a1 + rot, a2 + rot, shape);
+        }
+        if (arc) Settle(arc, p);
         if (CanvasWindow* w = GetCurWindow())
             if (GetCursorObj(w) == shape) ReleaseCursorObj(w);
         RepeatToolAt(shape, p);
@@ -294,13 +394,33 @@ void Arc2TRelease(Snapper* shape, PointValue p)
         SetShapeState(shape, kSpdSecondPlaced);
     } else if (state == kTangentStart) {
         SetShapeState(shape, kTangentEnd);
+    } else if (state == kTangentEndDown && Double(shape)) {
+        SetShapeState(shape, kSideStep);
     } else if (state == kAllTyped) {
         SetShapeState(shape, kSpdWaiting);
         UpPoint(kSpdRelease, shape, p);
     }
-    if (GetShapeState(shape) == kSpdFirstPlaced) {
+    const int32_t now = GetShapeState(shape);
+    if (!Double(shape)) {
+        if (now == kSpdFirstPlaced) {
+            EnableSpdInputRange(0, 3);
+            SetSpdInputFocus(0);
+        }
+    } else if (now == kSpdFirstPlaced || now == kTangentEnd) {
         EnableSpdInputRange(0, 3);
+        DisableSpdInputRange(kFieldInner, kFieldThick);
+        if (now == kSpdFirstPlaced)
+            EnableSpdInput(kFieldSnapTo);
+        else
+            DisableSpdInput(kFieldSnapTo);
         SetSpdInputFocus(0);
+    } else if (now == kSpdSecondPlaced) {
+        DisableSpdInputRange(0, kFieldSnapTo);
+    } else if (now == kSideStep) {
+        DisableSpdInputRange(0, 3);
+        DisableSpdInput(kFieldSnapTo);
+        EnableSpdInputRange(kFieldInner, kFieldThick);
+        SetSpdInputFocus(kFieldInner);
     }
 }
 
@@ -313,7 +433,13 @@ intptr_t Arc2TEnter(Snapper* shape, PointValue p, int32_t flag)
     PutPointProp(shape, &spd::Tangent1P2, t, 0);
     PutPointProp(shape, &spd::Tangent2P1, 0, t);
     PutPointProp(shape, &spd::Tangent2P2, t, t);
-    auto fn = ArcSlot<intptr_t (*)(Snapper*, PointValue, int32_t)>(kSpdEnter);
+    if (Double(shape)) {
+        double th = GetRealPropOrZero(shape, &spd::ThickSave);
+        if (std::fabs(th) < 1e-10) th = GetSpdDefaultThickness();
+        PutRealProp(shape, &spd::thick, th);
+        PutProp(shape, &spd::LeftThick, 1);
+    }
+    auto fn = ArcSlot<intptr_t (*)(Snapper*, PointValue, int32_t)>(shape, kSpdEnter);
     return fn ? fn(shape, p, flag) : 0;
 }
 
@@ -321,6 +447,7 @@ intptr_t Arc2TEnter(Snapper* shape, PointValue p, int32_t flag)
 // line and the parallel through the third click; Escape leaves nothing.
 void Arc2TExit(Snapper* shape, PointValue p)
 {
+    if (Double(shape)) PutClassThickSave(shape, 0);
     const int32_t state = GetShapeState(shape);
     if (!IsEscapeCancel() && IsFullyAlive(shape) && state != kSpdWaiting &&
         state != kSpdJustPasted && state != kSpdIdle) {
@@ -341,13 +468,17 @@ void Arc2TExit(Snapper* shape, PointValue p)
             centre = GetPolarPoint(shape->p, rot + (y < 0 ? -1 : 1) * kSpdPi / 2, radius);
         }
         // A third click on the first line gives no arc: nothing is left.
-        if (Snapper* arc = InsertArcR(centre, radius, a1, a2, shape)) Settle(arc, arc->p);
+        Snapper* arc = Double(shape)
+                           ? InsertArcR2(centre, radius, a1, a2, GetSpdDefaultThickness(), shape)
+                           : InsertArcR(centre, radius, a1, a2, shape);
+        if (arc) Settle(arc, arc->p);
     }
     UpPoint(kSpdExit, shape, p);
 }
 
 void Arc2TDrop(Snapper* shape, PointValue p)
 {
+    if (Double(shape)) SaveThickness(shape);
     UpPoint(kSpdDrop, shape, p);
     RemovePropIfAny(shape, &spd::Tangent1);
     RemovePropIfAny(shape, &spd::Tangent2);
@@ -360,17 +491,22 @@ void Arc2TBeginAnimation(Snapper* shape, PointValue offset)
     AddSpdInputField("LineInputAngle", kSpdInputAngle, &DeriveInputAngle);
     AddSpdInputField("LineInputX", kSpdInputLength, &DeriveInputX);
     AddSpdInputField("LineInputY", kSpdInputLength, &DeriveInputY);
+    if (Double(shape)) {
+        AddSpdInputField("Arc2InputInner", kSpdInputYesNo, nullptr);
+        AddSpdInputField("RectInputThick", kSpdInputDistance, nullptr);
+    }
     AddSpdInputField("SnapTo", kSpdInputChoice, &FillSnapToChoice);
     SetLineInputConflicts();
-    if (!IsConfigGroup("LunsethGroup")) DisableSpdInputRange(0, 3);
+    if (!IsConfigGroup("LunsethGroup")) DisableSpdInputRange(0, Double(shape) ? kFieldThick : 3);
     if (!IsDropped(shape)) PutProp(shape, &spd::SpdNeedScaleReshape, 1);
-    if (auto fn = ArcSlot<void (*)(Snapper*, PointValue)>(kSpdBeginAnimation)) fn(shape, offset);
+    if (auto fn = ArcSlot<void (*)(Snapper*, PointValue)>(shape, kSpdBeginAnimation))
+        fn(shape, offset);
 }
 
 void Arc2TEndAnimation(Snapper* shape, PointValue moved, double turned)
 {
     RemovePropIfAny(shape, &spd::SpdNeedScaleReshape);
-    if (auto fn = ArcSlot<void (*)(Snapper*, PointValue, double)>(kSpdEndAnimation))
+    if (auto fn = ArcSlot<void (*)(Snapper*, PointValue, double)>(shape, kSpdEndAnimation))
         fn(shape, moved, turned);
 }
 
@@ -388,7 +524,16 @@ Graph* Arc2TToolboxShape(Snapper* shape)
     AddArcMarkVector(g, MakePoint(0, w), MakePoint(w, w), 2);
     SetGraphLineColor(AddGArc(g, 0, w / 2, w / 2, 3 * kSpdPi / 2, kSpdPi / 2, &gd::None),
                       GetSurfaceRGB(shape, "LineFace"));
-    for (PointValue p : {MakePoint(0, 0), MakePoint(w, 0), MakePoint(0, w), MakePoint(w, w)}) {
+    const double i = 0.6 * w;
+    std::vector<PointValue> dots = {MakePoint(0, 0), MakePoint(w, 0), MakePoint(0, w),
+                                    MakePoint(w, w)};
+    if (Double(shape)) {
+        SetGraphLineColor(AddGArc(g, 0, w / 2, i / 2, 3 * kSpdPi / 2, kSpdPi / 2, &gd::None),
+                          GetSurfaceRGB(shape, "LineFace"));
+        dots.push_back(MakePoint(0, w / 2 - i / 2));
+        dots.push_back(MakePoint(0, w / 2 + i / 2));
+    }
+    for (PointValue p : dots) {
         Graph* c = AddGCircle(g, p.x, p.y, 0.07, &gd::None);
         SetGraphLineColor(c, MakeRgbKind(1));
         SetGraphFillColor(c, MakeRgbKind(1));
@@ -398,14 +543,14 @@ Graph* Arc2TToolboxShape(Snapper* shape)
 
 // Both tools are one: the second only completes on the fourth release as the first does, where
 // its own press step left the fourth release unanswered and a fifth click dropped the tool.
-void InitTangentTool(const char* name)
+void InitTangentTool(const char* name, const char* parent)
 {
     TangentLook zero {};
     zero.type = 1;
     zero.weight = 18;
     zero.colour = GetIndexColor(1);
     SnapperClass* klass =
-        NewSnapperClass(kSpdPkg, name, SpdClass("Arc"), MakeArc2TGraph(zero), NewGraph());
+        NewSnapperClass(kSpdPkg, name, SpdClass(parent), MakeArc2TGraph(zero), NewGraph());
     if (!klass) return;
     SetClassOwnGraphs(klass);
     PutClassSnaps(klass, MakeArcCenterRadiusSnaps(nullptr, MakePoint(0, 0), 0, 0), 0.9, nullptr);
@@ -473,5 +618,6 @@ int32_t GetTangentArcGeometry(PointValue a0, PointValue a1, PointValue b0, Point
     return 1;
 }
 
-void superdraw::InitArc2T() { InitTangentTool("Arc2T"); }
-void superdraw::InitEArcT() { InitTangentTool("EArcT"); }
+void superdraw::InitArc2T() { InitTangentTool("Arc2T", "Arc"); }
+void superdraw::InitEArcT() { InitTangentTool("EArcT", "Arc"); }
+void superdraw::InitArc2T2() { InitTangentTool("Arc2T2", "Arc2"); }

@@ -757,6 +757,57 @@ TEST_F(SpdArcs, ADoubleArcThroughThreePointsTakesItsSideFromTheFourthClick)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Four clicks of the arc by two tangents, then the side: the second curve inside or outside with
+// the thickness shown at the fourth press, which the next one offers.
+TEST_F(SpdArcs, ADoubleArcByTwoTangentsTakesItsSideFromTheFifthClick)
+{
+    auto thick = [](const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); };
+    const double t = GetSpdDefaultThickness();
+    struct Case {
+        double at, outer;
+    };
+    // The corner's arc: centre (1, 3), radius 2.
+    const Case cases[] = {{2.5, 2 + t}, {1.2, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        ASSERT_NE(Choose("Arc2T2", MakePoint(1, 1)), nullptr);
+        EXPECT_NEAR(thick(Cursor()), t, 1e-12);
+        for (PointValue p : {MakePoint(1, 1), MakePoint(2, 1), MakePoint(3, 3), MakePoint(3, 4)}) {
+            Move(p);
+            Click(p);
+        }
+        EXPECT_EQ(GetShapeState(Cursor()), 13) << "the side step";
+        const PointValue side = GetPolarPoint(MakePoint(1, 3), -kPi / 4, k.at);
+        Move(side);
+        Click(side);
+        std::vector<Snapper*> arcs = Placed("ArcR2");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed("Arc2T2").empty());
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, 1, 1e-9);
+        EXPECT_NEAR(arc->p.y, 3, 1e-9);
+        EXPECT_NEAR(R(arc), k.outer, 1e-9);
+        EXPECT_NEAR(thick(arc), t, 1e-12);
+        EXPECT_FALSE(HasOwnProp(arc, &spd::LeftThick));
+        EXPECT_FALSE(HasOwnProp(arc, &spd::Tangent2P1));
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi / 2, 1e-9);
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance("Arc2T2", Cursor())) << "the tool starts again";
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    // Leaving mid-way leaves the half circle with the default thickness and forgets the offer.
+    PutRealProp(Spd("Arc2T2"), &spd::ThickSave, 0.3);
+    Click(MakePoint(1, 1));
+    Leave(MakePoint(5, 5));
+    EXPECT_EQ(GetRealPropOrZero(Spd("Arc2T2"), &spd::ThickSave), 0);
+    std::vector<Snapper*> left = Placed("ArcR2");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(thick(left[0]), t, 1e-12);
+    EXPECT_NEAR(GetArcSweep(A1(left[0]), A2(left[0])), kPi, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -249,7 +249,7 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
     EXPECT_EQ(ZrNumericFieldInput(angle), 0);
     for (const char* tool :
          {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "Line", "PolyLine",
-          "Line2", "PolyLine3", "ArcT", "Arc2T", "EArcT", "Arc3P2", "ArcRefPoint3P"})
+          "Line2", "PolyLine3", "ArcT", "Arc2T", "EArcT", "Arc3P2", "ArcRefPoint3P", "Arc2T2"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
     for (const char* tool : {"PolyLine2", "ArcT2", "CircleR", "Rect", "TrimLine", "Surface"})
