@@ -153,7 +153,7 @@ const SpdClassRow kClasses[] = {
     {"ArcT", &superdraw::InitArcT, "31d"},
     {"ArcRefPoint3P", &superdraw::InitArcRefPoint3P, "31d"},
     {"ArcRStretchClass", &superdraw::InitArcRStretchClass, "31d"},
-    {"ArcT2", &superdraw::InitArcT2, "31d"},
+    {"ArcT2", nullptr, "31d"},
     {"Arc2T2", &superdraw::InitArc2T2, "31d"},
     {"ArcR2", &superdraw::InitArcR2, "31d"},
     {"Arc3P2", &superdraw::InitArc3P2, "31d"},
