@@ -23,6 +23,7 @@
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/shake.h"
 #include "std/superdraw/arc/arc.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
@@ -719,6 +720,8 @@ TEST_F(SpdArcs, ADoubleArcThroughThreePointsTakesItsSideFromTheFourthClick)
         Click(MakePoint(3, 1));
         EXPECT_EQ(GetShapeState(Cursor()), 10) << "the side step";
         const PointValue side = GetPolarPoint(MakePoint(2, 1), kPi / 3, k.at);
+        // The test's instant moves back and forth would read as the unlocking shake.
+        ResetShake();
         Move(side);
         Click(side);
         std::vector<Snapper*> arcs = Placed("ArcR2");
@@ -778,6 +781,8 @@ TEST_F(SpdArcs, ADoubleArcByTwoTangentsTakesItsSideFromTheFifthClick)
         }
         EXPECT_EQ(GetShapeState(Cursor()), 13) << "the side step";
         const PointValue side = GetPolarPoint(MakePoint(1, 3), -kPi / 4, k.at);
+        // The test's instant moves back and forth would read as the unlocking shake.
+        ResetShake();
         Move(side);
         Click(side);
         std::vector<Snapper*> arcs = Placed("ArcR2");
