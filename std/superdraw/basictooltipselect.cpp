@@ -36,6 +36,7 @@ const SpdToolEntry kEntries[] = {
     {"MeetLine", "SingleSelectClass", 9},
     {"Doubler", "SingleSelectClass", 9},
     {"Arc2T", "BasicToolTipSelectClass", 9},
+    {"EArcT", "BasicToolTipSelectClass", 9},
     {"Arc3P", "BasicToolTipSelectClass", 9},
     {"ArcR", "BasicToolTipSelectClass", 9},
     {"ArcT", "BasicToolTipSelectClass", 9},
@@ -58,7 +59,7 @@ const SpdToolEntry kEntries[] = {
     {"Surface", "SurfaceToolTipSelectClass", 0},
     {"SlopingSurface", "SingleSelectClass", 0},
 };
-static_assert(std::size(kEntries) == 34);
+static_assert(std::size(kEntries) == 35);
 
 double PrefMetres(const char* name, double dflt)
 {

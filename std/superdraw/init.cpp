@@ -147,21 +147,21 @@ const SpdClassRow kClasses[] = {
     {"BasicArc", &superdraw::InitBasicArc, "31d"},
     {"Arc", &superdraw::InitArc, "31d"},
     {"Arc2", &superdraw::InitArc2, "31d"},
-    {"Arc2T", nullptr, "31d"},
+    {"Arc2T", &superdraw::InitArc2T, "31d"},
     {"Arc3P", &superdraw::InitArc3P, "31d"},
     {"ArcR", &superdraw::InitArcR, "31d"},
-    {"ArcT", nullptr, "31d"},
-    {"ArcRefPoint3P", nullptr, "31d"},
+    {"ArcT", &superdraw::InitArcT, "31d"},
+    {"ArcRefPoint3P", &superdraw::InitArcRefPoint3P, "31d"},
     {"ArcRStretchClass", &superdraw::InitArcRStretchClass, "31d"},
     {"ArcT2", nullptr, "31d"},
-    {"Arc2T2", nullptr, "31d"},
+    {"Arc2T2", &superdraw::InitArc2T2, "31d"},
     {"ArcR2", &superdraw::InitArcR2, "31d"},
-    {"Arc3P2", nullptr, "31d"},
+    {"Arc3P2", &superdraw::InitArc3P2, "31d"},
     {"ArcR2StretchClass", &superdraw::InitArcR2StretchClass, "31d"},
-    {"ArcRefPoint3PStretchClass", nullptr, "31d"},
+    {"ArcRefPoint3PStretchClass", &superdraw::InitArcRefPoint3PStretchClass, "31d"},
     {"BasicEArc", nullptr, "31e"},
     {"EArcStretchClass", nullptr, "31e"},
-    {"EArcT", nullptr, "31e"},
+    {"EArcT", &superdraw::InitEArcT, "31d"},
     {"EArcR", nullptr, "31e"},
     {"BasicCircle", nullptr, "31f"},
     {"Circle", nullptr, "31f"},
@@ -461,9 +461,11 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
     }
     Section("LinesLabel", {"Line", "PolyLine", "Line2", "PolyLine3"});
     SameHeight("Line", {"PolyLine", "Line2", "PolyLine3"});
-    if (AnyLinked({"ArcT", "Arc2T", "ArcR", "Arc3P", "ArcT2", "Arc2T2", "ArcR2", "Arc3P2"})) {
+    if (AnyLinked(
+            {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P", "ArcT2", "Arc2T2", "ArcR2", "Arc3P2"})) {
         Caption("ArcsLabel");
-        Entries({"ArcT", "Arc2T", "ArcR", "Arc3P"});
+        // The twin of the arc by two tangents has its place beside it.
+        Entries({"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"});
         NewToolboxRow();
         Entries({"ArcT2", "Arc2T2", "ArcR2", "Arc3P2"});
         SameHeight("Arc2T2", {"ArcT2", "ArcR2", "Arc3P2"});

@@ -273,7 +273,8 @@ void ToolBenchmarks()
 }
 
 // The arc tools' pointer steps over the lines and arcs, snapping: the end step of an arc by
-// radius, the third point of an arc through three points; a placed arc's end handle dragged.
+// radius, the third point of an arc through three points, the second line of an arc by two
+// tangents; a placed arc's end handle dragged.
 void ArcBenchmarks()
 {
     const double px = ScreenToModelDist(GetCurView(), 1);
@@ -299,6 +300,16 @@ void ArcBenchmarks()
     const double third = bench::Median(401, [](int i) { Move(Walk(i)); });
     bench::Report("superdraw: third-point step of an arc through three points, with snapping",
                   third, 2);
+    EndTool();
+    Choose("Arc2T", c);
+    for (PointValue p :
+         {c, MakePoint(c.x + px * 80, c.y), MakePoint(c.x + px * 120, c.y + px * 60)})
+        Click(p);
+    if (GetShapeState(GetCursorObj(W())) != 10)
+        std::printf("superdraw: the arc by two tangents did not reach its last step\n");
+    const double tangent = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: second-line step of an arc by two tangents, with snapping", tangent,
+                  2);
     EndTool();
     Snapper* arc = InsertArcR(MakePoint(c.x, c.y + px * 150), px * 100, 0, 1.5, nullptr);
     Snap* handle = arc ? FindSnap(arc, &zn::right) : nullptr;

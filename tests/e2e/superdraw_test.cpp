@@ -256,9 +256,9 @@ public:
         GetWindowRect(run_.Canvas(), &canvas_);
         static const std::vector<std::vector<const char*>> kSections = {
             {},
-            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine"},
+            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
-            {"ArcR", "Arc3P"}};
+            {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"}};
         // The arcs' section has a second row (the double arc under the first): its first row's
         // entries are told apart by their captions alone.
         static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true};
@@ -292,7 +292,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 10) {
+        if (entries_.size() != 14) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -488,7 +488,8 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     // An arc by radius: the centre, the radius typed (1 m) and its start clicked, the pointer on
     // the upper side, the sweep typed (90 degrees) and Enter.
     page.Pick("ArcR");
-    const POINT e = page.At(700, 400);
+    // The page is as wide as its widest row: the arcs stay well inside the canvas.
+    const POINT e = page.At(450, 400);
     planner::PointTo(e.x, e.y);
     planner::ClickAt(e);
     planner::PointTo(e.x + 120, e.y);
@@ -511,7 +512,7 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     // An arc through three points passes its second click (each step at 45 degrees, which the
     // angle step of 15 keeps).
     page.Pick("Arc3P");
-    const POINT f = page.At(650, 650), g = page.At(720, 580), h = page.At(790, 650);
+    const POINT f = page.At(400, 650), g = page.At(470, 580), h = page.At(540, 650);
     for (POINT q : {f, g}) {
         planner::PointTo(q.x, q.y);
         planner::ClickAt(q);
@@ -528,6 +529,25 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     for (int dy = -2; dy <= 2; dy++)
         inked = inked || Dark(shot, g.x - page.Canvas().left, g.y - page.Canvas().top + dy);
     EXPECT_TRUE(inked) << "the arc runs through the second click";
+    // An arc by two tangents in a right corner 100 pixels from the first click: its middle lies
+    // on the corner's bisector.
+    page.Pick("Arc2T");
+    for (POINT q : {page.At(320, 300), page.At(380, 300), page.At(420, 270), page.At(420, 230)}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(page.At(480, 120).x, page.At(480, 120).y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    Keep(page.Run().Window(), "arc-two-tangents");
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    const POINT m = page.At(320 + 71, 200 + 71);
+    inked = false;
+    for (int dx = -2; dx <= 2; dx++)
+        for (int dy = -2; dy <= 2; dy++)
+            inked =
+                inked || Dark(shot, m.x - page.Canvas().left + dx, m.y - page.Canvas().top + dy);
+    EXPECT_TRUE(inked) << "the arc bends through the corner";
     ASSERT_TRUE(page.SaveAs(kArtifacts / "typed.zr"));
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
@@ -720,6 +740,31 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
     planner::ClickAt(to);
     planner::Keys({VK_ESCAPE});
     ASSERT_TRUE(WaitUntil(helpLineShows)) << "no help line drawn";
+    // A reference arc through three clicks: a blue dot at its end once placed.
+    const POINT ra = page.At(350, 320), rb = page.At(410, 260), rc = page.At(470, 320);
+    auto refArcShows = [&] {
+        harness::Capture c = harness::CaptureWindow(page.Run().Canvas());
+        int blue = 0;
+        for (int dx = -6; dx <= 6; dx++)
+            for (int dy = -6; dy <= 6; dy++) {
+                const int cx = rc.x + dx - page.Canvas().left, cy = rc.y + dy - page.Canvas().top;
+                if (cx < 0 || cy < 0 || cx >= c.width || cy >= c.height) continue;
+                const unsigned p = c.pixels[size_t(cy) * c.width + cx];
+                blue += (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) < 0x60 ? 1 : 0;
+            }
+        return blue > 3;
+    };
+    page.Pick("ArcRefPoint3P");
+    for (POINT q : {ra, rb}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(rb.x + 40, rb.y + 10);
+    planner::PointTo(rc.x, rc.y);
+    planner::ClickAt(rc);
+    planner::PointTo(rc.x + 150, rc.y + 150);
+    planner::Keys({VK_ESCAPE});
+    ASSERT_TRUE(WaitUntil(refArcShows)) << "no reference arc drawn";
     const int lineInk = inkNear("Line");
     EXPECT_GT(lineInk, 20);
     auto viewItem = [&](const char* item) {
@@ -728,7 +773,7 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
     };
     // The drawing help's own entries grey with it where they stand; the line's stays.
     const char* const kHelpEntries[] = {"HelpLine", "PolyHelpLine", "ReferencePoint",
-                                        "PolyReferencePoint"};
+                                        "PolyReferencePoint", "ArcRefPoint3P"};
     std::map<std::string, int> helpInk;
     for (const char* entry : kHelpEntries) {
         helpInk[entry] = colourNear(entry);
@@ -736,6 +781,7 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
     }
     ASSERT_TRUE(viewItem("Drawing &help"));
     EXPECT_TRUE(WaitUntil([&] { return !helpLineShows(); })) << "the help line still shows";
+    EXPECT_TRUE(WaitUntil([&] { return !refArcShows(); })) << "the reference arc still shows";
     for (const char* entry : kHelpEntries)
         EXPECT_TRUE(WaitUntil([&] { return colourNear(entry) < helpInk[entry] / 4; }))
             << entry << " not greyed: " << colourNear(entry) << " of " << helpInk[entry];
@@ -743,6 +789,7 @@ TEST(SuperDrawE2E, DrawingHelpAndTheLockFromTheViewMenu)
     Keep(page.Run().Window(), "drawing-help-off");
     ASSERT_TRUE(viewItem("Drawing &help"));
     EXPECT_TRUE(WaitUntil(helpLineShows)) << "the help line did not come back";
+    EXPECT_TRUE(WaitUntil(refArcShows)) << "the reference arc did not come back";
     for (const char* entry : kHelpEntries)
         EXPECT_TRUE(WaitUntil([&] { return colourNear(entry) >= helpInk[entry] * 3 / 4; }))
             << entry << " not back: " << colourNear(entry) << " of " << helpInk[entry];
@@ -895,7 +942,7 @@ TEST(SuperDrawE2E, TheSampleSketchSavedAndOpenedAgainInGerman)
         Keep(page.Run().Window(), "sketch-german");
         // An arc by radius drawn in German: its status line in the user's language.
         page.Pick("ArcR");
-        const POINT c = page.At(750, 600);
+        const POINT c = page.At(450, 600);
         for (POINT q : {c, POINT {c.x + 90, c.y}, POINT {c.x + 60, c.y - 60}}) {
             planner::PointTo(q.x, q.y);
             planner::ClickAt(q);

@@ -3,8 +3,10 @@
 // position is its centre; ArcR, ArcA1 and ArcA2 give its radius and its counter-clockwise angles
 // in its own frame. While an arc is drawn, ArcCcw mirrors it about the frame's x axis; the drop
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
-// thickness apart, the second inside. Tangent arcs and the reference arc are not built yet: their
-// page entries are not offered.
+// thickness apart, the second inside. The arc by two tangents and the tangent arc leave an ArcR
+// too, the double arcs through three points and by two tangents an ArcR2. The reference arc
+// (ArcRefPoint3P) is drawn through three points and kept in the centre form of a placed arc. The
+// double tangent arc is not built yet: its page entry is not offered.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,28 @@ int32_t SweepFromTypedValue(int32_t kind, double value, double radius, double* s
 // placed arc's limits); the out-arguments are then untouched.
 int32_t GetArc3PGeometry(PointValue p2, PointValue p3, PointValue* centre, double* radius,
                          double* start, double* end, int32_t* ccw);
+// The arc touching the line a0-a1 at a0 and tangent to the line b0-b1: inside the corner at the
+// lines' crossing, radius d tan(phi / 2) (d from a0 to the crossing, phi the corner between the
+// rays from the crossing to a0 and to b0), or for parallel lines the half circle on the
+// perpendicular from a0, bulging along a0-a1. The counter-clockwise angles from one end to the
+// other. 0 (the out-arguments untouched) when the lines give no arc: a line of no length,
+// coinciding lines, a0 at the crossing, or a radius outside the placed arc's limits.
+int32_t GetTangentArcGeometry(PointValue a0, PointValue a1, PointValue b0, PointValue b1,
+                              PointValue* centre, double* radius, double* start, double* end);
+// The tangent arc in its frame (origin at its start, x along its direction): the centre at
+// (0, r) on the left, else at (0, -r) with the end angle a2 stored mirrored; the
+// counter-clockwise angles of the arc from one end to the other.
+void GetArcTGeometry(double radius, double a1, double a2, int32_t left, PointValue* centre,
+                     double* start, double* end);
+// The three-point construction's steps the reference arc shares: the third point (or the end,
+// as the 20-pixel decision gives) following the pointer; the points stored while dragged.
+void MoveArc3PThirdPoint(Snapper* shape, PointValue mouse);
+void AnimateArc3PPoints(Snapper* shape, double rot, PointValue position, PointValue p2,
+                        PointValue p3);
+// A reference arc started at the point as if its page entry had been chosen there; its first
+// point placed at once when it snapped onto geometry. A drag under way is left alone and
+// answered (non-zero); otherwise the snap result (1 snapped and placed, -1 not).
+intptr_t StartRefArcAt(PointValue point);
 // A placed arc's geometry may be kept: a finite radius from kSpdMinArcRadius up to (not
 // including) kSpdMaxArcRadius, finite angles.
 int32_t IsArcGeometryValid(double radius, double start, double end);
@@ -49,6 +73,9 @@ Snapper* InsertArcRForImport(PointValue centre, double radius, double start, dou
 // inserted as a drop would; null when the geometry is not valid.
 Snapper* InsertArcR2(PointValue centre, double radius, double start, double end, double thickness,
                      Snapper* temp);
+// A double arc being drawn takes the side (field 4) and thickness (field 5) typed, else keeps
+// its own; nothing outside a drag.
+void ApplyTypedDoubleArcThick(Snapper* shape);
 // One drag step of an arc by radius; nothing outside a drag or when nothing changes.
 void AnimateArcR(Snapper* shape, PointValue position, double radius, double start, double end);
 // The same with the radius typed in field 0 when it is locked.
@@ -84,5 +111,12 @@ void InitArc2();
 void InitArcR2();
 void InitArcR2StretchClass();
 void InitArc3P();
+void InitArc3P2();
+void InitArcRefPoint3P();
+void InitArcRefPoint3PStretchClass();
+void InitArc2T();
+void InitArc2T2();
+void InitArcT();
+void InitEArcT();
 void InitArcRStretchClass();
 }  // namespace superdraw

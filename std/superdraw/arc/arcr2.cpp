@@ -82,20 +82,6 @@ int32_t FeatureSnap(Snapper* shape, int32_t mode, PointValue reference, PointVal
     return fn && fn(shape, mode, reference, p) ? 1 : 0;
 }
 
-// The thickness and side typed, else the shape's own; nothing outside a drag.
-void ApplyTypedDoubleArcThick(Snapper* shape)
-{
-    if (!IsAnimating(shape)) return;
-    const bool inner =
-        IsSpdInputLocked(kFieldInner) ? IsSpdInputNonZero(kFieldInner) != 0 : Inside(shape);
-    const double t = IsSpdInputLocked(kFieldThick) ? GetSpdInputValue(kFieldThick) : Thick(shape);
-    if (std::fabs(t - Thick(shape)) < 1e-6 && inner == Inside(shape)) return;
-    AnimateReshaped(shape);
-    PutRealProp(shape, &spd::thick, t);
-    PutProp(shape, &spd::LeftThick, inner ? 1 : 0);
-    SpdReshape(shape);
-}
-
 void ShowArcR2Input(Snapper* shape, bool inner)
 {
     const double r = Radius(shape), t = Thick(shape);
@@ -611,6 +597,19 @@ intptr_t ArcR2StretchTo(Snap* snap, PointValue p)
 }
 
 }  // namespace
+
+void ApplyTypedDoubleArcThick(Snapper* shape)
+{
+    if (!IsAnimating(shape)) return;
+    const bool inner =
+        IsSpdInputLocked(kFieldInner) ? IsSpdInputNonZero(kFieldInner) != 0 : Inside(shape);
+    const double t = IsSpdInputLocked(kFieldThick) ? GetSpdInputValue(kFieldThick) : Thick(shape);
+    if (std::fabs(t - Thick(shape)) < 1e-6 && inner == Inside(shape)) return;
+    AnimateReshaped(shape);
+    PutRealProp(shape, &spd::thick, t);
+    PutProp(shape, &spd::LeftThick, inner ? 1 : 0);
+    SpdReshape(shape);
+}
 
 Snapper* InsertArcR2(PointValue centre, double radius, double start, double end, double thickness,
                      Snapper* temp)

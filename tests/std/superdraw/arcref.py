@@ -6,7 +6,11 @@ u = m (q.y |b|^2 - b.y |q|^2), v = m (b.x |q|^2 - q.x |b|^2), m = 1 / (2 cross);
 first point to the third, or the other way round when that arc misses the second point; none
 when the radius is below 1e-10 or 40000 and more), the sweep of a typed angle (2 pi - v), arc
 length (v / r) or chord (2 asin(v / 2r), none above the diameter or without a radius), and the
-bisector of an arc (b - ((b - a + 4 pi) mod 2 pi) / 2, modulo 2 pi).
+bisector of an arc (b - ((b - a + 4 pi) mod 2 pi) / 2, modulo 2 pi), and the arc by two tangents
+(line A0-A1, line B0-B1 crossing at I: the circle inside the corner between the rays from I to A0
+and to B0, on the bisector at d / cos(phi / 2) from I, d = |A0 I|, from A0 to the point d from I
+towards B0, the short way; for parallel lines the half circle on the perpendicular from A0 to
+line 2, bulging along A0-A1; none below 1e-10 or from 40000 on).
 
     arcref.py <dump>
 
@@ -74,6 +78,56 @@ def sweep(kind, value, r):
     return 2 * math.asin(half)
 
 
+def unit(v):
+    n = math.hypot(v[0], v[1])
+    return (v[0] / n, v[1] / n)
+
+
+def tangent(a0, a1, b0, b1):
+    # Line 1 as a0 + t (a1 - a0), line 2 as b0 + k (b1 - b0): Cramer's rule for the crossing.
+    ux, uy = a1[0] - a0[0], a1[1] - a0[1]
+    wx, wy = b1[0] - b0[0], b1[1] - b0[1]
+    det = -ux * wy + wx * uy
+    norm = math.hypot(ux, uy) * math.hypot(wx, wy)
+    if norm == 0:
+        return None
+    if abs(det) < 1e-12 * norm:
+        w = unit((wx, wy))
+        k = (a0[0] - b0[0]) * w[0] + (a0[1] - b0[1]) * w[1]
+        f = (b0[0] + k * w[0], b0[1] + k * w[1])
+        r = math.hypot(f[0] - a0[0], f[1] - a0[1]) / 2
+        if not (1e-10 <= r < 40000):
+            return None
+        c = ((a0[0] + f[0]) / 2, (a0[1] + f[1]) / 2)
+        t1, t2 = direction(c, a0), direction(c, f)
+        m = t1 + math.fmod(t2 - t1 + 4 * PI, TWO_PI) / 2
+        if math.cos(m) * ux + math.sin(m) * uy < 0:
+            t1, t2 = t2, t1
+        return {"c": list(c), "r": r, "a1": t1, "a2": t2}
+    rx, ry = b0[0] - a0[0], b0[1] - a0[1]
+    t = (-rx * wy + wx * ry) / det
+    i = (a0[0] + t * ux, a0[1] + t * uy)
+    d = math.hypot(a0[0] - i[0], a0[1] - i[1])
+    if d == 0:
+        return None
+    p = unit((a0[0] - i[0], a0[1] - i[1]))
+    if math.hypot(b0[0] - i[0], b0[1] - i[1]) > 0:
+        q = unit((b0[0] - i[0], b0[1] - i[1]))
+    else:
+        q = unit((wx, wy))
+    phi = math.acos(max(-1.0, min(1.0, p[0] * q[0] + p[1] * q[1])))
+    r = d * math.tan(phi / 2)
+    if not (1e-10 <= r < 40000):
+        return None
+    h = unit((p[0] + q[0], p[1] + q[1]))
+    c = (i[0] + d / math.cos(phi / 2) * h[0], i[1] + d / math.cos(phi / 2) * h[1])
+    e = (i[0] + d * q[0], i[1] + d * q[1])
+    t1, t2 = direction(c, a0), direction(c, e)
+    if math.fmod(t2 - t1 + 4 * PI, TWO_PI) > PI:
+        t1, t2 = t2, t1
+    return {"c": list(c), "r": r, "a1": t1, "a2": t2}
+
+
 def mid(a, b):
     return math.fmod(b - math.fmod(b - a + 4 * PI, TWO_PI) / 2 + 4 * PI, TWO_PI)
 
@@ -117,6 +171,21 @@ def check(kind, c, got):
                 bad.append(n)
         if want["ccw"] != got["ccw"]:
             bad.append("ccw")
+    elif kind == "tangent":
+        want = tangent(c["a0"], c["a1"], c["b0"], c["b1"])
+        if (want is None) != (got["ok"] == 0):
+            return want, ["ok"]
+        if want is None:
+            return want, []
+        size = max(abs(c["scale"]), want["r"])
+        for i in (0, 1):
+            if abs(want["c"][i] - got["c"][i]) > 1e-9 * size:
+                bad.append("c")
+        if abs(want["r"] - got["r"]) > 1e-9 * want["r"]:
+            bad.append("r")
+        for n in ("a1", "a2"):
+            if angle_gap(want[n], got[n]) > 1e-9:
+                bad.append(n)
     elif kind == "sweep":
         want = sweep(int(c["kind"]), c["v"], c["r"])
         if (want is None) != (got["ok"] == 0):
@@ -148,7 +217,7 @@ def main():
             want, bad = check(kind, c, got)
             if bad:
                 failures.append("line %d: %s\n  expected %s" % (number, line, want))
-    needed = [(k, s) for k in ("arc3p", "sweep") for s in SCALES] + [("mid", "")]
+    needed = [(k, s) for k in ("arc3p", "sweep", "tangent") for s in SCALES] + [("mid", "")]
     for k in needed:
         if counts.get(k, 0) < 10:
             failures.append("fewer than 10 cases of %s at scale %s" % k)

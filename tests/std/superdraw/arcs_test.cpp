@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/shake.h"
 #include "std/superdraw/arc/arc.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
@@ -194,6 +197,105 @@ TEST_F(SpdArcs, TheSweepOfATypedAngleLengthOrChord)
             Write("mid a=" + V(a) + " b=" + V(b) + " -> m=" + V(GetMidAngle(a, b)));
 }
 
+// Two lines meeting at corners from sharp to nearly straight, each line either way round, the
+// second line's first point on either side of the first: the arc stays inside the corner.
+TEST_F(SpdArcs, TheArcByTwoTangents)
+{
+    PointValue c;
+    double r = 0, a1 = 0, a2 = 0;
+    // A right angle at the origin: the quarter circle from (-10, 0) to (0, 10).
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(-10, 0), MakePoint(-5, 0), MakePoint(0, 10),
+                                    MakePoint(0, 5), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(c.x, -10, 1e-12);
+    EXPECT_NEAR(c.y, 10, 1e-12);
+    EXPECT_NEAR(r, 10, 1e-12);
+    EXPECT_LT(AngleGap(a1, 1.5 * kPi), 1e-12);
+    EXPECT_LT(AngleGap(a2, 0), 1e-12);
+    // 60 degrees: radius 10 tan 30, a sweep of 120 degrees.
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(-10, 0), MakePoint(-5, 0),
+                                    MakePoint(-5, 5 * std::sqrt(3.0)),
+                                    MakePoint(-2.5, 2.5 * std::sqrt(3.0)), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(r, 10 * std::tan(30 * kDeg), 1e-12);
+    EXPECT_NEAR(GetArcSweep(a1, a2), 120 * kDeg, 1e-12);
+    // 135 degrees: the short way round with a positive radius.
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(-10, 0), MakePoint(-5, 0),
+                                    GetPolarPoint(MakePoint(0, 0), kPi - 135 * kDeg, 10),
+                                    MakePoint(0, 0), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(r, 10 * std::tan(67.5 * kDeg), 1e-9);
+    EXPECT_NEAR(GetArcSweep(a1, a2), 45 * kDeg, 1e-12);
+    // Parallel lines: the half circle between them; coinciding lines and a first point at the
+    // crossing give none and leave the answers alone.
+    ASSERT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(3, 2),
+                                    MakePoint(-4, 2), &c, &r, &a1, &a2),
+              1);
+    EXPECT_NEAR(r, 1, 1e-15);
+    EXPECT_NEAR(c.y, 1, 1e-15);
+    EXPECT_LT(AngleGap(GetMidAngle(a1, a2), 0), 1e-12) << "bulging along the first line";
+    r = 7;
+    EXPECT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(3, 0),
+                                    MakePoint(4, 0), &c, &r, &a1, &a2),
+              0);
+    EXPECT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(0, 3),
+                                    MakePoint(0, 4), &c, &r, &a1, &a2),
+              0);
+    EXPECT_EQ(GetTangentArcGeometry(MakePoint(0, 0), MakePoint(1, 0), MakePoint(2, 2),
+                                    MakePoint(2, 2), &c, &r, &a1, &a2),
+              0);
+    EXPECT_EQ(r, 7);
+    const double corners[] = {30, 89, 90, 91, 135, 179};
+    for (double s : kScales)
+        for (double phi : corners)
+            for (int k = 0; k < 8; k++) {
+                // The crossing x, the first point 1 from it, the second 0.6 from it.
+                const PointValue x = MakePoint(0.3 * s, -0.7 * s);
+                const double theta = 0.4 + k, side = k & 1 ? -1 : 1;
+                const PointValue q0 = GetPolarPoint(x, theta, s);
+                const PointValue q1 = GetPolarPoint(x, theta, k & 2 ? 0.5 * s : 1.5 * s);
+                const PointValue p0 = GetPolarPoint(x, theta + side * phi * kDeg, 0.6 * s);
+                const PointValue p1 =
+                    GetPolarPoint(x, theta + side * phi * kDeg, k & 4 ? 0.2 * s : 2 * s);
+                PointValue centre = MakePoint(0, 0);
+                double radius = 0, start = 0, end = 0;
+                const int32_t got =
+                    GetTangentArcGeometry(q0, q1, p0, p1, &centre, &radius, &start, &end);
+                std::string line = "tangent scale=" + V(s) + " a0=" + P(q0) + " a1=" + P(q1) +
+                                   " b0=" + P(p0) + " b1=" + P(p1) + " -> ok=" + V(got);
+                if (got)
+                    line +=
+                        " c=" + P(centre) + " r=" + V(radius) + " a1=" + V(start) + " a2=" + V(end);
+                Write(line);
+                // Nearly straight at 10 km the radius is beyond a placed arc's.
+                EXPECT_EQ(got, s * std::tan(phi * kDeg / 2) < kSpdMaxArcRadius ? 1 : 0) << line;
+                if (!got) continue;
+                EXPECT_GT(radius, 0) << line;
+                EXPECT_NEAR(radius, s * std::tan(phi * kDeg / 2), 1e-9 * radius) << line;
+                // Tangent to both lines, touching the first at its first point.
+                EXPECT_NEAR(GetDistance(centre, q0), radius, 1e-9 * radius) << line;
+                const PointValue w = MakePoint(std::cos(theta + side * phi * kDeg),
+                                               std::sin(theta + side * phi * kDeg));
+                const double off = std::fabs((centre.x - x.x) * w.y - (centre.y - x.y) * w.x);
+                EXPECT_NEAR(off, radius, 1e-9 * radius) << line;
+                EXPECT_NEAR(GetArcSweep(start, end), kPi - phi * kDeg, 1e-9) << line;
+            }
+    for (double s : kScales)
+        for (double gap : {0.0, 1e-3, 1.0, 5.0}) {
+            const PointValue b0 = MakePoint(2 * s, gap * s), b1 = MakePoint(-s, gap * s);
+            PointValue centre = MakePoint(0, 0);
+            double radius = 0, start = 0, end = 0;
+            const int32_t got = GetTangentArcGeometry(MakePoint(0, 0), MakePoint(s, 0), b0, b1,
+                                                      &centre, &radius, &start, &end);
+            std::string line = "tangent scale=" + V(s) + " a0=0,0 a1=" + V(s) + ",0 b0=" + P(b0) +
+                               " b1=" + P(b1) + " -> ok=" + V(got);
+            if (got)
+                line += " c=" + P(centre) + " r=" + V(radius) + " a1=" + V(start) + " a2=" + V(end);
+            Write(line);
+            EXPECT_EQ(got, gap > 0 ? 1 : 0) << line;
+        }
+}
+
 // ---- The tools ----
 
 TEST_F(SpdArcs, AnArcByRadiusTakesFourClicksOnEitherSide)
@@ -331,6 +433,181 @@ TEST_F(SpdArcs, AnArcThroughThreePointsBecomesAnArcByRadius)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Four clicks give two lines; the arc touches the first at the first click and stays inside the
+// corner, a right one or a wide one. Both tools on the page leave the arc and start again.
+TEST_F(SpdArcs, AnArcByTwoTangentsTakesFourClicks)
+{
+    struct Case {
+        const char* tool;
+        PointValue third, fourth;
+        double radius, sweep;
+    };
+    const double wide = 2 * std::tan(67.5 * kDeg);
+    const Case cases[] = {{"Arc2T", {3, 3}, {3, 4}, 2, kPi / 2},
+                          {"EArcT", {3, 3}, {3, 4}, 2, kPi / 2},
+                          {"Arc2T", {4, 2}, {5, 3}, wide, kPi / 4},
+                          {"EArcT", {4, 2}, {5, 3}, wide, kPi / 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tool);
+        ASSERT_NE(Choose(k.tool, MakePoint(1, 1)), nullptr);
+        for (PointValue p : {MakePoint(1, 1), MakePoint(2, 1), k.third, k.fourth}) {
+            Move(p);
+            Click(p);
+        }
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed(k.tool).empty()) << "the tool leaves only the arc";
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, 1, 1e-9);
+        EXPECT_NEAR(arc->p.y, 1 + k.radius, 1e-9);
+        EXPECT_NEAR(R(arc), k.radius, 1e-9);
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), k.sweep, 1e-9);
+        EXPECT_LT(AngleGap(A1(arc) + arc->rot, 1.5 * kPi), 1e-9) << "from the first click";
+        EXPECT_FALSE(HasOwnProp(arc, &spd::Tangent2P1));
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance(k.tool, Cursor())) << "the tool starts again";
+        EXPECT_EQ(GetShapeState(Cursor()), kSpdWaiting);
+        // A fifth click starts the next arc; it does not drop the tool.
+        Move(MakePoint(6, 6));
+        Click(MakePoint(6, 6));
+        EXPECT_TRUE(Placed(k.tool).empty());
+        EXPECT_EQ(GetShapeState(Cursor()), kSpdFirstPlaced);
+        Key(27);
+        Leave(MakePoint(6, 6));
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Leaving the window mid-way leaves a half circle standing on the first click; with the third
+// click on the first line there is no arc to leave, and Escape leaves nothing.
+TEST_F(SpdArcs, LeavingTheTangentToolLeavesAHalfCircle)
+{
+    const double h = ScreenToModelDist(GetCurView(), 40) / 2;
+    struct Case {
+        int clicks;
+        PointValue third;
+        bool escape;
+        size_t arcs;
+        double radius;
+        PointValue centre;
+    };
+    const Case cases[] = {
+        {0, {3, 3}, false, 0, 0, {0, 0}},     {1, {3, 3}, false, 1, h, {1, 1 + h}},
+        {2, {3, 3}, false, 1, h, {1, 1 - h}}, {3, {3, 3}, false, 1, 1, {1, 2}},
+        {3, {3, 1}, false, 0, 0, {0, 0}},     {3, {3, 3}, true, 0, 0, {0, 0}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clicks);
+        ASSERT_NE(Choose("Arc2T", MakePoint(1, 1)), nullptr);
+        // The first line runs to the left: the tool is turned half round.
+        const PointValue clicks[] = {MakePoint(1, 1), MakePoint(0, 1), k.third};
+        for (int i = 0; i < k.clicks; i++) {
+            Move(clicks[i]);
+            Click(clicks[i]);
+        }
+        if (k.clicks == 3) Move(MakePoint(k.third.x + 0.5, k.third.y + 1));
+        if (k.escape) Key(27);
+        Leave(MakePoint(5, 5));
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), k.arcs);
+        for (Snapper* arc : arcs) {
+            EXPECT_NEAR(R(arc), k.radius, 1e-9);
+            EXPECT_NEAR(arc->p.x, k.centre.x, 1e-9);
+            EXPECT_NEAR(arc->p.y, k.centre.y, 1e-9);
+            EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi, 1e-9);
+            DeleteSpdObject(arc);
+        }
+        EXPECT_TRUE(Placed("Arc2T").empty());
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The tangent arc: the start, the direction with the radius, the side, the end; its end snaps to
+// a quarter turn, on either side.
+TEST_F(SpdArcs, ATangentArcBendsToTheSideOfTheThirdClick)
+{
+    struct Case {
+        PointValue side, end, centre;
+        double start;
+    };
+    const Case cases[] = {
+        {{2, 1.5}, GetPolarPoint(MakePoint(1, 3), 1 * kDeg, 2), {1, 3}, 1.5 * kPi},
+        {{2, 0.5}, GetPolarPoint(MakePoint(1, -1), -2 * kDeg, 2), {1, -1}, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.side.y);
+        ASSERT_NE(Choose("ArcT", MakePoint(1, 1)), nullptr);
+        for (PointValue p : {MakePoint(1, 1), MakePoint(3, 1), k.side, k.end}) {
+            Move(p);
+            Click(p);
+        }
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed("ArcT").empty());
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, k.centre.x, 1e-9);
+        EXPECT_NEAR(arc->p.y, k.centre.y, 1e-9);
+        EXPECT_NEAR(R(arc), 2, 1e-9);
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi / 2, 1e-9);
+        EXPECT_LT(AngleGap(A1(arc) + arc->rot, k.start), 1e-9);
+        EXPECT_FALSE(HasOwnProp(arc, &spd::ArcCw));
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance("ArcT", Cursor())) << "the tool starts again";
+        Leave(MakePoint(6, 6));
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    // The mirrored frame: the arc from the mirrored end angle back to the start.
+    PointValue c;
+    double start = 0, end = 0;
+    GetArcTGeometry(2, 1.5 * kPi, 0.25 * kPi, 0, &c, &start, &end);
+    EXPECT_NEAR(c.y, -2, 1e-15);
+    EXPECT_NEAR(start, 0.25 * kPi, 1e-15);
+    EXPECT_NEAR(end, 0.5 * kPi, 1e-15);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Leaving the window mid-way: the class's arc, a quarter, an eighth; nothing for a direction of
+// no length, or after Escape.
+TEST_F(SpdArcs, LeavingTheTangentArcLeavesItsArcSoFar)
+{
+    struct Case {
+        std::vector<PointValue> clicks;
+        bool escape;
+        size_t arcs;
+        double radius, sweep;
+    };
+    const Case cases[] = {{{}, false, 0, 0, 0},
+                          {{{1, 1}}, false, 1, 0.2, kPi / 2},
+                          {{{1, 1}, {2, 1}}, false, 1, 1, kPi / 2},
+                          {{{1, 1}, {2, 1}, {1.5, 1.3}}, false, 1, 1, kPi / 4},
+                          {{{1, 1}, {1, 1}}, false, 0, 0, 0},
+                          {{{1, 1}, {2, 1}}, true, 0, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clicks.size());
+        ASSERT_NE(Choose("ArcT", MakePoint(1, 1)), nullptr);
+        for (PointValue p : k.clicks) {
+            Move(p);
+            Click(p);
+        }
+        if (k.escape) Key(27);
+        Leave(MakePoint(5, 5));
+        std::vector<Snapper*> arcs = Placed("ArcR");
+        ASSERT_EQ(arcs.size(), k.arcs);
+        for (Snapper* arc : arcs) {
+            EXPECT_NEAR(R(arc), k.radius, 1e-9);
+            EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), k.sweep, 1e-9);
+            // Every one starts at the first click.
+            EXPECT_NEAR(GetDistance(arc->p, MakePoint(1, 1)), k.radius, 1e-9);
+            DeleteSpdObject(arc);
+        }
+        EXPECT_TRUE(Placed("ArcT").empty());
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // The second click is the arc's end when the pointer comes back towards the first point.
 TEST_F(SpdArcs, TheSecondClickIsTheEndWhenThePointerTurnsBack)
 {
@@ -420,6 +697,122 @@ TEST_F(SpdArcs, ADoubleArcDrawnOutsideKeepsItsOuterRadiusAndItsThickness)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Three clicks of the arc through three points, then the side: outside the circle the second
+// curve goes outside with the thickness shown at the third press, which the next one offers.
+TEST_F(SpdArcs, ADoubleArcThroughThreePointsTakesItsSideFromTheFourthClick)
+{
+    auto thick = [](const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); };
+    struct Case {
+        double at;  // the fourth click's distance from the centre
+        double outer, t;
+    };
+    const double first = GetSpdDefaultThickness();
+    const Case cases[] = {{1.3, 1 + first, first}, {0.5, 1, first}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        ASSERT_NE(Choose("Arc3P2", MakePoint(1, 1)), nullptr);
+        EXPECT_NEAR(thick(Cursor()), k.t, 1e-12);
+        Click(MakePoint(1, 1));
+        Move(MakePoint(2, 2));
+        Click(MakePoint(2, 2));
+        Move(MakePoint(2.6, 1.9));
+        Move(MakePoint(3, 1));
+        Click(MakePoint(3, 1));
+        EXPECT_EQ(GetShapeState(Cursor()), 10) << "the side step";
+        const PointValue side = GetPolarPoint(MakePoint(2, 1), kPi / 3, k.at);
+        // The test's instant moves back and forth would read as the unlocking shake.
+        ResetShake();
+        Move(side);
+        Click(side);
+        std::vector<Snapper*> arcs = Placed("ArcR2");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed("Arc3P2").empty());
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, 2, 1e-9);
+        EXPECT_NEAR(arc->p.y, 1, 1e-9);
+        EXPECT_NEAR(R(arc), k.outer, 1e-9);
+        EXPECT_NEAR(thick(arc), k.t, 1e-12);
+        EXPECT_FALSE(HasOwnProp(arc, &spd::LeftThick)) << "the outer radius stored";
+        EXPECT_FALSE(HasOwnProp(arc, &spd::Arc3P2));
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi, 1e-9);
+        EXPECT_TRUE(IsAngleInArc(kPi / 2, A1(arc) + arc->rot, A2(arc) + arc->rot));
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance("Arc3P2", Cursor())) << "the tool starts again";
+        EXPECT_NEAR(thick(Cursor()), k.t, 1e-12) << "the thickness offered again";
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    // Leaving the window forgets the thickness; mid-way it leaves the arc with the default one,
+    // after Escape nothing.
+    PutRealProp(Spd("Arc3P2"), &spd::ThickSave, 0.3);
+    Key(27);
+    Leave(MakePoint(5, 5));
+    EXPECT_EQ(GetRealPropOrZero(Spd("Arc3P2"), &spd::ThickSave), 0);
+    EXPECT_TRUE(Placed("ArcR2").empty());
+    ASSERT_NE(Choose("Arc3P2", MakePoint(1, 1)), nullptr);
+    Click(MakePoint(1, 1));
+    Move(MakePoint(2, 1));
+    Leave(MakePoint(5, 5));
+    std::vector<Snapper*> left = Placed("ArcR2");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(thick(left[0]), first, 1e-12);
+    EXPECT_NEAR(R(left[0]), 0.25, 1e-9) << "the class's arc";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Four clicks of the arc by two tangents, then the side: the second curve inside or outside with
+// the thickness shown at the fourth press, which the next one offers.
+TEST_F(SpdArcs, ADoubleArcByTwoTangentsTakesItsSideFromTheFifthClick)
+{
+    auto thick = [](const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); };
+    const double t = GetSpdDefaultThickness();
+    struct Case {
+        double at, outer;
+    };
+    // The corner's arc: centre (1, 3), radius 2.
+    const Case cases[] = {{2.5, 2 + t}, {1.2, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        ASSERT_NE(Choose("Arc2T2", MakePoint(1, 1)), nullptr);
+        EXPECT_NEAR(thick(Cursor()), t, 1e-12);
+        for (PointValue p : {MakePoint(1, 1), MakePoint(2, 1), MakePoint(3, 3), MakePoint(3, 4)}) {
+            Move(p);
+            Click(p);
+        }
+        EXPECT_EQ(GetShapeState(Cursor()), 13) << "the side step";
+        const PointValue side = GetPolarPoint(MakePoint(1, 3), -kPi / 4, k.at);
+        // The test's instant moves back and forth would read as the unlocking shake.
+        ResetShake();
+        Move(side);
+        Click(side);
+        std::vector<Snapper*> arcs = Placed("ArcR2");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed("Arc2T2").empty());
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, 1, 1e-9);
+        EXPECT_NEAR(arc->p.y, 3, 1e-9);
+        EXPECT_NEAR(R(arc), k.outer, 1e-9);
+        EXPECT_NEAR(thick(arc), t, 1e-12);
+        EXPECT_FALSE(HasOwnProp(arc, &spd::LeftThick));
+        EXPECT_FALSE(HasOwnProp(arc, &spd::Tangent2P1));
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi / 2, 1e-9);
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance("Arc2T2", Cursor())) << "the tool starts again";
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    // Leaving mid-way leaves the half circle with the default thickness and forgets the offer.
+    PutRealProp(Spd("Arc2T2"), &spd::ThickSave, 0.3);
+    Click(MakePoint(1, 1));
+    Leave(MakePoint(5, 5));
+    EXPECT_EQ(GetRealPropOrZero(Spd("Arc2T2"), &spd::ThickSave), 0);
+    std::vector<Snapper*> left = Placed("ArcR2");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(thick(left[0]), t, 1e-12);
+    EXPECT_NEAR(GetArcSweep(A1(left[0]), A2(left[0])), kPi, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -446,6 +839,112 @@ TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
         FlushDeadpool();
     }
     ClearDrawing();
+}
+
+// ---- The reference arc ----
+
+// Three clicks give a reference arc, kept with its centre; points on a line leave none; a second
+// click on an arc through the first point finishes it along that arc.
+TEST_F(SpdArcs, AReferenceArcThroughThreePointsOrAlongAnArc)
+{
+    ASSERT_NE(Choose("ArcRefPoint3P", MakePoint(1, 1)), nullptr);
+    Click(MakePoint(1, 1));
+    Move(MakePoint(2, 2));
+    Click(MakePoint(2, 2));
+    Move(MakePoint(2.6, 1.9));
+    Move(MakePoint(3, 1));
+    Click(MakePoint(3, 1));
+    std::vector<Snapper*> refs = Placed("ArcRefPoint3P");
+    ASSERT_EQ(refs.size(), 1u);
+    Snapper* ref = refs[0];
+    EXPECT_FALSE(HasOwnProp(ref, &spd::Arc3P3)) << "the centre form";
+    EXPECT_NEAR(ref->p.x, 2, 1e-9);
+    EXPECT_NEAR(ref->p.y, 1, 1e-9);
+    EXPECT_NEAR(R(ref), 1, 1e-9);
+    EXPECT_NEAR(GetArcSweep(A1(ref), A2(ref)), kPi, 1e-9);
+    EXPECT_EQ(GetPropOrNil(ref, &spd::ArcCcw), 1) << "given clockwise";
+    // Its one handle sits at the end, the third click.
+    Snap* end = GetObjSnaps(ref);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GetSnapName(end), &zn::right);
+    const PointValue at = GetSnapGlobalPos(ref, &zn::right);
+    EXPECT_NEAR(at.x, 3, 1e-9);
+    EXPECT_NEAR(at.y, 1, 1e-9);
+    // Points on a line: nothing, and the tool starts again.
+    for (PointValue p : {MakePoint(1, 4), MakePoint(2, 4), MakePoint(2.6, 4), MakePoint(3, 4)}) {
+        Move(p);
+        Click(p);
+    }
+    EXPECT_EQ(Placed("ArcRefPoint3P").size(), 1u);
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_TRUE(IsSpdInstance("ArcRefPoint3P", Cursor()));
+    Key(27);
+    Leave(MakePoint(8, 8));
+    // Along a placed arc: from its end to its middle, finished by the second click.
+    Snapper* arc = InsertArcR(MakePoint(5, 5), 1, 0, kPi, nullptr);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(Choose("ArcRefPoint3P", MakePoint(6, 5)), nullptr);
+    Move(MakePoint(6, 5));
+    Click(MakePoint(6, 5));
+    Move(MakePoint(5, 6));
+    EXPECT_EQ(GetPropOrNil(Cursor(), &spd::AutoSnappedP2), 1);
+    Click(MakePoint(5, 6));
+    refs = Placed("ArcRefPoint3P");
+    ASSERT_EQ(refs.size(), 2u);
+    Snapper* along = refs[1];
+    EXPECT_NEAR(along->p.x, 5, 1e-9);
+    EXPECT_NEAR(along->p.y, 5, 1e-9);
+    EXPECT_NEAR(R(along), 1, 1e-9);
+    EXPECT_NEAR(GetArcSweep(A1(along), A2(along)), kPi / 2, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Shown while the drawing help is, left off print-outs unless asked; out-of-reach or damaged
+// values are refused at the load, an arc of no radius goes.
+TEST_F(SpdArcs, AReferenceArcFollowsTheDrawingHelpAndItsLoadLimits)
+{
+    Snapper* ref = NewSnapper(Spd("ArcRefPoint3P"), 9);
+    ASSERT_NE(ref, nullptr);
+    AutoInsertObjPlain(ref, MakePoint(2, 2));
+    PutRealProp(ref, &spd::ArcR, 1);
+    SpdReshape(ref);
+    EXPECT_TRUE(IsZVisible(ref));
+    SetDrawingHelpVisible(0);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_FALSE(IsZVisible(ref));
+    PutZVisible(ref, 1);
+    SpdCallVoid(ref, kSpdLoaded);
+    EXPECT_FALSE(IsZVisible(ref)) << "hidden after a load too";
+    SetDrawingHelpVisible(1);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_TRUE(IsZVisible(ref));
+    EXPECT_NE(GetPropOrNil(ref, &zp::DTNotOnPrinter), 0);
+    PutPrefINT(kSpdPkg, "DefaultGeneralHelpLineOnPrintOut", 1);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_EQ(GetPropOrNil(ref, &zp::DTNotOnPrinter), 0);
+    RemovePref(kSpdPkg, "DefaultGeneralHelpLineOnPrintOut");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double r, a2;
+        bool kept, gone;
+    };
+    // No radius last: the arc is gone then.
+    const Case cases[] = {{1, 1, true, false},      {39999.99, 1, true, false},
+                          {40000, 1, false, false}, {nan, 1, false, false},
+                          {1, nan, false, false},   {0, 1, true, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.r);
+        PutRealProp(ref, &spd::ArcR, k.r);
+        PutRealProp(ref, &spd::ArcA2, k.a2);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(ref, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(ref, 500) != 0, k.kept);
+        SpdCallVoid(ref, kSpdLoaded);
+        EXPECT_EQ(IsInDeadpool(ref) != 0, k.gone);
+    }
+    FlushDeadpool();
+    ClearDrawing();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
 // ---- The placed arc ----
@@ -566,6 +1065,14 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
     InsertArcR(MakePoint(3, 2), 2, 5, 1, nullptr);
     InsertArcR(MakePoint(1e3, -2e3), 1e-4, 0, 0, nullptr);
     InsertArcR2(MakePoint(5, 1), 1.2, 1, 3, 0.2, nullptr);
+    Snapper* ref = NewSnapper(Spd("ArcRefPoint3P"), 9);
+    ASSERT_NE(ref, nullptr);
+    AutoInsertObjPlain(ref, MakePoint(7, 2));
+    PutRealProp(ref, &spd::ArcR, 1.5);
+    PutRealProp(ref, &spd::ArcA1, 0.5);
+    PutRealProp(ref, &spd::ArcA2, 2.5);
+    PutProp(ref, &spd::ArcCcw, 1);
+    SpdReshape(ref);
     ASSERT_EQ(Placed("ArcR").size(), 3u);
     ASSERT_EQ(Placed("ArcR2").size(), 1u);
     for (int mode : {1, 0}) {
@@ -577,6 +1084,7 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
         EXPECT_FALSE(HadLoadDamage());
         ASSERT_EQ(Placed("ArcR").size(), 3u);
         ASSERT_EQ(Placed("ArcR2").size(), 1u);
+        ASSERT_EQ(Placed("ArcRefPoint3P").size(), 1u);
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
@@ -587,7 +1095,7 @@ TEST_F(SpdArcs, ADrawingOfArcsSavedAndOpenedAgainIsTheSameBytes)
     }
     auto look = [] {
         std::vector<std::vector<double>> seen;
-        for (const char* klass : {"ArcR", "ArcR2"})
+        for (const char* klass : {"ArcR", "ArcR2", "ArcRefPoint3P"})
             for (Snapper* arc : Placed(klass))
                 seen.push_back({arc->p.x, arc->p.y, arc->rot, R(arc), A1(arc), A2(arc),
                                 GetRealPropOrZero(arc, &spd::thick)});
