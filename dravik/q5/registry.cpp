@@ -13,6 +13,7 @@
 #include "dravik/q5/acc/freefloatshelf.h"
 #include "dravik/q5/acc/front.h"
 #include "dravik/q5/acc/gablebasket.h"
+#include "dravik/q5/acc/garmentbar.h"
 #include "dravik/q5/acc/gablecdshelf.h"
 #include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/gablehoop.h"
@@ -39,6 +40,7 @@
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/cabinets/sink.h"
 #include "dravik/q5/cabinets/vcabinet.h"
+#include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/cabinets/wirebasket.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
@@ -196,12 +198,12 @@ const DravikQ5ClassEntry kClasses[] = {
     {"FilingDrawerPralveC2H36", &InitFilingDrawerPralveC2H36Class},
     // Cabinets, second range (70).
     {"WireBasket", &InitWireBasketClass},
-    {"EWardrobeGlass", nullptr},
-    {"EWardrobePerf", nullptr},
-    {"EWardrobeBeech", nullptr},
-    {"EWardrobeDDGlass", nullptr},
-    {"EWardrobeDDPerf", nullptr},
-    {"EWardrobeDDBeech", nullptr},
+    {"EWardrobeGlass", &InitEWardrobeGlassClass},
+    {"EWardrobePerf", &InitEWardrobePerfClass},
+    {"EWardrobeBeech", &InitEWardrobeBeechClass},
+    {"EWardrobeDDGlass", &InitEWardrobeDDGlassClass},
+    {"EWardrobeDDPerf", &InitEWardrobeDDPerfClass},
+    {"EWardrobeDDBeech", &InitEWardrobeDDBeechClass},
     {"MetalChromeCabinetA113", nullptr},
     {"MetalChromeCabinetE57", nullptr},
     {"MetalChromeCabinetF75", nullptr},
@@ -274,7 +276,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"SlidingAcc25D", nullptr},
     {"WireSupport", &InitWireSupportClass},
     {"Topdeco", &InitTopdecoClass},
-    {"GarmentBar", nullptr},
+    {"GarmentBar", &InitGarmentBarClass},
     {"GarmentBar2", nullptr},
     {"Hanger", nullptr},
     {"NewsShelf", &InitNewsShelfClass},
@@ -307,7 +309,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"TopdecoLight2", &InitTopdecoLight2Class},
     {"ETVShelf", &InitETVShelfClass},
     {"FlexShelf", &InitFlexShelfClass},
-    {"WardrobeGarmentBar", nullptr},
+    {"WardrobeGarmentBar", &InitWardrobeGarmentBarClass},
     {"MetalWhiteShelf", &InitMetalWhiteShelfClass},
     {"SlidingAccPralve", nullptr},
     // Gable accessories and shelves (17).
