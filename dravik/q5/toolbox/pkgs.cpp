@@ -62,6 +62,8 @@ const Q5PageEntry kCabinets38[] = {
     {"ECabinetCarbon", kSeries}, {"ECabinetDDGlass", kSeries}, {"ECabinetDDPerf", kSeries},
     {"ECabinetDDBeech", kSeries}, {"ECabinetDDBirch", kSeries}, {"ECabinetDDBirchW46", kSeries},
     {"ECabinetDDCarbon", kSeries}, {"BedCabinet", kSeries},
+    {"EWardrobeGlass", kSeries}, {"EWardrobePerf", kSeries}, {"EWardrobeBeech", kSeries},
+    {"EWardrobeDDGlass", kSeries}, {"EWardrobeDDPerf", kSeries}, {"EWardrobeDDBeech", kSeries},
 };
 const Q5PageEntry kCabinets38II[] = {
     {"MetalChromeCabinetD57", kSeries}, {"MetalChromeCabinetI38", kSeries},
