@@ -198,6 +198,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     Chrome(obj);
     Attach* far = nullptr;
     if (!DravikQ5FindVertLine(owner, placement->point, &far) || !far) {
+
         DravikQ5Refuse(obj, saved);
         return 0;
     }
