@@ -15,6 +15,7 @@
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/accshared2.h"
+#include "dravik/q5/cabinets/cabinet3d.h"
 #include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
@@ -198,7 +199,6 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     Chrome(obj);
     Attach* far = nullptr;
     if (!DravikQ5FindVertLine(owner, placement->point, &far) || !far) {
-
         DravikQ5Refuse(obj, saved);
         return 0;
     }
@@ -282,6 +282,23 @@ void GetRefParts(Snapper* obj, Snapper* owner, ItemList* list)
     char key[200];
     DravikQ5AccKey(&gKey, key, "Q5 GarmentBarW%s%s", code, colour ? colour : "");
     DravikQ5AccArticle(obj, owner, key, list);
+}
+
+// The wardrobe's bar in the wardrobe's frame: between its sides, at its depth place and as far
+// below the wardrobe's top as its snap lies below the top of the centre line, less 0.032.
+intptr_t WardrobeGet3D(Snapper* obj, int32_t quality)
+{
+    Snapper* k = GetSnapNameConnect(obj, &DravikZname::WardrobeBar);
+    const double w = Real(obj, &zcs::width), b = Real(obj, &DravikProp::AccY);
+    if (!k || !(w > 0)) return 0;
+    const PointValue at =
+        InverseTransformObjPos(k, GetSnapGlobalPos(obj, &DravikZname::WardrobeBar));
+    const double z = GetDistance(at, GetAttachLinePos(k, &zn::center).p2) + 0.032;
+    const double x0 = 0.021 + (Real(k, &zcs::width) - w) / 2;
+    const char* finish = DravikQ5ColourName(obj, &DravikProp::FrameColor);
+    return DravikQ5PlacedCabinetBody3D(
+        k, {{{DravikQ5AxisBlock(x0, b - r, z - r, w, 2 * r, 2 * r)}, finish ? finish : "Chrome"}},
+        quality);
 }
 
 // The wardrobe's bar is sold with the wardrobe.
@@ -450,6 +467,7 @@ void InitWardrobeGarmentBarClass()
     SetStdSlot(klass, kStdGetRef3DPos, &WardrobeRef3DPos);
     SetStdSlot(klass, kStdConnected, &WardrobeConnected);
     SetStdSlot(klass, kSlotGetRefParts, &NoParts);
+    SetStdSlot(klass, kSlotGet3D, &WardrobeGet3D);
     const double w = 1.24 - 0.021;
     PutDefaults(klass, w);
     const rgb pick = GetIndexColor(30);

@@ -220,12 +220,11 @@ intptr_t Body3D(Snapper* obj, int32_t quality)
         LeafBlocks(x0, w, d, H, Int(obj, &DravikProp::IsOpenL, 0) != 0,
                    Int(obj, &zp::IsLeft, 1) != 0, &leaves, &panels);
     }
-    double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
     const char* frame = DravikGetColorName(Colour(obj, &DravikProp::FrameColor));
-    return DravikQ5Body3D(
+    return DravikQ5PlacedCabinetBody3D(
+        obj,
         {{carcass, frame}, {drawers, frame}, {leaves, frame}, {panels, PanelFinish(type, frame)}},
-        origin, rot, quality);
+        quality);
 }
 
 // ---- The class table ----
