@@ -1,18 +1,22 @@
 // The wardrobes and the garment bars on sections in the hidden drawing: every wardrobe's parent,
 // sizes, snaps and article key; what the first drop and a connection set in, and that neither a
 // second drop nor a second connection doubles it; the drawing order; the garment bars' width rows
-// and codes.
+// and codes; the doors' clicks and the elevation pictures shut and open with the bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dravik/q5/acc/garmentbar.h"
 #include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/classref.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
 
@@ -296,6 +300,96 @@ TEST_F(Q5WardrobeTest, GarmentBarWidthsFollowTheLastMatchingRowInKeyOrder)
     }
     FreeAllDbs();
     EXPECT_EQ(IsGarmentBarWidthAllowed(0.485), 0) << "no table, no bar";
+}
+
+TEST_F(Q5WardrobeTest, DoorsOpenByTheirSideAndTheOpenWardrobeShowsItsBarAndBoard)
+{
+    constexpr int kW = 640, kH = 420;
+    constexpr double kScale = 150;
+    const std::string shades = (dir() / "shades.db").string();
+    std::ofstream(shades, std::ios::binary)
+        << "/DravikMain\n\n((TABLE DravikStdColorLookup)\n (SCHEMA ((STR key)\n (INT red)\n"
+           " (INT green)\n (INT blue)))\n (SIZE 3)\n (TUPLES\n  (\"BeechFoil\" 214 178 128)\n"
+           "  (\"Chrome\" 196 198 204)\n  (\"MilkGlass\" 236 236 230)))\n";
+    OpenDataBase(shades.c_str());
+    MemCanvas canvas(kW, kH);
+    canvas.Fill(kWhite);
+    // Each wardrobe with the bar its first drop sets in, the bar drawn first as its layer puts it.
+    struct Shown {
+        const char* name;
+        double x;
+        int32_t openL, openR;
+    } const shown[] = {{"EWardrobeGlass", 0.05, 0, 0},
+                       {"EWardrobeDDGlass", 1.0, 1, 0},
+                       {"EWardrobeDDPerf", 2.45, 0, 0}};
+    for (const Shown& c : shown) {
+        Snapper* w = Make(Class(c.name), 0, 0, 0, 4);
+        ASSERT_NE(w, nullptr);
+        SlotOf<void (*)(Snapper*)>(w, kSlotInitFromToolbox)(w);
+        ReshapeObj(w);
+        // A click on DrawCenter's x toggles the left leaf's IsOpenR, 0.001 right of it IsOpenL.
+        if (DravikQ5IsA(w, "EWardrobeDDGlass")) {
+            const PointValue mid = TransformAttach(w, &zn::DrawCenter);
+            auto click = SlotOf<void (*)(Snapper*, PointValue)>(w, kStdClick2);
+            click(w, mid);
+            EXPECT_EQ(int32_t(GetPropOrNil(w, &DravikProp::IsOpenR)), 1);
+            click(w, mid);
+            click(w, MakePoint(mid.x + 0.001, mid.y));
+            EXPECT_EQ(int32_t(GetPropOrNil(w, &DravikProp::IsOpenL)), 1);
+            click(w, MakePoint(mid.x + 0.001, mid.y));
+            EXPECT_EQ(int32_t(GetPropOrNil(w, &DravikProp::IsOpenL)) +
+                          int32_t(GetPropOrNil(w, &DravikProp::IsOpenR)),
+                      0);
+        }
+        PutProp(w, &DravikProp::IsOpenL, c.openL);
+        PutProp(w, &DravikProp::IsOpenR, c.openR);
+        ReshapeObj(w);
+        Snapper* bar = Make(Class("WardrobeGarmentBar"), 0, 0, 0, 4);
+        ASSERT_NE(bar, nullptr);
+        PutRealProp(bar, &zcs::width, CReal(w, &zcs::width) - 0.032);
+        PutRealProp(bar, &DravikProp::AccY, 0.3);
+        DravikQ5PutStdColor(bar, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(bar);
+        const PointValue top = GetAttachLinePos(w, &zn::center).p2;
+        const PointValue snap = GetSnapPos(bar, &DravikZname::WardrobeBar);
+        const PointValue at = MakePoint(c.x, 0.05);
+        // In the drawing order: the carcass's own parts, the bar on the centre line, then the
+        // sides, top and fronts by the numbers the wardrobe gives them.
+        const int32_t next = DravikQ5WardrobeStackLayers(w, 10);
+        DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, kNoLayer2);
+        DrawGraph(canvas.px, GetObjGraph(bar), MakePoint(0, 0),
+                  MakePoint(at.x + top.x - snap.x, at.y + top.y + 0.35 - snap.y), 0, kScale, 2, -1);
+        for (int32_t layer = 10; layer < next; ++layer)
+            DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, layer);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wardrobes25d.bmp"));
+    // The pixels of the colour between the x of two drawing positions.
+    auto count = [&](uint32_t colour, double x0, double x1) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = int(x0 * kScale); x < int(x1 * kScale) && x < kW; ++x)
+                if ((shot[size_t(y) * kW + x] & 0xFFFFFF) == colour) ++n;
+        return n;
+    };
+    constexpr uint32_t kChrome = 0xC4C6CC, kMilk = 0xECECE6;
+    // Shut: the glass panels show, of the chrome only the knob; the bar is behind the doors.
+    const int knob = count(kChrome, 0.0, 0.9);
+    EXPECT_GT(count(kMilk, 0.0, 0.9), 3000);
+    EXPECT_LT(knob, 60);
+    // The right leaf open: the bar shows through it, the left leaf keeps its panel.
+    EXPECT_GT(count(kChrome, 1.0 + 0.829 / 2, 2.3), knob + 100);
+    EXPECT_GT(count(kMilk, 1.0, 1.0 + 0.829 / 2), 2000);
+    // Perforated panels take palette colour 14, no milk glass; the bar is hidden again.
+    EXPECT_EQ(count(kMilk, 2.4, 4.2), 0);
+    EXPECT_LT(count(kChrome, 2.4, 4.2), 2 * knob + 10);
 }
 
 }  // namespace
