@@ -14,6 +14,7 @@
 #include "dravik/q5/acc/front.h"
 #include "dravik/q5/acc/gablebasket.h"
 #include "dravik/q5/acc/garmentbar.h"
+#include "dravik/q5/acc/hanger.h"
 #include "dravik/q5/acc/gablecdshelf.h"
 #include "dravik/q5/acc/gablehandle.h"
 #include "dravik/q5/acc/gablehoop.h"
@@ -278,7 +279,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"Topdeco", &InitTopdecoClass},
     {"GarmentBar", &InitGarmentBarClass},
     {"GarmentBar2", nullptr},
-    {"Hanger", nullptr},
+    {"Hanger", &InitHangerClass},
     {"NewsShelf", &InitNewsShelfClass},
     {"TerminalShelf", &InitTerminalShelfClass},
     {"CDShelf", &InitCDShelfClass},

@@ -531,6 +531,7 @@ def check_db(q5_path, article_path, price_path, res_path):
         if not 0 < r["minwidth"] <= r["maxwidth"]:
             problems.append("GarmentBarLookupTable %s: %s to %s" % (key, r["minwidth"], r["maxwidth"]))
         accessories.append("Q5 GarmentBarW%sChrome" % r["code"])
+    accessories.append("Q5 HangerChrome")
     formed += accessories
     formed += drawer_keys(q5, problems)
     formed += plate_keys(q5, problems)

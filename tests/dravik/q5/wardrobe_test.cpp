@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "dravik/q5/acc/garmentbar.h"
+#include "dravik/q5/acc/hanger.h"
 #include "dravik/q5/cabinets/wardrobe.h"
+#include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
@@ -40,6 +43,7 @@ protected:
         for (int32_t i = 0; i < count; ++i) GetClass("DravikQ5", names[i]);
         GetClass("DravikQ5", "WardrobeGarmentBar");
         GetClass("DravikQ5", "WireShelf");
+        GetClass("DravikQ5", "Hanger");
         Reports().clear();
     }
     void OpenDb(const std::string& text)
@@ -390,6 +394,69 @@ TEST_F(Q5WardrobeTest, DoorsOpenByTheirSideAndTheOpenWardrobeShowsItsBarAndBoard
     // Perforated panels take palette colour 14, no milk glass; the bar is hidden again.
     EXPECT_EQ(count(kMilk, 2.4, 4.2), 0);
     EXPECT_LT(count(kChrome, 2.4, 4.2), 2 * knob + 10);
+}
+
+TEST_F(Q5WardrobeTest, HangersTakeFreePlacesOnTheBarAndGoWhenTheyHangOnNothing)
+{
+    Bay bay = TallSection(0);
+    Snapper* w = Hang("EWardrobeDDGlass", bay);
+    ASSERT_NE(w, nullptr);
+    Drop(w);
+    Snapper* bar = nullptr;
+    for (Snapper* o : Connected(w, [](Snapper* o) { return IsWardrobeGarmentBar(o); })) bar = o;
+    ASSERT_NE(bar, nullptr);
+    Attach* line = FindAttach(bar, &DravikZname::ShelfHor);
+    ASSERT_NE(line, nullptr);
+    const LineValue along = GetAttachLineGlobal(line);
+    const PointValue mid = MakePoint((along.p1.x + along.p2.x) / 2, (along.p1.y + along.p2.y) / 2);
+    auto hang = [&](PointValue at) {
+        Snapper* h = Make(Class("Hanger"), at.x, at.y, 0, 4);
+        EXPECT_NE(h, nullptr);
+        if (!h) return h;
+        DravikQ5PutStdColor(h, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(h);
+        InsertAndShow(GetCurView(), h, h->p, 0);
+        // Where its snap puts it: the free place on the line that the other hangers leave.
+        PointValue q = at;
+        EXPECT_EQ(DravikQ5FreePlaceOnLine(h, line, &IsHanger, nullptr, &q), 1);
+        PointValue pos {};
+        double rot = 0;
+        PlaceOnAttach(h, FindSnap(h, &zn::center), line, q.x, q.y, 3 * 3.141592653589793 / 2, &pos,
+                      &rot);
+        SetObjPos(h, pos.x, pos.y);
+        ConnectSnap(h, bar, FindSnap(h, &zn::center), &zg::center);
+        return h;
+    };
+    // Two at one point: the second moves along the line to a free place.
+    Snapper* first = hang(mid);
+    Snapper* second = hang(mid);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const PointValue a = GetSnapGlobalPos(first, &zn::center),
+                     b = GetSnapGlobalPos(second, &zn::center);
+    EXPECT_GT(std::fabs(a.x - b.x), 0.005) << "both hang at one place";
+    for (const PointValue& p : {a, b}) {
+        EXPECT_GE(p.x, std::min(along.p1.x, along.p2.x) - 1e-6);
+        EXPECT_LE(p.x, std::max(along.p1.x, along.p2.x) + 1e-6);
+    }
+    EXPECT_EQ(GetSnapNameConnect(first, &zn::center), bar);
+    // Listed in the frame's colour.
+    const std::string key = "Q5 HangerChrome";
+    OpenDb("/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n  (\"" +
+           key + "\" \"497.000.70\" \"x\" \"5010\" 1 \"\" \"Q5\")))\n");
+    EXPECT_EQ(Lines({first, second}, nullptr),
+              (std::vector<std::pair<std::string, double>> {{"497.000.70", 2}}));
+    // Told of a disconnection while it still hangs, a hanger stays; off the bar it goes.
+    auto disconnected = SlotOf<void (*)(Snapper*, Snapper*, Snap*)>(first, kStdDisconnected);
+    disconnected(first, bar, FindSnap(first, &zn::center));
+    EXPECT_EQ(IsInDeadpool(first), 0);
+    DisconnectPair(second, bar);
+    disconnected(second, bar, FindSnap(second, &zn::center));
+    EXPECT_EQ(IsInDeadpool(second), 1);
+    FlushDeadpool();
+    EXPECT_EQ(IsAlive(second), 0);
 }
 
 }  // namespace
