@@ -1,6 +1,6 @@
 // The garment bar in sections of the hidden drawing: the two-pass snap that takes the distance
 // between the facing uprights where the width table has a row for it, or refuses; the upright of
-// a wall-hung end refused; the article key of the bar's width row.
+// a wall-hung end refused; the width on a straight shelf; the article key of the bar's width row.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -125,6 +125,52 @@ TEST_F(Q5GarmentBar, TheSecondPassTakesTheCompartmentWidthOfARowOrRefuses)
             EXPECT_EQ(Lines({bar}, nullptr),
                       (std::vector<std::pair<std::string, double>> {{c.article, 1}}));
         }
+        gDrive = nullptr;
+    }
+}
+
+TEST_F(Q5GarmentBar, OnAStraightShelfTheBarTakesItsWidthLessAGableWhereARowHoldsIt)
+{
+    SnapperClass* klass = Class("GarmentBar");
+    SnapperClass* wire = Class("WireShelf");
+    ASSERT_NE(klass, nullptr);
+    ASSERT_NE(wire, nullptr);
+    struct Slots {
+        SnapperMethod* slots;
+        SnapperMethod dontSnap;
+        ~Slots() { slots[48] = dontSnap; }
+    } kept {ClassSlots(klass), ClassSlots(klass)[48]};
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    const DoSnapFn doSnap = reinterpret_cast<DoSnapFn>(ClassSlots(klass)[47]);
+    const struct Case {
+        double width, depth;
+        bool snaps;
+        double newWidth;
+    } cases[] = {
+        {0.866, 0.383, true, 0.85},
+        {0.476, 0.383, true, 0.46},
+        {0.666, 0.383, false, 0.485},  // 650: no row
+        {0.866, 0.6, false, 0.485},    // only on shelves 0.383 deep
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.depth);
+        Drive drive;
+        gDrive = &drive;
+        Snapper* shelf = Make(wire, 0, 0, 0, 4);
+        PutRealProp(shelf, &zcs::width, c.width);
+        PutRealProp(shelf, &zcs::depth, c.depth);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(shelf);
+        Attach* holder = FindAttach(shelf, &DravikZname::GarmentHolder);
+        ASSERT_NE(holder, nullptr);
+        Snapper* bar = Make(klass, 0, 0, 0, 4);
+        ReshapeObj(bar);
+        const SnapAngle placement {FindSnap(bar, &DravikZname::GarmentHolder), 0, holder,
+                                   TransformAttach(shelf, &DravikZname::GarmentHolder)};
+        doSnap(bar, placement.point, &placement);
+        EXPECT_EQ(drive.refused.empty(), c.snaps);
+        EXPECT_NEAR(GetRealPropOrZero(bar, &zcs::width), c.newWidth, kTol);
         gDrive = nullptr;
     }
 }
