@@ -1,7 +1,6 @@
 // The first cabinet page: the wood-front chests and cabinets and those of the Pralve line, each
 // group under its colour choice, then the door cabinets with the carbon and metal chests, the
-// kitchen cabinet and its sink, each offered in the colours the valid-colour table allows, and
-// the wardrobes.
+// kitchen cabinet and its sink, each offered in the colours the valid-colour table allows.
 #include <cstring>
 #include <iterator>
 
@@ -122,21 +121,6 @@ void CabinetGroup(const Q5Page& page)
     }
 }
 
-// The wardrobes, beech alone whatever the wood choice says, each offered once it is linked.
-void WardrobeGroup(const Q5Page& page)
-{
-    static const char* const kWardrobes[] = {"EWardrobeGlass",  "EWardrobePerf",
-                                             "EWardrobeBeech",  "EWardrobeDDGlass",
-                                             "EWardrobeDDPerf", "EWardrobeDDBeech"};
-    bool any = false;
-    for (const char* name : kWardrobes) any = any || Q5Offers(page, name);
-    if (!any) return;
-    Rows(3);
-    Q5Divider(page, "WardrobesTbLabel", "WardrobesTbLabel");
-    NewToolboxRow();
-    for (const char* name : kWardrobes) Q5Entry(page, name, 4);
-}
-
 }  // namespace
 
 intptr_t BuildCabinets38Toolbox(PkgObject*)
@@ -188,7 +172,6 @@ intptr_t BuildCabinets38Toolbox(PkgObject*)
     // The glass cabinets' entries ask the glass colour as they are made.
     HiddenChoices(page, spacing);
     CabinetGroup(page);
-    WardrobeGroup(page);
     Q5DeveloperLabel(page);
     return 0;
 }
