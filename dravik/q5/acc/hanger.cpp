@@ -1,15 +1,20 @@
 // The series' coat hanger.
 #include "dravik/q5/acc/hanger.h"
 
+#include <vector>
+
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/hanger.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/garmentbar.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
+#include "dravik/q5/cabinets/cabinet3d.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
@@ -163,6 +168,48 @@ void GetRefParts(Snapper* obj, Snapper* owner, ItemList* list)
     DravikQ5AccArticle(obj, owner, key, list);
 }
 
+// The hanger's five rods as thin bands of its 2.5D picture, in its plane along the depth, the
+// hook's top on the bar's axis: on a wardrobe's bar in the wardrobe's frame, else from its 3D
+// place on the bar.
+intptr_t Get3D(Snapper* obj, int32_t quality)
+{
+    Snapper* bar = GetSnapNameConnect(obj, &zn::center);
+    if (!bar) return 0;
+    struct Rod {
+        double y, z, b, c;
+    };
+    const Rod rods[] = {{-0.2025, 0.227, 0.405, 0.007},
+                        {-0.2025, 0.115, 0.007, 0.112},
+                        {0.1955, 0.115, 0.007, 0.112},
+                        {-0.2025, 0.108, 0.405, 0.007},
+                        {-0.0035, 0, 0.007, 0.108}};
+    double x = 0, y = 0, z = 0;
+    Snapper* wardrobe =
+        IsWardrobeGarmentBar(bar) ? GetSnapNameConnect(bar, &DravikZname::WardrobeBar) : nullptr;
+    if (wardrobe) {
+        // The hook's place in the wardrobe's model: its drawing less the depth's share.
+        const double b = GetRealPropOrZero(bar, &DravikProp::AccY);
+        const PointValue at = InverseTransformObjPos(wardrobe, GetSnapGlobalPos(obj, &zn::center));
+        PointValue depth {};
+        {
+            Q5RestingProjection rest;
+            depth = DravikQ5Project(0, b, 0);
+        }
+        x = 0.021 + at.x - depth.x;
+        y = b;
+        z = at.y - depth.y;
+    }
+    std::vector<Q5Block3D> blocks;
+    for (const Rod& r : rods)
+        blocks.push_back(DravikQ5AxisBlock(x - 0.0035, y + r.y, z + r.z, 0.007, r.b, r.c));
+    const char* finish = DravikQ5ColourName(obj, &DravikProp::FrameColor);
+    const std::vector<Q5Part3D> parts {{blocks, finish ? finish : "Chrome"}};
+    if (wardrobe) return DravikQ5PlacedCabinetBody3D(wardrobe, parts, quality);
+    double rot = 0;
+    const Point3Value origin = DravikQ5RefOrigin(obj, &rot);
+    return DravikQ5Body3D(parts, origin, rot, quality);
+}
+
 }  // namespace
 
 int32_t IsHanger(Snapper* obj) { return DravikQ5IsA(obj, kName); }
@@ -185,6 +232,7 @@ void InitHangerClass()
     SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
     SetStdSlot(klass, kSlotGetRefParts, &GetRefParts);
+    SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutRealProp(klass, &zcs::UpThick, 2 * 0.0035);
     PutRealProp(klass, &zcs::DownThick, 2 * 0.0035);
     PutProp(klass, &zcs::LineStepFloor, 1);

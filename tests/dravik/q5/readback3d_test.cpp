@@ -388,8 +388,32 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
         EXPECT_GE(lo[i], wlo[i] - 1e-5) << i;
         EXPECT_LE(hi[i], whi[i] + 1e-5) << i;
     }
+    // A hanger on the bar, its rods inside the wardrobe, hanging below the bar.
+    Snapper* hanger = New("Hanger");
+    ASSERT_NE(hanger, nullptr);
+    DravikQ5PutStdColor(hanger, &DravikProp::FrameColor, "Chrome");
+    ReshapeObj(hanger);
+    const LineValue rail = GetAttachLineGlobal(FindAttach(bar, &DravikZname::ShelfHor));
+    const PointValue hook = GetSnapPos(hanger, &zn::center);
+    SetObjPos(hanger, (rail.p1.x + rail.p2.x) / 2 - hook.x, (rail.p1.y + rail.p2.y) / 2 - hook.y);
+    ConnectSnap(hanger, bar, FindSnap(hanger, &zn::center), &zg::center);
+    const Obj3D hBody = Keep(hanger, "hanger", "within", wAt);
+    ASSERT_NE(hBody, Obj3D(0));
+    float hlo[3], hhi[3];
+    GetPrimBounds3D(hBody, hlo, hhi);
+    EXPECT_NEAR(hhi[0] - hlo[0], 0.007, 1e-5) << "a thin band across the bar";
+    EXPECT_NEAR(hhi[1] - hlo[1], 0.405, 1e-5);
+    EXPECT_NEAR(hhi[2] - hlo[2], 0.234, 1e-5);
+    // z runs down: the hook at the bar's axis, the rest below the bar.
+    EXPECT_NEAR(hlo[2], (lo[2] + hi[2]) / 2, 1e-5);
+    EXPECT_GT(hhi[2], hi[2]) << "the hanger hangs below the bar";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(hlo[i], wlo[i] - 1e-5) << i;
+        EXPECT_LE(hhi[i], whi[i] + 1e-5) << i;
+    }
     all.push_back(wBody);
     all.push_back(barBody);
+    all.push_back(hBody);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
