@@ -19,6 +19,8 @@
 #include "dravik/q5/acc/gablelaundrybasket.h"
 #include "dravik/q5/acc/gableshelf.h"
 #include "dravik/q5/acc/gabletowelshelf.h"
+#include "dravik/q5/acc/garmentbar.h"
+#include "dravik/q5/acc/hanger.h"
 #include "dravik/q5/acc/metalshelf.h"
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
@@ -39,6 +41,7 @@
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/cabinets/sink.h"
 #include "dravik/q5/cabinets/vcabinet.h"
+#include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/cabinets/wirebasket.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
@@ -196,12 +199,12 @@ const DravikQ5ClassEntry kClasses[] = {
     {"FilingDrawerPralveC2H36", &InitFilingDrawerPralveC2H36Class},
     // Cabinets, second range (70).
     {"WireBasket", &InitWireBasketClass},
-    {"EWardrobeGlass", nullptr},
-    {"EWardrobePerf", nullptr},
-    {"EWardrobeBeech", nullptr},
-    {"EWardrobeDDGlass", nullptr},
-    {"EWardrobeDDPerf", nullptr},
-    {"EWardrobeDDBeech", nullptr},
+    {"EWardrobeGlass", &InitEWardrobeGlassClass},
+    {"EWardrobePerf", &InitEWardrobePerfClass},
+    {"EWardrobeBeech", &InitEWardrobeBeechClass},
+    {"EWardrobeDDGlass", &InitEWardrobeDDGlassClass},
+    {"EWardrobeDDPerf", &InitEWardrobeDDPerfClass},
+    {"EWardrobeDDBeech", &InitEWardrobeDDBeechClass},
     {"MetalChromeCabinetA113", nullptr},
     {"MetalChromeCabinetE57", nullptr},
     {"MetalChromeCabinetF75", nullptr},
@@ -274,9 +277,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"SlidingAcc25D", nullptr},
     {"WireSupport", &InitWireSupportClass},
     {"Topdeco", &InitTopdecoClass},
-    {"GarmentBar", nullptr},
+    {"GarmentBar", &InitGarmentBarClass},
     {"GarmentBar2", nullptr},
-    {"Hanger", nullptr},
+    {"Hanger", &InitHangerClass},
     {"NewsShelf", &InitNewsShelfClass},
     {"TerminalShelf", &InitTerminalShelfClass},
     {"CDShelf", &InitCDShelfClass},
@@ -307,7 +310,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"TopdecoLight2", &InitTopdecoLight2Class},
     {"ETVShelf", &InitETVShelfClass},
     {"FlexShelf", &InitFlexShelfClass},
-    {"WardrobeGarmentBar", nullptr},
+    {"WardrobeGarmentBar", &InitWardrobeGarmentBarClass},
     {"MetalWhiteShelf", &InitMetalWhiteShelfClass},
     {"SlidingAccPralve", nullptr},
     // Gable accessories and shelves (17).

@@ -739,6 +739,49 @@ void MeasureBasketShelves()
 
 }  // namespace
 
+// A run of 10 sections 85 cm wide: one drag step of a garment bar over a section (both passes:
+// the wall test, the facing upright and the width row, the check distance, the free place and
+// the snap).
+void MeasureGarmentBars()
+{
+    SnapperClass* klass = Of("GarmentBar");
+    if (!klass) {
+        std::printf("bench: no garment bar class\n");
+        return;
+    }
+    std::vector<Snapper*> run;
+    for (int i = 0; i < 10; ++i) {
+        Snapper* plan = Section(60 + i * 0.874, 0);
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.85);
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        run.push_back(plan);
+    }
+    for (int i = 1; i < 10; ++i) {
+        Meet(run[i - 1], run[i]);
+        Join(run[i - 1], run[i]);
+    }
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Animate);
+    ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* dragged = NewSnapper(klass, 4);
+    ReshapeObj(dragged);
+    gSnapped = gRefused = 0;
+    auto step = [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[i % 10], &zp::ref));
+        Attach* line = FindAttach(elev, &DravikZname::LeftVert);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint(ends.p1.x, (ends.p1.y + ends.p2.y) / 2);
+        gPlacement = {FindSnap(dragged, &zn::left), 0, line, at};
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(klass)[kStdDoSnap])(dragged, at, &gPlacement);
+    };
+    const double one = bench::Median(41, step);
+    std::printf("(%d second passes snapped, %d refusals, the bar %.3f wide)\n", gSnapped, gRefused,
+                GetRealPropOrZero(dragged, &zcs::width));
+    bench::Report("a garment bar's drag step over a run of 10", one, 2, 66);
+}
+
 int main()
 {
     // The custom symbols too: the gable run is saved and read again.
@@ -803,5 +846,6 @@ int main()
     MeasureComputerShelf();
     MeasureDrawers();
     MeasureBasketShelves();
+    MeasureGarmentBars();
     return 0;
 }

@@ -134,6 +134,21 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     Hang(large, &DravikZname::TopDecoLight, wall, &zn::right);
     Snapper* support = Place("WireSupport", 0, 0);
     Hang(support, &zn::center, plan, &DravikZname::WSupportLD);
+    // A wardrobe with its open door and its garment bar on the centre line, 0.35 from the top.
+    Snapper* wardrobe = Place("EWardrobeDDBeech", 0, 0);
+    ASSERT_NE(wardrobe, nullptr);
+    PutProp(wardrobe, &DravikProp::IsOpenR, 1);
+    ReshapeObj(wardrobe);
+    Hang(wardrobe, &zn::left, elev, &DravikZname::LeftVert, 2.2);
+    Snapper* bar = Place("WardrobeGarmentBar", 0, 0);
+    ASSERT_NE(bar, nullptr);
+    PutRealProp(bar, &zcs::width, 0.797);
+    PutRealProp(bar, &DravikProp::AccY, 0.3);
+    ReshapeObj(bar);
+    Hang(bar, &DravikZname::WardrobeBar, wardrobe, &zn::center,
+         GetDistance(GetAttachLineGlobal(FindAttach(wardrobe, &zn::center)).p1,
+                     GetAttachLineGlobal(FindAttach(wardrobe, &zn::center)).p2) -
+             0.35);
     for (Snapper* obj : Plan()) ReshapeObj(obj);
     std::filesystem::create_directories(SeedFolder());
     const std::string seed = (SeedFolder() / "q5accessories.zr").string();
@@ -157,6 +172,10 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     }
     ASSERT_NE(named("WireSupport"), nullptr);
     EXPECT_EQ(GetSnapNameConnect(named("WireSupport"), &zn::center), named("Q5MutPlan"));
+    ASSERT_NE(named("WardrobeGarmentBar"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("WardrobeGarmentBar"), &DravikZname::WardrobeBar),
+              named("EWardrobeDDBeech"));
+    EXPECT_EQ(int32_t(GetPropOrNil(named("EWardrobeDDBeech"), &DravikProp::IsOpenR)), 1);
     ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with gable and top accessories", {seed}, CaseFile("x.zr")};

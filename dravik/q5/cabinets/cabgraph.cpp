@@ -214,8 +214,14 @@ Graph* DravikQ5NewChestGraph(Snapper* obj, double w, double d, double h)
 
 Snap* DravikQ5MakeCabinetSnaps(Snap* list, Snapper* obj, double w, double d, double h, int32_t kind)
 {
-    const double t = kQ5CabinetGable,
-                 zs = kind == kQ5KitchenDoorType ? kQ5KitchenHang : kQ5CabinetHang;
+    return DravikQ5MakeHangingSnaps(
+        list, obj, w, d, h, kind == kQ5KitchenDoorType ? kQ5KitchenHang : kQ5CabinetHang, h);
+}
+
+Snap* DravikQ5MakeHangingSnaps(Snap* list, Snapper* obj, double w, double d, double, double zs,
+                               double markZ)
+{
+    const double t = kQ5CabinetGable;
     const double diff = DravikQ5VertAccSnapDiff(obj);
     const bool deep = std::fabs(0.383 - d) < 1e-10;
     auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
@@ -226,7 +232,7 @@ Snap* DravikQ5MakeCabinetSnaps(Snap* list, Snapper* obj, double w, double d, dou
     if (deep) AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
     PutSnapZGroup(left, &zg::left);
     PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, DravikQ5Projected(w / 2, d, h));
+    PutSnapDrawPos(left, DravikQ5Projected(w / 2, d, markZ));
     Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Projected(-t / 2, -diff, zs), kPi / 2,
                           &DravikSnap::Q5ShelfLineV, &zn::left2);
     Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Projected(-t / 2, diff, zs), kPi / 2,

@@ -44,6 +44,9 @@ Graph* DravikQ5NewChestGraph(Snapper* obj, double w, double d, double h);
 // are updated in place. Answers the first.
 Snap* DravikQ5MakeCabinetSnaps(Snap* list, Snapper* obj, double w, double d, double h,
                                int32_t kind);
+// The same snaps hung zs below the top, the marker of left drawn at (w / 2, d, markZ).
+Snap* DravikQ5MakeHangingSnaps(Snap* list, Snapper* obj, double w, double d, double h, double zs,
+                               double markZ);
 // DrawCenter, Sink (taking a sink only for door type 6), ShelfHor and center.
 Attach* DravikQ5MakeCabinetAttaches(Attach* list, Snapper* obj, double w, double d, double h,
                                     int32_t kind);

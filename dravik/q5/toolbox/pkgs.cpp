@@ -83,6 +83,8 @@ const Q5PageEntry kCabinets38II[] = {
     {"CabinetWSF44x113Door", kSeries}, {"CabinetWSF44x39GlassDoor", kSeries},
     {"CabinetWSF83x39GlassDoors", kSeries}, {"CabinetWSF63x57GlassDoor", kSeries},
     {"CabinetWSF44x113GlassDoor", kSeries},
+    {"EWardrobeGlass", kSeries}, {"EWardrobePerf", kSeries}, {"EWardrobeBeech", kSeries},
+    {"EWardrobeDDGlass", kSeries}, {"EWardrobeDDPerf", kSeries}, {"EWardrobeDDBeech", kSeries},
 };
 const Q5PageEntry kShelfAcc[] = {
     {"DrawerH18", kSeries}, {"Drawer2H36", kSeries}, {"DrawerH18C2", kSeries},

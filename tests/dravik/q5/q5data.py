@@ -519,6 +519,19 @@ def check_db(q5_path, article_path, price_path, res_path):
     accessories += ["Q5 MetalInCornerFitting", "Q5 DividerChrome", "Q5 FrontChrome",
                     "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch",
                     "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 FilingAcc"]
+    # The wardrobes in the one frame their page gives them; a garment bar of every code of its
+    # table, in chrome.
+    accessories += ["Q5 EWard%sBeechFoil" % stem for stem in
+                    ("GlassD44x208x60", "PerfD44x208x60", "BeechD44x208x60", "GlassDD85x208x60",
+                     "PerfDD85x208x60", "BeechDD85x208x60")]
+    bars = q5.get("GarmentBarLookupTable", (None, {}))[1]
+    if not bars:
+        problems.append("no GarmentBarLookupTable")
+    for key, r in sorted(bars.items()):
+        if not 0 < r["minwidth"] <= r["maxwidth"]:
+            problems.append("GarmentBarLookupTable %s: %s to %s" % (key, r["minwidth"], r["maxwidth"]))
+        accessories.append("Q5 GarmentBarW%sChrome" % r["code"])
+    accessories.append("Q5 HangerChrome")
     formed += accessories
     formed += drawer_keys(q5, problems)
     formed += plate_keys(q5, problems)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dravik/main/symbols.h"
+#include "dravik/q5/classref.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -340,6 +341,79 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     GetPrimBounds3D(all[8], lo, hi);
     EXPECT_NEAR(hi[1], -D / 2 + t + 2.1, 1e-5);
     EXPECT_NEAR(hi[0] - lo[0], 1.019, 1e-5);
+
+    // A two-door wardrobe in a deep bay, its right door open, with its garment bar: the carcass
+    // the wardrobe's height, the open leaf out of its front, the bar inside.
+    Snapper* wbay = Bay(18, 0.85, 0.6);
+    PutRealProp(wbay, &DravikProp::LeftHeight, 2.6);
+    PutRealProp(wbay, &DravikProp::RightHeight, 2.6);
+    ReshapeObj(wbay);
+    Snapper* welev = Make(Class("Q5Shelf_25D_60"), 18, 5, 0, 4);
+    PutObjProp(welev, &zp::ref0, wbay);
+    PutObjProp(wbay, &zp::ref, welev);
+    PutRealProp(welev, &zcs::width, 0.85);
+    PutRealProp(welev, &zcs::depth, 0.6);
+    ReshapeObj(welev);
+    Snapper* wardrobe = Hang("EWardrobeDDGlass", wbay, &DravikZname::LeftVert, 2.3);
+    ASSERT_NE(wardrobe, nullptr);
+    DravikQ5PutStdColor(wardrobe, &DravikProp::FrameColor, "BeechFoil");
+    PutProp(wardrobe, &DravikProp::IsOpenL, 1);
+    ReshapeObj(wardrobe);
+    // Its bar where the first drop sets it in: 0.35 down the centre line from its upper end.
+    Snapper* bar = New("WardrobeGarmentBar");
+    ASSERT_NE(bar, nullptr);
+    PutRealProp(bar, &zcs::width, 0.829 - 0.032);
+    PutRealProp(bar, &DravikProp::AccY, 0.3);
+    DravikQ5PutStdColor(bar, &DravikProp::FrameColor, "Chrome");
+    ReshapeObj(bar);
+    const PointValue upper = GetAttachLineGlobal(FindAttach(wardrobe, &zn::center)).p2;
+    const PointValue barSnap = GetSnapPos(bar, &DravikZname::WardrobeBar);
+    SetObjPos(bar, upper.x - barSnap.x, upper.y + 0.35 - barSnap.y);
+    ConnectSnap(bar, wardrobe, FindSnap(bar, &DravikZname::WardrobeBar), &zg::center);
+    const double ww = 0.829, wh = 1.9845;
+    const Extent wAt {{18 + G - e, -0.3 - e, -4}, {18 + G + ww + e, 0.3 + ww / 2 + 2 * t + e, 0}};
+    const Obj3D wBody = Keep(wardrobe, "wardrobe", "within", wAt);
+    const Obj3D barBody = Keep(bar, "wardrobe-bar", "within", wAt);
+    ASSERT_NE(wBody, Obj3D(0));
+    ASSERT_NE(barBody, Obj3D(0));
+    float wlo[3], whi[3];
+    GetPrimBounds3D(wBody, wlo, whi);
+    EXPECT_NEAR(whi[0] - wlo[0], ww, 1e-5);
+    EXPECT_NEAR(whi[2] - wlo[2], wh, 1e-5);
+    EXPECT_NEAR(whi[1], 0.3 + ww / 2, 1e-5) << "the open leaf stands out of the front";
+    EXPECT_NEAR(wlo[1], -0.3, 1e-5) << "the back at the bay's";
+    GetPrimBounds3D(barBody, lo, hi);
+    EXPECT_NEAR(hi[0] - lo[0], ww - 0.032, 1e-5);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(lo[i], wlo[i] - 1e-5) << i;
+        EXPECT_LE(hi[i], whi[i] + 1e-5) << i;
+    }
+    // A hanger on the bar, its rods inside the wardrobe, hanging below the bar.
+    Snapper* hanger = New("Hanger");
+    ASSERT_NE(hanger, nullptr);
+    DravikQ5PutStdColor(hanger, &DravikProp::FrameColor, "Chrome");
+    ReshapeObj(hanger);
+    const LineValue rail = GetAttachLineGlobal(FindAttach(bar, &DravikZname::ShelfHor));
+    const PointValue hook = GetSnapPos(hanger, &zn::center);
+    SetObjPos(hanger, (rail.p1.x + rail.p2.x) / 2 - hook.x, (rail.p1.y + rail.p2.y) / 2 - hook.y);
+    ConnectSnap(hanger, bar, FindSnap(hanger, &zn::center), &zg::center);
+    const Obj3D hBody = Keep(hanger, "hanger", "within", wAt);
+    ASSERT_NE(hBody, Obj3D(0));
+    float hlo[3], hhi[3];
+    GetPrimBounds3D(hBody, hlo, hhi);
+    EXPECT_NEAR(hhi[0] - hlo[0], 0.007, 1e-5) << "a thin band across the bar";
+    EXPECT_NEAR(hhi[1] - hlo[1], 0.405, 1e-5);
+    EXPECT_NEAR(hhi[2] - hlo[2], 0.234, 1e-5);
+    // z runs down: the hook at the bar's axis, the rest below the bar.
+    EXPECT_NEAR(hlo[2], (lo[2] + hi[2]) / 2, 1e-5);
+    EXPECT_GT(hhi[2], hi[2]) << "the hanger hangs below the bar";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(hlo[i], wlo[i] - 1e-5) << i;
+        EXPECT_LE(hhi[i], whi[i] + 1e-5) << i;
+    }
+    all.push_back(wBody);
+    all.push_back(barBody);
+    all.push_back(hBody);
     BeginPrimDelete3D();
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();

@@ -1,5 +1,6 @@
 // The second cabinet page: the chrome metal cabinets, the fronts that fit them and the
-// wood-separated fronts, in six columns taken from the widths of the first row of cabinets.
+// wood-separated fronts, in six columns taken from the widths of the first row of cabinets; then
+// the wardrobes.
 #include <iterator>
 
 #include "dravik/q5/toolbox/toolbox.h"
@@ -32,6 +33,22 @@ struct Placed {
     int column;  // into the columns c0, cm, c3, c5 of the wood-separated fronts
     const char* name;
 };
+
+// The wardrobes in beech, whatever the first cabinet page's wood choice says, each offered once
+// it is linked.
+void WardrobeGroup(const Q5Page& page)
+{
+    static const char* const kWardrobes[] = {"EWardrobeGlass",  "EWardrobePerf",
+                                             "EWardrobeBeech",  "EWardrobeDDGlass",
+                                             "EWardrobeDDPerf", "EWardrobeDDBeech"};
+    bool any = false;
+    for (const char* name : kWardrobes) any = any || Q5Offers(page, name);
+    if (!any) return;
+    for (int i = 0; i < 3; ++i) NewToolboxRow();
+    Q5Divider(page, "WardrobesTbLabel", "WardrobesTbLabel");
+    NewToolboxRow();
+    for (const char* name : kWardrobes) Q5Entry(page, name, 4);
+}
 
 }  // namespace
 
@@ -139,6 +156,7 @@ intptr_t BuildCabinets38IIToolbox(PkgObject*)
             "MilkGlass", spacing, &Refresh);
         placeRow(glassDoors, std::size(glassDoors), 5);
     }
+    WardrobeGroup(page);
     Q5DeveloperLabel(page);
     return 0;
 }

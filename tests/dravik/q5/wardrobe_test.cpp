@@ -1,0 +1,462 @@
+// The wardrobes and the garment bars on sections in the hidden drawing: every wardrobe's parent,
+// sizes, snaps and article key; what the first drop and a connection set in, and that neither a
+// second drop nor a second connection doubles it; the drawing order; the garment bars' width rows
+// and codes; the doors' clicks and the elevation pictures shut and open with the bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dravik/q5/acc/garmentbar.h"
+#include "dravik/q5/acc/hanger.h"
+#include "dravik/q5/cabinets/wardrobe.h"
+#include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/classref.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/graph/draw.h"
+#include "kernel/core/graph/graph.h"
+#include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+
+namespace {
+
+constexpr double kTol = 1e-9;
+constexpr double kHeight = 1.9845;
+
+double CReal(const PropertyHolder* h, EnumSym s) { return GetRealPropOrZero(h, s); }
+std::string CColour(const PropertyHolder* h, EnumSym s)
+{
+    const char* name = DravikGetColorName(reinterpret_cast<const DravikColor*>(GetPropOrNil(h, s)));
+    return name ? name : "(none)";
+}
+
+class Q5WardrobeTest : public Q5CabinetTest {
+protected:
+    void SetUp() override
+    {
+        Q5CabinetTest::SetUp();
+        int32_t count = 0;
+        const char* const* names = DravikQ5WardrobeNames(&count);
+        for (int32_t i = 0; i < count; ++i) GetClass("DravikQ5", names[i]);
+        GetClass("DravikQ5", "WardrobeGarmentBar");
+        GetClass("DravikQ5", "WireShelf");
+        GetClass("DravikQ5", "Hanger");
+        Reports().clear();
+    }
+    void OpenDb(const std::string& text)
+    {
+        FreeAllDbs();
+        const std::string db = (dir() / "wardrobe.db").string();
+        std::ofstream(db, std::ios::binary) << text;
+        OpenDataBase(db.c_str());
+    }
+    static std::string BarTable(const std::vector<std::string>& rows)
+    {
+        std::string tuples;
+        for (const std::string& r : rows) tuples += "  (" + r + ")\n";
+        return "/DravikQ5\n\n((TABLE GarmentBarLookupTable)\n (SCHEMA ((STR key)\n (INT minwidth)\n"
+               " (INT maxwidth)\n (STR code)))\n (SIZE " +
+               std::to_string(rows.size()) + ")\n (TUPLES\n" + tuples + "))\n";
+    }
+    // What is connected to the object and passes the test.
+    template <class Test> static std::vector<Snapper*> Connected(Snapper* obj, Test test)
+    {
+        std::vector<Snapper*> out;
+        for (Connect* c = GetObjConnects(obj); c; c = c->next)
+            if (Snapper* o = GetConnectObj(c))
+                if (test(o) && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+        return out;
+    }
+    // A 0.85 section 0.6 deep on gables of 2.6: room on its uprights above and below a wardrobe.
+    Bay TallSection(double x)
+    {
+        Snapper* plan = Make(Class("Q5Shelf"), x, 0, 0, 2);
+        PutRealProp(plan, &zcs::width, 0.85);
+        PutRealProp(plan, &zcs::depth, 0.6);
+        PutRealProp(plan, &DravikProp::LeftHeight, 2.6);
+        PutRealProp(plan, &DravikProp::RightHeight, 2.6);
+        DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(plan);
+        Snapper* elev = Make(Class("Q5Shelf_25D_60"), x, 5, 0, 4);
+        PutObjProp(elev, &zp::ref0, plan);
+        PutObjProp(plan, &zp::ref, elev);
+        PutRealProp(elev, &zcs::width, 0.85);
+        PutRealProp(elev, &zcs::depth, 0.6);
+        ReshapeObj(elev);
+        InsertAndShow(GetCurView(), plan, plan->p, 0);
+        InsertAndShow(GetCurView(), elev, elev->p, 0);
+        PutProp(plan, &zcp::dropped, 1);
+        PutProp(elev, &zcp::dropped, 1);
+        return {plan, elev};
+    }
+    static std::vector<Snapper*> WireShelves(Snapper* section)
+    {
+        return Connected(section, [&](Snapper* o) {
+            return DravikQ5IsExactly(o, "WireShelf") && IsFullyAlive(o) &&
+                   GetSnapNameConnect(o, &zn::left) == section;
+        });
+    }
+};
+
+TEST_F(Q5WardrobeTest, EveryWardrobeHangsOnItsParentWithItsSizesSnapsAndKey)
+{
+    struct Row {
+        const char* name;
+        const char* parent;
+        double w;
+        int32_t doorType;
+        const char* key;
+    } const rows[] = {
+        {"EWardrobeGlass", "CabinetClass", 0.439, 7, "Q5 EWardGlassD44x208x60BeechFoil"},
+        {"EWardrobePerf", "EWardrobeGlass", 0.439, 8, "Q5 EWardPerfD44x208x60BeechFoil"},
+        {"EWardrobeBeech", "EWardrobeGlass", 0.439, 10, "Q5 EWardBeechD44x208x60BeechFoil"},
+        {"EWardrobeDDGlass", "EWardrobeGlass", 0.829, 7, "Q5 EWardGlassDD85x208x60BeechFoil"},
+        {"EWardrobeDDPerf", "EWardrobeDDGlass", 0.829, 8, "Q5 EWardPerfDD85x208x60BeechFoil"},
+        {"EWardrobeDDBeech", "EWardrobeDDGlass", 0.829, 10, "Q5 EWardBeechDD85x208x60BeechFoil"},
+    };
+    int32_t count = 0;
+    const char* const* names = DravikQ5WardrobeNames(&count);
+    ASSERT_EQ(count, int32_t(std::size(rows)));
+    std::string tuples;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        tuples += "  (\"" + std::string(rows[i].key) + "\" \"" + std::to_string(910 + i) +
+                  ".000.00\" \"x\" \"" + std::to_string(1000 + i) + "\" 1 \"\" \"Q5\")\n";
+    OpenDb("/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE " +
+           std::to_string(std::size(rows)) + ")\n (TUPLES\n" + tuples + "))\n");
+    for (int32_t i = 0; i < count; ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_STREQ(names[i], r.name);
+        SnapperClass* klass = Class(r.name);
+        ASSERT_NE(klass, nullptr);
+        EXPECT_STREQ(static_cast<ClassRecord*>(klass->parent)->name, r.parent);
+        EXPECT_NEAR(CReal(klass, &zcs::width), r.w, kTol);
+        EXPECT_NEAR(CReal(klass, &zcs::depth), 0.6, kTol);
+        EXPECT_NEAR(CReal(klass, &zcs::height), kHeight, kTol);
+        EXPECT_NEAR(CReal(klass, &zcs::UpThick), 0.001, kTol);
+        EXPECT_NEAR(CReal(klass, &zcs::DownThick), kHeight - 0.225, kTol);
+        EXPECT_EQ(int32_t(GetPropOrNil(klass, &StdCommonProp::DoorType)), r.doorType);
+        EXPECT_EQ(CColour(klass, &DravikProp::DravikColor), "MilkGlass");
+        EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(klass, &DravikProp::SelectPkg)),
+                     "DravikQ5Cabinets60");
+        EXPECT_NEAR(klass->snapDistance2, 4.0, kTol);
+        Snapper* w = Make(klass, 0, 0, 0, 4);
+        ASSERT_NE(w, nullptr);
+        SlotOf<void (*)(Snapper*, PointValue)>(w, kStdEnter)(w, MakePoint(0, 0));
+        EndAnyAnimation();
+        EXPECT_EQ(DravikIsWardrobe(w), 1);
+        EXPECT_NEAR(CReal(w, &zcs::DownThick), kHeight, kTol) << "entered from the toolbox";
+        // The snaps hang 0.207 below the top, half a gable out; left's marker below the bottom.
+        struct Snp {
+            EnumSym name;
+            double x, y;
+        } const snaps[] = {{&zn::left, -0.0105, 0},
+                           {&zn::left2, -0.0105, -0.2205},
+                           {&zn::none, -0.0105, 0.2205},
+                           {&zn::right, r.w + 0.0105, 0}};
+        for (const Snp& s : snaps) {
+            const PointValue p = GetSnapPos(w, s.name);
+            const Point3Value want = P(s.x, s.y, 0.207);
+            EXPECT_NEAR(p.x, want.x, kTol);
+            EXPECT_NEAR(p.y, want.y, kTol);
+        }
+        const Point3Value mark = P(r.w / 2, 0.6, kHeight + 0.0315);
+        EXPECT_NEAR(MakePointFromFloats(FindSnap(w, &zn::left)->drawP).x, mark.x, 1e-5);
+        EXPECT_NEAR(MakePointFromFloats(FindSnap(w, &zn::left)->drawP).y, mark.y, 1e-5);
+        const LineValue center = GetAttachLinePos(w, &zn::center);
+        EXPECT_NEAR(center.p1.y, P(0, 0, kHeight - 0.36).y, kTol);
+        EXPECT_NEAR(center.p2.y, P(0, 0, 0.032).y, kTol);
+        EXPECT_NE(FindAttach(w, &DravikZname::WardrobeShelves), nullptr);
+        EXPECT_EQ(CColour(w, &DravikProp::FrameColor), "BeechFoil");
+        EXPECT_EQ(Lines({w}, nullptr), (std::vector<std::pair<std::string, double>> {
+                                           {std::to_string(910 + i) + ".000.00", 1}}));
+    }
+    EXPECT_EQ(CColour(Make(Class("EWardrobeBeech"), 0, 0, 0, 4), &DravikProp::DravikColor),
+              "MilkGlass");
+    EXPECT_EQ(DravikIsWardrobe(Make(Class("ECabinetGlass"), 0, 0, 0, 4)), 0);
+}
+
+TEST_F(Q5WardrobeTest, TheFirstDropSetsInShelfAndBarOnceAndEachConnectionItsWireShelvesOnce)
+{
+    const std::string widths = (dir() / "wirewidths.db").string();
+    std::ofstream(widths, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WireShelfChrome60Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
+           " (SIZE 1)\n (TUPLES\n  (\"01\" 85)))\n";
+    OpenDataBase(widths.c_str());
+    Bay bay = TallSection(0);
+    Snapper* w = Hang("EWardrobeGlass", bay);
+    ASSERT_NE(w, nullptr);
+    Drop(w);
+    const LineValue center = GetAttachLineGlobal(FindAttach(w, &zn::center));
+    std::vector<Snapper*> shelves = Shelves(w);
+    ASSERT_EQ(shelves.size(), 1u);
+    EXPECT_NEAR(GetSnapGlobalPos(shelves[0], &zn::center).y, center.p1.y - 1.4, 1e-6);
+    EXPECT_EQ(CColour(shelves[0], &DravikProp::FrameColor), "BeechFoil");
+    auto bars = [&] {
+        return Connected(w, [&](Snapper* o) {
+            return IsWardrobeGarmentBar(o) && GetSnapNameConnect(o, &DravikZname::WardrobeBar) == w;
+        });
+    };
+    ASSERT_EQ(bars().size(), 1u);
+    Snapper* bar = bars()[0];
+    EXPECT_NEAR(CReal(bar, &zcs::width), 0.439 - 0.032, kTol);
+    EXPECT_NEAR(CReal(bar, &DravikProp::AccY), 0.3, kTol);
+    EXPECT_EQ(CColour(bar, &DravikProp::FrameColor), "Chrome");
+    // 0.35 below the upper end of the centre line: 0.382 below the wardrobe's top.
+    const PointValue at = GetSnapGlobalPos(bar, &DravikZname::WardrobeBar);
+    EXPECT_NEAR(at.y, center.p2.y + 0.35, 1e-6);
+    EXPECT_NEAR(at.x, center.p2.x, 1e-6);
+    EXPECT_TRUE(Lines({bar}, nullptr).empty()) << "the bar is sold with the wardrobe";
+    Drop(w);
+    EXPECT_EQ(Shelves(w).size(), 1u) << "a second drop adds no shelf";
+    EXPECT_EQ(bars().size(), 1u) << "nor a bar";
+
+    // Connected to the section: the lower hang and two wire shelves on its left upright, at
+    // the upright's upper end and the wardrobe's height below it; none doubled on a second
+    // connection.
+    auto connected = SlotOf<void (*)(Snapper*, Snapper*)>(w, kStdConnected);
+    connected(w, bay.elev);
+    EXPECT_NEAR(CReal(w, &zcs::DownThick), kHeight - 0.183, kTol);
+    std::vector<Snapper*> wire = WireShelves(bay.elev);
+    ASSERT_EQ(wire.size(), 2u);
+    // Each lands at a free place of the line and takes the compartment's width, as a wire
+    // shelf placed by hand would.
+    std::vector<double> ys;
+    for (Snapper* s : wire) {
+        EXPECT_NEAR(CReal(s, &zcs::width), 0.85, kTol);
+        EXPECT_NEAR(CReal(s, &zcs::depth), 0.6, kTol);
+        EXPECT_EQ(int32_t(GetPropOrNil(s, &zp::AutoInserted)), 1);
+        ys.push_back(GetSnapGlobalPos(s, &zn::left).y);
+    }
+    EXPECT_GT(std::fabs(ys[0] - ys[1]), 0.01);
+    connected(w, bay.elev);
+    EXPECT_EQ(WireShelves(bay.elev).size(), 2u) << "a second connection doubles nothing";
+    Snapper* second = Hang("EWardrobeDDBeech", bay, 0.1);
+    ASSERT_NE(second, nullptr);
+    connected(second, bay.elev);
+    EXPECT_EQ(WireShelves(bay.elev).size(), 2u) << "nor a second wardrobe in the section";
+    // Anything but a 2.5D section sets in nothing and keeps the hang.
+    Bay other = Section(3, 0.85, 0.6);
+    connected(w, other.plan);
+    EXPECT_EQ(WireShelves(other.elev).size(), 0u);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+TEST_F(Q5WardrobeTest, TheDrawingOrderPutsTheCentreItemsFirstThenCarcassAndFronts)
+{
+    Bay bay = Section(0, 0.85, 0.6);
+    Snapper* w = Hang("EWardrobeDDPerf", bay);
+    ASSERT_NE(w, nullptr);
+    Drop(w);
+    ASSERT_EQ(Shelves(w).size(), 1u);
+    // The shelf and the bar on the centre line are numbered from 10 on (each numbering itself
+    // from the next free one); the carcass follows them, the fronts come last.
+    const int32_t next = DravikQ5WardrobeStackLayers(w, 10);
+    auto layerOf = [&](EnumSym gid) {
+        Graph* g = FindGraphById(GetObjGraph(w), gid);
+        return g ? int32_t(g->layer2) : -1;
+    };
+    const int32_t n = layerOf(&DravikGid::LeftEdge) - 2;
+    std::vector<Snapper*> items = Shelves(w);
+    for (Snapper* o : Connected(w, [](Snapper* o) { return IsWardrobeGarmentBar(o); }))
+        items.push_back(o);
+    ASSERT_EQ(items.size(), 2u);
+    std::vector<int32_t> layers;
+    for (Snapper* o : items) layers.push_back(GetObjLayer2(o));
+    std::sort(layers.begin(), layers.end());
+    EXPECT_GE(layers[0], 10);
+    EXPECT_LT(layers[0], layers[1]);
+    EXPECT_LT(layers[1], n);
+    EXPECT_EQ(layerOf(&DravikGid::TopEdge), n + 4);
+    EXPECT_EQ(layerOf(&DravikGid::InFront), n + 6);
+    EXPECT_EQ(next, n + 7);
+    // A hidden item is skipped: the carcass starts one lower.
+    PutProp(Shelves(w)[0], &zp::Hidden, 1);
+    DravikQ5WardrobeStackLayers(w, 10);
+    EXPECT_LT(layerOf(&DravikGid::LeftEdge) - 2, n);
+}
+
+TEST_F(Q5WardrobeTest, GarmentBarWidthsFollowTheLastMatchingRowInKeyOrder)
+{
+    OpenDb(BarTable({"\"r2\" 480 1000 \"B\"", "\"r1\" 0 500 \"A\"", "\"r3\" 1200 1300 \"C\""}));
+    struct Case {
+        double length;
+        int32_t allowed;
+        const char* code;
+    } const cases[] = {
+        {0.485, 1, "B"},   // both rows hold it: r2 comes last
+        {0.4794, 1, "A"},  // 479 mm
+        {0.4795, 1, "B"},  // half a millimetre counts up: 480
+        {0.5, 1, "B"},    {1.0, 1, "B"}, {1.0006, 0, ""}, {1.1, 0, ""},
+        {1.2, 1, "C"},    {1.3, 1, "C"}, {0.0, 1, "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(IsGarmentBarWidthAllowed(c.length), c.allowed);
+        char code[16] = "x";
+        DravikQ5GarmentBarCode(c.length, code, sizeof code);
+        EXPECT_STREQ(code, c.code);
+    }
+    FreeAllDbs();
+    EXPECT_EQ(IsGarmentBarWidthAllowed(0.485), 0) << "no table, no bar";
+}
+
+TEST_F(Q5WardrobeTest, DoorsOpenByTheirSideAndTheOpenWardrobeShowsItsBarAndBoard)
+{
+    constexpr int kW = 640, kH = 420;
+    constexpr double kScale = 150;
+    const std::string shades = (dir() / "shades.db").string();
+    std::ofstream(shades, std::ios::binary)
+        << "/DravikMain\n\n((TABLE DravikStdColorLookup)\n (SCHEMA ((STR key)\n (INT red)\n"
+           " (INT green)\n (INT blue)))\n (SIZE 3)\n (TUPLES\n  (\"BeechFoil\" 214 178 128)\n"
+           "  (\"Chrome\" 196 198 204)\n  (\"MilkGlass\" 236 236 230)))\n";
+    OpenDataBase(shades.c_str());
+    MemCanvas canvas(kW, kH);
+    canvas.Fill(kWhite);
+    // Each wardrobe with the bar its first drop sets in, the bar drawn first as its layer puts it.
+    struct Shown {
+        const char* name;
+        double x;
+        int32_t openL, openR;
+    } const shown[] = {{"EWardrobeGlass", 0.05, 0, 0},
+                       {"EWardrobeDDGlass", 1.0, 1, 0},
+                       {"EWardrobeDDPerf", 2.45, 0, 0}};
+    for (const Shown& c : shown) {
+        Snapper* w = Make(Class(c.name), 0, 0, 0, 4);
+        ASSERT_NE(w, nullptr);
+        SlotOf<void (*)(Snapper*)>(w, kSlotInitFromToolbox)(w);
+        ReshapeObj(w);
+        // A click on DrawCenter's x toggles the left leaf's IsOpenR, 0.001 right of it IsOpenL.
+        if (DravikQ5IsA(w, "EWardrobeDDGlass")) {
+            const PointValue mid = TransformAttach(w, &zn::DrawCenter);
+            auto click = SlotOf<void (*)(Snapper*, PointValue)>(w, kStdClick2);
+            click(w, mid);
+            EXPECT_EQ(int32_t(GetPropOrNil(w, &DravikProp::IsOpenR)), 1);
+            click(w, mid);
+            click(w, MakePoint(mid.x + 0.001, mid.y));
+            EXPECT_EQ(int32_t(GetPropOrNil(w, &DravikProp::IsOpenL)), 1);
+            click(w, MakePoint(mid.x + 0.001, mid.y));
+            EXPECT_EQ(int32_t(GetPropOrNil(w, &DravikProp::IsOpenL)) +
+                          int32_t(GetPropOrNil(w, &DravikProp::IsOpenR)),
+                      0);
+        }
+        PutProp(w, &DravikProp::IsOpenL, c.openL);
+        PutProp(w, &DravikProp::IsOpenR, c.openR);
+        ReshapeObj(w);
+        Snapper* bar = Make(Class("WardrobeGarmentBar"), 0, 0, 0, 4);
+        ASSERT_NE(bar, nullptr);
+        PutRealProp(bar, &zcs::width, CReal(w, &zcs::width) - 0.032);
+        PutRealProp(bar, &DravikProp::AccY, 0.3);
+        DravikQ5PutStdColor(bar, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(bar);
+        const PointValue top = GetAttachLinePos(w, &zn::center).p2;
+        const PointValue snap = GetSnapPos(bar, &DravikZname::WardrobeBar);
+        const PointValue at = MakePoint(c.x, 0.05);
+        // In the drawing order: the carcass's own parts, the bar on the centre line, then the
+        // sides, top and fronts by the numbers the wardrobe gives them.
+        const int32_t next = DravikQ5WardrobeStackLayers(w, 10);
+        DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, kNoLayer2);
+        DrawGraph(canvas.px, GetObjGraph(bar), MakePoint(0, 0),
+                  MakePoint(at.x + top.x - snap.x, at.y + top.y + 0.35 - snap.y), 0, kScale, 2, -1);
+        for (int32_t layer = 10; layer < next; ++layer)
+            DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, layer);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wardrobes25d.bmp"));
+    // The pixels of the colour between the x of two drawing positions.
+    auto count = [&](uint32_t colour, double x0, double x1) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = int(x0 * kScale); x < int(x1 * kScale) && x < kW; ++x)
+                if ((shot[size_t(y) * kW + x] & 0xFFFFFF) == colour) ++n;
+        return n;
+    };
+    constexpr uint32_t kChrome = 0xC4C6CC, kMilk = 0xECECE6;
+    // Shut: the glass panels show, of the chrome only the knob; the bar is behind the doors.
+    const int knob = count(kChrome, 0.0, 0.9);
+    EXPECT_GT(count(kMilk, 0.0, 0.9), 3000);
+    EXPECT_LT(knob, 60);
+    // The right leaf open: the bar shows through it, the left leaf keeps its panel.
+    EXPECT_GT(count(kChrome, 1.0 + 0.829 / 2, 2.3), knob + 100);
+    EXPECT_GT(count(kMilk, 1.0, 1.0 + 0.829 / 2), 2000);
+    // Perforated panels take palette colour 14, no milk glass; the bar is hidden again.
+    EXPECT_EQ(count(kMilk, 2.4, 4.2), 0);
+    EXPECT_LT(count(kChrome, 2.4, 4.2), 2 * knob + 10);
+}
+
+TEST_F(Q5WardrobeTest, HangersTakeFreePlacesOnTheBarAndGoWhenTheyHangOnNothing)
+{
+    Bay bay = TallSection(0);
+    Snapper* w = Hang("EWardrobeDDGlass", bay);
+    ASSERT_NE(w, nullptr);
+    Drop(w);
+    Snapper* bar = nullptr;
+    for (Snapper* o : Connected(w, [](Snapper* o) { return IsWardrobeGarmentBar(o); })) bar = o;
+    ASSERT_NE(bar, nullptr);
+    Attach* line = FindAttach(bar, &DravikZname::ShelfHor);
+    ASSERT_NE(line, nullptr);
+    const LineValue along = GetAttachLineGlobal(line);
+    const PointValue mid = MakePoint((along.p1.x + along.p2.x) / 2, (along.p1.y + along.p2.y) / 2);
+    auto hang = [&](PointValue at) {
+        Snapper* h = Make(Class("Hanger"), at.x, at.y, 0, 4);
+        EXPECT_NE(h, nullptr);
+        if (!h) return h;
+        DravikQ5PutStdColor(h, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(h);
+        InsertAndShow(GetCurView(), h, h->p, 0);
+        // Where its snap puts it: the free place on the line that the other hangers leave.
+        PointValue q = at;
+        EXPECT_EQ(DravikQ5FreePlaceOnLine(h, line, &IsHanger, nullptr, &q), 1);
+        PointValue pos {};
+        double rot = 0;
+        PlaceOnAttach(h, FindSnap(h, &zn::center), line, q.x, q.y, 3 * 3.141592653589793 / 2, &pos,
+                      &rot);
+        SetObjPos(h, pos.x, pos.y);
+        ConnectSnap(h, bar, FindSnap(h, &zn::center), &zg::center);
+        return h;
+    };
+    // Two at one point: the second moves along the line to a free place.
+    Snapper* first = hang(mid);
+    Snapper* second = hang(mid);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const PointValue a = GetSnapGlobalPos(first, &zn::center),
+                     b = GetSnapGlobalPos(second, &zn::center);
+    EXPECT_GT(std::fabs(a.x - b.x), 0.005) << "both hang at one place";
+    for (const PointValue& p : {a, b}) {
+        EXPECT_GE(p.x, std::min(along.p1.x, along.p2.x) - 1e-6);
+        EXPECT_LE(p.x, std::max(along.p1.x, along.p2.x) + 1e-6);
+    }
+    EXPECT_EQ(GetSnapNameConnect(first, &zn::center), bar);
+    // Listed in the frame's colour.
+    const std::string key = "Q5 HangerChrome";
+    OpenDb("/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n  (\"" +
+           key + "\" \"497.000.70\" \"x\" \"5010\" 1 \"\" \"Q5\")))\n");
+    EXPECT_EQ(Lines({first, second}, nullptr),
+              (std::vector<std::pair<std::string, double>> {{"497.000.70", 2}}));
+    // Told of a disconnection while it still hangs, a hanger stays; off the bar it goes.
+    auto disconnected = SlotOf<void (*)(Snapper*, Snapper*, Snap*)>(first, kStdDisconnected);
+    disconnected(first, bar, FindSnap(first, &zn::center));
+    EXPECT_EQ(IsInDeadpool(first), 0);
+    DisconnectPair(second, bar);
+    disconnected(second, bar, FindSnap(second, &zn::center));
+    EXPECT_EQ(IsInDeadpool(second), 1);
+    FlushDeadpool();
+    EXPECT_EQ(IsAlive(second), 0);
+}
+
+}  // namespace
