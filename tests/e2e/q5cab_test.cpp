@@ -7,7 +7,9 @@
 // cabinet its sink, and a second sink let go on it is refused; a V-front cabinet in a third
 // section, turned round from its menu, moves its V point to the other side of its plan; an E-series
 // glass cabinet in a second gable section opens its door by a double click; a bed cabinet in a
-// second wall-rail section folds its bed out and turns its footprint in the plan. Entries
+// second wall-rail section folds its bed out and turns its footprint in the plan; a bare chrome
+// cabinet from the second cabinet page refuses the door pair of another model and takes its
+// own milk glass door, which it draws. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -776,6 +778,50 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
         EXPECT_EQ(after.y >= point, before.x >= point) << "the V point did not move";
 
+        // A fourth section at 0.46 takes a bare chrome cabinet A from the second cabinet page;
+        // a pair of milk glass doors let go on it is refused and goes, its own milk glass door
+        // fits and the cabinet draws it.
+        ShowPage(r, "DravikQ5Shelves");
+        r.entries.clear();
+        const POINT c {a.x - LONG(1.5 * s.ppm), a.y};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, c));
+        Section cs = FindSection(r, c, 0.46, s.ppm);
+        ASSERT_GT(cs.bay.right - cs.bay.left, 0) << "no elevation under the chrome section";
+        ShowPage(r, "DravikQ5Cabinets38II");
+        Shot(r, "cabinets38II-page");
+        Place(
+            r, FindEntry(r, "MetalChromeCabinetA113Info"),
+            OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, cs.bay.top + LONG(0.3 * s.ppm)}));
+        Shot(r, "chrome-cabinet");
+        const RECT chromeBay {cs.bay.left + 2, cs.bay.top, cs.bay.right + LONG(0.3 * s.ppm),
+                              cs.bay.bottom};
+        auto milkArea = [&](const harness::Capture& cap) {
+            long area = 0;
+            for (const Cluster& k : Clusters(cap, Is(kMilkGlass), 50, chromeBay)) area += k.area;
+            return area;
+        };
+        EXPECT_EQ(milkArea(Canvas(r)), 0) << "the chrome cabinet came with a front";
+        // The carcass: the chrome inside the bay, clear of the gables; its front face's middle
+        // lies half its width left of the box's right edge and half its height above its foot.
+        std::vector<Cluster> carcass = Clusters(
+            Canvas(r), Is(kChrome), 200,
+            RECT {cs.bay.left + 4, cs.bay.top, cs.bay.right + LONG(0.3 * s.ppm), cs.bay.bottom});
+        ASSERT_FALSE(carcass.empty()) << "no chrome cabinet in the bay";
+        RECT box = carcass[0].box;
+        for (const Cluster& k : carcass)
+            if (k.area > 2000)
+                box = RECT {std::min(box.left, k.box.left), std::min(box.top, k.box.top),
+                            std::max(box.right, k.box.right), std::max(box.bottom, k.box.bottom)};
+        const POINT faceMiddle =
+            OnScreen(r, POINT {box.right - LONG(0.22 * s.ppm), box.bottom - LONG(0.56 * s.ppm)});
+        Place(r, FindEntry(r, "CabinetDoubleDoorC5Info"), faceMiddle);
+        Shot(r, "chrome-wrong-front");
+        EXPECT_EQ(milkArea(Canvas(r)), 0) << "a front of another cabinet was taken";
+        Place(r, FindEntry(r, "CabinetDoorC5Info"), faceMiddle);
+        Shot(r, "chrome-door");
+        EXPECT_GT(milkArea(Canvas(r)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
+            << "no milk glass door on the chrome cabinet";
+
         // The calculation lists each at the catalogue's article number and the chosen list's
         // price.
         const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
@@ -785,7 +831,8 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         } listed[] = {
             {"Q5 MCabGDDoorH75ChromeClearGlass", 1}, {"Q5 ChestExtBirchW65BeechFoil", 1},
             {"Q5 VCabWD63x94x38BeechFoil", 1},       {"Q5 ECabGlassD44x113x38BeechFoil", 1},
-            {"Q5 KitchenCabinetSteel", 1},           {"Q5 Sink", 1}};
+            {"Q5 KitchenCabinetSteel", 1},           {"Q5 Sink", 1},
+            {"Q5 MetalChromeCabinetA113", 1},        {"Q5 CabinetDoorC5", 1}};
         for (const auto& l : listed) {
             SCOPED_TRACE(l.key);
             ASSERT_EQ(catalogue.article.count(l.key), 1u);
@@ -798,6 +845,10 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
             EXPECT_DOUBLE_EQ(rows.at(article).unit, price);
             EXPECT_NEAR(rows.at(article).total, price * l.amount, 0.005);
         }
+
+        // The refused front is gone, not listed.
+        ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC5"), 1u);
+        EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC5")), 0u);
 
         // Saved, ended and started again with the drawing: the same doors, the same list.
         // The drawing saved beside the temporary files, not in the installation.
@@ -822,6 +873,8 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(turned.y >= point, after.y >= point) << "the V-front cabinet is not turned round";
         EXPECT_EQ(panelArea(Canvas(r2)), 0) << "the E cabinet's door is shut again";
         EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
+        EXPECT_GT(milkArea(Canvas(r2)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
+            << "the chrome cabinet lost its door";
         EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
     }
 }
