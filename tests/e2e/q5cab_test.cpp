@@ -117,7 +117,7 @@ public:
         const fs::path home = run.Home();
         r.q5 = ReadTexts(home / "dravik/res/q5/zr.res", l.name);
         r.main = ReadTexts(home / "dravik/res/main/zr.res", l.name);
-        for (const char* folder : {"shelves", "cabinets38"})
+        for (const char* folder : {"shelves", "cabinets38", "cabinets38II"})
             for (auto& [k, v] :
                  ReadTexts(home / "dravik/res/q5/toolbox" / folder / "zr.res", l.name))
                 r.pages[k] = v;
@@ -496,6 +496,7 @@ public:
     static constexpr unsigned kSteel = 0xB2B6BA;
     static constexpr unsigned kBeechFoil = 0xD6B280;
     static constexpr unsigned kMilkGlass = 0xECECE6;
+    static constexpr unsigned kBeechVeneer = 0xDAB07C;
     static constexpr unsigned kMattress = 0x80A387;
 
     // A right click at the point and the context menu's entry of that text chosen.
@@ -778,12 +779,12 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
         EXPECT_EQ(after.y >= point, before.x >= point) << "the V point did not move";
 
-        // A fourth section at 0.46 takes a bare chrome cabinet A from the second cabinet page;
-        // a pair of milk glass doors let go on it is refused and goes, its own milk glass door
-        // fits and the cabinet draws it.
+        // A fourth section at 0.46, right of the first, takes a bare chrome cabinet A from the
+        // second cabinet page; a pair of beech doors let go on it is refused and goes, its
+        // own milk glass door fits and the cabinet draws it.
         ShowPage(r, "DravikQ5Shelves");
         r.entries.clear();
-        const POINT c {a.x - LONG(1.5 * s.ppm), a.y};
+        const POINT c {a.x + LONG(1.6 * s.ppm), a.y};
         Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, c));
         Section cs = FindSection(r, c, 0.46, s.ppm);
         ASSERT_GT(cs.bay.right - cs.bay.left, 0) << "no elevation under the chrome section";
@@ -801,22 +802,21 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
             return area;
         };
         EXPECT_EQ(milkArea(Canvas(r)), 0) << "the chrome cabinet came with a front";
-        // The carcass: the chrome inside the bay, clear of the gables; its front face's middle
-        // lies half its width left of the box's right edge and half its height above its foot.
-        std::vector<Cluster> carcass = Clusters(
-            Canvas(r), Is(kChrome), 200,
-            RECT {cs.bay.left + 4, cs.bay.top, cs.bay.right + LONG(0.3 * s.ppm), cs.bay.bottom});
+        // The carcass: the chrome between the gables' inner faces; its front face's middle lies
+        // on the bay's middle, half its height above its foot.
+        std::vector<Cluster> carcass =
+            Clusters(Canvas(r), Is(kChrome), 100,
+                     RECT {cs.bay.left + 3, cs.bay.top, cs.bay.right - 3, cs.bay.bottom});
         ASSERT_FALSE(carcass.empty()) << "no chrome cabinet in the bay";
-        RECT box = carcass[0].box;
-        for (const Cluster& k : carcass)
-            if (k.area > 2000)
-                box = RECT {std::min(box.left, k.box.left), std::min(box.top, k.box.top),
-                            std::max(box.right, k.box.right), std::max(box.bottom, k.box.bottom)};
+        LONG foot = carcass[0].box.bottom;
+        for (const Cluster& k : carcass) foot = std::max(foot, k.box.bottom);
         const POINT faceMiddle =
-            OnScreen(r, POINT {box.right - LONG(0.22 * s.ppm), box.bottom - LONG(0.56 * s.ppm)});
-        Place(r, FindEntry(r, "CabinetDoubleDoorC5Info"), faceMiddle);
+            OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot - LONG(0.56 * s.ppm)});
+        Place(r, FindEntry(r, "CabinetDoubleDoorC4Info"), faceMiddle);
         Shot(r, "chrome-wrong-front");
-        EXPECT_EQ(milkArea(Canvas(r)), 0) << "a front of another cabinet was taken";
+        // Neither drawn by the cabinet nor left lying before it.
+        EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechVeneer), 30, chromeBay).empty())
+            << "a front of another cabinet was taken";
         Place(r, FindEntry(r, "CabinetDoorC5Info"), faceMiddle);
         Shot(r, "chrome-door");
         EXPECT_GT(milkArea(Canvas(r)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
@@ -847,8 +847,8 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         }
 
         // The refused front is gone, not listed.
-        ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC5"), 1u);
-        EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC5")), 0u);
+        ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC4"), 1u);
+        EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC4")), 0u);
 
         // Saved, ended and started again with the drawing: the same doors, the same list.
         // The drawing saved beside the temporary files, not in the installation.
