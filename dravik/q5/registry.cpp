@@ -39,6 +39,7 @@
 #include "dravik/q5/cabinets/ecabinet.h"
 #include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/cabinets/sink.h"
+#include "dravik/q5/cabinets/tambour.h"
 #include "dravik/q5/cabinets/vcabinet.h"
 #include "dravik/q5/cabinets/wirebasket.h"
 #include "dravik/q5/class/snapper/cabinet.h"
@@ -355,8 +356,8 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WandAccHolder", &InitWandAccHolderClass},
     {"WallHolder", &InitWallHolderClass},
     {"WandWallHolder", &InitWandWallHolderClass},
-    {"MetalWhiteCabinetG38", nullptr},
-    {"MetalWhiteCabinetH38", nullptr},
+    {"MetalWhiteCabinetG38", &InitMetalWhiteCabinetG38Class},
+    {"MetalWhiteCabinetH38", &InitMetalWhiteCabinetH38Class},
     {"TieHolder", &InitTieHolderClass},
     {"ShoeRack", &InitShoeRackClass},
     {"SlidingFreeAccPralve25D", nullptr},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dravik/q5/cabinets/chrome.h"
+#include "dravik/q5/cabinets/tambour.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
@@ -218,16 +219,20 @@ TEST_F(Q5ChromeTest, ADoorTypeOutsideTheListsDrawsNoDoorButAPairOfTypeSixIsSolid
 
 TEST_F(Q5ChromeTest, EveryCabinetAndFrontListsTheRowOfItsOwnClassName)
 {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> names;
     int32_t n = 0;
     const char* const* cabinets = DravikQ5ChromeCabinetNames(&n);
-    names.assign(cabinets, cabinets + n);
+    for (int32_t i = 0; i < n; ++i)
+        names.push_back({cabinets[i], std::string("Q5 ") + cabinets[i]});
     const char* const* fronts = DravikQ5ChromeFrontNames(&n);
-    names.insert(names.end(), fronts, fronts + n);
+    for (int32_t i = 0; i < n; ++i) names.push_back({fronts[i], std::string("Q5 ") + fronts[i]});
+    // The tambour cabinets add their front's finish.
+    for (const char* tambour : {"MetalWhiteCabinetG38", "MetalWhiteCabinetH38"})
+        names.push_back({tambour, std::string("Q5 ") + tambour + "BirchVaneerVertical"});
     std::string rows;
     for (size_t i = 0; i < names.size(); ++i)
-        rows += "  (\"Q5 " + names[i] + "\" \"" + std::to_string(900 + i) + ".000.00\" \"x\" \"" +
-                std::to_string(1000 + i) + "\" 1 \"\" \"Q5\")\n";
+        rows += "  (\"" + names[i].second + "\" \"" + std::to_string(900 + i) +
+                ".000.00\" \"x\" \"" + std::to_string(1000 + i) + "\" 1 \"\" \"Q5\")\n";
     FreeAllDbs();
     const std::string db = (dir() / "keys.db").string();
     std::ofstream(db, std::ios::binary)
@@ -238,12 +243,45 @@ TEST_F(Q5ChromeTest, EveryCabinetAndFrontListsTheRowOfItsOwnClassName)
         << rows << "))\n";
     OpenDataBase(db.c_str());
     for (size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        Snapper* obj = Make(Class(names[i].c_str()), 0, 0, 0, 4);
+        SCOPED_TRACE(names[i].first);
+        Snapper* obj = Make(Class(names[i].first.c_str()), 0, 0, 0, 4);
+        ASSERT_NE(obj, nullptr);
         const auto lines = Lines({obj}, nullptr);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].first, std::to_string(900 + i) + ".000.00");
     }
+}
+
+TEST_F(Q5ChromeTest, TheTambourFrontHasItsSlatsByPitchAndAWhiteCarcass)
+{
+    const struct {
+        double h;
+        int32_t coarse, n;
+    } cases[] = {{0.39, 1, 5}, {0.39, 0, 19}, {0.019, 0, 0},
+                 {0.5, 0, 25}, {0.07, 1, 1},  {1e9, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DravikQ5TambourSlatCount(c.h, c.coarse), c.n) << c.h << " " << c.coarse;
+        // Together the slats are n millimetres lower than the front, 0.04 narrower than it.
+        Graph* g = DravikQ5NewTambourSlats(0.439, 0.383, c.h, 0x112233, c.coarse);
+        if (c.n > 0 && c.h < 10) {
+            const RectValue box = GetGraphBounds(g);
+            EXPECT_NEAR(box.height, c.h - c.n * 0.001, 1e-5) << c.h;
+            EXPECT_NEAR(box.width, 0.439 - 0.04, 1e-5) << c.h;
+            EXPECT_NEAR(box.x, 0.02 + k * 0.383, 1e-6);
+            EXPECT_NEAR(box.y, 0.02 + k * 0.383, 1e-6);
+        }
+        DeleteGraph(g);
+    }
+    // Placed, the G cabinet takes the white metal colours and its fine slats; H is wider.
+    Bay bay = Section(0, 0.46);
+    Snapper* g38 = Hang("MetalWhiteCabinetG38", bay);
+    ASSERT_NE(g38, nullptr);
+    EXPECT_EQ(ColourOf(g38, &DravikProp::FrameColor), "MetalWhite");
+    EXPECT_EQ(ColourOf(g38, &DravikProp::DravikColor), "BirchVaneerVertical");
+    EXPECT_NEAR(GetRealPropOrZero(g38, &zcs::height), 0.39, 1e-12);
+    EXPECT_NEAR(GetRealPropOrZero(Make(Class("MetalWhiteCabinetH38"), 0, 0, 0, 4), &zcs::width),
+                0.629, 1e-12);
+    EXPECT_GT(CountColour(g38, 0xEEEEE8), 200);
 }
 
 TEST_F(Q5ChromeTest, TheCabinetsSitAsTheirWhiteParentsAndSnapTheirFrontsMidFront)

@@ -34,7 +34,7 @@
         the metal, flex, terminal, CD and newspaper shelves (every width of every widths table of
         their classes), of the wood shelves (every width of the widths tables of the six finishes),
         the strengthenings (StrengthningWidths is 44, 63, 83), the chrome cabinets and each
-        finish of their loose fronts, the drawers (every width of
+        finish of their loose fronts, the tambour cabinets, the drawers (every width of
         their valid-width tables) and the other parts
         on wire shelves, and
         the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
@@ -523,6 +523,8 @@ def check_db(q5_path, article_path, price_path, res_path):
     formed += accessories
     # The chrome cabinets and every finish of their fronts: keyed by their own class names.
     formed += ["Q5 MetalChromeCabinet%s" % m for m in ("A113", "E57", "F75", "D57", "I38", "J38")]
+    # The tambour cabinets in the birch front their colours give them.
+    formed += ["Q5 MetalWhiteCabinet%sBirchVaneerVertical" % m for m in ("G38", "H38")]
     formed += ["Q5 %s%s" % (family, finish)
                for family in ("CabinetDoor", "CabinetDoubleDoor", "CabinetDoubleDoor2",
                               "CabinetDoubleDoor3", "CabinetDrawer", "CabinetDrawer2")
