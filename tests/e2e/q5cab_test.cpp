@@ -9,7 +9,7 @@
 // glass cabinet in a second gable section opens its door by a double click; a bed cabinet in a
 // second wall-rail section folds its bed out and turns its footprint in the plan; a bare chrome
 // cabinet from the second cabinet page refuses the door pair of another model and takes its
-// own milk glass door, which it draws. Entries
+// own milk glass door, which it draws, and a tambour cabinet hangs under it. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -497,6 +497,14 @@ public:
     static constexpr unsigned kBeechFoil = 0xD6B280;
     static constexpr unsigned kMilkGlass = 0xECECE6;
     static constexpr unsigned kBeechVeneer = 0xDAB07C;
+    static constexpr unsigned kBirchVertical = 0xE6D0A0;
+    // The pixels of the colour in the box.
+    static long Area(const harness::Capture& c, unsigned colour, const RECT& box)
+    {
+        long area = 0;
+        for (const Cluster& k : Clusters(c, Is(colour), 20, box)) area += k.area;
+        return area;
+    }
     static constexpr unsigned kMattress = 0x80A387;
 
     // A right click at the point and the context menu's entry of that text chosen.
@@ -821,6 +829,16 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         Shot(r, "chrome-door");
         EXPECT_GT(milkArea(Canvas(r)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
             << "no milk glass door on the chrome cabinet";
+        // A tambour cabinet from the Cabinets page under it: its birch slats, fine and outlined,
+        // show in the bay.
+        EXPECT_EQ(Area(Canvas(r), kBirchVertical, chromeBay), 0);
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(r, FindEntry(r, "MetalWhiteCabinetG38Info"),
+              OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot + LONG(0.2 * s.ppm)}));
+        Shot(r, "tambour");
+        EXPECT_GT(Area(Canvas(r), kBirchVertical, chromeBay),
+                  LONG(0.3 * s.ppm) * LONG(0.05 * s.ppm))
+            << "no tambour cabinet under the chrome cabinet";
 
         // The calculation lists each at the catalogue's article number and the chosen list's
         // price.
@@ -828,11 +846,15 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         const struct {
             const char* key;
             int amount;
-        } listed[] = {
-            {"Q5 MCabGDDoorH75ChromeClearGlass", 1}, {"Q5 ChestExtBirchW65BeechFoil", 1},
-            {"Q5 VCabWD63x94x38BeechFoil", 1},       {"Q5 ECabGlassD44x113x38BeechFoil", 1},
-            {"Q5 KitchenCabinetSteel", 1},           {"Q5 Sink", 1},
-            {"Q5 MetalChromeCabinetA113", 1},        {"Q5 CabinetDoorC5", 1}};
+        } listed[] = {{"Q5 MCabGDDoorH75ChromeClearGlass", 1},
+                      {"Q5 ChestExtBirchW65BeechFoil", 1},
+                      {"Q5 VCabWD63x94x38BeechFoil", 1},
+                      {"Q5 ECabGlassD44x113x38BeechFoil", 1},
+                      {"Q5 KitchenCabinetSteel", 1},
+                      {"Q5 Sink", 1},
+                      {"Q5 MetalChromeCabinetA113", 1},
+                      {"Q5 CabinetDoorC5", 1},
+                      {"Q5 MetalWhiteCabinetG38BirchVaneerVertical", 1}};
         for (const auto& l : listed) {
             SCOPED_TRACE(l.key);
             ASSERT_EQ(catalogue.article.count(l.key), 1u);
