@@ -7,7 +7,9 @@
 // cabinet its sink, and a second sink let go on it is refused; a V-front cabinet in a third
 // section, turned round from its menu, moves its V point to the other side of its plan; an E-series
 // glass cabinet in a second gable section opens its door by a double click; a bed cabinet in a
-// second wall-rail section folds its bed out and turns its footprint in the plan. Entries
+// second wall-rail section folds its bed out and turns its footprint in the plan; a bare chrome
+// cabinet from the second cabinet page refuses the door pair of another model and takes its
+// own milk glass door, which it draws, and a tambour cabinet hangs under it. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -115,7 +117,7 @@ public:
         const fs::path home = run.Home();
         r.q5 = ReadTexts(home / "dravik/res/q5/zr.res", l.name);
         r.main = ReadTexts(home / "dravik/res/main/zr.res", l.name);
-        for (const char* folder : {"shelves", "cabinets38"})
+        for (const char* folder : {"shelves", "cabinets38", "cabinets38II"})
             for (auto& [k, v] :
                  ReadTexts(home / "dravik/res/q5/toolbox" / folder / "zr.res", l.name))
                 r.pages[k] = v;
@@ -494,6 +496,15 @@ public:
     static constexpr unsigned kSteel = 0xB2B6BA;
     static constexpr unsigned kBeechFoil = 0xD6B280;
     static constexpr unsigned kMilkGlass = 0xECECE6;
+    static constexpr unsigned kBeechVeneer = 0xDAB07C;
+    static constexpr unsigned kBirchVertical = 0xE6D0A0;
+    // The pixels of the colour in the box.
+    static long Area(const harness::Capture& c, unsigned colour, const RECT& box)
+    {
+        long area = 0;
+        for (const Cluster& k : Clusters(c, Is(colour), 20, box)) area += k.area;
+        return area;
+    }
     static constexpr unsigned kMattress = 0x80A387;
 
     // A right click at the point and the context menu's entry of that text chosen.
@@ -776,16 +787,74 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
         EXPECT_EQ(after.y >= point, before.x >= point) << "the V point did not move";
 
+        // A fourth section at 0.46, right of the first, takes a bare chrome cabinet A from the
+        // second cabinet page; a pair of beech doors let go on it is refused and goes, its
+        // own milk glass door fits and the cabinet draws it.
+        ShowPage(r, "DravikQ5Shelves");
+        r.entries.clear();
+        const POINT c {a.x + LONG(1.6 * s.ppm), a.y};
+        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, c));
+        Section cs = FindSection(r, c, 0.46, s.ppm);
+        ASSERT_GT(cs.bay.right - cs.bay.left, 0) << "no elevation under the chrome section";
+        ShowPage(r, "DravikQ5Cabinets38II");
+        Shot(r, "cabinets38II-page");
+        Place(
+            r, FindEntry(r, "MetalChromeCabinetA113Info"),
+            OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, cs.bay.top + LONG(0.3 * s.ppm)}));
+        Shot(r, "chrome-cabinet");
+        const RECT chromeBay {cs.bay.left + 2, cs.bay.top, cs.bay.right + LONG(0.3 * s.ppm),
+                              cs.bay.bottom};
+        auto milkArea = [&](const harness::Capture& cap) {
+            long area = 0;
+            for (const Cluster& k : Clusters(cap, Is(kMilkGlass), 50, chromeBay)) area += k.area;
+            return area;
+        };
+        EXPECT_EQ(milkArea(Canvas(r)), 0) << "the chrome cabinet came with a front";
+        // The carcass: the chrome between the gables' inner faces; its front face's middle lies
+        // on the bay's middle, half its height above its foot.
+        std::vector<Cluster> carcass =
+            Clusters(Canvas(r), Is(kChrome), 100,
+                     RECT {cs.bay.left + 3, cs.bay.top, cs.bay.right - 3, cs.bay.bottom});
+        ASSERT_FALSE(carcass.empty()) << "no chrome cabinet in the bay";
+        LONG foot = carcass[0].box.bottom;
+        for (const Cluster& k : carcass) foot = std::max(foot, k.box.bottom);
+        const POINT faceMiddle =
+            OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot - LONG(0.56 * s.ppm)});
+        Place(r, FindEntry(r, "CabinetDoubleDoorC4Info"), faceMiddle);
+        Shot(r, "chrome-wrong-front");
+        // Neither drawn by the cabinet nor left lying before it.
+        EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechVeneer), 30, chromeBay).empty())
+            << "a front of another cabinet was taken";
+        Place(r, FindEntry(r, "CabinetDoorC5Info"), faceMiddle);
+        Shot(r, "chrome-door");
+        EXPECT_GT(milkArea(Canvas(r)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
+            << "no milk glass door on the chrome cabinet";
+        // A tambour cabinet from the Cabinets page under it: its birch slats, fine and outlined,
+        // show in the bay.
+        EXPECT_EQ(Area(Canvas(r), kBirchVertical, chromeBay), 0);
+        ShowPage(r, "DravikQ5Cabinets38");
+        Place(r, FindEntry(r, "MetalWhiteCabinetG38Info"),
+              OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot + LONG(0.2 * s.ppm)}));
+        Shot(r, "tambour");
+        EXPECT_GT(Area(Canvas(r), kBirchVertical, chromeBay),
+                  LONG(0.3 * s.ppm) * LONG(0.05 * s.ppm))
+            << "no tambour cabinet under the chrome cabinet";
+
         // The calculation lists each at the catalogue's article number and the chosen list's
         // price.
         const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
         const struct {
             const char* key;
             int amount;
-        } listed[] = {
-            {"Q5 MCabGDDoorH75ChromeClearGlass", 1}, {"Q5 ChestExtBirchW65BeechFoil", 1},
-            {"Q5 VCabWD63x94x38BeechFoil", 1},       {"Q5 ECabGlassD44x113x38BeechFoil", 1},
-            {"Q5 KitchenCabinetSteel", 1},           {"Q5 Sink", 1}};
+        } listed[] = {{"Q5 MCabGDDoorH75ChromeClearGlass", 1},
+                      {"Q5 ChestExtBirchW65BeechFoil", 1},
+                      {"Q5 VCabWD63x94x38BeechFoil", 1},
+                      {"Q5 ECabGlassD44x113x38BeechFoil", 1},
+                      {"Q5 KitchenCabinetSteel", 1},
+                      {"Q5 Sink", 1},
+                      {"Q5 MetalChromeCabinetA113", 1},
+                      {"Q5 CabinetDoorC5", 1},
+                      {"Q5 MetalWhiteCabinetG38BirchVaneerVertical", 1}};
         for (const auto& l : listed) {
             SCOPED_TRACE(l.key);
             ASSERT_EQ(catalogue.article.count(l.key), 1u);
@@ -798,6 +867,10 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
             EXPECT_DOUBLE_EQ(rows.at(article).unit, price);
             EXPECT_NEAR(rows.at(article).total, price * l.amount, 0.005);
         }
+
+        // The refused front is gone, not listed.
+        ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC4"), 1u);
+        EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC4")), 0u);
 
         // Saved, ended and started again with the drawing: the same doors, the same list.
         // The drawing saved beside the temporary files, not in the installation.
@@ -822,6 +895,8 @@ TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTh
         EXPECT_EQ(turned.y >= point, after.y >= point) << "the V-front cabinet is not turned round";
         EXPECT_EQ(panelArea(Canvas(r2)), 0) << "the E cabinet's door is shut again";
         EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
+        EXPECT_GT(milkArea(Canvas(r2)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
+            << "the chrome cabinet lost its door";
         EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
     }
 }

@@ -1,8 +1,10 @@
 // The mutation test of drawings with the main series' door cabinets: two sections of the series
 // (plan and elevation), a glass two-door cabinet with a door open, a one-door cabinet and a
 // kitchen cabinet with its sink, a wood chest, a white metal chest, a V-front cabinet turned
-// round, an E-series cabinet with a door open and a bed cabinet folded out, the cabinets' shelves
-// inserted by their first drop, saved by the program's writer and opened damaged. The series'
+// round, an E-series cabinet with a door open, a bed cabinet folded out and two chrome cabinets
+// with their loose fronts fitted, the cabinets' shelves inserted by their first drop, saved by
+// the program's writer and opened damaged; and a drawing with a front of no cabinet, which the
+// loader discards. The series'
 // classes are made as a drawing names them, and their load steps run on every case, on copies of
 // the shipped tables.
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "std/common/stdsyms.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/support/product_classes.h"
 
@@ -126,6 +129,10 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     InitKernelSymbols();
     RegisterCustomSymbols();
     SetUpProductClasses("DravikQ5");
+    // The door type a chrome cabinet takes from its front is the standard package's property,
+    // registered as the program's start registers it.
+    const PropSymbolEntry doorType[] = {{&StdCommonProp::DoorType, "DoorType", PROP_INT}};
+    RegisterPropSymbols(doorType, 1, "StdCommon");
     // Opening a table writes its compiled form beside it: copies of the shipped ones.
     const std::filesystem::path tables = dir() / "tables";
     std::filesystem::create_directories(tables);
@@ -181,6 +188,21 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     Insert(sink, MakePoint(at.x - snap.x, at.y - snap.y));
     ConnectSnap(sink, kitchen, FindSnap(sink, &DravikZname::Sink), &DravikZgroup::Sink);
     Slot<void (*)(Snapper*, Snapper*)>(sink, kStdConnected)(sink, kitchen);
+    // Chrome cabinets with their loose fronts fitted: a milk glass door, aluminium drawer fronts.
+    auto fit = [](const char* front, Snapper* cab) {
+        Snapper* f = NewSnapper(Class(front), 4);
+        ReshapeObj(f);
+        const PointValue to = TransformAttach(cab, &DravikZname::CabinetFront);
+        const PointValue from = GetSnapPos(f, &zn::center);
+        Insert(f, MakePoint(to.x - from.x, to.y - from.y));
+        ConnectSnap(f, cab, FindSnap(f, &zn::center), &zg::dflt);
+        Slot<void (*)(Snapper*, Snapper*)>(f, kStdConnected)(f, cab);
+        return f;
+    };
+    Snapper* chromeA = Hang("MetalChromeCabinetA113", Section(13, 0.46, 0.383), 0.2);
+    fit("CabinetDoorC5", chromeA);
+    fit("CabinetDrawerC3", Hang("MetalChromeCabinetD57", Section(14, 0.46, 0.383), 0.2));
+
     DravikFlushRefLayer2Queue();
     std::vector<Snapper*> drawn = Objects();
     const size_t shelves = static_cast<size_t>(std::count_if(
@@ -196,8 +218,15 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
     drawn = Objects();
     EXPECT_EQ(drawn.size(), objects);
-    int open = 0, sinks = 0, turned = 0, eOpen = 0, beds = 0;
+    int open = 0, sinks = 0, turned = 0, eOpen = 0, beds = 0, fronts = 0;
     for (Snapper* o : drawn) {
+        // The fronts come back on their cabinets, which keep what the fronts handed over.
+        if (ObjClass(o) == Class("CabinetDoorC5") || ObjClass(o) == Class("CabinetDrawerC3")) {
+            Snapper* cab = GetSnapNameConnect(o, &zn::center);
+            fronts += cab && GetPropOrNil(cab, &StdCommonProp::DoorType) ==
+                                 GetPropOrNil(o, &StdCommonProp::DoorType);
+            continue;
+        }
         // The bed comes back folded out, its footprint made again as it loads.
         if (ObjClass(o) == Class("BedCabinet")) {
             beds += GetPropOrNil(o, &DravikProp::IsOpenL) && GetPropOrNil(o, &DravikProp::Extra2d);
@@ -212,11 +241,28 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
         if (ObjClass(o) == Class("ECabinetDDBeech") && GetPropOrNil(o, &DravikProp::IsOpenR))
             ++eOpen;
     }
+    EXPECT_EQ(fronts, 2);
     EXPECT_EQ(eOpen, 1);
     EXPECT_EQ(beds, 1);
     EXPECT_EQ(open, 1);
     EXPECT_EQ(sinks, 1);
     EXPECT_EQ(turned, 1);
+    Clear();
+    FreeRefTabs();
+
+    // A front saved without its cabinet is discarded by the loader.
+    Section(0, 0.46, 0.383);
+    Add(Class("CabinetDoubleDoorC1"), 4, 2, 2);
+    const std::string loose = (SeedFolder() / "loose-front.zr").string();
+    ASSERT_TRUE(SaveDrawing(loose.c_str(), 0, 0, 0, 0, nullptr));
+    Clear();
+    FreeRefTabs();
+    ASSERT_EQ(LoadDrawingFile(loose.c_str(), 0), kLoadOk);
+    drawn = Objects();
+    EXPECT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](Snapper* o) {
+        return ObjClass(o) == Class("CabinetDoubleDoorC1");
+    }));
     Clear();
     FreeRefTabs();
 
@@ -234,6 +280,17 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
         FreeRefTabs();
     };
     Run(spec);
+    // The drawing whose front the loader leaves out reads with that loss told, never aborted.
+    ReaderSpec lonely {"drawing with a front of no cabinet", {loose}, CaseFile("y.zr")};
+    lonely.text = false;
+    lonely.truncationFails = true;
+    lonely.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        DravikFlushRefLayer2Queue();
+        return code == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() == 2;
+    };
+    lonely.reset = spec.reset;
+    Run(lonely);
     Clear();
     DeleteCurDrawing();
     FreeWindowClasses();

@@ -33,7 +33,8 @@
         shelves (every width of their widths tables), their fittings and the corner shelves, of
         the metal, flex, terminal, CD and newspaper shelves (every width of every widths table of
         their classes), of the wood shelves (every width of the widths tables of the six finishes),
-        the strengthenings (StrengthningWidths is 44, 63, 83), the drawers (every width of
+        the strengthenings (StrengthningWidths is 44, 63, 83), the chrome cabinets and each
+        finish of their loose fronts, the tambour cabinets, the drawers (every width of
         their valid-width tables) and the other parts
         on wire shelves, and
         the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
@@ -533,6 +534,14 @@ def check_db(q5_path, article_path, price_path, res_path):
         accessories.append("Q5 GarmentBarW%sChrome" % r["code"])
     accessories.append("Q5 HangerChrome")
     formed += accessories
+    # The chrome cabinets and every finish of their fronts: keyed by their own class names.
+    formed += ["Q5 MetalChromeCabinet%s" % m for m in ("A113", "E57", "F75", "D57", "I38", "J38")]
+    # The tambour cabinets in the birch front their colours give them.
+    formed += ["Q5 MetalWhiteCabinet%sBirchVaneerVertical" % m for m in ("G38", "H38")]
+    formed += ["Q5 %s%s" % (family, finish)
+               for family in ("CabinetDoor", "CabinetDoubleDoor", "CabinetDoubleDoor2",
+                              "CabinetDoubleDoor3", "CabinetDrawer", "CabinetDrawer2")
+               for finish in ("C1", "C2", "C3", "C4") + (("C5", "C6") if "Door" in family else ())]
     formed += drawer_keys(q5, problems)
     formed += plate_keys(q5, problems)
     formed += cabinet_keys(q5, os.path.join(os.path.dirname(article_path), "main.db"), problems)

@@ -243,6 +243,17 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     PutRealProp(basket, &zcs::depth, 0.52);
     PutProp(basket, &DravikProp::IsOpenDrawer, 1);
     ReshapeObj(basket);
+    // Two chrome cabinets A, one bare, one with its door fitted.
+    Snapper* bare = Hang("MetalChromeCabinetA113", real(18, 0.46, D), &DravikZname::LeftVert, 1.3);
+    Snapper* chrome =
+        Hang("MetalChromeCabinetA113", real(20, 0.46, D), &DravikZname::LeftVert, 1.3);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(chrome, nullptr);
+    Snapper* door = New("CabinetDoorC4");
+    ASSERT_NE(door, nullptr);
+    ReshapeObj(door);
+    ConnectSnap(door, chrome, FindSnap(door, &zn::center), &zg::dflt);
+    SlotOf<void (*)(Snapper*, Snapper*)>(door, kStdConnected)(door, chrome);
     ASSERT_NE(chest, nullptr);
     ASSERT_NE(vfront, nullptr);
     ASSERT_NE(shut, nullptr);
@@ -291,6 +302,12 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const Extent bedAt {{12 + G - e, -D / 2 - e, -H},
                         {12 + G + 1.019 + e, -D / 2 + t + 2.1 + e, 0}};
     const Extent eAt {{10 + G - e, -D / 2 - e, -H}, {10 + G + w + e, D / 2 + w / 2 + e, 0}};
+    // The tall chrome cabinets hung from the top hole: 0.0615 below the top, 1.122 high.
+    const double tall = -0.0615 - 1.122;
+    const Extent bareAt {{18 + G - e, -D / 2 - e, tall - e}, {18 + G + 0.439 + e, D / 2 + e, 0}};
+    const Extent chromeAt {{20 + G - e, -D / 2 - e, tall - e},
+                           {20 + G + 0.439 + e, D / 2 + t + e, 0}};
+    float lo3[3], hi3[3];
     std::vector<Obj3D> all;
     for (Obj3D b :
          {Keep(shut, "cabinet-shut", "within", shutAt),
@@ -301,9 +318,20 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
           Keep(ecab, "e-cabinet", "within", eAt), Keep(bed, "bed-out", "within", bedAt),
           Keep(drawer, "drawer-open", "within", drawerAt),
           Keep(frame, "filing-frame", "within", frameAt),
-          Keep(basket, "basket-shelf-open", "within", basketAt)})
+          Keep(basket, "basket-shelf-open", "within", basketAt),
+          Keep(bare, "chrome-cabinet-bare", "within", bareAt),
+          Keep(chrome, "chrome-cabinet-door", "within", chromeAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 12u);
+    ASSERT_EQ(all.size(), 14u);
+    // The bare chrome cabinet ends at its carcass's front, the fitted door stands before it.
+    GetPrimBounds3D(all[12], lo3, hi3);
+    EXPECT_NEAR(hi3[1], D / 2, 1e-5);
+    GetPrimBounds3D(all[13], lo3, hi3);
+    EXPECT_NEAR(hi3[1], D / 2 + t, 1e-5);
+    EXPECT_NEAR(hi3[0] - lo3[0], 0.439, 1e-5);
+    EXPECT_NEAR(hi3[2] - lo3[2], 1.122, 1e-5);
+    // The door is drawn by its cabinet: alone it has no body.
+    EXPECT_EQ(SlotOf<intptr_t (*)(Snapper*, int32_t)>(door, 124)(door, 0), 0);
     // The open basket shelf's board 0.7 of its depth out of the section.
     float blo[3], bhi[3];
     GetPrimBounds3D(all[11], blo, bhi);

@@ -37,7 +37,7 @@ const std::initializer_list<const char*> kCabinetRows[] = {
     {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37", "MetalChest",
      "MetalChestGlass", "MetalChest2"},
     {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75", "MetalWhiteChestB38",
-     "MetalWhiteChestC38", "MetalWhiteChestD57"},
+     "MetalWhiteChestC38", "MetalWhiteChestD57", "MetalWhiteCabinetG38", "MetalWhiteCabinetH38"},
     {"KitchenCabinet", "Sink", "ECabinetCarbon", "ECabinetDDCarbon"},
 };
 
@@ -67,6 +67,8 @@ bool Fixed(const char* name)
                                          "MetalWhiteChestB38",
                                          "MetalWhiteChestC38",
                                          "MetalWhiteChestD57",
+                                         "MetalWhiteCabinetG38",
+                                         "MetalWhiteCabinetH38",
                                          "ECabinetCarbon",
                                          "ECabinetDDCarbon",
                                          "BedCabinet",

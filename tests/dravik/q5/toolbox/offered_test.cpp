@@ -82,6 +82,20 @@ constexpr const char* kKeptOff[] = {
     "StdCommonDraw:ConnectorDiode",
     "StdCommon:FlowDirectionArrow",
     "StdCommon:FlowDirectionDoubleArrow",
+    // The oak veneer and aluminium fronts of the chrome cabinets: drawings holding them load, no
+    // page offers them.
+    "DravikQ5:CabinetDoorC2",
+    "DravikQ5:CabinetDoorC3",
+    "DravikQ5:CabinetDoubleDoorC2",
+    "DravikQ5:CabinetDoubleDoorC3",
+    "DravikQ5:CabinetDoubleDoor2C2",
+    "DravikQ5:CabinetDoubleDoor2C3",
+    "DravikQ5:CabinetDoubleDoor3C2",
+    "DravikQ5:CabinetDoubleDoor3C3",
+    "DravikQ5:CabinetDrawerC2",
+    "DravikQ5:CabinetDrawerC3",
+    "DravikQ5:CabinetDrawer2C2",
+    "DravikQ5:CabinetDrawer2C3",
     // Developer tools: the screen's gamma chart, whose values count in developer mode only.
     "StdCommon:GammaCorrection",
     // Not offered yet: the precise drawing page has no entry for the measure line.
