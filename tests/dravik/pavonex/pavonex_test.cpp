@@ -23,12 +23,17 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/linesnap.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/symbols.h"
@@ -37,6 +42,7 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/t3d/export3d.h"
+#include "kernel/t3d/light3d.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
@@ -724,6 +730,266 @@ TEST_F(Pavonex, WingViewsChainATenthApart)
             EXPECT_NEAR(a.y, s.y, 1e-9) << c.view << " " << FindEnumName(side);
         }
     }
+}
+
+// ---- What stands on the boards ----
+
+// The thing's snap onto the board's line at the point along it (0 the line's middle); 1 when it
+// snapped.
+int32_t SnapOnBoard(Snapper* obj, Snapper* board, double along = 0)
+{
+    Attach* line = FindAttach(board, &DravikZname::ShelfHor);
+    const LineValue l = GetAttachLineGlobal(line);
+    const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2 + along, (l.p1.y + l.p2.y) / 2);
+    const SnapAngle placement {FindSnap(obj, &DravikZname::ShelfAcc), 0, line, at};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap);
+    // Asked there, then joined as a drop joins it: at the wanted point, which is free here.
+    const int32_t snapped = doSnap(obj, at, &placement);
+    if (snapped) {
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(obj, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(obj, p.x, p.y);
+        SetObjRot(obj, rot);
+        ConnectSnap(obj, board, placement.snap, GetAttachZGroup(line));
+    }
+    return snapped;
+}
+
+bool InPlan(const Snapper* obj) { return GetPropOrNil(obj, &DravikProp::IsIn2D) != 0; }
+
+// Snapped onto a free place of a board with room the look switches to the front drawing; a full
+// line, too little room under the next board, or a loaded rack refuse it and it stays in the
+// plan; taken off, the lamp, the barrel and the tree draw the plan again, a rack on a board goes.
+TEST_F(Pavonex, ThingsOnTheBoardsSwitchTheirLook)
+{
+    struct Case {
+        const char* name;
+    } const cases[] = {{"ExtraLamp"}, {"ExtraBarrel"}, {"ExtraXTree"}, {"CDHolder"}};
+    for (const Case& c : cases) {
+        Snapper* view = ViewOf(Wing(1), "Wing25D");
+        Snapper* board = Board(view, 1, 0);
+        Snapper* obj = New(c.name);
+        ASSERT_TRUE(InPlan(obj)) << c.name;
+        EXPECT_NE(SnapOnBoard(obj, board, -0.3), 0) << c.name;
+        EXPECT_EQ(GetSnapNameConnect(obj, &DravikZname::ShelfAcc), board) << c.name;
+        EXPECT_FALSE(InPlan(obj)) << c.name;
+        // Near each end of the 1 m line one stands; the middle has no room left for a third.
+        Snapper* second = New(c.name);
+        EXPECT_NE(SnapOnBoard(second, board, 0.3), 0) << c.name;
+        Snapper* third = New(c.name);
+        const bool refused = SnapOnBoard(third, board, 0) == 0;
+        if (std::strcmp(c.name, "CDHolder") != 0) {
+            EXPECT_TRUE(refused) << c.name;
+            EXPECT_TRUE(InPlan(third)) << c.name;
+        } else {
+            EXPECT_FALSE(refused);
+        }
+        // Taken off.
+        ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(obj, kStdDisconnected)(
+            obj, board, FindSnap(obj, &DravikZname::ShelfAcc));
+        // The rack goes, with what stands in it.
+        if (std::strcmp(c.name, "CDHolder") == 0) {
+            EXPECT_TRUE(IsInDeadpool(obj));
+        } else {
+            // Off the line, the tree too by its next state change.
+            DisconnectPair(obj, board);
+            ObjSlot<intptr_t (*)(Snapper*)>(obj, kStdUpdateStateChange)(obj);
+            EXPECT_TRUE(InPlan(obj)) << c.name;
+        }
+    }
+    // A board 0.3 above the lower one leaves no room for the 0.5 lamp; a 0.4 barrel neither, the
+    // tree of 0.418 neither, the rack of 0.016 has room.
+    struct Room {
+        const char* name;
+        bool fits;
+    } const rooms[] = {
+        {"ExtraLamp", false}, {"ExtraBarrel", false}, {"ExtraXTree", false}, {"CDHolder", true}};
+    for (const Room& r : rooms) {
+        Snapper* view = ViewOf(Wing(1), "Wing25D");
+        // The line measures down from the top: the board at 0.3 is below the one at 0.
+        Board(view, 1, 0);
+        Snapper* low = Board(view, 1, 0.3);
+        Snapper* obj = New(r.name);
+        EXPECT_EQ(SnapOnBoard(obj, low) != 0, r.fits) << r.name;
+        EXPECT_EQ(InPlan(obj), !r.fits) << r.name;
+    }
+    // A rack with a CD in it stays in the plan.
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    Snapper* board = Board(view, 1, 0);
+    Snapper* rack = New("CDHolder");
+    SnapperClass* disc = MakeClass("Disc");
+    Snapper* cd = Make(disc, 0, 0, 0, 4);
+    ConnectBoth(rack, cd, GetAttachLineAngle(FindAttach(rack, &zn::center)), &zg::center);
+    ASSERT_GT(CountConnects(rack), 0);
+    EXPECT_EQ(SnapOnBoard(rack, board), 0);
+    EXPECT_TRUE(InPlan(rack));
+}
+
+rgb ShadeColour(Snapper* lamp)
+{
+    const Graph* g = GetObjGraph(lamp);
+    const Graph* first = static_cast<const GCollection*>(g)->first;
+    EXPECT_EQ(first->kind, kGCircle);
+    return static_cast<const GCircle*>(first)->fillColor;
+}
+
+int LightsOf(Snapper* lamp)
+{
+    ResetLightList3D();
+    ObjSlot<void (*)(Snapper*, int32_t)>(lamp, kStdGetLight3D)(lamp, 5);
+    seq* list = GetLightList3D();
+    return list ? list->last - list->first + 1 : 0;
+}
+
+// The lamp's shade is lit (230, 231, 186) or not (208, 203, 115) by a double click; lit in the
+// plan it gives the render two lights, off or on a board none.
+TEST_F(Pavonex, TheLampLightsTheRender)
+{
+    ResetSceneKit();
+    Snapper* lamp = New("ExtraLamp");
+    const rgb lit = MakeRgb(230, 231, 186), off = MakeRgb(208, 203, 115);
+    EXPECT_EQ(ShadeColour(lamp), lit);
+    EXPECT_EQ(LightsOf(lamp), 2);
+    auto click2 = ObjSlot<intptr_t (*)(Snapper*, PointValue)>(lamp, kStdClick2);
+    click2(lamp, MakePoint(0, 0));
+    EXPECT_EQ(ShadeColour(lamp), off);
+    EXPECT_EQ(LightsOf(lamp), 0);
+    click2(lamp, MakePoint(0, 0));
+    EXPECT_EQ(ShadeColour(lamp), lit);
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 0);
+    ASSERT_NE(SnapOnBoard(lamp, board), 0);
+    EXPECT_EQ(LightsOf(lamp), 0);
+    RemoveSceneKit();
+}
+
+// The radius handle keeps 0.16 to 0.24 in steps of 0.01; the tree's square grows with its
+// height; what stands on them stands at their height.
+TEST_F(Pavonex, SizesOfTheLampBarrelAndTree)
+{
+    struct Case {
+        double dragged, kept;
+    } const cases[] = {{0.3, 0.24}, {0.123, 0.16}, {0.204, 0.2}};
+    for (const char* name : {"ExtraLamp", "ExtraBarrel"})
+        for (const Case& c : cases) {
+            Snapper* obj = New(name);
+            double r = c.dragged;
+            ObjSlot<void (*)(Snapper*, double*)>(obj, kOwnerLimitRadius)(obj, &r);
+            EXPECT_NEAR(r, c.kept, 1e-9) << name << " " << c.dragged;
+        }
+    Snapper* tree = New("ExtraXTree");
+    PutRealProp(tree, &zcs::height, 0.836);
+    ReshapeObj(tree);
+    const RectValue box = GetGraphBounds(GetObjGraph(tree));
+    EXPECT_NEAR(box.width, 0.32, 1e-6);
+    EXPECT_NEAR(box.height, 0.32, 1e-6);
+    Snapper* lamp = New("ExtraLamp");
+    Snapper* barrel = New("ExtraBarrel");
+    PutRealProp(lamp, &zp::z, -0.7);
+    PutRealProp(barrel, &zp::z, -0.7);
+    auto stand = [](Snapper* obj) {
+        return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
+    };
+    // The lamp always answers its height alone, the barrel its own z less its height.
+    EXPECT_NEAR(stand(lamp), -0.5, 1e-12);
+    EXPECT_NEAR(stand(barrel), -1.1, 1e-12);
+}
+
+TEST_F(Pavonex, StatusTextsOfTheThingsInBothLanguages)
+{
+    struct Case {
+        const char* language;
+        const char* name;
+        const char* text;
+    } const cases[] = {
+        {"default", "ExtraLamp", "Table lamp: double-click switches it\nHeight 46 Radius 20"},
+        {"german", "ExtraBarrel", "Fass mit Zapfhahn\nH\366he 40 Radius 19"},
+        {"german", "ExtraXTree", "Kleiner Baum\nH\366he 42"},
+        {"default", "CDHolder", "CD holder, chrome, for 21 CDs"},
+    };
+    for (const Case& c : cases) {
+        Texts(c.language);
+        Snapper* obj = New(c.name);
+        if (std::strcmp(c.name, "ExtraLamp") == 0) PutRealProp(obj, &zcs::height, 0.455);
+        ObjSlot<void (*)(Snapper*)>(obj, kStdShowMessage)(obj);
+        EXPECT_STREQ(GetStatusText(), c.text) << c.language << " " << c.name;
+    }
+}
+
+// The rack: 21 wires from -0.1345 to 0.1345, its CD line in the plan ending at 0.1321, 0.016
+// high; one article line in either look, never twice.
+TEST_F(Pavonex, TheCDHolderWiresLinesAndArticle)
+{
+    Snapper* rack = New("CDHolder");
+    std::vector<double> wires;
+    for (const Graph* n = static_cast<const GCollection*>(GetObjGraph(rack))->first; n; n = n->next)
+        if (n->kind == kGVector) wires.push_back(static_cast<const GVector*>(n)->start.y);
+    ASSERT_EQ(wires.size(), 21u);
+    EXPECT_NEAR(wires.front(), -0.1345, 1e-9);
+    EXPECT_NEAR(wires.back(), 0.1345, 1e-9);
+    Attach* center = FindAttach(rack, &zn::center);
+    ASSERT_TRUE(IsAttachLine(center));
+    EXPECT_NEAR(GetAttachLineGlobal(center).p2.y, 0.1321, 1e-9);
+    EXPECT_NEAR(
+        ObjSlot<double (*)(Snapper*, PointValue)>(rack, kStdStandOn3Dz)(rack, MakePoint(0, 0)),
+        -0.016, 1e-12);
+    const std::string db = (dir_.path() / "articles.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
+           "  (\"Pvn CDHolder\" \"7\" \"r\" \"1\" 1 \"\" \"Pavonex\")))\n";
+    OpenDataBase(db.c_str());
+    auto lines = [](Snapper* obj) {
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(obj, kSlotGetRefParts)(obj, nullptr, list);
+        double n = 0;
+        for (int b = 0; b <= list->items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+                n += GetItemQuantity(reinterpret_cast<Item*>(e->value));
+        DeleteItemList(list);
+        return n;
+    };
+    EXPECT_EQ(lines(rack), 1);
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 0);
+    ASSERT_NE(SnapOnBoard(rack, board), 0);
+    EXPECT_EQ(lines(rack), 1);
+}
+
+// On a board the things' bodies stand on its top, where along the wing they stand.
+TEST_F(Pavonex, BodiesOfTheThingsStandWhereTheyAre)
+{
+    ResetSceneKit();
+    struct Case {
+        const char* name;
+        float width, height;
+    } const cases[] = {{"ExtraLamp", 0.4f, 0.5f},
+                       {"ExtraBarrel", 0.38f, 0.4f},
+                       {"ExtraXTree", 0.23f, 0.418f},
+                       {"CDHolder", 0.152f, 0.016f}};
+    for (const Case& c : cases) {
+        Snapper* obj = New(c.name);
+        float lo[3], hi[3];
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+        intptr_t body = get3D(obj, 3);
+        ASSERT_NE(body, 0) << c.name;
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[0] - lo[0], c.width, 5e-3) << c.name;
+        EXPECT_NEAR(hi[2] - lo[2], c.height, 1e-4) << c.name;
+        const float floorLevel = lo[2];
+        // On the board 1.38 down from the wing's top (1.998) its base is the board's top, 0.636
+        // above the floor, 0.7 along the 1 m wing.
+        Snapper* view = ViewOf(Wing(1), "Wing25D");
+        Snapper* board = Board(view, 1, 1.38);
+        ASSERT_NE(SnapOnBoard(obj, board, 0.2), 0) << c.name;
+        body = get3D(obj, 3);
+        ASSERT_NE(body, 0) << c.name;
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(std::fabs(lo[2] - floorLevel), 0.636, 1e-4) << c.name;
+        EXPECT_NEAR((lo[0] + hi[0]) / 2, 0.7, 5e-3) << c.name;
+    }
+    RemoveSceneKit();
 }
 
 }  // namespace
