@@ -267,3 +267,52 @@ intptr_t PvnCDHolderGet3D(Snapper* obj, int32_t quality)
             DravikQ5AxisBlock(-W / 2, -D / 2 + 0.011 + i * 0.01345 - t / 4, -H, W, t / 2, t / 2));
     return DravikQ5Body3D({chrome}, origin, rot, quality);
 }
+
+intptr_t PvnCDGet3D(Snapper* obj, int32_t quality)
+{
+    constexpr double W = 0.142, D = 0.124, T = 0.01;
+    Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    double rot = GetObjRot(obj);
+    Q5Block3D box {};
+    switch (static_cast<int32_t>(GetPropOrNil(obj, &DravikProp::CDState))) {
+    case 1:
+        box = DravikQ5AxisBlock(0, 0, -T, W, D, T);
+        break;
+    case 2:
+        box = DravikQ5AxisBlock(0, 0, -D, W, T, D);
+        break;
+    case 3:
+        // Lying on a wing's board, its middle on the board's line.
+        if (!OnWingBoard(obj, &origin, &rot)) return 0;
+        box = DravikQ5AxisBlock(-W / 2, -D / 2, -T, W, D, T);
+        break;
+    default:
+        return 0;
+    }
+    return DravikQ5Body3D({{{box}, "MilkGlass"}}, origin, rot, quality);
+}
+
+intptr_t PvnLogoGet3D(Snapper* obj, int32_t quality)
+{
+    const double w = GetRealPropOrZero(obj, &zcs::width);
+    if (!(w > 0)) return 0;
+    Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    double rot = GetObjRot(obj);
+    Q5Block3D slab {};
+    if (static_cast<const void*>(obj->klass) == GetClass("DravikPavonex", "LogoQ5")) {
+        // The series' logo: its glyphs' box, as high as what stands on it says.
+        slab = DravikQ5AxisBlock(0, 0, -0.1, w, 0.795 * w / 1.9335, 0.1);
+    } else {
+        // The word mark: a slab of its box, 0.015 thick, lying or standing on its edge.
+        const double s = w / 0.23;
+        const bool standing = GetPropOrNil(obj, &DravikProp::IsLogoStanding) != 0;
+        const double h = (standing ? 0.015 : 0.044) * s, d = (standing ? 0.044 : 0.015) * s;
+        if (GetPropOrNil(obj, &DravikProp::IsIn2D)) {
+            slab = DravikQ5AxisBlock(0, 0, -h, w, d, h);
+        } else {
+            if (!OnWingBoard(obj, &origin, &rot)) return 0;
+            slab = DravikQ5AxisBlock(-w / 2, -d / 2, -h, w, d, h);
+        }
+    }
+    return DravikQ5Body3D({{{slab}, "Chrome"}}, origin, rot, quality);
+}

@@ -282,7 +282,7 @@ intptr_t UpdateStateChange(Snapper* obj)
                   plan);
     Snap* shelf = FindSnap(obj, &DravikZname::ShelfAcc);
     PutSnapActive(shelf, !plan);
-    if ((shelf && IsSnapConnected(shelf)) || Flag(obj, &DravikProp::IsIn2D)) return 0;
+    if (GetSnapNameConnect(obj, &DravikZname::ShelfAcc) || Flag(obj, &DravikProp::IsIn2D)) return 0;
     // A front drawing with nothing under it goes back to the plan.
     PutProp(obj, &DravikProp::IsIn2D, 1);
     Rebuild(obj);

@@ -58,6 +58,7 @@ namespace {
 
 constexpr const char kSeriesPkg[] = "DravikPavonex";
 constexpr double kSame = 1e-9;
+constexpr double kPi = 3.141592653589793;
 
 class Pavonex : public ViewTest {
 protected:
@@ -990,6 +991,214 @@ TEST_F(Pavonex, BodiesOfTheThingsStandWhereTheyAre)
         EXPECT_NEAR((lo[0] + hi[0]) / 2, 0.7, 5e-3) << c.name;
     }
     RemoveSceneKit();
+}
+
+// ---- The CDs ----
+
+// The object's snap onto the line at its point, joined there when it snapped; 1 when it did.
+int32_t SnapOnto(Snapper* obj, EnumSym snapName, Attach* line, PointValue at)
+{
+    const SnapAngle placement {FindSnap(obj, snapName), 0, line, at};
+    const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        obj, kStdDoSnap)(obj, at, &placement);
+    if (snapped) {
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(obj, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(obj, p.x, p.y);
+        SetObjRot(obj, rot);
+        ConnectSnap(obj, line->obj, placement.snap, GetAttachZGroup(line));
+    }
+    return snapped;
+}
+
+int32_t CDState(const Snapper* cd) { return int32_t(GetPropOrNil(cd, &DravikProp::CDState)); }
+
+// Lying, a CD is its case 0.142 x 0.124; in a plan holder it stands on edge, a bar 0.142 x 0.01
+// as high as the case; what stands on it stands on top of it; a state of no place shows a cube.
+TEST_F(Pavonex, CDStatesLooksAndHeights)
+{
+    Snapper* cd = New("CD");
+    ASSERT_EQ(CDState(cd), 1);
+    RectValue box = GetGraphBounds(GetObjGraph(cd));
+    EXPECT_NEAR(box.width, 0.142, 1e-6);
+    EXPECT_NEAR(box.height, 0.124, 1e-6);
+    auto stand = [](Snapper* obj) {
+        return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
+    };
+    EXPECT_NEAR(stand(cd), -0.01, 1e-12);
+    Snapper* rack = New("CDHolder");
+    Attach* center = FindAttach(rack, &zn::center);
+    ASSERT_NE(SnapOnto(cd, &zn::center, center, MakePoint(0, 0)), 0);
+    EXPECT_EQ(CDState(cd), 2);
+    EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::depth), 0.01, 1e-12);
+    EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::height), 0.124, 1e-12);
+    box = GetGraphBounds(GetObjGraph(cd));
+    EXPECT_NEAR(box.width, 0.142, 1e-6);
+    EXPECT_NEAR(box.height, 0.01, 1e-6);
+    EXPECT_NEAR(stand(cd), -0.14, 1e-12);
+    // Three in the rack take three places along its line.
+    Snapper* second = New("CD");
+    Snapper* third = New("CD");
+    EXPECT_NE(SnapOnto(second, &zn::center, center, MakePoint(0, 0.05)), 0);
+    EXPECT_NE(SnapOnto(third, &zn::center, center, MakePoint(0, -0.05)), 0);
+    EXPECT_EQ(CountConnects(rack), 3);
+    // Taken out, a CD goes; laid back flat when its place is lost at a state change.
+    PutProp(second, &DravikProp::CDState, 2);
+    DisconnectPair(second, rack);
+    ObjSlot<intptr_t (*)(Snapper*)>(second, kStdUpdateStateChange)(second);
+    EXPECT_EQ(CDState(second), 1);
+    EXPECT_NEAR(GetRealPropOrZero(second, &zcs::height), 0.01, 1e-12);
+    // State 7 is no place: a 0.1 cube of three faces, no second graph.
+    Snapper* odd = New("CD");
+    PutProp(odd, &DravikProp::CDState, 7);
+    ReshapeObj(odd);
+    const auto* top = static_cast<const GCollection*>(GetObjGraph(odd))->first;
+    ASSERT_NE(top, nullptr);
+    int faces = 0;
+    for (const Graph* n = static_cast<const GCollection*>(top)->first; n; n = n->next) ++faces;
+    EXPECT_EQ(faces, 3);
+    const RectValue cube = GetGraphBounds(top);
+    EXPECT_GE(cube.width, 0.1 - 1e-6);
+    EXPECT_EQ(static_cast<const GCollection*>(GetObjGraph2(odd))->first, nullptr);
+}
+
+// Standing in a media tray of the main series, a CD sits across the tray's depth less 0.021 by
+// where it stands along the line: none at the middle, -0.15 at the first end of a 0.321 tray;
+// in state 4 it keeps its standing sizes at every state change while its place holds. A drag
+// over a tray's shelf line does not lay the CD flat there.
+TEST_F(Pavonex, CDsInTheMainSeriesTrays)
+{
+    SnapperClass* tray = MakeClass("Tray");
+    SetStdSlot(
+        tray, kStdGetRef3DPos,
+        +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = *y = *z = 0; });
+    Snapper* carrier = Make(tray, 0, 0, 0, 4);
+    PutRealProp(carrier, &zcs::depth, 0.321);
+    Attach* lines = AttachLineXY(nullptr, &DravikZname::CDLine1, 0, 0, 0.6, 0, kPi / 2, 0,
+                                 &DravikSnap::CompactDisc25D);
+    AttachLineXY(lines, &DravikZname::ShelfHor, 0, 0.5, 0.6, 0.5, kPi / 2, 0,
+                 &DravikSnap::Q5ShelfLineH);
+    PutObjAttaches(carrier, CopyAttaches(lines, carrier));
+    struct Case {
+        double along, dy;
+    } const cases[] = {{0.3, 0}, {0, -0.15}};
+    for (const Case& c : cases) {
+        Snapper* cd = New("CD");
+        ASSERT_NE(SnapOnto(cd, &zn::down, FindAttach(carrier, &DravikZname::CDLine1),
+                           MakePoint(c.along, 0)),
+                  0);
+        EXPECT_EQ(CDState(cd), 4);
+        ObjSlot<intptr_t (*)(Snapper*)>(cd, kStdUpdateStateChange)(cd);
+        EXPECT_EQ(CDState(cd), 4);
+        EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::depth), 0.01, 1e-12);
+        EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::height), 0.124, 1e-12);
+        double x = 9, y = 9, z = 9;
+        PvnCDRef3DPos(cd, nullptr, &x, &y, &z);
+        EXPECT_NEAR(y, c.dy, 1e-9) << c.along;
+        EXPECT_NEAR(x, 0, 1e-12);
+    }
+    Snapper* cd = New("CD");
+    EXPECT_EQ(SnapOnto(cd, &DravikZname::ShelfAcc, FindAttach(carrier, &DravikZname::ShelfHor),
+                       MakePoint(0.3, 0.5)),
+              0);
+    EXPECT_EQ(CDState(cd), 1);
+}
+
+// ---- The logos ----
+
+// The nodes of the logo's drawing: its one scaled sub-graph's children.
+int MarkNodes(Snapper* logo)
+{
+    const auto* sub = static_cast<const GCollection*>(GetObjGraph(logo))->first;
+    int n = 0;
+    for (const Graph* c = static_cast<const GCollection*>(sub)->first; c; c = c->next) ++n;
+    return n;
+}
+
+// Letters (their box and six letters) while standing free or lying on a shelf, the bar (and its
+// frame) otherwise; at 0.46 everything doubles; what stands on it stands on its edge or face.
+TEST_F(Pavonex, TheWordMarksLooksSizesAndHeights)
+{
+    struct Look {
+        int free, standing, nodes;
+    } const looks[] = {{1, 1, 7}, {1, 0, 2}, {0, 1, 2}, {0, 0, 7}};
+    for (const Look& l : looks) {
+        Snapper* logo = New("Logo");
+        PutProp(logo, &DravikProp::IsIn2D, l.free);
+        PutProp(logo, &DravikProp::IsLogoStanding, l.standing);
+        ReshapeObj(logo);
+        EXPECT_EQ(MarkNodes(logo), l.nodes) << l.free << l.standing;
+    }
+    Snapper* logo = New("Logo");
+    ObjSlot<intptr_t (*)(Snapper*, PointValue)>(logo, kStdClick2)(logo, MakePoint(0, 0));
+    EXPECT_EQ(MarkNodes(logo), 2);
+    // The six letters fill their box, shown at 20 in the toolbox.
+    const RectValue icon =
+        GetGraphBounds(ObjSlot<Graph* (*)(Snapper*)>(logo, kStdToolboxShape)(logo));
+    EXPECT_NEAR(icon.width, 20 * 0.23, 1e-6);
+    EXPECT_NEAR(icon.height, 20 * 0.044, 1e-6);
+    Snapper* wide = New("Logo");
+    PutRealProp(wide, &zcs::width, 0.46);
+    ReshapeObj(wide);
+    const RectValue box = GetGraphBounds(GetObjGraph(wide));
+    EXPECT_NEAR(box.width, 0.46, 1e-6);
+    EXPECT_NEAR(box.height, 0.088, 1e-6);
+    struct At {
+        EnumSym snap;
+        double x, y;
+    } const snaps[] = {
+        {&zn::left, 0, 0.044}, {&zn::right, 0.46, 0.044}, {&DravikZname::ShelfAcc, 0.23, 0.088}};
+    for (const At& a : snaps) {
+        const PointValue p = GetSnapPos(wide, a.snap);
+        EXPECT_NEAR(p.x, a.x, 1e-12) << FindEnumName(a.snap);
+        EXPECT_NEAR(p.y, a.y, 1e-12) << FindEnumName(a.snap);
+    }
+    auto stand = [](Snapper* obj) {
+        return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
+    };
+    Snapper* small = New("Logo");
+    PutRealProp(small, &zcs::width, 0.23);
+    ReshapeObj(small);
+    EXPECT_NEAR(stand(small), -0.015, 1e-12);
+    PutProp(small, &DravikProp::IsLogoStanding, 0);
+    EXPECT_NEAR(stand(small), -0.044, 1e-12);
+    // On a wing's board it lies on the board's line and shows its edge.
+    Snapper* onBoard = New("Logo");
+    PutRealProp(onBoard, &zcs::width, 0.3);
+    ReshapeObj(onBoard);
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 1.38);
+    ASSERT_NE(SnapOnBoard(onBoard, board), 0);
+    EXPECT_FALSE(InPlan(onBoard));
+    EXPECT_EQ(MarkNodes(onBoard), 2);
+    EXPECT_NEAR(stand(onBoard), -0.636 - 0.015 * 0.3 / 0.23, 1e-9);
+}
+
+// The series' logo grows evenly with its width; two double clicks give its glyphs back.
+TEST_F(Pavonex, TheSeriesLogoScalesWithItsWidth)
+{
+    struct Case {
+        double w, scale;
+    } const cases[] = {{1.9335, 1}, {3.867, 2}};
+    for (const Case& c : cases) {
+        Snapper* logo = New("LogoQ5");
+        PutRealProp(logo, &zcs::width, c.w);
+        ReshapeObj(logo);
+        const RectValue box = GetGraphBounds(GetObjGraph(logo));
+        EXPECT_NEAR(box.width, 1.9335 * c.scale, 1e-6) << c.w;
+        EXPECT_NEAR(box.height, 0.795 * c.scale, 1e-6) << c.w;
+        EXPECT_NEAR(GetSnapPos(logo, &zn::right).x, c.w, 1e-12);
+    }
+    Snapper* logo = New("LogoQ5");
+    auto click2 = ObjSlot<intptr_t (*)(Snapper*, PointValue)>(logo, kStdClick2);
+    const RectValue glyphs = GetGraphBounds(GetObjGraph(logo));
+    click2(logo, MakePoint(0, 0));
+    EXPECT_NEAR(GetGraphBounds(GetObjGraph(logo)).height, 0.2, 1e-6);
+    click2(logo, MakePoint(0, 0));
+    EXPECT_NEAR(GetGraphBounds(GetObjGraph(logo)).height, glyphs.height, 1e-12);
+    EXPECT_NEAR(
+        ObjSlot<double (*)(Snapper*, PointValue)>(logo, kStdStandOn3Dz)(logo, MakePoint(0, 0)),
+        -0.1, 1e-12);
 }
 
 }  // namespace
