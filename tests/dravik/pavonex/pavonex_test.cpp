@@ -637,9 +637,12 @@ TEST_F(Pavonex, TheWingElevationPictures)
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wings25d.bmp"));
 }
 
-// A wing at (2, 1) with its five boards, through the 3D kernel's export walk into an OBJ file;
-// pavonex_bodies_assimp has assimp read it back: boards over the width and the depth, feet 0.05
-// deep behind them, rods bent 0.336 (and half their 6 mm) forward, 2.233 high from the floor.
+// A wing at (2, 1) with its five boards, four of them dressed, through the 3D kernel's export
+// walk into an OBJ file; pavonex_bodies_assimp has assimp read it back: boards over the width and
+// the depth, feet 0.05 deep behind them, rods bent 0.336 (and half their 6 mm) forward, 2.233 high
+// from the floor, and what stands on the boards inside that.
+int32_t SnapOnBoard(Snapper* obj, Snapper* board, double along);
+
 TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
 {
     ResetSceneKit();
@@ -656,8 +659,21 @@ TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
         if (b) bodies.push_back(b);
     };
     body(wing);
-    for (int i = 0; i < 5; ++i) body(Board(view, 1, 0.345 * i));
-    ASSERT_EQ(bodies.size(), 6u);
+    std::vector<Snapper*> boards;
+    for (int i = 0; i < 5; ++i) boards.push_back(Board(view, 1, 0.345 * i));
+    for (Snapper* b : boards) body(b);
+    // The boards dressed: a rack, a tree of 0.3 (the boards are 0.345 apart), the word mark and a
+    // CD lying, each within the wing.
+    const char* const things[] = {"CDHolder", "ExtraXTree", "Logo", "CD"};
+    for (int i = 0; i < 4; ++i) {
+        Snapper* thing = New(things[i]);
+        if (i == 1) PutRealProp(thing, &zcs::height, 0.3);
+        if (i == 2) PutRealProp(thing, &zcs::width, 0.3);
+        ReshapeObj(thing);
+        ASSERT_NE(SnapOnBoard(thing, boards[size_t(i + 1)], 0.1 * i - 0.2), 0) << things[i];
+        body(thing);
+    }
+    ASSERT_EQ(bodies.size(), 10u);
     pseq* s = NewPSeq(8);
     for (Obj3D b : bodies) AppendPSeq(s, PrimAsPtr(b));
     ObjWriter w;
