@@ -41,8 +41,8 @@ void InitExtraBarrelClass();
 void InitExtraXTreeClass();
 void InitCDHolderClass();
 void InitCDClass();
-void InitLogoClass();
-void InitLogoQ5Class();
+void InitPvnLogoClass();
+void InitPvnLogoQ5Class();
 
 // ---- The label ----
 

@@ -515,7 +515,7 @@ SnapperClass* Define(const char* name)
 
 }  // namespace
 
-void InitLogoClass()
+void InitPvnLogoClass()
 {
     SnapperClass* klass = Define("Logo");
     if (!klass) return;
@@ -552,7 +552,7 @@ void InitLogoClass()
     PutRealProp(klass, &zcs::stepDepth, 1);
 }
 
-void InitLogoQ5Class()
+void InitPvnLogoQ5Class()
 {
     SnapperClass* klass = Define("LogoQ5");
     if (!klass) return;

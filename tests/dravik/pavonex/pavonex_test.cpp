@@ -1217,4 +1217,21 @@ TEST_F(Pavonex, TheSeriesLogoScalesWithItsWidth)
         -0.1, 1e-12);
 }
 
+// The toolbox draws each entry from a fresh prototype of its class, not reshaped yet.
+TEST_F(Pavonex, ToolboxPicturesOfTheThingsFromFreshPrototypes)
+{
+    for (const char* name :
+         {"ExtraLamp", "ExtraBarrel", "ExtraXTree", "CDHolder", "CD", "Logo", "LogoQ5"}) {
+        Snapper* prototype = NewSnapper(Class(name), 4);
+        ASSERT_NE(prototype, nullptr) << name;
+        Graph* picture = ObjSlot<Graph* (*)(Snapper*)>(prototype, kStdToolboxShape)(prototype);
+        ASSERT_NE(picture, nullptr) << name;
+        const RectValue box = GetGraphBounds(picture);
+        EXPECT_GT(box.width, 0) << name;
+        EXPECT_GT(box.height, 0) << name;
+        DeleteGraph(picture);
+        DeleteSnapper(prototype);
+    }
+}
+
 }  // namespace
