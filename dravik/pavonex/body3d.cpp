@@ -4,6 +4,7 @@
 // profile on round feet, the second wing its uprights with their fittings; a board a box of its
 // size where its wing stands, as high as its elevation's line puts it (the elevations measure
 // down from the top). Labels and elevation views have none.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
 #include "dravik/q5/hungbody3d.h"
+#include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -169,4 +171,148 @@ intptr_t PvnShelfGet3D(Snapper* obj, int32_t quality)
     Q5Part3D board {{DravikQ5AxisBlock(0, 0, -(floor + t), w, d, t)},
                     ColourName(obj, &DravikProp::FrameColor, "BeechFoil")};
     return Place(product, {board}, quality);
+}
+
+namespace {
+
+// Where a thing on a wing's board stands: over the board's line as far along as it stands from
+// the line's first end, at the board's top, in the wing's frame. False off such a board.
+bool OnWingBoard(Snapper* obj, Point3Value* origin, double* rot)
+{
+    Snapper* board = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
+    if (!board || static_cast<const void*>(board->klass) != GetClass("DravikPavonex", "PvnShelf"))
+        return false;
+    Snapper* view = GetSnapNameConnect(board, &zn::center);
+    Snapper* product = PvnGetRefProduct(view);
+    Attach* line = view ? FindAttach(view, &zn::center) : nullptr;
+    Attach* boardLine = FindAttach(board, &DravikZname::ShelfHor);
+    if (!product || !line || !IsAttachLine(line) || !boardLine || !IsAttachLine(boardLine))
+        return false;
+    const double floor =
+        GetDistance(GetAttachLineGlobal(line).p1, GetSnapGlobalPos(board, &zn::center));
+    const double along =
+        GetSnapGlobalPos(obj, &DravikZname::ShelfAcc).x - GetAttachLineGlobal(boardLine).p1.x;
+    const double across = GetRealPropOrZero(board, &zcs::depth) / 2;
+    const double r = GetObjRot(product);
+    *rot = r;
+    *origin = {product->p.x + along * std::cos(r) - across * std::sin(r),
+               product->p.y + along * std::sin(r) + across * std::cos(r),
+               -(floor + GetRealPropOrZero(board, &zcs::height))};
+    return true;
+}
+
+// The stacked rounds of a cone or drum from radius r0 at the height z0 to r1 at z1.
+void Taper(Q5Part3D* part, double r0, double z0, double r1, double z1, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        const double r = r0 + (r1 - r0) * i / steps;
+        part->prisms.push_back(
+            Column(0, 0, std::max(r, 0.003), z0 + (z1 - z0) * i / steps, (z1 - z0) / steps));
+    }
+}
+
+}  // namespace
+
+intptr_t PvnExtraGet3D(Snapper* obj, int32_t quality)
+{
+    const double h = GetRealPropOrZero(obj, &zcs::height);
+    if (!(h > 0)) return 0;
+    Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    double rot = GetObjRot(obj);
+    if (!GetPropOrNil(obj, &DravikProp::IsIn2D)) {
+        if (!GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return 0;
+        if (!OnWingBoard(obj, &origin, &rot))
+            origin = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, &rot);
+    }
+    const double r = GetRealPropOrZero(obj, &zcp::radius);
+    std::vector<Q5Part3D> parts;
+    const void* klass = obj->klass;
+    if (klass == GetClass("DravikPavonex", "ExtraLamp")) {
+        Q5Part3D foot {{}, "Chrome"}, shade {{}, "MilkGlass"};
+        foot.prisms.push_back(Column(0, 0, 0.1, 0, 0.02));
+        foot.prisms.push_back(Column(0, 0, 0.0275, 0.02, std::max(h - 0.105, 0.001)));
+        Taper(&shade, r, h - 0.085, 0.02, h, 4);
+        parts = {foot, shade};
+    } else if (klass == GetClass("DravikPavonex", "ExtraBarrel")) {
+        Q5Part3D drum {{}, "BeechFoil"}, lid {{}, "Black"};
+        Taper(&drum, r - 0.036, 0, r, h - 0.051, 6);
+        lid.prisms.push_back(Column(0, 0, r, h - 0.051, 0.051));
+        parts = {drum, lid};
+    } else {
+        const double c = h / 0.418;
+        Q5Part3D stem {{}, "BeechFoil"}, crown {{}, "Black"};
+        stem.prisms.push_back(Column(0, 0, 0.08 * c, 0, 0.003 * c));
+        stem.prisms.push_back(Column(0, 0, 0.003 * c, 0.003 * c, 0.155 * c));
+        Taper(&crown, 0.115 * c, 0.158 * c, 0, h, 6);
+        parts = {stem, crown};
+    }
+    return DravikQ5Body3D(parts, origin, rot, quality);
+}
+
+intptr_t PvnCDHolderGet3D(Snapper* obj, int32_t quality)
+{
+    constexpr double W = 0.148, D = 0.291, H = 0.016, t = 0.004;
+    Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    double rot = GetObjRot(obj);
+    if (!GetPropOrNil(obj, &DravikProp::IsIn2D)) {
+        if (!GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return 0;
+        if (!OnWingBoard(obj, &origin, &rot))
+            origin = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, &rot);
+    }
+    Q5Part3D chrome {{}, "Chrome"};
+    for (double x : {-W / 2, W / 2})
+        chrome.blocks.push_back(DravikQ5AxisBlock(x - t / 2, -D / 2, -H, t, D, H));
+    for (int i = 0; i < 21; ++i)
+        chrome.blocks.push_back(
+            DravikQ5AxisBlock(-W / 2, -D / 2 + 0.011 + i * 0.01345 - t / 4, -H, W, t / 2, t / 2));
+    return DravikQ5Body3D({chrome}, origin, rot, quality);
+}
+
+intptr_t PvnCDGet3D(Snapper* obj, int32_t quality)
+{
+    constexpr double W = 0.142, D = 0.124, T = 0.01;
+    Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    double rot = GetObjRot(obj);
+    Q5Block3D box {};
+    switch (static_cast<int32_t>(GetPropOrNil(obj, &DravikProp::CDState))) {
+    case 1:
+        box = DravikQ5AxisBlock(0, 0, -T, W, D, T);
+        break;
+    case 2:
+        box = DravikQ5AxisBlock(0, 0, -D, W, T, D);
+        break;
+    case 3:
+        // Lying on a wing's board, its middle on the board's line.
+        if (!OnWingBoard(obj, &origin, &rot)) return 0;
+        box = DravikQ5AxisBlock(-W / 2, -D / 2, -T, W, D, T);
+        break;
+    default:
+        return 0;
+    }
+    return DravikQ5Body3D({{{box}, "MilkGlass"}}, origin, rot, quality);
+}
+
+intptr_t PvnLogoGet3D(Snapper* obj, int32_t quality)
+{
+    const double w = GetRealPropOrZero(obj, &zcs::width);
+    if (!(w > 0)) return 0;
+    Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    double rot = GetObjRot(obj);
+    Q5Block3D slab {};
+    if (static_cast<const void*>(obj->klass) == GetClass("DravikPavonex", "LogoQ5")) {
+        // The series' logo: its glyphs' box, as high as what stands on it says.
+        slab = DravikQ5AxisBlock(0, 0, -0.1, w, 0.795 * w / 1.9335, 0.1);
+    } else {
+        // The word mark: a slab of its box, 0.015 thick, lying or standing on its edge.
+        const double s = w / 0.23;
+        const bool standing = GetPropOrNil(obj, &DravikProp::IsLogoStanding) != 0;
+        const double h = (standing ? 0.015 : 0.044) * s, d = (standing ? 0.044 : 0.015) * s;
+        if (GetPropOrNil(obj, &DravikProp::IsIn2D)) {
+            slab = DravikQ5AxisBlock(0, 0, -h, w, d, h);
+        } else {
+            if (!OnWingBoard(obj, &origin, &rot)) return 0;
+            slab = DravikQ5AxisBlock(-w / 2, -d / 2, -h, w, d, h);
+        }
+    }
+    return DravikQ5Body3D({{{slab}, "Chrome"}}, origin, rot, quality);
 }

@@ -1,6 +1,7 @@
 // The classes of the free-standing series that are built: the reference label, the round
-// products (two cylinder families and the Kelmar stands), the two wings, their elevation views
-// and the wings' boards, with the drawings the plan, the toolbox and the elevations share.
+// products (two cylinder families and the Kelmar stands), the two wings, their elevation views,
+// the wings' boards and the lamp, barrel, tree, CD holder, CDs and logos that stand on them,
+// with the drawings the plan, the toolbox and the elevations share.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,13 @@ void InitPvnShelfClass();
 void InitWing2C1Class();
 void InitWing2C2Class();
 void InitWing225DClass();
+void InitExtraLampClass();
+void InitExtraBarrelClass();
+void InitExtraXTreeClass();
+void InitCDHolderClass();
+void InitCDClass();
+void InitPvnLogoClass();
+void InitPvnLogoQ5Class();
 
 // ---- The label ----
 
@@ -108,6 +116,18 @@ Snapper* PvnAutoInsertShelf(Attach* line, double w, double d, double h, PointVal
                             const DravikColor* colour);
 double PvnShelfStandOn3Dz(Snapper* board, PointValue p);
 
+// ---- What stands on the boards ----
+
+struct SnapAngle;
+// The snap of a dressing thing onto a shelf line: a free place among the horizontal accessories
+// where it fits, its front drawing then; refused (its dontSnap) otherwise.
+int32_t PvnSnapOnShelfLine(Snapper* obj, PointValue p, const SnapAngle* placement);
+
+// 1 when the object has one of the main series' media tray lines (CDLine1 to CDLine6).
+int32_t PvnHasCDLines(Snapper* obj);
+// Where a CD stands in 3D, from what holds it in its state; unchanged in the plan's states.
+void PvnCDRef3DPos(Snapper* cd, Attach* line, double* x, double* y, double* z);
+
 // The 3D bodies (class slot get3D).
 intptr_t PvnWingGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnWing2Get3D(Snapper* obj, int32_t quality);
@@ -115,6 +135,10 @@ intptr_t PvnShelfGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnCylinderGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnCylinder2Get3D(Snapper* obj, int32_t quality);
 intptr_t PvnKelmarGet3D(Snapper* obj, int32_t quality);
+intptr_t PvnExtraGet3D(Snapper* obj, int32_t quality);
+intptr_t PvnCDHolderGet3D(Snapper* obj, int32_t quality);
+intptr_t PvnCDGet3D(Snapper* obj, int32_t quality);
+intptr_t PvnLogoGet3D(Snapper* obj, int32_t quality);
 
 // The toolbox entries (toolbox package, anti-alias and force-frame flags).
 SnapperClass* PvnSelectKelmarII(const char* toolboxPkg, int32_t a, int32_t b);

@@ -14,6 +14,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 
 ZR_SOURCE_NAME("kernel/custom/standon");
 
@@ -141,4 +142,15 @@ void SetSurfaceBelowHooks(const SurfaceBelowHooks& hooks) { gSurfaceBelow = hook
 double StandOnSurfaceBelow(Snapper* obj, PointValue p)
 {
     return gSurfaceBelow.standOn3Dz ? gSurfaceBelow.standOn3Dz(obj, p) : 0.0;
+}
+
+double StandOnObjZMinusHeight(Snapper* obj, PointValue)
+{
+    if (!obj) return 0;
+    return GetRealPropOrZero(obj, &zp::z) - GetRealPropOrZero(obj, &zcs::height);
+}
+
+double GetMinusHeightZ(Snapper* obj, PointValue)
+{
+    return obj ? -GetRealPropOrZero(obj, &zcs::height) : 0;
 }

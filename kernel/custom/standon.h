@@ -16,6 +16,10 @@ void SetStandOnZ(Snapper* obj, Snapper* under, PointValue p);
 Snapper* SetStandOnZAt(Snapper* obj, PointValue p);
 void TakeLayerFrom(Snapper* obj, Snapper* under);
 Snapper* StandOnObjUnder(Snapper* obj, PointValue p);
+// What stands on a thing of a height: its own z minus the height, or (a thing that always stands
+// on the floor or its carrier) minus the height alone. Absent values count as 0.
+double StandOnObjZMinusHeight(Snapper* obj, PointValue p);
+double GetMinusHeightZ(Snapper* obj, PointValue p);
 
 // The floor surfaces drawn by the superdraw package answer what stands on them through this slot,
 // which that package fills; empty, everything stands on the floor.

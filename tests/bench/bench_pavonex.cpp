@@ -2,7 +2,9 @@
 // window, each labelled on its drop with its elevation and the five boards the elevation's first
 // drop stands on its centre line. Measured: one such drop, one stretch step of a wing with its
 // label and elevation following, and a full redraw of the 100 elevations with their 500 boards.
-// (Nothing of the series stands on the boards yet: the holders are not built.)
+// Then 100 of the boards dressed with ten word marks each: a lamp's drag step over a full board
+// (refused there) and the 3D gathering of the dressed wings, their boards and what stands on
+// them.
 #include <windows.h>
 
 #include <algorithm>
@@ -12,24 +14,33 @@
 
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/reflayer.h"
+#include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
 #include "dravik/pavonex/init.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/attach/updown.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
 #include "tests/bench/q5bench.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -46,6 +57,43 @@ Snapper* Drop(double x, double y)
     InsertAndShow(GetCurView(), wing, MakePoint(x, y), 0);
     ObjSlot<void (*)(Snapper*, PointValue)>(wing, kStdDrop)(wing, MakePoint(x, y));
     return wing;
+}
+
+// The boards on the elevation's centre line.
+std::vector<Snapper*> BoardsOf(Snapper* view)
+{
+    std::vector<Snapper*> boards;
+    Attach* line = view ? FindAttach(view, &zn::center) : nullptr;
+    InvalidateUpDown(view, &zn::center);
+    pseq* items = line ? GetUpDownItems(view, line, nullptr) : nullptr;
+    for (int32_t i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
+        auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
+        if (item && item->snapper && !item->temporary &&
+            static_cast<const void*>(item->snapper->klass) == Class("PvnShelf"))
+            boards.push_back(item->snapper);
+    }
+    return boards;
+}
+
+// The thing's snap onto the board's line at the point along it from its first end, joined there
+// as a drop joins it; 1 when it snapped.
+int32_t SnapOnBoard(Snapper* obj, Snapper* board, double along)
+{
+    Attach* line = FindAttach(board, &DravikZname::ShelfHor);
+    const LineValue l = GetAttachLineGlobal(line);
+    const PointValue at = MakePoint(l.p1.x + along, l.p1.y);
+    const SnapAngle placement {FindSnap(obj, &DravikZname::ShelfAcc), 0, line, at};
+    const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        obj, kStdDoSnap)(obj, at, &placement);
+    if (snapped) {
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(obj, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(obj, p.x, p.y);
+        SetObjRot(obj, rot);
+        ConnectSnap(obj, board, placement.snap, GetAttachZGroup(line));
+    }
+    return snapped;
 }
 
 }  // namespace
@@ -117,6 +165,57 @@ int main()
         GdiFlush();
     });
     bench::Report("a full redraw of the 100 wings' elevations with their 500 boards", redraw, 50);
+
+    // Twenty wings' boards, ten word marks of 9 cm on each.
+    std::vector<Snapper*> dressed;
+    std::vector<Snapper*> full;
+    for (int i = 0; i < 20; ++i) {
+        dressed.push_back(wings[size_t(i)]);
+        for (Snapper* board : BoardsOf(PvnGetProductRef(wings[size_t(i)]))) {
+            dressed.push_back(board);
+            for (int k = 0; k < 10; ++k) {
+                Snapper* logo = NewSnapper(Class("Logo"), 4);
+                PutRealProp(logo, &zcs::width, 0.09);
+                ReshapeObj(logo);
+                if (SnapOnBoard(logo, board, 0.05 + 0.0995 * k)) dressed.push_back(logo);
+            }
+            full.push_back(board);
+        }
+    }
+    if (full.size() != 100 || dressed.size() != 20 + 100 + 1000) {
+        std::printf("bench: %zu boards dressed with %zu things\n", full.size(),
+                    dressed.size() - 20 - full.size());
+        return 1;
+    }
+    Snapper* lamp = NewSnapper(Class("ExtraLamp"), 4);
+    ReshapeObj(lamp);
+    const double drag = bench::Median(9, [&](int i) {
+        if (SnapOnBoard(lamp, full[size_t(i * 7 % 100)], 0.5))
+            std::printf("bench: a full board took the lamp\n");
+    });
+    bench::Report("a lamp's drag step over a board full of ten things", drag, 2);
+
+    // The bodies without their finishes: the finishes' 3D states come with the program's
+    // materials, which this bench does not load.
+    ResetSceneKit();
+    UseRealKit();
+    std::vector<Obj3D> bodies;
+    const double gather = bench::Median(
+        5,
+        [&](int) {
+            for (Snapper* obj : dressed)
+                if (auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D))
+                    if (intptr_t b = get3D(obj, 0)) bodies.push_back(static_cast<Obj3D>(b));
+        },
+        [&](int) {
+            BeginPrimDelete3D();
+            for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+            EndPrimDelete3D();
+            bodies.clear();
+        });
+    bench::Report("the 3D bodies of 20 wings with 100 boards dressed with 1000 things", gather,
+                  150);
+    RemoveSceneKit();
     DeleteCurDrawing();
     DestroyWindow(top);
     ZrFreeWidgetRegistry();

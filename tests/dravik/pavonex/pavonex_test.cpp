@@ -23,12 +23,17 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/linesnap.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/symbols.h"
@@ -37,6 +42,7 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/t3d/export3d.h"
+#include "kernel/t3d/light3d.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
@@ -52,6 +58,7 @@ namespace {
 
 constexpr const char kSeriesPkg[] = "DravikPavonex";
 constexpr double kSame = 1e-9;
+constexpr double kPi = 3.141592653589793;
 
 class Pavonex : public ViewTest {
 protected:
@@ -630,9 +637,12 @@ TEST_F(Pavonex, TheWingElevationPictures)
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wings25d.bmp"));
 }
 
-// A wing at (2, 1) with its five boards, through the 3D kernel's export walk into an OBJ file;
-// pavonex_bodies_assimp has assimp read it back: boards over the width and the depth, feet 0.05
-// deep behind them, rods bent 0.336 (and half their 6 mm) forward, 2.233 high from the floor.
+// A wing at (2, 1) with its five boards, four of them dressed, through the 3D kernel's export
+// walk into an OBJ file; pavonex_bodies_assimp has assimp read it back: boards over the width and
+// the depth, feet 0.05 deep behind them, rods bent 0.336 (and half their 6 mm) forward, 2.233 high
+// from the floor, and what stands on the boards inside that.
+int32_t SnapOnBoard(Snapper* obj, Snapper* board, double along);
+
 TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
 {
     ResetSceneKit();
@@ -649,8 +659,21 @@ TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
         if (b) bodies.push_back(b);
     };
     body(wing);
-    for (int i = 0; i < 5; ++i) body(Board(view, 1, 0.345 * i));
-    ASSERT_EQ(bodies.size(), 6u);
+    std::vector<Snapper*> boards;
+    for (int i = 0; i < 5; ++i) boards.push_back(Board(view, 1, 0.345 * i));
+    for (Snapper* b : boards) body(b);
+    // The boards dressed: a rack, a tree of 0.3 (the boards are 0.345 apart), the word mark and a
+    // CD lying, each within the wing.
+    const char* const things[] = {"CDHolder", "ExtraXTree", "Logo", "CD"};
+    for (int i = 0; i < 4; ++i) {
+        Snapper* thing = New(things[i]);
+        if (i == 1) PutRealProp(thing, &zcs::height, 0.3);
+        if (i == 2) PutRealProp(thing, &zcs::width, 0.3);
+        ReshapeObj(thing);
+        ASSERT_NE(SnapOnBoard(thing, boards[size_t(i + 1)], 0.1 * i - 0.2), 0) << things[i];
+        body(thing);
+    }
+    ASSERT_EQ(bodies.size(), 10u);
     pseq* s = NewPSeq(8);
     for (Obj3D b : bodies) AppendPSeq(s, PrimAsPtr(b));
     ObjWriter w;
@@ -723,6 +746,491 @@ TEST_F(Pavonex, WingViewsChainATenthApart)
             EXPECT_NEAR(a.x, s.x, 1e-9) << c.view << " " << FindEnumName(side);
             EXPECT_NEAR(a.y, s.y, 1e-9) << c.view << " " << FindEnumName(side);
         }
+    }
+}
+
+// ---- What stands on the boards ----
+
+// The thing's snap onto the board's line at the point along it (0 the line's middle); 1 when it
+// snapped.
+int32_t SnapOnBoard(Snapper* obj, Snapper* board, double along = 0)
+{
+    Attach* line = FindAttach(board, &DravikZname::ShelfHor);
+    const LineValue l = GetAttachLineGlobal(line);
+    const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2 + along, (l.p1.y + l.p2.y) / 2);
+    const SnapAngle placement {FindSnap(obj, &DravikZname::ShelfAcc), 0, line, at};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap);
+    // Asked there, then joined as a drop joins it: at the wanted point, which is free here.
+    const int32_t snapped = doSnap(obj, at, &placement);
+    if (snapped) {
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(obj, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(obj, p.x, p.y);
+        SetObjRot(obj, rot);
+        ConnectSnap(obj, board, placement.snap, GetAttachZGroup(line));
+    }
+    return snapped;
+}
+
+bool InPlan(const Snapper* obj) { return GetPropOrNil(obj, &DravikProp::IsIn2D) != 0; }
+
+// Snapped onto a free place of a board with room the look switches to the front drawing; a full
+// line, too little room under the next board, or a loaded rack refuse it and it stays in the
+// plan; taken off, the lamp, the barrel and the tree draw the plan again, a rack on a board goes.
+TEST_F(Pavonex, ThingsOnTheBoardsSwitchTheirLook)
+{
+    struct Case {
+        const char* name;
+    } const cases[] = {{"ExtraLamp"}, {"ExtraBarrel"}, {"ExtraXTree"}, {"CDHolder"}};
+    for (const Case& c : cases) {
+        Snapper* view = ViewOf(Wing(1), "Wing25D");
+        Snapper* board = Board(view, 1, 0);
+        Snapper* obj = New(c.name);
+        ASSERT_TRUE(InPlan(obj)) << c.name;
+        EXPECT_NE(SnapOnBoard(obj, board, -0.3), 0) << c.name;
+        EXPECT_EQ(GetSnapNameConnect(obj, &DravikZname::ShelfAcc), board) << c.name;
+        EXPECT_FALSE(InPlan(obj)) << c.name;
+        // Near each end of the 1 m line one stands; the middle has no room left for a third.
+        Snapper* second = New(c.name);
+        EXPECT_NE(SnapOnBoard(second, board, 0.3), 0) << c.name;
+        Snapper* third = New(c.name);
+        const bool refused = SnapOnBoard(third, board, 0) == 0;
+        if (std::strcmp(c.name, "CDHolder") != 0) {
+            EXPECT_TRUE(refused) << c.name;
+            EXPECT_TRUE(InPlan(third)) << c.name;
+        } else {
+            EXPECT_FALSE(refused);
+        }
+        // Taken off.
+        ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(obj, kStdDisconnected)(
+            obj, board, FindSnap(obj, &DravikZname::ShelfAcc));
+        // The rack goes, with what stands in it.
+        if (std::strcmp(c.name, "CDHolder") == 0) {
+            EXPECT_TRUE(IsInDeadpool(obj));
+        } else {
+            // Off the line, the tree too by its next state change.
+            DisconnectPair(obj, board);
+            ObjSlot<intptr_t (*)(Snapper*)>(obj, kStdUpdateStateChange)(obj);
+            EXPECT_TRUE(InPlan(obj)) << c.name;
+        }
+    }
+    // A board 0.3 above the lower one leaves no room for the 0.5 lamp; a 0.4 barrel neither, the
+    // tree of 0.418 neither, the rack of 0.016 has room.
+    struct Room {
+        const char* name;
+        bool fits;
+    } const rooms[] = {
+        {"ExtraLamp", false}, {"ExtraBarrel", false}, {"ExtraXTree", false}, {"CDHolder", true}};
+    for (const Room& r : rooms) {
+        Snapper* view = ViewOf(Wing(1), "Wing25D");
+        // The line measures down from the top: the board at 0.3 is below the one at 0.
+        Board(view, 1, 0);
+        Snapper* low = Board(view, 1, 0.3);
+        Snapper* obj = New(r.name);
+        EXPECT_EQ(SnapOnBoard(obj, low) != 0, r.fits) << r.name;
+        EXPECT_EQ(InPlan(obj), !r.fits) << r.name;
+    }
+    // A rack with a CD in it stays in the plan.
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    Snapper* board = Board(view, 1, 0);
+    Snapper* rack = New("CDHolder");
+    SnapperClass* disc = MakeClass("Disc");
+    Snapper* cd = Make(disc, 0, 0, 0, 4);
+    ConnectBoth(rack, cd, GetAttachLineAngle(FindAttach(rack, &zn::center)), &zg::center);
+    ASSERT_GT(CountConnects(rack), 0);
+    EXPECT_EQ(SnapOnBoard(rack, board), 0);
+    EXPECT_TRUE(InPlan(rack));
+}
+
+rgb ShadeColour(Snapper* lamp)
+{
+    const Graph* g = GetObjGraph(lamp);
+    const Graph* first = static_cast<const GCollection*>(g)->first;
+    EXPECT_EQ(first->kind, kGCircle);
+    return static_cast<const GCircle*>(first)->fillColor;
+}
+
+int LightsOf(Snapper* lamp)
+{
+    ResetLightList3D();
+    ObjSlot<void (*)(Snapper*, int32_t)>(lamp, kStdGetLight3D)(lamp, 5);
+    seq* list = GetLightList3D();
+    return list ? list->last - list->first + 1 : 0;
+}
+
+// The lamp's shade is lit (230, 231, 186) or not (208, 203, 115) by a double click; lit in the
+// plan it gives the render two lights, off or on a board none.
+TEST_F(Pavonex, TheLampLightsTheRender)
+{
+    ResetSceneKit();
+    Snapper* lamp = New("ExtraLamp");
+    const rgb lit = MakeRgb(230, 231, 186), off = MakeRgb(208, 203, 115);
+    EXPECT_EQ(ShadeColour(lamp), lit);
+    EXPECT_EQ(LightsOf(lamp), 2);
+    auto click2 = ObjSlot<intptr_t (*)(Snapper*, PointValue)>(lamp, kStdClick2);
+    click2(lamp, MakePoint(0, 0));
+    EXPECT_EQ(ShadeColour(lamp), off);
+    EXPECT_EQ(LightsOf(lamp), 0);
+    click2(lamp, MakePoint(0, 0));
+    EXPECT_EQ(ShadeColour(lamp), lit);
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 0);
+    ASSERT_NE(SnapOnBoard(lamp, board), 0);
+    EXPECT_EQ(LightsOf(lamp), 0);
+    RemoveSceneKit();
+}
+
+// The radius handle keeps 0.16 to 0.24 in steps of 0.01; the tree's square grows with its
+// height; what stands on them stands at their height.
+TEST_F(Pavonex, SizesOfTheLampBarrelAndTree)
+{
+    struct Case {
+        double dragged, kept;
+    } const cases[] = {{0.3, 0.24}, {0.123, 0.16}, {0.204, 0.2}};
+    for (const char* name : {"ExtraLamp", "ExtraBarrel"})
+        for (const Case& c : cases) {
+            Snapper* obj = New(name);
+            double r = c.dragged;
+            ObjSlot<void (*)(Snapper*, double*)>(obj, kOwnerLimitRadius)(obj, &r);
+            EXPECT_NEAR(r, c.kept, 1e-9) << name << " " << c.dragged;
+        }
+    Snapper* tree = New("ExtraXTree");
+    PutRealProp(tree, &zcs::height, 0.836);
+    ReshapeObj(tree);
+    const RectValue box = GetGraphBounds(GetObjGraph(tree));
+    EXPECT_NEAR(box.width, 0.32, 1e-6);
+    EXPECT_NEAR(box.height, 0.32, 1e-6);
+    Snapper* lamp = New("ExtraLamp");
+    Snapper* barrel = New("ExtraBarrel");
+    PutRealProp(lamp, &zp::z, -0.7);
+    PutRealProp(barrel, &zp::z, -0.7);
+    auto stand = [](Snapper* obj) {
+        return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
+    };
+    // The lamp always answers its height alone, the barrel its own z less its height.
+    EXPECT_NEAR(stand(lamp), -0.5, 1e-12);
+    EXPECT_NEAR(stand(barrel), -1.1, 1e-12);
+}
+
+TEST_F(Pavonex, StatusTextsOfTheThingsInBothLanguages)
+{
+    struct Case {
+        const char* language;
+        const char* name;
+        const char* text;
+    } const cases[] = {
+        {"default", "ExtraLamp", "Table lamp: double-click switches it\nHeight 46 Radius 20"},
+        {"german", "ExtraBarrel", "Fass mit Zapfhahn\nH\366he 40 Radius 19"},
+        {"german", "ExtraXTree", "Kleiner Baum\nH\366he 42"},
+        {"default", "CDHolder", "CD holder, chrome, for 21 CDs"},
+    };
+    for (const Case& c : cases) {
+        Texts(c.language);
+        Snapper* obj = New(c.name);
+        if (std::strcmp(c.name, "ExtraLamp") == 0) PutRealProp(obj, &zcs::height, 0.455);
+        ObjSlot<void (*)(Snapper*)>(obj, kStdShowMessage)(obj);
+        EXPECT_STREQ(GetStatusText(), c.text) << c.language << " " << c.name;
+    }
+}
+
+// The rack: 21 wires from -0.1345 to 0.1345, its CD line in the plan ending at 0.1321, 0.016
+// high; one article line in either look, never twice.
+TEST_F(Pavonex, TheCDHolderWiresLinesAndArticle)
+{
+    Snapper* rack = New("CDHolder");
+    std::vector<double> wires;
+    for (const Graph* n = static_cast<const GCollection*>(GetObjGraph(rack))->first; n; n = n->next)
+        if (n->kind == kGVector) wires.push_back(static_cast<const GVector*>(n)->start.y);
+    ASSERT_EQ(wires.size(), 21u);
+    EXPECT_NEAR(wires.front(), -0.1345, 1e-9);
+    EXPECT_NEAR(wires.back(), 0.1345, 1e-9);
+    Attach* center = FindAttach(rack, &zn::center);
+    ASSERT_TRUE(IsAttachLine(center));
+    EXPECT_NEAR(GetAttachLineGlobal(center).p2.y, 0.1321, 1e-9);
+    EXPECT_NEAR(
+        ObjSlot<double (*)(Snapper*, PointValue)>(rack, kStdStandOn3Dz)(rack, MakePoint(0, 0)),
+        -0.016, 1e-12);
+    const std::string db = (dir_.path() / "articles.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
+           "  (\"Pvn CDHolder\" \"7\" \"r\" \"1\" 1 \"\" \"Pavonex\")))\n";
+    OpenDataBase(db.c_str());
+    auto lines = [](Snapper* obj) {
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(obj, kSlotGetRefParts)(obj, nullptr, list);
+        double n = 0;
+        for (int b = 0; b <= list->items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+                n += GetItemQuantity(reinterpret_cast<Item*>(e->value));
+        DeleteItemList(list);
+        return n;
+    };
+    EXPECT_EQ(lines(rack), 1);
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 0);
+    ASSERT_NE(SnapOnBoard(rack, board), 0);
+    EXPECT_EQ(lines(rack), 1);
+}
+
+// On a board the things' bodies stand on its top, where along the wing they stand.
+TEST_F(Pavonex, BodiesOfTheThingsStandWhereTheyAre)
+{
+    ResetSceneKit();
+    struct Case {
+        const char* name;
+        float width, height;
+    } const cases[] = {{"ExtraLamp", 0.4f, 0.5f},
+                       {"ExtraBarrel", 0.38f, 0.4f},
+                       {"ExtraXTree", 0.23f, 0.418f},
+                       {"CDHolder", 0.152f, 0.016f}};
+    for (const Case& c : cases) {
+        Snapper* obj = New(c.name);
+        float lo[3], hi[3];
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+        intptr_t body = get3D(obj, 3);
+        ASSERT_NE(body, 0) << c.name;
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[0] - lo[0], c.width, 5e-3) << c.name;
+        EXPECT_NEAR(hi[2] - lo[2], c.height, 1e-4) << c.name;
+        const float floorLevel = lo[2];
+        // On the board 1.38 down from the wing's top (1.998) its base is the board's top, 0.636
+        // above the floor, 0.7 along the 1 m wing.
+        Snapper* view = ViewOf(Wing(1), "Wing25D");
+        Snapper* board = Board(view, 1, 1.38);
+        ASSERT_NE(SnapOnBoard(obj, board, 0.2), 0) << c.name;
+        body = get3D(obj, 3);
+        ASSERT_NE(body, 0) << c.name;
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(std::fabs(lo[2] - floorLevel), 0.636, 1e-4) << c.name;
+        EXPECT_NEAR((lo[0] + hi[0]) / 2, 0.7, 5e-3) << c.name;
+    }
+    RemoveSceneKit();
+}
+
+// ---- The CDs ----
+
+// The object's snap onto the line at its point, joined there when it snapped; 1 when it did.
+int32_t SnapOnto(Snapper* obj, EnumSym snapName, Attach* line, PointValue at)
+{
+    const SnapAngle placement {FindSnap(obj, snapName), 0, line, at};
+    const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        obj, kStdDoSnap)(obj, at, &placement);
+    if (snapped) {
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(obj, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(obj, p.x, p.y);
+        SetObjRot(obj, rot);
+        ConnectSnap(obj, line->obj, placement.snap, GetAttachZGroup(line));
+    }
+    return snapped;
+}
+
+int32_t CDState(const Snapper* cd) { return int32_t(GetPropOrNil(cd, &DravikProp::CDState)); }
+
+// Lying, a CD is its case 0.142 x 0.124; in a plan holder it stands on edge, a bar 0.142 x 0.01
+// as high as the case; what stands on it stands on top of it; a state of no place shows a cube.
+TEST_F(Pavonex, CDStatesLooksAndHeights)
+{
+    Snapper* cd = New("CD");
+    ASSERT_EQ(CDState(cd), 1);
+    RectValue box = GetGraphBounds(GetObjGraph(cd));
+    EXPECT_NEAR(box.width, 0.142, 1e-6);
+    EXPECT_NEAR(box.height, 0.124, 1e-6);
+    auto stand = [](Snapper* obj) {
+        return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
+    };
+    EXPECT_NEAR(stand(cd), -0.01, 1e-12);
+    Snapper* rack = New("CDHolder");
+    Attach* center = FindAttach(rack, &zn::center);
+    ASSERT_NE(SnapOnto(cd, &zn::center, center, MakePoint(0, 0)), 0);
+    EXPECT_EQ(CDState(cd), 2);
+    EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::depth), 0.01, 1e-12);
+    EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::height), 0.124, 1e-12);
+    box = GetGraphBounds(GetObjGraph(cd));
+    EXPECT_NEAR(box.width, 0.142, 1e-6);
+    EXPECT_NEAR(box.height, 0.01, 1e-6);
+    EXPECT_NEAR(stand(cd), -0.14, 1e-12);
+    // Three in the rack take three places along its line.
+    Snapper* second = New("CD");
+    Snapper* third = New("CD");
+    EXPECT_NE(SnapOnto(second, &zn::center, center, MakePoint(0, 0.05)), 0);
+    EXPECT_NE(SnapOnto(third, &zn::center, center, MakePoint(0, -0.05)), 0);
+    EXPECT_EQ(CountConnects(rack), 3);
+    // Taken out, a CD goes; laid back flat when its place is lost at a state change.
+    PutProp(second, &DravikProp::CDState, 2);
+    DisconnectPair(second, rack);
+    ObjSlot<intptr_t (*)(Snapper*)>(second, kStdUpdateStateChange)(second);
+    EXPECT_EQ(CDState(second), 1);
+    EXPECT_NEAR(GetRealPropOrZero(second, &zcs::height), 0.01, 1e-12);
+    // State 7 is no place: a 0.1 cube of three faces, no second graph.
+    Snapper* odd = New("CD");
+    PutProp(odd, &DravikProp::CDState, 7);
+    ReshapeObj(odd);
+    const auto* top = static_cast<const GCollection*>(GetObjGraph(odd))->first;
+    ASSERT_NE(top, nullptr);
+    int faces = 0;
+    for (const Graph* n = static_cast<const GCollection*>(top)->first; n; n = n->next) ++faces;
+    EXPECT_EQ(faces, 3);
+    const RectValue cube = GetGraphBounds(top);
+    EXPECT_GE(cube.width, 0.1 - 1e-6);
+    EXPECT_EQ(static_cast<const GCollection*>(GetObjGraph2(odd))->first, nullptr);
+}
+
+// Standing in a media tray of the main series, a CD sits across the tray's depth less 0.021 by
+// where it stands along the line: none at the middle, -0.15 at the first end of a 0.321 tray;
+// in state 4 it keeps its standing sizes at every state change while its place holds. A drag
+// over a tray's shelf line does not lay the CD flat there.
+TEST_F(Pavonex, CDsInTheMainSeriesTrays)
+{
+    SnapperClass* tray = MakeClass("Tray");
+    SetStdSlot(
+        tray, kStdGetRef3DPos,
+        +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = *y = *z = 0; });
+    Snapper* carrier = Make(tray, 0, 0, 0, 4);
+    PutRealProp(carrier, &zcs::depth, 0.321);
+    Attach* lines = AttachLineXY(nullptr, &DravikZname::CDLine1, 0, 0, 0.6, 0, kPi / 2, 0,
+                                 &DravikSnap::CompactDisc25D);
+    AttachLineXY(lines, &DravikZname::ShelfHor, 0, 0.5, 0.6, 0.5, kPi / 2, 0,
+                 &DravikSnap::Q5ShelfLineH);
+    PutObjAttaches(carrier, CopyAttaches(lines, carrier));
+    struct Case {
+        double along, dy;
+    } const cases[] = {{0.3, 0}, {0, -0.15}};
+    for (const Case& c : cases) {
+        Snapper* cd = New("CD");
+        ASSERT_NE(SnapOnto(cd, &zn::down, FindAttach(carrier, &DravikZname::CDLine1),
+                           MakePoint(c.along, 0)),
+                  0);
+        EXPECT_EQ(CDState(cd), 4);
+        ObjSlot<intptr_t (*)(Snapper*)>(cd, kStdUpdateStateChange)(cd);
+        EXPECT_EQ(CDState(cd), 4);
+        EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::depth), 0.01, 1e-12);
+        EXPECT_NEAR(GetRealPropOrZero(cd, &zcs::height), 0.124, 1e-12);
+        double x = 9, y = 9, z = 9;
+        PvnCDRef3DPos(cd, nullptr, &x, &y, &z);
+        EXPECT_NEAR(y, c.dy, 1e-9) << c.along;
+        EXPECT_NEAR(x, 0, 1e-12);
+    }
+    Snapper* cd = New("CD");
+    EXPECT_EQ(SnapOnto(cd, &DravikZname::ShelfAcc, FindAttach(carrier, &DravikZname::ShelfHor),
+                       MakePoint(0.3, 0.5)),
+              0);
+    EXPECT_EQ(CDState(cd), 1);
+}
+
+// ---- The logos ----
+
+// The nodes of the logo's drawing: its one scaled sub-graph's children.
+int MarkNodes(Snapper* logo)
+{
+    const auto* sub = static_cast<const GCollection*>(GetObjGraph(logo))->first;
+    int n = 0;
+    for (const Graph* c = static_cast<const GCollection*>(sub)->first; c; c = c->next) ++n;
+    return n;
+}
+
+// Letters (their box and six letters) while standing free or lying on a shelf, the bar (and its
+// frame) otherwise; at 0.46 everything doubles; what stands on it stands on its edge or face.
+TEST_F(Pavonex, TheWordMarksLooksSizesAndHeights)
+{
+    struct Look {
+        int free, standing, nodes;
+    } const looks[] = {{1, 1, 7}, {1, 0, 2}, {0, 1, 2}, {0, 0, 7}};
+    for (const Look& l : looks) {
+        Snapper* logo = New("Logo");
+        PutProp(logo, &DravikProp::IsIn2D, l.free);
+        PutProp(logo, &DravikProp::IsLogoStanding, l.standing);
+        ReshapeObj(logo);
+        EXPECT_EQ(MarkNodes(logo), l.nodes) << l.free << l.standing;
+    }
+    Snapper* logo = New("Logo");
+    ObjSlot<intptr_t (*)(Snapper*, PointValue)>(logo, kStdClick2)(logo, MakePoint(0, 0));
+    EXPECT_EQ(MarkNodes(logo), 2);
+    // The six letters fill their box, shown at 20 in the toolbox.
+    const RectValue icon =
+        GetGraphBounds(ObjSlot<Graph* (*)(Snapper*)>(logo, kStdToolboxShape)(logo));
+    EXPECT_NEAR(icon.width, 20 * 0.23, 1e-6);
+    EXPECT_NEAR(icon.height, 20 * 0.044, 1e-6);
+    Snapper* wide = New("Logo");
+    PutRealProp(wide, &zcs::width, 0.46);
+    ReshapeObj(wide);
+    const RectValue box = GetGraphBounds(GetObjGraph(wide));
+    EXPECT_NEAR(box.width, 0.46, 1e-6);
+    EXPECT_NEAR(box.height, 0.088, 1e-6);
+    struct At {
+        EnumSym snap;
+        double x, y;
+    } const snaps[] = {
+        {&zn::left, 0, 0.044}, {&zn::right, 0.46, 0.044}, {&DravikZname::ShelfAcc, 0.23, 0.088}};
+    for (const At& a : snaps) {
+        const PointValue p = GetSnapPos(wide, a.snap);
+        EXPECT_NEAR(p.x, a.x, 1e-12) << FindEnumName(a.snap);
+        EXPECT_NEAR(p.y, a.y, 1e-12) << FindEnumName(a.snap);
+    }
+    auto stand = [](Snapper* obj) {
+        return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
+    };
+    Snapper* small = New("Logo");
+    PutRealProp(small, &zcs::width, 0.23);
+    ReshapeObj(small);
+    EXPECT_NEAR(stand(small), -0.015, 1e-12);
+    PutProp(small, &DravikProp::IsLogoStanding, 0);
+    EXPECT_NEAR(stand(small), -0.044, 1e-12);
+    // On a wing's board it lies on the board's line and shows its edge.
+    Snapper* onBoard = New("Logo");
+    PutRealProp(onBoard, &zcs::width, 0.3);
+    ReshapeObj(onBoard);
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 1.38);
+    ASSERT_NE(SnapOnBoard(onBoard, board), 0);
+    EXPECT_FALSE(InPlan(onBoard));
+    EXPECT_EQ(MarkNodes(onBoard), 2);
+    EXPECT_NEAR(stand(onBoard), -0.636 - 0.015 * 0.3 / 0.23, 1e-9);
+}
+
+// The series' logo grows evenly with its width; two double clicks give its glyphs back.
+TEST_F(Pavonex, TheSeriesLogoScalesWithItsWidth)
+{
+    struct Case {
+        double w, scale;
+    } const cases[] = {{1.9335, 1}, {3.867, 2}};
+    for (const Case& c : cases) {
+        Snapper* logo = New("LogoQ5");
+        PutRealProp(logo, &zcs::width, c.w);
+        ReshapeObj(logo);
+        const RectValue box = GetGraphBounds(GetObjGraph(logo));
+        EXPECT_NEAR(box.width, 1.9335 * c.scale, 1e-6) << c.w;
+        EXPECT_NEAR(box.height, 0.795 * c.scale, 1e-6) << c.w;
+        EXPECT_NEAR(GetSnapPos(logo, &zn::right).x, c.w, 1e-12);
+    }
+    Snapper* logo = New("LogoQ5");
+    auto click2 = ObjSlot<intptr_t (*)(Snapper*, PointValue)>(logo, kStdClick2);
+    const RectValue glyphs = GetGraphBounds(GetObjGraph(logo));
+    click2(logo, MakePoint(0, 0));
+    EXPECT_NEAR(GetGraphBounds(GetObjGraph(logo)).height, 0.2, 1e-6);
+    click2(logo, MakePoint(0, 0));
+    EXPECT_NEAR(GetGraphBounds(GetObjGraph(logo)).height, glyphs.height, 1e-12);
+    EXPECT_NEAR(
+        ObjSlot<double (*)(Snapper*, PointValue)>(logo, kStdStandOn3Dz)(logo, MakePoint(0, 0)),
+        -0.1, 1e-12);
+}
+
+// The toolbox draws each entry from a fresh prototype of its class, not reshaped yet.
+TEST_F(Pavonex, ToolboxPicturesOfTheThingsFromFreshPrototypes)
+{
+    for (const char* name :
+         {"ExtraLamp", "ExtraBarrel", "ExtraXTree", "CDHolder", "CD", "Logo", "LogoQ5"}) {
+        Snapper* prototype = NewSnapper(Class(name), 4);
+        ASSERT_NE(prototype, nullptr) << name;
+        Graph* picture = ObjSlot<Graph* (*)(Snapper*)>(prototype, kStdToolboxShape)(prototype);
+        ASSERT_NE(picture, nullptr) << name;
+        const RectValue box = GetGraphBounds(picture);
+        EXPECT_GT(box.width, 0) << name;
+        EXPECT_GT(box.height, 0) << name;
+        DeleteGraph(picture);
+        DeleteSnapper(prototype);
     }
 }
 

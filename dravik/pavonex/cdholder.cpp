@@ -1,0 +1,297 @@
+// The free-standing wire rack for CDs: a chrome frame with 21 cross wires. In the plan it takes
+// its CDs on its centre line; on a board it is drawn as a flat box and takes them on its lower
+// line. One article line in either look.
+#include <cmath>
+
+#include "dravik/main/article.h"
+#include "dravik/main/class/snapper/acc.h"
+#include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/colour.h"
+#include "dravik/main/seriesclass.h"
+#include "dravik/main/symbols.h"
+#include "dravik/pavonex/classes.h"
+#include "dravik/pavonex/init.h"
+#include "dravik/q5/acc/pattern.h"
+#include "dravik/q5/accshared.h"
+#include "dravik/q5/class/snapper/support.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/custom/attach/updown.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/standon.h"
+#include "std/common/classkit.h"
+
+ZR_SOURCE_NAME("dravik/pavonex/cdholder");
+
+namespace {
+
+constexpr const char kPkg[] = "DravikPavonex";
+constexpr double kPi = 3.141592653589793;
+constexpr double W = 0.148, D = 0.291, H = 0.016, kPitch = 0.01345;
+constexpr int kWires = 21;
+
+template <class Fn> Fn Cursor(int32_t slot) { return ClassSlot<Fn>("ZR", "ObjCursorClass", slot); }
+
+bool Plan(const Snapper* obj) { return !obj || GetPropOrNil(obj, &DravikProp::IsIn2D); }
+
+double WireY(int i) { return -D / 2 + 0.011 + i * kPitch; }
+
+Graph* Rect(Graph* g, double x, double y, double w, double h, int index)
+{
+    Graph* r = AddGRect(g, x, y, w, h, &gd::None);
+    SetGraphFillColorIndex(r, index);
+    return r;
+}
+
+Graph* PlanGraph()
+{
+    Graph* g = NewGraph();
+    constexpr double t = 0.004, outer = W / 2, inner = 0.0345, y0 = -0.1455, y1 = 0.1455;
+    // Each side frame: its outline as a band 0.004 wide.
+    for (double s : {1.0, -1.0}) {
+        const double a = std::fmin(-outer * s, -inner * s), b = std::fmax(-outer * s, -inner * s);
+        Rect(g, a - t / 2, y0 - t / 2, b - a + t, t, 2);
+        Rect(g, a - t / 2, y1 - t / 2, b - a + t, t, 2);
+        Rect(g, a - t / 2, y0 - t / 2, t, y1 - y0 + t, 2);
+        Rect(g, b - t / 2, y0 - t / 2, t, y1 - y0 + t, 2);
+    }
+    Rect(g, -W / 2 - 0.002, -D / 2 - 0.002, 0.004, D + 0.004, 2);
+    Rect(g, W / 2 - 0.002, -D / 2 - 0.002, 0.004, D + 0.004, 2);
+    for (int i = 0; i < kWires; ++i) {
+        Graph* wire = AddGVector(g, -W / 2, WireY(i), W / 2, WireY(i), &gd::None);
+        SetGraphLineColorIndex(wire, 2);
+        SetGraphLineWidth(wire, 18);
+    }
+    return g;
+}
+
+void AddBox(Graph* g, const rgb* fill)
+{
+    DravikQ5AddProjectedBar(g, {kQ5Top, -W / 2, -D / 2, -H, W, D},
+                            {kQ5Front, -W / 2, D / 2, -H, W, H},
+                            {kQ5Side, -W / 2, -D / 2, -H, H, D}, fill);
+}
+
+Graph* FrontGraph()
+{
+    Graph* g = NewGraph();
+    const rgb chrome = DravikGetStdColorRgb("Chrome");
+    AddBox(g, &chrome);
+    for (int i = 0; i < kWires; ++i) {
+        const PointValue a = DravikQ5Project(-W / 2, WireY(i), -H),
+                         b = DravikQ5Project(W / 2, WireY(i), -H);
+        SetGraphLineColorIndex(AddGVector(g, a.x, a.y, b.x, b.y, &gd::None), 14);
+    }
+    return g;
+}
+
+Graph* Graph1(Snapper* obj) { return Plan(obj) ? PlanGraph() : FrontGraph(); }
+
+Graph* Graph2(Snapper* obj)
+{
+    Graph* g = NewGraph();
+    if (Plan(obj))
+        AddGRect(g, -W / 2, -D / 2, W, D, &gd::None);
+    else
+        AddBox(g, nullptr);
+    return g;
+}
+
+Snap* Snaps(Snap* list)
+{
+    if (list) BeginSnapReshape(list);
+    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
+    Snap* shelf = NewSnapXY(kPkg, klass, nullptr, 0, 0, 3 * kPi / 2, &DravikSnap::Q5ShelfLineH,
+                            &DravikZname::ShelfAcc);
+    AddSnapType1(shelf, &DravikSnap::DravikStd25D);
+    PutSnapZGroup(shelf, &DravikZgroup::ShelfAcc);
+    PutSnapDrawRot(shelf, kPi / 2);
+    return list ? list : shelf;
+}
+
+Attach* Attaches(Attach* list, Snapper* obj)
+{
+    if (list) BeginAttachReshape(list);
+    Attach* center = AttachLineXY(nullptr, &zn::center, 0, -0.1455, 0, 0.1321, kPi / 2, 0.0134,
+                                  &DravikSnap::CompactDisc);
+    Attach* down =
+        AttachLine(center, &zn::down, DravikQ5Project(0, -0.1455, -H),
+                   DravikQ5Project(0, 0.1455, -H), kPi / 2, 0.0134, &DravikSnap::CompactDisc25D);
+    PutAttachActive(center, Plan(obj));
+    PutAttachActive(down, !Plan(obj));
+    if (list) EndAttachReshape();
+    return list ? list : center;
+}
+
+void Reshape(Snapper* obj)
+{
+    Graph* second = Graph2(obj);
+    PutObjGraphs(obj, Graph1(obj), second);
+    Snaps(GetObjSnaps(obj));
+    Attaches(GetObjAttaches(obj), obj);
+    InvalidateBoundBox(obj);
+}
+
+Graph* ToolboxShape(Snapper*) { return PutGraphScale(PlanGraph(), 2); }
+
+intptr_t Drop(Snapper* obj, PointValue p)
+{
+    if (auto parent = Cursor<intptr_t (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
+    if (Plan(obj)) StandOnObjUnder(obj, p);
+    return 0;
+}
+
+intptr_t UpdateStateChange(Snapper* obj)
+{
+    const bool plan = Plan(obj);
+    if (auto parent = Cursor<intptr_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
+    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
+    if (!shelf && !plan) {
+        PutProp(obj, &DravikProp::IsIn2D, 1);
+        DravikQ5RebuildInPlace(obj);
+    }
+    const bool now = Plan(obj);
+    if (Attach* center = FindAttach(obj, &zn::center)) PutAttachActive(center, now);
+    if (Attach* down = FindAttach(obj, &zn::down)) PutAttachActive(down, !now);
+    if (!now && shelf) {
+        PutObjLayer(obj, GetObjLayer(shelf));
+        if (auto ref = ObjSlot<void (*)(Snapper*)>(shelf, kSlotUpdateRefLayer2)) ref(shelf);
+    }
+    return 0;
+}
+
+int32_t IsHorizontal(Snapper* obj) { return DravikIsHorizontalAcc(obj); }
+
+int32_t StackLayer2(Snapper* obj, int32_t n)
+{
+    Attach* down = FindAttach(obj, &zn::down);
+    if (!down) return n;
+    InvalidateUpDown(obj, &zn::down);
+    pseq* items = GetUpDownItems(obj, down, &IsHorizontal);
+    for (int32_t i = 0, count = items ? CountSeq(items) : 0; i < count; ++i) {
+        auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
+        if (item && item->snapper && !item->temporary && DravikIsHorizontalAcc(item->snapper))
+            PutObjLayer2(item->snapper, n++);
+    }
+    return n;
+}
+
+void Info(Snapper*)
+{
+    char text[100];
+    mSafeSPrintf(text, "%s", GetRs(kPkg, "CDHolderInfo"));
+    PutStatusText(text);
+}
+
+intptr_t DontSnap(Snapper* obj, PointValue p)
+{
+    if (!Plan(obj) && !GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) {
+        PutProp(obj, &DravikProp::IsIn2D, 1);
+        DravikQ5ReshapeDragged(obj);
+    }
+    auto parent = Cursor<intptr_t (*)(Snapper*, PointValue)>(kStdDontSnap);
+    return parent ? parent(obj, p) : 0;
+}
+
+int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
+{
+    if (!placement || !placement->snap || GetSnapName(placement->snap) != &DravikZname::ShelfAcc) {
+        auto parent = Cursor<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap);
+        return parent ? parent(obj, p, placement) : 0;
+    }
+    // A holder with CDs in it stays in the plan: the board's look would switch their line off.
+    if (CountConnects(obj) > 0) {
+        DravikQ5Refuse(obj, p);
+        return 0;
+    }
+    return PvnSnapOnShelfLine(obj, p, placement);
+}
+
+void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
+{
+    const bool plan = Plan(obj);
+    if (auto parent = Cursor<void (*)(Snapper*, Snapper*, Snap*)>(kStdDisconnected))
+        parent(obj, other, snap);
+    if (!snap || snap->obj != obj) return;
+    // Off its board, a front-drawn holder and its CDs go.
+    if (!plan) PutInDeadpool(obj, 1);
+}
+
+void Article(Snapper* obj, Snapper* listed, ItemList* list)
+{
+    DravikQ5AddArticle(obj, listed, "Pvn CDHolder", list);
+}
+
+void Parts(Snapper* obj, ItemList* list)
+{
+    if (Plan(obj)) Article(obj, nullptr, list);
+}
+
+void RefParts(Snapper* obj, Snapper* owner, ItemList* list)
+{
+    if (!Plan(obj)) Article(obj, owner, list);
+}
+
+double StandOn(Snapper* obj, PointValue p)
+{
+    if (Plan(obj)) return GetRealPropOrZero(obj, &zp::z) - H;
+    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
+    auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(shelf, kStdStandOn3Dz);
+    return stand ? stand(shelf, p) : 0;
+}
+
+void Ref3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z)
+{
+    GetShelfAccRef3DPos(obj, line, x, y, z);
+}
+
+}  // namespace
+
+void InitCDHolderClass()
+{
+    auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "ObjCursorClass"));
+    SnapperClass* klass =
+        parent ? NewSnapperClass(kPkg, "CDHolder", parent, nullptr, nullptr) : nullptr;
+    if (!klass) return;
+    SetClassOwnGraphs(klass);
+    SetStdSlot(klass, kStdReshape, &Reshape);
+    SetStdSlot(klass, kStdDrop, &Drop);
+    SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
+    SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
+    SetStdSlot(klass, kSlotUpdateStackLayer2, &StackLayer2);
+    SetStdSlot(klass, kStdShowMessage, &Info);
+    SetStdSlot(klass, kStdDontSnap, &DontSnap);
+    SetStdSlot(klass, kStdDoSnap, &DoSnap);
+    SetStdSlot(klass, kStdDisconnected, &Disconnected);
+    SetStdSlot(klass, kStdGetParts, &Parts);
+    SetStdSlot(klass, kSlotGetRefParts, &RefParts);
+    SetStdSlot(klass, kStdStandOn3Dz, &StandOn);
+    SetStdSlot(klass, kStdGetRef3DPos, &Ref3DPos);
+    SetStdSlot(klass, kSlotGet3D, &PvnCDHolderGet3D);
+    PutProp(klass, &DravikProp::IsIn2D, 1);
+    PutProp(klass, &DravikProp::IsHorAcc, 1);
+    PutRealProp(klass, &zcs::height, H);
+    PutRealProp(klass, &zcs::depth, D);
+    PutRealProp(klass, &zcs::UpThick, 0.074);
+    PutRealProp(klass, &zcs::DownThick, 0.074);
+    PutProp(klass, &zcs::LineStepFloor, 1);
+    PutProp(klass, &zcs::LineStepRoof, 1);
+    PutClassGraphs(klass, PlanGraph(), Graph2(nullptr));
+    PutClassSnaps(klass, Snaps(nullptr), 0.5, Attaches(nullptr, nullptr));
+}
