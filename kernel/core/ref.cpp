@@ -72,6 +72,28 @@ std::vector<Snapper*> DrawingObjects()
     return list.objects;
 }
 
+// A reference object deleted by any road (a cleared drawing, an undo, a package that did not
+// remove it) leaves no entry behind: an object made later at its address would be taken for it,
+// and a save's purge would delete that object.
+void ForgetDeletedRef(Snapper* obj)
+{
+    if (!gTabs || !HasOwnProp(obj, &zp::rid)) return;
+    auto* company = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refCompany));
+    auto* tab = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refTab));
+    RefTable* table = company && tab ? GetRefTab(company, tab) : nullptr;
+    if (!table) return;
+    auto it = table->entries.find(static_cast<int32_t>(GetPropOrNil(obj, &zp::rid)));
+    if (it != table->entries.end() && it->second == obj) {
+        table->entries.erase(it);
+        return;
+    }
+    for (auto e = table->entries.begin(); e != table->entries.end(); ++e)
+        if (e->second == obj) {
+            table->entries.erase(e);
+            return;
+        }
+}
+
 }  // namespace
 
 void InitRefTabs() { Tabs(); }
@@ -110,6 +132,7 @@ void PutRefTab(const char* company, const char* tab, int32_t number, Snapper* re
                  ClassName(ref));
         EnsureRefTab(company, tab, 0);
     }
+    AddDeleteHook(&ForgetDeletedRef);
     GetRefTab(company, tab)->entries[number] = ref;
     PutStrProp(ref, &zp::refCompany, company);
     PutStrProp(ref, &zp::refTab, tab);

@@ -429,6 +429,24 @@ TEST_F(Records, ReferenceNumbersFillGapsAndSurviveLoading)
     EXPECT_EQ(seen, 0b1110);
 }
 
+// A new drawing forgets the references of the one before: the cleared window deletes them
+// without their packages' removal, and an entry left would name freed memory, which the next
+// object made there would be taken for (a save's purge then deleted that object).
+TEST_F(Records, ANewDrawingKeepsNoReferenceOfTheOneBefore)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    SnapperClass* label = MakeClass("Label");
+    for (int k = 0; k < 3; ++k)
+        NewRef("DravikQ5", "Shelves", Place(shelf, k, 0), Place(label, k, 1), 16);
+    ClearDrawing();
+    for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(GetRefObj("DravikQ5", "Shelves", n), nullptr) << n;
+    Snapper* section = Place(shelf, 0, 0);
+    NewRef("DravikQ5", "Shelves", section, Place(label, 0, 1), 16);
+    EXPECT_EQ(GetRefId(section), 1) << "the new drawing's first reference";
+    SaveAndOpen("after-new.zr");
+    EXPECT_EQ(Drawing().size(), 2u);
+}
+
 // A plan object its class does not keep on load takes its reference (the object whose ref0 it
 // is, as an elevation's section) along, and the load report tells the user.
 intptr_t KeepUnlessThirteen(Snapper* obj, int32_t) { return GetProp(obj, &tp::Int) == 13 ? 0 : 1; }

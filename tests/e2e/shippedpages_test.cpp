@@ -200,9 +200,10 @@ const Plan kPlans[] = {
        "Tiskel compact shelving",
        "tiskel",
        {{"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kPlan, "Tiskel GableH208x19Chrome"},
-        // Two in a row share a gable.
+        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome"},
+        // Three in a row share two of their gables.
         {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome", 0,
-         nullptr, nullptr, 0, 0, 0, 3},
+         nullptr, nullptr, 0, 0, 0, 4},
         // A wire shelf fits itself between the first section's gables.
         {"DravikTiskel:WireShelf", "Wire shelf: drag it between two gables of an elevation",
          Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}}}},

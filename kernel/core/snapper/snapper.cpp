@@ -1,5 +1,6 @@
 #include "kernel/core/snapper/snapper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -126,7 +127,9 @@ int32_t IsEdge(const Snapper* obj) { return obj && (obj->flags & kObjIsEdge) ? 1
 void AddDeleteHook(SnapperDeleteHook hook)
 {
     if (!gDeleteHooks) gDeleteHooks = new std::vector<SnapperDeleteHook>;
-    gDeleteHooks->push_back(hook);
+    // Once each: a module may ask again every time it starts to keep something.
+    if (std::find(gDeleteHooks->begin(), gDeleteHooks->end(), hook) == gDeleteHooks->end())
+        gDeleteHooks->push_back(hook);
 }
 
 void DeleteSnapper(Snapper* obj)

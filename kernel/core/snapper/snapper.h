@@ -69,6 +69,7 @@ Snapper* NewEdgeSnapper(SnapperClass* klass, int32_t layer);
 int32_t IsEdge(const Snapper* obj);
 void DeleteSnapper(Snapper* obj);
 typedef void (*SnapperDeleteHook)(Snapper* obj);
+// Called for each object before it is freed; a hook added again is kept once.
 void AddDeleteHook(SnapperDeleteHook hook);
 void FreeSnapperModule();
 
