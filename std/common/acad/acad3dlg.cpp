@@ -351,13 +351,6 @@ int PressCancel(ZrWidget)
     return 1;
 }
 
-void PlaceRow(ZrWidget message, ZrWidget setting, int column, int y)
-{
-    ZrSetWidgetPos(setting, column, y);
-    ZrSetWidgetPos(message, column - 5 - ZrGetWidgetWidth(message),
-                   y + ZrGetWidgetHeight(setting) / 2 - ZrGetWidgetHeight(message) / 2);
-}
-
 void LayOut()
 {
     ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
@@ -369,8 +362,9 @@ void LayOut()
     ZrSetWidgetPos(measure, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
     const int column =
         20 + std::max(ZrGetWidgetWidth(W("ScaleMessage")), ZrGetWidgetWidth(W("UnitMessage2")));
-    PlaceRow(W("ScaleMessage"), W("ScaleSetting"), column, 16);
-    PlaceRow(W("UnitMessage2"), W("UnitSetting2"), column, ZrGetWidgetDown(W("ScaleSetting")) + 14);
+    ZrPlaceLabelledRow(W("ScaleMessage"), W("ScaleSetting"), column, 16);
+    ZrPlaceLabelledRow(W("UnitMessage2"), W("UnitSetting2"), column,
+                       ZrGetWidgetDown(W("ScaleSetting")) + 14);
     ZrWidget scale = W("ScaleSetting");
     ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
     ZrAutoSizeContainer(measure, 5);

@@ -252,13 +252,6 @@ int PressOk(ZrWidget)
 
 int PressCancel(ZrWidget) { return 1; }
 
-void PlaceRow(ZrWidget message, ZrWidget setting, int column, int y)
-{
-    ZrSetWidgetPos(setting, column, y);
-    ZrSetWidgetPos(message, column - 5 - ZrGetWidgetWidth(message),
-                   y + ZrGetWidgetHeight(setting) / 2 - ZrGetWidgetHeight(message) / 2);
-}
-
 void LayOut()
 {
     ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
@@ -278,7 +271,7 @@ void LayOut()
     column += 20;
     int y = 16;
     for (const auto& r : rows) {
-        PlaceRow(W(r[0]), W(r[1]), column, y);
+        ZrPlaceLabelledRow(W(r[0]), W(r[1]), column, y);
         y = ZrGetWidgetDown(W(r[1])) + 10;
     }
     ZrWidget scale = W("ScaleSetting");

@@ -362,13 +362,6 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-void PlaceRow(ZrWidget message, ZrWidget setting, int column, int y)
-{
-    ZrSetWidgetPos(setting, column, y);
-    ZrSetWidgetPos(message, column - 5 - ZrGetWidgetWidth(message),
-                   y + ZrGetWidgetHeight(setting) / 2 - ZrGetWidgetHeight(message) / 2);
-}
-
 void LayOut()
 {
     ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
@@ -382,11 +375,11 @@ void LayOut()
     for (const char* m : {"ZoomMSG", "UnitMessage", "PrecisionMSG"})
         widest = std::max(widest, static_cast<int>(ZrGetWidgetWidth(W(m))));
     const int column = 20 + widest;
-    PlaceRow(W("ZoomMSG"), W("ObjectZoomSetting"), column, 16);
-    PlaceRow(W("UnitMessage"), W("UnitSetting"), column,
-             ZrGetWidgetDown(W("ObjectZoomSetting")) + 14);
-    PlaceRow(W("PrecisionMSG"), W("PrecisionSetting"), column,
-             ZrGetWidgetDown(W("UnitSetting")) + 14);
+    ZrPlaceLabelledRow(W("ZoomMSG"), W("ObjectZoomSetting"), column, 16);
+    ZrPlaceLabelledRow(W("UnitMessage"), W("UnitSetting"), column,
+                       ZrGetWidgetDown(W("ObjectZoomSetting")) + 14);
+    ZrPlaceLabelledRow(W("PrecisionMSG"), W("PrecisionSetting"), column,
+                       ZrGetWidgetDown(W("UnitSetting")) + 14);
     ZrWidget zoom = W("ObjectZoomSetting");
     ZrSetWidgetPos(W("ObjectZoomTF"), ZrGetWidgetRight(zoom) + 6, ZrGetWidgetY(zoom));
     ZrSetWidgetPos(W("MaterialButton"), column, ZrGetWidgetDown(W("PrecisionSetting")) + 12);

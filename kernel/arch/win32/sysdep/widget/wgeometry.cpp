@@ -297,6 +297,13 @@ int ZrSetWidgetRect(ZrWidget w, RectValue r)
                     0);
 }
 
+void ZrPlaceLabelledRow(ZrWidget label, ZrWidget setting, int32_t column, int32_t y)
+{
+    ZrSetWidgetPos(setting, column, y);
+    ZrSetWidgetPos(label, column - 5 - ZrGetWidgetWidth(label),
+                   y + ZrGetWidgetHeight(setting) / 2 - ZrGetWidgetHeight(label) / 2);
+}
+
 // ---- Showing and painting ----
 
 int ZrShowWidget(ZrWidget w) { return ShowOrHide(w, SW_SHOW); }

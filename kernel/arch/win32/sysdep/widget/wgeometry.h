@@ -31,6 +31,8 @@ int ZrSetWidgetHeight(ZrWidget w, double height);
 int ZrSetWidgetRight(ZrWidget w, int32_t right);
 int ZrSetWidgetDown(ZrWidget w, int32_t down);
 int ZrSetWidgetRect(ZrWidget w, RectValue r);
+// A dialog's row: the setting at (column, y), its label ending 5 pixels before it, centred on it.
+void ZrPlaceLabelledRow(ZrWidget label, ZrWidget setting, int32_t column, int32_t y);
 
 // Maximised and minimised state of a top-level window.
 void ZrShowMaximized(ZrWidget window);
