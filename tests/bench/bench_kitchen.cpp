@@ -6,14 +6,16 @@
 // run's end and a wall corner's search for the floor corner below it; the drag step and the
 // article list also with 50 cabinets, for the growth from 50 to 500; the shipped sample kitchen
 // opened, its articles listed and its lights gathered; the Material dialog's OK with every row over
-// the whole drawing. Prints one line per measurement with its
-// target.
+// the whole drawing and over a room of 40 cabinets, and the dialog opened on a selected cabinet.
+// Prints one line per measurement with its target.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
@@ -30,6 +32,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -37,6 +40,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/t3d/light3d.h"
 #include "std/common/classkit.h"
+#include "std/common/room/room.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/init.h"
@@ -114,6 +118,11 @@ double DragStep(const Kitchen& k, Snapper* moving)
             moving, p, &placement);
         EndAnimation(moving);
     });
+}
+
+int32_t Handle(Snapper* c)
+{
+    return static_cast<int32_t>(GetPropOrNil(c, &KitchenProp::HandleType));
 }
 
 double Articles(const Kitchen& k)
@@ -270,6 +279,58 @@ int main()
     });
     bench::Report("kitchen: Material with every row over the whole drawing (1000 cabinets)",
                   material, 150, 72);
+
+    // The same over a room that holds the first run's 20 floor and 20 wall cabinets; the
+    // cabinets outside it keep what the whole drawing was given.
+    auto* roomClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RectRoom"));
+    if (!roomClass) {
+        std::fprintf(stderr, "bench_kitchen: no class RectRoom\n");
+        return 1;
+    }
+    Snapper* room = NewSnapper(roomClass, 4);
+    InsertAndShow(GetCurView(), room, MakePoint(-20, -20), 0);
+    std::vector<Snapper*> members(k.floor.begin(), k.floor.begin() + 20);
+    members.insert(members.end(), k.wall.begin(), k.wall.begin() + 20);
+    for (Snapper* c : members) {
+        AddRoomMember(room, c);
+        PutProp(c, &zp::Room, reinterpret_cast<intptr_t>(room));
+    }
+    SetSelectObj(k.floor[0], nullptr);
+    const int32_t outside = Handle(k.floor[20]);
+    const double inRoom = bench::Median(
+        11,
+        [&](int i) {
+            values.handleType = i % 2 ? 2 : 1;
+            values.totalHeight = i % 2 ? 2.3 : 2.4;
+            ApplyKitchenMaterialToArea("Room", values);
+            CommitUndoStep();
+        },
+        [&](int i) {
+            int changed = 0;
+            for (Snapper* c : members) changed += Handle(c) == (i % 2 ? 2 : 1);
+            if (changed != 40 || Handle(k.floor[20]) != outside)
+                std::printf("kitchen: the room's Material changed %d of its 40 cabinets, or "
+                            "one outside it\n",
+                            changed);
+        });
+    bench::Report("kitchen: Material with every row over a room of 40 cabinets", inRoom, 20, 72);
+
+    // The dialog opened on a selected cabinet, a floor and a wall one in turn (built by the
+    // first opening, filled from the cabinet by each).
+    ShowKitchenMaterialDialog();
+    ZrWidget window = ZrGetWidgetExact(kPkg, "Material", "Window");
+    if (!window || !ZrIsPopupVisible(window)) {
+        std::fprintf(stderr, "bench_kitchen: the Material dialog does not open\n");
+        return 1;
+    }
+    const double opening = bench::Median(
+        21,
+        [&](int i) {
+            SetSelectObj(i % 2 ? k.wall[i] : k.floor[i], nullptr);
+            ShowKitchenMaterialDialog();
+        },
+        [&](int) { ZrPopupHide(window); });
+    bench::Report("kitchen: the Material dialog opened on a selected cabinet", opening, 30, 72);
 
     // From 100 to 1000 cabinets (50 to 500 of each kind): ten times as many.
     std::printf("kitchen: growth from 50 to 500 cabinets a kind: drag step x%.1f, article list "

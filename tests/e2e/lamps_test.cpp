@@ -16,7 +16,9 @@
 // the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
 // dialog, and taken back with one undo; the hob chosen for the door cabinet, the dialog greyed
 // for the room's outline; a refrigerator and a dishwasher placed from the page and listed in
-// the calculation at the chosen list's prices.
+// the calculation at the chosen list's prices; the kitchen saved and opened again with its hob
+// and its total; the dialog, moved and left open, shown again in German at its place once German
+// is chosen in the control panel.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
@@ -982,6 +984,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     }
     Keep(run.Window(), "sample-kitchen-appliances");
     // The calculation lists each appliance once under its own article at the chosen list's price.
+    double kitchenTotal = 0;
     {
         HWND calc = shipped::OpenCalculation(run);
         ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
@@ -993,6 +996,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             },
             quotation::kSlowMs);
         std::ofstream(kArtifacts / "sample-kitchen-calculation.txt", std::ios::binary) << copied;
+        kitchenTotal = sum(copied);
         const std::map<std::string, q5e2e::Row> listed = q5e2e::Rows(copied);
         for (const char* article : {"960.400.01", "960.410.01"}) {
             const auto row = listed.find(article);
@@ -1004,7 +1008,96 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         }
         EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
     }
-    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    EXPECT_GT(kitchenTotal, 0) << "the sample kitchen's calculation has no total";
+    // Saved and opened again: the kitchen where it was, the dialog lists the door cabinet's hob
+    // and the calculation's total is the saved one.
+    {
+        const RECT before = Added(run.Canvas(), blank, plan);
+        const fs::path saved = kArtifacts / "sample-kitchen-material.zr";
+        fs::remove(saved, ignored);
+        run.Focus();
+        ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+            << "the kitchen was not saved";
+        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+        Sleep(1000);
+        ASSERT_TRUE(OpenDrawing(run, saved)) << "the saved kitchen did not open again";
+        Sleep(1000);
+        const RECT after = Added(run.Canvas(), blank, plan);
+        EXPECT_NEAR(double(after.left), double(before.left), 3);
+        EXPECT_NEAR(double(after.right), double(before.right), 3)
+            << "the opened kitchen is not where it was saved";
+        dialog = material();
+        ASSERT_NE(dialog, nullptr) << "no Material dialog on the opened kitchen";
+        EXPECT_EQ(ComboText(ComboWith(dialog, "Hob, 4 zones")), "Hob, 4 zones")
+            << "the opened door cabinet lost its hob";
+        Close(dialog);
+        HWND calc = shipped::OpenCalculation(run);
+        ASSERT_NE(calc, nullptr);
+        std::string copied;
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("\t960.410.01\t") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        EXPECT_NEAR(sum(copied), kitchenTotal, 0.005)
+            << "the opened kitchen's total is not the saved one:\n"
+            << copied;
+        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    }
+    // The dialog moved and left open, German chosen in the control panel: the main window made
+    // anew shows it again, in German, at its place.
+    {
+        dialog = material();
+        ASSERT_NE(dialog, nullptr);
+        RECT placed {};
+        GetWindowRect(dialog, &placed);
+        // Up and to the left: the wider German dialog still fits on the screen there.
+        SetWindowPos(dialog, nullptr, placed.left - 60, placed.top - 40, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        WaitUntil([&] {
+            RECT r {};
+            GetWindowRect(dialog, &r);
+            return r.left == placed.left - 60;
+        });
+        GetWindowRect(dialog, &placed);
+        ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is missing";
+        HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+        ASSERT_NE(panel, nullptr) << "the control panel did not open";
+        std::vector<HWND> combos;
+        std::vector<std::string> languages;
+        WaitUntil([&] {
+            combos = harness::VisibleDescendants(panel, "ComboBox");
+            languages =
+                combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
+            return !languages.empty();
+        });
+        const auto german = std::find(languages.begin(), languages.end(), "German");
+        ASSERT_NE(german, languages.end());
+        shipped::ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+        ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
+        ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+        HWND again = nullptr;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                again = shipped::VisiblePopup(run, "Material", 0);
+                return again && harness::VisibleWithText(again, "Static", "Anwenden auf");
+            },
+            20000))
+            << "the Material dialog was not shown again in German";
+        if (again) {
+            RECT r {};
+            GetWindowRect(again, &r);
+            EXPECT_NEAR(double(r.left), double(placed.left), 2) << "the dialog moved";
+            EXPECT_NEAR(double(r.top), double(placed.top), 2) << "the dialog moved";
+            Keep(again, "material-reloaded-german");
+            Close(again);
+        }
+    }
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
+        harness::ClickDialogButton(question, "Nicht speichern");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
 TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
