@@ -5,8 +5,8 @@
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
 // thickness apart, the second inside. The arc by two tangents and the tangent arc leave an ArcR
 // too, the double arcs through three points and by two tangents an ArcR2. The reference arc
-// (ArcRefPoint3P) is drawn through three points and kept in the centre form of a placed arc. The
-// double tangent arc is not built yet: its page entry is not offered.
+// (ArcRefPoint3P) is drawn through three points and kept in the centre form of a placed arc; the
+// double tangent arc leaves an ArcR2.
 #pragma once
 
 #include <cstdint>
@@ -117,6 +117,7 @@ void InitArcRefPoint3PStretchClass();
 void InitArc2T();
 void InitArc2T2();
 void InitArcT();
+void InitArcT2();
 void InitEArcT();
 void InitArcRStretchClass();
 }  // namespace superdraw
