@@ -76,6 +76,10 @@ Snapper* InsertArcR2(PointValue centre, double radius, double start, double end,
 // A double arc being drawn takes the side (field 4) and thickness (field 5) typed, else keeps
 // its own; nothing outside a drag.
 void ApplyTypedDoubleArcThick(Snapper* shape);
+// The key slot of the double arcs being drawn: in their side step an arrow key flips the second
+// curve between inside and outside and keeps that choice; other keys as the double arcs' parent.
+intptr_t DoubleArcKey(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
+                      int32_t alt);
 // One drag step of an arc by radius; nothing outside a drag or when nothing changes.
 void AnimateArcR(Snapper* shape, PointValue position, double radius, double start, double end);
 // The same with the radius typed in field 0 when it is locked.

@@ -4,6 +4,7 @@
 // r) on the left, at (0, -r) on the right with the end angle stored mirrored. The last release
 // leaves an ArcR; the double one takes a fifth click for its second curve and leaves an ArcR2.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kernel/basic/error.h"
@@ -605,6 +606,7 @@ void InitTangentArc(const char* name, const char* parent)
     SpdSetSlot(klass, kSpdReshape, &ArcTReshape);
     SpdSetSlot(klass, kSpdPickShape, &ArcTPickShape);
     SpdSetSlot(klass, kSpdTypedInput, &ArcTTypedInput);
+    if (std::strcmp(parent, "Arc2") == 0) SpdSetSlot(klass, kSpdKeyCommand, &DoubleArcKey);
 }
 
 }  // namespace

@@ -869,6 +869,58 @@ TEST_F(SpdArcs, ADoubleTangentArcTakesItsSideFromTheFifthClick)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// In the side step of each double arc tool an arrow key flips the second curve between inside
+// and outside; the choice holds against the pointer up to the click.
+TEST_F(SpdArcs, AnArrowKeyFlipsTheSideOfADoubleArcBeingDrawn)
+{
+    auto inside = [](const Snapper* s) { return GetPropOrNil(s, &spd::LeftThick) != 0; };
+    struct Case {
+        const char* tool;
+        std::vector<PointValue> clicks;
+        PointValue centre;
+        double r, outside;
+    };
+    const Case cases[] = {
+        {"ArcR2", {{2, 2}, {3, 2}, {2.7, 2.7}, {2, 3}}, {2, 2}, 1, 1.2},
+        {"Arc2T2", {{1, 1}, {2, 1}, {3, 3}, {3, 4}}, {1, 3}, 2, 2.5},
+        {"ArcT2",
+         {{1, 1}, {3, 1}, {2, 1.5}, GetPolarPoint(MakePoint(1, 3), 1 * kDeg, 2)},
+         {1, 3},
+         2,
+         2.3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tool);
+        ResetSpdInputLocks();
+        ASSERT_NE(Choose(k.tool, k.clicks[0]), nullptr);
+        for (PointValue p : k.clicks) {
+            Move(p);
+            Click(p);
+        }
+        ASSERT_EQ(GetShapeState(Cursor()), 13) << "the side step";
+        const PointValue out = GetPolarPoint(k.centre, -kPi / 4, k.outside);
+        ResetShake();
+        Move(out);
+        EXPECT_FALSE(inside(Cursor())) << "the pointer's side";
+        // Up, Down and Left each flip it.
+        const int32_t keys[] = {257, 263, 259};
+        const bool sides[] = {true, false, true};
+        for (int i = 0; i < 3; i++) {
+            Key(keys[i]);
+            EXPECT_EQ(inside(Cursor()), sides[i]) << keys[i];
+        }
+        Click(out);
+        std::vector<Snapper*> arcs = Placed("ArcR2");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(R(arcs[0]), k.r, 1e-9) << "the second curve inside, the pointer outside";
+        DeleteSpdObject(arcs[0]);
+        FlushDeadpool();
+        Key(27);
+        Leave(MakePoint(5, 5));
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
