@@ -153,7 +153,7 @@ const SpdClassRow kClasses[] = {
     {"ArcT", &superdraw::InitArcT, "31d"},
     {"ArcRefPoint3P", &superdraw::InitArcRefPoint3P, "31d"},
     {"ArcRStretchClass", &superdraw::InitArcRStretchClass, "31d"},
-    {"ArcT2", nullptr, "31d"},
+    {"ArcT2", &superdraw::InitArcT2, "31d"},
     {"Arc2T2", &superdraw::InitArc2T2, "31d"},
     {"ArcR2", &superdraw::InitArcR2, "31d"},
     {"Arc3P2", &superdraw::InitArc3P2, "31d"},
@@ -467,7 +467,11 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
         // The twin of the arc by two tangents has its place beside it.
         Entries({"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"});
         NewToolboxRow();
-        Entries({"ArcT2", "Arc2T2", "ArcR2", "Arc3P2"});
+        // The double arcs' labels are long: two to a row keeps the page no wider than the
+        // single arcs' row, so the drawing beside it stays in view.
+        Entries({"ArcT2", "Arc2T2"});
+        if (AnyLinked({"ArcT2", "Arc2T2"})) NewToolboxRow();
+        Entries({"ArcR2", "Arc3P2"});
         SameHeight("Arc2T2", {"ArcT2", "ArcR2", "Arc3P2"});
         NewToolboxRow();
     }

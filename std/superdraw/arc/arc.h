@@ -5,8 +5,8 @@
 // folds the mirror into the angles. The double arc by radius (ArcR2) is two concentric curves a
 // thickness apart, the second inside. The arc by two tangents and the tangent arc leave an ArcR
 // too, the double arcs through three points and by two tangents an ArcR2. The reference arc
-// (ArcRefPoint3P) is drawn through three points and kept in the centre form of a placed arc. The
-// double tangent arc is not built yet: its page entry is not offered.
+// (ArcRefPoint3P) is drawn through three points and kept in the centre form of a placed arc; the
+// double tangent arc leaves an ArcR2.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +76,10 @@ Snapper* InsertArcR2(PointValue centre, double radius, double start, double end,
 // A double arc being drawn takes the side (field 4) and thickness (field 5) typed, else keeps
 // its own; nothing outside a drag.
 void ApplyTypedDoubleArcThick(Snapper* shape);
+// The key slot of the double arcs being drawn: in their side step an arrow key flips the second
+// curve between inside and outside and keeps that choice; other keys as the double arcs' parent.
+intptr_t DoubleArcKey(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
+                      int32_t alt);
 // One drag step of an arc by radius; nothing outside a drag or when nothing changes.
 void AnimateArcR(Snapper* shape, PointValue position, double radius, double start, double end);
 // The same with the radius typed in field 0 when it is locked.
@@ -117,6 +121,7 @@ void InitArcRefPoint3PStretchClass();
 void InitArc2T();
 void InitArc2T2();
 void InitArcT();
+void InitArcT2();
 void InitEArcT();
 void InitArcRStretchClass();
 }  // namespace superdraw

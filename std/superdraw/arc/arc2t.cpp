@@ -5,6 +5,7 @@
 // the one inside the corner at the lines' crossing, however wide the corner: a construction that
 // ran the long way round gave a negative radius, an arc nobody sees that the next load throws away.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kernel/basic/error.h"
@@ -573,6 +574,7 @@ void InitTangentTool(const char* name, const char* parent)
     SpdSetSlot(klass, kSpdReshape, &Arc2TReshape);
     SpdSetSlot(klass, kSpdPickShape, &Arc2TPickShape);
     SpdSetSlot(klass, kSpdTypedInput, &Arc2TTypedInput);
+    if (std::strcmp(parent, "Arc2") == 0) SpdSetSlot(klass, kSpdKeyCommand, &DoubleArcKey);
 }
 
 }  // namespace

@@ -611,6 +611,27 @@ void ApplyTypedDoubleArcThick(Snapper* shape)
     SpdReshape(shape);
 }
 
+intptr_t DoubleArcKey(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
+                      int32_t alt)
+{
+    const bool arrow = key == 257 || key == 259 || key == 261 || key == 263;
+    if (arrow && down && !IsDropped(shape) && GetShapeState(shape) == kThickStep) {
+        // The side shown: the typed one, else the pointer's.
+        const bool now =
+            IsSpdInputLocked(kFieldInner) ? IsSpdInputNonZero(kFieldInner) != 0 : Inside(shape);
+        const int32_t inner = now ? 0 : 1;
+        UnlockSpdInput(kFieldInner);
+        SetSpdInputValue(kFieldInner, inner);
+        LockSpdInput(kFieldInner);
+        StoreSpdInputLocks();
+        ApplySpdTypedValues();
+        return 1;
+    }
+    auto fn = Arc2Slot<intptr_t (*)(Snapper*, int32_t, int32_t, int32_t, int32_t, int32_t)>(
+        kSpdKeyCommand);
+    return fn ? fn(shape, key, down, shift, ctrl, alt) : 0;
+}
+
 Snapper* InsertArcR2(PointValue centre, double radius, double start, double end, double thickness,
                      Snapper* temp)
 {
@@ -693,5 +714,6 @@ void superdraw::InitArcR2()
     SpdSetSlot(klass, kSpdStandOn3Dz, &ArcR2StandOn3Dz);
     SpdSetSlot(klass, kSpdSelectOutline, &ArcR2SelectOutline);
     SpdSetSlot(klass, kSpdPickShape, &ArcR2PickShape);
+    SpdSetSlot(klass, kSpdKeyCommand, &DoubleArcKey);
     SpdSetSlot(klass, kSpdTypedInput, &ArcR2TypedInput);
 }

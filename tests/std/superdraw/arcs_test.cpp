@@ -813,6 +813,114 @@ TEST_F(SpdArcs, ADoubleArcByTwoTangentsTakesItsSideFromTheFifthClick)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The tangent arc's four clicks, then the side of the second curve: inside keeps the radius,
+// outside adds the thickness shown at the fourth press.
+TEST_F(SpdArcs, ADoubleTangentArcTakesItsSideFromTheFifthClick)
+{
+    auto thick = [](const Snapper* s) { return GetRealPropOrZero(s, &spd::thick); };
+    const double t = GetSpdDefaultThickness();
+    struct Case {
+        double at, outer;
+    };
+    const Case cases[] = {{1.7, 2}, {2.3, 2 + t}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at);
+        ASSERT_NE(Choose("ArcT2", MakePoint(1, 1)), nullptr);
+        EXPECT_NEAR(thick(Cursor()), t, 1e-12);
+        for (PointValue p : {MakePoint(1, 1), MakePoint(3, 1), MakePoint(2, 1.5),
+                             GetPolarPoint(MakePoint(1, 3), 1 * kDeg, 2)}) {
+            Move(p);
+            Click(p);
+        }
+        EXPECT_EQ(GetShapeState(Cursor()), 13) << "the side step";
+        const PointValue side = GetPolarPoint(MakePoint(1, 3), -kPi / 4, k.at);
+        // The test's instant moves back and forth would read as the unlocking shake.
+        ResetShake();
+        Move(side);
+        Click(side);
+        std::vector<Snapper*> arcs = Placed("ArcR2");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Placed("ArcT2").empty());
+        Snapper* arc = arcs[0];
+        EXPECT_NEAR(arc->p.x, 1, 1e-9);
+        EXPECT_NEAR(arc->p.y, 3, 1e-9);
+        EXPECT_NEAR(R(arc), k.outer, 1e-9);
+        EXPECT_NEAR(thick(arc), t, 1e-12);
+        EXPECT_NEAR(GetArcSweep(A1(arc), A2(arc)), kPi / 2, 1e-9);
+        EXPECT_LT(AngleGap(A1(arc) + arc->rot, 1.5 * kPi), 1e-9) << "from the first click";
+        EXPECT_FALSE(HasOwnProp(arc, &spd::LeftThick));
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_TRUE(IsSpdInstance("ArcT2", Cursor())) << "the tool starts again";
+        DeleteSpdObject(arc);
+        FlushDeadpool();
+    }
+    // Leaving mid-way leaves a quarter with the default thickness and forgets the offer.
+    PutRealProp(Spd("ArcT2"), &spd::ThickSave, 0.3);
+    for (PointValue p : {MakePoint(1, 1), MakePoint(2, 1)}) {
+        Move(p);
+        Click(p);
+    }
+    Leave(MakePoint(5, 5));
+    EXPECT_EQ(GetRealPropOrZero(Spd("ArcT2"), &spd::ThickSave), 0);
+    std::vector<Snapper*> left = Placed("ArcR2");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(thick(left[0]), t, 1e-12);
+    EXPECT_NEAR(GetArcSweep(A1(left[0]), A2(left[0])), kPi / 2, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// In the side step of each double arc tool an arrow key flips the second curve between inside
+// and outside; the choice holds against the pointer up to the click.
+TEST_F(SpdArcs, AnArrowKeyFlipsTheSideOfADoubleArcBeingDrawn)
+{
+    auto inside = [](const Snapper* s) { return GetPropOrNil(s, &spd::LeftThick) != 0; };
+    struct Case {
+        const char* tool;
+        std::vector<PointValue> clicks;
+        PointValue centre;
+        double r, outside;
+    };
+    const Case cases[] = {
+        {"ArcR2", {{2, 2}, {3, 2}, {2.7, 2.7}, {2, 3}}, {2, 2}, 1, 1.2},
+        {"Arc2T2", {{1, 1}, {2, 1}, {3, 3}, {3, 4}}, {1, 3}, 2, 2.5},
+        {"ArcT2",
+         {{1, 1}, {3, 1}, {2, 1.5}, GetPolarPoint(MakePoint(1, 3), 1 * kDeg, 2)},
+         {1, 3},
+         2,
+         2.3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tool);
+        ResetSpdInputLocks();
+        ASSERT_NE(Choose(k.tool, k.clicks[0]), nullptr);
+        for (PointValue p : k.clicks) {
+            Move(p);
+            Click(p);
+        }
+        ASSERT_EQ(GetShapeState(Cursor()), 13) << "the side step";
+        const PointValue out = GetPolarPoint(k.centre, -kPi / 4, k.outside);
+        ResetShake();
+        Move(out);
+        EXPECT_FALSE(inside(Cursor())) << "the pointer's side";
+        // Up, Down and Left each flip it.
+        const int32_t keys[] = {257, 263, 259};
+        const bool sides[] = {true, false, true};
+        for (int i = 0; i < 3; i++) {
+            Key(keys[i]);
+            EXPECT_EQ(inside(Cursor()), sides[i]) << keys[i];
+        }
+        Click(out);
+        std::vector<Snapper*> arcs = Placed("ArcR2");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(R(arcs[0]), k.r, 1e-9) << "the second curve inside, the pointer outside";
+        DeleteSpdObject(arcs[0]);
+        FlushDeadpool();
+        Key(27);
+        Leave(MakePoint(5, 5));
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdArcs, TheLoadLimitsOfADoubleArc)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
