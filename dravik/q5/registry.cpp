@@ -20,6 +20,7 @@
 #include "dravik/q5/acc/gableshelf.h"
 #include "dravik/q5/acc/gabletowelshelf.h"
 #include "dravik/q5/acc/garmentbar.h"
+#include "dravik/q5/acc/garmentbar2.h"
 #include "dravik/q5/acc/hanger.h"
 #include "dravik/q5/acc/metalshelf.h"
 #include "dravik/q5/acc/mouseshelf.h"
@@ -280,7 +281,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WireSupport", &InitWireSupportClass},
     {"Topdeco", &InitTopdecoClass},
     {"GarmentBar", &InitGarmentBarClass},
-    {"GarmentBar2", nullptr},
+    {"GarmentBar2", &InitGarmentBar2Class},
     {"Hanger", &InitHangerClass},
     {"NewsShelf", &InitNewsShelfClass},
     {"TerminalShelf", &InitTerminalShelfClass},

@@ -7,7 +7,8 @@
 // opens and closes on a double click, drawn out by 0.7 of its depth; two tie holders from the
 // Sindor page, each brought across the left upright, take the hand of the side they are let go
 // on; thirteen gable plastics on the uprights are listed as two packs. A save and a new start
-// keep the rack, the tray and the holder open, the hands and the list. Pictures go to
+// keep the rack, the tray and the holder open, the hands and the list; the Sindor garment bar on
+// brackets takes the 0.85 section's width and is listed and kept too. Pictures go to
 // artifacts/q5hung.
 #include <gtest/gtest.h>
 
@@ -284,12 +285,22 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     }
     Shot(q.Run().Canvas(), "gableplastics");
     ASSERT_EQ(Named(all, "GablePlast").size(), size_t(kPanels));
+    // The garment bar on brackets from the Sindor page, high in the section, takes its width.
+    sindor = Show(q, "DravikQ5Sindor");
+    Drop(q, sindor, "GarmentBar2", at(all, 0.5, 0.25));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        return HungOnSection(a, "GarmentBar2").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(HungOnSection(all, "GarmentBar2")[0])].width, 0.85, 1e-6);
+    Shot(q.Run().Canvas(), "garmentbar2-85");
 
-    // The list: one tray, one rack, two holders and the panels as two packs of twelve.
+    // The list: one tray, one rack, two holders, the bar and the panels as two packs of twelve.
     const std::map<std::string, int> wanted = {{"Q5 DVDMediaShelfW85", 1},
                                                {"Sindor ShoeRackW85", 1},
                                                {"Sindor TieHolder", 2},
                                                {"Sindor TrouserHolderW85", 1},
+                                               {"Sindor GarmentBar2W85Chrome", 1},
                                                {"Q5 GablePlastMilkGlass", 2}};
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "calculation", &copied);
@@ -316,6 +327,7 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
                HungOnSection(a, "ShoeRack").size() == 1 &&
                HungOnSection(a, "TieHolder").size() == 2 &&
                HungOnSection(a, "TrouserHolder").size() == 1 &&
+               HungOnSection(a, "GarmentBar2").size() == 1 &&
                HungOnSection(a, "GablePlast").size() == size_t(kPanels);
     });
     ASSERT_FALSE(HasFailure());

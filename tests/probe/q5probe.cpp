@@ -100,7 +100,7 @@ constexpr const char* kQ5Entries[] = {
     "FlexShelf",     "TerminalShelf", "ETVShelf",       "WireBasket",
     "WireBasket2",   "TrouserHolder", "BasketShelfExt", "BasketShelfFix",
     "KelmarII",      "CylinderH45",   "Wing",           "Wing2C1",
-    "Wing2C2"};
+    "Wing2C2",       "GarmentBar2"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",

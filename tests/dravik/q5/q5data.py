@@ -532,6 +532,13 @@ def check_db(q5_path, article_path, price_path, res_path):
         if not 0 < r["minwidth"] <= r["maxwidth"]:
             problems.append("GarmentBarLookupTable %s: %s to %s" % (key, r["minwidth"], r["maxwidth"]))
         accessories.append("Q5 GarmentBarW%sChrome" % r["code"])
+    bars2 = q5.get("GarmentBar2LookupTable", (None, {}))[1]
+    if not bars2:
+        problems.append("no GarmentBar2LookupTable")
+    for key, r in sorted(bars2.items()):
+        if not 0 < r["minwidth"] <= r["maxwidth"]:
+            problems.append("GarmentBar2LookupTable %s: %s to %s" % (key, r["minwidth"], r["maxwidth"]))
+        accessories.append("Sindor GarmentBar2W%sChrome" % r["code"])
     accessories.append("Q5 HangerChrome")
     formed += accessories
     # The chrome cabinets and every finish of their fronts: keyed by their own class names.
