@@ -3,7 +3,7 @@
 // edition's level 3. A class counts when it gives itself a toolbox picture or a toolbox state of
 // its own (slots toolboxShape and toolboxSelectActive, set by it or by a base class above the
 // kernel's), or when a select function offers it with the kernel's picture (its own drawing).
-// The few classes its Parts keep off every page are listed with the reason; the list is kept
+// The few classes the series keeps off every page are listed with the reason; the list is kept
 // true too. Every offered entry has its caption and its text in English and in German.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ constexpr const char* kSelectFunctionClasses[] = {
     "DravikMain:ExtraComponents",
 };
 
-// What the Parts keep off the pages, and why.
+// What the series keeps off the pages, and why.
 constexpr const char* kKeptOff[] = {
     // Base classes: the classes under them are offered.
     "DravikMain:DravikWheelsClass",
@@ -67,7 +67,7 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
     "DravikQ5:GableHoop",
-    // Their Parts give them no entry: the wheel kinds without a token of their own, the corner
+    // They have no entry of their own: the wheel kinds without a token of their own, the corner
     // plates and the rail's wall holder (a plate or holder of the kind they stand for takes their
     // class), the connector's diode and the flow arrows, which lie only on the flow lines of
     // products not in this range.
