@@ -193,42 +193,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         CallDragPosLimited(obj, p, attach, 4, &gRetries);
         return 0;
     }
-    Attach* line = DravikQ5HungPassLine(obj, &gDrag, p, placement, true);
-    if (!line) return 0;
-    const PointValue saved = gDrag.saved;
-    Chrome(obj);
-    Attach* far = nullptr;
-    if (!DravikQ5FindVertLine(owner, placement->point, &far) || !far) {
-        DravikQ5Refuse(obj, saved);
-        return 0;
-    }
-    const double length = GetAttachLineGlobal(far).p1.x - GetAttachLineGlobal(line).p1.x;
-    if (!IsGarmentBarWidthAllowed(length)) {
-        DravikQ5Refuse(obj, saved);
-        return 0;
-    }
-    Resize(obj, length);
-    double diff = 0.2205;
-    if (Same(Real(main, &zcs::depth), 0.52)) {
-        diff = 0.1405;
-        if (Same(Real(obj, &zcs::depth), kShelfDepth) &&
-            (DravikQ5IsLine(line, &DravikZname::LeftVert) ||
-             DravikQ5IsLine(line, &DravikZname::RightVert))) {
-            DravikQ5Refuse(obj, p);
-            return 0;
-        }
-    }
-    if (!Same(diff, Real(obj, &DravikQ5Prop::VertAccSnapDiff))) {
-        PutRealProp(obj, &DravikQ5Prop::VertAccSnapDiff, diff);
-        DravikQ5ReshapeDragged(obj);
-    }
-    PointValue q = placement->point;
-    if (!DravikQ5FreePlaceOnLine(obj, line, &AcceptsNeighbour, nullptr, &q)) {
-        DravikQ5Refuse(obj, p);
-        DravikQ5Refuse(obj, saved);
-        return 0;
-    }
-    return SnapToAttach(obj, placement->snap, line, placement->angle, q);
+    return DravikQ5SnapGarmentBarInCompartment(obj, p, placement, &gDrag, &IsGarmentBarWidthAllowed,
+                                               &AcceptsNeighbour);
 }
 
 int32_t WardrobeDoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
@@ -335,6 +301,50 @@ void PutDefaults(SnapperClass* klass, double w)
 }
 
 }  // namespace
+
+int32_t DravikQ5SnapGarmentBarInCompartment(Snapper* obj, PointValue p, const SnapAngle* placement,
+                                            Q5DragState* drag, int32_t (*allowed)(double),
+                                            int32_t (*accepts)(Snapper*))
+{
+    Snapper* owner = placement->attach->obj;
+    Snapper* main = DravikGetRef0(owner);
+    Attach* line = DravikQ5HungPassLine(obj, drag, p, placement, true);
+    if (!line) return 0;
+    const PointValue saved = drag->saved;
+    Chrome(obj);
+    Attach* far = nullptr;
+    if (!DravikQ5FindVertLine(owner, placement->point, &far) || !far) {
+        DravikQ5Refuse(obj, saved);
+        return 0;
+    }
+    const double length = GetAttachLineGlobal(far).p1.x - GetAttachLineGlobal(line).p1.x;
+    if (!allowed(length)) {
+        DravikQ5Refuse(obj, saved);
+        return 0;
+    }
+    Resize(obj, length);
+    double diff = 0.2205;
+    if (Same(Real(main, &zcs::depth), 0.52)) {
+        diff = 0.1405;
+        if (Same(Real(obj, &zcs::depth), kShelfDepth) &&
+            (DravikQ5IsLine(line, &DravikZname::LeftVert) ||
+             DravikQ5IsLine(line, &DravikZname::RightVert))) {
+            DravikQ5Refuse(obj, p);
+            return 0;
+        }
+    }
+    if (!Same(diff, Real(obj, &DravikQ5Prop::VertAccSnapDiff))) {
+        PutRealProp(obj, &DravikQ5Prop::VertAccSnapDiff, diff);
+        DravikQ5ReshapeDragged(obj);
+    }
+    PointValue q = placement->point;
+    if (!DravikQ5FreePlaceOnLine(obj, line, accepts, nullptr, &q)) {
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, saved);
+        return 0;
+    }
+    return SnapToAttach(obj, placement->snap, line, placement->angle, q);
+}
 
 int32_t IsGarmentBar(Snapper* obj) { return DravikQ5IsA(obj, kName); }
 int32_t IsWardrobeGarmentBar(Snapper* obj) { return DravikQ5IsA(obj, kWardrobeName); }

@@ -8,8 +8,11 @@
 #include <cstdint>
 
 #include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
 
 struct Attach;
+struct Q5DragState;
+struct SnapAngle;
 struct Graph;
 struct Snap;
 struct Snapper;
@@ -25,6 +28,12 @@ SnapperClass* SelectGarmentBar(const char* toolboxPkg, int32_t a, int32_t b);
 // 1 when some row of the table holds the length in whole millimetres (half counting up) between
 // its minwidth and maxwidth, both inclusive.
 int32_t IsGarmentBarWidthAllowed(double length);
+// A bar placed on an upright line of a 2.5D section, in the drag's second pass: chrome, as long
+// as the compartment to the facing upright where the width is allowed, at the section's depth's
+// snap distance, on a free place of the line among the neighbours it accepts.
+int32_t DravikQ5SnapGarmentBarInCompartment(Snapper* obj, PointValue p, const SnapAngle* placement,
+                                            Q5DragState* drag, int32_t (*allowed)(double),
+                                            int32_t (*accepts)(Snapper*));
 // The code of the last row in key order that holds the width; empty for none.
 void DravikQ5GarmentBarCode(double width, char* code, int32_t size);
 

@@ -12,6 +12,7 @@
 #include "dravik/main/colour.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/garmentbar.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/accshared2.h"
@@ -55,7 +56,6 @@ constexpr const char kPkg[] = "DravikQ5";
 constexpr const char kName[] = "GarmentBar2";
 constexpr const char kTable[] = "GarmentBar2LookupTable";
 constexpr double kPi = 3.141592653589793;
-constexpr double kSame = 1e-10;
 constexpr double r = 0.0125;  // half the bar's thickness
 constexpr double h = 0.08;    // the brackets' length
 constexpr double kHangerInset = 0.035;
@@ -69,13 +69,6 @@ template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "Vertic
 template <class Fn> Fn Bar(int32_t slot) { return ClassSlot<Fn>(kPkg, "GarmentBar", slot); }
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
-bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
-
-void Chrome(Snapper* obj)
-{
-    const char* name = DravikQ5ColourName(obj, &DravikProp::FrameColor);
-    if (!name || std::strcmp(name, "Chrome")) DravikSetChromeFrame(obj);
-}
 
 Graph* Graphs(double w, double b, rgb colour)
 {
@@ -101,13 +94,6 @@ void BeginDrag(Snapper* obj, PointValue p)
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdBeginAnimation)) parent(obj, p);
 }
 
-void Resize(Snapper* obj, double width)
-{
-    if (Same(width, Real(obj, &zcs::width))) return;
-    PutRealProp(obj, &zcs::width, width);
-    DravikQ5ReshapeDragged(obj);
-}
-
 // Every placement goes to the compartment between two facing upright lines; a line at a
 // wall-hung end is refused at once.
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
@@ -119,42 +105,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         DravikQ5Refuse(obj, p);
         return 0;
     }
-    Attach* line = DravikQ5HungPassLine(obj, &gDrag, p, placement, true);
-    if (!line) return 0;
-    const PointValue saved = gDrag.saved;
-    Chrome(obj);
-    Attach* far = nullptr;
-    if (!DravikQ5FindVertLine(owner, placement->point, &far) || !far) {
-        DravikQ5Refuse(obj, saved);
-        return 0;
-    }
-    const double length = GetAttachLineGlobal(far).p1.x - GetAttachLineGlobal(line).p1.x;
-    if (!IsGarmentBar2WidthAllowed(length)) {
-        DravikQ5Refuse(obj, saved);
-        return 0;
-    }
-    Resize(obj, length);
-    double diff = 0.2205;
-    if (Same(Real(main, &zcs::depth), 0.52)) {
-        diff = 0.1405;
-        if (Same(Real(obj, &zcs::depth), 0.383) &&
-            (DravikQ5IsLine(line, &DravikZname::LeftVert) ||
-             DravikQ5IsLine(line, &DravikZname::RightVert))) {
-            DravikQ5Refuse(obj, p);
-            return 0;
-        }
-    }
-    if (!Same(diff, Real(obj, &DravikQ5Prop::VertAccSnapDiff))) {
-        PutRealProp(obj, &DravikQ5Prop::VertAccSnapDiff, diff);
-        DravikQ5ReshapeDragged(obj);
-    }
-    PointValue q = placement->point;
-    if (!DravikQ5FreePlaceOnLine(obj, line, &AcceptsGarmentBar2Neighbour, nullptr, &q)) {
-        DravikQ5Refuse(obj, p);
-        DravikQ5Refuse(obj, saved);
-        return 0;
-    }
-    return SnapToAttach(obj, placement->snap, line, placement->angle, q);
+    return DravikQ5SnapGarmentBarInCompartment(
+        obj, p, placement, &gDrag, &IsGarmentBar2WidthAllowed, &AcceptsGarmentBar2Neighbour);
 }
 
 // The check snaps only test the line while dragging; once hung they hold nothing.
