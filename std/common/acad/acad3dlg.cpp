@@ -43,6 +43,7 @@
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/dlgrows.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
@@ -55,18 +56,6 @@ namespace {
 
 constexpr const char* kPkg = "StdCommon";
 constexpr const char* kPopup = "ACad3";
-constexpr const char* kCustom = "...";
-const char* const kScales[] = {"1", "50", "100", kCustom};
-const struct {
-    const char* key;
-    const char* item;
-    double metres;
-} kUnits[] = {{"MM", "1000", 0.001},
-              {"CM", "100", 0.01},
-              {"DM", "10", 0.1},
-              {"METER", "1", 1},
-              {"FOOT", "3.2808398950", 0.3048},
-              {"INCHES", "39.3700787401", 0.0254}};
 
 Snapper* gEdited = nullptr;
 bool gHooked = false;
@@ -104,7 +93,7 @@ const char* ScaleItem()
 
 std::string UnitItem()
 {
-    for (const auto& u : kUnits)
+    for (const auto& u : kACad3Units)
         if (W("UnitSetting2") && ZrIsSelectedSettingStr(W("UnitSetting2"), u.item)) return u.item;
     return "1000";
 }
@@ -139,7 +128,7 @@ void UpdateStates()
     if (!control) return;
     ZrEnableChildren(control, 1);
     ZrEnableWidget(W("TestButton"), PathText().empty() ? 0 : 1);
-    if (std::strcmp(ScaleItem(), kCustom) == 0)
+    if (std::strcmp(ScaleItem(), kACad3CustomScale) == 0)
         ZrShowWidget(W("ScaleTF"));
     else
         ZrHideWidget(W("ScaleTF"));
@@ -149,7 +138,7 @@ void SelectScale(double scale)
 {
     const char* item = ACad3ScaleItemOf(scale);
     ZrSelectSettingStr(W("ScaleSetting"), item);
-    if (std::strcmp(item, kCustom) == 0) {
+    if (std::strcmp(item, kACad3CustomScale) == 0) {
         char text[64];
         mSafeSPrintf(text, "%g", scale);
         ZrSetTextFieldInput(W("ScaleTF"), text);
@@ -220,7 +209,7 @@ void OnShow(ZrWidget)
 int ScaleChosen(ZrWidget, const char*, const char* name)
 {
     UpdateStates();
-    if (name && std::strcmp(name, kCustom) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    if (name && std::strcmp(name, kACad3CustomScale) == 0) ZrSetWidgetFocus(W("ScaleTF"));
     return 0;
 }
 
@@ -421,14 +410,14 @@ void Build()
     Put("MeasureContainer", measure);
     Put("ScaleMessage", CreateMessage(measure, 10, 16, Rs("ScaleLabel"), nullptr));
     ZrWidget scale = Setting(measure, &ScaleChosen, "ScaleSetting");
-    for (const char* item : kScales) ZrAppendSetting(scale, item, item, nullptr);
+    for (const char* item : kACad3Scales) ZrAppendSetting(scale, item, item, nullptr);
     ZrSelectSettingStrQuiet(scale, "1");
     Put("ScaleTFLabel", CreateMessage(measure, 10, 16, "", nullptr));
     Put("ScaleTF",
         CreateTxtField(measure, &Typed, nullptr, nullptr, 300, 16, 0, 10, "", 0, 0, nullptr, 1));
     Put("UnitMessage2", CreateMessage(measure, 10, 40, Rs("ModelSpaceUnit"), nullptr));
     ZrWidget unit = Setting(measure, &UnitChosen, "UnitSetting2");
-    for (const auto& u : kUnits) ZrAppendSetting(unit, Rs(u.key), u.item, nullptr);
+    for (const auto& u : kACad3Units) ZrAppendSetting(unit, Rs(u.key), u.item, nullptr);
     ZrSelectSettingStrQuiet(unit, "1000");
     ZrWidget settings = CreateContainer(control, nullptr, 10, 120, 80, 100, Rs("Settings"));
     Put("SettingsContainer", settings);
@@ -455,7 +444,7 @@ void Build()
 double ParseACad3Scale(const char* item, const char* text)
 {
     double scale = 0;
-    if (item && std::strcmp(item, kCustom) != 0) {
+    if (item && std::strcmp(item, kACad3CustomScale) != 0) {
         scale = std::atof(item);
     } else if (!text || !ParseDecimal(text, &scale, 1) || !std::isfinite(scale)) {
         scale = 0;
@@ -465,7 +454,7 @@ double ParseACad3Scale(const char* item, const char* text)
 
 const char* ACad3UnitItemOf(double metresPerUnit)
 {
-    for (const auto& u : kUnits)
+    for (const auto& u : kACad3Units)
         if (std::fabs(metresPerUnit - u.metres) < 1e-6) return u.item;
     return "1000";
 }
@@ -474,7 +463,7 @@ const char* ACad3ScaleItemOf(double scale)
 {
     for (const char* item : {"1", "50", "100"})
         if (std::fabs(scale - std::atof(item)) < 1e-10) return item;
-    return kCustom;
+    return kACad3CustomScale;
 }
 
 void ShowACad3Dialog()

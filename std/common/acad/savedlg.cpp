@@ -28,6 +28,7 @@
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/dlgrows.h"
 #include "std/common/acad/export.h"
 #include "std/common/stdui.h"
 
@@ -37,17 +38,6 @@ namespace {
 
 constexpr const char* kPkg = "StdCommon";
 constexpr const char* kPopup = "SaveACad3";
-constexpr const char* kCustom = "...";
-const char* const kScales[] = {"1", "50", "100", kCustom};
-const struct {
-    const char* key;
-    const char* item;
-} kUnits[] = {{"MM", "1000"},
-              {"CM", "100"},
-              {"DM", "10"},
-              {"METER", "1"},
-              {"FOOT", "3.2808398950"},
-              {"INCHES", "39.3700787401"}};
 const struct {
     const char* key;
     const char* item;
@@ -94,7 +84,7 @@ std::string Selected(const char* setting, const char* fallback)
         if (ZrIsSelectedSettingStr(w, v.item)) return v.item;
     for (const auto& f : kFormats)
         if (ZrIsSelectedSettingStr(w, f[1])) return f[1];
-    for (const auto& u : kUnits)
+    for (const auto& u : kACad3Units)
         if (ZrIsSelectedSettingStr(w, u.item)) return u.item;
     for (const char* item : {"All", "Group"})
         if (ZrIsSelectedSettingStr(w, item)) return item;
@@ -118,7 +108,7 @@ void UpdateStates()
 {
     if (!W("Control")) return;
     ZrEnableWidget(W("OKButton"), PathText().empty() ? 0 : 1);
-    if (Selected("ScaleSetting", "1") == kCustom)
+    if (Selected("ScaleSetting", "1") == kACad3CustomScale)
         ZrShowWidget(W("ScaleTF"));
     else
         ZrHideWidget(W("ScaleTF"));
@@ -148,7 +138,7 @@ void OnShow(ZrWidget)
 int Chosen(ZrWidget, const char*, const char* name)
 {
     UpdateStates();
-    if (name && std::strcmp(name, kCustom) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    if (name && std::strcmp(name, kACad3CustomScale) == 0) ZrSetWidgetFocus(W("ScaleTF"));
     return 0;
 }
 
@@ -328,12 +318,12 @@ void Build()
     for (const auto& f : kFormats) ZrAppendSetting(format, Rs(f[0]), f[1], nullptr);
     ZrSelectSettingStrQuiet(format, "DXF");
     ZrWidget scale = Setting(settings, "ScaleSetting", "ScaleLabel", "ScaleMessage");
-    for (const char* item : kScales) ZrAppendSetting(scale, item, item, nullptr);
+    for (const char* item : kACad3Scales) ZrAppendSetting(scale, item, item, nullptr);
     ZrSelectSettingStrQuiet(scale, "1");
     Put("ScaleTF",
         CreateTxtField(settings, &Typed, nullptr, nullptr, 300, 16, 0, 10, "", 0, 0, nullptr, 1));
     ZrWidget unit = Setting(settings, "UnitSetting", "ModelSpaceUnit", "UnitMessage");
-    for (const auto& u : kUnits) ZrAppendSetting(unit, Rs(u.key), u.item, nullptr);
+    for (const auto& u : kACad3Units) ZrAppendSetting(unit, Rs(u.key), u.item, nullptr);
     ZrSelectSettingStrQuiet(unit, "1000");
     ZrWidget objects = Setting(settings, "ObjectsSetting", "ACad3ObjectsLabel", "ObjectsMessage");
     ZrAppendSetting(objects, Rs("ACad3ObjectsAll"), "All", nullptr);

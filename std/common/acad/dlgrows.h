@@ -1,0 +1,19 @@
+// The scale and unit rows the import and export dialogs of DWG/DXF drawings both offer: the
+// scale's items with the one that opens its own field, and the units with their factor per metre
+// (the item) and their length in metres.
+#pragma once
+
+inline constexpr const char* kACad3CustomScale = "...";
+inline constexpr const char* kACad3Scales[] = {"1", "50", "100", kACad3CustomScale};
+
+struct ACad3UnitRow {
+    const char* key;
+    const char* item;
+    double metres;
+};
+inline constexpr ACad3UnitRow kACad3Units[] = {{"MM", "1000", 0.001},
+                                               {"CM", "100", 0.01},
+                                               {"DM", "10", 0.1},
+                                               {"METER", "1", 1},
+                                               {"FOOT", "3.2808398950", 0.3048},
+                                               {"INCHES", "39.3700787401", 0.0254}};
