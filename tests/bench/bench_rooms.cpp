@@ -1,9 +1,9 @@
 // Benchmarks of the rooms (not tests), on the real packages: the component search of a
 // rectangular room dropped over 1,000 and 10,000 pillars standing alone or in connected groups of
-// 200 (also turned, with the groups lying across its outline), one object dropped among them,
-// one drag step of the room, the highlight that follows a selection among 50 rooms of 100
-// members each, and the save and load of 200 rooms with their labels and members. Prints one
-// line per measurement with its target.
+// 200 (also turned, with the groups lying across its outline) and moved off them again, one
+// object dropped among them, one drag step of the room, the highlight that follows a selection
+// among 50 rooms of 100 members each, and the save and load of 200 rooms with their labels and
+// members. Prints one line per measurement with its target.
 #include <windows.h>
 
 #include <cmath>
@@ -180,7 +180,7 @@ void SearchAtScale(int count, int group)
     const double w = 100 * 0.5 + 1, d = (count / 100) * 0.5 + 1;
     Snapper* room = MakeRoom(-1000, -1000, w, d);
     FlushUpdates();
-    char name[120];
+    char name[120], name2[120];
     std::snprintf(name, sizeof name,
                   "rooms: search after the room's drop, %d objects in groups of %d", count, group);
     // Each run drops the room over every pillar; put back aside untimed.
@@ -194,11 +194,28 @@ void SearchAtScale(int count, int group)
             MoveRoom(room, -1000, -1000);
             StdCommonRoomFindAndSetRoomComponents(room);
         });
+    // The room taken off them again: every group leaves it.
+    std::snprintf(name2, sizeof name2,
+                  "rooms: search after the room is moved off, %d objects in groups of %d", count,
+                  group);
+    double off = bench::Median(
+        5,
+        [&](int) {
+            MoveRoom(room, -1000, -1000);
+            StdCommonRoomFindAndSetRoomComponents(room);
+        },
+        [&](int) {
+            MoveRoom(room, -0.75, -0.75);
+            StdCommonRoomFindAndSetRoomComponents(room);
+        });
+    if (Members(room) != 1)
+        std::printf("rooms: %d objects stayed in the room\n", Members(room) - 1);
     MoveRoom(room, -0.75, -0.75);
     StdCommonRoomFindAndSetRoomComponents(room);
     if (Members(room) != count + 1)
         std::printf("rooms: the room holds %d of %d objects\n", Members(room) - 1, count);
     bench::Report(name, drop, 20, 72);
+    bench::Report(name2, off, 20, 72);
 
     // A pillar (and with it its group) dropped in the room again after it was taken out.
     Snapper* moved = pillars[count / 2];

@@ -129,7 +129,9 @@ void SetOrClearRoomComponent(Snapper* obj, Snapper* room, HashSet* toClear)
 void ClearRoomComponents(HashSet* set)
 {
     if (set->count < 1) return;
-    for (Snapper* m : GetSetMembers(set)) ClearGroupRoom(m);
+    // A member whose group was cleared before it has no room left: its walk would change nothing.
+    for (Snapper* m : GetSetMembers(set))
+        if (GetObjRoom(m)) ClearGroupRoom(m);
     ClearHashSet(set);
     // Groups that lost the room may take it again.
     if (gGroups)
