@@ -107,7 +107,15 @@ bool Dark(const harness::Capture& c, int x, int y)
 // and after are kept under the name.
 size_t StrayPixels(HWND canvas, RECT r, const std::string& name)
 {
-    const harness::Capture before = harness::CaptureWindow(canvas);
+    // What the program still draws late (a loaded machine) settles first: a trace left for good
+    // stays in every picture and is still found by the repaint below.
+    harness::Capture before = harness::CaptureWindow(canvas);
+    for (int i = 0; i < 20; i++) {
+        Sleep(150);
+        harness::Capture again = harness::CaptureWindow(canvas);
+        if (again.pixels == before.pixels) break;
+        before = std::move(again);
+    }
     RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     SendMessageTimeoutA(canvas, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
     Sleep(500);

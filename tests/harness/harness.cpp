@@ -84,8 +84,10 @@ Process Launch(const std::string& exe, const std::vector<std::string>& args,
                            &si, &pi))
             break;
         p.error = GetLastError();
+        // Wine answers ERROR_INTERNAL_ERROR now and then when the machine is loaded: the next
+        // attempt starts the program.
         bool busy = p.error == ERROR_SHARING_VIOLATION || p.error == ERROR_ACCESS_DENIED ||
-                    p.error == ERROR_LOCK_VIOLATION;
+                    p.error == ERROR_LOCK_VIOLATION || p.error == ERROR_INTERNAL_ERROR;
         if (!busy || attempt >= 20) {
             std::fprintf(stderr, "harness: cannot start %s (error %lu)\n", cmd.c_str(),
                          static_cast<unsigned long>(p.error));
