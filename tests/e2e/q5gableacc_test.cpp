@@ -21,8 +21,11 @@
 // the Shelves page between its gables, its entry greyed while the wire shelves' depth is 25 cm, two
 // gable handles let go at one place (the second beside the first), a binder box, a spice shelf and
 // a computer shelf whose drawer a double click pushes in, listed at their keys and prices and kept
-// through save and open. The full edition renders a photo before and after a lamp is hung on a top
-// decoration: ImageMagick finds the lamp's light. Pictures go to artifacts/q5gableacc.
+// through save and open; a section pulled in to 27 cm takes the plain drawer, a 46 cm one a high
+// T2 drawer with a filing frame (which the plain drawer refuses) and a wire shelf with a filing
+// drawer under it, listed at their prices, the drawer kept out through save and open. The full
+// edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick finds
+// the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1501,5 +1504,204 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
         << "the opened drawing shows no wood shelf";
     Shot(run.Canvas(), "wood-reopened");
     check(listed("wood-calculation-reopened"));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// Dravik Design with the list SE27: a 38 cm section pulled in by its plan's right end to 27 cm and
+// one of 46 cm. From the shelf accessory page the plain drawer goes into the narrow bay (its one
+// width, 24.9 cm), a high T2 drawer into the wide one; a filing frame is refused by the narrow
+// drawer and taken by the high one; a wire shelf from the Shelves page high in the wide bay carries
+// a filing drawer under it. A double click pulls the high drawer out and the plan shows it; the
+// calculation lists each at its SE27 price, and a save and open keeps the drawer out and the
+// frame in it.
+TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Installed& installed = run.Installation();
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "drawers-pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "drawers-pricelist.bmp"));
+    const Catalogue catalogue(installed.Home());
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    auto label = [&](const char* cls) { return texts[std::string(cls) + "Label"]["default"]; };
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT sectionEntry = run.Entry("Section");
+    const RECT free = run.Plan();
+    auto at = [&](double fx, double fy) {
+        POINT p {free.left + LONG((free.right - free.left) * fx),
+                 free.top + LONG((free.bottom - free.top) * fy)};
+        ScreenToClient(run.Canvas(), &p);
+        return p;
+    };
+    auto along = [](const RECT& e, double fy) { return LONG(e.top + fy * Height(e)); };
+    ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
+    planner::ClickAt(run.Entry("38 cm"));
+    Sleep(500);
+    const Drawn wide = DropSection(run, sectionEntry, at(0.2, 0.18));
+    ASSERT_GT(Height(wide.elevation), 60) << "no elevation of the 46 cm section";
+    const harness::Capture bare = Canvas(run);
+    Drawn narrow = DropSection(run, sectionEntry, at(0.6, 0.18));
+    ASSERT_GT(Height(narrow.elevation), 60) << "no elevation of the second section";
+    const double ppm = Height(narrow.plan) / 0.383;
+    {
+        const LONG before = Width(narrow.body);
+        planner::ClickAt(ToScreen(run, POINT {Centre(narrow.body).x, narrow.body.top + 3}));
+        Sleep(300);
+        const POINT grip = ToScreen(
+            run, POINT {narrow.body.right - 9, narrow.body.top + LONG(0.43 * Height(narrow.body))});
+        planner::DragFromTo(grip, POINT {grip.x - LONG(std::lround(0.19 * ppm)), grip.y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+        narrow = Measured(run, bare,
+                          POINT {Centre(narrow.plan).x - LONG(0.095 * ppm), Centre(narrow.plan).y});
+        Shot(run.Canvas(), "drawers-section-27");
+        ASSERT_NEAR((before - Width(narrow.body)) / ppm, 0.19, 0.06)
+            << "the section was not pulled in to 27 cm";
+    }
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, label("DrawerH18")))
+        << "System > Q5 shelving > Q5 Shelf accessories showed no drawer";
+    std::map<std::string, POINT> entry;
+    for (const char* kind : {"DrawerH18", "DrawerT2C1H36", "FilingAcc", "FDrawer"}) {
+        entry[kind] = run.Entry(label(kind));
+        ASSERT_GE(entry[kind].x, 0) << "the shelf accessory page shows no " << label(kind);
+    }
+    // The bays low down, the gables left out.
+    auto bayOf = [&](const Drawn& s, double top, double bottom) {
+        return RECT {s.elevation.left + 6, along(s.elevation, top),
+                     s.elevation.right + Height(s.plan), along(s.elevation, bottom)};
+    };
+    const RECT narrowLow = bayOf(narrow, 0.6, 1.0), wideLow = bayOf(wide, 0.6, 1.0);
+    const harness::Capture empty = Canvas(run);
+    Drop(run, entry["DrawerH18"],
+         ToScreen(run, POINT {Centre(narrow.elevation).x, along(narrow.elevation, 0.9)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(empty, Canvas(run), narrowLow) > 60; }, kSlowMs))
+        << "the plain drawer did not go into the 27 cm bay";
+    const harness::Capture oneDrawer = Canvas(run);
+    Drop(run, entry["DrawerT2C1H36"],
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.85)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(oneDrawer, Canvas(run), wideLow) > 100; }, kSlowMs))
+        << "the high drawer did not go into the 46 cm bay";
+    Shot(run.Canvas(), "drawers-in");
+    const std::vector<RECT> high = AddedInk(oneDrawer, Canvas(run), wideLow);
+    ASSERT_FALSE(high.empty());
+    RECT highBox = high[0];
+    for (const RECT& g : high)
+        if (Width(g) * Height(g) > Width(highBox) * Height(highBox)) highBox = g;
+
+    // The filing frame: refused by the 18 cm high, narrow drawer, taken by the high one.
+    const harness::Capture drawers = Canvas(run);
+    Drop(run, entry["FilingAcc"],
+         ToScreen(run, POINT {Centre(narrow.elevation).x, along(narrow.elevation, 0.9)}));
+    Sleep(800);
+    EXPECT_EQ(InkCount(drawers, Canvas(run), narrowLow), 0u) << "the narrow drawer took a frame";
+    Drop(run, entry["FilingAcc"], ToScreen(run, Centre(highBox)));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(drawers, Canvas(run), highBox) > 10; }, kSlowMs))
+        << "the high drawer did not take the filing frame";
+    Shot(run.Canvas(), "drawers-frame");
+
+    // A wire shelf high in the wide bay and a filing drawer under it.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, label("WireShelf")));
+    const RECT wideHigh = bayOf(wide, 0.15, 0.5);
+    const harness::Capture noShelf = Canvas(run);
+    Drop(run, run.Entry(label("WireShelf")),
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.25)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noShelf, Canvas(run), wideHigh) > 40; }, kSlowMs))
+        << "no wire shelf in the 46 cm bay";
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, label("FDrawer")));
+    const harness::Capture shelf = Canvas(run);
+    Drop(run, run.Entry(label("FDrawer")),
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.3)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(shelf, Canvas(run), wideHigh) > 40; }, kSlowMs))
+        << "no filing drawer under the wire shelf";
+    Shot(run.Canvas(), "drawers-filing-drawer");
+
+    // A double click on the high drawer's front pulls it out; the plan shows it.
+    const RECT planArea {wide.plan.left - 10, wide.plan.top - 4 * Height(wide.plan),
+                         wide.plan.right + 10, wide.plan.bottom + 4 * Height(wide.plan)};
+    const harness::Capture closed = Canvas(run);
+    // Low on its front, which is drawn over the frame.
+    const POINT front = ToScreen(run, POINT {Centre(highBox).x, highBox.bottom - 4});
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run.Focus();
+        harness::MouseClickAt(front.x, front.y);
+        harness::MouseClickAt(front.x, front.y);
+        if (WaitUntil([&] { return InkCount(closed, Canvas(run), planArea) > 20; }, 5000)) break;
+    }
+    EXPECT_GT(InkCount(closed, Canvas(run), planArea), 20u)
+        << "the plan does not show the pulled-out drawer";
+    // Nothing chosen (no handles) when the bay is compared with the opened drawing's.
+    planner::ClickAt(ToScreen(run, at(0.9, 0.9)));
+    Sleep(500);
+    const harness::Capture pulled = Canvas(run);
+    Shot(run.Canvas(), "drawers-pulled-out");
+
+    // Each at its SE27 price, once.
+    auto check = [&](const std::string& shot) {
+        std::string copied;
+        HWND calc = shipped::OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, Quotation::Sheet(calc, 0));
+                return !Rows(copied).empty();
+            },
+            kSlowMs);
+        Shot(calc, shot);
+        ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
+        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << copied;
+        const std::map<std::string, Row> rows = Rows(copied);
+        // The keys' starts: the drawers by the width each took, the filing drawer by the wire
+        // shelf's (its colour follows the page).
+        for (const char* start :
+             {"Q5 DrawerH18W27", "Q5 DrawerT2C1H36W46", "Q5 FilingAcc", "Q5 FilingDrawerW"}) {
+            SCOPED_TRACE(start);
+            int listed = 0;
+            for (const auto& [key, article] : catalogue.article) {
+                if (key.rfind(start, 0) != 0 || !rows.count(article)) continue;
+                listed += rows.at(article).amount;
+                ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+                EXPECT_GT(rows.at(article).unit, 0) << copied;
+                EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article)) << copied;
+            }
+            EXPECT_EQ(listed, 1) << copied;
+        }
+    };
+    check("drawers-calculation");
+
+    // Saved, a new drawing, the saved one opened: the drawer still out, the frame in it.
+    const std::string drawing = (kArtifacts / "design-drawers.zr").string();
+    fs::remove(drawing);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), drawing));
+    run.Focus();
+    AltLetter('F');
+    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
+    Press(VK_RETURN);  // New
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(bare, Canvas(run), planArea) == 0; }))
+        << "the new drawing still shows the sections";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
+    Press(VK_DOWN);  // New, Open
+    Press(VK_RETURN);
+    HWND open = harness::WaitForDialog(run.Process());
+    HWND name = open ? harness::FindChild(open, "Edit") : nullptr;
+    ASSERT_NE(name, nullptr) << "File > Open showed no dialog";
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
+    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(closed, Canvas(run), planArea) > 20; }, kSlowMs))
+        << "the opened drawing does not show the drawer pulled out";
+    Sleep(1000);
+    Shot(run.Canvas(), "drawers-reopened");
+    EXPECT_LT(InkCount(pulled, Canvas(run), wideLow) + InkCount(Canvas(run), pulled, wideLow), 40u)
+        << "the opened drawing's bay differs from the saved one";
+    check("drawers-calculation-reopened");
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
