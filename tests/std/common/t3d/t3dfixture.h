@@ -43,8 +43,16 @@ namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
 // The program name of this executable's homes (files_test::UseHomeIn): its own App Paths entry,
-// so that it runs beside the executables that share "zrenvtest" by turns.
-inline const char kHomeProgram[] = "C:\\zrtest\\zrrender3dtest.exe";
+// so that it runs beside the executables that share "zrenvtest" by turns. The 3D, kitchen and
+// lights tests run side by side, each in a process of its own: the process's number keeps one's
+// entry from being read or removed by another.
+inline const std::string& HomeProgramName()
+{
+    static const std::string name =
+        "C:\\zrtest\\zrrender3dtest-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    return name;
+}
+inline const char* const kHomeProgram = HomeProgramName().c_str();
 
 inline void HoldKeys(std::initializer_list<int> keys)
 {
