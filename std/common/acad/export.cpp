@@ -12,6 +12,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
@@ -278,14 +279,21 @@ void ACad3GraphWriter::Node(const Graph* node, const At& at)
         return;
     }
     case kGPath: {
+        // One polyline per subpath, as the screen strokes them; the walk places the points at
+        // the path's location already.
         const auto* p = static_cast<const GPath*>(node);
-        pseq* outline = GetGPathOutline(node, PointValue {0, 0}, 0, 1, kArcStep);
+        pseq* curves = SplitGraphGPathIntoCurves(node, PointValue {0, 0}, 0, 1, kArcStep);
         std::vector<PointValue> points;
-        for (int i = outline->first; i <= outline->last; ++i)
-            points.push_back(*static_cast<PointValue*>(outline->cells[i]));
-        DeletePointSeq(outline);
-        for (auto& q : points) q = PointValue {q.x + p->location.x, q.y + p->location.y};
-        Polyline(points.data(), int(points.size()), p->filled != 0, at, p->lineColor);
+        for (int i = 0; i < CountSeq(curves); ++i) {
+            const auto* c = static_cast<const Curve*>(GetPSeq(curves, i));
+            points.clear();
+            for (int j = 0; j < CurvePointCount(c); ++j) {
+                const CurvePoint* q = GetCurvePoint(c, j);
+                points.push_back(PointValue {q->x, q->y});
+            }
+            Polyline(points.data(), int(points.size()), p->filled != 0, at, p->lineColor);
+        }
+        DeleteCurveSeq(curves);
         return;
     }
     case kGPxline:

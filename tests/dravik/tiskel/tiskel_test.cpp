@@ -52,6 +52,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/tbwidget.h"
+#include "std/common/acad/export.h"
 #include "tests/harness/harness.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/product_classes.h"
@@ -1177,6 +1178,45 @@ TEST_F(TiskelShelves, TheShelfBodiesExportWhereTheyHang)
         DisconnectPair(shelf, e);
     }
     RemoveSceneKit();
+}
+
+// A wire shelf hung in the elevation written as DXF 2000, R12 and DWG 2000 in millimetres; the
+// files are read by ezdxf, libredwg-web and LibreCAD (tiskel_wireshelf_export) against the
+// plan's extent written beside them.
+TEST_F(TiskelShelves, AHungWireShelfExportsAtThePlansSize)
+{
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel";
+    std::filesystem::create_directories(out);
+    Snapper* e = Elevation(3, 0.187, 0.8);
+    Snapper* shelf = Shelf("WireShelf");
+    PutRealProp(shelf, &zcs::width, 0.8);
+    ReshapeObj(shelf);
+    Hang(shelf, e, 0.62);
+    const struct {
+        const char* name;
+        dwg::FileKind kind;
+        dwg::Version version;
+    } files[] = {{"wireshelf.dxf", dwg::FileKind::Dxf, dwg::Version::AC1015},
+                 {"wireshelf-r12.dxf", dwg::FileKind::Dxf, dwg::Version::AC1009},
+                 {"wireshelf.dwg", dwg::FileKind::Dwg, dwg::Version::AC1015}};
+    for (const auto& f : files) {
+        ACad3ExportOptions o;
+        o.path = (out / f.name).string();
+        o.kind = f.kind;
+        o.version = f.version;
+        o.unitsPerMetre = 1000;
+        ACad3ExportReport report;
+        ASSERT_EQ(ExportACad3Objects(&shelf, 1, o, &report), 1) << f.name << ": " << report.error;
+        EXPECT_EQ(report.objects, 1) << f.name;
+        EXPECT_GT(report.entities, 12) << f.name;
+    }
+    const RectValue r = GetGraphBoundsAt(GetObjGraph(shelf), MakePoint(0, 0), GetObjPos(shelf),
+                                         GetObjRot(shelf), 1);
+    ASSERT_GT(r.height, 0.005);
+    // The drawing's y grows upward.
+    std::ofstream(out / "wireshelf.extent") << r.x * 1000 << " " << -(r.y + r.height) * 1000 << " "
+                                            << (r.x + r.width) * 1000 << " " << -r.y * 1000 << "\n";
+    DisconnectPair(shelf, e);
 }
 
 // What stands on a CD shelf's line is drawn after the shelf, numbered from the last item on the

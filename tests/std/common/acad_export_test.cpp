@@ -90,6 +90,13 @@ TEST_F(ACad3Export, EveryNodeKindBecomesItsEntityWhereThePlanHasIt)
         AddGPxlinePoint(px, PointValue {6, 6}, 0);
         AddGPxlinePoint(px, PointValue {6, 7}, 1);
         AppendGraph(c, px);
+        // A path at its location, two strokes: each a polyline where the plan has it.
+        Graph* path = AddGPath(c, 10, 20, 0, nullptr);
+        GPathMoveToXY(path, 1, 0);
+        GPathLineToXY(path, 1, 3);
+        GPathMoveToXY(path, -2, 0);
+        GPathLineToXY(path, -2, -1);
+        EndGPath(path, 0);
         ACad3GraphWriter writer(drawing_, 0, 0, f);
         writer.Write(graph_, PointValue {0, 0}, 0, 1);
         const auto ents = Written();
@@ -97,9 +104,10 @@ TEST_F(ACad3Export, EveryNodeKindBecomesItsEntityWhereThePlanHasIt)
         std::vector<dwg::Kind> kinds;
         for (const auto* e : ents) kinds.push_back(e->kind);
         const std::vector<dwg::Kind> expected {
-            dwg::Kind::Line,       dwg::Kind::LwPolyline, dwg::Kind::Arc,  dwg::Kind::Circle,
-            dwg::Kind::Ellipse,    dwg::Kind::Ellipse,    dwg::Kind::Text, dwg::Kind::Point,
-            dwg::Kind::LwPolyline, dwg::Kind::LwPolyline};
+            dwg::Kind::Line,       dwg::Kind::LwPolyline, dwg::Kind::Arc,
+            dwg::Kind::Circle,     dwg::Kind::Ellipse,    dwg::Kind::Ellipse,
+            dwg::Kind::Text,       dwg::Kind::Point,      dwg::Kind::LwPolyline,
+            dwg::Kind::LwPolyline, dwg::Kind::LwPolyline, dwg::Kind::LwPolyline};
         ASSERT_EQ(kinds, expected);
         const double tol = 1e-9 * f;
         const auto& line = ents[0]->As<dwg::LineData>();
@@ -171,6 +179,18 @@ TEST_F(ACad3Export, EveryNodeKindBecomesItsEntityWhereThePlanHasIt)
         EXPECT_NEAR(first.vertices[0].y, from.y, tol);
         EXPECT_NEAR(second.vertices[0].x, to.x, tol);
         EXPECT_NEAR(second.vertices[0].y, to.y, tol);
+        const std::pair<PointValue, PointValue> strokes[] = {{{11, 20}, {11, 23}},
+                                                             {{8, 20}, {8, 19}}};
+        for (int i = 0; i < 2; ++i) {
+            const auto& stroke = ents[10 + i]->As<dwg::LwPolylineData>();
+            ASSERT_EQ(stroke.vertices.size(), 2u) << "path stroke " << i;
+            const dwg::Vec3 a = at.Of(strokes[i].first.x, strokes[i].first.y);
+            const dwg::Vec3 b = at.Of(strokes[i].second.x, strokes[i].second.y);
+            EXPECT_NEAR(stroke.vertices[0].x, a.x, tol) << "path stroke " << i;
+            EXPECT_NEAR(stroke.vertices[0].y, a.y, tol) << "path stroke " << i;
+            EXPECT_NEAR(stroke.vertices[1].x, b.x, tol) << "path stroke " << i;
+            EXPECT_NEAR(stroke.vertices[1].y, b.y, tol) << "path stroke " << i;
+        }
     }
 }
 

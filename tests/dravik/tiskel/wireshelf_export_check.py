@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""A hung wire shelf exported (test_q5's AHungWireShelfExportsAtThePlansSize) as DXF 2000, DXF
+R12 and DWG 2000, read by independent readers:
+- ezdxf audits both DXF files clean, and the extent of what they draw, through the inserts, is
+  the plan's (SHELF.extent: min x, min y, max x, max y in millimetres) within 0.5 % of its size;
+- libredwg-web reads the DWG with the entity counts per type ezdxf finds in the DXF 2000 file;
+- LibreCAD renders the DXF 2000 file to PDF: its ink has the plan's aspect within 2 %.
+
+Usage: wireshelf_export_check.py DIR LIBREDWG_READ.mjs
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+from collections import Counter
+
+import ezdxf
+from ezdxf import bbox
+
+failures = []
+
+
+def fail(msg):
+    failures.append(msg)
+    print("FAIL", msg)
+
+
+def entity_counts(doc):
+    counts = Counter()
+    for block in doc.blocks:
+        for e in block:
+            counts[e.dxftype()] += 1
+    return counts
+
+
+def main(folder, reader):
+    x0, y0, x1, y1 = (float(v) for v in open(os.path.join(folder, "wireshelf.extent")).read().split())
+    for name in ("wireshelf.dxf", "wireshelf-r12.dxf"):
+        doc = ezdxf.readfile(os.path.join(folder, name))
+        auditor = doc.audit()
+        if auditor.has_errors:
+            fail("%s: the audit finds %s" % (name, [str(e.message) for e in auditor.errors]))
+        box = bbox.extents(doc.modelspace())
+        if not box.has_data:
+            fail("%s: nothing drawn" % name)
+            continue
+        for what, got, want, span in (("min x", box.extmin.x, x0, x1 - x0),
+                                      ("min y", box.extmin.y, y0, y1 - y0),
+                                      ("max x", box.extmax.x, x1, x1 - x0),
+                                      ("max y", box.extmax.y, y1, y1 - y0)):
+            if abs(got - want) > 0.005 * span:
+                fail("%s: the drawing's %s is %.2f mm, the plan's %.2f" % (name, what, got, want))
+        print("%s read by ezdxf: %.1f x %.1f mm, the plan's %.1f x %.1f" %
+              (name, box.size.x, box.size.y, x1 - x0, y1 - y0))
+
+    want = entity_counts(ezdxf.readfile(os.path.join(folder, "wireshelf.dxf")))
+    cache = os.environ.get("ZR_CACHE") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "dravik")
+    modules = os.path.join(cache, "npm", "libredwg-web", "node_modules")
+    read = os.path.join(folder, "wireshelf-libredwg.json")
+    node = subprocess.run(["node", reader, modules, read, os.path.join(folder, "wireshelf.dwg")],
+                          capture_output=True, text=True, timeout=300)
+    if node.returncode != 0:
+        fail("libredwg-web did not run: %s" % node.stderr[-800:])
+    else:
+        result = json.load(open(read))[0]
+        if result["error"] >= 128:
+            fail("wireshelf.dwg: libredwg-web finds a critical error (%d)" % result["error"])
+        else:
+            got = Counter(e["type"] for e in result["entities"])
+            for b in result["blocks"]:
+                if not b["name"].upper().startswith(("*MODEL_SPACE", "*PAPER_SPACE")):
+                    got.update(b["types"])
+            if got != want:
+                fail("wireshelf.dwg: libredwg-web finds %s, ezdxf in the DXF %s" %
+                     (dict(got), dict(want)))
+            print("wireshelf.dwg read by libredwg-web: %s" % dict(got))
+
+    out = os.path.join(folder, "wireshelf-librecad")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    shutil.copy(os.path.join(folder, "wireshelf.dxf"), out)
+    run = subprocess.run(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "wireshelf.dxf"], cwd=out,
+                         capture_output=True, text=True, timeout=300)
+    pdf = os.path.join(out, "wireshelf.pdf")
+    if not os.path.exists(pdf):
+        fail("LibreCAD made no PDF (%s)" % run.stderr[-300:])
+    else:
+        subprocess.run(["pdftoppm", "-r", "300", "-png", "-singlefile", pdf,
+                        os.path.join(out, "wireshelf")], check=False)
+        size = subprocess.run(["/usr/bin/convert", os.path.join(out, "wireshelf.png"), "-fuzz",
+                               "8%", "-trim", "-format", "%w %h", "info:"],
+                              capture_output=True, text=True).stdout.split()
+        w, h = (int(v) for v in size) if len(size) == 2 else (0, 0)
+        plan = (x1 - x0) / (y1 - y0)
+        if h < 2 or abs(w / h - plan) > 0.02 * plan:
+            fail("LibreCAD's ink is %d x %d pixels, not of the plan's aspect %.3f" % (w, h, plan))
+        else:
+            print("rendered by LibreCAD: ink %d x %d, aspect %.3f, the plan's %.3f" %
+                  (w, h, w / h, plan))
+    if failures:
+        sys.exit("FAIL: %d checks" % len(failures))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
