@@ -5,7 +5,7 @@ clean; its layer "OSTRAVEND" has colour 7 and holds every entity of model space,
 the plan an insert of an anonymous block. The four walls (the objects drawn in lines only) span
 WIDTH by DEPTH in millimetres (their outer faces up to half a metre beyond, as the room was
 drawn by the mouse); the imported drawing's insert keeps the source's size (the extents of its
-lines, polylines and arcs within 0.5 %), its layers ("A-WALL") and its room names.
+lines, polylines and arcs within 0.5 %), its layers ("A-WALL"), its room names and its hatch.
 
 Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf WIDTH DEPTH
 """
@@ -72,6 +72,13 @@ def main(exported, source, width, depth):
     for name in ("Wohnen", "Bad"):
         if not any(name in t for t in texts):
             fail("no room name %s among %s" % (name, texts[:20]))
+    # The hatch goes back as it came in: its layer, pattern and boundary.
+    hatches = [(h.dxf.layer, h.dxf.pattern_name, len(h.paths))
+               for h in doc.blocks.get(imported[0].dxf.name).query("HATCH")]
+    want_hatches = [(h.dxf.layer, h.dxf.pattern_name, len(h.paths))
+                    for h in ezdxf.readfile(source).modelspace().query("HATCH")]
+    if hatches != want_hatches:
+        fail("the imported plan's hatches are %s, the source's %s" % (hatches, want_hatches))
 
     # The walls are the objects drawn in lines only: four of them, around the room.
     walls = [i for i in plan if {e.dxftype() for e in i.virtual_entities()} == {"LINE"}]

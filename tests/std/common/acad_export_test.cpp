@@ -337,7 +337,7 @@ TEST_F(ACad3ExportImported, TheDrawingGoesBackEntityByEntityOnItsLayers)
     auto was = list(source), now = list(out);
     for (const char* kind :
          {"LINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE", "TEXT", "MTEXT", "LWPOLYLINE", "POLYLINE",
-          "POINT", "TRACE", "SOLID", "3DFACE", "RAY", "XLINE", "TOLERANCE"})
+          "POINT", "TRACE", "SOLID", "3DFACE", "RAY", "XLINE", "TOLERANCE", "HATCH", "LEADER"})
         EXPECT_EQ(now[kind].size(), was[kind].size()) << kind;
     // Dimensions are the inserts of their blocks.
     EXPECT_EQ(now["INSERT"].size(), was["INSERT"].size() + was["DIMENSION"].size());
