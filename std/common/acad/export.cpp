@@ -436,6 +436,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
             ++report->objects;
             continue;
         }
+        if (!o.plan2D) continue;
         if (IntoModelSpace(obj)) {
             model.Write(graph, at, GetObjRot(obj), 1);
             ++report->objects;
@@ -466,6 +467,14 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     }
     for (Snapper* obj : done)
         if (IsFullyAlive(obj)) Reshape(obj);
+    if (o.faces3D) {
+        const double origin[3] = {zero.x, zero.y, 0};
+        ExportACad3Faces(drawing, f, origin, done.data(), int32_t(done.size()), &report->faces);
+        report->entities += report->faces.faces + report->faces.inserts;
+        if (!o.plan2D)
+            for (Snapper* obj : done)
+                if (!IsACad3Object(obj)) ++report->objects;
+    }
     for (const auto& [kind, n] : model.Skipped()) report->skipped[kind] += n;
     for (const auto& [kind, n] : imported.Skipped()) report->skipped[kind] += n;
     report->entities += model.Written();

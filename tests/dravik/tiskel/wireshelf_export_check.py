@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A hung wire shelf exported (test_q5's AHungWireShelfExportsAtThePlansSize) as DXF 2000, DXF
-R12 and DWG 2000, read by independent readers:
+R12, DWG 2000 and DXF 2000 with its 3D faces, read by independent readers:
 - ezdxf audits both DXF files clean, and the extent of what they draw, through the inserts, is
   the plan's (SHELF.extent: min x, min y, max x, max y in millimetres) within 0.5 % of its size;
 - libredwg-web reads the DWG with the entity counts per type ezdxf finds in the DXF 2000 file;
-- LibreCAD renders the DXF 2000 file to PDF: its ink has the plan's aspect within 2 %.
+- LibreCAD renders the DXF 2000 file to PDF: its ink has the plan's aspect within 2 %;
+- the 2D + 3D file holds one insert labelled "classname" whose 3D faces span the shelf's body.
 
 Usage: wireshelf_export_check.py DIR LIBREDWG_READ.mjs
 """
@@ -99,8 +100,44 @@ def main(folder, reader):
         else:
             print("rendered by LibreCAD: ink %d x %d, aspect %.3f, the plan's %.3f" %
                   (w, h, w / h, plan))
+    check_faces(folder)
     if failures:
         sys.exit("FAIL: %d checks" % len(failures))
+
+
+def check_faces(folder):
+    """The 2D + 3D file: one insert with an invisible "classname" attribute holds the shelf's 3D
+    faces, whose bounds are its body's (wireshelf-3d.extent) within 1e-6 m."""
+    values = open(os.path.join(folder, "wireshelf-3d.extent")).read().split()
+    lo, hi, klass = [float(v) for v in values[:3]], [float(v) for v in values[3:6]], values[6]
+    doc = ezdxf.readfile(os.path.join(folder, "wireshelf-3d.dxf"))
+    auditor = doc.audit()
+    if auditor.has_errors:
+        fail("wireshelf-3d.dxf: the audit finds %s" % [str(e.message) for e in auditor.errors])
+    labelled = [i for i in doc.modelspace().query("INSERT") if i.get_attrib("classname")]
+    if len(labelled) != 1:
+        fail("wireshelf-3d.dxf: %d inserts carry a classname, not one" % len(labelled))
+        return
+    attrib = labelled[0].get_attrib("classname")
+    if attrib.dxf.text != klass or not attrib.is_invisible:
+        fail("wireshelf-3d.dxf: classname %r (invisible %s), not %r" %
+             (attrib.dxf.text, attrib.is_invisible, klass))
+    faces = [e for e in labelled[0].virtual_entities() if e.dxftype() == "3DFACE"]
+    if not faces:
+        fail("wireshelf-3d.dxf: the labelled insert holds no 3D faces")
+        return
+    layers = {f.dxf.layer for f in faces}
+    if not all(l == "OSTRAVEND3D" or l.endswith("VLK3D") for l in layers):
+        fail("wireshelf-3d.dxf: 3D faces on %s" % sorted(layers))
+    points = [v for f in faces for v in f.wcs_vertices()]
+    for axis in range(3):
+        got_lo = min(p[axis] for p in points)
+        got_hi = max(p[axis] for p in points)
+        if abs(got_lo - lo[axis]) > 1e-3 or abs(got_hi - hi[axis]) > 1e-3:
+            fail("wireshelf-3d.dxf: axis %d spans %.4f..%.4f mm, the body %.4f..%.4f" %
+                 (axis, got_lo, got_hi, lo[axis], hi[axis]))
+    print("wireshelf-3d.dxf read by ezdxf: %d 3D faces of %s on %s" %
+          (len(faces), attrib.dxf.text, sorted(layers)))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // The plan to DWG/DXF on the toolkit route: every graph node kind into drawing entities (the
 // plan's y turned over, angles with it, collections' placements, unit factors at tiny and huge
-// scales), strokes that start where the screen starts them, the colour index of a colour, and a
-// refused or failed export that leaves the previous file as it was.
+// scales), strokes that start where the screen starts them, the colour index of a colour, the
+// layer names of 3D faces, and a refused or failed export that leaves the previous file as it was.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -216,6 +216,23 @@ TEST(ACad3ExportColour, TheNearestIndexOfAColour)
                  {250, 5, 3, 1}, {4, 4, 250, 5}};
     for (const auto& c : cases)
         EXPECT_EQ(NearestACIColor(c.r, c.g, c.b), c.index) << c.r << " " << c.g << " " << c.b;
+}
+
+TEST(ACad3ExportLayer, TheLayerOfAMaterialsFaces)
+{
+    const std::string long200(200, 'x');
+    const struct {
+        const char *prefix, *material, *expected;
+    } cases[] = {{"", "Oak", "OakVLK3D"},
+                 {"Q5", "Beech", "Q5BeechVLK3D"},
+                 {"", "RGB 255, 0, 12", "RGB-255-0-12-VLK3D"},
+                 {"", "RGB 255,0,12", "RGB-255-0-12-VLK3D"},
+                 {"", "a\"b*c,d/e:f<g=h>i?j\\k|l", "a_b_c_d_e_f_g_h_i_j_k_lVLK3D"},
+                 {"", nullptr, "VLK3D"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ACad3Export3DLayerName(c.prefix, c.material), c.expected) << c.expected;
+    const std::string cut = ACad3Export3DLayerName("", long200.c_str());
+    EXPECT_EQ(cut, std::string(127, 'x'));
 }
 
 TEST(ACad3ExportFormat, TheExtensionElseTheDialogsOwnChoice)
