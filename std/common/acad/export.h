@@ -88,9 +88,11 @@ struct ACad3Export3DReport {
     int32_t faces = 0;    // 3DFACEs written
     int32_t inserts = 0;  // objects' blocks inserted, one each
     int32_t cut = 0;      // polygons of more than four corners, cut to their first four
+    int32_t inPlace = 0;  // bodies whose transform no insert holds, their faces placed already
 };
-// The 3D bodies of the objects as blocks of 3DFACEs in model space, each inserted once with an
-// invisible "classname" attribute; a kernel point p goes to scale * (p - origin) with y and z
+// The 3D bodies of the objects as blocks of 3DFACEs in model space, each inserted once with its
+// transform (or with its faces in place where an insert cannot hold it) and an invisible
+// "classname" attribute; a kernel point p goes to scale * (p - origin) with y and z
 // turned over (the kernel's grow downward). Imported drawings are left out.
 void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3],
                       Snapper* const* objects, int32_t count, ACad3Export3DReport* report);

@@ -1,10 +1,11 @@
 // The plan's 3D shapes as 3D faces: every exported object's body, walked by the 3D kernel's export
-// walk, becomes an anonymous "*C" block of 3DFACEs inserted once and labelled by an invisible
-// "classname" attribute. The faces are written in place (every transform of the body already
-// applied), so that no transform an insert cannot hold (a shear) is lost. Faces lie on layer
+// walk, becomes an anonymous "*C" block of 3DFACEs inserted once with the body's transform and
+// labelled by an invisible "classname" attribute. A transform an insert cannot hold (a shear, a
+// mirror) is applied to the faces instead, which the block then holds in place. Faces lie on layer
 // "OSTRAVEND3D" or on a layer of their material, coloured by the material's nearest index; an
 // import of the drawing does not draw these layers.
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/export.h"
+#include "std/common/acad/ocs.h"
 
 namespace {
 
@@ -69,12 +71,53 @@ dwg::Handle LayerOf(Faces* x, Obj3D primitive)
     return dwg::AddLayer(x->drawing, layer);
 }
 
-void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner)
+// An insert's placement of a transform (rows: the images of the axes, then the translation):
+// the extrusion of the z axis, the insertion point in its coordinate system, the turn about it
+// and the axes' scales. False for a transform an insert cannot hold (a shear, a mirror).
+struct Placement {
+    dwg::Vec3 insertion, scale, extrusion;
+    double rotation = 0;
+};
+bool Decompose(const M& m, Placement* out)
+{
+    ACad3Point r[3];
+    double s[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = {m[size_t(i * 4)], m[size_t(i * 4 + 1)], m[size_t(i * 4 + 2)]};
+        s[i] = std::sqrt(r[i].x * r[i].x + r[i].y * r[i].y + r[i].z * r[i].z);
+        if (!(s[i] > 1e-12)) return false;
+    }
+    const ACad3Point n {r[2].x / s[2], r[2].y / s[2], r[2].z / s[2]};
+    const ACad3Ocs o = GetOcsMatrix(n);
+    auto dot = [](const ACad3Point& a, const ACad3Point& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    };
+    // The axes in the insert's plane: a turn about its z axis, nothing else.
+    const double c = dot(o.ax, r[0]) / s[0], sn = dot(o.ay, r[0]) / s[0];
+    const double want[3][3] = {{c, sn, 0}, {-sn, c, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const double u[3] = {dot(o.ax, r[i]) / s[i], dot(o.ay, r[i]) / s[i], dot(o.n, r[i]) / s[i]};
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(u[j] - want[i][j]) > 1e-9) return false;
+    }
+    const ACad3Point t {m[12], m[13], m[14]};
+    out->insertion = {dot(o.ax, t), dot(o.ay, t), dot(o.n, t)};
+    out->scale = {s[0], s[1], s[2]};
+    out->extrusion = {n.x, n.y, n.z};
+    out->rotation = std::atan2(sn, c);
+    return true;
+}
+
+void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner, const Placement& at)
 {
     dwg::Entity e = dwg::MakeEntity(dwg::Kind::Insert);
     auto& ins = e.As<dwg::InsertData>();
     ins.block = block;
+    ins.insertion = at.insertion;
+    ins.scale = at.scale;
+    ins.rotation = at.rotation;
     ins.attributesFollow = true;
+    e.header.extrusion = at.extrusion;
     e.header.layer = layer;
     if (!dwg::AddEntity(x->drawing, 0, e)) return;
     dwg::Entity a = dwg::MakeEntity(dwg::Kind::Attrib);
@@ -137,12 +180,26 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     if (!layer) layer = x->layers.empty() ? x->defaultLayer : x->layers.back();
     const dwg::Handle outer = x->block;
     const bool own = owner && !outer;
+    // An object's body: its block holds the faces in the body's own frame, the insert places
+    // them; a transform an insert cannot hold keeps the faces in place.
+    Placement at;
+    at.scale = {1, 1, 1};
+    at.extrusion = {0, 0, 1};
     if (own) {
         dwg::Block b;
         b.name = "*C";
         b.flags = 1;
         x->block = dwg::AddBlock(x->drawing, b);
+        if (Decompose(world, &at)) {
+            world = kIdentity;
+        } else {
+            at = Placement {};
+            at.scale = {1, 1, 1};
+            at.extrusion = {0, 0, 1};
+            ++x->report->inPlace;
+        }
     }
+    const int32_t before = x->report->faces;
     x->matrices.push_back(world);
     x->primitives.push_back(primitive);
     x->layers.push_back(layer);
@@ -151,7 +208,8 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     x->primitives.pop_back();
     x->layers.pop_back();
     if (own) {
-        if (x->block) Insert(x, x->block, layer, owner);
+        // A body without a face is not inserted.
+        if (x->block && x->report->faces > before) Insert(x, x->block, layer, owner, at);
         x->block = outer;
     }
 }

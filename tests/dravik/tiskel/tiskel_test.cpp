@@ -1225,6 +1225,7 @@ TEST_F(TiskelShelves, AHungWireShelfExportsAtThePlansSize)
     EXPECT_EQ(report.faces.inserts, 1);
     EXPECT_GT(report.faces.faces, 10);
     EXPECT_EQ(report.faces.cut, 0);
+    EXPECT_EQ(report.faces.inPlace, 0);
     const Obj3D body =
         static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(shelf, kSlotGet3D)(shelf, 0));
     ASSERT_NE(body, Obj3D(0));
