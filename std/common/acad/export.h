@@ -84,6 +84,16 @@ private:
 // "RGB-r-g-b-"; each of "*,/:<=>?\| and the double quote becomes "_", the whole cut at 127.
 std::string ACad3Export3DLayerName(const char* prefix, const char* material);
 
+// An insert's placement of a transform (row vectors: the rows are the images of the x, y and z
+// axes, then the translation): the extrusion is the z axis's direction, the insertion point
+// lies in its coordinate system, the rotation turns about it, the scales are the axes' lengths.
+// False for a transform an insert cannot hold (a shear, a mirror, a lost axis).
+struct ACad3InsertPlacement {
+    dwg::Vec3 insertion, scale {1, 1, 1}, extrusion {0, 0, 1};
+    double rotation = 0;
+};
+bool GetACad3InsertPlacement(const double m[16], ACad3InsertPlacement* out);
+
 struct ACad3Export3DReport {
     int32_t faces = 0;    // 3DFACEs written
     int32_t inserts = 0;  // objects' blocks inserted, one each

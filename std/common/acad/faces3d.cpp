@@ -71,44 +71,8 @@ dwg::Handle LayerOf(Faces* x, Obj3D primitive)
     return dwg::AddLayer(x->drawing, layer);
 }
 
-// An insert's placement of a transform (rows: the images of the axes, then the translation):
-// the extrusion of the z axis, the insertion point in its coordinate system, the turn about it
-// and the axes' scales. False for a transform an insert cannot hold (a shear, a mirror).
-struct Placement {
-    dwg::Vec3 insertion, scale, extrusion;
-    double rotation = 0;
-};
-bool Decompose(const M& m, Placement* out)
-{
-    ACad3Point r[3];
-    double s[3];
-    for (int i = 0; i < 3; ++i) {
-        r[i] = {m[size_t(i * 4)], m[size_t(i * 4 + 1)], m[size_t(i * 4 + 2)]};
-        s[i] = std::sqrt(r[i].x * r[i].x + r[i].y * r[i].y + r[i].z * r[i].z);
-        if (!(s[i] > 1e-12)) return false;
-    }
-    const ACad3Point n {r[2].x / s[2], r[2].y / s[2], r[2].z / s[2]};
-    const ACad3Ocs o = GetOcsMatrix(n);
-    auto dot = [](const ACad3Point& a, const ACad3Point& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z;
-    };
-    // The axes in the insert's plane: a turn about its z axis, nothing else.
-    const double c = dot(o.ax, r[0]) / s[0], sn = dot(o.ay, r[0]) / s[0];
-    const double want[3][3] = {{c, sn, 0}, {-sn, c, 0}, {0, 0, 1}};
-    for (int i = 0; i < 3; ++i) {
-        const double u[3] = {dot(o.ax, r[i]) / s[i], dot(o.ay, r[i]) / s[i], dot(o.n, r[i]) / s[i]};
-        for (int j = 0; j < 3; ++j)
-            if (std::fabs(u[j] - want[i][j]) > 1e-9) return false;
-    }
-    const ACad3Point t {m[12], m[13], m[14]};
-    out->insertion = {dot(o.ax, t), dot(o.ay, t), dot(o.n, t)};
-    out->scale = {s[0], s[1], s[2]};
-    out->extrusion = {n.x, n.y, n.z};
-    out->rotation = std::atan2(sn, c);
-    return true;
-}
-
-void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner, const Placement& at)
+void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner,
+            const ACad3InsertPlacement& at)
 {
     dwg::Entity e = dwg::MakeEntity(dwg::Kind::Insert);
     auto& ins = e.As<dwg::InsertData>();
@@ -182,20 +146,16 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     const bool own = owner && !outer;
     // An object's body: its block holds the faces in the body's own frame, the insert places
     // them; a transform an insert cannot hold keeps the faces in place.
-    Placement at;
-    at.scale = {1, 1, 1};
-    at.extrusion = {0, 0, 1};
+    ACad3InsertPlacement at;
     if (own) {
         dwg::Block b;
         b.name = "*C";
         b.flags = 1;
         x->block = dwg::AddBlock(x->drawing, b);
-        if (Decompose(world, &at)) {
+        if (GetACad3InsertPlacement(world.data(), &at)) {
             world = kIdentity;
         } else {
-            at = Placement {};
-            at.scale = {1, 1, 1};
-            at.extrusion = {0, 0, 1};
+            at = ACad3InsertPlacement {};
             ++x->report->inPlace;
         }
     }
@@ -272,6 +232,36 @@ struct Writer : PrimWriter3D {
 PrimExporter3D* NewExporter(PrimWriter3D* writer) { return static_cast<Writer*>(writer)->faces; }
 
 }  // namespace
+
+bool GetACad3InsertPlacement(const double m[16], ACad3InsertPlacement* out)
+{
+    ACad3Point r[3];
+    double s[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = {m[i * 4], m[i * 4 + 1], m[i * 4 + 2]};
+        s[i] = std::sqrt(r[i].x * r[i].x + r[i].y * r[i].y + r[i].z * r[i].z);
+        if (!(s[i] > 1e-12)) return false;
+    }
+    const ACad3Point n {r[2].x / s[2], r[2].y / s[2], r[2].z / s[2]};
+    const ACad3Ocs o = GetOcsMatrix(n);
+    auto dot = [](const ACad3Point& a, const ACad3Point& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    };
+    // The axes in the insert's plane: a turn about its z axis, nothing else.
+    const double c = dot(o.ax, r[0]) / s[0], sn = dot(o.ay, r[0]) / s[0];
+    const double want[3][3] = {{c, sn, 0}, {-sn, c, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const double u[3] = {dot(o.ax, r[i]) / s[i], dot(o.ay, r[i]) / s[i], dot(o.n, r[i]) / s[i]};
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(u[j] - want[i][j]) > 1e-9) return false;
+    }
+    const ACad3Point t {m[12], m[13], m[14]};
+    out->insertion = {dot(o.ax, t), dot(o.ay, t), dot(o.n, t)};
+    out->scale = {s[0], s[1], s[2]};
+    out->extrusion = {n.x, n.y, n.z};
+    out->rotation = std::atan2(sn, c);
+    return true;
+}
 
 std::string ACad3Export3DLayerName(const char* prefix, const char* material)
 {

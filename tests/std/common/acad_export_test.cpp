@@ -1,7 +1,10 @@
 // The plan to DWG/DXF on the toolkit route: every graph node kind into drawing entities (the
 // plan's y turned over, angles with it, collections' placements, unit factors at tiny and huge
 // scales), strokes that start where the screen starts them, the colour index of a colour, the
-// layer names of 3D faces, and a refused or failed export that leaves the previous file as it was.
+// layer names of 3D faces, the placements an insert of 3D faces can hold, and a refused or failed
+// export that leaves the previous file as it was.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "std/common/acad/export.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/ocs.h"
 #include "tests/support/report_capture.h"
 
 namespace fs = std::filesystem;
@@ -216,6 +220,82 @@ TEST(ACad3ExportColour, TheNearestIndexOfAColour)
                  {250, 5, 3, 1}, {4, 4, 250, 5}};
     for (const auto& c : cases)
         EXPECT_EQ(NearestACIColor(c.r, c.g, c.b), c.index) << c.r << " " << c.g << " " << c.b;
+}
+
+// Row-vector transforms an insert holds come back from their placement; a shear, a mirror or a
+// lost axis is refused (the faces are then written in place).
+TEST(ACad3ExportPlacement, AnInsertHoldsTurnsScalesAndTiltsButNoShearOrMirror)
+{
+    using R = std::array<double, 16>;
+    auto turnZ = [](double a, double sx, double sy, double sz, double tx, double ty, double tz) {
+        return R {sx * std::cos(a),
+                  sx * std::sin(a),
+                  0,
+                  0,
+                  -sy * std::sin(a),
+                  sy * std::cos(a),
+                  0,
+                  0,
+                  0,
+                  0,
+                  sz,
+                  0,
+                  tx,
+                  ty,
+                  tz,
+                  1};
+    };
+    auto mul = [](const R& a, const R& b) {
+        R r {};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k) r[i * 4 + j] += a[i * 4 + k] * b[k * 4 + j];
+        return r;
+    };
+    const R tiltX {1, 0, 0, 0, 0, std::cos(0.4), std::sin(0.4), 0, 0, -std::sin(0.4), std::cos(0.4),
+                   0, 0, 0, 0, 1};
+    const struct {
+        const char* what;
+        R m;
+        bool held;
+    } cases[] = {
+        {"the export's base", R {1000, 0, 0, 0, 0, -1000, 0, 0, 0, 0, -1000, 0, -5, 7, 3, 1}, true},
+        {"turned and scaled", turnZ(0.7, 2, 3, 4, 10, -20, 30), true},
+        {"tiny", turnZ(-2.5, 1e-6, 1e-6, 1e-6, 1e-6, 0, 0), true},
+        {"huge", turnZ(3.0, 1e6, 2e6, 1e6, 5e6, 1e7, -1e6), true},
+        {"tilted", mul(turnZ(0.3, 1, 2, 1, 1, 2, 3), tiltX), true},
+        {"sheared", R {1, 0, 0, 0, 0.3, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false},
+        {"mirrored", R {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false},
+        {"flattened", R {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        ACad3InsertPlacement at;
+        ASSERT_EQ(GetACad3InsertPlacement(c.m.data(), &at), c.held) << c.what;
+        if (!c.held) continue;
+        // The insert's transform: its plane's axes turned by the rotation, scaled, placed.
+        const ACad3Ocs o = GetOcsMatrix({at.extrusion.x, at.extrusion.y, at.extrusion.z});
+        const double cr = std::cos(at.rotation), sr = std::sin(at.rotation);
+        const ACad3Point axes[3] = {
+            {at.scale.x * (cr * o.ax.x + sr * o.ay.x), at.scale.x * (cr * o.ax.y + sr * o.ay.y),
+             at.scale.x * (cr * o.ax.z + sr * o.ay.z)},
+            {at.scale.y * (-sr * o.ax.x + cr * o.ay.x), at.scale.y * (-sr * o.ax.y + cr * o.ay.y),
+             at.scale.y * (-sr * o.ax.z + cr * o.ay.z)},
+            {at.scale.z * o.n.x, at.scale.z * o.n.y, at.scale.z * o.n.z}};
+        const dwg::Vec3 p = at.insertion;
+        const ACad3Point t {p.x * o.ax.x + p.y * o.ay.x + p.z * o.n.x,
+                            p.x * o.ax.y + p.y * o.ay.y + p.z * o.n.y,
+                            p.x * o.ax.z + p.y * o.ay.z + p.z * o.n.z};
+        double size = 0;
+        for (double v : c.m) size = std::max(size, std::fabs(v));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(axes[i].x, c.m[i * 4], 1e-9 * size) << c.what << " axis " << i;
+            EXPECT_NEAR(axes[i].y, c.m[i * 4 + 1], 1e-9 * size) << c.what << " axis " << i;
+            EXPECT_NEAR(axes[i].z, c.m[i * 4 + 2], 1e-9 * size) << c.what << " axis " << i;
+        }
+        EXPECT_NEAR(t.x, c.m[12], 1e-9 * size) << c.what;
+        EXPECT_NEAR(t.y, c.m[13], 1e-9 * size) << c.what;
+        EXPECT_NEAR(t.z, c.m[14], 1e-9 * size) << c.what;
+    }
 }
 
 TEST(ACad3ExportLayer, TheLayerOfAMaterialsFaces)
