@@ -4,6 +4,7 @@
 // mirror) is applied to the faces instead, which the block then holds in place. Faces lie on layer
 // "OSTRAVEND3D" or on a layer of their material, coloured by the material's nearest index; an
 // import of the drawing does not draw these layers.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +50,8 @@ struct Faces : PrimExporter3D {
     dwg::Handle block = 0;
     bool facetsNext = false;
     std::vector<dwg::Vec3> corners;
+    // The bounds of the block's faces, in its own coordinates.
+    dwg::Vec3 lo, hi;
     ACad3Export3DReport* report = nullptr;
 };
 
@@ -71,8 +74,9 @@ dwg::Handle LayerOf(Faces* x, Obj3D primitive)
     return dwg::AddLayer(x->drawing, layer);
 }
 
+// The insert of an object's block, its class name in an attribute at the middle of its faces.
 void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner,
-            const ACad3InsertPlacement& at)
+            const ACad3InsertPlacement& at, const M& placed)
 {
     dwg::Entity e = dwg::MakeEntity(dwg::Kind::Insert);
     auto& ins = e.As<dwg::InsertData>();
@@ -89,8 +93,13 @@ void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner,
     t.tag = "classname";
     const ClassRecord* klass = owner ? ObjClass(owner) : nullptr;
     t.text = klass && klass->name ? klass->name : "";
-    t.height = 0.1 * x->scale;
+    t.height = 0.01 * x->scale;
     t.attFlags = 1;
+    const double c[3] = {(x->lo.x + x->hi.x) / 2, (x->lo.y + x->hi.y) / 2, (x->lo.z + x->hi.z) / 2};
+    t.insertion =
+        t.alignment = {c[0] * placed[0] + c[1] * placed[4] + c[2] * placed[8] + placed[12],
+                       c[0] * placed[1] + c[1] * placed[5] + c[2] * placed[9] + placed[13],
+                       c[0] * placed[2] + c[1] * placed[6] + c[2] * placed[10] + placed[14]};
     a.header.layer = layer;
     dwg::AddEntity(x->drawing, 0, a);
     dwg::Entity end = dwg::MakeEntity(dwg::Kind::SeqEnd);
@@ -147,12 +156,22 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     // An object's body: its block holds the faces in the body's own frame, the insert places
     // them; a transform an insert cannot hold keeps the faces in place.
     ACad3InsertPlacement at;
+    M placed = kIdentity;
     if (own) {
+        x->lo = {1e300, 1e300, 1e300};
+        x->hi = {-1e300, -1e300, -1e300};
         dwg::Block b;
         b.name = "*C";
         b.flags = 1;
         x->block = dwg::AddBlock(x->drawing, b);
-        if (GetACad3InsertPlacement(world.data(), &at)) {
+        // The block holds the body turned over as the drawing turns the plan, so that the
+        // insert stands upright (extrusion +z) where the body's own transform allows it.
+        const M flip {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+        if (GetACad3InsertPlacement(Mul(flip, world).data(), &at)) {
+            placed = Mul(flip, world);
+            world = flip;
+        } else if (GetACad3InsertPlacement(world.data(), &at)) {
+            placed = world;
             world = kIdentity;
         } else {
             at = ACad3InsertPlacement {};
@@ -169,7 +188,7 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     x->layers.pop_back();
     if (own) {
         // A body without a face is not inserted.
-        if (x->block && x->report->faces > before) Insert(x, x->block, layer, owner, at);
+        if (x->block && x->report->faces > before) Insert(x, x->block, layer, owner, at, placed);
         x->block = outer;
     }
 }
@@ -184,6 +203,10 @@ void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
     dwg::Entity f = dwg::MakeEntity(dwg::Kind::Face3D);
     auto& d = f.As<dwg::FaceData>();
     for (int i = 0; i < 4; ++i) d.corner[i] = x->corners[i < int(x->corners.size()) ? i : 0];
+    for (const dwg::Vec3& q : x->corners) {
+        x->lo = {std::min(x->lo.x, q.x), std::min(x->lo.y, q.y), std::min(x->lo.z, q.z)};
+        x->hi = {std::max(x->hi.x, q.x), std::max(x->hi.y, q.y), std::max(x->hi.z, q.z)};
+    }
     f.header.layer = x->layers.back();
     if (dwg::AddEntity(x->drawing, x->block, f)) ++x->report->faces;
 }

@@ -4,7 +4,8 @@ R12, DWG 2000 and DXF 2000 with its 3D faces, read by independent readers:
 - ezdxf audits both DXF files clean, and the extent of what they draw, through the inserts, is
   the plan's (SHELF.extent: min x, min y, max x, max y in millimetres) within 0.5 % of its size;
 - libredwg-web reads the DWG with the entity counts per type ezdxf finds in the DXF 2000 file;
-- LibreCAD renders the DXF 2000 file to PDF: its ink has the plan's aspect within 2 %;
+- LibreCAD renders the DXF 2000 file to PDF: its ink has the plan's aspect within 2 %, and the
+  file with the 3D faces (the body seen from above) the aspect of what it draws;
 - the 2D + 3D file holds one insert labelled "classname" whose 3D faces span the shelf's body.
 
 Usage: wireshelf_export_check.py DIR LIBREDWG_READ.mjs
@@ -17,7 +18,7 @@ import sys
 from collections import Counter
 
 import ezdxf
-from ezdxf import bbox
+from ezdxf import bbox, disassemble
 
 failures = []
 
@@ -78,31 +79,40 @@ def main(folder, reader):
                      (dict(got), dict(want)))
             print("wireshelf.dwg read by libredwg-web: %s" % dict(got))
 
-    out = os.path.join(folder, "wireshelf-librecad")
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
-    shutil.copy(os.path.join(folder, "wireshelf.dxf"), out)
-    run = subprocess.run(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "wireshelf.dxf"], cwd=out,
-                         capture_output=True, text=True, timeout=300)
-    pdf = os.path.join(out, "wireshelf.pdf")
-    if not os.path.exists(pdf):
-        fail("LibreCAD made no PDF (%s)" % run.stderr[-300:])
-    else:
-        subprocess.run(["pdftoppm", "-r", "300", "-png", "-singlefile", pdf,
-                        os.path.join(out, "wireshelf")], check=False)
-        size = subprocess.run(["/usr/bin/convert", os.path.join(out, "wireshelf.png"), "-fuzz",
-                               "8%", "-trim", "-format", "%w %h", "info:"],
-                              capture_output=True, text=True).stdout.split()
-        w, h = (int(v) for v in size) if len(size) == 2 else (0, 0)
-        plan = (x1 - x0) / (y1 - y0)
-        if h < 2 or abs(w / h - plan) > 0.02 * plan:
-            fail("LibreCAD's ink is %d x %d pixels, not of the plan's aspect %.3f" % (w, h, plan))
-        else:
-            print("rendered by LibreCAD: ink %d x %d, aspect %.3f, the plan's %.3f" %
-                  (w, h, w / h, plan))
+    plan = (x1 - x0) / (y1 - y0)
+    render(folder, "wireshelf.dxf", plan)
+    # With the 3D faces: the body seen from above beside the plan, the drawn extent's aspect.
+    drawn = [e for e in disassemble.recursive_decompose(
+        ezdxf.readfile(os.path.join(folder, "wireshelf-3d.dxf")).modelspace())
+        if e.dxftype() != "ATTRIB"]
+    box = bbox.extents(drawn)
+    render(folder, "wireshelf-3d.dxf", box.size.x / box.size.y)
     check_faces(folder)
     if failures:
         sys.exit("FAIL: %d checks" % len(failures))
+
+
+def render(folder, name, aspect):
+    """LibreCAD renders the file to PDF; the ink of the page has the aspect within 2 %."""
+    out = os.path.join(folder, "librecad")
+    os.makedirs(out, exist_ok=True)
+    shutil.copy(os.path.join(folder, name), out)
+    run = subprocess.run(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", name], cwd=out,
+                         capture_output=True, text=True, timeout=300)
+    stem = os.path.join(out, name[:-4])
+    if not os.path.exists(stem + ".pdf"):
+        fail("%s: LibreCAD made no PDF (%s)" % (name, run.stderr[-300:]))
+        return
+    subprocess.run(["pdftoppm", "-r", "300", "-png", "-singlefile", stem + ".pdf", stem],
+                   check=False)
+    size = subprocess.run(["/usr/bin/convert", stem + ".png", "-fuzz", "8%", "-trim", "-format",
+                           "%w %h", "info:"], capture_output=True, text=True).stdout.split()
+    w, h = (int(v) for v in size) if len(size) == 2 else (0, 0)
+    if h < 2 or abs(w / h - aspect) > 0.02 * aspect:
+        fail("%s: LibreCAD's ink is %d x %d pixels, not of the aspect %.3f" % (name, w, h, aspect))
+    else:
+        print("%s rendered by LibreCAD: ink %d x %d, aspect %.3f, the drawing's %.3f" %
+              (name, w, h, w / h, aspect))
 
 
 def check_faces(folder):
