@@ -1300,7 +1300,7 @@ TEST_F(ACad3File, TheGoldenSectionReadsAndWritesAgainByteForByte)
     std::vector<ACad3Data*> read;
     ASSERT_TRUE(Load(golden, 1, &read));
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0]->ents.size(), 40u);
+    EXPECT_EQ(read[0]->ents.size(), 43u);
     gObjects = {read[0]};
     EXPECT_TRUE(Save({read[0]}) == golden);
     for (auto& e : read[0]->ents) ACad3EntDelete(std::move(e));
