@@ -1,5 +1,6 @@
 // Imported drawings in the ACad3 model: a 10 MB DXF of 60,000 entities (lines, arcs, bulged
-// LWPOLYLINEs and texts on 20 layers) read into the model within 1 s; the drawing-file section
+// LWPOLYLINEs and texts on 20 layers) read into the model within 1 s and exported again as DWG
+// 2000 within 1.5 s; the drawing-file section
 // and object value of it written and read within 300 ms each; the layer use counts of 10,000
 // inserts of a block that nests 20 blocks deep within 20 ms.
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
 #include "libs/dwg/toolkit.h"
+#include "std/common/acad/export.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
@@ -104,6 +106,24 @@ int main()
         return 1;
     }
     bench::Report("10 MB DXF read into the ACad3 model", import, 1000);
+
+    // Exported again, entity by entity, as DWG 2000.
+    const std::string dwgOut = std::string(folder) + "\\again.dwg";
+    int32_t written = 0;
+    const double again = bench::Median(3, [&](int) {
+        dwg::Drawing* out = dwg::CreateDrawing(dwg::Version::AC1015);
+        ACad3EntWriter writer(out);
+        writer.Write(data.ents, 0);
+        written = writer.Written();
+        dwg::SaveDrawing(out, dwgOut.c_str(), dwg::FileKind::Dwg, dwg::Version::AC1015);
+        dwg::CloseDrawing(out);
+    });
+    if (written != 60000) {
+        std::printf("the export wrote %d entities, not 60000\n", written);
+        return 1;
+    }
+    bench::Report("its 60,000 entities exported again as DWG 2000", again, 1500);
+    DeleteFileA(dwgOut.c_str());
 
     SetBinFileMode(1);
     SetACad3DataSource(&Objects);

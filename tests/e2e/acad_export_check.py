@@ -5,7 +5,9 @@ clean; its layer "OSTRAVEND" has colour 7 and holds every entity of model space,
 the plan an insert of an anonymous block. The four walls (the objects drawn in lines only) span
 WIDTH by DEPTH in millimetres (their outer faces up to half a metre beyond, as the room was
 drawn by the mouse); the imported drawing's insert keeps the source's size (the extents of its
-lines, polylines and arcs within 0.5 %), its layers ("A-WALL") and its room names.
+lines, polylines and arcs within 0.5 %), its layers ("A-WALL"), its room names and its hatch.
+The objects' bodies are 3D-face inserts labelled by their classes; the four walls' bodies span
+the walls' plan and stand a wall high.
 
 Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf WIDTH DEPTH
 """
@@ -40,6 +42,8 @@ def main(exported, source, width, depth):
     if colour != 7:
         fail("layer OSTRAVEND has colour %d" % colour)
     model = list(doc.modelspace())
+    bodies = [e for e in model if e.dxftype() == "INSERT" and e.get_attrib("classname")]
+    model = [e for e in model if e not in bodies]
     elsewhere = {e.dxf.layer for e in model if e.dxf.layer != "OSTRAVEND"}
     if elsewhere:
         fail("model space entities on %s" % sorted(elsewhere))
@@ -72,6 +76,13 @@ def main(exported, source, width, depth):
     for name in ("Wohnen", "Bad"):
         if not any(name in t for t in texts):
             fail("no room name %s among %s" % (name, texts[:20]))
+    # The hatch goes back as it came in: its layer, pattern and boundary.
+    hatches = [(h.dxf.layer, h.dxf.pattern_name, len(h.paths))
+               for h in doc.blocks.get(imported[0].dxf.name).query("HATCH")]
+    want_hatches = [(h.dxf.layer, h.dxf.pattern_name, len(h.paths))
+                    for h in ezdxf.readfile(source).modelspace().query("HATCH")]
+    if hatches != want_hatches:
+        fail("the imported plan's hatches are %s, the source's %s" % (hatches, want_hatches))
 
     # The walls are the objects drawn in lines only: four of them, around the room.
     walls = [i for i in plan if {e.dxftype() for e in i.virtual_entities()} == {"LINE"}]
@@ -84,6 +95,38 @@ def main(exported, source, width, depth):
     print("exported plan read by ezdxf: %d inserts of the plan, the walls %.1f x %.1f mm; the "
           "imported plan %.1f x %.1f mm with %d texts" % (len(plan), room.x, room.y, size.x,
                                                          size.y, len(texts)))
+    check_bodies(bodies, room)
+
+
+def check_bodies(bodies, room):
+    """The 3D faces: each body one insert with an invisible classname, its faces on the 3D
+    layers; the four walls' bodies span the walls' plan within 1 % and stand a wall high."""
+    names = []
+    walls = []
+    for b in bodies:
+        attrib = b.get_attrib("classname")
+        if not attrib.dxf.text or not attrib.is_invisible:
+            fail("a body's classname %r (invisible %s)" % (attrib.dxf.text, attrib.is_invisible))
+        names.append(attrib.dxf.text)
+        faces = [e for e in b.virtual_entities() if e.dxftype() == "3DFACE"]
+        if not faces:
+            fail("the body of %s holds no 3D faces" % attrib.dxf.text)
+        for f in faces:
+            if not (f.dxf.layer == "OSTRAVEND3D" or f.dxf.layer.endswith("VLK3D")):
+                fail("a 3D face of %s on layer %s" % (attrib.dxf.text, f.dxf.layer))
+        if "wall" in attrib.dxf.text.lower():
+            walls.extend(v for f in faces for v in f.wcs_vertices())
+    if sum("wall" in n.lower() for n in names) != 4 or not walls:
+        fail("the bodies are %s, not four walls among them" % sorted(names))
+        return
+    span = [max(p[i] for p in walls) - min(p[i] for p in walls) for i in range(3)]
+    for axis, got, want in (("x", span[0], room.x), ("y", span[1], room.y)):
+        if abs(got - want) > 0.01 * want:
+            fail("the walls' bodies' %s extent is %.1f mm, their plan's %.1f" % (axis, got, want))
+    if not 2000 <= span[2] <= 4000:
+        fail("the walls' bodies stand %.1f mm high" % span[2])
+    print("3D faces: %d bodies (%s), the walls %.1f x %.1f x %.1f mm" %
+          (len(bodies), ", ".join(sorted(set(names))), span[0], span[1], span[2]))
 
 
 if __name__ == "__main__":

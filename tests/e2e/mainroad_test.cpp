@@ -680,9 +680,9 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 
     // On the toolkit route (the full edition's own registry value), the architect's plan let go
     // beside the room and File > Export > DWG/DXF...: the plan written as DXF 2000 in
-    // millimetres, the file chosen with Browse...; ezdxf reads every object as an insert on
-    // "OSTRAVEND", the room at its size and the imported drawing at the source's size on its
-    // own layers.
+    // millimetres with its 3D faces, the file chosen with Browse...; ezdxf reads every object as
+    // an insert on "OSTRAVEND", the room at its size, the imported drawing at the source's size
+    // on its own layers, and the bodies' 3D faces labelled by their classes around the room.
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
                               KEY_SET_VALUE, nullptr, &key, nullptr),
@@ -724,6 +724,15 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     EXPECT_TRUE(WaitUntil([&] {
         return harness::FieldText(dwgFields[0]).find("main-road-export") != std::string::npos;
     })) << "the chosen file is not in the field";
+    // The content's last item: the 2D plan and the 3D faces.
+    const std::vector<HWND> dwgSettings = harness::Descendants(dwg, "zr-setting");
+    ASSERT_EQ(dwgSettings.size(), 6u) << "the export dialog shows no content setting";
+    RECT content {};
+    GetWindowRect(dwgSettings.back(), &content);
+    const LONG cell = (content.right - content.left) / 3;
+    planner::ClickAt(
+        POINT {content.left + 2 * cell + cell / 2, (content.top + content.bottom) / 2});
+    Sleep(300);
     Shot(dwg, "road3d-dwg-export");
     ASSERT_TRUE(CloseWith(dwg, "OK")) << "the export dialog stayed open";
     ASSERT_TRUE(WaitForWrittenFile(exported)) << "no DXF written";

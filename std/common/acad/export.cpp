@@ -12,6 +12,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
@@ -278,14 +279,21 @@ void ACad3GraphWriter::Node(const Graph* node, const At& at)
         return;
     }
     case kGPath: {
+        // One polyline per subpath, as the screen strokes them; the walk places the points at
+        // the path's location already.
         const auto* p = static_cast<const GPath*>(node);
-        pseq* outline = GetGPathOutline(node, PointValue {0, 0}, 0, 1, kArcStep);
+        pseq* curves = SplitGraphGPathIntoCurves(node, PointValue {0, 0}, 0, 1, kArcStep);
         std::vector<PointValue> points;
-        for (int i = outline->first; i <= outline->last; ++i)
-            points.push_back(*static_cast<PointValue*>(outline->cells[i]));
-        DeletePointSeq(outline);
-        for (auto& q : points) q = PointValue {q.x + p->location.x, q.y + p->location.y};
-        Polyline(points.data(), int(points.size()), p->filled != 0, at, p->lineColor);
+        for (int i = 0; i < CountSeq(curves); ++i) {
+            const auto* c = static_cast<const Curve*>(GetPSeq(curves, i));
+            points.clear();
+            for (int j = 0; j < CurvePointCount(c); ++j) {
+                const CurvePoint* q = GetCurvePoint(c, j);
+                points.push_back(PointValue {q->x, q->y});
+            }
+            Polyline(points.data(), int(points.size()), p->filled != 0, at, p->lineColor);
+        }
+        DeleteCurveSeq(curves);
         return;
     }
     case kGPxline:
@@ -428,6 +436,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
             ++report->objects;
             continue;
         }
+        if (!o.plan2D) continue;
         if (IntoModelSpace(obj)) {
             model.Write(graph, at, GetObjRot(obj), 1);
             ++report->objects;
@@ -458,6 +467,14 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     }
     for (Snapper* obj : done)
         if (IsFullyAlive(obj)) Reshape(obj);
+    if (o.faces3D) {
+        const double origin[3] = {zero.x, zero.y, 0};
+        ExportACad3Faces(drawing, f, origin, done.data(), int32_t(done.size()), &report->faces);
+        report->entities += report->faces.faces + report->faces.inserts;
+        if (!o.plan2D)
+            for (Snapper* obj : done)
+                if (!IsACad3Object(obj)) ++report->objects;
+    }
     for (const auto& [kind, n] : model.Skipped()) report->skipped[kind] += n;
     for (const auto& [kind, n] : imported.Skipped()) report->skipped[kind] += n;
     report->entities += model.Written();

@@ -80,6 +80,33 @@ private:
     std::map<std::string, int32_t> skipped_;
 };
 
+// The layer of a material's 3D faces: prefix + name + "VLK3D", a name "RGB r, g, b" as
+// "RGB-r-g-b-"; each of "*,/:<=>?\| and the double quote becomes "_", the whole cut at 127.
+std::string ACad3Export3DLayerName(const char* prefix, const char* material);
+
+// An insert's placement of a transform (row vectors: the rows are the images of the x, y and z
+// axes, then the translation): the extrusion is the z axis's direction, the insertion point
+// lies in its coordinate system, the rotation turns about it, the scales are the axes' lengths.
+// False for a transform an insert cannot hold (a shear, a mirror, a lost axis).
+struct ACad3InsertPlacement {
+    dwg::Vec3 insertion, scale {1, 1, 1}, extrusion {0, 0, 1};
+    double rotation = 0;
+};
+bool GetACad3InsertPlacement(const double m[16], ACad3InsertPlacement* out);
+
+struct ACad3Export3DReport {
+    int32_t faces = 0;    // 3DFACEs written
+    int32_t inserts = 0;  // objects' blocks inserted, one each
+    int32_t cut = 0;      // polygons of more than four corners, cut to their first four
+    int32_t inPlace = 0;  // bodies whose transform no insert holds, their faces placed already
+};
+// The 3D bodies of the objects as blocks of 3DFACEs in model space, each inserted once with its
+// transform (or with its faces in place where an insert cannot hold it) and an invisible
+// "classname" attribute; a kernel point p goes to scale * (p - origin) with y and z
+// turned over (the kernel's grow downward). Imported drawings are left out.
+void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3],
+                      Snapper* const* objects, int32_t count, ACad3Export3DReport* report);
+
 struct ACad3ExportOptions {
     std::string path;
     dwg::FileKind kind = dwg::FileKind::Dxf;
@@ -88,11 +115,14 @@ struct ACad3ExportOptions {
     double unitsPerMetre = 1000;  // the model-space unit
     double scale = 1;             // drawing = plan / scale
     bool selectedOnly = false;    // the selected object's group, else every object of the plan
+    bool plan2D = true;           // the plan graphs
+    bool faces3D = false;         // the 3D bodies as 3D faces
 };
 
 struct ACad3ExportReport {
     int32_t objects = 0;   // objects written
     int32_t entities = 0;  // entities written
+    ACad3Export3DReport faces;
     std::map<std::string, int32_t> skipped;
     dwg::SaveReport save;
     std::string error;  // the user's text of a failure

@@ -292,6 +292,66 @@ void Mtext(Ctx& c, const ACad3Ent* e, rgb colour)
     }
 }
 
+// A hatch drawn by its boundary paths in its plane at its elevation; a spline edge by its
+// control polygon.
+void Hatch(Ctx& c, const ACad3Ent* e, rgb colour)
+{
+    const ACad3Hatch* h = e->payload->hatch.get();
+    if (!h) return;
+    const double z = h->elevation.z;
+    for (const ACad3HatchPath& path : h->paths) {
+        if (path.flags & 2) {
+            const size_t n = path.points.size();
+            if (n < 2) continue;
+            const size_t count = path.closed ? n : n - 1;
+            for (size_t i = 0; i < count; i++) {
+                const ACad3Point2& a = path.points[i];
+                const ACad3Point2& b = path.points[(i + 1) % n];
+                const double bulge = path.hasBulge && i < path.bulges.size() ? path.bulges[i] : 0;
+                std::vector<ACad3Point> line;
+                BulgePoints({a.x, a.y, z}, {b.x, b.y, z}, bulge, &line);
+                Chain(c, ToWorld(e, line), false, colour);
+            }
+            continue;
+        }
+        for (const ACad3HatchEdge& g : path.edges) {
+            std::vector<ACad3Point> pts;
+            switch (g.type) {
+            case 1:
+                pts = {{g.a.x, g.a.y, z}, {g.b.x, g.b.y, z}};
+                break;
+            case 2: {
+                double start = g.start, end = g.end;
+                if (!g.counterClockwise) start = 2 * kPi - g.end, end = 2 * kPi - g.start;
+                double sweep = end - start;
+                if (std::fabs(std::fabs(sweep) - 2 * kPi) < 1e-10 || sweep > 2 * kPi)
+                    sweep = 2 * kPi;
+                while (sweep <= 1e-12) sweep += 2 * kPi;
+                ArcPoints({g.a.x, g.a.y, z}, g.radius, start, sweep, &pts);
+                break;
+            }
+            case 3: {
+                double start = g.start, end = g.end;
+                if (!g.counterClockwise) start = 2 * kPi - g.end, end = 2 * kPi - g.start;
+                double sweep = end - start;
+                while (sweep <= 1e-12) sweep += 2 * kPi;
+                const int32_t steps = Steps(sweep);
+                for (int32_t i = 0; i <= steps; i++) {
+                    const double t = start + sweep * i / steps, ct = std::cos(t), st = std::sin(t);
+                    pts.push_back({g.a.x + g.b.x * ct - g.b.y * g.radius * st,
+                                   g.a.y + g.b.y * ct + g.b.x * g.radius * st, z});
+                }
+                break;
+            }
+            default:
+                for (const ACad3Point2& q : g.controls) pts.push_back({q.x, q.y, z});
+                break;
+            }
+            Chain(c, ToWorld(e, pts), false, colour);
+        }
+    }
+}
+
 void Entities(Ctx& c, const ACad3Ents& ents);
 
 // A block's entities through an insert's cell; a block being expanded already is skipped.
@@ -374,6 +434,12 @@ void Entity(Ctx& c, const ACad3Ent* e)
         break;
     case kACad3LwPoly:
         LwPolyline(c, e, colour);
+        break;
+    case kACad3Hatch:
+        Hatch(c, e, colour);
+        break;
+    case kACad3Leader:
+        Chain(c, p.points, false, colour);
         break;
     case kACad3Polyline:
         Polyline(c, e, colour);

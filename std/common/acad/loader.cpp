@@ -511,6 +511,83 @@ void ConvertEntity(const dwg::Drawing* d, const dwg::Entity& e, ACad3Ents* targe
         p.text = Cut(x.text, 1024);
         break;
     }
+    case Kind::Leader: {
+        const auto& x = e.As<dwg::LeaderData>();
+        p.i[0] = x.arrowhead ? 1 : 0;
+        p.i[1] = x.hookLineOnX ? 1 : 0;
+        p.i[2] = x.hookLine ? 1 : 0;
+        p.i[4] = x.pathType;
+        p.i[5] = x.creation;
+        p.d[0] = x.textHeight;
+        p.d[1] = x.textWidth;
+        p.p[0] = P(x.normal);
+        p.p[1] = P(x.horizontal);
+        p.p[2] = P(x.annotationOffset);
+        p.handle2 = Resolve(x.style);
+        for (const auto& v : x.vertices) p.points.push_back(P(v));
+        break;
+    }
+    case Kind::Hatch: {
+        const auto& x = e.As<dwg::HatchData>();
+        p.hatch.reset(new ACad3Hatch);
+        ACad3Hatch& h = *p.hatch;
+        h.elevation = P(x.elevation);
+        h.pattern = Cut(x.patternName, 512);
+        h.solid = x.solidFill ? 1 : 0;
+        h.associative = x.associative ? 1 : 0;
+        h.style = x.style;
+        h.patternType = x.patternType;
+        h.angle = x.patternAngle;
+        h.scale = x.patternScale;
+        h.doubled = x.patternDouble ? 1 : 0;
+        h.pixelSize = x.pixelSize;
+        auto p2 = [](const dwg::Vec2& v) { return ACad3Point2 {v.x, v.y}; };
+        for (const auto& from : x.paths) {
+            ACad3HatchPath path;
+            path.flags = from.flags;
+            if (from.flags & 2) {
+                path.hasBulge = from.hasBulge ? 1 : 0;
+                path.closed = from.closed ? 1 : 0;
+                for (const auto& q : from.points) path.points.push_back(p2(q));
+                if (path.hasBulge) {
+                    path.bulges.assign(from.bulges.begin(), from.bulges.end());
+                    path.bulges.resize(path.points.size(), 0);
+                }
+            } else {
+                for (const auto& g : from.edges) {
+                    ACad3HatchEdge edge;
+                    edge.type = g.type;
+                    edge.a = p2(g.a);
+                    edge.b = p2(g.b);
+                    edge.radius = g.radius;
+                    edge.start = g.start;
+                    edge.end = g.end;
+                    edge.counterClockwise = g.counterClockwise ? 1 : 0;
+                    edge.degree = g.degree;
+                    edge.rational = g.rational ? 1 : 0;
+                    edge.periodic = g.periodic ? 1 : 0;
+                    edge.knots.assign(g.knots.begin(), g.knots.end());
+                    for (const auto& c : g.controlPoints) edge.controls.push_back(p2(c));
+                    if (edge.rational) {
+                        edge.weights.assign(g.weights.begin(), g.weights.end());
+                        edge.weights.resize(edge.controls.size(), 1);
+                    }
+                    path.edges.push_back(std::move(edge));
+                }
+            }
+            h.paths.push_back(std::move(path));
+        }
+        for (const auto& l : x.patternLines) {
+            ACad3PatternLine line;
+            line.angle = l.angle;
+            line.base = p2(l.base);
+            line.offset = p2(l.offset);
+            line.dashes.assign(l.dashes.begin(), l.dashes.end());
+            h.lines.push_back(std::move(line));
+        }
+        for (const auto& q : x.seeds) h.seeds.push_back(p2(q));
+        break;
+    }
     case Kind::LwPolyline: {
         const auto& x = e.As<dwg::LwPolylineData>();
         p.i[0] = static_cast<int32_t>(x.vertices.size());

@@ -173,6 +173,7 @@ ACad3Payload::ACad3Payload(const ACad3Payload& o)
     attribs.reserve(o.attribs.size());
     for (const auto& a : o.attribs)
         if (a) attribs.push_back(CopyACad3Ent(a.get()));
+    if (o.hatch) hatch.reset(new ACad3Hatch(*o.hatch));
 }
 
 bool HasACad3Payload(int16_t kind)
@@ -198,9 +199,11 @@ bool HasACad3Payload(int16_t kind)
     case 26:
     case 27:
     case 28:
+    case 29:
     case 30:
     case 35:
     case 10000:
+    case 10002:
         return true;
     default:
         return false;
@@ -267,6 +270,8 @@ const char* ACad3EntNameKey(int16_t kind)
         return "ACad3TTXline";
     case 28:
         return "ACad3TTMtext";
+    case 29:
+        return "ACad3TTLeader";
     case 30:
         return "ACad3TTTolerance";
     case 31:

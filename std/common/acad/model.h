@@ -115,6 +115,42 @@ struct ACad3LwVertex {
     double bulge = 0, startWidth = 0, endWidth = 0;
 };
 
+// A hatch's boundary, its pattern lines and its seeds, in the hatch's own plane.
+struct ACad3HatchEdge {
+    int16_t type = 1;           // 1 line, 2 circular arc, 3 elliptic arc, 4 spline
+    ACad3Point2 a, b;           // line: start, end; arcs: centre, the ellipse's major axis
+    double radius = 0;          // circular arc: radius; elliptic arc: the axis ratio
+    double start = 0, end = 0;  // angles (radians) or parameters
+    int16_t counterClockwise = 1;
+    int32_t degree = 3;
+    int16_t rational = 0, periodic = 0;
+    std::vector<double> knots, weights;
+    std::vector<ACad3Point2> controls;
+};
+struct ACad3HatchPath {
+    int32_t flags = 0;  // 2 a polyline path
+    int16_t hasBulge = 0, closed = 1;
+    std::vector<ACad3Point2> points;
+    std::vector<double> bulges;
+    std::vector<ACad3HatchEdge> edges;
+};
+struct ACad3PatternLine {
+    double angle = 0;
+    ACad3Point2 base, offset;
+    std::vector<double> dashes;
+};
+struct ACad3Hatch {
+    ACad3Point elevation;
+    std::string pattern;  // at most 512 characters
+    int16_t solid = 1, associative = 0, style = 0, patternType = 1;
+    double angle = 0, scale = 1;
+    int16_t doubled = 0;
+    double pixelSize = 0;
+    std::vector<ACad3HatchPath> paths;
+    std::vector<ACad3PatternLine> lines;
+    std::vector<ACad3Point2> seeds;
+};
+
 struct ACad3Ent;
 using ACad3EntPtr = std::unique_ptr<ACad3Ent>;
 using ACad3Ents = std::vector<ACad3EntPtr>;  // null cells are skipped everywhere
@@ -135,6 +171,7 @@ struct ACad3Payload {
     ACad3Handle* block = nullptr;               // insert and dimension block
     ACad3Handle* handle2 = nullptr;             // dimension style, MTEXT style
     ACad3Ents attribs;                          // an insert's attributes (kind 16)
+    std::unique_ptr<ACad3Hatch> hatch;          // a hatch's data
     ACad3Payload() = default;
     ACad3Payload(const ACad3Payload& other);
     ACad3Payload& operator=(const ACad3Payload&) = delete;
@@ -173,7 +210,9 @@ enum ACad3EntKind : int16_t {
     kACad3Mtext = 28,
     kACad3Tolerance = 30,
     kACad3Body = 35,
+    kACad3Leader = 29,
     kACad3LwPoly = 10000,
+    kACad3Hatch = 10002,
 };
 
 // Whether the model keeps a payload of the kind (the loader drops the others).

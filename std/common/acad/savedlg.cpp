@@ -1,6 +1,7 @@
 // The export dialog "SaveACad3": the target file, the version and format, the scale and
-// model-space unit, all objects or the selected group. OK writes the drawing (nothing in the plan
-// changes, so there is no undo step) and tells once what could not be written.
+// model-space unit, all objects or the selected group, the plan in 2D, its 3D faces or both. OK
+// writes the drawing (nothing in the plan changes, so there is no undo step) and tells once what
+// could not be written.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
-#include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
@@ -86,7 +86,7 @@ std::string Selected(const char* setting, const char* fallback)
         if (ZrIsSelectedSettingStr(w, f[1])) return f[1];
     for (const auto& u : kACad3Units)
         if (ZrIsSelectedSettingStr(w, u.item)) return u.item;
-    for (const char* item : {"All", "Group"})
+    for (const char* item : {"All", "Group", "2D", "3D", "2D3D"})
         if (ZrIsSelectedSettingStr(w, item)) return item;
     return fallback;
 }
@@ -123,6 +123,7 @@ void Fill()
     ZrSetTextFieldInput(W("ScaleTF"), PrefOr("ACadExportScaleText", ""));
     SelectIfMember("UnitSetting", PrefOr("ACadExportUnit", "1000"), "1000");
     SelectIfMember("ObjectsSetting", PrefOr("ACadExportObjects", "All"), "All");
+    SelectIfMember("ContentSetting", PrefOr("ACadExportContent", "2D"), "2D");
     gReplaceConfirmed = false;
 }
 
@@ -186,6 +187,7 @@ void StorePrefs()
     PutPrefSTR("Std", "ACadExportScaleText", W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "");
     PutPrefSTR("Std", "ACadExportUnit", Selected("UnitSetting", "1000").c_str());
     PutPrefSTR("Std", "ACadExportObjects", Selected("ObjectsSetting", "All").c_str());
+    PutPrefSTR("Std", "ACadExportContent", Selected("ContentSetting", "2D").c_str());
     SavePrefs();
 }
 
@@ -217,6 +219,8 @@ int PressOk(ZrWidget)
     o.scale = ParseACad3Scale(Selected("ScaleSetting", "1").c_str(),
                               W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "");
     o.selectedOnly = IsSelected("ObjectsSetting", "Group");
+    o.plan2D = !IsSelected("ContentSetting", "3D");
+    o.faces3D = !IsSelected("ContentSetting", "2D");
     if (!dwg::CanWrite(o.kind, o.version)) {
         Tell("SaveACad3Title",
              std::string(Rs("ACad3ExportFailed")) + "\n" + Rs("ACad3DwgR12Refused"));
@@ -251,11 +255,10 @@ void LayOut()
     ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
     ZrWidget settings = W("SettingsContainer");
     ZrSetWidgetPos(settings, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
-    const char* const rows[][2] = {{"VersionMessage", "VersionSetting"},
-                                   {"FormatMessage", "FormatSetting"},
-                                   {"ScaleMessage", "ScaleSetting"},
-                                   {"UnitMessage", "UnitSetting"},
-                                   {"ObjectsMessage", "ObjectsSetting"}};
+    const char* const rows[][2] = {
+        {"VersionMessage", "VersionSetting"}, {"FormatMessage", "FormatSetting"},
+        {"ScaleMessage", "ScaleSetting"},     {"UnitMessage", "UnitSetting"},
+        {"ObjectsMessage", "ObjectsSetting"}, {"ContentMessage", "ContentSetting"}};
     int column = 0;
     for (const auto& r : rows) column = std::max(column, ZrGetWidgetWidth(W(r[0])));
     column += 20;
@@ -266,7 +269,6 @@ void LayOut()
     }
     ZrWidget scale = W("ScaleSetting");
     ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
-    ZrSetWidgetPos(W("Export3D"), 10, y);
     ZrAutoSizeContainer(settings, 5);
     const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(settings));
     for (ZrWidget c : {box, settings}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
@@ -329,11 +331,11 @@ void Build()
     ZrAppendSetting(objects, Rs("ACad3ObjectsAll"), "All", nullptr);
     ZrAppendSetting(objects, Rs("ACad3ObjectsGroup"), "Group", nullptr);
     ZrSelectSettingStrQuiet(objects, "All");
-    // The 3D faces are not written yet: the choice is there, greyed.
-    ZrWidget faces = CreateCheckBox(settings, nullptr, 0, 0, "", 0, 0, 0, nullptr);
-    ZrAppendCheckBox(faces, Rs("ACad3Export3DLabel"), "Export3D");
-    Put("Export3D", faces);
-    ZrEnableWidget(faces, 0);
+    ZrWidget content = Setting(settings, "ContentSetting", "ACad3ContentLabel", "ContentMessage");
+    ZrAppendSetting(content, Rs("ACad3Content2D"), "2D", nullptr);
+    ZrAppendSetting(content, Rs("ACad3Export3DLabel"), "3D", nullptr);
+    ZrAppendSetting(content, Rs("ACad3Content2D3D"), "2D3D", nullptr);
+    ZrSelectSettingStrQuiet(content, "2D");
     Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
     Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
     LayOut();

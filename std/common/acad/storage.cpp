@@ -118,6 +118,196 @@ void GetStrs(std::vector<std::string>* list, size_t field)
         if (s.size() > field - 1) s.resize(field - 1);
 }
 
+// ---- hatches ----
+
+void PutHatchEdge(const ACad3HatchEdge& e)
+{
+    BinPutShort(e.type);
+    switch (e.type) {
+    case 1:
+        PutP2(e.a);
+        PutP2(e.b);
+        break;
+    case 2:
+        PutP2(e.a);
+        BinPutReal(e.radius);
+        BinPutReal(e.start);
+        BinPutReal(e.end);
+        BinPutShort(e.counterClockwise);
+        break;
+    case 3:
+        PutP2(e.a);
+        PutP2(e.b);
+        BinPutReal(e.radius);
+        BinPutReal(e.start);
+        BinPutReal(e.end);
+        BinPutShort(e.counterClockwise);
+        break;
+    default:
+        BinPutInt(e.degree);
+        BinPutShort(e.rational);
+        BinPutShort(e.periodic);
+        BinPutInt(static_cast<int32_t>(e.knots.size()));
+        for (double k : e.knots) BinPutReal(k);
+        BinPutInt(static_cast<int32_t>(e.controls.size()));
+        for (size_t i = 0; i < e.controls.size(); i++) {
+            PutP2(e.controls[i]);
+            if (e.rational) BinPutReal(i < e.weights.size() ? e.weights[i] : 1);
+        }
+        break;
+    }
+}
+
+void PutHatch(const ACad3Hatch& h)
+{
+    PutP3(h.elevation);
+    BinPutStr(h.pattern.c_str());
+    BinPutInt(h.solid);
+    BinPutInt(h.associative);
+    BinPutInt(0);
+    BinPutInt(h.style);
+    BinPutInt(h.patternType);
+    BinPutReal(h.angle);
+    BinPutReal(h.scale);
+    BinPutInt(h.doubled);
+    BinPutInt(0);
+    BinPutReal(h.pixelSize);
+    BinPutInt(0);
+    BinPutInt(static_cast<int32_t>(h.paths.size()));
+    for (const auto& path : h.paths) {
+        BinPutInt(path.flags);
+        if (path.flags & 2) {
+            BinPutShort(path.hasBulge);
+            BinPutShort(path.closed);
+            BinPutInt(static_cast<int32_t>(path.points.size()));
+            for (size_t i = 0; i < path.points.size(); i++) {
+                PutP2(path.points[i]);
+                if (path.hasBulge) BinPutReal(i < path.bulges.size() ? path.bulges[i] : 0);
+            }
+        } else {
+            BinPutInt(static_cast<int32_t>(path.edges.size()));
+            for (const auto& e : path.edges) PutHatchEdge(e);
+        }
+        BinPutInt(0);  // source objects: the boundary's associations are not kept
+    }
+    BinPutInt(static_cast<int32_t>(h.lines.size()));
+    for (const auto& l : h.lines) {
+        BinPutReal(l.angle);
+        BinPutReal(l.base.x);
+        BinPutReal(l.base.y);
+        BinPutReal(l.offset.x);
+        BinPutReal(l.offset.y);
+        BinPutInt(static_cast<int32_t>(l.dashes.size()));
+        BinPutInt(static_cast<int32_t>(l.dashes.size()));
+        for (double d : l.dashes) BinPutReal(d);
+    }
+    BinPutInt(static_cast<int32_t>(h.seeds.size()));
+    for (const auto& q : h.seeds) PutP2(q);
+}
+
+// False when an edge of an unknown type leaves the rest unreadable.
+bool GetHatchEdge(ACad3HatchEdge* e)
+{
+    e->type = BinGetShort();
+    switch (e->type) {
+    case 1:
+        e->a = GetP2();
+        e->b = GetP2();
+        return true;
+    case 2:
+        e->a = GetP2();
+        e->radius = BinGetReal();
+        e->start = BinGetReal();
+        e->end = BinGetReal();
+        e->counterClockwise = BinGetShort();
+        return true;
+    case 3:
+        e->a = GetP2();
+        e->b = GetP2();
+        e->radius = BinGetReal();
+        e->start = BinGetReal();
+        e->end = BinGetReal();
+        e->counterClockwise = BinGetShort();
+        return true;
+    case 4: {
+        e->degree = BinGetInt();
+        e->rational = BinGetShort();
+        e->periodic = BinGetShort();
+        const int32_t knots = GetCount(8);
+        for (int32_t i = 0; i < knots; i++) e->knots.push_back(BinGetReal());
+        const int32_t controls = GetCount(e->rational ? 24 : 16);
+        for (int32_t i = 0; i < controls; i++) {
+            e->controls.push_back(GetP2());
+            if (e->rational) e->weights.push_back(BinGetReal());
+        }
+        return true;
+    }
+    default:
+        IOSignalException("ACad3UnknownHatchEdge", kZrSourceName, __LINE__);
+        return false;
+    }
+}
+
+// Files older than 416 have no paths.
+void GetHatch(ACad3Hatch* h)
+{
+    h->elevation = GetP3();
+    h->pattern = GetText(512);
+    h->solid = static_cast<int16_t>(BinGetInt());
+    h->associative = static_cast<int16_t>(BinGetInt());
+    BinGetInt();
+    h->style = static_cast<int16_t>(BinGetInt());
+    h->patternType = static_cast<int16_t>(BinGetInt());
+    h->angle = BinGetReal();
+    h->scale = BinGetReal();
+    h->doubled = static_cast<int16_t>(BinGetInt());
+    BinGetInt();
+    h->pixelSize = BinGetReal();
+    BinGetInt();
+    const int32_t paths = Version() >= 416 ? GetCount(8) : 0;
+    for (int32_t n = 0; n < paths; n++) {
+        ACad3HatchPath path;
+        path.flags = BinGetInt();
+        if (path.flags & 2) {
+            path.hasBulge = BinGetShort();
+            path.closed = BinGetShort();
+            const int32_t count = GetCount(path.hasBulge ? 24 : 16);
+            for (int32_t i = 0; i < count; i++) {
+                path.points.push_back(GetP2());
+                if (path.hasBulge) path.bulges.push_back(BinGetReal());
+            }
+        } else {
+            const int32_t count = GetCount(2 + 16);
+            for (int32_t i = 0; i < count; i++) {
+                ACad3HatchEdge e;
+                if (!GetHatchEdge(&e)) return;
+                path.edges.push_back(std::move(e));
+            }
+        }
+        if (BinGetInt() != 0) {
+            static bool told = false;
+            if (!told) ZR_ERROR("ERROR", "Error");
+            told = true;
+        }
+        h->paths.push_back(std::move(path));
+    }
+    const int32_t lines = GetCount(5 * 8 + 8);
+    for (int32_t n = 0; n < lines; n++) {
+        ACad3PatternLine l;
+        l.angle = BinGetReal();
+        l.base.x = BinGetReal();
+        l.base.y = BinGetReal();
+        l.offset.x = BinGetReal();
+        l.offset.y = BinGetReal();
+        BinGetInt();
+        const int32_t dashes = GetCount(8);
+        for (int32_t i = 0; i < dashes; i++) l.dashes.push_back(BinGetReal());
+        h->lines.push_back(std::move(l));
+    }
+    const int32_t seeds = GetCount(16);
+    for (int32_t n = 0; n < seeds; n++) h->seeds.push_back(GetP2());
+}
+
 // ---- fields kept in their stored order ----
 
 void PutFields(const std::vector<ACad3Field>& fields)
@@ -375,6 +565,21 @@ void PutEnt(const ACad3Ent& e)
         BinPutReal(p.d[0]);
         BinPutStr(p.text.c_str());
         break;
+    case 29:
+        for (int i = 0; i < 4; i++) BinPutByte(static_cast<uint8_t>(p.i[i]));
+        BinPutShort(static_cast<int16_t>(p.i[4]));
+        BinPutShort(static_cast<int16_t>(p.i[5]));
+        BinPutReal(p.d[0]);
+        BinPutReal(p.d[1]);
+        for (int i = 0; i < 3; i++) PutP3(p.p[i]);
+        SaveACad3HandleRef(p.handle2);
+        SaveACad3HandleRef(nullptr);
+        BinPutInt(static_cast<int32_t>(p.points.size()));
+        for (const auto& v : p.points) PutP3(v);
+        break;
+    case 10002:
+        PutHatch(p.hatch ? *p.hatch : ACad3Hatch {});
+        break;
     case 10000:
         BinPutInt(p.i[0]);
         BinPutInt(p.i[1]);
@@ -564,6 +769,23 @@ ACad3EntPtr GetEnt(int depth)
         p.handle2 = LoadACad3HandleRef();
         p.d[0] = BinGetReal();
         p.text = GetText(1024);
+        break;
+    case 29: {
+        for (int i = 0; i < 4; i++) p.i[i] = BinGetByte();
+        p.i[4] = BinGetShort();
+        p.i[5] = BinGetShort();
+        p.d[0] = BinGetReal();
+        p.d[1] = BinGetReal();
+        for (int i = 0; i < 3; i++) p.p[i] = GetP3();
+        p.handle2 = LoadACad3HandleRef();
+        LoadACad3HandleRef();
+        const int32_t count = GetCount(24);
+        for (int32_t n = 0; n < count; n++) p.points.push_back(GetP3());
+        break;
+    }
+    case 10002:
+        p.hatch.reset(new ACad3Hatch);
+        GetHatch(p.hatch.get());
         break;
     case 10000: {
         p.i[0] = BinGetInt();

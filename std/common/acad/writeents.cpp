@@ -1,5 +1,6 @@
-// An imported drawing's entities written back entity by entity: each on its own layer, made once
-// from the model's layer record; the blocks of inserts and dimensions written once each, a block
+// An imported drawing's entities written back entity by entity (hatches with their boundaries,
+// pattern lines and seeds; leaders with their paths): each on its own layer, made once from the
+// model's layer record; the blocks of inserts and dimensions written once each, a block
 // met again inside its own expansion left out.
 #include <algorithm>
 #include <cstring>
@@ -262,6 +263,77 @@ void ACad3EntWriter::Ent(const ACad3Ent& from, dwg::Handle block)
         x.direction = V(p.p[1]);
         x.height = p.d[0];
         x.text = p.text.c_str();
+        break;
+    }
+    case Kind::Leader: {
+        auto& x = e.As<dwg::LeaderData>();
+        x.arrowhead = p.i[0] != 0;
+        x.hookLineOnX = p.i[1] != 0;
+        x.hookLine = p.i[2] != 0;
+        x.pathType = int16_t(p.i[4]);
+        x.creation = int16_t(p.i[5]);
+        x.textHeight = p.d[0];
+        x.textWidth = p.d[1];
+        x.normal = V(p.p[0]);
+        x.horizontal = V(p.p[1]);
+        x.annotationOffset = V(p.p[2]);
+        for (const auto& v : p.points) x.vertices.push_back(V(v));
+        if (x.vertices.size() < 2) {
+            ++skipped_["LEADER"];
+            return;
+        }
+        break;
+    }
+    case Kind::Hatch: {
+        if (!p.hatch) return;
+        const ACad3Hatch& h = *p.hatch;
+        auto& x = e.As<dwg::HatchData>();
+        x.elevation = V(h.elevation);
+        x.patternName = h.pattern.c_str();
+        x.solidFill = h.solid != 0;
+        x.associative = false;  // the boundary's objects are not kept
+        x.style = h.style;
+        x.patternType = h.patternType;
+        x.patternAngle = h.angle;
+        x.patternScale = h.scale;
+        x.patternDouble = h.doubled != 0;
+        x.pixelSize = h.pixelSize;
+        auto v2 = [](const ACad3Point2& q) { return dwg::Vec2 {q.x, q.y}; };
+        for (const auto& from : h.paths) {
+            dwg::HatchPath path;
+            path.flags = from.flags;
+            path.hasBulge = from.hasBulge != 0;
+            path.closed = from.closed != 0;
+            for (const auto& q : from.points) path.points.push_back(v2(q));
+            for (double b : from.bulges) path.bulges.push_back(b);
+            for (const auto& g : from.edges) {
+                dwg::HatchEdge edge;
+                edge.type = g.type;
+                edge.a = v2(g.a);
+                edge.b = v2(g.b);
+                edge.radius = g.radius;
+                edge.start = g.start;
+                edge.end = g.end;
+                edge.counterClockwise = g.counterClockwise != 0;
+                edge.degree = g.degree;
+                edge.rational = g.rational != 0;
+                edge.periodic = g.periodic != 0;
+                for (double k : g.knots) edge.knots.push_back(k);
+                for (const auto& c : g.controls) edge.controlPoints.push_back(v2(c));
+                for (double w : g.weights) edge.weights.push_back(w);
+                path.edges.push_back(edge);
+            }
+            x.paths.push_back(path);
+        }
+        for (const auto& l : h.lines) {
+            dwg::PatternLine line;
+            line.angle = l.angle;
+            line.base = v2(l.base);
+            line.offset = v2(l.offset);
+            for (double d : l.dashes) line.dashes.push_back(d);
+            x.patternLines.push_back(line);
+        }
+        for (const auto& q : h.seeds) x.seeds.push_back(v2(q));
         break;
     }
     case Kind::LwPolyline: {

@@ -4,10 +4,12 @@
 // the gable height limit and the section's 3D body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -52,6 +54,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/tbwidget.h"
+#include "std/common/acad/export.h"
 #include "tests/harness/harness.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/product_classes.h"
@@ -1177,6 +1180,79 @@ TEST_F(TiskelShelves, TheShelfBodiesExportWhereTheyHang)
         DisconnectPair(shelf, e);
     }
     RemoveSceneKit();
+}
+
+// A wire shelf hung in the elevation written as DXF 2000, R12 and DWG 2000 in millimetres; the
+// files are read by ezdxf, libredwg-web and LibreCAD (tiskel_wireshelf_export) against the
+// plan's extent written beside them.
+TEST_F(TiskelShelves, AHungWireShelfExportsAtThePlansSize)
+{
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel";
+    std::filesystem::create_directories(out);
+    Snapper* e = Elevation(3, 0.187, 0.8);
+    Snapper* shelf = Shelf("WireShelf");
+    PutRealProp(shelf, &zcs::width, 0.8);
+    ReshapeObj(shelf);
+    Hang(shelf, e, 0.62);
+    const struct {
+        const char* name;
+        dwg::FileKind kind;
+        dwg::Version version;
+    } files[] = {{"wireshelf.dxf", dwg::FileKind::Dxf, dwg::Version::AC1015},
+                 {"wireshelf-r12.dxf", dwg::FileKind::Dxf, dwg::Version::AC1009},
+                 {"wireshelf.dwg", dwg::FileKind::Dwg, dwg::Version::AC1015}};
+    for (const auto& f : files) {
+        ACad3ExportOptions o;
+        o.path = (out / f.name).string();
+        o.kind = f.kind;
+        o.version = f.version;
+        o.unitsPerMetre = 1000;
+        ACad3ExportReport report;
+        ASSERT_EQ(ExportACad3Objects(&shelf, 1, o, &report), 1) << f.name << ": " << report.error;
+        EXPECT_EQ(report.objects, 1) << f.name;
+        EXPECT_GT(report.entities, 12) << f.name;
+    }
+    // With its 3D faces: the body's bounds by the test's own walk, in drawing millimetres.
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    ACad3ExportOptions o;
+    o.path = (out / "wireshelf-3d.dxf").string();
+    o.unitsPerMetre = 1000;
+    o.faces3D = true;
+    ACad3ExportReport report;
+    ASSERT_EQ(ExportACad3Objects(&shelf, 1, o, &report), 1) << report.error;
+    EXPECT_EQ(report.faces.inserts, 1);
+    EXPECT_GT(report.faces.faces, 10);
+    EXPECT_EQ(report.faces.cut, 0);
+    EXPECT_EQ(report.faces.inPlace, 0);
+    const Obj3D body =
+        static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(shelf, kSlotGet3D)(shelf, 0));
+    ASSERT_NE(body, Obj3D(0));
+    pseq* list = NewPSeq(2);
+    AppendPSeq(list, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, list);
+    DeleteSeq(list);
+    RemoveSceneKit();
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const ObjFace& f : w.faces)
+        for (const auto& c : f.corners) {
+            const double q[3] = {c[0] * 1000, -c[1] * 1000, -c[2] * 1000};
+            for (int i = 0; i < 3; ++i)
+                lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
+        }
+    ASSERT_FALSE(w.faces.empty());
+    std::ofstream(out / "wireshelf-3d.extent")
+        << std::setprecision(12) << lo[0] << " " << lo[1] << " " << lo[2] << " " << hi[0] << " "
+        << hi[1] << " " << hi[2] << " WireShelf\n";
+    const RectValue r = GetGraphBoundsAt(GetObjGraph(shelf), MakePoint(0, 0), GetObjPos(shelf),
+                                         GetObjRot(shelf), 1);
+    ASSERT_GT(r.height, 0.005);
+    // The drawing's y grows upward.
+    std::ofstream(out / "wireshelf.extent") << r.x * 1000 << " " << -(r.y + r.height) * 1000 << " "
+                                            << (r.x + r.width) * 1000 << " " << -r.y * 1000 << "\n";
+    DisconnectPair(shelf, e);
 }
 
 // What stands on a CD shelf's line is drawn after the shelf, numbered from the last item on the

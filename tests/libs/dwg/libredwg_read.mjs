@@ -1,7 +1,8 @@
 // The tests' independent DWG reader: libredwg-web (the npm package @mlightcad/libredwg-web, a
 // black box, never linked or shipped) reads each file and this writes what it found as JSON:
-// the read's error code, the layers, the blocks and every entity's type, owner, layer and
-// points, taken as tests/libs/dwg/points.h takes them of the codec's own reading.
+// the read's error code, the layers, the blocks (with their entities' types) and every entity's
+// type, owner, layer and points, taken as tests/libs/dwg/points.h takes them of the codec's own
+// reading.
 //
 // Usage: node libredwg_read.mjs MODULES OUT.json FILE...   (MODULES: the node_modules folder)
 import fs from 'fs';
@@ -56,7 +57,7 @@ for (const file of files) {
       result = { file, error };
     } else {
       const db = lib.convert(dwg);
-      const blocks = db.tables.BLOCK_RECORD.entries.map((b) => ({ name: b.name, handle: b.handle }));
+      const blocks = db.tables.BLOCK_RECORD.entries.map((b) => ({ name: b.name, handle: b.handle, types: (b.entities || []).map((e) => e.type) }));
       const layers = db.tables.LAYER.entries.map((l) => ({ name: l.name, color: l.colorIndex, off: !!l.off, frozen: !!l.frozen }));
       const entities = db.entities.map((e) => ({
         type: e.type, handle: e.handle, owner: e.ownerBlockRecordSoftId, layer: e.layer, points: points(e),

@@ -1,7 +1,10 @@
 // The plan to DWG/DXF on the toolkit route: every graph node kind into drawing entities (the
 // plan's y turned over, angles with it, collections' placements, unit factors at tiny and huge
-// scales), strokes that start where the screen starts them, the colour index of a colour, and a
-// refused or failed export that leaves the previous file as it was.
+// scales), strokes that start where the screen starts them, the colour index of a colour, the
+// layer names of 3D faces, the placements an insert of 3D faces can hold, and a refused or failed
+// export that leaves the previous file as it was.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "std/common/acad/export.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/ocs.h"
 #include "tests/support/report_capture.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +94,13 @@ TEST_F(ACad3Export, EveryNodeKindBecomesItsEntityWhereThePlanHasIt)
         AddGPxlinePoint(px, PointValue {6, 6}, 0);
         AddGPxlinePoint(px, PointValue {6, 7}, 1);
         AppendGraph(c, px);
+        // A path at its location, two strokes: each a polyline where the plan has it.
+        Graph* path = AddGPath(c, 10, 20, 0, nullptr);
+        GPathMoveToXY(path, 1, 0);
+        GPathLineToXY(path, 1, 3);
+        GPathMoveToXY(path, -2, 0);
+        GPathLineToXY(path, -2, -1);
+        EndGPath(path, 0);
         ACad3GraphWriter writer(drawing_, 0, 0, f);
         writer.Write(graph_, PointValue {0, 0}, 0, 1);
         const auto ents = Written();
@@ -97,9 +108,10 @@ TEST_F(ACad3Export, EveryNodeKindBecomesItsEntityWhereThePlanHasIt)
         std::vector<dwg::Kind> kinds;
         for (const auto* e : ents) kinds.push_back(e->kind);
         const std::vector<dwg::Kind> expected {
-            dwg::Kind::Line,       dwg::Kind::LwPolyline, dwg::Kind::Arc,  dwg::Kind::Circle,
-            dwg::Kind::Ellipse,    dwg::Kind::Ellipse,    dwg::Kind::Text, dwg::Kind::Point,
-            dwg::Kind::LwPolyline, dwg::Kind::LwPolyline};
+            dwg::Kind::Line,       dwg::Kind::LwPolyline, dwg::Kind::Arc,
+            dwg::Kind::Circle,     dwg::Kind::Ellipse,    dwg::Kind::Ellipse,
+            dwg::Kind::Text,       dwg::Kind::Point,      dwg::Kind::LwPolyline,
+            dwg::Kind::LwPolyline, dwg::Kind::LwPolyline, dwg::Kind::LwPolyline};
         ASSERT_EQ(kinds, expected);
         const double tol = 1e-9 * f;
         const auto& line = ents[0]->As<dwg::LineData>();
@@ -171,6 +183,18 @@ TEST_F(ACad3Export, EveryNodeKindBecomesItsEntityWhereThePlanHasIt)
         EXPECT_NEAR(first.vertices[0].y, from.y, tol);
         EXPECT_NEAR(second.vertices[0].x, to.x, tol);
         EXPECT_NEAR(second.vertices[0].y, to.y, tol);
+        const std::pair<PointValue, PointValue> strokes[] = {{{11, 20}, {11, 23}},
+                                                             {{8, 20}, {8, 19}}};
+        for (int i = 0; i < 2; ++i) {
+            const auto& stroke = ents[10 + i]->As<dwg::LwPolylineData>();
+            ASSERT_EQ(stroke.vertices.size(), 2u) << "path stroke " << i;
+            const dwg::Vec3 a = at.Of(strokes[i].first.x, strokes[i].first.y);
+            const dwg::Vec3 b = at.Of(strokes[i].second.x, strokes[i].second.y);
+            EXPECT_NEAR(stroke.vertices[0].x, a.x, tol) << "path stroke " << i;
+            EXPECT_NEAR(stroke.vertices[0].y, a.y, tol) << "path stroke " << i;
+            EXPECT_NEAR(stroke.vertices[1].x, b.x, tol) << "path stroke " << i;
+            EXPECT_NEAR(stroke.vertices[1].y, b.y, tol) << "path stroke " << i;
+        }
     }
 }
 
@@ -196,6 +220,99 @@ TEST(ACad3ExportColour, TheNearestIndexOfAColour)
                  {250, 5, 3, 1}, {4, 4, 250, 5}};
     for (const auto& c : cases)
         EXPECT_EQ(NearestACIColor(c.r, c.g, c.b), c.index) << c.r << " " << c.g << " " << c.b;
+}
+
+// Row-vector transforms an insert holds come back from their placement; a shear, a mirror or a
+// lost axis is refused (the faces are then written in place).
+TEST(ACad3ExportPlacement, AnInsertHoldsTurnsScalesAndTiltsButNoShearOrMirror)
+{
+    using R = std::array<double, 16>;
+    auto turnZ = [](double a, double sx, double sy, double sz, double tx, double ty, double tz) {
+        return R {sx * std::cos(a),
+                  sx * std::sin(a),
+                  0,
+                  0,
+                  -sy * std::sin(a),
+                  sy * std::cos(a),
+                  0,
+                  0,
+                  0,
+                  0,
+                  sz,
+                  0,
+                  tx,
+                  ty,
+                  tz,
+                  1};
+    };
+    auto mul = [](const R& a, const R& b) {
+        R r {};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k) r[i * 4 + j] += a[i * 4 + k] * b[k * 4 + j];
+        return r;
+    };
+    const R tiltX {1, 0, 0, 0, 0, std::cos(0.4), std::sin(0.4), 0, 0, -std::sin(0.4), std::cos(0.4),
+                   0, 0, 0, 0, 1};
+    const struct {
+        const char* what;
+        R m;
+        bool held;
+    } cases[] = {
+        {"the export's base", R {1000, 0, 0, 0, 0, -1000, 0, 0, 0, 0, -1000, 0, -5, 7, 3, 1}, true},
+        {"turned and scaled", turnZ(0.7, 2, 3, 4, 10, -20, 30), true},
+        {"tiny", turnZ(-2.5, 1e-6, 1e-6, 1e-6, 1e-6, 0, 0), true},
+        {"huge", turnZ(3.0, 1e6, 2e6, 1e6, 5e6, 1e7, -1e6), true},
+        {"tilted", mul(turnZ(0.3, 1, 2, 1, 1, 2, 3), tiltX), true},
+        {"sheared", R {1, 0, 0, 0, 0.3, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false},
+        {"mirrored", R {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false},
+        {"flattened", R {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        ACad3InsertPlacement at;
+        ASSERT_EQ(GetACad3InsertPlacement(c.m.data(), &at), c.held) << c.what;
+        if (!c.held) continue;
+        // The insert's transform: its plane's axes turned by the rotation, scaled, placed.
+        const ACad3Ocs o = GetOcsMatrix({at.extrusion.x, at.extrusion.y, at.extrusion.z});
+        const double cr = std::cos(at.rotation), sr = std::sin(at.rotation);
+        const ACad3Point axes[3] = {
+            {at.scale.x * (cr * o.ax.x + sr * o.ay.x), at.scale.x * (cr * o.ax.y + sr * o.ay.y),
+             at.scale.x * (cr * o.ax.z + sr * o.ay.z)},
+            {at.scale.y * (-sr * o.ax.x + cr * o.ay.x), at.scale.y * (-sr * o.ax.y + cr * o.ay.y),
+             at.scale.y * (-sr * o.ax.z + cr * o.ay.z)},
+            {at.scale.z * o.n.x, at.scale.z * o.n.y, at.scale.z * o.n.z}};
+        const dwg::Vec3 p = at.insertion;
+        const ACad3Point t {p.x * o.ax.x + p.y * o.ay.x + p.z * o.n.x,
+                            p.x * o.ax.y + p.y * o.ay.y + p.z * o.n.y,
+                            p.x * o.ax.z + p.y * o.ay.z + p.z * o.n.z};
+        double size = 0;
+        for (double v : c.m) size = std::max(size, std::fabs(v));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(axes[i].x, c.m[i * 4], 1e-9 * size) << c.what << " axis " << i;
+            EXPECT_NEAR(axes[i].y, c.m[i * 4 + 1], 1e-9 * size) << c.what << " axis " << i;
+            EXPECT_NEAR(axes[i].z, c.m[i * 4 + 2], 1e-9 * size) << c.what << " axis " << i;
+        }
+        EXPECT_NEAR(t.x, c.m[12], 1e-9 * size) << c.what;
+        EXPECT_NEAR(t.y, c.m[13], 1e-9 * size) << c.what;
+        EXPECT_NEAR(t.z, c.m[14], 1e-9 * size) << c.what;
+    }
+}
+
+TEST(ACad3ExportLayer, TheLayerOfAMaterialsFaces)
+{
+    const std::string long200(200, 'x');
+    const struct {
+        const char *prefix, *material, *expected;
+    } cases[] = {{"", "Oak", "OakVLK3D"},
+                 {"Q5", "Beech", "Q5BeechVLK3D"},
+                 {"", "RGB 255, 0, 12", "RGB-255-0-12-VLK3D"},
+                 {"", "RGB 255,0,12", "RGB-255-0-12-VLK3D"},
+                 {"", "a\"b*c,d/e:f<g=h>i?j\\k|l", "a_b_c_d_e_f_g_h_i_j_k_lVLK3D"},
+                 {"", nullptr, "VLK3D"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ACad3Export3DLayerName(c.prefix, c.material), c.expected) << c.expected;
+    const std::string cut = ACad3Export3DLayerName("", long200.c_str());
+    EXPECT_EQ(cut, std::string(127, 'x'));
 }
 
 TEST(ACad3ExportFormat, TheExtensionElseTheDialogsOwnChoice)
@@ -317,7 +434,7 @@ TEST_F(ACad3ExportImported, TheDrawingGoesBackEntityByEntityOnItsLayers)
     auto was = list(source), now = list(out);
     for (const char* kind :
          {"LINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE", "TEXT", "MTEXT", "LWPOLYLINE", "POLYLINE",
-          "POINT", "TRACE", "SOLID", "3DFACE", "RAY", "XLINE", "TOLERANCE"})
+          "POINT", "TRACE", "SOLID", "3DFACE", "RAY", "XLINE", "TOLERANCE", "HATCH", "LEADER"})
         EXPECT_EQ(now[kind].size(), was[kind].size()) << kind;
     // Dimensions are the inserts of their blocks.
     EXPECT_EQ(now["INSERT"].size(), was["INSERT"].size() + was["DIMENSION"].size());

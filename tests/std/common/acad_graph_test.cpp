@@ -142,6 +142,57 @@ TEST_F(ACad3Graph, TheBulgedPolylineSegmentFollowsEzdxfsArcAndTheWideOneIsFilled
         EXPECT_NE(std::find(texts_.begin(), texts_.end(), text), texts_.end()) << text;
 }
 
+// A hatch is drawn by its boundary: a full arc edge (also a hair past a full turn) as the
+// circle, a clockwise one mirrored into the counter-clockwise range, a spline edge through its
+// control points; the leader along its vertices.
+TEST_F(ACad3Graph, HatchBoundariesAndTheLeaderAreDrawnAsTheirPathsGo)
+{
+    Load();
+    EXPECT_TRUE(HasEnd(0, -70) && HasEnd(3, -67) && HasEnd(6, -67)) << "the leader";
+    ACad3Ent* hatch = nullptr;
+    for (auto& e : data_.ents)
+        if (e->header.kind == kACad3Hatch && e->payload->hatch) hatch = e.get();
+    ASSERT_NE(hatch, nullptr);
+    hatch->payload->hatch->elevation = {0, 0, 0};
+    const double kTwoPi = 2 * 3.14159265358979323846;
+    auto arc = [](double start, double end, int16_t ccw) {
+        ACad3HatchEdge e;
+        e.type = 2;
+        e.radius = 1;
+        e.start = start;
+        e.end = end;
+        e.counterClockwise = ccw;
+        return e;
+    };
+    ACad3HatchEdge spline;
+    spline.type = 4;
+    spline.controls = {{0, 0}, {1, 2}, {3, 2}};
+    const struct {
+        ACad3HatchEdge edge;
+        std::vector<std::pair<double, double>> ends, notEnds;
+    } cases[] = {
+        {arc(0, kTwoPi, 1), {{1, 0}, {-1, 0}, {0, -1}}, {}},
+        {arc(0, kTwoPi + 1e-11, 1), {{1, 0}, {-1, 0}, {0, -1}}, {}},
+        {arc(0.5, 1.0, 0),
+         {{std::cos(-1.0), std::sin(-1.0)}, {std::cos(-0.5), std::sin(-0.5)}},
+         {{std::cos(0.5), std::sin(0.5)}, {-1, 0}}},
+        {spline, {{0, 0}, {1, 2}, {3, 2}}, {{2, 2}}},
+    };
+    for (const auto& c : cases) {
+        ACad3HatchPath path;
+        path.flags = 1;
+        path.edges = {c.edge};
+        hatch->payload->hatch->paths = {path};
+        Graph* g = NewGraph();
+        AddACad3EntGraph(g, hatch, drawing_, s_);
+        vectors_.clear();
+        Collect(g);
+        DeleteGraph(g);
+        for (const auto& [x, y] : c.ends) EXPECT_TRUE(HasEnd(x, y)) << c.edge.type << " " << x;
+        for (const auto& [x, y] : c.notEnds) EXPECT_FALSE(HasEnd(x, y)) << c.edge.type << " " << x;
+    }
+}
+
 TEST_F(ACad3Graph, LayersOffFrozenOfColourZeroOrOfTheProgramsOwn3DAreNotDrawn)
 {
     struct Case {

@@ -16,7 +16,8 @@ DIM_VARS = "sbbddSdshhhdsssddddddbSdbdbbdbdbbbddddbbbbsbsbssbbbbsbbsbssshss"
 KINDS = {1: "LINE", 2: "POINT", 3: "CIRCLE", 5: "ELLIPSE", 6: "SPLINE", 7: "TEXT", 8: "ARC",
          9: "TRACE", 10: "REGION", 11: "SOLID", 14: "INSERT", 15: "ATTDEF", 16: "ATTRIB",
          19: "POLYLINE", 22: "3DFACE", 23: "DIMENSION", 25: "3DSOLID", 26: "RAY", 27: "XLINE",
-         28: "MTEXT", 30: "TOLERANCE", 35: "BODY", 10000: "LWPOLYLINE"}
+         28: "MTEXT", 29: "LEADER", 30: "TOLERANCE", 35: "BODY", 10000: "LWPOLYLINE",
+         10002: "HATCH"}
 
 
 class Reader:
@@ -163,6 +164,15 @@ class Reader:
             self.key()
             self.real()
             e["text"] = self.string()
+        elif kind == 29:
+            self.take(4)
+            self.short(), self.short()
+            self.reals(2)
+            self.reals(9)
+            self.key(), self.key()
+            e["points"] = [self.reals(3) for _ in range(self.count(24))]
+        elif kind == 10002:
+            e["hatch"] = self.hatch()
         elif kind == 10000:
             self.int(), self.int()
             self.reals(2)
@@ -173,6 +183,59 @@ class Reader:
                 self.reals(3)
             e["vertices"] = vertices
         return e
+
+    def hatch(self):
+        h = {"elevation": self.reals(3), "pattern": self.string()}
+        h["solid"], _, _, h["style"], h["type"] = (self.int() for _ in range(5))
+        h["angle"], h["scale"] = self.reals(2)
+        self.int(), self.int()
+        self.real()
+        self.int()
+        paths = []
+        for _ in range(self.count(8)):
+            flags = self.int()
+            if flags & 2:
+                bulge = self.short()
+                self.short()
+                points = []
+                for _ in range(self.count(24 if bulge else 16)):
+                    points.append(self.reals(2))
+                    if bulge:
+                        self.real()
+                paths.append({"flags": flags, "points": points})
+            else:
+                edges = []
+                for _ in range(self.count(18)):
+                    edge = self.short()
+                    if edge == 1:
+                        self.reals(4)
+                    elif edge == 2:
+                        self.reals(5), self.short()
+                    elif edge == 3:
+                        self.reals(7), self.short()
+                    elif edge == 4:
+                        self.int()
+                        rational = self.short()
+                        self.short()
+                        self.reals(self.count(8))
+                        for _ in range(self.count(24 if rational else 16)):
+                            self.reals(3 if rational else 2)
+                    else:
+                        raise ValueError("an edge of type %d at %d" % (edge, self.at - 2))
+                    edges.append(edge)
+                paths.append({"flags": flags, "edges": edges})
+            if self.int() != 0:
+                raise ValueError("source objects after a hatch path at %d" % (self.at - 4))
+        h["paths"] = paths
+        lines = []
+        for _ in range(self.count(48)):
+            line = self.reals(5)
+            self.int()
+            line.append(self.reals(self.count(8)))
+            lines.append(line)
+        h["lines"] = lines
+        h["seeds"] = [self.reals(2) for _ in range(self.count(16))]
+        return h
 
     def entities(self):
         return [self.entity() for _ in range(self.count(100))]

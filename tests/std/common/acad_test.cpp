@@ -422,19 +422,39 @@ TEST_F(ACad3, LoaderCountsEqualEzdxfs)
     const struct {
         int16_t kind;
         size_t count;
-    } kinds[] = {{kACad3Line, 5},    {kACad3PointEnt, 1},  {kACad3Circle, 1},
-                 {kACad3Arc, 2},     {kACad3Text, 2},      {kACad3Trace, 1},
-                 {kACad3Solid, 1},   {kACad3Face3D, 1},    {kACad3Polyline, 4},
-                 {kACad3Insert, 4},  {kACad3Dimension, 7}, {kACad3Ellipse, 1},
-                 {kACad3Spline, 2},  {kACad3Mtext, 1},     {kACad3LwPoly, 1},
-                 {kACad3Ray, 1},     {kACad3Xline, 1},     {kACad3Tolerance, 1},
-                 {kACad3Solid3D, 1}, {kACad3Region, 1},    {kACad3Body, 1}};
+    } kinds[] = {
+        {kACad3Line, 5},     {kACad3PointEnt, 1},  {kACad3Circle, 1},    {kACad3Arc, 2},
+        {kACad3Text, 2},     {kACad3Trace, 1},     {kACad3Solid, 1},     {kACad3Face3D, 1},
+        {kACad3Polyline, 4}, {kACad3Insert, 4},    {kACad3Dimension, 7}, {kACad3Ellipse, 1},
+        {kACad3Spline, 2},   {kACad3Mtext, 1},     {kACad3LwPoly, 1},    {kACad3Ray, 1},
+        {kACad3Xline, 1},    {kACad3Tolerance, 1}, {kACad3Solid3D, 1},   {kACad3Region, 1},
+        {kACad3Body, 1},     {kACad3Hatch, 2},     {kACad3Leader, 1}};
     size_t total = 0;
     for (const auto& k : kinds) {
         EXPECT_EQ(CountKind(data.ents, k.kind), k.count) << k.kind;
         total += k.count;
     }
     EXPECT_EQ(data.ents.size(), total);
+    // The hatches and the leader as ezdxf reads them: the solid one by a polyline path, the
+    // pattern one by an edge path and its pattern lines; the leader's three vertices.
+    std::map<std::string, const ACad3Hatch*> hatches;
+    for (const auto& e : data.ents) {
+        if (e->header.kind == kACad3Hatch && e->payload->hatch)
+            hatches[e->payload->hatch->pattern] = e->payload->hatch.get();
+        if (e->header.kind == kACad3Leader) {
+            const std::vector<ACad3Point>& v = e->payload->points;
+            ASSERT_EQ(v.size(), 3u);
+            EXPECT_DOUBLE_EQ(v[0].y, -70);
+            EXPECT_DOUBLE_EQ(v[2].x, 6);
+            EXPECT_DOUBLE_EQ(v[2].y, -67);
+        }
+    }
+    ASSERT_EQ(hatches.size(), 2u);
+    ASSERT_EQ(hatches["SOLID"]->paths.size(), 1u);
+    EXPECT_TRUE(hatches["SOLID"]->paths[0].flags & 2);
+    ASSERT_EQ(hatches["ANSI31"]->paths.size(), 1u);
+    EXPECT_FALSE(hatches["ANSI31"]->paths[0].edges.empty());
+    EXPECT_FALSE(hatches["ANSI31"]->lines.empty());
     // Every entity's layer resolves; every insert finds its block; polylines got their vertices.
     for (const auto& e : data.ents) {
         EXPECT_NE(GetItem(e->header.layer, kACad3LayerItem), nullptr) << e->header.kind;
@@ -936,7 +956,7 @@ void WriteValueAs(int32_t v)
 {
     BinPutBool(1);
     BinPutBool(1);
-    BinPutInt(2);
+    BinPutInt(4);
     Header(kACad3Insert, 5);
     P3(100, 200, 0);
     for (double d : {1.0, 1.0, 1.0, 0.0, 0.0, 0.0}) BinPutReal(d);
@@ -954,12 +974,73 @@ void WriteValueAs(int32_t v)
     BinPutReal(0);
     if (v > 412) Key(2);
     BinPutStr("Wohnen");
+    // A hatch: its boundary (a bulged polyline and an edge path of an arc and a spline) only
+    // from 416 on; a pattern line of two dashes and a seed in every version.
+    Header(kACad3Hatch, 5);
+    P3(0, 0, 7);
+    BinPutStr("ANSI31");
+    for (int32_t i : {0, 0, 0, 1, 1}) BinPutInt(i);  // fill, associative, 0, style, type
+    BinPutReal(0.5);
+    BinPutReal(2);
+    BinPutInt(0);
+    BinPutInt(0);
+    BinPutReal(3);
+    BinPutInt(0);
+    if (v >= 416) {
+        BinPutInt(2);
+        BinPutInt(2 | 1);
+        BinPutShort(1);
+        BinPutShort(1);
+        BinPutInt(3);
+        for (double d : {0.0, 0.0, 0.5, 10.0, 0.0, 0.0, 10.0, 10.0, 0.0}) BinPutReal(d);
+        BinPutInt(0);
+        BinPutInt(1);
+        BinPutInt(2);
+        BinPutShort(2);
+        for (double d : {5.0, 5.0, 2.0, 0.0, 3.0}) BinPutReal(d);
+        BinPutShort(1);
+        BinPutShort(4);
+        BinPutInt(3);
+        BinPutShort(0);
+        BinPutShort(0);
+        BinPutInt(2);
+        BinPutReal(0);
+        BinPutReal(1);
+        BinPutInt(2);
+        for (double d : {1.0, 2.0, 3.0, 4.0}) BinPutReal(d);
+        BinPutInt(0);
+    }
+    BinPutInt(1);
+    for (double d : {0.785, 0.0, 0.0, -2.2, 2.2}) BinPutReal(d);
+    BinPutInt(2);
+    BinPutInt(2);
+    BinPutReal(3);
+    BinPutReal(-1.5);
+    BinPutInt(1);
+    BinPutReal(4);
+    BinPutReal(4);
+    // A leader of three vertices.
+    Header(kACad3Leader, 5);
+    for (int i = 0; i < 4; i++) BinPutByte(i == 0 ? 1 : 0);
+    BinPutShort(0);
+    BinPutShort(3);
+    BinPutReal(2.5);
+    BinPutReal(10);
+    P3(0, 0, 1);
+    P3(1, 0, 0);
+    P3(0, 0, 0);
+    Key(0);
+    Key(0);
+    BinPutInt(3);
+    P3(0, -70, 0);
+    P3(3, -67, 0);
+    P3(6, -67, 0);
     Key(1);
 }
 
 TEST_F(ACad3File, EveryVersionGateReadsWhatItsFilesHold)
 {
-    for (int32_t v : {404, 412, 413, 414, 420, 421, 426, 427}) {
+    for (int32_t v : {404, 412, 413, 414, 415, 416, 420, 421, 426, 427}) {
         PutACad3Model(NewACad3Model());
         const std::filesystem::path file = dir() / "old.bin";
         ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
@@ -979,7 +1060,7 @@ TEST_F(ACad3File, EveryVersionGateReadsWhatItsFilesHold)
         EXPECT_EQ(layer->color, 3);
         EXPECT_EQ(GetItemAs<ACad3LTypeRec>(layer->ltype, 4)->dashes.size(), 2u);
         EXPECT_DOUBLE_EQ(layer->height, v > 413 ? 2.6 : 0) << v;
-        ASSERT_EQ(d.ents.size(), 2u) << v;
+        ASSERT_EQ(d.ents.size(), 4u) << v;
         auto* block = GetItemAs<ACad3BlockRec>(d.ents[0]->payload->block, kACad3BlockItem);
         ASSERT_NE(block, nullptr) << v;
         ASSERT_EQ(block->ents.size(), 1u);
@@ -988,6 +1069,32 @@ TEST_F(ACad3File, EveryVersionGateReadsWhatItsFilesHold)
         EXPECT_DOUBLE_EQ(block->ents[0]->payload->p[1].x, 900);
         EXPECT_EQ(d.ents[1]->payload->text, "Wohnen");
         EXPECT_EQ(GetItem(d.ents[1]->payload->attrs.style, kACad3StyleItem) != nullptr, v > 412);
+        // The hatch's boundary from 416 on; its pattern and seeds always.
+        ASSERT_NE(d.ents[2]->payload->hatch, nullptr) << v;
+        const ACad3Hatch& h = *d.ents[2]->payload->hatch;
+        EXPECT_EQ(h.pattern, "ANSI31");
+        EXPECT_DOUBLE_EQ(h.scale, 2);
+        EXPECT_DOUBLE_EQ(h.pixelSize, 3);
+        ASSERT_EQ(h.paths.size(), v >= 416 ? 2u : 0u) << v;
+        if (v >= 416) {
+            ASSERT_EQ(h.paths[0].points.size(), 3u);
+            EXPECT_DOUBLE_EQ(h.paths[0].bulges[0], 0.5);
+            EXPECT_DOUBLE_EQ(h.paths[0].points[2].y, 10);
+            ASSERT_EQ(h.paths[1].edges.size(), 2u);
+            EXPECT_EQ(h.paths[1].edges[0].type, 2);
+            EXPECT_DOUBLE_EQ(h.paths[1].edges[0].end, 3);
+            ASSERT_EQ(h.paths[1].edges[1].controls.size(), 2u);
+            EXPECT_DOUBLE_EQ(h.paths[1].edges[1].controls[1].y, 4);
+        }
+        ASSERT_EQ(h.lines.size(), 1u) << v;
+        EXPECT_EQ(h.lines[0].dashes, (std::vector<double> {3, -1.5}));
+        ASSERT_EQ(h.seeds.size(), 1u) << v;
+        EXPECT_DOUBLE_EQ(h.seeds[0].x, 4);
+        const ACad3Payload& leader = *d.ents[3]->payload;
+        ASSERT_EQ(leader.points.size(), 3u) << v;
+        EXPECT_DOUBLE_EQ(leader.points[1].y, -67);
+        EXPECT_EQ(leader.i[5], 3);
+        EXPECT_DOUBLE_EQ(leader.d[1], 10);
         ASSERT_NE(d.drawing, nullptr) << v;
         EXPECT_EQ(d.drawing->path, "C:\\plans\\flat.dxf");
         EXPECT_DOUBLE_EQ(d.drawing->scale, 50);
@@ -1193,7 +1300,7 @@ TEST_F(ACad3File, TheGoldenSectionReadsAndWritesAgainByteForByte)
     std::vector<ACad3Data*> read;
     ASSERT_TRUE(Load(golden, 1, &read));
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0]->ents.size(), 40u);
+    EXPECT_EQ(read[0]->ents.size(), 43u);
     gObjects = {read[0]};
     EXPECT_TRUE(Save({read[0]}) == golden);
     for (auto& e : read[0]->ents) ACad3EntDelete(std::move(e));

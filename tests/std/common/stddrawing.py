@@ -37,8 +37,10 @@
                                      reads PATH as an ACad3 model section and one object's
                                      value (acad_section.py) and fails unless its layers, line
                                      types, blocks and model-space entities by kind are ezdxf's
-                                     of the DXF it was imported from, and every layer and block
-                                     its entities name is in the section
+                                     of the DXF it was imported from (its hatches by pattern,
+                                     paths and pattern lines, its leaders by their vertices),
+                                     and every layer and block its entities name is in the
+                                     section
 
 Every value uses the drawing file's stream encoding: integers 4 bytes and doubles 8 bytes, most
 significant byte first; a bool or byte 1 byte; a string byte 3, its characters, byte 0.
@@ -683,6 +685,18 @@ def check_acad_stream(path, dxf):
             theirs[e.dxftype()] = theirs.get(e.dxftype(), 0) + 1
     if kinds != theirs:
         problems.append("model space: %s, ezdxf %s" % (sorted(kinds.items()), sorted(theirs.items())))
+    # Hatches by pattern, boundary paths and pattern lines; leaders by their vertices.
+    hatches = sorted((e["hatch"]["pattern"], len(e["hatch"]["paths"]), len(e["hatch"]["lines"]))
+                     for e in value["entities"] if e["kind"] == 10002)
+    want = sorted((h.dxf.pattern_name, len(h.paths), len(h.pattern.lines) if h.pattern else 0)
+                  for h in doc.modelspace().query("HATCH"))
+    if hatches != want:
+        problems.append("hatches %s, ezdxf %s" % (hatches, want))
+    leaders = sorted(tuple(tuple(p) for p in e["points"]) for e in value["entities"]
+                     if e["kind"] == 29)
+    want = sorted(tuple(tuple(v) for v in l.vertices) for l in doc.modelspace().query("LEADER"))
+    if leaders != want:
+        problems.append("leaders %s, ezdxf %s" % (leaders, want))
     own = {b["own"] for b in model["blocks"]}
     every = list(value["entities"]) + [e for b in model["blocks"] for e in b["entities"]]
     for e in every:

@@ -1,0 +1,334 @@
+// The plan's 3D shapes as 3D faces: every exported object's body, walked by the 3D kernel's export
+// walk, becomes an anonymous "*C" block of 3DFACEs inserted once with the body's transform and
+// labelled by an invisible "classname" attribute. A transform an insert cannot hold (a shear, a
+// mirror) is applied to the faces instead, which the block then holds in place. Faces lie on layer
+// "OSTRAVEND3D" or on a layer of their material, coloured by the material's nearest index; an
+// import of the drawing does not draw these layers.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/hash.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/material3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/acad/acad3.h"
+#include "std/common/acad/export.h"
+#include "std/common/acad/ocs.h"
+
+namespace {
+
+using M = std::array<double, 16>;
+
+constexpr M kIdentity {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+M Mul(const M& a, const M& b)
+{
+    M r {};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                r[size_t(i * 4 + j)] += a[size_t(i * 4 + k)] * b[size_t(k * 4 + j)];
+    return r;
+}
+
+struct Faces : PrimExporter3D {
+    dwg::Drawing* drawing = nullptr;
+    double scale = 1;
+    double origin[3] = {0, 0, 0};
+    dwg::Handle defaultLayer = 0;
+    // Along the primitive tree: the world transform, the layer, the block being filled.
+    std::vector<M> matrices;
+    std::vector<Obj3D> primitives;
+    std::vector<dwg::Handle> layers;
+    dwg::Handle block = 0;
+    bool facetsNext = false;
+    std::vector<dwg::Vec3> corners;
+    // The bounds of the block's faces, in its own coordinates.
+    dwg::Vec3 lo, hi;
+    ACad3Export3DReport* report = nullptr;
+};
+
+Faces* Of(PrimExporter3D* e) { return static_cast<Faces*>(e); }
+
+dwg::Handle LayerOf(Faces* x, Obj3D primitive)
+{
+    if (HasDefaultMaterial3D(primitive)) return 0;
+    rgb colour = 0;
+    if (!GetPrimRGB3D(primitive, &colour)) return 0;
+    const State3D* state = GetPrimState3D(primitive);
+    const std::string name = ACad3Export3DLayerName(state && state->package ? state->package : "",
+                                                    state && state->name ? state->name : "");
+    dwg::Handle h = dwg::FindRecordByName(x->drawing, dwg::Table::Layer, name.c_str());
+    if (h) return h;
+    dwg::Layer layer;
+    layer.name = name.c_str();
+    layer.color =
+        int16_t(NearestACIColor(GetRgbRed(colour), GetRgbGreen(colour), GetRgbBlue(colour)));
+    return dwg::AddLayer(x->drawing, layer);
+}
+
+// The insert of an object's block, its class name in an attribute at the middle of its faces.
+void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner,
+            const ACad3InsertPlacement& at, const M& placed)
+{
+    dwg::Entity e = dwg::MakeEntity(dwg::Kind::Insert);
+    auto& ins = e.As<dwg::InsertData>();
+    ins.block = block;
+    ins.insertion = at.insertion;
+    ins.scale = at.scale;
+    ins.rotation = at.rotation;
+    ins.attributesFollow = true;
+    e.header.extrusion = at.extrusion;
+    e.header.layer = layer;
+    if (!dwg::AddEntity(x->drawing, 0, e)) return;
+    dwg::Entity a = dwg::MakeEntity(dwg::Kind::Attrib);
+    auto& t = a.As<dwg::TextData>();
+    t.tag = "classname";
+    const ClassRecord* klass = owner ? ObjClass(owner) : nullptr;
+    t.text = klass && klass->name ? klass->name : "";
+    t.height = 0.01 * x->scale;
+    t.attFlags = 1;
+    const double c[3] = {(x->lo.x + x->hi.x) / 2, (x->lo.y + x->hi.y) / 2, (x->lo.z + x->hi.z) / 2};
+    t.insertion =
+        t.alignment = {c[0] * placed[0] + c[1] * placed[4] + c[2] * placed[8] + placed[12],
+                       c[0] * placed[1] + c[1] * placed[5] + c[2] * placed[9] + placed[13],
+                       c[0] * placed[2] + c[1] * placed[6] + c[2] * placed[10] + placed[14]};
+    a.header.layer = layer;
+    dwg::AddEntity(x->drawing, 0, a);
+    dwg::Entity end = dwg::MakeEntity(dwg::Kind::SeqEnd);
+    end.header.layer = layer;
+    dwg::AddEntity(x->drawing, 0, end);
+    ++x->report->inserts;
+}
+
+void Primitive(PrimExporter3D* e, Obj3D primitive)
+{
+    Faces* x = Of(e);
+    Snapper* owner = GetPrimOwner3D(primitive);
+    // Imported drawings went out as their own entities already.
+    if (owner && IsACad3Object(owner)) return;
+    M parent = kIdentity;
+    if (x->matrices.empty()) {
+        // Kernel coordinates: y and z grow downward. p -> (s (px - ox), -s (py - oy), -s (pz -
+        // oz)).
+        const double s = x->scale;
+        parent = M {s,
+                    0,
+                    0,
+                    0,
+                    0,
+                    -s,
+                    0,
+                    0,
+                    0,
+                    0,
+                    -s,
+                    0,
+                    -s * x->origin[0],
+                    s * x->origin[1],
+                    s * x->origin[2],
+                    1};
+    } else {
+        parent = x->matrices.back();
+    }
+    M world = parent;
+    // Facets share their surface's transform, which is applied already.
+    if (!x->facetsNext) {
+        Matrix3D* own = GetPrimMatrix3D(primitive);
+        M m = kIdentity;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col) m[size_t(row * 4 + col)] = own->m[row * 3 + col];
+        FreeMatrix3D(own);
+        world = Mul(m, parent);
+    }
+    x->facetsNext = false;
+    dwg::Handle layer = LayerOf(x, primitive);
+    if (!layer) layer = x->layers.empty() ? x->defaultLayer : x->layers.back();
+    const dwg::Handle outer = x->block;
+    const bool own = owner && !outer;
+    // An object's body: its block holds the faces in the body's own frame, the insert places
+    // them; a transform an insert cannot hold keeps the faces in place.
+    ACad3InsertPlacement at;
+    M placed = kIdentity;
+    if (own) {
+        x->lo = {1e300, 1e300, 1e300};
+        x->hi = {-1e300, -1e300, -1e300};
+        dwg::Block b;
+        b.name = "*C";
+        b.flags = 1;
+        x->block = dwg::AddBlock(x->drawing, b);
+        // The block holds the body turned over as the drawing turns the plan, so that the
+        // insert stands upright (extrusion +z) where the body's own transform allows it.
+        const M flip {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+        if (GetACad3InsertPlacement(Mul(flip, world).data(), &at)) {
+            placed = Mul(flip, world);
+            world = flip;
+        } else if (GetACad3InsertPlacement(world.data(), &at)) {
+            placed = world;
+            world = kIdentity;
+        } else {
+            at = ACad3InsertPlacement {};
+            ++x->report->inPlace;
+        }
+    }
+    const int32_t before = x->report->faces;
+    x->matrices.push_back(world);
+    x->primitives.push_back(primitive);
+    x->layers.push_back(layer);
+    if (!own || x->block) e->ops->mapPrim(e, primitive);
+    x->matrices.pop_back();
+    x->primitives.pop_back();
+    x->layers.pop_back();
+    if (own) {
+        // A body without a face is not inserted.
+        if (x->block && x->report->faces > before) Insert(x, x->block, layer, owner, at, placed);
+        x->block = outer;
+    }
+}
+
+void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
+{
+    Faces* x = Of(e);
+    x->corners.clear();
+    e->ops->walkPolygonVertices(e, x->primitives.back(), polygon);
+    if (x->corners.size() < 3) return;
+    if (x->corners.size() > 4) ++x->report->cut;
+    dwg::Entity f = dwg::MakeEntity(dwg::Kind::Face3D);
+    auto& d = f.As<dwg::FaceData>();
+    for (int i = 0; i < 4; ++i) d.corner[i] = x->corners[i < int(x->corners.size()) ? i : 0];
+    for (const dwg::Vec3& q : x->corners) {
+        x->lo = {std::min(x->lo.x, q.x), std::min(x->lo.y, q.y), std::min(x->lo.z, q.z)};
+        x->hi = {std::max(x->hi.x, q.x), std::max(x->hi.y, q.y), std::max(x->hi.z, q.z)};
+    }
+    f.header.layer = x->layers.back();
+    if (dwg::AddEntity(x->drawing, x->block, f)) ++x->report->faces;
+}
+
+void VertexRef(PrimExporter3D* e, const LiContentsVertexRef* reference)
+{
+    Faces* x = Of(e);
+    const M& m = x->matrices.back();
+    const float* p = reference->vertex->position;
+    x->corners.push_back({p[0] * m[0] + p[1] * m[4] + p[2] * m[8] + m[12],
+                          p[0] * m[1] + p[1] * m[5] + p[2] * m[9] + m[13],
+                          p[0] * m[2] + p[1] * m[6] + p[2] * m[10] + m[14]});
+}
+
+void Vertex(PrimExporter3D*, const LiContentsVertex*) { }
+
+void ExportSeq(PrimExporter3D* e, pseq* primitives) { e->ops->walkSeq(e, primitives); }
+
+void WalkFacets(PrimExporter3D* e, Obj3D primitive)
+{
+    Of(e)->facetsNext = true;
+    WalkPrimFacets3D(e, primitive);
+    Of(e)->facetsNext = false;
+}
+
+void Release(PrimExporter3D*) { }
+
+PrimVisitorOps3D MakeOps()
+{
+    PrimVisitorOps3D ops {};
+    InitPrimVisitor3D(&ops);
+    ops.polygon = Polygon;
+    ops.vertex = Vertex;
+    ops.vertexRef = VertexRef;
+    ops.primitive = Primitive;
+    ops.exportSeq = ExportSeq;
+    ops.walkFacets = WalkFacets;
+    ops.release = Release;
+    return ops;
+}
+
+struct Writer : PrimWriter3D {
+    Faces* faces;
+};
+
+PrimExporter3D* NewExporter(PrimWriter3D* writer) { return static_cast<Writer*>(writer)->faces; }
+
+}  // namespace
+
+bool GetACad3InsertPlacement(const double m[16], ACad3InsertPlacement* out)
+{
+    ACad3Point r[3];
+    double s[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = {m[i * 4], m[i * 4 + 1], m[i * 4 + 2]};
+        s[i] = std::sqrt(r[i].x * r[i].x + r[i].y * r[i].y + r[i].z * r[i].z);
+        if (!(s[i] > 1e-12)) return false;
+    }
+    const ACad3Point n {r[2].x / s[2], r[2].y / s[2], r[2].z / s[2]};
+    const ACad3Ocs o = GetOcsMatrix(n);
+    auto dot = [](const ACad3Point& a, const ACad3Point& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    };
+    // The axes in the insert's plane: a turn about its z axis, nothing else.
+    const double c = dot(o.ax, r[0]) / s[0], sn = dot(o.ay, r[0]) / s[0];
+    const double want[3][3] = {{c, sn, 0}, {-sn, c, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const double u[3] = {dot(o.ax, r[i]) / s[i], dot(o.ay, r[i]) / s[i], dot(o.n, r[i]) / s[i]};
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(u[j] - want[i][j]) > 1e-9) return false;
+    }
+    const ACad3Point t {m[12], m[13], m[14]};
+    out->insertion = {dot(o.ax, t), dot(o.ay, t), dot(o.n, t)};
+    out->scale = {s[0], s[1], s[2]};
+    out->extrusion = {n.x, n.y, n.z};
+    out->rotation = std::atan2(sn, c);
+    return true;
+}
+
+std::string ACad3Export3DLayerName(const char* prefix, const char* material)
+{
+    std::string body = material ? material : "";
+    int r = 0, g = 0, b = 0;
+    if (std::sscanf(body.c_str(), "RGB %d, %d, %d", &r, &g, &b) == 3 ||
+        std::sscanf(body.c_str(), "RGB %d,%d,%d", &r, &g, &b) == 3) {
+        char text[64];
+        std::snprintf(text, sizeof text, "RGB-%d-%d-%d-", r, g, b);
+        body = text;
+    }
+    std::string name = std::string(prefix ? prefix : "") + body + "VLK3D";
+    if (name.size() > 127) name.resize(127);
+    for (char& c : name)
+        if (std::strchr("\"*,/:<=>?\\|", c) && c) c = '_';
+    return name;
+}
+
+void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3],
+                      Snapper* const* objects, int32_t count, ACad3Export3DReport* report)
+{
+    static const PrimVisitorOps3D ops = MakeOps();
+    *report = ACad3Export3DReport {};
+    Faces faces;
+    faces.ops = &ops;
+    faces.drawing = drawing;
+    faces.scale = scale;
+    for (int i = 0; i < 3; ++i) faces.origin[i] = origin[i];
+    faces.report = report;
+    dwg::Handle layer = dwg::FindRecordByName(drawing, dwg::Table::Layer, "OSTRAVEND3D");
+    if (!layer) {
+        dwg::Layer l;
+        l.name = "OSTRAVEND3D";
+        l.color = 7;
+        layer = dwg::AddLayer(drawing, l);
+    }
+    faces.defaultLayer = layer;
+    HashTable* set = NewHash(64);
+    for (int32_t i = 0; i < count; ++i)
+        if (objects[i]) PutHashSet(set, intptr_t(objects[i]));
+    static const PrimWriterOps3D writerOps {nullptr, nullptr, NewExporter};
+    Writer writer;
+    writer.ops = &writerOps;
+    writer.faces = &faces;
+    ExportPrims3D(&writer, set);
+    DeleteHash(set);
+}
