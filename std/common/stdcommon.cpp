@@ -182,8 +182,9 @@ intptr_t StdLoadResources(PkgObject* pkg)
     PutRSPkg("StdCommon", "ZR");
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
-    for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res",
-                             "levels.res", "tools.res", "pictures.res", "import3d.res", "acad.res"})
+    for (const char* file :
+         {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res", "levels.res",
+          "tools.res", "pictures.res", "import3d.res", "acad.res", "dwg.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
     return 0;
 }

@@ -1310,4 +1310,70 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000)) << "reopened: " << what;
     Shot(run.Window(), "dxf-reopened");
+
+    // The default route, as every edition has it without the registry value: in a new drawing
+    // File > Import > DWG/DXF... places the placeholder in the middle and opens the import
+    // dialog on the last file; OK brings the plan in as one object, and the view zooms to it.
+    // Back at 1:100 its walls have the plan's size, and they are kept through a save and a
+    // reopen.
+    RegDeleteValueA(key, "ACAD_VERSION");
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return !walls(&gone); })) << "the new drawing still shows the plan";
+    ASSERT_TRUE(run.Menu('F', {"&Import"}));
+    harness::Spied listed;
+    bool importable = false;
+    WaitUntil([&] {
+        if (!harness::Spy(run.Window(), &listed)) return false;
+        for (const harness::SpiedMenuItem& item : listed.popup)
+            importable = importable || (item.text == "&DWG/DXF..." && !item.grayed);
+        return importable;
+    });
+    ASSERT_TRUE(importable) << "File > Import offers no DWG/DXF: "
+                            << ::testing::PrintToString(harness::MenuTexts(listed.popup));
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&DWG/DXF..."));
+    Press(VK_RETURN);
+    dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the default route's import dialog did not open";
+    EXPECT_TRUE(WaitUntil(shownPath)) << "the dialog does not show the last file";
+    Shot(dialog, "dwg-import-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the default route's import dialog stayed open";
+    Sleep(1000);
+    Shot(run.Window(), "dwg-imported");
+    auto atHundred = [&] {
+        run.Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+        for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+        Sleep(300);
+        if (!harness::HighlightMenuEntry(run.Window(), "1:100")) return false;
+        Press(VK_RETURN);
+        Sleep(500);
+        return true;
+    };
+    ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
+    EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 10000)) << "default route: " << what;
+    const fs::path kept = kArtifacts / "flat-plan-default.zr";
+    fs::remove(kept);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return !walls(&gone); })) << "the new drawing still shows the plan";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    Press(VK_RIGHT);
+    Sleep(300);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000))
+        << "default route reopened: " << what;
+    Shot(run.Window(), "dwg-reopened");
 }
