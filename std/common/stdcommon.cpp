@@ -26,6 +26,7 @@
 #include "std/common/acad/route.h"
 #include "std/common/acad/storage.h"
 #include "std/common/acad/undo.h"
+#include "std/common/dwg/model.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/calc/list.h"
@@ -227,6 +228,7 @@ intptr_t StdNewDrawing(PkgObject* pkg)
 {
     RunBasicPkgSlot(pkg, kSlotNewDrawing);
     if (!IsStdCommon(pkg)) return 0;
+    DeleteDwgModel();
     MaterialListSettings* settings = ReadMaterialListSettingsPrefs();
     PutStructProp(pkg, &StdCommonProp::MaterialListSettings, reinterpret_cast<intptr_t>(settings));
     DeleteMaterialListSettings(settings);

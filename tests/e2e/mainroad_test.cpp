@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1312,32 +1313,47 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     Shot(run.Window(), "dxf-reopened");
 
     // The default route, as every edition has it without the registry value: in a new drawing
-    // File > Import > DWG/DXF... places the placeholder in the middle and opens the import
-    // dialog on the last file; OK brings the plan in as one object, and the view zooms to it.
-    // Back at 1:100 its walls have the plan's size, and they are kept through a save and a
-    // reopen.
+    // the plan let go on the canvas becomes a placeholder there, whose import dialog opens on the
+    // file; OK brings the plan in as one object, and the view zooms to it. Back at 1:100 what it
+    // draws (the lines of its windows and doors: the route shows lines and inserts) spans what
+    // ezdxf finds of them, and so it does after a save and a reopen.
+    const std::string extent =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_line_extent.py") +
+                         " " + unixrun::UnixPath(plan),
+                     kArtifacts / "dwg-line-extent.txt", 120000);
+    double lineW = 0, lineH = 0;
+    ASSERT_EQ(std::sscanf(extent.c_str(), "extent %lf %lf", &lineW, &lineH), 2) << extent;
+    auto drawn = [&](std::string* why) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        auto white = [](unsigned p) { return harness::NearColour(p, 0xFFFFFF, 24); };
+        RECT box {LONG_MAX, LONG_MAX, -1, -1};
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (!white(now.At(x, y)) && white(before.At(x, y))) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.right = std::max<LONG>(box.right, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.bottom = std::max<LONG>(box.bottom, y);
+                }
+        std::ostringstream s;
+        s << "drawn from (" << box.left << ", " << box.top << ") to (" << box.right << ", "
+          << box.bottom << "), want " << lineW * ppm << " x " << lineH * ppm << " px";
+        *why = s.str();
+        return box.right > box.left && std::abs((box.right - box.left) - lineW * ppm) <= 3 &&
+               std::abs((box.bottom - box.top) - lineH * ppm) <= 3;
+    };
     RegDeleteValueA(key, "ACAD_VERSION");
     run.Focus();
     ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
         harness::ClickDialogButton(question, "Don't save");
     EXPECT_TRUE(WaitUntil([&] { return !walls(&gone); })) << "the new drawing still shows the plan";
-    ASSERT_TRUE(run.Menu('F', {"&Import"}));
-    harness::Spied listed;
-    bool importable = false;
-    WaitUntil([&] {
-        if (!harness::Spy(run.Window(), &listed)) return false;
-        for (const harness::SpiedMenuItem& item : listed.popup)
-            importable = importable || (item.text == "&DWG/DXF..." && !item.grayed);
-        return importable;
-    });
-    ASSERT_TRUE(importable) << "File > Import offers no DWG/DXF: "
-                            << ::testing::PrintToString(harness::MenuTexts(listed.popup));
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&DWG/DXF..."));
-    Press(VK_RETURN);
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
     dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the default route's import dialog did not open";
-    EXPECT_TRUE(WaitUntil(shownPath)) << "the dialog does not show the last file";
+    EXPECT_TRUE(WaitUntil(shownPath)) << "the dialog does not show the dropped file";
     Shot(dialog, "dwg-import-dialog");
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
@@ -1356,7 +1372,7 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
         return true;
     };
     ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
-    EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 10000)) << "default route: " << what;
+    EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "default route: " << what;
     const fs::path kept = kArtifacts / "flat-plan-default.zr";
     fs::remove(kept);
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string())));
@@ -1364,7 +1380,7 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
         harness::ClickDialogButton(question, "Don't save");
-    EXPECT_TRUE(WaitUntil([&] { return !walls(&gone); })) << "the new drawing still shows the plan";
+    EXPECT_TRUE(WaitUntil([&] { return !drawn(&what); })) << "the new drawing still shows the plan";
     run.Focus();
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
@@ -1373,7 +1389,7 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     Press(VK_RIGHT);
     Sleep(300);
     Press(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000))
+    EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 20000))
         << "default route reopened: " << what;
     Shot(run.Window(), "dwg-reopened");
 }

@@ -357,6 +357,7 @@ void DwgBlockClick2(Snapper* obj, PointValue p)
 // A DwgBlock read from a file shows its entity again, or goes when it has none.
 void DwgBlockLoaded(Snapper* obj)
 {
+    if (auto parent = Cursor<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
     const DwgDataRefInfo* info = GetDwgDataRef(obj);
     if (!info) {
         PutInDeadpool(obj, 0);

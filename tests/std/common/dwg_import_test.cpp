@@ -8,6 +8,8 @@
 #include <string>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "std/common/dwg/dwgblock.h"
@@ -214,6 +216,46 @@ TEST_F(DwgImport, TheModelSectionKeepsTheModelAndAFileWithoutOneClearsIt)
     EXPECT_EQ(ReadDwgModelSection(0), 1);
     EXPECT_EQ(GetDwgModel(false), nullptr);
     EXPECT_EQ(ResolveDwgDataRef(&info), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DwgImport, ColoursOfInsertedLinesOnLayerZeroSurviveTheSection)
+{
+    ModeScope mode;
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* glaz = new CLayer("A-GLAZ", "", cont, 0, CColor::Index(4), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(glaz);
+    auto* block = new CBlock("W", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(block);
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(1, 0, 0),
+                              model->FindLayer("0")->GetHandle(), cont, block, model->NewHandle());
+    block->AddEntity(line);
+    auto* ref = new CEntBlockRef(block->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1),
+                                 CPoint3D(0, 0, 1), 0, glaz->GetHandle(), cont,
+                                 model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    auto colour = [](CRoot* root, DwgHandle refHandle, DwgHandle lineHandle) {
+        CBlockInfo info;
+        info.PushBlock(static_cast<CEntBlockRef*>(root->FindByHandle(refHandle)));
+        return GetEffectiveColor(static_cast<CEntBase*>(root->FindByHandle(lineHandle)), info)
+            .GetRgb();
+    };
+    const auto before = colour(model, ref->GetHandle(), line->GetHandle());
+    const DwgHandle refHandle = ref->GetHandle(), lineHandle = line->GetHandle();
+    const std::string path = File("colours.bin");
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    WriteDwgModelSection();
+    ASSERT_EQ(BinClose(), 0);
+    ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+    EXPECT_EQ(ReadDwgModelSection(1), 1);
+    BinClose();
+    EXPECT_EQ(colour(GetDwgModel(false), refHandle, lineHandle), before);
 }
 
 }  // namespace
