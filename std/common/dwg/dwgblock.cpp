@@ -43,6 +43,7 @@
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/custom/standon.h"
@@ -321,6 +322,38 @@ void TurnLayerOff()
     SetDrawingModified(1);
 }
 
+void Explode()
+{
+    Snapper* obj = GetSelectObj();
+    const DwgDataRefInfo* info = IsDwgBlock(obj) ? GetDwgDataRef(obj) : nullptr;
+    CEntBase* entity = ResolveDwgDataRef(info);
+    if (!entity || entity->GetType() != kDwgEntBlockRef) return;
+    const DwgDataRefInfo shown = *info;
+    std::vector<CEntBase*> parts;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    if (ExplodeDwgBlockRef(static_cast<CEntBlockRef*>(entity), &parts)) {
+        BeginUndoStep();
+        const PointValue at = obj->p;
+        const double rot = obj->rot;
+        for (CEntBase* part : parts) {
+            RectValue box {};
+            if (!GetDwgEntityExtent(part, shown.scale, &box)) continue;
+            Snapper* piece = NewDwgBlockSnapper(part, MakePoint(shown.offset.x, shown.offset.y), at,
+                                                shown.scale, rot);
+            if (CRoot* model = piece ? GetDwgModel(false) : nullptr)
+                model->AddInsertInfo(part->GetHandle(),
+                                     new CInsertInfo(part, piece, CPoint2D(at.x, at.y),
+                                                     CPoint2D(box.x, box.y), shown.scale, rot));
+        }
+        UndoDeleteObj(obj);
+        PutInDeadpool(obj, 1);
+        EndUndoStep();
+        SetDrawingModified(1);
+    }
+    ZrPopCursor();
+    if (View* view = GetCurView()) FlushRedraw(view);
+}
+
 void Setup()
 {
     Snapper* obj = GetSelectObj();
@@ -333,6 +366,18 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
     if (!entity) return 0;
     AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
                                     nullptr));
+    std::string label = GetRs(kPkg, "ExplodeBlockMenuItem");
+    const bool isRef = entity->GetType() == kDwgEntBlockRef;
+    if (isRef) {
+        const CBlock* block = static_cast<const CEntBlockRef*>(entity)->GetBlock();
+        std::string name = block && block->GetName() ? block->GetName() : "";
+        if (name.size() > 20) name = name.substr(0, 16) + "...";
+        label += " (" + name + ")";
+    }
+    const bool explodable =
+        isRef && CanExplodeDwgBlockRef(static_cast<const CEntBlockRef*>(entity));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "ExplodeBlockMenuItem", label.c_str(), "", "",
+                                    explodable ? 1 : 0, 0, 0, &Explode, nullptr));
     if (const CLayer* layer = PickedLayer(obj)) {
         (void)layer;
         AppendPSeq(items, ZrNewMenuItem(nullptr, "TurnLayerOffMenuItem",
@@ -518,6 +563,52 @@ int32_t CheckDwgInsertExtent(double width, double height, bool empty, int32_t* a
     if (m - 1000 > 1e-10) *ask = 1;
     if (0.1 - m > 1e-10) *ask = -1;
     return 0;
+}
+
+bool CanExplodeDwgBlockRef(const CEntBlockRef* ref)
+{
+    const CBlock* block = ref ? ref->GetBlock() : nullptr;
+    return block && ref->rowCount <= 1 && ref->colCount <= 1 && std::fabs(ref->normal.x) < 1e-12 &&
+           std::fabs(ref->normal.y) < 1e-12 && ref->normal.z > 0 &&
+           std::fabs(ref->scale.x - ref->scale.y) < 1e-12 * std::max(1.0, std::fabs(ref->scale.x));
+}
+
+bool ExplodeDwgBlockRef(CEntBlockRef* ref, std::vector<CEntBase*>* out)
+{
+    out->clear();
+    if (!CanExplodeDwgBlockRef(ref)) return false;
+    auto* owner = dynamic_cast<CBlock*>(ref->GetOwner());
+    CRoot* root = ref->GetRoot();
+    const CBlock* block = ref->GetBlock();
+    if (!owner || !root) return false;
+    const CMatrix4x3 m = ref->GetInsertMatrix();
+    const CPoint3D origin = CPoint3D(0, 0, 0) * m;
+    for (const auto& [h, e] : block->GetEntities()) {
+        CEntBase* copy = e->Clone(owner, root->NewHandle());
+        if (!copy) continue;
+        if (copy->GetType() == kDwgEntLine) {
+            auto* line = static_cast<CEntLine*>(copy);
+            line->start = line->start * m;
+            line->end = line->end * m;
+            if (line->normal.x != 0 || line->normal.y != 0 || line->normal.z != 0) {
+                const CPoint3D n = line->normal * m;
+                line->normal = CPoint3D(n.x - origin.x, n.y - origin.y, n.z - origin.z);
+            }
+        } else if (copy->GetType() == kDwgEntBlockRef) {
+            // An upright insert of the same scale in x and y turns and scales alike.
+            auto* inner = static_cast<CEntBlockRef*>(copy);
+            inner->position = inner->position * m;
+            inner->rotation += ref->rotation;
+            inner->scale = CPoint3D(inner->scale.x * ref->scale.x, inner->scale.y * ref->scale.x,
+                                    inner->scale.z * ref->scale.z);
+        } else {
+            delete copy;
+            continue;
+        }
+        owner->AddEntity(copy);
+        out->push_back(copy);
+    }
+    return true;
 }
 
 Snapper* NewDwgBlockSnapper(CEntBase* entity, PointValue offset, PointValue position, double scale,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/geom.h"
@@ -55,5 +56,11 @@ int32_t CheckDwgInsertExtent(double width, double height, bool empty, int32_t* a
 // corner there; the view zooms to it. 1 when made (*out), else 0 with the bits in *flags.
 int32_t InsertDwgBlock(CEntBlockRef* ref, Snapper* placeholder, double scale, int32_t* flags,
                        Snapper** out);
+// Whether the insert can be taken apart: one cell, upright, the same scale in x and y.
+bool CanExplodeDwgBlockRef(const CEntBlockRef* ref);
+// Copies of the entities of the insert's block into the block that owns the insert, each with
+// a fresh handle and placed where the insert shows it (*out in handle order). False, and
+// nothing copied, when the insert cannot be taken apart.
+bool ExplodeDwgBlockRef(CEntBlockRef* ref, std::vector<CEntBase*>* out);
 Snapper* NewDwgBlockSnapper(CEntBase* entity, PointValue offset, PointValue position, double scale,
                             double rotation);

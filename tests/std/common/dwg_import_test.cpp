@@ -3,9 +3,11 @@
 // (and as older files carry it with a model of its own) and the model's own section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
@@ -256,6 +258,86 @@ TEST_F(DwgImport, ColoursOfInsertedLinesOnLayerZeroSurviveTheSection)
     EXPECT_EQ(ReadDwgModelSection(1), 1);
     BinClose();
     EXPECT_EQ(colour(GetDwgModel(false), refHandle, lineHandle), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The extent of entities as the plan shows them at scale 1.
+RectValue ExtentOf(const std::vector<CEntBase*>& parts)
+{
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const CEntBase* e : parts) {
+        RectValue r {};
+        if (!GetDwgEntityExtent(e, 1, &r)) continue;
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width);
+        y1 = std::max(y1, r.y + r.height);
+    }
+    return MakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+TEST_F(DwgImport, AnExplodedInsertLeavesItsPartsWhereItShowedThem)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle zero = model->FindLayer("0")->GetHandle(),
+                    cont = model->FindLineType("Continuous")->GetHandle();
+    auto* leg = new CBlock("LEG", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(leg);
+    leg->AddEntity(
+        new CEntLine(CPoint3D(0, 0, 0), CPoint3D(0, 3, 0), zero, cont, leg, model->NewHandle()));
+    auto* table = new CBlock("TABLE", "", CPoint3D(1, 1, 0), model, model->NewHandle());
+    model->AddBlock(table);
+    table->AddEntity(
+        new CEntLine(CPoint3D(1, 1, 0), CPoint3D(5, 1, 0), zero, cont, table, model->NewHandle()));
+    table->AddEntity(new CEntBlockRef(leg->GetHandle(), CPoint3D(5, 1, 0), CPoint3D(2, 1, 1),
+                                      CPoint3D(0, 0, 1), 0.3, zero, cont, table,
+                                      model->NewHandle()));
+    struct Case {
+        CPoint3D scale;
+        double rotation;
+        bool explodable;
+    } cases[] = {{{2, 2, 1}, std::acos(-1.0) / 2, true},
+                 {{1e-3, 1e-3, 1}, 1.0, true},
+                 {{1e3, 1e3, 1}, -2.0, true},
+                 {{2, 1, 1}, 0, false}};
+    for (const Case& c : cases) {
+        auto* ref =
+            new CEntBlockRef(table->GetHandle(), CPoint3D(10, 5, 0), c.scale, CPoint3D(0, 0, 1),
+                             c.rotation, zero, cont, model->GetModelSpace(), model->NewHandle());
+        model->GetModelSpace()->AddEntity(ref);
+        std::vector<CEntBase*> parts;
+        ASSERT_EQ(ExplodeDwgBlockRef(ref, &parts), c.explodable);
+        if (!c.explodable) {
+            EXPECT_TRUE(parts.empty());
+            continue;
+        }
+        ASSERT_EQ(parts.size(), 2u);
+        const RectValue whole = ExtentOf({ref}), split = ExtentOf(parts);
+        const double tol = 1e-9 * std::max(1.0, c.scale.x);
+        EXPECT_NEAR(split.x, whole.x, tol) << c.scale.x;
+        EXPECT_NEAR(split.y, whole.y, tol) << c.scale.x;
+        EXPECT_NEAR(split.width, whole.width, tol) << c.scale.x;
+        EXPECT_NEAR(split.height, whole.height, tol) << c.scale.x;
+        for (const CEntBase* p : parts) EXPECT_EQ(p->GetOwner(), model->GetModelSpace());
+    }
+    // The table's own line, from the block origin (1, 1): at (10, 5) turned a quarter and
+    // doubled it runs from (10, 5) to (10, 13) in the drawing, (10, -5) to (10, -13) in plan.
+    auto* ref = new CEntBlockRef(table->GetHandle(), CPoint3D(10, 5, 0), CPoint3D(2, 2, 1),
+                                 CPoint3D(0, 0, 1), std::acos(-1.0) / 2, zero, cont,
+                                 model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    std::vector<CEntBase*> parts;
+    ASSERT_TRUE(ExplodeDwgBlockRef(ref, &parts));
+    const auto* line = dynamic_cast<const CEntLine*>(parts.front());
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->start.x, 10, 1e-12);
+    EXPECT_NEAR(line->start.y, 5, 1e-12);
+    EXPECT_NEAR(line->end.x, 10, 1e-12);
+    EXPECT_NEAR(line->end.y, 13, 1e-12);
 }
 
 }  // namespace
