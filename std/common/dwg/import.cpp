@@ -5,13 +5,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/dibdraw.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/widget/comdial.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
@@ -300,6 +308,74 @@ int PressCancel(ZrWidget)
     return 1;
 }
 
+// ---- The open dialog's preview: the drawing's own thumbnail ----
+
+constexpr int kPreviewW = 180, kPreviewH = 120;
+
+struct PreviewPanel {
+    ZrWidget control = nullptr;
+    ZrWidget canvas = nullptr;
+    DibHandle dib = nullptr;
+};
+PreviewPanel* gPreview = nullptr;
+
+void PaintPreview(ZrWidget window, RectValue, int)
+{
+    PixWindowRec* px = PixWindow(nullptr, window);
+    if (!px) return;
+    ZrAcquirePxDC(px);
+    ScrnFillRect(px, 0.0, 0.0, double(kPreviewW), double(kPreviewH), px->faceColor);
+    RectValue size {};
+    if (gPreview && gPreview->dib && ZrGetDIBSize(gPreview->dib, &size) && size.width > 0 &&
+        size.height > 0) {
+        const double w = std::min<double>(kPreviewW, size.width),
+                     h = std::min<double>(kPreviewH, size.height);
+        ZrDrawDIBHalftone(px, RectValue {0, 0, size.width, size.height},
+                          RectValue {(kPreviewW - w) / 2, (kPreviewH - h) / 2, float(w), float(h)},
+                          gPreview->dib);
+    }
+    ZrReleasePxDC(px);
+    DeletePixWindow(px);
+}
+
+void AttachPreview(FileDialogHook* hook, ZrWidget child)
+{
+    auto* panel = static_cast<PreviewPanel*>(hook->data);
+    panel->control = CreateControl(child, nullptr, nullptr, 1, 1, 10, 10, nullptr, 0, 0);
+    if (!panel->control) return;
+    ZrPutWidget(kPkg, "DwgImportOpen", "OFControl", panel->control);
+    panel->canvas = ZrCreateCanvas(panel->control, 6, 6, kPreviewW, kPreviewH, "", 1, 1,
+                                   &PaintPreview, nullptr, nullptr, nullptr, 0, 0);
+    if (panel->canvas) ZrPutWidget(kPkg, "DwgImportOpen", "Preview", panel->canvas);
+    ZrWidget frame = ZrGetParentWidget(child);
+    const int width =
+        std::max(ZrGetWidgetClientWidth(child), frame ? ZrGetWidgetClientWidth(frame) : 0);
+    ZrSetWidgetSize(panel->control, width, 6 + kPreviewH + 6);
+}
+
+void SelectPreview(FileDialogHook* hook, const char* path)
+{
+    auto* panel = static_cast<PreviewPanel*>(hook->data);
+    if (panel->dib) ZrFreeDIB(panel->dib);
+    panel->dib = nullptr;
+    DwgPreviewData* data = nullptr;
+    if (path && *path) GetDwgPreview(path, &data);
+    const CByteBuffer* picture = data ? data->parts[1] : nullptr;
+    char temp[300];
+    if (picture && picture->GetLength() > 0 && ZrTempFileName(temp)) {
+        const std::string file =
+            DwgPreviewBmpFile(const_cast<CByteBuffer*>(picture)->GetItem(0), picture->GetLength());
+        if (!file.empty()) {
+            std::ofstream(temp, std::ios::binary).write(file.data(), std::streamsize(file.size()));
+            panel->dib = ZrLoadDIB(temp);
+        }
+        std::remove(temp);
+    }
+    delete data;
+    if (panel->control) ZrInvalidateWidget(panel->control, 1);
+    if (panel->canvas) ZrInvalidateWidget(panel->canvas, 1);
+}
+
 int PressBrowse(ZrWidget)
 {
     const std::string current = PathText();
@@ -318,9 +394,18 @@ int PressBrowse(ZrWidget)
         AppendStrPSeq(filters, const_cast<char*>(Rs(key[0])), const_cast<char*>(key[1]));
     int index = GetPrefINT("Std", "WinDlgACadFilterInx");
     char file[kFileDialogPathSize] = "";
+    FileDialogHook* hook = ZrNewFileDialogHook();
+    PreviewPanel panel;
+    hook->attach = &AttachPreview;
+    hook->select = &SelectPreview;
+    hook->data = &panel;
+    gPreview = &panel;
     const bool chosen =
-        ChooseFileToRead(file, W("Window"), filters, &index, *start ? start : nullptr, nullptr) &&
+        ChooseFileToRead(file, W("Window"), filters, &index, *start ? start : nullptr, hook) &&
         *file;
+    gPreview = nullptr;
+    if (panel.dib) ZrFreeDIB(panel.dib);
+    delete hook;
     DeleteStrPSeq(filters);
     if (!gTarget || !IsFullyAlive(gTarget)) return 1;
     if (chosen && current != file) {
@@ -479,6 +564,34 @@ int32_t DropDwg(const char* path, PointValue at)
 }
 
 }  // namespace
+
+std::string DwgPreviewBmpFile(const uint8_t* dib, int32_t length)
+{
+    auto word = [&](int at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | dib[at + i];
+        return v;
+    };
+    if (!dib || length < 40) return std::string();
+    const uint32_t headerSize = word(0, 4);
+    if (headerSize < 40 || headerSize >= uint32_t(length)) return std::string();
+    const uint32_t bits = word(14, 2), compression = word(16, 4), used = word(32, 4);
+    if (bits == 0 || bits > 32 || used > 256) return std::string();
+    uint64_t table = used ? used : bits <= 8 ? (1u << bits) : 0;
+    table *= 4;
+    if (compression == 3 && headerSize == 40) table += 12;
+    const uint64_t offset = 14 + headerSize + table, size = 14 + uint64_t(length);
+    if (offset > size) return std::string();
+    std::string out(14, '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    for (int i = 0; i < 4; i++) {
+        out[size_t(2 + i)] = char((size >> (8 * i)) & 0xFF);
+        out[size_t(10 + i)] = char((offset >> (8 * i)) & 0xFF);
+    }
+    out.append(reinterpret_cast<const char*>(dib), size_t(length));
+    return out;
+}
 
 double DwgImportScaleOf(const char* scaleItem, const char* scaleText, const char* unitItem)
 {

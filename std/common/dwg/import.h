@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Snapper;
 
@@ -20,6 +21,9 @@ void ShowDwgMessage(const char* titleKey, const char* textKey, const char* detai
 // metre); the unit item that stands for a length-unit kind.
 double DwgImportScaleOf(const char* scaleItem, const char* scaleText, const char* unitItem);
 const char* DefaultDwgUnitOf(int32_t distUnitKind);
+// A drawing's thumbnail (a packed device-independent bitmap) as the bytes of a bitmap file;
+// empty when the header does not hold together.
+std::string DwgPreviewBmpFile(const uint8_t* dib, int32_t length);
 
 // Joins of the default route: the import command, dropped DWG/DXF files, the model's storage.
 void InstallDwgJoins();

@@ -341,3 +341,57 @@ TEST_F(DwgImport, AnExplodedInsertLeavesItsPartsWhereItShowedThem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DwgImportRules, TheThumbnailBecomesABitmapFileWithItsPixelsOffset)
+{
+    auto dib = [](uint16_t bits, uint32_t used, uint32_t compression, size_t pixels) {
+        std::vector<uint8_t> d(40 + pixels, 0);
+        auto put = [&](size_t at, uint32_t v, int n) {
+            for (int i = 0; i < n; i++) d[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        put(0, 40, 4);
+        put(4, 2, 4);
+        put(8, 1, 4);
+        put(12, 1, 2);
+        put(14, bits, 2);
+        put(16, compression, 4);
+        put(32, used, 4);
+        return d;
+    };
+    auto word = [](const std::string& f, size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; i--) v = (v << 8) | uint8_t(f[at + size_t(i)]);
+        return v;
+    };
+    struct Case {
+        uint16_t bits;
+        uint32_t used, compression;
+        size_t pixels;
+        uint32_t offset;
+    } cases[] = {{24, 0, 0, 8, 54},
+                 {8, 0, 0, 1024 + 4, 54 + 1024},
+                 {8, 16, 0, 64 + 4, 54 + 64},
+                 {32, 0, 3, 12 + 8, 54 + 12}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> d = dib(c.bits, c.used, c.compression, c.pixels);
+        const std::string file = DwgPreviewBmpFile(d.data(), int32_t(d.size()));
+        ASSERT_EQ(file.size(), 14 + d.size()) << c.bits;
+        EXPECT_EQ(file.substr(0, 2), "BM");
+        EXPECT_EQ(word(file, 2), file.size());
+        EXPECT_EQ(word(file, 10), c.offset) << c.bits << " " << c.used;
+        EXPECT_EQ(file.substr(14), std::string(d.begin(), d.end()));
+    }
+    // A header that is too short, claims more than there is, or has no bit count: nothing.
+    std::vector<uint8_t> small = dib(24, 0, 0, 8);
+    small[0] = 12;
+    EXPECT_TRUE(DwgPreviewBmpFile(small.data(), int32_t(small.size())).empty());
+    std::vector<uint8_t> table = dib(8, 0, 0, 4);
+    EXPECT_TRUE(DwgPreviewBmpFile(table.data(), int32_t(table.size())).empty());
+    std::vector<uint8_t> none = dib(0, 0, 0, 8);
+    EXPECT_TRUE(DwgPreviewBmpFile(none.data(), int32_t(none.size())).empty());
+    EXPECT_TRUE(DwgPreviewBmpFile(nullptr, 0).empty());
+}
+
+}  // namespace
