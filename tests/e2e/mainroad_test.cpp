@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -1432,4 +1433,39 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "DWG sample: " << what;
     Shot(run.Window(), "dwg-sample-imported");
+
+    // A release the codec does not read: OK tells so with the file's name and the dialog stays
+    // open; Cancel takes the placeholder away again.
+    const fs::path newer = kArtifacts / "2010-Line.dwg";
+    fs::permissions(newer, fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove(newer);
+    fs::copy_file(fs::path(ZR_DWG_SAMPLES) / "2010-Line.dwg", newer);
+    fs::permissions(newer, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(newer.string()), &why))
+        << why;
+    dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped DWG's import dialog did not open";
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    HWND notice = nullptr;
+    WaitUntil(
+        [&] {
+            for (const char* label : {"Ok", "OK"})
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                    if (box != dialog) notice = box;
+            return notice != nullptr;
+        },
+        20000);
+    if (!notice) Shot(run.Window(), "dwg-unreadable");
+    ASSERT_NE(notice, nullptr) << "no notice for a DWG that could not be read";
+    std::string told = harness::DialogStaticText(notice);
+    // The drop hands the path on lowered.
+    std::transform(told.begin(), told.end(), told.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+    EXPECT_NE(told.find("2010-line.dwg"), std::string::npos) << told;
+    harness::ClickDialogButton(notice, "Ok");
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a file it could not read";
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
 }
