@@ -249,6 +249,8 @@ std::string BesideName(const char* path)
     return std::string(path) + suffix;
 }
 
+DwgModelFileHooks gDwgModelHooks {};
+
 // The name a write beside the target shows the user: the target's, not the file beside it.
 const char* gShownTarget = nullptr;
 
@@ -423,6 +425,10 @@ int32_t WriteContainer(const char* path, Snapper* root, int32_t kind, int32_t no
         h[kWordObjectCount] = root ? BinSaveGroupObjs(root) : BinSaveAllObjs();
         ok = !WriteFailed();
     }
+    if (ok && !root && gDwgModelHooks.write) {
+        h[kWordDwgModel] = gDwgModelHooks.write();
+        ok = !WriteFailed();
+    }
     if (ok) {
         h[kWordEnumTable] = static_cast<int32_t>(BinTell());
         BinSaveEnumTable();
@@ -448,6 +454,11 @@ int32_t WriteContainer(const char* path, Snapper* root, int32_t kind, int32_t no
 }
 
 }  // namespace
+
+void SetDwgModelFileHooks(const DwgModelFileHooks* hooks)
+{
+    gDwgModelHooks = hooks ? *hooks : DwgModelFileHooks {};
+}
 
 int32_t SaveDrawingFile(const char* path, int32_t noPreview)
 {
@@ -835,6 +846,18 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
     if (!IsLoadAborted()) LoadPkgSection(h[kWordSectionA], kSlotReadSectionA, length, withMagic);
     if (!IsLoadAborted() && !paste)
         LoadPkgSection(h[kWordSectionB], kSlotReadSectionB, length, withMagic);
+    if (!IsLoadAborted() && !paste && gDwgModelHooks.read) {
+        const bool present = h[kWordDwgModel] != 0;
+        if (present && !inside(h[kWordDwgModel])) {
+            gDwgModelHooks.read(0);
+            NoteLoadDamage("DwgModelDamaged");
+        } else {
+            if (present) BinSeekRead(h[kWordDwgModel]);
+            if (!gDwgModelHooks.read(present ? 1 : 0) || BinLastError())
+                NoteLoadDamage("DwgModelDamaged");
+        }
+        ClearBinError();
+    }
     if (!IsLoadAborted()) {
         if (inside(h[kWordObjects])) {
             BinSeekRead(h[kWordObjects]);

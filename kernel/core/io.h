@@ -93,6 +93,14 @@ void RemoveStaleSaveFiles(const char* target);
 // files, their defaults, the preferences), under the same rule of age and use.
 void RemoveStaleSaveFilesAtStart();
 
+// The DWG exchange model's own section (word 15) of a drawing file: the writer answers its
+// offset (0: none); the reader runs before the objects, at the section (present 1) or for a file
+// without one (present 0), and answers 0 when the section was damaged.
+struct DwgModelFileHooks {
+    int32_t (*write)();
+    int32_t (*read)(int32_t present);
+};
+void SetDwgModelFileHooks(const DwgModelFileHooks* hooks);
 int32_t LoadDrawingFile(const char* path, int32_t remember);
 // What keeps the file from loading, found by reading its container without touching the drawing:
 // kLoadOk, kLoadUnreadable, kLoadTooShort, kLoadNotDrawing, kLoadTooOld or kLoadDamaged. The

@@ -12,6 +12,7 @@
 #include "std/common/background/logo.h"
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
+#include "std/common/dwg/dwgblock.h"
 #include "std/common/flowarrow.h"
 #include "std/common/frame/frame.h"
 #include "std/common/gamma/gammacorrection.h"
@@ -85,7 +86,7 @@ const StdClassEntry kClasses[] = {
     {"MultiSelect", &InitMultiSelectClass}, {"MultiSelectPlus1", &InitMultiSelectPlus1Class},
     {"MultiSelectRect", &InitMultiSelectRectClass},
     {"ACad3", &InitACad3Class}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
-    {"Dwg", nullptr}, {"DwgBlock", nullptr},
+    {"Dwg", &InitDwgClass}, {"DwgBlock", &InitDwgBlockClass},
     {"StdCommonACad3BlockSnapClass", nullptr},
     {"ACad3Surfaces", nullptr},
     {"MultiScaleSnapClass", &InitMultiScaleSnapClass},

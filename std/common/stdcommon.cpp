@@ -31,6 +31,7 @@
 #include "std/common/calc/list.h"
 #include "std/common/colormenu.h"
 #include "std/common/cust25d/cust25d.h"
+#include "std/common/dwg/model.h"
 #include "std/common/oldnames.h"
 #include "std/common/popup/calc.h"
 #include "std/common/popup/quotation.h"
@@ -182,8 +183,9 @@ intptr_t StdLoadResources(PkgObject* pkg)
     PutRSPkg("StdCommon", "ZR");
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
-    for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res",
-                             "levels.res", "tools.res", "pictures.res", "import3d.res", "acad.res"})
+    for (const char* file :
+         {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res", "levels.res",
+          "tools.res", "pictures.res", "import3d.res", "acad.res", "dwg.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
     return 0;
 }
@@ -226,6 +228,7 @@ intptr_t StdNewDrawing(PkgObject* pkg)
 {
     RunBasicPkgSlot(pkg, kSlotNewDrawing);
     if (!IsStdCommon(pkg)) return 0;
+    DeleteDwgModel();
     MaterialListSettings* settings = ReadMaterialListSettingsPrefs();
     PutStructProp(pkg, &StdCommonProp::MaterialListSettings, reinterpret_cast<intptr_t>(settings));
     DeleteMaterialListSettings(settings);

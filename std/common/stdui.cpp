@@ -41,6 +41,7 @@
 #include "std/common/classes.h"
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
+#include "std/common/dwg/import.h"
 #include "std/common/frame/frame.h"
 #include "std/common/menus.h"
 #include "std/common/popup/about.h"
@@ -143,6 +144,7 @@ intptr_t StdInit(PkgObject* pkg)
     InstallPictureJoins();
     InstallImport3DJoins();
     InstallACad3Joins();
+    InstallDwgJoins();
     return 0;
 }
 

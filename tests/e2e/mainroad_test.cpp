@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1319,4 +1321,160 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000)) << "reopened: " << what;
     Shot(run.Window(), "dxf-reopened");
+
+    // The default route, as every edition has it without the registry value: in a new drawing
+    // the plan let go on the canvas becomes a placeholder there, whose import dialog opens on the
+    // file; OK brings the plan in as one object, and the view zooms to it. Back at 1:100 what it
+    // draws (the lines of its windows and doors: the route shows lines and inserts) spans what
+    // ezdxf finds of them, and so it does after a save and a reopen.
+    const std::string extent =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_line_extent.py") +
+                         " " + unixrun::UnixPath(plan),
+                     kArtifacts / "dwg-line-extent.txt", 120000);
+    double lineW = 0, lineH = 0;
+    ASSERT_EQ(std::sscanf(extent.c_str(), "extent %lf %lf", &lineW, &lineH), 2) << extent;
+    auto drawn = [&](std::string* why) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        auto white = [](unsigned p) { return harness::NearColour(p, 0xFFFFFF, 24); };
+        RECT box {LONG_MAX, LONG_MAX, -1, -1};
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (!white(now.At(x, y)) && white(before.At(x, y))) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.right = std::max<LONG>(box.right, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.bottom = std::max<LONG>(box.bottom, y);
+                }
+        std::ostringstream s;
+        s << "drawn from (" << box.left << ", " << box.top << ") to (" << box.right << ", "
+          << box.bottom << "), want " << lineW * ppm << " x " << lineH * ppm << " px";
+        *why = s.str();
+        return box.right > box.left && std::abs((box.right - box.left) - lineW * ppm) <= 3 &&
+               std::abs((box.bottom - box.top) - lineH * ppm) <= 3;
+    };
+    RegDeleteValueA(key, "ACAD_VERSION");
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return !walls(&gone); })) << "the new drawing still shows the plan";
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the default route's import dialog did not open";
+    EXPECT_TRUE(WaitUntil(shownPath)) << "the dialog does not show the dropped file";
+    Shot(dialog, "dwg-import-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the default route's import dialog stayed open";
+    Sleep(1000);
+    Shot(run.Window(), "dwg-imported");
+    auto atHundred = [&] {
+        run.Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+        for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+        Sleep(300);
+        if (!harness::HighlightMenuEntry(run.Window(), "1:100")) return false;
+        Press(VK_RETURN);
+        Sleep(500);
+        return true;
+    };
+    ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
+    EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "default route: " << what;
+    const fs::path kept = kArtifacts / "flat-plan-default.zr";
+    fs::remove(kept);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return !drawn(&what); })) << "the new drawing still shows the plan";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    Press(VK_RIGHT);
+    Sleep(300);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 20000))
+        << "default route reopened: " << what;
+    Shot(run.Window(), "dwg-reopened");
+
+    // A DWG of a CAD program, its unit set to metres in the dialog: at 1:100 its line spans
+    // what libredwg-web reads of it.
+    const fs::path sample = kArtifacts / "2000-Line.dwg";
+    // The samples are read-only: the copy is made writable, so that the next run replaces it.
+    std::error_code ignored;
+    fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove(sample);
+    fs::copy_file(fs::path(ZR_DWG_SAMPLES) / "2000-Line.dwg", sample);
+    fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add);
+    const std::string read =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_line_extent.py") +
+                         " " + unixrun::UnixPath(sample) + " 1",
+                     kArtifacts / "dwg-sample-extent.txt", 120000);
+    ASSERT_EQ(std::sscanf(read.c_str(), "extent %lf %lf", &lineW, &lineH), 2) << read;
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(sample.string()), &why))
+        << why;
+    dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped DWG's import dialog did not open";
+    // The unit items are the dialog's own buttons: "m" is found by its text.
+    std::vector<RECT> metre;
+    for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
+        if (metre.empty())
+            metre = harness::FindText(harness::CaptureWindow(dialog), "m", false, face);
+    ASSERT_EQ(metre.size(), 1u) << "no unit m in the dialog";
+    const RECT onScreen = planner::ToScreen(dialog, metre.front());
+    planner::ClickAt(
+        POINT {(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2});
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the DWG's import dialog stayed open";
+    ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
+    EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "DWG sample: " << what;
+    Shot(run.Window(), "dwg-sample-imported");
+
+    // A release the codec does not read: OK tells so with the file's name and the dialog stays
+    // open; Cancel takes the placeholder away again.
+    const fs::path newer = kArtifacts / "2010-Line.dwg";
+    fs::permissions(newer, fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove(newer);
+    fs::copy_file(fs::path(ZR_DWG_SAMPLES) / "2010-Line.dwg", newer);
+    fs::permissions(newer, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(newer.string()), &why))
+        << why;
+    dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped DWG's import dialog did not open";
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    HWND notice = nullptr;
+    WaitUntil(
+        [&] {
+            for (const char* label : {"Ok", "OK"})
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                    if (box != dialog) notice = box;
+            return notice != nullptr;
+        },
+        20000);
+    if (!notice) Shot(run.Window(), "dwg-unreadable");
+    ASSERT_NE(notice, nullptr) << "no notice for a DWG that could not be read";
+    std::string told = harness::DialogStaticText(notice);
+    // The drop hands the path on lowered.
+    std::transform(told.begin(), told.end(), told.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+    EXPECT_NE(told.find("2010-line.dwg"), std::string::npos) << told;
+    harness::ClickDialogButton(notice, "Ok");
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a file it could not read";
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
 }

@@ -1,5 +1,6 @@
 // The mutation test of the exchange model of imported DWG drawings as the drawing file stores it:
-// a root with every stored class, read back damaged into a new root.
+// a root with every stored class, read back damaged into a new root; and the values a DwgBlock
+// stores with it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,6 +8,8 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/model.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
@@ -93,6 +96,58 @@ TEST_F(Readers, DwgExchangeModel)
     spec.reset = [] { ResetBinErrorCount(); };
     Run(spec);
 
+    SetBinFileMode(savedMode);
+    ResetBinErrorCount();
+}
+
+// A DwgBlock's stored values: the DwgDataRef value that carries a model of its own (as older
+// files and lone copies have it), then the DwgFile value, read into the drawing's model.
+TEST_F(Readers, DwgBlockValues)
+{
+    const int savedMode = GetBinFileMode();
+    SetBinFileMode(1);
+    std::filesystem::create_directories(SeedFolder());
+    const std::filesystem::path seed = SeedFolder() / "dwgvalues.bin";
+    {
+        CRoot own;
+        BuildSeed(own);
+        ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
+        BinPutByte(1);
+        BinPutByte(1);
+        own.Save();
+        BinPutHandle(own.GetModelSpace()->GetEntities().begin()->first);
+        for (double v : {-1.5, 2.0, 0.05}) BinPutReal(v);
+        BinPutInt(0);
+        DwgFileInfo("c:\\plans\\flat.dxf", "50", "", "1000").Save(nullptr, 0);
+        BinPutInt(kEnd);
+        ASSERT_EQ(BinClose(), 0);
+    }
+
+    ReaderSpec spec {"DwgBlock values", {seed}, CaseFile("dwgvalues.bin")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        ResetBinErrorCount();
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        struct Closer {
+            ~Closer() { BinClose(); }
+        } closer;
+        int32_t ok = 0;
+        std::string message;
+        std::unique_ptr<DwgDataRefInfo> value(LoadDwgDataRefValue(&ok, &message));
+        if (!value || !ok) return false;
+        const bool resolved = ResolveDwgDataRef(value.get()) != nullptr;
+        DwgFileInfo file("", "", "", "");
+        file.Load(nullptr, 0);
+        return resolved && BinGetInt() == kEnd && BinErrorCount() == 0;
+    };
+    spec.reset = [] {
+        ResetBinErrorCount();
+        DeleteDwgModel();
+    };
+    Run(spec);
+
+    DeleteDwgModel();
     SetBinFileMode(savedMode);
     ResetBinErrorCount();
 }

@@ -516,7 +516,8 @@ DwgHandle CRoot::Merge(CRoot& other)
                     last = copy->GetHandle();
                 }
             }
-        } else if (b->GetName()[0] == '*') {
+        } else if (!b->GetName() || b->GetName()[0] == '*') {
+            // A stored block may come without a name: it is kept as an anonymous one.
             AddBlock(b->CopyTo(this, h));
         } else if (CBlock* mine = FindBlock(b->GetName())) {
             (*translation)[h] = mine->GetHandle();

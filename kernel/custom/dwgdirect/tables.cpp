@@ -76,7 +76,9 @@ void CLayer::Load()
     if (BinGetFlag()) f |= kBit3;
     if (BinGetFlag()) f |= kShow3d;
     if (BinGetFlag()) f |= kSnapTo;
-    flags = (flags & kDefault) | f;
+    flags = f;
+    // Layer zero is known by its name, which the read has only now.
+    CheckDefault();
     if (surface) DeleteSurface(surface);
     surface = BinGetByte() ? BinLoadSurface() : nullptr;
 }

@@ -73,6 +73,11 @@ void PutDropRoute(DropKind kind, DropRouteFn route)
     if (kind > kDropLink && kind <= kDropAcad) gRoutes[kind] = route;
 }
 
+DropRouteFn GetDropRoute(DropKind kind)
+{
+    return kind > kDropLink && kind <= kDropAcad ? gRoutes[kind] : nullptr;
+}
+
 void FreeDropRoutes()
 {
     for (DropRouteFn& r : gRoutes) r = nullptr;

@@ -23,6 +23,8 @@ DropKind ClassifyDroppedFile(const char* path);
 // A route: handles the file dropped at the model point; answers the drop's status.
 typedef int32_t (*DropRouteFn)(const char* path, PointValue at);
 void PutDropRoute(DropKind kind, DropRouteFn route);
+// The route in place (null: none), so that a later one can hand files on to it.
+DropRouteFn GetDropRoute(DropKind kind);
 void FreeDropRoutes();
 
 // The canvas's drop handler.

@@ -25,6 +25,7 @@
 #include "std/common/acad/model.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
+#include "std/common/dwg/dwgblock.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -168,14 +169,25 @@ private:
 };
 
 // File > Import > DWG/DXF: on the toolkit route an object dropped in the middle of the view,
-// selected, with the import dialog open; on the other route the entry is greyed (no exchange
-// import yet), and so is File > Export > DWG/DXF.
+// selected, with the import dialog open; on the default route the placeholder there with its own
+// import dialog, while File > Export > DWG/DXF is greyed (it writes no drawings yet).
 TEST_F(ACad3Object, TheImportCommandDropsAnObjectInTheMiddleAndOpensTheDialog)
 {
     {
         RouteValue route("NEW");
-        EXPECT_EQ(HasDwgImportRoute(), 0);
+        ASSERT_EQ(HasDwgImportRoute(), 1);
         EXPECT_EQ(HasDwgExportRoute(), 0);
+        const PointValue centre = GetRectCenter(GetViewModelRect(GetCurView()));
+        ImportFromDwgCmd();
+        Snapper* placeholder = GetSelectObj();
+        ASSERT_NE(placeholder, nullptr) << "nothing selected";
+        EXPECT_EQ(IsDwgPlaceholder(placeholder), 1);
+        EXPECT_NEAR(placeholder->p.x, centre.x, 1e-9);
+        EXPECT_NEAR(placeholder->p.y, centre.y, 1e-9);
+        ZrWidget dialog = ZrGetWidgetExact("StdCommon", "DwgImport", "Window");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(ZrIsPopupVisible(dialog));
+        ZrPopupHide(dialog);
     }
     RouteValue route("OLD");
     ASSERT_EQ(HasDwgImportRoute(), 1);

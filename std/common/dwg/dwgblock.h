@@ -1,0 +1,66 @@
+// The objects of the default DWG route: "Dwg", the placeholder that stands where a drawing is to
+// come and opens the import dialog, and "DwgBlock", one entity of an imported drawing (usually
+// the insert of the whole drawing) shown in the plan from the drawing's model, moved and turned
+// like any free object, with its layers switched off from its menu.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/geom.h"
+#include "kernel/common/prop.h"
+
+struct Snapper;
+struct DwgDataRefInfo;
+class CEntBase;
+class CEntBlockRef;
+
+// What the import remembers of a file: the path and the dialog's scale and unit items.
+class DwgFileInfo final : public ClassPropValue {
+public:
+    DwgFileInfo();                        // from the preferences
+    explicit DwgFileInfo(const char* p);  // that path (the last one when empty), rest preferences
+    DwgFileInfo(const char* p, const char* s, const char* t, const char* u);
+    void Delete(int32_t flag) override;
+    void Load(PropertyHolder* holder, int32_t fileVersion) override;
+    void Save(PropertyHolder* holder, int32_t fileVersion) override;
+    ClassPropValue* Clone(PropertyHolder* holder) override;
+
+    CStr path, scaleItem, scaleText, unitItem;
+};
+DwgFileInfo* GetDwgFileInfo(const Snapper* obj);
+void PutDwgFileInfo(Snapper* obj, const DwgFileInfo& info);
+
+void InitDwgClass();
+void InitDwgBlockClass();
+int32_t IsDwgPlaceholder(const Snapper* obj);
+int32_t IsDwgBlock(const Snapper* obj);
+DwgDataRefInfo* GetDwgDataRef(const Snapper* obj);
+
+// The placeholder at the point, dropped there (its first drop opens the import dialog); with a
+// path its DwgFile names that file. Null when it could not be made.
+Snapper* NewDwgPlaceholder(PointValue point, const char* path);
+// File > Import > DWG/DXF on the default route: a placeholder at the middle of the view.
+void ImportDwgCommand();
+
+// Flags of an insertion.
+constexpr int32_t kDwgInsertBigWarned = 0x4;
+constexpr int32_t kDwgInsertSmallWarned = 0x8;
+constexpr int32_t kDwgInsertTooBig = 0x40000;
+constexpr int32_t kDwgInsertEmpty = 0x1000000;
+// The checks of a drawing's extent (plan units) before it is placed: the refusal bits, or 0;
+// *ask is 1 (big) or -1 (small) when the user is asked whether to go on.
+int32_t CheckDwgInsertExtent(double width, double height, bool empty, int32_t* ask);
+// The insert made into a DwgBlock at the placeholder's place and turn, the drawing's lower left
+// corner there; the view zooms to it. 1 when made (*out), else 0 with the bits in *flags.
+int32_t InsertDwgBlock(CEntBlockRef* ref, Snapper* placeholder, double scale, int32_t* flags,
+                       Snapper** out);
+// Whether the insert can be taken apart: one cell, upright, the same scale in x and y.
+bool CanExplodeDwgBlockRef(const CEntBlockRef* ref);
+// Copies of the entities of the insert's block into the block that owns the insert, each with
+// a fresh handle and placed where the insert shows it (*out in handle order). False, and
+// nothing copied, when the insert cannot be taken apart.
+bool ExplodeDwgBlockRef(CEntBlockRef* ref, std::vector<CEntBase*>* out);
+Snapper* NewDwgBlockSnapper(CEntBase* entity, PointValue offset, PointValue position, double scale,
+                            double rotation);

@@ -1,0 +1,254 @@
+// The drawing's exchange model, the DwgDataRef value and the DWG graph node (see model.h).
+#include "std/common/dwg/model.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/entbase.h"
+#include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/root.h"
+
+ZR_SOURCE_NAME("std/common/dwg/model");
+
+namespace {
+
+CRoot* gModel = nullptr;
+
+// The graph nodes name their entity by handle; the handles live for the run, so that a copied
+// graph never points at freed memory.
+const DwgHandle* InternHandle(DwgHandle h)
+{
+    static std::set<DwgHandle> handles;
+    return &*handles.insert(h).first;
+}
+
+CEntBase* EntityOfNode(void* block)
+{
+    if (!block || !gModel) return nullptr;
+    CBasic* object = gModel->FindByHandle(*static_cast<const DwgHandle*>(block));
+    const int32_t type = object ? object->GetType() : 0;
+    return type >= kDwgEntFirst && type <= kDwgEntLast ? static_cast<CEntBase*>(object) : nullptr;
+}
+
+CMatrix4x3 NodeTransform(PointValue base, double rotation, double scale)
+{
+    return MakeDwgInsertTransform(base.x, base.y, rotation, scale);
+}
+
+void DrawNode(PixWindowRec* px, void* block, PointValue base, double rotation, double scale,
+              int32_t mode)
+{
+    const CEntBase* entity = EntityOfNode(block);
+    if (!entity) return;
+    CBlockInfo info;
+    info.PushTransform(NodeTransform(base, rotation, scale));
+    entity->Draw(px, mode, info, nullptr);
+}
+
+void DrawScreen(PixWindowRec* px, void* block, PointValue base, double rotation, double scale)
+{
+    DrawNode(px, block, base, rotation, scale, kEntOutputScreen);
+}
+
+void DrawPdf(PixWindowRec* px, void* block, PointValue base, double rotation, double scale)
+{
+    DrawNode(px, block, base, rotation, scale, kEntOutputPdf);
+}
+
+void AddBounds(void* block, PointValue position, double rotation, double scale, BoundsBox* box)
+{
+    const CEntBase* entity = EntityOfNode(block);
+    if (!entity) return;
+    CBlockInfo info;
+    info.PushTransform(NodeTransform(position, rotation, scale));
+    CBoundBox3D extent;
+    entity->AddExtents(&extent, info);
+    if (extent.IsEmpty()) return;
+    box->min.x = std::fmin(box->min.x, extent.min.x);
+    box->min.y = std::fmin(box->min.y, extent.min.y);
+    box->max.x = std::fmax(box->max.x, extent.max.x);
+    box->max.y = std::fmax(box->max.y, extent.max.y);
+}
+
+// The entities pick within two output units of their lines: the pick runs in screen pixels.
+int IsHit(void* block, PointValue pick, PointValue position, double rotation, double scale)
+{
+    const CEntBase* entity = EntityOfNode(block);
+    if (!entity) return 0;
+    const View* view = GetCurView();
+    const double metresPerPixel = view ? ScreenToModelDist(view, 1) : 0.01;
+    const double k = metresPerPixel > 1e-12 ? 1 / metresPerPixel : 100;
+    CBlockInfo info;
+    info.PushTransform(
+        NodeTransform(PointValue {position.x * k, position.y * k}, rotation, scale * k));
+    return entity->Pick(CPoint2D(pick.x * k, pick.y * k), info) ? 1 : 0;
+}
+
+void SaveMethod(PropertyHolder*, intptr_t value)
+{
+    SaveDwgDataRefValue(reinterpret_cast<const DwgDataRefInfo*>(value));
+}
+
+void LoadMethod(PropertyHolder*, intptr_t* cell)
+{
+    int32_t ok = 1;
+    std::string message;
+    *cell = reinterpret_cast<intptr_t>(LoadDwgDataRefValue(&ok, &message));
+    if (!ok) IOSignalException("DwgDataRefNotRead", kZrSourceName, __LINE__);
+}
+
+void FreeMethod(PropertyHolder*, intptr_t value)
+{
+    // The entity and its insert record belong to the model: a copy of this value may still
+    // show them, and the export removes entities that no snapper shows any more.
+    delete reinterpret_cast<DwgDataRefInfo*>(value);
+}
+
+void CopyMethod(PropertyHolder*, intptr_t* cell)
+{
+    if (const auto* from = reinterpret_cast<const DwgDataRefInfo*>(*cell))
+        *cell = reinterpret_cast<intptr_t>(new DwgDataRefInfo(*from));
+}
+
+constexpr uint8_t kValueVersion = 1;
+
+}  // namespace
+
+CRoot* GetDwgModel(bool create)
+{
+    if (!gModel && create) {
+        gModel = new CRoot;
+        gModel->EnsureDefaults();
+    }
+    return gModel;
+}
+
+void DeleteDwgModel()
+{
+    delete gModel;
+    gModel = nullptr;
+}
+
+CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info)
+{
+    return info ? EntityOfNode(const_cast<DwgHandle*>(InternHandle(info->handle))) : nullptr;
+}
+
+void SaveDwgDataRefValue(const DwgDataRefInfo* info)
+{
+    BinPutByte(info ? kValueVersion : 0);
+    if (!info) return;
+    BinPutByte(0);  // no model of its own
+    BinPutHandle(info->handle);
+    BinPutReal(info->offset.x);
+    BinPutReal(info->offset.y);
+    BinPutReal(info->scale);
+    BinPutInt(info->flags);
+}
+
+DwgDataRefInfo* LoadDwgDataRefValue(int32_t* ok, std::string* message)
+{
+    const int errors = BinErrorCount();
+    *ok = 1;
+    const int version = BinGetByte();
+    if (version == 0 && BinErrorCount() == errors) return nullptr;
+    if (version != kValueVersion || BinErrorCount() != errors) {
+        *ok = 0;
+        return nullptr;
+    }
+    auto info = std::make_unique<DwgDataRefInfo>();
+    const bool ownsRoot = BinGetByte() != 0;
+    std::unique_ptr<CRoot> own;
+    if (ownsRoot) {
+        own.reset(LoadDwgModel(message));
+        if (!own) {
+            *ok = 0;
+            return nullptr;
+        }
+    }
+    info->handle = BinGetHandle();
+    info->offset.x = BinGetReal();
+    info->offset.y = BinGetReal();
+    info->scale = BinGetReal();
+    info->flags = BinGetInt();
+    if (BinErrorCount() != errors || !std::isfinite(info->offset.x) ||
+        !std::isfinite(info->offset.y) || !std::isfinite(info->scale) || info->scale <= 0) {
+        *ok = 0;
+        return nullptr;
+    }
+    // A value with its own model (older files, or a copy that travelled alone): its drawing
+    // joins the drawing's model and the value names the joined entity.
+    if (own) {
+        const DwgHandle merged = GetDwgModel(true)->MergeRoot(*own);
+        if (merged) info->handle = merged;
+    }
+    return info.release();
+}
+
+int32_t WriteDwgModelSection()
+{
+    if (!gModel) return 0;
+    const int32_t at = static_cast<int32_t>(BinTell());
+    gModel->Save();
+    return at;
+}
+
+int32_t ReadDwgModelSection(int32_t present)
+{
+    DeleteDwgModel();
+    if (!present) return 1;
+    std::string message;
+    gModel = LoadDwgModel(&message);
+    if (!gModel) zprintf("%s\n", message.c_str());
+    return gModel ? 1 : 0;
+}
+
+CMatrix4x3 MakeDwgInsertTransform(double x, double y, double angle, double scale)
+{
+    const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+    // Rows of the linear part after the flip (x, y, z) -> (x, -y, -z).
+    return CMatrix4x3(CPoint3D(c, s, 0), CPoint3D(s, -c, 0), CPoint3D(0, 0, -scale),
+                      CPoint3D(x, y, 0));
+}
+
+bool GetDwgEntityExtent(const CEntBase* entity, double scale, RectValue* out)
+{
+    if (!entity) return false;
+    CBlockInfo info;
+    info.PushTransform(MakeDwgInsertTransform(0, 0, 0, scale));
+    CBoundBox3D box;
+    entity->AddExtents(&box, info);
+    if (box.min.x > box.max.x + 1e-10 || box.min.y > box.max.y + 1e-10) return false;
+    *out = MakeRect(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
+    return true;
+}
+
+Graph* NewDwgDataNode(const DwgDataRefInfo* info)
+{
+    return NewGDwg(const_cast<DwgHandle*>(InternHandle(info ? info->handle : 0)));
+}
+
+void InstallDwgModel()
+{
+    PutPropSaveMethod(&zp::DwgDataRef, &SaveMethod);
+    PutPropLoadMethod(&zp::DwgDataRef, &LoadMethod);
+    PutPropFreeMethod(&zp::DwgDataRef, &FreeMethod);
+    PutPropCopyMethod(&zp::DwgDataRef, &CopyMethod);
+    static const GraphDwgHooks hooks = {&DrawScreen, &AddBounds, &IsHit, nullptr, &DrawPdf};
+    SetGraphDwgHooks(&hooks);
+    static const DwgModelFileHooks file = {&WriteDwgModelSection, &ReadDwgModelSection};
+    SetDwgModelFileHooks(&file);
+}

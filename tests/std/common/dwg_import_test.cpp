@@ -1,0 +1,397 @@
+// The default DWG route's import: the dialog's scale rule, the checks of a drawing's extent before
+// it is placed, the drawing transform of the plan, the DwgDataRef value as a drawing file keeps it
+// (and as older files carry it with a model of its own) and the model's own section.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/import.h"
+#include "std/common/dwg/model.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct ModeScope {
+    ModeScope() : saved(GetBinFileMode()) { SetBinFileMode(1); }
+    ~ModeScope() { SetBinFileMode(saved); }
+    int saved;
+};
+
+// A line of the model space from a to b on layer "0".
+CEntLine* AddLine(CRoot& root, CPoint3D a, CPoint3D b)
+{
+    root.EnsureDefaults();
+    auto* line = new CEntLine(a, b, root.FindLayer("0")->GetHandle(),
+                              root.FindLineType("Continuous")->GetHandle(), root.GetModelSpace(),
+                              root.NewHandle());
+    root.GetModelSpace()->AddEntity(line);
+    return line;
+}
+
+class DwgImport : public ::testing::Test {
+protected:
+    void TearDown() override { DeleteDwgModel(); }
+    TempDir dir {"dwgimport"};
+    std::string File(const char* name) const { return (dir.path() / name).string(); }
+};
+
+TEST(DwgImportRules, ScaleOfTheScaleAndUnitItems)
+{
+    struct Case {
+        const char *item, *text, *unit;
+        double metres;
+    } cases[] = {
+        {"50", "", "1000", 0.05},  {"1", "", "39.3700787401", 0.0254}, {"100", "", "1", 100},
+        {"...", "20", "100", 0.2}, {"...", "", "1000", 0.001},         {"...", "abc", "1", 1},
+        {"...", "-2", "1", 1},     {"1", "", "3.2808398950", 0.3048},  {"1", "", "0", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DwgImportScaleOf(c.item, c.text, c.unit), c.metres, 1e-9)
+            << c.item << " " << c.text << " " << c.unit;
+    EXPECT_STREQ(DefaultDwgUnitOf(5), "10");
+    EXPECT_STREQ(DefaultDwgUnitOf(1), "1");
+    EXPECT_STREQ(DefaultDwgUnitOf(7), "39.3700787401");
+    EXPECT_STREQ(DefaultDwgUnitOf(2), "1000");
+}
+
+TEST(DwgImportRules, TheExtentIsRefusedOrAskedAbout)
+{
+    struct Case {
+        double w, h;
+        bool empty;
+        int32_t refused, ask;
+    } cases[] = {
+        {1000, 10, false, 0, 0},
+        {1000.000001, 10, false, 0, 1},
+        {0.05, 0.05, false, 0, -1},
+        {0.1, 0.1, false, 0, 0},
+        {0.2, 0.05, false, 0, 0},
+        {50, 30, false, 0, 0},
+        {40000, 1, false, 0, 1},
+        {40000.001, 1, false, kDwgInsertTooBig, 0},
+        {1, 40000.001, false, kDwgInsertTooBig, 0},
+        {0, 0, true, kDwgInsertEmpty, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t ask = 7;
+        EXPECT_EQ(CheckDwgInsertExtent(c.w, c.h, c.empty, &ask), c.refused) << c.w << " x " << c.h;
+        EXPECT_EQ(ask, c.refused ? 0 : c.ask) << c.w << " x " << c.h;
+    }
+}
+
+TEST(DwgImportRules, TheDrawingTransformTurnsYRoundThenRotatesScalesAndMoves)
+{
+    // (3, 4, 5) turned round to (3, -4, -5), a quarter turn gives (4, 3), twice that plus the
+    // place (10, 20).
+    const CPoint3D p = CPoint3D(3, 4, 5) * MakeDwgInsertTransform(10, 20, std::acos(-1.0) / 2, 2);
+    EXPECT_NEAR(p.x, 18, 1e-12);
+    EXPECT_NEAR(p.y, 26, 1e-12);
+    EXPECT_NEAR(p.z, -10, 1e-12);
+    // Tiny and huge scales keep their proportion.
+    for (double s : {1e-6, 1e6}) {
+        const CPoint3D q = CPoint3D(1, 2, 0) * MakeDwgInsertTransform(0, 0, 0, s);
+        EXPECT_NEAR(q.x / s, 1, 1e-12);
+        EXPECT_NEAR(q.y / s, -2, 1e-12);
+    }
+}
+
+TEST_F(DwgImport, TheExtentOfAnEntityIsInPlanUnitsWithYTurnedRound)
+{
+    CRoot* model = GetDwgModel(true);
+    CEntLine* line = AddLine(*model, CPoint3D(1000, 500, 0), CPoint3D(10000, 7500, 0));
+    RectValue r {};
+    ASSERT_TRUE(GetDwgEntityExtent(line, 0.001, &r));
+    EXPECT_NEAR(r.x, 1, 1e-12);
+    EXPECT_NEAR(r.y, -7.5, 1e-12);
+    EXPECT_NEAR(r.width, 9, 1e-12);
+    EXPECT_NEAR(r.height, 7, 1e-12);
+    CEntLine* nothing = AddLine(*model, CPoint3D(1, 1, 0), CPoint3D(1, 1, 0));
+    EXPECT_FALSE(GetDwgEntityExtent(nothing, 1, &r));
+}
+
+TEST_F(DwgImport, TheValueNamesItsEntityByHandleAndRefusesDamage)
+{
+    ModeScope mode;
+    CEntLine* line = AddLine(*GetDwgModel(true), CPoint3D(0, 0, 0), CPoint3D(2, 0, 0));
+    DwgDataRefInfo info;
+    info.handle = line->GetHandle();
+    info.offset = CPoint2D(-1.5, 2.25);
+    info.scale = 0.05;
+    const std::string path = File("value.bin");
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    SaveDwgDataRefValue(&info);
+    SaveDwgDataRefValue(nullptr);
+    ASSERT_EQ(BinClose(), 0);
+    ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+    int32_t ok = 0;
+    std::string message;
+    std::unique_ptr<DwgDataRefInfo> read(LoadDwgDataRefValue(&ok, &message));
+    std::unique_ptr<DwgDataRefInfo> none(LoadDwgDataRefValue(&ok, &message));
+    BinClose();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(ok, 1);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(read->handle, line->GetHandle());
+    EXPECT_EQ(read->offset.x, -1.5);
+    EXPECT_EQ(read->offset.y, 2.25);
+    EXPECT_EQ(read->scale, 0.05);
+    EXPECT_EQ(ResolveDwgDataRef(read.get()), line);
+
+    // A value of a later version, and one whose scale is not positive, are not taken.
+    for (auto damage : {+[](DwgDataRefInfo*) { BinPutByte(9); },
+                        +[](DwgDataRefInfo* v) {
+                            v->scale = -1;
+                            SaveDwgDataRefValue(v);
+                        }}) {
+        DwgDataRefInfo copy = info;
+        ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+        damage(&copy);
+        ASSERT_EQ(BinClose(), 0);
+        ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+        ResetBinErrorCount();
+        std::unique_ptr<DwgDataRefInfo> bad(LoadDwgDataRefValue(&ok, &message));
+        BinClose();
+        ResetBinErrorCount();
+        EXPECT_FALSE(bad);
+        EXPECT_EQ(ok, 0);
+    }
+}
+
+TEST_F(DwgImport, AValueWithItsOwnModelJoinsTheDrawingsModel)
+{
+    ModeScope mode;
+    CRoot own;
+    CEntLine* line = AddLine(own, CPoint3D(0, 0, 0), CPoint3D(4, 3, 0));
+    const std::string path = File("own.bin");
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    BinPutByte(1);
+    BinPutByte(1);
+    own.Save();
+    BinPutHandle(line->GetHandle());
+    for (double v : {0.0, 0.0, 1.0}) BinPutReal(v);
+    BinPutInt(0);
+    ASSERT_EQ(BinClose(), 0);
+    ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+    int32_t ok = 0;
+    std::string message;
+    std::unique_ptr<DwgDataRefInfo> read(LoadDwgDataRefValue(&ok, &message));
+    BinClose();
+    ASSERT_TRUE(read) << message;
+    const auto* joined = dynamic_cast<const CEntLine*>(ResolveDwgDataRef(read.get()));
+    ASSERT_NE(joined, nullptr);
+    RectValue r {};
+    ASSERT_TRUE(GetDwgEntityExtent(joined, 1, &r));
+    EXPECT_NEAR(r.width, 4, 1e-12);
+    EXPECT_NEAR(r.height, 3, 1e-12);
+}
+
+TEST_F(DwgImport, TheModelSectionKeepsTheModelAndAFileWithoutOneClearsIt)
+{
+    ModeScope mode;
+    const DwgHandle handle =
+        AddLine(*GetDwgModel(true), CPoint3D(0, 0, 0), CPoint3D(5, 0, 0))->GetHandle();
+    const std::string path = File("section.bin");
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    BinPutInt(77);
+    EXPECT_EQ(WriteDwgModelSection(), 4);
+    ASSERT_EQ(BinClose(), 0);
+    DeleteDwgModel();
+    EXPECT_EQ(WriteDwgModelSection(), 0) << "no model, no section";
+    ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+    BinGetInt();
+    EXPECT_EQ(ReadDwgModelSection(1), 1);
+    BinClose();
+    ASSERT_NE(GetDwgModel(false), nullptr);
+    DwgDataRefInfo info;
+    info.handle = handle;
+    EXPECT_NE(dynamic_cast<CEntLine*>(ResolveDwgDataRef(&info)), nullptr);
+    EXPECT_EQ(ReadDwgModelSection(0), 1);
+    EXPECT_EQ(GetDwgModel(false), nullptr);
+    EXPECT_EQ(ResolveDwgDataRef(&info), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DwgImport, ColoursOfInsertedLinesOnLayerZeroSurviveTheSection)
+{
+    ModeScope mode;
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* glaz = new CLayer("A-GLAZ", "", cont, 0, CColor::Index(4), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(glaz);
+    auto* block = new CBlock("W", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(block);
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(1, 0, 0),
+                              model->FindLayer("0")->GetHandle(), cont, block, model->NewHandle());
+    block->AddEntity(line);
+    auto* ref = new CEntBlockRef(block->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1),
+                                 CPoint3D(0, 0, 1), 0, glaz->GetHandle(), cont,
+                                 model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    auto colour = [](CRoot* root, DwgHandle refHandle, DwgHandle lineHandle) {
+        CBlockInfo info;
+        info.PushBlock(static_cast<CEntBlockRef*>(root->FindByHandle(refHandle)));
+        return GetEffectiveColor(static_cast<CEntBase*>(root->FindByHandle(lineHandle)), info)
+            .GetRgb();
+    };
+    const auto before = colour(model, ref->GetHandle(), line->GetHandle());
+    const DwgHandle refHandle = ref->GetHandle(), lineHandle = line->GetHandle();
+    const std::string path = File("colours.bin");
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    WriteDwgModelSection();
+    ASSERT_EQ(BinClose(), 0);
+    ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+    EXPECT_EQ(ReadDwgModelSection(1), 1);
+    BinClose();
+    EXPECT_EQ(colour(GetDwgModel(false), refHandle, lineHandle), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The extent of entities as the plan shows them at scale 1.
+RectValue ExtentOf(const std::vector<CEntBase*>& parts)
+{
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const CEntBase* e : parts) {
+        RectValue r {};
+        if (!GetDwgEntityExtent(e, 1, &r)) continue;
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width);
+        y1 = std::max(y1, r.y + r.height);
+    }
+    return MakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+TEST_F(DwgImport, AnExplodedInsertLeavesItsPartsWhereItShowedThem)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle zero = model->FindLayer("0")->GetHandle(),
+                    cont = model->FindLineType("Continuous")->GetHandle();
+    auto* leg = new CBlock("LEG", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(leg);
+    leg->AddEntity(
+        new CEntLine(CPoint3D(0, 0, 0), CPoint3D(0, 3, 0), zero, cont, leg, model->NewHandle()));
+    auto* table = new CBlock("TABLE", "", CPoint3D(1, 1, 0), model, model->NewHandle());
+    model->AddBlock(table);
+    table->AddEntity(
+        new CEntLine(CPoint3D(1, 1, 0), CPoint3D(5, 1, 0), zero, cont, table, model->NewHandle()));
+    table->AddEntity(new CEntBlockRef(leg->GetHandle(), CPoint3D(5, 1, 0), CPoint3D(2, 1, 1),
+                                      CPoint3D(0, 0, 1), 0.3, zero, cont, table,
+                                      model->NewHandle()));
+    struct Case {
+        CPoint3D scale;
+        double rotation;
+        bool explodable;
+    } cases[] = {{{2, 2, 1}, std::acos(-1.0) / 2, true},
+                 {{1e-3, 1e-3, 1}, 1.0, true},
+                 {{1e3, 1e3, 1}, -2.0, true},
+                 {{2, 1, 1}, 0, false}};
+    for (const Case& c : cases) {
+        auto* ref =
+            new CEntBlockRef(table->GetHandle(), CPoint3D(10, 5, 0), c.scale, CPoint3D(0, 0, 1),
+                             c.rotation, zero, cont, model->GetModelSpace(), model->NewHandle());
+        model->GetModelSpace()->AddEntity(ref);
+        std::vector<CEntBase*> parts;
+        ASSERT_EQ(ExplodeDwgBlockRef(ref, &parts), c.explodable);
+        if (!c.explodable) {
+            EXPECT_TRUE(parts.empty());
+            continue;
+        }
+        ASSERT_EQ(parts.size(), 2u);
+        const RectValue whole = ExtentOf({ref}), split = ExtentOf(parts);
+        const double tol = 1e-9 * std::max(1.0, c.scale.x);
+        EXPECT_NEAR(split.x, whole.x, tol) << c.scale.x;
+        EXPECT_NEAR(split.y, whole.y, tol) << c.scale.x;
+        EXPECT_NEAR(split.width, whole.width, tol) << c.scale.x;
+        EXPECT_NEAR(split.height, whole.height, tol) << c.scale.x;
+        for (const CEntBase* p : parts) EXPECT_EQ(p->GetOwner(), model->GetModelSpace());
+    }
+    // The table's own line, from the block origin (1, 1): at (10, 5) turned a quarter and
+    // doubled it runs from (10, 5) to (10, 13) in the drawing, (10, -5) to (10, -13) in plan.
+    auto* ref = new CEntBlockRef(table->GetHandle(), CPoint3D(10, 5, 0), CPoint3D(2, 2, 1),
+                                 CPoint3D(0, 0, 1), std::acos(-1.0) / 2, zero, cont,
+                                 model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    std::vector<CEntBase*> parts;
+    ASSERT_TRUE(ExplodeDwgBlockRef(ref, &parts));
+    const auto* line = dynamic_cast<const CEntLine*>(parts.front());
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->start.x, 10, 1e-12);
+    EXPECT_NEAR(line->start.y, 5, 1e-12);
+    EXPECT_NEAR(line->end.x, 10, 1e-12);
+    EXPECT_NEAR(line->end.y, 13, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DwgImportRules, TheThumbnailBecomesABitmapFileWithItsPixelsOffset)
+{
+    auto dib = [](uint16_t bits, uint32_t used, uint32_t compression, size_t pixels) {
+        std::vector<uint8_t> d(40 + pixels, 0);
+        auto put = [&](size_t at, uint32_t v, int n) {
+            for (int i = 0; i < n; i++) d[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        put(0, 40, 4);
+        put(4, 2, 4);
+        put(8, 1, 4);
+        put(12, 1, 2);
+        put(14, bits, 2);
+        put(16, compression, 4);
+        put(32, used, 4);
+        return d;
+    };
+    auto word = [](const std::string& f, size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; i--) v = (v << 8) | uint8_t(f[at + size_t(i)]);
+        return v;
+    };
+    struct Case {
+        uint16_t bits;
+        uint32_t used, compression;
+        size_t pixels;
+        uint32_t offset;
+    } cases[] = {{24, 0, 0, 8, 54},
+                 {8, 0, 0, 1024 + 4, 54 + 1024},
+                 {8, 16, 0, 64 + 4, 54 + 64},
+                 {32, 0, 3, 12 + 8, 54 + 12}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> d = dib(c.bits, c.used, c.compression, c.pixels);
+        const std::string file = DwgPreviewBmpFile(d.data(), int32_t(d.size()));
+        ASSERT_EQ(file.size(), 14 + d.size()) << c.bits;
+        EXPECT_EQ(file.substr(0, 2), "BM");
+        EXPECT_EQ(word(file, 2), file.size());
+        EXPECT_EQ(word(file, 10), c.offset) << c.bits << " " << c.used;
+        EXPECT_EQ(file.substr(14), std::string(d.begin(), d.end()));
+    }
+    // A header that is too short, claims more than there is, or has no bit count: nothing.
+    std::vector<uint8_t> small = dib(24, 0, 0, 8);
+    small[0] = 12;
+    EXPECT_TRUE(DwgPreviewBmpFile(small.data(), int32_t(small.size())).empty());
+    std::vector<uint8_t> table = dib(8, 0, 0, 4);
+    EXPECT_TRUE(DwgPreviewBmpFile(table.data(), int32_t(table.size())).empty());
+    std::vector<uint8_t> none = dib(0, 0, 0, 8);
+    EXPECT_TRUE(DwgPreviewBmpFile(none.data(), int32_t(none.size())).empty());
+    EXPECT_TRUE(DwgPreviewBmpFile(nullptr, 0).empty());
+}
+
+}  // namespace
