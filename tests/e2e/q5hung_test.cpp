@@ -8,8 +8,9 @@
 // Sindor page, each brought across the left upright, take the hand of the side they are let go
 // on; thirteen gable plastics on the uprights are listed as two packs. A save and a new start
 // keep the rack, the tray and the holder open, the hands and the list; the Sindor garment bar on
-// brackets takes the 0.85 section's width and is listed and kept too. Pictures go to
-// artifacts/q5hung.
+// brackets takes the 0.85 section's width and is listed and kept too. The second scenario plans
+// a wardrobe at the fixed level 22 with the shipped pages alone, its last start in German.
+// Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -345,8 +346,9 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
 // gables of 2.09 from the Shelves page, a wide wardrobe from the second cabinet page let go in
 // its elevation brings its shelf, its garment bar and the section's two wire shelves; the shelf
 // set let go on it sets in three shelves more; three coat hangers from the gable accessory page
-// take free places on its bar. Listed at the shipped prices, saved, and opened again by a user
-// who works in German: the same pieces, the pages in German.
+// take free places on its bar, and a double click opens its door. A second section takes a loose
+// garment bar at its width with three hangers. Listed at the shipped prices, saved, and opened
+// again by a user who works in German: the same pieces, the door open, the pages in German.
 TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptInGerman)
 {
     const std::string config = ShippedConfig();
@@ -397,8 +399,8 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
     // The report lists the newest first: each piece found again in each report.
     const auto section = [](const std::vector<Object>& a) { return Named(a, "Q5Shelf")[0]; };
     const auto wardrobeOf = [&](const std::vector<Object>& a) {
-        const std::vector<int> w = on(a, "EWardrobeDDGlass", section(a));
-        return w.size() == 1 ? w[0] : -2;
+        const std::vector<int> w = Named(a, "EWardrobeDDGlass");
+        return w.size() == 1 && a[size_t(w[0])].on >= 0 ? w[0] : -2;
     };
     // The one bar (a hanger on it is what the report gives as its carrier then).
     const auto barOf = [&](const std::vector<Object>& a) {
@@ -464,11 +466,49 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         Shot(q.Run().Canvas(), "wardrobe-open");
     }
 
-    // The list: the wardrobe, the set and the three hangers at the shipped prices; the bar and
-    // the shelves are sold with them.
+    // A second section at the run's end takes a garment bar from the gable accessory page at
+    // its width and three hangers on it.
+    const double firstX = all[size_t(section(all))].x;
+    shelves = Show(q, "DravikQ5Shelves");
+    Drop(q, shelves, "Q5Shelf", all[size_t(section(all))].rightEnd);
+    const auto second = [firstX](const std::vector<Object>& a) {
+        for (int i : Named(a, "Q5Shelf"))
+            if (std::fabs(a[size_t(i)].x - firstX) > 0.1) return i;
+        return -2;
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return second(a) >= 0 && Elevation(a, second(a)) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    const Page gableAgain = Show(q, "DravikQ5GableAcc");
+    {
+        const RECT e = all[size_t(Elevation(all, second(all)))].box;
+        Drop(q, gableAgain, "GarmentBar", {(e.left + e.right) / 2, e.top + (e.bottom - e.top) / 3});
+    }
+    const auto looseBar = [&](const std::vector<Object>& a) {
+        const std::vector<int> b = on(a, "GarmentBar", second(a));
+        return b.size() == 1 ? b[0] : -2;
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) { return looseBar(a) >= 0; });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(looseBar(all))].width, 0.46, 0.025) << "not the compartment's width";
+    for (size_t n = 1; n <= 3; ++n) {
+        const Object b = all[size_t(looseBar(all))];
+        Drop(q, gableAgain, "Hanger",
+             {(b.leftEnd.x + b.rightEnd.x) / 2, (b.leftEnd.y + b.rightEnd.y) / 2});
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            return looseBar(a) >= 0 && on(a, "Hanger", looseBar(a)).size() == n;
+        });
+        ASSERT_FALSE(HasFailure()) << n;
+    }
+    Shot(q.Run().Canvas(), "garmentbar-hangers");
+
+    // The list: the wardrobe, the set, the loose bar and the six hangers at the shipped prices;
+    // the wardrobe's bar and shelves are sold with it.
     const std::map<std::string, int> wanted = {{"Q5 EWardGlassDD85x208x60BeechFoil", 1},
                                                {"Q5 WardrobeShelvesW83BeechFoil", 1},
-                                               {"Q5 HangerChrome", 3}};
+                                               {"Q5 GarmentBarW46Chrome", 1},
+                                               {"Q5 HangerChrome", 6}};
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "wardrobe-calculation", &copied);
     for (const auto& [key, amount] : wanted) {
@@ -491,14 +531,15 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
     ASSERT_TRUE(again.Run().Ready());
     SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     const std::vector<Object> reopened = WaitFor(again, [&](const std::vector<Object>& a) {
-        const std::vector<int> s = Named(a, "Q5Shelf");
-        if (s.size() != 1) return false;
-        const std::vector<int> w = on(a, "EWardrobeDDGlass", s[0]);
-        if (w.size() != 1) return false;
+        if (Named(a, "Q5Shelf").size() != 2) return false;
+        const int w = wardrobeOf(a);
+        if (w < 0) return false;
         const std::vector<int> b = Named(a, "WardrobeGarmentBar");
-        return b.size() == 1 && on(a, "Hanger", b[0]).size() == 3 &&
-               on(a, "CabShelf", w[0]).size() == 4 && on(a, "WardrobeShelves", w[0]).size() == 1 &&
-               on(a, "WireShelf", s[0]).size() == 2;
+        const std::vector<int> loose = Named(a, "GarmentBar");
+        return b.size() == 1 && on(a, "Hanger", b[0]).size() == 3 && loose.size() == 1 &&
+               on(a, "Hanger", loose[0]).size() == 3 && on(a, "CabShelf", w).size() == 4 &&
+               on(a, "WardrobeShelves", w).size() == 1 &&
+               on(a, "WireShelf", a[size_t(w)].on).size() == 2;
     });
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(reopened[size_t(wardrobeOf(reopened))].open) << "the door was shut again";

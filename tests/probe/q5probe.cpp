@@ -101,8 +101,9 @@ constexpr const char* kQ5Entries[] = {
     "WireBasket2",   "TrouserHolder", "BasketShelfExt", "BasketShelfFix",
     "KelmarII",      "CylinderH45",   "Wing",           "Wing2C1",
     "Wing2C2",       "GarmentBar2"};
-// The wardrobe pieces of the second cabinet page and the coat hanger.
-constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "Hanger"};
+// The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.
+constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "GarmentBar",
+                                              "Hanger"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
