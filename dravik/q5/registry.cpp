@@ -179,7 +179,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"ChestExtBirch2Drawers", &InitChestExtBirch2DrawersClass},
     {"ECabinetDDBirch", &InitECabinetDDBirchClass},
     {"ECabinetDDBirchW46", &InitECabinetDDBirchW46Class},
-    {"WardrobeShelves", nullptr},
+    {"WardrobeShelves", &InitWardrobeShelvesClass},
     {"MetalWhiteCabinetA113", &InitMetalWhiteCabinetA113Class},
     {"MetalWhiteCabinetE57", &InitMetalWhiteCabinetE57Class},
     {"MetalWhiteCabinetF75", &InitMetalWhiteCabinetF75Class},

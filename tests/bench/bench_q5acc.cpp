@@ -782,6 +782,45 @@ void MeasureGarmentBars()
     bench::Report("a garment bar's drag step over a run of 10", one, 2, 66);
 }
 
+// A wide wardrobe hung on the left upright of each of 21 sections 85 cm wide on gables of 2.09
+// and dropped there for the first time: its shelf and garment bar set in, then connected, the
+// section's two wire shelves.
+void MeasureWardrobeDrops()
+{
+    SnapperClass* klass = Of("EWardrobeDDGlass");
+    if (!klass) {
+        std::printf("bench: no wardrobe class\n");
+        return;
+    }
+    std::vector<Snapper*> run;
+    for (int i = 0; i < 21; ++i) {
+        Snapper* plan = Section(80 + i * 0.874, 0);
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.85);
+        PutRealProp(plan, &DravikProp::LeftHeight, 2.087);
+        PutRealProp(plan, &DravikProp::RightHeight, 2.087);
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        run.push_back(plan);
+    }
+    auto drop = reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(klass)[kStdDrop]);
+    auto connected =
+        reinterpret_cast<void (*)(Snapper*, Snapper*)>(ClassSlots(klass)[kStdConnected]);
+    int32_t inserts = 0;
+    const double one = bench::Median(21, [&](int i) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[size_t(i)], &zp::ref));
+        Snapper* w = NewSnapper(klass, 4);
+        ReshapeObj(w);
+        Hang(w, &zn::left, elev, &DravikZname::LeftVert);
+        drop(w, w->p);
+        connected(w, elev);
+        gDrawing.push_back(w);
+        for (Connect* c = GetObjConnects(w); c; c = c->next) ++inserts;
+    });
+    std::printf("(%d connections of the dropped wardrobes)\n", inserts);
+    bench::Report("a wardrobe's first drop with its shelf, bar and wire shelves", one, 10, 66);
+}
+
 int main()
 {
     // The custom symbols too: the gable run is saved and read again.
@@ -847,5 +886,6 @@ int main()
     MeasureDrawers();
     MeasureBasketShelves();
     MeasureGarmentBars();
+    MeasureWardrobeDrops();
     return 0;
 }

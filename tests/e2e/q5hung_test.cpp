@@ -8,8 +8,9 @@
 // Sindor page, each brought across the left upright, take the hand of the side they are let go
 // on; thirteen gable plastics on the uprights are listed as two packs. A save and a new start
 // keep the rack, the tray and the holder open, the hands and the list; the Sindor garment bar on
-// brackets takes the 0.85 section's width and is listed and kept too. Pictures go to
-// artifacts/q5hung.
+// brackets takes the 0.85 section's width and is listed and kept too. The second scenario plans
+// a wardrobe at the fixed level 22 with the shipped pages alone, its last start in German.
+// Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -338,6 +339,213 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     EXPECT_NE(reopened[size_t(h[0])].onRight, reopened[size_t(h[1])].onRight);
     Shot(again.Run().Canvas(), "reopened");
     EXPECT_EQ(Listed(Calculation(again, "calculation-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// A wardrobe as a user of Dravik Design (the fixed level 22) plans one: a section 60 cm deep on
+// gables of 2.09 from the Shelves page, a wide wardrobe from the second cabinet page let go in
+// its elevation brings its shelf, its garment bar and the section's two wire shelves; the shelf
+// set let go on it sets in three shelves more; three coat hangers from the gable accessory page
+// take free places on its bar, and a double click opens its door. A second section takes a loose
+// garment bar at its width with three hangers. Listed at the shipped prices, saved, and opened
+// again by a user who works in German: the same pieces, the door open, the pages in German.
+TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptInGerman)
+{
+    const std::string config = ShippedConfig();
+    Quotation q({"q5", "report"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    // The window as large as the screen, as a user works: the wide cabinet page leaves room.
+    SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    Sleep(800);
+    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    q.Run().Focus();
+
+    // 60 deep, then the tallest gables the depth offers.
+    ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("60"), 1u) << "no 60 cm depth";
+    planner::ClickAt(shelves.choices["ShelfDepthChoice"]["60"].at);
+    shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+        const auto c = p.choices.find("ShelfHeightChrome60Choice");
+        return c != p.choices.end() && c->second.count("H209");
+    });
+    ASSERT_EQ(shelves.choices["ShelfHeightChrome60Choice"].count("H209"), 1u);
+    planner::ClickAt(shelves.choices["ShelfHeightChrome60Choice"]["H209"].at);
+    Shot(toolbox, "wardrobe-shelves-60");
+    // Right of where the wide cabinet page reaches.
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.75, 0.2));
+    std::vector<Object> all =
+        WaitFor(q, [](const std::vector<Object>& a) { return OnlyElevation(a) >= 0; });
+    ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.85, true);
+    {
+        const Object& section = all[size_t(Named(all, "Q5Shelf")[0])];
+        EXPECT_NEAR(section.depth, 0.6, 1e-6);
+        EXPECT_NEAR(section.left, 2.087, 1e-6);
+    }
+    const auto at = [](const std::vector<Object>& a, double across, double down) {
+        const RECT e = a[size_t(OnlyElevation(a))].box;
+        return POINT {LONG(e.left + (e.right - e.left) * across),
+                      LONG(e.top + (e.bottom - e.top) * down)};
+    };
+    // Those of the class hung on the object at index n.
+    const auto on = [](const std::vector<Object>& a, const char* name, int n) {
+        std::vector<int> out;
+        for (int i : Named(a, name))
+            if (a[size_t(i)].on == n) out.push_back(i);
+        return out;
+    };
+    // The report lists the newest first: each piece found again in each report.
+    const auto section = [](const std::vector<Object>& a) { return Named(a, "Q5Shelf")[0]; };
+    const auto wardrobeOf = [&](const std::vector<Object>& a) {
+        const std::vector<int> w = Named(a, "EWardrobeDDGlass");
+        return w.size() == 1 && a[size_t(w[0])].on >= 0 ? w[0] : -2;
+    };
+    // The one bar (a hanger on it is what the report gives as its carrier then).
+    const auto barOf = [&](const std::vector<Object>& a) {
+        const std::vector<int> b = Named(a, "WardrobeGarmentBar");
+        return b.size() == 1 ? b[0] : -2;
+    };
+
+    // The wide glass wardrobe from the second cabinet page, let go high in the elevation.
+    const Page cabinets = Show(q, "DravikQ5Cabinets38II");
+    Shot(q.Run().Window(), "wardrobe-page");
+    Drop(q, cabinets, "EWardrobeDDGlass", at(all, 0.3, 0.12));
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const std::vector<int> w = on(a, "EWardrobeDDGlass", section(a));
+        return w.size() == 1 && on(a, "WardrobeGarmentBar", w[0]).size() == 1 &&
+               on(a, "CabShelf", w[0]).size() == 1 && on(a, "WireShelf", section(a)).size() == 2;
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(wardrobeOf(all))].width, 0.829, 1e-6);
+    for (int i : on(all, "WireShelf", section(all))) EXPECT_NEAR(all[size_t(i)].width, 0.85, 1e-6);
+    Shot(q.Run().Canvas(), "wardrobe-hung");
+
+    // The shelf set let go on the wardrobe's lower half: three shelves more, the set stays.
+    {
+        const RECT b = all[size_t(wardrobeOf(all))].box;
+        Drop(q, cabinets, "WardrobeShelves",
+             {(b.left + b.right) / 2, b.top + (b.bottom - b.top) * 3 / 4});
+    }
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return on(a, "WardrobeShelves", wardrobeOf(a)).size() == 1 &&
+               on(a, "CabShelf", wardrobeOf(a)).size() == 4;
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(on(all, "WardrobeShelves", wardrobeOf(all))[0])].width, 0.829, 1e-6);
+    Shot(q.Run().Canvas(), "wardrobe-shelf-set");
+
+    // Three coat hangers let go at the middle of the bar, each at a free place of it.
+    const Page gable = Show(q, "DravikQ5GableAcc");
+    for (size_t n = 1; n <= 3; ++n) {
+        const Object b = all[size_t(barOf(all))];
+        Drop(q, gable, "Hanger",
+             {(b.leftEnd.x + b.rightEnd.x) / 2, (b.leftEnd.y + b.rightEnd.y) / 2});
+        all = WaitFor(
+            q, [&](const std::vector<Object>& a) { return on(a, "Hanger", barOf(a)).size() == n; });
+        ASSERT_FALSE(HasFailure()) << n;
+    }
+    {
+        std::vector<int> xs;
+        for (int i : on(all, "Hanger", barOf(all))) xs.push_back(all[size_t(i)].leftEnd.x);
+        std::sort(xs.begin(), xs.end());
+        EXPECT_LT(xs[0], xs[1]);
+        EXPECT_LT(xs[1], xs[2]);
+    }
+    Shot(q.Run().Canvas(), "wardrobe-hangers");
+    // A double click on the left door opens it: the bar with its hangers and the shelves show.
+    {
+        const RECT b = all[size_t(wardrobeOf(all))].box;
+        all = DoubleClickUntil(
+            q,
+            OnScreen(q, {b.left + (b.right - b.left) * 2 / 5, b.top + (b.bottom - b.top) * 2 / 5}),
+            true, "EWardrobeDDGlass");
+        ASSERT_FALSE(HasFailure());
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Shot(q.Run().Canvas(), "wardrobe-open");
+    }
+
+    // A second section at the run's end takes a garment bar from the gable accessory page at
+    // its width and three hangers on it.
+    const double firstX = all[size_t(section(all))].x;
+    shelves = Show(q, "DravikQ5Shelves");
+    Drop(q, shelves, "Q5Shelf", all[size_t(section(all))].rightEnd);
+    const auto second = [firstX](const std::vector<Object>& a) {
+        for (int i : Named(a, "Q5Shelf"))
+            if (std::fabs(a[size_t(i)].x - firstX) > 0.1) return i;
+        return -2;
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return second(a) >= 0 && Elevation(a, second(a)) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    const Page gableAgain = Show(q, "DravikQ5GableAcc");
+    {
+        const RECT e = all[size_t(Elevation(all, second(all)))].box;
+        Drop(q, gableAgain, "GarmentBar", {(e.left + e.right) / 2, e.top + (e.bottom - e.top) / 3});
+    }
+    const auto looseBar = [&](const std::vector<Object>& a) {
+        const std::vector<int> b = on(a, "GarmentBar", second(a));
+        return b.size() == 1 ? b[0] : -2;
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) { return looseBar(a) >= 0; });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(looseBar(all))].width, 0.46, 0.025) << "not the compartment's width";
+    for (size_t n = 1; n <= 3; ++n) {
+        const Object b = all[size_t(looseBar(all))];
+        Drop(q, gableAgain, "Hanger",
+             {(b.leftEnd.x + b.rightEnd.x) / 2, (b.leftEnd.y + b.rightEnd.y) / 2});
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            return looseBar(a) >= 0 && on(a, "Hanger", looseBar(a)).size() == n;
+        });
+        ASSERT_FALSE(HasFailure()) << n;
+    }
+    Shot(q.Run().Canvas(), "garmentbar-hangers");
+
+    // The list: the wardrobe, the set, the loose bar and the six hangers at the shipped prices;
+    // the wardrobe's bar and shelves are sold with it.
+    const std::map<std::string, int> wanted = {{"Q5 EWardGlassDD85x208x60BeechFoil", 1},
+                                               {"Q5 WardrobeShelvesW83BeechFoil", 1},
+                                               {"Q5 GarmentBarW46Chrome", 1},
+                                               {"Q5 HangerChrome", 6}};
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "wardrobe-calculation", &copied);
+    for (const auto& [key, amount] : wanted) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << key << " " << article << " in\n" << copied;
+        EXPECT_EQ(rows.at(article).amount, amount) << key << "\n" << copied;
+        ASSERT_EQ(catalogue.price.count(article), 1u) << article;
+        EXPECT_GT(catalogue.price.at(article), 0) << article;
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article)) << key;
+    }
+
+    // Saved; opened again in German with the same pieces on their places.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-wardrobe.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5-wardrobe-reopened.zr");
+    Quotation again({"q5", "report"}, kept.Path(), config,
+                    Record("ZR", "Language", "german") + "\r\n");
+    ASSERT_TRUE(again.Run().Ready());
+    SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::vector<Object> reopened = WaitFor(again, [&](const std::vector<Object>& a) {
+        if (Named(a, "Q5Shelf").size() != 2) return false;
+        const int w = wardrobeOf(a);
+        if (w < 0) return false;
+        const std::vector<int> b = Named(a, "WardrobeGarmentBar");
+        const std::vector<int> loose = Named(a, "GarmentBar");
+        return b.size() == 1 && on(a, "Hanger", b[0]).size() == 3 && loose.size() == 1 &&
+               on(a, "Hanger", loose[0]).size() == 3 && on(a, "CabShelf", w).size() == 4 &&
+               on(a, "WardrobeShelves", w).size() == 1 &&
+               on(a, "WireShelf", a[size_t(w)].on).size() == 2;
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(reopened[size_t(wardrobeOf(reopened))].open) << "the door was shut again";
+    Shot(again.Run().Canvas(), "wardrobe-reopened-german");
+    Show(again, "DravikQ5Cabinets38II");
+    Shot(again.Run().Window(), "wardrobe-page-german");
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 

@@ -45,7 +45,7 @@ struct Object {
     RECT box {};
     bool leftUp = false, rightUp = false, backward = false;
     POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
-    bool open = false, onRight = false;        // a tray drawn out; a right-handed holder
+    bool open = false, onRight = false;  // a tray drawn out or a door opened; a right-handed holder
     bool leftWand = false, rightWand = false;  // an end hangs on the wall rail
     int rid = 0;                               // its reference's number (0: none)
     double drawnDepthX = 0, drawnDepthY = 0;   // back to front in the elevation, in pixels
@@ -239,9 +239,11 @@ protected:
         if (copied) *copied = text;
         return Rows(text);
     }
-    // The section chosen and its right end pulled a standard width at a time to the width.
+    // The section chosen and its right end pulled a standard width at a time to the width; by
+    // its right snap, which a section deeper than 0.383 draws off its end, when asked.
     static std::vector<Object> PullTo(Quotation& q, const Catalogue& catalogue,
-                                      std::vector<Object> all, size_t section, double width)
+                                      std::vector<Object> all, size_t section, double width,
+                                      bool bySnap = false)
     {
         for (int tries = 0; tries < 6 && std::fabs(all[section].width - width) > 1e-6; ++tries) {
             const Object s = all[section];
@@ -254,7 +256,8 @@ protected:
             const double ppm =
                 std::hypot(s.rightEnd.x - s.leftEnd.x, s.rightEnd.y - s.leftEnd.y) / s.width;
             const POINT middle = OnScreen(q, {(s.leftEnd.x + s.rightEnd.x) / 2, s.leftEnd.y});
-            const POINT grip = OnScreen(q, {s.rightEnd.x - 4, s.rightEnd.y});
+            const POINT grip = bySnap ? OnScreen(q, {s.rightSnap.x - 2, s.rightSnap.y})
+                                      : OnScreen(q, {s.rightEnd.x - 4, s.rightEnd.y});
             planner::ClickAt(middle);
             planner::DragFromTo(grip,
                                 POINT {grip.x + LONG(std::lround((next - s.width) * ppm)), grip.y});

@@ -149,6 +149,10 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
          GetDistance(GetAttachLineGlobal(FindAttach(wardrobe, &zn::center)).p1,
                      GetAttachLineGlobal(FindAttach(wardrobe, &zn::center)).p2) -
              0.35);
+    // Its set of three shelves on the wardrobe's point of that name.
+    Snapper* set = Place("WardrobeShelves", 0, 0);
+    ASSERT_NE(set, nullptr);
+    Hang(set, &zn::center, wardrobe, &DravikZname::WardrobeShelves);
     for (Snapper* obj : Plan()) ReshapeObj(obj);
     std::filesystem::create_directories(SeedFolder());
     const std::string seed = (SeedFolder() / "q5accessories.zr").string();
@@ -176,6 +180,8 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     EXPECT_EQ(GetSnapNameConnect(named("WardrobeGarmentBar"), &DravikZname::WardrobeBar),
               named("EWardrobeDDBeech"));
     EXPECT_EQ(int32_t(GetPropOrNil(named("EWardrobeDDBeech"), &DravikProp::IsOpenR)), 1);
+    ASSERT_NE(named("WardrobeShelves"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("WardrobeShelves"), &zn::center), named("EWardrobeDDBeech"));
     ClearPlan();
     FreeRefTabs();
     ReaderSpec spec {"drawing with gable and top accessories", {seed}, CaseFile("x.zr")};

@@ -16,9 +16,9 @@
 //                  SwitchRight (-1 -1 for one it lacks, or a switch handle not live) and of
 //                  an elevation's height handles LeftHeightStretch and RightHeightStretch
 //                  (-1 -1 unless live), 1 when it is chosen or marked (else 0), whether it is
-//                  open (a tray drawn out) and right-handed, the pixels from its back to its
-//                  front as the elevation draws its depth and whether its left and right ends
-//                  hang on the wall rail (0 or 1) and the number of its reference (0 for
+//                  open (a tray drawn out, a door opened) and right-handed, the pixels from its
+//                  back to its front as the elevation draws its depth and whether its left and
+//                  right ends hang on the wall rail (0 or 1) and the number of its reference (0 for
 //                  none); then a line "field N NAME TEXT" per
 //                  field of the information panel an object shows (while a drag shows it); then
 //                  per upright line of an object that is live a line "vline N NAME X1 Y1 X2 Y2"
@@ -101,6 +101,9 @@ constexpr const char* kQ5Entries[] = {
     "WireBasket2",   "TrouserHolder", "BasketShelfExt", "BasketShelfFix",
     "KelmarII",      "CylinderH45",   "Wing",           "Wing2C1",
     "Wing2C2",       "GarmentBar2"};
+// The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.
+constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "GarmentBar",
+                                              "Hanger"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
@@ -208,8 +211,11 @@ std::string DescribeQ5(View* view)
                     std::to_string(static_cast<int>(at.y));
         }
         more += (IsMarked(obj) || FindSelectingWindow(obj)) ? " 1" : " 0";
-        for (EnumSym flag : {&DravikProp::IsOpenDrawer, &DravikProp::IsOnRight})
-            more += GetPropOrNil(obj, flag) ? " 1" : " 0";
+        const bool open = GetPropOrNil(obj, &DravikProp::IsOpenDrawer) ||
+                          GetPropOrNil(obj, &DravikProp::IsOpenL) ||
+                          GetPropOrNil(obj, &DravikProp::IsOpenR);
+        more += open ? " 1" : " 0";
+        more += GetPropOrNil(obj, &DravikProp::IsOnRight) ? " 1" : " 0";
         // Its depth as the elevation draws it: the pixels from its back to its front.
         const double d = depth ? GetRealPropOrZero(obj, depth) : 0.0;
         const PointValue back =
@@ -284,8 +290,10 @@ std::string DescribePage()
     const char* page = GetCurrentToolbox();
     if (!page) return text;
     text = std::string("page ") + page + "\n";
+    std::vector<const char*> entries(std::begin(kQ5Entries), std::end(kQ5Entries));
+    entries.insert(entries.end(), std::begin(kQ5WardrobeEntries), std::end(kQ5WardrobeEntries));
     if (View* toolbox = GetCurToolboxView())
-        for (const char* className : kQ5Entries)
+        for (const char* className : entries)
             if (Snapper* entry = GetToolboxSelectObj(page, className)) {
                 const RectValue box = GetObjBoundBox(entry);
                 const PointValue at = ModelToScreen(

@@ -86,6 +86,7 @@ const Q5PageEntry kCabinets38II[] = {
     {"CabinetWSF44x113GlassDoor", kSeries},
     {"EWardrobeGlass", kSeries}, {"EWardrobePerf", kSeries}, {"EWardrobeBeech", kSeries},
     {"EWardrobeDDGlass", kSeries}, {"EWardrobeDDPerf", kSeries}, {"EWardrobeDDBeech", kSeries},
+    {"WardrobeShelves", kSeries},
 };
 const Q5PageEntry kShelfAcc[] = {
     {"DrawerH18", kSeries}, {"Drawer2H36", kSeries}, {"DrawerH18C2", kSeries},

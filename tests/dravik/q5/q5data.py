@@ -540,6 +540,8 @@ def check_db(q5_path, article_path, price_path, res_path):
             problems.append("GarmentBar2LookupTable %s: %s to %s" % (key, r["minwidth"], r["maxwidth"]))
         accessories.append("Sindor GarmentBar2W%sChrome" % r["code"])
     accessories.append("Q5 HangerChrome")
+    # The shelf set takes the width of a one- or a two-door wardrobe.
+    accessories += ["Q5 WardrobeShelvesW%dBeechFoil" % w for w in (44, 83)]
     formed += accessories
     # The chrome cabinets and every finish of their fronts: keyed by their own class names.
     formed += ["Q5 MetalChromeCabinet%s" % m for m in ("A113", "E57", "F75", "D57", "I38", "J38")]
@@ -590,7 +592,7 @@ PAGE_TABLES = (
 # The keys each page asks of its own texts.
 PAGE_KEYS = {
     "shelves": "DravikQ5Shelves DividerW ShelfTypeChoiceLabel Gable Wand UprightTypeChoiceLabel "
-               "UprightQ5 UprightQ5Light ShelfDepthChoiceLabel D25 D38 ShelfHeightChoiceLabel "
+               "UprightQ5 UprightQ5Light ShelfDepthChoiceLabel D25 D38 D60 ShelfHeightChoiceLabel "
                "AlignShelfChoiceLabel Front Back WireShelfTbLabel WireShelfDepthChoiceLabel Auto "
                "GlassPlateTbLabel GlassPlateColorLabel MilkGlass BlackGlass WoodPlateColorLabel BeechFoil",
     "arrangement": "DravikQ5Arrangement ArrangementLabel BrowseArrangement ArrangementTbLabel",

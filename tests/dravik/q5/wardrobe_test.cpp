@@ -459,4 +459,90 @@ TEST_F(Q5WardrobeTest, HangersTakeFreePlacesOnTheBarAndGoWhenTheyHangOnNothing)
     EXPECT_EQ(IsAlive(second), 0);
 }
 
+// The shelf set: only a wardrobe takes it, and with it the wardrobe's width; its first drop sets
+// in three shelves low in the door compartment, a second none; its key rounds its width.
+TEST_F(Q5WardrobeTest, TheShelfSetSetsInThreeShelvesInAWardrobeOnlyOnce)
+{
+    Bay bay = TallSection(0);
+    Snapper* w = Hang("EWardrobeDDGlass", bay);
+    ASSERT_NE(w, nullptr);
+    Drop(w);
+    ASSERT_EQ(Shelves(w).size(), 1u);
+    SnapperClass* klass = Class("WardrobeShelves");
+    ASSERT_NE(klass, nullptr);
+    EXPECT_STREQ(static_cast<ClassRecord*>(klass->parent)->name, "CabShelf");
+    EXPECT_NEAR(CReal(klass, &zcs::width), 0.829, kTol);
+    EXPECT_NEAR(CReal(klass, &zcs::height), 0.3, kTol);
+    Snapper* set = Make(klass, 0, 0, 0, 4);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(DravikIsCabShelf(set), 1);
+    auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(set, kStdDoSnap);
+    // Over a section: refused, its width kept.
+    Attach* upright = FindAttach(bay.elev, &DravikZname::LeftVert);
+    const SnapAngle onSection {FindSnap(set, &zn::center), 0, upright, MakePoint(0, 0)};
+    EXPECT_EQ(doSnap(set, MakePoint(0, 0), &onSection), 0);
+    EXPECT_NEAR(CReal(set, &zcs::width), 0.829, kTol);
+    // Over a narrow wardrobe it takes that width.
+    Snapper* narrow = Hang("EWardrobeGlass", TallSection(3));
+    ASSERT_NE(narrow, nullptr);
+    Attach* narrowAt = FindAttach(narrow, &DravikZname::WardrobeShelves);
+    const SnapAngle onNarrow {FindSnap(set, &zn::center), 3 * 3.141592653589793 / 2, narrowAt,
+                              TransformAttach(narrow, &DravikZname::WardrobeShelves)};
+    doSnap(set, TransformAttach(narrow, &DravikZname::WardrobeShelves), &onNarrow);
+    EXPECT_NEAR(CReal(set, &zcs::width), 0.439, kTol);
+    EndAnyAnimation();
+    PutRealProp(set, &zcs::width, 0.829);
+    ReshapeObj(set);
+
+    // Hung in the wide one and dropped: shelves 0.18, 0.33 and 0.48 above the centre line's
+    // lower end, of the wardrobe's size less the boards, beech; the set stays as their article.
+    Attach* at = FindAttach(w, &DravikZname::WardrobeShelves);
+    ASSERT_NE(at, nullptr);
+    const PointValue p = TransformAttach(w, &DravikZname::WardrobeShelves);
+    const PointValue own = GetSnapPos(set, &zn::center);
+    InsertAndShow(GetCurView(), set, MakePoint(p.x - own.x, p.y - own.y), 0);
+    ConnectSnap(set, w, FindSnap(set, &zn::center), &DravikZgroup::horizontal);
+    ASSERT_EQ(GetSnapNameConnect(set, &zn::center), w);
+    Drop(set);
+    const double low = GetAttachLineGlobal(FindAttach(w, &zn::center)).p1.y;
+    std::vector<double> heights;
+    for (Snapper* s : Shelves(w)) {
+        if (s == set) continue;
+        heights.push_back(low - GetSnapGlobalPos(s, &zn::center).y);
+        if (heights.back() > 1) continue;  // the first drop's shelf
+        EXPECT_NEAR(CReal(s, &zcs::width), 0.829 - 0.032, kTol);
+        EXPECT_NEAR(CReal(s, &zcs::depth), 0.6 - 0.032, kTol);
+        EXPECT_NEAR(CReal(s, &zcs::height), 0.016, kTol);
+        EXPECT_EQ(CColour(s, &DravikProp::FrameColor), "BeechFoil");
+        EXPECT_EQ(int32_t(GetPropOrNil(s, &zp::AutoInserted)), 1);
+    }
+    std::sort(heights.begin(), heights.end());
+    ASSERT_EQ(heights.size(), 4u);
+    const double want[] = {0.18, 0.33, 0.48, 1.4};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(heights[i], want[i], 1e-6) << i;
+    Drop(set);
+    EXPECT_EQ(Shelves(w).size(), 5u) << "a second drop sets in nothing";
+
+    // The key of the width in centimetres, rounded, and the frame's colour.
+    OpenDb(
+        "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+        " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+        " (STR groupKey)))\n (SIZE 2)\n (TUPLES\n"
+        "  (\"Q5 WardrobeShelvesW83BeechFoil\" \"497.083.80\" \"x\" \"5012\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 WardrobeShelvesW82BeechFoil\" \"497.082.80\" \"x\" \"5013\" 1 \"\" \"Q5\")))\n");
+    const struct {
+        double width;
+        const char* article;
+    } keys[] = {{0.829, "497.083.80"}, {0.825, "497.083.80"}, {0.824, "497.082.80"}};
+    for (const auto& k : keys) {
+        PutRealProp(set, &zcs::width, k.width);
+        EXPECT_EQ(Lines({set}, nullptr),
+                  (std::vector<std::pair<std::string, double>> {{k.article, 1}}))
+            << k.width;
+    }
+    EXPECT_EQ(SlotOf<intptr_t (*)(Snapper*, int32_t)>(set, kSlotGet3D)(set, 0), 0)
+        << "its shelves stand in 3D, not the set";
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 }  // namespace

@@ -41,13 +41,16 @@ void WardrobeGroup(const Q5Page& page)
     static const char* const kWardrobes[] = {"EWardrobeGlass",  "EWardrobePerf",
                                              "EWardrobeBeech",  "EWardrobeDDGlass",
                                              "EWardrobeDDPerf", "EWardrobeDDBeech"};
-    bool any = false;
+    bool any = Q5Offers(page, "WardrobeShelves");
     for (const char* name : kWardrobes) any = any || Q5Offers(page, name);
     if (!any) return;
     for (int i = 0; i < 3; ++i) NewToolboxRow();
     Q5Divider(page, "WardrobesTbLabel", "WardrobesTbLabel");
     NewToolboxRow();
     for (const char* name : kWardrobes) Q5Entry(page, name, 4);
+    // The shelf set under them: one more in their row would widen the toolbox.
+    NewToolboxRow();
+    Q5Entry(page, "WardrobeShelves", 4);
 }
 
 }  // namespace

@@ -166,8 +166,9 @@ intptr_t BuildShelvesToolbox(PkgObject*)
     Q5FixedChoice(page, "UprightTypeChoice", "UprightTypeChoiceLabel",
                   {{"UprightQ5", "UprightQ5"}, {"UprightQ5Light", "UprightQ5Light"}}, "UprightQ5",
                   5, &OnUprightTypeChanged);
-    Q5FixedChoice(page, "ShelfDepthChoice", "ShelfDepthChoiceLabel", {{"25", "D25"}, {"38", "D38"}},
-                  "38", 5, &OnShelfDepthChanged);
+    // 60 deep for the sections that take the wardrobes and the deep cabinets.
+    Q5FixedChoice(page, "ShelfDepthChoice", "ShelfDepthChoiceLabel",
+                  {{"25", "D25"}, {"38", "D38"}, {"60", "D60"}}, "38", 5, &OnShelfDepthChanged);
     // The height choices share one place; only the one for the selections shows.
     const double y0 = static_cast<int>(GetToolboxCursorY());
     for (const HeightChoice& h : kHeights) {

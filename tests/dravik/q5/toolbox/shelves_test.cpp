@@ -140,6 +140,10 @@ TEST_F(ShelvesPage, TheCallbacksSelectGreyAndShow)
          "ShelfHeightChromeLight38Choice"},
         {"UprightTypeChoice", "UprightQ5", "Back", "UprightQ5", "38", true, true, true,
          "ShelfHeightChrome38Choice"},
+        {"ShelfDepthChoice", "60", "Back", "UprightQ5", "60", true, true, true,
+         "ShelfHeightChrome60Choice"},
+        {"UprightTypeChoice", "UprightQ5Light", "Back", "UprightQ5Light", "38", true, true, false,
+         "ShelfHeightChromeLight38Choice"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.choice ? s.choice : "start") + " " + (s.item ? s.item : ""));
