@@ -1121,6 +1121,64 @@ TEST_F(Pavonex, CDsInTheMainSeriesTrays)
     EXPECT_EQ(CDState(cd), 1);
 }
 
+// A CD standing in a holder on a board has its body on the holder's wires, as wide and high as
+// its case, at its place along the holder; turned in a tray it stands 0.142 high.
+TEST_F(Pavonex, CDsStandingInHoldersAndTraysHaveBodies)
+{
+    ResetSceneKit();
+    auto bounds = [](Snapper* obj, float* lo, float* hi) {
+        const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3);
+        if (body) GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        return body != 0;
+    };
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 1.38);
+    Snapper* holder = New("CDHolder");
+    ASSERT_NE(SnapOnBoard(holder, board, 0.2), 0);
+    Attach* down = FindAttach(holder, &zn::down);
+    ASSERT_NE(down, nullptr);
+    const LineValue l = GetAttachLineGlobal(down);
+    float hlo[3], hhi[3];
+    ASSERT_TRUE(bounds(holder, hlo, hhi));
+    for (double t : {0.5, 0.25}) {
+        Snapper* cd = New("CD");
+        ASSERT_NE(
+            SnapOnto(cd, &zn::down, down,
+                     MakePoint(l.p1.x + t * (l.p2.x - l.p1.x), l.p1.y + t * (l.p2.y - l.p1.y))),
+            0);
+        ASSERT_EQ(CDState(cd), 4);
+        float lo[3], hi[3];
+        ASSERT_TRUE(bounds(cd, lo, hi)) << t;
+        EXPECT_NEAR(hi[0] - lo[0], 0.142, 1e-4);
+        EXPECT_NEAR(hi[2] - lo[2], 0.124, 1e-4);
+        EXPECT_NEAR((lo[0] + hi[0]) / 2, (hlo[0] + hhi[0]) / 2, 1e-4);
+        // On the wires: its foot where the holder's top is.
+        EXPECT_TRUE(std::fabs(lo[2] - hhi[2]) < 1e-4 || std::fabs(hi[2] - hlo[2]) < 1e-4)
+            << lo[2] << " " << hi[2] << " holder " << hlo[2] << " " << hhi[2];
+        // Along the holder's depth at its place on the line.
+        EXPECT_NEAR((lo[1] + hi[1]) / 2, (hlo[1] + hhi[1]) / 2 + (t - 0.5) * 0.291, 2e-3) << t;
+    }
+    SnapperClass* tray = MakeClass("Tray");
+    SetStdSlot(
+        tray, kStdGetRef3DPos,
+        +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = *y = *z = 0; });
+    Snapper* carrier = Make(tray, 0, 0, 0, 4);
+    PutRealProp(carrier, &zcs::depth, 0.321);
+    PutObjAttaches(carrier,
+                   CopyAttaches(AttachLineXY(nullptr, &DravikZname::CDLine1, 0, 0, 0.6, 0, kPi / 2,
+                                             0, &DravikSnap::CompactDisc25DRotated),
+                                carrier));
+    Snapper* turned = New("CD");
+    ASSERT_NE(
+        SnapOnto(turned, &zn::up, FindAttach(carrier, &DravikZname::CDLine1), MakePoint(0.3, 0)),
+        0);
+    ASSERT_EQ(CDState(turned), 6);
+    float lo[3], hi[3];
+    ASSERT_TRUE(bounds(turned, lo, hi));
+    EXPECT_NEAR(hi[2] - lo[2], 0.142, 1e-4);
+    EXPECT_NEAR(hi[0] - lo[0], 0.124, 1e-4);
+    RemoveSceneKit();
+}
+
 // ---- The logos ----
 
 // The nodes of the logo's drawing: its one scaled sub-graph's children.
