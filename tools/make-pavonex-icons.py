@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the toolbox pictures of the free-standing series' small things (24-bit BMP) into
-home/dravik/res/main/icons/: the table lamp, the barrel, the tree, the CD holder and the CD, each
+home/dravik/res/main/icons/: the table lamp, the barrel, the tree, the CD holder, the CD and the paper holder, each
 the size of its entry's box (the tree narrower, the holder and the CD lower). Run it again after
 changing a shape."""
 import os
@@ -81,6 +81,17 @@ def cd(x, y, w, h):
     return None
 
 
+def paperholder(x, y, w, h):
+    # The basket from above: its wire frames nested in the rim.
+    for left, top, right, bottom in ((3, 10, w - 4, h - 11), (3, 16, w - 4, h - 17),
+                                     (16, 3, w - 17, h - 4), (10, 3, w - 11, h - 4)):
+        on_x = left <= x <= right and y in (top, bottom)
+        on_y = top <= y <= bottom and x in (left, right)
+        if on_x or on_y:
+            return INK if (left, top) == (3, 10) else CHROME
+    return None
+
+
 def write_bmp(path, shape, width, height):
     row = width * 3
     pixels = bytearray()
@@ -99,5 +110,6 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for name, shape, width, height in (("lamp100", lamp, 48, 48), ("barrelIcon100", barrel, 48, 48),
                                        ("tree100", tree, 34, 48), ("cdholder", cdholder, 48, 40),
-                                       ("cd", cd, 48, 35)):
+                                       ("cd", cd, 48, 35),
+                                       ("paperholder", paperholder, 48, 52)):
         write_bmp(os.path.join(OUT, name + ".bmp"), shape, width, height)

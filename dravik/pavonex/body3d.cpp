@@ -361,3 +361,26 @@ intptr_t PvnLogoGet3D(Snapper* obj, int32_t quality)
     }
     return DravikQ5Body3D({{{slab}, "Chrome"}}, origin, rot, quality);
 }
+
+intptr_t PvnPaperHolderGet3D(Snapper* obj, int32_t quality)
+{
+    // Each wire frame at the base and at the rim, joined by posts at the outer corners.
+    constexpr double H = 0.334, c = 0.003;
+    Q5Part3D wire {{}, "Chrome"};
+    for (const PvnPaperFrame& f : PvnPaperHolderFrames())
+        for (double z : {-c * 2, -H}) {
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(-f.a / 2 - c, -f.b / 2 - c, z, f.a + 2 * c, 2 * c, 2 * c));
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(-f.a / 2 - c, f.b / 2 - c, z, f.a + 2 * c, 2 * c, 2 * c));
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(-f.a / 2 - c, -f.b / 2 - c, z, 2 * c, f.b + 2 * c, 2 * c));
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(f.a / 2 - c, -f.b / 2 - c, z, 2 * c, f.b + 2 * c, 2 * c));
+        }
+    for (double x : {-0.1995, 0.1995 - 2 * c})
+        for (double y : {-0.1445, 0.1445 - 2 * c})
+            wire.blocks.push_back(DravikQ5AxisBlock(x, y, -H, 2 * c, 2 * c, H));
+    const Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    return DravikQ5Body3D({wire}, origin, GetObjRot(obj), quality);
+}

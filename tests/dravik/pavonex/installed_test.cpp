@@ -223,7 +223,8 @@ TEST_F(PavonexInstalled, ToolboxPicturesComeFromTheIconFolder)
                        {"ExtraBarrel", "barrelIcon100.bmp", 1, 1},
                        {"ExtraXTree", "tree100.bmp", 0.7, 1},
                        {"CDHolder", "cdholder.bmp", 1, 0.83},
-                       {"CD", "cd.bmp", 1, 0.73}};
+                       {"CD", "cd.bmp", 1, 0.73},
+                       {"PaperHolder", "paperholder.bmp", 1, 1.09}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Snapper* prototype = NewSnapper(Class(c.name), 4);
