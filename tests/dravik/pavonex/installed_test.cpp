@@ -248,4 +248,22 @@ TEST_F(PavonexInstalled, ToolboxPicturesComeFromTheIconFolder)
     }
 }
 
+// In German the dialog's title, rows and buttons speak German.
+TEST_F(PavonexInstalled, TheExtraDialogInGerman)
+{
+    SetRsLanguage("german");
+    PvnOpenExtraDialog();
+    auto text = [](const char* name) {
+        char buffer[100] = "";
+        GetWindowTextA(reinterpret_cast<HWND>(ZrGetWidgetExact(kSeriesPkg, "Extra", name)), buffer,
+                       sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_EQ(text("Window"), "Lampe, Fass und B\344umchen");
+    EXPECT_EQ(text("RadiusMSG"), "Radius (cm)");
+    EXPECT_EQ(text("HeightMSG"), "H\366he (cm)");
+    EXPECT_EQ(text("CancelButton"), "Abbrechen");
+    EXPECT_EQ(text("UseButton"), "Anwenden");
+}
+
 }  // namespace
