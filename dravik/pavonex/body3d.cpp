@@ -249,16 +249,31 @@ intptr_t PvnExtraGet3D(Snapper* obj, int32_t quality)
     return DravikQ5Body3D(parts, origin, rot, quality);
 }
 
+namespace {
+
+// The holder's place in 3D: its own in the plan, on what carries it in the front look; false when
+// a front-look holder stands on nothing.
+bool HolderOrigin(Snapper* obj, Point3Value* origin, double* rot)
+{
+    *origin = {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    *rot = GetObjRot(obj);
+    if (GetPropOrNil(obj, &DravikProp::IsIn2D)) return true;
+    if (!GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return false;
+    if (!OnWingBoard(obj, origin, rot))
+        *origin = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, rot);
+    return true;
+}
+
+constexpr double kHolderD = 0.291, kHolderH = 0.016;
+
+}  // namespace
+
 intptr_t PvnCDHolderGet3D(Snapper* obj, int32_t quality)
 {
-    constexpr double W = 0.148, D = 0.291, H = 0.016, t = 0.004;
-    Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
-    double rot = GetObjRot(obj);
-    if (!GetPropOrNil(obj, &DravikProp::IsIn2D)) {
-        if (!GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return 0;
-        if (!OnWingBoard(obj, &origin, &rot))
-            origin = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, &rot);
-    }
+    constexpr double W = 0.148, D = kHolderD, H = kHolderH, t = 0.004;
+    Point3Value origin {};
+    double rot = 0;
+    if (!HolderOrigin(obj, &origin, &rot)) return 0;
     Q5Part3D chrome {{}, "Chrome"};
     for (double x : {-W / 2, W / 2})
         chrome.blocks.push_back(DravikQ5AxisBlock(x - t / 2, -D / 2, -H, t, D, H));
@@ -286,6 +301,36 @@ intptr_t PvnCDGet3D(Snapper* obj, int32_t quality)
         if (!OnWingBoard(obj, &origin, &rot)) return 0;
         box = DravikQ5AxisBlock(-W / 2, -D / 2, -T, W, D, T);
         break;
+    case 4:
+    case 5:
+    case 6: {
+        // Standing, sideways or turned in what holds it: in a CD holder on its wires at the place
+        // along the holder's line, elsewhere where its host says.
+        const int32_t state = static_cast<int32_t>(GetPropOrNil(obj, &DravikProp::CDState));
+        const EnumSym holding = state == 4   ? static_cast<EnumSym>(&zn::down)
+                                : state == 5 ? static_cast<EnumSym>(&DravikZname::CompactDisc)
+                                             : static_cast<EnumSym>(&zn::up);
+        Snapper* host = GetSnapNameConnect(obj, holding);
+        if (!host) return 0;
+        const double w = state == 5 ? T : state == 4 ? W : D;
+        const double d = state == 5 ? W : T;
+        const double h = state == 6 ? W : D;
+        double y = -d / 2, z = -h;
+        Attach* line = FindAttach(host, &zn::down);
+        if (static_cast<const void*>(host->klass) == GetClass("DravikPavonex", "CDHolder") &&
+            line && IsAttachLine(line)) {
+            if (!HolderOrigin(host, &origin, &rot)) return 0;
+            const LineValue l = GetAttachLineGlobal(line);
+            const double len = GetDistance(l.p1, l.p2);
+            const double t = len > 0 ? GetDistance(l.p1, GetSnapGlobalPos(obj, holding)) / len : 0;
+            y += -kHolderD / 2 + t * kHolderD;
+            z -= kHolderH;
+        } else {
+            origin = DravikQ5ShelfAccOrigin(obj, holding, &rot);
+        }
+        box = DravikQ5AxisBlock(-w / 2, y, z, w, d, h);
+        break;
+    }
     default:
         return 0;
     }
@@ -315,4 +360,27 @@ intptr_t PvnLogoGet3D(Snapper* obj, int32_t quality)
         }
     }
     return DravikQ5Body3D({{{slab}, "Chrome"}}, origin, rot, quality);
+}
+
+intptr_t PvnPaperHolderGet3D(Snapper* obj, int32_t quality)
+{
+    // Each wire frame at the base and at the rim, joined by posts at the outer corners.
+    constexpr double H = 0.334, c = 0.003;
+    Q5Part3D wire {{}, "Chrome"};
+    for (const PvnPaperFrame& f : PvnPaperHolderFrames())
+        for (double z : {-c * 2, -H}) {
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(-f.a / 2 - c, -f.b / 2 - c, z, f.a + 2 * c, 2 * c, 2 * c));
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(-f.a / 2 - c, f.b / 2 - c, z, f.a + 2 * c, 2 * c, 2 * c));
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(-f.a / 2 - c, -f.b / 2 - c, z, 2 * c, f.b + 2 * c, 2 * c));
+            wire.blocks.push_back(
+                DravikQ5AxisBlock(f.a / 2 - c, -f.b / 2 - c, z, 2 * c, f.b + 2 * c, 2 * c));
+        }
+    for (double x : {-0.1995, 0.1995 - 2 * c})
+        for (double y : {-0.1445, 0.1445 - 2 * c})
+            wire.blocks.push_back(DravikQ5AxisBlock(x, y, -H, 2 * c, 2 * c, H));
+    const Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    return DravikQ5Body3D({wire}, origin, GetObjRot(obj), quality);
 }

@@ -258,7 +258,11 @@ void Reshape(Snapper* obj)
     InvalidateBoundBox(obj);
 }
 
-Graph* ToolboxShape(Snapper*) { return PutGraphScale(Graph1(nullptr), 2); }
+Graph* ToolboxShape(Snapper*)
+{
+    Graph* icon = PvnToolboxIcon("cd.bmp", 1, 0.73);
+    return icon ? icon : PutGraphScale(Graph1(nullptr), 2);
+}
 
 intptr_t Drop(Snapper* obj, PointValue p)
 {

@@ -148,7 +148,11 @@ void Reshape(Snapper* obj)
     InvalidateBoundBox(obj);
 }
 
-Graph* ToolboxShape(Snapper*) { return PutGraphScale(PlanGraph(), 2); }
+Graph* ToolboxShape(Snapper*)
+{
+    Graph* icon = PvnToolboxIcon("cdholder.bmp", 1, 0.83);
+    return icon ? icon : PutGraphScale(PlanGraph(), 2);
+}
 
 intptr_t Drop(Snapper* obj, PointValue p)
 {

@@ -136,6 +136,18 @@ intptr_t PvnCylinderGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnCylinder2Get3D(Snapper* obj, int32_t quality);
 intptr_t PvnKelmarGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnExtraGet3D(Snapper* obj, int32_t quality);
+// The paper holder's wire frames, a by b round its centre, in the order they are drawn.
+struct PvnPaperFrame {
+    double a, b;
+};
+const std::vector<PvnPaperFrame>& PvnPaperHolderFrames();
+void InitPaperHolderClass();
+intptr_t PvnPaperHolderGet3D(Snapper* obj, int32_t quality);
+// The toolbox picture of a class from the product's icon folder, width x height; null when the
+// file is missing.
+Graph* PvnToolboxIcon(const char* file, double width, double height);
+// The Extra dialog of the lamp, barrel and tree: built on the first open, then shown.
+void PvnOpenExtraDialog();
 intptr_t PvnCDHolderGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnCDGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnLogoGet3D(Snapper* obj, int32_t quality);

@@ -2,6 +2,7 @@
 // barrel with a tap and a small tree. Each stands free with its plan symbol, or on a shelf line
 // with its front drawing; snapping onto a line or coming off it switches the look.
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
@@ -14,8 +15,11 @@
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/hungbody3d.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
@@ -253,8 +257,12 @@ void Reshape(Snapper* obj)
 
 Graph* ToolboxShape(Snapper* obj)
 {
-    // The front drawing of the class's own size, as it would stand on a board.
     const Kind kind = KindOf(obj);
+    if (Graph* icon = kind == kLamp     ? PvnToolboxIcon("lamp100.bmp", 1, 1)
+                      : kind == kBarrel ? PvnToolboxIcon("barrelIcon100.bmp", 1, 1)
+                                        : PvnToolboxIcon("tree100.bmp", 0.7, 1))
+        return icon;
+    // Without its picture: the front drawing of the class's own size, as on a board.
     Graph* g = kind == kLamp     ? LampGraph(0.5, 0.2, false, true)
                : kind == kBarrel ? BarrelGraph(0.4, 0.19, false)
                                  : TreeGraph(kTreeH, false);
@@ -411,6 +419,17 @@ void LampLights(Snapper* obj, int32_t)
             AppendLight3D(light);
 }
 
+void OpenSetup() { PvnOpenExtraDialog(); }
+
+void ContextMenu(Snapper*, pseq* items, PointValue)
+{
+    if (!items) return;
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "ExtraSetupMenuItem",
+                                    GetRs("DravikMain", "ExtraSetupMenuItem"), "", "", 1, 0, 0,
+                                    &OpenSetup, nullptr));
+}
+
 void Ref3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z)
 {
     GetShelfAccRef3DPos(obj, line, x, y, z);
@@ -433,6 +452,7 @@ SnapperClass* Define(const char* name, Kind kind)
     SetStdSlot(klass, kStdShowMessage, &Info);
     SetStdSlot(klass, kStdGetRef3DPos, &Ref3DPos);
     SetStdSlot(klass, kSlotGet3D, &PvnExtraGet3D);
+    SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
     PutProp(klass, &DravikProp::IsIn2D, 1);
     PutProp(klass, &DravikProp::IsHorAcc, 1);
     PutProp(klass, &zcs::LineStepFloor, 1);
@@ -500,4 +520,16 @@ void InitExtraXTreeClass()
     PutRealProp(klass, &zcs::UpThick, 0.16 * kSqrt2);
     PutRealProp(klass, &zcs::DownThick, 0.16 * kSqrt2);
     Finish(klass, kTree);
+}
+
+Graph* PvnToolboxIcon(const char* file, double width, double height)
+{
+    char name[260];
+    const int n = std::snprintf(name, sizeof name, "$ZR_HOME/dravik/res/main/icons/%s", file);
+    if (n < 0 || n >= int(sizeof name)) return nullptr;
+    const char* path = ExpandFullPath(name);
+    if (!path || !*path || !FileReadable(path)) return nullptr;
+    Graph* g = NewGraph();
+    AddGPixmap(g, 0, 0, width, height, path, &gd::None, 1, 0);
+    return g;
 }

@@ -97,7 +97,7 @@ const PvnClassEntry kClasses[] = {
     {"Pvnref2D", &InitPvnref2DClass},
     {"CDHolder", &InitCDHolderClass},
     {"CD", &InitCDClass},
-    {"PaperHolder", nullptr},
+    {"PaperHolder", &InitPaperHolderClass},
     {"Newspaper", nullptr},
     {"Towel", nullptr},
     {"Shoes", nullptr},

@@ -186,6 +186,8 @@ const Plan kPlans[] = {
         {"DravikPavonex:Wing2C2", "Wing with milk-glass shelves on two uprights, 110 cm",
          Onto::kPlan, "Pvn Wing2C2", 0, nullptr, "DravikPavonex:Wing225D", 5},
         {"DravikPavonex:CDHolder", "CD holder, chrome, for 21 CDs", Onto::kPlan, "Pvn CDHolder"},
+        {"DravikPavonex:PaperHolder", "Paper holder, chrome wire, for newspapers", Onto::kPlan,
+         "Pvn PaperHolder"},
         {"DravikPavonex:ExtraLamp", "Table lamp: double-click switches it"},
         {"DravikPavonex:CD", "CD in its case: put it in a CD holder"}}},
       {"Q5 shelving",

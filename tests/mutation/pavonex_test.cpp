@@ -1,7 +1,8 @@
-// The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders and
-// two wings dropped as a user drops them, each labelled on its drop with its elevation view beside
-// the plan (a wing's with the five boards its first drop puts on it), saved by the program's
-// writer and opened damaged. The series' classes are made as a drawing names them.
+// The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders,
+// two wings and a paper holder dropped as a user drops them, each product labelled on its drop
+// with its elevation view beside the plan (a wing's with the five boards its first drop puts on
+// it), saved by the program's writer and opened damaged. The series' classes are made as a
+// drawing names them.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -131,6 +132,7 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     Drop("Cylinder2H84", 2);
     Snapper* wing = Drop("Wing", 3);
     Drop("Wing2C2", 5);
+    Drop("PaperHolder", 7);
     DravikFlushRefLayer2Queue();
     std::vector<Snapper*> drawn = Objects();
     EXPECT_EQ(Count(drawn, "Pvnref2D"), 5) << "each drop labels its product once";
@@ -138,6 +140,7 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     EXPECT_EQ(Count(drawn, "Cylinder25D"), 2);
     EXPECT_EQ(Count(drawn, "Wing25D"), 1);
     EXPECT_EQ(Count(drawn, "Wing225D"), 1);
+    EXPECT_EQ(Count(drawn, "PaperHolder"), 1);
     // Five beech boards 18 mm thick on the wing's elevation, five glass ones of 6 mm on the
     // Wing2's; a second drop of an elevation puts none.
     const std::vector<int> boards {6, 6, 6, 6, 6, 18, 18, 18, 18, 18};

@@ -1121,6 +1121,131 @@ TEST_F(Pavonex, CDsInTheMainSeriesTrays)
     EXPECT_EQ(CDState(cd), 1);
 }
 
+// A CD standing in a holder on a board has its body on the holder's wires, as wide and high as
+// its case, at its place along the holder; turned in a tray it stands 0.142 high.
+TEST_F(Pavonex, CDsStandingInHoldersAndTraysHaveBodies)
+{
+    ResetSceneKit();
+    auto bounds = [](Snapper* obj, float* lo, float* hi) {
+        const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3);
+        if (body) GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        return body != 0;
+    };
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 1.38);
+    Snapper* holder = New("CDHolder");
+    ASSERT_NE(SnapOnBoard(holder, board, 0.2), 0);
+    Attach* down = FindAttach(holder, &zn::down);
+    ASSERT_NE(down, nullptr);
+    const LineValue l = GetAttachLineGlobal(down);
+    float hlo[3], hhi[3];
+    ASSERT_TRUE(bounds(holder, hlo, hhi));
+    for (double t : {0.5, 0.25}) {
+        Snapper* cd = New("CD");
+        ASSERT_NE(
+            SnapOnto(cd, &zn::down, down,
+                     MakePoint(l.p1.x + t * (l.p2.x - l.p1.x), l.p1.y + t * (l.p2.y - l.p1.y))),
+            0);
+        ASSERT_EQ(CDState(cd), 4);
+        float lo[3], hi[3];
+        ASSERT_TRUE(bounds(cd, lo, hi)) << t;
+        EXPECT_NEAR(hi[0] - lo[0], 0.142, 1e-4);
+        EXPECT_NEAR(hi[2] - lo[2], 0.124, 1e-4);
+        EXPECT_NEAR((lo[0] + hi[0]) / 2, (hlo[0] + hhi[0]) / 2, 1e-4);
+        // On the wires: its foot where the holder's top is.
+        EXPECT_TRUE(std::fabs(lo[2] - hhi[2]) < 1e-4 || std::fabs(hi[2] - hlo[2]) < 1e-4)
+            << lo[2] << " " << hi[2] << " holder " << hlo[2] << " " << hhi[2];
+        // Along the holder's depth at its place on the line.
+        EXPECT_NEAR((lo[1] + hi[1]) / 2, (hlo[1] + hhi[1]) / 2 + (t - 0.5) * 0.291, 2e-3) << t;
+    }
+    SnapperClass* tray = MakeClass("Tray");
+    SetStdSlot(
+        tray, kStdGetRef3DPos,
+        +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = *y = *z = 0; });
+    Snapper* carrier = Make(tray, 0, 0, 0, 4);
+    PutRealProp(carrier, &zcs::depth, 0.321);
+    PutObjAttaches(carrier,
+                   CopyAttaches(AttachLineXY(nullptr, &DravikZname::CDLine1, 0, 0, 0.6, 0, kPi / 2,
+                                             0, &DravikSnap::CompactDisc25DRotated),
+                                carrier));
+    Snapper* turned = New("CD");
+    ASSERT_NE(
+        SnapOnto(turned, &zn::up, FindAttach(carrier, &DravikZname::CDLine1), MakePoint(0.3, 0)),
+        0);
+    ASSERT_EQ(CDState(turned), 6);
+    float lo[3], hi[3];
+    ASSERT_TRUE(bounds(turned, lo, hi));
+    EXPECT_NEAR(hi[2] - lo[2], 0.142, 1e-4);
+    EXPECT_NEAR(hi[0] - lo[0], 0.124, 1e-4);
+    RemoveSceneKit();
+}
+
+// ---- The paper holder ----
+
+// Five wire frames of 6 mm bars in the plan inside a pick outline of 0.399 x 0.289, taken from the
+// toolbox onto layer 0; what is laid in stands 12 mm above its base; three holders are one line
+// of three; its body is its frames 0.334 high.
+TEST_F(Pavonex, ThePaperHolder)
+{
+    ResetSceneKit();
+    Snapper* holder = New("PaperHolder");
+    ASSERT_NE(holder, nullptr);
+    const auto* frames = static_cast<const GCollection*>(GetObjGraph(holder));
+    int n = 0;
+    for (const Graph* f = frames->first; f; f = f->next) {
+        int bars = 0;
+        for (const Graph* b = static_cast<const GCollection*>(f)->first; b; b = b->next) ++bars;
+        EXPECT_EQ(bars, 4);
+        ++n;
+    }
+    EXPECT_EQ(n, 5);
+    const RectValue wires = GetGraphBounds(GetObjGraph(holder));
+    EXPECT_NEAR(wires.width, 0.405, 1e-6);
+    EXPECT_NEAR(wires.height, 0.295, 1e-6);
+    const RectValue pick = GetGraphBounds(GetObjGraph2(holder));
+    EXPECT_NEAR(pick.width, 0.399, 1e-6);
+    EXPECT_NEAR(pick.height, 0.289, 1e-6);
+    EXPECT_NEAR(GetRealPropOrZero(holder, &zcs::height), 0.334, 1e-12);
+    auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(holder, kStdStandOn3Dz);
+    EXPECT_NEAR(stand(holder, MakePoint(0, 0)), -0.012, 1e-12);
+    PutRealProp(holder, &zp::z, -0.7);
+    EXPECT_NEAR(stand(holder, MakePoint(0, 0)), -0.712, 1e-12);
+    PutRealProp(holder, &zp::z, 0);
+    // Its centre takes what offers the holder's own snap type; its snap joins nothing.
+    Attach* center = FindAttach(holder, &zn::center);
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(GetAttachSnapType(center), static_cast<EnumSym>(&PvnSym::PHolder));
+
+    const std::string db = (dir_.path() / "articles.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
+           "  (\"Pvn PaperHolder\" \"425.040.40\" \"p\" \"1\" 1 \"\" \"Pavonex\")))\n";
+    OpenDataBase(db.c_str());
+    ItemList* list = NewItemList(8);
+    for (Snapper* obj : {holder, New("PaperHolder", 1), New("PaperHolder", 2)})
+        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+    int lines = 0;
+    double quantity = 0;
+    for (int b = 0; b <= list->items->mask; ++b)
+        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next) {
+            ++lines;
+            quantity += GetItemQuantity(reinterpret_cast<Item*>(e->value));
+        }
+    DeleteItemList(list);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(quantity, 3);
+
+    const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(holder, kSlotGet3D)(holder, 3);
+    ASSERT_NE(body, 0);
+    float lo[3], hi[3];
+    GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+    EXPECT_NEAR(hi[2] - lo[2], 0.334, 1e-4);
+    EXPECT_NEAR(hi[0] - lo[0], 0.405, 1e-4);
+    EXPECT_NEAR(hi[1] - lo[1], 0.295, 1e-4);
+    RemoveSceneKit();
+}
+
 // ---- The logos ----
 
 // The nodes of the logo's drawing: its one scaled sub-graph's children.
@@ -1220,8 +1345,8 @@ TEST_F(Pavonex, TheSeriesLogoScalesWithItsWidth)
 // The toolbox draws each entry from a fresh prototype of its class, not reshaped yet.
 TEST_F(Pavonex, ToolboxPicturesOfTheThingsFromFreshPrototypes)
 {
-    for (const char* name :
-         {"ExtraLamp", "ExtraBarrel", "ExtraXTree", "CDHolder", "CD", "Logo", "LogoQ5"}) {
+    for (const char* name : {"ExtraLamp", "ExtraBarrel", "ExtraXTree", "CDHolder", "CD", "Logo",
+                             "LogoQ5", "PaperHolder"}) {
         Snapper* prototype = NewSnapper(Class(name), 4);
         ASSERT_NE(prototype, nullptr) << name;
         Graph* picture = ObjSlot<Graph* (*)(Snapper*)>(prototype, kStdToolboxShape)(prototype);
