@@ -447,9 +447,24 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         EXPECT_EQ(bytes(first), bytes(second));
     }
     SetBinFileMode(1);
+    // The shipped sample is this drawing (ZR_WRITE_SPD_CLOSED names a file to make it again).
     if (const char* out = std::getenv("ZR_WRITE_SPD_CLOSED")) {
         ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
     }
+    auto look = [] {
+        std::vector<std::vector<double>> seen;
+        for (const char* klass : {"CircleR", "Rect", "Square", "RectDR"})
+            for (Snapper* s : Placed(klass))
+                seen.push_back({s->p.x, s->p.y, s->rot, Radius(s), Wd(s), D(s)});
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    const auto drawn = look();
+    ClearDrawing();
+    const std::string shipped = (Home() / "std/samples/closed.zr").string();
+    ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(look(), drawn);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
