@@ -201,6 +201,8 @@ TEST_F(SpdClosed, ARectangleInThreeClicksFlipsWhenItsRightHandleCrossesTheFirstC
     Click(MakePoint(3, 1.02));
     Move(MakePoint(2, 2));
     Click(MakePoint(2, 2));
+    Move(MakePoint(2.2, 2.6));
+    Key(27);
     Leave(MakePoint(9, 9));
     std::vector<Snapper*> rects = Placed("Rect");
     ASSERT_EQ(rects.size(), 1u);
