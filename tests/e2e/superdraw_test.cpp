@@ -259,7 +259,7 @@ public:
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
-            {"CircleR"},
+            {"CircleR", "CircleR2"},
             {"Rect", "RectDR", "Square"}};
         // The arcs' section has a second row (the double arc under the first): its first row's
         // entries are told apart by their captions alone.
@@ -295,7 +295,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 18) {
+        if (entries_.size() != 19) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +

@@ -14,6 +14,8 @@ struct Snap;
 struct Graph;
 
 // ---- Circles ----
+// The circular wall (CircleR2) is two circles a thickness (thick) apart; a placed one lies inside
+// its reference circle of radius CircleR.
 // A new CircleR on layer 9, in no drawing yet (the DWG import places it).
 Snapper* NewCircleR();
 // The new circle auto-inserted at the point with the radius; with a source it takes the source's
@@ -67,6 +69,9 @@ void InitBasicCircle();
 void InitCircle();
 void InitCircleR();
 void InitCircleRStretchClass();
+void InitCircle2();
+void InitCircleR2();
+void InitCircleR2StretchClass();
 void InitRect();
 void InitSquare();
 void InitRectDR();

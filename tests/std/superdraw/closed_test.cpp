@@ -191,6 +191,61 @@ TEST_F(SpdClosed, ATypedRadiusAndWhatLeavingTheWindowLeaves)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// A wall drawn outside its second click's circle is placed with that circle grown by the
+// thickness; the next wall starts with that thickness; explode gives two arcs.
+TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
+{
+    const PointValue c = MakePoint(3, 3);
+    ASSERT_NE(Choose("CircleR2", c), nullptr);
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::thick), GetSpdDefaultThickness(), 1e-12);
+    Click(c);
+    Move(MakePoint(4, 3));
+    Click(MakePoint(4, 3));
+    Move(MakePoint(4.3, 3));
+    Click(MakePoint(4.3, 3));
+    Move(MakePoint(4.4, 3.1));
+    std::vector<Snapper*> walls = Placed("CircleR2");
+    ASSERT_EQ(walls.size(), 1u);
+    Snapper* wall = walls[0];
+    EXPECT_NEAR(Radius(wall), 1.3, 1e-9) << "the outer circle is the reference now";
+    EXPECT_NEAR(GetRealPropOrZero(wall, &spd::thick), 0.3, 1e-9);
+    EXPECT_FALSE(HasOwnProp(wall, &spd::LeftThick));
+    ASSERT_NE(Cursor(), nullptr) << "the tool goes on";
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::thick), 0.3, 1e-9) << "the next wall's start";
+    Leave(MakePoint(9, 9));
+    // A wall inside: the radius stays.
+    ASSERT_NE(Choose("CircleR2", MakePoint(7, 3)), nullptr);
+    Click(MakePoint(7, 3));
+    Move(MakePoint(8, 3));
+    Click(MakePoint(8, 3));
+    Move(MakePoint(7.8, 3));
+    Click(MakePoint(7.8, 3));
+    Move(MakePoint(7.9, 3.1));
+    Leave(MakePoint(9, 9));
+    walls = Placed("CircleR2");
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(Radius(walls[1]), 1, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(walls[1], &spd::thick), 0.2, 1e-9);
+    SpdCallVoid(walls[1], kSpdExplode);
+    FlushDeadpool();
+    std::vector<Snapper*> arcs = Placed("ArcR");
+    ASSERT_EQ(arcs.size(), 2u);
+    std::vector<double> radii = {GetRealPropOrZero(arcs[0], &spd::ArcR),
+                                 GetRealPropOrZero(arcs[1], &spd::ArcR)};
+    std::sort(radii.begin(), radii.end());
+    EXPECT_NEAR(radii[0], 0.8, 1e-9);
+    EXPECT_NEAR(radii[1], 1, 1e-9);
+    // Left after the centre only: DefaultThickness + 5 cm, the wall inside.
+    ASSERT_NE(Choose("CircleR2", MakePoint(3, 7)), nullptr);
+    Click(MakePoint(3, 7));
+    Move(MakePoint(3.5, 7));
+    Leave(MakePoint(9, 9));
+    walls = Placed("CircleR2");
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(Radius(walls[1]), GetSpdDefaultThickness() + 0.05, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // ---- Rectangles ----
 
 TEST_F(SpdClosed, ARectangleInThreeClicksFlipsWhenItsRightHandleCrossesTheFirstCorner)
@@ -401,6 +456,16 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    for (double t : {0.1, nan, -0.1}) {
+        Snapper* w = NewSnapper(Spd("CircleR2"), 9);
+        ASSERT_NE(w, nullptr);
+        AutoInsertObjPlain(w, MakePoint(1, 1));
+        PutRealProp(w, &spd::thick, t);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(w, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(w, 500) != 0, t == 0.1) << t;
+        ClearDrawing();
+    }
     for (double v : {1.0, nan, inf, -1.0, 40000.0}) {
         SCOPED_TRACE(v);
         Snapper* c = NewCircleR();
@@ -434,6 +499,11 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
     PlacedRect("Rect", MakePoint(6, 1), 0.5, 1.5, -0.75);
     PlacedRect("Square", MakePoint(9, 1), 1, 1.2, 1.2);
     PlacedRect("RectDR", MakePoint(12, 1), 2.5, 3, 2);
+    if (Snapper* wall =
+            InsertCircleAt(NewSnapper(Spd("CircleR2"), 9), MakePoint(5, 5), 1.5, nullptr)) {
+        PutRealProp(wall, &spd::thick, 0.25);
+        SpdReshape(wall);
+    }
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         SetBinFileMode(mode);
@@ -445,6 +515,7 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         ASSERT_EQ(Placed("Rect").size(), 2u);
         ASSERT_EQ(Placed("Square").size(), 1u);
         ASSERT_EQ(Placed("RectDR").size(), 1u);
+        ASSERT_EQ(Placed("CircleR2").size(), 1u);
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
@@ -455,9 +526,10 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
     }
     auto look = [] {
         std::vector<std::vector<double>> seen;
-        for (const char* klass : {"CircleR", "Rect", "Square", "RectDR"})
+        for (const char* klass : {"CircleR", "CircleR2", "Rect", "Square", "RectDR"})
             for (Snapper* s : Placed(klass))
-                seen.push_back({s->p.x, s->p.y, s->rot, Radius(s), Wd(s), D(s)});
+                seen.push_back({s->p.x, s->p.y, s->rot, Radius(s), Wd(s), D(s),
+                                GetRealPropOrZero(s, &spd::thick)});
         std::sort(seen.begin(), seen.end());
         return seen;
     };
