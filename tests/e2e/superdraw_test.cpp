@@ -261,10 +261,10 @@ public:
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
             {"CircleR", "CircleR2"},
             {"Rect", "RectDR", "Square"}};
-        // The arcs' section has a second row (the double arc under the first): its first row's
-        // entries are told apart by their captions alone.
+        // The arcs' and the rectangles' sections have a second row (the double shapes under the
+        // first): their first row's entries are told apart by their captions alone.
         static const std::vector<bool> kFirstCaptionsOnly = {false, false, false,
-                                                             true,  false, false};
+                                                             true,  false, true};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));

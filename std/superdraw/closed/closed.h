@@ -27,6 +27,8 @@ void StretchCircleRadius(Snapper* circle, PointValue point);
 int32_t IsCircleRadiusValid(double radius);
 
 // ---- Rectangles ----
+// The double rectangles (Rect2, Rect2DR) are walls: thick is the thickness, its sign the side
+// (positive: the second outline inside the first, for a positive width and depth).
 // The outline (and, with a thickness, the inner outline; with alt the other side's, dashed).
 Graph* MakeRectGraph(double width, double depth, double thick, int32_t lineType, int32_t weight,
                      uint32_t colour, int32_t alt, int32_t dashedInner);
@@ -76,4 +78,6 @@ void InitRect();
 void InitSquare();
 void InitRectDR();
 void InitRectStretchClass();
+void InitRect2();
+void InitRect2DR();
 }  // namespace superdraw

@@ -63,7 +63,19 @@ int32_t IntProp(const Snapper* s, EnumSym sym, int32_t absent)
     return HasProp(s, sym) ? static_cast<int32_t>(GetProp(s, sym)) : absent;
 }
 bool IsSquare(const Snapper* s) { return IsSpdInstance("Square", s) != 0; }
-bool IsDR(const Snapper* s) { return IsSpdInstance("RectDR", s) != 0; }
+bool IsDouble(const Snapper* s) { return IsSpdInstance("Rect2", s) != 0; }
+bool IsDR(const Snapper* s)
+{
+    return IsSpdInstance("RectDR", s) != 0 || IsSpdInstance("Rect2DR", s) != 0;
+}
+constexpr int32_t kFieldInner = 6;
+constexpr int32_t kFieldThick = 7;
+constexpr int32_t kWallSide = 8;   // the press of the wall-side step
+constexpr int32_t kWallStep = 10;  // the wall's side follows the pointer
+constexpr int32_t kAllTyped = 55;
+// The inner outline's inset along x and y, for either sign of width and depth.
+double InsetX(double w, double t) { return w > 0 ? t : -t; }
+double InsetY(double d, double t) { return d > 0 ? t : -t; }
 
 PointValue Local(const Snapper* o, double x, double y)
 {
@@ -178,6 +190,12 @@ void RectWallLines(const Snapper* shape, std::vector<LineValue>* lines)
     const double w = Width(shape), d = Depth(shape);
     const PointValue c[4] = {MakePoint(0, 0), MakePoint(w, 0), MakePoint(w, d), MakePoint(0, d)};
     for (int k = 0; k < 4; k++) lines->push_back({c[k], c[(k + 1) % 4]});
+    const double t = Thick(shape);
+    if (!IsDouble(shape) || std::fabs(t) < 1e-10) return;
+    const double ix = InsetX(w, t), iy = InsetY(d, t);
+    const PointValue i[4] = {MakePoint(ix, iy), MakePoint(w - ix, iy), MakePoint(w - ix, d - iy),
+                             MakePoint(ix, d - iy)};
+    for (int k = 0; k < 4; k++) lines->push_back({i[k], i[(k + 1) % 4]});
 }
 
 void RectShowMessage(Snapper* shape)
@@ -190,10 +208,20 @@ void RectShowMessage(Snapper* shape)
     double a = kSpdTwoPi - shape->rot;
     if (a < 0 || a >= kSpdTwoPi) a = std::fmod(a + 8 * kSpdPi, kSpdTwoPi);
     char text[200];
-    mSafeSPrintf(text, "%s %s  %s %s  %s %s  %s %s  %s %0.2f\xb0 %s %s", SpdText("LineInputLength"),
-                 width, SpdText("RectInputDepth"), depth, SpdText("Height"), height,
-                 SpdText("Elevation"), elevation, SpdText("Angle"), a * 180 / kSpdPi,
-                 SpdText("Color"), SpdText(GetLineFaceColorText(shape)));
+    if (IsDouble(shape)) {
+        char thick[30];
+        FormatDist(thick, sizeof thick, std::fabs(Thick(shape)));
+        mSafeSPrintf(text, "%s %s  %s %s  %s %s  %s %s  %s %s %s %0.2f\xb0 %s %s",
+                     SpdText("LineInputLength"), width, SpdText("RectInputDepth"), depth,
+                     SpdText("RectInputThick"), thick, SpdText("Height"), height,
+                     SpdText("Elevation"), elevation, SpdText("Angle"), a * 180 / kSpdPi,
+                     SpdText("Color"), SpdText(GetLineFaceColorText(shape)));
+    } else {
+        mSafeSPrintf(text, "%s %s  %s %s  %s %s  %s %s  %s %0.2f\xb0 %s %s",
+                     SpdText("LineInputLength"), width, SpdText("RectInputDepth"), depth,
+                     SpdText("Height"), height, SpdText("Elevation"), elevation, SpdText("Angle"),
+                     a * 180 / kSpdPi, SpdText("Color"), SpdText(GetLineFaceColorText(shape)));
+    }
     PutStatusText(text);
 }
 
@@ -243,6 +271,9 @@ void ShowRectInput(Snapper* shape, int32_t fromOrigin)
     if (IsSquare(shape)) return;
     SetSpdInputValue(kFieldDepth, std::fabs(d));
     SetSpdInputValue(kFieldSide, d > 0 ? 1 : 0);
+    if (!IsDouble(shape)) return;
+    SetSpdInputValue(kFieldInner, Thick(shape) > 0 ? 1 : 0);
+    SetSpdInputValue(kFieldThick, std::fabs(Thick(shape)));
 }
 
 void SetAnimatedRect(Snapper* rect, PointValue position, double rotation, double width,
@@ -407,19 +438,30 @@ void RectExit(Snapper* shape, PointValue p)
     if (!IsEscapeCancel() && IsFullyAlive(shape) && state != kSpdWaiting &&
         state != kSpdJustPasted && state != kSpdIdle) {
         double rot = 0, width = StartWidth(), depth = StartDepth(shape);
+        if (IsDouble(shape)) {
+            width = 4 * std::fabs(GetSpdDefaultThickness());
+            depth = 3 * std::fabs(GetSpdDefaultThickness());
+        }
         if (state == kSpdSecondPlaced && !IsSquare(shape)) {
             width = gLastWidth;
             rot = shape->rot;
         }
+        if (state == kWallStep) {
+            width = gLastWidth;
+            depth = gLastDepth;
+            rot = shape->rot;
+        }
         SnapperClass* klass = ObjClass(shape);
-        if (klass == SpdClass("Rect") || klass == SpdClass("RectDR") || klass == SpdClass("Square"))
+        if (klass == SpdClass("Rect") || klass == SpdClass("RectDR") ||
+            klass == SpdClass("Square") || klass == SpdClass("Rect2") ||
+            klass == SpdClass("Rect2DR"))
             if (Snapper* made = NewSnapper(klass, GetObjLayer(shape)))
                 if (InsertSpdShapeAt(made, shape->p, rot, width, depth, shape)) {
                     PutProp(made, &zcp::dropped, 1);
                     SetShapeState(made, kSpdIdle);
                     SpdCallPoint(made, kSpdSelect, made->p);
                 }
-        gLastWidth = 0;
+        gLastWidth = gLastDepth = 0;
     }
     UpPoint(kSpdExit, shape, p);
 }
@@ -436,10 +478,16 @@ void RectBeginAnimation(Snapper* shape, PointValue offset)
             AddSpdInputField("RectInputDepth", kSpdInputLength, nullptr);
             AddSpdInputField("RectInputOrientation", kSpdInputRightLeft, nullptr);
         }
+        if (IsDouble(shape)) {
+            AddSpdInputField("Arc2InputInner", kSpdInputYesNo, nullptr);
+            AddSpdInputField("RectInputThick", kSpdInputDistance, nullptr);
+        }
         AddSpdInputField("SnapTo", kSpdInputChoice, &FillSnapToChoice);
         SetLineInputConflicts();
         if (GetShapeState(shape) == kSpdWaiting)
-            DisableSpdInputRange(0, IsSquare(shape) ? 3 : kFieldSide);
+            DisableSpdInputRange(0, IsSquare(shape)   ? 3
+                                    : IsDouble(shape) ? kFieldThick
+                                                      : kFieldSide);
     }
     if (auto fn = UpSlot<void (*)(Snapper*, PointValue)>(kSpdBeginAnimation)) fn(shape, offset);
 }
@@ -454,8 +502,17 @@ intptr_t ExplodeRect(Snapper* shape)
 {
     const double w = Width(shape), d = Depth(shape);
     const PointValue c[4] = {shape->p, Local(shape, w, 0), Local(shape, w, d), Local(shape, 0, d)};
-    for (int k = 0; k < 4; k++)
-        if (Snapper* line = InsertLine(c[k], c[(k + 1) % 4], shape)) {
+    std::vector<LineValue> edges;
+    for (int k = 0; k < 4; k++) edges.push_back({c[k], c[(k + 1) % 4]});
+    const double t = Thick(shape);
+    if (IsDouble(shape) && std::fabs(t) >= 1e-10) {
+        const double ix = InsetX(w, t), iy = InsetY(d, t);
+        const PointValue i[4] = {Local(shape, ix, iy), Local(shape, w - ix, iy),
+                                 Local(shape, w - ix, d - iy), Local(shape, ix, d - iy)};
+        for (int k = 0; k < 4; k++) edges.push_back({i[k], i[(k + 1) % 4]});
+    }
+    for (const LineValue& e : edges)
+        if (Snapper* line = InsertLine(e.p1, e.p2, shape)) {
             RemovePropIfAny(line, &zcs::depth);
             RemovePropIfAny(line, &spd::thick);
             SpdRedrawInPlace(line);
@@ -528,6 +585,199 @@ SnapperClass* MakeRectClass(const char* name, SnapperClass* parent, double w, do
     PutProp(klass, &zp::DefaultColorClassName,
             reinterpret_cast<intptr_t>(&GetSpdDefaultColorClassName));
     return klass;
+}
+
+// ---- Rect2: the rectangle as a wall ----
+
+double ClassThickSave(const Snapper* shape)
+{
+    return GetRealPropOrZero(ObjClass(shape), &spd::ThickSave);
+}
+
+void Rect2ThickPhase(Snapper* shape, PointValue p)
+{
+    const double w = Width(shape), d = Depth(shape), stored = Thick(shape);
+    const double v =
+        std::fabs(IsSpdInputLocked(kFieldThick) ? GetSpdInputValue(kFieldThick) : stored);
+    bool inner = IsSpdInputLocked(kFieldInner) ? IsSpdInputNonZero(kFieldInner) != 0 : stored > 0;
+    FeatureSnap(shape, 0, MakePoint(0, 0), &p);
+    if (!IsSpdInputLocked(kFieldInner)) {
+        // The wall goes to the side of the outline where the pointer is.
+        const PointValue q = InverseTransformObjPos(shape, p);
+        inner = std::fmin(0, w) <= q.x && q.x <= std::fmax(0, w) && std::fmin(0, d) <= q.y &&
+                q.y <= std::fmax(0, d);
+    }
+    const double t = inner ? v : -v;
+    if (std::fabs(stored - t) >= 1e-10) {
+        AnimateReshaped(shape);
+        PutRealProp(shape, &spd::thick, t);
+        SpdReshape(shape);
+        SpdCallVoid(shape, kSpdShowMessage);
+    }
+}
+
+void Rect2Move(Snapper* shape, PointValue p)
+{
+    if (GetShapeState(shape) != kWallStep) {
+        RectMove(shape, p);
+        return;
+    }
+    if (!GetAnimation()) return;
+    if (GetPropOrNil(shape, &spd::InputDisplay)) {
+        const int32_t now = SetSpdInputPanel(1, shape, nullptr, 1, p);
+        ShowRectInput(shape, 1);
+        ClearSpdLocksOnShake(shape);
+        if (now) LoadSpdInputLocks(shape);
+    }
+    Rect2ThickPhase(shape, p);
+}
+
+void Rect2Select(Snapper* shape, PointValue p)
+{
+    if (IsDropped(shape)) {
+        UpPoint(kSpdSelect, shape, p);
+        return;
+    }
+    switch (GetShapeState(shape)) {
+    case kSpdSecondPlaced:
+        SetShapeState(shape, kWallSide);
+        DisableSpdInputRange(0, kFieldSide);
+        EnableSpdInputRange(kFieldInner, kFieldThick);
+        DisableSpdInput(kFieldThick + 1);
+        SetSpdInputFocus(kFieldInner);
+        break;
+    case kWallStep:
+    case kAllTyped:
+        UpPoint(kSpdSelect, shape, p);
+        break;
+    default:
+        RectSelect(shape, p);
+    }
+}
+
+void OpenRectRelease(Snapper* shape, PointValue p)
+{
+    if (IsDropped(shape)) {
+        SetShapeState(shape, kSpdIdle);
+        UpPoint(kSpdRelease, shape, p);
+        return;
+    }
+    switch (GetShapeState(shape)) {
+    case kSpdFirstDown:
+        UpPoint(kSpdRelease, shape, p);
+        break;
+    case kSpdSecondDown:
+        SetShapeState(shape, kSpdSecondPlaced);
+        break;
+    case kWallSide:
+        SetShapeState(shape, kWallStep);
+        break;
+    case kWallStep:
+    case kAllTyped:
+        SetShapeState(shape, kSpdWaiting);
+        UpPoint(kSpdRelease, shape, p);
+        break;
+    default:
+        break;
+    }
+}
+
+void OpenRectDragRelease(Snapper* shape, PointValue p)
+{
+    if (IsDropped(shape)) {
+        SetShapeState(shape, kSpdIdle);
+        UpPoint(kSpdDragRelease, shape, p);
+    } else {
+        switch (GetShapeState(shape)) {
+        case kSpdFirstDown:
+            UpPoint(kSpdDragRelease, shape, p);
+            break;
+        case kSpdSecondDown:
+            SetShapeState(shape, kSpdSecondPlaced);
+            break;
+        case kWallSide:
+            SetShapeState(shape, kWallStep);
+            break;
+        case kWallStep:
+        case kAllTyped:
+            SetShapeState(shape, kSpdWaiting);
+            UpPoint(kSpdDragRelease, shape, p);
+            break;
+        default:
+            break;
+        }
+    }
+    SetSpdStretchDragging(0);
+}
+
+intptr_t OpenRectEnter(Snapper* shape, PointValue p, int32_t flag)
+{
+    double t = ClassThickSave(shape);
+    if (std::fabs(t) < 1e-10) t = GetSpdDefaultThickness();
+    if (GetSpdInnerMeasures()) t = -std::fabs(t);
+    PutRealProp(shape, &spd::thick, t);
+    const intptr_t answer = RectEnter(shape, p, flag);
+    if (IsAnimating(shape)) AnimateReshaped(shape);
+    PutRealProp(shape, &zcs::width, 4 * std::fabs(t));
+    PutRealProp(shape, &zcs::depth, 3 * std::fabs(t));
+    SpdReshape(shape);
+    return answer;
+}
+
+// The thickness goes on to the next rectangle of the class, its side to the package's choice
+// of inner measures.
+void Rect2Drop(Snapper* shape, PointValue p)
+{
+    const double t = Thick(shape), saved = ClassThickSave(shape);
+    if (saved == 0 || (t != 0 && std::fabs(t - saved) >= 1e-10))
+        PutRealProp(ObjClass(shape), &spd::ThickSave, t);
+    UpPoint(kSpdDrop, shape, p);
+    if (std::fabs(t) >= 1e-10) SetSpdInnerMeasures(t < 0 ? 1 : 0);
+}
+
+void Rect2Exit(Snapper* shape, PointValue p)
+{
+    PutRealProp(ObjClass(shape), &spd::ThickSave, 0);
+    RectExit(shape, p);
+}
+
+// Each wall band widened by half the pick width on both sides.
+Graph* Rect2PickShape(Snapper* shape)
+{
+    const double w = Width(shape), d = Depth(shape), t = Thick(shape);
+    const double s = ScaleByViewZoom(0.17);
+    const double u = d > 0 ? t : -t, v = w > 0 ? t : -t;
+    const double sy = u > 0 ? s : -s, sx = v > 0 ? s : -s;
+    Graph* graph = NewGraph();
+    const double bands[4][4] = {{0, -sy / 2, w, u + sy / 2},
+                                {0, d - u - sy / 2, w, d + sy / 2},
+                                {-sx / 2, 0, v + sx / 2, d},
+                                {w - v - sx / 2, 0, w + sx / 2, d}};
+    for (const auto& b : bands) {
+        Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
+        GPathMoveToXY(path, b[0], b[1]);
+        GPathLineToXY(path, b[2], b[1]);
+        GPathLineToXY(path, b[2], b[3]);
+        GPathLineToXY(path, b[0], b[3]);
+        EndGPath(path, 1);
+    }
+    return graph;
+}
+
+Graph* DoubleIcon(Snapper* shape, std::initializer_list<PointValue> dots)
+{
+    Graph* g = Icon(shape, 0.75, 0.5, dots);
+    Graph* r = AddGRect(g, 0.125, 0.125, 0.5, 0.25, &gd::None);
+    SetGraphLineColor(r, GetSurfaceRGB(shape, "LineFace"));
+    return g;
+}
+Graph* Rect2ToolboxShape(Snapper* shape)
+{
+    return DoubleIcon(shape, {{0, 0}, {0.75, 0}, {0.375, 0.5}});
+}
+Graph* Rect2DRToolboxShape(Snapper* shape)
+{
+    return DoubleIcon(shape, {{0, 0}, {0.75, 0}, {0.75, 0.5}});
 }
 
 }  // namespace
@@ -624,7 +874,15 @@ void ApplyRectStretch(Snapper* rect, int32_t, PointValue position, double rotati
         rotation = Mod(rotation + kSpdPi);
         depth = -depth;
     }
-    SetAnimatedRect(rect, position, rotation, width, depth, Thick(rect));
+    double t = Thick(rect);
+    if (IsDouble(rect)) {
+        const double v =
+            std::fabs(IsSpdInputLocked(kFieldThick) ? GetSpdInputValue(kFieldThick) : t);
+        const bool inner =
+            IsSpdInputLocked(kFieldInner) ? IsSpdInputNonZero(kFieldInner) != 0 : t > 0;
+        t = inner ? v : -v;
+    }
+    SetAnimatedRect(rect, position, rotation, width, depth, t);
 }
 
 void StretchRectUpRight(Snapper* rect, PointValue q)
@@ -741,6 +999,17 @@ LineValue GetRectEdgeAt(const Snapper* rect, double x, double y)
         if (std::fabs(b.x - a.x) < 1e-10 && std::fabs(b.y - a.y) < 1e-10) continue;
         if (std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 1e-10) return {a, b};
     }
+    const double t = Thick(rect);
+    if (IsDouble(rect) && std::fabs(t) >= 1e-10) {
+        const double ix = InsetX(w, t), iy = InsetY(d, t);
+        const PointValue i[4] = {Local(rect, ix, iy), Local(rect, w - ix, iy),
+                                 Local(rect, w - ix, d - iy), Local(rect, ix, d - iy)};
+        for (int k = 0; k < 4; k++) {
+            const PointValue a = i[k], b = i[(k + 1) % 4];
+            if (std::fabs(b.x - a.x) < 1e-10 && std::fabs(b.y - a.y) < 1e-10) continue;
+            if (std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 1e-10) return {a, b};
+        }
+    }
     return {MakePoint(0, 0), MakePoint(0, 0)};
 }
 
@@ -825,4 +1094,39 @@ void superdraw::InitRectDR()
     SnapperClass* klass = MakeRectClass("RectDR", SpdClass("Rect"), 0.2, 0.15, 0);
     if (!klass) return;
     SpdSetSlot(klass, kSpdToolboxShape, &RectDRToolboxShape);
+}
+
+void superdraw::InitRect2()
+{
+    const double t = GetSpdDefaultThickness();
+    SnapperClass* klass =
+        NewSnapperClass(kSpdPkg, "Rect2", SpdClass("Rect"),
+                        MakeRectGraph(0.4, 0.3, t, 1, 18, MakeRgbKind(1), 0, 0), NewGraph());
+    if (!klass) return;
+    SetClassOwnGraphs(klass);
+    PutClassSnaps(klass, MakeRectSnaps(nullptr, 0.4, 0.3, 0), 0.9, nullptr);
+    PutProp(klass, &zp::DefaultColorClassName,
+            reinterpret_cast<intptr_t>(&GetSpdDefaultColorClassName));
+    PutSpdLineSurfaces(klass);
+    PutRealProp(klass, &spd::thick, t);
+    SpdSetSlot(klass, kSpdMove, &Rect2Move);
+    SpdSetSlot(klass, kSpdSelect, &Rect2Select);
+    SpdSetSlot(klass, kSpdRelease, &OpenRectRelease);
+    SpdSetSlot(klass, kSpdDragRelease, &OpenRectDragRelease);
+    SpdSetSlot(klass, kSpdEnter, &OpenRectEnter);
+    SpdSetSlot(klass, kSpdExit, &Rect2Exit);
+    SpdSetSlot(klass, kSpdDrop, &Rect2Drop);
+    SpdSetSlot(klass, kSpdPickShape, &Rect2PickShape);
+    SpdSetSlot(klass, kSpdToolboxShape, &Rect2ToolboxShape);
+}
+
+void superdraw::InitRect2DR()
+{
+    SnapperClass* klass =
+        NewSnapperClass(kSpdPkg, "Rect2DR", SpdClass("Rect2"),
+                        MakeRectGraph(0.4, 0.3, 0.1, 1, 18, MakeRgbKind(1), 0, 0), NewGraph());
+    if (!klass) return;
+    SetClassOwnGraphs(klass);
+    PutClassSnaps(klass, MakeRectSnaps(nullptr, 0.4, 0.3, 0), 0.9, nullptr);
+    SpdSetSlot(klass, kSpdToolboxShape, &Rect2DRToolboxShape);
 }

@@ -315,6 +315,49 @@ TEST_F(SpdClosed, ASquareInTwoClicksAndATurnedRectangleByItsFarCorner)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// A double rectangle in four clicks: the fourth click's side of the outline takes the wall;
+// the placed thickness is the next one's start and sets the inner measures; explode: 8 lines.
+TEST_F(SpdClosed, ADoubleRectangleTakesItsWallSideFromThePointer)
+{
+    struct Case {
+        PointValue side;
+        double thick;
+        int32_t innerMeasures;
+    };
+    SetSpdInnerMeasures(0);
+    const Case cases[] = {{MakePoint(2, 1.5), 0.1, 0}, {MakePoint(2, 2.5), -0.1, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.thick);
+        ASSERT_NE(Choose("Rect2", MakePoint(1, 1)), nullptr);
+        Click(MakePoint(1, 1));
+        Move(MakePoint(3, 1.02));
+        Click(MakePoint(3, 1.02));
+        Move(MakePoint(2, 2));
+        Click(MakePoint(2, 2));
+        Move(k.side);
+        Click(k.side);
+        Move(MakePoint(k.side.x + 0.1, k.side.y));
+        Leave(MakePoint(9, 9));
+        std::vector<Snapper*> rects = Placed("Rect2");
+        ASSERT_EQ(rects.size(), 1u);
+        Snapper* r = rects[0];
+        EXPECT_NEAR(Wd(r), 2, 1e-9);
+        EXPECT_NEAR(D(r), 1, 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(r, &spd::thick), k.thick, 1e-12);
+        EXPECT_EQ(GetSpdInnerMeasures(), k.innerMeasures);
+        // The wall's outline on its side: the inner or outer edge under the pointer.
+        const LineValue e = GetRectEdgeAt(r, 2, 1 + (k.thick > 0 ? 0.1 : -0.1));
+        EXPECT_NEAR(e.p1.y, 1 + (k.thick > 0 ? 0.1 : -0.1), 1e-9);
+        SpdCallVoid(r, kSpdExplode);
+        FlushDeadpool();
+        EXPECT_TRUE(Placed("Rect2").empty());
+        EXPECT_EQ(Placed("Line").size(), 8u);
+        ClearDrawing();
+    }
+    RemovePref(kSpdPkg, "DefaultInnerMeasures");
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdClosed, LeavingTheWindowMidwayLeavesARectangleAtTheFirstCorner)
 {
     const double px = ScreenToModelDist(GetCurView(), 40);
@@ -504,6 +547,11 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         PutRealProp(wall, &spd::thick, 0.25);
         SpdReshape(wall);
     }
+    if (Snapper* r2 = PlacedRect("Rect2", MakePoint(15, 1), 0.25, 2, 1.5)) {
+        PutRealProp(r2, &spd::thick, -0.12);
+        SpdReshape(r2);
+    }
+    PlacedRect("Rect2DR", MakePoint(19, 1), 0, 1.5, -1);
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         SetBinFileMode(mode);
@@ -516,6 +564,8 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         ASSERT_EQ(Placed("Square").size(), 1u);
         ASSERT_EQ(Placed("RectDR").size(), 1u);
         ASSERT_EQ(Placed("CircleR2").size(), 1u);
+        ASSERT_EQ(Placed("Rect2").size(), 1u);
+        ASSERT_EQ(Placed("Rect2DR").size(), 1u);
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
@@ -526,7 +576,8 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
     }
     auto look = [] {
         std::vector<std::vector<double>> seen;
-        for (const char* klass : {"CircleR", "CircleR2", "Rect", "Square", "RectDR"})
+        for (const char* klass :
+             {"CircleR", "CircleR2", "Rect", "Square", "RectDR", "Rect2", "Rect2DR"})
             for (Snapper* s : Placed(klass))
                 seen.push_back({s->p.x, s->p.y, s->rot, Radius(s), Wd(s), D(s),
                                 GetRealPropOrZero(s, &spd::thick)});

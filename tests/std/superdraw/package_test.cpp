@@ -256,10 +256,12 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
                              "ArcRefPoint3P",  "Arc2T2",
                              "ArcT2",          "CircleR",
                              "Rect",           "RectDR",
-                             "Square",         "CircleR2"})
+                             "Square",         "CircleR2",
+                             "Rect2",          "Rect2DR"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
-    for (const char* tool : {"PolyLine2", "EArcR", "EllipseR", "Rect2", "TrimLine", "Surface"})
+    for (const char* tool :
+         {"PolyLine2", "EArcR", "EllipseR", "Rect2ThreeSide", "TrimLine", "Surface"})
         EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     EXPECT_EQ(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
     // Stored steps come back with the page.
