@@ -142,15 +142,18 @@ Graph* RectSelectOutline(Snapper* shape)
     return graph;
 }
 
-// Four bands along the edges: the inside does not pick the rectangle.
+// Four bands along the edges: the inside does not pick the rectangle. Each band reaches half
+// its width past the corners, so that a rectangle of no size is still picked where it lies.
 Graph* RectPickShape(Snapper* shape)
 {
     const double w = Width(shape), d = Depth(shape), s = ScaleByViewZoom(0.17);
+    const double x0 = std::fmin(0, w) - s / 2, x1 = std::fmax(0, w) + s / 2;
+    const double y0 = std::fmin(0, d) - s / 2, y1 = std::fmax(0, d) + s / 2;
     Graph* graph = NewGraph();
-    const double bands[4][4] = {{0, -s / 2, w, s / 2},
-                                {0, d - s / 2, w, d + s / 2},
-                                {-s / 2, 0, s / 2, d},
-                                {w - s / 2, 0, w + s / 2, d}};
+    const double bands[4][4] = {{x0, -s / 2, x1, s / 2},
+                                {x0, d - s / 2, x1, d + s / 2},
+                                {-s / 2, y0, s / 2, y1},
+                                {w - s / 2, y0, w + s / 2, y1}};
     for (const auto& b : bands) {
         Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
         GPathMoveToXY(path, b[0], b[1]);

@@ -191,6 +191,30 @@ TEST_F(SpdClosed, ATypedRadiusAndWhatLeavingTheWindowLeaves)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// A circle smaller than half the pick band is picked at its centre, a rectangle of no size at
+// its corner; a large circle is not picked at its centre.
+TEST_F(SpdClosed, ThePickBandsOfTinyShapes)
+{
+    Snapper* tiny = InsertCircleAt(NewCircleR(), MakePoint(2, 2), 0.01, nullptr);
+    Snapper* big = InsertCircleAt(NewCircleR(), MakePoint(6, 6), 1, nullptr);
+    Snapper* flat = PlacedRect("Rect", MakePoint(4, 2), 0, 0, 0);
+    ASSERT_TRUE(tiny && big && flat);
+    struct Case {
+        PointValue at;
+        Snapper* want;
+    };
+    const Case cases[] = {
+        {MakePoint(2.004, 2), tiny}, {MakePoint(4, 2), flat}, {MakePoint(7, 6), big}};
+    for (const Case& k : cases) {
+        Click(MakePoint(9, 1));
+        Click(k.at);
+        EXPECT_EQ(GetSelectObj(), k.want) << k.at.x;
+    }
+    Click(MakePoint(9, 1));
+    Click(MakePoint(6, 6));
+    EXPECT_NE(GetSelectObj(), big) << "not inside";
+}
+
 // A wall drawn outside its second click's circle is placed with that circle grown by the
 // thickness; the next wall starts with that thickness; explode gives two arcs.
 TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
