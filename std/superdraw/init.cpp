@@ -46,6 +46,7 @@
 #include "std/common/stdui.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/basictooltipselect.h"
+#include "std/superdraw/closed/closed.h"
 #include "std/superdraw/hooks.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
@@ -163,23 +164,23 @@ const SpdClassRow kClasses[] = {
     {"EArcStretchClass", nullptr, "31e"},
     {"EArcT", &superdraw::InitEArcT, "31d"},
     {"EArcR", nullptr, "31e"},
-    {"BasicCircle", nullptr, "31f"},
-    {"Circle", nullptr, "31f"},
-    {"Circle2", nullptr, "31f"},
-    {"CircleR", nullptr, "31f"},
-    {"CircleR2", nullptr, "31f"},
-    {"CircleRStretchClass", nullptr, "31f"},
-    {"CircleR2StretchClass", nullptr, "31f"},
+    {"BasicCircle", &superdraw::InitBasicCircle, "31f"},
+    {"Circle", &superdraw::InitCircle, "31f"},
+    {"Circle2", &superdraw::InitCircle2, "31f"},
+    {"CircleR", &superdraw::InitCircleR, "31f"},
+    {"CircleR2", &superdraw::InitCircleR2, "31f"},
+    {"CircleRStretchClass", &superdraw::InitCircleRStretchClass, "31f"},
+    {"CircleR2StretchClass", &superdraw::InitCircleR2StretchClass, "31f"},
     {"EllipseR", nullptr, "31f"},
     {"EllipseR2", nullptr, "31f"},
     {"EllipseRStretchClass", nullptr, "31f"},
     {"Doubler", nullptr, "34e"},
-    {"RectStretchClass", nullptr, "31f"},
-    {"Rect", nullptr, "31f"},
-    {"Square", nullptr, "31f"},
-    {"RectDR", nullptr, "31f"},
-    {"Rect2", nullptr, "31f"},
-    {"Rect2DR", nullptr, "31f"},
+    {"RectStretchClass", &superdraw::InitRectStretchClass, "31f"},
+    {"Rect", &superdraw::InitRect, "31f"},
+    {"Square", &superdraw::InitSquare, "31f"},
+    {"RectDR", &superdraw::InitRectDR, "31f"},
+    {"Rect2", &superdraw::InitRect2, "31f"},
+    {"Rect2DR", &superdraw::InitRect2DR, "31f"},
     {"Rect2ThreeSide", nullptr, "31f"},
     {"Rect2TwoSide", nullptr, "31f"},
     {"Surface", nullptr, "31g"},

@@ -258,10 +258,13 @@ public:
             {},
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
-            {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"}};
-        // The arcs' section has a second row (the double arc under the first): its first row's
-        // entries are told apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true};
+            {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
+            {"CircleR", "CircleR2"},
+            {"Rect", "RectDR", "Square"}};
+        // The arcs' and the rectangles' sections have a second row (the double shapes under the
+        // first): their first row's entries are told apart by their captions alone.
+        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false,
+                                                             true,  false, true};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
@@ -292,7 +295,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 14) {
+        if (entries_.size() != 19) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -548,6 +551,76 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
             inked =
                 inked || Dark(shot, m.x - page.Canvas().left + dx, m.y - page.Canvas().top + dy);
     EXPECT_TRUE(inked) << "the arc bends through the corner";
+    // A circle by two clicks, 60 pixels round.
+    auto inkedNear = [&](const harness::Capture& picture, POINT q) {
+        for (int dx = -2; dx <= 2; dx++)
+            for (int dy = -2; dy <= 2; dy++)
+                if (Dark(picture, q.x - page.Canvas().left + dx, q.y - page.Canvas().top + dy))
+                    return true;
+        return false;
+    };
+    page.Pick("CircleR");
+    const POINT k = page.At(680, 250);
+    planner::PointTo(k.x, k.y);
+    planner::ClickAt(k);
+    planner::PointTo(k.x + 60, k.y);
+    planner::ClickAt(POINT {k.x + 60, k.y});
+    planner::PointTo(k.x + 70, k.y + 10);
+    Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, POINT {k.x, k.y - 60})) << "the circle's top";
+    EXPECT_TRUE(inkedNear(shot, POINT {k.x - 60, k.y})) << "the circle's left";
+    // A rectangle in three clicks, its right handle then taken past its first corner: it turns
+    // round and covers the other side.
+    page.Pick("Rect");
+    const POINT r0 = page.At(560, 470), r1 = page.At(680, 470), r2 = page.At(620, 530);
+    for (POINT q : {r0, r1, r2}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(r2.x + 10, r2.y + 40);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    const POINT flipped = page.At(530, 470);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, page.At(620, 470))) << "the rectangle's base edge";
+    EXPECT_FALSE(inkedNear(shot, flipped)) << "nothing there yet";
+    // Selected by its left edge, so that the status tip under the pointer leaves the right
+    // handle in view.
+    planner::ClickAt(page.At(560, 495));
+    // The right handle where its yellow marker shows, picked up by a click; it follows the
+    // pointer to the next click.
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    POINT handle = page.At(680, 500);
+    long sx = 0, sy = 0, n = 0;
+    for (int dy = -10; dy <= 10; dy++)
+        for (int dx = -10; dx <= 10; dx++) {
+            const int x = handle.x - page.Canvas().left + dx, y = handle.y - page.Canvas().top + dy;
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const unsigned px = shot.pixels[size_t(y) * shot.width + x];
+            if (((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) > 150 && (px & 0xFF) < 100) {
+                sx += x;
+                sy += y;
+                n++;
+            }
+        }
+    ASSERT_GT(n, 0) << "no handle marker shown";
+    handle = POINT {page.Canvas().left + int(sx / n), page.Canvas().top + int(sy / n)};
+    const POINT to = page.At(500, 500);
+    planner::ClickAt(handle);
+    planner::PointTo(to.x + 40, to.y);
+    planner::PointTo(to.x, to.y);
+    planner::ClickAt(to);
+    Sleep(300);
+    planner::ClickAt(page.At(300, 700));
+    Sleep(300);
+    Keep(page.Run().Window(), "circle-and-flipped-rectangle");
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, flipped)) << "the turned rectangle's edge";
+    EXPECT_FALSE(inkedNear(shot, page.At(620, 470))) << "the old side is gone";
     ASSERT_TRUE(page.SaveAs(kArtifacts / "typed.zr"));
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }

@@ -1,8 +1,9 @@
 // The mutation test of the precise drawing package's shipped samples: the sketch's lines,
 // polyline, help lines and reference points, the house's double polylines with their corners,
-// the arcs' sample (placed arcs by radius, small, large and full, and a double arc),
-// read damaged with the package's classes as the program starts them. The shapes' load steps
-// (old line types, the drawing help's visibility) run on every case.
+// the arcs' sample (placed arcs by radius, small, large and full, and a double arc), the closed
+// shapes' sample (circles, a circular wall, single and double rectangles, a square and a turned
+// rectangle), read damaged with the package's classes as the program starts them. The shapes' load
+// steps (old line types, the drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
 
@@ -43,7 +44,8 @@ TEST_F(Readers, PreciseDrawingSample)
     InitStdCommonSuperDraw();
     LoadPkg("StdCommonSuperDraw");
     for (const char* name : {"Line", "PolyLine", "HelpLine", "PolyHelpLine", "ReferencePoint",
-                             "PolyReferencePoint", "Line2", "PolyLine2", "ArcR", "ArcR2"})
+                             "PolyReferencePoint", "Line2", "PolyLine2", "ArcR", "ArcR2", "CircleR",
+                             "Rect", "Square", "RectDR", "Rect2", "Rect2DR"})
         ASSERT_NE(GetClass("StdCommonSuperDraw", name), nullptr) << name;
     Reports().clear();
     auto reset = [] {
@@ -52,7 +54,7 @@ TEST_F(Readers, PreciseDrawingSample)
     };
     ReaderSpec spec {"precise drawing sample",
                      {kShippedHome / "std/samples/sketch.zr", kShippedHome / "std/samples/house.zr",
-                      kShippedHome / "std/samples/arcs.zr"},
+                      kShippedHome / "std/samples/arcs.zr", kShippedHome / "std/samples/closed.zr"},
                      CaseFile("x.zr")};
     spec.text = false;
     // The program's drawings end in the creator's version texts, which the reader takes as far

@@ -247,12 +247,21 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
     ASSERT_NE(angle, nullptr);
     EXPECT_EQ(ZrDistFieldInput(length), 0);
     EXPECT_EQ(ZrNumericFieldInput(angle), 0);
-    for (const char* tool : {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine",
-                             "Line", "PolyLine", "Line2", "PolyLine3", "ArcT", "Arc2T", "EArcT",
-                             "Arc3P2", "ArcRefPoint3P", "Arc2T2", "ArcT2"})
+    for (const char* tool : {"ReferencePoint", "PolyReferencePoint",
+                             "HelpLine",       "PolyHelpLine",
+                             "Line",           "PolyLine",
+                             "Line2",          "PolyLine3",
+                             "ArcT",           "Arc2T",
+                             "EArcT",          "Arc3P2",
+                             "ArcRefPoint3P",  "Arc2T2",
+                             "ArcT2",          "CircleR",
+                             "Rect",           "RectDR",
+                             "Square",         "CircleR2",
+                             "Rect2",          "Rect2DR"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
-    for (const char* tool : {"PolyLine2", "EArcR", "CircleR", "Rect", "TrimLine", "Surface"})
+    for (const char* tool :
+         {"PolyLine2", "EArcR", "EllipseR", "Rect2ThreeSide", "TrimLine", "Surface"})
         EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     EXPECT_EQ(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
     // Stored steps come back with the page.

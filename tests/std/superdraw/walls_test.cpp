@@ -22,6 +22,7 @@
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/material3d.h"
 #include "kernel/t3d/transform3d.h"
+#include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/wall.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -276,6 +277,19 @@ TEST_F(SpdWalls, AShapeStandsInThreeDOnItsLines)
     EXPECT_EQ(faces, 2);
     EXPECT_NEAR(b[1] - b[0], 4, 1e-6);
     EXPECT_NEAR(b[5] - b[4], 2.7, 1e-6);
+    // A rectangle stands on its four edges; a double one on its inner outline too.
+    Snapper* rect = InsertSpdShapeAt(NewSnapper(Spd("Rect"), 9), MakePoint(6, 1), 0, 2, 1, nullptr);
+    ASSERT_NE(rect, nullptr);
+    b = box(static_cast<Obj3D>(GetSpdWall3D(rect, 0)), &faces);
+    EXPECT_EQ(faces, 8);
+    const double rectBox[4] = {6, 8, 1, 2};
+    for (int i = 0; i < 4; i++) EXPECT_NEAR(b[i], rectBox[i], 1e-6) << i;
+    Snapper* wall =
+        InsertSpdShapeAt(NewSnapper(Spd("Rect2"), 9), MakePoint(6, 4), 0, 2, 1, nullptr);
+    ASSERT_NE(wall, nullptr);
+    PutRealProp(wall, &spd::thick, 0.1);
+    box(static_cast<Obj3D>(GetSpdWall3D(wall, 0)), &faces);
+    EXPECT_EQ(faces, 16);
     // A type the table does not hold shows nothing; nor do help lines or reference points.
     PutStrProp(twin, &spd::Wall3DType, "NoSuchWall");
     EXPECT_EQ(GetSpdWall3D(twin, 0), 0);

@@ -1,0 +1,620 @@
+// The closed shapes: circles and rectangles drawn through the drawing window as the mouse drives
+// them, their handles, explode, what leaving the window leaves, the load limits and a saved
+// drawing read back; the handle geometry at 1 mm, 1 m and 10 km goes to
+// artifacts/superdraw-closed.txt for the python3 reference (closedref.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/filecmd.h"
+#include "std/superdraw/arc/arc.h"
+#include "std/superdraw/closed/closed.h"
+#include "tests/std/superdraw/spd_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const double kScales[] = {1e-3, 1, 1e4};
+
+std::string V(double v)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+std::string P(PointValue p) { return V(p.x) + "," + V(p.y); }
+
+double Radius(const Snapper* s) { return GetRealPropOrZero(s, &spd::CircleR); }
+double Wd(const Snapper* s) { return GetRealPropOrZero(s, &zcs::width); }
+double D(const Snapper* s) { return GetRealPropOrZero(s, &zcs::depth); }
+PointValue Local(const Snapper* o, double x, double y)
+{
+    const double c = std::cos(o->rot), s = std::sin(o->rot);
+    return MakePoint(o->p.x + x * c - y * s, o->p.y + x * s + y * c);
+}
+// The four corners in the drawing, as a set of points rounded to 1e-9.
+std::vector<std::pair<long long, long long>> Corners(const Snapper* r)
+{
+    std::vector<std::pair<long long, long long>> out;
+    for (PointValue c :
+         {Local(r, 0, 0), Local(r, Wd(r), 0), Local(r, Wd(r), D(r)), Local(r, 0, D(r))})
+        out.push_back({std::llround(c.x * 1e9), std::llround(c.y * 1e9)});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SpdClosed : public SpdWindow {
+protected:
+    void TearDown() override
+    {
+        if (!lines_.empty()) {
+            std::filesystem::create_directories(ZR_SPD_ARTIFACTS);
+            std::FILE* f =
+                std::fopen((std::string(ZR_SPD_ARTIFACTS) + "/superdraw-closed.txt").c_str(),
+                           Appends() ? "a" : "w");
+            ASSERT_NE(f, nullptr);
+            for (const std::string& line : lines_) std::fprintf(f, "%s\n", line.c_str());
+            std::fclose(f);
+        }
+        ClearDrawing();
+        SetBinFileMode(1);
+        SpdWindow::TearDown();
+    }
+    static bool Appends()
+    {
+        static int written = 0;
+        return written++ > 0;
+    }
+    static void Leave(PointValue p)
+    {
+        Exit(p);
+        if (GetAnimation()) EndAnyAnimation();
+        if (Cursor()) ReleaseCursorObj(W());
+    }
+    // A click on the shape, then on its handle: the handle follows the pointer to the next click.
+    static void DragHandle(Snapper* shape, PointValue pick, EnumSym name, PointValue to)
+    {
+        Click(pick);
+        ASSERT_EQ(GetSelectObj(), shape);
+        const PointValue h = GetSnapGlobalPos(shape, name);
+        Move(h);
+        Press(h);
+        Release(h);
+        ASSERT_EQ(GetExtendStretchMode(), kSpdStretchFollow);
+        Move(to);
+        Click(to);
+    }
+    static Snapper* PlacedRect(const char* klass, PointValue p, double rot, double w, double d)
+    {
+        Snapper* r = NewSnapper(Spd(klass), 9);
+        return InsertSpdShapeAt(r, p, rot, w, d, nullptr);
+    }
+    std::vector<std::string> lines_;
+};
+
+// ---- Circles ----
+
+TEST_F(SpdClosed, ACircleByTwoClicksResizedByItsRimAndMovedByItsCentre)
+{
+    const PointValue c = MakePoint(3, 3);
+    ASSERT_NE(Choose("CircleR", c), nullptr);
+    Click(c);
+    Move(MakePoint(4.1, 3.6));
+    Click(MakePoint(4.1, 3.6));
+    Move(MakePoint(4.2, 3.6));
+    std::vector<Snapper*> circles = Placed("CircleR");
+    ASSERT_EQ(circles.size(), 1u);
+    Snapper* circle = circles[0];
+    EXPECT_NEAR(circle->p.x, 3, 1e-12);
+    EXPECT_NEAR(Radius(circle), std::hypot(1.1, 0.6), 1e-9);
+    Leave(MakePoint(9, 9));
+    // The rim handle sits east of the centre; dragged out it sets the radius.
+    EXPECT_NEAR(GetSnapGlobalPos(circle, &zn::right).x, 3 + Radius(circle), 1e-9);
+    DragHandle(circle, GetPolarPoint(c, 2, Radius(circle)), &zn::right, MakePoint(3, 5));
+    EXPECT_NEAR(Radius(circle), 2, 1e-9);
+    DragHandle(circle, GetPolarPoint(c, 2, 2), &zn::center, MakePoint(5, 4));
+    EXPECT_NEAR(circle->p.x, 5, 1e-9);
+    EXPECT_NEAR(circle->p.y, 4, 1e-9);
+    EXPECT_NEAR(Radius(circle), 2, 1e-9) << "the centre handle keeps the radius";
+    // The pick ring: on the line, not inside.
+    Click(MakePoint(9, 9));
+    Click(MakePoint(5, 4));
+    EXPECT_NE(GetSelectObj(), circle);
+    Click(MakePoint(7, 4));
+    EXPECT_EQ(GetSelectObj(), circle);
+    // Explode: one full arc of that radius where the circle was.
+    SpdCallVoid(circle, kSpdExplode);
+    FlushDeadpool();
+    EXPECT_TRUE(Placed("CircleR").empty());
+    std::vector<Snapper*> arcs = Placed("ArcR");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(GetRealPropOrZero(arcs[0], &spd::ArcR), 2, 1e-9);
+    EXPECT_NEAR(arcs[0]->p.x, 5, 1e-9);
+    EXPECT_LT(std::fabs(GetArcSweep(GetRealPropOrZero(arcs[0], &spd::ArcA1),
+                                    GetRealPropOrZero(arcs[0], &spd::ArcA2))),
+              1e-9)
+        << "ends that meet: a full circle";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdClosed, ATypedRadiusAndWhatLeavingTheWindowLeaves)
+{
+    const PointValue c = MakePoint(2, 2);
+    ASSERT_NE(Choose("CircleR", c), nullptr);
+    Click(c);
+    Move(MakePoint(4, 2));
+    ASSERT_EQ(GetSpdInputFocus(), 0) << "the radius first";
+    Type("1.5");
+    Key(13);
+    Move(MakePoint(4.1, 2));
+    std::vector<Snapper*> circles = Placed("CircleR");
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_NEAR(Radius(circles[0]), 1.5, 1e-12);
+    Leave(MakePoint(9, 9));
+    ClearDrawing();
+    struct Case {
+        int clicks;
+        bool escape;
+        size_t left;
+        double radius;
+    };
+    // Nothing before the centre; 0.2 with only the centre; Escape leaves nothing.
+    const Case cases[] = {{0, false, 0, 0}, {1, false, 1, 0.2}, {1, true, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clicks);
+        ASSERT_NE(Choose("CircleR", c), nullptr);
+        for (int i = 0; i < k.clicks; i++) Click(c);
+        Move(MakePoint(3, 3));
+        if (k.escape) Key(27);
+        Leave(MakePoint(3, 3));
+        circles = Placed("CircleR");
+        ASSERT_EQ(circles.size(), k.left);
+        for (Snapper* circle : circles) {
+            EXPECT_NEAR(Radius(circle), k.radius, 1e-12);
+            EXPECT_NEAR(circle->p.x, 2, 1e-12);
+            DeleteSpdObject(circle);
+        }
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A circle smaller than half the pick band is picked at its centre, a rectangle of no size at
+// its corner; a large circle is not picked at its centre.
+TEST_F(SpdClosed, ThePickBandsOfTinyShapes)
+{
+    Snapper* tiny = InsertCircleAt(NewCircleR(), MakePoint(2, 2), 0.01, nullptr);
+    Snapper* big = InsertCircleAt(NewCircleR(), MakePoint(6, 6), 1, nullptr);
+    Snapper* flat = PlacedRect("Rect", MakePoint(4, 2), 0, 0, 0);
+    ASSERT_TRUE(tiny && big && flat);
+    struct Case {
+        PointValue at;
+        Snapper* want;
+    };
+    const Case cases[] = {
+        {MakePoint(2.004, 2), tiny}, {MakePoint(4, 2), flat}, {MakePoint(7, 6), big}};
+    for (const Case& k : cases) {
+        Click(MakePoint(9, 1));
+        Click(k.at);
+        EXPECT_EQ(GetSelectObj(), k.want) << k.at.x;
+    }
+    Click(MakePoint(9, 1));
+    Click(MakePoint(6, 6));
+    EXPECT_NE(GetSelectObj(), big) << "not inside";
+}
+
+// A wall drawn outside its second click's circle is placed with that circle grown by the
+// thickness; the next wall starts with that thickness; explode gives two arcs.
+TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
+{
+    const PointValue c = MakePoint(3, 3);
+    ASSERT_NE(Choose("CircleR2", c), nullptr);
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::thick), GetSpdDefaultThickness(), 1e-12);
+    Click(c);
+    Move(MakePoint(4, 3));
+    Click(MakePoint(4, 3));
+    Move(MakePoint(4.3, 3));
+    Click(MakePoint(4.3, 3));
+    Move(MakePoint(4.4, 3.1));
+    std::vector<Snapper*> walls = Placed("CircleR2");
+    ASSERT_EQ(walls.size(), 1u);
+    Snapper* wall = walls[0];
+    EXPECT_NEAR(Radius(wall), 1.3, 1e-9) << "the outer circle is the reference now";
+    EXPECT_NEAR(GetRealPropOrZero(wall, &spd::thick), 0.3, 1e-9);
+    EXPECT_FALSE(HasOwnProp(wall, &spd::LeftThick));
+    ASSERT_NE(Cursor(), nullptr) << "the tool goes on";
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::thick), 0.3, 1e-9) << "the next wall's start";
+    Leave(MakePoint(9, 9));
+    // A wall inside: the radius stays.
+    ASSERT_NE(Choose("CircleR2", MakePoint(7, 3)), nullptr);
+    Click(MakePoint(7, 3));
+    Move(MakePoint(8, 3));
+    Click(MakePoint(8, 3));
+    Move(MakePoint(7.8, 3));
+    Click(MakePoint(7.8, 3));
+    Move(MakePoint(7.9, 3.1));
+    Leave(MakePoint(9, 9));
+    walls = Placed("CircleR2");
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(Radius(walls[1]), 1, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(walls[1], &spd::thick), 0.2, 1e-9);
+    SpdCallVoid(walls[1], kSpdExplode);
+    FlushDeadpool();
+    std::vector<Snapper*> arcs = Placed("ArcR");
+    ASSERT_EQ(arcs.size(), 2u);
+    std::vector<double> radii = {GetRealPropOrZero(arcs[0], &spd::ArcR),
+                                 GetRealPropOrZero(arcs[1], &spd::ArcR)};
+    std::sort(radii.begin(), radii.end());
+    EXPECT_NEAR(radii[0], 0.8, 1e-9);
+    EXPECT_NEAR(radii[1], 1, 1e-9);
+    // Left after the centre only: DefaultThickness + 5 cm, the wall inside.
+    ASSERT_NE(Choose("CircleR2", MakePoint(3, 7)), nullptr);
+    Click(MakePoint(3, 7));
+    Move(MakePoint(3.5, 7));
+    Leave(MakePoint(9, 9));
+    walls = Placed("CircleR2");
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(Radius(walls[1]), GetSpdDefaultThickness() + 0.05, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// ---- Rectangles ----
+
+TEST_F(SpdClosed, ARectangleInThreeClicksFlipsWhenItsRightHandleCrossesTheFirstCorner)
+{
+    ASSERT_NE(Choose("Rect", MakePoint(1, 1)), nullptr);
+    Click(MakePoint(1, 1));
+    Move(MakePoint(3, 1.02));
+    Click(MakePoint(3, 1.02));
+    Move(MakePoint(2, 2));
+    Click(MakePoint(2, 2));
+    Move(MakePoint(2.2, 2.6));
+    Key(27);
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> rects = Placed("Rect");
+    ASSERT_EQ(rects.size(), 1u);
+    Snapper* r = rects[0];
+    EXPECT_NEAR(Wd(r), 2, 1e-9);
+    EXPECT_NEAR(r->rot, 0, 1e-12) << "the base edge lands on the axis within 3 degrees";
+    EXPECT_NEAR(D(r), 1, 1e-9);
+    // The right handle past the first corner: turned round, still covering what it spans.
+    DragHandle(r, MakePoint(2, 1), &zn::right, MakePoint(0, 1.5));
+    EXPECT_NEAR(Wd(r), 1, 1e-9);
+    EXPECT_NEAR(r->rot, kPi, 1e-9);
+    EXPECT_NEAR(D(r), -1, 1e-9);
+    EXPECT_NEAR(r->p.x, 1, 1e-9);
+    Snapper* want = PlacedRect("Rect", MakePoint(0, 1), 0, 1, 1);
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(Corners(r), Corners(want));
+    DeleteSpdObject(want);
+    // The inside does not pick it; its edge does.
+    Click(MakePoint(9, 9));
+    Click(MakePoint(0.5, 1.5));
+    EXPECT_NE(GetSelectObj(), r);
+    Click(MakePoint(0.5, 2));
+    EXPECT_EQ(GetSelectObj(), r);
+    // Explode: four lines along the edges.
+    SpdCallVoid(r, kSpdExplode);
+    FlushDeadpool();
+    EXPECT_TRUE(Placed("Rect").empty());
+    EXPECT_EQ(Placed("Line").size(), 4u);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdClosed, ASquareInTwoClicksAndATurnedRectangleByItsFarCorner)
+{
+    ASSERT_NE(Choose("Square", MakePoint(1, 1)), nullptr);
+    Click(MakePoint(1, 1));
+    Move(MakePoint(2, 2));
+    Click(MakePoint(2, 2));
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> squares = Placed("Square");
+    ASSERT_EQ(squares.size(), 1u);
+    EXPECT_NEAR(Wd(squares[0]), std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(D(squares[0]), Wd(squares[0]), 1e-12);
+    EXPECT_NEAR(squares[0]->rot, kPi / 4, 1e-9);
+    ASSERT_NE(Choose("RectDR", MakePoint(4, 1)), nullptr);
+    Click(MakePoint(4, 1));
+    Move(MakePoint(6, 1));
+    Click(MakePoint(6, 1));
+    Move(MakePoint(7, 0.5));
+    Click(MakePoint(7, 0.5));
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> rects = Placed("RectDR");
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_NEAR(Wd(rects[0]), 3, 1e-9) << "the far corner sets the width too";
+    EXPECT_NEAR(D(rects[0]), -0.5, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A double rectangle in four clicks: the fourth click's side of the outline takes the wall;
+// the placed thickness is the next one's start and sets the inner measures; explode: 8 lines.
+TEST_F(SpdClosed, ADoubleRectangleTakesItsWallSideFromThePointer)
+{
+    struct Case {
+        PointValue side;
+        double thick;
+        int32_t innerMeasures;
+    };
+    SetSpdInnerMeasures(0);
+    const Case cases[] = {{MakePoint(2, 1.5), 0.1, 0}, {MakePoint(2, 2.5), -0.1, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.thick);
+        ASSERT_NE(Choose("Rect2", MakePoint(1, 1)), nullptr);
+        Click(MakePoint(1, 1));
+        Move(MakePoint(3, 1.02));
+        Click(MakePoint(3, 1.02));
+        Move(MakePoint(2, 2));
+        Click(MakePoint(2, 2));
+        Move(k.side);
+        Click(k.side);
+        Move(MakePoint(k.side.x + 0.1, k.side.y));
+        Leave(MakePoint(9, 9));
+        std::vector<Snapper*> rects = Placed("Rect2");
+        ASSERT_EQ(rects.size(), 1u);
+        Snapper* r = rects[0];
+        EXPECT_NEAR(Wd(r), 2, 1e-9);
+        EXPECT_NEAR(D(r), 1, 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(r, &spd::thick), k.thick, 1e-12);
+        EXPECT_EQ(GetSpdInnerMeasures(), k.innerMeasures);
+        // The wall's outline on its side: the inner or outer edge under the pointer.
+        const LineValue e = GetRectEdgeAt(r, 2, 1 + (k.thick > 0 ? 0.1 : -0.1));
+        EXPECT_NEAR(e.p1.y, 1 + (k.thick > 0 ? 0.1 : -0.1), 1e-9);
+        SpdCallVoid(r, kSpdExplode);
+        FlushDeadpool();
+        EXPECT_TRUE(Placed("Rect2").empty());
+        EXPECT_EQ(Placed("Line").size(), 8u);
+        ClearDrawing();
+    }
+    RemovePref(kSpdPkg, "DefaultInnerMeasures");
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdClosed, LeavingTheWindowMidwayLeavesARectangleAtTheFirstCorner)
+{
+    const double px = ScreenToModelDist(GetCurView(), 40);
+    ASSERT_NE(Choose("Rect", MakePoint(2, 2)), nullptr);
+    Click(MakePoint(2, 2));
+    Move(MakePoint(3, 3));
+    Leave(MakePoint(3, 3));
+    std::vector<Snapper*> rects = Placed("Rect");
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_NEAR(Wd(rects[0]), px, 1e-9);
+    EXPECT_NEAR(D(rects[0]), px / 1.3, 1e-9);
+    EXPECT_NEAR(rects[0]->rot, 0, 1e-12);
+    DeleteSpdObject(rects[0]);
+    FlushDeadpool();
+    ASSERT_NE(Choose("Rect", MakePoint(2, 2)), nullptr);
+    Click(MakePoint(2, 2));
+    Key(27);
+    Leave(MakePoint(3, 3));
+    EXPECT_TRUE(Placed("Rect").empty()) << "Escape leaves nothing";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The eight handle steps on rectangles of either depth and three turns at three scales, against
+// the reference; a few cases here by hand.
+TEST_F(SpdClosed, TheEightHandleStepsFlipsAndTheDepthClamp)
+{
+    struct Op {
+        const char* name;
+        void (*fn)(Snapper*, PointValue);
+    };
+    const Op ops[] = {{"upRight", &StretchRectUpRight},   {"right", &StretchRectRight},
+                      {"down", &StretchRectDown},         {"downRight", &StretchRectDownRight},
+                      {"left", &StretchRectLeft},         {"up", &StretchRectUp},
+                      {"downLeft", &StretchRectDownLeft}, {"upLeft", &StretchRectUpLeft}};
+    const double pointers[][2] = {{3.3, 2.5}, {-1.2, 0.7}, {0.4, -1.9}, {2.2, 4.4}, {5, -3}};
+    auto run = [&](const Op& op, PointValue p, double rot, double w, double d, PointValue q) {
+        Snapper* r = PlacedRect("Rect", p, rot, w, d);
+        EXPECT_NE(r, nullptr);
+        if (!r) return r;
+        BeginAnimation(r, MakePoint(0, 0), r->rot);
+        op.fn(r, q);
+        EndAnimation(r);
+        return r;
+    };
+    for (double s : kScales)
+        for (double rot : {0.0, 0.3, 2.5})
+            for (double d : {1.5, -1.5})
+                for (const auto& xy : pointers)
+                    for (const Op& op : ops) {
+                        const PointValue p = MakePoint(s, 2 * s);
+                        const PointValue q = MakePoint(s * xy[0], s * xy[1]);
+                        Snapper* r = run(op, p, rot, 2 * s, d * s, q);
+                        if (!r) continue;
+                        lines_.push_back("rect op=" + std::string(op.name) + " p=" + P(p) +
+                                         " rot=" + V(rot) + " w=" + V(2 * s) + " d=" + V(d * s) +
+                                         " q=" + P(q) + " -> p=" + P(r->p) + " rot=" + V(r->rot) +
+                                         " w=" + V(Wd(r)) + " d=" + V(D(r)));
+                        EXPECT_GE(Wd(r), 0) << op.name;
+                        EXPECT_LE(std::fabs(D(r)), 1000) << op.name;
+                        DeleteSpdObject(r);
+                        FlushDeadpool();
+                    }
+    // By hand: the down handle 1500 m out is held at 1000 m; the upLeft handle dragged over
+    // the far corner turns the rectangle round and keeps its width positive.
+    Snapper* r = run(ops[2], MakePoint(0, 0), 0, 2, 1, MakePoint(1, 1500));
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(D(r), 1000, 1e-9);
+    r = run(ops[7], MakePoint(0, 0), 0, 2, 1, MakePoint(3, 0.5));
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(Wd(r), 1, 1e-12);
+    EXPECT_NEAR(r->rot, kPi, 1e-12);
+    EXPECT_NEAR(r->p.x, 3, 1e-12) << "the pointer's corner is the first one now";
+    EXPECT_NEAR(r->p.y, 0.5, 1e-12);
+    EXPECT_NEAR(D(r), -0.5, 1e-12);
+    // The handles of every sign of width and depth, to the reference.
+    for (double s : kScales)
+        for (double w : {2.0, -2.0})
+            for (double d : {1.0, -1.0}) {
+                Snapper* h = PlacedRect("Rect", MakePoint(0, 0), 0, w * s, d * s);
+                ASSERT_NE(h, nullptr);
+                const EnumSym names[] = {&zn::upRight, &zn::right,     &zn::left,     &zn::up,
+                                         &zn::down,    &zn::downRight, &zn::downLeft, &zn::upLeft};
+                std::string line = "snaps w=" + V(w * s) + " d=" + V(d * s) + " ->";
+                for (EnumSym name : names) {
+                    Snap* snap = FindSnap(h, name);
+                    ASSERT_NE(snap, nullptr);
+                    line += " " + P(snap->p) + "," + V(snap->rot);
+                }
+                lines_.push_back(line);
+                DeleteSpdObject(h);
+                FlushDeadpool();
+            }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdClosed, TheLengthStepOfTheDepth)
+{
+    PutPrefREAL(kSpdPkg, "DefaultLineLengthStep", 0.5);
+    Snapper* r = PlacedRect("Rect", MakePoint(0, 0), 0, 2, 1);
+    ASSERT_NE(r, nullptr);
+    const double cases[][2] = {{1.3, 1.5}, {1.25, 1.0}, {0.1, 0.5}, {-1.3, -1.0}, {-0.2, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k[0]);
+        EXPECT_NEAR(StepRectLength(r, k[0], 0), k[1], 1e-12);
+        EXPECT_NEAR(StepRectLength(r, k[0], 1), k[0], 1e-12) << "a snapped point is not stepped";
+    }
+    // Through the down handle: the pointer 1.3 out gives 1.5.
+    BeginAnimation(r, MakePoint(0, 0), r->rot);
+    StretchRectDown(r, MakePoint(1, 1.3));
+    EndAnimation(r);
+    EXPECT_NEAR(D(r), 1.5, 1e-12);
+}
+
+TEST_F(SpdClosed, TheEdgeUnderAPointAndTheDepthSetters)
+{
+    // 4 by 3, turned a quarter: corners (0,0), (0,4), (-3,4), (-3,0).
+    Snapper* r = PlacedRect("Rect", MakePoint(0, 0), kPi / 2, 4, 3);
+    ASSERT_NE(r, nullptr);
+    LineValue e = GetRectEdgeAt(r, 0, 7);
+    EXPECT_NEAR(e.p2.y, 4, 1e-12) << "the base edge's line beyond its corner";
+    e = GetRectEdgeAt(r, -1.5, 4);
+    EXPECT_NEAR(e.p1.x, 0, 1e-9);
+    EXPECT_NEAR(e.p2.x, -3, 1e-9);
+    e = GetRectEdgeAt(r, -1, 1);
+    EXPECT_EQ(e.p1.x, 0);
+    EXPECT_EQ(e.p2.y, 0) << "inside: the zero line";
+    SetRectDepthKeepFarEdge(r, 2);
+    EXPECT_NEAR(D(r), 2, 1e-12);
+    EXPECT_NEAR(r->p.x, -1, 1e-9) << "the far edge stays at x = -3";
+    SetRectDepth(r, 1e-7);
+    EXPECT_NEAR(D(r), 2, 1e-12) << "a depth below 1e-6 is ignored";
+    SetRectDepth(r, 1);
+    EXPECT_NEAR(r->p.x, -1, 1e-9);
+    EXPECT_NEAR(D(r), 1, 1e-12);
+}
+
+// Damaged sizes are refused at the load; a drawing of closed shapes reads back to the same bytes.
+TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double t : {0.1, nan, -0.1}) {
+        Snapper* w = NewSnapper(Spd("CircleR2"), 9);
+        ASSERT_NE(w, nullptr);
+        AutoInsertObjPlain(w, MakePoint(1, 1));
+        PutRealProp(w, &spd::thick, t);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(w, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(w, 500) != 0, t == 0.1) << t;
+        ClearDrawing();
+    }
+    for (double v : {1.0, nan, inf, -1.0, 40000.0}) {
+        SCOPED_TRACE(v);
+        Snapper* c = NewCircleR();
+        ASSERT_NE(c, nullptr);
+        AutoInsertObjPlain(c, MakePoint(1, 1));
+        PutRealProp(c, &spd::CircleR, v);
+        auto verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(c, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify(c, 500) != 0, v == 1.0);
+        Snapper* r = PlacedRect("Rect", MakePoint(0, 0), 0, 1, 1);
+        ASSERT_NE(r, nullptr);
+        verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(r, kSpdVerifyLoad);
+        ASSERT_NE(verify, nullptr);
+        PutRealProp(r, &zcs::depth, v);
+        EXPECT_EQ(verify(r, 500) != 0, std::isfinite(v) && std::fabs(v) <= 40000);
+        PutRealProp(r, &zcs::depth, 1);
+        PutRealProp(r, &zcs::width, v);
+        EXPECT_EQ(verify(r, 500) != 0, std::isfinite(v) && std::fabs(v) <= 40000);
+        ClearDrawing();
+    }
+    const std::string first = (dir() / "closed.zr").string(),
+                      second = (dir() / "again.zr").string();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    LoadPkg(kSpdPkg);
+    InsertCircleAt(NewCircleR(), MakePoint(1, 1), 0.75, nullptr);
+    InsertCircleAt(NewCircleR(), MakePoint(1e3, -2e3), 1e-3, nullptr);
+    PlacedRect("Rect", MakePoint(3, 1), 0, 2, 1);
+    PlacedRect("Rect", MakePoint(6, 1), 0.5, 1.5, -0.75);
+    PlacedRect("Square", MakePoint(9, 1), 1, 1.2, 1.2);
+    PlacedRect("RectDR", MakePoint(12, 1), 2.5, 3, 2);
+    if (Snapper* wall =
+            InsertCircleAt(NewSnapper(Spd("CircleR2"), 9), MakePoint(5, 5), 1.5, nullptr)) {
+        PutRealProp(wall, &spd::thick, 0.25);
+        SpdReshape(wall);
+    }
+    if (Snapper* r2 = PlacedRect("Rect2", MakePoint(15, 1), 0.25, 2, 1.5)) {
+        PutRealProp(r2, &spd::thick, -0.12);
+        SpdReshape(r2);
+    }
+    PlacedRect("Rect2DR", MakePoint(19, 1), 0, 1.5, -1);
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        SetBinFileMode(mode);
+        ASSERT_TRUE(SaveDrawing(first.c_str(), 0, 0, 0, 0, nullptr));
+        ClearDrawing();
+        ASSERT_EQ(LoadDrawingFile(first.c_str(), 0), kLoadOk);
+        EXPECT_FALSE(HadLoadDamage());
+        ASSERT_EQ(Placed("CircleR").size(), 2u);
+        ASSERT_EQ(Placed("Rect").size(), 2u);
+        ASSERT_EQ(Placed("Square").size(), 1u);
+        ASSERT_EQ(Placed("RectDR").size(), 1u);
+        ASSERT_EQ(Placed("CircleR2").size(), 1u);
+        ASSERT_EQ(Placed("Rect2").size(), 1u);
+        ASSERT_EQ(Placed("Rect2DR").size(), 1u);
+        ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
+        EXPECT_EQ(bytes(first), bytes(second));
+    }
+    SetBinFileMode(1);
+    // The shipped sample is this drawing (ZR_WRITE_SPD_CLOSED names a file to make it again).
+    if (const char* out = std::getenv("ZR_WRITE_SPD_CLOSED")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    auto look = [] {
+        std::vector<std::vector<double>> seen;
+        for (const char* klass :
+             {"CircleR", "CircleR2", "Rect", "Square", "RectDR", "Rect2", "Rect2DR"})
+            for (Snapper* s : Placed(klass))
+                seen.push_back({s->p.x, s->p.y, s->rot, Radius(s), Wd(s), D(s),
+                                GetRealPropOrZero(s, &spd::thick)});
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    const auto drawn = look();
+    ClearDrawing();
+    const std::string shipped = (Home() / "std/samples/closed.zr").string();
+    ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(look(), drawn);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
