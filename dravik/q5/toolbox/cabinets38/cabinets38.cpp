@@ -27,8 +27,8 @@ void Entries(const Q5Page& page, std::initializer_list<const char*> names)
     for (const char* name : names) Q5Entry(page, name, 4);
 }
 
-// The rows of the door-cabinet group; the sink stands beside the kitchen cabinet, the carbon
-// cabinets beside them.
+// The rows of the door-cabinet group, the chrome shelf cabinets under the metal ones; the sink
+// stands beside the kitchen cabinet, the carbon cabinets beside them.
 const std::initializer_list<const char*> kCabinetRows[] = {
     {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor", "WoodCabinetGlassDoor",
      "VCabinet", "VCabinetGlass"},
@@ -36,6 +36,9 @@ const std::initializer_list<const char*> kCabinetRows[] = {
      "MetalCabinetGDDoorH57", "ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers"},
     {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37", "MetalChest",
      "MetalChestGlass", "MetalChest2"},
+    {"MetalChromeShelfCabinetH113", "MetalChromeShelfCabinetGlassH113",
+     "MetalChromeShelfCabinetDDH39", "MetalChromeShelfCabinetGlassDDH39",
+     "MetalChromeShelfChestH56", "MetalChromeShelfChestH39"},
     {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75", "MetalWhiteChestB38",
      "MetalWhiteChestC38", "MetalWhiteChestD57", "MetalWhiteCabinetG38", "MetalWhiteCabinetH38"},
     {"KitchenCabinet", "Sink", "ECabinetCarbon", "ECabinetDDCarbon"},
@@ -64,6 +67,12 @@ bool Fixed(const char* name)
                                          "MetalChest",
                                          "MetalChestGlass",
                                          "MetalChest2",
+                                         "MetalChromeShelfCabinetH113",
+                                         "MetalChromeShelfCabinetGlassH113",
+                                         "MetalChromeShelfCabinetDDH39",
+                                         "MetalChromeShelfCabinetGlassDDH39",
+                                         "MetalChromeShelfChestH56",
+                                         "MetalChromeShelfChestH39",
                                          "MetalWhiteChestB38",
                                          "MetalWhiteChestC38",
                                          "MetalWhiteChestD57",
