@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,13 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/ui/select.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 class Q5WoodSepTest : public Q5CabinetTest {
 protected:
@@ -349,4 +353,54 @@ TEST_F(Q5WoodSepTest, EveryClassAndFinishFormsItsOwnKey)
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].first, std::to_string(900 + i));
     }
+}
+
+// The elevation pictures of a bare chrome cabinet, a chrome cabinet with its pair of doors, a
+// wood-front carcass with its drawer fronts and a tambour cabinet, as they draw themselves on a
+// white canvas side by side; compared with their reference by ImageMagick (q5_cabinets_pictures).
+TEST_F(Q5WoodSepTest, TheElevationPicturesOfTheCabinets)
+{
+    constexpr int kW = 720, kH = 260;
+    constexpr double kScale = 160;
+    struct Drawn {
+        const char* cabinet;
+        double bay;
+        const char* front;
+    } const drawn[] = {{"MetalChromeCabinetA113", 0.46, nullptr},
+                       {"MetalChromeCabinetE57", 0.65, "CabinetDoubleDoorC4"},
+                       {"CabinetWoodSepFront63x57", 0.65, "CabinetWSF63x57Drawers"},
+                       {"MetalWhiteCabinetG38", 0.46, nullptr}};
+    // The shipped colours, so that walnut, beech and birch show as a user sees them.
+    FreeAllDbs();
+    const std::filesystem::path colours = dir() / "main.db";
+    std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/main.db",
+                               colours);
+    OpenDataBase(colours.string().c_str());
+    MemCanvas canvas(kW, kH);
+    double x = 0.05;
+    for (const Drawn& d : drawn) {
+        Snapper* cab = Hang(d.cabinet, Section(x * 3, d.bay));
+        ASSERT_NE(cab, nullptr) << d.cabinet;
+        if (d.front) Fit(Front(d.front), cab);
+        ReshapeObj(cab);
+        DrawGraph(canvas.px, GetObjGraph(cab), MakePoint(0, 0), MakePoint(x, 0.1), 0, kScale, 2,
+                  -1);
+        x += 1.1;
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    for (int part = 0; part < 4; ++part) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = part * kW / 4; px < (part + 1) * kW / 4; ++px)
+                inked += capture.pixels[size_t(y) * kW + px] != 0xFFFFFF;
+        EXPECT_GT(inked, 2000) << drawn[part].cabinet;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
 }
