@@ -357,7 +357,7 @@ TEST_F(Q5WoodSepTest, EveryClassAndFinishFormsItsOwnKey)
 
 // The elevation pictures of a bare chrome cabinet, a chrome cabinet with its pair of doors, a
 // wood-front carcass with its drawer fronts and a tambour cabinet, as they draw themselves on a
-// white canvas side by side; compared with their reference by ImageMagick (q5_cabinets_pictures).
+// white canvas side by side; compared with their reference by ImageMagick (q5_loosefronts_pictures).
 TEST_F(Q5WoodSepTest, TheElevationPicturesOfTheCabinets)
 {
     constexpr int kW = 720, kH = 260;
@@ -402,5 +402,5 @@ TEST_F(Q5WoodSepTest, TheElevationPicturesOfTheCabinets)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/loosefronts25d.bmp"));
 }
