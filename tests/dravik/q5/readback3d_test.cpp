@@ -317,8 +317,11 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     // The tall chrome cabinets hung from the top hole: 0.0615 below the top, 1.122 high.
     const double tall = -0.0615 - 1.122;
     const Extent bareAt {{18 + G - e, -D / 2 - e, tall - e}, {18 + G + 0.439 + e, D / 2 + e, 0}};
-    const Extent carcassAt {{22 + G - e, -D / 2 - e, -H}, {22 + G + 0.629 + e, D / 2 + t + e, 0}};
-    const Extent shelfCabAt {{24 + G - e, -D / 2 - e, -H}, {24 + G + 0.439 + e, D / 2 + t + e, 0}};
+    // The wood-front carcass and the chrome shelf cabinet end where the tall ones end.
+    const Extent carcassAt {{22 + G - e, -D / 2 - e, tall - e},
+                            {22 + G + 0.629 + e, D / 2 + t + e, 0}};
+    const Extent shelfCabAt {{24 + G - e, -D / 2 - e, tall - e},
+                             {24 + G + 0.439 + e, D / 2 + t + e, 0}};
     const Extent chromeAt {{20 + G - e, -D / 2 - e, tall - e},
                            {20 + G + 0.439 + e, D / 2 + t + e, 0}};
     float lo3[3], hi3[3];

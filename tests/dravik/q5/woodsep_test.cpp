@@ -357,7 +357,8 @@ TEST_F(Q5WoodSepTest, EveryClassAndFinishFormsItsOwnKey)
 
 // The elevation pictures of a bare chrome cabinet, a chrome cabinet with its pair of doors, a
 // wood-front carcass with its drawer fronts and a tambour cabinet, as they draw themselves on a
-// white canvas side by side; compared with their reference by ImageMagick (q5_loosefronts_pictures).
+// white canvas side by side; compared with their reference by ImageMagick
+// (q5_loosefronts_pictures).
 TEST_F(Q5WoodSepTest, TheElevationPicturesOfTheCabinets)
 {
     constexpr int kW = 720, kH = 260;
