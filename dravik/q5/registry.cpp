@@ -38,6 +38,7 @@
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/cabinets/chest.h"
 #include "dravik/q5/cabinets/chrome.h"
+#include "dravik/q5/cabinets/chromeshelf.h"
 #include "dravik/q5/cabinets/drawer.h"
 #include "dravik/q5/cabinets/ecabinet.h"
 #include "dravik/q5/cabinets/shelf.h"
@@ -46,6 +47,7 @@
 #include "dravik/q5/cabinets/vcabinet.h"
 #include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/cabinets/wirebasket.h"
+#include "dravik/q5/cabinets/woodsep.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/cornershelf.h"
@@ -238,17 +240,17 @@ const DravikQ5ClassEntry kClasses[] = {
     {"CabinetDoubleDoorC6", DravikQ5ChromeFrontInit("CabinetDoubleDoorC6")},
     {"CabinetDoubleDoor2C6", DravikQ5ChromeFrontInit("CabinetDoubleDoor2C6")},
     {"CabinetDoubleDoor3C6", DravikQ5ChromeFrontInit("CabinetDoubleDoor3C6")},
-    {"CabinetWSF83x39Doors", nullptr},
-    {"CabinetWSF83x39Drawers", nullptr},
-    {"CabinetWSF44x113Door", nullptr},
-    {"CabinetWSF63x57Door", nullptr},
-    {"CabinetWSF63x57Drawers", nullptr},
-    {"CabinetWSF44x39Door", nullptr},
-    {"CabinetWSF44x39Drawers", nullptr},
-    {"CabinetWSF44x113GlassDoor", nullptr},
-    {"CabinetWSF83x39GlassDoors", nullptr},
-    {"CabinetWSF63x57GlassDoor", nullptr},
-    {"CabinetWSF44x39GlassDoor", nullptr},
+    {"CabinetWSF83x39Doors", &InitCabinetWSF83x39DoorsClass},
+    {"CabinetWSF83x39Drawers", &InitCabinetWSF83x39DrawersClass},
+    {"CabinetWSF44x113Door", &InitCabinetWSF44x113DoorClass},
+    {"CabinetWSF63x57Door", &InitCabinetWSF63x57DoorClass},
+    {"CabinetWSF63x57Drawers", &InitCabinetWSF63x57DrawersClass},
+    {"CabinetWSF44x39Door", &InitCabinetWSF44x39DoorClass},
+    {"CabinetWSF44x39Drawers", &InitCabinetWSF44x39DrawersClass},
+    {"CabinetWSF44x113GlassDoor", &InitCabinetWSF44x113GlassDoorClass},
+    {"CabinetWSF83x39GlassDoors", &InitCabinetWSF83x39GlassDoorsClass},
+    {"CabinetWSF63x57GlassDoor", &InitCabinetWSF63x57GlassDoorClass},
+    {"CabinetWSF44x39GlassDoor", &InitCabinetWSF44x39GlassDoorClass},
     {"CabinetDrawerC1", DravikQ5ChromeFrontInit("CabinetDrawerC1")},
     {"CabinetDrawerC2", DravikQ5ChromeFrontInit("CabinetDrawerC2")},
     {"CabinetDrawerC3", DravikQ5ChromeFrontInit("CabinetDrawerC3")},
@@ -257,20 +259,20 @@ const DravikQ5ClassEntry kClasses[] = {
     {"CabinetDrawer2C2", DravikQ5ChromeFrontInit("CabinetDrawer2C2")},
     {"CabinetDrawer2C3", DravikQ5ChromeFrontInit("CabinetDrawer2C3")},
     {"CabinetDrawer2C4", DravikQ5ChromeFrontInit("CabinetDrawer2C4")},
-    {"MetalChromeShelfCabinetH113", nullptr},
-    {"MetalChromeShelfCabinetGlassH113", nullptr},
-    {"MetalChromeShelfCabinetDDH39", nullptr},
-    {"MetalChromeShelfCabinetGlassDDH39", nullptr},
-    {"MetalChromeShelfChestH56", nullptr},
-    {"MetalChromeShelfChestH39", nullptr},
+    {"MetalChromeShelfCabinetH113", &InitMetalChromeShelfCabinetH113Class},
+    {"MetalChromeShelfCabinetGlassH113", &InitMetalChromeShelfCabinetGlassH113Class},
+    {"MetalChromeShelfCabinetDDH39", &InitMetalChromeShelfCabinetDDH39Class},
+    {"MetalChromeShelfCabinetGlassDDH39", &InitMetalChromeShelfCabinetGlassDDH39Class},
+    {"MetalChromeShelfChestH56", &InitMetalChromeShelfChestH56Class},
+    {"MetalChromeShelfChestH39", &InitMetalChromeShelfChestH39Class},
     {"TrouserHolder", &InitTrouserHolderClass},
     {"BasketShelfExt", &InitBasketShelfExtClass},
     {"BasketShelfFix", &InitBasketShelfFixClass},
     {"WireBasket2", &InitWireBasket2Class},
-    {"CabinetWoodSepFront83x39", nullptr},
-    {"CabinetWoodSepFront44x113", nullptr},
-    {"CabinetWoodSepFront63x57", nullptr},
-    {"CabinetWoodSepFront44x39", nullptr},
+    {"CabinetWoodSepFront83x39", &InitCabinetWoodSepFront83x39Class},
+    {"CabinetWoodSepFront44x113", &InitCabinetWoodSepFront44x113Class},
+    {"CabinetWoodSepFront63x57", &InitCabinetWoodSepFront63x57Class},
+    {"CabinetWoodSepFront44x39", &InitCabinetWoodSepFront44x39Class},
     // Accessories hung on the uprights (44).
     {"SlidingDoor", nullptr},
     {"SlidingAcc", nullptr},

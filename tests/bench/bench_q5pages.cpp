@@ -1,8 +1,9 @@
-// Benchmarks of the main series' shelves page (not tests): building the page with every entry
-// it offers linked, and the refresh after a choice change (the pick, its callback, and the
-// rebuild of the page's entries when it shows). The program's packages start as the program
-// starts them, against a copy of the shipped installation in a folder of the benchmark's own;
-// the page's classes are plain classes of the benchmark under the series' plate base class.
+// Benchmarks of the main series' shelves page and second cabinet page (not tests): building the
+// page with every entry it offers linked, and the refresh after a choice change (the pick, its
+// callback, and the rebuild of the page's entries when it shows). The program's packages start as
+// the program starts them, against a copy of the shipped installation in a folder of the
+// benchmark's own; the page's classes are plain classes of the benchmark under the series' plate
+// base class.
 #include <windows.h>
 
 #include <cstdio>
@@ -37,6 +38,7 @@ namespace {
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_q5pages.exe";
 constexpr const char kPage[] = "DravikQ5Shelves";
+constexpr const char kCabinetPage[] = "DravikQ5Cabinets38II";
 
 void WriteAppPaths(const std::string& base, const std::string& home)
 {
@@ -138,6 +140,24 @@ int main()
     });
     bench::Report("shelves page build, 21 entries and 16 choices", build, 60);
     bench::Report("shelves page refresh after a depth change", refresh, 30);
+
+    // The second cabinet page with the series' own classes: chrome cabinets, their fronts and
+    // the wood-front carcasses and fronts, their icons drawn in the chosen colours.
+    HideToolbox(kPage);
+    InitPkg(kCabinetPage);
+    BuildPkgToolbox(kCabinetPage);
+    if (!GetClass("DravikQ5", "CabinetWoodSepFront44x39"))
+        std::fprintf(stderr, "the second cabinet page's classes are not linked\n");
+    const double cabinets = bench::Median(11, [](int) { BuildPkgToolbox(kCabinetPage); });
+    ShowToolbox(kCabinetPage);
+    auto* wood = static_cast<HChoice*>(GetToolboxChoice(kCabinetPage, "CabWSFrontColorChoice"));
+    const double recolour = bench::Median(21, [&](int i) {
+        SelectHChoiceName(wood, i % 2 ? "White" : "WalnutVeneer");
+        HideToolbox(kCabinetPage);
+        ShowToolbox(kCabinetPage);
+    });
+    bench::Report("second cabinet page build, every entry linked", cabinets, 60);
+    bench::Report("second cabinet page refresh after a front colour change", recolour, 30);
 
     DeleteCurDrawing();
     ZrSetMainWindow(nullptr);

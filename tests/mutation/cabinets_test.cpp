@@ -1,12 +1,12 @@
 // The mutation test of drawings with the main series' door cabinets: two sections of the series
 // (plan and elevation), a glass two-door cabinet with a door open, a one-door cabinet and a
 // kitchen cabinet with its sink, a wood chest, a white metal chest, a V-front cabinet turned
-// round, an E-series cabinet with a door open, a bed cabinet folded out and two chrome cabinets
-// with their loose fronts fitted, the cabinets' shelves inserted by their first drop, saved by
-// the program's writer and opened damaged; and a drawing with a front of no cabinet, which the
-// loader discards. The series'
-// classes are made as a drawing names them, and their load steps run on every case, on copies of
-// the shipped tables.
+// round, an E-series cabinet with a door open, a bed cabinet folded out, two chrome cabinets and a
+// wood-front carcass with their loose fronts fitted and a chrome shelf cabinet with its door open,
+// the cabinets' shelves inserted by their first drop, saved by the program's writer and opened
+// damaged; and a drawing with fronts of no cabinet, which the loader discards. The series' classes
+// are made as a drawing names them, and their load steps run on every case, on copies of the
+// shipped tables.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -202,6 +202,10 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     Snapper* chromeA = Hang("MetalChromeCabinetA113", Section(13, 0.46, 0.383), 0.2);
     fit("CabinetDoorC5", chromeA);
     fit("CabinetDrawerC3", Hang("MetalChromeCabinetD57", Section(14, 0.46, 0.383), 0.2));
+    // A wood-front carcass with its drawer fronts, a chrome shelf cabinet with its door open.
+    fit("CabinetWSF63x57Drawers", Hang("CabinetWoodSepFront63x57", Section(15, 0.65, 0.383), 0.2));
+    PutProp(Hang("MetalChromeShelfCabinetH113", Section(16, 0.46, 0.383), 0.2),
+            &DravikProp::IsOpenL, 1);
 
     DravikFlushRefLayer2Queue();
     std::vector<Snapper*> drawn = Objects();
@@ -221,6 +225,15 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     int open = 0, sinks = 0, turned = 0, eOpen = 0, beds = 0, fronts = 0;
     for (Snapper* o : drawn) {
         // The fronts come back on their cabinets, which keep what the fronts handed over.
+        if (ObjClass(o) == Class("CabinetWSF63x57Drawers")) {
+            Snapper* cab = GetSnapNameConnect(o, &zn::center);
+            fronts += cab && ObjClass(cab) == Class("CabinetWoodSepFront63x57");
+            continue;
+        }
+        if (ObjClass(o) == Class("MetalChromeShelfCabinetH113")) {
+            fronts += GetPropOrNil(o, &DravikProp::IsOpenL) == 1;
+            continue;
+        }
         if (ObjClass(o) == Class("CabinetDoorC5") || ObjClass(o) == Class("CabinetDrawerC3")) {
             Snapper* cab = GetSnapNameConnect(o, &zn::center);
             fronts += cab && GetPropOrNil(cab, &StdCommonProp::DoorType) ==
@@ -241,7 +254,7 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
         if (ObjClass(o) == Class("ECabinetDDBeech") && GetPropOrNil(o, &DravikProp::IsOpenR))
             ++eOpen;
     }
-    EXPECT_EQ(fronts, 2);
+    EXPECT_EQ(fronts, 4);
     EXPECT_EQ(eOpen, 1);
     EXPECT_EQ(beds, 1);
     EXPECT_EQ(open, 1);
@@ -253,6 +266,7 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     // A front saved without its cabinet is discarded by the loader.
     Section(0, 0.46, 0.383);
     Add(Class("CabinetDoubleDoorC1"), 4, 2, 2);
+    Add(Class("CabinetWSF44x39GlassDoor"), 4, 3, 2);
     const std::string loose = (SeedFolder() / "loose-front.zr").string();
     ASSERT_TRUE(SaveDrawing(loose.c_str(), 0, 0, 0, 0, nullptr));
     Clear();
@@ -261,7 +275,8 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     drawn = Objects();
     EXPECT_EQ(drawn.size(), 2u);
     EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](Snapper* o) {
-        return ObjClass(o) == Class("CabinetDoubleDoorC1");
+        return ObjClass(o) == Class("CabinetDoubleDoorC1") ||
+               ObjClass(o) == Class("CabinetWSF44x39GlassDoor");
     }));
     Clear();
     FreeRefTabs();

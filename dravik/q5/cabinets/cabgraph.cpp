@@ -151,6 +151,17 @@ Graph* DravikQ5NewCabinetGraph(Snapper* obj, double w, double d, double h, int32
     return root;
 }
 
+Graph* DravikQ5NewCabinetDoorGraph(double w, double d, double h, int32_t doorType, int32_t twoDoors,
+                                   int32_t hingeLeft, int32_t openL, int32_t openR, rgb colour)
+{
+    Graph* root = NewGraph();
+    const double H = h - kQ5CabinetBoard;
+    Graph* doors = twoDoors ? DoorPair(doorType, w, H, d, openL, openR, colour)
+                            : SingleDoor(doorType, w, H, d, hingeLeft, openL, colour);
+    if (doors) AppendGraph(root, doors);
+    return root;
+}
+
 Graph* DravikQ5NewTwoDoorGraph(void*, Snapper* obj, double w, double d, double h, int32_t doorType)
 {
     Graph* root = NewGraph();

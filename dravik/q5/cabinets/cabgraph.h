@@ -26,6 +26,10 @@ constexpr int32_t kQ5KitchenDoorType = 6;
 // 15, 16 solid (a single door not 6), 13 sliding (a pair only); others none.
 Graph* DravikQ5NewCabinetGraph(Snapper* obj, double w, double d, double h, int32_t doorType,
                                int32_t twoDoors, int32_t withShelves);
+// The doors alone, as a carcass w by d by h of the series carries them: empty for a type that
+// has none.
+Graph* DravikQ5NewCabinetDoorGraph(double w, double d, double h, int32_t doorType, int32_t twoDoors,
+                                   int32_t hingeLeft, int32_t openL, int32_t openR, rgb colour);
 Graph* DravikQ5NewTwoDoorGraph(void* unused, Snapper* obj, double w, double d, double h,
                                int32_t doorType);
 Graph* DravikQ5NewOneDoorGraph(void* unused, Snapper* obj, double w, double d, double h,

@@ -34,7 +34,8 @@
         the metal, flex, terminal, CD and newspaper shelves (every width of every widths table of
         their classes), of the wood shelves (every width of the widths tables of the six finishes),
         the strengthenings (StrengthningWidths is 44, 63, 83), the chrome cabinets and each
-        finish of their loose fronts, the tambour cabinets, the drawers (every width of
+        finish of their loose fronts, the tambour cabinets, the wood-front carcasses and fronts,
+        the chrome shelf cabinets, the drawers (every width of
         their valid-width tables) and the other parts
         on wire shelves, and
         the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
@@ -545,6 +546,20 @@ def check_db(q5_path, article_path, price_path, res_path):
     formed += accessories
     # The chrome cabinets and every finish of their fronts: keyed by their own class names.
     formed += ["Q5 MetalChromeCabinet%s" % m for m in ("A113", "E57", "F75", "D57", "I38", "J38")]
+    # The wood-front carcasses and fronts in every colour of their page's choices, the chrome
+    # shelf cabinets by their class names.
+    sizes = ("83x39", "44x113", "63x57", "44x39")
+    formed += ["Q5 CabWoodSepFront%s%s" % (s, c) for s in sizes for c in ("WalnutVeneer", "White")]
+    formed += ["Q5 CabinetWSF%s%s" % (f, c)
+               for f in ("44x113Door", "83x39Doors", "83x39Drawers", "63x57Door", "63x57Drawers",
+                         "44x39Door", "44x39Drawers")
+               for c in ("WalnutVeneer", "White")]
+    formed += ["Q5 CabinetWSF%s%s" % (f, c)
+               for f in ("44x113GlassDoor", "83x39GlassDoors", "63x57GlassDoor", "44x39GlassDoor")
+               for c in ("MilkGlass", "BlackGlass", "ClearGlass")]
+    formed += ["Q5 MetalChromeShelf%s" % m
+               for m in ("CabinetH113", "CabinetGlassH113", "CabinetDDH39", "CabinetGlassDDH39",
+                         "ChestH56", "ChestH39")]
     # The tambour cabinets in the birch front their colours give them.
     formed += ["Q5 MetalWhiteCabinet%sBirchVaneerVertical" % m for m in ("G38", "H38")]
     formed += ["Q5 %s%s" % (family, finish)

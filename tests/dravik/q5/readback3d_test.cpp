@@ -254,6 +254,18 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     ReshapeObj(door);
     ConnectSnap(door, chrome, FindSnap(door, &zn::center), &zg::dflt);
     SlotOf<void (*)(Snapper*, Snapper*)>(door, kStdConnected)(door, chrome);
+    // A wood-front carcass with its door, and a chrome shelf cabinet.
+    Snapper* carcass =
+        Hang("CabinetWoodSepFront63x57", real(22, 0.65, D), &DravikZname::LeftVert, 1.3);
+    Snapper* shelfCab =
+        Hang("MetalChromeShelfCabinetH113", real(24, 0.46, D), &DravikZname::LeftVert, 1.3);
+    ASSERT_NE(carcass, nullptr);
+    ASSERT_NE(shelfCab, nullptr);
+    Snapper* woodDoor = New("CabinetWSF63x57Door");
+    ASSERT_NE(woodDoor, nullptr);
+    ReshapeObj(woodDoor);
+    ConnectSnap(woodDoor, carcass, FindSnap(woodDoor, &zn::center), &zg::dflt);
+    SlotOf<void (*)(Snapper*, Snapper*)>(woodDoor, kStdConnected)(woodDoor, carcass);
     ASSERT_NE(chest, nullptr);
     ASSERT_NE(vfront, nullptr);
     ASSERT_NE(shut, nullptr);
@@ -305,6 +317,11 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     // The tall chrome cabinets hung from the top hole: 0.0615 below the top, 1.122 high.
     const double tall = -0.0615 - 1.122;
     const Extent bareAt {{18 + G - e, -D / 2 - e, tall - e}, {18 + G + 0.439 + e, D / 2 + e, 0}};
+    // The wood-front carcass and the chrome shelf cabinet end where the tall ones end.
+    const Extent carcassAt {{22 + G - e, -D / 2 - e, tall - e},
+                            {22 + G + 0.629 + e, D / 2 + t + e, 0}};
+    const Extent shelfCabAt {{24 + G - e, -D / 2 - e, tall - e},
+                             {24 + G + 0.439 + e, D / 2 + t + e, 0}};
     const Extent chromeAt {{20 + G - e, -D / 2 - e, tall - e},
                            {20 + G + 0.439 + e, D / 2 + t + e, 0}};
     float lo3[3], hi3[3];
@@ -320,9 +337,11 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
           Keep(frame, "filing-frame", "within", frameAt),
           Keep(basket, "basket-shelf-open", "within", basketAt),
           Keep(bare, "chrome-cabinet-bare", "within", bareAt),
-          Keep(chrome, "chrome-cabinet-door", "within", chromeAt)})
+          Keep(chrome, "chrome-cabinet-door", "within", chromeAt),
+          Keep(carcass, "wood-front-door", "within", carcassAt),
+          Keep(shelfCab, "chrome-shelf-cabinet", "within", shelfCabAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 14u);
+    ASSERT_EQ(all.size(), 16u);
     // The bare chrome cabinet ends at its carcass's front, the fitted door stands before it.
     GetPrimBounds3D(all[12], lo3, hi3);
     EXPECT_NEAR(hi3[1], D / 2, 1e-5);
@@ -332,6 +351,15 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     EXPECT_NEAR(hi3[2] - lo3[2], 1.122, 1e-5);
     // The door is drawn by its cabinet: alone it has no body.
     EXPECT_EQ(SlotOf<intptr_t (*)(Snapper*, int32_t)>(door, 124)(door, 0), 0);
+    // The wood-front carcass carries its door before it; the chrome shelf cabinet its own.
+    for (size_t i : {size_t(14), size_t(15)}) {
+        GetPrimBounds3D(all[i], lo3, hi3);
+        EXPECT_NEAR(hi3[1], D / 2 + t, 1e-5) << i;
+    }
+    GetPrimBounds3D(all[14], lo3, hi3);
+    EXPECT_NEAR(hi3[0] - lo3[0], 0.629, 1e-5);
+    EXPECT_NEAR(hi3[2] - lo3[2], 0.573, 1e-5);
+    EXPECT_EQ(SlotOf<intptr_t (*)(Snapper*, int32_t)>(woodDoor, 124)(woodDoor, 0), 0);
     // The open basket shelf's board 0.7 of its depth out of the section.
     float blo[3], bhi[3];
     GetPrimBounds3D(all[11], blo, bhi);

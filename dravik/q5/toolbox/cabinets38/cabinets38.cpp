@@ -27,18 +27,21 @@ void Entries(const Q5Page& page, std::initializer_list<const char*> names)
     for (const char* name : names) Q5Entry(page, name, 4);
 }
 
-// The rows of the door-cabinet group; the sink stands beside the kitchen cabinet, the carbon
-// cabinets beside them.
+// The rows of the door-cabinet group, the chrome shelf cabinets where their rows have room (the
+// page already fills the toolbox's width and height); the sink
+// stands beside the kitchen cabinet, the carbon cabinets beside them.
 const std::initializer_list<const char*> kCabinetRows[] = {
     {"WoodCabinetGlassDDoor", "WoodCabinetWoodDDoor", "WoodCabinetWoodDoor", "WoodCabinetGlassDoor",
      "VCabinet", "VCabinetGlass"},
     {"MetalCabinetDDoorH75", "MetalCabinetDDoorH57", "MetalCabinetGDDoorH75",
-     "MetalCabinetGDDoorH57", "ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers"},
+     "MetalCabinetGDDoorH57", "ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers",
+     "MetalChromeShelfCabinetDDH39", "MetalChromeShelfCabinetGlassDDH39"},
     {"MetalCabinetGSDoorH113", "MetalCabinetSDoorH113", "MetalCabinetGSDoorH37", "MetalChest",
-     "MetalChestGlass", "MetalChest2"},
+     "MetalChestGlass", "MetalChest2", "MetalChromeShelfChestH56"},
     {"MetalWhiteCabinetA113", "MetalWhiteCabinetE57", "MetalWhiteCabinetF75", "MetalWhiteChestB38",
      "MetalWhiteChestC38", "MetalWhiteChestD57", "MetalWhiteCabinetG38", "MetalWhiteCabinetH38"},
-    {"KitchenCabinet", "Sink", "ECabinetCarbon", "ECabinetDDCarbon"},
+    {"KitchenCabinet", "Sink", "ECabinetCarbon", "ECabinetDDCarbon", "MetalChromeShelfCabinetH113",
+     "MetalChromeShelfCabinetGlassH113", "MetalChromeShelfChestH39"},
 };
 
 // The wood chests and cabinets: the narrow chests beside the first row's chest and E cabinet,
@@ -64,6 +67,12 @@ bool Fixed(const char* name)
                                          "MetalChest",
                                          "MetalChestGlass",
                                          "MetalChest2",
+                                         "MetalChromeShelfCabinetH113",
+                                         "MetalChromeShelfCabinetGlassH113",
+                                         "MetalChromeShelfCabinetDDH39",
+                                         "MetalChromeShelfCabinetGlassDDH39",
+                                         "MetalChromeShelfChestH56",
+                                         "MetalChromeShelfChestH39",
                                          "MetalWhiteChestB38",
                                          "MetalWhiteChestC38",
                                          "MetalWhiteChestD57",
