@@ -120,7 +120,7 @@ const ClassRow kClasses[] = {
     {"WallCabinetBase", 137, &InitWallCabinetBaseClass},
     {"WallCornerCabinetBase", 138, &InitWallCornerCabinetBaseClass},
     {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, &InitRadiusCornerCabinetBaseClass},
-    {"RadiusWallCornerCabinetBase", 138, nullptr},
+    {"RadiusWallCornerCabinetBase", 138, &InitRadiusWallCornerCabinetBaseClass},
     {"Cabinet1", 137, nullptr}, {"Cabinet2", 137, nullptr}, {"Cabinet3", 137, nullptr},
     {"Cabinet4", 137, nullptr}, {"Cabinet11", 137, nullptr}, {"Cabinet21", 137, nullptr},
     {"InnerCornerCabinet1", 138, nullptr}, {"OuterCornerCabinet1", 138, nullptr},
