@@ -748,14 +748,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const harness::Capture oneBack = repainted();
     Drop(run, drawers, behindAt);
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    // Read once painted: on a busy machine the plan shows it a little later.
-    RECT refused {};
-    WaitUntil(
-        [&] {
-            refused = Added(run.Canvas(), oneBack, plan);
-            return refused.right - refused.left > 10;
-        },
-        5000);
+    const RECT refused = Added(run.Canvas(), oneBack, plan);
     Keep(run.Window(), "design-full-line");
     ASSERT_GT(refused.right - refused.left, 10) << "the second drawer cabinet is not in the plan";
     const bool onLine = std::abs(refused.bottom - sink.top) <= 3 && refused.left >= sink.left - 2 &&

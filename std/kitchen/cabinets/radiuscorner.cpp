@@ -488,6 +488,7 @@ void InitWallDefaults(SnapperClass* klass, Kind k)
     const double depth = 0.33;
     defaults.insert(defaults.end(), {{&zcs::height, 0.86, true},
                                      {&zp::z, 2.70 - 0.86, true},
+                                     {&kp::WallCabinetTotalHeight, 2.70, true},
                                      {&zcp::radiusExtendDir, 13 * kPi / 8, true},
                                      {&zcp::radius, k.inner ? 0.6 - depth / 2 : depth / 2, true},
                                      {&zcp::minRadius, 0.1, true},
