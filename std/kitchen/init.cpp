@@ -120,7 +120,7 @@ const ClassRow kClasses[] = {
     {"WallCabinetBase", 137, &InitWallCabinetBaseClass},
     {"WallCornerCabinetBase", 138, &InitWallCornerCabinetBaseClass},
     {"TallCabinetBase", 137, &InitTallCabinetBaseClass}, {"RadiusCornerCabinetBase", 138, &InitRadiusCornerCabinetBaseClass},
-    {"RadiusWallCornerCabinetBase", 138, nullptr},
+    {"RadiusWallCornerCabinetBase", 138, &InitRadiusWallCornerCabinetBaseClass},
     {"Cabinet1", 137, nullptr}, {"Cabinet2", 137, nullptr}, {"Cabinet3", 137, nullptr},
     {"Cabinet4", 137, nullptr}, {"Cabinet11", 137, nullptr}, {"Cabinet21", 137, nullptr},
     {"InnerCornerCabinet1", 138, nullptr}, {"OuterCornerCabinet1", 138, nullptr},
@@ -238,8 +238,6 @@ const PageItem* Page(size_t* count)
         Row(),
         Entry("InnerWallCornerCabinet1", 3),
         Entry("InnerWallCornerCabinet2", 3),
-        Entry("InnerWallCornerCabinet3", 3),
-        Entry("InnerWallCornerCabinet4", 3),
         Row(),
         Divider("TallCabinets", "TallCabinetsLabel"),
         Row(),
@@ -298,9 +296,7 @@ const PageItem* Page(size_t* count)
 }
 
 // Pairs of entries drawn at the same height.
-const char* const kSameHeight[][2] = {{"InnerWallCornerCabinet1", "InnerWallCornerCabinet3"},
-                                      {"InnerWallCornerCabinet1", "InnerWallCornerCabinet4"},
-                                      {"TallCabinet1", "Refrigerator"}};
+const char* const kSameHeight[][2] = {{"TallCabinet1", "Refrigerator"}};
 
 intptr_t Answer1(PkgObject*) { return 1; }
 

@@ -12,13 +12,14 @@
 // 2) and the free-standing products at the chosen list's prices, and the status bar shows its
 // total.
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
-// sink and a corner cabinet the plan is saved and opened again, and the calculation lists them;
+// sink and a corner cabinet taken to its end, whose outer twin shows behind the run's line and is
+// let go there, the plan is saved and opened again, and the calculation lists them;
 // the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
 // dialog, and taken back with one undo; the hob chosen for the door cabinet, the dialog greyed
 // for the room's outline; a refrigerator and a dishwasher placed from the page and listed in
 // the calculation at the chosen list's prices; the kitchen saved and opened again with its hob
-// and its total; the dialog, moved and left open, shown again in German at its place once German
-// is chosen in the control panel.
+// and its total; the dialog, moved and left open, shown again in German at its place, painted,
+// once German is chosen in the control panel.
 // Dravik Design in German: the page "Leuchten" with the captions of its sections. The Kitchen page
 // in both: its fields' labels; in German a sink cabinet placed from it, a hob cabinet that snaps to
 // its side and a wall cabinet over them, a spot and a light bar on its front, which go with it when
@@ -747,7 +748,6 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const harness::Capture oneBack = repainted();
     Drop(run, drawers, behindAt);
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    Sleep(300);
     const RECT refused = Added(run.Canvas(), oneBack, plan);
     Keep(run.Window(), "design-full-line");
     ASSERT_GT(refused.right - refused.left, 10) << "the second drawer cabinet is not in the plan";
@@ -770,8 +770,35 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         },
         5000))
         << "undo does not take the refused cabinet away";
-    const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.bottom + LONG(0.2 * ppm)};
-    Drop(run, run.Entry("Corner"), cornerAt);
+    // The corner cabinet taken to the sink's free end shows its inner form in front of the run's
+    // line (0.1 m in front of the sink's back) and its outer twin behind it; let go behind, though
+    // nearer the sink's end than the drawer cabinet's, it stays there and is listed below at the
+    // corner cabinet's price.
+    const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.top},
+        frontAt {cornerAt.x, sink.bottom + LONG(0.2 * ppm)};
+    const RECT beside {sink.right - 2, sink.top - LONG(0.3 * ppm), sink.right + LONG(0.9 * ppm),
+                       sink.bottom + LONG(0.3 * ppm)};
+    auto besideNow = [&] {
+        Sleep(400);
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<uint32_t> out;
+        for (LONG y = beside.top; y < beside.bottom; y++)
+            for (LONG x = beside.left; x < beside.right; x++)
+                out.push_back(now.At(x - window.left, y - window.top));
+        return out;
+    };
+    run.Focus();
+    planner::ClickAt(run.Entry("Corner"));
+    planner::PointTo(frontAt.x - 20, frontAt.y);
+    planner::PointTo(frontAt.x, frontAt.y);
+    const std::vector<uint32_t> innerForm = besideNow();
+    planner::PointTo(cornerAt.x, cornerAt.y);
+    const std::vector<uint32_t> outerForm = besideNow();
+    Keep(run.Window(), "design-corner-outer");
+    EXPECT_NE(innerForm, outerForm) << "behind the run the corner cabinet keeps its inner form";
+    planner::ClickAt(cornerAt);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
     Sleep(300);
     const RECT kitchen = Added(run.Canvas(), noSink, plan);
@@ -1076,23 +1103,49 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         ASSERT_NE(german, languages.end());
         shipped::ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
         ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
-        ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+        // The dialog comes back over the new main window, painted: its area shows mostly its
+        // face colour, with the ink of its labels and frames. Looked at before the main window is
+        // focused, which under the test's display takes the front from its own popups.
         HWND again = nullptr;
         EXPECT_TRUE(WaitUntil(
             [&] {
                 again = shipped::VisiblePopup(run, "Material", 0);
                 return again && harness::VisibleWithText(again, "Static", "Anwenden auf");
             },
-            20000))
+            30000))
             << "the Material dialog was not shown again in German";
         if (again) {
             RECT r {};
             GetWindowRect(again, &r);
             EXPECT_NEAR(double(r.left), double(placed.left), 2) << "the dialog moved";
             EXPECT_NEAR(double(r.top), double(placed.top), 2) << "the dialog moved";
-            Keep(again, "material-reloaded-german");
-            Close(again);
+            const COLORREF face = GetSysColor(COLOR_3DFACE);
+            const uint32_t faceRgb = (uint32_t(GetRValue(face)) << 16) |
+                                     (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+            double faceShare = 0, inkShare = 0;
+            const harness::Capture shown = harness::CaptureWhen(
+                again,
+                [&](const harness::Capture& c) {
+                    long faces = 0, ink = 0;
+                    for (int y = 0; y < c.height; y++)
+                        for (int x = 0; x < c.width; x++) {
+                            const uint32_t p = c.At(x, y) & 0xffffff;
+                            faces += p == faceRgb;
+                            ink += ((p >> 16) & 0xff) < 100 && ((p >> 8) & 0xff) < 100 &&
+                                   (p & 0xff) < 100;
+                        }
+                    const double n = double(c.width) * c.height;
+                    faceShare = n > 0 ? faces / n : 0;
+                    inkShare = n > 0 ? ink / n : 0;
+                    return faceShare > 0.5 && inkShare > 0.002;
+                },
+                10000);
+            harness::SaveBmp(shown, (kArtifacts / "material-reloaded-german.bmp").string());
+            EXPECT_GT(faceShare, 0.5) << "the dialog shown again is not painted";
+            EXPECT_GT(inkShare, 0.002) << "the dialog shown again shows no labels";
         }
+        ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+        if (again) Close(again);
     }
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))

@@ -58,31 +58,37 @@ namespace kz = KitchenZname;
 struct Kind {
     int family;  // 3 ring sector, 4 tangents
     bool inner;
+    bool wall;  // hung on the wall, between wall cabinets
 };
 const struct {
     const char* name;
     Kind kind;
-} kClasses[] = {{"InnerCornerCabinet3", {3, true}},
-                {"OuterCornerCabinet3", {3, false}},
-                {"InnerCornerCabinet4", {4, true}},
-                {"OuterCornerCabinet4", {4, false}}};
+} kClasses[] = {
+    {"InnerCornerCabinet3", {3, true, false}},    {"OuterCornerCabinet3", {3, false, false}},
+    {"InnerCornerCabinet4", {4, true, false}},    {"OuterCornerCabinet4", {4, false, false}},
+    {"InnerWallCornerCabinet3", {3, true, true}}, {"OuterWallCornerCabinet3", {3, false, true}},
+    {"InnerWallCornerCabinet4", {4, true, true}}, {"OuterWallCornerCabinet4", {4, false, true}}};
 
 Kind KindOfName(const char* name)
 {
     for (const auto& c : kClasses)
         if (name && !std::strcmp(c.name, name)) return c.kind;
-    return {0, false};
+    return {0, false, false};
 }
 Kind KindOfObj(const Snapper* obj)
 {
-    return obj && obj->klass ? KindOfName(ObjClass(obj)->name) : Kind {0, false};
+    return obj && obj->klass ? KindOfName(ObjClass(obj)->name) : Kind {0, false, false};
 }
 const char* NameOf(Kind k)
 {
     for (const auto& c : kClasses)
-        if (c.kind.family == k.family && c.kind.inner == k.inner) return c.name;
+        if (c.kind.family == k.family && c.kind.inner == k.inner && c.kind.wall == k.wall)
+            return c.name;
     return "";
 }
+// The end snap types: a left end meets a neighbour's right attach.
+EnumSym LeftType(bool wall) { return wall ? &ks::WallCabinetLeft : &ks::CabinetLeft; }
+EnumSym RightType(bool wall) { return wall ? &ks::WallCabinetRight : &ks::CabinetRight; }
 
 double Real(const PropertyHolder* h, EnumSym s) { return GetRealPropOrZero(h, s); }
 
@@ -108,20 +114,21 @@ Sector SectorOf(const PropertyHolder* holder)
 
 // ---- snaps and attaches ----
 
-Snap* MakeSnaps(Snap* list, const PropertyHolder* holder, bool inner)
+Snap* MakeSnaps(Snap* list, const PropertyHolder* holder, Kind k)
 {
+    const bool inner = k.inner;
     if (list) BeginSnapReshape(list);
     const Sector s = SectorOf(holder);
     auto* radius = static_cast<SnapClass*>(GetClass("ZR", "RadiusStretchClass"));
     const double side = inner ? s.ro - 0.1 : s.ri + 0.1;
     Snap* a1 = NewSnapXY(kPkg, radius, nullptr, s.P(s.a1, side).x, s.P(s.a1, side).y,
                          std::fmod(s.a1 + 3 * kPi / 2, kTwoPi),
-                         inner ? &ks::CabinetLeft : &ks::CabinetRight, &zcn::extendAngle1);
+                         inner ? LeftType(k.wall) : RightType(k.wall), &zcn::extendAngle1);
     PutSnapZGroup(a1, inner ? &zg::left : &zg::right);
     PutSnapDrawPos(a1, s.P(s.a1, s.r));
     Snap* a2 = NewSnapXY(kPkg, radius, a1, s.P(s.a2, side).x, s.P(s.a2, side).y,
                          std::fmod(s.a2 + kPi / 2, kTwoPi),
-                         inner ? &ks::CabinetRight : &ks::CabinetLeft, &zcn::extendAngle2);
+                         inner ? RightType(k.wall) : LeftType(k.wall), &zcn::extendAngle2);
     PutSnapZGroup(a2, inner ? &zg::right : &zg::left);
     PutSnapDrawPos(a2, s.P(s.a2, s.r));
     Snap* depth = NewSnapXY(kPkg, radius, a2, s.P(s.m, s.ri).x, s.P(s.m, s.ri).y, s.m, nullptr,
@@ -157,15 +164,17 @@ Attach* MakeAttaches(Attach* list, const PropertyHolder* holder, Kind k)
     const double side = k.inner ? s.ro - 0.1 : s.ri + 0.1;
     Attach* first = Point(
         nullptr, list, &zcn::extendAngle1, s.P(s.a1, side), std::fmod(s.a1 + 3 * kPi / 2, kTwoPi),
-        k.inner ? &ks::CabinetRight : &ks::CabinetLeft, k.inner ? &zg::right : &zg::left);
+        k.inner ? RightType(k.wall) : LeftType(k.wall), k.inner ? &zg::right : &zg::left);
     Attach* last =
         Point(first, list, &zcn::extendAngle2, s.P(s.a2, side), std::fmod(s.a2 + kPi / 2, kTwoPi),
-              k.inner ? &ks::CabinetLeft : &ks::CabinetRight, k.inner ? &zg::left : &zg::right);
+              k.inner ? LeftType(k.wall) : RightType(k.wall), k.inner ? &zg::left : &zg::right);
     auto line = [&](EnumSym name, PointValue p0, PointValue p1, double angle, EnumSym type) {
         last = AttachLineXY(last, name, p0.x, p0.y, p1.x, p1.y,
                             std::fmod(angle + 2 * kTwoPi, kTwoPi), 0.01, type);
     };
-    if (k.family == 3 && !k.inner) {
+    if (k.wall) {
+        // Wall corners carry no back lines: nothing stands behind them to join.
+    } else if (k.family == 3 && !k.inner) {
         line(&kz::WallCabinetBack, s.P(s.a1, s.r), s.P(s.a2, s.r), 3 * kPi / 2,
              &ks::WallCabinetBack);
     } else if (k.family == 4) {
@@ -195,10 +204,10 @@ Attach* MakeAttaches(Attach* list, const PropertyHolder* holder, Kind k)
 
 // ---- plan ----
 
-rgb Fill(const PropertyHolder* h)
+rgb Fill(const PropertyHolder* h, bool wall)
 {
     const bool bench = HasProp(h, &kp::WorkBenchType) && GetProp(h, &kp::WorkBenchType) != 0;
-    return GetSurfaceRGB(h, bench ? "WorkBench" : "CabinetBody");
+    return GetSurfaceRGB(h, !bench ? "CabinetBody" : wall ? "TopBoard" : "WorkBench");
 }
 
 // The outline's corners, counter-clockwise (family 4, or family 3 in chords for the body).
@@ -231,7 +240,7 @@ void Reshape(Snapper* cabinet)
     const char* name = NameOf(k);
     Graph* second = MakeRadiusCornerPlanGraph(cabinet, name);
     PutObjGraphs(cabinet, MakeRadiusCornerPlanGraph(cabinet, name), second);
-    MakeSnaps(cabinet->snap, cabinet, k.inner);
+    MakeSnaps(cabinet->snap, cabinet, k);
     MakeAttaches(cabinet->attach, cabinet, k);
     InvalidateBoundBox(cabinet);
 }
@@ -255,7 +264,7 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
         return snapped;
     }
     if (!IsAnimating(cabinet)) return 0;
-    auto* twin = static_cast<SnapperClass*>(GetClass(kPkg, NameOf({k.family, wantInner})));
+    auto* twin = static_cast<SnapperClass*>(GetClass(kPkg, NameOf({k.family, wantInner, k.wall})));
     Snapper* made = twin ? ReplaceAnimated(cabinet, p, placement->point, placement->angle,
                                            placement->snap, a, twin)
                          : nullptr;
@@ -274,6 +283,13 @@ void Enter(Snapper* cabinet, PointValue p)
     if (auto parent = Radius<void (*)(Snapper*, PointValue)>(kStdEnter)) parent(cabinet, p);
 }
 
+void WallEnter(Snapper* cabinet, PointValue p)
+{
+    if (!ApplyWallCabinetHeightChoice(cabinet, kPkg) || !ApplyWallCabinetDepthChoice(cabinet, kPkg))
+        return;
+    if (auto parent = Radius<void (*)(Snapper*, PointValue)>(kStdEnter)) parent(cabinet, p);
+}
+
 void Drop(Snapper* cabinet, PointValue p)
 {
     if (auto parent = Radius<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(cabinet, p);
@@ -286,6 +302,16 @@ intptr_t Stretchable(Snapper* cabinet, Snap* snap)
     const EnumSym name = snap ? GetSnapName(snap) : nullptr;
     for (EnumSym end : {&zcn::extendAngle1, &zcn::extendAngle2})
         if (name == end && GetAttachNameConnect(cabinet, end)) return 0;
+    auto parent = Radius<intptr_t (*)(Snapper*, Snap*)>(kStdStretchable);
+    return parent ? parent(cabinet, snap) : 1;
+}
+
+// The same for a wall corner, read from its end snaps.
+intptr_t WallStretchable(Snapper* cabinet, Snap* snap)
+{
+    const EnumSym name = snap ? GetSnapName(snap) : nullptr;
+    for (EnumSym end : {&zcn::extendAngle1, &zcn::extendAngle2})
+        if (name == end && GetSnapNameConnect(cabinet, end)) return 0;
     auto parent = Radius<intptr_t (*)(Snapper*, Snap*)>(kStdStretchable);
     return parent ? parent(cabinet, snap) : 1;
 }
@@ -354,10 +380,11 @@ intptr_t Body3D(Snapper* cabinet, int32_t quality)
     const Sector s = SectorOf(cabinet);
     const double height = Real(cabinet, &zcs::height);
     if (!k.family || s.ro <= 0 || height <= 0) return 0;
-    double skirt = Real(cabinet, &kp::SkirtingHeight);
+    double skirt = k.wall ? 0 : Real(cabinet, &kp::SkirtingHeight);
     if (skirt < 0 || skirt >= height) skirt = 0;
-    const bool bench =
-        HasProp(cabinet, &kp::WorkBenchType) && GetProp(cabinet, &kp::WorkBenchType) != 0;
+    // A wall corner's top board is its carcass' own: no worktop on it.
+    const bool bench = !k.wall && HasProp(cabinet, &kp::WorkBenchType) &&
+                       GetProp(cabinet, &kp::WorkBenchType) != 0;
     std::vector<std::vector<PointValue>> pieces;
     const std::vector<PointValue> c = Corners(s, k.family, quality > 0 ? 16 : 6);
     if (k.family == 4 && s.ri > 0) {
@@ -384,12 +411,16 @@ struct Default {
     bool real;
 };
 
+void InitFloorDefaults(SnapperClass* klass);
+void InitWallDefaults(SnapperClass* klass, Kind k);
+
 void InitCorner(const char* name)
 {
     const Kind k = KindOfName(name);
     if (!k.family) return;
+    const char* base = k.wall ? "RadiusWallCornerCabinetBase" : "RadiusCornerCabinetBase";
     auto* parent = static_cast<SnapperClass*>(
-        GetClass(kPkg, k.inner ? "RadiusCornerCabinetBase" : NameOf({k.family, true})));
+        GetClass(kPkg, k.inner ? base : NameOf({k.family, true, k.wall})));
     if (!parent) return;
     SnapperClass* klass = NewSnapperClass(kPkg, name, parent, nullptr, nullptr);
     SetClassOwnGraphs(klass);
@@ -397,6 +428,30 @@ void InitCorner(const char* name)
         SetStdSlot(klass, kStdReshape, &Reshape);
         SetStdSlot(klass, kStdDoSnap, &DoSnap);
     }
+    if (k.wall) {
+        InitWallDefaults(klass, k);
+    } else {
+        InitFloorDefaults(klass);
+    }
+    Graph* second = MakeRadiusCornerPlanGraph(klass, name);
+    PutClassGraphs(klass, MakeRadiusCornerPlanGraph(klass, name), second);
+    PutClassSnaps(klass, MakeSnaps(nullptr, klass, k), 0.9, MakeAttaches(nullptr, klass, k));
+}
+
+void PutDefaults(SnapperClass* klass, const Default* defaults, size_t n)
+{
+    for (size_t i = 0; i < n; i++) {
+        const Default& d = defaults[i];
+        if (d.real)
+            PutRealProp(klass, d.symbol, d.value);
+        else
+            PutProp(klass, d.symbol, static_cast<intptr_t>(d.value));
+    }
+    PutPointProp(klass, &zcp::basePoint, 0, 0);
+}
+
+void InitFloorDefaults(SnapperClass* klass)
+{
     const Default defaults[] = {{&kp::HasCabinetWall, 1, false},
                                 {&kp::CabinetWallHeight, 0.3, true},
                                 {&kp::WorkBenchType, 2, false},
@@ -420,20 +475,44 @@ void InitCorner(const char* name)
                                 {&zcp::angle2, 7 * kPi / 4, true},
                                 {&zcp::RotateStep, kPi / 12, true},
                                 {&zp::IsLeft, 1, false}};
-    for (const Default& d : defaults)
-        if (d.real)
-            PutRealProp(klass, d.symbol, d.value);
-        else
-            PutProp(klass, d.symbol, static_cast<intptr_t>(d.value));
-    PutPointProp(klass, &zcp::basePoint, 0, 0);
+    PutDefaults(klass, defaults, std::size(defaults));
     PutFloorCabinetSurfaces(klass);
-    Graph* second = MakeRadiusCornerPlanGraph(klass, name);
-    PutClassGraphs(klass, MakeRadiusCornerPlanGraph(klass, name), second);
-    PutClassSnaps(klass, MakeSnaps(nullptr, klass, k.inner), 0.9, MakeAttaches(nullptr, klass, k));
+}
+
+// A wall corner hangs with its top at the wall cabinets' 2.7 m until the page's heights place it.
+void InitWallDefaults(SnapperClass* klass, Kind k)
+{
+    std::vector<Default> defaults = {{&kp::HasCabinetWall, 0, false},
+                                     {&kp::WorkBenchType, 2, false}};
+    if (k.family == 3) defaults.push_back({&kp::HasCuttingBoard, 0, false});
+    const double depth = 0.33;
+    defaults.insert(defaults.end(), {{&zcs::height, 0.86, true},
+                                     {&zp::z, 2.70 - 0.86, true},
+                                     {&kp::WallCabinetTotalHeight, 2.70, true},
+                                     {&zcp::radiusExtendDir, 13 * kPi / 8, true},
+                                     {&zcp::radius, k.inner ? 0.6 - depth / 2 : depth / 2, true},
+                                     {&zcp::minRadius, 0.1, true},
+                                     {&zcp::maxRadius, 0.6, true},
+                                     {&zcp::stepRadius, 0.01, true},
+                                     {&zcs::depth, depth, true},
+                                     {&zcs::minDepth, 0.2, true},
+                                     {&zcs::maxDepth, 1.2, true},
+                                     {&zcs::stepDepth, 0.01, true},
+                                     {&zcp::minAngle, 5 * kPi / 180, true},
+                                     {&zcp::maxAngle, kPi / 2, true},
+                                     {&zcp::stepAngle, kPi / 180, true},
+                                     {&zcp::angle1, 3 * kPi / 2, true},
+                                     {&zcp::angle2, 7 * kPi / 4, true},
+                                     {&zcp::RotateStep, kPi / 12, true},
+                                     {&zp::IsLeft, 1, false}});
+    PutDefaults(klass, defaults.data(), defaults.size());
+    PutWallCabinetSurfaces(klass);
 }
 
 template <int N> void InitNth() { InitCorner(kClasses[N].name); }
-void (*const kInits[])() = {&InitNth<0>, &InitNth<1>, &InitNth<2>, &InitNth<3>};
+void (*const kInits[])() = {&InitNth<0>, &InitNth<1>, &InitNth<2>, &InitNth<3>,
+                            &InitNth<4>, &InitNth<5>, &InitNth<6>, &InitNth<7>};
+static_assert(std::size(kInits) == std::size(kClasses));
 
 }  // namespace
 
@@ -452,7 +531,7 @@ Graph* MakeRadiusCornerPlanGraph(const PropertyHolder* holder, const char* class
         for (size_t i = 1; i < c.size(); i++) GPathLineToXY(node, c[i].x, c[i].y);
         EndGPath(node, 0);
     }
-    if (node) SetGraphFillColor(node, Fill(holder));
+    if (node) SetGraphFillColor(node, Fill(holder, k.wall));
     return g;
 }
 
@@ -486,6 +565,30 @@ void InitRadiusCornerCabinetBaseClass()
         PutRealProp(klass, d.symbol, d.value);
     PutProp(klass, &zap::LineStepFloor, 1);
     PutProp(klass, &zap::LineStepRoof, 1);
+}
+
+void InitRadiusWallCornerCabinetBaseClass()
+{
+    auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "RadiusCenterClass"));
+    if (!parent) return;
+    SnapperClass* klass =
+        NewSnapperClass(kPkg, "RadiusWallCornerCabinetBase", parent, nullptr, nullptr);
+    SetClassOwnGraphs(klass);
+    SetStdSlot(klass, kStdEnter, &WallEnter);
+    SetStdSlot(klass, kStdGetParts, &Parts);
+    SetStdSlot(klass, kStdStretchable, &WallStretchable);
+    SetStdSlot(klass, kStdStretchBreakObj, &StretchBreak);
+    SetStdSlot(klass, kStdStretchMendObj, &StretchMend);
+    SetStdSlot(klass, kStdStandOn3Dz, &CabinetStandOn3Dz);
+    SetStdSlot(klass, kStdGetContextMenu, &CabinetGetContextMenu);
+    SetStdSlot(klass, kSlotGet3D, &Body3D);
+    for (const Default& d : {Default {&zcs::minWidth, 0.2, true},
+                             {&zcs::maxWidth, 1.2, true},
+                             {&zcs::stepWidth, 0.01, true},
+                             {&zcs::minDepth, 0.2, true},
+                             {&zcs::maxDepth, 1.2, true},
+                             {&zcs::stepDepth, 0.01, true}})
+        PutRealProp(klass, d.symbol, d.value);
 }
 
 void (*GetRadiusCornerCabinetInit(const char* name))()

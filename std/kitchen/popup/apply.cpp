@@ -30,7 +30,8 @@ bool Is(const Snapper* obj, const char* className)
 
 bool IsWallKind(const Snapper* obj)
 {
-    return Is(obj, "WallCabinetBase") || Is(obj, "WallCornerCabinetBase");
+    return Is(obj, "WallCabinetBase") || Is(obj, "WallCornerCabinetBase") ||
+           Is(obj, "RadiusWallCornerCabinetBase");
 }
 
 // What the rows other than the heights may be written into: the package's cabinets and

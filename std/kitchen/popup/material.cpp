@@ -70,7 +70,8 @@ bool Is(const Snapper* obj, const char* className)
 }
 bool IsWallKind(const Snapper* obj)
 {
-    return Is(obj, "WallCabinetBase") || Is(obj, "WallCornerCabinetBase");
+    return Is(obj, "WallCabinetBase") || Is(obj, "WallCornerCabinetBase") ||
+           Is(obj, "RadiusWallCornerCabinetBase");
 }
 int32_t Int(const Snapper* obj, EnumSym symbol)
 {

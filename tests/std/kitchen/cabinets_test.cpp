@@ -670,6 +670,31 @@ TEST_F(Bodies, RoundedCornerBodiesCloseRoundTheirSectors)
     }
 }
 
+// The rounded wall corners' bodies: the carcass alone over the sector (no skirting, no worktop),
+// from its underside at 1.84 up by 0.86, closed and as large as the outline: the ring in six
+// chords, the tangent quadrilateral from the centre.
+TEST_F(Bodies, RoundedWallCornerBodiesHangOverTheirSectors)
+{
+    const double s = kPi / 4, t = std::tan(s / 2);
+    const struct {
+        const char* name;
+        double area;
+    } cases[] = {
+        {"InnerWallCornerCabinet3", 3 * (0.36 - 0.0729) * std::sin(s / 6)},
+        {"OuterWallCornerCabinet4", 0.33 * 0.33 * t},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* obj = Put(c.name, 1, 1);
+        const Mesh m = Export(obj, 0);
+        EXPECT_TRUE(Watertight(m));
+        EXPECT_NEAR(Volume(m), c.area * 0.86, 1e-6);
+        EXPECT_NEAR(m.lo[2], -2.7, 1e-6);
+        EXPECT_NEAR(m.hi[2], -1.84, 1e-6);
+        WriteFiles(kOut, c.name, m, c.area * 0.86);
+    }
+}
+
 // The light bar and the spot under their cabinet cast no shadow and close round their volume.
 TEST_F(Bodies, TheFittingsAreThinClosedShapesUnderTheCabinet)
 {

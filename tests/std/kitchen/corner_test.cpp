@@ -791,3 +791,162 @@ TEST_F(Corners, RoundedWallCornerFrontFollowsItsArc)
 }
 
 }  // namespace
+
+namespace {
+
+// The rounded wall corners, against the sector's own values: a new inner one the ring from 0.27
+// to 0.6 over 270..315 degrees, a new outer one the full sector of 0.33; the end snaps 0.1 in
+// front of the back, of the wall cabinets' types, the handles on the bisector; the tangent form's
+// outline reaches its apex on the back line y = -ro; with the opening across 0 degrees and with
+// a radius of 0.1 under a depth of 1.2 nothing flips over the centre. Reshaped, the same snaps and
+// attaches (two ends and the five draw attaches) move in place.
+TEST_F(Corners, RoundedWallCornersLieOnTheirSectors)
+{
+    const struct {
+        const char* name;
+        double r, d, a1, a2;  // as made when r is 0
+        double minX, maxX, minY, maxY;
+    } cases[] = {
+        {"InnerWallCornerCabinet3", 0, 0, 270, 315, 0, Polar(315, 0.6).x, -0.6, Polar(315, 0.27).y},
+        {"OuterWallCornerCabinet3", 0, 0, 270, 315, 0, Polar(315, 0.33).x, -0.33, 0},
+        {"InnerWallCornerCabinet4", 0, 0, 270, 315, 0, Polar(315, 0.6).x, -0.6, Polar(315, 0.27).y},
+        {"OuterWallCornerCabinet4", 0, 0, 270, 315, 0, Polar(315, 0.33).x, -0.33, 0},
+        {"InnerWallCornerCabinet3", 0.5, 0.4, 330, 30, Polar(330, 0.3).x, 0.7, -0.35, 0.35},
+        {"InnerWallCornerCabinet4", 0.1, 1.2, 270, 315, 0, Polar(315, 0.7).x, -0.7, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " r " << c.r << " " << c.a1 << ".." << c.a2);
+        Snapper* obj = Put(c.name);
+        ASSERT_NE(obj, nullptr);
+        const bool inner = std::string(c.name).rfind("Inner", 0) == 0;
+        EXPECT_NEAR(GetRealProp(obj, &zcp::radius), inner ? 0.435 : 0.165, 1e-12);
+        EXPECT_NEAR(GetRealProp(obj, &zcs::depth), 0.33, 1e-12);
+        EXPECT_NEAR(GetRealProp(obj, &zcs::height), 0.86, 1e-12);
+        std::vector<Snap*> snaps;
+        for (Snap* s = obj->snap; s; s = s->next) snaps.push_back(s);
+        std::vector<Attach*> attaches;
+        for (Attach* a = obj->attach; a; a = a->next) attaches.push_back(a);
+        ASSERT_EQ(snaps.size(), 5u);
+        ASSERT_EQ(attaches.size(), 7u);
+        double r = inner ? 0.435 : 0.165, d = 0.33;
+        if (c.r > 0) {
+            r = c.r;
+            d = c.d;
+            PutRealProp(obj, &zcp::radius, r);
+            PutRealProp(obj, &zcs::depth, d);
+            PutRealProp(obj, &zcp::angle1, c.a1 * kPi / 180);
+            PutRealProp(obj, &zcp::angle2, c.a2 * kPi / 180);
+            ReshapeObj(obj);
+            size_t i = 0;
+            for (Snap* s = obj->snap; s; s = s->next) EXPECT_EQ(s, snaps[i++]);
+            i = 0;
+            for (Attach* a = obj->attach; a; a = a->next) EXPECT_EQ(a, attaches[i++]);
+        }
+        const double ri = std::max(0.0, r - d / 2), ro = r + d / 2;
+        const double m = c.a1 + std::fmod(c.a2 - c.a1 + 720, 360) / 2;
+        const double side = inner ? ro - 0.1 : ri + 0.1;
+        const struct {
+            EnumSym name;
+            PointValue at;
+            double angle;
+            const char* type;
+        } want[] = {{&zcn::extendAngle1, Polar(c.a1, side), std::fmod(c.a1 + 270, 360),
+                     inner ? "WallCabinetLeft" : "WallCabinetRight"},
+                    {&zcn::extendAngle2, Polar(c.a2, side), std::fmod(c.a2 + 90, 360),
+                     inner ? "WallCabinetRight" : "WallCabinetLeft"},
+                    {&zcn::extendDepth, Polar(m, ri), std::fmod(m, 360), ""},
+                    {&zcn::extendRadius, Polar(m, ro), std::fmod(m + 180, 360), ""}};
+        for (const auto& w : want) {
+            Snap* s = FindSnap(obj, w.name);
+            ASSERT_NE(s, nullptr);
+            EXPECT_NEAR(s->p.x, w.at.x, 1e-9) << Name(w.name);
+            EXPECT_NEAR(s->p.y, w.at.y, 1e-9) << Name(w.name);
+            EXPECT_NEAR(std::fmod(s->rot * 180 / kPi + 360, 360), w.angle, 1e-9) << Name(w.name);
+            EXPECT_EQ(Name(s->types ? s->types->type : nullptr), w.type) << Name(w.name);
+        }
+        // Each end's attach takes the type its snap is not: a neighbour's matching snap.
+        for (int end = 0; end < 2; end++) {
+            Attach* a = FindAttach(obj, want[end].name);
+            ASSERT_NE(a, nullptr);
+            const PointValue p = GetAttachPointPos(a);
+            EXPECT_NEAR(p.x, want[end].at.x, 1e-9);
+            EXPECT_NEAR(p.y, want[end].at.y, 1e-9);
+            EXPECT_EQ(Name(GetAttachSnapType(a)),
+                      (inner == (end == 0)) ? "WallCabinetRight" : "WallCabinetLeft");
+        }
+        // The ring's box holds its centre too; the tangent outline's is its own.
+        const RectValue b = GetGraphBounds(obj->graph);
+        EXPECT_NEAR(b.x + b.width, c.maxX, 1e-6);
+        EXPECT_NEAR(b.y, c.minY, 1e-6);
+        if (std::string(c.name).back() == '4') {
+            EXPECT_NEAR(b.x, c.minX, 1e-6);
+            EXPECT_NEAR(b.y + b.height, c.maxY, 1e-6);
+        }
+    }
+}
+
+// Dragged to a wall cabinet's right end, an unconnected rounded wall corner is the inner one with
+// the pointer in front of the run's back line and its outer twin behind it, recording the side;
+// a connected one keeps its kind.
+TEST_F(Corners, ADraggedRoundedWallCornerTakesItsTwinByThePointersSide)
+{
+    NewToolbox(kKitchen);
+    for (const auto& [name, value] :
+         {std::pair {"TotalHeightChoiceDF", 2.4}, std::pair {"WallCabinetHeightChoiceDF", 0.7},
+          std::pair {"WallCabinetDepthChoiceDF", 0.35}}) {
+        ZrWidget f = ZrCreateDistField(ToolboxWidget(), 0, 0, 10, "", 0, 0, 0, 99999999, nullptr,
+                                       nullptr, nullptr, nullptr);
+        PutToolboxWidget(kKitchen, name, f);
+        ZrSetDistFieldInput(f, value);
+    }
+    Snapper* run = Put("WallCabinet1", 0, 0);
+    Attach* right = FindAttach(run, &zn::right);
+    ASSERT_NE(right, nullptr);
+    const PointValue q = TransformObjPos(run, GetAttachPointPos(right));
+    auto offer = [&](Snapper* obj, PointValue pointer) {
+        const SnapAngle placement {FindSnap(obj, &zcn::extendAngle1), 0, right, q};
+        return ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
+            obj, pointer, &placement);
+    };
+    Snapper* obj =
+        Make(static_cast<SnapperClass*>(GetClass(kKitchen, "InnerWallCornerCabinet3")), 2, 2, 0, 3);
+    PutCursorObj(GetCurWindow(), obj);
+    BeginInsertAnimation(obj, obj->p, 0, MakePoint(0, 0), 0);
+    SetSelectObj(obj, nullptr);
+    const struct {
+        double dy;  // of the pointer from the attach
+        const char* kind;
+    } steps[] = {{0.3, "InnerWallCornerCabinet3"},
+                 {-0.3, "OuterWallCornerCabinet3"},
+                 {0.4, "InnerWallCornerCabinet3"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.dy);
+        EXPECT_NE(offer(obj, MakePoint(q.x + 0.2, q.y + s.dy)), 0);
+        obj = GetCursorObj(GetCurWindow());
+        ASSERT_NE(obj, nullptr);
+        EXPECT_STREQ(ObjClass(obj)->name, s.kind);
+        EXPECT_EQ(IsAnimating(obj), 1);
+        EXPECT_EQ(GetSelectObj(), obj);
+        EXPECT_EQ(GetProp(obj, &zp::IsLeft), 0);
+    }
+    // Hung as the page's fields say: its top at 2.4, 0.7 high and 0.35 deep.
+    EXPECT_NEAR(GetRealProp(obj, &zcs::height), 0.7, 1e-9);
+    EXPECT_NEAR(GetRealProp(obj, &zp::z), 1.7, 1e-9);
+    EXPECT_NEAR(GetRealProp(obj, &zcs::depth), 0.35, 1e-9);
+    CancelInsertAnimation(obj);
+    FlushDeadpool();
+
+    Snapper* placed = Put("InnerWallCornerCabinet4", 0.6, 0);
+    ConnectSnap(placed, run, FindSnap(placed, &zcn::extendAngle1), GetAttachZGroup(right));
+    BeginAnimation_1(placed, MakePoint(0, 0), 0);
+    offer(placed, MakePoint(q.x + 0.2, q.y - 0.3));
+    EndAnimation(placed);
+    EXPECT_TRUE(IsFullyAlive(placed));
+    EXPECT_STREQ(ObjClass(placed)->name, "InnerWallCornerCabinet4");
+    // A connected end does not turn; the free one does.
+    auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(placed, kStdStretchable);
+    EXPECT_EQ(stretchable(placed, FindSnap(placed, &zcn::extendAngle1)), 0);
+    EXPECT_NE(stretchable(placed, FindSnap(placed, &zcn::extendAngle2)), 0);
+}
+
+}  // namespace

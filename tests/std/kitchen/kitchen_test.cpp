@@ -126,26 +126,9 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 // classes now, the others are not registered (no empty classes).
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
-    const int32_t landed[] = {136, 137};
-    // Of the corner cabinets' work all but the rounded wall corners have landed; of the
-    // appliances' work the two appliances.
-    const std::string corners[] = {"CornerCabinetBase",
-                                   "InnerCornerCabinet1",
-                                   "OuterCornerCabinet1",
-                                   "InnerCornerCabinet2",
-                                   "OuterCornerCabinet2",
-                                   "RadiusCornerCabinetBase",
-                                   "InnerCornerCabinet3",
-                                   "OuterCornerCabinet3",
-                                   "InnerCornerCabinet4",
-                                   "OuterCornerCabinet4",
-                                   "WallCornerCabinetBase",
-                                   "InnerWallCornerCabinet1",
-                                   "OuterWallCornerCabinet1",
-                                   "InnerWallCornerCabinet2",
-                                   "OuterWallCornerCabinet2",
-                                   "Refrigerator",
-                                   "Dishwasher"};
+    const int32_t landed[] = {136, 137, 138};
+    // Of the appliances' work the two appliances.
+    const std::string corners[] = {"Refrigerator", "Dishwasher"};
     const KitchenClassRow* rows = nullptr;
     ASSERT_EQ(GetKitchenClassRows(&rows), 74);
     EXPECT_STREQ(rows[0].name, "Base");
