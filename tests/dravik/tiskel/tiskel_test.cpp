@@ -18,6 +18,7 @@
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/pavonex/init.h"
 #include "dravik/q5/choices.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
@@ -68,7 +69,7 @@ constexpr const char kSeries[] = "DravikTiskel";
 constexpr const char* kCatalogue =
     "/DravikMain\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 11)\n (TUPLES\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 14)\n (TUPLES\n"
     "  (\"Tiskel Kosmetic17x19Chrome\" \"460.017.19\" \"Cosmetic tray\" \"2295\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel WireShelf46x19Chrome\" \"451.046.19\" \"Wire shelf 46\" \"2200\" 1 \"\" "
@@ -77,6 +78,12 @@ constexpr const char* kCatalogue =
     "\"Tiskel\")\n"
     "  (\"Tiskel WireFrame46x19Chrome\" \"452.046.19\" \"Wire frame 46\" \"2220\" 1 \"\" "
     "\"Tiskel\")\n"
+    "  (\"Tiskel WireFrame46x19ChromeMilkGlass\" \"456.046.19\" \"Wire frame 46, milk glass\" "
+    "\"2236\" 1 \"\" \"Tiskel\")\n"
+    "  (\"Tiskel GlassPlate44x17ClearGlass\" \"457.044.17\" \"Glass plate 44\" \"2270\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel GlassPlate78x35ClearGlass\" \"457.078.35\" \"Glass plate 78x35\" \"2275\" 1 "
+    "\"\" \"Tiskel\")\n"
     "  (\"Tiskel MetalShelf46x19Chrome\" \"454.046.19\" \"Metal shelf 46\" \"2240\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel MetalShelf80x19Chrome\" \"454.080.19\" \"Metal shelf 80\" \"2242\" 1 \"\" "
@@ -109,7 +116,13 @@ constexpr const char* kCatalogue =
     "((TABLE MetalShelfChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
     " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n"
     "((TABLE CDShelfChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
-    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n";
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n"
+    // The plates: of two rows for one shelf the key sorting last wins; no 63 plate, and the row
+    // for the deep 46 gives no size.
+    "((TABLE GlassPlateMatchTable)\n (SCHEMA ((STR key)\n (STR shelfDim)\n (INT width)\n"
+    " (INT depth)))\n (SIZE 5)\n (TUPLES\n"
+    "  (\"B\" \"46x19\" 433 171)\n  (\"A\" \"46x19\" 400 100)\n  (\"C\" \"80x19\" 774 171)\n"
+    "  (\"D\" \"80x37\" 774 351)\n  (\"E\" \"46x37\" 0 351)))\n\n";
 
 std::vector<double> Values(const Snapper* obj, EnumSym symbol)
 {
@@ -1056,6 +1069,165 @@ TEST_F(TiskelShelves, ShelvesListTheirKeys)
         EXPECT_EQ(DravikTiskelNeedsInCornerFitting(shelf), 0);
         DisconnectPair(shelf, e);
     }
+}
+
+// A plate takes the catalogue plate's size for the shelf under it; without a row it keeps its
+// size and is refused.
+TEST_F(TiskelShelves, PlatesTakeTheSizeTheCatalogueGivesTheShelf)
+{
+    const struct {
+        double width, depth;
+        int32_t found;
+        double plateWidth, plateDepth;
+        const char* key;
+    } cases[] = {
+        {0.46, 0.187, 1, 0.433, 0.171, "Tiskel GlassPlate44x17ClearGlass"},  // the last key
+        {0.8, 0.187, 1, 0.774, 0.171, "Tiskel GlassPlate78x17ClearGlass"},
+        {0.8, 0.367, 1, 0.774, 0.351, "Tiskel GlassPlate78x35ClearGlass"},
+        {0.63, 0.187, 0, 0.2, 0.1, nullptr},  // no row
+        {0.46, 0.367, 0, 0.2, 0.1, nullptr},  // a row without a size
+    };
+    for (const auto& c : cases) {
+        Snapper* shelf = Shelf("WireShelf");
+        Snapper* plate = Shelf("GlassPlate");
+        ASSERT_NE(plate, nullptr);
+        PutRealProp(shelf, &zcs::width, c.width);
+        PutRealProp(shelf, &zcs::depth, c.depth);
+        PutRealProp(plate, &zcs::width, 0.2);
+        PutRealProp(plate, &zcs::depth, 0.1);
+        EXPECT_EQ(DravikTiskelMatchGlassPlate(plate, shelf), c.found) << c.width << "x" << c.depth;
+        EXPECT_NEAR(GetRealProp(plate, &zcs::width), c.plateWidth, 1e-9);
+        EXPECT_NEAR(GetRealProp(plate, &zcs::depth), c.plateDepth, 1e-9);
+        if (c.key) {
+            char key[200];
+            DravikTiskelGlassPlateKey(plate, key, sizeof key);
+            EXPECT_STREQ(key, c.key);
+        }
+    }
+    EXPECT_STREQ(DravikTiskelGlassPlateWidthCode(0.604), "58");
+    EXPECT_STREQ(DravikTiskelGlassPlateWidthCode(0.5), "78");
+}
+
+// A wire frame's first drop lays a plate of the page's colour on it; the frame's article then
+// carries the plate, which lists nothing of its own, and what stands on the frame stands on the
+// plate. The same plate on a wire shelf is listed by itself.
+TEST_F(TiskelShelves, AFrameTakesItsPlateOnItsFirstDrop)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* plan = DravikGetRef0(e);
+    Choose("PlateColorChoice", "MilkGlass");
+    Snapper* frame = Shelf("WireFrame");
+    Hang(frame, e, 0.62);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    Snapper* plate = GetAttachNameConnect(frame, &zn::center);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(DravikTiskelIsPlate(plate), 1);
+    EXPECT_EQ(DravikTiskelIsPlateInWireFrame(plate), 1);
+    EXPECT_STREQ(DravikGetColorName(static_cast<const DravikColor*>(
+                     GetObjPropOrNil(plate, &DravikProp::ShelfColor))),
+                 "MilkGlass");
+    EXPECT_NEAR(GetRealProp(plate, &zcs::width), 0.433, 1e-9);
+    EXPECT_NEAR(GetRealProp(plate, &zcs::UpThick), 0.2165, 1e-9);
+    EXPECT_NEAR(GetRealProp(plate, &zcs::DownThick), 0.2165, 1e-9);
+    // Its top is where things on it stand: the frame's less the plate's height.
+    EXPECT_NEAR(StandOn(plate), StandOn(frame) - 0.004, 1e-9);
+    CallObjSlot(frame, kStdUpdateStateChange);
+    EXPECT_EQ(IsAttachActive(FindAttach(frame, &DravikZname::ShelfHor)), 0);
+    EXPECT_NEAR(GetRealProp(frame, &zcs::StandOnThick), 0.004, 1e-9);
+    EXPECT_EQ(Articles(frame, plan), (std::map<std::string, double> {{"456.046.19", 1}}));
+    EXPECT_TRUE(Articles(plate, plan).empty());
+    // A dropped frame takes no second plate.
+    PutProp(frame, &zcp::dropped, 1);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    EXPECT_EQ(DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center)), nullptr);
+    EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), plate);
+    // Moved onto a wire shelf the plate is an article of its own.
+    DisconnectPair(plate, frame);
+    PutStructProp(plate, &DravikProp::ShelfColor,
+                  reinterpret_cast<intptr_t>(DravikNewStdColor("ClearGlass")));
+    Snapper* shelf = Shelf("WireShelf");
+    Hang(shelf, e, 1.24);
+    const PointValue at = TransformObjPos(shelf, GetAttachPointPos(FindAttach(shelf, &zn::center)));
+    SetObjPos(plate, at.x, at.y);
+    ConnectSnap(plate, shelf, FindSnap(plate, &zn::center), &DravikZgroup::horizontal);
+    EXPECT_EQ(DravikTiskelIsPlateInWireFrame(plate), 0);
+    EXPECT_EQ(Articles(plate, plan), (std::map<std::string, double> {{"457.044.17", 1}}));
+    // Its body: a slab centred on the shelf, its top where things on it stand.
+    ResetSceneKit();
+    const Obj3D body =
+        static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(plate, kSlotGet3D)(plate, 0));
+    ASSERT_NE(body, Obj3D(0));
+    float lo[3], hi[3];
+    GetPrimBounds3D(body, lo, hi);
+    EXPECT_NEAR(hi[0] - lo[0], 0.433, 1e-5);
+    EXPECT_NEAR((hi[0] + lo[0]) / 2, 0.021 / 2 + 0.46 / 2, 1e-5);
+    EXPECT_NEAR(std::fabs(hi[2] - lo[2]), 0.004, 1e-5);
+    EXPECT_NEAR(std::min(lo[2], hi[2]), StandOn(plate), 1e-5);
+    RemoveSceneKit();
+}
+
+// A frame the catalogue has no plate for keeps none.
+TEST_F(TiskelShelves, AFrameWithoutACataloguePlateStaysBare)
+{
+    Snapper* e = Elevation(0, 0.187, 0.8);
+    Snapper* frame = Shelf("WireFrame");
+    PutRealProp(frame, &zcs::width, 0.63);
+    ReshapeObj(frame);
+    Hang(frame, e, 0.62);
+    EXPECT_EQ(DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center)), nullptr);
+    EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), nullptr);
+    EXPECT_EQ(DravikTiskelInsertFramePlate(nullptr), nullptr);
+}
+
+// A free-standing CD dragged onto a CD shelf stands sideways on its line and is drawn after the
+// shelf.
+TEST_F(TiskelShelves, AFreeCDStandsSidewaysOnTheCDLine)
+{
+    DravikInitPavonexPkg();
+    PutLazyPkgParent("DravikPavonex", "DravikMain");
+    int32_t n = 0;
+    const PvnClassEntry* list = PvnClassList(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+    auto* discs = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
+    ASSERT_NE(discs, nullptr);
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* shelf = Shelf("CDShelf");
+    DravikTiskelPutChromeFrame(shelf);
+    Hang(shelf, e, 0.62);
+    Attach* line = FindAttach(shelf, &DravikZname::CompactDisc);
+    ASSERT_NE(line, nullptr);
+    const LineValue l = GetAttachLineGlobal(line);
+    std::vector<Snapper*> cds;
+    for (const double t : {0.25, 0.6}) {
+        Snapper* cd = Make(discs, 0, 0, 0, 4);
+        cds.push_back(cd);
+        ReshapeObj(cd);
+        const PointValue at =
+            MakePoint(l.p1.x + (l.p2.x - l.p1.x) * t, l.p1.y + (l.p2.y - l.p1.y) * t);
+        SnapAngle placement {FindSnap(cd, &DravikZname::CompactDisc), 0, line, at};
+        ASSERT_NE(ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cd, kStdDoSnap)(
+                      cd, at, &placement),
+                  0)
+            << t;
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(cd, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(cd, p.x, p.y);
+        SetObjRot(cd, rot);
+        ConnectSnap(cd, shelf, placement.snap, &DravikZgroup::CompactDisc);
+        CallObjSlot(cd, kStdUpdateStateChange);
+        EXPECT_EQ(GetPropOrNil(cd, &DravikProp::CDState), 5) << t;
+        // Sideways: as thick as its case, as high as a disc, its snap on the line.
+        EXPECT_NEAR(GetRealProp(cd, &zcs::UpThick), 0.01, 1e-12);
+        EXPECT_NEAR(GetRealProp(cd, &zcs::height), 0.124, 1e-12);
+        const PointValue s = GetSnapGlobalPos(cd, &DravikZname::CompactDisc);
+        EXPECT_NEAR(GetDistance(l.p1, s) + GetDistance(s, l.p2), GetDistance(l.p1, l.p2), 1e-6);
+    }
+    // Drawn after the shelf, the last on the line first.
+    ObjSlot<int32_t (*)(Snapper*, int32_t)>(shelf, kSlotUpdateStackLayer2)(shelf, 10);
+    EXPECT_GT(GetObjLayer2(cds[1]), 10);
+    EXPECT_GT(GetObjLayer2(cds[0]), GetObjLayer2(cds[1]));
 }
 
 // The paths of a graph: filled faces and unfilled wires.
