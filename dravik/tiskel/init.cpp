@@ -61,11 +61,11 @@ const TiskelClassEntry kClasses[] = {
     {"KosmeticShelf", &InitTiskelKosmeticShelfClass},
     {"CDShelf", &InitTiskelCDShelfClass},
     {"TopdecoLight2", nullptr},
-    {"TiskelWheel", nullptr},
-    {"TiskelWheelA", nullptr},
-    {"TiskelWheelB", nullptr},
-    {"TiskelWheelC", nullptr},
-    {"TiskelWheelD", nullptr},
+    {"TiskelWheel", &InitTiskelWheelClass},
+    {"TiskelWheelA", &InitTiskelWheelAClass},
+    {"TiskelWheelB", &InitTiskelWheelBClass},
+    {"TiskelWheelC", &InitTiskelWheelCClass},
+    {"TiskelWheelD", &InitTiskelWheelDClass},
 };
 
 void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikTiskelDB"), "tiskel.db", 0); }

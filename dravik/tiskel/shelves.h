@@ -1,6 +1,7 @@
 // What hangs between the compact series' uprights: the base of everything hung on a gable line
 // (VerticalAcc of the series), the straight shelves' base that fits a shelf between two
-// gables, the wire, metal and CD shelves built on it, and the cosmetic tray hung on a gable.
+// gables, the wire, metal and CD shelves built on it, the cosmetic tray hung on a gable, the
+// plates laid on the shelves and the castor tokens put under the sections.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,13 @@ void InitTiskelMetalShelfClass();
 void InitTiskelCDShelfClass();
 void InitTiskelKosmeticShelfClass();
 void InitTiskelPlateClass();
+void InitTiskelWheelClass();
+void InitTiskelWheelAClass();
+void InitTiskelWheelBClass();
+void InitTiskelWheelCClass();
+void InitTiskelWheelDClass();
+// A fresh castor token of the wheel's class and kind on the drawing window's cursor.
+void DravikTiskelPutNextWheel(Snapper* wheel);
 void InitTiskelGlassPlateClass();
 
 // 1 for an instance of the series' own VerticalAcc (the main series' namesake does not count).

@@ -74,10 +74,11 @@ intptr_t TiskelBuildToolbox(PkgObject*)
         Entry("TopdecoLight2", 4);
     }
     // The products no other group places, at the end of the page.
-    if (AnyLinked({"KosmeticShelf"})) {
+    if (AnyLinked({"KosmeticShelf", "TiskelWheelA", "TiskelWheelC"})) {
         Q5Divider(page, "TiskelMoreTbLabel", "TiskelMoreTbLabel");
         NewToolboxRow();
         Row({{"KosmeticShelf", 4}});
+        Row({{"TiskelWheelA", 9}, {"TiskelWheelC", 9}});
     }
     Q5DeveloperLabel(page);
     return 0;

@@ -194,7 +194,7 @@ const Plan kPlans[] = {
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
          "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
-    // listing its two ladder gables, and a wire shelf hung in the first one's elevation.
+    // listing its two ladder gables, and the shelves hung in the first one's elevation.
     {"tiskel",
      {{"Product range",
        "Tiskel compact shelving",
@@ -206,7 +206,14 @@ const Plan kPlans[] = {
          nullptr, nullptr, 0, 0, 0, 4},
         // A wire shelf fits itself between the first section's gables.
         {"DravikTiskel:WireShelf", "Wire shelf: drag it between two gables of an elevation",
-         Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}}}},
+         Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
+        // A wire frame below it takes its glass plate, listed with the frame; a CD shelf above.
+        {"DravikTiskel:WireFrame",
+         "Wire frame without cross wires: drag it between two gables of an elevation",
+         Onto::kBayLow, "Tiskel WireFrame46x19ChromeClearGlass", 1, nullptr, nullptr, 0, 0, 0, 1},
+        {"DravikTiskel:CDShelf",
+         "Metal shelf with CD dividers: drag it between two gables of an elevation",
+         Onto::kBayHigh, "Tiskel CDShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}}}},
 };
 
 // ---- The pictures ----

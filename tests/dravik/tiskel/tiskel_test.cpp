@@ -44,6 +44,8 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/toolbox.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
@@ -154,6 +156,9 @@ int CountVectors(const Graph* g)
             n += CountVectors(c);
     return n;
 }
+
+int gRefusals = 0;
+void CountRefusals(Snapper*, PointValue) { ++gRefusals; }
 
 class Tiskel : public CurDrawingTest {
 protected:
@@ -405,6 +410,59 @@ TEST_F(Tiskel, RowsListOneGableMoreThanSections)
         for (Snapper* s : run)
             for (const auto& [number, quantity] : Parts(s)) all[number] += quantity;
         EXPECT_EQ(all, c.lines) << c.n << " sections";
+    }
+}
+
+// A castor token snapped under a section gives its kind to the section's run and leaves a fresh
+// token of its own class and kind on the cursor; a run with a member that forbids castors
+// refuses them, but takes feet.
+TEST_F(Tiskel, CastorTokensGiveTheirKindToTheRun)
+{
+    const struct {
+        const char* token;
+        int32_t kind;
+    } cases[] = {{"TiskelWheelB", 3},
+                 {"TiskelWheelD", 6},
+                 {"TiskelWheelA", 2},
+                 {"TiskelWheelC", 5},
+                 {"TiskelWheel", 1}};
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        auto* klass = static_cast<SnapperClass*>(GetClass(kSeries, c.token));
+        ASSERT_NE(klass, nullptr);
+        x += 10;
+        Snapper* a = Standing(x);
+        Snapper* b = Standing(x + 0.481);
+        JoinRight(a, b);
+        Snapper* loose = Standing(x + 5);
+        Snapper* token = Make(klass, x, 0, 0, 9);
+        ReshapeObj(token);
+        ObjSlot<void (*)(Snapper*, Snap*, double, Attach*)>(token, kSlotSnapped)(
+            token, token->snap, 0, GetObjAttaches(b));
+        EXPECT_EQ(GetPropOrNil(a, &DravikProp::WheelType), c.kind);
+        EXPECT_EQ(GetPropOrNil(b, &DravikProp::WheelType), c.kind);
+        EXPECT_EQ(GetPropOrNil(loose, &DravikProp::WheelType), 1);
+        CanvasWindow* window = GetCurWindow();
+        ASSERT_NE(window, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(token, kBasicRelease)(token, MakePoint(x, 1));
+        Snapper* next = GetCursorObj(window);
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, token);
+        EXPECT_EQ(ObjClass(next), klass);
+        EXPECT_EQ(GetPropOrNil(next, &DravikProp::WheelType), c.kind);
+        EXPECT_EQ(GetPropOrNil(next, &zcp::dropped), 0);
+        // A member that forbids castors: the run takes feet only.
+        PutProp(a, &DravikProp::DontAllowWheel, 1);
+        gRefusals = 0;
+        const SnapperMethod kept = ClassSlots(klass)[kStdDontSnap];
+        ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&CountRefusals);
+        const SnapAngle placement {next->snap, 0, GetObjAttaches(b), GetObjPos(b)};
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(next, kStdDoSnap)(
+            next, placement.point, &placement);
+        ClassSlots(klass)[kStdDontSnap] = kept;
+        EXPECT_EQ(gRefusals, c.kind == 1 ? 0 : 1);
+        ReleaseCursorObj(window);
     }
 }
 
