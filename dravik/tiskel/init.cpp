@@ -7,6 +7,7 @@
 #include "dravik/main/dravikmain.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/shelves.h"
+#include "dravik/tiskel/topdeco.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
@@ -48,9 +49,9 @@ const TiskelClassEntry kClasses[] = {
     {"BathWashCabinet", nullptr},
     {"TiskelCabinetClass", nullptr},
     {"CabShelf", nullptr},
-    {"Topdeco", nullptr},
-    {"Topdeco2", nullptr},
-    {"TopdecoLight", nullptr},
+    {"Topdeco", &InitTiskelTopdecoClass},
+    {"Topdeco2", &InitTiskelTopdeco2Class},
+    {"TopdecoLight", &InitTiskelTopdecoLightClass},
     {"TiskelUprightCorner1", nullptr},
     {"TiskelUprightCorner2", nullptr},
     {"TiskelUprightCorner1_25D", nullptr},
@@ -60,7 +61,7 @@ const TiskelClassEntry kClasses[] = {
     {"MetalChest", nullptr},
     {"KosmeticShelf", &InitTiskelKosmeticShelfClass},
     {"CDShelf", &InitTiskelCDShelfClass},
-    {"TopdecoLight2", nullptr},
+    {"TopdecoLight2", &InitTiskelTopdecoLight2Class},
     {"TiskelWheel", &InitTiskelWheelClass},
     {"TiskelWheelA", &InitTiskelWheelAClass},
     {"TiskelWheelB", &InitTiskelWheelBClass},

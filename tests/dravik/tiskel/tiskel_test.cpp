@@ -11,6 +11,8 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "dravik/main/class/snapper/mirrorref.h"
@@ -24,6 +26,7 @@
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/init.h"
 #include "dravik/tiskel/shelves.h"
+#include "dravik/tiskel/topdeco.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
@@ -1286,6 +1289,108 @@ TEST_F(TiskelShelves, AFreeCDStandsSidewaysOnTheCDLine)
     ObjSlot<int32_t (*)(Snapper*, int32_t)>(shelf, kSlotUpdateStackLayer2)(shelf, 10);
     EXPECT_GT(GetObjLayer2(cds[1]), 10);
     EXPECT_GT(GetObjLayer2(cds[0]), GetObjLayer2(cds[1]));
+}
+
+// The top decorations: their keys, where they may snap, one lamp to a bar, and the lamps'
+// lights.
+TEST_F(TiskelShelves, TopDecorationsKeysPlacesAndLights)
+{
+    auto make = [&](const char* name, const char* colour) {
+        Snapper* d = Make(static_cast<SnapperClass*>(GetClass(kSeries, name)), 0, 0, 0, 4);
+        DravikColor* c = DravikNewStdColor(colour);
+        PutStructProp(d, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(c));
+        DravikDeleteColor(&c);
+        ReshapeObj(d);
+        return d;
+    };
+    auto key = [](Snapper* d) {
+        char k[200];
+        DravikTiskelTopdecoKey(d, k, sizeof k);
+        return std::string(k);
+    };
+    const struct {
+        double depth;
+        const char* lamp;
+        const char* key;
+    } bars[] = {{0.2, nullptr, "Tiskel TopdecoChrome20"},
+                {0.195, nullptr, "Tiskel TopdecoChrome20"},
+                {0.194, nullptr, "Tiskel TopdecoChrome19"},
+                {0.2, "TopdecoLight", "Tiskel TopdecoLightChrome20"},
+                {0.2, "TopdecoLight2", "Tiskel TopdecoChrome20"}};
+    for (const auto& c : bars) {
+        Snapper* bar = make("Topdeco", "Chrome");
+        PutRealProp(bar, &zcs::depth, c.depth);
+        if (c.lamp) {
+            Snapper* lamp = make(c.lamp, "Chrome");
+            const PointValue end = TransformAttach(bar, &zn::right);
+            SetObjPos(lamp, end.x, end.y);
+            ConnectSnap(lamp, bar, FindSnap(lamp, &DravikZname::TopDecoLight), &zg::dflt);
+            CallObjSlot(bar, kStdUpdateStateChange);
+            // One lamp to a bar: both ends close.
+            EXPECT_EQ(IsAttachActive(FindAttach(bar, &zn::left)), 0);
+            EXPECT_EQ(IsAttachActive(FindAttach(bar, &zn::right)), 0);
+        }
+        EXPECT_EQ(key(bar), c.key) << c.depth;
+    }
+    EXPECT_EQ(key(make("Topdeco2", "Black")), "Tiskel Topdeco2Black20");
+    EXPECT_EQ(key(make("TopdecoLight2", "Chrome")), "Q5 TopdecoLight2Chrome");
+    EXPECT_EQ(DravikTiskelIsTopdeco2(make("Topdeco2", "Black")), 1);
+
+    // The small lamp only on a chrome bar, the large one on any; a bar only on an upright.
+    auto snaps = [&](Snapper* obj, Attach* attach, EnumSym snap) {
+        gRefusals = 0;
+        const SnapperMethod kept = ClassSlots(ObjClass(obj))[kStdDontSnap];
+        ClassSlots(ObjClass(obj))[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&CountRefusals);
+        const SnapAngle placement {FindSnap(obj, snap), 0, attach,
+                                   TransformAttach(attach->obj, GetAttachName(attach))};
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
+            obj, placement.point, &placement);
+        ClassSlots(ObjClass(obj))[kStdDontSnap] = kept;
+        return gRefusals == 0;
+    };
+    Snapper* black = make("Topdeco", "Black");
+    Snapper* chrome = make("Topdeco", "Chrome");
+    EXPECT_FALSE(snaps(make("TopdecoLight", "Chrome"), FindAttach(black, &zn::left),
+                       &DravikZname::TopDecoLight));
+    EXPECT_TRUE(snaps(make("TopdecoLight", "Chrome"), FindAttach(chrome, &zn::left),
+                      &DravikZname::TopDecoLight));
+    EXPECT_TRUE(snaps(make("TopdecoLight2", "Chrome"), FindAttach(black, &zn::left),
+                      &DravikZname::TopDecoLight));
+    EXPECT_FALSE(snaps(make("Topdeco", "Chrome"), FindAttach(black, &zn::left), &zn::center));
+
+    // A corner with a shelf as high as the gable's top less 0.0775 is free; a shade higher, it
+    // is blocked.
+    Snapper* elevation = Elevation(40, 0.187, 0.46);
+    ASSERT_NE(elevation, nullptr);
+    Snapper* section = DravikGetRef0(elevation);
+    Attach* corner = FindAttach(section, &DravikZname::TopLeft);
+    ASSERT_NE(corner, nullptr);
+    auto* metal = static_cast<SnapperClass*>(GetClass(kSeries, "MetalShelf"));
+    Snapper* shelf = Make(metal, 0, 0, 0, 4);
+    ReshapeObj(shelf);
+    const LineValue l = GetAttachLineGlobal(FindAttach(elevation, &DravikZname::LeftVert));
+    for (const auto& [up, blocked] :
+         {std::pair {2.08 - 0.0775 + 0.123, 0}, std::pair {2.08 - 0.0775 + 0.123 + 1e-6, 1}}) {
+        const PointValue snap = GetSnapPos(shelf, &zn::left);
+        SetObjPos(shelf, l.p1.x - snap.x, l.p1.y - up - snap.y);
+        ConnectSnap(shelf, elevation, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+        EXPECT_NEAR(DravikTiskelHighestAccStand(section), up - 0.123, 1e-9);
+        EXPECT_EQ(DravikTiskelIsTopdecoCornerBlocked(nullptr, corner), blocked) << up;
+        DisconnectPair(shelf, elevation);
+    }
+
+    // A lamp on a bar on no section shines from height 0.
+    for (const auto& [name, dy, dz] : {std::tuple {"TopdecoLight", 0.125, -0.0125},
+                                       std::tuple {"TopdecoLight2", 0.143, 0.085}}) {
+        Snapper* bar = make("Topdeco", "Chrome");
+        Snapper* lamp = make(name, "Chrome");
+        SetObjPos(lamp, 1, 2);
+        ConnectSnap(lamp, bar, FindSnap(lamp, &DravikZname::TopDecoLight), &zg::dflt);
+        const Point3Value at = DravikTiskelLampLightPos(lamp);
+        EXPECT_NEAR(at.x, 1, 1e-12) << name;
+        EXPECT_NEAR(at.y, 2 + dy, 1e-12) << name;
+        EXPECT_NEAR(at.z, dz, 1e-12) << name;
+    }
 }
 
 // The paths of a graph: filled faces and unfilled wires.

@@ -56,6 +56,8 @@ constexpr const char* kKeptOff[] = {
     // shelf, the polygon room the polygon entry draws, the drawing image of a dropped picture or
     // a pasted render and the renderer content marker of the File menu's import.
     "DravikQ5:AutoInsertedGlassPlate",
+    // The compact series' glass plate, which a wire frame lays on itself at its first drop.
+    "DravikTiskel:GlassPlate",
     // The garment bar a wardrobe sets into itself at its first drop, sold with it.
     "DravikQ5:WardrobeGarmentBar",
     "StdCommon:PolyRoom",
