@@ -70,8 +70,8 @@ intptr_t TiskelBuildToolbox(PkgObject*)
     }
     if (AnyLinked({"Topdeco", "TopdecoLight2"})) {
         Q5Divider(page, "LabelTopdecoTb", "LabelTopdecoTbLabel");
-        Entry("Topdeco", 3);
-        Entry("TopdecoLight2", 4);
+        NewToolboxRow();
+        Row({{"Topdeco", 3}, {"TopdecoLight2", 4}});
     }
     // The products no other group places, at the end of the page.
     if (AnyLinked({"KosmeticShelf", "TiskelWheelA", "TiskelWheelC", "Topdeco2", "TopdecoLight"})) {

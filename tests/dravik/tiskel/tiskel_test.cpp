@@ -1511,6 +1511,26 @@ TEST_F(TiskelShelves, TheShelfBodiesExportWhereTheyHang)
             << " " << 1 + 0.187 / 2 << " " << rung + c.bottom << "\n";
         DisconnectPair(shelf, e);
     }
+    // A frame's glass plate: a slab over the bars, on the frame's top.
+    Snapper* frame = Shelf("WireFrame");
+    PutRealProp(frame, &zcs::width, 0.8);
+    ReshapeObj(frame);
+    Hang(frame, e, 0.62);
+    Snapper* plate = DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center));
+    ASSERT_NE(plate, nullptr);
+    const Obj3D body =
+        static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(plate, kSlotGet3D)(plate, 0));
+    ASSERT_NE(body, Obj3D(0));
+    pseq* list = NewPSeq(2);
+    AppendPSeq(list, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, list);
+    DeleteSeq(list);
+    std::ofstream(out / "plate-GlassPlate.obj") << w.Text();
+    const double top = 0.123 - 0.62 - 0.014;
+    std::ofstream(out / "plate-GlassPlate.extent")
+        << "exact " << 3 + 0.0105 + 0.013 << " " << 1 - 0.0935 + 0.008 << " " << top - 0.004 << " "
+        << 3 + 0.0105 + 0.013 + 0.774 << " " << 1 + 0.0935 - 0.008 << " " << top << "\n";
     RemoveSceneKit();
 }
 
