@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/class/snapper/shelf.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
@@ -1391,6 +1392,17 @@ TEST_F(TiskelShelves, TopDecorationsKeysPlacesAndLights)
         EXPECT_NEAR(at.y, 2 + dy, 1e-12) << name;
         EXPECT_NEAR(at.z, dz, 1e-12) << name;
     }
+}
+
+// A shelf in the elevation leaves the run free to take castors: only a gable back forbids them.
+TEST_F(TiskelShelves, AShelfDoesNotKeepCastorsFromTheRun)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* shelf = Shelf("WireShelf");
+    Hang(shelf, e, 0.62);
+    CallObjSlot(e, kStdUpdateStateChange);
+    EXPECT_EQ(GetPropOrNil(e, &DravikProp::DontAllowWheel), 0);
+    EXPECT_EQ(DravikAllowsWheels(DravikGetRef0(e)), 1);
 }
 
 // The paths of a graph: filled faces and unfilled wires.
