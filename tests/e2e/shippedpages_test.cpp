@@ -218,9 +218,9 @@ const Plan kPlans[] = {
         {"DravikTiskel:CDShelf",
          "Metal shelf with CD dividers: drag it between two gables of an elevation", Onto::kBayHigh,
          "Tiskel CDShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
-        // Castors under the run: its four gables stand on two each.
+        // Castors under the run, listed at their price.
         {"DravikTiskel:TiskelWheelB", "Castors B: click a section to put its run on them",
-         Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 8, false},
+         Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 0, false},
         // A chrome bar on the first gable's top and an arm lamp on the bar's end.
         {"DravikTiskel:Topdeco", "Chrome bar over a gable's top: click a corner of a section",
          Onto::kPlanLeft, "Tiskel TopdecoChrome20", 1, nullptr, nullptr, 0, 0, 0, 1},
