@@ -7,6 +7,7 @@
 #include "dravik/main/dravikmain.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/shelves.h"
+#include "dravik/tiskel/topdeco.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
@@ -33,7 +34,7 @@ const TiskelClassEntry kClasses[] = {
     {"TiskelUpright", &InitTiskelUprightClass},
     {"TiskelUpright_25D", &InitTiskelUpright25DClass},
     {"TiskelUpright_25D_19", &InitTiskelUpright25D19Class},
-    {"GlassPlate", nullptr},
+    {"GlassPlate", &InitTiskelGlassPlateClass},
     {"TiskelUpright_25D_37", &InitTiskelUpright25D37Class},
     {"DravikTiskelUprightClass", &InitDravikTiskelUprightClass},
     {"WireShelf", &InitTiskelWireShelfClass},
@@ -41,16 +42,16 @@ const TiskelClassEntry kClasses[] = {
     {"TiskelStraightShelfClass", &InitTiskelStraightShelfClass},
     {"VerticalAcc", &InitTiskelVerticalAccClass},
     {"MetalShelf", &InitTiskelMetalShelfClass},
-    {"TiskelPlateClass", nullptr},
+    {"TiskelPlateClass", &InitTiskelPlateClass},
     {"DravikTiskelShelf25DClass", &InitDravikTiskelShelf25DClass},
     {"BathCabinetGlassDoor", nullptr},
     {"BathCabinetGlassDDoor", nullptr},
     {"BathWashCabinet", nullptr},
     {"TiskelCabinetClass", nullptr},
     {"CabShelf", nullptr},
-    {"Topdeco", nullptr},
-    {"Topdeco2", nullptr},
-    {"TopdecoLight", nullptr},
+    {"Topdeco", &InitTiskelTopdecoClass},
+    {"Topdeco2", &InitTiskelTopdeco2Class},
+    {"TopdecoLight", &InitTiskelTopdecoLightClass},
     {"TiskelUprightCorner1", nullptr},
     {"TiskelUprightCorner2", nullptr},
     {"TiskelUprightCorner1_25D", nullptr},
@@ -60,12 +61,12 @@ const TiskelClassEntry kClasses[] = {
     {"MetalChest", nullptr},
     {"KosmeticShelf", &InitTiskelKosmeticShelfClass},
     {"CDShelf", &InitTiskelCDShelfClass},
-    {"TopdecoLight2", nullptr},
-    {"TiskelWheel", nullptr},
-    {"TiskelWheelA", nullptr},
-    {"TiskelWheelB", nullptr},
-    {"TiskelWheelC", nullptr},
-    {"TiskelWheelD", nullptr},
+    {"TopdecoLight2", &InitTiskelTopdecoLight2Class},
+    {"TiskelWheel", &InitTiskelWheelClass},
+    {"TiskelWheelA", &InitTiskelWheelAClass},
+    {"TiskelWheelB", &InitTiskelWheelBClass},
+    {"TiskelWheelC", &InitTiskelWheelCClass},
+    {"TiskelWheelD", &InitTiskelWheelDClass},
 };
 
 void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikTiskelDB"), "tiskel.db", 0); }

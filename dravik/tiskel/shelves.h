@@ -1,6 +1,7 @@
 // What hangs between the compact series' uprights: the base of everything hung on a gable line
 // (VerticalAcc of the series), the straight shelves' base that fits a shelf between two
-// gables, the wire, metal and CD shelves built on it, and the cosmetic tray hung on a gable.
+// gables, the wire, metal and CD shelves built on it, the cosmetic tray hung on a gable, the
+// plates laid on the shelves and the castor tokens put under the sections.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,15 @@ void InitTiskelWireFrameClass();
 void InitTiskelMetalShelfClass();
 void InitTiskelCDShelfClass();
 void InitTiskelKosmeticShelfClass();
+void InitTiskelPlateClass();
+void InitTiskelWheelClass();
+void InitTiskelWheelAClass();
+void InitTiskelWheelBClass();
+void InitTiskelWheelCClass();
+void InitTiskelWheelDClass();
+// A fresh castor token of the wheel's class and kind on the drawing window's cursor.
+void DravikTiskelPutNextWheel(Snapper* wheel);
+void InitTiskelGlassPlateClass();
 
 // 1 for an instance of the series' own VerticalAcc (the main series' namesake does not count).
 int32_t DravikTiskelIsTiskelVerticalAcc(Snapper* obj);
@@ -47,8 +57,19 @@ int32_t DravikTiskelNeedsInCornerFitting(Snapper* shelf);
 int32_t DravikTiskelIsWireShelf(const Snapper* obj);
 int32_t DravikTiskelIsWireFrame(const Snapper* obj);
 int32_t DravikTiskelIsMetalShelf(const Snapper* obj);
-// Always 0 until the series has plates: nothing lies on a shelf's centre.
+// An instance of the series' plate base (the glass plate).
 int32_t DravikTiskelIsPlate(const Snapper* obj);
+// 1 when the plate lies on a wire frame: the frame's article carries it.
+int32_t DravikTiskelIsPlateInWireFrame(const Snapper* plate);
+// 1 when the catalogue has a plate for the shelf's size (of equal sizes the row whose key sorts
+// last); the plate takes that size. A corner shelf, a size without a row or no table: 0.
+int32_t DravikTiskelMatchGlassPlate(Snapper* plate, Snapper* shelf);
+// A new plate in the page's plate colour laid on the frame's centre attach; none (and the
+// console told) when the catalogue has no plate for the frame, or when one lies there already.
+Snapper* DravikTiskelInsertFramePlate(Attach* center);
+const char* DravikTiskelGlassPlateWidthCode(double width);
+const char* DravikTiskelGlassPlateDepthCode(double depth);
+void DravikTiskelGlassPlateKey(const Snapper* plate, char* key, int32_t size);
 
 // The wire grid: two bars along the depth's ends and the wires between them (cross wires k,
 // long wires m, at least 2).

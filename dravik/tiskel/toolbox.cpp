@@ -70,14 +70,16 @@ intptr_t TiskelBuildToolbox(PkgObject*)
     }
     if (AnyLinked({"Topdeco", "TopdecoLight2"})) {
         Q5Divider(page, "LabelTopdecoTb", "LabelTopdecoTbLabel");
-        Entry("Topdeco", 3);
-        Entry("TopdecoLight2", 4);
+        NewToolboxRow();
+        Row({{"Topdeco", 3}, {"TopdecoLight2", 4}});
     }
     // The products no other group places, at the end of the page.
-    if (AnyLinked({"KosmeticShelf"})) {
+    if (AnyLinked({"KosmeticShelf", "TiskelWheelA", "TiskelWheelC", "Topdeco2", "TopdecoLight"})) {
         Q5Divider(page, "TiskelMoreTbLabel", "TiskelMoreTbLabel");
         NewToolboxRow();
         Row({{"KosmeticShelf", 4}});
+        Row({{"TiskelWheelA", 9}, {"TiskelWheelC", 9}});
+        Row({{"Topdeco2", 3}, {"TopdecoLight", 4}});
     }
     Q5DeveloperLabel(page);
     return 0;

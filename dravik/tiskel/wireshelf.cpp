@@ -284,6 +284,15 @@ void Enter(Snapper* obj, PointValue p, int32_t flag)
     if (IsFullyAlive(obj)) ReshapeObj(obj);
 }
 
+// A wire frame's first drop lays its glass plate on it.
+void Drop(Snapper* obj, PointValue p)
+{
+    const bool first = !IsDropped(obj);
+    if (auto parent = Base<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
+    if (first && IsFullyAlive(obj) && Type(obj) == 2)
+        DravikTiskelInsertFramePlate(FindAttach(obj, &zn::center));
+}
+
 Graph* ToolboxShape(Snapper* obj)
 {
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
@@ -463,6 +472,7 @@ void PutSlots(SnapperClass* klass)
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdShowMessage, &ShowMessage);
     SetStdSlot(klass, kStdEnter, &Enter);
+    SetStdSlot(klass, kStdDrop, &Drop);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);

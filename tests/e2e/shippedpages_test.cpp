@@ -55,7 +55,9 @@ enum class Onto {
     kBayHigh,      // three quarters up
     kDeskHigh,     // at a desk's height
     kLast,         // where the object before it went: a plate onto its shelf
-    kBeside        // in the plan just right of the object before it, to join it
+    kBeside,       // in the plan just right of the object before it, to join it
+    kOnPlan,       // on the section's plan, at its middle
+    kPlanLeft      // on the section's plan, at its left end
 };
 
 struct Drop {
@@ -69,6 +71,7 @@ struct Drop {
     int boards = 0;                   // the boards its elevation stands on its centre line
     double from = 0, to = 0;          // pulled out by its right handle from this width to that one
     int amount = 0;                   // how many of its article the plan lists, when checked
+    bool stays = true;                // false for a token that gives its kind and goes
 };
 
 struct Page {
@@ -196,7 +199,8 @@ const Plan kPlans[] = {
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
          "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
-    // listing its two ladder gables, and a wire shelf hung in the first one's elevation.
+    // listing its two ladder gables, the shelves hung in the first one's elevation, castors under
+    // the run and a top bar with its lamp.
     {"tiskel",
      {{"Product range",
        "Tiskel compact shelving",
@@ -208,7 +212,22 @@ const Plan kPlans[] = {
          nullptr, nullptr, 0, 0, 0, 4},
         // A wire shelf fits itself between the first section's gables.
         {"DravikTiskel:WireShelf", "Wire shelf: drag it between two gables of an elevation",
-         Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}}}},
+         Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
+        // A wire frame below it takes its glass plate, listed with the frame; a CD shelf above.
+        {"DravikTiskel:WireFrame",
+         "Wire frame without cross wires: drag it between two gables of an elevation",
+         Onto::kBayLow, "Tiskel WireFrame46x19ChromeClearGlass", 1, nullptr, nullptr, 0, 0, 0, 1},
+        {"DravikTiskel:CDShelf",
+         "Metal shelf with CD dividers: drag it between two gables of an elevation", Onto::kBayHigh,
+         "Tiskel CDShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
+        // Castors under the run, listed at their price.
+        {"DravikTiskel:TiskelWheelB", "Castors B: click a section to put its run on them",
+         Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 0, false},
+        // A chrome bar on the first gable's top and an arm lamp on the bar's end.
+        {"DravikTiskel:Topdeco", "Chrome bar over a gable's top: click a corner of a section",
+         Onto::kPlanLeft, "Tiskel TopdecoChrome20", 1, nullptr, nullptr, 0, 0, 0, 1},
+        {"DravikTiskel:TopdecoLight2", "Arm lamp on a top bar: click a free end of the bar",
+         Onto::kLast, "Q5 TopdecoLight2Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}}}},
 };
 
 // ---- The pictures ----
@@ -666,6 +685,12 @@ protected:
         if (d.section < 1 || size_t(d.section) > sections_.size()) return POINT {};
         RECT canvas {};
         GetWindowRect(run_.Canvas(), &canvas);
+        const RECT plan = sections_[size_t(d.section - 1)].plan;
+        if (d.onto == Onto::kOnPlan)
+            return POINT {canvas.left + (plan.left + plan.right) / 2,
+                          canvas.top + (plan.top + plan.bottom) / 2};
+        if (d.onto == Onto::kPlanLeft)
+            return POINT {canvas.left + plan.left + 2, canvas.top + (plan.top + plan.bottom) / 2};
         // The uprights above the section's name.
         const RECT e = sections_[size_t(d.section - 1)].elevation;
         const int top = e.top, bottom = e.bottom - 16, middle = (e.left + e.right) / 2;
@@ -915,6 +940,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         ASSERT_TRUE(SaveDrawingAs(run_.Process(), drawing)) << "the plan was not saved";
         std::ofstream expected(kArtifacts / (std::string(plan.file) + ".expected"));
         for (const Drop* d : dropped) {
+            if (!d->stays) continue;
             expected << d->className << "\n";
             if (d->elevation) expected << "DravikPavonex:Pvnref2D\n" << d->elevation << "\n";
             for (int i = 0; i < d->boards; ++i) expected << "DravikPavonex:PvnShelf\n";

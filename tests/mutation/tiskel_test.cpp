@@ -1,6 +1,6 @@
 // The mutation test of the compact series' catalogue: damaged copies of the shipped tiskel.db
 // read by the series' size lists and height codes, as a section takes them when it is made, and
-// by the shelves' width tables.
+// by the shelves' width tables and the plates' match rows.
 #include <filesystem>
 #include <string>
 
@@ -78,6 +78,23 @@ TEST_F(Readers, CompactSeriesCatalogue)
             if (shelf) DeleteSnapper(shelf);
         }
         DravikDeleteColor(&chrome);
+        // The plates' match rows, as a wire frame's first drop reads them.
+        auto* frameClass = static_cast<SnapperClass*>(GetClass("DravikTiskel", "WireFrame"));
+        auto* plateClass = static_cast<SnapperClass*>(GetClass("DravikTiskel", "GlassPlate"));
+        Snapper* frame = frameClass ? NewSnapper(frameClass, 4) : nullptr;
+        Snapper* plate = plateClass ? NewSnapper(plateClass, 4) : nullptr;
+        sized = sized && frame && plate;
+        for (const double depth : {0.187, 0.367})
+            for (const double width : {0.46, 0.63, 0.8}) {
+                if (!frame || !plate) break;
+                PutRealProp(frame, &zcs::width, width);
+                PutRealProp(frame, &zcs::depth, depth);
+                sized = sized && DravikTiskelMatchGlassPlate(plate, frame) &&
+                        GetRealPropOrZero(plate, &zcs::width) < width &&
+                        GetRealPropOrZero(plate, &zcs::depth) < depth;
+            }
+        if (plate) DeleteSnapper(plate);
+        if (frame) DeleteSnapper(frame);
         return sized;
     };
     spec.reset = [] {

@@ -13,18 +13,23 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/class/snapper/shelf.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/pavonex/init.h"
 #include "dravik/q5/choices.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/init.h"
 #include "dravik/tiskel/shelves.h"
+#include "dravik/tiskel/topdeco.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
@@ -45,6 +50,8 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/toolbox.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
@@ -71,7 +78,7 @@ constexpr const char kSeries[] = "DravikTiskel";
 constexpr const char* kCatalogue =
     "/DravikMain\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 11)\n (TUPLES\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 14)\n (TUPLES\n"
     "  (\"Tiskel Kosmetic17x19Chrome\" \"460.017.19\" \"Cosmetic tray\" \"2295\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel WireShelf46x19Chrome\" \"451.046.19\" \"Wire shelf 46\" \"2200\" 1 \"\" "
@@ -80,6 +87,12 @@ constexpr const char* kCatalogue =
     "\"Tiskel\")\n"
     "  (\"Tiskel WireFrame46x19Chrome\" \"452.046.19\" \"Wire frame 46\" \"2220\" 1 \"\" "
     "\"Tiskel\")\n"
+    "  (\"Tiskel WireFrame46x19ChromeMilkGlass\" \"456.046.19\" \"Wire frame 46, milk glass\" "
+    "\"2236\" 1 \"\" \"Tiskel\")\n"
+    "  (\"Tiskel GlassPlate44x17ClearGlass\" \"457.044.17\" \"Glass plate 44\" \"2270\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel GlassPlate78x35ClearGlass\" \"457.078.35\" \"Glass plate 78x35\" \"2275\" 1 "
+    "\"\" \"Tiskel\")\n"
     "  (\"Tiskel MetalShelf46x19Chrome\" \"454.046.19\" \"Metal shelf 46\" \"2240\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel MetalShelf80x19Chrome\" \"454.080.19\" \"Metal shelf 80\" \"2242\" 1 \"\" "
@@ -112,7 +125,13 @@ constexpr const char* kCatalogue =
     "((TABLE MetalShelfChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
     " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n"
     "((TABLE CDShelfChrome19Widths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
-    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n";
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 80)))\n\n"
+    // The plates: of two rows for one shelf the key sorting last wins; no 63 plate, and the row
+    // for the deep 46 gives no size.
+    "((TABLE GlassPlateMatchTable)\n (SCHEMA ((STR key)\n (STR shelfDim)\n (INT width)\n"
+    " (INT depth)))\n (SIZE 5)\n (TUPLES\n"
+    "  (\"B\" \"46x19\" 433 171)\n  (\"A\" \"46x19\" 400 100)\n  (\"C\" \"80x19\" 774 171)\n"
+    "  (\"D\" \"80x37\" 774 351)\n  (\"E\" \"46x37\" 0 351)))\n\n";
 
 std::vector<double> Values(const Snapper* obj, EnumSym symbol)
 {
@@ -144,6 +163,9 @@ int CountVectors(const Graph* g)
             n += CountVectors(c);
     return n;
 }
+
+int gRefusals = 0;
+void CountRefusals(Snapper*, PointValue) { ++gRefusals; }
 
 class Tiskel : public CurDrawingTest {
 protected:
@@ -395,6 +417,59 @@ TEST_F(Tiskel, RowsListOneGableMoreThanSections)
         for (Snapper* s : run)
             for (const auto& [number, quantity] : Parts(s)) all[number] += quantity;
         EXPECT_EQ(all, c.lines) << c.n << " sections";
+    }
+}
+
+// A castor token snapped under a section gives its kind to the section's run and leaves a fresh
+// token of its own class and kind on the cursor; a run with a member that forbids castors
+// refuses them, but takes feet.
+TEST_F(Tiskel, CastorTokensGiveTheirKindToTheRun)
+{
+    const struct {
+        const char* token;
+        int32_t kind;
+    } cases[] = {{"TiskelWheelB", 3},
+                 {"TiskelWheelD", 6},
+                 {"TiskelWheelA", 2},
+                 {"TiskelWheelC", 5},
+                 {"TiskelWheel", 1}};
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        auto* klass = static_cast<SnapperClass*>(GetClass(kSeries, c.token));
+        ASSERT_NE(klass, nullptr);
+        x += 10;
+        Snapper* a = Standing(x);
+        Snapper* b = Standing(x + 0.481);
+        JoinRight(a, b);
+        Snapper* loose = Standing(x + 5);
+        Snapper* token = Make(klass, x, 0, 0, 9);
+        ReshapeObj(token);
+        ObjSlot<void (*)(Snapper*, Snap*, double, Attach*)>(token, kSlotSnapped)(
+            token, token->snap, 0, GetObjAttaches(b));
+        EXPECT_EQ(GetPropOrNil(a, &DravikProp::WheelType), c.kind);
+        EXPECT_EQ(GetPropOrNil(b, &DravikProp::WheelType), c.kind);
+        EXPECT_EQ(GetPropOrNil(loose, &DravikProp::WheelType), 1);
+        CanvasWindow* window = GetCurWindow();
+        ASSERT_NE(window, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(token, kBasicRelease)(token, MakePoint(x, 1));
+        Snapper* next = GetCursorObj(window);
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, token);
+        EXPECT_EQ(ObjClass(next), klass);
+        EXPECT_EQ(GetPropOrNil(next, &DravikProp::WheelType), c.kind);
+        EXPECT_EQ(GetPropOrNil(next, &zcp::dropped), 0);
+        // A member that forbids castors: the run takes feet only.
+        PutProp(a, &DravikProp::DontAllowWheel, 1);
+        gRefusals = 0;
+        const SnapperMethod kept = ClassSlots(klass)[kStdDontSnap];
+        ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&CountRefusals);
+        const SnapAngle placement {next->snap, 0, GetObjAttaches(b), GetObjPos(b)};
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(next, kStdDoSnap)(
+            next, placement.point, &placement);
+        ClassSlots(klass)[kStdDontSnap] = kept;
+        EXPECT_EQ(gRefusals, c.kind == 1 ? 0 : 1);
+        ReleaseCursorObj(window);
     }
 }
 
@@ -1061,6 +1136,278 @@ TEST_F(TiskelShelves, ShelvesListTheirKeys)
     }
 }
 
+// A plate takes the catalogue plate's size for the shelf under it; without a row it keeps its
+// size and is refused.
+TEST_F(TiskelShelves, PlatesTakeTheSizeTheCatalogueGivesTheShelf)
+{
+    const struct {
+        double width, depth;
+        int32_t found;
+        double plateWidth, plateDepth;
+        const char* key;
+    } cases[] = {
+        {0.46, 0.187, 1, 0.433, 0.171, "Tiskel GlassPlate44x17ClearGlass"},  // the last key
+        {0.8, 0.187, 1, 0.774, 0.171, "Tiskel GlassPlate78x17ClearGlass"},
+        {0.8, 0.367, 1, 0.774, 0.351, "Tiskel GlassPlate78x35ClearGlass"},
+        {0.63, 0.187, 0, 0.2, 0.1, nullptr},  // no row
+        {0.46, 0.367, 0, 0.2, 0.1, nullptr},  // a row without a size
+    };
+    for (const auto& c : cases) {
+        Snapper* shelf = Shelf("WireShelf");
+        Snapper* plate = Shelf("GlassPlate");
+        ASSERT_NE(plate, nullptr);
+        PutRealProp(shelf, &zcs::width, c.width);
+        PutRealProp(shelf, &zcs::depth, c.depth);
+        PutRealProp(plate, &zcs::width, 0.2);
+        PutRealProp(plate, &zcs::depth, 0.1);
+        EXPECT_EQ(DravikTiskelMatchGlassPlate(plate, shelf), c.found) << c.width << "x" << c.depth;
+        EXPECT_NEAR(GetRealProp(plate, &zcs::width), c.plateWidth, 1e-9);
+        EXPECT_NEAR(GetRealProp(plate, &zcs::depth), c.plateDepth, 1e-9);
+        if (c.key) {
+            char key[200];
+            DravikTiskelGlassPlateKey(plate, key, sizeof key);
+            EXPECT_STREQ(key, c.key);
+        }
+    }
+    EXPECT_STREQ(DravikTiskelGlassPlateWidthCode(0.604), "58");
+    EXPECT_STREQ(DravikTiskelGlassPlateWidthCode(0.5), "78");
+}
+
+// A wire frame's first drop lays a plate of the page's colour on it; the frame's article then
+// carries the plate, which lists nothing of its own, and what stands on the frame stands on the
+// plate. The same plate on a wire shelf is listed by itself.
+TEST_F(TiskelShelves, AFrameTakesItsPlateOnItsFirstDrop)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* plan = DravikGetRef0(e);
+    Choose("PlateColorChoice", "MilkGlass");
+    Snapper* frame = Shelf("WireFrame");
+    Hang(frame, e, 0.62);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    Snapper* plate = GetAttachNameConnect(frame, &zn::center);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(DravikTiskelIsPlate(plate), 1);
+    EXPECT_EQ(DravikTiskelIsPlateInWireFrame(plate), 1);
+    EXPECT_STREQ(DravikGetColorName(static_cast<const DravikColor*>(
+                     GetObjPropOrNil(plate, &DravikProp::ShelfColor))),
+                 "MilkGlass");
+    EXPECT_NEAR(GetRealProp(plate, &zcs::width), 0.433, 1e-9);
+    EXPECT_NEAR(GetRealProp(plate, &zcs::UpThick), 0.2165, 1e-9);
+    EXPECT_NEAR(GetRealProp(plate, &zcs::DownThick), 0.2165, 1e-9);
+    // Its top is where things on it stand: the frame's less the plate's height.
+    EXPECT_NEAR(StandOn(plate), StandOn(frame) - 0.004, 1e-9);
+    CallObjSlot(frame, kStdUpdateStateChange);
+    EXPECT_EQ(IsAttachActive(FindAttach(frame, &DravikZname::ShelfHor)), 0);
+    EXPECT_NEAR(GetRealProp(frame, &zcs::StandOnThick), 0.004, 1e-9);
+    EXPECT_EQ(Articles(frame, plan), (std::map<std::string, double> {{"456.046.19", 1}}));
+    EXPECT_TRUE(Articles(plate, plan).empty());
+    // A dropped frame takes no second plate.
+    PutProp(frame, &zcp::dropped, 1);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    EXPECT_EQ(DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center)), nullptr);
+    EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), plate);
+    // Moved onto a wire shelf the plate is an article of its own.
+    DisconnectPair(plate, frame);
+    PutStructProp(plate, &DravikProp::ShelfColor,
+                  reinterpret_cast<intptr_t>(DravikNewStdColor("ClearGlass")));
+    Snapper* shelf = Shelf("WireShelf");
+    Hang(shelf, e, 1.24);
+    const PointValue at = TransformObjPos(shelf, GetAttachPointPos(FindAttach(shelf, &zn::center)));
+    SetObjPos(plate, at.x, at.y);
+    ConnectSnap(plate, shelf, FindSnap(plate, &zn::center), &DravikZgroup::horizontal);
+    EXPECT_EQ(DravikTiskelIsPlateInWireFrame(plate), 0);
+    EXPECT_EQ(Articles(plate, plan), (std::map<std::string, double> {{"457.044.17", 1}}));
+    // Its body: a slab centred on the shelf, its top where things on it stand.
+    ResetSceneKit();
+    const Obj3D body =
+        static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(plate, kSlotGet3D)(plate, 0));
+    ASSERT_NE(body, Obj3D(0));
+    float lo[3], hi[3];
+    GetPrimBounds3D(body, lo, hi);
+    EXPECT_NEAR(hi[0] - lo[0], 0.433, 1e-5);
+    EXPECT_NEAR((hi[0] + lo[0]) / 2, 0.021 / 2 + 0.46 / 2, 1e-5);
+    EXPECT_NEAR(std::fabs(hi[2] - lo[2]), 0.004, 1e-5);
+    EXPECT_NEAR(std::min(lo[2], hi[2]), StandOn(plate), 1e-5);
+    RemoveSceneKit();
+}
+
+// A frame the catalogue has no plate for keeps none.
+TEST_F(TiskelShelves, AFrameWithoutACataloguePlateStaysBare)
+{
+    Snapper* e = Elevation(0, 0.187, 0.8);
+    Snapper* frame = Shelf("WireFrame");
+    PutRealProp(frame, &zcs::width, 0.63);
+    ReshapeObj(frame);
+    Hang(frame, e, 0.62);
+    EXPECT_EQ(DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center)), nullptr);
+    EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), nullptr);
+    EXPECT_EQ(DravikTiskelInsertFramePlate(nullptr), nullptr);
+}
+
+// A free-standing CD dragged onto a CD shelf stands sideways on its line and is drawn after the
+// shelf.
+TEST_F(TiskelShelves, AFreeCDStandsSidewaysOnTheCDLine)
+{
+    DravikInitPavonexPkg();
+    PutLazyPkgParent("DravikPavonex", "DravikMain");
+    int32_t n = 0;
+    const PvnClassEntry* list = PvnClassList(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+    auto* discs = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
+    ASSERT_NE(discs, nullptr);
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* shelf = Shelf("CDShelf");
+    DravikTiskelPutChromeFrame(shelf);
+    Hang(shelf, e, 0.62);
+    Attach* line = FindAttach(shelf, &DravikZname::CompactDisc);
+    ASSERT_NE(line, nullptr);
+    const LineValue l = GetAttachLineGlobal(line);
+    std::vector<Snapper*> cds;
+    for (const double t : {0.25, 0.6}) {
+        Snapper* cd = Make(discs, 0, 0, 0, 4);
+        cds.push_back(cd);
+        ReshapeObj(cd);
+        const PointValue at =
+            MakePoint(l.p1.x + (l.p2.x - l.p1.x) * t, l.p1.y + (l.p2.y - l.p1.y) * t);
+        SnapAngle placement {FindSnap(cd, &DravikZname::CompactDisc), 0, line, at};
+        ASSERT_NE(ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cd, kStdDoSnap)(
+                      cd, at, &placement),
+                  0)
+            << t;
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(cd, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(cd, p.x, p.y);
+        SetObjRot(cd, rot);
+        ConnectSnap(cd, shelf, placement.snap, &DravikZgroup::CompactDisc);
+        CallObjSlot(cd, kStdUpdateStateChange);
+        EXPECT_EQ(GetPropOrNil(cd, &DravikProp::CDState), 5) << t;
+        // Sideways: as thick as its case, as high as a disc, its snap on the line.
+        EXPECT_NEAR(GetRealProp(cd, &zcs::UpThick), 0.01, 1e-12);
+        EXPECT_NEAR(GetRealProp(cd, &zcs::height), 0.124, 1e-12);
+        const PointValue s = GetSnapGlobalPos(cd, &DravikZname::CompactDisc);
+        EXPECT_NEAR(GetDistance(l.p1, s) + GetDistance(s, l.p2), GetDistance(l.p1, l.p2), 1e-6);
+    }
+    // Drawn after the shelf, the last on the line first.
+    ObjSlot<int32_t (*)(Snapper*, int32_t)>(shelf, kSlotUpdateStackLayer2)(shelf, 10);
+    EXPECT_GT(GetObjLayer2(cds[1]), 10);
+    EXPECT_GT(GetObjLayer2(cds[0]), GetObjLayer2(cds[1]));
+}
+
+// The top decorations: their keys, where they may snap, one lamp to a bar, and the lamps'
+// lights.
+TEST_F(TiskelShelves, TopDecorationsKeysPlacesAndLights)
+{
+    auto make = [&](const char* name, const char* colour) {
+        Snapper* d = Make(static_cast<SnapperClass*>(GetClass(kSeries, name)), 0, 0, 0, 4);
+        DravikColor* c = DravikNewStdColor(colour);
+        PutStructProp(d, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(c));
+        DravikDeleteColor(&c);
+        ReshapeObj(d);
+        return d;
+    };
+    auto key = [](Snapper* d) {
+        char k[200];
+        DravikTiskelTopdecoKey(d, k, sizeof k);
+        return std::string(k);
+    };
+    const struct {
+        double depth;
+        const char* lamp;
+        const char* key;
+    } bars[] = {{0.2, nullptr, "Tiskel TopdecoChrome20"},
+                {0.195, nullptr, "Tiskel TopdecoChrome20"},
+                {0.194, nullptr, "Tiskel TopdecoChrome19"},
+                {0.2, "TopdecoLight", "Tiskel TopdecoLightChrome20"},
+                {0.2, "TopdecoLight2", "Tiskel TopdecoChrome20"}};
+    for (const auto& c : bars) {
+        Snapper* bar = make("Topdeco", "Chrome");
+        PutRealProp(bar, &zcs::depth, c.depth);
+        if (c.lamp) {
+            Snapper* lamp = make(c.lamp, "Chrome");
+            const PointValue end = TransformAttach(bar, &zn::right);
+            SetObjPos(lamp, end.x, end.y);
+            ConnectSnap(lamp, bar, FindSnap(lamp, &DravikZname::TopDecoLight), &zg::dflt);
+            CallObjSlot(bar, kStdUpdateStateChange);
+            // One lamp to a bar: both ends close.
+            EXPECT_EQ(IsAttachActive(FindAttach(bar, &zn::left)), 0);
+            EXPECT_EQ(IsAttachActive(FindAttach(bar, &zn::right)), 0);
+        }
+        EXPECT_EQ(key(bar), c.key) << c.depth;
+    }
+    EXPECT_EQ(key(make("Topdeco2", "Black")), "Tiskel Topdeco2Black20");
+    EXPECT_EQ(key(make("TopdecoLight2", "Chrome")), "Q5 TopdecoLight2Chrome");
+    EXPECT_EQ(DravikTiskelIsTopdeco2(make("Topdeco2", "Black")), 1);
+
+    // The small lamp only on a chrome bar, the large one on any; a bar only on an upright.
+    auto snaps = [&](Snapper* obj, Attach* attach, EnumSym snap) {
+        gRefusals = 0;
+        const SnapperMethod kept = ClassSlots(ObjClass(obj))[kStdDontSnap];
+        ClassSlots(ObjClass(obj))[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&CountRefusals);
+        const SnapAngle placement {FindSnap(obj, snap), 0, attach,
+                                   TransformAttach(attach->obj, GetAttachName(attach))};
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
+            obj, placement.point, &placement);
+        ClassSlots(ObjClass(obj))[kStdDontSnap] = kept;
+        return gRefusals == 0;
+    };
+    Snapper* black = make("Topdeco", "Black");
+    Snapper* chrome = make("Topdeco", "Chrome");
+    EXPECT_FALSE(snaps(make("TopdecoLight", "Chrome"), FindAttach(black, &zn::left),
+                       &DravikZname::TopDecoLight));
+    EXPECT_TRUE(snaps(make("TopdecoLight", "Chrome"), FindAttach(chrome, &zn::left),
+                      &DravikZname::TopDecoLight));
+    EXPECT_TRUE(snaps(make("TopdecoLight2", "Chrome"), FindAttach(black, &zn::left),
+                      &DravikZname::TopDecoLight));
+    EXPECT_FALSE(snaps(make("Topdeco", "Chrome"), FindAttach(black, &zn::left), &zn::center));
+
+    // A corner with a shelf as high as the gable's top less 0.0775 is free; a shade higher, it
+    // is blocked.
+    Snapper* elevation = Elevation(40, 0.187, 0.46);
+    ASSERT_NE(elevation, nullptr);
+    Snapper* section = DravikGetRef0(elevation);
+    Attach* corner = FindAttach(section, &DravikZname::TopLeft);
+    ASSERT_NE(corner, nullptr);
+    auto* metal = static_cast<SnapperClass*>(GetClass(kSeries, "MetalShelf"));
+    Snapper* shelf = Make(metal, 0, 0, 0, 4);
+    ReshapeObj(shelf);
+    const LineValue l = GetAttachLineGlobal(FindAttach(elevation, &DravikZname::LeftVert));
+    for (const auto& [up, blocked] :
+         {std::pair {2.08 - 0.0775 + 0.123, 0}, std::pair {2.08 - 0.0775 + 0.123 + 1e-6, 1}}) {
+        const PointValue snap = GetSnapPos(shelf, &zn::left);
+        SetObjPos(shelf, l.p1.x - snap.x, l.p1.y - up - snap.y);
+        ConnectSnap(shelf, elevation, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+        EXPECT_NEAR(DravikTiskelHighestAccStand(section), up - 0.123, 1e-9);
+        EXPECT_EQ(DravikTiskelIsTopdecoCornerBlocked(nullptr, corner), blocked) << up;
+        DisconnectPair(shelf, elevation);
+    }
+
+    // A lamp on a bar on no section shines from height 0.
+    for (const auto& [name, dy, dz] : {std::tuple {"TopdecoLight", 0.125, -0.0125},
+                                       std::tuple {"TopdecoLight2", 0.143, 0.085}}) {
+        Snapper* bar = make("Topdeco", "Chrome");
+        Snapper* lamp = make(name, "Chrome");
+        SetObjPos(lamp, 1, 2);
+        ConnectSnap(lamp, bar, FindSnap(lamp, &DravikZname::TopDecoLight), &zg::dflt);
+        const Point3Value at = DravikTiskelLampLightPos(lamp);
+        EXPECT_NEAR(at.x, 1, 1e-12) << name;
+        EXPECT_NEAR(at.y, 2 + dy, 1e-12) << name;
+        EXPECT_NEAR(at.z, dz, 1e-12) << name;
+    }
+}
+
+// A shelf in the elevation leaves the run free to take castors: only a gable back forbids them.
+TEST_F(TiskelShelves, AShelfDoesNotKeepCastorsFromTheRun)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* shelf = Shelf("WireShelf");
+    Hang(shelf, e, 0.62);
+    CallObjSlot(e, kStdUpdateStateChange);
+    EXPECT_EQ(GetPropOrNil(e, &DravikProp::DontAllowWheel), 0);
+    EXPECT_EQ(DravikAllowsWheels(DravikGetRef0(e)), 1);
+}
+
 // The paths of a graph: filled faces and unfilled wires.
 void CountPaths(const Graph* g, int* faces, int* wires)
 {
@@ -1179,6 +1526,26 @@ TEST_F(TiskelShelves, TheShelfBodiesExportWhereTheyHang)
             << " " << 1 + 0.187 / 2 << " " << rung + c.bottom << "\n";
         DisconnectPair(shelf, e);
     }
+    // A frame's glass plate: a slab over the bars, on the frame's top.
+    Snapper* frame = Shelf("WireFrame");
+    PutRealProp(frame, &zcs::width, 0.8);
+    ReshapeObj(frame);
+    Hang(frame, e, 0.62);
+    Snapper* plate = DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center));
+    ASSERT_NE(plate, nullptr);
+    const Obj3D body =
+        static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(plate, kSlotGet3D)(plate, 0));
+    ASSERT_NE(body, Obj3D(0));
+    pseq* list = NewPSeq(2);
+    AppendPSeq(list, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, list);
+    DeleteSeq(list);
+    std::ofstream(out / "plate-GlassPlate.obj") << w.Text();
+    const double top = 0.123 - 0.62 - 0.014;
+    std::ofstream(out / "plate-GlassPlate.extent")
+        << "exact " << 3 + 0.0105 + 0.013 << " " << 1 - 0.0935 + 0.008 << " " << top - 0.004 << " "
+        << 3 + 0.0105 + 0.013 + 0.774 << " " << 1 + 0.0935 - 0.008 << " " << top << "\n";
     RemoveSceneKit();
 }
 

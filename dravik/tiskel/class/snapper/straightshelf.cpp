@@ -339,8 +339,6 @@ int32_t DravikTiskelIsTiskelVerticalAcc(Snapper* obj)
                                                                                              : 0;
 }
 
-int32_t DravikTiskelIsPlate(const Snapper*) { return 0; }
-
 void DravikTiskelShelfWidthTable(const DravikColor* colour, double depth, Snapper* shelf, char* out,
                                  int32_t size)
 {

@@ -74,7 +74,12 @@ bool LineHolds(Snapper* obj, EnumSym line, UpDownFilter filter)
     if (!a) return false;
     InvalidateUpDown(obj, line);
     pseq* items = GetUpDownItems(obj, a, filter);
-    return items && items->last >= items->first;
+    // The line's list holds all it carries: only what the filter takes counts.
+    for (int i = items ? items->first : 0; items && i <= items->last; ++i) {
+        auto* item = static_cast<UpDownItem*>(items->cells[i]);
+        if (item && item->snapper && filter(item->snapper)) return true;
+    }
+    return false;
 }
 
 void UpdateDontAllowWheel(Snapper* obj)

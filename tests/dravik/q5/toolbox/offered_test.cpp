@@ -17,6 +17,7 @@
 #include "kernel/class/select/select.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/toolbox/model.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/custom/select/single.h"
 #include "tests/dravik/q5/toolbox/pages_fixture.h"
 
@@ -56,6 +57,8 @@ constexpr const char* kKeptOff[] = {
     // shelf, the polygon room the polygon entry draws, the drawing image of a dropped picture or
     // a pasted render and the renderer content marker of the File menu's import.
     "DravikQ5:AutoInsertedGlassPlate",
+    // The compact series' glass plate, which a wire frame lays on itself at its first drop.
+    "DravikTiskel:GlassPlate",
     // The garment bar a wardrobe sets into itself at its first drop, sold with it.
     "DravikQ5:WardrobeGarmentBar",
     "StdCommon:PolyRoom",
@@ -214,6 +217,10 @@ TEST_F(ShippedEntries, EveryPlaceableClassIsOfferedAtItsEditionsLevel)
                 // drawing package and the precise drawing package both have an Arc).
                 if (page != pkg && classes.count(page + ":" + className)) continue;
                 if (Snapper* entry = GetToolboxSelectObj(page.c_str(), className.c_str())) {
+                    // An entry names the package its class comes from: a namesake of another
+                    // package is not offered by it.
+                    const char* from = SelectEntryText(entry, &zsp::selectPkg);
+                    if (from && *from && pkg != from) continue;
                     offeredAt[name].insert(std::string(edition.name) + " " + page);
                     // Its caption and text, from the class's package, in both languages.
                     for (const std::string& key :
