@@ -351,7 +351,8 @@ int32_t DravikTiskelIsTopdeco2(Snapper* obj) { return IsA(obj, "Topdeco2") ? 1 :
 
 double DravikTiskelHighestAccStand(Snapper* section)
 {
-    Snapper* elevation = section ? reinterpret_cast<Snapper*>(GetPropOrNil(section, &zp::ref)) : nullptr;
+    Snapper* elevation =
+        section ? reinterpret_cast<Snapper*>(GetPropOrNil(section, &zp::ref)) : nullptr;
     if (!elevation) return 0;
     double highest = 0;
     for (Connect* c = GetObjConnects(elevation) ? GetObjConnects(elevation)->next : nullptr; c;

@@ -334,6 +334,29 @@ protected:
         Drop(q, entry, ToScreen(q, at));
         return Measured(q, before, at);
     }
+    // File > New by the menu's keys.
+    template <class Q> static bool NewDrawing(Q& q)
+    {
+        q.Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(q.Process().pid, 3000)) return false;
+        Press(VK_RETURN);
+        return true;
+    }
+    // File > Open by the menu's keys, the file's name typed into the dialog.
+    template <class Q> static bool OpenDrawing(Q& q, const std::string& drawing)
+    {
+        q.Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(q.Process().pid, 3000)) return false;
+        Press(VK_DOWN);  // New, Open
+        Press(VK_RETURN);
+        HWND open = harness::WaitForDialog(q.Process());
+        HWND name = open ? harness::FindChild(open, "Edit") : nullptr;
+        if (!name) return false;
+        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
+        return harness::ClickButton(open, "&Open");
+    }
     // A section's plan, elevation and body near the point, from the ink added since the picture.
     template <class Q> static Drawn Measured(Q& q, const harness::Capture& before, POINT at)
     {
@@ -885,22 +908,10 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     fs::remove(drawing);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), drawing));
-    run.Focus();
-    AltLetter('F');
-    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
-    Press(VK_RETURN);  // New
+    ASSERT_TRUE(NewDrawing(run));
     EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), beside) == 0; }))
         << "the new drawing still shows the section";
-    run.Focus();
-    AltLetter('F');
-    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
-    Press(VK_DOWN);  // New, Open
-    Press(VK_RETURN);
-    HWND open = harness::WaitForDialog(run.Process());
-    HWND name = open ? harness::FindChild(open, "Edit") : nullptr;
-    ASSERT_NE(name, nullptr) << "File > Open showed no dialog";
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
-    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "File > Open showed no dialog";
     EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), basket[0]) > 0; }, kSlowMs))
         << "the opened drawing shows no laundry basket";
     Sleep(1000);
@@ -1483,23 +1494,11 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     fs::remove(drawing);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), drawing));
-    run.Focus();
-    AltLetter('F');
-    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
-    Press(VK_RETURN);  // New
+    ASSERT_TRUE(NewDrawing(run));
     const harness::Capture empty = Canvas(run);
     EXPECT_TRUE(WaitUntil([&] { return InkCount(before, Canvas(run), across) == 0; }))
         << "the new drawing still shows the shelf";
-    run.Focus();
-    AltLetter('F');
-    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
-    Press(VK_DOWN);  // New, Open
-    Press(VK_RETURN);
-    HWND open = harness::WaitForDialog(run.Process());
-    HWND name = open ? harness::FindChild(open, "Edit") : nullptr;
-    ASSERT_NE(name, nullptr) << "File > Open showed no dialog";
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
-    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "File > Open showed no dialog";
     EXPECT_TRUE(WaitUntil([&] { return InkCount(empty, Canvas(run), across) > 40; }, kSlowMs))
         << "the opened drawing shows no wood shelf";
     Shot(run.Canvas(), "wood-reopened");
@@ -1680,22 +1679,10 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     fs::remove(drawing);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), drawing));
-    run.Focus();
-    AltLetter('F');
-    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
-    Press(VK_RETURN);  // New
+    ASSERT_TRUE(NewDrawing(run));
     EXPECT_TRUE(WaitUntil([&] { return InkCount(bare, Canvas(run), planArea) == 0; }))
         << "the new drawing still shows the sections";
-    run.Focus();
-    AltLetter('F');
-    ASSERT_TRUE(WaitForPopupMenu(run.Process().pid, 3000));
-    Press(VK_DOWN);  // New, Open
-    Press(VK_RETURN);
-    HWND open = harness::WaitForDialog(run.Process());
-    HWND name = open ? harness::FindChild(open, "Edit") : nullptr;
-    ASSERT_NE(name, nullptr) << "File > Open showed no dialog";
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
-    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "File > Open showed no dialog";
     EXPECT_TRUE(WaitUntil([&] { return InkCount(closed, Canvas(run), planArea) > 20; }, kSlowMs))
         << "the opened drawing does not show the drawer pulled out";
     Sleep(1000);

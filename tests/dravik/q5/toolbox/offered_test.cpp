@@ -49,6 +49,9 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:BasicArc",
     "StdCommonSuperDraw:Arc",
     "StdCommonSuperDraw:Arc2",
+    "StdCommonSuperDraw:BasicCircle",
+    "StdCommonSuperDraw:Circle",
+    "StdCommonSuperDraw:Circle2",
     "StdCommonKitchen:CabinetBase",
     "StdCommonKitchen:WallCabinetBase",
     "StdCommonKitchen:TallCabinetBase",
@@ -64,8 +67,10 @@ constexpr const char* kKeptOff[] = {
     "StdCommon:PolyRoom",
     "StdCommon:DrawingImage",
     "StdCommon:RPCObject",
-    // An imported drawing: File > Import > DWG/DXF and a dropped .dwg or .dxf file bring it in.
+    // An imported drawing and the other route's placeholder: File > Import > DWG/DXF and a
+    // dropped .dwg or .dxf file bring them in.
     "StdCommon:ACad3",
+    "StdCommon:Dwg",
     // The segments a three-point double polyline turns into when its tool is left.
     "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
