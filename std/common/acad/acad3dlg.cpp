@@ -383,13 +383,6 @@ void Reopen(double x, double y, float, float)
     ZrPopupShow(W("Window"));
 }
 
-ZrWidget Setting(ZrWidget box, ZrSettingSelectCB chosen, const char* name)
-{
-    ZrWidget setting = CreateSetting(box, chosen, 100, 16, "", 1, 0, 0, 1);
-    Put(name, setting);
-    return setting;
-}
-
 void Build()
 {
     if (!GetRSPkgParent("StdCommonACad3")) PutRSPkg("StdCommonACad3", kPkg);
@@ -398,27 +391,8 @@ void Build()
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 400,
                     300, Rs("Acad3Title"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);
     Put("Window", window);
-    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
-    Put("Control", control);
-    ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("File"));
-    Put("PathContainer", box);
-    Put("PathTFLabel", CreateMessage(box, 10, 10, "", nullptr));
-    Put("PathTF",
-        CreateTxtField(box, &Typed, nullptr, nullptr, 14, 14, 0, 48, "", 0, 1, nullptr, 1));
-    Put("BrowseButton", CreateButton(box, &PressBrowse, 0, 0, Rs("BrowseLabel"), 0, 0, nullptr));
-    ZrWidget measure = CreateContainer(control, nullptr, 10, 60, 80, 100, Rs("PropertiesLabel"));
-    Put("MeasureContainer", measure);
-    Put("ScaleMessage", CreateMessage(measure, 10, 16, Rs("ScaleLabel"), nullptr));
-    ZrWidget scale = Setting(measure, &ScaleChosen, "ScaleSetting");
-    for (const char* item : kACad3Scales) ZrAppendSetting(scale, item, item, nullptr);
-    ZrSelectSettingStrQuiet(scale, "1");
-    Put("ScaleTFLabel", CreateMessage(measure, 10, 16, "", nullptr));
-    Put("ScaleTF",
-        CreateTxtField(measure, &Typed, nullptr, nullptr, 300, 16, 0, 10, "", 0, 0, nullptr, 1));
-    Put("UnitMessage2", CreateMessage(measure, 10, 40, Rs("ModelSpaceUnit"), nullptr));
-    ZrWidget unit = Setting(measure, &UnitChosen, "UnitSetting2");
-    for (const auto& u : kACad3Units) ZrAppendSetting(unit, Rs(u.key), u.item, nullptr);
-    ZrSelectSettingStrQuiet(unit, "1000");
+    ZrWidget control = BuildACad3ImportRows(
+        kPkg, kPopup, window, {&Typed, &Typed, &PressBrowse, &ScaleChosen, &UnitChosen});
     ZrWidget settings = CreateContainer(control, nullptr, 10, 120, 80, 100, Rs("Settings"));
     Put("SettingsContainer", settings);
     ZrWidget link = CreateCheckBox(settings, nullptr, 0, 0, "", 0, 0, 0, nullptr);

@@ -3,6 +3,10 @@
 // (the item) and their length in metres.
 #pragma once
 
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/setting.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+
 inline constexpr const char* kACad3CustomScale = "...";
 inline constexpr const char* kACad3Scales[] = {"1", "50", "100", kACad3CustomScale};
 
@@ -17,3 +21,15 @@ inline constexpr ACad3UnitRow kACad3Units[] = {{"MM", "1000", 0.001},
                                                {"METER", "1", 1},
                                                {"FOOT", "3.2808398950", 0.3048},
                                                {"INCHES", "39.3700787401", 0.0254}};
+
+// What the file and scale rows of an import dialog call.
+struct ACad3ImportRowHandlers {
+    ZrTextFieldCB pathTyped, scaleTyped;
+    ZrButtonCB browse;
+    ZrSettingSelectCB scaleChosen, unitChosen;
+};
+// The dialog's control with the file row (path and Browse) and the scale and unit rows, their
+// widgets registered under the package's popup by the names both dialogs read; answers the
+// control.
+ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget window,
+                              const ACad3ImportRowHandlers& handlers);
