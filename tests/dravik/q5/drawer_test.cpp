@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/fdrawer.h"
 #include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/pattern.h"
@@ -20,6 +21,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -366,6 +368,60 @@ TEST_F(Q5Drawer, TheCDContainerTakesItsSectionsColourAndCarriesItsDiscsOut)
         EXPECT_NEAR(GetAttachLineGlobal(FindAttach(c, &DravikZname::CDLine2)).p1.y,
                     1 + 0.16 + k * (0.0105 + dy), 1e-9);
         EXPECT_EQ(GetPropOrNil(c, &DravikProp::Extra2d) != 0, open != 0);
+    }
+}
+
+// A CD of the free-standing series let go on a container's disc line stands in the tray: its
+// drawn box lies inside the tray's, with its foot on the line, pushed in and pulled out.
+TEST_F(Q5Drawer, ACDOnTheContainersLineStandsInTheTray)
+{
+    DravikInitPavonexPkg();
+    PutLazyPkgParent("DravikPavonex", "DravikMain");
+    int32_t n = 0;
+    const PvnClassEntry* list = PvnClassList(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+    auto* cdClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
+    ASSERT_NE(cdClass, nullptr);
+    for (int32_t open : {0, 1}) {
+        SCOPED_TRACE(open);
+        Snapper* c = Drawer("CDContainer");
+        ASSERT_NE(c, nullptr);
+        PutProp(c, &DravikProp::IsOpenDrawer, open);
+        InsertInView(view_, c, MakePoint(1, 1), 0);
+        ReshapeObj(c);
+        const RectValue tray = GetGraphBounds(GetObjGraph2(c));
+        Attach* line = FindAttach(c, &DravikZname::CDLine1);
+        const LineValue l = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2);
+        Snapper* cd = Make(cdClass, at.x, at.y, 0, 4);
+        ReshapeObj(cd);
+        const double angle = GetAttachLineAngle(line);
+        const SnapAngle placement {FindSnap(cd, &zn::down), angle, line, at};
+        ASSERT_NE(SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cd, kStdDoSnap)(
+                      cd, at, &placement),
+                  0);
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(cd, placement.snap, line, at.x, at.y, angle, &p, &rot);
+        SetObjPos(cd, p.x, p.y);
+        SetObjRot(cd, rot);
+        EXPECT_EQ(GetPropOrNil(cd, &DravikProp::CDState), 4);
+        EXPECT_NEAR(std::sin(rot), 0, 1e-9);
+        const RectValue box = GetGraphBounds(GetObjGraph(cd));
+        // In the container's frame: drawing y grows downward.
+        const double x0 = p.x - 1 + box.x, y0 = p.y - 1 + box.y;
+        EXPECT_GE(x0, tray.x);
+        EXPECT_LE(x0 + box.width, tray.x + tray.width);
+        EXPECT_GE(y0, tray.y);
+        EXPECT_LE(y0 + box.height, tray.y + tray.height + 1e-6);
+        // The disc's foot is on the line.
+        EXPECT_NEAR(y0 + box.height, at.y - 1 + 0.4596194077712559 * 0.01, 1e-6);
+        // Drawn over the tray's floor, under its front and side walls.
+        ConnectSnap(cd, c, placement.snap, GetAttachZGroup(line));
+        const int32_t next = DravikQ5CDContainerStackLayers(c, 10);
+        EXPECT_GT(GetObjLayer2(cd), 9);
+        EXPECT_LT(GetObjLayer2(cd), next - 1);
     }
 }
 
