@@ -83,6 +83,17 @@ protected:
         if (d) ReshapeObj(d);
         return d;
     }
+    // The free-standing series' CD.
+    static SnapperClass* DiscClass()
+    {
+        DravikInitPavonexPkg();
+        PutLazyPkgParent("DravikPavonex", "DravikMain");
+        int32_t n = 0;
+        const PvnClassEntry* list = PvnClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        return static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
+    }
 };
 
 // The test's drag step: each animate records its point and offers the same place again.
@@ -375,13 +386,7 @@ TEST_F(Q5Drawer, TheCDContainerTakesItsSectionsColourAndCarriesItsDiscsOut)
 // drawn box lies inside the tray's, with its foot on the line, pushed in and pulled out.
 TEST_F(Q5Drawer, ACDOnTheContainersLineStandsInTheTray)
 {
-    DravikInitPavonexPkg();
-    PutLazyPkgParent("DravikPavonex", "DravikMain");
-    int32_t n = 0;
-    const PvnClassEntry* list = PvnClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
-    auto* cdClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
+    SnapperClass* cdClass = DiscClass();
     ASSERT_NE(cdClass, nullptr);
     for (int32_t open : {0, 1}) {
         SCOPED_TRACE(open);
@@ -429,9 +434,9 @@ TEST_F(Q5Drawer, ACDOnTheContainersLineStandsInTheTray)
 
 namespace {
 
-// A closed T2 drawer, an open plain drawer with the filing frame in it, an open CD container and
-// the plan piece of the open drawer as they draw themselves, compared with their reference by
-// ImageMagick (q5_drawer_pictures).
+// A closed T2 drawer, an open plain drawer with the filing frame in it, an open CD container with
+// two CDs and the plan piece of the open drawer as they draw themselves, compared with their
+// reference by ImageMagick (q5_drawer_pictures).
 TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
 {
     constexpr int kW = 520, kH = 140;
@@ -455,6 +460,23 @@ TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
     Snapper* cd = Drawer("CDContainer");
     PutProp(cd, &DravikProp::IsOpenDrawer, 1);
     draw(cd, 1.6);
+    // A CD standing in the middle of each disc line, drawn as the container stacks it: over the
+    // tray's floor, under its front and side walls.
+    SnapperClass* discClass = DiscClass();
+    ASSERT_NE(discClass, nullptr);
+    for (EnumSym name : {&DravikZname::CDLine1, &DravikZname::CDLine2}) {
+        Snapper* disc = Make(discClass, 0, 0, 0, 4);
+        PutProp(disc, &DravikProp::CDState, 4);
+        ReshapeObj(disc);
+        const LineValue l = GetAttachLinePos(cd, name);
+        const PointValue foot = GetSnapPos(disc, &zn::down);
+        DrawGraph(
+            canvas.px, GetObjGraph(disc), MakePoint(0, 0),
+            MakePoint(1.6 + (l.p1.x + l.p2.x) / 2 - foot.x, 0.05 + (l.p1.y + l.p2.y) / 2 - foot.y),
+            0, 180, 2, -1);
+    }
+    DrawGraph(canvas.px, GetObjGraphNode(cd, &DravikGid::InFront), MakePoint(0, 0),
+              MakePoint(1.6, 0.05), 0, 180, 2, -1);
     Graph* plan = DravikQ5NewDrawerPlan(open);
     ASSERT_NE(plan, nullptr);
     DrawGraph(canvas.px, plan, MakePoint(0, 0), MakePoint(2.55, 0.05), 0, 180, 2, -1);
