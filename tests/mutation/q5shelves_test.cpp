@@ -1,10 +1,10 @@
 // The mutation test of drawings with the main series' other shelves and the parts on wire
 // shelves: metal shelves (plain, perforated, light), a flex shelf, a terminal and a CD shelf, a
-// newspaper shelf, two wood shelves, a gable handle, a binder box, and on a wire shelf a
-// strengthening, a divider, a wire front, a disc archive, a mouse tray and a TV shelf, hung on a
-// section of the series and saved by the program's writer, each opened damaged. Their load steps
-// (the plan pieces made again on load) run on every case. A crafted drawing
-// (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer with the
+// newspaper shelf, two wood shelves, a gable handle, a binder box, a CD in the CD container,
+// and on a wire shelf a strengthening, a divider, a wire front, a disc archive, a mouse tray and
+// a TV shelf, hung on a section of the series and saved by the program's writer, each opened
+// damaged. Their load steps (the plan pieces made again on load) run on every case. A crafted
+// drawing (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer with the
 // connections set by hand) hangs a metal and a wire shelf on each other and a metal shelf on an
 // elevation whose plan is a wire shelf: read, those shelves come off what carries them and the
 // load tells of damage; its damaged copies are read too.
@@ -19,6 +19,7 @@
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/pavonex/init.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
 #include "kernel/core/attach/attach.h"
@@ -110,6 +111,12 @@ void SetUpSeries()
     const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
     for (int32_t i = 0; i < count; ++i)
         if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    // The free-standing series' CD, to stand in the CD container.
+    DravikInitPavonexPkg();
+    PutLazyPkgParent("DravikPavonex", "DravikMain");
+    const PvnClassEntry* pvn = PvnClassList(&count);
+    for (int32_t i = 0; i < count; ++i)
+        if (pvn[i].init) PutLazyClassInit("DravikPavonex", pvn[i].name, pvn[i].init);
     DrawingHooks hooks {};
     hooks.forEachObject = ForEach;
     hooks.insertInView = Insert;
@@ -202,6 +209,17 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     Snapper* frame = Place("FilingAcc", 0, 0);
     ASSERT_NE(frame, nullptr);
     Hang(frame, &zn::center, drawer, &zn::center);
+    // A CD standing in the CD container.
+    Snapper* disc = NewSnapper(static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD")), 4);
+    ASSERT_NE(disc, nullptr);
+    gPlan.push_back(disc);
+    PutProp(disc, &DravikProp::CDState, 4);
+    ReshapeObj(disc);
+    Snapper* container = nullptr;
+    for (Snapper* obj : gPlan)
+        if (std::string(ObjClass(obj)->name) == "CDContainer") container = obj;
+    ASSERT_NE(container, nullptr);
+    Hang(disc, &zn::down, container, &DravikZname::CDLine1);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -244,6 +262,9 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     }
     ASSERT_NE(named("FilingAcc"), nullptr);
     EXPECT_EQ(GetSnapNameConnect(named("FilingAcc"), &zn::center), named("DrawerT2C1H18"));
+    ASSERT_NE(named("CD"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("CD"), &zn::down), named("CDContainer"));
+    EXPECT_EQ(GetPropOrNil(named("CD"), &DravikProp::CDState), 4);
     for (const Part& p : parts) {
         ASSERT_NE(named(p.name), nullptr) << p.name;
         EXPECT_EQ(GetSnapNameConnect(named(p.name), p.snap), named("WireShelf")) << p.name;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/fdrawer.h"
 #include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/pattern.h"
@@ -20,6 +21,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -80,6 +82,17 @@ protected:
         Snapper* d = New(name);
         if (d) ReshapeObj(d);
         return d;
+    }
+    // The free-standing series' CD.
+    static SnapperClass* DiscClass()
+    {
+        DravikInitPavonexPkg();
+        PutLazyPkgParent("DravikPavonex", "DravikMain");
+        int32_t n = 0;
+        const PvnClassEntry* list = PvnClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        return static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
     }
 };
 
@@ -369,13 +382,61 @@ TEST_F(Q5Drawer, TheCDContainerTakesItsSectionsColourAndCarriesItsDiscsOut)
     }
 }
 
+// A CD of the free-standing series let go on a container's disc line stands in the tray: its
+// drawn box lies inside the tray's, with its foot on the line, pushed in and pulled out.
+TEST_F(Q5Drawer, ACDOnTheContainersLineStandsInTheTray)
+{
+    SnapperClass* cdClass = DiscClass();
+    ASSERT_NE(cdClass, nullptr);
+    for (int32_t open : {0, 1}) {
+        SCOPED_TRACE(open);
+        Snapper* c = Drawer("CDContainer");
+        ASSERT_NE(c, nullptr);
+        PutProp(c, &DravikProp::IsOpenDrawer, open);
+        InsertInView(view_, c, MakePoint(1, 1), 0);
+        ReshapeObj(c);
+        const RectValue tray = GetGraphBounds(GetObjGraph2(c));
+        Attach* line = FindAttach(c, &DravikZname::CDLine1);
+        const LineValue l = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2);
+        Snapper* cd = Make(cdClass, at.x, at.y, 0, 4);
+        ReshapeObj(cd);
+        const double angle = GetAttachLineAngle(line);
+        const SnapAngle placement {FindSnap(cd, &zn::down), angle, line, at};
+        ASSERT_NE(SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cd, kStdDoSnap)(
+                      cd, at, &placement),
+                  0);
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(cd, placement.snap, line, at.x, at.y, angle, &p, &rot);
+        SetObjPos(cd, p.x, p.y);
+        SetObjRot(cd, rot);
+        EXPECT_EQ(GetPropOrNil(cd, &DravikProp::CDState), 4);
+        EXPECT_NEAR(std::sin(rot), 0, 1e-9);
+        const RectValue box = GetGraphBounds(GetObjGraph(cd));
+        // In the container's frame: drawing y grows downward.
+        const double x0 = p.x - 1 + box.x, y0 = p.y - 1 + box.y;
+        EXPECT_GE(x0, tray.x);
+        EXPECT_LE(x0 + box.width, tray.x + tray.width);
+        EXPECT_GE(y0, tray.y);
+        EXPECT_LE(y0 + box.height, tray.y + tray.height + 1e-6);
+        // The disc's foot is on the line.
+        EXPECT_NEAR(y0 + box.height, at.y - 1 + 0.4596194077712559 * 0.01, 1e-6);
+        // Drawn over the tray's floor, under its front and side walls.
+        ConnectSnap(cd, c, placement.snap, GetAttachZGroup(line));
+        const int32_t next = DravikQ5CDContainerStackLayers(c, 10);
+        EXPECT_GT(GetObjLayer2(cd), 9);
+        EXPECT_LT(GetObjLayer2(cd), next - 1);
+    }
+}
+
 }  // namespace
 
 namespace {
 
-// A closed T2 drawer, an open plain drawer with the filing frame in it, an open CD container and
-// the plan piece of the open drawer as they draw themselves, compared with their reference by
-// ImageMagick (q5_drawer_pictures).
+// A closed T2 drawer, an open plain drawer with the filing frame in it, an open CD container with
+// two CDs and the plan piece of the open drawer as they draw themselves, compared with their
+// reference by ImageMagick (q5_drawer_pictures).
 TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
 {
     constexpr int kW = 520, kH = 140;
@@ -399,6 +460,23 @@ TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
     Snapper* cd = Drawer("CDContainer");
     PutProp(cd, &DravikProp::IsOpenDrawer, 1);
     draw(cd, 1.6);
+    // A CD standing in the middle of each disc line, drawn as the container stacks it: over the
+    // tray's floor, under its front and side walls.
+    SnapperClass* discClass = DiscClass();
+    ASSERT_NE(discClass, nullptr);
+    for (EnumSym name : {&DravikZname::CDLine1, &DravikZname::CDLine2}) {
+        Snapper* disc = Make(discClass, 0, 0, 0, 4);
+        PutProp(disc, &DravikProp::CDState, 4);
+        ReshapeObj(disc);
+        const LineValue l = GetAttachLinePos(cd, name);
+        const PointValue foot = GetSnapPos(disc, &zn::down);
+        DrawGraph(
+            canvas.px, GetObjGraph(disc), MakePoint(0, 0),
+            MakePoint(1.6 + (l.p1.x + l.p2.x) / 2 - foot.x, 0.05 + (l.p1.y + l.p2.y) / 2 - foot.y),
+            0, 180, 2, -1);
+    }
+    DrawGraph(canvas.px, GetObjGraphNode(cd, &DravikGid::InFront), MakePoint(0, 0),
+              MakePoint(1.6, 0.05), 0, 180, 2, -1);
     Graph* plan = DravikQ5NewDrawerPlan(open);
     ASSERT_NE(plan, nullptr);
     DrawGraph(canvas.px, plan, MakePoint(0, 0), MakePoint(2.55, 0.05), 0, 180, 2, -1);
