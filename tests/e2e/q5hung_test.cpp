@@ -346,9 +346,9 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
 // gables of 2.09 from the Shelves page, a wide wardrobe from the second cabinet page let go in
 // its elevation brings its shelf, its garment bar and the section's two wire shelves; the shelf
 // set let go on it sets in three shelves more; three coat hangers from the gable accessory page
-// take free places on its bar, and a double click opens its door. A second section takes a loose
-// garment bar at its width with three hangers. Listed at the shipped prices, saved, and opened
-// again by a user who works in German: the same pieces, the door open, the pages in German.
+// take free places on its bar, and a double click opens its door. A second 0.85 section takes a
+// loose garment bar at its width with three hangers. Listed at the shipped prices, saved, and
+// opened again by a user who works in German: the same pieces, the door open, the pages in German.
 TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptInGerman)
 {
     const std::string config = ShippedConfig();
@@ -466,8 +466,7 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         Shot(q.Run().Canvas(), "wardrobe-open");
     }
 
-    // A second section at the run's end takes a garment bar from the gable accessory page at
-    // its width and three hangers on it.
+    // A second section at the run's end, pulled out to 0.85 too.
     const double firstX = all[size_t(section(all))].x;
     shelves = Show(q, "DravikQ5Shelves");
     Drop(q, shelves, "Q5Shelf", all[size_t(section(all))].rightEnd);
@@ -480,6 +479,11 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         return second(a) >= 0 && Elevation(a, second(a)) >= 0;
     });
     ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(second(all)), 0.85, true);
+    ASSERT_FALSE(HasFailure());
+
+    // The second section takes a garment bar from the gable accessory page at its width and
+    // three hangers on it.
     const Page gableAgain = Show(q, "DravikQ5GableAcc");
     {
         const RECT e = all[size_t(Elevation(all, second(all)))].box;
@@ -491,7 +495,7 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
     };
     all = WaitFor(q, [&](const std::vector<Object>& a) { return looseBar(a) >= 0; });
     ASSERT_FALSE(HasFailure());
-    EXPECT_NEAR(all[size_t(looseBar(all))].width, 0.46, 0.025) << "not the compartment's width";
+    EXPECT_NEAR(all[size_t(looseBar(all))].width, 0.85, 0.025) << "not the compartment's width";
     for (size_t n = 1; n <= 3; ++n) {
         const Object b = all[size_t(looseBar(all))];
         Drop(q, gableAgain, "Hanger",
@@ -507,7 +511,7 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
     // the wardrobe's bar and shelves are sold with it.
     const std::map<std::string, int> wanted = {{"Q5 EWardGlassDD85x208x60BeechFoil", 1},
                                                {"Q5 WardrobeShelvesW83BeechFoil", 1},
-                                               {"Q5 GarmentBarW46Chrome", 1},
+                                               {"Q5 GarmentBarW85Chrome", 1},
                                                {"Q5 HangerChrome", 6}};
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "wardrobe-calculation", &copied);
@@ -520,6 +524,15 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         EXPECT_GT(catalogue.price.at(article), 0) << article;
         EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article)) << key;
     }
+    // The wardrobe's two wire shelves.
+    const auto wireListed = [&](const std::map<std::string, Row>& r) {
+        int n = 0;
+        for (const auto& [key, article] : catalogue.article)
+            if (key.find("WireShelf") != std::string::npos && r.count(article))
+                n += r.at(article).amount;
+        return n;
+    };
+    EXPECT_EQ(wireListed(rows), 2) << copied;
 
     // Saved; opened again in German with the same pieces on their places.
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-wardrobe.zr";
@@ -538,7 +551,7 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         const std::vector<int> loose = Named(a, "GarmentBar");
         return b.size() == 1 && on(a, "Hanger", b[0]).size() == 3 && loose.size() == 1 &&
                on(a, "Hanger", loose[0]).size() == 3 && on(a, "CabShelf", w).size() == 4 &&
-               on(a, "WardrobeShelves", w).size() == 1 &&
+               on(a, "WardrobeShelves", w).size() == 1 && Named(a, "WireShelf").size() == 2 &&
                on(a, "WireShelf", a[size_t(w)].on).size() == 2;
     });
     ASSERT_FALSE(HasFailure());
