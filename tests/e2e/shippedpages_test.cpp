@@ -220,9 +220,10 @@ const Plan kPlans[] = {
         {"DravikTiskel:CDShelf",
          "Metal shelf with CD dividers: drag it between two gables of an elevation", Onto::kBayHigh,
          "Tiskel CDShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
-        // Castors under the run, listed at their price.
+        // Castors under the whole run: its four gables stand on two each, eight castors that
+        // the list counts in its packs of four (the clicked section alone would make one pack).
         {"DravikTiskel:TiskelWheelB", "Castors B: click a section to put its run on them",
-         Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 0, false},
+         Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 2, false},
         // A chrome bar on the first gable's top and an arm lamp on the bar's end.
         {"DravikTiskel:Topdeco", "Chrome bar over a gable's top: click a corner of a section",
          Onto::kPlanLeft, "Tiskel TopdecoChrome20", 1, nullptr, nullptr, 0, 0, 0, 1},
