@@ -58,6 +58,7 @@
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/main/drop.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
 #include "std/common/acad/dlgrows.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
@@ -135,8 +136,7 @@ void Fill(Snapper* obj)
     gTarget = obj;
     const DwgFileInfo* info = obj ? GetDwgFileInfo(obj) : nullptr;
     std::string unit = info ? static_cast<const char*>(info->unitItem) : "";
-    if (!ZrIsMemberSettingStr(W("UnitSetting2"), unit.c_str()))
-        unit = DefaultDwgUnitOf(GetDistUnit());
+    if (!ZrIsMemberSettingStr(W("UnitSetting2"), unit.c_str())) unit = DefaultACadModelSpaceUnit();
     ZrSelectSettingStr(W("UnitSetting2"), unit.c_str());
     std::string scale = info ? static_cast<const char*>(info->scaleItem) : "";
     if (!ZrIsMemberSettingStr(W("ScaleSetting"), scale.c_str())) scale = "1";
@@ -576,25 +576,6 @@ double DwgImportScaleOf(const char* scaleItem, const char* scaleText, const char
     const double units = unitItem ? std::atof(unitItem) : 0;
     const double factor = !std::isfinite(units) || units <= 0 || units < 1e-10 ? 1 : 1 / units;
     return scale * factor;
-}
-
-const char* DefaultDwgUnitOf(int32_t kind)
-{
-    switch (kind) {
-    case 1:
-    case 4:
-        return "1";
-    case 3:
-    case 6:
-        return "3.2808398950";
-    case 5:
-        return "10";
-    case 7:
-    case 8:
-        return "39.3700787401";
-    default:
-        return "1000";
-    }
 }
 
 void ShowDwgImportDialog()

@@ -18,9 +18,8 @@ void ShowDwgMessage(const char* titleKey, const char* textKey, const char* detai
 
 // The dialog's rules apart from its widgets: the size in metres of one drawing unit times the
 // drawing's scale for a scale item (its text for "..."), and a unit item (drawing units per
-// metre); the unit item that stands for a length-unit kind.
+// metre).
 double DwgImportScaleOf(const char* scaleItem, const char* scaleText, const char* unitItem);
-const char* DefaultDwgUnitOf(int32_t distUnitKind);
 // A drawing's thumbnail (a packed device-independent bitmap) as the bytes of a bitmap file;
 // empty when the header does not hold together.
 std::string DwgPreviewBmpFile(const uint8_t* dib, int32_t length);

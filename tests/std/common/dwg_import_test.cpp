@@ -14,6 +14,7 @@
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/import.h"
 #include "std/common/dwg/model.h"
@@ -58,10 +59,10 @@ TEST(DwgImportRules, ScaleOfTheScaleAndUnitItems)
     for (const Case& c : cases)
         EXPECT_NEAR(DwgImportScaleOf(c.item, c.text, c.unit), c.metres, 1e-9)
             << c.item << " " << c.text << " " << c.unit;
-    EXPECT_STREQ(DefaultDwgUnitOf(5), "10");
-    EXPECT_STREQ(DefaultDwgUnitOf(1), "1");
-    EXPECT_STREQ(DefaultDwgUnitOf(7), "39.3700787401");
-    EXPECT_STREQ(DefaultDwgUnitOf(2), "1000");
+    EXPECT_STREQ(ACadModelSpaceUnitOf(5), "10");
+    EXPECT_STREQ(ACadModelSpaceUnitOf(1), "1");
+    EXPECT_STREQ(ACadModelSpaceUnitOf(7), "39.3700787401");
+    EXPECT_STREQ(ACadModelSpaceUnitOf(2), "1000");
 }
 
 TEST(DwgImportRules, TheExtentIsRefusedOrAskedAbout)

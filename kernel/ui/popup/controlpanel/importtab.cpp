@@ -304,9 +304,9 @@ void FillMaterials()
 
 }  // namespace
 
-const char* DefaultACadModelSpaceUnit()
+const char* ACadModelSpaceUnitOf(int32_t distUnit)
 {
-    switch (GetDistUnit()) {
+    switch (distUnit) {
     case 1:
     case 4:
         return "1";
@@ -322,6 +322,8 @@ const char* DefaultACadModelSpaceUnit()
         return "1000";
     }
 }
+
+const char* DefaultACadModelSpaceUnit() { return ACadModelSpaceUnitOf(GetDistUnit()); }
 
 void BuildImportSettingsTab(const char*, const char*, ZrWidget page)
 {

@@ -54,6 +54,8 @@ void RefreshImportSettingsTab(ZrWidget page);
 int32_t ApplyImportSettingsTab(ZrWidget page);
 void ImportSettingsTabSelected(ZrWidget page);
 const char* DefaultACadModelSpaceUnit();
+// The model-space unit item (drawing units per metre) that stands for a length-unit kind.
+const char* ACadModelSpaceUnitOf(int32_t distUnit);
 
 // The stored move step (0.05 metres when none is) and rotation step (15 degrees when none is).
 double CurrentObjectMoveStep();
