@@ -282,8 +282,15 @@ private:
                 int16_t color = e.header.color == 0 ? blockColor : e.header.color;
                 int16_t columns = std::max<int16_t>(1, p.columns),
                         rows = std::max<int16_t>(1, p.rows);
-                for (int16_t r = 0; r < rows; r++)
-                    for (int16_t c = 0; c < columns; c++) {
+                bool cut = false;
+                for (int16_t r = 0; r < rows && !cut; r++)
+                    for (int16_t c = 0; c < columns && !cut; c++) {
+                        // DXB holds no blocks: every cell is written out, so a damaged count
+                        // (32767 x 32767 cells, or blocks inserting the next twice, deep) is cut.
+                        if (++expanded_ > kMostExpanded) {
+                            cut = true;
+                            break;
+                        }
                         double cs = std::cos(p.rotation), sn = std::sin(p.rotation);
                         double ox = c * p.columnSpacing, oy = r * p.rowSpacing;
                         // block point q: scaled, moved off its base, turned, placed; then the
@@ -309,7 +316,12 @@ private:
                         outer.tz = m.sz * inner.tz + m.tz;
                         Entities(b->entities, outer, depth + 1, color, layer);
                     }
-                rep_.written++;
+                if (cut) {
+                    rep_.dropped++;
+                    Count(rep_.droppedKinds, "INSERT");
+                } else {
+                    rep_.written++;
+                }
                 break;
             }
             case Kind::Vertex:
@@ -327,6 +339,8 @@ private:
     const Drawing& d_;
     Vec<uint8_t>& out_;
     SaveReport& rep_;
+    static constexpr int64_t kMostExpanded = 1000000;
+    int64_t expanded_ = 0;
     Handle layer_ = 0;
     int16_t color_ = -1;
 };

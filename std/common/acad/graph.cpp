@@ -18,12 +18,19 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Chords of at most this angle draw circles and arcs.
 constexpr double kChordStep = kPi / 36;
+// A damaged or hostile drawing (an array insert of 32767 x 32767 cells, blocks that insert the
+// next one twice, forty deep) would draw without end: the plan shows at most this many blocks
+// expanded and this many shapes, which is far beyond any real plan.
+constexpr int64_t kMostExpanded = 500000;
+constexpr int64_t kMostDrawn = 1500000;
 
 struct Ctx {
     Graph* graph;
     const ACad3DrawingRec* drawing;
     double s;
     int32_t edgeCounter = 0;
+    int64_t expanded = 0, drawn = 0;
+    bool Full() const { return expanded >= kMostExpanded || drawn >= kMostDrawn; }
 };
 
 PointValue Map(const ACad3Point& p, double s) { return MapACad3Point(p, s); }
@@ -40,6 +47,7 @@ rgb Colour(const Ctx& c, const ACad3Ent* e, const ACad3LayerRec* layer)
 
 void Vector(Ctx& c, PointValue a, PointValue b, rgb colour)
 {
+    c.drawn++;
     Graph* v = AddGVector(c.graph, a.x, a.y, b.x, b.y, &gd::None);
     SetGraphLineColor(v, colour);
     SetGraphLineWidth(v, 18);
@@ -57,6 +65,7 @@ void Chain(Ctx& c, const std::vector<ACad3Point>& points, bool closed, rgb colou
 void Filled(Ctx& c, const std::vector<ACad3Point>& points, rgb colour)
 {
     if (points.size() < 3) return;
+    c.drawn++;
     Graph* path = AddGPath(c.graph, 0, 0, 1, &gd::None);
     PutGPathDetectClose(path, 0);
     GPathMoveTo(path, Map(points[0], c.s));
@@ -249,6 +258,7 @@ void Text(Ctx& c, const ACad3Ent* e, const std::string& text, rgb colour)
     const double height = p.attrs.height * std::hypot(up.x - at.x, up.y - at.y);
     if (!(height > 0)) return;
     const double angle = std::atan2(dir.y - at.y, dir.x - at.x);
+    c.drawn++;
     Graph* node = AddGRText(c.graph, angle, height, text.c_str(), at.x, at.y, 1, 0, 0, &gd::None);
     SetGraphLineColor(node, colour);
 }
@@ -286,6 +296,7 @@ void Mtext(Ctx& c, const ACad3Ent* e, rgb colour)
         const PointValue d = Map({at.x + xaxis.x, at.y + xaxis.y, at.z}, c.s);
         const PointValue u = Map({at.x + yaxis.x, at.y + yaxis.y, at.z}, c.s);
         const double height = h * std::hypot(u.x - a.x, u.y - a.y);
+        c.drawn++;
         Graph* node = AddGRText(c.graph, std::atan2(d.y - a.y, d.x - a.x), height, lines[i].c_str(),
                                 a.x, a.y, 1, 0, 0, &gd::None);
         SetGraphLineColor(node, colour);
@@ -357,6 +368,8 @@ void Entities(Ctx& c, const ACad3Ents& ents);
 // A block's entities through an insert's cell; a block being expanded already is skipped.
 void Expand(Ctx& c, const ACad3Ent* insert, const ACad3BlockRec* block, int32_t column, int32_t row)
 {
+    if (c.Full()) return;
+    c.expanded++;
     if (!PushInsertContext(insert, block, column, row, GetEntityLayer(insert))) return;
     Entities(c, block->ents);
     PopInsertContext();
@@ -448,8 +461,8 @@ void Entity(Ctx& c, const ACad3Ent* e)
         auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
         if (block) {
             const int32_t rows = std::max(1, p.i[0]), columns = std::max(1, p.i[1]);
-            for (int32_t row = 0; row < rows; row++)
-                for (int32_t column = 0; column < columns; column++)
+            for (int32_t row = 0; row < rows && !c.Full(); row++)
+                for (int32_t column = 0; column < columns && !c.Full(); column++)
                     Expand(c, e, block, column, row);
         }
         // Attributes stand where their own coordinates put them.

@@ -452,4 +452,32 @@ TEST(DwgDxf, TheDxbFileHoldsTheModelSpaceGeometry)
     CloseDrawing(d);
 }
 
+TEST(DwgDxf, ADamagedArrayCountWritesAMillionCellsToDxbAndTellsTheInsertCut)
+{
+    Drawing* d = CreateDrawing(Version::AC1015);
+    Block b;
+    b.name = "CELL";
+    const Handle cell = AddBlock(d, b);
+    ASSERT_NE(cell, 0u);
+    Entity l = MakeEntity(Kind::Line);
+    l.As<LineData>().end = {1, 0, 0};
+    ASSERT_NE(AddEntity(d, cell, l), 0u);
+    Entity insert = MakeEntity(Kind::Insert);
+    insert.As<InsertData>().block = cell;
+    insert.As<InsertData>().columns = insert.As<InsertData>().rows = 32767;
+    insert.As<InsertData>().columnSpacing = insert.As<InsertData>().rowSpacing = 2;
+    AddEntity(d, 0, insert);
+    Vec<uint8_t> out;
+    SaveReport r;
+    ASSERT_TRUE(SaveDrawingBytes(d, &out, FileKind::Dxb, Version::AC1015, nullptr, &r));
+    // The cells' lines, and the insert told as cut.
+    EXPECT_EQ(r.written, 1000000);
+    EXPECT_EQ(r.dropped, 1);
+    EXPECT_EQ(r.droppedKinds.size(), 1u);
+    // Each cell's line is 49 bytes (its code and six reals).
+    EXPECT_GE(out.size(), 1000000u * 49);
+    EXPECT_LT(out.size(), 1000000u * 49 + 100);
+    CloseDrawing(d);
+}
+
 }  // namespace
