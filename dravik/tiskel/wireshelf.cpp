@@ -19,12 +19,14 @@
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/hungbody3d.h"
 #include "dravik/tiskel/choices.h"
+#include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/shelves.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -335,10 +337,14 @@ int32_t UpdateStateChange(Snapper* obj)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    // The corner uprights come with their own shelves: a frame refuses their lines.
+    // On a corner's line a wire shelf becomes the corner's own shelf; nothing else hangs there.
     Snapper* o = placement && placement->attach ? placement->attach->obj : nullptr;
-    if (o &&
-        (IsExactly(o, "TiskelUprightCorner1_25D") || IsExactly(o, "TiskelUprightCorner2_25D"))) {
+    if (IsTiskelUprightCorner1_25D(o) || IsTiskelUprightCorner2_25D(o)) {
+        const char* to = TiskelCornerShelfSwapClass(obj, o);
+        auto* klass = to ? static_cast<SnapperClass*>(GetClass(kPkg, to)) : nullptr;
+        if (klass && ReplaceAnimated(obj, p, placement->point, placement->angle, placement->snap,
+                                     placement->attach, klass))
+            return 1;
         DravikQ5Refuse(obj, p);
         return 0;
     }

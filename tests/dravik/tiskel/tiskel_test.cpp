@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <stdexcept>
@@ -27,6 +28,7 @@
 #include "dravik/q5/choices.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/init.h"
 #include "dravik/tiskel/shelves.h"
 #include "dravik/tiskel/topdeco.h"
@@ -78,7 +80,7 @@ constexpr const char kSeries[] = "DravikTiskel";
 constexpr const char* kCatalogue =
     "/DravikMain\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 14)\n (TUPLES\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 16)\n (TUPLES\n"
     "  (\"Tiskel Kosmetic17x19Chrome\" \"460.017.19\" \"Cosmetic tray\" \"2295\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel WireShelf46x19Chrome\" \"451.046.19\" \"Wire shelf 46\" \"2200\" 1 \"\" "
@@ -102,7 +104,11 @@ constexpr const char* kCatalogue =
     "  (\"Tiskel GableH208x19Chrome\" \"430.208.19\" \"Gable 19x208\" \"2105\" 1 \"\" \"Tiskel\")\n"
     "  (\"Tiskel GableH208x37Chrome\" \"430.208.37\" \"Gable 37x208\" \"2110\" 1 \"\" \"Tiskel\")\n"
     "  (\"Tiskel GableH84x19Chrome\" \"430.084.19\" \"Gable 19x84\" \"2101\" 1 \"\" \"Tiskel\")\n"
-    "  (\"WheelB\" \"410.000.02\" \"Castor B\" \"0952\" 4 \"\" \"Q5\")))\n\n"
+    "  (\"WheelB\" \"410.000.02\" \"Castor B\" \"0952\" 4 \"\" \"Q5\")\n"
+    "  (\"Tiskel CornerWireShelfChrome\" \"459.060.19\" \"Corner shelf\" \"2285\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel CornerWireShelf2Chrome\" \"459.040.19\" \"Corner shelf wide\" \"2286\" 1 \"\" "
+    "\"Tiskel\")))\n\n"
     "/DravikTiskel\n\n"
     "((TABLE UprightLookupTable)\n (SCHEMA ((STR key)\n (STR heightTable)\n (STR widthTable)))\n"
     " (SIZE 3)\n (TUPLES\n"
@@ -1739,3 +1745,247 @@ TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
 }
 
 }  // namespace
+
+// ---- Corners ----
+
+namespace {
+
+struct GraphCounts {
+    int rungs = 0, profiles = 0, openPaths = 0;
+};
+// The root's own filled paths (the rungs), its collections of three faces (the profiles), and
+// the unfilled paths anywhere below.
+GraphCounts CountCornerGraph(const Graph* root)
+{
+    GraphCounts n;
+    std::function<void(const Graph*)> open = [&](const Graph* g) {
+        if (g->kind == kGPath && !static_cast<const GPath*>(g)->filled) ++n.openPaths;
+        if (g->kind == kGCollection)
+            for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+                open(c);
+    };
+    open(root);
+    if (!root || root->kind != kGCollection) return n;
+    for (const Graph* c = static_cast<const GCollection*>(root)->first; c; c = c->next) {
+        if (c->kind == kGPath) ++n.rungs;
+        if (c->kind == kGCollection && CountFaces(c) == 3 &&
+            static_cast<const GCollection*>(c)->first)
+            ++n.profiles;
+    }
+    return n;
+}
+
+}  // namespace
+
+class TiskelCorners : public TiskelShelves {
+protected:
+    SnapperClass* Kind(int32_t second)
+    {
+        return static_cast<SnapperClass*>(
+            GetClass(kSeries, second ? "TiskelUprightCorner2" : "TiskelUprightCorner1"));
+    }
+    Snapper* Corner(int32_t second, double x = 0)
+    {
+        Snapper* c = Make(Kind(second), 0, 0, 0, 4);
+        if (!c) return nullptr;
+        InsertAndShow(GetCurView(), c, MakePoint(x, 0), 0);
+        PutProp(c, &zcp::dropped, 1);
+        ReshapeObj(c);
+        PutInGrid(c);
+        return c;
+    }
+    Snapper* WithElevation(int32_t second, double x = 0)
+    {
+        Snapper* c = Corner(second, x);
+        if (c) reinterpret_cast<void (*)(Snapper*)>(ClassSlots(Kind(second))[94])(c);
+        return c;
+    }
+};
+
+TEST_F(TiskelCorners, SnapsOfBothKindsAsTemplatesAndReshaped)
+{
+    const struct {
+        int32_t second;
+        bool reshaped;
+        double ly, l2y, rx, r2x, ry;
+        int32_t seconds;  // the front snaps' activity
+    } cases[] = {{0, false, 0, 0, 0.136, 0.136, -0.1465, 1},
+                 {1, false, 0, 0, 0.19661, 0.19661, -0.20711, 0},
+                 {0, true, 0.003, -0.003, 0.139, 0.2295 - 0.0965, -0.1465, 1},
+                 {1, true, 0.003, -0.003, 0.10311 + 0.0965, 0.29011 - 0.0965, -0.20711, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << " " << c.reshaped);
+        Snapper* k = c.reshaped ? Corner(c.second) : Make(Kind(c.second), 0, 0, 0, 4);
+        ASSERT_NE(k, nullptr);
+        const PointValue l = GetSnapPos(k, &zn::left), l2 = GetSnapPos(k, &zn::left2);
+        const PointValue r = GetSnapPos(k, &zn::right), r2 = GetSnapPos(k, &zn::right2);
+        EXPECT_NEAR(l.x, -0.0105, 1e-12);
+        EXPECT_NEAR(l.y, c.ly, 1e-12);
+        EXPECT_NEAR(l2.y, c.l2y, 1e-12);
+        EXPECT_NEAR(r.x, c.rx, 1e-12);
+        EXPECT_NEAR(r2.x, c.r2x, 1e-12);
+        EXPECT_NEAR(r.y, c.ry, 1e-12);
+        EXPECT_EQ((FindSnap(k, &zn::left2)->flags & kSnapShow) ? 1 : 0, c.seconds);
+        // The second kind's lower support stands at its right face's end.
+        const PointValue support = GetAttachPointPos(FindAttach(k, &DravikZname::WSupportRD));
+        EXPECT_NEAR(support.x, (c.second ? kTiskelCorner2Post : kTiskelCorner1Post) + 0.187, 1e-12);
+    }
+    // The second kind passes the first kind's plan test, not its exact elevation test.
+    Snapper* one = WithElevation(0, 0);
+    Snapper* two = WithElevation(1, 5);
+    EXPECT_EQ(IsTiskelUprightCorner1(two), 1);
+    EXPECT_EQ(IsTiskelUprightCorner2(one), 0);
+    EXPECT_EQ(IsTiskelUprightCorner1_25D(RefOf(one)), 1);
+    EXPECT_EQ(IsTiskelUprightCorner1_25D(RefOf(two)), 0);
+    EXPECT_EQ(IsTiskelUprightCorner2_25D(RefOf(two)), 1);
+}
+
+TEST_F(TiskelCorners, MeetingGablesTakeTheHigherHeightAndTheCornerKeepsItsHeights)
+{
+    Snapper* section = NewSection();
+    PutRealProp(section, &DravikProp::LeftHeight, 0.12);
+    PutRealProp(section, &DravikProp::RightHeight, 0.12);
+    Snapper* corner = Corner(0, 3);
+    DravikTiskelBuildValidHeights(
+        corner, reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor)),
+        0.187);
+    PutRealProp(corner, &DravikProp::LeftHeight, 0.085);
+    const intptr_t own = GetPropOrNil(corner, &DravikProp::Heights);
+    const std::vector<double> heights = Values(corner, &DravikProp::Heights);
+    ASSERT_FALSE(heights.empty());
+    auto snapped =
+        reinterpret_cast<void (*)(Snapper*, Snap*, double, Attach*)>(ClassSlots(Kind(0))[16]);
+    snapped(corner, FindSnap(corner, &zn::left), 3.141592653589793,
+            FindAttach(section, &zn::right));
+    EXPECT_DOUBLE_EQ(GetRealProp(corner, &DravikProp::LeftHeight), 0.12);
+    EXPECT_DOUBLE_EQ(GetRealProp(section, &DravikProp::RightHeight), 0.12);
+    EXPECT_EQ(GetPropOrNil(corner, &DravikProp::Heights), own);
+    EXPECT_EQ(Values(corner, &DravikProp::Heights), heights);
+    EXPECT_NE(GetPropOrNil(section, &DravikProp::Heights), own);
+}
+
+TEST_F(TiskelCorners, TheElevationStandsBeyondItsGroupWithItsSnapsLineAndPlace)
+{
+    Snapper* corner = WithElevation(0);
+    ASSERT_NE(corner, nullptr);
+    Snapper* e = RefOf(corner);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(e, &zp::ref0)), corner);
+    const double tolerance = ScreenToModelDist(GetCurView(), 1);
+    const RectValue box = GetObjBoundBox(corner);
+    EXPECT_NEAR(e->p.y, box.y + box.height + 2.8, tolerance);
+    auto expectAt = [&](PointValue got, double x) {
+        const PointValue want = DravikProjectPoint(x, -0.187, 0);
+        EXPECT_NEAR(got.x, want.x, 1e-9) << x;
+        EXPECT_NEAR(got.y, want.y, 1e-9) << x;
+    };
+    // Without common gables the sides stand half a gable further out.
+    expectAt(GetSnapPos(e, &zn::left), -0.31209);
+    expectAt(GetSnapPos(e, &zn::LeftSpacing), -0.51209);
+    expectAt(GetAttachPointPos(FindAttach(e, &zn::left)), -0.31209);
+    PutProp(e, &DravikProp::CommonGableL, 1);
+    PutProp(e, &DravikProp::CommonGableR, 1);
+    ReshapeObj(e);
+    expectAt(GetSnapPos(e, &zn::left), -0.30159);
+    EXPECT_EQ(TiskelCornerElevationReshapeDepth(0), 0);
+    // Its side snaps and attaches never join: the spacing pair does.
+    CallObjSlot(e, kSlotUpdateActivation);
+    EXPECT_EQ(FindSnap(e, &zn::left)->flags & kSnapShow, 0u);
+    EXPECT_EQ(IsAttachActive(FindAttach(e, &zn::right)), 0);
+    // The corner shelves' line reaches down to the lower gable.
+    PutRealProp(corner, &DravikProp::LeftHeight, 0.4);
+    PutRealProp(corner, &DravikProp::RightHeight, 0.6);
+    ReshapeObj(e);
+    const LineValue line = GetAttachLineData(FindAttach(e, &DravikZname::LeftVert));
+    const PointValue top = DravikProjectPoint(0, 0, -0.4), foot = DravikProjectPoint(0, 0, 0.127);
+    EXPECT_NEAR(line.p1.y, foot.y, 1e-9);
+    EXPECT_NEAR(line.p2.y, top.y, 1e-9);
+    // Where its shelves stand in 3D.
+    auto ref3d = reinterpret_cast<void (*)(Snapper*, Attach*, double*, double*, double*)>(
+        ClassSlots(ObjClass(e))[129]);
+    double x = 1, y = 1, z = 1;
+    ref3d(e, nullptr, &x, &y, &z);
+    EXPECT_DOUBLE_EQ(x, 0);
+    EXPECT_DOUBLE_EQ(y, -0.0935);
+    EXPECT_DOUBLE_EQ(z, 0);
+    Attach* front = AttachPointXY(nullptr, &DravikZname::LeftVert2, 0, 0, nullptr);
+    ref3d(e, front, &x, &y, &z);
+    EXPECT_NEAR(y, -0.0315, 1e-12);
+    DeleteAttaches(front);
+}
+
+TEST_F(TiskelCorners, ElevationsDrawRungsEveryStepAndTheirProfiles)
+{
+    const struct {
+        int32_t second;
+        double h;
+        int rungs, profiles;
+    } cases[] = {{0, 0.5, 8, 6}, {1, 0.5, 8, 4}, {0, 0.028, 0, 6}, {0, 0.183, 2, 6}};
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << " " << c.h);
+        Snapper* corner = WithElevation(c.second, x += 5);
+        PutRealProp(corner, &DravikProp::LeftHeight, c.h);
+        PutRealProp(corner, &DravikProp::RightHeight, c.h);
+        Snapper* e = RefOf(corner);
+        ASSERT_NE(e, nullptr);
+        ReshapeObj(e);
+        const GraphCounts n = CountCornerGraph(GetObjGraph(e));
+        EXPECT_EQ(n.rungs, c.rungs);
+        EXPECT_EQ(n.profiles, c.profiles);
+    }
+}
+
+TEST_F(TiskelCorners, ShelvesSwitchKindOverTheOtherLinesDrawEightCrossWiresAndListTheirKeys)
+{
+    Snapper* one = RefOf(WithElevation(0, 0));
+    Snapper* two = RefOf(WithElevation(1, 5));
+    Snapper* straight = Elevation(10, 0.187, 0.46);
+    ASSERT_TRUE(one && two && straight);
+    const struct {
+        const char* shelf;
+        Snapper* owner;
+        const char* becomes;
+    } swaps[] = {{"WireShelf", one, "CornerWireShelf1"},
+                 {"WireShelf", two, "CornerWireShelf2"},
+                 {"WireShelf", straight, nullptr},
+                 {"WireFrame", one, nullptr},
+                 {"CornerWireShelf1", two, "CornerWireShelf2"},
+                 {"CornerWireShelf1", one, nullptr},
+                 {"CornerWireShelf2", one, "CornerWireShelf1"},
+                 {"CornerWireShelf2", two, nullptr},
+                 {"CornerWireShelf2", straight, "WireShelf"}};
+    for (const auto& s : swaps) {
+        const char* to = TiskelCornerShelfSwapClass(Shelf(s.shelf), s.owner);
+        EXPECT_STREQ(to ? to : "", s.becomes ? s.becomes : "") << s.shelf;
+    }
+    for (int32_t v : {1, 2}) {
+        Graph* wired = TiskelCornerShelfShape(v, 1, GetIndexColor(30));
+        EXPECT_EQ(CountCornerGraph(wired).openPaths, 3 + 8) << v;
+        DeleteGraph(wired);
+        Graph* bare = TiskelCornerShelfShape(v, 0, GetIndexColor(30));
+        EXPECT_EQ(CountCornerGraph(bare).openPaths, 0) << v;
+        DeleteGraph(bare);
+    }
+    // Each lists its key in the frame's colour.
+    for (const auto& [klass, article] : {std::pair {"CornerWireShelf1", "459.060.19"},
+                                         std::pair {"CornerWireShelf2", "459.040.19"}}) {
+        Snapper* shelf = Shelf(klass);
+        ASSERT_NE(shelf, nullptr) << klass;
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        EXPECT_EQ(IsCornerWireShelf1(shelf), std::string(klass) == "CornerWireShelf1");
+        ItemList* list = NewItemList(4);
+        reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+            ClassSlots(ObjClass(shelf))[kSlotGetRefParts])(shelf, shelf, list);
+        std::vector<std::string> numbers;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
+                const auto* number = reinterpret_cast<const char*>(GetPropOrNil(
+                    reinterpret_cast<Item*>(e->value), &DravikProp::itemArticleNumber));
+                numbers.push_back(number ? number : "?");
+            }
+        DeleteItemList(list);
+        EXPECT_EQ(numbers, std::vector<std::string> {article}) << klass;
+    }
+}
