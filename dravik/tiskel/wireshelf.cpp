@@ -21,6 +21,7 @@
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/shelves.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -286,13 +287,21 @@ void Enter(Snapper* obj, PointValue p, int32_t flag)
     if (IsFullyAlive(obj)) ReshapeObj(obj);
 }
 
-// A wire frame's first drop lays its glass plate on it.
+// A wire frame's first drop lays its glass plate on it; a later drop, which may have fitted the
+// frame into a bay of another width, gives the plate it carries the catalogue's size for it.
 void Drop(Snapper* obj, PointValue p)
 {
     const bool first = !IsDropped(obj);
     if (auto parent = Base<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    if (first && IsFullyAlive(obj) && Type(obj) == 2)
-        DravikTiskelInsertFramePlate(FindAttach(obj, &zn::center));
+    if (!IsFullyAlive(obj) || Type(obj) != 2) return;
+    Attach* center = FindAttach(obj, &zn::center);
+    if (first) {
+        DravikTiskelInsertFramePlate(center);
+    } else if (Snapper* plate = center ? GetAttachNameConnect(obj, &zn::center) : nullptr) {
+        if (!DravikTiskelMatchGlassPlate(plate, obj))
+            zprintf("Tiskel: no catalogue plate for the wire frame %gx%g\n", Real(obj, &zcs::width),
+                    Real(obj, &zcs::depth));
+    }
 }
 
 Graph* ToolboxShape(Snapper* obj)

@@ -1212,6 +1212,16 @@ TEST_F(TiskelShelves, AFrameTakesItsPlateOnItsFirstDrop)
     ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
     EXPECT_EQ(DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center)), nullptr);
     EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), plate);
+    // Fitted into a bay of another width, the frame's next drop gives its plate that bay's size.
+    PutRealProp(frame, &zcs::width, 0.8);
+    ReshapeObj(frame);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), plate);
+    EXPECT_NEAR(GetRealProp(plate, &zcs::width), 0.774, 1e-9);
+    PutRealProp(frame, &zcs::width, 0.46);
+    ReshapeObj(frame);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    EXPECT_NEAR(GetRealProp(plate, &zcs::width), 0.433, 1e-9);
     // Moved onto a wire shelf the plate is an article of its own.
     DisconnectPair(plate, frame);
     PutStructProp(plate, &DravikProp::ShelfColor,
