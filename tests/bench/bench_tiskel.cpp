@@ -1,8 +1,9 @@
 // The compact series' sections (a benchmark, not a test): runs of sections, each with its
 // elevation, joined end to end, the shipped catalogue open. Measured: pricing 1,000 sections,
 // rebuilding 1,000 elevations, the work a drop asks of a section at the end of a run of 200
-// (its state and elevation, then its neighbours'), and one step of a gable's height stretch in a
-// run of 50. Objects of the model only (no window: the page's build is not measured here).
+// (its state and elevation, then its neighbours'), one step of a gable's height stretch in a
+// run of 50, and a corner dropped between two runs of 20 with its elevation. Objects of the model
+// only (no window: the page's build is not measured here).
 #include <windows.h>
 
 #include <cstdio>
@@ -208,6 +209,31 @@ int main()
         std::printf("bench: the dragged shelf found no place\n");
         return 1;
     }
+    // A corner joining the ends of two runs of 20, with its elevation made and placed.
+    auto* cornerClass = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUprightCorner1"));
+    if (!cornerClass) {
+        std::printf("bench: no corner class\n");
+        return 1;
+    }
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(cornerClass)[94]);
+    const double corner = bench::Median(9, [&](int i) {
+        Snapper* end = runs[size_t(i)].back();
+        Snapper* start = runs[size_t(i) + 20].front();
+        Snapper* c = NewSnapper(cornerClass, 2);
+        SetObjPos(c, end->p.x + 0.481, end->p.y);
+        const auto* colour =
+            reinterpret_cast<const DravikColor*>(GetPropOrNil(c, &DravikProp::FrameColor));
+        DravikTiskelBuildValidHeights(c, colour, 0.187);
+        ConnectSnap(c, end, FindSnap(c, &zn::left), &DravikZgroup::LR2D);
+        ConnectSnap(start, c, FindSnap(start, &zn::left), &DravikZgroup::LR2D);
+        ReshapeObj(c);
+        insertRef(c);
+        DropWork(c);
+    });
+    if (!RefOf(runs[0].back())) {
+        std::printf("bench: a run lost its elevation\n");
+        return 1;
+    }
     std::printf("(%d distinct article lines)\n", lines);
     bench::Report("pricing 1,000 compact sections (50 runs of 20)", price, 50, 66);
     bench::Report("rebuilding their 1,000 elevations", rebuild, 150, 66);
@@ -216,5 +242,6 @@ int main()
     bench::Report("a shelf's drag step, both rounds, over a full line", drag, 2, 66);
     bench::Report("pricing 50 compact sections with 6 shelves each", shelfPrice, 20, 66);
     bench::Report("the 3D bodies of their 300 shelves", gather, 150, 66);
+    bench::Report("a corner between two runs of 20, with its elevation", corner, 20, 66);
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/corner.h"
@@ -1998,4 +1999,119 @@ TEST_F(TiskelCorners, ShelvesSwitchKindOverTheOtherLinesDrawEightCrossWiresAndLi
         DeleteItemList(list);
         EXPECT_EQ(numbers, std::vector<std::string> {article}) << klass;
     }
+}
+
+TEST_F(TiskelCorners, TheBodyIsEachOwnedFaceLadderAndThePost)
+{
+    ResetSceneKit();
+    const struct {
+        int32_t second;
+        double post;
+    } cases[] = {{0, kTiskelCorner1Post}, {1, kTiskelCorner2Post}};
+    double x = 0;
+    for (const auto& c : cases) {
+        Snapper* corner = Corner(c.second, x += 5);
+        PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(corner, &DravikProp::RightHeight, 0.838);
+        const Obj3D body = static_cast<Obj3D>(reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(
+            ClassSlots(Kind(c.second))[124])(corner, 0));
+        ASSERT_NE(body, Obj3D(0)) << c.second;
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        // From the left gable's outer face to the right face's end, from behind the right
+        // gable to the left face's end; as high as the higher gable.
+        EXPECT_NEAR(lo[0], x - 0.021, 1e-5);
+        EXPECT_NEAR(hi[0], x + c.post + 0.187, 1e-5);
+        EXPECT_NEAR(lo[1], -(0.0935 + c.post + 0.021), 1e-5);
+        EXPECT_NEAR(hi[1], 0.0935, 1e-5);
+        EXPECT_NEAR(lo[2], -2.08, 1e-5);
+        EXPECT_NEAR(hi[2], 0, 1e-5);
+        // Each ladder: two posts and its rungs (14 and 6); the corner's post.
+        pseq* children = GetPrimChildren3D(body);
+        EXPECT_EQ(children ? CountSeq(children) : 0, (2 + 14) + (2 + 6) + 1) << c.second;
+    }
+    RemoveSceneKit();
+}
+
+TEST_F(TiskelCorners, ThePicturesOfBothKindsWithABarAndACornerShelf)
+{
+    constexpr int kW = 480, kH = 320;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    const double base = kH / kScale - 0.3;
+    double x = 0;
+    for (int32_t second : {0, 1}) {
+        Snapper* corner = WithElevation(second, x += 10);
+        PutRealProp(corner, &DravikProp::LeftHeight, second ? 0.5 : 1.2);
+        PutRealProp(corner, &DravikProp::RightHeight, second ? 1.2 : 0.5);
+        Snapper* bar = Make(static_cast<SnapperClass*>(GetClass(kSeries, "Topdeco")), 0, 0, 0, 4);
+        ASSERT_NE(bar, nullptr);
+        DravikColor* chrome = DravikNewStdColor("Chrome");
+        PutStructProp(bar, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(chrome));
+        DravikDeleteColor(&chrome);
+        ReshapeObj(bar);
+        const PointValue top = TransformAttach(corner, &DravikZname::TopLeft);
+        SetObjPos(bar, top.x, top.y);
+        ConnectSnap(bar, corner, GetObjSnaps(bar), &DravikZgroup::TopLeft);
+        ASSERT_EQ(DravikTiskelFindTopdecoAt(corner, 1), bar) << second;
+        Snapper* e = RefOf(corner);
+        ReshapeObj(e);
+        const double at = second ? 3.0 : 1.2;
+        DrawGraph(canvas.px, GetObjGraph(e), MakePoint(0, 0), MakePoint(at, base), 0, kScale, 2,
+                  -1);
+        Graph* shelf = TiskelCornerShelfShape(second + 1, 1, MakeRgb(200, 100, 50));
+        const PointValue hung = DravikProjectPoint(0, 0, -0.4 - 0.021);
+        DrawGraph(canvas.px, shelf, MakePoint(0, 0), MakePoint(at + hung.x, base + hung.y), 0,
+                  kScale, 2, -1);
+        DeleteGraph(shelf);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/corners25d.bmp"));
+    // Each kind in its half of the canvas, with ink in it.
+    for (int part = 0; part < 2; ++part) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = part * kW / 2; px < (part + 1) * kW / 2; ++px)
+                inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
+        EXPECT_GT(inked, 800) << part;
+    }
+}
+
+TEST_F(TiskelCorners, AClosedRingOfFourCornersAndSectionsReshapesAndListsWithoutEnd)
+{
+    std::vector<Snapper*> ring;
+    for (int i = 0; i < 4; ++i) {
+        ring.push_back(Standing(3.0 * i));
+        Snapper* corner = Corner(i % 2, 3.0 * i + 1);
+        DravikTiskelBuildValidHeights(
+            corner,
+            reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor)),
+            0.187);
+        PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(corner, &DravikProp::RightHeight, 2.08);
+        ring.push_back(corner);
+    }
+    for (size_t i = 0; i < ring.size(); ++i) JoinRight(ring[i], ring[(i + 1) % ring.size()]);
+    auto insertRef = [&](Snapper* s) {
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(s))[94])(s);
+    };
+    for (Snapper* s : ring) insertRef(s);
+    for (Snapper* s : ring) {
+        ASSERT_NE(RefOf(s), nullptr);
+        CallObjSlot(s, kStdUpdateStateChange);
+        ReshapeObj(RefOf(s));
+        DravikReshapeNeighborsRef(s);
+    }
+    // Every gable of the ring is listed once: eight joints, eight gables.
+    double gables = 0;
+    for (Snapper* s : ring)
+        for (const auto& [number, amount] : Parts(s)) gables += amount;
+    EXPECT_EQ(gables, 8);
 }
