@@ -15,6 +15,7 @@
 #include "dravik/main/seriesclass.h"
 #include "dravik/main/symbols.h"
 #include "dravik/main/toolshape.h"
+#include "dravik/q5/b2d.h"
 #include "dravik/q5/body3d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/tiskel/choices.h"
@@ -186,6 +187,17 @@ void AutoInsertRef(Snapper* corner, int32_t second)
     int32_t found = 0;
     GetRefPlaceFromNeighbours(corner, e, &DravikZgroup::LR2D, &at, &found);
     PlaceRefObj(corner, e, found ? 0 : 1, at, kRowOffset + extra);
+    if (!found || !IsFullyAlive(e)) return;
+    // Beside a neighbour's elevation the corner's stands through the spacing pair, 0.4 apart.
+    for (const bool left : {true, false}) {
+        Snapper* n = GetSnapNamePastEdgeConnect(corner, left ? &zn::left : &zn::right);
+        Snapper* nref = n ? DravikQ5LiveRef(n) : nullptr;
+        EnumSym theirs = left ? &zn::RightSpacing : &zn::LeftSpacing;
+        if (!nref || !FindSnap(nref, theirs)) continue;
+        DravikMoveRefToSnap(e, nref, GetSnapGlobalPos(nref, theirs),
+                            left ? &zn::LeftSpacing : &zn::RightSpacing, theirs);
+        return;
+    }
 }
 void AutoInsertRef1(Snapper* corner) { AutoInsertRef(corner, 0); }
 void AutoInsertRef2(Snapper* corner) { AutoInsertRef(corner, 1); }

@@ -199,8 +199,9 @@ const Plan kPlans[] = {
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
          "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
-    // listing its two ladder gables, a corner on the run's end, the shelves hung in the first
-    // one's elevation, castors under the run and a top bar with its lamp.
+    // listing its two ladder gables, a corner on the run's end with a wire shelf that becomes its
+    // corner shelf, the shelves hung in the first one's elevation, castors under the run and a
+    // top bar with its lamp.
     {"tiskel",
      {{"Product range",
        "Tiskel compact shelving",
@@ -214,6 +215,9 @@ const Plan kPlans[] = {
         {"DravikTiskel:TiskelUprightCorner1",
          "Corner between two runs, narrow post: drop it on the end of a run", Onto::kBeside,
          "Tiskel GableH208x19Chrome", 0, nullptr, nullptr, 0, 0, 0, 5},
+        // A wire shelf dragged onto the corner's line in its elevation becomes its corner shelf.
+        {"DravikTiskel:CornerWireShelf1", "Wire shelf: drag it between two gables of an elevation",
+         Onto::kBayHalf, "Tiskel CornerWireShelfChrome", 2, nullptr, nullptr, 0, 0, 0, 1},
         // A wire shelf fits itself between the first section's gables.
         {"DravikTiskel:WireShelf", "Wire shelf: drag it between two gables of an elevation",
          Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
@@ -922,8 +926,11 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 if (std::string(d.className) == "DravikQ5:Q5Shelf") {
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
                 }
-                // A compact section as it comes: its plan and its elevation, not pulled out.
-                if (std::string(d.className) == "DravikTiskel:TiskelUpright" && sections_.empty()) {
+                // A compact section as it comes: its plan and its elevation, not pulled out; a
+                // corner likewise, whose elevation carries its corner shelf.
+                if ((std::string(d.className) == "DravikTiskel:TiskelUpright" &&
+                     sections_.empty()) ||
+                    std::string(d.className) == "DravikTiskel:TiskelUprightCorner1") {
                     ASSERT_TRUE(AddSection(at, before, after, 0.46));
                 }
                 lastPlan_ = PlanOfDrop(at, before, after);

@@ -1925,6 +1925,24 @@ TEST_F(TiskelCorners, TheElevationStandsBeyondItsGroupWithItsSnapsLineAndPlace)
     DeleteAttaches(front);
 }
 
+TEST_F(TiskelCorners, TheElevationJoinsItsNeighboursThroughTheSpacingPair)
+{
+    Snapper* section = Standing(0);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(section);
+    Snapper* corner = Corner(0, 0.481);
+    JoinRight(section, corner);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(Kind(0))[94])(corner);
+    Snapper* theirs = RefOf(section);
+    Snapper* mine = RefOf(corner);
+    ASSERT_TRUE(theirs && mine);
+    const PointValue a = GetSnapGlobalPos(theirs, &zn::RightSpacing);
+    const PointValue b = GetSnapGlobalPos(mine, &zn::LeftSpacing);
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(a.y, b.y, 1e-9);
+    EXPECT_NEAR(GetSnapGlobalPos(mine, &zn::left).x - GetSnapGlobalPos(theirs, &zn::right).x, 0.4,
+                1e-9);
+}
+
 TEST_F(TiskelCorners, ElevationsDrawRungsEveryStepAndTheirProfiles)
 {
     const struct {
