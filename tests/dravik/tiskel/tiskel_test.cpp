@@ -2133,3 +2133,33 @@ TEST_F(TiskelCorners, AClosedRingOfFourCornersAndSectionsReshapesAndListsWithout
         for (const auto& [number, amount] : Parts(s)) gables += amount;
     EXPECT_EQ(gables, 8);
 }
+
+TEST_F(TiskelCorners, TheCornerBodiesExportAsTheyStand)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel" / "plan3d";
+    std::filesystem::create_directories(out);
+    for (int32_t second : {0, 1}) {
+        const double post = second ? kTiskelCorner2Post : kTiskelCorner1Post, x = 4.0 * second;
+        Snapper* corner = Corner(second, x);
+        PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(corner, &DravikProp::RightHeight, 0.838);
+        const Obj3D body = static_cast<Obj3D>(reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(
+            ClassSlots(Kind(second))[124])(corner, 0));
+        ASSERT_NE(body, Obj3D(0)) << second;
+        pseq* list = NewPSeq(2);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, list);
+        DeleteSeq(list);
+        EXPECT_FALSE(w.faces.empty()) << second;
+        const std::string name = second ? "corner2" : "corner1";
+        std::ofstream(out / (name + ".obj")) << w.Text();
+        std::ofstream(out / (name + ".extent"))
+            << "exact " << x - 0.021 << " " << -(0.0935 + post + 0.021) << " -2.08 "
+            << x + post + 0.187 << " 0.0935 0\n";
+    }
+    RemoveSceneKit();
+}
