@@ -2163,3 +2163,42 @@ TEST_F(TiskelCorners, TheCornerBodiesExportAsTheyStand)
     }
     RemoveSceneKit();
 }
+
+namespace {
+void ThrowingAlign(Snapper*) { throw std::runtime_error("unwound"); }
+void ThrowingSnapped(Snapper*, Snap*, double, Attach*) { throw std::runtime_error("unwound"); }
+}  // namespace
+
+TEST_F(TiskelCorners, AnUnwindLeavesNeitherABlockedReshapeNorALentHeightsTable)
+{
+    Snapper* corner = WithElevation(0);
+    Snapper* e = RefOf(corner);
+    ASSERT_NE(e, nullptr);
+    // An elevation reshape cut short by an error: the next one still rebuilds.
+    SnapperMethod* slots = ClassSlots(ObjClass(e));
+    const SnapperMethod align = slots[98];
+    slots[98] = reinterpret_cast<SnapperMethod>(&ThrowingAlign);
+    EXPECT_THROW(ReshapeObj(e), std::runtime_error);
+    slots[98] = align;
+    EXPECT_EQ(TiskelCornerElevationReshapeDepth(0), 0);
+    PutRealProp(corner, &DravikProp::LeftHeight, 0.5);
+    PutRealProp(corner, &DravikProp::RightHeight, 0.5);
+    ReshapeObj(e);
+    EXPECT_EQ(CountCornerGraph(GetObjGraph(e)).rungs, 8);
+    // A joining cut short by an error: the corner holds its own height table again.
+    Snapper* section = NewSection();
+    DravikTiskelBuildValidHeights(
+        corner, reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor)),
+        0.187);
+    const intptr_t own = GetPropOrNil(corner, &DravikProp::Heights);
+    auto* base = static_cast<SnapperClass*>(GetClass(kSeries, "DravikTiskelUprightClass"));
+    const SnapperMethod snapped = ClassSlots(base)[16];
+    ClassSlots(base)[16] = reinterpret_cast<SnapperMethod>(&ThrowingSnapped);
+    EXPECT_THROW(
+        reinterpret_cast<void (*)(Snapper*, Snap*, double, Attach*)>(ClassSlots(Kind(0))[16])(
+            corner, FindSnap(corner, &zn::left), 0, FindAttach(section, &zn::right)),
+        std::runtime_error);
+    ClassSlots(base)[16] = snapped;
+    EXPECT_EQ(GetPropOrNil(corner, &DravikProp::Heights), own);
+    EXPECT_NE(GetPropOrNil(section, &DravikProp::Heights), own);
+}
