@@ -2202,3 +2202,33 @@ TEST_F(TiskelCorners, AnUnwindLeavesNeitherABlockedReshapeNorALentHeightsTable)
     EXPECT_EQ(GetPropOrNil(corner, &DravikProp::Heights), own);
     EXPECT_NE(GetPropOrNil(section, &DravikProp::Heights), own);
 }
+
+TEST_F(TiskelCorners, ABarTakesEitherFaceTopOfBothKinds)
+{
+    double x = 0;
+    for (int32_t second : {0, 1})
+        for (EnumSym top : {&DravikZname::TopLeft, &DravikZname::TopRight}) {
+            Snapper* corner = WithElevation(second, x += 5);
+            PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+            PutRealProp(corner, &DravikProp::RightHeight, 2.08);
+            ReshapeObj(corner);
+            Snapper* bar =
+                Make(static_cast<SnapperClass*>(GetClass(kSeries, "Topdeco")), 0, 0, 0, 4);
+            DravikColor* chrome = DravikNewStdColor("Chrome");
+            PutStructProp(bar, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(chrome));
+            DravikDeleteColor(&chrome);
+            ReshapeObj(bar);
+            Attach* attach = FindAttach(corner, top);
+            ASSERT_NE(attach, nullptr);
+            gRefusals = 0;
+            const SnapperMethod kept = ClassSlots(ObjClass(bar))[kStdDontSnap];
+            ClassSlots(ObjClass(bar))[kStdDontSnap] =
+                reinterpret_cast<SnapperMethod>(&CountRefusals);
+            const SnapAngle placement {FindSnap(bar, &zn::center), 0, attach,
+                                       TransformAttach(corner, top)};
+            ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(bar, kStdDoSnap)(
+                bar, placement.point, &placement);
+            ClassSlots(ObjClass(bar))[kStdDontSnap] = kept;
+            EXPECT_EQ(gRefusals, 0) << second;
+        }
+}
