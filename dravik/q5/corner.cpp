@@ -183,33 +183,6 @@ void Click2(Snapper* corner, PointValue p)
     RefreshObj(corner, [corner] { ReshapeObj(corner); });
 }
 
-// The neighbour's height table lends itself to the joining only as a copy: the corner's own table
-// comes back after, also when the joining ends by an error, and no two objects ever hold one
-// table.
-class LentHeights {
-public:
-    LentHeights(Snapper* corner, const Snapper* other)
-        : corner_(corner), own_(reinterpret_cast<fseq*>(GetPropOrNil(corner, &DravikProp::Heights)))
-    {
-        const auto* theirs =
-            reinterpret_cast<const fseq*>(GetPropOrNil(other, &DravikProp::Heights));
-        if (theirs)
-            PutProp(corner_, &DravikProp::Heights, reinterpret_cast<intptr_t>(CopyFSeq(theirs)));
-    }
-    ~LentHeights()
-    {
-        auto* lent = reinterpret_cast<fseq*>(GetPropOrNil(corner_, &DravikProp::Heights));
-        PutProp(corner_, &DravikProp::Heights, reinterpret_cast<intptr_t>(own_));
-        if (lent && lent != own_) DeleteSeq(lent);
-    }
-    LentHeights(const LentHeights&) = delete;
-    LentHeights& operator=(const LentHeights&) = delete;
-
-private:
-    Snapper* corner_;
-    fseq* own_;
-};
-
 void Snapped(Snapper* corner, Snap* snap, double angle, Attach* attach)
 {
     Snapper* other = attach ? attach->obj : nullptr;
@@ -218,7 +191,7 @@ void Snapped(Snapper* corner, Snap* snap, double angle, Attach* attach)
             parent(corner, snap, angle, attach);
         return;
     }
-    LentHeights lent(corner, other);
+    DravikQ5LentHeights lent(corner, other);
     if (auto parent = Base<void (*)(Snapper*, Snap*, double, Attach*)>(kSlotSnapped))
         parent(corner, snap, angle, attach);
     const EnumSym mine = snap ? GetSnapName(snap) : nullptr, theirs = GetAttachName(attach);
@@ -290,14 +263,7 @@ intptr_t EndStretch(Snapper* corner, PointValue moved, double turned, void* stre
 
 // The first corner's label a third along the class width; the second's in the middle of its box.
 void AlignText1(Snapper* corner) { CenterLabelAtThirdWidth(corner); }
-void AlignText2(Snapper* corner)
-{
-    const RectValue box = GetObjBoundBox(corner);
-    CenterGraphNodeAt(
-        corner,
-        InverseTransformObjPos(corner, MakePoint(box.x + box.width / 2, box.y + box.height / 2)),
-        &gd::Text);
-}
+void AlignText2(Snapper* corner) { DravikQ5CenterTextInBoundBox(corner); }
 
 // The body: the corner plate on the lower end's height, the gables or wall uprights of the ends
 // the corner owns, each on its wheels or feet, which lift everything by their height.

@@ -6,6 +6,7 @@
 
 #include "dravik/main/dravikmain.h"
 #include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/shelves.h"
 #include "dravik/tiskel/topdeco.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -52,12 +53,12 @@ const TiskelClassEntry kClasses[] = {
     {"Topdeco", &InitTiskelTopdecoClass},
     {"Topdeco2", &InitTiskelTopdeco2Class},
     {"TopdecoLight", &InitTiskelTopdecoLightClass},
-    {"TiskelUprightCorner1", nullptr},
-    {"TiskelUprightCorner2", nullptr},
-    {"TiskelUprightCorner1_25D", nullptr},
-    {"TiskelUprightCorner2_25D", nullptr},
-    {"CornerWireShelf1", nullptr},
-    {"CornerWireShelf2", nullptr},
+    {"TiskelUprightCorner1", &InitTiskelUprightCorner1Class},
+    {"TiskelUprightCorner2", &InitTiskelUprightCorner2Class},
+    {"TiskelUprightCorner1_25D", &InitTiskelUprightCorner125DClass},
+    {"TiskelUprightCorner2_25D", &InitTiskelUprightCorner225DClass},
+    {"CornerWireShelf1", &InitTiskelCornerWireShelf1Class},
+    {"CornerWireShelf2", &InitTiskelCornerWireShelf2Class},
     {"MetalChest", nullptr},
     {"KosmeticShelf", &InitTiskelKosmeticShelfClass},
     {"CDShelf", &InitTiskelCDShelfClass},

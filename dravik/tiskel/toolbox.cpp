@@ -74,9 +74,11 @@ intptr_t TiskelBuildToolbox(PkgObject*)
         Row({{"Topdeco", 3}, {"TopdecoLight2", 4}});
     }
     // The products no other group places, at the end of the page.
-    if (AnyLinked({"KosmeticShelf", "TiskelWheelA", "TiskelWheelC", "Topdeco2", "TopdecoLight"})) {
+    if (AnyLinked({"KosmeticShelf", "TiskelWheelA", "TiskelWheelC", "Topdeco2", "TopdecoLight",
+                   "TiskelUprightCorner1", "TiskelUprightCorner2"})) {
         Q5Divider(page, "TiskelMoreTbLabel", "TiskelMoreTbLabel");
         NewToolboxRow();
+        Row({{"TiskelUprightCorner1", 2}, {"TiskelUprightCorner2", 2}});
         Row({{"KosmeticShelf", 4}});
         Row({{"TiskelWheelA", 9}, {"TiskelWheelC", 9}});
         Row({{"Topdeco2", 3}, {"TopdecoLight", 4}});

@@ -19,12 +19,15 @@
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/hungbody3d.h"
 #include "dravik/tiskel/choices.h"
+#include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/shelves.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -284,13 +287,21 @@ void Enter(Snapper* obj, PointValue p, int32_t flag)
     if (IsFullyAlive(obj)) ReshapeObj(obj);
 }
 
-// A wire frame's first drop lays its glass plate on it.
+// A wire frame's first drop lays its glass plate on it; a later drop, which may have fitted the
+// frame into a bay of another width, gives the plate it carries the catalogue's size for it.
 void Drop(Snapper* obj, PointValue p)
 {
     const bool first = !IsDropped(obj);
     if (auto parent = Base<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    if (first && IsFullyAlive(obj) && Type(obj) == 2)
-        DravikTiskelInsertFramePlate(FindAttach(obj, &zn::center));
+    if (!IsFullyAlive(obj) || Type(obj) != 2) return;
+    Attach* center = FindAttach(obj, &zn::center);
+    if (first) {
+        DravikTiskelInsertFramePlate(center);
+    } else if (Snapper* plate = center ? GetAttachNameConnect(obj, &zn::center) : nullptr) {
+        if (!DravikTiskelMatchGlassPlate(plate, obj))
+            zprintf("Tiskel: no catalogue plate for the wire frame %gx%g\n", Real(obj, &zcs::width),
+                    Real(obj, &zcs::depth));
+    }
 }
 
 Graph* ToolboxShape(Snapper* obj)
@@ -335,10 +346,14 @@ int32_t UpdateStateChange(Snapper* obj)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    // The corner uprights come with their own shelves: a frame refuses their lines.
+    // On a corner's line a wire shelf becomes the corner's own shelf; nothing else hangs there.
     Snapper* o = placement && placement->attach ? placement->attach->obj : nullptr;
-    if (o &&
-        (IsExactly(o, "TiskelUprightCorner1_25D") || IsExactly(o, "TiskelUprightCorner2_25D"))) {
+    if (IsTiskelUprightCorner1_25D(o) || IsTiskelUprightCorner2_25D(o)) {
+        const char* to = TiskelCornerShelfSwapClass(obj, o);
+        auto* klass = to ? static_cast<SnapperClass*>(GetClass(kPkg, to)) : nullptr;
+        if (klass && ReplaceAnimated(obj, p, placement->point, placement->angle, placement->snap,
+                                     placement->attach, klass))
+            return 1;
         DravikQ5Refuse(obj, p);
         return 0;
     }

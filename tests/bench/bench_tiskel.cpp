@@ -1,8 +1,10 @@
 // The compact series' sections (a benchmark, not a test): runs of sections, each with its
 // elevation, joined end to end, the shipped catalogue open. Measured: pricing 1,000 sections,
 // rebuilding 1,000 elevations, the work a drop asks of a section at the end of a run of 200
-// (its state and elevation, then its neighbours'), and one step of a gable's height stretch in a
-// run of 50. Objects of the model only (no window: the page's build is not measured here).
+// (its state and elevation, then its neighbours'), one step of a gable's height stretch in a
+// run of 50, a corner dropped between two runs of 20 with its elevation, and a top bar's drag step
+// onto a free gable top among 500 bars standing on the runs (in a drawing view with its grid).
+// Objects of the model only (no window: the page's build is not measured here).
 #include <windows.h>
 
 #include <cstdio>
@@ -13,14 +15,19 @@
 #include "dravik/main/finish3d.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/init.h"
 #include "dravik/tiskel/shelves.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/mindist.h"
@@ -28,6 +35,8 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
@@ -112,6 +121,80 @@ void Nested(Snapper* obj, PointValue p)
         ClassSlots(ObjClass(obj))[kStdDoSnap])(obj, p, &gPlacement);
 }
 void Stay(Snapper*, PointValue) { }
+
+// A bar's own drag step after it moved onto the place meets that place again.
+const SnapAngle* gBarCandidate = nullptr;
+int gBarRefused = 0;
+void BarAnimate(Snapper* obj, PointValue p)
+{
+    if (gBarCandidate)
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(ObjClass(obj))[kStdDoSnap])(obj, p, gBarCandidate);
+}
+void BarRefused(Snapper*, PointValue) { ++gBarRefused; }
+
+// Bars on the left top of every section of the runs given, in a drawing view with its grid; a
+// bar's drag step onto the free right top of a run's last section, with the collision search
+// among those bars.
+double MeasureBars(const std::vector<std::vector<Snapper*>>& runs, int* bars)
+{
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return CreateWindowExA(0, "STATIC", "", WS_CHILD, x, 0, w, 300, top, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(child(130, 400)));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(child(0, 120)));
+    CreateCurDrawing(1.0);
+    View* view = GetCurView();
+    auto* bar = static_cast<SnapperClass*>(GetClass(kPkg, "Topdeco"));
+    if (!view || !bar) return -1;
+    if (!view->grid) NewViewGrid(view);
+    *bars = 0;
+    for (const auto& run : runs)
+        for (Snapper* s : run) {
+            InsertInView(view, s, s->p, 0);
+            PutInGrid(s);
+            Snapper* placed = NewSnapper(bar, 2);
+            DravikQ5PutStdColor(placed, &DravikProp::DravikColor, "Chrome");
+            ReshapeObj(placed);
+            const PointValue at = TransformAttach(s, &DravikZname::TopLeft);
+            const PointValue c = GetSnapGlobalPos(placed, &zn::center);
+            SetObjPos(placed, placed->p.x + at.x - c.x, placed->p.y + at.y - c.y);
+            ConnectSnap(placed, s, FindSnap(placed, &zn::center), &DravikZgroup::TopLeft);
+            InsertInView(view, placed, placed->p, 0);
+            PutInGrid(placed);
+            ++*bars;
+        }
+    ClassSlots(bar)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&BarAnimate);
+    ClassSlots(bar)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&BarRefused);
+    Snapper* dragged = NewSnapper(bar, 2);
+    DravikQ5PutStdColor(dragged, &DravikProp::DravikColor, "Chrome");
+    ReshapeObj(dragged);
+    InsertInView(view, dragged, dragged->p, 0);
+    FlushGridObj(dragged);
+    BeginAnimation_1(dragged, MakePoint(0, 0), 0);
+    const double step = bench::Median(21, [&](int i) {
+        Snapper* s = runs[size_t(i) % runs.size()].back();
+        const SnapAngle c {FindSnap(dragged, &zn::center), 3 * 3.141592653589793 / 2,
+                           FindAttach(s, &DravikZname::TopRight),
+                           TransformAttach(s, &DravikZname::TopRight)};
+        // The dragged bar is where the pointer brought it, over the free top.
+        const PointValue at = GetSnapGlobalPos(dragged, &zn::center);
+        SetObjPos(dragged, dragged->p.x + c.point.x - at.x, dragged->p.y + c.point.y - at.y);
+        gBarCandidate = &c;
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(bar)[kStdDoSnap])(dragged, c.point, &c);
+        gBarCandidate = nullptr;
+    });
+    EndAnimation(dragged);
+    // The drawing stays until the bench ends: the runs' sections are no objects of its own.
+    DestroyWindow(top);
+    return step;
+}
 
 void DropWork(Snapper* s)
 {
@@ -208,7 +291,43 @@ int main()
         std::printf("bench: the dragged shelf found no place\n");
         return 1;
     }
-    std::printf("(%d distinct article lines)\n", lines);
+    // A corner joining the ends of two runs of 20, with its elevation made and placed.
+    auto* cornerClass = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUprightCorner1"));
+    if (!cornerClass) {
+        std::printf("bench: no corner class\n");
+        return 1;
+    }
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(cornerClass)[94]);
+    const double corner = bench::Median(9, [&](int i) {
+        Snapper* end = runs[size_t(i)].back();
+        Snapper* start = runs[size_t(i) + 20].front();
+        Snapper* c = NewSnapper(cornerClass, 2);
+        SetObjPos(c, end->p.x + 0.481, end->p.y);
+        const auto* colour =
+            reinterpret_cast<const DravikColor*>(GetPropOrNil(c, &DravikProp::FrameColor));
+        DravikTiskelBuildValidHeights(c, colour, 0.187);
+        ConnectSnap(c, end, FindSnap(c, &zn::left), &DravikZgroup::LR2D);
+        ConnectSnap(start, c, FindSnap(start, &zn::left), &DravikZgroup::LR2D);
+        ReshapeObj(c);
+        insertRef(c);
+        DropWork(c);
+    });
+    if (!RefOf(runs[0].back())) {
+        std::printf("bench: a run lost its elevation\n");
+        return 1;
+    }
+    int bars = 0;
+    const std::vector<std::vector<Snapper*>> barred(runs.begin(), runs.begin() + 25);
+    const double barStep = MeasureBars(barred, &bars);
+    if (barStep < 0) {
+        std::printf("bench: no drawing view or bar class\n");
+        return 1;
+    }
+    if (gBarRefused) {
+        std::printf("bench: the dragged bar was refused on a free top\n");
+        return 1;
+    }
+    std::printf("(%d distinct article lines; %d bars standing)\n", lines, bars);
     bench::Report("pricing 1,000 compact sections (50 runs of 20)", price, 50, 66);
     bench::Report("rebuilding their 1,000 elevations", rebuild, 150, 66);
     bench::Report("a drop's work at the end of a run of 200", drop, 20, 66);
@@ -216,5 +335,7 @@ int main()
     bench::Report("a shelf's drag step, both rounds, over a full line", drag, 2, 66);
     bench::Report("pricing 50 compact sections with 6 shelves each", shelfPrice, 20, 66);
     bench::Report("the 3D bodies of their 300 shelves", gather, 150, 66);
+    bench::Report("a corner between two runs of 20, with its elevation", corner, 20, 66);
+    bench::Report("a bar's drag step with the collision search among 500 bars", barStep, 2, 66);
     return 0;
 }

@@ -199,17 +199,25 @@ const Plan kPlans[] = {
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
          "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
-    // listing its two ladder gables, the shelves hung in the first one's elevation, castors under
-    // the run and a top bar with its lamp.
+    // listing its two ladder gables, a corner on the run's end with a wire shelf that becomes its
+    // corner shelf, the shelves hung in the first one's elevation, castors under the run and a
+    // top bar with its lamp.
     {"tiskel",
      {{"Product range",
        "Tiskel compact shelving",
        "tiskel",
        {{"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kPlan, "Tiskel GableH208x19Chrome"},
         {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome"},
-        // Three in a row share two of their gables.
-        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome", 0,
-         nullptr, nullptr, 0, 0, 0, 4},
+        // Three in a row share two of their gables (four, counted with the corner's below).
+        {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome"},
+        // A corner on the run's end turns it: it shares the run's last gable, takes its height
+        // and lists the gable of its other face, five in all.
+        {"DravikTiskel:TiskelUprightCorner1",
+         "Corner between two runs, narrow post: drop it on the end of a run", Onto::kBeside,
+         "Tiskel GableH208x19Chrome", 0, nullptr, nullptr, 0, 0, 0, 5},
+        // A wire shelf dragged onto the corner's line in its elevation becomes its corner shelf.
+        {"DravikTiskel:CornerWireShelf1", "Wire shelf: drag it between two gables of an elevation",
+         Onto::kBayHalf, "Tiskel CornerWireShelfChrome", 2, nullptr, nullptr, 0, 0, 0, 1},
         // A wire shelf fits itself between the first section's gables.
         {"DravikTiskel:WireShelf", "Wire shelf: drag it between two gables of an elevation",
          Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
@@ -220,10 +228,11 @@ const Plan kPlans[] = {
         {"DravikTiskel:CDShelf",
          "Metal shelf with CD dividers: drag it between two gables of an elevation", Onto::kBayHigh,
          "Tiskel CDShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
-        // Castors under the whole run: its four gables stand on two each, eight castors that
-        // the list counts in its packs of four (the clicked section alone would make one pack).
+        // Castors under the whole run: its five gables with the corner's stand on two each, ten
+        // castors that the list counts in its packs of four (the clicked section alone would make
+        // one pack).
         {"DravikTiskel:TiskelWheelB", "Castors B: click a section to put its run on them",
-         Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 2, false},
+         Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 3, false},
         // A chrome bar on the first gable's top and an arm lamp on the bar's end.
         {"DravikTiskel:Topdeco", "Chrome bar over a gable's top: click a corner of a section",
          Onto::kPlanLeft, "Tiskel TopdecoChrome20", 1, nullptr, nullptr, 0, 0, 0, 1},
@@ -917,8 +926,11 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 if (std::string(d.className) == "DravikQ5:Q5Shelf") {
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
                 }
-                // A compact section as it comes: its plan and its elevation, not pulled out.
-                if (std::string(d.className) == "DravikTiskel:TiskelUpright" && sections_.empty()) {
+                // A compact section as it comes: its plan and its elevation, not pulled out; a
+                // corner likewise, whose elevation carries its corner shelf.
+                if ((std::string(d.className) == "DravikTiskel:TiskelUpright" &&
+                     sections_.empty()) ||
+                    std::string(d.className) == "DravikTiskel:TiskelUprightCorner1") {
                     ASSERT_TRUE(AddSection(at, before, after, 0.46));
                 }
                 lastPlan_ = PlanOfDrop(at, before, after);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <stdexcept>
@@ -25,8 +26,10 @@
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
+#include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/init.h"
 #include "dravik/tiskel/shelves.h"
 #include "dravik/tiskel/topdeco.h"
@@ -78,7 +81,7 @@ constexpr const char kSeries[] = "DravikTiskel";
 constexpr const char* kCatalogue =
     "/DravikMain\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 14)\n (TUPLES\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 16)\n (TUPLES\n"
     "  (\"Tiskel Kosmetic17x19Chrome\" \"460.017.19\" \"Cosmetic tray\" \"2295\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel WireShelf46x19Chrome\" \"451.046.19\" \"Wire shelf 46\" \"2200\" 1 \"\" "
@@ -102,7 +105,11 @@ constexpr const char* kCatalogue =
     "  (\"Tiskel GableH208x19Chrome\" \"430.208.19\" \"Gable 19x208\" \"2105\" 1 \"\" \"Tiskel\")\n"
     "  (\"Tiskel GableH208x37Chrome\" \"430.208.37\" \"Gable 37x208\" \"2110\" 1 \"\" \"Tiskel\")\n"
     "  (\"Tiskel GableH84x19Chrome\" \"430.084.19\" \"Gable 19x84\" \"2101\" 1 \"\" \"Tiskel\")\n"
-    "  (\"WheelB\" \"410.000.02\" \"Castor B\" \"0952\" 4 \"\" \"Q5\")))\n\n"
+    "  (\"WheelB\" \"410.000.02\" \"Castor B\" \"0952\" 4 \"\" \"Q5\")\n"
+    "  (\"Tiskel CornerWireShelfChrome\" \"459.060.19\" \"Corner shelf\" \"2285\" 1 \"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel CornerWireShelf2Chrome\" \"459.040.19\" \"Corner shelf wide\" \"2286\" 1 \"\" "
+    "\"Tiskel\")))\n\n"
     "/DravikTiskel\n\n"
     "((TABLE UprightLookupTable)\n (SCHEMA ((STR key)\n (STR heightTable)\n (STR widthTable)))\n"
     " (SIZE 3)\n (TUPLES\n"
@@ -1206,6 +1213,16 @@ TEST_F(TiskelShelves, AFrameTakesItsPlateOnItsFirstDrop)
     ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
     EXPECT_EQ(DravikTiskelInsertFramePlate(FindAttach(frame, &zn::center)), nullptr);
     EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), plate);
+    // Fitted into a bay of another width, the frame's next drop gives its plate that bay's size.
+    PutRealProp(frame, &zcs::width, 0.8);
+    ReshapeObj(frame);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    EXPECT_EQ(GetAttachNameConnect(frame, &zn::center), plate);
+    EXPECT_NEAR(GetRealProp(plate, &zcs::width), 0.774, 1e-9);
+    PutRealProp(frame, &zcs::width, 0.46);
+    ReshapeObj(frame);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    EXPECT_NEAR(GetRealProp(plate, &zcs::width), 0.433, 1e-9);
     // Moved onto a wire shelf the plate is an article of its own.
     DisconnectPair(plate, frame);
     PutStructProp(plate, &DravikProp::ShelfColor,
@@ -1739,3 +1756,479 @@ TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
 }
 
 }  // namespace
+
+// ---- Corners ----
+
+namespace {
+
+struct GraphCounts {
+    int rungs = 0, profiles = 0, openPaths = 0;
+};
+// The root's own filled paths (the rungs), its collections of three faces (the profiles), and
+// the unfilled paths anywhere below.
+GraphCounts CountCornerGraph(const Graph* root)
+{
+    GraphCounts n;
+    std::function<void(const Graph*)> open = [&](const Graph* g) {
+        if (g->kind == kGPath && !static_cast<const GPath*>(g)->filled) ++n.openPaths;
+        if (g->kind == kGCollection)
+            for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+                open(c);
+    };
+    open(root);
+    if (!root || root->kind != kGCollection) return n;
+    for (const Graph* c = static_cast<const GCollection*>(root)->first; c; c = c->next) {
+        if (c->kind == kGPath) ++n.rungs;
+        if (c->kind == kGCollection && CountFaces(c) == 3 &&
+            static_cast<const GCollection*>(c)->first)
+            ++n.profiles;
+    }
+    return n;
+}
+
+}  // namespace
+
+class TiskelCorners : public TiskelShelves {
+protected:
+    SnapperClass* Kind(int32_t second)
+    {
+        return static_cast<SnapperClass*>(
+            GetClass(kSeries, second ? "TiskelUprightCorner2" : "TiskelUprightCorner1"));
+    }
+    Snapper* Corner(int32_t second, double x = 0)
+    {
+        Snapper* c = Make(Kind(second), 0, 0, 0, 4);
+        if (!c) return nullptr;
+        InsertAndShow(GetCurView(), c, MakePoint(x, 0), 0);
+        PutProp(c, &zcp::dropped, 1);
+        ReshapeObj(c);
+        PutInGrid(c);
+        return c;
+    }
+    Snapper* WithElevation(int32_t second, double x = 0)
+    {
+        Snapper* c = Corner(second, x);
+        if (c) reinterpret_cast<void (*)(Snapper*)>(ClassSlots(Kind(second))[94])(c);
+        return c;
+    }
+};
+
+TEST_F(TiskelCorners, SnapsOfBothKindsAsTemplatesAndReshaped)
+{
+    const struct {
+        int32_t second;
+        bool reshaped;
+        double ly, l2y, rx, r2x, ry;
+        int32_t seconds;  // the front snaps' activity
+    } cases[] = {{0, false, 0, 0, 0.136, 0.136, -0.1465, 1},
+                 {1, false, 0, 0, 0.19661, 0.19661, -0.20711, 0},
+                 {0, true, 0.003, -0.003, 0.139, 0.2295 - 0.0965, -0.1465, 1},
+                 {1, true, 0.003, -0.003, 0.10311 + 0.0965, 0.29011 - 0.0965, -0.20711, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << " " << c.reshaped);
+        Snapper* k = c.reshaped ? Corner(c.second) : Make(Kind(c.second), 0, 0, 0, 4);
+        ASSERT_NE(k, nullptr);
+        const PointValue l = GetSnapPos(k, &zn::left), l2 = GetSnapPos(k, &zn::left2);
+        const PointValue r = GetSnapPos(k, &zn::right), r2 = GetSnapPos(k, &zn::right2);
+        EXPECT_NEAR(l.x, -0.0105, 1e-12);
+        EXPECT_NEAR(l.y, c.ly, 1e-12);
+        EXPECT_NEAR(l2.y, c.l2y, 1e-12);
+        EXPECT_NEAR(r.x, c.rx, 1e-12);
+        EXPECT_NEAR(r2.x, c.r2x, 1e-12);
+        EXPECT_NEAR(r.y, c.ry, 1e-12);
+        EXPECT_EQ((FindSnap(k, &zn::left2)->flags & kSnapShow) ? 1 : 0, c.seconds);
+        // The second kind's lower support stands at its right face's end.
+        const PointValue support = GetAttachPointPos(FindAttach(k, &DravikZname::WSupportRD));
+        EXPECT_NEAR(support.x, (c.second ? kTiskelCorner2Post : kTiskelCorner1Post) + 0.187, 1e-12);
+    }
+    // The second kind passes the first kind's plan test, not its exact elevation test.
+    Snapper* one = WithElevation(0, 0);
+    Snapper* two = WithElevation(1, 5);
+    EXPECT_EQ(IsTiskelUprightCorner1(two), 1);
+    EXPECT_EQ(IsTiskelUprightCorner2(one), 0);
+    EXPECT_EQ(IsTiskelUprightCorner1_25D(RefOf(one)), 1);
+    EXPECT_EQ(IsTiskelUprightCorner1_25D(RefOf(two)), 0);
+    EXPECT_EQ(IsTiskelUprightCorner2_25D(RefOf(two)), 1);
+}
+
+TEST_F(TiskelCorners, MeetingGablesTakeTheHigherHeightAndTheCornerKeepsItsHeights)
+{
+    Snapper* section = NewSection();
+    PutRealProp(section, &DravikProp::LeftHeight, 0.12);
+    PutRealProp(section, &DravikProp::RightHeight, 0.12);
+    Snapper* corner = Corner(0, 3);
+    DravikTiskelBuildValidHeights(
+        corner, reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor)),
+        0.187);
+    PutRealProp(corner, &DravikProp::LeftHeight, 0.085);
+    const intptr_t own = GetPropOrNil(corner, &DravikProp::Heights);
+    const std::vector<double> heights = Values(corner, &DravikProp::Heights);
+    ASSERT_FALSE(heights.empty());
+    auto snapped =
+        reinterpret_cast<void (*)(Snapper*, Snap*, double, Attach*)>(ClassSlots(Kind(0))[16]);
+    snapped(corner, FindSnap(corner, &zn::left), 3.141592653589793,
+            FindAttach(section, &zn::right));
+    EXPECT_DOUBLE_EQ(GetRealProp(corner, &DravikProp::LeftHeight), 0.12);
+    EXPECT_DOUBLE_EQ(GetRealProp(section, &DravikProp::RightHeight), 0.12);
+    EXPECT_EQ(GetPropOrNil(corner, &DravikProp::Heights), own);
+    EXPECT_EQ(Values(corner, &DravikProp::Heights), heights);
+    EXPECT_NE(GetPropOrNil(section, &DravikProp::Heights), own);
+}
+
+TEST_F(TiskelCorners, TheElevationStandsBeyondItsGroupWithItsSnapsLineAndPlace)
+{
+    Snapper* corner = WithElevation(0);
+    ASSERT_NE(corner, nullptr);
+    Snapper* e = RefOf(corner);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(e, &zp::ref0)), corner);
+    const double tolerance = ScreenToModelDist(GetCurView(), 1);
+    const RectValue box = GetObjBoundBox(corner);
+    EXPECT_NEAR(e->p.y, box.y + box.height + 2.8, tolerance);
+    auto expectAt = [&](PointValue got, double x) {
+        const PointValue want = DravikProjectPoint(x, -0.187, 0);
+        EXPECT_NEAR(got.x, want.x, 1e-9) << x;
+        EXPECT_NEAR(got.y, want.y, 1e-9) << x;
+    };
+    // Without common gables the sides stand half a gable further out.
+    expectAt(GetSnapPos(e, &zn::left), -0.31209);
+    expectAt(GetSnapPos(e, &zn::LeftSpacing), -0.51209);
+    expectAt(GetAttachPointPos(FindAttach(e, &zn::left)), -0.31209);
+    PutProp(e, &DravikProp::CommonGableL, 1);
+    PutProp(e, &DravikProp::CommonGableR, 1);
+    ReshapeObj(e);
+    expectAt(GetSnapPos(e, &zn::left), -0.30159);
+    EXPECT_EQ(TiskelCornerElevationReshapeDepth(0), 0);
+    // Its side snaps and attaches never join: the spacing pair does.
+    CallObjSlot(e, kSlotUpdateActivation);
+    EXPECT_EQ(FindSnap(e, &zn::left)->flags & kSnapShow, 0u);
+    EXPECT_EQ(IsAttachActive(FindAttach(e, &zn::right)), 0);
+    // The corner shelves' line reaches down to the lower gable.
+    PutRealProp(corner, &DravikProp::LeftHeight, 0.4);
+    PutRealProp(corner, &DravikProp::RightHeight, 0.6);
+    ReshapeObj(e);
+    const LineValue line = GetAttachLineData(FindAttach(e, &DravikZname::LeftVert));
+    const PointValue top = DravikProjectPoint(0, 0, -0.4), foot = DravikProjectPoint(0, 0, 0.127);
+    EXPECT_NEAR(line.p1.y, foot.y, 1e-9);
+    EXPECT_NEAR(line.p2.y, top.y, 1e-9);
+    // Where its shelves stand in 3D.
+    auto ref3d = reinterpret_cast<void (*)(Snapper*, Attach*, double*, double*, double*)>(
+        ClassSlots(ObjClass(e))[129]);
+    double x = 1, y = 1, z = 1;
+    ref3d(e, nullptr, &x, &y, &z);
+    EXPECT_DOUBLE_EQ(x, 0);
+    EXPECT_DOUBLE_EQ(y, -0.0935);
+    EXPECT_DOUBLE_EQ(z, 0);
+    Attach* front = AttachPointXY(nullptr, &DravikZname::LeftVert2, 0, 0, nullptr);
+    ref3d(e, front, &x, &y, &z);
+    EXPECT_NEAR(y, -0.0315, 1e-12);
+    DeleteAttaches(front);
+}
+
+TEST_F(TiskelCorners, TheElevationJoinsItsNeighboursThroughTheSpacingPair)
+{
+    Snapper* section = Standing(0);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94])(section);
+    Snapper* corner = Corner(0, 0.481);
+    JoinRight(section, corner);
+    reinterpret_cast<void (*)(Snapper*)>(ClassSlots(Kind(0))[94])(corner);
+    Snapper* theirs = RefOf(section);
+    Snapper* mine = RefOf(corner);
+    ASSERT_TRUE(theirs && mine);
+    const PointValue a = GetSnapGlobalPos(theirs, &zn::RightSpacing);
+    const PointValue b = GetSnapGlobalPos(mine, &zn::LeftSpacing);
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(a.y, b.y, 1e-9);
+    EXPECT_NEAR(GetSnapGlobalPos(mine, &zn::left).x - GetSnapGlobalPos(theirs, &zn::right).x, 0.4,
+                1e-9);
+}
+
+TEST_F(TiskelCorners, ElevationsDrawRungsEveryStepAndTheirProfiles)
+{
+    const struct {
+        int32_t second;
+        double h;
+        int rungs, profiles;
+    } cases[] = {{0, 0.5, 8, 6}, {1, 0.5, 8, 4}, {0, 0.028, 0, 6}, {0, 0.183, 2, 6}};
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << " " << c.h);
+        Snapper* corner = WithElevation(c.second, x += 5);
+        PutRealProp(corner, &DravikProp::LeftHeight, c.h);
+        PutRealProp(corner, &DravikProp::RightHeight, c.h);
+        Snapper* e = RefOf(corner);
+        ASSERT_NE(e, nullptr);
+        ReshapeObj(e);
+        const GraphCounts n = CountCornerGraph(GetObjGraph(e));
+        EXPECT_EQ(n.rungs, c.rungs);
+        EXPECT_EQ(n.profiles, c.profiles);
+    }
+}
+
+TEST_F(TiskelCorners, ShelvesSwitchKindOverTheOtherLinesDrawEightCrossWiresAndListTheirKeys)
+{
+    Snapper* one = RefOf(WithElevation(0, 0));
+    Snapper* two = RefOf(WithElevation(1, 5));
+    Snapper* straight = Elevation(10, 0.187, 0.46);
+    ASSERT_TRUE(one && two && straight);
+    const struct {
+        const char* shelf;
+        Snapper* owner;
+        const char* becomes;
+    } swaps[] = {{"WireShelf", one, "CornerWireShelf1"},
+                 {"WireShelf", two, "CornerWireShelf2"},
+                 {"WireShelf", straight, nullptr},
+                 {"WireFrame", one, nullptr},
+                 {"CornerWireShelf1", two, "CornerWireShelf2"},
+                 {"CornerWireShelf1", one, nullptr},
+                 {"CornerWireShelf2", one, "CornerWireShelf1"},
+                 {"CornerWireShelf2", two, nullptr},
+                 {"CornerWireShelf2", straight, "WireShelf"}};
+    for (const auto& s : swaps) {
+        const char* to = TiskelCornerShelfSwapClass(Shelf(s.shelf), s.owner);
+        EXPECT_STREQ(to ? to : "", s.becomes ? s.becomes : "") << s.shelf;
+    }
+    for (int32_t v : {1, 2}) {
+        Graph* wired = TiskelCornerShelfShape(v, 1, GetIndexColor(30));
+        EXPECT_EQ(CountCornerGraph(wired).openPaths, 3 + 8) << v;
+        DeleteGraph(wired);
+        Graph* bare = TiskelCornerShelfShape(v, 0, GetIndexColor(30));
+        EXPECT_EQ(CountCornerGraph(bare).openPaths, 0) << v;
+        DeleteGraph(bare);
+    }
+    // Each lists its key in the frame's colour.
+    for (const auto& [klass, article] : {std::pair {"CornerWireShelf1", "459.060.19"},
+                                         std::pair {"CornerWireShelf2", "459.040.19"}}) {
+        Snapper* shelf = Shelf(klass);
+        ASSERT_NE(shelf, nullptr) << klass;
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        EXPECT_EQ(IsCornerWireShelf1(shelf), std::string(klass) == "CornerWireShelf1");
+        ItemList* list = NewItemList(4);
+        reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+            ClassSlots(ObjClass(shelf))[kSlotGetRefParts])(shelf, shelf, list);
+        std::vector<std::string> numbers;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
+                const auto* number = reinterpret_cast<const char*>(GetPropOrNil(
+                    reinterpret_cast<Item*>(e->value), &DravikProp::itemArticleNumber));
+                numbers.push_back(number ? number : "?");
+            }
+        DeleteItemList(list);
+        EXPECT_EQ(numbers, std::vector<std::string> {article}) << klass;
+    }
+}
+
+TEST_F(TiskelCorners, TheBodyIsEachOwnedFaceLadderAndThePost)
+{
+    ResetSceneKit();
+    const struct {
+        int32_t second;
+        double post;
+    } cases[] = {{0, kTiskelCorner1Post}, {1, kTiskelCorner2Post}};
+    double x = 0;
+    for (const auto& c : cases) {
+        Snapper* corner = Corner(c.second, x += 5);
+        PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(corner, &DravikProp::RightHeight, 0.838);
+        const Obj3D body = static_cast<Obj3D>(reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(
+            ClassSlots(Kind(c.second))[124])(corner, 0));
+        ASSERT_NE(body, Obj3D(0)) << c.second;
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        // From the left gable's outer face to the right face's end, from behind the right
+        // gable to the left face's end; as high as the higher gable.
+        EXPECT_NEAR(lo[0], x - 0.021, 1e-5);
+        EXPECT_NEAR(hi[0], x + c.post + 0.187, 1e-5);
+        EXPECT_NEAR(lo[1], -(0.0935 + c.post + 0.021), 1e-5);
+        EXPECT_NEAR(hi[1], 0.0935, 1e-5);
+        EXPECT_NEAR(lo[2], -2.08, 1e-5);
+        EXPECT_NEAR(hi[2], 0, 1e-5);
+        // Each ladder: two posts and its rungs (14 and 6); the corner's post.
+        pseq* children = GetPrimChildren3D(body);
+        EXPECT_EQ(children ? CountSeq(children) : 0, (2 + 14) + (2 + 6) + 1) << c.second;
+    }
+    RemoveSceneKit();
+}
+
+TEST_F(TiskelCorners, ThePicturesOfBothKindsWithABarAndACornerShelf)
+{
+    constexpr int kW = 480, kH = 320;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    const double base = kH / kScale - 0.3;
+    double x = 0;
+    for (int32_t second : {0, 1}) {
+        Snapper* corner = WithElevation(second, x += 10);
+        PutRealProp(corner, &DravikProp::LeftHeight, second ? 0.5 : 1.2);
+        PutRealProp(corner, &DravikProp::RightHeight, second ? 1.2 : 0.5);
+        Snapper* bar = Make(static_cast<SnapperClass*>(GetClass(kSeries, "Topdeco")), 0, 0, 0, 4);
+        ASSERT_NE(bar, nullptr);
+        DravikColor* chrome = DravikNewStdColor("Chrome");
+        PutStructProp(bar, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(chrome));
+        DravikDeleteColor(&chrome);
+        ReshapeObj(bar);
+        const PointValue top = TransformAttach(corner, &DravikZname::TopLeft);
+        SetObjPos(bar, top.x, top.y);
+        ConnectSnap(bar, corner, GetObjSnaps(bar), &DravikZgroup::TopLeft);
+        ASSERT_EQ(DravikTiskelFindTopdecoAt(corner, 1), bar) << second;
+        Snapper* e = RefOf(corner);
+        ReshapeObj(e);
+        const double at = second ? 3.0 : 1.2;
+        DrawGraph(canvas.px, GetObjGraph(e), MakePoint(0, 0), MakePoint(at, base), 0, kScale, 2,
+                  -1);
+        Graph* shelf = TiskelCornerShelfShape(second + 1, 1, MakeRgb(200, 100, 50));
+        const PointValue hung = DravikProjectPoint(0, 0, -0.4 - 0.021);
+        DrawGraph(canvas.px, shelf, MakePoint(0, 0), MakePoint(at + hung.x, base + hung.y), 0,
+                  kScale, 2, -1);
+        DeleteGraph(shelf);
+    }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/corners25d.bmp"));
+    // Each kind in its half of the canvas, with ink in it.
+    for (int part = 0; part < 2; ++part) {
+        int inked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int px = part * kW / 2; px < (part + 1) * kW / 2; ++px)
+                inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
+        EXPECT_GT(inked, 800) << part;
+    }
+}
+
+TEST_F(TiskelCorners, AClosedRingOfFourCornersAndSectionsReshapesAndListsWithoutEnd)
+{
+    std::vector<Snapper*> ring;
+    for (int i = 0; i < 4; ++i) {
+        ring.push_back(Standing(3.0 * i));
+        Snapper* corner = Corner(i % 2, 3.0 * i + 1);
+        DravikTiskelBuildValidHeights(
+            corner,
+            reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor)),
+            0.187);
+        PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(corner, &DravikProp::RightHeight, 2.08);
+        ring.push_back(corner);
+    }
+    for (size_t i = 0; i < ring.size(); ++i) JoinRight(ring[i], ring[(i + 1) % ring.size()]);
+    auto insertRef = [&](Snapper* s) {
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(s))[94])(s);
+    };
+    for (Snapper* s : ring) insertRef(s);
+    for (Snapper* s : ring) {
+        ASSERT_NE(RefOf(s), nullptr);
+        CallObjSlot(s, kStdUpdateStateChange);
+        ReshapeObj(RefOf(s));
+        DravikReshapeNeighborsRef(s);
+    }
+    // Every gable of the ring is listed once: eight joints, eight gables.
+    double gables = 0;
+    for (Snapper* s : ring)
+        for (const auto& [number, amount] : Parts(s)) gables += amount;
+    EXPECT_EQ(gables, 8);
+}
+
+TEST_F(TiskelCorners, TheCornerBodiesExportAsTheyStand)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    const std::filesystem::path out = std::filesystem::path(ZR_Q5_ARTIFACTS) / "tiskel" / "plan3d";
+    std::filesystem::create_directories(out);
+    for (int32_t second : {0, 1}) {
+        const double post = second ? kTiskelCorner2Post : kTiskelCorner1Post, x = 4.0 * second;
+        Snapper* corner = Corner(second, x);
+        PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(corner, &DravikProp::RightHeight, 0.838);
+        const Obj3D body = static_cast<Obj3D>(reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(
+            ClassSlots(Kind(second))[124])(corner, 0));
+        ASSERT_NE(body, Obj3D(0)) << second;
+        pseq* list = NewPSeq(2);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, list);
+        DeleteSeq(list);
+        EXPECT_FALSE(w.faces.empty()) << second;
+        const std::string name = second ? "corner2" : "corner1";
+        std::ofstream(out / (name + ".obj")) << w.Text();
+        std::ofstream(out / (name + ".extent"))
+            << "exact " << x - 0.021 << " " << -(0.0935 + post + 0.021) << " -2.08 "
+            << x + post + 0.187 << " 0.0935 0\n";
+    }
+    RemoveSceneKit();
+}
+
+namespace {
+void ThrowingAlign(Snapper*) { throw std::runtime_error("unwound"); }
+void ThrowingSnapped(Snapper*, Snap*, double, Attach*) { throw std::runtime_error("unwound"); }
+}  // namespace
+
+TEST_F(TiskelCorners, AnUnwindLeavesNeitherABlockedReshapeNorALentHeightsTable)
+{
+    Snapper* corner = WithElevation(0);
+    Snapper* e = RefOf(corner);
+    ASSERT_NE(e, nullptr);
+    // An elevation reshape cut short by an error: the next one still rebuilds.
+    SnapperMethod* slots = ClassSlots(ObjClass(e));
+    const SnapperMethod align = slots[98];
+    slots[98] = reinterpret_cast<SnapperMethod>(&ThrowingAlign);
+    EXPECT_THROW(ReshapeObj(e), std::runtime_error);
+    slots[98] = align;
+    EXPECT_EQ(TiskelCornerElevationReshapeDepth(0), 0);
+    PutRealProp(corner, &DravikProp::LeftHeight, 0.5);
+    PutRealProp(corner, &DravikProp::RightHeight, 0.5);
+    ReshapeObj(e);
+    EXPECT_EQ(CountCornerGraph(GetObjGraph(e)).rungs, 8);
+    // A joining cut short by an error: the corner holds its own height table again.
+    Snapper* section = NewSection();
+    DravikTiskelBuildValidHeights(
+        corner, reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor)),
+        0.187);
+    const intptr_t own = GetPropOrNil(corner, &DravikProp::Heights);
+    auto* base = static_cast<SnapperClass*>(GetClass(kSeries, "DravikTiskelUprightClass"));
+    const SnapperMethod snapped = ClassSlots(base)[16];
+    ClassSlots(base)[16] = reinterpret_cast<SnapperMethod>(&ThrowingSnapped);
+    EXPECT_THROW(
+        reinterpret_cast<void (*)(Snapper*, Snap*, double, Attach*)>(ClassSlots(Kind(0))[16])(
+            corner, FindSnap(corner, &zn::left), 0, FindAttach(section, &zn::right)),
+        std::runtime_error);
+    ClassSlots(base)[16] = snapped;
+    EXPECT_EQ(GetPropOrNil(corner, &DravikProp::Heights), own);
+    EXPECT_NE(GetPropOrNil(section, &DravikProp::Heights), own);
+}
+
+TEST_F(TiskelCorners, ABarTakesEitherFaceTopOfBothKinds)
+{
+    double x = 0;
+    for (int32_t second : {0, 1})
+        for (EnumSym top : {&DravikZname::TopLeft, &DravikZname::TopRight}) {
+            Snapper* corner = WithElevation(second, x += 5);
+            PutRealProp(corner, &DravikProp::LeftHeight, 2.08);
+            PutRealProp(corner, &DravikProp::RightHeight, 2.08);
+            ReshapeObj(corner);
+            Snapper* bar =
+                Make(static_cast<SnapperClass*>(GetClass(kSeries, "Topdeco")), 0, 0, 0, 4);
+            DravikColor* chrome = DravikNewStdColor("Chrome");
+            PutStructProp(bar, &DravikProp::DravikColor, reinterpret_cast<intptr_t>(chrome));
+            DravikDeleteColor(&chrome);
+            ReshapeObj(bar);
+            Attach* attach = FindAttach(corner, top);
+            ASSERT_NE(attach, nullptr);
+            gRefusals = 0;
+            const SnapperMethod kept = ClassSlots(ObjClass(bar))[kStdDontSnap];
+            ClassSlots(ObjClass(bar))[kStdDontSnap] =
+                reinterpret_cast<SnapperMethod>(&CountRefusals);
+            const SnapAngle placement {FindSnap(bar, &zn::center), 0, attach,
+                                       TransformAttach(corner, top)};
+            ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(bar, kStdDoSnap)(
+                bar, placement.point, &placement);
+            ClassSlots(ObjClass(bar))[kStdDontSnap] = kept;
+            EXPECT_EQ(gRefusals, 0) << second;
+        }
+}

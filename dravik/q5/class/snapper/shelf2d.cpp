@@ -557,6 +557,30 @@ void CenterLabelAtThirdWidth(Snapper* section)
     CenterGraphNodeAt(section, MakePoint(Real(section, &zcs::width) / 3, -0.06), &gd::Text);
 }
 
+void DravikQ5CenterTextInBoundBox(Snapper* obj)
+{
+    const RectValue box = GetObjBoundBox(obj);
+    CenterGraphNodeAt(
+        obj, InverseTransformObjPos(obj, MakePoint(box.x + box.width / 2, box.y + box.height / 2)),
+        &gd::Text);
+}
+
+DravikQ5LentHeights::DravikQ5LentHeights(Snapper* corner, const Snapper* other)
+    : corner_(corner), own_(reinterpret_cast<fseq*>(GetPropOrNil(corner, &DravikProp::Heights)))
+{
+    const auto* theirs =
+        other ? reinterpret_cast<const fseq*>(GetPropOrNil(other, &DravikProp::Heights)) : nullptr;
+    if (theirs)
+        PutProp(corner_, &DravikProp::Heights, reinterpret_cast<intptr_t>(CopyFSeq(theirs)));
+}
+
+DravikQ5LentHeights::~DravikQ5LentHeights()
+{
+    auto* lent = reinterpret_cast<fseq*>(GetPropOrNil(corner_, &DravikProp::Heights));
+    PutProp(corner_, &DravikProp::Heights, reinterpret_cast<intptr_t>(own_));
+    if (lent && lent != own_) DeleteSeq(lent);
+}
+
 void AnimateWidthTo(Snapper* section, PointValue p, double width)
 {
     AnimatePos(section, p);

@@ -45,6 +45,21 @@ void Q5CornerUpdateTopDecoration(Snapper* obj, Snapper* neighbour);
 void ReshapeRefAndNeighbours(Snapper* section);
 // The label centred a third along the width, 0.06 behind the axis.
 void CenterLabelAtThirdWidth(Snapper* section);
+// The label centred in the object's bound box.
+void DravikQ5CenterTextInBoundBox(Snapper* obj);
+// A corner joining lends itself the neighbour's height table only as a copy: the corner's own
+// table comes back when the scope ends, also by an error, and no two objects ever hold one table.
+class DravikQ5LentHeights {
+public:
+    DravikQ5LentHeights(Snapper* corner, const Snapper* other);
+    ~DravikQ5LentHeights();
+    DravikQ5LentHeights(const DravikQ5LentHeights&) = delete;
+    DravikQ5LentHeights& operator=(const DravikQ5LentHeights&) = delete;
+
+private:
+    Snapper* corner_;
+    fseq* own_;
+};
 // The dragged section at the point with the new width, reshaped.
 void AnimateWidthTo(Snapper* section, PointValue p, double width);
 // The spacing links of the section's reference are released when a side neighbour's reference
