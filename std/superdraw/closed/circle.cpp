@@ -314,11 +314,21 @@ Graph* CircleSelectOutline(Snapper* shape)
     return graph;
 }
 
+// The band around the line; a ring closed down to its centre has no angle there and would miss
+// a click on it, so a circle narrower than the band picks as a disc.
+void AddPickRing(Graph* graph, double inner, double outer, double a1, double a2)
+{
+    if (inner <= 0 && IsNearAngle(GetArcSweep(a1, a2), 0, 1e-9))
+        AddGCircle(graph, 0, 0, outer, &gd::None);
+    else
+        AddGArc2(graph, 0, 0, std::fmax(inner, 0), outer, a1, a2, &gd::None);
+}
+
 Graph* CirclePickShape(Snapper* shape)
 {
     const double w = ScaleByViewZoom(0.17), r = Radius(shape);
     Graph* graph = NewGraph();
-    AddGArc2(graph, 0, 0, std::fmax(r - w / 2, 0), r + w / 2, 0, kSpdTwoPi, &gd::None);
+    AddPickRing(graph, r - w / 2, r + w / 2, 0, kSpdTwoPi);
     return graph;
 }
 
@@ -706,8 +716,7 @@ Graph* Circle2PickShape(Snapper* shape)
 {
     const double w = ScaleByViewZoom(0.17), r = Radius(shape);
     Graph* graph = NewGraph();
-    AddGArc2(graph, 0, 0, std::fmax(r - Thick(shape) - w / 2, 0), r + w / 2, A1(shape), A2(shape),
-             &gd::None);
+    AddPickRing(graph, r - Thick(shape) - w / 2, r + w / 2, A1(shape), A2(shape));
     return graph;
 }
 

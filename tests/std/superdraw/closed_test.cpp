@@ -203,8 +203,10 @@ TEST_F(SpdClosed, ThePickBandsOfTinyShapes)
         PointValue at;
         Snapper* want;
     };
-    const Case cases[] = {
-        {MakePoint(2.004, 2), tiny}, {MakePoint(4, 2), flat}, {MakePoint(7, 6), big}};
+    const Case cases[] = {{MakePoint(2.004, 2), tiny},
+                          {MakePoint(2, 2), tiny},
+                          {MakePoint(4, 2), flat},
+                          {MakePoint(7, 6), big}};
     for (const Case& k : cases) {
         Click(MakePoint(9, 1));
         Click(k.at);
