@@ -26,6 +26,44 @@ void StretchCircleRadius(Snapper* circle, PointValue point);
 // A circle's radius may be kept: finite, from 0 up to (not including) 40000.
 int32_t IsCircleRadiusValid(double radius);
 
+// ---- What the circles and the ellipses share ----
+// The drawing steps past the second click of a wall drawn in four (the elliptic wall).
+constexpr int32_t kClosedThirdDown = 8;
+constexpr int32_t kClosedThirdPlaced = 10;
+// The shape's featureSnap slot; 1 when the point moved.
+int32_t ClosedFeatureSnap(Snapper* shape, int32_t mode, PointValue reference, PointValue* p);
+// ExtendStretchClass's operation of that snap slot (the behaviour of a connected shape).
+intptr_t CallExtendStretchSlot(int32_t slot, Snap* snap, PointValue p);
+// The release and drag-release slots: a press's state becomes its placed state, the last placed
+// state completes the shape through the parent's slot; a placed shape passes them up.
+void ClosedShapeRelease(Snapper* shape, PointValue p);
+void ClosedShapeDragRelease(Snapper* shape, PointValue p);
+// The typedInput slot (the pointer step again) and endAnimation (the zoom reshape flag dropped).
+intptr_t ClosedShapeTypedInput(Snapper* shape, PointValue p, int32_t field);
+void ClosedShapeEndAnimation(Snapper* shape, PointValue moved, double turned);
+// The walls' thickness kept on their class (ThickSave) for the next wall: enter starts with it
+// (the package's default thickness when none), a drop passes a changed non-zero one on, exit
+// forgets it.
+intptr_t ClosedWallEnter(Snapper* shape, PointValue p, int32_t flag);
+void PassWallThickOn(Snapper* shape, double t);
+void ForgetWallThick(Snapper* shape);
+
+// ---- Ellipses ----
+// An ellipse (EllipseR) is its centre (the position), radius A (EllipseRA) along its rotation and
+// radius B (EllipseRB) across it; the elliptic wall (EllipseR2) adds thick, placed inside.
+// A new EllipseR on layer 9, in no drawing yet (the DWG import places it).
+Snapper* NewEllipseR();
+// The new ellipse auto-inserted at the centre with the radii and rotation; with a source it takes
+// the source's properties but not its typed-input locks. Null when it did not survive.
+Snapper* InsertEllipseAt(Snapper* ellipse, PointValue centre, double rotation, double a, double b,
+                         Snapper* source);
+// The hit band around the line (the ring between the inner and the outer line), w wide.
+Graph* MakeEllipseBand(double a, double b, double innerA, double innerB, double w);
+// The four handles: centre, rotation (half-way along A), radius A and radius B.
+Snap* MakeEllipseSnaps(Snap* existing, double a, double b);
+// Radii a placed ellipse may have: finite, within 40000.
+int32_t IsEllipseGeometryValid(double a, double b);
+
 // ---- Rectangles ----
 // The double rectangles (Rect2, Rect2DR) are walls: thick is the thickness, its sign the side
 // (positive: the second outline inside the first, for a positive width and depth).
@@ -74,6 +112,9 @@ void InitCircleRStretchClass();
 void InitCircle2();
 void InitCircleR2();
 void InitCircleR2StretchClass();
+void InitEllipseR();
+void InitEllipseR2();
+void InitEllipseRStretchClass();
 void InitRect();
 void InitSquare();
 void InitRectDR();
