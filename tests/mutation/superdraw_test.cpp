@@ -2,9 +2,9 @@
 // polyline, help lines and reference points, the house's double polylines with their corners,
 // the arcs' sample (placed arcs by radius, small, large and full, and a double arc), the closed
 // shapes' sample (circles, a circular wall, single and double rectangles, a square, a turned
-// rectangle, ellipses and elliptic walls), read damaged with the package's classes as the program
-// starts them. The shapes' load steps (old line types, the drawing help's visibility) run on every
-// case.
+// rectangle, ellipses, elliptic walls and walls open on a side or two), read damaged with the
+// package's classes as the program starts them. The shapes' load steps (old line types, the
+// drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
 

@@ -1,11 +1,13 @@
-// The closed shapes: the circle (CircleR) and the rectangles (Rect, RectDR, Square) with their
-// handles. A circle's position is its centre and its rotation the direction of its rim handle;
-// CircleR is its radius. A rectangle's position is its first corner and its rotation the
-// direction of its base edge; ZR:property(width) runs along the base edge (never negative once
-// stretched), ZR:property(depth) across it, a negative depth lying to the right of the base edge.
+// The closed shapes: the circle (CircleR), the ellipse (EllipseR) and the rectangles (Rect, RectDR,
+// Square) with their handles, their walls and the walls open on a side or two. A circle's
+// position is its centre and its rotation the direction of its rim handle; CircleR is its radius. A
+// rectangle's position is its first corner and its rotation the direction of its base edge;
+// ZR:property(width) runs along the base edge (never negative once stretched), ZR:property(depth)
+// across it, a negative depth lying to the right of the base edge.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/geom.h"
 
@@ -48,6 +50,11 @@ intptr_t ClosedWallEnter(Snapper* shape, PointValue p, int32_t flag);
 void PassWallThickOn(Snapper* shape, double t);
 void ForgetWallThick(Snapper* shape);
 
+// The straight pieces a closed curve stands on in 3D: an ellipse (a circle when rx = ry) of that
+// many pieces round the origin of the shape's frame, from its +x end counter-clockwise.
+constexpr int32_t kClosedWallPieces = 48;
+void AddRingWallLines(double rx, double ry, std::vector<LineValue>* lines);
+
 // ---- Ellipses ----
 // An ellipse (EllipseR) is its centre (the position), radius A (EllipseRA) along its rotation and
 // radius B (EllipseRB) across it; the elliptic wall (EllipseR2) adds thick, placed inside.
@@ -72,6 +79,13 @@ Graph* MakeRectGraph(double width, double depth, double thick, int32_t lineType,
                      uint32_t colour, int32_t alt, int32_t dashedInner);
 // The handles: eight, or with single only "right" at (width, 0).
 Snap* MakeRectSnaps(Snap* existing, double width, double depth, int32_t single);
+// The handles of the open double rectangles (Rect2ThreeSide, Rect2TwoSide): those of a
+// rectangle without the middle of the open base edge, and with two sides without the right one.
+Snap* MakeOpenRectSnaps(Snap* existing, double width, double depth, int32_t threeSides);
+// The open rectangles' wall line (inner lines first, then outer, each in the order explode makes
+// them) on whose infinite line the point lies; the zero line when none.
+LineValue Rect2ThreeSideEdgeAt(const Snapper* rect, double x, double y);
+LineValue Rect2TwoSideEdgeAt(const Snapper* rect, double x, double y);
 // The length step of the package (DefaultLineLengthStep) applied to a length the pointer gave,
 // unless the point snapped onto geometry.
 double StepRectLength(const Snapper* rect, double length, int32_t snapped);
@@ -121,4 +135,6 @@ void InitRectDR();
 void InitRectStretchClass();
 void InitRect2();
 void InitRect2DR();
+void InitRect2ThreeSide();
+void InitRect2TwoSide();
 }  // namespace superdraw

@@ -470,6 +470,14 @@ intptr_t EllipseVerifyLoad(Snapper* shape, int32_t version)
     return fn ? fn(shape, version) : 1;
 }
 
+void EllipseWallLines(const Snapper* shape, std::vector<LineValue>* lines)
+{
+    const double a = RA(shape), b = RB(shape);
+    AddRingWallLines(a, b, lines);
+    if (IsWall(shape) && Thick(shape) >= 1e-10)
+        AddRingWallLines(a - Thick(shape), b - Thick(shape), lines);
+}
+
 // ---- EllipseRStretchClass ----
 
 intptr_t StretchEllipseByHandle(Snap* snap, PointValue p)
@@ -546,6 +554,7 @@ SnapperClass* MakeEllipseClass(const char* name, const char* parent, bool wall)
     SpdSetSlot(klass, kSpdToolboxShape, wall ? &Ellipse2ToolboxShape : &EllipseToolboxShape);
     SpdSetSlot(klass, kSpdVerifyLoad, &EllipseVerifyLoad);
     SpdSetSlot(klass, kSpdTypedInput, &ClosedShapeTypedInput);
+    PutSpdWallLines(klass, &EllipseWallLines);
     if (wall) {
         SpdSetSlot(klass, kSpdEnter, &ClosedWallEnter);
         SpdSetSlot(klass, kSpdDrop, &Ellipse2Drop);

@@ -559,6 +559,100 @@ TEST_F(SpdClosed, ADoubleRectangleTakesItsWallSideFromThePointer)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The walls open on their base edge (three sides) and on their right too (two sides): four
+// clicks, the side by the pointer; handles without the open edges' middles; picked on their walls
+// only; explode gives six and four lines.
+TEST_F(SpdClosed, TheOpenDoubleRectanglesDrawnPickedAndExploded)
+{
+    struct Case {
+        const char* klass;
+        size_t handles, lines;
+        bool right;
+    };
+    const Case cases[] = {{"Rect2ThreeSide", 7, 6, true}, {"Rect2TwoSide", 6, 4, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.klass);
+        ASSERT_NE(Choose(k.klass, MakePoint(1, 1)), nullptr);
+        for (PointValue q :
+             {MakePoint(1, 1), MakePoint(3, 1.02), MakePoint(2, 2), MakePoint(1.5, 1.5)}) {
+            Move(q);
+            Click(q);
+        }
+        Move(MakePoint(1.6, 1.6));
+        Leave(MakePoint(9, 9));
+        std::vector<Snapper*> found = Placed(k.klass);
+        ASSERT_EQ(found.size(), 1u);
+        Snapper* r = found[0];
+        EXPECT_NEAR(Wd(r), 2, 1e-9);
+        EXPECT_EQ(r->rot, 0);
+        EXPECT_NEAR(D(r), 1, 1e-9);
+        const double t = GetRealPropOrZero(r, &spd::thick);
+        EXPECT_GT(t, 0) << "the pointer inside: the wall inside";
+        size_t handles = 0;
+        for (Snap* h = GetObjSnaps(r); h; h = h->next) handles++;
+        EXPECT_EQ(handles, k.handles);
+        EXPECT_EQ(FindSnap(r, &zn::up), nullptr);
+        EXPECT_EQ(FindSnap(r, &zn::right) != nullptr, k.right);
+        struct Pick {
+            PointValue at;
+            bool picks;
+        };
+        const Pick picks[] = {{MakePoint(2, 1), false},
+                              {MakePoint(2, 1.5), false},
+                              {MakePoint(1, 1.5), true},
+                              {MakePoint(2, 2), true},
+                              {MakePoint(3, 1.5), k.right}};
+        for (const Pick& p : picks) {
+            Click(MakePoint(9, 1));
+            Click(p.at);
+            EXPECT_EQ(GetSelectObj() == r, p.picks) << p.at.x << "," << p.at.y;
+        }
+        SpdCallVoid(r, kSpdExplode);
+        FlushDeadpool();
+        EXPECT_TRUE(Placed(k.klass).empty());
+        EXPECT_EQ(Placed("Line").size(), k.lines);
+        ClearDrawing();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The wall line under a point of a 4 x 3 wall 0.1 thick at the origin: on its infinite line, the
+// inner lines first; the open edges answer the zero line.
+TEST_F(SpdClosed, TheWallLineUnderAPointOfTheOpenRectangles)
+{
+    struct Case {
+        const char* klass;
+        PointValue at;
+        LineValue want;
+    };
+    const LineValue none {MakePoint(0, 0), MakePoint(0, 0)};
+    const Case cases[] = {
+        {"Rect2ThreeSide", MakePoint(2, 0), none},
+        {"Rect2ThreeSide", MakePoint(4, 0), {MakePoint(4, 0), MakePoint(4, 3)}},
+        {"Rect2ThreeSide", MakePoint(4, 10), {MakePoint(4, 0), MakePoint(4, 3)}},
+        {"Rect2ThreeSide", MakePoint(3.9, 1), {MakePoint(3.9, 0), MakePoint(3.9, 2.9)}},
+        {"Rect2ThreeSide", MakePoint(1, 2.9), {MakePoint(3.9, 2.9), MakePoint(0.1, 2.9)}},
+        {"Rect2TwoSide", MakePoint(4, 1.5), none},
+        {"Rect2TwoSide", MakePoint(1, 2.9), {MakePoint(4, 2.9), MakePoint(0.1, 2.9)}},
+        {"Rect2TwoSide", MakePoint(0, 7), {MakePoint(0, 3), MakePoint(0, 0)}},
+    };
+    for (const Case& k : cases) {
+        Snapper* r = PlacedRect(k.klass, MakePoint(0, 0), 0, 4, 3);
+        ASSERT_NE(r, nullptr);
+        PutRealProp(r, &spd::thick, 0.1);
+        const bool three = std::string(k.klass) == "Rect2ThreeSide";
+        const LineValue got =
+            three ? Rect2ThreeSideEdgeAt(r, k.at.x, k.at.y) : Rect2TwoSideEdgeAt(r, k.at.x, k.at.y);
+        SCOPED_TRACE(std::string(k.klass) + " " + P(k.at));
+        EXPECT_NEAR(got.p1.x, k.want.p1.x, 1e-12);
+        EXPECT_NEAR(got.p1.y, k.want.p1.y, 1e-12);
+        EXPECT_NEAR(got.p2.x, k.want.p2.x, 1e-12);
+        EXPECT_NEAR(got.p2.y, k.want.p2.y, 1e-12);
+        DeleteSpdObject(r);
+        FlushDeadpool();
+    }
+}
+
 TEST_F(SpdClosed, LeavingTheWindowMidwayLeavesARectangleAtTheFirstCorner)
 {
     const double px = ScreenToModelDist(GetCurView(), 40);
@@ -771,6 +865,11 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         SpdReshape(wall);
     }
     InsertEllipseAt(NewSnapper(Spd("EllipseR2"), 9), MakePoint(12, 8), 0, 1, 0.5, nullptr);
+    if (Snapper* open = PlacedRect("Rect2ThreeSide", MakePoint(15, 8), 0.3, 2, 1.2)) {
+        PutRealProp(open, &spd::thick, -0.15);
+        SpdReshape(open);
+    }
+    PlacedRect("Rect2TwoSide", MakePoint(19, 8), 0, 1.5, -1);
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         SetBinFileMode(mode);
@@ -787,6 +886,8 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         ASSERT_EQ(Placed("Rect2DR").size(), 1u);
         ASSERT_EQ(Placed("EllipseR").size(), 2u);
         ASSERT_EQ(Placed("EllipseR2").size(), 2u);
+        ASSERT_EQ(Placed("Rect2ThreeSide").size(), 1u);
+        ASSERT_EQ(Placed("Rect2TwoSide").size(), 1u);
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
@@ -797,8 +898,9 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
     }
     auto look = [] {
         std::vector<std::vector<double>> seen;
-        for (const char* klass : {"CircleR", "CircleR2", "Rect", "Square", "RectDR", "Rect2",
-                                  "Rect2DR", "EllipseR", "EllipseR2"})
+        for (const char* klass :
+             {"CircleR", "CircleR2", "Rect", "Square", "RectDR", "Rect2", "Rect2DR", "EllipseR",
+              "EllipseR2", "Rect2ThreeSide", "Rect2TwoSide"})
             for (Snapper* s : Placed(klass))
                 seen.push_back({s->p.x, s->p.y, s->rot, Radius(s), Wd(s), D(s),
                                 GetRealPropOrZero(s, &spd::thick), RA(s), RB(s)});
