@@ -50,6 +50,7 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/draw/drawpriv.h"
 #include "std/superdraw/arc/arc.h"
+#include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
@@ -331,6 +332,50 @@ void ArcBenchmarks()
     bench::Report("superdraw: end-handle stretch step of a placed arc", stretch, 1);
 }
 
+void ClosedBenchmarks()
+{
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    const PointValue c = MakePoint(Shown().x + Shown().width / 2 + px * 0.5,
+                                   Shown().y + Shown().height / 2 + px * 0.5);
+    if (!Choose("EllipseR", c)) {
+        std::printf("superdraw: no ellipse tool on the page\n");
+        return;
+    }
+    Click(c);
+    Click(MakePoint(c.x + px * 80, c.y + px * 10));
+    if (GetShapeState(GetCursorObj(W())) != 7)
+        std::printf("superdraw: the ellipse did not reach its radius-B step\n");
+    const double ellipse = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: radius-B step of an ellipse, with snapping", ellipse, 2);
+    EndTool();
+    Choose("Rect", c);
+    Click(c);
+    Click(MakePoint(c.x + px * 80, c.y + px * 10));
+    if (GetShapeState(GetCursorObj(W())) != 7)
+        std::printf("superdraw: the rectangle did not reach its depth step\n");
+    const double rect = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: depth step of a rectangle, with snapping", rect, 2);
+    EndTool();
+    Snapper* e = InsertEllipseAt(NewEllipseR(), MakePoint(c.x, c.y + px * 150), 0.3, px * 100,
+                                 px * 50, nullptr);
+    Snap* handle = e ? FindSnap(e, &zn::right) : nullptr;
+    if (!handle) {
+        std::printf("superdraw: no radius handle on the placed ellipse\n");
+        return;
+    }
+    typedef void (*SnapPointFn)(Snap*, PointValue);
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<SnapPointFn>(SnapClassSlots(handle->snapClass)[n]);
+    };
+    ResetCursorMode();
+    slot(kSnapBeginStretch)(handle, GetSnapGlobalPos(e, &zn::right));
+    const double stretch = bench::Median(401, [&](int i) {
+        slot(kSnapStretch)(handle, GetPolarPoint(e->p, 0.3 + 0.01 * (i % 60), px * (90 + i % 20)));
+    });
+    slot(kSnapDragRelease)(handle, GetSnapGlobalPos(e, &zn::right));
+    bench::Report("superdraw: radius handle stretch step of a placed ellipse", stretch, 1);
+}
+
 void LoadArcs(const std::filesystem::path& dir)
 {
     ClearDrawing();
@@ -496,6 +541,7 @@ int main()
     BuildScene();
     ToolBenchmarks();
     ArcBenchmarks();
+    ClosedBenchmarks();
     MitreBenchmark();
     SaveAndLoad(dir);
     LoadArcs(dir);

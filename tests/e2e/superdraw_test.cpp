@@ -573,7 +573,7 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     EXPECT_TRUE(inkedNear(shot, POINT {k.x, k.y - 60})) << "the circle's top";
     EXPECT_TRUE(inkedNear(shot, POINT {k.x - 60, k.y})) << "the circle's left";
     // An ellipse: its centre, axis A clicked 90 pixels to the right with radius B typed (0.5 m)
-    // beforehand, which ends it at that click; selected, the status line tells its radii.
+    // beforehand, which ends it at that click; selected, the status tip tells its radii.
     page.Pick("EllipseR");
     const POINT el = page.At(600, 650);
     planner::PointTo(el.x, el.y);
@@ -590,8 +590,11 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     EXPECT_TRUE(inkedNear(shot, POINT {el.x - 90, el.y})) << "the ellipse's far end";
     EXPECT_FALSE(inkedNear(shot, el)) << "its middle stays empty";
     planner::ClickAt(POINT {el.x - 90, el.y});
-    const std::string radii = page.Status("Radius A");
-    EXPECT_NE(radii.find("Radius B 500 mm"), std::string::npos) << radii;
+    std::string radii;
+    EXPECT_TRUE(WaitUntil([&] {
+        radii = TipText();
+        return radii.find("Radius A") == 0 && radii.find("Radius B 500 mm") != std::string::npos;
+    })) << radii;
     Keep(page.Run().Window(), "typed-ellipse");
     planner::ClickAt(page.At(300, 700));
     // A rectangle in three clicks, its right handle then taken past its first corner: it turns

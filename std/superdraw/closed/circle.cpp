@@ -135,15 +135,7 @@ void CircleMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool fixed = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(fixed || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (fixed) {
-            ShowCircleInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowCircleInput);
     const PointValue c = shape->p;
     switch (state) {
     case kSpdWaiting: {
@@ -590,15 +582,7 @@ void Circle2Move(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool fixed = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(fixed || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (fixed) {
-            ShowCircle2Input(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowCircle2Input);
     const PointValue c = shape->p;
     switch (state) {
     case kSpdWaiting: {
@@ -868,19 +852,9 @@ Snapper* NewCircleR()
 Snapper* InsertCircleAt(Snapper* circle, PointValue centre, double radius, Snapper* source)
 {
     if (!circle || !IsCircleRadiusValid(radius)) return nullptr;
-    AutoInsertObj(circle, centre);
-    if (!IsFullyAlive(circle)) return nullptr;
-    if (source) {
-        FreeProps(circle);
-        CopyProps(circle, source);
-        RemoveSpdInputLocks(circle);
-    }
-    FlushGridObj(circle);
+    if (!BeginClosedShapePlace(circle, centre, source)) return nullptr;
     PutRealProp(circle, &spd::CircleR, radius);
-    SpdReshape(circle);
-    PutInGrid(circle);
-    RedrawSnapper(circle, 0);
-    return circle;
+    return EndClosedShapePlace(circle);
 }
 
 void superdraw::InitBasicCircle()

@@ -114,6 +114,11 @@ LineValue GetRectEdgeAt(const Snapper* rect, double x, double y);
 // properties (not its locks); null when none could be made.
 Snapper* InsertSpdShapeAt(Snapper* shape, PointValue position, double rotation, double width,
                           double depth, Snapper* source);
+// The start and the end of placing a new closed shape as a drop would: inserted at the point
+// (null when it did not survive), the source's properties taken but not its typed-input locks,
+// out of the grid; then reshaped, back in the grid and queued for redraw.
+Snapper* BeginClosedShapePlace(Snapper* shape, PointValue at, Snapper* source);
+Snapper* EndClosedShapePlace(Snapper* shape);
 // Width and depth a rectangle may have: finite, within 40000.
 int32_t IsRectGeometryValid(double width, double depth);
 

@@ -219,15 +219,7 @@ void EllipseMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool fixed = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(fixed || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (fixed) {
-            ShowEllipseInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowEllipseInput);
     const PointValue c = shape->p;
     PointValue at = p;
     switch (state) {
@@ -635,22 +627,12 @@ Snapper* InsertEllipseAt(Snapper* ellipse, PointValue centre, double rotation, d
                          Snapper* source)
 {
     if (!ellipse || !IsEllipseGeometryValid(a, b)) return nullptr;
-    AutoInsertObj(ellipse, centre);
-    if (!IsFullyAlive(ellipse)) return nullptr;
-    if (source) {
-        FreeProps(ellipse);
-        CopyProps(ellipse, source);
-        RemoveSpdInputLocks(ellipse);
-    }
-    FlushGridObj(ellipse);
+    if (!BeginClosedShapePlace(ellipse, centre, source)) return nullptr;
     SetObjPos(ellipse, centre.x, centre.y);
     SetObjRot(ellipse, rotation);
     PutRealProp(ellipse, &spd::EllipseRA, std::fabs(a));
     PutRealProp(ellipse, &spd::EllipseRB, std::fabs(b));
-    SpdReshape(ellipse);
-    PutInGrid(ellipse);
-    RedrawSnapper(ellipse, 0);
-    return ellipse;
+    return EndClosedShapePlace(ellipse);
 }
 
 void superdraw::InitEllipseRStretchClass()

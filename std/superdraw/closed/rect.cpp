@@ -2,7 +2,6 @@
 // last step drags the far corner, Square in two clicks with its depth its width. A placed
 // rectangle has eight handles (one for a square); a handle dragged past the opposite side turns
 // the rectangle round, so that its width stays positive and it covers what the pointer spans.
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -198,19 +197,12 @@ Graph* RectSelectOutline(Snapper* shape)
     return graph;
 }
 
-// Four bands along the edges: the inside does not pick the rectangle. Each band reaches half
-// its width past the corners, so that a rectangle of no size is still picked where it lies.
-Graph* RectPickShape(Snapper* shape)
+// Filled boxes (x0, y0, x1, y1) of a pick shape.
+Graph* MakeBandPaths(const double (*bands)[4], size_t count)
 {
-    const double w = Width(shape), d = Depth(shape), s = ScaleByViewZoom(0.17);
-    const double x0 = std::fmin(0, w) - s / 2, x1 = std::fmax(0, w) + s / 2;
-    const double y0 = std::fmin(0, d) - s / 2, y1 = std::fmax(0, d) + s / 2;
     Graph* graph = NewGraph();
-    const double bands[4][4] = {{x0, -s / 2, x1, s / 2},
-                                {x0, d - s / 2, x1, d + s / 2},
-                                {-s / 2, y0, s / 2, y1},
-                                {w - s / 2, y0, w + s / 2, y1}};
-    for (const auto& b : bands) {
+    for (size_t k = 0; k < count; k++) {
+        const double* b = bands[k];
         Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
         GPathMoveToXY(path, b[0], b[1]);
         GPathLineToXY(path, b[2], b[1]);
@@ -219,6 +211,20 @@ Graph* RectPickShape(Snapper* shape)
         EndGPath(path, 1);
     }
     return graph;
+}
+
+// Four bands along the edges: the inside does not pick the rectangle. Each band reaches half
+// its width past the corners, so that a rectangle of no size is still picked where it lies.
+Graph* RectPickShape(Snapper* shape)
+{
+    const double w = Width(shape), d = Depth(shape), s = ScaleByViewZoom(0.17);
+    const double x0 = std::fmin(0, w) - s / 2, x1 = std::fmax(0, w) + s / 2;
+    const double y0 = std::fmin(0, d) - s / 2, y1 = std::fmax(0, d) + s / 2;
+    const double bands[4][4] = {{x0, -s / 2, x1, s / 2},
+                                {x0, d - s / 2, x1, d + s / 2},
+                                {-s / 2, y0, s / 2, y1},
+                                {w - s / 2, y0, w + s / 2, y1}};
+    return MakeBandPaths(bands, 4);
 }
 
 Graph* gFeatureShape = nullptr;
@@ -253,19 +259,10 @@ Graph* OpenRectPickShape(Snapper* shape)
     const double s = ScaleByViewZoom(0.17);
     const double ta = InsetX(w, t), tb = InsetY(d, t);
     const double sa = ta > 0 ? s : -s, sb = tb > 0 ? s : -s;
-    std::vector<std::array<double, 4>> bands = {{0, d - tb - sb / 2, w, d + sb / 2},
-                                                {-sa / 2, 0, ta + sa / 2, d}};
-    if (IsThreeSide(shape)) bands.push_back({w - ta - sa / 2, 0, w + sa / 2, d});
-    Graph* graph = NewGraph();
-    for (const auto& b : bands) {
-        Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
-        GPathMoveToXY(path, b[0], b[1]);
-        GPathLineToXY(path, b[2], b[1]);
-        GPathLineToXY(path, b[2], b[3]);
-        GPathLineToXY(path, b[0], b[3]);
-        EndGPath(path, 1);
-    }
-    return graph;
+    const double bands[3][4] = {{0, d - tb - sb / 2, w, d + sb / 2},
+                                {-sa / 2, 0, ta + sa / 2, d},
+                                {w - ta - sa / 2, 0, w + sa / 2, d}};
+    return MakeBandPaths(bands, IsThreeSide(shape) ? 3 : 2);
 }
 
 void ForgetRect(ClassRecord* record)
@@ -394,15 +391,7 @@ void RectMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool fixed = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(fixed || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (fixed) {
-            ShowRectInput(shape, 1);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, [](Snapper* s) { ShowRectInput(s, 1); });
     switch (state) {
     case kSpdWaiting: {
         PointValue at = p;
@@ -852,20 +841,11 @@ Graph* Rect2PickShape(Snapper* shape)
     const double s = ScaleByViewZoom(0.17);
     const double u = d > 0 ? t : -t, v = w > 0 ? t : -t;
     const double sy = u > 0 ? s : -s, sx = v > 0 ? s : -s;
-    Graph* graph = NewGraph();
     const double bands[4][4] = {{0, -sy / 2, w, u + sy / 2},
                                 {0, d - u - sy / 2, w, d + sy / 2},
                                 {-sx / 2, 0, v + sx / 2, d},
                                 {w - v - sx / 2, 0, w + sx / 2, d}};
-    for (const auto& b : bands) {
-        Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
-        GPathMoveToXY(path, b[0], b[1]);
-        GPathLineToXY(path, b[2], b[1]);
-        GPathLineToXY(path, b[2], b[3]);
-        GPathLineToXY(path, b[0], b[3]);
-        EndGPath(path, 1);
-    }
-    return graph;
+    return MakeBandPaths(bands, 4);
 }
 
 Graph* DoubleIcon(Snapper* shape, std::initializer_list<PointValue> dots)
@@ -1177,11 +1157,9 @@ LineValue GetRectEdgeAt(const Snapper* rect, double x, double y)
     return found;
 }
 
-Snapper* InsertSpdShapeAt(Snapper* shape, PointValue position, double rotation, double width,
-                          double depth, Snapper* source)
+Snapper* BeginClosedShapePlace(Snapper* shape, PointValue at, Snapper* source)
 {
-    if (!shape || !IsRectGeometryValid(width, depth)) return nullptr;
-    AutoInsertObj(shape, position);
+    AutoInsertObj(shape, at);
     if (!IsFullyAlive(shape)) return nullptr;
     if (source) {
         FreeProps(shape);
@@ -1189,14 +1167,27 @@ Snapper* InsertSpdShapeAt(Snapper* shape, PointValue position, double rotation, 
         RemoveSpdInputLocks(shape);
     }
     FlushGridObj(shape);
-    SetObjPos(shape, position.x, position.y);
-    SetObjRot(shape, rotation);
-    PutRealProp(shape, &zcs::width, width);
-    PutRealProp(shape, &zcs::depth, depth);
+    return shape;
+}
+
+Snapper* EndClosedShapePlace(Snapper* shape)
+{
     SpdReshape(shape);
     PutInGrid(shape);
     RedrawSnapper(shape, 0);
     return shape;
+}
+
+Snapper* InsertSpdShapeAt(Snapper* shape, PointValue position, double rotation, double width,
+                          double depth, Snapper* source)
+{
+    if (!shape || !IsRectGeometryValid(width, depth)) return nullptr;
+    if (!BeginClosedShapePlace(shape, position, source)) return nullptr;
+    SetObjPos(shape, position.x, position.y);
+    SetObjRot(shape, rotation);
+    PutRealProp(shape, &zcs::width, width);
+    PutRealProp(shape, &zcs::depth, depth);
+    return EndClosedShapePlace(shape);
 }
 
 // ---- Classes ----

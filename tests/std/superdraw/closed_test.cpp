@@ -427,6 +427,34 @@ TEST_F(SpdClosed, AnEllipticWallDrawnOutsideGrowsByItsThickness)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// A negative radius typed for an elliptic wall is kept as its size, as the ellipse keeps it: the
+// wall placed outside then grows by its thickness instead of shrinking.
+TEST_F(SpdClosed, ANegativeTypedRadiusOfAnEllipticWallIsKeptAsItsSize)
+{
+    const PointValue c = MakePoint(3, 3);
+    ASSERT_NE(Choose("EllipseR2", c), nullptr);
+    const double t = GetSpdDefaultThickness();
+    Click(c);
+    Move(MakePoint(5, 3));
+    Type("-2");
+    ASSERT_TRUE(IsSpdInputLocked(0));
+    ASSERT_EQ(GetSpdInputValue(0), -2) << "the panel holds the sign";
+    Move(MakePoint(5, 3.01));
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::EllipseRA), 2, 1e-12);
+    Click(MakePoint(5, 3));
+    Move(MakePoint(3, 4));
+    Click(MakePoint(3, 4));
+    Move(MakePoint(5.5, 3));
+    Click(MakePoint(5.5, 3));
+    Move(MakePoint(5.6, 3.1));
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> walls = Placed("EllipseR2");
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(RA(walls[0]), 2 + t, 1e-9);
+    EXPECT_NEAR(RB(walls[0]), 1 + t, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // An ellipse narrower than the band is picked near its centre; a flat one on its rectangle.
 TEST_F(SpdClosed, ThePickBandsOfNarrowEllipses)
 {
@@ -444,6 +472,40 @@ TEST_F(SpdClosed, ThePickBandsOfNarrowEllipses)
         Click(k.at);
         EXPECT_EQ(GetSelectObj(), k.want) << k.at.x;
     }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The four handle steps of an ellipse at 1 mm, 1 m and 10 km, and where its handles stand, for
+// the reference.
+TEST_F(SpdClosed, TheEllipseHandleStepsAtThreeScales)
+{
+    SnapClass* klass = SpdSnapClass("EllipseRStretchClass");
+    ASSERT_NE(klass, nullptr);
+    auto stretch =
+        reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(SnapClassSlots(klass)[kSnapStretch]);
+    ASSERT_NE(stretch, nullptr);
+    const char* names[] = {"center", "up", "right", "down"};
+    const EnumSym syms[] = {&zn::center, &zn::up, &zn::right, &zn::down};
+    const double pointers[][2] = {{3.3, 2.5}, {-1.2, 0.7}, {0.4, -1.9}, {3.3, 2.05}};
+    for (double s : kScales)
+        for (double rot : {0.0, 0.3, 2.5})
+            for (const auto& xy : pointers)
+                for (int k = 0; k < 4; k++) {
+                    const PointValue c = MakePoint(s, 2 * s), q = MakePoint(s * xy[0], s * xy[1]);
+                    Snapper* e = InsertEllipseAt(NewEllipseR(), c, rot, 2 * s, s, nullptr);
+                    ASSERT_NE(e, nullptr);
+                    BeginAnimation(e, MakePoint(0, 0), e->rot);
+                    stretch(FindSnap(e, syms[k]), q);
+                    EndAnimation(e);
+                    std::string line = "ellipse op=" + std::string(names[k]) + " c=" + P(c) +
+                                       " rot=" + V(rot) + " a=" + V(2 * s) + " b=" + V(s) +
+                                       " q=" + P(q) + " -> c=" + P(e->p) + " rot=" + V(e->rot) +
+                                       " a=" + V(RA(e)) + " b=" + V(RB(e)) + " handles=";
+                    for (EnumSym sym : syms) line += P(GetSnapGlobalPos(e, sym)) + ";";
+                    lines_.push_back(line);
+                    DeleteSpdObject(e);
+                    FlushDeadpool();
+                }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
