@@ -376,6 +376,56 @@ void ClosedBenchmarks()
     bench::Report("superdraw: radius handle stretch step of a placed ellipse", stretch, 1);
 }
 
+// The shape under the pointer among 10,000 closed shapes in view: circles, ellipses, rectangles
+// and their walls on a grid, the pointer walking over them.
+void DenseClosedPick()
+{
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+    const RectValue r = Shown();
+    const double cell = std::fmin(r.width, r.height) / 100;
+    const char* walls[] = {"CircleR2", "EllipseR2", "Rect2", "Rect2ThreeSide"};
+    for (int i = 0; i < 10000; i++) {
+        const PointValue at = MakePoint(r.x + cell * (i % 100 + 0.5), r.y + cell * (i / 100 + 0.5));
+        const double size = cell * (0.2 + 0.03 * (i % 5));
+        switch (i % 8) {
+        case 0:
+            InsertCircleAt(NewCircleR(), at, size, nullptr);
+            break;
+        case 1:
+            InsertEllipseAt(NewEllipseR(), at, 0.1 * (i % 13), size, size / 2, nullptr);
+            break;
+        case 2:
+            InsertSpdShapeAt(NewSnapper(SpdClass("Rect"), 9), at, 0.2 * (i % 7), size, size / 2,
+                             nullptr);
+            break;
+        case 3:
+            InsertSpdShapeAt(NewSnapper(SpdClass("Square"), 9), at, 0, size, size, nullptr);
+            break;
+        default: {
+            SnapperClass* klass = SpdClass(walls[i % 4]);
+            Snapper* w = klass ? NewSnapper(klass, 9) : nullptr;
+            if (i % 4 < 2)
+                InsertEllipseAt(w, at, 0, size, size * (i % 4 == 0 ? 1 : 0.6), nullptr);
+            else
+                InsertSpdShapeAt(w, at, 0.3, size, size / 2, nullptr);
+        }
+        }
+    }
+    FlushUpdates();
+    CanvasWindow* w = W();
+    const double pick = bench::Median(401, [&](int i) {
+        Snapper* obj = nullptr;
+        Snap* snap = nullptr;
+        PickInWindow(w, ModelToScreen(GetCurView(), Walk(i)), &obj, &snap);
+    });
+    bench::Report("superdraw: the shape under the pointer among 10,000 closed shapes", pick, 1);
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+}
+
 void LoadArcs(const std::filesystem::path& dir)
 {
     ClearDrawing();
@@ -545,6 +595,7 @@ int main()
     MitreBenchmark();
     SaveAndLoad(dir);
     LoadArcs(dir);
+    DenseClosedPick();
 
     SetToolboxFieldHooks({});
     DeleteCurDrawing();
