@@ -50,6 +50,7 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/draw/drawpriv.h"
 #include "std/superdraw/arc/arc.h"
+#include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
@@ -331,6 +332,100 @@ void ArcBenchmarks()
     bench::Report("superdraw: end-handle stretch step of a placed arc", stretch, 1);
 }
 
+void ClosedBenchmarks()
+{
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    const PointValue c = MakePoint(Shown().x + Shown().width / 2 + px * 0.5,
+                                   Shown().y + Shown().height / 2 + px * 0.5);
+    if (!Choose("EllipseR", c)) {
+        std::printf("superdraw: no ellipse tool on the page\n");
+        return;
+    }
+    Click(c);
+    Click(MakePoint(c.x + px * 80, c.y + px * 10));
+    if (GetShapeState(GetCursorObj(W())) != 7)
+        std::printf("superdraw: the ellipse did not reach its radius-B step\n");
+    const double ellipse = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: radius-B step of an ellipse, with snapping", ellipse, 2);
+    EndTool();
+    Choose("Rect", c);
+    Click(c);
+    Click(MakePoint(c.x + px * 80, c.y + px * 10));
+    if (GetShapeState(GetCursorObj(W())) != 7)
+        std::printf("superdraw: the rectangle did not reach its depth step\n");
+    const double rect = bench::Median(401, [](int i) { Move(Walk(i)); });
+    bench::Report("superdraw: depth step of a rectangle, with snapping", rect, 2);
+    EndTool();
+    Snapper* e = InsertEllipseAt(NewEllipseR(), MakePoint(c.x, c.y + px * 150), 0.3, px * 100,
+                                 px * 50, nullptr);
+    Snap* handle = e ? FindSnap(e, &zn::right) : nullptr;
+    if (!handle) {
+        std::printf("superdraw: no radius handle on the placed ellipse\n");
+        return;
+    }
+    typedef void (*SnapPointFn)(Snap*, PointValue);
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<SnapPointFn>(SnapClassSlots(handle->snapClass)[n]);
+    };
+    ResetCursorMode();
+    slot(kSnapBeginStretch)(handle, GetSnapGlobalPos(e, &zn::right));
+    const double stretch = bench::Median(401, [&](int i) {
+        slot(kSnapStretch)(handle, GetPolarPoint(e->p, 0.3 + 0.01 * (i % 60), px * (90 + i % 20)));
+    });
+    slot(kSnapDragRelease)(handle, GetSnapGlobalPos(e, &zn::right));
+    bench::Report("superdraw: radius handle stretch step of a placed ellipse", stretch, 1);
+}
+
+// The shape under the pointer among 10,000 closed shapes in view: circles, ellipses, rectangles
+// and their walls on a grid, the pointer walking over them.
+void DenseClosedPick()
+{
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+    const RectValue r = Shown();
+    const double cell = std::fmin(r.width, r.height) / 100;
+    const char* walls[] = {"CircleR2", "EllipseR2", "Rect2", "Rect2ThreeSide"};
+    for (int i = 0; i < 10000; i++) {
+        const PointValue at = MakePoint(r.x + cell * (i % 100 + 0.5), r.y + cell * (i / 100 + 0.5));
+        const double size = cell * (0.2 + 0.03 * (i % 5));
+        switch (i % 8) {
+        case 0:
+            InsertCircleAt(NewCircleR(), at, size, nullptr);
+            break;
+        case 1:
+            InsertEllipseAt(NewEllipseR(), at, 0.1 * (i % 13), size, size / 2, nullptr);
+            break;
+        case 2:
+            InsertSpdShapeAt(NewSnapper(SpdClass("Rect"), 9), at, 0.2 * (i % 7), size, size / 2,
+                             nullptr);
+            break;
+        case 3:
+            InsertSpdShapeAt(NewSnapper(SpdClass("Square"), 9), at, 0, size, size, nullptr);
+            break;
+        default: {
+            SnapperClass* klass = SpdClass(walls[i % 4]);
+            Snapper* w = klass ? NewSnapper(klass, 9) : nullptr;
+            if (i % 4 < 2)
+                InsertEllipseAt(w, at, 0, size, size * (i % 4 == 0 ? 1 : 0.6), nullptr);
+            else
+                InsertSpdShapeAt(w, at, 0.3, size, size / 2, nullptr);
+        }
+        }
+    }
+    FlushUpdates();
+    CanvasWindow* w = W();
+    const double pick = bench::Median(401, [&](int i) {
+        Snapper* obj = nullptr;
+        Snap* snap = nullptr;
+        PickInWindow(w, ModelToScreen(GetCurView(), Walk(i)), &obj, &snap);
+    });
+    bench::Report("superdraw: the shape under the pointer among 10,000 closed shapes", pick, 1);
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+}
+
 void LoadArcs(const std::filesystem::path& dir)
 {
     ClearDrawing();
@@ -496,9 +591,11 @@ int main()
     BuildScene();
     ToolBenchmarks();
     ArcBenchmarks();
+    ClosedBenchmarks();
     MitreBenchmark();
     SaveAndLoad(dir);
     LoadArcs(dir);
+    DenseClosedPick();
 
     SetToolboxFieldHooks({});
     DeleteCurDrawing();

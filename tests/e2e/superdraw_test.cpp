@@ -259,7 +259,7 @@ public:
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
-            {"CircleR", "CircleR2"},
+            {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
             {"Rect", "RectDR", "Square"}};
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first): their first row's entries are told apart by their captions alone.
@@ -295,7 +295,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 19) {
+        if (entries_.size() != 21) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -572,6 +572,31 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     shot = harness::CaptureWindow(page.Run().Canvas());
     EXPECT_TRUE(inkedNear(shot, POINT {k.x, k.y - 60})) << "the circle's top";
     EXPECT_TRUE(inkedNear(shot, POINT {k.x - 60, k.y})) << "the circle's left";
+    // An ellipse: its centre, axis A clicked 90 pixels to the right with radius B typed (0.5 m)
+    // beforehand, which ends it at that click; selected, the status tip tells its radii.
+    page.Pick("EllipseR");
+    const POINT el = page.At(600, 650);
+    planner::PointTo(el.x, el.y);
+    planner::ClickAt(el);
+    planner::PointTo(el.x + 90, el.y);
+    planner::Keys({VK_TAB});
+    PageRun::Type("500");
+    planner::ClickAt(POINT {el.x + 90, el.y});
+    planner::PointTo(el.x + 100, el.y + 100);
+    Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, POINT {el.x - 90, el.y})) << "the ellipse's far end";
+    EXPECT_FALSE(inkedNear(shot, el)) << "its middle stays empty";
+    planner::ClickAt(POINT {el.x - 90, el.y});
+    std::string radii;
+    EXPECT_TRUE(WaitUntil([&] {
+        radii = TipText();
+        return radii.find("Radius A") == 0 && radii.find("Radius B 500 mm") != std::string::npos;
+    })) << radii;
+    Keep(page.Run().Window(), "typed-ellipse");
+    planner::ClickAt(page.At(300, 700));
     // A rectangle in three clicks, its right handle then taken past its first corner: it turns
     // round and covers the other side.
     page.Pick("Rect");

@@ -1,9 +1,10 @@
 // The mutation test of the precise drawing package's shipped samples: the sketch's lines,
 // polyline, help lines and reference points, the house's double polylines with their corners,
 // the arcs' sample (placed arcs by radius, small, large and full, and a double arc), the closed
-// shapes' sample (circles, a circular wall, single and double rectangles, a square and a turned
-// rectangle), read damaged with the package's classes as the program starts them. The shapes' load
-// steps (old line types, the drawing help's visibility) run on every case.
+// shapes' sample (circles, a circular wall, single and double rectangles, a square, a turned
+// rectangle, ellipses, elliptic walls and walls open on a side or two), read damaged with the
+// package's classes as the program starts them. The shapes' load steps (old line types, the
+// drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
 

@@ -250,15 +250,7 @@ void Arc2TMove(Snapper* shape, PointValue p)
         ResetSpdInputEdit();
     }
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool band = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(band || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (band) {
-            ShowTangentLineInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowTangentLineInput);
     if (state == kSpdWaiting) {
         PointValue at = p;
         FeatureSnap(shape, 1, shape->p, &at);

@@ -187,15 +187,7 @@ void Arc3PMove(Snapper* shape, PointValue p)
         ResetSpdInputEdit();
     }
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool band = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(band || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (band) {
-            ShowArc3PInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowArc3PInput);
     if (state == kSpdWaiting) {
         PointValue at = p;
         FeatureSnap(shape, 1, shape->p, &at);
@@ -519,15 +511,7 @@ void Arc3P2Move(Snapper* shape, PointValue p)
         ResetSpdInputEdit();
     }
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool band = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(band || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (band) {
-            ShowArc3P2Input(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowArc3P2Input);
     if (state == kSpdWaiting) {
         DisableSpdInputRange(0, kFieldThick);
         PointValue at = p;

@@ -265,15 +265,7 @@ void ArcRMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool band = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(band || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (band) {
-            ShowArcRInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowArcRInput);
     const PointValue c = shape->p;
     switch (state) {
     case kSpdWaiting: {

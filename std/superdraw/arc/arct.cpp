@@ -268,15 +268,7 @@ void ArcTMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool band = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(band || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (band) {
-            ShowArcTInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowArcTInput);
     const PointValue s = shape->p;
     if (state == kSpdWaiting) {
         PointValue at = p;

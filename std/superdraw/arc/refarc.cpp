@@ -374,15 +374,7 @@ void RefArcMove(Snapper* shape, PointValue p)
         ResetSpdInputEdit();
     }
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool band = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(band || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (band) {
-            ShowRefArcInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowRefArcInput);
     if (state == kSpdWaiting) {
         PointValue at = p;
         SetSpdFeatureSnapResult(FeatureSnap(shape, 1, shape->p, &at) ? 1 : -1);

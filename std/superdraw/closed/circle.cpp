@@ -68,9 +68,7 @@ void UpPoint(int32_t slot, Snapper* shape, PointValue p)
 
 int32_t FeatureSnap(Snapper* shape, int32_t mode, PointValue reference, PointValue* p)
 {
-    auto fn = SpdObjSlot<intptr_t (*)(Snapper*, int32_t, PointValue, PointValue*)>(shape,
-                                                                                   kSpdFeatureSnap);
-    return fn && fn(shape, mode, reference, p) ? 1 : 0;
+    return ClosedFeatureSnap(shape, mode, reference, p);
 }
 
 Graph* MakeCircleGraph(double radius, int32_t type, int32_t weight, rgb colour, bool marks)
@@ -137,15 +135,7 @@ void CircleMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool fixed = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(fixed || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (fixed) {
-            ShowCircleInput(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowCircleInput);
     const PointValue c = shape->p;
     switch (state) {
     case kSpdWaiting: {
@@ -203,7 +193,9 @@ void CircleSelect(Snapper* shape, PointValue p)
     }
 }
 
-void CircleRelease(Snapper* shape, PointValue p)
+}  // namespace
+
+void ClosedShapeRelease(Snapper* shape, PointValue p)
 {
     const int32_t state = GetShapeState(shape);
     if (state == kSpdIdle) return;
@@ -217,9 +209,11 @@ void CircleRelease(Snapper* shape, PointValue p)
         UpPoint(kSpdRelease, shape, p);
         break;
     case kSpdSecondDown:
-        SetShapeState(shape, kSpdSecondPlaced);
+    case kClosedThirdDown:
+        SetShapeState(shape, state + 2);
         break;
     case kSpdSecondPlaced:
+    case kClosedThirdPlaced:
     case kAllTyped:
         SetShapeState(shape, kSpdWaiting);
         UpPoint(kSpdRelease, shape, p);
@@ -229,20 +223,22 @@ void CircleRelease(Snapper* shape, PointValue p)
     }
 }
 
-void CircleDragRelease(Snapper* shape, PointValue p)
+void ClosedShapeDragRelease(Snapper* shape, PointValue p)
 {
     if (IsDropped(shape)) {
         SetShapeState(shape, kSpdIdle);
         UpPoint(kSpdDragRelease, shape, p);
     } else {
-        switch (GetShapeState(shape)) {
+        switch (const int32_t state = GetShapeState(shape)) {
         case kSpdFirstDown:
             UpPoint(kSpdDragRelease, shape, p);
             break;
         case kSpdSecondDown:
-            SetShapeState(shape, kSpdSecondPlaced);
+        case kClosedThirdDown:
+            SetShapeState(shape, state + 2);
             break;
         case kSpdSecondPlaced:
+        case kClosedThirdPlaced:
         case kAllTyped:
             SetShapeState(shape, kSpdWaiting);
             UpPoint(kSpdDragRelease, shape, p);
@@ -254,11 +250,20 @@ void CircleDragRelease(Snapper* shape, PointValue p)
     SetSpdStretchDragging(0);
 }
 
-intptr_t CircleTypedInput(Snapper* shape, PointValue p, int32_t)
+intptr_t ClosedShapeTypedInput(Snapper* shape, PointValue p, int32_t)
 {
     SpdCallPoint(shape, kSpdMove, p);
     return 1;
 }
+
+void ClosedShapeEndAnimation(Snapper* shape, PointValue moved, double turned)
+{
+    RemovePropIfAny(shape, &spd::SpdNeedScaleReshape);
+    if (auto fn = UpSlot<void (*)(Snapper*, PointValue, double)>(shape, kSpdEndAnimation))
+        fn(shape, moved, turned);
+}
+
+namespace {
 
 // Leaving the window mid-way leaves the circle drawn so far (0.2 when only its centre is
 // fixed); Escape leaves nothing.
@@ -296,13 +301,6 @@ void CircleBeginAnimation(Snapper* shape, PointValue offset)
     if (auto fn = CircleSlot<void (*)(Snapper*, PointValue)>(kSpdBeginAnimation)) fn(shape, offset);
 }
 
-void CircleEndAnimation(Snapper* shape, PointValue moved, double turned)
-{
-    RemovePropIfAny(shape, &spd::SpdNeedScaleReshape);
-    if (auto fn = UpSlot<void (*)(Snapper*, PointValue, double)>(shape, kSpdEndAnimation))
-        fn(shape, moved, turned);
-}
-
 Graph* CircleSelectOutline(Snapper* shape)
 {
     Graph* graph = NewGraph();
@@ -314,11 +312,21 @@ Graph* CircleSelectOutline(Snapper* shape)
     return graph;
 }
 
+// The band around the line; a ring closed down to its centre has no angle there and would miss
+// a click on it, so a circle narrower than the band picks as a disc.
+void AddPickRing(Graph* graph, double inner, double outer, double a1, double a2)
+{
+    if (inner <= 0 && IsNearAngle(GetArcSweep(a1, a2), 0, 1e-9))
+        AddGCircle(graph, 0, 0, outer, &gd::None);
+    else
+        AddGArc2(graph, 0, 0, std::fmax(inner, 0), outer, a1, a2, &gd::None);
+}
+
 Graph* CirclePickShape(Snapper* shape)
 {
     const double w = ScaleByViewZoom(0.17), r = Radius(shape);
     Graph* graph = NewGraph();
-    AddGArc2(graph, 0, 0, std::fmax(r - w / 2, 0), r + w / 2, 0, kSpdTwoPi, &gd::None);
+    AddPickRing(graph, r - w / 2, r + w / 2, 0, kSpdTwoPi);
     return graph;
 }
 
@@ -396,10 +404,7 @@ intptr_t CircleVerifyLoad(Snapper* shape, int32_t version)
 
 intptr_t CallExtend(int32_t slot, Snap* snap, PointValue p)
 {
-    SnapClass* base = SpdSnapClass("ExtendStretchClass");
-    auto fn = base ? reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(SnapClassSlots(base)[slot])
-                   : nullptr;
-    return fn ? fn(snap, p) : 0;
+    return CallExtendStretchSlot(slot, snap, p);
 }
 
 intptr_t CircleStretchTo(Snap* snap, PointValue p)
@@ -520,19 +525,28 @@ void ApplyCircle2ThickInput(Snapper* shape)
     SetCircle2Thickness(shape, t, inside);
 }
 
-double SavedThick()
+double SavedThick(const Snapper* shape)
 {
-    SnapperClass* klass = SpdClass("CircleR2");
-    return klass ? GetRealPropOrZero(klass, &spd::ThickSave) : 0;
+    return shape && shape->klass ? GetRealPropOrZero(ObjClass(shape), &spd::ThickSave) : 0;
 }
-void SaveThick(double t)
+void SaveThick(Snapper* shape, double t)
 {
-    if (SnapperClass* klass = SpdClass("CircleR2")) PutRealProp(klass, &spd::ThickSave, t);
+    if (shape && shape->klass) PutRealProp(ObjClass(shape), &spd::ThickSave, t);
 }
 
-intptr_t Circle2Enter(Snapper* shape, PointValue p, int32_t flag)
+}  // namespace
+
+void PassWallThickOn(Snapper* shape, double t)
 {
-    double t = SavedThick();
+    const double saved = SavedThick(shape);
+    if (saved == 0 || (t != 0 && std::fabs(t - saved) >= 1e-10)) SaveThick(shape, t);
+}
+
+void ForgetWallThick(Snapper* shape) { SaveThick(shape, 0); }
+
+intptr_t ClosedWallEnter(Snapper* shape, PointValue p, int32_t flag)
+{
+    double t = SavedThick(shape);
     if (std::fabs(t) < 1e-10) t = GetSpdDefaultThickness();
     auto fn = UpSlot<intptr_t (*)(Snapper*, PointValue, int32_t)>(shape, kSpdEnter);
     const intptr_t answer = fn ? fn(shape, p, flag) : 0;
@@ -542,6 +556,8 @@ intptr_t Circle2Enter(Snapper* shape, PointValue p, int32_t flag)
     SpdReshape(shape);
     return answer;
 }
+
+namespace {
 
 void Circle2BeginAnimation(Snapper* shape, PointValue offset)
 {
@@ -566,15 +582,7 @@ void Circle2Move(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool fixed = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(fixed || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (fixed) {
-            ShowCircle2Input(shape);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, &ShowCircle2Input);
     const PointValue c = shape->p;
     switch (state) {
     case kSpdWaiting: {
@@ -647,8 +655,8 @@ void Circle2Select(Snapper* shape, PointValue p)
 // reference, so that every placed wall lies inside it.
 void Circle2Drop(Snapper* shape, PointValue p)
 {
-    const double t = Thick(shape), saved = SavedThick();
-    if (saved == 0 || (t != 0 && std::fabs(t - saved) >= 1e-10)) SaveThick(t);
+    const double t = Thick(shape);
+    PassWallThickOn(shape, t);
     if (!Inside(shape)) PutRealProp(shape, &spd::CircleR, Radius(shape) + t);
     RemovePropIfAny(shape, &spd::LeftThick);
     UpPoint(kSpdDrop, shape, p);
@@ -656,7 +664,7 @@ void Circle2Drop(Snapper* shape, PointValue p)
 
 void Circle2Exit(Snapper* shape, PointValue p)
 {
-    SaveThick(0);
+    ForgetWallThick(shape);
     const int32_t state = GetShapeState(shape);
     if (!IsEscapeCancel() && IsFullyAlive(shape) && state != kSpdWaiting &&
         state != kSpdJustPasted && state != kSpdIdle) {
@@ -706,8 +714,7 @@ Graph* Circle2PickShape(Snapper* shape)
 {
     const double w = ScaleByViewZoom(0.17), r = Radius(shape);
     Graph* graph = NewGraph();
-    AddGArc2(graph, 0, 0, std::fmax(r - Thick(shape) - w / 2, 0), r + w / 2, A1(shape), A2(shape),
-             &gd::None);
+    AddPickRing(graph, r - Thick(shape) - w / 2, r + w / 2, A1(shape), A2(shape));
     return graph;
 }
 
@@ -725,6 +732,16 @@ Graph* Circle2ToolboxShape(Snapper* shape)
         SetGraphFillColor(dot, MakeRgbKind(1));
     }
     return g;
+}
+
+void CircleWallLines(const Snapper* shape, std::vector<LineValue>* lines)
+{
+    const double r = Radius(shape);
+    AddRingWallLines(r, r, lines);
+    if (IsWall(shape) && Thick(shape) >= 1e-10) {
+        const double inner = std::fmax(r - Thick(shape), 0);
+        AddRingWallLines(inner, inner, lines);
+    }
 }
 
 double Circle2StandOn3Dz(Snapper* shape, PointValue)
@@ -778,6 +795,35 @@ SnapperClass* MakeClass(const char* name, SnapperClass* parent)
 
 }  // namespace
 
+int32_t ClosedFeatureSnap(Snapper* shape, int32_t mode, PointValue reference, PointValue* p)
+{
+    auto fn = SpdObjSlot<intptr_t (*)(Snapper*, int32_t, PointValue, PointValue*)>(shape,
+                                                                                   kSpdFeatureSnap);
+    return fn && fn(shape, mode, reference, p) ? 1 : 0;
+}
+
+intptr_t CallExtendStretchSlot(int32_t slot, Snap* snap, PointValue p)
+{
+    SnapClass* base = SpdSnapClass("ExtendStretchClass");
+    auto fn = base ? reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(SnapClassSlots(base)[slot])
+                   : nullptr;
+    return fn ? fn(snap, p) : 0;
+}
+
+void AddRingWallLines(double rx, double ry, std::vector<LineValue>* lines)
+{
+    if (rx < 1e-10 || ry < 1e-10) return;
+    PointValue from = MakePoint(rx, 0);
+    for (int32_t k = 1; k <= kClosedWallPieces; k++) {
+        const double a = kSpdTwoPi * k / kClosedWallPieces;
+        const PointValue to = k == kClosedWallPieces
+                                  ? MakePoint(rx, 0)
+                                  : MakePoint(rx * std::cos(a), ry * std::sin(a));
+        lines->push_back({from, to});
+        from = to;
+    }
+}
+
 int32_t IsCircleRadiusValid(double radius)
 {
     return std::isfinite(radius) && radius >= 0 && radius < kSpdMaxArcRadius ? 1 : 0;
@@ -806,19 +852,9 @@ Snapper* NewCircleR()
 Snapper* InsertCircleAt(Snapper* circle, PointValue centre, double radius, Snapper* source)
 {
     if (!circle || !IsCircleRadiusValid(radius)) return nullptr;
-    AutoInsertObj(circle, centre);
-    if (!IsFullyAlive(circle)) return nullptr;
-    if (source) {
-        FreeProps(circle);
-        CopyProps(circle, source);
-        RemoveSpdInputLocks(circle);
-    }
-    FlushGridObj(circle);
+    if (!BeginClosedShapePlace(circle, centre, source)) return nullptr;
     PutRealProp(circle, &spd::CircleR, radius);
-    SpdReshape(circle);
-    PutInGrid(circle);
-    RedrawSnapper(circle, 0);
-    return circle;
+    return EndClosedShapePlace(circle);
 }
 
 void superdraw::InitBasicCircle()
@@ -862,17 +898,18 @@ void superdraw::InitCircleR()
     SpdSetSlot(klass, kSpdPickShape, &CirclePickShape);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &CircleFeatureShape);
     SpdSetSlot(klass, kSpdBeginAnimation, &CircleBeginAnimation);
-    SpdSetSlot(klass, kSpdEndAnimation, &CircleEndAnimation);
+    SpdSetSlot(klass, kSpdEndAnimation, &ClosedShapeEndAnimation);
     SpdSetSlot(klass, kSpdMove, &CircleMove);
     SpdSetSlot(klass, kSpdSelect, &CircleSelect);
-    SpdSetSlot(klass, kSpdRelease, &CircleRelease);
-    SpdSetSlot(klass, kSpdDragRelease, &CircleDragRelease);
+    SpdSetSlot(klass, kSpdRelease, &ClosedShapeRelease);
+    SpdSetSlot(klass, kSpdDragRelease, &ClosedShapeDragRelease);
     SpdSetSlot(klass, kSpdExit, &CircleExit);
     SpdSetSlot(klass, kSpdExplode, &CircleExplode);
     SpdSetSlot(klass, kSpdShowMessage, &CircleShowMessage);
     SpdSetSlot(klass, kSpdToolboxShape, &CircleToolboxShape);
     SpdSetSlot(klass, kSpdVerifyLoad, &CircleVerifyLoad);
-    SpdSetSlot(klass, kSpdTypedInput, &CircleTypedInput);
+    SpdSetSlot(klass, kSpdTypedInput, &ClosedShapeTypedInput);
+    PutSpdWallLines(klass, &CircleWallLines);
 }
 
 void superdraw::InitCircle2()
@@ -912,13 +949,13 @@ void superdraw::InitCircleR2()
     SpdSetSlot(klass, kSpdSelectOutline, &Circle2SelectOutline);
     SpdSetSlot(klass, kSpdPickShape, &Circle2PickShape);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &CircleFeatureShape);
-    SpdSetSlot(klass, kSpdEnter, &Circle2Enter);
+    SpdSetSlot(klass, kSpdEnter, &ClosedWallEnter);
     SpdSetSlot(klass, kSpdBeginAnimation, &Circle2BeginAnimation);
-    SpdSetSlot(klass, kSpdEndAnimation, &CircleEndAnimation);
+    SpdSetSlot(klass, kSpdEndAnimation, &ClosedShapeEndAnimation);
     SpdSetSlot(klass, kSpdMove, &Circle2Move);
     SpdSetSlot(klass, kSpdSelect, &Circle2Select);
-    SpdSetSlot(klass, kSpdRelease, &CircleRelease);
-    SpdSetSlot(klass, kSpdDragRelease, &CircleDragRelease);
+    SpdSetSlot(klass, kSpdRelease, &ClosedShapeRelease);
+    SpdSetSlot(klass, kSpdDragRelease, &ClosedShapeDragRelease);
     SpdSetSlot(klass, kSpdDrop, &Circle2Drop);
     SpdSetSlot(klass, kSpdExit, &Circle2Exit);
     SpdSetSlot(klass, kSpdExplode, &Circle2Explode);
@@ -926,5 +963,6 @@ void superdraw::InitCircleR2()
     SpdSetSlot(klass, kSpdToolboxShape, &Circle2ToolboxShape);
     SpdSetSlot(klass, kSpdStandOn3Dz, &Circle2StandOn3Dz);
     SpdSetSlot(klass, kSpdVerifyLoad, &Circle2VerifyLoad);
-    SpdSetSlot(klass, kSpdTypedInput, &CircleTypedInput);
+    SpdSetSlot(klass, kSpdTypedInput, &ClosedShapeTypedInput);
+    PutSpdWallLines(klass, &CircleWallLines);
 }

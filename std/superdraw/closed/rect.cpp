@@ -64,6 +64,9 @@ int32_t IntProp(const Snapper* s, EnumSym sym, int32_t absent)
 }
 bool IsSquare(const Snapper* s) { return IsSpdInstance("Square", s) != 0; }
 bool IsDouble(const Snapper* s) { return IsSpdInstance("Rect2", s) != 0; }
+bool IsThreeSide(const Snapper* s) { return IsSpdInstance("Rect2ThreeSide", s) != 0; }
+bool IsTwoSide(const Snapper* s) { return IsSpdInstance("Rect2TwoSide", s) != 0; }
+bool IsOpen(const Snapper* s) { return IsThreeSide(s) || IsTwoSide(s); }
 bool IsDR(const Snapper* s)
 {
     return IsSpdInstance("RectDR", s) != 0 || IsSpdInstance("Rect2DR", s) != 0;
@@ -105,6 +108,48 @@ double TypedWidth(double width)
     return IsSpdInputLocked(kFieldWidth) ? GetSpdInputValue(kFieldWidth) : width;
 }
 
+// The open rectangles' wall lines in their frame and in the order explode makes them: the outer
+// right (three sides only), down and left lines, then the inner ones. The base edge is open.
+void OpenRectLines(double w, double d, double t, bool three, std::vector<LineValue>* outer,
+                   std::vector<LineValue>* inner)
+{
+    const double ta = InsetX(w, t), tb = InsetY(d, t);
+    if (three) outer->push_back({MakePoint(w, 0), MakePoint(w, d)});
+    outer->push_back({MakePoint(w, d), MakePoint(0, d)});
+    outer->push_back({MakePoint(0, d), MakePoint(0, 0)});
+    if (three) inner->push_back({MakePoint(w - ta, 0), MakePoint(w - ta, d - tb)});
+    inner->push_back({MakePoint(three ? w - ta : w, d - tb), MakePoint(ta, d - tb)});
+    inner->push_back({MakePoint(ta, d - tb), MakePoint(ta, 0)});
+}
+
+void AddOpenRectLine(Graph* g, double w, double d, double ta, double tb, bool three, int32_t type,
+                     int32_t weight, uint32_t colour)
+{
+    Graph* path = AddGPath(g, 0, 0, 0, &gd::None);
+    SetGraphLineType(path, type);
+    SetGraphLineColor(path, colour);
+    SetGraphLineWidth(path, weight);
+    if (ta != 0 || tb != 0) GPathMoveToXY(path, ta, 0);
+    GPathLineToXY(path, ta, d - tb);
+    GPathLineToXY(path, three ? w - ta : w, d - tb);
+    if (three) GPathLineToXY(path, w - ta, 0);
+    EndGPath(path, 0);
+}
+
+// The outer line, the inner one a thickness inside (dashed while it is provisional) and with alt
+// the other side's, dashed.
+Graph* MakeOpenRectGraph(double w, double d, double t, bool three, int32_t type, int32_t weight,
+                         uint32_t colour, int32_t alt, int32_t dashedInner)
+{
+    Graph* g = NewGraph();
+    AddOpenRectLine(g, w, d, 0, 0, three, type, weight, colour);
+    if (std::fabs(t) < 1e-10) return g;
+    AddOpenRectLine(g, w, d, InsetX(w, t), InsetY(d, t), three, dashedInner ? 2 : type, weight,
+                    colour);
+    if (alt) AddOpenRectLine(g, w, d, w < 0 ? t : -t, d < 0 ? t : -t, three, 2, weight, colour);
+    return g;
+}
+
 // ---- The look ----
 
 intptr_t ReshapeRect(Snapper* shape)
@@ -120,10 +165,16 @@ intptr_t ReshapeRect(Snapper* shape)
     if (dragged && d > -1e-10 && d < 0.02) d = 0.02;
     const int32_t dashed = dragged && state < 10 && !dropped;
     const int32_t alt = state >= 1 && state <= 10 && !dropped;
-    PutObjGraphs(
-        shape, MakeRectGraph(w, d, t, type, weight, GetSurfaceRGB(shape, "LineFace"), alt, dashed),
-        NewGraph());
-    MakeRectSnaps(GetObjSnaps(shape), w, d, IsSquare(shape) ? 1 : 0);
+    const uint32_t colour = GetSurfaceRGB(shape, "LineFace");
+    if (IsOpen(shape)) {
+        const bool three = IsThreeSide(shape);
+        PutObjGraphs(shape, MakeOpenRectGraph(w, d, t, three, type, weight, colour, alt, dashed),
+                     NewGraph());
+        MakeOpenRectSnaps(GetObjSnaps(shape), w, d, three ? 1 : 0);
+    } else {
+        PutObjGraphs(shape, MakeRectGraph(w, d, t, type, weight, colour, alt, dashed), NewGraph());
+        MakeRectSnaps(GetObjSnaps(shape), w, d, IsSquare(shape) ? 1 : 0);
+    }
     if (GetObjAttaches(shape)) PutObjAttaches(shape, nullptr);
     InvalidateBoundBox(shape);
     return 0;
@@ -133,12 +184,32 @@ Graph* RectSelectOutline(Snapper* shape)
 {
     const double w = Width(shape), d = Depth(shape);
     Graph* graph = NewGraph();
+    if (IsOpen(shape)) {
+        AddOpenRectLine(graph, w, d, 0, 0, IsThreeSide(shape), 1, 0, 0);
+        return graph;
+    }
     Graph* path = AddGPath(graph, 0, 0, 0, &gd::None);
     GPathLineToXY(path, 0, d);
     GPathLineToXY(path, w, d);
     GPathLineToXY(path, w, 0);
     GPathLineToXY(path, 0, 0);
     EndGPath(path, 0);
+    return graph;
+}
+
+// Filled boxes (x0, y0, x1, y1) of a pick shape.
+Graph* MakeBandPaths(const double (*bands)[4], size_t count)
+{
+    Graph* graph = NewGraph();
+    for (size_t k = 0; k < count; k++) {
+        const double* b = bands[k];
+        Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
+        GPathMoveToXY(path, b[0], b[1]);
+        GPathLineToXY(path, b[2], b[1]);
+        GPathLineToXY(path, b[2], b[3]);
+        GPathLineToXY(path, b[0], b[3]);
+        EndGPath(path, 1);
+    }
     return graph;
 }
 
@@ -149,20 +220,11 @@ Graph* RectPickShape(Snapper* shape)
     const double w = Width(shape), d = Depth(shape), s = ScaleByViewZoom(0.17);
     const double x0 = std::fmin(0, w) - s / 2, x1 = std::fmax(0, w) + s / 2;
     const double y0 = std::fmin(0, d) - s / 2, y1 = std::fmax(0, d) + s / 2;
-    Graph* graph = NewGraph();
     const double bands[4][4] = {{x0, -s / 2, x1, s / 2},
                                 {x0, d - s / 2, x1, d + s / 2},
                                 {-s / 2, y0, s / 2, y1},
                                 {w - s / 2, y0, w + s / 2, y1}};
-    for (const auto& b : bands) {
-        Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
-        GPathMoveToXY(path, b[0], b[1]);
-        GPathLineToXY(path, b[2], b[1]);
-        GPathLineToXY(path, b[2], b[3]);
-        GPathLineToXY(path, b[0], b[3]);
-        EndGPath(path, 1);
-    }
-    return graph;
+    return MakeBandPaths(bands, 4);
 }
 
 Graph* gFeatureShape = nullptr;
@@ -179,6 +241,30 @@ Graph* RectFeatureShape(Snapper* shape)
     return gFeatureShape;
 }
 
+Graph* OpenRectFeatureShape(Snapper* shape)
+{
+    if (gFeatureShape) DeleteGraph(gFeatureShape);
+    gFeatureShape = NewGraph();
+    std::vector<LineValue> lines;
+    OpenRectLines(Width(shape), Depth(shape), Thick(shape), IsThreeSide(shape), &lines, &lines);
+    for (const LineValue& l : lines)
+        AddGVector(gFeatureShape, l.p1.x, l.p1.y, l.p2.x, l.p2.y, &gd::None);
+    return gFeatureShape;
+}
+
+// The wall bands of the sides drawn, each reaching half the pick width past both its lines.
+Graph* OpenRectPickShape(Snapper* shape)
+{
+    const double w = Width(shape), d = Depth(shape), t = Thick(shape);
+    const double s = ScaleByViewZoom(0.17);
+    const double ta = InsetX(w, t), tb = InsetY(d, t);
+    const double sa = ta > 0 ? s : -s, sb = tb > 0 ? s : -s;
+    const double bands[3][4] = {{0, d - tb - sb / 2, w, d + sb / 2},
+                                {-sa / 2, 0, ta + sa / 2, d},
+                                {w - ta - sa / 2, 0, w + sa / 2, d}};
+    return MakeBandPaths(bands, IsThreeSide(shape) ? 3 : 2);
+}
+
 void ForgetRect(ClassRecord* record)
 {
     DestroySnapperClass(record);
@@ -186,6 +272,11 @@ void ForgetRect(ClassRecord* record)
         DeleteGraph(gFeatureShape);
         gFeatureShape = nullptr;
     }
+}
+
+void OpenRectWallLines(const Snapper* shape, std::vector<LineValue>* lines)
+{
+    OpenRectLines(Width(shape), Depth(shape), Thick(shape), IsThreeSide(shape), lines, lines);
 }
 
 void RectWallLines(const Snapper* shape, std::vector<LineValue>* lines)
@@ -300,15 +391,7 @@ void RectMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (GetPropOrNil(shape, &spd::InputDisplay)) {
-        const bool fixed = IsShapeInRubberBand(shape) != 0;
-        const int32_t now = SetSpdInputPanel(fixed || state == kSpdWaiting, shape, nullptr, 1, p);
-        if (fixed) {
-            ShowRectInput(shape, 1);
-            ClearSpdLocksOnShake(shape);
-        }
-        if (now) LoadSpdInputLocks(shape);
-    }
+    FollowSpdInputPanel(shape, p, [](Snapper* s) { ShowRectInput(s, 1); });
     switch (state) {
     case kSpdWaiting: {
         PointValue at = p;
@@ -457,7 +540,8 @@ void RectExit(Snapper* shape, PointValue p)
         SnapperClass* klass = ObjClass(shape);
         if (klass == SpdClass("Rect") || klass == SpdClass("RectDR") ||
             klass == SpdClass("Square") || klass == SpdClass("Rect2") ||
-            klass == SpdClass("Rect2DR"))
+            klass == SpdClass("Rect2DR") || klass == SpdClass("Rect2ThreeSide") ||
+            klass == SpdClass("Rect2TwoSide"))
             if (Snapper* made = NewSnapper(klass, GetObjLayer(shape)))
                 if (InsertSpdShapeAt(made, shape->p, rot, width, depth, shape)) {
                     PutProp(made, &zcp::dropped, 1);
@@ -506,9 +590,15 @@ intptr_t ExplodeRect(Snapper* shape)
     const double w = Width(shape), d = Depth(shape);
     const PointValue c[4] = {shape->p, Local(shape, w, 0), Local(shape, w, d), Local(shape, 0, d)};
     std::vector<LineValue> edges;
-    for (int k = 0; k < 4; k++) edges.push_back({c[k], c[(k + 1) % 4]});
     const double t = Thick(shape);
-    if (IsDouble(shape) && std::fabs(t) >= 1e-10) {
+    if (IsOpen(shape)) {
+        // Every wall line, the inner ones too when there is no thickness.
+        OpenRectLines(w, d, t, IsThreeSide(shape), &edges, &edges);
+        for (LineValue& e : edges) e = {Local(shape, e.p1.x, e.p1.y), Local(shape, e.p2.x, e.p2.y)};
+    } else {
+        for (int k = 0; k < 4; k++) edges.push_back({c[k], c[(k + 1) % 4]});
+    }
+    if (!IsOpen(shape) && IsDouble(shape) && std::fabs(t) >= 1e-10) {
         const double ix = InsetX(w, t), iy = InsetY(d, t);
         const PointValue i[4] = {Local(shape, ix, iy), Local(shape, w - ix, iy),
                                  Local(shape, w - ix, d - iy), Local(shape, ix, d - iy)};
@@ -751,20 +841,11 @@ Graph* Rect2PickShape(Snapper* shape)
     const double s = ScaleByViewZoom(0.17);
     const double u = d > 0 ? t : -t, v = w > 0 ? t : -t;
     const double sy = u > 0 ? s : -s, sx = v > 0 ? s : -s;
-    Graph* graph = NewGraph();
     const double bands[4][4] = {{0, -sy / 2, w, u + sy / 2},
                                 {0, d - u - sy / 2, w, d + sy / 2},
                                 {-sx / 2, 0, v + sx / 2, d},
                                 {w - v - sx / 2, 0, w + sx / 2, d}};
-    for (const auto& b : bands) {
-        Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
-        GPathMoveToXY(path, b[0], b[1]);
-        GPathLineToXY(path, b[2], b[1]);
-        GPathLineToXY(path, b[2], b[3]);
-        GPathLineToXY(path, b[0], b[3]);
-        EndGPath(path, 1);
-    }
-    return graph;
+    return MakeBandPaths(bands, 4);
 }
 
 Graph* DoubleIcon(Snapper* shape, std::initializer_list<PointValue> dots)
@@ -774,6 +855,20 @@ Graph* DoubleIcon(Snapper* shape, std::initializer_list<PointValue> dots)
     SetGraphLineColor(r, GetSurfaceRGB(shape, "LineFace"));
     return g;
 }
+Graph* OpenRectToolboxShape(Snapper* shape, bool three)
+{
+    const double w = 0.75, d = 0.5, t = 0.125;
+    Graph* g = NewGraph();
+    const uint32_t colour = GetSurfaceRGB(shape, "LineFace");
+    AddOpenRectLine(g, w, d, 0, 0, three, 1, 0, colour);
+    AddOpenRectLine(g, w, d, t, t, three, 1, 0, colour);
+    for (PointValue p : {MakePoint(0, 0), MakePoint(w, 0), MakePoint(w / 2, d)})
+        Dot(g, p.x, p.y, -1);
+    return g;
+}
+Graph* ThreeSideToolboxShape(Snapper* shape) { return OpenRectToolboxShape(shape, true); }
+Graph* TwoSideToolboxShape(Snapper* shape) { return OpenRectToolboxShape(shape, false); }
+
 Graph* Rect2ToolboxShape(Snapper* shape)
 {
     return DoubleIcon(shape, {{0, 0}, {0.75, 0}, {0.375, 0.5}});
@@ -808,7 +903,10 @@ Graph* MakeRectGraph(double w, double d, double t, int32_t lineType, int32_t wei
     return g;
 }
 
-Snap* MakeRectSnaps(Snap* existing, double w, double d, int32_t single)
+namespace {
+// The eight handles in their order; an open rectangle has no middle of its open base edge (up),
+// nor with two sides its right one.
+Snap* MakeRectHandles(Snap* existing, double w, double d, bool single, bool up, bool right)
 {
     SnapClass* klass = SpdSnapClass("RectStretchClass");
     if (existing) BeginSnapReshape(existing);
@@ -834,6 +932,7 @@ Snap* MakeRectSnaps(Snap* existing, double w, double d, int32_t single)
         };
         Snap* prev = nullptr;
         for (const auto& r : rows) {
+            if ((r.name == &zn::up && !up) || (r.name == &zn::right && !right)) continue;
             prev = NewSnapXY(kSpdPkg, klass, prev, r.x, r.y, r.deg * kSpdPi / 180, nullptr, r.name);
             PutSnapShowSymbol(prev, 1);
             if (!first) first = prev;
@@ -841,6 +940,17 @@ Snap* MakeRectSnaps(Snap* existing, double w, double d, int32_t single)
     }
     if (existing) BeginSnapReshape(nullptr);
     return first;
+}
+}  // namespace
+
+Snap* MakeRectSnaps(Snap* existing, double w, double d, int32_t single)
+{
+    return MakeRectHandles(existing, w, d, single != 0, true, true);
+}
+
+Snap* MakeOpenRectSnaps(Snap* existing, double w, double d, int32_t threeSides)
+{
+    return MakeRectHandles(existing, w, d, false, false, threeSides != 0);
 }
 
 int32_t IsRectGeometryValid(double width, double depth)
@@ -993,34 +1103,63 @@ void SetDepth(Snapper* rect, double depth, bool keepFar)
 void SetRectDepthKeepFarEdge(Snapper* rect, double depth) { SetDepth(rect, depth, true); }
 void SetRectDepth(Snapper* rect, double depth) { SetDepth(rect, depth, false); }
 
+namespace {
+// The first line through the point (on its infinite line), skipping lines of no length.
+bool FirstLineThrough(const std::vector<LineValue>& lines, double x, double y, LineValue* found)
+{
+    for (const LineValue& l : lines) {
+        const PointValue a = l.p1, b = l.p2;
+        if (std::fabs(b.x - a.x) < 1e-10 && std::fabs(b.y - a.y) < 1e-10) continue;
+        if (std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 1e-10) {
+            *found = l;
+            return true;
+        }
+    }
+    return false;
+}
+
+LineValue OpenRectEdgeAt(const Snapper* rect, bool three, double x, double y)
+{
+    std::vector<LineValue> outer, inner;
+    OpenRectLines(Width(rect), Depth(rect), Thick(rect), three, &outer, &inner);
+    inner.insert(inner.end(), outer.begin(), outer.end());
+    for (LineValue& l : inner) l = {Local(rect, l.p1.x, l.p1.y), Local(rect, l.p2.x, l.p2.y)};
+    LineValue found {MakePoint(0, 0), MakePoint(0, 0)};
+    FirstLineThrough(inner, x, y, &found);
+    return found;
+}
+}  // namespace
+
+LineValue Rect2ThreeSideEdgeAt(const Snapper* rect, double x, double y)
+{
+    return OpenRectEdgeAt(rect, true, x, y);
+}
+LineValue Rect2TwoSideEdgeAt(const Snapper* rect, double x, double y)
+{
+    return OpenRectEdgeAt(rect, false, x, y);
+}
+
 LineValue GetRectEdgeAt(const Snapper* rect, double x, double y)
 {
     const double w = Width(rect), d = Depth(rect);
     const PointValue c[4] = {rect->p, Local(rect, w, 0), Local(rect, w, d), Local(rect, 0, d)};
-    for (int k = 0; k < 4; k++) {
-        const PointValue a = c[k], b = c[(k + 1) % 4];
-        if (std::fabs(b.x - a.x) < 1e-10 && std::fabs(b.y - a.y) < 1e-10) continue;
-        if (std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 1e-10) return {a, b};
-    }
+    std::vector<LineValue> lines;
+    for (int k = 0; k < 4; k++) lines.push_back({c[k], c[(k + 1) % 4]});
     const double t = Thick(rect);
     if (IsDouble(rect) && std::fabs(t) >= 1e-10) {
         const double ix = InsetX(w, t), iy = InsetY(d, t);
         const PointValue i[4] = {Local(rect, ix, iy), Local(rect, w - ix, iy),
                                  Local(rect, w - ix, d - iy), Local(rect, ix, d - iy)};
-        for (int k = 0; k < 4; k++) {
-            const PointValue a = i[k], b = i[(k + 1) % 4];
-            if (std::fabs(b.x - a.x) < 1e-10 && std::fabs(b.y - a.y) < 1e-10) continue;
-            if (std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 1e-10) return {a, b};
-        }
+        for (int k = 0; k < 4; k++) lines.push_back({i[k], i[(k + 1) % 4]});
     }
-    return {MakePoint(0, 0), MakePoint(0, 0)};
+    LineValue found {MakePoint(0, 0), MakePoint(0, 0)};
+    FirstLineThrough(lines, x, y, &found);
+    return found;
 }
 
-Snapper* InsertSpdShapeAt(Snapper* shape, PointValue position, double rotation, double width,
-                          double depth, Snapper* source)
+Snapper* BeginClosedShapePlace(Snapper* shape, PointValue at, Snapper* source)
 {
-    if (!shape || !IsRectGeometryValid(width, depth)) return nullptr;
-    AutoInsertObj(shape, position);
+    AutoInsertObj(shape, at);
     if (!IsFullyAlive(shape)) return nullptr;
     if (source) {
         FreeProps(shape);
@@ -1028,14 +1167,27 @@ Snapper* InsertSpdShapeAt(Snapper* shape, PointValue position, double rotation, 
         RemoveSpdInputLocks(shape);
     }
     FlushGridObj(shape);
-    SetObjPos(shape, position.x, position.y);
-    SetObjRot(shape, rotation);
-    PutRealProp(shape, &zcs::width, width);
-    PutRealProp(shape, &zcs::depth, depth);
+    return shape;
+}
+
+Snapper* EndClosedShapePlace(Snapper* shape)
+{
     SpdReshape(shape);
     PutInGrid(shape);
     RedrawSnapper(shape, 0);
     return shape;
+}
+
+Snapper* InsertSpdShapeAt(Snapper* shape, PointValue position, double rotation, double width,
+                          double depth, Snapper* source)
+{
+    if (!shape || !IsRectGeometryValid(width, depth)) return nullptr;
+    if (!BeginClosedShapePlace(shape, position, source)) return nullptr;
+    SetObjPos(shape, position.x, position.y);
+    SetObjRot(shape, rotation);
+    PutRealProp(shape, &zcs::width, width);
+    PutRealProp(shape, &zcs::depth, depth);
+    return EndClosedShapePlace(shape);
 }
 
 // ---- Classes ----
@@ -1133,3 +1285,29 @@ void superdraw::InitRect2DR()
     PutClassSnaps(klass, MakeRectSnaps(nullptr, 0.4, 0.3, 0), 0.9, nullptr);
     SpdSetSlot(klass, kSpdToolboxShape, &Rect2DRToolboxShape);
 }
+
+namespace {
+void InitOpenRect(const char* name, bool three)
+{
+    const double t = GetSpdDefaultThickness();
+    SnapperClass* klass = NewSnapperClass(
+        kSpdPkg, name, SpdClass("Rect2"),
+        MakeOpenRectGraph(0.2, 0.15, 0, three, 1, 18, MakeRgbKind(1), 0, 0), NewGraph());
+    if (!klass) return;
+    SetClassOwnGraphs(klass);
+    PutClassSnaps(klass, MakeOpenRectSnaps(nullptr, 0.2, 0.15, three ? 1 : 0), 0.9, nullptr);
+    PutProp(klass, &zp::DefaultColorClassName,
+            reinterpret_cast<intptr_t>(&GetSpdDefaultColorClassName));
+    PutSpdLineSurfaces(klass);
+    PutRealProp(klass, &zcs::width, 0.2);
+    PutRealProp(klass, &zcs::depth, 0.15);
+    PutRealProp(klass, &spd::thick, t);
+    PutSpdWallLines(klass, &OpenRectWallLines);
+    SpdSetSlot(klass, kSpdPickShape, &OpenRectPickShape);
+    SpdSetSlot(klass, kSpdFeatureSnapShape, &OpenRectFeatureShape);
+    SpdSetSlot(klass, kSpdToolboxShape, three ? &ThreeSideToolboxShape : &TwoSideToolboxShape);
+}
+}  // namespace
+
+void superdraw::InitRect2ThreeSide() { InitOpenRect("Rect2ThreeSide", true); }
+void superdraw::InitRect2TwoSide() { InitOpenRect("Rect2TwoSide", false); }

@@ -476,6 +476,19 @@ void LoadSpdInputLocks(Snapper* shape)
         }
 }
 
+void FollowSpdInputPanel(Snapper* shape, PointValue p, void (*show)(Snapper*))
+{
+    if (!GetPropOrNil(shape, &spd::InputDisplay)) return;
+    const bool fixed = IsShapeInRubberBand(shape) != 0;
+    const int32_t now =
+        SetSpdInputPanel(fixed || GetShapeState(shape) == kSpdWaiting, shape, nullptr, 1, p);
+    if (fixed) {
+        show(shape);
+        ClearSpdLocksOnShake(shape);
+    }
+    if (now) LoadSpdInputLocks(shape);
+}
+
 int32_t ClearSpdLocksOnShake(Snapper* shape)
 {
     if (!ShakeDetected(GetDistance(gPanel.point, MakePoint(0, 0)))) return 0;

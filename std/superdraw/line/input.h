@@ -91,6 +91,10 @@ void StoreSpdInputLocks();
 void RemoveSpdInputLocks(Snapper* shape);
 void LoadSpdInputLocks(Snapper* shape);
 int32_t ClearSpdLocksOnShake(Snapper* shape);
+// The move step of a shape that shows its values (InputDisplay): the panel on while the shape
+// waits for its first click or a point has just been fixed, its values shown (and a shake
+// clearing the locks) then, its saved locks read when the panel has just come on.
+void FollowSpdInputPanel(Snapper* shape, PointValue p, void (*show)(Snapper*));
 
 // ---- Values ----
 // The value while locked, else HugeCoord (unset).

@@ -203,8 +203,10 @@ TEST_F(SpdClosed, ThePickBandsOfTinyShapes)
         PointValue at;
         Snapper* want;
     };
-    const Case cases[] = {
-        {MakePoint(2.004, 2), tiny}, {MakePoint(4, 2), flat}, {MakePoint(7, 6), big}};
+    const Case cases[] = {{MakePoint(2.004, 2), tiny},
+                          {MakePoint(2, 2), tiny},
+                          {MakePoint(4, 2), flat},
+                          {MakePoint(7, 6), big}};
     for (const Case& k : cases) {
         Click(MakePoint(9, 1));
         Click(k.at);
@@ -267,6 +269,243 @@ TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
     walls = Placed("CircleR2");
     ASSERT_EQ(walls.size(), 2u);
     EXPECT_NEAR(Radius(walls[1]), GetSpdDefaultThickness() + 0.05, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// ---- Ellipses ----
+
+double RA(const Snapper* s) { return GetRealPropOrZero(s, &spd::EllipseRA); }
+double RB(const Snapper* s) { return GetRealPropOrZero(s, &spd::EllipseRB); }
+
+// Centre, axis A (landing on the axis within 3 degrees), radius B across it; then the four
+// handles: radius A, radius B, the turn (snapped to an axis) and the centre.
+TEST_F(SpdClosed, AnEllipseInThreeClicksAndItsFourHandles)
+{
+    const PointValue c = MakePoint(3, 3);
+    ASSERT_NE(Choose("EllipseR", c), nullptr);
+    Click(c);
+    Move(MakePoint(5, 3));
+    Click(MakePoint(5, 3));
+    Move(MakePoint(3.4, 4));
+    Click(MakePoint(3.4, 4));
+    Move(MakePoint(3.5, 4.1));
+    std::vector<Snapper*> found = Placed("EllipseR");
+    ASSERT_EQ(found.size(), 1u);
+    Snapper* e = found[0];
+    EXPECT_NEAR(RA(e), 2, 1e-9);
+    EXPECT_EQ(e->rot, 0);
+    EXPECT_NEAR(RB(e), 1, 1e-9) << "across axis A only";
+    Leave(MakePoint(9, 9));
+    EXPECT_NEAR(GetSnapGlobalPos(e, &zn::down).y, 4, 1e-9);
+    DragHandle(e, MakePoint(3, 4), &zn::right, MakePoint(6, 3.5));
+    EXPECT_NEAR(RA(e), 3, 1e-9);
+    EXPECT_NEAR(RB(e), 1, 1e-9);
+    // Past the centre: still a positive radius.
+    // Picked on the line away from the handles: a point at 45 degrees of the ellipse's own turn.
+    auto on = [&](double rot) {
+        const double x = RA(e) * std::cos(kPi / 4), y = -RB(e) * std::sin(kPi / 4);
+        return MakePoint(e->p.x + x * std::cos(rot) - y * std::sin(rot),
+                         e->p.y + x * std::sin(rot) + y * std::cos(rot));
+    };
+    DragHandle(e, on(0), &zn::down, MakePoint(3.2, 1));
+    EXPECT_NEAR(RB(e), 2, 1e-9);
+    DragHandle(e, on(0), &zn::up, MakePoint(3.02, 5));
+    EXPECT_EQ(e->rot, kPi / 2) << "on the axis within 3 degrees";
+    EXPECT_NEAR(GetSnapGlobalPos(e, &zn::right).y, 6, 1e-9) << "the handles turn with it";
+    DragHandle(e, on(kPi / 2), &zn::center, MakePoint(4, 4));
+    EXPECT_NEAR(e->p.x, 4, 1e-9);
+    EXPECT_NEAR(e->p.y, 4, 1e-9);
+    EXPECT_NEAR(RA(e), 3, 1e-9);
+    // The pick band: on the line (B across, now along x), not inside.
+    Click(MakePoint(9, 1));
+    Click(MakePoint(4, 4.5));
+    EXPECT_NE(GetSelectObj(), e);
+    Click(MakePoint(6, 4));
+    EXPECT_EQ(GetSelectObj(), e);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A radius B typed while axis A is placed ends the ellipse at the second click; leaving the
+// window mid-way leaves what its clicks fixed.
+TEST_F(SpdClosed, ATypedRadiusBEndsTheEllipseAndWhatLeavingTheWindowLeaves)
+{
+    const PointValue c = MakePoint(2, 2);
+    ASSERT_NE(Choose("EllipseR", c), nullptr);
+    Click(c);
+    Move(MakePoint(2.05, 3.5));
+    ASSERT_TRUE(SetSpdInputFocus(1));
+    Type("0.5");
+    Click(MakePoint(2.05, 3.5));
+    Move(MakePoint(2.1, 3.6));
+    std::vector<Snapper*> found = Placed("EllipseR");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(RA(found[0]), std::hypot(0.05, 1.5), 1e-9);
+    EXPECT_NEAR(RB(found[0]), 0.5, 1e-12);
+    EXPECT_EQ(found[0]->rot, kPi / 2) << "within 3 degrees of the axis: on it";
+    Leave(MakePoint(9, 9));
+    ClearDrawing();
+    struct Case {
+        int clicks;
+        bool escape;
+        size_t left;
+        double a, b, rot;
+    };
+    const Case cases[] = {{0, false, 0, 0, 0, 0},
+                          {1, false, 1, 0.2, 0.1, 0},
+                          {2, false, 1, 1.5, 0.1, kPi / 2},
+                          {2, true, 0, 0, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.clicks);
+        ASSERT_NE(Choose("EllipseR", c), nullptr);
+        if (k.clicks > 0) Click(c);
+        Move(MakePoint(2, 3.5));
+        if (k.clicks > 1) Click(MakePoint(2, 3.5));
+        Move(MakePoint(2.5, 3.5));
+        if (k.escape) Key(27);
+        Leave(MakePoint(2.5, 3.5));
+        found = Placed("EllipseR");
+        ASSERT_EQ(found.size(), k.left);
+        for (Snapper* e : found) {
+            EXPECT_NEAR(RA(e), k.a, 1e-9);
+            EXPECT_NEAR(RB(e), k.b, 1e-9);
+            EXPECT_NEAR(e->rot, k.rot, 1e-12);
+            EXPECT_NEAR(e->p.x, 2, 1e-12);
+            DeleteSpdObject(e);
+        }
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The elliptic wall in four clicks: a wall drawn outside is placed with both radii grown by the
+// thickness, which stays the one it started with, and goes on to the next wall.
+TEST_F(SpdClosed, AnEllipticWallDrawnOutsideGrowsByItsThickness)
+{
+    const PointValue c = MakePoint(3, 3);
+    ASSERT_NE(Choose("EllipseR2", c), nullptr);
+    const double t = GetSpdDefaultThickness();
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::thick), t, 1e-12);
+    Click(c);
+    Move(MakePoint(5, 3));
+    Click(MakePoint(5, 3));
+    Move(MakePoint(3, 4));
+    Click(MakePoint(3, 4));
+    Move(MakePoint(5.5, 3));
+    EXPECT_EQ(GetProp(Cursor(), &spd::LeftThick), 0) << "outside";
+    Click(MakePoint(5.5, 3));
+    Move(MakePoint(5.6, 3.1));
+    std::vector<Snapper*> walls = Placed("EllipseR2");
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(RA(walls[0]), 2 + t, 1e-9);
+    EXPECT_NEAR(RB(walls[0]), 1 + t, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(walls[0], &spd::thick), t, 1e-12)
+        << "the pointer chose the side only";
+    EXPECT_FALSE(HasOwnProp(walls[0], &spd::LeftThick));
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::thick), t, 1e-12);
+    Leave(MakePoint(9, 9));
+    // Inside: the radii stay; picked on its band between its lines, not in its middle.
+    ASSERT_NE(Choose("EllipseR2", MakePoint(10, 3)), nullptr);
+    Click(MakePoint(10, 3));
+    Move(MakePoint(12, 3));
+    Click(MakePoint(12, 3));
+    Move(MakePoint(10, 4));
+    Click(MakePoint(10, 4));
+    Move(MakePoint(11, 3.2));
+    Click(MakePoint(11, 3.2));
+    Move(MakePoint(11, 3.3));
+    Leave(MakePoint(9, 9));
+    walls = Placed("EllipseR2");
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(RA(walls[1]), 2, 1e-9);
+    EXPECT_NEAR(RB(walls[1]), 1, 1e-9);
+    Click(MakePoint(9, 1));
+    Click(MakePoint(10, 3));
+    EXPECT_NE(GetSelectObj(), walls[1]);
+    Click(MakePoint(12 - t / 2, 3));
+    EXPECT_EQ(GetSelectObj(), walls[1]);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A negative radius typed for an elliptic wall is kept as its size, as the ellipse keeps it: the
+// wall placed outside then grows by its thickness instead of shrinking.
+TEST_F(SpdClosed, ANegativeTypedRadiusOfAnEllipticWallIsKeptAsItsSize)
+{
+    const PointValue c = MakePoint(3, 3);
+    ASSERT_NE(Choose("EllipseR2", c), nullptr);
+    const double t = GetSpdDefaultThickness();
+    Click(c);
+    Move(MakePoint(5, 3));
+    Type("-2");
+    ASSERT_TRUE(IsSpdInputLocked(0));
+    ASSERT_EQ(GetSpdInputValue(0), -2) << "the panel holds the sign";
+    Move(MakePoint(5, 3.01));
+    EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::EllipseRA), 2, 1e-12);
+    Click(MakePoint(5, 3));
+    Move(MakePoint(3, 4));
+    Click(MakePoint(3, 4));
+    Move(MakePoint(5.5, 3));
+    Click(MakePoint(5.5, 3));
+    Move(MakePoint(5.6, 3.1));
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> walls = Placed("EllipseR2");
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(RA(walls[0]), 2 + t, 1e-9);
+    EXPECT_NEAR(RB(walls[0]), 1 + t, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// An ellipse narrower than the band is picked near its centre; a flat one on its rectangle.
+TEST_F(SpdClosed, ThePickBandsOfNarrowEllipses)
+{
+    Snapper* narrow = InsertEllipseAt(NewEllipseR(), MakePoint(2, 2), 0, 0.01, 0.01, nullptr);
+    Snapper* flat = InsertEllipseAt(NewEllipseR(), MakePoint(5, 2), 0, 1, 0, nullptr);
+    ASSERT_TRUE(narrow && flat);
+    struct Case {
+        PointValue at;
+        Snapper* want;
+    };
+    const Case cases[] = {
+        {MakePoint(2.006, 2), narrow}, {MakePoint(5.9, 2.01), flat}, {MakePoint(3.5, 2), nullptr}};
+    for (const Case& k : cases) {
+        Click(MakePoint(9, 1));
+        Click(k.at);
+        EXPECT_EQ(GetSelectObj(), k.want) << k.at.x;
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The four handle steps of an ellipse at 1 mm, 1 m and 10 km, and where its handles stand, for
+// the reference.
+TEST_F(SpdClosed, TheEllipseHandleStepsAtThreeScales)
+{
+    SnapClass* klass = SpdSnapClass("EllipseRStretchClass");
+    ASSERT_NE(klass, nullptr);
+    auto stretch =
+        reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(SnapClassSlots(klass)[kSnapStretch]);
+    ASSERT_NE(stretch, nullptr);
+    const char* names[] = {"center", "up", "right", "down"};
+    const EnumSym syms[] = {&zn::center, &zn::up, &zn::right, &zn::down};
+    const double pointers[][2] = {{3.3, 2.5}, {-1.2, 0.7}, {0.4, -1.9}, {3.3, 2.05}};
+    for (double s : kScales)
+        for (double rot : {0.0, 0.3, 2.5})
+            for (const auto& xy : pointers)
+                for (int k = 0; k < 4; k++) {
+                    const PointValue c = MakePoint(s, 2 * s), q = MakePoint(s * xy[0], s * xy[1]);
+                    Snapper* e = InsertEllipseAt(NewEllipseR(), c, rot, 2 * s, s, nullptr);
+                    ASSERT_NE(e, nullptr);
+                    BeginAnimation(e, MakePoint(0, 0), e->rot);
+                    stretch(FindSnap(e, syms[k]), q);
+                    EndAnimation(e);
+                    std::string line = "ellipse op=" + std::string(names[k]) + " c=" + P(c) +
+                                       " rot=" + V(rot) + " a=" + V(2 * s) + " b=" + V(s) +
+                                       " q=" + P(q) + " -> c=" + P(e->p) + " rot=" + V(e->rot) +
+                                       " a=" + V(RA(e)) + " b=" + V(RB(e)) + " handles=";
+                    for (EnumSym sym : syms) line += P(GetSnapGlobalPos(e, sym)) + ";";
+                    lines_.push_back(line);
+                    DeleteSpdObject(e);
+                    FlushDeadpool();
+                }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
@@ -380,6 +619,100 @@ TEST_F(SpdClosed, ADoubleRectangleTakesItsWallSideFromThePointer)
     }
     RemovePref(kSpdPkg, "DefaultInnerMeasures");
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The walls open on their base edge (three sides) and on their right too (two sides): four
+// clicks, the side by the pointer; handles without the open edges' middles; picked on their walls
+// only; explode gives six and four lines.
+TEST_F(SpdClosed, TheOpenDoubleRectanglesDrawnPickedAndExploded)
+{
+    struct Case {
+        const char* klass;
+        size_t handles, lines;
+        bool right;
+    };
+    const Case cases[] = {{"Rect2ThreeSide", 7, 6, true}, {"Rect2TwoSide", 6, 4, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.klass);
+        ASSERT_NE(Choose(k.klass, MakePoint(1, 1)), nullptr);
+        for (PointValue q :
+             {MakePoint(1, 1), MakePoint(3, 1.02), MakePoint(2, 2), MakePoint(1.5, 1.5)}) {
+            Move(q);
+            Click(q);
+        }
+        Move(MakePoint(1.6, 1.6));
+        Leave(MakePoint(9, 9));
+        std::vector<Snapper*> found = Placed(k.klass);
+        ASSERT_EQ(found.size(), 1u);
+        Snapper* r = found[0];
+        EXPECT_NEAR(Wd(r), 2, 1e-9);
+        EXPECT_EQ(r->rot, 0);
+        EXPECT_NEAR(D(r), 1, 1e-9);
+        const double t = GetRealPropOrZero(r, &spd::thick);
+        EXPECT_GT(t, 0) << "the pointer inside: the wall inside";
+        size_t handles = 0;
+        for (Snap* h = GetObjSnaps(r); h; h = h->next) handles++;
+        EXPECT_EQ(handles, k.handles);
+        EXPECT_EQ(FindSnap(r, &zn::up), nullptr);
+        EXPECT_EQ(FindSnap(r, &zn::right) != nullptr, k.right);
+        struct Pick {
+            PointValue at;
+            bool picks;
+        };
+        const Pick picks[] = {{MakePoint(2, 1), false},
+                              {MakePoint(2, 1.5), false},
+                              {MakePoint(1, 1.5), true},
+                              {MakePoint(2, 2), true},
+                              {MakePoint(3, 1.5), k.right}};
+        for (const Pick& p : picks) {
+            Click(MakePoint(9, 1));
+            Click(p.at);
+            EXPECT_EQ(GetSelectObj() == r, p.picks) << p.at.x << "," << p.at.y;
+        }
+        SpdCallVoid(r, kSpdExplode);
+        FlushDeadpool();
+        EXPECT_TRUE(Placed(k.klass).empty());
+        EXPECT_EQ(Placed("Line").size(), k.lines);
+        ClearDrawing();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The wall line under a point of a 4 x 3 wall 0.1 thick at the origin: on its infinite line, the
+// inner lines first; the open edges answer the zero line.
+TEST_F(SpdClosed, TheWallLineUnderAPointOfTheOpenRectangles)
+{
+    struct Case {
+        const char* klass;
+        PointValue at;
+        LineValue want;
+    };
+    const LineValue none {MakePoint(0, 0), MakePoint(0, 0)};
+    const Case cases[] = {
+        {"Rect2ThreeSide", MakePoint(2, 0), none},
+        {"Rect2ThreeSide", MakePoint(4, 0), {MakePoint(4, 0), MakePoint(4, 3)}},
+        {"Rect2ThreeSide", MakePoint(4, 10), {MakePoint(4, 0), MakePoint(4, 3)}},
+        {"Rect2ThreeSide", MakePoint(3.9, 1), {MakePoint(3.9, 0), MakePoint(3.9, 2.9)}},
+        {"Rect2ThreeSide", MakePoint(1, 2.9), {MakePoint(3.9, 2.9), MakePoint(0.1, 2.9)}},
+        {"Rect2TwoSide", MakePoint(4, 1.5), none},
+        {"Rect2TwoSide", MakePoint(1, 2.9), {MakePoint(4, 2.9), MakePoint(0.1, 2.9)}},
+        {"Rect2TwoSide", MakePoint(0, 7), {MakePoint(0, 3), MakePoint(0, 0)}},
+    };
+    for (const Case& k : cases) {
+        Snapper* r = PlacedRect(k.klass, MakePoint(0, 0), 0, 4, 3);
+        ASSERT_NE(r, nullptr);
+        PutRealProp(r, &spd::thick, 0.1);
+        const bool three = std::string(k.klass) == "Rect2ThreeSide";
+        const LineValue got =
+            three ? Rect2ThreeSideEdgeAt(r, k.at.x, k.at.y) : Rect2TwoSideEdgeAt(r, k.at.x, k.at.y);
+        SCOPED_TRACE(std::string(k.klass) + " " + P(k.at));
+        EXPECT_NEAR(got.p1.x, k.want.p1.x, 1e-12);
+        EXPECT_NEAR(got.p1.y, k.want.p1.y, 1e-12);
+        EXPECT_NEAR(got.p2.x, k.want.p2.x, 1e-12);
+        EXPECT_NEAR(got.p2.y, k.want.p2.y, 1e-12);
+        DeleteSpdObject(r);
+        FlushDeadpool();
+    }
 }
 
 TEST_F(SpdClosed, LeavingTheWindowMidwayLeavesARectangleAtTheFirstCorner)
@@ -551,6 +884,16 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         PutRealProp(r, &zcs::depth, 1);
         PutRealProp(r, &zcs::width, v);
         EXPECT_EQ(verify(r, 500) != 0, std::isfinite(v) && std::fabs(v) <= 40000);
+        for (EnumSym radius : {&spd::EllipseRA, &spd::EllipseRB, &spd::thick}) {
+            Snapper* e =
+                InsertEllipseAt(NewSnapper(Spd("EllipseR2"), 9), MakePoint(4, 4), 0, 2, 1, nullptr);
+            ASSERT_NE(e, nullptr);
+            verify = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(e, kSpdVerifyLoad);
+            ASSERT_NE(verify, nullptr);
+            PutRealProp(e, radius, v);
+            EXPECT_EQ(verify(e, 500) != 0, std::isfinite(v) && std::fabs(v) < 40000 &&
+                                               (radius != &spd::thick || v >= 0));
+        }
         ClearDrawing();
     }
     const std::string first = (dir() / "closed.zr").string(),
@@ -576,6 +919,19 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         SpdReshape(r2);
     }
     PlacedRect("Rect2DR", MakePoint(19, 1), 0, 1.5, -1);
+    InsertEllipseAt(NewEllipseR(), MakePoint(1, 8), 0, 1.2, 0.6, nullptr);
+    InsertEllipseAt(NewEllipseR(), MakePoint(4, 8), 0.6, 0.9, 1.4, nullptr);
+    if (Snapper* wall = InsertEllipseAt(NewSnapper(Spd("EllipseR2"), 9), MakePoint(8, 8), 1.2, 1.5,
+                                        0.8, nullptr)) {
+        PutRealProp(wall, &spd::thick, 0.2);
+        SpdReshape(wall);
+    }
+    InsertEllipseAt(NewSnapper(Spd("EllipseR2"), 9), MakePoint(12, 8), 0, 1, 0.5, nullptr);
+    if (Snapper* open = PlacedRect("Rect2ThreeSide", MakePoint(15, 8), 0.3, 2, 1.2)) {
+        PutRealProp(open, &spd::thick, -0.15);
+        SpdReshape(open);
+    }
+    PlacedRect("Rect2TwoSide", MakePoint(19, 8), 0, 1.5, -1);
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         SetBinFileMode(mode);
@@ -590,6 +946,10 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
         ASSERT_EQ(Placed("CircleR2").size(), 1u);
         ASSERT_EQ(Placed("Rect2").size(), 1u);
         ASSERT_EQ(Placed("Rect2DR").size(), 1u);
+        ASSERT_EQ(Placed("EllipseR").size(), 2u);
+        ASSERT_EQ(Placed("EllipseR2").size(), 2u);
+        ASSERT_EQ(Placed("Rect2ThreeSide").size(), 1u);
+        ASSERT_EQ(Placed("Rect2TwoSide").size(), 1u);
         ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
         EXPECT_EQ(bytes(first), bytes(second));
     }
@@ -601,10 +961,11 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
     auto look = [] {
         std::vector<std::vector<double>> seen;
         for (const char* klass :
-             {"CircleR", "CircleR2", "Rect", "Square", "RectDR", "Rect2", "Rect2DR"})
+             {"CircleR", "CircleR2", "Rect", "Square", "RectDR", "Rect2", "Rect2DR", "EllipseR",
+              "EllipseR2", "Rect2ThreeSide", "Rect2TwoSide"})
             for (Snapper* s : Placed(klass))
                 seen.push_back({s->p.x, s->p.y, s->rot, Radius(s), Wd(s), D(s),
-                                GetRealPropOrZero(s, &spd::thick)});
+                                GetRealPropOrZero(s, &spd::thick), RA(s), RB(s)});
         std::sort(seen.begin(), seen.end());
         return seen;
     };

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The handles of the superdraw rectangles, computed here from their description and compared
-with what test_stdsuperdraw wrote (artifacts/superdraw-closed.txt).
+"""The handles of the superdraw rectangles and ellipses, computed here from their description
+and compared with what test_stdsuperdraw wrote (artifacts/superdraw-closed.txt).
 
 A rectangle: first corner p, rotation rot, along-axis u = (cos rot, sin rot), across-axis
 v = (-sin rot, cos rot), width w along u, depth d along v. Each handle step takes the pointer q
@@ -17,6 +17,11 @@ The handles of a w x d rectangle in its frame: upRight (w, 0), right (w, d/2), l
 up (w/2, 0), down (w/2, d), downRight (w, d), downLeft (0, d), upLeft (0, 0), their angles from
 h = 90 when w < 0 and o = 270 when d < 0, 90 when both are negative: 2h, 2h, 2h + 180,
 2o + 270, 2o + 90, 45 + h + o, 135 + 3h + 3o, 215 + h + o degrees.
+
+An ellipse: centre c, rotation rot, radius A along it and B across it. Its handles stand at
+c + R(rot)(0, 0), (A/2, 0), (A, 0) and (0, B); the right handle sets A, the down handle B (the
+pointer's distance along and across the axis, kept positive), the up handle turns it to the
+pointer (landing on an axis within 3 degrees), the centre handle moves it.
 
     closedref.py <dump>
 
@@ -148,7 +153,57 @@ def check(kind, c, tail):
         if len(got) != 8:
             bad.append("count")
         return want, bad, "%g" % abs(w)
+    if kind == "ellipse":
+        return check_ellipse(c, tail)
     raise ValueError("unknown kind " + kind)
+
+
+def ellipse_step(op, c, rot, a, b, q):
+    """The handle steps: radius A and B the pointer's distance along and across the axis (kept
+    as magnitudes), the turn the pointer's direction landing on an axis within 3 degrees, the
+    centre the pointer."""
+    if op == "right":
+        a = abs((q[0] - c[0]) * math.cos(rot) + (q[1] - c[1]) * math.sin(rot))
+    elif op == "down":
+        b = abs(-(q[0] - c[0]) * math.sin(rot) + (q[1] - c[1]) * math.cos(rot))
+    elif op == "up":
+        rot = axis_snap(direction(c, q))
+    elif op == "center":
+        c = q
+    else:
+        raise ValueError(op)
+    return c, rot, a, b
+
+
+def ellipse_handles(c, rot, a, b):
+    local = [(0, 0), (a / 2, 0), (a, 0), (0, b)]
+    return [(c[0] + x * math.cos(rot) - y * math.sin(rot),
+             c[1] + x * math.sin(rot) + y * math.cos(rot)) for x, y in local]
+
+
+def check_ellipse(case, tail):
+    c, q = numbers(case["c"]), numbers(case["q"])
+    rot, a, b = float(case["rot"]), float(case["a"]), float(case["b"])
+    got = dict(x.split("=") for x in tail.split())
+    nc, nrot, na, nb = ellipse_step(case["op"], c, rot, a, b, q)
+    size = max(a, b, abs(q[0]), abs(q[1]), abs(c[0]), abs(c[1]))
+    bad = []
+    gc = numbers(got["c"])
+    if abs(gc[0] - nc[0]) > 1e-9 * size or abs(gc[1] - nc[1]) > 1e-9 * size:
+        bad.append("c")
+    if angle_gap(float(got["rot"]), nrot) > 1e-9:
+        bad.append("rot")
+    if abs(float(got["a"]) - na) > 1e-9 * size:
+        bad.append("a")
+    if abs(float(got["b"]) - nb) > 1e-9 * size:
+        bad.append("b")
+    handles_got = [numbers(h) for h in got["handles"].split(";") if h]
+    for (gx, gy), (x, y) in zip(handles_got, ellipse_handles(nc, nrot, na, nb)):
+        if abs(gx - x) > 1e-9 * size or abs(gy - y) > 1e-9 * size:
+            bad.append("handle")
+    if len(handles_got) != 4:
+        bad.append("count")
+    return (nc, nrot, na, nb), bad, "%g" % (2 * b)
 
 
 def main():
@@ -171,6 +226,8 @@ def main():
             failures.append("fewer than 10 stretch cases at width %s" % scale)
         if counts.get(("snaps", scale), 0) < 4:
             failures.append("fewer than 4 handle sets at width %s" % scale)
+        if counts.get(("ellipse", scale), 0) < 10:
+            failures.append("fewer than 10 ellipse steps at radius A %s" % scale)
     for text in failures[:20]:
         print(text)
     if failures:

@@ -257,11 +257,12 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
                              "ArcT2",          "CircleR",
                              "Rect",           "RectDR",
                              "Square",         "CircleR2",
-                             "Rect2",          "Rect2DR"})
+                             "Rect2",          "Rect2DR",
+                             "EllipseR",       "EllipseR2",
+                             "Rect2ThreeSide", "Rect2TwoSide"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
-    for (const char* tool :
-         {"PolyLine2", "EArcR", "EllipseR", "Rect2ThreeSide", "TrimLine", "Surface"})
+    for (const char* tool : {"PolyLine2", "EArcR", "TrimLine", "Surface"})
         EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     EXPECT_EQ(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
     // Stored steps come back with the page.
