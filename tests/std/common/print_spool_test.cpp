@@ -67,6 +67,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
+        // A spool document another test of the program left open would take this run's jobs.
+        EndEmfSpoolDoc();
         fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
@@ -29,9 +30,15 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/seq.h"
+#include "tests/harness/harness.h"
+#include "tests/support/app_paths.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {
+
+constexpr char kWidgetProgram[] = "C:\\zrtest\\zrwidgettest.exe";
+constexpr char kWidgetAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrwidgettest.exe";
 
 std::vector<std::string>& Calls()
 {
@@ -44,6 +51,12 @@ protected:
     void SetUp() override
     {
         SysdepTest::SetUp();
+        // Sizing a tab control reads the program's home (ZR_HOME) from its App Paths entry,
+        // which the test writes under a program name of its own.
+        ZrFreeEnv();
+        ZrSplitCommandLineText(kWidgetProgram);
+        ASSERT_TRUE(
+            WriteAppPaths(kWidgetAppPaths, {{"ZR_HOME", harness::ToWinPath(ZR_SHIPPED_HOME)}}));
         InitCommonControls();
         ZrInitWidgetTree();
         ZrInitWidgetRegistry();
@@ -83,6 +96,8 @@ protected:
         ZrFreeWidgetRegistry();
         ZrExitWidgetTree();
         ZrFreeProgressTexts();
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kWidgetAppPaths);
+        ZrFreeEnv();
         SysdepTest::TearDown();
     }
 

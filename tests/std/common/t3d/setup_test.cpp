@@ -964,6 +964,19 @@ intptr_t SeeThePhotograph(PopupCallArgs*)
     return 0;
 }
 
+// The render window opens without a caller of its own: the test's watch on it gets one, so that
+// the callback runs whichever popups earlier tests of the program left called.
+void WatchThePhotograph(bool on)
+{
+    if (on) {
+        PutPopupCaller("StdCommon", "MainRenderWindow", nullptr, nullptr);
+        PutPopupCallback("StdCommon", "MainRenderWindow", &SeeThePhotograph);
+    } else {
+        PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
+        CancelPopup("StdCommon", "MainRenderWindow");
+    }
+}
+
 std::string FileText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -1019,7 +1032,7 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
     const std::string drawing = FileText(before);
     ASSERT_FALSE(drawing.empty());
     SetDrawingModified(0);
-    PutPopupCallback("StdCommon", "MainRenderWindow", &SeeThePhotograph);
+    WatchThePhotograph(true);
     static bool seeing = false;
     if (!seeing) PutUpdateCallback(&SeeTheUpdateStep);
     seeing = true;
@@ -1085,7 +1098,7 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
         EXPECT_TRUE(FileText(after) == drawing) << "the saved drawing is byte for byte the same";
         SetDrawingModified(0);
     }
-    PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
+    WatchThePhotograph(false);
 }
 
 // The Render button over a drawing without lights of its own: with help lights on, two spotlights
@@ -1097,7 +1110,7 @@ TEST_F(RenderSetupRendered, TheRenderButtonsHelpLightsLeaveNothingBehind)
     SetDrawingModified(0);
     const size_t steps = GetUndoList().size();
     const int32_t objects = CountViewObjects(GetCurView());
-    PutPopupCallback("StdCommon", "MainRenderWindow", &SeeThePhotograph);
+    WatchThePhotograph(true);
     Open();
     Choose("PaperSizeDropDown", "A4");
     Choose("ResolutionDropDown", "100");
@@ -1117,7 +1130,7 @@ TEST_F(RenderSetupRendered, TheRenderButtonsHelpLightsLeaveNothingBehind)
         EXPECT_EQ(GetUndoList().size(), steps);
         EXPECT_EQ(GetChangeCount(), 0);
     }
-    PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
+    WatchThePhotograph(false);
 }
 
 // A panorama from the movie tab (the OpenGL preview on): nothing without a movie kind, then the
