@@ -132,6 +132,9 @@ TEST_F(PrintRunOnTheQueue, DrawingThenTheListEachOnItsPrinter)
     ASSERT_EQ(GetRs("StdCommon", "Drawing"), drawing);
     PutProp(pkg_, &StdCommonProp::drwCopies, 2);
     PutProp(pkg_, &StdCommonProp::listCopies, 1);
+    // The drawing and the list only: whether the quotation details print is the package's
+    // setting, which another test of the program may have left on.
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 0);
 
     ASSERT_EQ(RunPrintOut(pkg_), 1);
     EmfSpoolDoc* doc = GetEmfSpoolDoc();
