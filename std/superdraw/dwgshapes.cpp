@@ -1,6 +1,8 @@
 // The superdraw shapes of an exploded imported drawing (see dwgshapes.h).
 #include "std/superdraw/dwgshapes.h"
 
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/merge.h"
@@ -26,8 +28,18 @@ Snapper* SpdNewArc(PointValue centre, double radius, double start, double end, r
     return arc;
 }
 
+namespace {
+
+// The tools snap onto an imported drawing's lines (its graph offers only those on layers
+// switched to snapping).
+Graph* DwgBlockFeatureShape(Snapper* obj) { return GetObjGraph(obj); }
+
+}  // namespace
+
 void RegisterSpdDwgShapes()
 {
     static const DwgShapeMakers makers = {&SpdNewLine, &SpdNewArc};
     SetDwgShapeMakers(&makers);
+    if (auto* block = static_cast<SnapperClass*>(GetClass("StdCommon", "DwgBlock")))
+        SpdSetSlot(block, kSpdFeatureSnapShape, &DwgBlockFeatureShape);
 }

@@ -315,6 +315,16 @@ void RefreshBlock(Snapper* obj)
     RedrawSnapper(obj, 0);
 }
 
+// Other objects snap onto the picked layer's lines, or no longer.
+void SnapToLayer()
+{
+    Snapper* obj = GetSelectObj();
+    CLayer* layer = IsDwgBlock(obj) ? PickedLayer(obj) : nullptr;
+    if (!layer) return;
+    layer->SetSnapTo(!layer->IsSnapTo());
+    SetDrawingModified(1);
+}
+
 void TurnLayerOff()
 {
     Snapper* obj = GetSelectObj();
@@ -400,7 +410,9 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
                ZrNewMenuItem(nullptr, "SpdExplodeMenuItem", GetRs(kPkg, "SpdExplodeMenuItem"), "",
                              "", gMakers.line ? 1 : 0, 0, 0, &SpdExplodeDwgBlocks, nullptr));
     if (const CLayer* layer = PickedLayer(obj)) {
-        (void)layer;
+        AppendPSeq(items,
+                   ZrNewMenuItem(nullptr, "SnapToLayerMenuItem", GetRs(kPkg, "SnapToLayerMenuItem"),
+                                 "", "", 1, layer->IsSnapTo() ? 1 : 0, 0, &SnapToLayer, nullptr));
         AppendPSeq(items, ZrNewMenuItem(nullptr, "TurnLayerOffMenuItem",
                                         GetRs(kPkg, "TurnLayerOffMenuItem"), "", "", 1, 0, 0,
                                         &TurnLayerOff, nullptr));

@@ -11,6 +11,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
 #include "kernel/core/symbols.h"
@@ -90,6 +91,40 @@ int IsHit(void* block, PointValue pick, PointValue position, double rotation, do
     CBlockInfo info;
     info.PushTransform(NodeTransform(position, rotation, scale));
     return entity->Pick(CPoint2D(pick.x, pick.y), info) ? 1 : 0;
+}
+
+// Other objects snap onto the lines of the layers switched to snapping: their ends, middles
+// and the foot from the reference point, as a graph's own lines offer them.
+class FeatureSink final : public CShapeSink {
+public:
+    FeatureSink(FeatureFilter* r, const void* o) : record(r), owner(o) { snappingOnly = true; }
+    void Line(const CPoint3D& start, const CPoint3D& end, uint32_t) override
+    {
+        const PointValue a {start.x, start.y}, b {end.x, end.y};
+        if (IsSegmentOutsideFilter(record, a, b)) return;
+        if (record->flags & 0x01) {
+            OfferFeaturePoint(record, a, owner, kHitEndPoint);
+            OfferFeaturePoint(record, b, owner, kHitEndPoint);
+        }
+        if (record->flags & 0x02) OfferFeaturePoint(record, GetMidPoint(a, b), owner, kHitMidPoint);
+        if (record->flags & 0x10) OfferPerpendicularFoot(record, a, b, owner);
+        AddFeature(record, NewSegmentFeature(a, b, owner));
+    }
+
+private:
+    FeatureFilter* record;
+    const void* owner;
+};
+
+void CollectFeatures(FeatureFilter* record, const void* owner, void* block, PointValue origin,
+                     double rotation, double scale)
+{
+    const CEntBase* entity = EntityOfNode(block);
+    if (!entity || !record) return;
+    CBlockInfo info;
+    info.PushTransform(NodeTransform(origin, rotation, scale));
+    FeatureSink sink(record, owner);
+    entity->MakeShapes(info, &sink);
 }
 
 void SaveMethod(PropertyHolder*, intptr_t value)
@@ -244,7 +279,8 @@ void InstallDwgModel()
     PutPropLoadMethod(&zp::DwgDataRef, &LoadMethod);
     PutPropFreeMethod(&zp::DwgDataRef, &FreeMethod);
     PutPropCopyMethod(&zp::DwgDataRef, &CopyMethod);
-    static const GraphDwgHooks hooks = {&DrawScreen, &AddBounds, &IsHit, nullptr, &DrawPdf};
+    static const GraphDwgHooks hooks = {&DrawScreen, &AddBounds, &IsHit, &CollectFeatures,
+                                        &DrawPdf};
     SetGraphDwgHooks(&hooks);
     static const DwgModelFileHooks file = {&WriteDwgModelSection, &ReadDwgModelSection};
     SetDwgModelFileHooks(&file);

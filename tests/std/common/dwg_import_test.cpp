@@ -12,6 +12,7 @@
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
@@ -366,6 +367,47 @@ TEST_F(DwgImport, TheBlockIsPickedOnItsLinesInScreenPixels)
         EXPECT_FALSE(hit(4, 1 + 4 / zoom));
         EXPECT_FALSE(hit(5 + 4 / zoom, 1));
     }
+    DeleteGraph(graph);
+}
+
+// Other objects snap onto an imported drawing's lines only on the layers switched to snapping:
+// the end of a wall line, where the block stands and turns.
+TEST_F(DwgImport, OtherObjectsSnapOntoTheLinesOfALayerSwitchedToSnapping)
+{
+    InstallDwgModel();
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(7), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(wall);
+    DwgDataRefInfo info;
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(2000, 0, 0), wall->GetHandle(), cont,
+                              model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(line);
+    info.handle = line->GetHandle();
+    info.scale = 0.001;
+    Graph* graph = NewGraph();
+    AppendGraph(AddSubGraphScaled(graph, 0, 0, 0, info.scale, &gd::None), NewDwgDataNode(&info));
+    FeatureFilter* record = NewFeatureFilter();
+    const int owner = 0;
+    auto endNear = [&](PointValue query, double rot, PointValue* found) {
+        InitFeatureFilter(record, query, 0.01, nullptr, PointValue {HugeCoord, HugeCoord});
+        record->flags = 0x01;
+        CollectGraphFeatures(graph, PointValue {0, 0}, PointValue {3, 1}, rot, 1, &owner, record);
+        *found = record->bestPoint;
+        return record->bestKind == kHitEndPoint && record->bestOwner == &owner;
+    };
+    PointValue at {};
+    EXPECT_FALSE(endNear(PointValue {4.95, 1.02}, 0, &at)) << "the layer does not snap yet";
+    wall->SetSnapTo(true);
+    ASSERT_TRUE(endNear(PointValue {4.95, 1.02}, 0, &at));
+    EXPECT_NEAR(at.x, 5, 1e-9);
+    EXPECT_NEAR(at.y, 1, 1e-9);
+    ASSERT_TRUE(endNear(PointValue {3.02, 2.95}, std::acos(-1.0) / 2, &at));
+    EXPECT_NEAR(at.x, 3, 1e-9);
+    EXPECT_NEAR(at.y, 3, 1e-9);
+    DeleteFeatureFilter(record);
     DeleteGraph(graph);
 }
 

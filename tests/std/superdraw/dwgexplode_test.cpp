@@ -91,4 +91,34 @@ TEST_F(DwgExplode, ABlockBecomesMergedLinesWhereItShowedThemInOneUndoStep)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The superdraw tools snap onto an imported drawing's line ends once its layer is switched to
+// snapping, and not before.
+TEST_F(DwgExplode, ALineToolSnapsOntoTheEndOfALineOnASnappingLayer)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(7), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(wall);
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(3000, 0, 0), wall->GetHandle(), cont,
+                              model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(line);
+    // The line from (2, 3) to (5, 3) in the plan.
+    ASSERT_NE(NewDwgBlockSnapper(line, MakePoint(0, 0), MakePoint(2, 3), 0.001, 0), nullptr);
+    FlushUpdates();
+    ASSERT_NE(Choose("Line", MakePoint(8, 8)), nullptr);
+    Snapper* tool = Cursor();
+    ASSERT_NE(tool, nullptr);
+    const PointValue near = MakePoint(5 + Px(3), 3 + Px(2));
+    Move(near);
+    EXPECT_NEAR(tool->p.x, near.x, 1e-9) << "the layer does not snap yet";
+    wall->SetSnapTo(true);
+    Move(MakePoint(8, 8));
+    Move(near);
+    EXPECT_NEAR(tool->p.x, 5, 1e-9) << "onto the end";
+    EXPECT_NEAR(tool->p.y, 3, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 }  // namespace

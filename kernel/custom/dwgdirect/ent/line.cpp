@@ -100,7 +100,8 @@ void CEntLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) 
 
 void CEntLine::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
-    if (IsDegenerate() || !IsDrawable(this, info)) return;
+    if (IsDegenerate() || !(sink->snappingOnly ? IsSnappable(this, info) : IsDrawable(this, info)))
+        return;
     const CMatrix4x3 m = info.GetTransform();
     const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
     if (IsFlat(info)) {
