@@ -1,6 +1,7 @@
-// An imported drawing's block taken apart into superdraw lines: picked on one of its lines in the
-// drawing window, exploded from its menu's command, the lines stand where the block showed them
-// in the colours it drew them, collinear overlaps merged, in one undo step.
+// An imported drawing's block and the superdraw package: picked on one of its lines in the
+// drawing window and exploded from its menu's command, the lines stand where the block showed
+// them in the colours it drew them, collinear overlaps merged, in one undo step; the tools snap
+// onto the lines of a layer switched to snapping.
 #include <gtest/gtest.h>
 
 #include <cmath>
