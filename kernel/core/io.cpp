@@ -38,6 +38,7 @@ ZR_SOURCE_NAME("kernel/core/io");
 namespace {
 
 int32_t gSaving = 0;
+int32_t gWritingGroup = 0;
 int32_t gLoading = 0;
 uint32_t gLoadSerial = 0;
 int32_t gUserCancel = 0;
@@ -384,6 +385,7 @@ void ShowFileText(const char* key, const char* text, int32_t icon)
 
 int32_t GetDrawingFileVersion() { return kDrawingFileVersion; }
 int32_t IsSavingDrawing() { return gSaving; }
+int32_t IsWritingGroupFile() { return gWritingGroup; }
 int32_t IsLoadingDrawing() { return gLoading; }
 uint32_t GetLoadSerial() { return gLoadSerial; }
 int32_t IsLoadAbortedByUser() { return gUserCancel; }
@@ -422,6 +424,10 @@ int32_t WriteContainer(const char* path, Snapper* root, int32_t kind, int32_t no
     bool ok = !WriteFailed();
     if (ok) {
         h[kWordObjects] = static_cast<int32_t>(BinTell());
+        struct GroupScope {
+            explicit GroupScope(bool group) { gWritingGroup = group ? 1 : 0; }
+            ~GroupScope() { gWritingGroup = 0; }
+        } scope(root != nullptr);
         h[kWordObjectCount] = root ? BinSaveGroupObjs(root) : BinSaveAllObjs();
         ok = !WriteFailed();
     }

@@ -123,6 +123,9 @@ int32_t CheckDrawingHeader(const char* path, int32_t magic1, int32_t magic2, int
                            int32_t* version);
 
 int32_t IsSavingDrawing();
+// While a group file's objects are written (a copy, a group saved on its own): what they name
+// outside themselves will not be in the drawing they are pasted into.
+int32_t IsWritingGroupFile();
 int32_t IsLoadingDrawing();
 // A number of each drawing's load, new at every start: what a load's readers keep for it alone.
 uint32_t GetLoadSerial();

@@ -47,6 +47,7 @@
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/basictooltipselect.h"
 #include "std/superdraw/closed/closed.h"
+#include "std/superdraw/dwgshapes.h"
 #include "std/superdraw/hooks.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
@@ -702,6 +703,8 @@ void InitStdCommonSuperDraw()
     AddScaleListener(&SpdScaleChanged);
     // Other packages' objects lie along superdraw geometry while dragged.
     RegisterSpdFeatureSnap();
+    // Imported drawings explode into the package's lines and arcs.
+    RegisterSpdDwgShapes();
     if (!gListenersPut) {
         gListenersPut = true;
         PutQuitCallback(&SpdQuit);

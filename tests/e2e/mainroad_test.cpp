@@ -1336,7 +1336,12 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     ASSERT_EQ(std::sscanf(extent.c_str(), "extent %lf %lf", &lineW, &lineH), 2) << extent;
     auto drawn = [&](std::string* why) {
         const harness::Capture now = harness::CaptureWindow(run.Canvas());
-        auto white = [](unsigned p) { return harness::NearColour(p, 0xFFFFFF, 24); };
+        // A pasted block shows the marker of its free snap (pale blue, rose and orange rings).
+        auto white = [](unsigned p) {
+            for (unsigned marker : {0xFFFFFFu, 0x87B1F8u, 0xD49797u, 0xF5C262u})
+                if (harness::NearColour(p, marker, 24)) return true;
+            return false;
+        };
         RECT box {LONG_MAX, LONG_MAX, -1, -1};
         for (int y = 0; y < now.height; ++y)
             for (int x = 0; x < now.width; ++x)
@@ -1402,6 +1407,115 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 20000))
         << "default route reopened: " << what;
     Shot(run.Window(), "dwg-reopened");
+
+    // Picked on one of its lines and copied, then pasted into a new drawing: it comes with its
+    // drawing. Undo takes the paste away, Redo brings it back; deleted, Undo brings it back too.
+    auto onPlan = [&](POINT* at) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (!harness::NearColour(now.At(x, y), 0xFFFFFF, 24) &&
+                    harness::NearColour(before.At(x, y), 0xFFFFFF, 24)) {
+                    *at = POINT {x, y};
+                    ClientToScreen(run.Canvas(), at);
+                    return true;
+                }
+        return false;
+    };
+    auto pickPlan = [&] {
+        POINT at {};
+        if (!onPlan(&at)) return false;
+        run.Focus();
+        planner::ClickAt(at);
+        Sleep(300);
+        return true;
+    };
+    const UINT groupFormat = RegisterClipboardFormatA("Ostravend Group");
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    ASSERT_TRUE(pickPlan()) << "nothing of the plan to pick";
+    Shot(run.Window(), "dwg-picked");
+    planner::Keys({VK_CONTROL, 'C'});
+    ASSERT_TRUE(WaitUntil([&] { return IsClipboardFormatAvailable(groupFormat) != 0; }))
+        << "the copy put no group on the clipboard";
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return !drawn(&what); })) << "the new drawing still shows the plan";
+    ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
+    // A click on the canvas's empty lower right corner lets go of the selection and its mark.
+    auto letGo = [&] {
+        RECT client {};
+        GetClientRect(run.Canvas(), &client);
+        POINT corner {client.right - 8, client.bottom - 8};
+        ClientToScreen(run.Canvas(), &corner);
+        planner::ClickAt(corner);
+        Sleep(300);
+    };
+    // Clicks a second apart (two quick ones would be a double click on the canvas).
+    auto shownAfterLetGo = [&](const std::function<bool()>& shown) {
+        for (int i = 0; i < 5; ++i) {
+            letGo();
+            if (WaitUntil(shown, 1500)) return true;
+        }
+        return false;
+    };
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'V'});
+    EXPECT_TRUE(shownAfterLetGo([&] { return drawn(&what); })) << "pasted: " << what;
+    Shot(run.Window(), "dwg-pasted");
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return !drawn(&what); })) << "the paste was not undone";
+    planner::Keys({VK_CONTROL, 'Y'});
+    EXPECT_TRUE(shownAfterLetGo([&] { return drawn(&what); })) << "paste redone: " << what;
+    ASSERT_TRUE(pickPlan()) << "nothing of the pasted plan to pick";
+    Press(VK_DELETE);
+    EXPECT_TRUE(WaitUntil([&] { return !drawn(&what); })) << "the pasted plan was not deleted";
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(shownAfterLetGo([&] { return drawn(&what); })) << "delete undone: " << what;
+
+    // Exploded into lines from its menu, the plan looks as it did, but it is lines now: one
+    // picked and deleted goes alone. Undo twice brings the block back as it was drawn.
+    const harness::Capture whole = harness::CaptureWindow(run.Canvas());
+    auto changed = [&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (now.At(x, y) != whole.At(x, y)) return true;
+        return false;
+    };
+    POINT onLine {};
+    ASSERT_TRUE(onPlan(&onLine)) << "nothing of the plan to pick";
+    run.Focus();
+    planner::ClickAt(onLine);
+    Sleep(300);
+    planner::ClickAt(onLine, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the plan";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Explode into lines"))
+        << "the plan's menu has no Explode into lines";
+    Press(VK_RETURN);
+    Sleep(1000);
+    EXPECT_TRUE(shownAfterLetGo([&] { return !changed(); })) << "the lines look otherwise";
+    Shot(run.Window(), "dwg-exploded");
+    run.Focus();
+    planner::ClickAt(onLine);
+    Sleep(300);
+    Press(VK_DELETE);
+    POINT rest {};
+    EXPECT_TRUE(shownAfterLetGo([&] { return changed() && onPlan(&rest); }))
+        << "a line deleted took the others with it, or none";
+    Shot(run.Window(), "dwg-exploded-line-deleted");
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(shownAfterLetGo([&] { return !changed(); }))
+        << "Undo did not bring the block back as it was";
+    ASSERT_TRUE(pickPlan()) << "nothing of the plan to pick";
+    Press(VK_DELETE);
+    EXPECT_TRUE(WaitUntil([&] { return !drawn(&what); })) << "the block back went not whole";
 
     // A DWG of a CAD program, its unit set to metres in the dialog: at 1:100 its line spans
     // what libredwg-web reads of it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "std/common/dwg/dwgblock.h"
@@ -101,7 +102,7 @@ TEST_F(Readers, DwgExchangeModel)
 }
 
 // A DwgBlock's stored values: the DwgDataRef value that carries a model of its own (as older
-// files and lone copies have it), then the DwgFile value, read into the drawing's model.
+// files, copies and group files have it), then the DwgFile value, read into the drawing's model.
 TEST_F(Readers, DwgBlockValues)
 {
     const int savedMode = GetBinFileMode();
@@ -109,15 +110,21 @@ TEST_F(Readers, DwgBlockValues)
     std::filesystem::create_directories(SeedFolder());
     const std::filesystem::path seed = SeedFolder() / "dwgvalues.bin";
     {
-        CRoot own;
-        BuildSeed(own);
+        // Written as a copy writes it: the entity with what it draws from, in a model of its own.
+        CRoot* model = GetDwgModel(true);
+        BuildSeed(*model);
+        auto* chair = new CEntBlockRef(
+            model->FindBlock("Chair")->GetHandle(), CPoint3D(4, 0, 0), CPoint3D(1, 1, 1),
+            CPoint3D(0, 0, 1), 0.5, model->FindLayer("Walls")->GetHandle(),
+            model->FindLineType("Dashed")->GetHandle(), model->GetModelSpace(), model->NewHandle());
+        model->GetModelSpace()->AddEntity(chair);
+        DwgDataRefInfo info;
+        info.handle = chair->GetHandle();
+        info.offset = CPoint2D(-1.5, 2.0);
+        info.scale = 0.05;
         ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
-        BinPutByte(1);
-        BinPutByte(1);
-        own.Save();
-        BinPutHandle(own.GetModelSpace()->GetEntities().begin()->first);
-        for (double v : {-1.5, 2.0, 0.05}) BinPutReal(v);
-        BinPutInt(0);
+        SaveDwgDataRefValue(&info, true);
+        DeleteDwgModel();
         DwgFileInfo("c:\\plans\\flat.dxf", "50", "", "1000").Save(nullptr, 0);
         BinPutInt(kEnd);
         ASSERT_EQ(BinClose(), 0);

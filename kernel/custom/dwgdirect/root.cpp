@@ -1,9 +1,11 @@
 // The root of the exchange model (see root.h).
 #include "kernel/custom/dwgdirect/root.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -541,6 +543,40 @@ DwgHandle CRoot::MergeRoot(CRoot& other)
     DwgHandle last = Merge(other);
     EndTemporaries(true);
     return last;
+}
+
+CRoot* CRoot::CopyOfEntity(DwgHandle h) const
+{
+    CBasic* object = FindByHandle(h);
+    const int32_t type = object ? object->GetType() : 0;
+    if (type < kDwgEntFirst || type > kDwgEntLast) return nullptr;
+    const auto* entity = static_cast<const CEntBase*>(object);
+    auto own = std::make_unique<CRoot>();
+    own->nextHandle = std::max(own->nextHandle, nextHandle);
+    own->scale = scale;
+    own->basePoint = basePoint;
+    for (const auto& [k, l] : lineTypes) own->AddLineType(l->CopyTo(own.get(), l->GetHandle()));
+    for (const auto& [k, l] : layers) own->AddLayer(l->CopyTo(own.get(), l->GetHandle()));
+    for (const auto& [k, s] : textStyles) own->AddTextStyle(s->CopyTo(own.get(), s->GetHandle()));
+    for (const auto& [k, a] : regApps)
+        own->AddRegApp(new CRegApp(a->GetName(), own.get(), a->GetHandle()));
+    std::map<DwgHandle, int32_t> used;
+    entity->CollectHandles(&used);
+    const CBlock* ms = GetModelSpace();
+    for (const auto& [bh, b] : blocks)
+        if (b != ms && used.count(bh)) own->AddBlock(b->CopyTo(own.get(), bh));
+    // The entity stands in the model space there, wherever it stood here: the snapper that shows
+    // it places it by itself.
+    const DwgHandle msHandle = ms ? ms->GetHandle() : own->NewHandle();
+    auto* space = new CBlock("*Model_Space", "", CPoint3D(0, 0, 0), own.get(), msHandle);
+    space->SetFlags(space->GetFlags() | CBlock::kModelSpace);
+    own->AddBlock(space);
+    own->modelSpace.Set(own.get(), msHandle);
+    CEntBase* copy = entity->Clone(space, h);
+    if (!copy) return nullptr;
+    space->AddEntity(copy);
+    own->EnsureDefaults();
+    return own.release();
 }
 
 bool CRoot::LoadAsBlock(const velkdwg::RootRecord& rec, CBlock** out, double sc,

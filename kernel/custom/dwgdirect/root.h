@@ -123,6 +123,10 @@ public:
     CEntBlockRef* AddBlockReference(CBlock* owner, DwgHandle block);
     DwgHandle Merge(CRoot& other);
     DwgHandle MergeRoot(CRoot& other);
+    // A root of its own with that entity alone in its model space, the blocks it draws from and
+    // every table row, all under their handles here: what a copy of the entity carries into
+    // another drawing (MergeRoot takes it in there). Null when the handle names no entity.
+    CRoot* CopyOfEntity(DwgHandle handle) const;
     // The tree for an export, or null when it could not be built whole (the caller writes
     // nothing then). The caller deletes it.
     velkdwg::RootRecord* MakeRecordTree(const DwgExportParams& params) const;

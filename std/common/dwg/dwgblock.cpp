@@ -28,6 +28,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/group.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -41,6 +42,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -49,6 +51,7 @@
 #include "kernel/custom/standon.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/import.h"
+#include "std/common/dwg/merge.h"
 #include "std/common/dwg/model.h"
 #include "std/common/stdsyms.h"
 
@@ -312,6 +315,16 @@ void RefreshBlock(Snapper* obj)
     RedrawSnapper(obj, 0);
 }
 
+// Other objects snap onto the picked layer's lines, or no longer.
+void SnapToLayer()
+{
+    Snapper* obj = GetSelectObj();
+    CLayer* layer = IsDwgBlock(obj) ? PickedLayer(obj) : nullptr;
+    if (!layer) return;
+    layer->SetSnapTo(!layer->IsSnapTo());
+    SetDrawingModified(1);
+}
+
 void TurnLayerOff()
 {
     Snapper* obj = GetSelectObj();
@@ -354,6 +367,21 @@ void Explode()
     if (View* view = GetCurView()) FlushRedraw(view);
 }
 
+DwgShapeMakers gMakers {};
+
+// Lines of the entities go to the merger; it makes the shapes at the end of the run.
+class MergingSink final : public CShapeSink {
+public:
+    explicit MergingSink(SegmentMerger* m) : merger(m) { }
+    void Line(const CPoint3D& start, const CPoint3D& end, uint32_t colour) override
+    {
+        merger->AddLine(MakePoint(start.x, start.y), MakePoint(end.x, end.y), colour);
+    }
+
+private:
+    SegmentMerger* merger;
+};
+
 void Setup()
 {
     Snapper* obj = GetSelectObj();
@@ -378,8 +406,13 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
         isRef && CanExplodeDwgBlockRef(static_cast<const CEntBlockRef*>(entity));
     AppendPSeq(items, ZrNewMenuItem(nullptr, "ExplodeBlockMenuItem", label.c_str(), "", "",
                                     explodable ? 1 : 0, 0, 0, &Explode, nullptr));
+    AppendPSeq(items,
+               ZrNewMenuItem(nullptr, "SpdExplodeMenuItem", GetRs(kPkg, "SpdExplodeMenuItem"), "",
+                             "", gMakers.line ? 1 : 0, 0, 0, &SpdExplodeDwgBlocks, nullptr));
     if (const CLayer* layer = PickedLayer(obj)) {
-        (void)layer;
+        AppendPSeq(items,
+                   ZrNewMenuItem(nullptr, "SnapToLayerMenuItem", GetRs(kPkg, "SnapToLayerMenuItem"),
+                                 "", "", 1, layer->IsSnapTo() ? 1 : 0, 0, &SnapToLayer, nullptr));
         AppendPSeq(items, ZrNewMenuItem(nullptr, "TurnLayerOffMenuItem",
                                         GetRs(kPkg, "TurnLayerOffMenuItem"), "", "", 1, 0, 0,
                                         &TurnLayerOff, nullptr));
@@ -409,8 +442,16 @@ void DwgBlockLoaded(Snapper* obj)
         return;
     }
     CRoot* model = GetDwgModel(false);
-    if (CInsertInfo* insert = model ? model->FindInsertInfo(info->handle) : nullptr)
+    if (CInsertInfo* insert = model ? model->FindInsertInfo(info->handle) : nullptr) {
         insert->SetSnapper(obj);
+    } else if (CEntBase* entity = ResolveDwgDataRef(info)) {
+        // A pasted block brought its entity along: it is placed by this snapper from now on.
+        RectValue box {};
+        if (GetDwgEntityExtent(entity, info->scale, &box))
+            model->AddInsertInfo(entity->GetHandle(),
+                                 new CInsertInfo(entity, obj, CPoint2D(obj->p.x, obj->p.y),
+                                                 CPoint2D(box.x, box.y), info->scale, obj->rot));
+    }
     ReshapeDwgBlock(obj);
 }
 
@@ -668,4 +709,47 @@ int32_t InsertDwgBlock(CEntBlockRef* ref, Snapper* placeholder, double scale, in
     ZoomToRect(GrowRect(GetObjBoundBox(obj), 1));
     *out = obj;
     return 1;
+}
+
+void SetDwgShapeMakers(const DwgShapeMakers* makers)
+{
+    gMakers = makers ? *makers : DwgShapeMakers {};
+}
+
+void SpdExplodeDwgBlock(Snapper* obj, CShapeSink* sink)
+{
+    if (!IsFullyAlive(obj) || !IsDwgBlock(obj)) return;
+    const DwgDataRefInfo* info = GetDwgDataRef(obj);
+    if (const CEntBase* entity = ResolveDwgDataRef(info)) {
+        const PointValue place =
+            AddPoint(obj->p, RotatePoint(MakePoint(info->offset.x, info->offset.y), MakePoint(0, 0),
+                                         obj->rot));
+        CBlockInfo context;
+        context.PushTransform(MakeDwgInsertTransform(place.x, place.y, obj->rot, info->scale));
+        entity->MakeShapes(context, sink);
+    }
+    UndoDeleteObj(obj);
+    PutInDeadpool(obj, 1);
+}
+
+void SpdExplodeDwgBlocks()
+{
+    Snapper* obj = GetSelectObj();
+    if (!IsDwgBlock(obj) || !gMakers.line) return;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    SegmentMerger merger;
+    merger.Begin();
+    MergingSink sink(&merger);
+    BeginUndoStep();
+    pseq* group = GetGroupSet(obj, 1, 0);
+    std::vector<Snapper*> blocks;
+    for (int i = group ? group->first : 0; group && i <= group->last; ++i)
+        blocks.push_back(static_cast<Snapper*>(GetPSeq(group, i)));
+    if (group) DeleteSeq(group);
+    for (Snapper* block : blocks) SpdExplodeDwgBlock(block, &sink);
+    merger.Finish(gMakers);
+    EndUndoStep();
+    SetDrawingModified(1);
+    ZrPopCursor();
+    if (View* view = GetCurView()) FlushRedraw(view);
 }

@@ -1,7 +1,8 @@
 // The objects of the default DWG route: "Dwg", the placeholder that stands where a drawing is to
 // come and opens the import dialog, and "DwgBlock", one entity of an imported drawing (usually
 // the insert of the whole drawing) shown in the plan from the drawing's model, moved and turned
-// like any free object, with its layers switched off from its menu.
+// like any free object, with its layers switched off from its menu, taken apart into one
+// DwgBlock per entity or into superdraw lines.
 #pragma once
 
 #include <cstdint>
@@ -62,5 +63,15 @@ bool CanExplodeDwgBlockRef(const CEntBlockRef* ref);
 // a fresh handle and placed where the insert shows it (*out in handle order). False, and
 // nothing copied, when the insert cannot be taken apart.
 bool ExplodeDwgBlockRef(CEntBlockRef* ref, std::vector<CEntBase*>* out);
+// The superdraw explode: the shapes' makers (the superdraw package registers them; without them
+// the menu entry is greyed), and one block taken apart into the sink, then deleted within the
+// open undo step.
+struct DwgShapeMakers;
+class CShapeSink;
+void SetDwgShapeMakers(const DwgShapeMakers* makers);
+void SpdExplodeDwgBlock(Snapper* obj, CShapeSink* sink);
+// The menu command on the selected block: it and the blocks joined to it become superdraw lines,
+// those on one line that overlap or repeat merged, in one undo step.
+void SpdExplodeDwgBlocks();
 Snapper* NewDwgBlockSnapper(CEntBase* entity, PointValue offset, PointValue position, double scale,
                             double rotation);

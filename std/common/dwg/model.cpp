@@ -11,11 +11,10 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/ui/curdrawing.h"
-#include "kernel/core/view.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
@@ -83,23 +82,54 @@ void AddBounds(void* block, PointValue position, double rotation, double scale, 
     box->max.y = std::fmax(box->max.y, extent.max.y);
 }
 
-// The entities pick within two output units of their lines: the pick runs in screen pixels.
+// The pick comes in screen pixels (the view's zoom is in the scale), and the entities pick
+// within two output units of their lines: two pixels.
 int IsHit(void* block, PointValue pick, PointValue position, double rotation, double scale)
 {
     const CEntBase* entity = EntityOfNode(block);
     if (!entity) return 0;
-    const View* view = GetCurView();
-    const double metresPerPixel = view ? ScreenToModelDist(view, 1) : 0.01;
-    const double k = metresPerPixel > 1e-12 ? 1 / metresPerPixel : 100;
     CBlockInfo info;
-    info.PushTransform(
-        NodeTransform(PointValue {position.x * k, position.y * k}, rotation, scale * k));
-    return entity->Pick(CPoint2D(pick.x * k, pick.y * k), info) ? 1 : 0;
+    info.PushTransform(NodeTransform(position, rotation, scale));
+    return entity->Pick(CPoint2D(pick.x, pick.y), info) ? 1 : 0;
+}
+
+// Other objects snap onto the lines of the layers switched to snapping: their ends, middles
+// and the foot from the reference point, as a graph's own lines offer them.
+class FeatureSink final : public CShapeSink {
+public:
+    FeatureSink(FeatureFilter* r, const void* o) : record(r), owner(o) { snappingOnly = true; }
+    void Line(const CPoint3D& start, const CPoint3D& end, uint32_t) override
+    {
+        const PointValue a {start.x, start.y}, b {end.x, end.y};
+        if (IsSegmentOutsideFilter(record, a, b)) return;
+        if (record->flags & 0x01) {
+            OfferFeaturePoint(record, a, owner, kHitEndPoint);
+            OfferFeaturePoint(record, b, owner, kHitEndPoint);
+        }
+        if (record->flags & 0x02) OfferFeaturePoint(record, GetMidPoint(a, b), owner, kHitMidPoint);
+        if (record->flags & 0x10) OfferPerpendicularFoot(record, a, b, owner);
+        AddFeature(record, NewSegmentFeature(a, b, owner));
+    }
+
+private:
+    FeatureFilter* record;
+    const void* owner;
+};
+
+void CollectFeatures(FeatureFilter* record, const void* owner, void* block, PointValue origin,
+                     double rotation, double scale)
+{
+    const CEntBase* entity = EntityOfNode(block);
+    if (!entity || !record) return;
+    CBlockInfo info;
+    info.PushTransform(NodeTransform(origin, rotation, scale));
+    FeatureSink sink(record, owner);
+    entity->MakeShapes(info, &sink);
 }
 
 void SaveMethod(PropertyHolder*, intptr_t value)
 {
-    SaveDwgDataRefValue(reinterpret_cast<const DwgDataRefInfo*>(value));
+    SaveDwgDataRefValue(reinterpret_cast<const DwgDataRefInfo*>(value), IsWritingGroupFile() != 0);
 }
 
 void LoadMethod(PropertyHolder*, intptr_t* cell)
@@ -147,11 +177,13 @@ CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info)
     return info ? EntityOfNode(const_cast<DwgHandle*>(InternHandle(info->handle))) : nullptr;
 }
 
-void SaveDwgDataRefValue(const DwgDataRefInfo* info)
+void SaveDwgDataRefValue(const DwgDataRefInfo* info, bool withModel)
 {
     BinPutByte(info ? kValueVersion : 0);
     if (!info) return;
-    BinPutByte(0);  // no model of its own
+    std::unique_ptr<CRoot> own(withModel && gModel ? gModel->CopyOfEntity(info->handle) : nullptr);
+    BinPutByte(own ? 1 : 0);
+    if (own) own->Save();
     BinPutHandle(info->handle);
     BinPutReal(info->offset.x);
     BinPutReal(info->offset.y);
@@ -247,7 +279,8 @@ void InstallDwgModel()
     PutPropLoadMethod(&zp::DwgDataRef, &LoadMethod);
     PutPropFreeMethod(&zp::DwgDataRef, &FreeMethod);
     PutPropCopyMethod(&zp::DwgDataRef, &CopyMethod);
-    static const GraphDwgHooks hooks = {&DrawScreen, &AddBounds, &IsHit, nullptr, &DrawPdf};
+    static const GraphDwgHooks hooks = {&DrawScreen, &AddBounds, &IsHit, &CollectFeatures,
+                                        &DrawPdf};
     SetGraphDwgHooks(&hooks);
     static const DwgModelFileHooks file = {&WriteDwgModelSection, &ReadDwgModelSection};
     SetDwgModelFileHooks(&file);

@@ -31,9 +31,10 @@ struct DwgDataRefInfo {
 CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info);
 
 // The value on the binary stream. A drawing file names the entity by its handle (the model is
-// in its own section); a value that carries its own model (flag byte set) is merged into the
-// drawing's and then names the merged entity. Null and *ok 0 for a damaged value.
-void SaveDwgDataRefValue(const DwgDataRefInfo* info);
+// in its own section); a value that carries its own model (flag byte set: a copy, or a group
+// file, which go into drawings without this model) is merged into the drawing's and then names
+// the merged entity. Null and *ok 0 for a damaged value.
+void SaveDwgDataRefValue(const DwgDataRefInfo* info, bool withModel = false);
 DwgDataRefInfo* LoadDwgDataRefValue(int32_t* ok, std::string* message);
 
 // The model section of a drawing file: the write answers the section's offset (0: no model, or

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/feature.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/symbols.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -339,6 +344,234 @@ TEST_F(DwgImport, AnExplodedInsertLeavesItsPartsWhereItShowedThem)
     EXPECT_NEAR(line->start.y, 5, 1e-12);
     EXPECT_NEAR(line->end.x, 10, 1e-12);
     EXPECT_NEAR(line->end.y, 13, 1e-12);
+}
+
+// A block is picked on its lines as the view picks, in screen pixels with the zoom in the
+// scale: within two pixels of a line at any zoom, not beside it.
+TEST_F(DwgImport, TheBlockIsPickedOnItsLinesInScreenPixels)
+{
+    InstallDwgModel();
+    DwgDataRefInfo info;
+    info.handle = AddLine(*GetDwgModel(true), CPoint3D(0, 0, 0), CPoint3D(2000, 0, 0))->GetHandle();
+    info.scale = 0.001;
+    Graph* graph = NewGraph();
+    AppendGraph(AddSubGraphScaled(graph, 0, 0, 0, info.scale, &gd::None), NewDwgDataNode(&info));
+    const PointValue at {3, 1};
+    for (double zoom : {40.0, 4000.0}) {
+        SCOPED_TRACE(zoom);
+        auto hit = [&](double x, double y) {
+            return IsGraphHit(graph, PointValue {x, y}, PointValue {0.5, -2}, at, 0, zoom);
+        };
+        EXPECT_TRUE(hit(4, 1));
+        EXPECT_TRUE(hit(4.5, 1 - 1.5 / zoom));
+        EXPECT_FALSE(hit(4, 1 + 4 / zoom));
+        EXPECT_FALSE(hit(5 + 4 / zoom, 1));
+    }
+    DeleteGraph(graph);
+}
+
+// Other objects snap onto an imported drawing's lines only on the layers switched to snapping:
+// the end of a wall line, where the block stands and turns.
+TEST_F(DwgImport, OtherObjectsSnapOntoTheLinesOfALayerSwitchedToSnapping)
+{
+    InstallDwgModel();
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(7), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(wall);
+    DwgDataRefInfo info;
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(2000, 0, 0), wall->GetHandle(), cont,
+                              model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(line);
+    info.handle = line->GetHandle();
+    info.scale = 0.001;
+    Graph* graph = NewGraph();
+    AppendGraph(AddSubGraphScaled(graph, 0, 0, 0, info.scale, &gd::None), NewDwgDataNode(&info));
+    FeatureFilter* record = NewFeatureFilter();
+    const int owner = 0;
+    auto endNear = [&](PointValue query, double rot, PointValue* found) {
+        InitFeatureFilter(record, query, 0.01, nullptr, PointValue {HugeCoord, HugeCoord});
+        record->flags = 0x01;
+        CollectGraphFeatures(graph, PointValue {0, 0}, PointValue {3, 1}, rot, 1, &owner, record);
+        *found = record->bestPoint;
+        return record->bestKind == kHitEndPoint && record->bestOwner == &owner;
+    };
+    PointValue at {};
+    EXPECT_FALSE(endNear(PointValue {4.95, 1.02}, 0, &at)) << "the layer does not snap yet";
+    wall->SetSnapTo(true);
+    ASSERT_TRUE(endNear(PointValue {4.95, 1.02}, 0, &at));
+    EXPECT_NEAR(at.x, 5, 1e-9);
+    EXPECT_NEAR(at.y, 1, 1e-9);
+    ASSERT_TRUE(endNear(PointValue {3.02, 2.95}, std::acos(-1.0) / 2, &at));
+    EXPECT_NEAR(at.x, 3, 1e-9);
+    EXPECT_NEAR(at.y, 3, 1e-9);
+    DeleteFeatureFilter(record);
+    DeleteGraph(graph);
+}
+
+// Taken apart into shapes, an insert gives the lines it shows where it shows them, nested
+// inserts too, each in the colour it is drawn in; a layer switched off gives nothing.
+TEST_F(DwgImport, AnInsertTakenApartGivesTheLinesItShows)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle zero = model->FindLayer("0")->GetHandle(),
+                    cont = model->FindLineType("Continuous")->GetHandle();
+    auto* red = new CLayer("A-WALL", "", cont, 0, CColor::Index(1), -3, CLayer::kOn, model,
+                           model->NewHandle());
+    model->AddLayer(red);
+    auto* leg = new CBlock("LEG", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(leg);
+    leg->AddEntity(
+        new CEntLine(CPoint3D(0, 0, 0), CPoint3D(0, 3, 0), zero, cont, leg, model->NewHandle()));
+    auto* table = new CBlock("TABLE", "", CPoint3D(1, 1, 0), model, model->NewHandle());
+    model->AddBlock(table);
+    table->AddEntity(new CEntLine(CPoint3D(1, 1, 0), CPoint3D(5, 1, 0), red->GetHandle(), cont,
+                                  table, model->NewHandle()));
+    table->AddEntity(new CEntBlockRef(leg->GetHandle(), CPoint3D(5, 1, 0), CPoint3D(2, 2, 1),
+                                      CPoint3D(0, 0, 1), 0, zero, cont, table, model->NewHandle()));
+    auto* ref = new CEntBlockRef(table->GetHandle(), CPoint3D(10, 5, 0), CPoint3D(2, 2, 1),
+                                 CPoint3D(0, 0, 1), std::acos(-1.0) / 2, zero, cont,
+                                 model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    struct Recorder final : CShapeSink {
+        struct Piece {
+            CPoint3D a, b;
+            uint32_t colour;
+        };
+        std::vector<Piece> lines;
+        void Line(const CPoint3D& a, const CPoint3D& b, uint32_t colour) override
+        {
+            lines.push_back({a, b, colour});
+        }
+    };
+    auto take = [&] {
+        Recorder sink;
+        CBlockInfo info;
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), CPoint3D(0, 0, 0)));
+        ref->MakeShapes(info, &sink);
+        return sink.lines;
+    };
+    auto near = [](const CPoint3D& p, double x, double y) {
+        return std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9;
+    };
+    std::vector<Recorder::Piece> lines = take();
+    ASSERT_EQ(lines.size(), 2u);
+    // The table's line (1, 1)-(5, 1), from its origin (1, 1) turned a quarter and doubled at
+    // (10, 5); the leg's (0, 0)-(0, 3) doubled at (5, 1) of the table, then the same way.
+    bool tableLine = false, legLine = false;
+    for (const auto& l : lines) {
+        if (near(l.a, 10, 5) && near(l.b, 10, 13)) {
+            tableLine = true;
+            EXPECT_EQ(l.colour, CColor::Index(1).GetRgb());
+        }
+        if (near(l.a, 10, 13) && near(l.b, -2, 13)) legLine = true;
+    }
+    EXPECT_TRUE(tableLine);
+    EXPECT_TRUE(legLine);
+    red->SetOn(false);
+    lines = take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near(lines[0].a, 10, 13) && near(lines[0].b, -2, 13));
+}
+
+// A copied block (the clipboard, a group file) carries its entity, the blocks it draws from and
+// the layers into a drawing without them; pasted into a drawing that has them, it brings a new
+// entity of its own and the named blocks already there serve it.
+TEST_F(DwgImport, ACopiedValueCarriesItsDrawingIntoAnotherDrawing)
+{
+    ModeScope mode;
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(3), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(wall);
+    auto* leg = new CBlock("LEG", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(leg);
+    leg->AddEntity(new CEntLine(CPoint3D(0, 0, 0), CPoint3D(0, 3, 0), wall->GetHandle(), cont, leg,
+                                model->NewHandle()));
+    auto* plan = new CBlock("PLAN", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(plan);
+    plan->AddEntity(new CEntLine(CPoint3D(0, 0, 0), CPoint3D(7, 0, 0), wall->GetHandle(), cont,
+                                 plan, model->NewHandle()));
+    plan->AddEntity(new CEntBlockRef(leg->GetHandle(), CPoint3D(7, 0, 0), CPoint3D(2, 2, 1),
+                                     CPoint3D(0, 0, 1), 0, wall->GetHandle(), cont, plan,
+                                     model->NewHandle()));
+    auto* other = new CBlock("OTHER", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(other);
+    other->AddEntity(new CEntLine(CPoint3D(0, 0, 0), CPoint3D(50, 0, 0), wall->GetHandle(), cont,
+                                  other, model->NewHandle()));
+    AddLine(*model, CPoint3D(-90, 0, 0), CPoint3D(90, 0, 0));
+    auto* ref = new CEntBlockRef(plan->GetHandle(), CPoint3D(1, 1, 0), CPoint3D(1, 1, 1),
+                                 CPoint3D(0, 0, 1), 0, model->FindLayer("0")->GetHandle(), cont,
+                                 model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    const RectValue shown = ExtentOf({ref});
+    ASSERT_NEAR(shown.width, 7, 1e-12);
+    ASSERT_NEAR(shown.height, 6, 1e-12);
+
+    DwgDataRefInfo info;
+    info.handle = ref->GetHandle();
+    info.scale = 0.001;
+    const std::string copied = File("copied.bin"), alone = File("alone.bin");
+    ASSERT_TRUE(BinOpen(copied.c_str(), "wb"));
+    SaveDwgDataRefValue(&info, true);
+    ASSERT_EQ(BinClose(), 0);
+    ASSERT_TRUE(BinOpen(alone.c_str(), "wb"));
+    SaveDwgDataRefValue(&info);
+    ASSERT_EQ(BinClose(), 0);
+    EXPECT_GT(std::filesystem::file_size(copied), std::filesystem::file_size(alone) + 100)
+        << "the copy carries no drawing";
+
+    auto paste = [&](const std::string& path) {
+        int32_t ok = 0;
+        std::string message;
+        EXPECT_TRUE(BinOpen(path.c_str(), "rb"));
+        std::unique_ptr<DwgDataRefInfo> read(LoadDwgDataRefValue(&ok, &message));
+        BinClose();
+        EXPECT_EQ(ok, 1) << message;
+        return read;
+    };
+    // In the same drawing: a second insert of the same blocks.
+    const size_t blocksBefore = model->GetBlocks().size();
+    std::unique_ptr<DwgDataRefInfo> again = paste(copied);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->handle, ref->GetHandle());
+    EXPECT_EQ(again->scale, 0.001);
+    CEntBase* second = ResolveDwgDataRef(again.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(model->GetBlocks().size(), blocksBefore);
+    EXPECT_EQ(model->GetModelSpace()->GetEntities().size(), 3u);
+    const RectValue twice = ExtentOf({second});
+    EXPECT_NEAR(twice.x, shown.x, 1e-12);
+    EXPECT_NEAR(twice.width, shown.width, 1e-12);
+    EXPECT_NEAR(twice.height, shown.height, 1e-12);
+
+    // A new drawing, without a model: the copy brings what it shows and nothing else.
+    DeleteDwgModel();
+    std::unique_ptr<DwgDataRefInfo> lost = paste(alone);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(ResolveDwgDataRef(lost.get()), nullptr);
+    std::unique_ptr<DwgDataRefInfo> pasted = paste(copied);
+    ASSERT_TRUE(pasted);
+    CRoot* fresh = GetDwgModel(false);
+    ASSERT_NE(fresh, nullptr);
+    const auto* insert = dynamic_cast<const CEntBlockRef*>(ResolveDwgDataRef(pasted.get()));
+    ASSERT_NE(insert, nullptr);
+    const RectValue there = ExtentOf({const_cast<CEntBlockRef*>(insert)});
+    EXPECT_NEAR(there.x, shown.x, 1e-12);
+    EXPECT_NEAR(there.y, shown.y, 1e-12);
+    EXPECT_NEAR(there.width, shown.width, 1e-12);
+    EXPECT_NEAR(there.height, shown.height, 1e-12);
+    EXPECT_EQ(fresh->GetModelSpace()->GetEntities().size(), 1u);
+    EXPECT_NE(fresh->FindBlock("PLAN"), nullptr);
+    EXPECT_NE(fresh->FindBlock("LEG"), nullptr);
+    EXPECT_EQ(fresh->FindBlock("OTHER"), nullptr);
+    ASSERT_NE(fresh->FindLayer("A-WALL"), nullptr);
+    EXPECT_EQ(fresh->FindLayer("A-WALL")->GetColor().GetIndex(), 3);
 }
 
 }  // namespace

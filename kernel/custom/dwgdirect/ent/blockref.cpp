@@ -132,6 +132,20 @@ void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
     info.PopBlock();
 }
 
+void CEntBlockRef::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    CBlock* b = GetBlock();
+    if (!b || info.ContainsBlock(this) || !IsDrawable(this, info)) return;
+    info.PushBlock(const_cast<CEntBlockRef*>(this));
+    ForEachCell([&](const CPoint3D& offset) {
+        info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+        for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);
+        info.PopTransform();
+        return true;
+    });
+    info.PopBlock();
+}
+
 int32_t CEntBlockRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
 {
     CBlock* b = GetBlock();

@@ -33,6 +33,7 @@ public:
     int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
     int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
 
@@ -88,6 +89,7 @@ public:
     {
         return nullptr;
     }
+    void MakeShapes(CBlockInfo&, CShapeSink*) const override { }
 };
 using CEntBlockStart = CEntBlockMarker<102>;
 using CEntBlockEnd = CEntBlockMarker<103>;

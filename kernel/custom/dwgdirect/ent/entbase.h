@@ -19,6 +19,17 @@ class CBlockInfo;
 // A record lineweight outside the known codes becomes -3 (default).
 int32_t NormalizeLineweight(int32_t code);
 
+// What an entity taken apart into the plan's own shapes gives: its pieces in output coordinates
+// (the walk's transform applied), each with the colour it shows (red in bits 0-7, green 8-15,
+// blue 16-23).
+class CShapeSink {
+public:
+    virtual ~CShapeSink() = default;
+    virtual void Line(const CPoint3D& start, const CPoint3D& end, uint32_t rgb) = 0;
+    // Only the pieces other objects snap onto (those on layers switched to snapping).
+    bool snappingOnly = false;
+};
+
 class CEntBase : public CBasic {
 public:
     explicit CEntBase(CBasic* owner);
@@ -47,6 +58,9 @@ public:
     virtual CEntBase* Clone(CBasic* owner, DwgHandle handle) const = 0;
     // The entity's exchange record; the record takes the context over. None when it has none.
     virtual velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const = 0;
+    // Hands the pieces the entity shows in the walk's context to the sink (nothing where it is
+    // not shown).
+    virtual void MakeShapes(CBlockInfo& info, CShapeSink* sink) const = 0;
     virtual void CollectHandles(std::map<DwgHandle, int32_t>* handles) const;
     virtual void ResetColor() { color = CColor(CColor::LAYER, 0, 0); }
 

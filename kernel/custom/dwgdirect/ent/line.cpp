@@ -98,6 +98,21 @@ void CEntLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) 
     for (int i = 0; i < 4; i++) DrawSegment(px, mode, c[i] * m, c[(i + 1) % 4] * m);
 }
 
+void CEntLine::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    if (IsDegenerate() || !(sink->snappingOnly ? IsSnappable(this, info) : IsDrawable(this, info)))
+        return;
+    const CMatrix4x3 m = info.GetTransform();
+    const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
+    if (IsFlat(info)) {
+        sink->Line(start * m, end * m, rgb);
+        return;
+    }
+    CPoint3D c[4];
+    GetExtrusionCorners(c);
+    for (int i = 0; i < 4; i++) sink->Line(c[i] * m, c[(i + 1) % 4] * m, rgb);
+}
+
 int32_t CEntLine::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
 {
     if (IsDegenerate() || !IsDrawable(this, info)) return 0;

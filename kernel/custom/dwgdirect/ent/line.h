@@ -29,6 +29,7 @@ public:
     int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
 
     CPoint3D start;
     CPoint3D end;

@@ -1,0 +1,14 @@
+// The superdraw shapes an imported drawing is exploded into: a line or an arc in the plan,
+// coloured as the entity showed, entered as dropped objects.
+#pragma once
+
+#include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
+
+struct Snapper;
+
+// Null for a line shorter than 1e-10, an arc that is no valid arc.
+Snapper* SpdNewLine(PointValue start, PointValue end, rgb colour);
+Snapper* SpdNewArc(PointValue centre, double radius, double start, double end, rgb colour);
+// Hands the makers to the imported drawings' explode.
+void RegisterSpdDwgShapes();

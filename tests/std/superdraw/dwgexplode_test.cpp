@@ -1,0 +1,125 @@
+// An imported drawing's block and the superdraw package: picked on one of its lines in the
+// drawing window and exploded from its menu's command, the lines stand where the block showed
+// them in the colours it drew them, collinear overlaps merged, in one undo step; the tools snap
+// onto the lines of a layer switched to snapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/tables.h"
+#include "kernel/custom/surface/surface.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/model.h"
+#include "tests/std/superdraw/spd_fixture.h"
+
+namespace {
+
+class DwgExplode : public SpdWindow {
+protected:
+    void TearDown() override
+    {
+        SpdWindow::TearDown();
+        DeleteDwgModel();
+    }
+};
+
+TEST_F(DwgExplode, ABlockBecomesMergedLinesWhereItShowedThemInOneUndoStep)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle zero = model->FindLayer("0")->GetHandle(),
+                    cont = model->FindLineType("Continuous")->GetHandle();
+    auto* red = new CLayer("A-WALL", "", cont, 0, CColor::Index(1), -3, CLayer::kOn, model,
+                           model->NewHandle());
+    model->AddLayer(red);
+    // In millimetres: a wall drawn in two overlapping pieces, and a side of another colour.
+    auto* plan = new CBlock("PLAN", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(plan);
+    for (auto [x0, y0, x1, y1, layer] : {std::tuple {0.0, 0.0, 4000.0, 0.0, red->GetHandle()},
+                                         std::tuple {6000.0, 0.0, 3000.0, 0.0, red->GetHandle()},
+                                         std::tuple {0.0, 0.0, 0.0, 2000.0, zero}})
+        plan->AddEntity(new CEntLine(CPoint3D(x0, y0, 0), CPoint3D(x1, y1, 0), layer, cont, plan,
+                                     model->NewHandle()));
+    auto* ref =
+        new CEntBlockRef(plan->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1),
+                         0, zero, cont, model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    // The drawing's lower left corner (0, 2000 turned round) at (2, 1) of the plan.
+    Snapper* block = NewDwgBlockSnapper(ref, MakePoint(0, 2), MakePoint(2, 1), 0.001, 0);
+    ASSERT_NE(block, nullptr);
+    FlushUpdates();
+
+    // Picked on its wall line, not beside it.
+    Click(MakePoint(5, 3.5));
+    EXPECT_NE(GetSelectObj(), block);
+    Click(MakePoint(5, 3));
+    ASSERT_EQ(GetSelectObj(), block);
+
+    const int32_t stepsBefore = int32_t(GetUndoList().size());
+    SpdExplodeDwgBlocks();
+    FlushUpdates();
+    FlushDeadpool();
+    EXPECT_FALSE(IsFullyAlive(block));
+    std::vector<Snapper*> lines = Placed("Line");
+    ASSERT_EQ(lines.size(), 2u);
+    Snapper* wall = nullptr;
+    Snapper* side = nullptr;
+    for (Snapper* l : lines) (Length(l) > 3 ? wall : side) = l;
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(side, nullptr);
+    EXPECT_NEAR(wall->p.x, 2, 1e-9);
+    EXPECT_NEAR(wall->p.y, 3, 1e-9);
+    EXPECT_NEAR(Length(wall), 6, 1e-9);
+    EXPECT_NEAR(std::sin(wall->rot), 0, 1e-9);
+    EXPECT_NEAR(std::cos(wall->rot), 1, 1e-9);
+    EXPECT_NEAR(side->p.x, 2, 1e-9);
+    EXPECT_NEAR(side->p.y, 3, 1e-9);
+    EXPECT_NEAR(Length(side), 2, 1e-9);
+    EXPECT_NEAR(side->rot, 3 * std::acos(-1.0) / 2, 1e-9);
+    auto colour = [](Snapper* s) {
+        const SurfaceRecord* face = GetSurface(GetOwnSurfaces(s), "LineFace");
+        return face && face->color ? face->color->colour : rgb(0xFFFFFFFF);
+    };
+    EXPECT_EQ(colour(wall) & 0xFFFFFF, MakeRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(int32_t(GetUndoList().size()), stepsBefore + 1) << "one undo step";
+
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The superdraw tools snap onto an imported drawing's line ends once its layer is switched to
+// snapping, and not before.
+TEST_F(DwgExplode, ALineToolSnapsOntoTheEndOfALineOnASnappingLayer)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(7), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(wall);
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(3000, 0, 0), wall->GetHandle(), cont,
+                              model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(line);
+    // The line from (2, 3) to (5, 3) in the plan.
+    ASSERT_NE(NewDwgBlockSnapper(line, MakePoint(0, 0), MakePoint(2, 3), 0.001, 0), nullptr);
+    FlushUpdates();
+    ASSERT_NE(Choose("Line", MakePoint(8, 8)), nullptr);
+    Snapper* tool = Cursor();
+    ASSERT_NE(tool, nullptr);
+    const PointValue near = MakePoint(5 + Px(3), 3 + Px(2));
+    Move(near);
+    EXPECT_NEAR(tool->p.x, near.x, 1e-9) << "the layer does not snap yet";
+    wall->SetSnapTo(true);
+    Move(MakePoint(8, 8));
+    Move(near);
+    EXPECT_NEAR(tool->p.x, 5, 1e-9) << "onto the end";
+    EXPECT_NEAR(tool->p.y, 3, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
