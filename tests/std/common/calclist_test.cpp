@@ -61,6 +61,8 @@ protected:
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitKernelSymbols();
+        // The surface tables' methods, which the package's classes need as it loads.
+        RegisterCustomSymbols();
         InitClassLayer();
         InitStdCommon();
         LoadPkg("StdCommon");
