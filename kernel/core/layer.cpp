@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
@@ -100,6 +102,21 @@ template <class Fn> void ForEachInSet(HashTable* set, Fn fn)
     for (int b = 0; set && b <= set->mask; b++)
         for (auto* l = static_cast<HashLink*>(set->buckets[b]); l; l = l->next)
             fn(reinterpret_cast<Snapper*>(l->key));
+}
+
+// The set's objects oldest first: within a layer the younger lie on top, whatever their
+// addresses (the set's own order) are.
+std::vector<Snapper*> ByAge(View* view, HashTable* set)
+{
+    std::vector<std::pair<uint64_t, Snapper*>> aged;
+    ForEachInSet(set, [&](Snapper* obj) { aged.emplace_back(GetViewAge(view, obj), obj); });
+    std::sort(aged.begin(), aged.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    std::vector<Snapper*> out;
+    out.reserve(aged.size());
+    for (const auto& a : aged) out.push_back(a.second);
+    return out;
 }
 
 ViewWindowHooks const& Win() { return ViewHooks(); }
@@ -366,9 +383,8 @@ int32_t FlushRedraw(View* view)
     ClearZBuf(z);
     bool toolbox = Win().toolboxView && Win().toolboxView() == view;
     if (toolbox) ForEachInSet(gGathered, [&](Snapper* obj) { EraseObjLinks(obj); });
-    ForEachInSet(gGathered, [&](Snapper* obj) {
+    for (Snapper* obj : ByAge(view, gGathered))
         if (IsZVisible(obj)) ZBufAdd(z, obj);
-    });
     ClearHashSet(gGathered);
     for (RedrawEntry& e : mine)
         if (!e.gone && w && Win().afterRedrawBox) Win().afterRedrawBox(w, e.box);
@@ -617,11 +633,11 @@ void FillPickBuffer(View* view, PointValue point, bool hitsOnly)
     if (!gGathered) gGathered = NewHash(128);
     ClearHashSet(gGathered);
     GetGridObjsInRect(view, gGathered, MakeRectAround(point, 1));
-    ForEachInSet(gGathered, [&](Snapper* obj) {
-        if (!IsZVisible(obj)) return;
+    for (Snapper* obj : ByAge(view, gGathered)) {
+        if (!IsZVisible(obj)) continue;
         Snapper* o;
         Snap* s;
-        if (hitsOnly && !HitTestForPick(obj, point, &o, &s)) return;
+        if (hitsOnly && !HitTestForPick(obj, point, &o, &s)) continue;
         int32_t layer2 = GetObjLayer2(obj);
         if (layer2 > 0xfffe)
             AddPlain(z, LayerOf(obj), obj);
@@ -631,7 +647,7 @@ void FillPickBuffer(View* view, PointValue point, bool hitsOnly)
             z->outline.push_back(obj);
             z->count++;
         }
-    });
+    }
     ClearHashSet(gGathered);
 }
 

@@ -198,6 +198,7 @@ ViewLink* InsertInView(View* view, Snapper* obj, PointValue p, double rot)
     entry->prev = &view->objects->next;
     if (entry->next) entry->next->prev = &entry->next;
     view->objects->next = entry;
+    entry->age = ++view->ages;
     link->next = obj->views->next;
     link->prev = obj->views;
     if (link->next) link->next->prev = link;
@@ -252,6 +253,7 @@ void TakeViewPlaceOf(Snapper* obj, const Snapper* old)
     e->prev = at->prev;
     *at->prev = e;
     at->prev = &e->next;
+    e->view->agesStale = 1;
 }
 
 std::vector<Snapper*> ViewOrder(const View* view)
@@ -285,6 +287,21 @@ void PutViewOrder(View* view, const std::vector<Snapper*>& newestFirst)
     for (ViewEntry* e : known)
         if (e) append(e);
     *at = nullptr;
+    view->agesStale = 1;
+}
+
+uint64_t GetViewAge(View* view, const Snapper* obj)
+{
+    ViewLink* link = view && obj ? FindLink(obj, view) : nullptr;
+    if (!link) return 0;
+    if (view->agesStale) {
+        uint64_t n = 0;
+        for (ViewEntry* e = view->objects->next; e; e = e->next) n++;
+        view->ages = n;
+        for (ViewEntry* e = view->objects->next; e; e = e->next) e->age = n--;
+        view->agesStale = 0;
+    }
+    return link->entry->age;
 }
 
 void UnlinkFromViewForget(Snapper* obj)

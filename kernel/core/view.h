@@ -27,6 +27,7 @@ struct ViewEntry {
     ViewEntry** prev;
     View* view;
     ViewLink* link;
+    uint64_t age;  // larger lies further up the list; see GetViewAge
 };
 
 // A node of the view's mark list; the head is a node of the same layout.
@@ -51,6 +52,8 @@ struct View {
     double zoom;
     ViewPoint viewPoints[kMaxViewPoints];
     int32_t depth;
+    uint64_t ages;      // the last age given
+    int32_t agesStale;  // the list was reordered: the ages are counted again when next asked
 };
 
 // What a view needs of its window and of the drawing window around it; the drawing window
@@ -101,6 +104,9 @@ std::vector<Snapper*> ViewOrder(const View* view);
 // objects that left are skipped. What lies on top and the order of a saved drawing depend on it.
 void PutViewOrder(View* view, const std::vector<Snapper*>& newestFirst);
 int32_t IsInViewOf(const View* view, const Snapper* obj);
+// The object's place in the view's list as a number that grows towards the newest: of two objects
+// of one layer the younger is drawn over the older and picked first. 0 when not in the view.
+uint64_t GetViewAge(View* view, const Snapper* obj);
 View* GetObjView(const Snapper* obj);
 // Moves obj's entry in its view's object list to just before old's, both in the same view: an
 // object made anew for an old one takes its place in the drawing order.

@@ -355,7 +355,7 @@ PointValue BandGrowthAt(const Snapper* obj, PointValue v, double t)
     return GetPolarPoint(MakePoint(0, 0), std::fmod(t + obj->rot, kTwoPi), growth);
 }
 
-void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName)
+void MoveArcDrawAttachesConnected(Snapper* obj, PointValue v, double angle, EnumSym snapName)
 {
     PointValue base = GetPointPropOrZero(obj, &zcp::basePoint);
     double a1 = GetRealProp(obj, &zcp::angle1);
@@ -365,13 +365,11 @@ void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName
     double r = GetRealProp(obj, &zcp::radius);
     double d = GetRealProp(obj, &zcs::depth);
     if (snapName == &zcn::extendAngle1) {
-        MoveSnapConnected(obj, &zcn::extendAngle1, v, angle);
         MoveBy(obj, &zn::DrawDownLeft, BandPoint(obj, base, s1, r - d / 2),
                BandPoint(obj, base, a1, r - d / 2), angle);
         MoveBy(obj, &zn::DrawUpLeft, BandPoint(obj, base, s1, r + d / 2),
                BandPoint(obj, base, a1, r + d / 2), angle);
     } else if (snapName == &zcn::extendAngle2) {
-        MoveSnapConnected(obj, &zcn::extendAngle2, v, angle);
         MoveBy(obj, &zn::DrawDownRight, BandPoint(obj, base, s2, r - d / 2),
                BandPoint(obj, base, a2, r - d / 2), angle);
         MoveBy(obj, &zn::DrawUpRight, BandPoint(obj, base, s2, r + d / 2),
@@ -381,7 +379,6 @@ void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName
         // centre by the handle's growth; v itself points along the middle of the band.
         const bool start = snapName == &zcn::extendRadius;
         const PointValue g = BandGrowthAt(obj, v, start ? a1 : a2);
-        MoveSnapConnected(obj, start ? &zcn::extendAngle1 : &zcn::extendAngle2, g, angle);
         MoveAttachConnected(obj, start ? &zn::DrawDownLeft : &zn::DrawDownRight, g, angle);
         MoveAttachConnected(obj, start ? &zn::DrawUpLeft : &zn::DrawUpRight, g, angle);
     } else if (snapName == &zcn::extendDepth || snapName == &zcn::extendDepth2) {
@@ -391,9 +388,23 @@ void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName
         MoveAttachConnected(obj, start ? &zn::DrawUpLeft : &zn::DrawUpRight, g, angle);
         MoveAttachConnected(obj, start ? &zn::DrawDownLeft : &zn::DrawDownRight,
                             MakePoint(-g.x, -g.y), angle);
-    } else {
-        ZR_IMPOSSIBLE_AS(kZrSourceName);
     }
+}
+
+void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName)
+{
+    if (snapName == &zcn::extendAngle1 || snapName == &zcn::extendAngle2) {
+        MoveSnapConnected(obj, snapName, v, angle);
+    } else if (snapName == &zcn::extendRadius || snapName == &zcn::extendRadius2) {
+        const bool start = snapName == &zcn::extendRadius;
+        const PointValue g =
+            BandGrowthAt(obj, v, GetRealProp(obj, start ? &zcp::angle1 : &zcp::angle2));
+        MoveSnapConnected(obj, start ? &zcn::extendAngle1 : &zcn::extendAngle2, g, angle);
+    } else if (snapName != &zcn::extendDepth && snapName != &zcn::extendDepth2) {
+        ZR_IMPOSSIBLE_AS(kZrSourceName);
+        return;
+    }
+    MoveArcDrawAttachesConnected(obj, v, angle, snapName);
 }
 
 // A stretch changes the shape's size, which the move that the handle records for undo does not

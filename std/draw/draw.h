@@ -3,7 +3,7 @@
 // cannot be seen while the user works with it), BasicSurf (the fill of closed shapes), BasicLine
 // (length limits, end snapping, carrying and loosening of a line, in line/basic.cpp) and DrawEdge
 // (the hidden edge object between drawing shapes); and MoveArcNeighbors, with which curved bands
-// carry what hangs on them.
+// carry what hangs on them (MoveArcDrawAttachesConnected the drawing shapes alone).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,9 @@ int32_t IsDrawEdge(const Snapper* obj);
 // radius, depth and radiusExtendDir): what hangs on the stretched end, radius or depth handle
 // moves with it, each point to where it now lies.
 void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName);
+// Of that, only what hangs on the band's draw attaches: for bands whose end neighbours are
+// carried otherwise (the rounded corner cabinets). Another handle's name moves nothing.
+void MoveArcDrawAttachesConnected(Snapper* obj, PointValue v, double angle, EnumSym snapName);
 // The move of a band's point at the local direction t when a radius or width handle moved by v:
 // the handle's growth (its move along its direction, radiusExtendDir) along t.
 PointValue BandGrowthAt(const Snapper* obj, PointValue v, double t);

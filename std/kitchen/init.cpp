@@ -238,6 +238,8 @@ const PageItem* Page(size_t* count)
         Row(),
         Entry("InnerWallCornerCabinet1", 3),
         Entry("InnerWallCornerCabinet2", 3),
+        Entry("InnerWallCornerCabinet3", 3),
+        Entry("InnerWallCornerCabinet4", 3),
         Row(),
         Divider("TallCabinets", "TallCabinetsLabel"),
         Row(),

@@ -149,6 +149,30 @@ TEST_F(LayerTest, LayersThenLayer2CellsBottomUp)
     EXPECT_EQ(obj, nullptr);
 }
 
+// Objects of one layer are drawn oldest first and picked youngest first, whatever their addresses;
+// a new order of the view's list (an undo puts one back) is followed, also by the pick.
+TEST_F(LayerTest, WithinALayerTheYoungerLieOnTopAndArePickedFirst)
+{
+    View* view = MakeView(200, 200, 20);
+    SnapperClass* klass = Square("Sq", 2);
+    std::vector<Snapper*> shown;
+    for (int i = 0; i < 12; i++) shown.push_back(Show(view, klass, 1 + 0.01 * i, 1, 0, 3));
+    FlushRedraw(view);
+    EXPECT_EQ(gDrawn, shown);
+    Snapper* obj;
+    Snap* snap;
+    PickTop(view, MakePoint(2, 2), &obj, &snap);
+    EXPECT_EQ(obj, shown.back());
+
+    PutViewOrder(view, shown);  // newest first: the first shown is now the youngest
+    gDrawn.clear();
+    QueueRedraw(view, MakeRect(0, 0, 10, 10), 0);
+    FlushRedraw(view);
+    EXPECT_EQ(gDrawn, std::vector<Snapper*>(shown.rbegin(), shown.rend()));
+    PickTop(view, MakePoint(2, 2), &obj, &snap);
+    EXPECT_EQ(obj, shown.front());
+}
+
 TEST_F(LayerTest, HighlightShadowsMultiLayer2AndOutline)
 {
     View* view = MakeView(200, 200, 20);

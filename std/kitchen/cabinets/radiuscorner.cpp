@@ -36,6 +36,7 @@
 #include "std/common/classkit.h"
 #include "std/common/drawattach.h"
 #include "std/common/parts.h"
+#include "std/draw/draw.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/class/snapper/base.h"
@@ -335,6 +336,13 @@ void StretchMend(Snapper* cabinet, Snap* snap, int32_t)
     MendSnapNameConnect(cabinet, &zcn::extendAngle2);
 }
 
+// Drawing shapes hung on the corners follow a stretch to where the corners now lie; the
+// cabinets at the ends are let go and taken back by the stretch itself.
+void MoveNeighbors(Snapper* cabinet, PointValue v, double angle, EnumSym snapName)
+{
+    MoveArcDrawAttachesConnected(cabinet, v, angle, snapName);
+}
+
 void JoinLines(Snapper* cabinet)
 {
     const std::vector<std::vector<EnumSym>> lists = {
@@ -548,6 +556,7 @@ void InitRadiusCornerCabinetBaseClass()
     SetStdSlot(klass, kStdStretchable, &Stretchable);
     SetStdSlot(klass, kStdStretchBreakObj, &StretchBreak);
     SetStdSlot(klass, kStdStretchMendObj, &StretchMend);
+    SetStdSlot(klass, kStdMoveNeighbors, &MoveNeighbors);
     SetStdSlot(klass, kStdUpdateStateChange, &StateChanged);
     SetStdSlot(klass, kStdStandOn3Dz, &CabinetStandOn3Dz);
     SetStdSlot(klass, kStdGetContextMenu, &CabinetGetContextMenu);
@@ -579,6 +588,7 @@ void InitRadiusWallCornerCabinetBaseClass()
     SetStdSlot(klass, kStdStretchable, &WallStretchable);
     SetStdSlot(klass, kStdStretchBreakObj, &StretchBreak);
     SetStdSlot(klass, kStdStretchMendObj, &StretchMend);
+    SetStdSlot(klass, kStdMoveNeighbors, &MoveNeighbors);
     SetStdSlot(klass, kStdStandOn3Dz, &CabinetStandOn3Dz);
     SetStdSlot(klass, kStdGetContextMenu, &CabinetGetContextMenu);
     SetStdSlot(klass, kSlotGet3D, &Body3D);

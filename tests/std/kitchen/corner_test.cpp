@@ -685,6 +685,62 @@ TEST_F(Corners, RoundedCornerSnapsFollowTheOpeningAndNeverFlip)
     }
 }
 
+// Drawing shapes hung on the corners of a turned rounded corner, floor and wall, stay on them when
+// its opening is stretched from 45 to 60 degrees and its radius from r to r + 0.1: each goes to
+// where its corner now lies, at the outer and the inner edge of the band.
+TEST_F(Corners, ShapesHungOnARoundedCornerFollowItsStretch)
+{
+    auto* line = static_cast<SnapperClass*>(GetClass("ZR", "BasicClass"));
+    ASSERT_NE(line, nullptr);
+    const EnumSym corners[] = {&zn::DrawUpLeft, &zn::DrawDownLeft, &zn::DrawUpRight,
+                               &zn::DrawDownRight};
+    for (const char* name : {"InnerCornerCabinet3", "InnerWallCornerCabinet3"}) {
+        SCOPED_TRACE(name);
+        const double rot = kPi / 3;
+        Snapper* obj = Put(name, 2, 3, rot);
+        ASSERT_NE(obj, nullptr);
+        auto move =
+            ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(obj, kStdMoveNeighbors);
+        ASSERT_NE(move, nullptr);
+        const double r = GetRealProp(obj, &zcp::radius), d = GetRealProp(obj, &zcs::depth);
+        // Where a corner lies: outer or inner edge, at the start (a1) or the end (a2).
+        auto where = [&](EnumSym corner, double rr, double a1, double a2) {
+            const bool up = corner == &zn::DrawUpLeft || corner == &zn::DrawUpRight;
+            const bool start = corner == &zn::DrawUpLeft || corner == &zn::DrawDownLeft;
+            const double q = up ? rr + d / 2 : rr - d / 2, a = (start ? a1 : a2) + rot;
+            return MakePoint(2 + q * std::cos(a), 3 + q * std::sin(a));
+        };
+        std::vector<Snapper*> hung;
+        for (EnumSym corner : corners) {
+            Snapper* f = NewSnapper(line, 4);
+            const PointValue at = where(corner, r, 3 * kPi / 2, 7 * kPi / 4);
+            SetObjPos(f, at.x, at.y);
+            ConnectBoth(obj, f, 0, GetAttachZGroup(FindAttach(obj, corner)));
+            hung.push_back(f);
+        }
+        PutRealProp(obj, &zcp::saveAngle2, 7 * kPi / 4);
+        PutRealProp(obj, &zcp::angle2, 11 * kPi / 6);
+        ReshapeObj(obj);
+        move(obj, MakePoint(0, 0), 0, &zcn::extendAngle2);
+        const double dir = GetRealProp(obj, &zcp::radiusExtendDir) + rot;
+        PutRealProp(obj, &zcp::radius, r + 0.1);
+        ReshapeObj(obj);
+        move(obj, MakePoint(0.1 * std::cos(dir), 0.1 * std::sin(dir)), 0, &zcn::extendRadius);
+        move(obj, MakePoint(0.1 * std::cos(dir), 0.1 * std::sin(dir)), 0, &zcn::extendRadius2);
+        for (size_t i = 0; i < hung.size(); i++) {
+            SCOPED_TRACE(Name(corners[i]));
+            const PointValue want = where(corners[i], r + 0.1, 3 * kPi / 2, 11 * kPi / 6);
+            const PointValue attach =
+                TransformObjPos(obj, GetAttachPointPos(FindAttach(obj, corners[i])));
+            EXPECT_NEAR(hung[i]->p.x, want.x, 1e-9);
+            EXPECT_NEAR(hung[i]->p.y, want.y, 1e-9);
+            EXPECT_NEAR(attach.x, want.x, 1e-9);
+            EXPECT_NEAR(attach.y, want.y, 1e-9);
+        }
+        for (Snapper* f : hung) DeleteSnapper(f);
+    }
+}
+
 // Family 4's outline: with the default sizes the quadrilateral (0, 0), (0, -0.6), the apex on
 // y = -0.6 and P(315, 0.6); across 0 degrees its apex lies on the bisector's ray.
 TEST_F(Corners, TheTangentOutlineMeetsOnTheBisector)

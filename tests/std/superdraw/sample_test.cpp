@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "kernel/class/classinit.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
@@ -268,12 +269,26 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
     light("CabinetSpot", &zn::center, walls[0]);
     light("CabinetSpot", &zn::center, walls[3]);
     light("CabinetArmature", &zn::down, walls[1]);
+    // An inner corner cabinet with its back in the corner of the room's right arm and a wall
+    // corner hung above it, which takes the inner kind of the corner below; a curved corner of 60
+    // degrees stands beside them.
+    Snapper* corner = put("InnerCornerCabinet1", 10.2, 1.8);
+    SetObjRot(corner, kPi / 2);
+    ObjSlot<void (*)(Snapper*, PointValue)>(corner, kStdDrop)(corner, corner->p);
+    Snapper* wallCorner = put("InnerWallCornerCabinet1", 10.2, 1.8);
+    SetObjRot(wallCorner, kPi / 2);
+    PutRealProp(wallCorner, &KitchenProp::WallCabinetTotalHeight, total);
+    ObjSlot<void (*)(Snapper*, PointValue)>(wallCorner, kStdDrop)(wallCorner, wallCorner->p);
+    Snapper* curved = put("InnerCornerCabinet3", 9, 2.35);
+    PutRealProp(curved, &zcp::angle2, 11 * kPi / 6);
+    ReshapeObj(curved);
+    ObjSlot<void (*)(Snapper*, PointValue)>(curved, kStdDrop)(curved, curved->p);
     FlushDeadpool();
 
     // What each placed object is: class, place, turn, width, z, total height and connections.
     auto look = [] {
-        std::vector<
-            std::tuple<std::string, double, double, double, double, double, double, int, int>>
+        std::vector<std::tuple<std::string, double, double, double, double, double, double, int,
+                               int, double>>
             out;
         auto round = [](double v) { return std::round(v * 1e6) / 1e6; };
         for (Snapper* obj : ViewOrder(GetCurView()))
@@ -282,7 +297,8 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
                     ObjClass(obj)->name, round(obj->p.x), round(obj->p.y), round(obj->rot),
                     round(Length(obj)), round(GetRealPropOrZero(obj, &zp::z)),
                     round(GetRealPropOrZero(obj, &KitchenProp::WallCabinetTotalHeight)),
-                    CountConnects(obj), GetObjLayer(obj));
+                    CountConnects(obj), GetObjLayer(obj),
+                    round(GetRealPropOrZero(obj, &zcp::angle2)));
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -306,9 +322,15 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
               : name.rfind("Cabinet", 0) == 0     ? "floor"
                                                   : name] += 1;
     }
-    const std::map<std::string, int> wanted {
-        {"floor", 5},           {"wall", 4},    {"tall", 1}, {"CabinetSpot", 2},
-        {"CabinetArmature", 1}, {"PolyLine", 6}};
+    const std::map<std::string, int> wanted {{"floor", 5},
+                                             {"wall", 4},
+                                             {"tall", 1},
+                                             {"CabinetSpot", 2},
+                                             {"CabinetArmature", 1},
+                                             {"PolyLine", 6},
+                                             {"InnerCornerCabinet1", 1},
+                                             {"InnerWallCornerCabinet1", 1},
+                                             {"InnerCornerCabinet3", 1}};
     EXPECT_EQ(kinds, wanted) << "the room's six walls, the run, its wall cabinets and lights";
     double runWidth = 0;
     for (Snapper* c : run) runWidth += GetRealProp(c, &zcs::width);
@@ -317,6 +339,8 @@ TEST_F(SpdSample, TheKitchenRunWithItsLightsSavedAndOpenedAgainUnchanged)
     EXPECT_NEAR(std::max(line.p1.x, line.p2.x), 6 + runWidth, 1e-9);
     for (Snapper* w : walls)
         EXPECT_NEAR(GetRealProp(w, &zp::z) + GetRealProp(w, &zcs::height), total, 1e-9);
+    EXPECT_NEAR(GetRealProp(wallCorner, &zp::z) + GetRealProp(wallCorner, &zcs::height), total,
+                1e-9);
 
     const std::string path = (dir() / "kitchen.zr").string();
     ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
