@@ -361,8 +361,22 @@ TEST_F(Q5WardrobeTest, DoorsOpenByTheirSideAndTheOpenWardrobeShowsItsBarAndBoard
         // sides, top and fronts by the numbers the wardrobe gives them.
         const int32_t next = DravikQ5WardrobeStackLayers(w, 10);
         DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, kNoLayer2);
-        DrawGraph(canvas.px, GetObjGraph(bar), MakePoint(0, 0),
-                  MakePoint(at.x + top.x - snap.x, at.y + top.y + 0.35 - snap.y), 0, kScale, 2, -1);
+        const PointValue barAt = MakePoint(at.x + top.x - snap.x, at.y + top.y + 0.35 - snap.y);
+        DrawGraph(canvas.px, GetObjGraph(bar), MakePoint(0, 0), barAt, 0, kScale, 2, -1);
+        // Two hangers on the bar's line, in its right half.
+        const LineValue rail = GetAttachLinePos(bar, &DravikZname::ShelfHor);
+        for (double f : {0.7, 0.95}) {
+            Snapper* h = Make(Class("Hanger"), 0, 0, 0, 4);
+            ASSERT_NE(h, nullptr);
+            DravikQ5PutStdColor(h, &DravikProp::FrameColor, "Chrome");
+            ReshapeObj(h);
+            const PointValue hook = GetSnapPos(h, &zn::center);
+            const PointValue on = MakePoint(rail.p1.x + f * (rail.p2.x - rail.p1.x),
+                                            rail.p1.y + f * (rail.p2.y - rail.p1.y));
+            DrawGraph(canvas.px, GetObjGraph(h), MakePoint(0, 0),
+                      MakePoint(barAt.x + on.x - hook.x, barAt.y + on.y - hook.y), 0, kScale, 2,
+                      -1);
+        }
         for (int32_t layer = 10; layer < next; ++layer)
             DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, layer);
     }
