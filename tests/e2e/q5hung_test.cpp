@@ -69,8 +69,10 @@ protected:
     static std::vector<Object> DoubleClickUntil(Quotation& q, POINT at, bool open,
                                                 const char* name = "DVDMediaShelf")
     {
+        // With more than one section, the one piece of the class wherever it hangs.
         auto reached = [open, name](const std::vector<Object>& a) {
-            const std::vector<int> t = HungOnSection(a, name);
+            const std::vector<int> t =
+                Named(a, "Q5Shelf").size() > 1 ? Named(a, name) : HungOnSection(a, name);
             return t.size() == 1 && a[size_t(t[0])].open == open;
         };
         const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
@@ -346,8 +348,10 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
 // gables of 2.09 from the Shelves page, a wide wardrobe from the second cabinet page let go in
 // its elevation brings its shelf, its garment bar and the section's two wire shelves; the shelf
 // set let go on it sets in three shelves more; three coat hangers from the gable accessory page
-// take free places on its bar, and a double click opens its door. A second 0.85 section takes a
-// loose garment bar at its width with three hangers. Listed at the shipped prices, saved, and
+// take free places on its bar. A second 0.85 section at the run's end: the wardrobe taken into it
+// and back keeps its shelves, bar and hangers, no wire shelf doubled; a double click opens its
+// door. The second section takes a loose garment bar at its width with three hangers. Listed at
+// the shipped prices; the bar chosen by a click and deleted takes its hangers along; saved, and
 // opened again by a user who works in German: the same pieces, the door open, the pages in German.
 TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptInGerman)
 {
@@ -454,17 +458,6 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         EXPECT_LT(xs[1], xs[2]);
     }
     Shot(q.Run().Canvas(), "wardrobe-hangers");
-    // A double click on the left door opens it: the bar with its hangers and the shelves show.
-    {
-        const RECT b = all[size_t(wardrobeOf(all))].box;
-        all = DoubleClickUntil(
-            q,
-            OnScreen(q, {b.left + (b.right - b.left) * 2 / 5, b.top + (b.bottom - b.top) * 2 / 5}),
-            true, "EWardrobeDDGlass");
-        ASSERT_FALSE(HasFailure());
-        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
-        Shot(q.Run().Canvas(), "wardrobe-open");
-    }
 
     // A second section at the run's end, pulled out to 0.85 too.
     const double firstX = all[size_t(section(all))].x;
@@ -481,6 +474,54 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
     ASSERT_FALSE(HasFailure());
     all = PullTo(q, catalogue, all, size_t(second(all)), 0.85, true);
     ASSERT_FALSE(HasFailure());
+
+    // The wardrobe taken by its left door into the second section and back: it keeps its four
+    // shelves, its bar and hangers; each section has the two wire shelves it got, none doubled.
+    const auto first = [&](const std::vector<Object>& a) {
+        for (int i : Named(a, "Q5Shelf"))
+            if (i != second(a)) return i;
+        return -2;
+    };
+    const auto keeps = [&](const std::vector<Object>& a, int in) {
+        const int w = wardrobeOf(a);
+        return w >= 0 && a[size_t(w)].on == in && barOf(a) >= 0 &&
+               on(a, "CabShelf", w).size() == 4 && Named(a, "CabShelf").size() == 4 &&
+               on(a, "WardrobeShelves", w).size() == 1 && on(a, "Hanger", barOf(a)).size() == 3 &&
+               on(a, "WireShelf", first(a)).size() == 2 &&
+               on(a, "WireShelf", second(a)).size() == 2;
+    };
+    const auto uprightX = [&](const std::vector<Object>& a, int in) {
+        const Upright* u = Line(a[size_t(Elevation(a, in))], "LeftVert");
+        return u ? u->a.x : LONG(-10000);
+    };
+    const LONG across = uprightX(all, second(all)) - uprightX(all, first(all));
+    ASSERT_GT(across, 20) << "the second section's elevation is not right of the first";
+    for (const int way : {1, -1}) {
+        SCOPED_TRACE(way);
+        // Nothing chosen (a chosen piece's press may take a handle of it), then taken by its
+        // left door, where a double click opens it.
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        planner::ClickAt(OnScreen(q, Free(q, 0.5, 0.9)));
+        const RECT b = all[size_t(wardrobeOf(all))].box;
+        const POINT grip {b.left + (b.right - b.left) * 2 / 5, b.top + (b.bottom - b.top) * 2 / 5};
+        planner::DragFromTo(OnScreen(q, grip), OnScreen(q, {grip.x + way * across, grip.y}));
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            return keeps(a, way > 0 ? second(a) : first(a));
+        });
+        ASSERT_FALSE(HasFailure());
+        Shot(q.Run().Canvas(), way > 0 ? "wardrobe-moved" : "wardrobe-moved-back");
+    }
+    // A double click on the left door opens it: the bar with its hangers and the shelves show.
+    {
+        const RECT b = all[size_t(wardrobeOf(all))].box;
+        all = DoubleClickUntil(
+            q,
+            OnScreen(q, {b.left + (b.right - b.left) * 2 / 5, b.top + (b.bottom - b.top) * 2 / 5}),
+            true, "EWardrobeDDGlass");
+        ASSERT_FALSE(HasFailure());
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Shot(q.Run().Canvas(), "wardrobe-open");
+    }
 
     // The second section takes a garment bar from the gable accessory page at its width and
     // three hangers on it.
@@ -524,7 +565,7 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         EXPECT_GT(catalogue.price.at(article), 0) << article;
         EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article)) << key;
     }
-    // The wardrobe's two wire shelves.
+    // The two wire shelves in each section the wardrobe hung in.
     const auto wireListed = [&](const std::map<std::string, Row>& r) {
         int n = 0;
         for (const auto& [key, article] : catalogue.article)
@@ -532,7 +573,34 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
                 n += r.at(article).amount;
         return n;
     };
-    EXPECT_EQ(wireListed(rows), 2) << copied;
+    EXPECT_EQ(wireListed(rows), 4) << copied;
+
+    // The loose bar chosen by a click on it clear of its hangers and deleted: its hangers go with
+    // it and the list has only the wardrobe's three.
+    {
+        // The bar is drawn its depth place in front of its snap, where the hangers' hooks are;
+        // its left part lies behind the wardrobe's open door.
+        const Object b = all[size_t(looseBar(all))];
+        const LONG front = all[size_t(on(all, "Hanger", looseBar(all))[0])].leftEnd.y - b.leftEnd.y;
+        const POINT p {b.leftEnd.x + (b.rightEnd.x - b.leftEnd.x) * 4 / 5 + front,
+                       b.leftEnd.y + front};
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        planner::ClickAt(OnScreen(q, p));
+        Shot(q.Run().Canvas(), "garmentbar-chosen");
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == q.Run().Window(); }, 5000));
+        planner::Keys({VK_DELETE});
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            return Named(a, "GarmentBar").empty() && Named(a, "Hanger").size() == 3 &&
+                   on(a, "Hanger", barOf(a)).size() == 3;
+        });
+        ASSERT_FALSE(HasFailure());
+        Shot(q.Run().Canvas(), "garmentbar-deleted");
+    }
+    const std::map<std::string, Row> after =
+        Calculation(q, "wardrobe-calculation-deleted", &copied);
+    EXPECT_EQ(after.count(catalogue.article.at("Q5 GarmentBarW85Chrome")), 0u) << copied;
+    ASSERT_EQ(after.count(catalogue.article.at("Q5 HangerChrome")), 1u) << copied;
+    EXPECT_EQ(after.at(catalogue.article.at("Q5 HangerChrome")).amount, 3) << copied;
 
     // Saved; opened again in German with the same pieces on their places.
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-wardrobe.zr";
@@ -548,11 +616,10 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
         const int w = wardrobeOf(a);
         if (w < 0) return false;
         const std::vector<int> b = Named(a, "WardrobeGarmentBar");
-        const std::vector<int> loose = Named(a, "GarmentBar");
-        return b.size() == 1 && on(a, "Hanger", b[0]).size() == 3 && loose.size() == 1 &&
-               on(a, "Hanger", loose[0]).size() == 3 && on(a, "CabShelf", w).size() == 4 &&
-               on(a, "WardrobeShelves", w).size() == 1 && Named(a, "WireShelf").size() == 2 &&
-               on(a, "WireShelf", a[size_t(w)].on).size() == 2;
+        return b.size() == 1 && on(a, "Hanger", b[0]).size() == 3 &&
+               Named(a, "GarmentBar").empty() && Named(a, "Hanger").size() == 3 &&
+               on(a, "CabShelf", w).size() == 4 && on(a, "WardrobeShelves", w).size() == 1 &&
+               Named(a, "WireShelf").size() == 4 && on(a, "WireShelf", a[size_t(w)].on).size() == 2;
     });
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(reopened[size_t(wardrobeOf(reopened))].open) << "the door was shut again";

@@ -12,6 +12,7 @@
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/cabinets/cabinet3d.h"
 #include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
 #include "dravik/q5/hungbody3d.h"
@@ -210,6 +211,23 @@ intptr_t Get3D(Snapper* obj, int32_t quality)
     return DravikQ5Body3D(parts, origin, rot, quality);
 }
 
+// On a bar it is deleted alone; its bar and section stay.
+int32_t GroupDeleteOk(Snapper* obj)
+{
+    if (GetSnapNameConnect(obj, &zn::center)) return 1;
+    auto parent = Parent<int32_t (*)(Snapper*)>(kBasicGroupDeleteOk);
+    return parent ? parent(obj) : 1;
+}
+
+void EditDelete(Snapper* obj)
+{
+    if (GetSnapNameConnect(obj, &zn::center)) {
+        DravikQ5DeleteHungPiece(obj);
+    } else if (auto parent = Parent<void (*)(Snapper*)>(kBasicEditDelete)) {
+        parent(obj);
+    }
+}
+
 }  // namespace
 
 int32_t IsHanger(Snapper* obj) { return DravikQ5IsA(obj, kName); }
@@ -231,6 +249,8 @@ void InitHangerClass()
     SetStdSlot(klass, kSlotUpdateStackLayer2, &StackLayer2);
     SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
+    SetStdSlot(klass, kBasicGroupDeleteOk, &GroupDeleteOk);
+    SetStdSlot(klass, kBasicEditDelete, &EditDelete);
     SetStdSlot(klass, kSlotGetRefParts, &GetRefParts);
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutRealProp(klass, &zcs::UpThick, 2 * 0.0035);

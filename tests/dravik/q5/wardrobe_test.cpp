@@ -361,8 +361,22 @@ TEST_F(Q5WardrobeTest, DoorsOpenByTheirSideAndTheOpenWardrobeShowsItsBarAndBoard
         // sides, top and fronts by the numbers the wardrobe gives them.
         const int32_t next = DravikQ5WardrobeStackLayers(w, 10);
         DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, kNoLayer2);
-        DrawGraph(canvas.px, GetObjGraph(bar), MakePoint(0, 0),
-                  MakePoint(at.x + top.x - snap.x, at.y + top.y + 0.35 - snap.y), 0, kScale, 2, -1);
+        const PointValue barAt = MakePoint(at.x + top.x - snap.x, at.y + top.y + 0.35 - snap.y);
+        DrawGraph(canvas.px, GetObjGraph(bar), MakePoint(0, 0), barAt, 0, kScale, 2, -1);
+        // Two hangers on the bar's line, in its right half.
+        const LineValue rail = GetAttachLinePos(bar, &DravikZname::ShelfHor);
+        for (double f : {0.7, 0.95}) {
+            Snapper* h = Make(Class("Hanger"), 0, 0, 0, 4);
+            ASSERT_NE(h, nullptr);
+            DravikQ5PutStdColor(h, &DravikProp::FrameColor, "Chrome");
+            ReshapeObj(h);
+            const PointValue hook = GetSnapPos(h, &zn::center);
+            const PointValue on = MakePoint(rail.p1.x + f * (rail.p2.x - rail.p1.x),
+                                            rail.p1.y + f * (rail.p2.y - rail.p1.y));
+            DrawGraph(canvas.px, GetObjGraph(h), MakePoint(0, 0),
+                      MakePoint(barAt.x + on.x - hook.x, barAt.y + on.y - hook.y), 0, kScale, 2,
+                      -1);
+        }
         for (int32_t layer = 10; layer < next; ++layer)
             DrawGraph(canvas.px, GetObjGraph(w), MakePoint(0, 0), at, 0, kScale, 2, layer);
     }
@@ -457,6 +471,59 @@ TEST_F(Q5WardrobeTest, HangersTakeFreePlacesOnTheBarAndGoWhenTheyHangOnNothing)
     EXPECT_EQ(IsInDeadpool(second), 1);
     FlushDeadpool();
     EXPECT_EQ(IsAlive(second), 0);
+}
+
+// Delete on a hung piece takes it and what hangs on it, never the section it hangs in: a hanger
+// alone, the bar its hangers, the wardrobe its shelf, bar and hangers; the wire shelves stay.
+TEST_F(Q5WardrobeTest, DeletingAHungPieceTakesWhatHangsOnItAndLeavesTheSection)
+{
+    const std::string widths = (dir() / "wirewidths.db").string();
+    std::ofstream(widths, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WireShelfChrome60Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
+           " (SIZE 1)\n (TUPLES\n  (\"01\" 85)))\n";
+    OpenDataBase(widths.c_str());
+    enum Target {
+        kHanger,
+        kBar,
+        kWardrobe
+    };
+    for (const Target target : {kHanger, kBar, kWardrobe}) {
+        SCOPED_TRACE(target);
+        Bay bay = TallSection(3.0 * int(target));
+        Snapper* w = Hang("EWardrobeDDGlass", bay);
+        ASSERT_NE(w, nullptr);
+        Drop(w);
+        SlotOf<void (*)(Snapper*, Snapper*)>(w, kStdConnected)(w, bay.elev);
+        Snapper* bar = nullptr;
+        for (Snapper* o : Connected(w, [](Snapper* o) { return IsWardrobeGarmentBar(o); })) bar = o;
+        ASSERT_NE(bar, nullptr);
+        const LineValue rail = GetAttachLineGlobal(FindAttach(bar, &DravikZname::ShelfHor));
+        std::vector<Snapper*> hangers;
+        for (double f : {0.3, 0.7}) {
+            Snapper* h = Make(Class("Hanger"), 0, 0, 0, 4);
+            ASSERT_NE(h, nullptr);
+            ReshapeObj(h);
+            const PointValue hook = GetSnapPos(h, &zn::center);
+            InsertAndShow(
+                GetCurView(), h,
+                MakePoint(rail.p1.x + f * (rail.p2.x - rail.p1.x) - hook.x, rail.p1.y - hook.y), 0);
+            ConnectSnap(h, bar, FindSnap(h, &zn::center), &zg::center);
+            hangers.push_back(h);
+        }
+        Snapper* shelf = Shelves(w).at(0);
+        Snapper* chosen = target == kHanger ? hangers[0] : target == kBar ? bar : w;
+        ASSERT_EQ(SlotOf<int32_t (*)(Snapper*)>(chosen, kBasicGroupDeleteOk)(chosen), 1);
+        SlotOf<void (*)(Snapper*)>(chosen, kBasicEditDelete)(chosen);
+        FlushDeadpool();
+        EXPECT_EQ(IsAlive(hangers[0]), 0);
+        EXPECT_EQ(IsAlive(hangers[1]), target == kHanger ? 1 : 0);
+        EXPECT_EQ(IsAlive(bar), target == kHanger ? 1 : 0);
+        EXPECT_EQ(IsAlive(w), target == kWardrobe ? 0 : 1);
+        EXPECT_EQ(IsAlive(shelf), target == kWardrobe ? 0 : 1);
+        EXPECT_EQ(IsFullyAlive(bay.elev), 1);
+        EXPECT_EQ(IsFullyAlive(bay.plan), 1);
+        EXPECT_EQ(WireShelves(bay.elev).size(), 2u);
+    }
 }
 
 // The shelf set: only a wardrobe takes it, and with it the wardrobe's width; its first drop sets

@@ -1,11 +1,14 @@
 // The base class of the series' vertical accessories.
 #include "dravik/q5/class/snapper/vertacc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/dravik25d.h"
+#include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -22,7 +25,9 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/discon.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
@@ -134,6 +139,16 @@ void AccBeginAnimation(Snapper* obj, PointValue p)
         parent(obj, MakePoint(p.x + Real(obj, &zcs::width) / 2, p.y + Real(obj, &zcs::depth) / 2));
 }
 
+// A line the gripped accessory may be let go on: its carrier's, or for a cabinet a line of
+// another section's elevation of the series, which it then hangs in instead.
+bool Takes(Snapper* obj, Snapper* carrier, const Attach* line)
+{
+    if (!line || !line->obj) return false;
+    if (line->obj == carrier) return true;
+    return DravikQ5IsCabinet(obj) && line->obj != obj && DravikQ5IsShelf25DAny(line->obj) &&
+           DravikQ5IsShelf25DAny(carrier);
+}
+
 void AccEndAnimation(Snapper* obj, PointValue moved, double turned)
 {
     DravikQ5ResetDragStates();
@@ -144,12 +159,15 @@ void AccEndAnimation(Snapper* obj, PointValue moved, double turned)
         if (parent) parent(obj, moved, turned);
         return;
     }
-    // Let go off its carrier's lines it hangs again where it was.
+    // Let go off the lines it may take it hangs again where it was; in another section it
+    // keeps no link to the one it left.
     Attach* line = GetAnimateAttach();
-    if (!line || line->obj != grip.carrier) {
+    if (!Takes(obj, grip.carrier, line)) {
         SetObjPos(obj, obj->p.x - moved.x, obj->p.y - moved.y);
         moved = MakePoint(0, 0);
         if (Snap* left = FindSnap(obj, &zn::left)) PutAnimateSnapAttach(left, grip.line);
+    } else if (line->obj != grip.carrier) {
+        DisconnectPair(obj, grip.carrier);
     }
     if (parent) parent(obj, moved, turned);
 }
@@ -159,8 +177,7 @@ void AccEndAnimation(Snapper* obj, PointValue moved, double turned)
 void Step(Snapper* obj, PointValue from, PointValue p)
 {
     const AttachMatch match = FindSnapAttach(obj, from);
-    // Moved along its own carrier only: onto another one it would hang on both.
-    if (match.attach && match.attach->obj == gGrip.carrier) {
+    if (Takes(obj, gGrip.carrier, match.attach)) {
         const SnapAngle placement =
             GetMatchSnapAngle(obj, from, match.snap, match.attach, match.point, match.angle);
         if (placement.snap) {
@@ -319,6 +336,63 @@ int32_t DravikQ5IsVerticalAccPosOk(Snapper* obj, Attach* line, double x, double 
     return bad ? 0 : 1;
 }
 
+namespace {
+
+// Whether the item hangs on the other by one of its snaps.
+bool HangsOn(const Snapper* item, const Snapper* other)
+{
+    for (Snap* s = GetObjSnaps(item); s; s = s->next)
+        if (GetSnapNameConnect(item, GetSnapName(s)) == other) return true;
+    return false;
+}
+
+// What hangs on the accessory (a bar's hangers, a wardrobe's shelves and bar), and so on down;
+// never what it hangs on, a section or a numbered piece.
+void Carried(Snapper* obj, std::vector<Snapper*>* out)
+{
+    Snapper* carrier = FindSnap(obj, &zn::left) ? GetSnapNameConnect(obj, &zn::left) : nullptr;
+    for (Connect* c = GetObjConnects(obj); c; c = c->next) {
+        Snapper* o = GetConnectObj(c);
+        if (!o || o == obj || !IsFullyAlive(o) || DravikIs25D(o) || DravikIs2D(o) ||
+            HasProp(o, &zp::rid) || o == carrier || !HangsOn(o, obj) ||
+            std::find(out->begin(), out->end(), o) != out->end())
+            continue;
+        out->push_back(o);
+        Carried(o, out);
+    }
+}
+
+// Hung on a section, the accessory is deleted alone with what it carries: the section and the
+// rest of its group stay.
+int32_t GroupDeleteOk(Snapper* obj)
+{
+    if (GetSnapNameConnect(obj, &zn::left) || HeldElsewhere(obj)) return 1;
+    auto parent = Parent<int32_t (*)(Snapper*)>(kBasicGroupDeleteOk);
+    return parent ? parent(obj) : 1;
+}
+
+void EditDelete(Snapper* obj)
+{
+    if (GetSnapNameConnect(obj, &zn::left) || HeldElsewhere(obj)) {
+        DravikQ5DeleteHungPiece(obj);
+    } else if (auto parent = Parent<void (*)(Snapper*)>(kBasicEditDelete)) {
+        parent(obj);
+    }
+}
+
+}  // namespace
+
+void DravikQ5DeleteHungPiece(Snapper* obj)
+{
+    std::vector<Snapper*> gone;
+    Carried(obj, &gone);
+    gone.push_back(obj);
+    RedrawGroupArea(obj, 0);
+    for (Snapper* s : gone) UndoDeleteObj(s);
+    for (Snapper* s : gone) PutInDeadpool(s, 1);
+    EndUndoStep();
+}
+
 void InitVerticalAccClass()
 {
     SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "DravikVerticalAcc");
@@ -328,6 +402,8 @@ void InitVerticalAccClass()
     SetStdSlot(klass, kStdEndAnimation, &AccEndAnimation);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kStdAnimate, &Animate);
+    SetStdSlot(klass, kBasicGroupDeleteOk, &GroupDeleteOk);
+    SetStdSlot(klass, kBasicEditDelete, &EditDelete);
     SetStdSlot(klass, kStdSelect, &Select);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);

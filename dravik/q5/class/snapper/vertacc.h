@@ -17,3 +17,6 @@ double DravikQ5FitStandOnThick(Snapper* obj);
 int32_t DravikQ5IsVerticalAccPosOk(Snapper* obj, Attach* line, double x, double y);
 // A vertical accessory or a wall line block: what an accessory on a line may not overlap.
 int32_t DravikQ5IsVerticalAccOrBlock(Snapper* obj);
+// Deletes a piece hung in a section with what hangs on it (a bar's hangers, a wardrobe's shelves
+// and bar), one undo step; the section stays.
+void DravikQ5DeleteHungPiece(Snapper* obj);
