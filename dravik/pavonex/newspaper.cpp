@@ -304,7 +304,8 @@ intptr_t UpdateStateChange(Snapper* obj)
     if (auto parent = Cursor<intptr_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
     for (EnumSym name : {static_cast<EnumSym>(&DravikZname::ShelfAcc),
                          static_cast<EnumSym>(&DravikZname::PaperLine)})
-        if (Snapper* host = GetSnapNameConnect(obj, name)) PutObjLayer(obj, GetObjLayer(host));
+        if (FindSnap(obj, name))
+            if (Snapper* host = GetSnapNameConnect(obj, name)) PutObjLayer(obj, GetObjLayer(host));
     if (EnumSym holding = Holding(obj, k, state))
         if (!GetSnapNameConnect(obj, holding)) {
             PutProp(obj, k.state, 1);

@@ -1447,6 +1447,7 @@ TEST_F(Pavonex, NewspapersTowelsAndShoesLieOrStandOnBoards)
     EXPECT_NEAR(StandOnZ(below), -0.4 - 0.15, 1e-12);
     // Nothing lies on shoes.
     EXPECT_EQ(FindAttach(New("Shoes"), &zn::center), nullptr);
+    EXPECT_FALSE(Reported("GetSnapNameConnect")) << "asked for a snap it has not";
     RemoveSceneKit();
 }
 
@@ -1477,6 +1478,7 @@ TEST_F(Pavonex, ANewspaperOnASlopingLineAndOnABoardsLine)
         EXPECT_EQ(StateOf(paper), 1);
         EXPECT_NEAR(GetRealPropOrZero(paper, &zcs::DownThick), 0.145, 1e-12);
     }
+    EXPECT_FALSE(Reported("GetSnapNameConnect")) << "asked for a snap it has not";
     // Never onto the newspaper lying on it.
     Snapper* under = New("Newspaper");
     Snapper* over = New("Newspaper");
