@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the toolbox pictures of the free-standing series' small things (24-bit BMP) into
 home/dravik/res/main/icons/: the table lamp, the barrel, the tree, the CD holder, the CD, the paper holder, the
-newspaper, the towel and the shoes, each the size of its entry's box (the tree narrower, the
+newspaper, the towel, the shoes and the hanging file, each the size of its entry's box (the tree narrower, the
 holder, the CD, the newspaper and the towel lower). Run it again after
 changing a shape."""
 import os
@@ -126,6 +126,18 @@ def shoes(x, y, w, h):
     return None
 
 
+def hangmap(x, y, w, h):
+    # A hanging file from the front: its hook bar and the folded sheet under it.
+    if y in (6, 7) and 3 <= x <= w - 4:
+        return INK
+    if 8 <= y <= h - 5:
+        half = (w // 2 - 6) - (y - 8) * (w // 2 - 10) // (h - 13)
+        d = abs(x - w // 2)
+        if d <= half:
+            return INK if d == half or y == h - 5 else DISC
+    return None
+
+
 def write_bmp(path, shape, width, height):
     row = width * 3
     pixels = bytearray()
@@ -147,5 +159,5 @@ if __name__ == "__main__":
                                        ("cd", cd, 48, 35),
                                        ("paperholder", paperholder, 48, 52),
                                        ("paper", paper, 48, 35), ("towel", towel, 48, 30),
-                                       ("shoes", shoes, 46, 48)):
+                                       ("shoes", shoes, 46, 48), ("map96", hangmap, 48, 38)):
         write_bmp(os.path.join(OUT, name + ".bmp"), shape, width, height)

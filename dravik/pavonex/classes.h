@@ -46,6 +46,7 @@ void InitPvnLogoQ5Class();
 void InitNewspaperClass();
 void InitTowelClass();
 void InitShoesClass();
+void InitHangMapClass();
 
 // ---- The label ----
 
@@ -160,6 +161,8 @@ intptr_t PvnLyingGet3D(Snapper* obj, int32_t quality);
 void PvnLyingRef3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z);
 // Where a thing on a wing's board (connected at the snap) stands in 3D: at the board's top over
 // its place along the board's line, in the wing's frame; false off such a board.
+// Where a hanging file hangs in 3D: along its host's rail, from the host's own place.
+void PvnHangMapRef3DPos(Snapper* file, Attach* line, double* x, double* y, double* z);
 bool PvnOnWingBoard(Snapper* obj, EnumSym snap, Point3Value* origin, double* rot);
 
 // The toolbox entries (toolbox package, anti-alias and force-frame flags).

@@ -102,7 +102,7 @@ const PvnClassEntry kClasses[] = {
     {"Towel", &InitTowelClass},
     {"Shoes", &InitShoesClass},
     {"WineBottle", nullptr},
-    {"HangMap", nullptr},
+    {"HangMap", &InitHangMapClass},
     {"Garment", nullptr},
     {"LogoQ5", &InitPvnLogoQ5Class},
     {"Wing2C1", &InitWing2C1Class},

@@ -1488,3 +1488,50 @@ TEST_F(Pavonex, ANewspaperOnASlopingLineAndOnABoardsLine)
                   under, over->p, &onTop),
               0);
 }
+
+// A hanging file takes its host's length less 0.116 along the rail it hangs on: 0.384 in a drawer
+// 0.5 deep; on the cross rail of one 0.8 wide it turns (length and spread swap) and takes 0.684;
+// a length that fits already is left alone.
+TEST_F(Pavonex, AHangingFileFitsItsLengthToItsHost)
+{
+    SnapperClass* drawerClass = MakeClass("FileDrawer");
+    Snapper* drawer = Make(drawerClass, 0, 0, 0, 4);
+    PutRealProp(drawer, &zcs::width, 0.8);
+    PutRealProp(drawer, &zcs::depth, 0.5);
+    Attach* lines = AttachLineXY(nullptr, &DravikZname::HangMapHor, 0, 0, 0.6, 0, kPi / 2, 0,
+                                 &DravikSnap::HangMapLine);
+    AttachLineXY(lines, &DravikZname::HangMapVer, 0, 0.5, 0.6, 0.5, kPi / 2, 0,
+                 &DravikSnap::HangMapLine);
+    PutObjAttaches(drawer, CopyAttaches(lines, drawer));
+    Snapper* file = New("HangMap");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(GetObjAttaches(file), nullptr) << "nothing hangs or stands on a file";
+    const struct Case {
+        EnumSym line;
+        double width, depth;
+        int32_t along;
+    } cases[] = {{&DravikZname::HangMapHor, 0.07, 0.384, 1},
+                 {&DravikZname::HangMapVer, 0.684, 0.07, 0},
+                 {&DravikZname::HangMapVer, 0.684, 0.07, 0}};
+    const Graph* before = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FindEnumName(c.line));
+        const bool again = before != nullptr && c.line == &DravikZname::HangMapVer &&
+                           GetRealPropOrZero(file, &zcs::width) == c.width;
+        before = GetObjGraph(file);
+        Attach* line = FindAttach(drawer, c.line);
+        const LineValue l = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2, l.p1.y);
+        const SnapAngle placement {FindSnap(file, &zn::center), 0, line, at};
+        EXPECT_NE(ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(file, kStdDoSnap)(
+                      file, at, &placement),
+                  0);
+        EXPECT_NEAR(GetRealPropOrZero(file, &zcs::width), c.width, 1e-12);
+        EXPECT_NEAR(GetRealPropOrZero(file, &zcs::depth), c.depth, 1e-12);
+        EXPECT_EQ(GetPropOrNil(file, &DravikProp::IsHorAcc), c.along);
+        if (again) {
+            EXPECT_EQ(GetObjGraph(file), before) << "reshaped though its length fits";
+        }
+    }
+    EXPECT_FALSE(Reported("GetSnapNameConnect"));
+}
