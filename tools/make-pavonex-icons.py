@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the toolbox pictures of the free-standing series' small things (24-bit BMP) into
-home/dravik/res/main/icons/: the table lamp, the barrel, the tree, the CD holder, the CD and the paper holder, each
-the size of its entry's box (the tree narrower, the holder and the CD lower). Run it again after
+home/dravik/res/main/icons/: the table lamp, the barrel, the tree, the CD holder, the CD, the paper holder, the
+newspaper, the towel, the shoes and the hanging file, each the size of its entry's box (the tree narrower, the
+holder, the CD, the newspaper and the towel lower). Run it again after
 changing a shape."""
 import os
 import struct
@@ -92,6 +93,51 @@ def paperholder(x, y, w, h):
     return None
 
 
+def paper(x, y, w, h):
+    # A folded newspaper: its masthead and columns of print.
+    if 3 <= x <= w - 4 and 3 <= y <= h - 4:
+        if x in (3, w - 4) or y in (3, h - 4):
+            return INK
+        if 6 <= y <= 9 and 6 <= x <= w - 7:
+            return INK
+        if y >= 13 and y % 3 == 0 and (x - 6) % 13 < 10 and x <= w - 7:
+            return CHROME
+        return PAPER
+    return None
+
+
+def towel(x, y, w, h):
+    # A folded towel seen from the front: its layers and a stripe.
+    if 6 <= x <= w - 7 and 8 <= y <= h - 6:
+        if x in (6, w - 7) or y in (8, h - 6) or (y - 8) % 6 == 0:
+            return INK
+        if w // 2 - 6 <= x <= w // 2 - 3:
+            return DISC
+        return CASE
+    return None
+
+
+def shoes(x, y, w, h):
+    # Two soles from above, toes up.
+    for cx in (w // 2 - 9, w // 2 + 9):
+        dx, dy = x - cx, y - h // 2
+        if (dx / 7.0) ** 2 + (dy / 20.0) ** 2 <= 1:
+            return INK if (dx / 7.0) ** 2 + (dy / 20.0) ** 2 > 0.7 else HOOP
+    return None
+
+
+def hangmap(x, y, w, h):
+    # A hanging file from the front: its hook bar and the folded sheet under it.
+    if y in (6, 7) and 3 <= x <= w - 4:
+        return INK
+    if 8 <= y <= h - 5:
+        half = (w // 2 - 6) - (y - 8) * (w // 2 - 10) // (h - 13)
+        d = abs(x - w // 2)
+        if d <= half:
+            return INK if d == half or y == h - 5 else DISC
+    return None
+
+
 def write_bmp(path, shape, width, height):
     row = width * 3
     pixels = bytearray()
@@ -111,5 +157,7 @@ if __name__ == "__main__":
     for name, shape, width, height in (("lamp100", lamp, 48, 48), ("barrelIcon100", barrel, 48, 48),
                                        ("tree100", tree, 34, 48), ("cdholder", cdholder, 48, 40),
                                        ("cd", cd, 48, 35),
-                                       ("paperholder", paperholder, 48, 52)):
+                                       ("paperholder", paperholder, 48, 52),
+                                       ("paper", paper, 48, 35), ("towel", towel, 48, 30),
+                                       ("shoes", shoes, 46, 48), ("map96", hangmap, 48, 38)):
         write_bmp(os.path.join(OUT, name + ".bmp"), shape, width, height)

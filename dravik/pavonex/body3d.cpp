@@ -175,11 +175,16 @@ intptr_t PvnShelfGet3D(Snapper* obj, int32_t quality)
 
 namespace {
 
-// Where a thing on a wing's board stands: over the board's line as far along as it stands from
-// the line's first end, at the board's top, in the wing's frame. False off such a board.
 bool OnWingBoard(Snapper* obj, Point3Value* origin, double* rot)
 {
-    Snapper* board = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
+    return PvnOnWingBoard(obj, &DravikZname::ShelfAcc, origin, rot);
+}
+
+}  // namespace
+
+bool PvnOnWingBoard(Snapper* obj, EnumSym snap, Point3Value* origin, double* rot)
+{
+    Snapper* board = GetSnapNameConnect(obj, snap);
     if (!board || static_cast<const void*>(board->klass) != GetClass("DravikPavonex", "PvnShelf"))
         return false;
     Snapper* view = GetSnapNameConnect(board, &zn::center);
@@ -190,8 +195,7 @@ bool OnWingBoard(Snapper* obj, Point3Value* origin, double* rot)
         return false;
     const double floor =
         GetDistance(GetAttachLineGlobal(line).p1, GetSnapGlobalPos(board, &zn::center));
-    const double along =
-        GetSnapGlobalPos(obj, &DravikZname::ShelfAcc).x - GetAttachLineGlobal(boardLine).p1.x;
+    const double along = GetSnapGlobalPos(obj, snap).x - GetAttachLineGlobal(boardLine).p1.x;
     const double across = GetRealPropOrZero(board, &zcs::depth) / 2;
     const double r = GetObjRot(product);
     *rot = r;
@@ -200,6 +204,8 @@ bool OnWingBoard(Snapper* obj, Point3Value* origin, double* rot)
                -(floor + GetRealPropOrZero(board, &zcs::height))};
     return true;
 }
+
+namespace {
 
 // The stacked rounds of a cone or drum from radius r0 at the height z0 to r1 at z1.
 void Taper(Q5Part3D* part, double r0, double z0, double r1, double z1, int steps)

@@ -43,6 +43,10 @@ void InitCDHolderClass();
 void InitCDClass();
 void InitPvnLogoClass();
 void InitPvnLogoQ5Class();
+void InitNewspaperClass();
+void InitTowelClass();
+void InitShoesClass();
+void InitHangMapClass();
 
 // ---- The label ----
 
@@ -151,6 +155,15 @@ void PvnOpenExtraDialog();
 intptr_t PvnCDHolderGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnCDGet3D(Snapper* obj, int32_t quality);
 intptr_t PvnLogoGet3D(Snapper* obj, int32_t quality);
+// Newspapers, towels and shoes: their body where they lie or stand, and where they stand on a
+// host's line in 3D (unchanged while they lie in the plan).
+intptr_t PvnLyingGet3D(Snapper* obj, int32_t quality);
+void PvnLyingRef3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z);
+// Where a thing on a wing's board (connected at the snap) stands in 3D: at the board's top over
+// its place along the board's line, in the wing's frame; false off such a board.
+// Where a hanging file hangs in 3D: along its host's rail, from the host's own place.
+void PvnHangMapRef3DPos(Snapper* file, Attach* line, double* x, double* y, double* z);
+bool PvnOnWingBoard(Snapper* obj, EnumSym snap, Point3Value* origin, double* rot);
 
 // The toolbox entries (toolbox package, anti-alias and force-frame flags).
 SnapperClass* PvnSelectKelmarII(const char* toolboxPkg, int32_t a, int32_t b);

@@ -22,8 +22,9 @@
 // gable handles let go at one place (the second beside the first), a binder box, a spice shelf and
 // a computer shelf whose drawer a double click pushes in, listed at their keys and prices and kept
 // through save and open; a section pulled in to 27 cm takes the plain drawer, a 46 cm one a high
-// T2 drawer with a filing frame (which the plain drawer refuses) and a wire shelf with a filing
-// drawer under it, listed at their prices, the drawer kept out through save and open. The full
+// T2 drawer with a filing frame (which the plain drawer refuses), a wire shelf with a filing
+// drawer under it and a CD container with a free-standing series' CD standing in its tray, listed
+// at their prices, the drawer kept out through save and open. The full
 // edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick finds
 // the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
@@ -655,6 +656,13 @@ std::vector<RECT> AddedInk(const harness::Capture& before, const harness::Captur
 {
     return Groups(after, area, 3,
                   [&](int x, int y) { return Dark(after.At(x, y)) && !Dark(before.At(x, y)); });
+}
+// Pixels the second picture shows otherwise than the first, in groups, inside the area.
+std::vector<RECT> Changed(const harness::Capture& before, const harness::Capture& after, RECT area)
+{
+    return Groups(after, area, 3, [&](int x, int y) {
+        return (after.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF);
+    });
 }
 size_t InkCount(const harness::Capture& before, const harness::Capture& after, RECT area)
 {
@@ -1510,8 +1518,9 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 // one of 46 cm. From the shelf accessory page the plain drawer goes into the narrow bay (its one
 // width, 24.9 cm), a high T2 drawer into the wide one; a filing frame is refused by the narrow
 // drawer and taken by the high one; a wire shelf from the Shelves page high in the wide bay carries
-// a filing drawer under it. A double click pulls the high drawer out and the plan shows it; the
-// calculation lists each at its SE27 price, and a save and open keeps the drawer out and the
+// a filing drawer under it; a CD container halfway down takes a CD from the free-standing series'
+// page, which stands in its tray. A double click pulls the high drawer out and the plan shows it;
+// the calculation lists each at its SE27 price, and a save and open keeps the drawer out and the
 // frame in it.
 TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
 {
@@ -1621,6 +1630,59 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
         << "no filing drawer under the wire shelf";
     Shot(run.Canvas(), "drawers-filing-drawer");
 
+    // A CD container halfway down the wide bay and a CD from the free-standing series' page let
+    // go on it: the CD stands in the tray, its picture inside the container's.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, label("CDContainer")));
+    const RECT wideMiddle = bayOf(wide, 0.4, 0.7);
+    const harness::Capture noTray = Canvas(run);
+    Drop(run, run.Entry(label("CDContainer")),
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.55)}));
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(noTray, Canvas(run), wideMiddle) > 40; }, kSlowMs))
+        << "no CD container in the 46 cm bay";
+    // Nothing chosen, so that no handles are in the pictures.
+    planner::ClickAt(ToScreen(run, at(0.9, 0.9)));
+    Sleep(500);
+    const harness::Capture tray = Canvas(run);
+    Shot(run.Canvas(), "drawers-cd-container");
+    std::vector<RECT> trays = AddedInk(noTray, tray, wideMiddle);
+    RECT trayBox = trays[0];
+    for (const RECT& g : trays)
+        if (Width(g) * Height(g) > Width(trayBox) * Height(trayBox)) trayBox = g;
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "CD"));
+    // The CD's caption is the lowest "CD" of the page (the CD holder's caption and group above
+    // it start with the same word); its picture is under it.
+    const size_t discs = run.Captions("CD").size();
+    ASSERT_GT(discs, 0u) << "the Pavonex page shows no CD";
+    POINT discEntry = run.Entry("CD", discs - 1);
+    discEntry.y += 16;
+    Drop(run, discEntry,
+         ToScreen(run, POINT {LONG(trayBox.left + 0.3 * Width(trayBox)), Centre(trayBox).y}));
+    Sleep(500);
+    planner::ClickAt(ToScreen(run, at(0.9, 0.9)));
+    const RECT aroundTray {trayBox.left - 60, trayBox.top - 60, trayBox.right + 60,
+                           trayBox.bottom + 60};
+    // Its case shows over the tray's floor: more than the edge of a disc hidden under the tray.
+    auto shown = [&](const harness::Capture& c) {
+        size_t n = 0;
+        for (const RECT& g : Changed(tray, c, aroundTray))
+            n += size_t(Width(g) + 1) * size_t(Height(g) + 1);
+        return n;
+    };
+    WaitUntil([&] { return shown(Canvas(run)) > 60; }, kSlowMs);
+    const harness::Capture withDisc = Canvas(run);
+    Shot(run.Canvas(), "drawers-cd-in-container");
+    const std::vector<RECT> disc = Changed(tray, withDisc, aroundTray);
+    ASSERT_FALSE(disc.empty()) << "the CD let go on the container changed nothing";
+    RECT cd = disc[0];
+    for (const RECT& g : disc)
+        cd = RECT {std::min(cd.left, g.left), std::min(cd.top, g.top), std::max(cd.right, g.right),
+                   std::max(cd.bottom, g.bottom)};
+    EXPECT_GT(shown(withDisc), 60u) << "the tray covers the CD";
+    EXPECT_GE(cd.left, trayBox.left - 2) << "the CD is not in the tray";
+    EXPECT_LE(cd.right, trayBox.right + 2) << "the CD is not in the tray";
+    EXPECT_GE(cd.top, trayBox.top - Height(trayBox)) << "the CD is not in the tray";
+    EXPECT_LE(cd.bottom, trayBox.bottom + 2) << "the CD is drawn below the tray";
+
     // A double click on the high drawer's front pulls it out; the plan shows it.
     const RECT planArea {wide.plan.left - 10, wide.plan.top - 4 * Height(wide.plan),
                          wide.plan.right + 10, wide.plan.bottom + 4 * Height(wide.plan)};
@@ -1658,8 +1720,8 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
         const std::map<std::string, Row> rows = Rows(copied);
         // The keys' starts: the drawers by the width each took, the filing drawer by the wire
         // shelf's (its colour follows the page).
-        for (const char* start :
-             {"Q5 DrawerH18W27", "Q5 DrawerT2C1H36W46", "Q5 FilingAcc", "Q5 FilingDrawerW"}) {
+        for (const char* start : {"Q5 DrawerH18W27", "Q5 DrawerT2C1H36W46", "Q5 FilingAcc",
+                                  "Q5 FilingDrawerW", "Q5 CDContainerW46"}) {
             SCOPED_TRACE(start);
             int listed = 0;
             for (const auto& [key, article] : catalogue.article) {

@@ -10,7 +10,8 @@
 // page and of the plan goes to artifacts/pages. A wing's elevation and the five boards its first
 // drop stands on it are in the saved plan too; the wing, pulled out to 2 m, lists its 2 m article.
 // The Kelmar stand's bag is switched off and on again from its context menu, its check mark
-// following and its plan unchanged; both stands are listed.
+// following and its plan unchanged; both stands are listed. Two newspapers go into the paper
+// holder, a towel onto a towel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,8 @@ struct Plan {
 
 const char* const kSection = "A shelf section between two gables or on the wall rail";
 const char* const kKelmarTip = "Kelmar II stand, chrome, 68 cm: drop it in the plan";
+const char* const kNewspaperTip = "Newspaper: lay it in a paper holder or on a board";
+const char* const kTowelTip = "Folded towel: towels stack on each other";
 const char* const kTiskelTip = "Tiskel section between two ladder gables: drop it in the plan";
 
 const Plan kPlans[] = {
@@ -191,8 +194,13 @@ const Plan kPlans[] = {
         {"DravikPavonex:CDHolder", "CD holder, chrome, for 21 CDs", Onto::kPlan, "Pvn CDHolder"},
         {"DravikPavonex:PaperHolder", "Paper holder, chrome wire, for newspapers", Onto::kPlan,
          "Pvn PaperHolder"},
+        {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
+        {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
         {"DravikPavonex:ExtraLamp", "Table lamp: double-click switches it"},
-        {"DravikPavonex:CD", "CD in its case: put it in a CD holder"}}},
+        {"DravikPavonex:CD", "CD in its case: put it in a CD holder"},
+        {"DravikPavonex:Towel", kTowelTip},
+        {"DravikPavonex:Towel", kTowelTip, Onto::kLast},
+        {"DravikPavonex:Shoes", "A pair of shoes: on the floor or on a board"}}},
       {"Q5 shelving",
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
@@ -934,6 +942,11 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                     ASSERT_TRUE(AddSection(at, before, after, 0.46));
                 }
                 lastPlan_ = PlanOfDrop(at, before, after);
+                // Each small thing of the free-standing series shows where it was let go.
+                if (std::string(plan.file) == "pavonex" && d.onto == Onto::kPlan) {
+                    EXPECT_GT(lastPlan_.right - lastPlan_.left, 2)
+                        << "nothing drawn where it was let go";
+                }
                 if (std::string(d.className) == "DravikPavonex:KelmarII" && !bagToggled) {
                     bagToggled = true;
                     ASSERT_NO_FATAL_FAILURE(ToggleBagTwice(lastPlan_));

@@ -224,7 +224,11 @@ TEST_F(PavonexInstalled, ToolboxPicturesComeFromTheIconFolder)
                        {"ExtraXTree", "tree100.bmp", 0.7, 1},
                        {"CDHolder", "cdholder.bmp", 1, 0.83},
                        {"CD", "cd.bmp", 1, 0.73},
-                       {"PaperHolder", "paperholder.bmp", 1, 1.09}};
+                       {"PaperHolder", "paperholder.bmp", 1, 1.09},
+                       {"Newspaper", "paper.bmp", 1, 0.73},
+                       {"Towel", "towel.bmp", 1, 0.61},
+                       {"Shoes", "shoes.bmp", 0.96, 1},
+                       {"HangMap", "map96.bmp", 1, 0.8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Snapper* prototype = NewSnapper(Class(c.name), 4);

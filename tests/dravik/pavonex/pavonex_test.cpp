@@ -1360,3 +1360,178 @@ TEST_F(Pavonex, ToolboxPicturesOfTheThingsFromFreshPrototypes)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Newspapers, towels and shoes ----
+
+int32_t StateOf(const Snapper* obj)
+{
+    for (EnumSym s : {static_cast<EnumSym>(&DravikProp::PaperState),
+                      static_cast<EnumSym>(&DravikProp::TowelState),
+                      static_cast<EnumSym>(&DravikProp::ShoeState)})
+        if (GetPropOrNil(obj, s)) return static_cast<int32_t>(GetPropOrNil(obj, s));
+    return 0;
+}
+
+double StandOnZ(Snapper* obj)
+{
+    return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, obj->p);
+}
+
+}  // namespace
+
+// Lying in the plan at their own size; on a board a 2.5D box that goes with the board when taken
+// off; lying somewhere they stay. Towels stack, 0.3 mm aside and 5 cm up each.
+TEST_F(Pavonex, NewspapersTowelsAndShoesLieOrStandOnBoards)
+{
+    ResetSceneKit();
+    const struct Case {
+        const char* name;
+        double w, d, t;
+    } cases[] = {{"Newspaper", 0.29, 0.199, 0.015},
+                 {"Towel", 0.25, 0.35, 0.05},
+                 {"Shoes", 0.21, 0.28, 0.065}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* obj = New(c.name);
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(StateOf(obj), 1);
+        const RectValue plan = GetGraphBounds(GetObjGraph2(obj));
+        EXPECT_NEAR(plan.width, c.w, 1e-6);
+        EXPECT_NEAR(plan.height, c.d, 1e-6);
+        EXPECT_NEAR(StandOnZ(obj), -c.t, 1e-12);
+        EXPECT_EQ(GetPropOrNil(obj, &DravikProp::IsHorAcc), 1);
+        // Its body: a box of its size on the floor (the shoes' soles and uppers within it).
+        const auto body =
+            static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3));
+        ASSERT_NE(body, Obj3D(0));
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        EXPECT_NEAR(hi[2] - lo[2], c.t, 1e-4);
+        EXPECT_LE(hi[0] - lo[0], c.w + 1e-4);
+        EXPECT_GT(hi[0] - lo[0], c.w * 0.8);
+        // On a board (deep enough for the towel): the box, its base on the line.
+        Snapper* view = ViewOf(Wing(1), "Wing25D");
+        Snapper* board = Board(view, 1, 0);
+        PutRealProp(board, &zcs::depth, 0.38);
+        ASSERT_NE(SnapOnBoard(obj, board, -0.2), 0);
+        EXPECT_EQ(StateOf(obj), 2);
+        ObjSlot<intptr_t (*)(Snapper*)>(obj, kStdUpdateStateChange)(obj);
+        EXPECT_EQ(StateOf(obj), 2) << "the board holds it";
+        EXPECT_EQ(GetObjLayer(obj), GetObjLayer(board));
+        const RectValue box = GetGraphBounds(GetObjGraph(obj));
+        EXPECT_GT(box.width, c.w);
+        EXPECT_NEAR(StandOnZ(obj), StandOnZ(board), 1e-12);
+        Snapper* lying = New(c.name);
+        ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(lying, kStdDisconnected)(
+            lying, board, FindSnap(lying, &DravikZname::ShelfAcc));
+        EXPECT_FALSE(IsInDeadpool(lying)) << "lying in the plan it stays when let go";
+        // Taken off the board it goes.
+        ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(obj, kStdDisconnected)(
+            obj, board, FindSnap(obj, &DravikZname::ShelfAcc));
+        EXPECT_TRUE(IsInDeadpool(obj));
+    }
+    // Three towels: each on the one below, 0.15 above the bottom one's base at the top.
+    Snapper* bottom = New("Towel");
+    PutRealProp(bottom, &zp::z, -0.4);
+    Snapper* below = bottom;
+    for (int i = 0; i < 2; ++i) {
+        Snapper* towel = New("Towel");
+        Attach* center = FindAttach(below, &zn::center);
+        ASSERT_NE(center, nullptr);
+        EXPECT_NEAR(GetAttachPointPos(center).x, 0.0003, 1e-12);
+        ConnectSnap(towel, below, FindSnap(towel, &zn::center), GetAttachZGroup(center));
+        below = towel;
+    }
+    EXPECT_NEAR(StandOnZ(below), -0.4 - 0.15, 1e-12);
+    // Nothing lies on shoes.
+    EXPECT_EQ(FindAttach(New("Shoes"), &zn::center), nullptr);
+    EXPECT_FALSE(Reported("GetSnapNameConnect")) << "asked for a snap it has not";
+    RemoveSceneKit();
+}
+
+// A newspaper on a newspaper shelf's sloping line lies as a sheet, 0.0995 above and below its
+// place, and back to 0.145 when it leaves; through its sheet's snap on a board's line it is a box
+// held by that snap.
+TEST_F(Pavonex, ANewspaperOnASlopingLineAndOnABoardsLine)
+{
+    SnapperClass* shelfClass = MakeClass("Slope");
+    for (EnumSym name : {static_cast<EnumSym>(&DravikZname::Newspaper),
+                         static_cast<EnumSym>(&DravikZname::ShelfHor)}) {
+        SCOPED_TRACE(FindEnumName(name));
+        Snapper* shelf = Make(shelfClass, 0, 0, 0, 4);
+        PutObjAttaches(shelf, CopyAttaches(AttachLineXY(nullptr, name, 0, 0, 1, 0, kPi / 2, 0,
+                                                        &DravikSnap::NewspaperLine),
+                                           shelf));
+        Snapper* paper = New("Newspaper");
+        ASSERT_NE(
+            SnapOnto(paper, &DravikZname::PaperLine, FindAttach(shelf, name), MakePoint(0.5, 0)),
+            0);
+        const bool sloping = name == &DravikZname::Newspaper;
+        EXPECT_EQ(StateOf(paper), sloping ? 3 : 2);
+        EXPECT_NEAR(GetRealPropOrZero(paper, &zcs::UpThick), sloping ? 0.0995 : 0.145, 1e-12);
+        ObjSlot<intptr_t (*)(Snapper*)>(paper, kStdUpdateStateChange)(paper);
+        EXPECT_EQ(StateOf(paper), sloping ? 3 : 2) << "held by its sheet's snap";
+        DisconnectPair(paper, shelf);
+        ObjSlot<intptr_t (*)(Snapper*)>(paper, kStdUpdateStateChange)(paper);
+        EXPECT_EQ(StateOf(paper), 1);
+        EXPECT_NEAR(GetRealPropOrZero(paper, &zcs::DownThick), 0.145, 1e-12);
+    }
+    EXPECT_FALSE(Reported("GetSnapNameConnect")) << "asked for a snap it has not";
+    // Never onto the newspaper lying on it.
+    Snapper* under = New("Newspaper");
+    Snapper* over = New("Newspaper");
+    ConnectSnap(over, under, FindSnap(over, &zn::center), &zg::dflt);
+    const SnapAngle onTop {FindSnap(under, &zn::center), 0, FindAttach(over, &zn::center), over->p};
+    EXPECT_EQ(ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(under, kStdDoSnap)(
+                  under, over->p, &onTop),
+              0);
+}
+
+// A hanging file takes its host's length less 0.116 along the rail it hangs on: 0.384 in a drawer
+// 0.5 deep; on the cross rail of one 0.8 wide it turns (length and spread swap) and takes 0.684;
+// a length that fits already is left alone.
+TEST_F(Pavonex, AHangingFileFitsItsLengthToItsHost)
+{
+    SnapperClass* drawerClass = MakeClass("FileDrawer");
+    Snapper* drawer = Make(drawerClass, 0, 0, 0, 4);
+    PutRealProp(drawer, &zcs::width, 0.8);
+    PutRealProp(drawer, &zcs::depth, 0.5);
+    Attach* lines = AttachLineXY(nullptr, &DravikZname::HangMapHor, 0, 0, 0.6, 0, kPi / 2, 0,
+                                 &DravikSnap::HangMapLine);
+    AttachLineXY(lines, &DravikZname::HangMapVer, 0, 0.5, 0.6, 0.5, kPi / 2, 0,
+                 &DravikSnap::HangMapLine);
+    PutObjAttaches(drawer, CopyAttaches(lines, drawer));
+    Snapper* file = New("HangMap");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(GetObjAttaches(file), nullptr) << "nothing hangs or stands on a file";
+    const struct Case {
+        EnumSym line;
+        double width, depth;
+        int32_t along;
+    } cases[] = {{&DravikZname::HangMapHor, 0.07, 0.384, 1},
+                 {&DravikZname::HangMapVer, 0.684, 0.07, 0},
+                 {&DravikZname::HangMapVer, 0.684, 0.07, 0}};
+    const Graph* before = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FindEnumName(c.line));
+        const bool again = before != nullptr && c.line == &DravikZname::HangMapVer &&
+                           GetRealPropOrZero(file, &zcs::width) == c.width;
+        before = GetObjGraph(file);
+        Attach* line = FindAttach(drawer, c.line);
+        const LineValue l = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2, l.p1.y);
+        const SnapAngle placement {FindSnap(file, &zn::center), 0, line, at};
+        EXPECT_NE(ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(file, kStdDoSnap)(
+                      file, at, &placement),
+                  0);
+        EXPECT_NEAR(GetRealPropOrZero(file, &zcs::width), c.width, 1e-12);
+        EXPECT_NEAR(GetRealPropOrZero(file, &zcs::depth), c.depth, 1e-12);
+        EXPECT_EQ(GetPropOrNil(file, &DravikProp::IsHorAcc), c.along);
+        if (again) {
+            EXPECT_EQ(GetObjGraph(file), before) << "reshaped though its length fits";
+        }
+    }
+    EXPECT_FALSE(Reported("GetSnapNameConnect"));
+}
