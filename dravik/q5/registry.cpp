@@ -26,6 +26,7 @@
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
 #include "dravik/q5/acc/ordnerbox.h"
+#include "dravik/q5/acc/slidingdoor25d.h"
 #include "dravik/q5/acc/spiceshelf.h"
 #include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
@@ -276,8 +277,8 @@ const DravikQ5ClassEntry kClasses[] = {
     // Accessories hung on the uprights (44).
     {"SlidingDoor", nullptr},
     {"SlidingAcc", nullptr},
-    {"SlidingDoor25D", nullptr},
-    {"SlidingDoor25D_H117", nullptr},
+    {"SlidingDoor25D", &InitSlidingDoor25DClass},
+    {"SlidingDoor25D_H117", &InitSlidingDoor25D_H117Class},
     {"SlidingFreeAcc25D", nullptr},
     {"SlidingAcc25D", nullptr},
     {"WireSupport", &InitWireSupportClass},
