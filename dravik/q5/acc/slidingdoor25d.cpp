@@ -9,13 +9,13 @@
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
-#include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
+#include "dravik/q5/common.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -95,7 +95,7 @@ bool IsCompactUpright(const Snapper* obj)
            IsCompact(obj, "TiskelUpright_25D_37", false);
 }
 
-bool IsCarrierSection(Snapper* obj) { return DravikQ5IsShelf25D(obj) || IsCompactUpright(obj); }
+bool IsCarrierSection(Snapper* obj) { return DravikQ5IsShelf25DAny(obj) || IsCompactUpright(obj); }
 
 // A box of three faces in one colour: top, front and end.
 void AddBox(Graph* parent, double x, double y, double z, double w, double d, double h, rgb fill)

@@ -5,12 +5,15 @@
 // text.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/series.h"
+#include "dravik/q5/acc/slidingdoor.h"
 #include "dravik/q5/acc/slidingdoor25d.h"
+#include "dravik/q5/classref.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/graph/graph.h"
@@ -26,6 +29,13 @@ typedef int32_t (*DoSnapFn)(Snapper*, PointValue, const SnapAngle*);
 
 class Q5SlidingDoor : public Q5CabinetTest {
 protected:
+    void OpenDb(const std::string& text)
+    {
+        FreeAllDbs();
+        const std::string db = (dir() / "sliding.db").string();
+        std::ofstream(db, std::ios::binary) << text;
+        OpenDataBase(db.c_str());
+    }
     Snapper* Door(const char* name = "SlidingDoor25D")
     {
         Snapper* door = Make(Class(name), 0, 0, 0, 4);
@@ -297,6 +307,74 @@ TEST_F(Q5SlidingDoor, WithoutWireShelvesAtBothLevelsOnBothSectionsTheLeafIsCross
     ReshapeObj(d);
     EXPECT_EQ(Vectors(GetObjGraph(d)), crossed - 2);
     EXPECT_EQ(HasDoorShelvesOn(d, nullptr), 1);
+}
+
+TEST_F(Q5SlidingDoor, EachDoorHasTheKeyOfItsHeightAndLeaf)
+{
+    const struct Case {
+        const char* name;
+        int32_t kind;
+        double width;
+        const char* key;
+    } cases[] = {
+        {"SlidingDoor25D", 1, 0.46, "Q5 SlidingDoorH203"},
+        {"SlidingDoor25D", 2, 0.46, "Q5 FrameSlidingDoorH203W46"},
+        {"SlidingDoor25D", 2, 0.85, "Q5 FrameSlidingDoorH203W85"},
+        {"SlidingDoor25D_H117", 1, 0.46, "Q5 SlidingDoorH111"},
+        {"SlidingDoor25D_H117", 0, 0.455, "Q5 FrameSlidingDoorH111W46"},
+    };
+    for (const Case& c : cases) {
+        Snapper* door = Door(c.name);
+        PutProp(door, &DravikProp::SlidingDoorType, c.kind);
+        PutRealProp(door, &zcs::width, c.width);
+        char key[200];
+        SlidingDoorKey(door, key, sizeof key);
+        EXPECT_STREQ(key, c.key);
+    }
+}
+
+TEST_F(Q5SlidingDoor, OnceHungTheDoorMakesOnePlanSymbolThatGivesItsArticle)
+{
+    OpenDb("/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
+           "  (\"Q5 SlidingDoorH203\" \"496.203.46\" \"Door\" \"5101\" 1 \"\" \"Q5\")))\n");
+    const Bay right = Tall(0.46, 0.46), left = Tall(0, 0.46);
+    Snapper* d = Door();
+    Hang(d, right, left);
+    auto post = SlotOf<void (*)(Snapper*)>(d, 142);
+    post(d);
+    ASSERT_NE(FindAttach(right.plan, &DravikZname::Sliding), nullptr);
+    ASSERT_NE(GetObjPropOrNil(d, &zp::ref0), nullptr);
+    Snapper* symbol = GetAttachNameConnect(right.plan, &DravikZname::Sliding);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(DravikQ5IsExactly(symbol, "SlidingDoor"), 1);
+    EXPECT_EQ(SlidingDoorOf(symbol), d);
+    EXPECT_EQ(GetObjPropOrNil(d, &zp::ref0), symbol);
+    post(d);
+    EXPECT_EQ(GetObjPropOrNil(d, &zp::ref0), symbol);
+    // Its snaps at the two panels' centres, the marker at the door's leaf.
+    EXPECT_NEAR(GetSnapPos(symbol, &zn::left).x, -0.46, kTol);
+    auto parts = [&] {
+        ItemList* list = NewItemList(4);
+        SlotOf<void (*)(Snapper*, ItemList*)>(symbol, kStdGetParts)(symbol, list);
+        std::vector<std::string> out;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next)
+                if (const auto* text = reinterpret_cast<const char*>(GetPropOrNil(
+                        reinterpret_cast<Item*>(e->value), &DravikProp::itemArticleNumber)))
+                    out.push_back(text);
+        DeleteItemList(list);
+        return out;
+    };
+    EXPECT_EQ(parts(), std::vector<std::string> {"496.203.46"});
+    // Without its door (read or pasted alone) it draws as the class does and lists nothing.
+    PutProp(symbol, &DravikProp::Sliding25d, 0);
+    PutRealProp(d, &zcs::width, 0.85);
+    ReshapeObj(symbol);
+    EXPECT_NEAR(GetSnapPos(symbol, &zn::left).x, -0.46, kTol);
+    EXPECT_TRUE(parts().empty());
 }
 
 }  // namespace
