@@ -678,6 +678,9 @@ void InitSlidingDoor25DClass()
     PutProp(klass, &zcs::LineStepRoof, 1);
     PutRealProp(klass, &zcs::StandOnThick, 0);
     PutProp(klass, &DravikProp::SlidingDoorType, 1);
+    // A clear glass leaf on chrome rails until the page's choice gives its own.
+    DravikQ5PutClassColour(klass, &DravikProp::DravikColor, "ClearGlass");
+    DravikQ5PutClassColour(klass, &DravikProp::FrameColor, "Chrome");
     PutClassShapes(klass, kTall);
 }
 
