@@ -70,12 +70,12 @@ protected:
         ConnectSnap(shelf, bay.elev, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
         return shelf;
     }
-    // A section of the width on gables of 2.6, tall enough for the door's whole height.
+    // A section of the width on the series' tallest gables, 2.087.
     Bay Tall(double x, double width, double depth = 0.383)
     {
         const Bay bay = Section(x, width, depth);
-        PutRealProp(bay.plan, &DravikProp::LeftHeight, 2.6);
-        PutRealProp(bay.plan, &DravikProp::RightHeight, 2.6);
+        PutRealProp(bay.plan, &DravikProp::LeftHeight, 2.087);
+        PutRealProp(bay.plan, &DravikProp::RightHeight, 2.087);
         ReshapeObj(bay.plan);
         ReshapeObj(bay.elev);
         return bay;
