@@ -309,6 +309,39 @@ TEST_F(Q5SlidingDoor, WithoutWireShelvesAtBothLevelsOnBothSectionsTheLeafIsCross
     EXPECT_EQ(HasDoorShelvesOn(d, nullptr), 1);
 }
 
+TEST_F(Q5SlidingDoor, TheLowDoorIsNotOfferedForANarrowFrameLeaf)
+{
+    const struct Case {
+        const char* leaf;  // the page's choice; null: none made
+        int32_t tall, low, kind;
+        double width;
+    } cases[] = {
+        // The low door is judged by its width from before the choice: the class's 0.46.
+        {nullptr, 1, 1, 0, 0.46},
+        {"Glass", 1, 1, 1, 0.46},
+        {"Frame46", 1, 0, 2, 0.46},
+        {"Frame85", 1, 0, 2, 0.85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaf ? c.leaf : "none");
+        if (c.leaf)
+            Choose("DravikQ5ShelfAcc", "SlidingDoorType", c.leaf);
+        else
+            Page("DravikQ5ShelfAcc");
+        for (const auto& [name, offered] :
+             {std::pair<const char*, int32_t> {"SlidingDoor25D", c.tall},
+              {"SlidingDoor25D_H117", c.low}}) {
+            Snapper* door = Door(name);
+            EXPECT_EQ(
+                SlotOf<int32_t (*)(Snapper*, void*)>(door, kStdToolboxSelectActive)(door, nullptr),
+                offered)
+                << name;
+            EXPECT_EQ(GetPropOrNil(door, &DravikProp::SlidingDoorType), c.kind);
+            EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), c.width, kTol);
+        }
+    }
+}
+
 TEST_F(Q5SlidingDoor, EachDoorHasTheKeyOfItsHeightAndLeaf)
 {
     const struct Case {
