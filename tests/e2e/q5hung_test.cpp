@@ -567,8 +567,8 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
 // A sliding door as a user of Dravik Design (the fixed level 22) hangs one: two sections 46 cm
 // wide on the tallest gables from the Shelves page, and the door from the shelf accessory page
 // let go on the right one's sliding line. It hangs over both, makes its symbol in the plan and,
-// without wire shelves at its rails, warns in the status line; the list gives its article at its
-// shipped price.
+// without wire shelves at its rails, warns in its tip; the list gives its article at its shipped
+// price. Saved and opened again, the door, its symbol and the list are kept.
 TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
 {
     Quotation q({"q5", "report"}, "", ShippedConfig());
@@ -636,7 +636,23 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
     ASSERT_EQ(catalogue.price.count(article), 1u);
     EXPECT_GT(catalogue.price.at(article), 0);
     EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article));
-    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+
+    // Saved and opened again: the door over both sections with its symbol, the same list.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-sliding.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5-sliding-reopened.zr");
+    Quotation again({"q5", "report"}, kept.Path(), ShippedConfig());
+    ASSERT_TRUE(again.Run().Ready());
+    WaitFor(again, [](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "SlidingDoor25D");
+        return d.size() == 1 && a[size_t(d[0])].on >= 0 && Named(a, "SlidingDoor").size() == 1 &&
+               Named(a, "Q5Shelf").size() == 2;
+    });
+    ASSERT_FALSE(HasFailure()) << "the door or its symbol was lost";
+    Shot(again.Run().Canvas(), "slidingdoor-reopened");
+    EXPECT_EQ(Listed(Calculation(again, "slidingdoor-calculation-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 
 }  // namespace
