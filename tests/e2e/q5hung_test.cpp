@@ -9,8 +9,8 @@
 // on; thirteen gable plastics on the uprights are listed as two packs. A save and a new start
 // keep the rack, the tray and the holder open, the hands and the list; the Sindor garment bar on
 // brackets takes the 0.85 section's width and is listed and kept too. The second scenario plans
-// a wardrobe at the fixed level 22 with the shipped pages alone, its last start in German.
-// Pictures go to artifacts/q5hung.
+// a wardrobe at the fixed level 22 with the shipped pages alone, its last start in German; the
+// third hangs a sliding door over two sections there. Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
