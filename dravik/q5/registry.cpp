@@ -26,6 +26,8 @@
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
 #include "dravik/q5/acc/ordnerbox.h"
+#include "dravik/q5/acc/slidingdoor.h"
+#include "dravik/q5/acc/slidingdoor25d.h"
 #include "dravik/q5/acc/spiceshelf.h"
 #include "dravik/q5/acc/strengthning.h"
 #include "dravik/q5/acc/terminalfitting.h"
@@ -274,10 +276,10 @@ const DravikQ5ClassEntry kClasses[] = {
     {"CabinetWoodSepFront63x57", &InitCabinetWoodSepFront63x57Class},
     {"CabinetWoodSepFront44x39", &InitCabinetWoodSepFront44x39Class},
     // Accessories hung on the uprights (44).
-    {"SlidingDoor", nullptr},
+    {"SlidingDoor", &InitSlidingDoorClass},
     {"SlidingAcc", nullptr},
-    {"SlidingDoor25D", nullptr},
-    {"SlidingDoor25D_H117", nullptr},
+    {"SlidingDoor25D", &InitSlidingDoor25DClass},
+    {"SlidingDoor25D_H117", &InitSlidingDoor25D_H117Class},
     {"SlidingFreeAcc25D", nullptr},
     {"SlidingAcc25D", nullptr},
     {"WireSupport", &InitWireSupportClass},

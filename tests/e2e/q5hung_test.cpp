@@ -9,8 +9,8 @@
 // on; thirteen gable plastics on the uprights are listed as two packs. A save and a new start
 // keep the rack, the tray and the holder open, the hands and the list; the Sindor garment bar on
 // brackets takes the 0.85 section's width and is listed and kept too. The second scenario plans
-// a wardrobe at the fixed level 22 with the shipped pages alone, its last start in German.
-// Pictures go to artifacts/q5hung.
+// a wardrobe at the fixed level 22 with the shipped pages alone, its last start in German; the
+// third hangs a sliding door over two sections there. Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -626,6 +626,99 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
     Shot(again.Run().Canvas(), "wardrobe-reopened-german");
     Show(again, "DravikQ5Cabinets38II");
     Shot(again.Run().Window(), "wardrobe-page-german");
+    Show(again, "DravikQ5ShelfAcc");
+    Shot(again.Run().Window(), "shelfacc-page-german");
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// A sliding door as a user of Dravik Design (the fixed level 22) hangs one: two sections 46 cm
+// wide on the tallest gables from the Shelves page, and the door from the shelf accessory page
+// let go on the right one's sliding line. It hangs over both, makes its symbol in the plan and,
+// without wire shelves at its rails, warns in its tip; the list gives its article at its shipped
+// price. Saved and opened again, the door, its symbol and the list are kept.
+TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
+{
+    Quotation q({"q5", "report"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    Sleep(800);
+    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    q.Run().Focus();
+    ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("60"), 1u) << "no 60 cm depth";
+    planner::ClickAt(shelves.choices["ShelfDepthChoice"]["60"].at);
+    shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+        const auto c = p.choices.find("ShelfHeightChrome60Choice");
+        return c != p.choices.end() && c->second.count("H209");
+    });
+    ASSERT_EQ(shelves.choices["ShelfHeightChrome60Choice"].count("H209"), 1u);
+    planner::ClickAt(shelves.choices["ShelfHeightChrome60Choice"]["H209"].at);
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.6, 0.2));
+    std::vector<Object> all =
+        WaitFor(q, [](const std::vector<Object>& a) { return OnlyElevation(a) >= 0; });
+    ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.46, true);
+    ASSERT_FALSE(HasFailure());
+    const double firstX = all[size_t(Named(all, "Q5Shelf")[0])].x;
+    Drop(q, shelves, "Q5Shelf", all[size_t(Named(all, "Q5Shelf")[0])].rightEnd);
+    const auto second = [firstX](const std::vector<Object>& a) {
+        for (int i : Named(a, "Q5Shelf"))
+            if (std::fabs(a[size_t(i)].x - firstX) > 0.1) return i;
+        return -2;
+    };
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return second(a) >= 0 && Elevation(a, second(a)) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    all = PullTo(q, catalogue, all, size_t(second(all)), 0.46, true);
+    ASSERT_FALSE(HasFailure());
+
+    const Page acc = Show(q, "DravikQ5ShelfAcc");
+    Shot(q.Run().Window(), "shelfacc-page");
+    const Upright* sliding = Line(all[size_t(Elevation(all, second(all)))], "Sliding");
+    ASSERT_NE(sliding, nullptr) << "the right section shows no sliding line";
+    const POINT low = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
+    const POINT high = sliding->a.y > sliding->b.y ? sliding->b : sliding->a;
+    Drop(q, acc, "SlidingDoor25D", {high.x, high.y + (low.y - high.y) * 2 / 5});
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "SlidingDoor25D");
+        return d.size() == 1 && a[size_t(d[0])].on >= 0 && Named(a, "SlidingDoor").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the door did not hang over the two sections";
+    Shot(q.Run().Canvas(), "slidingdoor-crossed");
+    // The pointer resting on the door shows what it lacks.
+    const std::string tip = TipOver(
+        q, OnScreen(q, all[size_t(Named(all, "SlidingDoor25D")[0])].Centre()), "Sliding door");
+    EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+
+    const std::string key = "Q5 SlidingDoorH203";
+    ASSERT_EQ(catalogue.article.count(key), 1u);
+    const std::string article = catalogue.article.at(key);
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "slidingdoor-calculation", &copied);
+    ASSERT_EQ(rows.count(article), 1u) << copied;
+    EXPECT_EQ(rows.at(article).amount, 1) << copied;
+    ASSERT_EQ(catalogue.price.count(article), 1u);
+    EXPECT_GT(catalogue.price.at(article), 0);
+    EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article));
+
+    // Saved and opened again: the door over both sections with its symbol, the same list.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-sliding.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5-sliding-reopened.zr");
+    Quotation again({"q5", "report"}, kept.Path(), ShippedConfig());
+    ASSERT_TRUE(again.Run().Ready());
+    WaitFor(again, [](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "SlidingDoor25D");
+        return d.size() == 1 && a[size_t(d[0])].on >= 0 && Named(a, "SlidingDoor").size() == 1 &&
+               Named(a, "Q5Shelf").size() == 2;
+    });
+    ASSERT_FALSE(HasFailure()) << "the door or its symbol was lost";
+    Shot(again.Run().Canvas(), "slidingdoor-reopened");
+    EXPECT_EQ(Listed(Calculation(again, "slidingdoor-calculation-reopened")), Listed(rows));
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 

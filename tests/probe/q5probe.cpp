@@ -100,7 +100,7 @@ constexpr const char* kQ5Entries[] = {
     "FlexShelf",     "TerminalShelf", "ETVShelf",       "WireBasket",
     "WireBasket2",   "TrouserHolder", "BasketShelfExt", "BasketShelfFix",
     "KelmarII",      "CylinderH45",   "Wing",           "Wing2C1",
-    "Wing2C2",       "GarmentBar2"};
+    "Wing2C2",       "GarmentBar2",   "SlidingDoor25D"};
 // The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.
 constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "GarmentBar",
                                               "Hanger"};
@@ -250,7 +250,8 @@ std::string DescribeQ5(View* view)
              {std::pair<EnumSym, const char*> {&DravikZname::LeftVert, "LeftVert"},
               {&DravikZname::LeftVert2, "LeftVert2"},
               {&DravikZname::RightVert, "RightVert"},
-              {&DravikZname::RightVert2, "RightVert2"}}) {
+              {&DravikZname::RightVert2, "RightVert2"},
+              {&DravikZname::Sliding, "Sliding"}}) {
             const Attach* line = FindAttach(all[i], name);
             if (!line || !IsAttachLine(line) || !IsAttachActive(line)) continue;
             const LineValue at = GetAttachLineGlobal(line);

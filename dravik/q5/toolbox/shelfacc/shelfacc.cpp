@@ -118,16 +118,19 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         }
     }
     const bool plain =
-        Q5OffersAny(page, {"SlidingFreeAcc25D", "ExtraSlidingDoor", "ExtraSlidingDoorC2"});
+        Q5OffersAny(page, {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D",
+                           "ExtraSlidingDoor", "ExtraSlidingDoorC2"});
     const bool pralve = Q5OffersAny(
         page, {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"});
     if (plain || pralve) {
         NewToolboxRow();
         Q5Divider(page, "LabelSlidingDoorTb", "LabelSlidingDoorTbLabel");
     }
+    // The doors over two sections lead the plain line: no other place names them.
     SlidingLine(page, "SlidingDoorHeight", "H208",
-                {"SlidingFreeAcc25D", "ExtraSlidingDoor", "ExtraSlidingDoorC2"}, {5, 5, 5},
-                "SlidingWheel1DIB", 2000);
+                {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D", "ExtraSlidingDoor",
+                 "ExtraSlidingDoorC2"},
+                {5, 5, 5, 5, 5}, "SlidingWheel1DIB", 2000);
     SlidingLine(page, "PralveSlidingDoorHeight", "H117",
                 {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"},
                 {5, 6, 6}, "SlidingWheel2DIB", 2001);

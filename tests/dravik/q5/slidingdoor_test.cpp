@@ -1,0 +1,413 @@
+// The 2.5D sliding door over two sections of the hidden drawing: its heights and snaps per class,
+// the leaf's range on the rail, the refusals of a low door on a compact upright and of a section
+// with a deeper neighbour aligned at the back, the replay that hangs it by both snaps, and the
+// wire shelves it needs at both rail levels on both sections, shown by a cross and the status
+// text.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dravik/main/class/snapper/acc.h"
+#include "dravik/main/series.h"
+#include "dravik/q5/acc/slidingdoor.h"
+#include "dravik/q5/acc/slidingdoor25d.h"
+#include "dravik/q5/classref.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "tests/dravik/q5/cabinet_fixture.h"
+
+namespace {
+
+constexpr double kTol = 1e-10;
+constexpr double kPi = 3.141592653589793;
+typedef int32_t (*DoSnapFn)(Snapper*, PointValue, const SnapAngle*);
+
+class Q5SlidingDoor : public Q5CabinetTest {
+protected:
+    void OpenDb(const std::string& text)
+    {
+        FreeAllDbs();
+        const std::string db = (dir() / "sliding.db").string();
+        std::ofstream(db, std::ios::binary) << text;
+        OpenDataBase(db.c_str());
+    }
+    Snapper* Door(const char* name = "SlidingDoor25D")
+    {
+        Snapper* door = Make(Class(name), 0, 0, 0, 4);
+        if (door) ReshapeObj(door);
+        return door;
+    }
+    // The door hung with its right snap on the right section's sliding line, 1.0 below its top,
+    // and its left snap on the left section's.
+    static void Hang(Snapper* door, const Bay& right, const Bay& left)
+    {
+        const LineValue line = GetAttachLineGlobal(FindAttach(right.elev, &DravikZname::Sliding));
+        const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+        const PointValue snap = GetSnapPos(door, &zn::right);
+        InsertAndShow(GetCurView(), door, MakePoint(top.x - snap.x, top.y + 1.0 - snap.y), 0);
+        ConnectSnap(door, right.elev, FindSnap(door, &zn::right), &DravikZgroup::Sliding);
+        ConnectSnap(door, left.elev, FindSnap(door, &zn::left), &DravikZgroup::Sliding);
+    }
+    // A wire shelf on the section's left upright whose centre is drawn at the level (mm).
+    Snapper* Shelf(const Bay& bay, int32_t level)
+    {
+        Snapper* shelf = Make(Class("WireShelf"), 0, 0, 0, 4);
+        PutRealProp(shelf, &zcs::width, 0.46);
+        PutRealProp(shelf, &zcs::depth, 0.383);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(shelf);
+        const LineValue line = GetAttachLineGlobal(FindAttach(bay.elev, &DravikZname::LeftVert));
+        const PointValue snap = GetSnapPos(shelf, &zn::left);
+        InsertAndShow(GetCurView(), shelf, MakePoint(line.p1.x - snap.x, 0), 0);
+        // Its centre drawn where asked, whatever the offset of its snap.
+        const double off = TransformAttach(shelf, &zn::DrawCenter).y - level / 1000.0;
+        SetObjPos(shelf, shelf->p.x, shelf->p.y - off);
+        ConnectSnap(shelf, bay.elev, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+        return shelf;
+    }
+    // A section of the width on the series' tallest gables, 2.087.
+    Bay Tall(double x, double width, double depth = 0.383)
+    {
+        const Bay bay = Section(x, width, depth);
+        PutRealProp(bay.plan, &DravikProp::LeftHeight, 2.087);
+        PutRealProp(bay.plan, &DravikProp::RightHeight, 2.087);
+        ReshapeObj(bay.plan);
+        ReshapeObj(bay.elev);
+        return bay;
+    }
+    static int32_t Levels(Snapper* door, int32_t* second)
+    {
+        const int32_t l1 = RoundToInt((GetSnapGlobalPos(door, &zn::right).y -
+                                       GetRealPropOrZero(door, &zcs::UpThick) + 0.021) *
+                                      1000);
+        *second = l1 + RoundToInt((GetRealPropOrZero(door, &zcs::height) - 0.021) * 1000);
+        return l1;
+    }
+    static int32_t Vectors(const Graph* g)
+    {
+        int32_t n = 0;
+        for (; g; g = g->next)
+            if (g->kind == kGVector)
+                ++n;
+            else if (g->kind == kGCollection)
+                n += Vectors(static_cast<const GCollection*>(g)->first);
+        return n;
+    }
+};
+
+TEST_F(Q5SlidingDoor, EachClassTakesItsOwnHeightsAndSnapsAtItsLevel)
+{
+    const struct Case {
+        const char* name;
+        double height, up, down, snapZ;
+    } cases[] = {
+        {"SlidingDoor25D", 2.034, 0.936, 1.1895, 0.915},
+        {"SlidingDoor25D_H117", 1.119, 0.57, 0.732, 0.549},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* door = Door(c.name);
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(IsSlidingDoor25D(door), 1);
+        EXPECT_EQ(DravikIsSlidingDoor25D(door), 1);
+        EXPECT_NEAR(GetRealPropOrZero(door, &zcs::height), c.height, kTol);
+        EXPECT_NEAR(GetRealPropOrZero(door, &zcs::UpThick), c.up, kTol);
+        EXPECT_NEAR(GetRealPropOrZero(door, &zcs::DownThick), c.down, kTol);
+        const PointValue right = GetSnapPos(door, &zn::right), left = GetSnapPos(door, &zn::left);
+        EXPECT_NEAR(right.x, 0, kTol);
+        EXPECT_NEAR(right.y, c.snapZ, kTol);
+        EXPECT_NEAR(left.x, -0.46, kTol);
+        EXPECT_NEAR(left.y, c.snapZ, kTol);
+    }
+    // Only the tall door's own height hangs at the upper level.
+    EXPECT_EQ(SlidingDoorSnapHeight(2.034), 0.915);
+    EXPECT_EQ(SlidingDoorSnapHeight(2.013), 0.549);
+    EXPECT_EQ(SlidingDoorSnapHeight(2.0340001), 0.549);
+    EXPECT_EQ(IsSlidingDoor25D(Make(Class("WireShelf"), 0, 0, 0, 4)), 0);
+}
+
+TEST_F(Q5SlidingDoor, TheLeafSlidesBetweenTheTwoSectionsOfItsRail)
+{
+    const struct Case {
+        double width, x, limited;
+    } cases[] = {
+        {0.46, 0.1, 0}, {0.46, -0.6, -0.46}, {0.46, -0.03, -0.03},
+        {0.46, 0, 0},   {0.85, -0.9, -0.85},
+    };
+    for (const Case& c : cases) {
+        Snapper* door = Door();
+        PutRealProp(door, &zcs::width, c.width);
+        ReshapeObj(door);
+        double x = c.x;
+        SlotOf<void (*)(Snapper*, double*)>(door, kStdLimitWidth)(door, &x);
+        EXPECT_NEAR(x, c.limited, kTol) << c.width << " " << c.x;
+        double low = 1, high = -1;
+        ASSERT_EQ(GetSlidingDoorRange(door, &low, &high), 1);
+        EXPECT_NEAR(low, -c.width, kTol);
+        EXPECT_NEAR(high, 0, kTol);
+    }
+    double low = 7, high = 7;
+    EXPECT_EQ(GetSlidingDoorRange(Make(Class("WireShelf"), 0, 0, 0, 4), &low, &high), 0);
+    EXPECT_EQ(low, 7);
+}
+
+TEST_F(Q5SlidingDoor, ASectionWithADeeperNeighbourAlignedAtTheBackRefusesTheDoor)
+{
+    const struct Case {
+        double left, right;
+        int32_t alignLeft, alignRight, fits;
+    } cases[] = {
+        {0.383, 0.383, 1, 1, 1}, {0.383, 0.52, 0, 1, 0}, {0.383, 0.52, 0, 0, 1},
+        {0.52, 0.383, 1, 0, 0},  {0.52, 0.383, 0, 0, 1}, {0.6, 0.6, 0, 0, 1},
+    };
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        SCOPED_TRACE(c.right);
+        const Bay mid = Section(x + 1, 0.46), l = Section(x, 0.46, c.left),
+                  r = Section(x + 2, 0.46, c.right);
+        x += 5;
+        PutProp(l.plan, &DravikProp::AlignBack, c.alignLeft);
+        PutProp(r.plan, &DravikProp::AlignBack, c.alignRight);
+        ConnectSnap(mid.plan, l.plan, FindSnap(mid.plan, &zn::left),
+                    FindSnap(mid.plan, &zn::left)->snapClass->group);
+        ConnectSnap(mid.plan, r.plan, FindSnap(mid.plan, &zn::right),
+                    FindSnap(mid.plan, &zn::right)->snapClass->group);
+        ASSERT_EQ(GetSnapNameConnect(mid.plan, &zn::right), r.plan);
+        ASSERT_EQ(GetSnapNameConnect(mid.plan, &zn::left), l.plan);
+        Snapper* door = Door();
+        ASSERT_EQ(DravikGetRef0(mid.elev), mid.plan);
+        EXPECT_EQ(SlidingDoorDepthFits(door, mid.elev), c.fits);
+        EXPECT_EQ(SlidingDoorFitsCarrier(door, mid.elev), 1);
+        EXPECT_EQ(SlidingDoorFitsCarrier(Door("SlidingDoor25D_H117"), mid.elev), 1);
+    }
+}
+
+// The test's drag step: every animate offers the place of the snap that is active there.
+struct Drive {
+    DoSnapFn doSnap = nullptr;
+    Attach* right = nullptr;
+    Attach* left = nullptr;
+    bool armed = false;
+    int32_t animated = 0;
+    std::vector<PointValue> refused;
+};
+Drive* gDrive = nullptr;
+void DriveAnimate(Snapper* obj, PointValue)
+{
+    if (!gDrive || !gDrive->armed) return;
+    ++gDrive->animated;
+    Snap* left = FindSnap(obj, &zn::left);
+    const bool byLeft = left && (left->flags & kSnapShow);
+    Snap* s = byLeft ? left : FindSnap(obj, &zn::right);
+    Attach* a = byLeft ? gDrive->left : gDrive->right;
+    const LineValue line = GetAttachLineGlobal(a);
+    const PointValue at = GetSnapGlobalPos(obj, GetSnapName(s));
+    const SnapAngle placement {s, 3 * kPi / 2, a, MakePoint(line.p1.x, at.y)};
+    gDrive->doSnap(obj, at, &placement);
+}
+void DriveDontSnap(Snapper*, PointValue p)
+{
+    if (gDrive) gDrive->refused.push_back(p);
+}
+
+TEST_F(Q5SlidingDoor, TheDoorHangsOnlyWhereBothSnapsMeetTheirSectionsAndTheDepthAllowsIt)
+{
+    SnapperClass* klass = Class("SlidingDoor25D");
+    struct Slots {
+        SnapperMethod* slots;
+        SnapperMethod animate, dontSnap;
+        ~Slots()
+        {
+            slots[14] = animate;
+            slots[48] = dontSnap;
+        }
+    } kept {ClassSlots(klass), ClassSlots(klass)[14], ClassSlots(klass)[48]};
+    ClassSlots(klass)[14] = reinterpret_cast<SnapperMethod>(&DriveAnimate);
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    const struct Case {
+        double gap;  // between the two sections beyond their widths
+        int32_t alignBack;
+        bool hangs;
+    } cases[] = {{0, 0, true}, {0.1, 0, false}, {0, 1, false}};
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        SCOPED_TRACE(c.alignBack);
+        const Bay right = Tall(x + 0.46 + c.gap, 0.46), left = Tall(x, 0.46);
+        const Bay deep = Tall(x + 0.92 + c.gap, 0.46, 0.52);
+        PutProp(deep.plan, &DravikProp::AlignBack, c.alignBack);
+        ConnectSnap(right.plan, deep.plan, FindSnap(right.plan, &zn::right),
+                    FindSnap(right.plan, &zn::right)->snapClass->group);
+        x += 4;
+        Drive drive;
+        drive.doSnap = reinterpret_cast<DoSnapFn>(ClassSlots(klass)[47]);
+        drive.right = FindAttach(right.elev, &DravikZname::Sliding);
+        drive.left = FindAttach(left.elev, &DravikZname::Sliding);
+        gDrive = &drive;
+        Snapper* door = Door();
+        SlotOf<void (*)(Snapper*, PointValue)>(door, kStdEnter)(door, MakePoint(0, 0));
+        ASSERT_EQ(FindSnap(door, &zn::left)->flags & kSnapShow, 0u);
+        const LineValue line = GetAttachLineGlobal(drive.right);
+        const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+        InsertAndShow(GetCurView(), door, MakePoint(top.x, top.y), 0);
+        const SnapAngle placement {FindSnap(door, &zn::right), 3 * kPi / 2, drive.right,
+                                   MakePoint(top.x, top.y + 0.4)};
+        drive.armed = true;
+        const int32_t took = drive.doSnap(door, placement.point, &placement);
+        EXPECT_EQ(drive.refused.empty() && took, c.hangs);
+        // The replay ran the drag step once, from the left snap, unless the depth refused.
+        EXPECT_EQ(drive.animated, c.alignBack ? 0 : 1);
+        if (c.hangs) {
+            const PointValue l = GetSnapGlobalPos(door, &zn::left);
+            EXPECT_NEAR(l.x, GetAttachLineGlobal(drive.left).p1.x, 1e-9);
+        }
+        gDrive = nullptr;
+    }
+}
+
+TEST_F(Q5SlidingDoor, WithoutWireShelvesAtBothLevelsOnBothSectionsTheLeafIsCrossed)
+{
+    Texts("english");
+    const std::string door = GetRs("DravikQ5", "SlidingDoor");
+    const std::string warn = GetRs("DravikQ5", "NotEnoughShelves");
+    ASSERT_NE(warn, "NotEnoughShelves");
+    const Bay right = Tall(0.46, 0.46), left = Tall(0, 0.46);
+    Snapper* d = Door();
+    Hang(d, right, left);
+    ASSERT_EQ(GetSnapNameConnect(d, &zn::right), right.elev);
+    ASSERT_EQ(GetSnapNameConnect(d, &zn::left), left.elev);
+    int32_t l2 = 0;
+    const int32_t l1 = Levels(d, &l2);
+    auto message = [&] {
+        SlotOf<void (*)(Snapper*)>(d, kStdShowMessage)(d);
+        return std::string(GetStatusText() ? GetStatusText() : "");
+    };
+    ReshapeObj(d);
+    const int32_t crossed = Vectors(GetObjGraph(d));
+    EXPECT_EQ(HasSlidingDoorShelves(d), 0);
+    EXPECT_EQ(message(), door + "\n" + warn);
+    // Three of the four shelves: still crossed. A shelf a millimetre off a level does not count.
+    Shelf(right, l1);
+    Shelf(right, l2);
+    Shelf(left, l1);
+    Snapper* off = Shelf(left, l2 + 1);
+    EXPECT_EQ(HasDoorShelvesOn(d, right.elev), 1);
+    EXPECT_EQ(HasDoorShelvesOn(d, left.elev), 0);
+    EXPECT_EQ(HasSlidingDoorShelves(d), 0);
+    SetObjPos(off, off->p.x, off->p.y - 0.001);
+    EXPECT_EQ(HasDoorShelvesOn(d, left.elev), 1);
+    EXPECT_EQ(HasSlidingDoorShelves(d), 1);
+    EXPECT_EQ(message(), door);
+    ReshapeObj(d);
+    EXPECT_EQ(Vectors(GetObjGraph(d)), crossed - 2);
+    EXPECT_EQ(HasDoorShelvesOn(d, nullptr), 1);
+}
+
+TEST_F(Q5SlidingDoor, TheLowDoorIsNotOfferedForANarrowFrameLeaf)
+{
+    const struct Case {
+        const char* leaf;  // the page's choice; null: none made
+        int32_t tall, low, kind;
+        double width;
+    } cases[] = {
+        // The low door is judged by its width from before the choice: the class's 0.46.
+        {nullptr, 1, 1, 0, 0.46},
+        {"Glass", 1, 1, 1, 0.46},
+        {"Frame46", 1, 0, 2, 0.46},
+        {"Frame85", 1, 0, 2, 0.85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaf ? c.leaf : "none");
+        if (c.leaf)
+            Choose("DravikQ5ShelfAcc", "SlidingDoorType", c.leaf);
+        else
+            Page("DravikQ5ShelfAcc");
+        for (const auto& [name, offered] :
+             {std::pair<const char*, int32_t> {"SlidingDoor25D", c.tall},
+              {"SlidingDoor25D_H117", c.low}}) {
+            Snapper* door = Door(name);
+            EXPECT_EQ(
+                SlotOf<int32_t (*)(Snapper*, void*)>(door, kStdToolboxSelectActive)(door, nullptr),
+                offered)
+                << name;
+            EXPECT_EQ(GetPropOrNil(door, &DravikProp::SlidingDoorType), c.kind);
+            EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), c.width, kTol);
+        }
+    }
+}
+
+TEST_F(Q5SlidingDoor, EachDoorHasTheKeyOfItsHeightAndLeaf)
+{
+    const struct Case {
+        const char* name;
+        int32_t kind;
+        double width;
+        const char* key;
+    } cases[] = {
+        {"SlidingDoor25D", 1, 0.46, "Q5 SlidingDoorH203"},
+        {"SlidingDoor25D", 2, 0.46, "Q5 FrameSlidingDoorH203W46"},
+        {"SlidingDoor25D", 2, 0.85, "Q5 FrameSlidingDoorH203W85"},
+        {"SlidingDoor25D_H117", 1, 0.46, "Q5 SlidingDoorH111"},
+        {"SlidingDoor25D_H117", 0, 0.455, "Q5 FrameSlidingDoorH111W46"},
+    };
+    for (const Case& c : cases) {
+        Snapper* door = Door(c.name);
+        PutProp(door, &DravikProp::SlidingDoorType, c.kind);
+        PutRealProp(door, &zcs::width, c.width);
+        char key[200];
+        SlidingDoorKey(door, key, sizeof key);
+        EXPECT_STREQ(key, c.key);
+    }
+}
+
+TEST_F(Q5SlidingDoor, OnceHungTheDoorMakesOnePlanSymbolThatGivesItsArticle)
+{
+    OpenDb("/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
+           "  (\"Q5 SlidingDoorH203\" \"496.203.46\" \"Door\" \"5101\" 1 \"\" \"Q5\")))\n");
+    const Bay right = Tall(0.46, 0.46), left = Tall(0, 0.46);
+    Snapper* d = Door();
+    Hang(d, right, left);
+    auto post = SlotOf<void (*)(Snapper*)>(d, 142);
+    post(d);
+    ASSERT_NE(FindAttach(right.plan, &DravikZname::Sliding), nullptr);
+    ASSERT_NE(GetObjPropOrNil(d, &zp::ref0), nullptr);
+    Snapper* symbol = GetAttachNameConnect(right.plan, &DravikZname::Sliding);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(DravikQ5IsExactly(symbol, "SlidingDoor"), 1);
+    EXPECT_EQ(SlidingDoorOf(symbol), d);
+    EXPECT_EQ(GetObjPropOrNil(d, &zp::ref0), symbol);
+    post(d);
+    EXPECT_EQ(GetObjPropOrNil(d, &zp::ref0), symbol);
+    // Its snaps at the two panels' centres, the marker at the door's leaf.
+    EXPECT_NEAR(GetSnapPos(symbol, &zn::left).x, -0.46, kTol);
+    auto parts = [&] {
+        ItemList* list = NewItemList(4);
+        SlotOf<void (*)(Snapper*, ItemList*)>(symbol, kStdGetParts)(symbol, list);
+        std::vector<std::string> out;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next)
+                if (const auto* text = reinterpret_cast<const char*>(GetPropOrNil(
+                        reinterpret_cast<Item*>(e->value), &DravikProp::itemArticleNumber)))
+                    out.push_back(text);
+        DeleteItemList(list);
+        return out;
+    };
+    EXPECT_EQ(parts(), std::vector<std::string> {"496.203.46"});
+    // Without its door (read or pasted alone) it draws as the class does and lists nothing.
+    PutProp(symbol, &DravikProp::Sliding25d, 0);
+    PutRealProp(d, &zcs::width, 0.85);
+    ReshapeObj(symbol);
+    EXPECT_NEAR(GetSnapPos(symbol, &zn::left).x, -0.46, kTol);
+    EXPECT_TRUE(parts().empty());
+}
+
+}  // namespace
