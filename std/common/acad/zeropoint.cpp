@@ -61,7 +61,6 @@ constexpr int32_t kWaiting = 1;  // the shape state of a tool following the mous
 Snapper* gDefault = nullptr;
 int32_t gLockSeen = -1;
 Graph* gFeatureShape = nullptr;
-bool gListenersInstalled = false;
 bool gHooksInstalled = false;
 Snapper* gEdited = nullptr;
 bool gChanged = false;
@@ -541,10 +540,8 @@ void InitACad3ZeroPointClass()
     SetStdSlot(klass, kStdClearRoom, &NoRoom);
     PutClassGraphs(klass, BuildZeroPointGraph(klass), Square(klass));
     PutClassSnaps(klass, Snaps(nullptr, klass), 0.9, nullptr);
-    if (!gListenersInstalled) {
-        gListenersInstalled = true;
-        AddSuperDrawLockListener(&SetZeroPointsLocked);
-    }
+    // Once per definition: a second call of the listener changes nothing.
+    AddSuperDrawLockListener(&SetZeroPointsLocked);
 }
 
 void OpenZeroPointSettings()

@@ -24,9 +24,12 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/kind.h"
+#include "kernel/core/io.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -183,6 +186,42 @@ TEST_F(ZeroPoint, TheSymbolAndOneDefaultAtATime)
     PutInDeadpool(a, 1);
     EXPECT_EQ(GetDefaultZeroPoint(), nullptr);
     EXPECT_EQ(GetZeroPointOrigin().present, 0);
+}
+
+// A saved drawing keeps which zero point is the default, and its height.
+TEST_F(ZeroPoint, TheDefaultAndItsHeightComeBackWithTheDrawing)
+{
+    Zero(1, 1);
+    Snapper* b = Zero(4, 2);
+    PutRealProp(b, &zp::z, 0.4);
+    SetDefaultZeroPoint(b, 0);
+    const std::string path = (dir_ / "zero.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    ForgetDefaultZeroPoint();
+    ASSERT_EQ(GetDefaultZeroPoint(), nullptr);
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    const ZeroPointOrigin o = GetZeroPointOrigin();
+    EXPECT_EQ(o.present, 1);
+    EXPECT_DOUBLE_EQ(o.x, 4);
+    EXPECT_DOUBLE_EQ(o.y, 2);
+    EXPECT_DOUBLE_EQ(o.z, 0.4);
+    int zeroPoints = 0;
+    for (Snapper* obj : ViewOrder(GetCurView())) zeroPoints += IsACad3ZeroPoint(obj);
+    EXPECT_EQ(zeroPoints, 2);
+}
+
+TEST_F(ZeroPoint, TheDrawingLockReachesEveryZeroPoint)
+{
+    Snapper* a = Zero(1, 1);
+    Snapper* b = Zero(4, 2);
+    for (int32_t locked : {1, 0, 1}) {
+        SetSuperDrawLocked(locked);
+        for (Snapper* zp : {a, b})
+            EXPECT_EQ(GetPropOrNil(zp, &zp::LockedOnDrawing), locked) << locked;
+    }
+    SetSuperDrawLocked(0);
 }
 
 TEST_F(ZeroPoint, AMadeDefaultLiesAtTheTopLeftOfWhatIsExported)
