@@ -767,6 +767,27 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         kArtifacts / "main-road-export.txt", 120000);
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
 
+    // The same plan as DWG 2000, its file typed: the format follows the extension, and the plan
+    // has its zero point now, so nothing is told; libredwg-web reads as many entities of each
+    // kind as ezdxf finds in the DXF.
+    const fs::path exportedDwg = kArtifacts / "main-road-export.dwg";
+    fs::remove(exportedDwg);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+    HWND again = VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(again, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> againFields = harness::VisibleDescendants(again, "Edit");
+    ASSERT_FALSE(againFields.empty());
+    SendMessageA(againFields[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(exportedDwg.string()).c_str()));
+    ASSERT_TRUE(CloseWith(again, "OK")) << "the export dialog stayed open (a notice?)";
+    ASSERT_TRUE(WaitForWrittenFile(exportedDwg)) << "no DWG written";
+    const std::string counted =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") +
+                         " " + unixrun::UnixPath(exportedDwg) + " " + unixrun::UnixPath(exported),
+                     kArtifacts / "main-road-export-dwg.txt", 120000);
+    EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
+
     // The 3D import is offered beside it, in the File menu's Import.
     ASSERT_TRUE(run.Menu('F', {"&Import"}));
     harness::Spied shown;
