@@ -35,11 +35,13 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "libs/dwg/toolkit.h"
+#include "std/common/acad/acad3.h"
 #include "std/common/acad/export.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/zeropoint.h"
 #include "std/common/classes.h"
+#include "std/common/classkit.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -248,6 +250,20 @@ TEST_F(ZeroPoint, AMadeDefaultLiesAtTheTopLeftOfWhatIsExported)
     EXPECT_EQ(IsDropped(zp), 1);
     EXPECT_TRUE(IsDefault(zp));
     EXPECT_EQ(IsInViewOf(GetCurView(), zp), 1);
+    // An imported drawing counts hidden too, at the corner of what it shows.
+    auto* acad = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    ASSERT_NE(acad, nullptr);
+    Snapper* drawing = Place(acad, -3, 8);
+    ObjSlot<void (*)(Snapper*, PointValue)>(drawing, kStdEnter)(drawing, drawing->p);
+    PutZVisible(drawing, 0);
+    Snapper* next = CreateDefaultZeroPoint();
+    ASSERT_NE(next, nullptr);
+    BoundsBox shown = MakeEmptyBox();
+    AddGraphBounds(GetObjGraph(drawing), PointValue {0, 0}, 0, 1, &shown);
+    EXPECT_NEAR(next->p.x, -3 + shown.min.x, 1e-9);
+    EXPECT_NEAR(next->p.y, 8 + shown.max.y, 1e-9);
+    EXPECT_LT(next->p.x, 2) << "the hidden drawing did not count";
+    EXPECT_FALSE(IsDefault(zp)) << "two defaults";
 }
 
 TEST_F(ZeroPoint, TheDrawingCountsFromTheDefaultZeroPointAndOneIsMadeWhenNoneIs)
