@@ -469,7 +469,8 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     for (Snapper* obj : done)
         if (IsFullyAlive(obj)) Reshape(obj);
     if (o.faces3D) {
-        const double origin[3] = {zero.x, zero.y, zero.z};
+        // The kernel's z grows downward: the zero point's height is its -z.
+        const double origin[3] = {zero.x, zero.y, -zero.z};
         ExportACad3Faces(drawing, f, origin, done.data(), int32_t(done.size()), &report->faces);
         report->entities += report->faces.faces + report->faces.inserts;
         if (!o.plan2D)
