@@ -5,6 +5,7 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/zeropoint.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
 #include "std/common/background/bitmap.h"
@@ -85,7 +86,7 @@ const StdClassEntry kClasses[] = {
     {"OstravendLogo", &InitLogoClass},
     {"MultiSelect", &InitMultiSelectClass}, {"MultiSelectPlus1", &InitMultiSelectPlus1Class},
     {"MultiSelectRect", &InitMultiSelectRectClass},
-    {"ACad3", &InitACad3Class}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
+    {"ACad3", &InitACad3Class}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", &InitACad3ZeroPointClass},
     {"Dwg", &InitDwgClass}, {"DwgBlock", &InitDwgBlockClass},
     {"StdCommonACad3BlockSnapClass", nullptr},
     {"ACad3Surfaces", nullptr},

@@ -26,6 +26,7 @@
 #include "std/common/acad/route.h"
 #include "std/common/acad/storage.h"
 #include "std/common/acad/undo.h"
+#include "std/common/acad/zeropoint.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/calc/list.h"
@@ -238,6 +239,7 @@ intptr_t StdNewDrawing(PkgObject* pkg)
     ResetQuotationInfo();
     // A new drawing starts without imported drawings.
     PutACad3Model(NewACad3Model());
+    ForgetDefaultZeroPoint();
     return 0;
 }
 

@@ -7,7 +7,8 @@ WIDTH by DEPTH in millimetres (their outer faces up to half a metre beyond, as t
 drawn by the mouse); the imported drawing's insert keeps the source's size (the extents of its
 lines, polylines and arcs within 0.5 %), its layers ("A-WALL"), its room names and its hatch.
 The objects' bodies are 3D-face inserts labelled by their classes; the four walls' bodies span
-the walls' plan and stand a wall high.
+the walls' plan and stand a wall high. The plan starts at the origin: the zero point the export
+placed at its top left corner.
 
 Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf WIDTH DEPTH
 """
@@ -61,6 +62,13 @@ def main(exported, source, width, depth):
         fail("%d inserts hold the imported walls' layer A-WALL" % len(imported))
     if len(plan) < 5:
         fail("only %d inserts of the plan's objects (four walls and a run at least)" % len(plan))
+
+    # The coordinates count from the zero point the export placed at the plan's top left corner:
+    # everything lies right of and above the origin, the nearest lines within a metre of it.
+    flat = [e for e in disassemble.recursive_decompose(inserts) if e.dxftype() in CURVES]
+    low = bbox.extents(flat).extmin
+    if not (-1 <= low.x <= 1000 and -1 <= low.y <= 1000):
+        fail("the plan starts at (%.1f, %.1f) mm, not at the zero point" % (low.x, low.y))
 
     size = curve_extents(imported)
     want = curve_extents(ezdxf.readfile(source).modelspace())

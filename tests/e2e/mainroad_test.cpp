@@ -682,9 +682,10 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 
     // On the toolkit route (the full edition's own registry value), the architect's plan let go
     // beside the room and File > Export > DWG/DXF...: the plan written as DXF 2000 in
-    // millimetres with its 3D faces, the file chosen with Browse...; ezdxf reads every object as
-    // an insert on "OSTRAVEND", the room at its size, the imported drawing at the source's size
-    // on its own layers, and the bodies' 3D faces labelled by their classes around the room.
+    // millimetres with its 3D faces, the file chosen with Browse..., relative to the zero point
+    // it places; ezdxf reads every object as an insert on "OSTRAVEND", the room at its size, the
+    // imported drawing at the source's size on its own layers, and the bodies' 3D faces labelled
+    // by their classes around the room.
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
                               KEY_SET_VALUE, nullptr, &key, nullptr),
@@ -736,7 +737,28 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         POINT {content.left + 2 * cell + cell / 2, (content.top + content.bottom) / 2});
     Sleep(300);
     Shot(dwg, "road3d-dwg-export");
-    ASSERT_TRUE(CloseWith(dwg, "OK")) << "the export dialog stayed open";
+    // The plan has no zero point yet: the user is told, and the export places one at the plan's
+    // top left corner and counts from it.
+    SetForegroundWindow(dwg);
+    if (HWND ok = harness::VisibleWithText(dwg, "Button", "OK")) harness::MouseClickCentre(ok);
+    HWND told = nullptr;
+    const char* button = nullptr;
+    WaitUntil(
+        [&] {
+            for (const char* label : {"Ok", "OK"})
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                    if (box != dwg) told = box, button = label;
+            return told != nullptr;
+        },
+        20000);
+    ASSERT_NE(told, nullptr) << "no notice of the missing zero point";
+    EXPECT_NE(harness::DialogStaticText(told).find("no zero point"), std::string::npos)
+        << harness::DialogStaticText(told);
+    EXPECT_TRUE(harness::ClickDialogButton(told, button));
+    if (!WaitUntil([&] { return !IsWindowVisible(dwg); }, 30000)) {
+        Shot(run.Window(), "road3d-dwg-export-stuck");
+        FAIL() << "the export dialog stayed open";
+    }
     ASSERT_TRUE(WaitForWrittenFile(exported)) << "no DXF written";
     const std::string read = unixrun::Run(
         "/usr/bin/python3 " +
@@ -744,6 +766,27 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
             unixrun::UnixPath(exported) + " " + unixrun::UnixPath(source) + sizes,
         kArtifacts / "main-road-export.txt", 120000);
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+
+    // The same plan as DWG 2000, its file typed: the format follows the extension, and the plan
+    // has its zero point now, so nothing is told; libredwg-web reads as many entities of each
+    // kind as ezdxf finds in the DXF.
+    const fs::path exportedDwg = kArtifacts / "main-road-export.dwg";
+    fs::remove(exportedDwg);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+    HWND again = VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(again, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> againFields = harness::VisibleDescendants(again, "Edit");
+    ASSERT_FALSE(againFields.empty());
+    SendMessageA(againFields[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(exportedDwg.string()).c_str()));
+    ASSERT_TRUE(CloseWith(again, "OK")) << "the export dialog stayed open (a notice?)";
+    ASSERT_TRUE(WaitForWrittenFile(exportedDwg)) << "no DWG written";
+    const std::string counted =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") +
+                         " " + unixrun::UnixPath(exportedDwg) + " " + unixrun::UnixPath(exported),
+                     kArtifacts / "main-road-export-dwg.txt", 120000);
+    EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
 
     // The 3D import is offered beside it, in the File menu's Import.
     ASSERT_TRUE(run.Menu('F', {"&Import"}));

@@ -39,6 +39,7 @@
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
+#include "std/common/acad/zeropoint.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
 #include "std/common/stdui.h"
@@ -328,4 +329,5 @@ void InstallACad3Joins()
     PutDropRoute(kDropAcad, &DropAcad);
     PutStdCommonDialog("ACad3", &ShowACad3Dialog);
     InstallSaveACad3Dialog();
+    InstallZeroPointSettings();
 }

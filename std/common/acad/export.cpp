@@ -28,6 +28,7 @@
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
+#include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 
 ZR_SOURCE_NAME("std/common/acad/export");
@@ -367,7 +368,7 @@ const char* ACad3ExportFormatFor(const char* path, const char* format)
     return f == "DWG" ? "DWG" : f == "BinaryDXF" ? "BinaryDXF" : "DXF";
 }
 
-PointValue GetACad3ExportOrigin() { return PointValue {0, 0}; }
+ZeroPointOrigin GetACad3ExportOrigin() { return GetZeroPointOrigin(); }
 
 int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3ExportOptions& o,
                            ACad3ExportReport* report)
@@ -388,7 +389,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     dwg::Handle own = dwg::FindRecordByName(drawing, dwg::Table::Layer, kLayer);
     if (!own) own = dwg::AddLayer(drawing, layer);
     const double f = o.unitsPerMetre / o.scale;
-    const PointValue zero = GetACad3ExportOrigin();
+    const ZeroPointOrigin zero = GetACad3ExportOrigin();
     ACad3GraphWriter model(drawing, 0, own, f);
     ACad3EntWriter imported(drawing);
     std::vector<Snapper*> done;
@@ -427,7 +428,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
             dwg::Entity e = dwg::MakeEntity(dwg::Kind::Insert);
             auto& ins = e.As<dwg::InsertData>();
             ins.block = h;
-            ins.insertion = dwg::Vec3 {at.x * f, -at.y * f, 0};
+            ins.insertion = dwg::Vec3 {at.x * f, -at.y * f, -zero.z * f};
             const double s = GetACad3GraphScale(rec) * f;
             ins.scale = dwg::Vec3 {s, s, s};
             ins.rotation = -GetObjRot(obj);
@@ -468,7 +469,8 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     for (Snapper* obj : done)
         if (IsFullyAlive(obj)) Reshape(obj);
     if (o.faces3D) {
-        const double origin[3] = {zero.x, zero.y, 0};
+        // The kernel's z grows downward: the zero point's height is its -z.
+        const double origin[3] = {zero.x, zero.y, -zero.z};
         ExportACad3Faces(drawing, f, origin, done.data(), int32_t(done.size()), &report->faces);
         report->entities += report->faces.faces + report->faces.inserts;
         if (!o.plan2D)
@@ -479,7 +481,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     for (const auto& [kind, n] : imported.Skipped()) report->skipped[kind] += n;
     report->entities += model.Written();
 
-    FitActiveViewport(drawing, done, zero, f);
+    FitActiveViewport(drawing, done, PointValue {zero.x, zero.y}, f);
     dwg::SaveOptions save;
     save.binaryDxf = o.binary;
     const bool ok =
@@ -491,6 +493,12 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
 
 int32_t ExportACad3Plan(const ACad3ExportOptions& options, ACad3ExportReport* report)
 {
+    // Coordinates count from the default zero point: without one the user is told, and one is
+    // placed at the corner of the plan, where it stays.
+    if (!GetZeroPointOrigin().present && GetCurView()) {
+        ShowACad3Notice("ZeroPtError", GetRs("StdCommon", "ZeroPtNotFound"), 3);
+        CreateDefaultZeroPoint();
+    }
     std::vector<Snapper*> objs;
     Snapper* selected = options.selectedOnly ? GetSelectObj() : nullptr;
     if (selected && IsFullyAlive(selected)) {

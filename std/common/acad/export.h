@@ -14,6 +14,7 @@
 
 #include "kernel/basic/geom.h"
 #include "libs/dwg/toolkit.h"
+#include "std/common/acad/zeropoint.h"
 
 struct Graph;
 struct Snapper;
@@ -132,8 +133,9 @@ struct ACad3ExportReport {
 // ".dxf" decides (a binary DXF stays binary), else the format chosen (by this dialog's own
 // Browse filter), never the import dialog's.
 const char* ACad3ExportFormatFor(const char* path, const char* format);
-// The plan point a drawing's origin stands at: the plan's origin while no zero point is set.
-PointValue GetACad3ExportOrigin();
+// The plan point and height a drawing's origin stands at: the default zero point's, the plan's
+// origin while there is none.
+ZeroPointOrigin GetACad3ExportOrigin();
 // Writes the objects into a new drawing of the options' version and saves it; 1 on success. The
 // save goes into a temporary file renamed over the target when complete.
 int32_t ExportACad3Objects(Snapper* const* objects, int32_t count,

@@ -319,10 +319,10 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
 {
     using Names = std::vector<std::string>;
     const Names all = {
-        "PrintOutFrameToolboxLabel", "RTextToolboxLabel",    "PositionLabel",
-        "ConnectorsToolboxLabel",    "LevelToolboxLabel",    "RevisionCloudToolboxLabel",
-        "SnapShotToolboxLabel",      "PicturesToolboxLabel", "BackgroundsToolboxLabel",
-        "FurnishingToolboxLabel",    "threeDLabel"};
+        "PrintOutFrameToolboxLabel", "RTextToolboxLabel",          "PositionLabel",
+        "ConnectorsToolboxLabel",    "LevelToolboxLabel",          "RevisionCloudToolboxLabel",
+        "SnapShotToolboxLabel",      "PicturesToolboxLabel",       "BackgroundsToolboxLabel",
+        "FurnishingToolboxLabel",    "ACad3ZeroPointToolboxLabel", "threeDLabel"};
     auto without = [&](std::set<std::string> left) {
         Names names;
         for (const std::string& name : all)
