@@ -1092,8 +1092,15 @@ void UnregisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* tab
     }
 }
 
+void PutSurfacesCopy(PropertyHolder* holder, SurfaceTable* table)
+{
+    RegisterSurfacesPropMethods();
+    PutStructProp(holder, SurfacesSym(), reinterpret_cast<intptr_t>(table));
+}
+
 void RegisterSurfacesPropMethods()
 {
+    PutPropType(SurfacesSym(), PROP_STRUCTPTR);
     PutPropCopyMethod(SurfacesSym(), &CopySurfacesProp);
     PutPropFreeMethod(SurfacesSym(), &FreeSurfacesProp);
     PutPropSaveMethod(SurfacesSym(), &SaveSurfacesProp);
@@ -1115,6 +1122,6 @@ SurfaceTable* GetOwnSurfaces(PropertyHolder* holder)
     if (own) return own;
     SurfaceTable* inherited = LookUpSurfaces(holder);
     if (!inherited) return nullptr;
-    PutStructProp(holder, SurfacesSym(), reinterpret_cast<intptr_t>(inherited));
+    PutSurfacesCopy(holder, inherited);
     return reinterpret_cast<SurfaceTable*>(GetHash(holder->props, key));
 }

@@ -239,6 +239,9 @@ void RegisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table
 void UnregisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table);
 // The four methods on the property symbol (the custom symbols' registration calls it).
 void RegisterSurfacesPropMethods();
+// Puts a copy of the table as the holder's own surfaces. The table's methods are registered
+// first: without its copy method the holder would keep the very table the caller frees.
+void PutSurfacesCopy(PropertyHolder* holder, SurfaceTable* table);
 
 // The holder's table with its class fall-back, or null (nothing reported).
 SurfaceTable* GetHolderSurfaces(const PropertyHolder* holder);

@@ -132,7 +132,7 @@ SurfaceTable* MakeClassSurfaces(PropertyHolder* klass)
     if (!klass) return nullptr;
     if (!HasProp(klass, &zcs::Surfaces)) {
         SurfaceTable* table = NewSurfaceTable();
-        PutStructProp(klass, &zcs::Surfaces, reinterpret_cast<intptr_t>(table));
+        PutSurfacesCopy(klass, table);
         FreeSurfacesProp(nullptr, reinterpret_cast<intptr_t>(table));
     }
     return GetOwnSurfaces(klass);
@@ -185,7 +185,7 @@ void LoadClassSurfaces(PropertyHolder* holder)
             table = nullptr;
         }
         if (table) {
-            PutStructProp(holder, &zcs::Surfaces, reinterpret_cast<intptr_t>(table));
+            PutSurfacesCopy(holder, table);
             FreeSurfacesProp(nullptr, reinterpret_cast<intptr_t>(table));
         }
         ClearBinError();
@@ -277,8 +277,7 @@ void ApplyDefaultColors(Snapper* obj)
         Snapper* first = group.members.front();
         if (group.consistent) {
             classes.insert(static_cast<const ClassRecordHead*>(first->klass));
-            PutStructProp(first->klass, &zcs::Surfaces,
-                          reinterpret_cast<intptr_t>(GetHolderSurfaces(first)));
+            PutSurfacesCopy(first->klass, GetHolderSurfaces(first));
         } else {
             failures.push_back(FailureName(first));
         }
