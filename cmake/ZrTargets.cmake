@@ -12,36 +12,8 @@ endfunction()
 # A test executable is every .cpp of its test folders, one ctest entry each
 # (not one per test case): every Wine start costs about a second. NO_TEST_ENTRY: the caller makes
 # the entries (groups of the executable's tests).
-#
-# The files of a test executable are compiled a few at a time as one unit (CMake's unity build):
-# on its own each small test file spends a third of its time loading the precompiled header. A
-# file goes into one of eight groups by its name, so that a new file moves no other into another
-# group. A file whose names clash with those of another file of its group is listed in
-# tests/unity-apart.txt and compiled on its own. NO_UNITY: every file on its own (the end-to-end
-# scenarios, large files that are changed often).
-file(STRINGS ${CMAKE_SOURCE_DIR}/tests/unity-apart.txt ZR_UNITY_APART REGEX "^[^#]")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unity-apart.txt)
-function(zr_test_unity target)
-  get_target_property(srcs ${target} SOURCES)
-  foreach(src ${srcs})
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
-    if(rel IN_LIST ZR_UNITY_APART)
-      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    else()
-      string(MD5 hash ${rel})
-      string(SUBSTRING ${hash} 0 1 digit)
-      string(FIND "0123456789abcdef" ${digit} group)
-      math(EXPR group "${group} % 8")
-      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP g${group})
-    endif()
-  endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # A class in a file's unnamed namespace is one of an included file in the unit.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-endfunction()
-
 function(zr_test name)
-  cmake_parse_arguments(ARG "NO_TEST_ENTRY;NO_UNITY" "" "DIRS;LINK;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_TEST_ENTRY" "" "DIRS;LINK;ARGS" ${ARGN})
   set(srcs)
   foreach(d ${ARG_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
@@ -54,9 +26,6 @@ function(zr_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   zr_test_compile(${name})
-  if(NOT ARG_NO_UNITY)
-    zr_test_unity(${name})
-  endif()
   if(NOT ARG_NO_TEST_ENTRY)
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
