@@ -175,7 +175,8 @@ TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInEnglish)
 {
     CheckStandardPage("",
                       {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds",
-                       "Snapshots", "Pictures and mirrors", "Backgrounds", "Furnishing"},
+                       "Snapshots", "Pictures and mirrors", "Backgrounds", "Furnishing",
+                       "DWG/DXF zero point"},
                       "artifacts/std-toolbox-english.bmp");
 }
 
@@ -183,7 +184,8 @@ TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInGerman)
 {
     CheckStandardPage(Record("ZR", "Language", "german") + "\r\n",
                       {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Ebenen", "Revisionswolken",
-                       "Momentaufnahmen", "Bilder und Spiegel", "Hintergr\xfcnde", "Einrichtung"},
+                       "Momentaufnahmen", "Bilder und Spiegel", "Hintergr\xfcnde", "Einrichtung",
+                       "DWG/DXF-Nullpunkt"},
                       "artifacts/std-toolbox-german.bmp");
 }
 
