@@ -1583,11 +1583,15 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
         << why;
     dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped DWG's import dialog did not open";
-    // The unit items are the dialog's own buttons: "m" is found by its text.
+    // The unit items are the dialog's own buttons: "m" is found by its text, once the dialog
+    // has painted them (a loaded machine paints a new dialog late).
     std::vector<RECT> metre;
-    for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
-        if (metre.empty())
-            metre = harness::FindText(harness::CaptureWindow(dialog), "m", false, face);
+    WaitUntil([&] {
+        for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
+            if (metre.empty())
+                metre = harness::FindText(harness::CaptureWindow(dialog), "m", false, face);
+        return !metre.empty();
+    });
     ASSERT_EQ(metre.size(), 1u) << "no unit m in the dialog";
     const RECT onScreen = planner::ToScreen(dialog, metre.front());
     planner::ClickAt(
