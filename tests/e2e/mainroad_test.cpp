@@ -1583,15 +1583,25 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
         << why;
     dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped DWG's import dialog did not open";
-    // The unit items are the dialog's own buttons: "m" is found by its text, once the dialog
-    // has painted them (a loaded machine paints a new dialog late).
+    // The unit items are the dialog's own buttons: "m" is found by its text on the screen,
+    // once the dialog has painted them and lies on top (a loaded machine paints late, and the
+    // question whether to save the drawing before may come late and cover it).
     std::vector<RECT> metre;
-    WaitUntil([&] {
-        for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
-            if (metre.empty())
-                metre = harness::FindText(harness::CaptureWindow(dialog), "m", false, face);
-        return !metre.empty();
-    });
+    WaitUntil(
+        [&] {
+            if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 1))
+                harness::ClickDialogButton(question, "Don't save");
+            SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(dialog);
+            Sleep(200);
+            for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
+                if (metre.empty())
+                    metre = harness::FindText(harness::CaptureWindow(dialog), "m", false, face);
+            return !metre.empty();
+        },
+        30000);
+    harness::SaveBmp(harness::CaptureWindow(dialog),
+                     (kArtifacts / "dwg-import-dialog.bmp").string());
     ASSERT_EQ(metre.size(), 1u) << "no unit m in the dialog";
     const RECT onScreen = planner::ToScreen(dialog, metre.front());
     planner::ClickAt(
