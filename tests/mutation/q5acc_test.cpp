@@ -26,6 +26,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/support/product_classes.h"
@@ -184,32 +185,8 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     EXPECT_EQ(GetSnapNameConnect(named("WardrobeShelves"), &zn::center), named("EWardrobeDDBeech"));
     ClearPlan();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with gable and top accessories", {seed}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    Run(DrawingReaderSpec("drawing with gable and top accessories", {seed}, CaseFile("x.zr")));
+    FreeDrawingModules();
 }
 
 }  // namespace mutation
@@ -310,32 +287,9 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
         ClearPlan();
         FreeRefTabs();
     }
-    ReaderSpec spec {"drawing with gable shelves and baskets", {current, old}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    Run(DrawingReaderSpec("drawing with gable shelves and baskets", {current, old},
+                          CaseFile("x.zr")));
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

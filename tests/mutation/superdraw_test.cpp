@@ -25,6 +25,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "std/superdraw/init.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -67,19 +68,7 @@ TEST_F(Readers, PreciseDrawingSample)
     };
     spec.reset = reset;
     Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
     FreeWindowClasses();
     ZrSetToolTipHook(nullptr);
 }
