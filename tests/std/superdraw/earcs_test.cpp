@@ -13,11 +13,13 @@
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
 #include "std/superdraw/arc/earc.h"
 #include "std/superdraw/closed/closed.h"
 #include "tests/std/superdraw/spd_fixture.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
 
@@ -206,6 +208,53 @@ TEST_F(SpdEArcs, TheHandlesAndThePickBand)
         const PointValue p = GetSnapGlobalPos(arc, h.name);
         EXPECT_NEAR(p.x, h.at.x, 1e-9);
         EXPECT_NEAR(p.y, h.at.y, 1e-9);
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A placed arc at 1 mm and at 10 km drawn into a memory bitmap at a scale that makes it 200
+// pixels across: every inked pixel lies within a pixel and a half of the ellipse (by the
+// ellipse's own equation, F / |grad F|) on the stretch from start to end, and the arc is inked
+// all along.
+TEST_F(SpdEArcs, ItsPixelsLieOnTheEllipseAtTinyAndHugeScales)
+{
+    for (double size : {1e-3, 1e4}) {
+        SCOPED_TRACE(size);
+        const double ra = size, rb = 0.45 * size, rot = 0.6;
+        Snapper* arc =
+            CreateEArcR(MakePoint(1.5 * size, 1.5 * size), ra, rb, rot, 5.5, 2.2, nullptr);
+        ASSERT_NE(arc, nullptr);
+        const double s = 100 / size;  // pixels per metre
+        MemCanvas canvas(300, 300);
+        DrawGraph(canvas.px, GetObjGraph(arc), MakePoint(0, 0), arc->p, arc->rot, s, 2, -1);
+        const EArcValue e = GetEArcValue(arc);
+        auto local = [&](double x, double y) {
+            return RotatePoint(SubPoint(MakePoint(x / s, y / s), e.centre), MakePoint(0, 0), -rot);
+        };
+        int inked = 0;
+        for (int y = 0; y < canvas.height; y++)
+            for (int x = 0; x < canvas.width; x++) {
+                if (canvas.At(x, y) == kWhite) continue;
+                inked++;
+                const PointValue l = local(x + 0.5, y + 0.5);
+                const double f = l.x * l.x / (ra * ra) + l.y * l.y / (rb * rb) - 1;
+                const double g = 2 * std::hypot(l.x / (ra * ra), l.y / (rb * rb));
+                ASSERT_LE(std::fabs(f) / g * s, 1.5) << x << ", " << y;
+                const double t = std::atan2(l.y / rb, l.x / ra);
+                EXPECT_EQ(IsParamOnEArc(e, t, 3 / (rb * s)), 1) << x << ", " << y;
+            }
+        // At least as many pixels as the chord is long.
+        EXPECT_GE(inked, GetDistance(EArcStartPoint(e), EArcEndPoint(e)) * s);
+        for (int i = 0; i <= 40; i++) {
+            const PointValue p = EArcPointAt(e, e.start + EArcSweep(e) * i / 40);
+            const int x = int(std::floor(p.x * s)), y = int(std::floor(p.y * s));
+            bool near = false;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) near = near || canvas.At(x + dx, y + dy) != kWhite;
+            EXPECT_TRUE(near) << i;
+        }
+        DeleteSpdObject(arc);
+        FlushDeadpool();
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
