@@ -277,15 +277,8 @@ intptr_t EArcStretchTo(Snap* snap, PointValue p)
     Snapper* arc = snap ? snap->obj : nullptr;
     if (!arc) return 0;
     if (CountConnects(arc) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
-    const int32_t mode = GetExtendStretchMode();
-    const bool show = mode == kSpdStretchDrag || mode == kSpdStretchFollow;
-    const int32_t now = SetSpdInputPanel(show, nullptr, snap, 1, p);
-    if (show) {
-        DisableSpdInputRange(3, 5);
-        ShowEArcInput(arc);
-        ClearSpdLocksOnShake(arc);
-    }
-    if (now) LoadSpdInputLocks(arc);
+    // The x, y and direction fields are no handle's values.
+    FollowSpdHandlePanel(snap, p, &ShowEArcInputNow, 3, 5);
     StretchEArcHandle(arc, GetSnapName(snap), p);
     return 0;
 }

@@ -44,25 +44,6 @@ protected:
         SetBinFileMode(1);
         SpdWindow::TearDown();
     }
-    static void Leave(PointValue p)
-    {
-        Exit(p);
-        if (GetAnimation()) EndAnyAnimation();
-        if (Cursor()) ReleaseCursorObj(W());
-    }
-    // A click on the arc, then on its handle: the handle follows the pointer to the next click.
-    static void DragHandle(Snapper* arc, PointValue pick, EnumSym name, PointValue to)
-    {
-        Click(pick);
-        ASSERT_EQ(GetSelectObj(), arc);
-        const PointValue h = GetSnapGlobalPos(arc, name);
-        Move(h);
-        Press(h);
-        Release(h);
-        ASSERT_EQ(GetExtendStretchMode(), kSpdStretchFollow);
-        Move(to);
-        Click(to);
-    }
     // The drawing point of the placed arc at parameter t.
     static PointValue On(const Snapper* arc, double t) { return EArcPointAt(GetEArcValue(arc), t); }
 };
