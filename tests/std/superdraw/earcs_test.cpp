@@ -240,6 +240,26 @@ TEST_F(SpdEArcs, ItsPixelsLieOnTheEllipseAtTinyAndHugeScales)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Other tools snap onto an elliptic arc: a line's first point beside either end lands on it.
+TEST_F(SpdEArcs, ALineSnapsOntoItsEnds)
+{
+    Snapper* arc = CreateEArcR(MakePoint(4, 4), 2, 1, 0.5, 0.2, 2.5, nullptr);
+    ASSERT_NE(arc, nullptr);
+    const EArcValue e = GetEArcValue(arc);
+    FlushUpdates();
+    ASSERT_NE(Choose("Line", MakePoint(9, 9)), nullptr);
+    Snapper* tool = Cursor();
+    ASSERT_NE(tool, nullptr);
+    for (PointValue end : {EArcStartPoint(e), EArcEndPoint(e)}) {
+        Move(MakePoint(9, 9));
+        Move(MakePoint(end.x + Px(3), end.y + Px(2)));
+        EXPECT_NEAR(tool->p.x, end.x, 1e-9) << "onto the end";
+        EXPECT_NEAR(tool->p.y, end.y, 1e-9);
+    }
+    Leave(MakePoint(9, 9));
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdEArcs, LeavingTheWindowLeavesTheArcDrawnSoFar)
 {
     const PointValue c = MakePoint(2, 2);
