@@ -4,7 +4,7 @@
 // the start chooses the direction and a last click places the end. Six handles edit a placed
 // arc: centre, the two ends, the two axis ends on the arc's side and the rotation handle.
 #include <cmath>
-#include <cstring>
+#include <utility>
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/units.h"
@@ -163,7 +163,7 @@ void AddArrow(Graph* g, const EArcValue& e, double t, double turn, int32_t kind,
               rgb colour, int32_t weight)
 {
     const SuperDrawHooks& hooks = GetSuperDrawHooks();
-    // The arrow heads come with their own issue; until then the properties are only kept.
+    // Without a package that draws arrow heads the properties are only kept.
     if (kind == -1 || !hooks.arrowHead) return;
     const PointValue p = EArcLocalPointAt(e, t);
     if (Graph* head = hooks.arrowHead(size, colour, kind, weight))
