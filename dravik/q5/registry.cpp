@@ -371,9 +371,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalWhiteCabinetH38", &InitMetalWhiteCabinetH38Class},
     {"TieHolder", &InitTieHolderClass},
     {"ShoeRack", &InitShoeRackClass},
-    {"SlidingFreeAccPralve25D", nullptr},
-    {"ExtraSlidingDoorPralveC1", nullptr},
-    {"ExtraSlidingDoorPralveC2", nullptr},
+    {"SlidingFreeAccPralve25D", &InitSlidingFreeAccPralve25DClass},
+    {"ExtraSlidingDoorPralveC1", &InitExtraSlidingDoorPralveC1Class},
+    {"ExtraSlidingDoorPralveC2", &InitExtraSlidingDoorPralveC2Class},
 };
 
 }  // namespace

@@ -91,6 +91,7 @@ Graph* Line(Graph* g, PointValue a, PointValue b)
 
 bool Passes(Snapper* door)
 {
+    if (IsExtraSlidingDoorPralve(door)) return IsPralveDoorPlacementValid(door) != 0;
     return CheckSlidingDoorShelves(door) && CheckSlidingDoorSections(door);
 }
 
@@ -101,12 +102,16 @@ void Reshape(Snapper* obj)
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
                  h = Real(obj, &zcs::height), x = Real(obj, &DravikProp::SlidingDoorX);
     const rgb leaf = DravikQ5ColourRgb(obj, &DravikProp::DravikColor);
-    const bool framed = IsExtraSlidingDoorT2C1(obj);
-    Graph* g = framed ? BuildExtraSlidingDoorT2Graph(
-                            obj, w, d, h, x, leaf, DravikQ5ColourRgb(obj, &DravikProp::FrameColor))
-                      : BuildExtraSlidingDoorGraph(obj, w, d, h, x, leaf);
+    const bool framed = IsExtraSlidingDoorT2C1(obj), pralve = IsExtraSlidingDoorPralve(obj);
+    Graph* g = pralve ? BuildExtraSlidingDoorPralveGraph(obj, w, d, h, x, leaf)
+               : framed
+                   ? BuildExtraSlidingDoorT2Graph(obj, w, d, h, x, leaf,
+                                                  DravikQ5ColourRgb(obj, &DravikProp::FrameColor))
+                   : BuildExtraSlidingDoorGraph(obj, w, d, h, x, leaf);
     PutObjGraphs(obj, g, BuildSlidingDoorBoxGraph(obj, w, d, h, x));
-    if (framed)
+    if (pralve)
+        MakeExtraSlidingDoorPralveSnaps(GetObjSnaps(obj), obj, w, d, h, x);
+    else if (framed)
         MakeExtraSlidingDoorT2Snaps(GetObjSnaps(obj), obj, w, d, h, x);
     else
         MakeExtraSlidingDoorSnaps(GetObjSnaps(obj), obj, w, d, h, x);
@@ -130,7 +135,7 @@ Graph* ToolboxShape(Snapper* obj)
                                             DravikQ5ColourRgb(obj, &DravikProp::FrameColor)));
         return g;
     }
-    DravikQ5SetSlidingDoorType(obj);
+    if (!IsExtraSlidingDoorPralve(obj)) DravikQ5SetSlidingDoorType(obj);
     AppendGraph(g, BuildSlidingDoorLeaf25D(Real(obj, &zcs::width), 0.005, kTall, 0, LeafType(obj),
                                            DravikQ5ColourRgb(obj, &DravikProp::DravikColor)));
     return g;
@@ -150,12 +155,18 @@ Graph* AnimateShape(Snapper* obj)
 
 void Enter(Snapper* obj, PointValue p)
 {
-    if (!IsExtraSlidingDoorT2C1(obj)) DravikQ5SetSlidingDoorType(obj);
+    if (!IsExtraSlidingDoorT2C1(obj) && !IsExtraSlidingDoorPralve(obj))
+        DravikQ5SetSlidingDoorType(obj);
     ReshapeObj(obj);
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdEnter)) parent(obj, p);
 }
 
-void ShowMessage(Snapper* obj) { PutStatusText(ExtraSlidingDoorStatus(obj).c_str()); }
+void ShowMessage(Snapper* obj)
+{
+    PutStatusText(
+        (IsExtraSlidingDoorPralve(obj) ? PralveDoorStatus(obj) : ExtraSlidingDoorStatus(obj))
+            .c_str());
+}
 
 void Refuse(Snapper* obj, PointValue p)
 {
@@ -171,7 +182,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         return 0;
     }
     const double rh = Real(rail, &zcs::height);
-    if (!framed && LeafType(obj) == 2 && std::fabs(rh - 1.119) < kSame) {
+    if (!framed && !IsExtraSlidingDoorPralve(obj) && LeafType(obj) == 2 &&
+        std::fabs(rh - 1.119) < kSame) {
         Refuse(obj, p);
         return 0;
     }
@@ -220,13 +232,14 @@ void LimitX(Snapper* obj, double* x)
     ClampToSlidingRange(obj, x);
 }
 
-Snap* DoorSnaps(Snap* list, double w, double d, double h, double x, double hook)
+Snap* DoorSnaps(Snap* list, double w, double d, double h, double x, double hook,
+                EnumSym centerType = &DravikSnap::ExtraSlidingDoor)
 {
     Q5RestingProjection rest;
     if (list) BeginSnapReshape(list);
     auto* basic = static_cast<SnapClass*>(LookupClass(kPkg, "BasicSnapClass"));
     Snap* center = NewSnap(kPkg, basic, nullptr, DravikQ5Project(w / 2, 0, h / 2), kPi / 2,
-                           &DravikSnap::ExtraSlidingDoor, &zn::center);
+                           centerType, &zn::center);
     PutSnapZGroup(center, &zg::center);
     PutSnapDrawPos(center, DravikQ5Project(w / 2 + x, 0, 0));
     auto* handle = static_cast<SnapClass*>(LookupClass(kPkg, "DravikSlidingSnapClass"));
@@ -244,6 +257,7 @@ struct DoorKind {
     const char* colour;
     int32_t type, filling;  // 0: inherited
     bool framed;
+    bool pralve = false;
 };
 
 void Define(const DoorKind& kind)
@@ -275,17 +289,25 @@ void Define(const DoorKind& kind)
     const double w = 0.46, d = GetRealPropOrZero(klass, &zcs::depth), h = kTall;
     const bool framed = kind.framed;
     PutClassGraphs(klass,
-                   framed ? BuildExtraSlidingDoorT2Graph(nullptr, w, d, h, 0, leaf,
-                                                         DravikGetStdColorRgb("Chrome"))
-                          : BuildExtraSlidingDoorGraph(nullptr, w, d, h, 0, leaf),
+                   kind.pralve ? BuildExtraSlidingDoorPralveGraph(nullptr, w, d, h, 0, leaf)
+                   : framed    ? BuildExtraSlidingDoorT2Graph(nullptr, w, d, h, 0, leaf,
+                                                              DravikGetStdColorRgb("Chrome"))
+                               : BuildExtraSlidingDoorGraph(nullptr, w, d, h, 0, leaf),
                    BuildSlidingDoorBoxGraph(nullptr, w, d, h, 0));
     PutClassSnaps(klass,
-                  framed ? MakeExtraSlidingDoorT2Snaps(nullptr, nullptr, w, d, h, 0)
-                         : MakeExtraSlidingDoorSnaps(nullptr, nullptr, w, d, h, 0),
+                  kind.pralve ? MakeExtraSlidingDoorPralveSnaps(nullptr, nullptr, w, d, h, 0)
+                  : framed    ? MakeExtraSlidingDoorT2Snaps(nullptr, nullptr, w, d, h, 0)
+                              : MakeExtraSlidingDoorSnaps(nullptr, nullptr, w, d, h, 0),
                   0.9, MakeSlidingDoorDrawAttaches(nullptr, nullptr, w, d, h));
 }
 
 // The message of a failing check: the door, the emphasis, the check's text, the emphasis.
+struct RunCheck {
+    SlidingRunTest test;
+    const char* key;
+    bool breakAtEnd;
+};
+
 std::string Message(const char* key, bool endsWithBreak)
 {
     auto rs = [](const char* k) {
@@ -298,12 +320,45 @@ std::string Message(const char* key, bool endsWithBreak)
     return text.substr(0, 299);
 }
 
+// The first failing check's message, else the door's article text.
+template <size_t N> std::string StatusOf(Snapper* door, const RunCheck (&checks)[N])
+{
+    Snapper* home = SlidingDoorHomeSection(door);
+    for (const RunCheck& c : checks)
+        if (!CheckSlidingRun(home, c.test)) return Message(c.key, c.breakAtEnd);
+    return GetExtraSlidingDoorArticleText(door).substr(0, 299);
+}
+
+const RunCheck kChecks[] = {
+    {&IsFreeOfBlockingFronts, "BlockingShelfFront", false},
+    {&HasShelvesAtRailLevels, "NotEnoughShelves", false},
+    {&IsNotAgainstDeeperSection, "NoSlidingAgainst60", true},
+    {&HasValidEndGables, "NoValidEndGable", true},
+    {&IsFreeOfLowerRailDrawers, "DrawerOnLowerRail", false},
+};
+const RunCheck kPralveChecks[] = {
+    {&IsFreeOfBlockingFronts, "BlockingShelfFront", false},
+    {&IsFreeOfBigCabinetBehindDoor, "BigCabinetBehindDoor", false},
+    {&IsFreeOfCabinetOnRail, "CabinetOrDrawerOnRail", false},
+    {&IsFreeOfPartOnRail, "CabinetOrDrawerOnRail", false},
+    {&IsNotAgainstDeeperSection, "NoSlidingAgainst60", true},
+    {&HasValidEndGables, "NoValidEndGable", true},
+};
+
 }  // namespace
 
 int32_t IsExtraSlidingDoorT2C1(const Snapper* obj) { return obj ? DravikQ5IsA(obj, kFramed) : 0; }
+int32_t IsExtraSlidingDoorPralve(const Snapper* obj)
+{
+    return obj ? DravikQ5IsA(obj, "ExtraSlidingDoorPralveC1") : 0;
+}
+
 int32_t IsExtraSlidingDoor(const Snapper* obj)
 {
-    return obj && (DravikQ5IsA(obj, kGlass) || DravikQ5IsA(obj, kFramed)) ? 1 : 0;
+    return obj && (DravikQ5IsA(obj, kGlass) || DravikQ5IsA(obj, kFramed) ||
+                   IsExtraSlidingDoorPralve(obj))
+               ? 1
+               : 0;
 }
 
 // ---- The checks ----
@@ -405,6 +460,87 @@ int32_t IsFreeOfLowerRailDrawers(Snapper* section)
     return 1;
 }
 
+namespace {
+
+// The rail heights of the section's rail set in mm (its bottom and top) and the parts on the left
+// upright of the 2.5D section it hangs on; false without them.
+bool RailBand(Snapper* section, int32_t* a, int32_t* top, std::vector<Snapper*>* parts)
+{
+    Snapper* rail = RailOf(section);
+    Snapper* carrier = rail ? SnapNeighbour(rail, &zn::left) : nullptr;
+    if (!carrier || !FindAttach(carrier, &DravikZname::LeftVert)) return false;
+    *a = AttachLevel(rail, &zn::DrawUp);
+    *top = *a + RoundToInt((Real(rail, &zcs::height) - kBoard) * 1000);
+    *parts = DravikLineItems(carrier, &DravikZname::LeftVert);
+    return true;
+}
+
+int32_t PartHeight(const Snapper* o) { return RoundToInt((Real(o, &zcs::height) - kBoard) * 1000); }
+
+bool IsExactlyAny(const Snapper* o, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (DravikQ5IsExactly(o, n)) return true;
+    return false;
+}
+
+bool IsPralveCabinet(const Snapper* o)
+{
+    return IsExactlyAny(
+        o, {"ChestPralveDrawers", "ChestPralveW85Drawers", "ECabinetPralve", "ECabinetDDPralve"});
+}
+
+bool IsBigCabinet(const Snapper* o)
+{
+    const bool carbon = IsExactlyAny(o, {"ChestExtCarbonDrawers", "ChestExtW85CarbonDrawers",
+                                         "ECabinetCarbon", "ECabinetDDCarbon"});
+    if (carbon) return true;
+    if (IsPralveCabinet(o)) return false;
+    return DravikQ5IsA(o, "ChestExtGlassDrawers") || DravikQ5IsA(o, "ECabinetGlass");
+}
+
+}  // namespace
+
+int32_t IsFreeOfBigCabinetBehindDoor(Snapper* section)
+{
+    int32_t a = 0, top = 0;
+    std::vector<Snapper*> parts;
+    if (!RailBand(section, &a, &top, &parts)) return 1;
+    for (Snapper* o : parts) {
+        if (!IsBigCabinet(o)) continue;
+        const int32_t c = AttachLevel(o, &zn::DrawCenter);
+        if (a - 5 <= c && c <= top + PartHeight(o) + 5) return 0;
+    }
+    return 1;
+}
+
+int32_t IsFreeOfCabinetOnRail(Snapper* section)
+{
+    int32_t a = 0, top = 0;
+    std::vector<Snapper*> parts;
+    if (!RailBand(section, &a, &top, &parts)) return 1;
+    for (Snapper* o : parts) {
+        if (!IsPralveCabinet(o) && !DravikQ5IsA(o, "DrawerH18") && !DravikQ5IsA(o, "WireBasket"))
+            continue;
+        const int32_t c = AttachLevel(o, &zn::DrawCenter), d = PartHeight(o);
+        if ((a - 5 <= c && c <= a + d + 5) || (top - 5 <= c && c <= top + d + 5)) return 0;
+    }
+    return 1;
+}
+
+int32_t IsFreeOfPartOnRail(Snapper* section)
+{
+    int32_t a = 0, top = 0;
+    std::vector<Snapper*> parts;
+    if (!RailBand(section, &a, &top, &parts)) return 1;
+    for (Snapper* o : parts) {
+        if (!FindAttach(o, &zn::DrawCenter)) continue;
+        const int32_t c = AttachLevel(o, &zn::DrawCenter), d = PartHeight(o);
+        if ((a + 5 <= c && c <= a + d - 5) || (top + 5 <= c && c <= top + d - 5)) return 0;
+    }
+    return 1;
+}
+
 Snapper* SlidingDoorHomeSection(Snapper* door)
 {
     Snapper* rail = SnapNeighbour(door, &zn::center);
@@ -450,23 +586,16 @@ int32_t CheckSlidingDoorSections(Snapper* door)
                : 0;
 }
 
-std::string ExtraSlidingDoorStatus(Snapper* door)
+std::string ExtraSlidingDoorStatus(Snapper* door) { return StatusOf(door, kChecks); }
+
+std::string PralveDoorStatus(Snapper* door) { return StatusOf(door, kPralveChecks); }
+
+int32_t IsPralveDoorPlacementValid(Snapper* door)
 {
-    const struct {
-        SlidingRunTest test;
-        const char* key;
-        bool breakAtEnd;
-    } checks[] = {
-        {&IsFreeOfBlockingFronts, "BlockingShelfFront", false},
-        {&HasShelvesAtRailLevels, "NotEnoughShelves", false},
-        {&IsNotAgainstDeeperSection, "NoSlidingAgainst60", true},
-        {&HasValidEndGables, "NoValidEndGable", true},
-        {&IsFreeOfLowerRailDrawers, "DrawerOnLowerRail", false},
-    };
     Snapper* home = SlidingDoorHomeSection(door);
-    for (const auto& c : checks)
-        if (!CheckSlidingRun(home, c.test)) return Message(c.key, c.breakAtEnd);
-    return GetExtraSlidingDoorArticleText(door).substr(0, 299);
+    for (const RunCheck& c : kPralveChecks)
+        if (!CheckSlidingRun(home, c.test)) return 0;
+    return 1;
 }
 
 std::string GetExtraSlidingDoorArticleText(Snapper* door)
@@ -568,6 +697,35 @@ Graph* BuildFramedDoorFront(double w, double d, double h, double x, int32_t fill
     return g;
 }
 
+Graph* BuildExtraSlidingDoorPralveGraph(Snapper* obj, double w, double d, double h, double x,
+                                        rgb glass)
+{
+    constexpr double y0 = 0.016, z0 = -0.065;
+    Graph* g = NewGraph();
+    Graph* leaf = AddSubGraphScaled(g, 0, 0, 0, 1, &gd::None);
+    DravikQ5AddProjectedFace(leaf, {kQ5Top, x, y0, z0, w, d}, &glass);
+    DravikQ5AddProjectedFace(leaf, {kQ5Front, x, y0 + d, z0, w, h + 0.044}, &glass);
+    DravikQ5AddProjectedFace(leaf, {kQ5Side, x, y0, z0, h + 0.044, d}, &glass);
+    const int32_t mark = GetContrastColorIndex(glass);
+    AppendGraph(g, BuildGlassMark25D(w / 6 + x, y0, h / 10, mark));
+    AppendGraph(g, BuildGlassMark25D(4 * w / 6 + x, y0, 8 * h / 10, mark));
+    // The wheels at the leaf's front, 0.065 from its left end and 0.055 from its right.
+    Graph* wheels = AddSubGraphScaled(g, x, 0, 0, 1, &gd::None);
+    for (const double cx : {0.065, w - 0.055}) {
+        const PointValue at = DravikQ5Project(cx, d + y0, 0);
+        AppendGraph(AddSubGraphScaled(wheels, at.x, at.y, 0, 1, &gd::None),
+                    BuildSlidingWheel25D(0.055));
+    }
+    if (obj && !Passes(obj)) AddSlidingDoorCross(g, w, d + y0, h, x);
+    return g;
+}
+
+Snap* MakeExtraSlidingDoorPralveSnaps(Snap* list, Snapper*, double w, double d, double h, double x)
+{
+    return DoorSnaps(list, w, d, h, x, SlidingFreeAccSnapHeight(h),
+                     &DravikSnap::ExtraSlidingDoorPralve);
+}
+
 double ExtraSlidingDoorHookZ(double height, int32_t framed)
 {
     return framed ? SlidingDoorSnapHeight(height) : SlidingFreeAccSnapHeight(height);
@@ -610,6 +768,19 @@ void InitExtraSlidingDoorT2C3Class()
 void InitExtraSlidingDoorT2C4Class()
 {
     Define({"ExtraSlidingDoorT2C4", kFramed, 0, "BeechVeneer", 0, 1, true});
+}
+void InitExtraSlidingDoorPralveC1Class()
+{
+    DoorKind kind {"ExtraSlidingDoorPralveC1", nullptr, 0.005, "MilkGlass", 1, 0, false};
+    kind.pralve = true;
+    Define(kind);
+}
+void InitExtraSlidingDoorPralveC2Class()
+{
+    DoorKind kind {
+        "ExtraSlidingDoorPralveC2", "ExtraSlidingDoorPralveC1", 0, "BlackGlass", 0, 0, false};
+    kind.pralve = true;
+    Define(kind);
 }
 void InitExtraSlidingDoorT2C5Class()
 {

@@ -24,10 +24,14 @@ void InitExtraSlidingDoorT2C2Class();
 void InitExtraSlidingDoorT2C3Class();
 void InitExtraSlidingDoorT2C4Class();
 void InitExtraSlidingDoorT2C5Class();
+void InitExtraSlidingDoorPralveC1Class();
+void InitExtraSlidingDoorPralveC2Class();
 
 // ExtraSlidingDoorT2C1 or one of its infills; null answers 0.
 int32_t IsExtraSlidingDoorT2C1(const Snapper* obj);
 int32_t IsExtraSlidingDoor(const Snapper* obj);
+// The Pralve line's door or its black-glass kin.
+int32_t IsExtraSlidingDoorPralve(const Snapper* obj);
 
 // ---- The checks of a run of sections (each on a plan section: 1 passes) ----
 int32_t IsFreeOfBlockingFronts(Snapper* section);
@@ -35,6 +39,11 @@ int32_t HasShelvesAtRailLevels(Snapper* section);
 int32_t IsNotAgainstDeeperSection(Snapper* section);
 int32_t HasValidEndGables(Snapper* section);
 int32_t IsFreeOfLowerRailDrawers(Snapper* section);
+// The Pralve line's own rules: no large cabinet behind the door between its rails, no cabinet,
+// drawer or basket at a rail, no part whose board lies within a rail's band.
+int32_t IsFreeOfBigCabinetBehindDoor(Snapper* section);
+int32_t IsFreeOfCabinetOnRail(Snapper* section);
+int32_t IsFreeOfPartOnRail(Snapper* section);
 // Shelves that serve a rail level: exact wire shelves and frames of both series, the white metal
 // shelf, and metal or perforated shelves 0.383 deep.
 int32_t IsSlidingRailShelf(Snapper* obj);
@@ -56,6 +65,9 @@ int32_t CheckSlidingDoorShelves(Snapper* door);
 int32_t CheckSlidingDoorSections(Snapper* door);
 // The status text: the first failing check's message, else the door's article text.
 std::string ExtraSlidingDoorStatus(Snapper* door);
+// The same for a Pralve door by its six rules, and whether they all pass over its run.
+std::string PralveDoorStatus(Snapper* door);
+int32_t IsPralveDoorPlacementValid(Snapper* door);
 // "<article> <description>" of the door as its rail set's symbol lists it; "" without one.
 std::string GetExtraSlidingDoorArticleText(Snapper* door);
 
@@ -67,6 +79,10 @@ Graph* BuildFramedDoorFront(double w, double d, double h, double x, int32_t fill
                             rgb frame);
 // The two diagonals over the leaf in the plane of the depth.
 void AddSlidingDoorCross(Graph* g, double w, double y, double h, double x);
+Graph* BuildExtraSlidingDoorPralveGraph(Snapper* obj, double w, double d, double h, double x,
+                                        rgb glass);
+Snap* MakeExtraSlidingDoorPralveSnaps(Snap* list, Snapper* obj, double w, double d, double h,
+                                      double x);
 // The hook's level of a door of the height: the glass doors know three, the framed two.
 double ExtraSlidingDoorHookZ(double height, int32_t framed);
 Snap* MakeExtraSlidingDoorSnaps(Snap* list, Snapper* obj, double w, double d, double h, double x);

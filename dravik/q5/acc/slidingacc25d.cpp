@@ -133,6 +133,34 @@ void EnterFree(Snapper* obj, PointValue p)
     EnterExt(obj, p);
 }
 
+// The Pralve frame: its own filled rails and the centre of its own doors.
+void ReshapePralve(Snapper* obj)
+{
+    if (Snapper* door = AttachNeighbour(obj, &zn::center)) ReshapeObj(door);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
+    PutObjGraphs(
+        obj,
+        BuildSlidingFreeAccPralveGraph(w, d, h, DravikQ5ColourRgb(obj, &DravikProp::FrameColor)),
+        BuildSlidingBox25D(nullptr, w, d, h));
+    MakeSlidingFreeAcc25DSnaps(GetObjSnaps(obj), w, d, h);
+    MakeSlidingAcc25DAttaches(GetObjAttaches(obj), w, d, h, &DravikSnap::ExtraSlidingDoorPralve);
+    InvalidateBoundBox(obj);
+}
+
+void EnterPralve(Snapper* obj, PointValue p)
+{
+    DravikQ5ApplyPralveDoorHeight(obj);
+    EnterExt(obj, p);
+}
+
+void PostConnectedPralve(Snapper* obj)
+{
+    Snapper* carrier = SnapNeighbour(obj, &zn::left);
+    if (auto parent = Parent<void (*)(Snapper*)>(kBasicPostConnected)) parent(obj);
+    MakeSlidingPlanSymbol(obj, carrier, "SlidingAccPralve");
+}
+
 void ShowMessage(Snapper* obj)
 {
     PutSlidingShelfStatus("SlidingAcc", HasAccShelvesOn(obj, SnapNeighbour(obj, &zn::left)));
@@ -464,6 +492,19 @@ Graph* BuildSlidingRailGraph25D(Snapper*, double w, double, double h, rgb rail)
     return g;
 }
 
+Graph* BuildSlidingFreeAccPralveGraph(double w, double, double h, rgb colour)
+{
+    constexpr double t = 0.0035, s = 0.002, g = 0.021;
+    Graph* graph = NewGraph();
+    for (const double z0 : {-2 * s - 2 * t, h - 2 * s - 8 * t}) {
+        Graph* rail = AddSubGraphScaled(graph, 0, 0, 0, 1, &gd::None);
+        DravikQ5AddProjectedFace(rail, {kQ5Top, 0, 0, z0, w, 2 * t}, &colour);
+        DravikQ5AddProjectedFace(rail, {kQ5Front, 0, 2 * t, z0, w, g}, &colour);
+        DravikQ5AddProjectedFace(rail, {kQ5Side, 0, 0, z0, g, 2 * t}, &colour);
+    }
+    return graph;
+}
+
 Graph* BuildSlidingBox25D(Snapper*, double w, double d, double h)
 {
     constexpr double u = 0.01;
@@ -537,6 +578,11 @@ SnapperClass* SelectSlidingFreeAcc25D(const char* toolboxPkg, int32_t a, int32_t
     return DravikQ5SelectAcc(toolboxPkg, kFree, 5, a, b);
 }
 
+SnapperClass* SelectSlidingFreeAccPralve25D(const char* toolboxPkg, int32_t a, int32_t b)
+{
+    return DravikQ5SelectAcc(toolboxPkg, "SlidingFreeAccPralve25D", 5, a, b);
+}
+
 SnapperClass* SelectSlidingFreeAcc2nd25D(const char* toolboxPkg, int32_t a, int32_t b)
 {
     return DravikQ5SelectAcc(toolboxPkg, "SlidingFreeAcc2nd25D", 5, a, b);
@@ -583,4 +629,20 @@ void InitSlidingFreeAcc2nd25DClass()
 {
     if (SnapperClass* klass = DravikQ5DefineAcc("SlidingFreeAcc2nd25D", kPkg, kFree))
         Shapes(klass, kTall, true);
+}
+
+void InitSlidingFreeAccPralve25DClass()
+{
+    SnapperClass* klass = DravikQ5DefineAcc("SlidingFreeAccPralve25D", kPkg, kFree);
+    if (!klass) return;
+    SetStdSlot(klass, kStdReshape, &ReshapePralve);
+    SetStdSlot(klass, kStdEnter, &EnterPralve);
+    SetStdSlot(klass, kBasicPostConnected, &PostConnectedPralve);
+    PutSlidingRailDefaults(klass);
+    const double w = 0.46, d = 0.005;
+    PutClassGraphs(klass, BuildSlidingFreeAccPralveGraph(w, d, kTall, GetIndexColor(30)),
+                   BuildSlidingBox25D(nullptr, w, d, kTall));
+    PutClassSnaps(
+        klass, MakeSlidingFreeAcc25DSnaps(nullptr, w, d, kTall), 1.0,
+        MakeSlidingAcc25DAttaches(nullptr, w, d, kTall, &DravikSnap::ExtraSlidingDoorPralve));
 }

@@ -21,6 +21,8 @@ struct SnapperClass;
 void InitSlidingAcc25DClass();
 void InitSlidingFreeAcc25DClass();
 void InitSlidingFreeAcc2nd25DClass();
+// The Pralve line's frame: the free rail set with its own rails, heights and plan symbol.
+void InitSlidingFreeAccPralve25DClass();
 
 // The sizes and finish every 2.5D sliding class starts from: a 46 cm leaf 2.034 high on chrome
 // rails, hung at the upper level.
@@ -46,6 +48,7 @@ int32_t IsSlidingAccCarrier(Snapper* obj);
 int32_t HasAccShelvesOn(Snapper* rail, Snapper* neighbour);
 
 Graph* BuildSlidingRailGraph25D(Snapper* obj, double w, double d, double h, rgb rail);
+Graph* BuildSlidingFreeAccPralveGraph(double w, double d, double h, rgb colour);
 // The second graph of the rail sets and the Pralve frame: the two rails' outlines.
 Graph* BuildSlidingBox25D(Snapper* obj, double w, double d, double h);
 Snap* MakeSlidingAcc25DSnaps(Snap* list, double w, double d, double h);
@@ -61,4 +64,5 @@ intptr_t SlidingAcc25DDisconnected(Snapper* obj, Snapper* other, int32_t flag);
 void MakeSlidingPlanSymbol(Snapper* rail, Snapper* carrier, const char* symbolClass);
 
 SnapperClass* SelectSlidingFreeAcc25D(const char* toolboxPkg, int32_t a, int32_t b);
+SnapperClass* SelectSlidingFreeAccPralve25D(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* SelectSlidingFreeAcc2nd25D(const char* toolboxPkg, int32_t a, int32_t b);

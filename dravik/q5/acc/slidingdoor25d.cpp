@@ -552,7 +552,7 @@ Graph* BuildSlidingWheels25D(double w, double b, double, double x)
     return g;
 }
 
-Graph* BuildSlidingWheel25D()
+Graph* BuildSlidingWheel25D(double r)
 {
     Graph* g = NewGraph();
     for (const double y : {-0.012, 0.0}) {
@@ -560,7 +560,7 @@ Graph* BuildSlidingWheel25D()
         SetGraphFillColor(path, GetIndexColor(13));
         for (int32_t i = 0; i < 24; ++i) {
             const double t = i * 15 * kPi / 180;
-            const PointValue p = DravikQ5Project(0.05 * std::cos(t), y, 0.05 * std::sin(t));
+            const PointValue p = DravikQ5Project(r * std::cos(t), y, r * std::sin(t));
             if (i == 0)
                 GPathMoveTo(path, p);
             else

@@ -52,7 +52,8 @@ Graph* BuildSlidingDoorGraph25D(Snapper* door, double w, double b, double h, dou
 // The upper and the lower rail from x along the length, for a leaf of the height.
 void AppendSlidingRails25D(Graph* g, double x, double length, double h, rgb rail);
 Graph* BuildSlidingWheels25D(double w, double b, double h, double x);
-Graph* BuildSlidingWheel25D();
+// One wheel of the radius, drawn as two discs one behind the other.
+Graph* BuildSlidingWheel25D(double r = 0.05);
 Graph* BuildSlidingDoorBoxGraph(Snapper* obj, double w, double d, double h, double x);
 Attach* MakeSlidingDoorDrawAttaches(Attach* list, Snapper* obj, double w, double d, double h);
 Snap* MakeSlidingDoor25DSnaps(Snap* list, Snapper* obj, double w, double d, double h, double x);

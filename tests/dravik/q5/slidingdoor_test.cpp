@@ -799,4 +799,98 @@ TEST_F(Q5RailSet, AClosedRingOfSlidingSectionsEndsEveryWalk)
     ReshapeObj(door);
 }
 
+TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
+{
+    Texts("english");
+    OpenDb(kRailDb);
+    for (const char* key : {"BigCabinetBehindDoor", "CabinetOrDrawerOnRail"})
+        ASSERT_NE(Rs(key), key);
+    // The frame's heights by its own table: the low frame keeps another DownThick.
+    const struct Case {
+        const char* choice;
+        double height, down, z;
+    } cases[] = {{"H208", 2.034, 1.1895, 0.915},
+                 {"H117", 1.119, 0.6405, 0.549},
+                 {"H80", 0.753, 0.4575, 0.366}};
+    for (const Case& c : cases) {
+        Choose("DravikQ5ShelfAcc", "PralveSlidingDoorHeight", c.choice);
+        Snapper* frame = Make(Class("SlidingFreeAccPralve25D"), 0, 0, 0, 4);
+        DravikQ5ApplyPralveDoorHeight(frame);
+        ReshapeObj(frame);
+        EXPECT_NEAR(GetRealPropOrZero(frame, &zcs::height), c.height, kTol) << c.choice;
+        EXPECT_NEAR(GetRealPropOrZero(frame, &zcs::DownThick), c.down, kTol) << c.choice;
+        EXPECT_NEAR(GetSnapPos(frame, &zn::left).y, c.z, kTol) << c.choice;
+    }
+    const std::vector<Bay> run = Run({0.383, 0.383});
+    Choose("DravikQ5ShelfAcc", "PralveSlidingDoorHeight", "H117");
+    Snapper* frame = Make(Class("SlidingFreeAccPralve25D"), 0, 0, 0, 4);
+    DravikQ5ApplyPralveDoorHeight(frame);
+    ReshapeObj(frame);
+    const LineValue line = GetAttachLineGlobal(FindAttach(run[1].elev, &DravikZname::Sliding));
+    const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+    const PointValue snap = GetSnapPos(frame, &zn::left);
+    InsertAndShow(GetCurView(), frame, MakePoint(top.x - snap.x, top.y + 1.0 - snap.y), 0);
+    ConnectSnap(frame, run[1].elev, FindSnap(frame, &zn::left), &DravikZgroup::Sliding);
+    SlotOf<void (*)(Snapper*)>(frame, 142)(frame);
+    Snapper* symbol = GetAttachNameConnect(run[1].plan, &DravikZname::Sliding);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(DravikQ5IsExactly(symbol, "SlidingAccPralve"), 1);
+    Snapper* door = Extra(frame, "ExtraSlidingDoorPralveC2");
+    ASSERT_EQ(SlidingDoorHomeSection(door), run[1].plan);
+    EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+    int32_t topLevel = 0;
+    const int32_t bottom = RailLevels(frame, &topLevel);
+    // A drawer: at the frame's bottom band within 5 mm, beyond it not.
+    Snapper* drawer = Make(Class("DrawerH18"), 0, 0, 0, 4);
+    ReshapeObj(drawer);
+    const LineValue upright = GetAttachLineGlobal(FindAttach(run[1].elev, &DravikZname::LeftVert));
+    InsertAndShow(GetCurView(), drawer,
+                  MakePoint(upright.p1.x - GetSnapPos(drawer, &zn::left).x, 0), 0);
+    ConnectSnap(drawer, run[1].elev, FindSnap(drawer, &zn::left), &DravikZgroup::vertical);
+    auto at = [&](Snapper* o, int32_t level) {
+        const double off = TransformAttach(o, &zn::DrawCenter).y - level / 1000.0;
+        SetObjPos(o, o->p.x, o->p.y - off);
+    };
+    const int32_t d = RoundToInt((GetRealPropOrZero(drawer, &zcs::height) - 0.021) * 1000);
+    const struct Level {
+        int32_t level, cabinetRule;
+    } levels[] = {{bottom - 6, 1},     {bottom - 5, 0},   {bottom + d + 5, 0},
+                  {bottom + d + 6, 1}, {topLevel - 5, 0}, {topLevel - 6, 1}};
+    for (const Level& l : levels) {
+        at(drawer, l.level);
+        EXPECT_EQ(IsFreeOfCabinetOnRail(run[1].plan), l.cabinetRule) << l.level - bottom;
+    }
+    at(drawer, bottom);
+    EXPECT_EQ(IsPralveDoorPlacementValid(door), 0);
+    EXPECT_EQ(Status(door), Failing("CabinetOrDrawerOnRail", false));
+    ReshapeObj(door);
+    const int32_t crossed = Vectors(GetObjGraph(door));
+    at(drawer, topLevel + d + 50);
+    EXPECT_EQ(IsFreeOfCabinetOnRail(run[1].plan), 1);
+    // Any part whose board lies within a rail's band: 4 mm in passes, 5 mm fails.
+    Snapper* shelf = Shelf(run[1], bottom + 4);
+    // A part as high as a board and a half: its band is 10 mm wide at least.
+    PutRealProp(shelf, &zcs::height, 0.06);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 1);
+    at(shelf, bottom + 5);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 0);
+    at(shelf, topLevel + 5);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 0);
+    at(shelf, topLevel);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 1);
+    EXPECT_EQ(IsFreeOfBigCabinetBehindDoor(run[1].plan), 1);
+    EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+    EXPECT_EQ(Status(door), "");
+    ReshapeObj(door);
+    EXPECT_EQ(Vectors(GetObjGraph(door)), crossed - 2);
+    // The door takes the frame's height and its own width, and is refused by a narrower frame.
+    auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(door, kStdDoSnap);
+    const SnapAngle on {FindSnap(door, &zn::center), kPi / 2, FindAttach(frame, &zn::center),
+                        TransformAttach(frame, &zn::center)};
+    PutRealProp(door, &zcs::height, 2.034);
+    doSnap(door, on.point, &on);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::height), 1.119, kTol);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.46, kTol);
+}
+
 }  // namespace
