@@ -581,6 +581,27 @@ void MeasureComputerShelf()
 // diff taken, the free place among the line's drawers and the snap); then a drawer with a filing
 // frame in it pulled out and pushed in by the double click (the frame carried, the plan piece
 // made again, the drawer and its section built again in place).
+// A run of sections 46 cm wide on gables of the height from x, joined end to end.
+std::vector<Snapper*> NarrowRun(double x, int n, double gables)
+{
+    std::vector<Snapper*> run;
+    for (int i = 0; i < n; ++i) {
+        Snapper* plan = Section(x + i * 0.484, 0);
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.46);
+        PutRealProp(plan, &DravikProp::LeftHeight, gables);
+        PutRealProp(plan, &DravikProp::RightHeight, gables);
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        run.push_back(plan);
+    }
+    for (int i = 1; i < n; ++i) {
+        Meet(run[i - 1], run[i]);
+        Join(run[i - 1], run[i]);
+    }
+    return run;
+}
+
 void MeasureDrawers()
 {
     SnapperClass* klass = Of("DrawerT2C1H18");
@@ -589,22 +610,8 @@ void MeasureDrawers()
         std::printf("bench: no drawer or filing frame class\n");
         return;
     }
-    std::vector<Snapper*> run;
-    for (int i = 0; i < 20; ++i) {
-        Snapper* plan = Section(20 + i * 0.484, 0);
-        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
-        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.46);
-        // Tall enough for the ten drawers and a free place beside them.
-        PutRealProp(plan, &DravikProp::LeftHeight, 2.08);
-        PutRealProp(plan, &DravikProp::RightHeight, 2.08);
-        ReshapeObj(plan);
-        ReshapeObj(elev);
-        run.push_back(plan);
-    }
-    for (int i = 1; i < 20; ++i) {
-        Meet(run[i - 1], run[i]);
-        Join(run[i - 1], run[i]);
-    }
+    // Tall enough for the ten drawers and a free place beside them.
+    const std::vector<Snapper*> run = NarrowRun(20, 20, 2.08);
     int hung = 0;
     for (Snapper* plan : run) {
         Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
@@ -838,21 +845,8 @@ void MeasureSlidingRun()
         std::printf("bench: no rail set, extra door or wire shelf class\n");
         return;
     }
-    std::vector<Snapper*> run, rails;
-    for (int i = 0; i < 10; ++i) {
-        Snapper* plan = Section(200 + i * 0.484, 0);
-        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
-        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.46);
-        PutRealProp(plan, &DravikProp::LeftHeight, 2.087);
-        PutRealProp(plan, &DravikProp::RightHeight, 2.087);
-        ReshapeObj(plan);
-        ReshapeObj(elev);
-        run.push_back(plan);
-    }
-    for (int i = 1; i < 10; ++i) {
-        Meet(run[i - 1], run[i]);
-        Join(run[i - 1], run[i]);
-    }
+    const std::vector<Snapper*> run = NarrowRun(200, 10, 2.087);
+    std::vector<Snapper*> rails;
     // In the drawing's view, where the rail sets' symbols are put in and snapped.
     View* view = GetCurView();
     if (!view) {
