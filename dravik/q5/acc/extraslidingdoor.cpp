@@ -276,6 +276,7 @@ void Define(const DoorKind& kind)
         SetStdSlot(klass, kStdStretchBreakObj, &StretchBreak);
         SetStdSlot(klass, kStdStretchMendObj, &StretchMend);
         SetStdSlot(klass, kStdLimitWidth, &LimitX);
+        SetStdSlot(klass, kSlotGet3D, &SlidingBody3D);
         PutRealProp(klass, &zcs::width, 0.46);
         PutRealProp(klass, &zcs::depth, kind.depth);
         PutRealProp(klass, &zcs::height, kTall);

@@ -12,6 +12,7 @@
 #include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/extraslidingdoor.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/acc/slidingdoor25d.h"
 #include "dravik/q5/accshared.h"
@@ -19,6 +20,7 @@
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -573,6 +575,82 @@ void MakeSlidingPlanSymbol(Snapper* rail, Snapper* carrier, const char* symbolCl
     DravikNewSlidingRef(symbol, rail);
 }
 
+namespace {
+
+const char* Finish(const Snapper* obj, EnumSym symbol, const char* fallback)
+{
+    const char* name = DravikQ5ColourName(obj, symbol);
+    return name && *name ? name : fallback;
+}
+
+// A leaf from x along the width w, its top at z and h high, d deep at y: glass alone, or a frame
+// of the width f round an infill.
+void AddLeaf(std::vector<Q5Part3D>* parts, double x, double y, double z, double w, double d,
+             double h, double f, const char* frame, const char* infill)
+{
+    if (f <= 0 || w <= 2 * f || h <= 2 * f) {
+        parts->push_back({{DravikQ5AxisBlock(x, y, z, w, d, h)}, infill});
+        return;
+    }
+    parts->push_back(
+        {{DravikQ5AxisBlock(x, y, z, w, d, f), DravikQ5AxisBlock(x, y, z + h - f, w, d, f),
+          DravikQ5AxisBlock(x, y, z + f, f, d, h - 2 * f),
+          DravikQ5AxisBlock(x + w - f, y, z + f, f, d, h - 2 * f)},
+         frame});
+    parts->push_back(
+        {{DravikQ5AxisBlock(x + f, y + d / 3, z + f, w - 2 * f, d / 3, h - 2 * f)}, infill});
+}
+
+}  // namespace
+
+intptr_t SlidingBody3D(Snapper* obj, int32_t quality)
+{
+    if (!obj) return 0;
+    // The rail set the body is placed by: the object itself, or the one an extra door hangs on.
+    Snapper* door = nullptr;
+    Snapper* rail = obj;
+    if (!FindSnap(obj, &zn::left) && FindSnap(obj, &zn::center)) {
+        door = obj;
+        rail = SnapNeighbour(obj, &zn::center);
+    }
+    Snapper* carrier = SnapNeighbour(rail, &zn::left);
+    if (!rail || !carrier) return 0;
+    double rot = 0;
+    const Point3Value origin = DravikQ5HungOrigin(rail, &rot);
+    // In front of the section the rail set hangs on, its left snap's level the reference.
+    const double front = DravikGetRef0Depth(carrier);
+    const double rw = Real(rail, &zcs::width), rh = Real(rail, &zcs::height);
+    const bool door25D = IsSlidingDoor25D(rail) != 0;
+    const double s = door25D ? SlidingDoorSnapHeight(rh) : SlidingFreeAccSnapHeight(rh);
+    // The body's x from the left snap: a 2.5D door's rail starts there, one leaf left of its own
+    // origin.
+    const double length = door25D ? 2 * rw : rw;
+    std::vector<Q5Part3D> parts;
+    const char* chrome = Finish(rail, &DravikProp::FrameColor, "Chrome");
+    parts.push_back({{DravikQ5AxisBlock(0, front, -0.041 - s, length, 0.01, 0.01),
+                      DravikQ5AxisBlock(0, front, rh - 0.011 - s, length, 0.01, 0.01)},
+                     chrome});
+    Snapper* leafOf = door ? door : door25D ? rail : nullptr;
+    if (leafOf) {
+        const double w = Real(leafOf, &zcs::width), d = Real(leafOf, &zcs::depth),
+                     h = Real(leafOf, &zcs::height), x = Real(leafOf, &DravikProp::SlidingDoorX);
+        // The leaf's left edge: a 2.5D door's own leaf from its origin, an extra door centred on
+        // its rail set.
+        const double left = door25D ? rw + x : (rw - w) / 2 + x;
+        const char* infill = Finish(leafOf, &DravikProp::DravikColor, "ClearGlass");
+        double f = 0;
+        const char* frame = chrome;
+        if (door && IsExtraSlidingDoorT2C1(door))
+            f = 0.032;
+        else if (GetPropOrNil(leafOf, &DravikProp::SlidingDoorType) == 2) {
+            f = 0.06;
+            frame = "Beech";
+        }
+        AddLeaf(&parts, left, front + 0.01, -0.021 - s, w, d, h, f, frame, infill);
+    }
+    return DravikQ5Body3D(parts, origin, rot, quality);
+}
+
 SnapperClass* SelectSlidingFreeAcc25D(const char* toolboxPkg, int32_t a, int32_t b)
 {
     return DravikQ5SelectAcc(toolboxPkg, kFree, 5, a, b);
@@ -607,6 +685,7 @@ void InitSlidingAcc25DClass()
     SetStdSlot(klass, kStdDisconnected, &SlidingAcc25DDisconnected);
     SetStdSlot(klass, kSlotBreakRefObj, &BreakRef);
     SetStdSlot(klass, kSlotMendRefObj, &MendRef);
+    SetStdSlot(klass, kSlotGet3D, &SlidingBody3D);
     PutSlidingRailDefaults(klass);
     Shapes(klass, 0.1, false);
 }

@@ -63,6 +63,11 @@ intptr_t SlidingAcc25DDisconnected(Snapper* obj, Snapper* other, int32_t flag);
 // free, linked to the rail set.
 void MakeSlidingPlanSymbol(Snapper* rail, Snapper* carrier, const char* symbolClass);
 
+// The 3D body of a sliding object in front of the section it hangs on: the rails as chrome bars
+// and the leaf, glass or a framed panel, where it slides to; placed by the rail set's left snap.
+// None for an object that hangs on nothing.
+intptr_t SlidingBody3D(Snapper* obj, int32_t quality);
+
 SnapperClass* SelectSlidingFreeAcc25D(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* SelectSlidingFreeAccPralve25D(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* SelectSlidingFreeAcc2nd25D(const char* toolboxPkg, int32_t a, int32_t b);

@@ -716,6 +716,7 @@ void InitSlidingDoor25DClass()
     SetStdSlot(klass, kBasicPostConnected, &PostConnected);
     SetStdSlot(klass, kSlotDisconnect, &Disconnect);
     SetStdSlot(klass, kStdDisconnected, &SlidingAcc25DDisconnected);
+    SetStdSlot(klass, kSlotGet3D, &SlidingBody3D);
     PutSlidingRailDefaults(klass);
     PutProp(klass, &DravikProp::SlidingDoorType, 1);
     // A clear glass leaf on chrome rails until the page's choice gives its own.

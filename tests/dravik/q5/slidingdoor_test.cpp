@@ -20,11 +20,16 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/t3d/objwriter.h"
 
 namespace {
 
@@ -748,14 +753,15 @@ TEST_F(Q5RailSet, AnExtraDoorTakesItsRailSetsHeightAndSlidesAlongTheRun)
     SlotOf<void (*)(Snapper*, double*)>(door, kStdLimitWidth)(door, &x);
     EXPECT_NEAR(x, -0.46, kTol);
     // A symbol that stands on no section leaves the leaf where it is.
-    Snapper* symbol = reinterpret_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0));
-    BreakSnapNameConnect(symbol, &DravikZname::Sliding);
+    Snapper* symbol = static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0));
+    Snapper* loose = Make(Class("SlidingAcc"), 0, 0, 0, 2);
+    ReshapeObj(loose);
+    PutObjProp(rail, &zp::ref0, loose);
     double low = 7, high = 7;
-    if (!GetSnapNameConnect(symbol, &DravikZname::Sliding)) {
-        EXPECT_EQ(GetSlidingDoorRange(door, &low, &high), 0);
-        EXPECT_EQ(low, 7);
-    }
-    MendSnapNameConnect(symbol, &DravikZname::Sliding);
+    EXPECT_EQ(GetSlidingDoorRange(door, &low, &high), 0);
+    EXPECT_EQ(low, 7);
+    EXPECT_EQ(high, 7);
+    PutObjProp(rail, &zp::ref0, symbol);
     // A frame leaf refuses the 117 rail set; the framed door does not.
     Snapper* tall = Rail(run[3], "H117");
     const SnapAngle at117 {FindSnap(door, &zn::center), kPi / 2, FindAttach(tall, &zn::center),
@@ -891,6 +897,67 @@ TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
     doSnap(door, on.point, &on);
     EXPECT_NEAR(GetRealPropOrZero(door, &zcs::height), 1.119, kTol);
     EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.46, kTol);
+}
+
+// The x extent of an object's 3D body in the world, or none without a body.
+bool BodyX(Snapper* obj, double* lo, double* hi, double* zLo = nullptr, double* zHi = nullptr)
+{
+    auto get3D = reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(ClassSlots(ObjClass(obj))[124]);
+    const auto body = static_cast<Obj3D>(get3D ? get3D(obj, 0) : 0);
+    if (!body) return false;
+    pseq* s = NewPSeq(2);
+    AppendPSeq(s, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    *lo = 1e9;
+    *hi = -1e9;
+    double zl = 1e9, zh = -1e9;
+    for (const ObjFace& f : w.faces)
+        for (const auto& c : f.corners) {
+            *lo = std::min(*lo, c[0]);
+            *hi = std::max(*hi, c[0]);
+            zl = std::min(zl, c[2]);
+            zh = std::max(zh, c[2]);
+        }
+    if (zLo) *zLo = zl;
+    if (zHi) *zHi = zh;
+    return !w.faces.empty();
+}
+
+TEST_F(Q5RailSet, TheRailsAndTheLeafHaveBodiesWhereTheLeafSlides)
+{
+    const std::vector<Bay> run = Run({0.383, 0.383, 0.383});
+    Snapper* rail = Rail(run[1], "H117");
+    Snapper* door = Extra(rail);
+    double railLo = 0, railHi = 0;
+    ASSERT_TRUE(BodyX(rail, &railLo, &railHi));
+    EXPECT_NEAR(railHi - railLo, 0.46, 1e-6);
+    const struct Case {
+        double x;
+    } cases[] = {{0}, {-0.3}, {-0.46}};
+    for (const Case& c : cases) {
+        PutRealProp(door, &DravikProp::SlidingDoorX, c.x);
+        double lo = 0, hi = 0, zLo = 0, zHi = 0;
+        ASSERT_TRUE(BodyX(door, &lo, &hi, &zLo, &zHi)) << c.x;
+        // The leaf from its place to its width on; the rails stay where the rail set is.
+        EXPECT_NEAR(lo, std::min(railLo, railLo + c.x), 1e-6) << c.x;
+        EXPECT_NEAR(hi, std::max(railHi, railLo + c.x + 0.46), 1e-6) << c.x;
+        // From the upper rail's top 0.041 above the leaf's origin to the lower rail's foot
+        // 0.001 above the leaf's height.
+        EXPECT_NEAR(zHi - zLo, 1.119 - 0.001 + 0.041, 1e-6) << c.x;
+    }
+    // A 2.5D door over two sections: its rail two leaves long.
+    Snapper* two = Door();
+    Hang(two, run[2], run[1]);
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(BodyX(two, &lo, &hi));
+    EXPECT_NEAR(hi - lo, 0.92, 1e-6);
+    // Neither a door on nothing nor a plan symbol has a body.
+    Snapper* loose = Make(Class("ExtraSlidingDoorT2C2"), 0, 0, 0, 4);
+    ReshapeObj(loose);
+    EXPECT_FALSE(BodyX(loose, &lo, &hi));
+    EXPECT_FALSE(BodyX(static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0)), &lo, &hi));
 }
 
 }  // namespace
