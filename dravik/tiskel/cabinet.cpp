@@ -38,6 +38,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/customsym.h"
@@ -158,7 +159,27 @@ void Connected(Snapper* obj, Snapper* other)
     RemoveConnectsByGroup(obj, &DravikZgroup::lineCheck);
 }
 
-void Click2(Snapper* obj, PointValue) { DravikQ5RefreshCabinet(obj); }
+// The upright hears of the change first (it numbers the drawing order again), then the cabinet
+// is drawn anew.
+void Refresh(Snapper* obj)
+{
+    if (!obj) return;
+    if (Snapper* carrier = GetSnapNameConnect(obj, &zn::left))
+        CallObjSlot(carrier, kStdUpdateStateChange);
+    DravikQ5RebuildInPlace(obj);
+}
+
+void Click2(Snapper* obj, PointValue) { Refresh(obj); }
+
+// The menu's doors act on the selected cabinet, or on the one that holds a selected shelf.
+void ToggleSelected(EnumSym door)
+{
+    Snapper* obj = GetSelectObj();
+    if (obj && DravikIsCabShelf(obj)) obj = GetSnapNameConnect(obj, &zn::center);
+    if (!obj || !DravikTiskelIsCabinet(obj)) return;
+    PutProp(obj, door, Int(obj, door) ? 0 : 1);
+    Refresh(obj);
+}
 
 double StandOn3Dz(Snapper* obj, PointValue p)
 {
@@ -239,12 +260,12 @@ void ClickTwo(Snapper* obj, PointValue p) { ClickDoor(obj, p, true); }
 void MenuOne(Snapper* obj, pseq* items, PointValue p)
 {
     BaseMenu(obj, items, p);
-    DravikQ5DoorMenuItems(obj, items, p, 0);
+    DravikQ5DoorMenuItems(obj, items, p, 0, &TiskelToggleDoorLeft, &TiskelToggleDoorRight);
 }
 void MenuTwo(Snapper* obj, pseq* items, PointValue p)
 {
     BaseMenu(obj, items, p);
-    DravikQ5DoorMenuItems(obj, items, p, 1);
+    DravikQ5DoorMenuItems(obj, items, p, 1, &TiskelToggleDoorLeft, &TiskelToggleDoorRight);
 }
 
 void Article(Snapper* obj, Snapper* listed, ItemList* list, const char* sizeKey)
@@ -398,6 +419,9 @@ rgb ChromeOr(const Snapper* obj, EnumSym symbol)
 }  // namespace
 
 // ---- Operations ----
+
+void TiskelToggleDoorLeft() { ToggleSelected(&DravikProp::IsOpenL); }
+void TiskelToggleDoorRight() { ToggleSelected(&DravikProp::IsOpenR); }
 
 bool TiskelCabinetFitsBay(double w, double d, double bayWidth, double bayDepth)
 {

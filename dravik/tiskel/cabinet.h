@@ -20,6 +20,10 @@ void InitTiskelBathCabinetGlassDDoorClass();
 void InitTiskelBathWashCabinetClass();
 void InitTiskelMetalChestClass();
 
+// The menu commands of the doors: IsOpenL (the single door, or the right half's) and IsOpenR of
+// the selected cabinet, or of the cabinet that holds a selected shelf.
+void TiskelToggleDoorLeft();
+void TiskelToggleDoorRight();
 // 1 for an instance of the series' cabinet base (bath cabinets and the chest).
 int32_t DravikTiskelIsCabinet(const Snapper* obj);
 // 1 for an object of exactly the wash cabinet's class.

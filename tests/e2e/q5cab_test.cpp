@@ -976,6 +976,7 @@ TEST_F(Q5CabinetE2E, ACompactBathCabinetOpensOnItsShelfAndAChestHangsUnderIt)
     EXPECT_LT(Area(Canvas(r), kMilkGlass, around), shut.area) << "the door did not turn open";
     // Its context menu closes it again, and a second double click opens it for good.
     ChooseFromContextMenu(r, onDoor, r.main["CloseDoorMenuItem"]);
+    Shot(r, "bath-cabinet-closed");
     EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the door stayed open";
     harness::MouseClickAt(onDoor.x, onDoor.y);
     harness::MouseClickAt(onDoor.x, onDoor.y);

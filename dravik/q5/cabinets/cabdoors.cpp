@@ -110,21 +110,22 @@ void DravikQ5ToggleDoorAt(Snapper* obj, PointValue p, int32_t twoDoors)
     Toggle(obj, !twoDoors || RightOfCentre(obj, p) ? &DravikProp::IsOpenL : &DravikProp::IsOpenR);
 }
 
-void DravikQ5DoorMenuItems(Snapper* obj, pseq* items, PointValue p, int32_t twoDoors)
+void DravikQ5DoorMenuItems(Snapper* obj, pseq* items, PointValue p, int32_t twoDoors,
+                           ZrMenuEntryCB toggleL, ZrMenuEntryCB toggleR)
 {
     if (!obj) return;
     if (!twoDoors)
         DoorItem(items, Int(obj, &DravikProp::IsOpenL) ? "CloseDoorMenuItem" : "OpenDoorMenuItem",
-                 &DravikQ5ToggleOpenL);
+                 toggleL);
     else if (RightOfCentre(obj, p))
         DoorItem(items,
                  Int(obj, &DravikProp::IsOpenL) ? "CloseDoorLeftMenuItem" : "OpenDoorLeftMenuItem",
-                 &DravikQ5ToggleOpenL);
+                 toggleL);
     else
         DoorItem(items,
                  Int(obj, &DravikProp::IsOpenR) ? "CloseDoorRightMenuItem"
                                                 : "OpenDoorRightMenuItem",
-                 &DravikQ5ToggleOpenR);
+                 toggleR);
 }
 
 int32_t DravikQ5StackCabinetShelves(Snapper* obj, int32_t n)
@@ -172,13 +173,13 @@ void DravikQ5OneDoorClick(Snapper* obj, PointValue p)
 void DravikQ5TwoDoorContextMenu(Snapper* obj, pseq* items, PointValue p)
 {
     CabinetMenu(obj, items, p);
-    DravikQ5DoorMenuItems(obj, items, p, 1);
+    DravikQ5DoorMenuItems(obj, items, p, 1, &DravikQ5ToggleOpenL, &DravikQ5ToggleOpenR);
 }
 
 void DravikQ5OneDoorContextMenu(Snapper* obj, pseq* items, PointValue p)
 {
     CabinetMenu(obj, items, p);
-    DravikQ5DoorMenuItems(obj, items, p, 0);
+    DravikQ5DoorMenuItems(obj, items, p, 0, &DravikQ5ToggleOpenL, &DravikQ5ToggleOpenR);
 }
 
 void DravikQ5DropCabinet(Snapper* obj, PointValue p) { DravikQ5DropCabinetShelves(obj, p, 0); }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/geom.h"
 
 struct pseq;
@@ -52,8 +53,10 @@ void DravikQ5ToggleOpenR();
 // The door under the point toggled: a single door's IsOpenL; of two, right of DrawCenter (by
 // 1e-10 or more) IsOpenL, else IsOpenR.
 void DravikQ5ToggleDoorAt(Snapper* obj, PointValue p, int32_t twoDoors);
-// The open or close item of that door, acting on the selected cabinet.
-void DravikQ5DoorMenuItems(Snapper* obj, pseq* items, PointValue p, int32_t twoDoors);
+// The open or close item of that door: the callbacks toggle IsOpenL and IsOpenR of the selected
+// cabinet.
+void DravikQ5DoorMenuItems(Snapper* obj, pseq* items, PointValue p, int32_t twoDoors,
+                           ZrMenuEntryCB toggleL, ZrMenuEntryCB toggleR);
 // The section the cabinet hangs on hears of the change, then the cabinet is drawn again.
 void DravikQ5RefreshCabinet(Snapper* obj);
 // A click right of DrawCenter (by 1e-10 or more) toggles IsOpenL, else IsOpenR.

@@ -2461,8 +2461,11 @@ TEST_F(TiskelCabinets, MenusNameTheDoorUnderThePointerAndItsState)
     std::vector<Snapper*> shelves = Shelves(one);
     ASSERT_FALSE(shelves.empty());
     SetSelectObj(shelves[0], nullptr);
-    DravikQ5ToggleOpenL();
+    TiskelToggleDoorLeft();
     EXPECT_EQ(Word(one, &DravikProp::IsOpenL), 0);
+    TiskelToggleDoorRight();
+    EXPECT_EQ(Word(one, &DravikProp::IsOpenR), 1);
+    PutProp(one, &DravikProp::IsOpenR, 0);
     // A double click on the shelf is the cabinet's.
     ObjSlot<void (*)(Snapper*, PointValue)>(shelves[0], kStdClick2)(shelves[0], p);
     EXPECT_EQ(Word(one, &DravikProp::IsOpenL), 1);
