@@ -17,6 +17,7 @@
 #include "dravik/main/finish3d.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/tiskel/choices.h"
@@ -200,7 +201,8 @@ double MeasureBars(const std::vector<std::vector<Snapper*>>& runs, int* bars)
 
 // A bath cabinet's drag step onto the full line of the section, and the first drop of a cabinet
 // hung in a free section, in the drawing the bars made.
-void MeasureCabinets(Snapper* full, Snapper* free, double* drag, double* drop, size_t* shelves)
+void MeasureCabinets(Snapper* full, const std::vector<Snapper*>& free, double* drag, double* drop,
+                     size_t* shelves)
 {
     auto* klass = static_cast<SnapperClass*>(GetClass(kPkg, "BathCabinetGlassDoor"));
     Snapper* bay = RefOf(full);
@@ -215,25 +217,31 @@ void MeasureCabinets(Snapper* full, Snapper* free, double* drag, double* drop, s
     gPlacement =
         SnapAngle {FindSnap(dragged, &zn::left), 0, FindAttach(bay, &DravikZname::LeftVert),
                    MakePoint(line.p1.x, line.p1.y - 0.155 * 6)};
+    View* view = GetCurView();
+    InsertInView(view, dragged, dragged->p, 0);
+    FlushGridObj(dragged);
+    BeginAnimation_1(dragged, MakePoint(0, 0), 0);
     *drag = bench::Median(9, [&](int) {
         reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(slots[kStdDoSnap])(
             dragged, gPlacement.point, &gPlacement);
     });
+    EndAnimation(dragged);
     slots[kStdAnimate] = animate;
     slots[kStdDontSnap] = dontSnap;
-    Snapper* elev = RefOf(free);
-    const LineValue l = GetAttachLineGlobal(FindAttach(elev, &DravikZname::LeftVert));
-    View* view = GetCurView();
-    *drop = bench::Median(9, [&](int i) {
+    // Each first drop in a section of its own.
+    *drop = bench::Median(int(free.size()), [&](int i) {
+        Snapper* elev = RefOf(free[size_t(i)]);
+        const LineValue l = GetAttachLineGlobal(FindAttach(elev, &DravikZname::LeftVert));
         Snapper* cab = NewSnapper(klass, 4);
         ReshapeObj(cab);
         const PointValue snap = GetSnapPos(cab, &zn::left);
-        SetObjPos(cab, l.p1.x - snap.x, l.p1.y - 0.2 * (i + 1) - snap.y);
+        SetObjPos(cab, l.p1.x - snap.x, l.p1.y - 0.6 - snap.y);
         InsertInView(view, cab, cab->p, 0);
         ConnectSnap(cab, elev, FindSnap(cab, &zn::left), &DravikZgroup::vertical);
         reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(klass)[kStdDrop])(cab, cab->p);
         *shelves = 0;
-        for (Connect* c = GetObjConnects(cab); c; c = c->next) *shelves += GetConnectObj(c) != elev;
+        for (Connect* c = GetObjConnects(cab); c; c = c->next)
+            *shelves += DravikIsCabShelf(GetConnectObj(c)) ? 1 : 0;
     });
 }
 
@@ -256,6 +264,9 @@ int main()
     const TiskelClassEntry* list = TiskelClassList(&n);
     for (int32_t i = 0; i < n; ++i)
         if (list[i].init) PutLazyClassInit(kPkg, list[i].name, list[i].init);
+    // The shelves the bath cabinets hang in themselves.
+    PutLazyPkgParent("DravikQ5", "DravikMain");
+    PutLazyClassInit("DravikQ5", "CabShelf", &InitCabShelfClass);
     bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_tiskel",
                              {"dravik/res/main/article.db", "dravik/res/tiskel/tiskel.db"});
     gUpright = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUpright"));
@@ -370,9 +381,9 @@ int main()
     }
     double cabinetDrag = -1, cabinetDrop = -1;
     size_t cabinetShelves = 0;
-    Snapper* freeSection = Run(1, -70.0).front();
-    ReshapeObj(RefOf(freeSection));
-    MeasureCabinets(alone, freeSection, &cabinetDrag, &cabinetDrop, &cabinetShelves);
+    std::vector<Snapper*> freeSections;
+    for (int i = 0; i < 9; ++i) freeSections.push_back(Run(1, -70.0 - 4 * i).front());
+    MeasureCabinets(alone, freeSections, &cabinetDrag, &cabinetDrop, &cabinetShelves);
     if (cabinetDrag < 0 || cabinetShelves != 2) {
         std::printf("bench: the cabinet's first drop hung %d shelves, not 2\n",
                     int(cabinetShelves));
