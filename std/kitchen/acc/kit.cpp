@@ -47,15 +47,13 @@ bool IsKitchenClass(const Snapper* obj, const char* className)
     return obj && obj->klass && klass && IsInstanceOf(klass, obj);
 }
 
-void KitchenBody::Box(double x, double y, double h0, double w, double d, double h,
-                      const char* surface)
+Obj3D KitchenBoxMesh(const SolidFrame& frame, double x, double y, double h0, double w, double d,
+                     double h)
 {
-    if (w <= 0 || d <= 0 || h <= 0) return;
-    SolidFrame frame = GetSolidFrame(obj, 0, 0, 0, {0, 0, 0});
-    frame.origin.z = base;
+    if (w <= 0 || d <= 0 || h <= 0) return 0;
     // The frame's z points down.
     const double a = -h0, b = -(h0 + h);
-    Obj3D prim = SolidMesh3D(
+    return SolidMesh3D(
         frame,
         {{x, y, a},
          {x + w, y, a},
@@ -66,7 +64,15 @@ void KitchenBody::Box(double x, double y, double h0, double w, double d, double 
          {x + w, y + d, b},
          {x, y + d, b}},
         {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}});
-    if (prim) AppendPSeq(parts, PrimAsPtr(DressSolid3D(obj, prim, surface)));
+}
+
+void KitchenBody::Box(double x, double y, double h0, double w, double d, double h,
+                      const char* surface)
+{
+    SolidFrame frame = GetSolidFrame(obj, 0, 0, 0, {0, 0, 0});
+    frame.origin.z = base;
+    if (Obj3D prim = KitchenBoxMesh(frame, x, y, h0, w, d, h))
+        AppendPSeq(parts, PrimAsPtr(DressSolid3D(obj, prim, surface)));
 }
 
 void KitchenBody::Lathe(double cx, double cy, const std::vector<PointValue>& profile, int32_t n,

@@ -13,6 +13,7 @@ struct ItemList;
 struct PropertyHolder;
 struct Snapper;
 struct SnapperClass;
+struct SolidFrame;
 struct pseq;
 
 // A surface of the class's own table with a "local auto axis" space: a material state (type 2)
@@ -30,6 +31,11 @@ double KitchenReal(const PropertyHolder* holder, EnumSym symbol);
 
 // The object's class or one of its parents is the kitchen class of the name.
 bool IsKitchenClass(const Snapper* obj, const char* className);
+
+// A closed box in a solid's frame (z down): x, y in the plan frame, from h0 above the frame's
+// origin up by h; 0 for an empty size.
+Obj3D KitchenBoxMesh(const SolidFrame& frame, double x, double y, double h0, double w, double d,
+                     double h);
 
 // A closed body in the object's plan frame (x, y local, h up from its base at the stand-on level
 // base, which is a negated height); appended to parts in the object's surface.

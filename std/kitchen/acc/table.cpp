@@ -61,7 +61,6 @@ template <class Fn> Fn Lonely(int32_t slot)
 {
     return ClassSlot<Fn>("ZR", "LonelyRemoveClass", slot);
 }
-template <class Fn> Fn Centre(int32_t slot) { return ClassSlot<Fn>("ZR", "ObjCenterClass", slot); }
 
 SnapClass* Stretch() { return static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass")); }
 
@@ -149,12 +148,6 @@ Attach* TableAttaches(Attach* list, double w, double d)
     return list ? list : first;
 }
 
-void TableGraphs(Snapper* table)
-{
-    PutObjGraphs(table, TableGraph(table), TableGraph(table));
-    InvalidateBoundBox(table);
-}
-
 void TableReshape(Snapper* table)
 {
     PutObjGraphs(table, TableGraph(table), TableGraph(table));
@@ -163,12 +156,21 @@ void TableReshape(Snapper* table)
     InvalidateBoundBox(table);
 }
 
-// Dropped on a drawn floor surface the table stands on it, elsewhere on the floor.
-void TableDrop(Snapper* table, PointValue p)
+// Dropped on a drawn floor surface a table, leaf or chair stands on it, elsewhere on the floor.
+void StandOnFloor(Snapper* obj, PointValue p, const char* parent)
 {
-    if (auto parent = Rect<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(table, p);
-    PutRealProp(table, &zp::z, StandOnSurfaceBelow(table, p));
-    ReshapeObj(table);
+    if (auto drop = ClassSlot<void (*)(Snapper*, PointValue)>("ZR", parent, kStdDrop)) drop(obj, p);
+    PutRealProp(obj, &zp::z, StandOnSurfaceBelow(obj, p));
+    ReshapeObj(obj);
+}
+void TableDrop(Snapper* table, PointValue p) { StandOnFloor(table, p, "RectCenterClass"); }
+
+// The toolbox picture: the graphs rebuilt, a copy larger on small screens.
+Graph* ToolboxCopy(Snapper* obj, Graph* (*graph)(const PropertyHolder*))
+{
+    PutObjGraphs(obj, graph(obj), graph(obj));
+    InvalidateBoundBox(obj);
+    return ScaleToolboxShapeOnSmallScreen(CopyGraph(GetObjGraph(obj)), 1.5);
 }
 
 intptr_t TableStretchable(Snapper* table, Snap* snap)
@@ -262,11 +264,7 @@ void TableParts(Snapper* table, ItemList* list)
     AddKitchenPart(list, "Table1", note);
 }
 
-Graph* TableToolboxShape(Snapper* table)
-{
-    TableGraphs(table);
-    return ScaleToolboxShapeOnSmallScreen(CopyGraph(GetObjGraph(table)), 1.5);
-}
+Graph* TableToolboxShape(Snapper* table) { return ToolboxCopy(table, &TableGraph); }
 
 // Top and four legs in the plan's outline, from the table's base up to its height.
 intptr_t Table3D(Snapper* table, int32_t)
@@ -389,12 +387,7 @@ void LeafReshape(Snapper* leaf)
     InvalidateBoundBox(leaf);
 }
 
-void LeafDrop(Snapper* leaf, PointValue p)
-{
-    if (auto parent = Lonely<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(leaf, p);
-    PutRealProp(leaf, &zp::z, StandOnSurfaceBelow(leaf, p));
-    ReshapeObj(leaf);
-}
+void LeafDrop(Snapper* leaf, PointValue p) { StandOnFloor(leaf, p, "LonelyRemoveClass"); }
 
 intptr_t LeafStretchable(Snapper* leaf, Snap* snap)
 {
@@ -457,12 +450,7 @@ int32_t LeafDoSnap(Snapper* leaf, PointValue m, const SnapAngle* placement)
     return 1;
 }
 
-Graph* LeafToolboxShape(Snapper* leaf)
-{
-    PutObjGraphs(leaf, LeafGraph(leaf), LeafGraph(leaf));
-    InvalidateBoundBox(leaf);
-    return ScaleToolboxShapeOnSmallScreen(CopyGraph(GetObjGraph(leaf)), 1.5);
-}
+Graph* LeafToolboxShape(Snapper* leaf) { return ToolboxCopy(leaf, &LeafGraph); }
 
 // Raised: a half disc at the table's height; folded: a thin flap hanging down from the edge.
 intptr_t Leaf3D(Snapper* leaf, int32_t)
@@ -557,12 +545,7 @@ void ChairReshape(Snapper* chair)
     InvalidateBoundBox(chair);
 }
 
-void ChairDrop(Snapper* chair, PointValue p)
-{
-    if (auto parent = Centre<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(chair, p);
-    PutRealProp(chair, &zp::z, StandOnSurfaceBelow(chair, p));
-    ReshapeObj(chair);
-}
+void ChairDrop(Snapper* chair, PointValue p) { StandOnFloor(chair, p, "ObjCenterClass"); }
 
 double ChairStandOn3Dz(Snapper* chair, PointValue)
 {
@@ -580,12 +563,7 @@ int32_t ChairShowMessage(Snapper* chair)
 
 void ChairParts(Snapper*, ItemList* list) { AddKitchenPart(list, "Chair"); }
 
-Graph* ChairToolboxShape(Snapper* chair)
-{
-    PutObjGraphs(chair, ChairGraph(chair), ChairGraph(chair));
-    InvalidateBoundBox(chair);
-    return ScaleToolboxShapeOnSmallScreen(CopyGraph(GetObjGraph(chair)), 1.5);
-}
+Graph* ChairToolboxShape(Snapper* chair) { return ToolboxCopy(chair, &ChairGraph); }
 
 // Seat at half the chair's height, its back rising behind it to the full height, four legs.
 intptr_t Chair3D(Snapper* chair, int32_t)

@@ -35,6 +35,7 @@
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/std/kitchen/kitchenfixture.h"
 #include "tests/std/kitchen/meshkit.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/objwriter.h"
@@ -44,32 +45,9 @@ namespace {
 
 using namespace t3dtest;
 using namespace kitchentest;
-constexpr const char* kKitchen = "StdCommonKitchen";
 constexpr double kPi = 3.141592653589793;
 
-class Cabinets : public Std3DTest {
-protected:
-    void SetUp() override
-    {
-        Std3DTest::SetUp();
-        InitStdCommonKitchen();
-        RegisterKitchenClasses();
-    }
-    void TearDown() override
-    {
-        SetSurfaceBelowHooks(SurfaceBelowHooks {});
-        Std3DTest::TearDown();
-    }
-    Snapper* Put(const char* name, double x = 0, double y = 0, double rot = 0)
-    {
-        auto* klass = static_cast<SnapperClass*>(GetClass(kKitchen, name));
-        EXPECT_NE(klass, nullptr) << name;
-        if (!klass) return nullptr;
-        Snapper* obj = Place(klass, x, y, rot, 2);
-        ReshapeObj(obj);
-        return obj;
-    }
-};
+using Cabinets = KitchenTest;
 
 struct Named {
     std::string name;
@@ -317,37 +295,7 @@ TEST_F(Cabinets, SpotsSlideApartOnTheFrontAndHangUnderTheCabinet)
         << "a cabinet carrying lights was stretchable";
 }
 
-std::map<std::string, double> Parts(const std::vector<Snapper*>& objs)
-{
-    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
-    ItemList* list = NewItemList(8);
-    for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
-    std::map<std::string, double> out;
-    for (int bucket = 0; bucket <= list->items->mask; ++bucket)
-        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next) {
-            auto* item = reinterpret_cast<Item*>(e->value);
-            const char* note =
-                reinterpret_cast<const char*>(GetPropOrNil(item, &cCurPkgSym::itemNote));
-            out[std::string(GetItemComponent(item)) + "|" + (note ? note : "")] +=
-                GetItemQuantity(item);
-        }
-    DeleteItemList(list);
-    return out;
-}
-
-class CabinetParts : public Cabinets {
-protected:
-    void SetUp() override
-    {
-        Cabinets::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path base = scratch_.path() / "base";
-        fs::create_directories(base / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
-        ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
-        LoadPkgDbsOnce("StdCommon");
-    }
-};
+using CabinetParts = KitchenPartsTest;
 
 // One line per cabinet with its size; equal cabinets merge; the sink and hob cabinets and the
 // two lights have their own components.

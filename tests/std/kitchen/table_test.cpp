@@ -34,6 +34,7 @@
 #include "std/kitchen/popup/table.h"
 #include "std/kitchen/symbols.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/std/kitchen/kitchenfixture.h"
 #include "tests/std/kitchen/meshkit.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/scenekit.h"
@@ -42,31 +43,10 @@ namespace {
 
 using namespace t3dtest;
 using namespace kitchentest;
-constexpr const char* kKitchen = "StdCommonKitchen";
 constexpr double kPi = 3.141592653589793;
 
-class Table : public Std3DTest {
+class Table : public KitchenTest {
 protected:
-    void SetUp() override
-    {
-        Std3DTest::SetUp();
-        InitStdCommonKitchen();
-        RegisterKitchenClasses();
-    }
-    void TearDown() override
-    {
-        SetSurfaceBelowHooks(SurfaceBelowHooks {});
-        Std3DTest::TearDown();
-    }
-    Snapper* Put(const char* name, double x = 0, double y = 0, double rot = 0)
-    {
-        auto* klass = static_cast<SnapperClass*>(GetClass(kKitchen, name));
-        EXPECT_NE(klass, nullptr) << name;
-        if (!klass) return nullptr;
-        Snapper* obj = Place(klass, x, y, rot, 2);
-        ReshapeObj(obj);
-        return obj;
-    }
     // The object's snap put on the attach of the other at the attach's first angle, connected.
     static void Join(Snapper* obj, EnumSym snapName, Snapper* other, Attach* attach, PointValue at)
     {
@@ -374,18 +354,11 @@ TEST_F(Table, ToolboxPicturesGrowOnSmallScreens)
     }
 }
 
-std::map<std::string, double> Parts(const std::vector<Snapper*>& objs)
+// The components listed, their notes left out.
+std::map<std::string, double> Components(const std::vector<Snapper*>& objs)
 {
-    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
-    ItemList* list = NewItemList(8);
-    for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
     std::map<std::string, double> out;
-    for (int bucket = 0; bucket <= list->items->mask; ++bucket)
-        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next) {
-            auto* item = reinterpret_cast<Item*>(e->value);
-            out[GetItemComponent(item)] += GetItemQuantity(item);
-        }
-    DeleteItemList(list);
+    for (const auto& [key, n] : Parts(objs)) out[key.substr(0, key.find('|'))] += n;
     return out;
 }
 
@@ -423,22 +396,10 @@ TEST_F(Table, NoComponentRowNoArticleLine)
 {
     std::vector<Snapper*> objs;
     for (const char* name : kListed) objs.push_back(Put(name, 30, 30));
-    EXPECT_TRUE(Parts(objs).empty());
+    EXPECT_TRUE(Components(objs).empty());
 }
 
-class TableParts : public Table {
-protected:
-    void SetUp() override
-    {
-        Table::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path base = scratch_.path() / "base";
-        fs::create_directories(base / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
-        ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
-        LoadPkgDbsOnce("StdCommon");
-    }
-};
+using TableParts = KitchenPartsTest;
 
 // With it, one line per component, equal things counted on one line.
 TEST_F(TableParts, EachThingListsItsComponent)
@@ -474,7 +435,7 @@ TEST_F(TableParts, EachThingListsItsComponent)
                                                 {"Bowl", 1},
                                                 {"Bowl2", 1},
                                                 {"KitchenTray", 1}};
-    EXPECT_EQ(Parts(objs), want);
+    EXPECT_EQ(Components(objs), want);
 }
 
 // ---- bodies ----
