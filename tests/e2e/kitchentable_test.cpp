@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
@@ -30,93 +31,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using plankit::Added;
+using plankit::Choose;
+using plankit::ComboWith;
+using plankit::Drop;
+using plankit::EditBeside;
+
 const fs::path kArtifacts = fs::absolute("artifacts/kitchentable");
 
 void Keep(HWND window, const std::string& name)
 {
     shipped::Run::Keep(window, fs::path("artifacts/kitchentable") / (name + ".bmp"));
-}
-
-void Drop(shipped::Run& run, POINT entry, POINT at)
-{
-    run.Focus();
-    planner::ClickAt(entry);
-    planner::PointTo(at.x - 20, at.y - 20);
-    planner::PointTo(at.x, at.y);
-    planner::ClickAt(at);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
-}
-
-// The rectangle (screen) where the plan's free part changed against the picture before, or an
-// empty one.
-RECT Changed(HWND canvas, const harness::Capture& before, const RECT& plan)
-{
-    RECT window {};
-    GetWindowRect(canvas, &window);
-    RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-    WaitUntil([&] {
-        const harness::Capture after = harness::CaptureWindow(canvas);
-        added = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-        for (LONG y = plan.top - window.top; y < plan.bottom - window.top; y++)
-            for (LONG x = plan.left - window.left; x < plan.right - window.left; x++)
-                if (after.At(x, y) != before.At(x, y)) {
-                    added.left = std::min(added.left, x);
-                    added.top = std::min(added.top, y);
-                    added.right = std::max(added.right, x + 1);
-                    added.bottom = std::max(added.bottom, y + 1);
-                }
-        return added.right > added.left;
-    });
-    if (added.right <= added.left) return RECT {};
-    OffsetRect(&added, window.left, window.top);
-    return added;
-}
-
-HWND ComboWith(HWND dialog, const std::string& entry)
-{
-    for (HWND combo : harness::Descendants(dialog, "ComboBox"))
-        if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
-                         reinterpret_cast<LPARAM>(entry.c_str())) != CB_ERR)
-            return combo;
-    return nullptr;
-}
-
-void Choose(HWND combo, const std::string& entry)
-{
-    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>(entry.c_str()));
-    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
-    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(combo));
-}
-
-// The visible edit on the row of the label.
-HWND EditBeside(HWND dialog, const std::string& label)
-{
-    HWND text = harness::VisibleWithText(dialog, "Static", label);
-    if (!text) return nullptr;
-    RECT l {};
-    GetWindowRect(text, &l);
-    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
-        RECT e {};
-        GetWindowRect(edit, &e);
-        const LONG middle = (e.top + e.bottom) / 2;
-        if (middle >= l.top - 4 && middle <= l.bottom + 4 && e.left >= l.left) return edit;
-    }
-    return nullptr;
-}
-
-// The page's entry of the caption, the page scrolled down until it shows (the accessories lie
-// below the cabinets); {-1, -1} when it never does.
-POINT EntryOf(shipped::Run& run, const std::string& caption)
-{
-    for (int step = 0; step < 40; step++) {
-        if (!run.Captions(caption).empty()) return run.Entry(caption);
-        SendMessageA(run.Toolbox(), WM_VSCROLL, SB_LINEDOWN, 0);
-        Sleep(150);
-    }
-    return POINT {-1, -1};
 }
 
 }  // namespace
@@ -126,7 +51,8 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    // The page's accessories lie below the cabinets: a window taller than 1024 pixels shows them.
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1560, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     const shipped::PriceLists lists = shipped::ReadPriceLists(
         run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
@@ -135,7 +61,7 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
     Keep(run.Window(), "kitchen-page");
     for (const char* label : {"Table", "Chair", "Tray", "Red wine"})
-        ASSERT_GE(EntryOf(run, label).x, 0) << "the Kitchen page shows no " << label;
+        ASSERT_GE(run.Entry(label).x, 0) << "the Kitchen page shows no " << label;
     Keep(run.Window(), "kitchen-page-accessories");
     const RECT plan = run.Plan();
     auto repainted = [&] {
@@ -151,9 +77,9 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
 
     // The table: 1.2 by 0.8 m in the plan.
     const harness::Capture empty = repainted();
-    Drop(run, EntryOf(run, "Table"), POINT {plan.left + 300, plan.top + 300});
+    Drop(run, run.Entry("Table"), POINT {plan.left + 300, plan.top + 300});
     away();
-    const RECT table = Changed(run.Canvas(), empty, plan);
+    const RECT table = Added(run.Canvas(), empty, plan);
     ASSERT_GT(table.right - table.left, 20) << "no table in the plan";
     const double ppm = (table.right - table.left) / 1.2;
     EXPECT_NEAR(double(table.bottom - table.top), 0.8 * ppm, 4) << "the table is not 1.2 x 0.8";
@@ -168,9 +94,9 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
     for (const auto& c : chairs) {
         SCOPED_TRACE(c.above ? "above" : "below");
         const harness::Capture before = repainted();
-        Drop(run, EntryOf(run, "Chair"), POINT {middle, c.y});
+        Drop(run, run.Entry("Chair"), POINT {middle, c.y});
         away();
-        const RECT chair = Changed(run.Canvas(), before, plan);
+        const RECT chair = Added(run.Canvas(), before, plan);
         ASSERT_GT(chair.right - chair.left, 5) << "no chair in the plan";
         const LONG front = c.above ? chair.bottom : chair.top;
         const LONG line = c.above ? table.top - LONG(0.05 * ppm) : table.bottom + LONG(0.05 * ppm);
@@ -182,10 +108,9 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
 
     // The tray on the table, the glass on the tray.
     const POINT tray {table.left + LONG(0.3 * ppm), table.top + LONG(0.2 * ppm)};
-    Drop(run, EntryOf(run, "Tray"), tray);
+    Drop(run, run.Entry("Tray"), tray);
     away();
-    Drop(run, EntryOf(run, "Red wine"),
-         POINT {tray.x + LONG(0.2 * ppm), tray.y + LONG(0.15 * ppm)});
+    Drop(run, run.Entry("Red wine"), POINT {tray.x + LONG(0.2 * ppm), tray.y + LONG(0.15 * ppm)});
     away();
     Keep(run.Window(), "laid-table");
 
@@ -193,11 +118,10 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
     // takes it back.
     const harness::Capture oneTable = repainted();
     const POINT second {plan.left + 300, plan.top + 650};
-    Drop(run, EntryOf(run, "Table"), second);
+    Drop(run, run.Entry("Table"), second);
     away();
-    const RECT free = Changed(run.Canvas(), oneTable, plan);
+    const RECT free = Added(run.Canvas(), oneTable, plan);
     ASSERT_NEAR(double(free.right - free.left), 1.2 * ppm, 4) << "no second table of 1.2 m";
-    const harness::Capture before = repainted();
     HWND dialog = nullptr;
     const POINT inside {free.left + 8, (free.top + free.bottom) / 2};
     for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
@@ -221,7 +145,8 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
     away();
-    const RECT grown = Changed(run.Canvas(), before, plan);
+    // Against the plan before the second table: only the second table's place changed.
+    const RECT grown = Added(run.Canvas(), oneTable, plan);
     EXPECT_NEAR(double(grown.right - grown.left), 1.5 * ppm, 5) << "the free table is not 1.5 m";
     EXPECT_GE(grown.top, free.top - 3) << "the table with chairs changed too";
     Keep(run.Window(), "sized-table");
@@ -229,7 +154,7 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
     planner::Keys({VK_CONTROL, 'Z'});
     Sleep(500);
     away();
-    const RECT undone = Changed(run.Canvas(), oneTable, plan);
+    const RECT undone = Added(run.Canvas(), oneTable, plan);
     EXPECT_NEAR(double(undone.right - undone.left), 1.2 * ppm, 4)
         << "one Ctrl+Z did not take the size back";
 

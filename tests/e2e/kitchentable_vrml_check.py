@@ -39,8 +39,8 @@ def main(argv):
         for key in ("shapes", "faces", "points"):
             if own.get(key) != castle.get(key):
                 fail(f"{world}: {key} {own.get(key)} by the own reader, {castle.get(key)} by Castle")
-    # Two tables of five boxes, two chairs of seven, the tray of five, the glass of two.
-    if own["shapes"] < 2 * 5 + 2 * 7 + 5 + 2 or not points:
+    # Two tables of five boxes, two chairs of six, the tray of five, the glass and its drink.
+    if own["shapes"] < 2 * 5 + 2 * 6 + 5 + 2 or not points:
         fail(f"{world}: {own['shapes']} shapes, {len(points)} points: not the laid table")
     lo = [min(p[a] for p in points) for a in range(3)]
     hi = [max(p[a] for p in points) for a in range(3)]

@@ -837,8 +837,9 @@ void Body(Snapper* obj, KitchenBody& body)
         }
         body.Lathe(0, 0, GlassProfile(kind), kSides, nullptr);
         glassy();
-        const double top = kFluidLevel * kind.height;
-        const double base = kind.stemmed ? 0.6 * kind.height : 0.01;
+        // A stemmed glass holds its drink in the bowl above the stem.
+        const double top = (kind.stemmed ? 0.85 : kFluidLevel) * kind.height;
+        const double base = kind.stemmed ? 0.62 * kind.height : 0.01;
         const double fr = kind.stemmed ? 0.8 * kind.outer : 0.9 * kind.outer;
         if (top > base)
             body.Lathe(0, 0, {{0, base}, {fr * 0.8, base}, {fr, top}, {0, top}}, kSides,

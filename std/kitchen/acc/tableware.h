@@ -23,5 +23,5 @@ struct CandleLight {
 };
 int32_t GetCandleLights(Snapper* candlestick, CandleLight* lights, int32_t capacity);
 
-// The height of the fluid in a glass, cup or bottle as a part of its height.
+// The height of the drink in a tumbler as a part of its height.
 constexpr double kFluidLevel = 0.6;
