@@ -64,12 +64,15 @@ protected:
             if (s.size() == 1 && all[size_t(i)].on == s[0]) out.push_back(i);
         return out;
     }
-    // Two sections 46 cm wide on the tallest gables of 60 cm deep sections from the Shelves
-    // page, side by side; the first one's x.
+    // In the program's window at 1280 by 1024, two sections 46 cm wide on the tallest gables of
+    // 60 cm deep sections from the Shelves page, side by side; the first one's x.
     void TwoTallSections(Quotation& q, HWND toolbox, const Catalogue& catalogue,
                          std::vector<Object>* out, double* firstX)
     {
+        SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(800);
         Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+        q.Run().Focus();
         ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("60"), 1u) << "no 60 cm depth";
         planner::ClickAt(shelves.choices["ShelfDepthChoice"]["60"].at);
         shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
@@ -94,6 +97,21 @@ protected:
         ASSERT_FALSE(HasFailure());
         *out = all;
         *firstX = x;
+    }
+    // The calculation lists the key's article once at its shipped, non-zero price.
+    static void ListedOnceAtItsPrice(Quotation& q, const Catalogue& catalogue,
+                                     const std::string& key, const char* shot,
+                                     std::map<std::string, Row>* rows)
+    {
+        ASSERT_EQ(catalogue.article.count(key), 1u);
+        const std::string article = catalogue.article.at(key);
+        std::string copied;
+        *rows = Calculation(q, shot, &copied);
+        ASSERT_EQ(rows->count(article), 1u) << copied;
+        EXPECT_EQ(rows->at(article).amount, 1) << copied;
+        ASSERT_EQ(catalogue.price.count(article), 1u);
+        EXPECT_GT(catalogue.price.at(article), 0);
+        EXPECT_DOUBLE_EQ(rows->at(article).unit, catalogue.price.at(article));
     }
     // The section that is not at the first one's x; -2 when there is none.
     static int SecondOf(const std::vector<Object>& a, double firstX)
@@ -680,11 +698,7 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
     ASSERT_TRUE(q.Run().Ready());
     HWND toolbox = planner::Toolbox(q.Run().Window());
     ASSERT_NE(toolbox, nullptr);
-    SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(800);
-    WaitForPage(q, toolbox, "DravikQ5Shelves");
     const Catalogue catalogue(q.Run().Sandbox().Dir());
-    q.Run().Focus();
     std::vector<Object> all;
     double firstX = 0;
     TwoTallSections(q, toolbox, catalogue, &all, &firstX);
@@ -709,16 +723,9 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
         q, OnScreen(q, all[size_t(Named(all, "SlidingDoor25D")[0])].Centre()), "Sliding door");
     EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
 
-    const std::string key = "Q5 SlidingDoorH203";
-    ASSERT_EQ(catalogue.article.count(key), 1u);
-    const std::string article = catalogue.article.at(key);
-    std::string copied;
-    const std::map<std::string, Row> rows = Calculation(q, "slidingdoor-calculation", &copied);
-    ASSERT_EQ(rows.count(article), 1u) << copied;
-    EXPECT_EQ(rows.at(article).amount, 1) << copied;
-    ASSERT_EQ(catalogue.price.count(article), 1u);
-    EXPECT_GT(catalogue.price.at(article), 0);
-    EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article));
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 SlidingDoorH203", "slidingdoor-calculation", &rows);
+    ASSERT_FALSE(HasFailure());
 
     // Saved and opened again: the door over both sections with its symbol, the same list.
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-sliding.zr";
@@ -751,11 +758,7 @@ TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
     ASSERT_TRUE(q.Run().Ready());
     HWND toolbox = planner::Toolbox(q.Run().Window());
     ASSERT_NE(toolbox, nullptr);
-    SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(800);
-    WaitForPage(q, toolbox, "DravikQ5Shelves");
     const Catalogue catalogue(q.Run().Sandbox().Dir());
-    q.Run().Focus();
     std::vector<Object> all;
     double firstX = 0;
     TwoTallSections(q, toolbox, catalogue, &all, &firstX);
@@ -790,16 +793,9 @@ TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
     EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
     EXPECT_EQ(tip.find("A front or drawer"), std::string::npos) << tip;
 
-    const std::string key = "Q5 ExtraSlidingDoorH208";
-    ASSERT_EQ(catalogue.article.count(key), 1u);
-    const std::string article = catalogue.article.at(key);
-    std::string copied;
-    const std::map<std::string, Row> rows = Calculation(q, "extradoor-calculation", &copied);
-    ASSERT_EQ(rows.count(article), 1u) << copied;
-    EXPECT_EQ(rows.at(article).amount, 1) << copied;
-    ASSERT_EQ(catalogue.price.count(article), 1u);
-    EXPECT_GT(catalogue.price.at(article), 0);
-    EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article));
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorH208", "extradoor-calculation", &rows);
+    ASSERT_FALSE(HasFailure());
 
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-rails.zr";
     ASSERT_TRUE(q.Run().SaveAs(drawing));
