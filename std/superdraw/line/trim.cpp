@@ -26,6 +26,7 @@
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
+#include "std/superdraw/spdsyms.h"
 
 namespace {
 
@@ -72,6 +73,11 @@ std::vector<Snapper*> ObjectsIn(RectValue box, const Snapper* skip)
     return found;
 }
 
+double NormAngle8(double a)
+{
+    return std::fmod(std::fmod(a, 6.283185307179586) + 8 * 3.141592653589793, 6.283185307179586);
+}
+
 bool IsTrimmedLine(const Snapper* obj) { return ObjClass(obj) == SpdClass("Line"); }
 
 // Where along the segment (0 at its start) the point lies.
@@ -82,62 +88,68 @@ double Along(LineValue s, PointValue p)
                    : 0;
 }
 
+// The geometry of every other shown shape around the box, as features of a new filter.
+FeatureFilter* FeaturesAround(RectValue box, const Snapper* skip, const Snapper* tool)
+{
+    FeatureFilter* filter = NewFeatureFilter();
+    InitFeatureFilter(filter, MakePoint(box.x + box.width / 2, box.y + box.height / 2), HugeCoord,
+                      nullptr, MakePoint(HugeCoord, HugeCoord));
+    PutFeatureFilterRect(filter, box);
+    PutFeatureFilterAllKinds(filter, 0);
+    for (Snapper* obj : ObjectsIn(box, tool)) {
+        if (obj == skip) continue;
+        auto shape = SpdObjSlot<Graph* (*)(Snapper*)>(obj, kSpdFeatureSnapShape);
+        Graph* graph = shape ? shape(obj) : GetObjGraph(obj);
+        if (graph) CollectGraphFeatures(graph, MakePoint(0, 0), obj->p, obj->rot, 1, obj, filter);
+    }
+    return filter;
+}
+
+// The ends of a feature (none for a whole circle or ellipse).
+void FeatureEnds(const Feature* f, std::vector<PointValue>* ends)
+{
+    if (f->kind == kFeatureSegment) {
+        ends->push_back(f->p0);
+        ends->push_back(f->p1);
+    } else if (f->kind == kFeatureArc && !IsSameAngle(f->start, f->end)) {
+        ends->push_back(GetPolarPoint(f->p0, f->start, f->radius));
+        ends->push_back(GetPolarPoint(f->p0, f->end, f->radius));
+    } else if (f->kind == kFeatureEArc) {
+        const EArcValue e {f->p0, f->radius, f->ry, f->rotation, f->start, f->end};
+        if (!IsFullEArc(e)) {
+            ends->push_back(EArcStartPoint(e));
+            ends->push_back(EArcEndPoint(e));
+        }
+    } else if (f->kind == kFeaturePoint) {
+        ends->push_back(f->p0);
+    }
+}
+
 // The cut points of the line: its ends, its crossings with the geometry of every other shape
 // around it and the ends of that geometry lying on it, as distances along the line.
 std::vector<double> CutsOf(Snapper* line, const Snapper* tool)
 {
     const LineValue s = GetLineSegment(line);
     std::vector<double> cuts = {0, GetDistance(s.p1, s.p2)};
-    FeatureFilter* filter = NewFeatureFilter();
-    const RectValue box = BoxOf(s.p1, s.p2, kTol);
-    InitFeatureFilter(filter, GetMidPoint(s.p1, s.p2), HugeCoord, nullptr,
-                      MakePoint(HugeCoord, HugeCoord));
-    PutFeatureFilterRect(filter, box);
-    PutFeatureFilterAllKinds(filter, 0);
-    for (Snapper* obj : ObjectsIn(box, tool)) {
-        if (obj == line) continue;
-        auto shape = SpdObjSlot<Graph* (*)(Snapper*)>(obj, kSpdFeatureSnapShape);
-        Graph* graph = shape ? shape(obj) : GetObjGraph(obj);
-        if (graph) CollectGraphFeatures(graph, MakePoint(0, 0), obj->p, obj->rot, 1, obj, filter);
-    }
-    auto offer = [&](PointValue p) {
-        if (IsPointOnSegment(p, s.p1, s.p2, kTol)) cuts.push_back(Along(s, p));
-    };
+    FeatureFilter* filter = FeaturesAround(BoxOf(s.p1, s.p2, kTol), line, tool);
+    std::vector<PointValue> points;
     for (int i = 0; i < CountFeatures(filter); i++) {
         const Feature* f = GetFeature(filter, i);
         int n = 0;
-        PointValue q[4] {};
-        switch (f->kind) {
-        case kFeatureSegment: {
+        PointValue q[2] {};
+        if (f->kind == kFeatureSegment)
             IntersectSegmentsTol(s, LineValue {f->p0, f->p1}, &n, &q[0], kTol);
-            offer(f->p0);
-            offer(f->p1);
-            break;
-        }
-        case kFeatureArc:
+        else if (f->kind == kFeatureArc)
             IntersectSegmentArc(s.p1, s.p2, f->p0, f->radius, f->start, f->end, &n, &q[0], &q[1]);
-            offer(GetPolarPoint(f->p0, f->start, f->radius));
-            offer(GetPolarPoint(f->p0, f->end, f->radius));
-            break;
-        case kFeatureEArc: {
+        else if (f->kind == kFeatureEArc)
             IntersectSegmentEllipseArc(s.p1, s.p2, f->p0, f->radius, f->ry, f->rotation, f->start,
                                        f->end, &n, &q[0], &q[1]);
-            const EArcValue e {f->p0, f->radius, f->ry, f->rotation, f->start, f->end};
-            if (!IsFullEArc(e)) {
-                offer(EArcStartPoint(e));
-                offer(EArcEndPoint(e));
-            }
-            break;
-        }
-        case kFeaturePoint:
-            offer(f->p0);
-            break;
-        default:
-            break;
-        }
-        for (int k = 0; k < n && k < 4; k++) offer(q[k]);
+        for (int k = 0; k < n && k < 2; k++) points.push_back(q[k]);
+        FeatureEnds(f, &points);
     }
     DeleteFeatureFilter(filter);
+    for (PointValue p : points)
+        if (IsPointOnSegment(p, s.p1, s.p2, kTol)) cuts.push_back(Along(s, p));
     return cuts;
 }
 
@@ -159,6 +171,93 @@ bool TrimLineAt(Snapper* line, PointValue x, const Snapper* tool)
     return true;
 }
 
+// ---- Arcs ----
+
+struct ArcGeometry {
+    PointValue centre;
+    double radius, start, end;  // absolute, counter-clockwise; equal ends the whole circle
+};
+
+ArcGeometry ArcOf(const Snapper* arc)
+{
+    return ArcGeometry {arc->p, GetRealPropOrZero(arc, &spd::ArcR),
+                        NormAngle8(arc->rot + GetRealPropOrZero(arc, &spd::ArcA1)),
+                        NormAngle8(arc->rot + GetRealPropOrZero(arc, &spd::ArcA2))};
+}
+
+bool IsWholeCircle(const ArcGeometry& a) { return IsSameAngle(a.start, a.end) != 0; }
+
+// The piece from start to end (counter-clockwise, absolute) removed from the arc.
+void TrimArcPieceOf(Snapper* arc, double start, double end)
+{
+    const ArcGeometry a = ArcOf(arc);
+    auto piece = [&](double from, double to) { InsertArcR(a.centre, a.radius, from, to, arc); };
+    const bool atStart = IsNearAngle(start, a.start, kTol) != 0;
+    const bool atEnd = IsNearAngle(end, a.end, kTol) != 0;
+    if (atStart && atEnd && !IsWholeCircle(a)) {
+        // nothing is left
+    } else if (IsWholeCircle(a)) {
+        piece(end, start);
+    } else if (atStart) {
+        piece(end, a.end);
+    } else if (atEnd) {
+        piece(a.start, start);
+    } else {
+        piece(a.start, start);
+        piece(end, a.end);
+    }
+    DeleteSpdObject(arc);
+}
+
+// The piece of the arc around the crossing, between the nearest cut points counter-clockwise
+// and clockwise from it. Without cut points a whole circle goes and any other arc stays.
+bool TrimArcAt(Snapper* arc, PointValue x, const Snapper* tool)
+{
+    const ArcGeometry a = ArcOf(arc);
+    const double r = a.radius;
+    FeatureFilter* filter = FeaturesAround(
+        MakeRect(a.centre.x - r - kTol, a.centre.y - r - kTol, 2 * (r + kTol), 2 * (r + kTol)), arc,
+        tool);
+    std::vector<PointValue> points;
+    if (!IsWholeCircle(a)) {
+        points.push_back(GetPolarPoint(a.centre, a.start, r));
+        points.push_back(GetPolarPoint(a.centre, a.end, r));
+    }
+    for (int i = 0; i < CountFeatures(filter); i++) {
+        const Feature* f = GetFeature(filter, i);
+        int n = 0;
+        PointValue q[4] {};
+        if (f->kind == kFeatureSegment)
+            IntersectSegmentArc(f->p0, f->p1, a.centre, r, a.start, a.end, &n, &q[0], &q[1]);
+        else if (f->kind == kFeatureArc)
+            IntersectArcs(a.centre, r, a.start, a.end, f->p0, f->radius, f->start, f->end, &n,
+                          &q[0], &q[1]);
+        else if (f->kind == kFeatureEArc)
+            IntersectArcEllipseArc(a.centre, r, a.start, a.end, f->p0, f->radius, f->ry,
+                                   f->rotation, f->start, f->end, &n, &q[0], &q[1], &q[2], &q[3]);
+        for (int k = 0; k < n && k < 4; k++) points.push_back(q[k]);
+        FeatureEnds(f, &points);
+    }
+    DeleteFeatureFilter(filter);
+    const double ax = GetPointAngle(a.centre, x);
+    double ccw = HugeCoord, cw = HugeCoord, ccwAngle = 0, cwAngle = 0;
+    for (PointValue p : points) {
+        if (!IsPointOnArc(p, a.centre, r, a.start, a.end, kTol)) continue;
+        const double t = GetPointAngle(a.centre, p);
+        const double up = NormAngle8(t - ax), down = NormAngle8(ax - t);
+        if (up * r > kTol && up < ccw) ccw = up, ccwAngle = t;
+        if (down * r > kTol && down < cw) cw = down, cwAngle = t;
+    }
+    const bool none = ccw == HugeCoord || cw == HugeCoord || IsNearAngle(ccwAngle, cwAngle, kTol);
+    if (none) {
+        if (!IsWholeCircle(a)) return false;
+        DeleteSpdObject(arc);
+        return true;
+    }
+    TrimArcPieceOf(arc, cwAngle, ccwAngle);
+    return true;
+}
+
 // One segment of the stroke: every line it crosses cut, looking again after each cut.
 int32_t TrimAlong(PointValue a, PointValue b, const Snapper* tool)
 {
@@ -166,14 +265,22 @@ int32_t TrimAlong(PointValue a, PointValue b, const Snapper* tool)
     for (int32_t round = 0; round < kRounds; round++) {
         bool any = false;
         for (Snapper* obj : ObjectsIn(BoxOf(a, b, kTol), tool)) {
-            if (!IsFullyAlive(obj) || !IsTrimmedLine(obj) || !IsSpdInstance("SpdBasicWall", obj))
-                continue;
+            if (!IsFullyAlive(obj) || !IsSpdInstance("SpdBasicWall", obj)) continue;
             int found = 0;
-            PointValue x {};
-            IntersectSegments(LineValue {a, b}, GetLineSegment(obj), &found, &x);
-            if (found && TrimLineAt(obj, x, tool)) {
-                cut++;
-                any = true;
+            PointValue x {}, x2 {};
+            if (IsTrimmedLine(obj)) {
+                IntersectSegments(LineValue {a, b}, GetLineSegment(obj), &found, &x);
+                if (found && TrimLineAt(obj, x, tool)) {
+                    cut++;
+                    any = true;
+                }
+            } else if (ObjClass(obj) == SpdClass("ArcR")) {
+                const ArcGeometry g = ArcOf(obj);
+                IntersectSegmentArc(a, b, g.centre, g.radius, g.start, g.end, &found, &x, &x2);
+                if (found && TrimArcAt(obj, x, tool)) {
+                    cut++;
+                    any = true;
+                }
             }
         }
         if (!any) break;

@@ -1,6 +1,6 @@
-// The trim tool's stroke at 1 mm, 1 m and 1 km: a line cut back to the nearest cut points on
-// either side of the stroke (crossings, the ends of other shapes on it, its own ends), drawn with
-// the mouse from the page as one undo step, a fresh tool following.
+// The trim tool's stroke at 1 mm, 1 m and 1 km: a line or an arc cut back to the nearest cut
+// points on either side of the stroke (crossings, the ends of other shapes on it, its own ends),
+// drawn with the mouse from the page as one undo step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +97,65 @@ TEST_F(SpdTrim, AStrokeCutsALineBackToItsNearestCutPoints)
                 EXPECT_NEAR(left[i].second, c.left[i].second, 1e-9);
             }
             EXPECT_EQ(others, int(c.others.size())) << "the other lines stay";
+            Clear();
+        }
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// An arc by radius 2 round (5, 0), a stroke across it at an angle: the piece between the nearest
+// cut points either way goes. Without a cut point a whole circle goes, whatever its start, and
+// any other arc stays as it is.
+TEST_F(SpdTrim, AStrokeCutsAnArcBackToItsNearestCutPoints)
+{
+    constexpr double kPi = 3.141592653589793;
+    struct ArcCase {
+        const char* what;
+        double a1, a2;
+        std::vector<LineValue> others;
+        double at;                                    // the stroke's angle
+        std::vector<std::pair<double, double>> left;  // the arcs left, absolute angles
+    };
+    const LineValue axis = MakeLine(0, 0, 10, 0), tangent = MakeLine(0, 2, 10, 2);
+    const ArcCase cases[] = {
+        {"a circle crossed twice", 0, 0, {axis}, kPi / 2, {{kPi, 0}}},
+        {"a circle with no cut point", 0, 0, {}, 1, {}},
+        {"a circle from 1 with no cut point", 1, 1, {}, 2, {}},
+        {"an arc through 0", 5.5, 1, {axis}, 0.5, {{5.5, 0}}},
+        {"an arc between its own ends", 0, kPi, {}, kPi / 2, {}},
+        {"a circle touched at a tangent", 0, 0, {tangent}, kPi / 4, {}},
+    };
+    for (double k : {1e-3, 1.0, 1e3}) {
+        for (const ArcCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(k));
+            const PointValue centre = MakePoint(5 * k, 0);
+            ASSERT_NE(InsertArcR(centre, 2 * k, c.a1, c.a2, nullptr), nullptr);
+            for (LineValue o : c.others)
+                ASSERT_NE(InsertLine(MakePoint(o.p1.x * k, o.p1.y * k),
+                                     MakePoint(o.p2.x * k, o.p2.y * k), nullptr),
+                          nullptr);
+            FlushUpdates();
+            const std::vector<PointValue> stroke = {GetPolarPoint(centre, c.at, 1.5 * k),
+                                                    GetPolarPoint(centre, c.at, 2.5 * k)};
+            SketchTrim(stroke, nullptr);
+            FlushDeadpool();
+            std::vector<std::pair<double, double>> left;
+            for (Snapper* arc : Placed("ArcR")) {
+                auto norm = [](double a) { return std::fmod(a + 8 * kPi, 2 * kPi); };
+                left.push_back({norm(arc->rot + GetRealPropOrZero(arc, &spd::ArcA1)),
+                                norm(arc->rot + GetRealPropOrZero(arc, &spd::ArcA2))});
+                EXPECT_NEAR(GetRealPropOrZero(arc, &spd::ArcR), 2 * k, 1e-9 * k);
+            }
+            ASSERT_EQ(left.size(), c.left.size());
+            auto gap = [&](double a, double b) {
+                const double d = std::fmod(std::fabs(a - b), 2 * kPi);
+                return std::fmin(d, 2 * kPi - d);
+            };
+            for (size_t i = 0; i < left.size(); i++) {
+                EXPECT_LT(gap(left[i].first, c.left[i].first), 1e-9) << left[i].first;
+                EXPECT_LT(gap(left[i].second, c.left[i].second), 1e-9) << left[i].second;
+            }
+            EXPECT_EQ(Placed("Line").size(), c.others.size()) << "the lines stay";
             Clear();
         }
     }
