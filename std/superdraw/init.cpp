@@ -55,6 +55,7 @@
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/meet.h"
+#include "std/superdraw/line/trim.h"
 #include "std/superdraw/measure/snap.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
@@ -144,7 +145,7 @@ const SpdClassRow kClasses[] = {
     {"PolyLine3", &InitPolyLine3, "31c"},
     {"ReferencePoint", &InitReferencePoint, "31b"},
     {"PolyReferencePoint", &InitPolyReferencePoint, "31b"},
-    {"TrimLine", nullptr, "31e"},
+    {"TrimLine", &InitTrimLine, "31e"},
     {"MeetLine", nullptr, "31e"},
     {"MeetLineWithArc", nullptr, "31e"},
     {"BasicArc", &superdraw::InitBasicArc, "31d"},

@@ -19,6 +19,7 @@
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/hash.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
@@ -28,6 +29,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/discon.h"
 #include "kernel/core/grid.h"
@@ -52,10 +54,12 @@
 #include "std/draw/drawpriv.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/arc/earc.h"
+#include "std/superdraw/basic.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
+#include "std/superdraw/line/trim.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -408,6 +412,44 @@ void EArcBenchmarks()
     }
 }
 
+// A 200-point stroke of the trim tool across a grid of 100 by 100 crossing lines, away from the
+// rest of the drawing: every line it crosses cut back to its neighbours.
+void TrimBenchmark()
+{
+    const double x0 = 5e3, y0 = 5e3, step = 1, size = 101;
+    // Everything in the grid's place: its lines and the pieces a stroke made of them.
+    auto clear = [&] {
+        HashSet* set = GetSpdSnapObjMap();
+        ClearHashSet(set);
+        GetGridObjsInRect(GetCurView(), set, MakeRect(x0 - 1, y0 - 1, size + 2, size + 2));
+        std::vector<Snapper*> found;
+        for (int b = 0; b <= set->mask; b++)
+            for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)
+                found.push_back(reinterpret_cast<Snapper*>(e->key));
+        for (Snapper* s : found)
+            if (IsFullyAlive(s)) DeleteSpdObject(s);
+        FlushDeadpool();
+    };
+    auto build = [&] {
+        clear();
+        for (int i = 0; i < 100; i++) {
+            const double d = (i + 0.5) * step;
+            InsertLine(MakePoint(x0, y0 + d), MakePoint(x0 + size, y0 + d), nullptr);
+            InsertLine(MakePoint(x0 + d, y0), MakePoint(x0 + d, y0 + size), nullptr);
+        }
+    };
+    std::vector<PointValue> stroke;
+    for (int i = 0; i < 200; i++)
+        stroke.push_back(MakePoint(x0 + 10 + 0.4 * i, y0 + 20 + 0.3 * i + 0.05 * (i % 3)));
+    build();
+    int32_t cut = 0;
+    const double ms = bench::Median(
+        3, [&](int) { cut = SketchTrim(stroke, nullptr); }, [&](int) { build(); });
+    if (cut == 0) std::printf("superdraw: the stroke cut nothing\n");
+    bench::Report("superdraw: 200-point trim stroke across a 100 by 100 line grid", ms, 300);
+    clear();
+}
+
 // The shape under the pointer among 10,000 closed shapes in view: circles, ellipses, rectangles
 // and their walls on a grid, the pointer walking over them.
 void DenseClosedPick()
@@ -625,6 +667,7 @@ int main()
     ArcBenchmarks();
     ClosedBenchmarks();
     EArcBenchmarks();
+    TrimBenchmark();
     MitreBenchmark();
     SaveAndLoad(dir);
     LoadArcs(dir);
