@@ -260,11 +260,12 @@ public:
             {"Line", "PolyLine", "Line2", "PolyLine3"},
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
-            {"Rect", "RectDR", "Square"}};
+            {"Rect", "RectDR", "Square"},
+            {"Surface"}};
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first): their first row's entries are told apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false,
-                                                             true,  false, true};
+        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true,
+                                                             false, true,  false};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
@@ -295,7 +296,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 21) {
+        if (entries_.size() != 22) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
