@@ -436,6 +436,11 @@ SurfaceTable* LoadSurfaceDefaults()
 {
     char path[1040];
     mSafeSPrintf(path, "%s/%s", GetUserDataDir(), "stdsurfacedefault");
+    return LoadSurfaceDefaultsFile(path);
+}
+
+SurfaceTable* LoadSurfaceDefaultsFile(const char* path)
+{
     if (!FileExists(path)) return nullptr;
     FILE* file = FOpenStd(path, "rb");
     if (!file) return nullptr;

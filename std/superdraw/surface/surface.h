@@ -17,6 +17,7 @@ struct SurfaceTable;
 SurfaceTable* NewFactorySurfaceTable();
 // The table of the file, or null when it is missing or damaged; the caller owns it.
 SurfaceTable* LoadSurfaceDefaults();
+SurfaceTable* LoadSurfaceDefaultsFile(const char* path);
 // Written whole or not at all; 0 when it could not be.
 int32_t SaveSurfaceDefaults(const SurfaceTable* table);
 // A copy becomes the table new surfaces take.

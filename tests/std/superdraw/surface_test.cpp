@@ -5,20 +5,24 @@
 // text, undo and the defaults file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
@@ -641,6 +645,60 @@ TEST_F(SpdSurface, ASurfacePopsOnlyTheCursorsItPushed)
     ZrExitCursors();
 }
 
+// The shipped sample: two rooms side by side, one with a column and a round table, a surface in
+// each; saved and read back it is the same, and the shipped file is this drawing.
+TEST_F(SpdSurface, TheSampleOfTwoRoomsKeepsItsSurfaces)
+{
+    LoadPkg(kSpdPkg);
+    SetSpdFeatureSnapBlocked(1);
+    Ring({P(0, 0), P(5, 0), P(5, 4), P(0, 4)}, 1);
+    Seg(P(5, 0), P(9, 0), 1);
+    Seg(P(9, 0), P(9, 4), 1);
+    Seg(P(9, 4), P(5, 4), 1);
+    Ring({P(2, 1.5), P(2.4, 1.5), P(2.4, 1.9), P(2, 1.9)}, 1);
+    ASSERT_NE(InsertCircleAt(NewCircleR(), P(3.5, 2.8), 0.5, nullptr), nullptr);
+    SetSpdFeatureSnapBlocked(0);
+    PutPrefREAL(kSpdPkg, "DefaultSurfaceHeight", 0.05);
+    for (PointValue p : {P(1, 1), P(7, 2)}) {
+        ASSERT_NE(Choose("Surface", p), nullptr);
+        Click(p);
+        Exit(p);
+    }
+    RemovePref(kSpdPkg, "DefaultSurfaceHeight");
+    auto areas = [] {
+        std::vector<double> a;
+        for (Snapper* s : Placed("Surface")) a.push_back(GetRealPropOrZero(s, &spd::Area));
+        std::sort(a.begin(), a.end());
+        return a;
+    };
+    const std::vector<double> drawn = areas();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0], 16, 1e-9);
+    EXPECT_NEAR(drawn[1], 20 - 0.16 - kPi * 0.25, 1e-4);
+    const std::string first = (dir() / "surfaces.zr").string(),
+                      second = (dir() / "again.zr").string();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(SaveDrawing(first.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    ASSERT_EQ(LoadDrawingFile(first.c_str(), 0), kLoadOk);
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(areas(), drawn);
+    ASSERT_TRUE(SaveDrawing(second.c_str(), 0, 0, 0, 0, nullptr));
+    EXPECT_EQ(bytes(first), bytes(second));
+    // ZR_WRITE_SPD_SURFACES names a file to make the shipped sample again.
+    if (const char* out = std::getenv("ZR_WRITE_SPD_SURFACES")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    ClearDrawing();
+    const std::string shipped = (Home() / "std/samples/surfaces.zr").string();
+    ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(areas(), drawn);
+}
+
 // ---- The defaults file ----
 
 class SurfaceDefaults : public SpdSurface {
@@ -659,9 +717,9 @@ TEST_F(SurfaceDefaults, MissingIsWrittenAgainDamagedGivesTheFactoryColours)
     EXPECT_EQ(GetSurfaceRecordRGB(GetSurface(read, "LineFace")), GetSurfaceStateColor("Black"));
     DeleteSurfaceTable(read);
     // Kept for the independent reader of the surface-table form.
-    std::filesystem::create_directories(std::string(ZR_SPD_ARTIFACTS) + "/surfaces");
-    std::filesystem::copy_file(Path(),
-                               std::string(ZR_SPD_ARTIFACTS) + "/surfaces/stdsurfacedefault",
+    const std::string kept = std::string(ZR_SPD_ARTIFACTS) + "/surfaces/superdraw";
+    std::filesystem::create_directories(kept);
+    std::filesystem::copy_file(Path(), kept + "/stdsurfacedefault",
                                std::filesystem::copy_options::overwrite_existing);
     // Cut files and rubbish count as missing.
     std::string whole;
