@@ -564,8 +564,13 @@ void SurfaceBenchmarks()
         EndTool();
     };
     auto takeAway = [](int) {
+        int made = 0;
         for (Snapper* obj : ViewOrder(GetCurView()))
-            if (IsFullyAlive(obj) && IsSpdInstance("Surface", obj)) DeleteSpdObject(obj);
+            if (IsFullyAlive(obj) && IsSpdInstance("Surface", obj)) {
+                DeleteSpdObject(obj);
+                made++;
+            }
+        if (made != 1) std::printf("superdraw: %d surfaces made by a drop\n", made);
         FlushDeadpool();
         ClearUndoHistory();
     };

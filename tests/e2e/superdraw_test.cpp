@@ -1116,15 +1116,18 @@ TEST(SuperDrawE2E, ASurfaceFillsARoomAroundItsColumn)
         EXPECT_FALSE(grey(page, outside)) << "outside the room is filled";
         Keep(page.Run().Window(), "surface-room");
         planner::Keys({VK_ESCAPE});
-        // Selected, the surface tells its area, edge length, thickness and elevation.
+        // Selected, the surface tells its area, edge length, thickness and elevation in the
+        // status tip.
         planner::ClickAt(inside);
         std::string status;
         EXPECT_TRUE(WaitUntil([&] {
-            status = page.Status("Area");
+            status = TipText();
+            if (status.find("Area") != 0) return false;
             return status.find("Edge length") != std::string::npos &&
                    status.find("Thickness") != std::string::npos &&
                    status.find("Elevation") != std::string::npos;
         })) << status;
+        Keep(page.Run().Window(), "surface-selected");
         planner::ClickAt(page.At(700, 650));
         planner::Keys({VK_CONTROL, 'Z'});
         EXPECT_TRUE(WaitUntil([&] { return !grey(page, inside); })) << "Ctrl+Z left the surface";

@@ -27,12 +27,16 @@
 #include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/surface/edge.h"
 #include "std/superdraw/surface/make.h"
 #include "std/superdraw/surface/surface.h"
 #include "tests/std/superdraw/spd_fixture.h"
+#include "tests/t3d/objwriter.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -697,6 +701,72 @@ TEST_F(SpdSurface, TheSampleOfTwoRoomsKeepsItsSurfaces)
     ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
     EXPECT_FALSE(HadLoadDamage());
     EXPECT_EQ(areas(), drawn);
+}
+
+// The sample's surfaces in 3D: slabs of their regions 5 cm thick standing on the floor (the
+// kit's z down), their tops as large as their areas, the column and the table cut out; exported
+// through the kit's walk into an OBJ file that assimp reads back (superdraw_surfaces_assimp).
+// Without thickness a surface is its top alone.
+TEST_F(SpdSurface, TheSampleInThreeDimensionsIsTwoSlabs)
+{
+    UseRealKit();
+    SetExportFaceting3D();
+    LoadPkg(kSpdPkg);
+    const std::string sample = (Home() / "std/samples/surfaces.zr").string();
+    ASSERT_EQ(LoadDrawingFile(sample.c_str(), 0), kLoadOk);
+    auto exported = [](double height) {
+        pseq* bodies = NewPSeq(4);
+        double area = 0;
+        for (Snapper* s : Placed("Surface")) {
+            PutRealProp(s, &zcs::height, height);
+            area += GetRealPropOrZero(s, &spd::Area);
+            const auto body =
+                static_cast<Obj3D>(SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(s, kSpdGet3D)(s, 0));
+            EXPECT_NE(body, 0u);
+            if (body) AppendPSeq(bodies, PrimAsPtr(body));
+        }
+        ObjWriter w;
+        ExportObj(&w, bodies);
+        DeleteSeq(bodies);
+        return std::pair {w, area};
+    };
+    // The faces at a level, their area by the shoelace rule.
+    auto levelArea = [](const ObjWriter& w, double z, int* faces) {
+        double sum = 0;
+        *faces = 0;
+        for (const ObjFace& f : w.faces) {
+            bool flat = true;
+            for (const auto& c : f.corners) flat = flat && std::fabs(c[2] - z) < 1e-6;
+            if (!flat) continue;
+            (*faces)++;
+            double a = 0;
+            for (size_t i = 0; i < f.corners.size(); i++) {
+                const auto& p = f.corners[i];
+                const auto& q = f.corners[(i + 1) % f.corners.size()];
+                a += p[0] * q[1] - q[0] * p[1];
+            }
+            sum += std::fabs(a) / 2;
+        }
+        return sum;
+    };
+    auto [slabs, area] = exported(0.05);
+    int tops = 0, bottoms = 0;
+    EXPECT_NEAR(levelArea(slabs, -0.05, &tops), area, 1e-3 * area);
+    EXPECT_NEAR(levelArea(slabs, 0, &bottoms), area, 1e-3 * area);
+    EXPECT_GT(tops, 0);
+    EXPECT_GT(bottoms, 0);
+    EXPECT_GT(slabs.faces.size(), size_t(tops + bottoms)) << "no sides";
+    const std::filesystem::path out = std::filesystem::path(ZR_SPD_ARTIFACTS) / "surfaces3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    std::ofstream(out / "surfaces.obj") << slabs.Text();
+    std::ofstream(out / "surfaces.extent") << "exact 0 0 -0.05 9 4 0\n";
+    auto [flat, flatArea] = exported(0);
+    int faces = 0;
+    EXPECT_NEAR(levelArea(flat, 0, &faces), flatArea, 1e-3 * flatArea);
+    EXPECT_EQ(size_t(faces), flat.faces.size()) << "a surface without thickness is one face";
+    ClearDrawing();
+    RemoveSceneKit();
 }
 
 // ---- The defaults file ----
