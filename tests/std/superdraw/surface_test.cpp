@@ -295,10 +295,13 @@ TEST(SurfaceEdges, TheClosingOfAListsPaths)
 
 SnapperClass* gTrapClass = nullptr;
 bool gTrapArmed = false;
+int32_t gTrapSawSearch = 0;
 Graph* gTrapShape = nullptr;
 
+// Read by a search, it tells whether it saw the search running, and when armed it unwinds.
 Graph* TrapShape(Snapper*)
 {
+    gTrapSawSearch |= IsMakingSurfaceOutline();
     if (gTrapArmed) RecoverFromError(7);
     if (gTrapShape) DeleteGraph(gTrapShape);
     gTrapShape = NewGraph();
@@ -535,12 +538,14 @@ TEST_F(SpdSurface, AnUnwindInTheSearchLeavesNoTrace)
     const size_t undo = GetUndoList().size();
     const UndoRecord* open = GetOpenUndoStep();
     gTrapArmed = true;
+    gTrapSawSearch = 0;
     Snapper* s = NewSnapper(SpdClass("Surface"), 9);
     s->p = P(1, 1);
     Graph* outline = nullptr;
     const auto unwound = WithRecoveryPoint([&] { MakeSurfaceOutline(s, &outline, 1); });
     ASSERT_TRUE(unwound.has_value());
     EXPECT_EQ(*unwound, 7);
+    EXPECT_EQ(gTrapSawSearch, 1);
     DeleteSnapper(s);
     gTrapArmed = false;
     EXPECT_EQ(IsMakingSurfaceOutline(), 0);
@@ -841,4 +846,23 @@ TEST_F(SurfaceDefaults, AppliedDefaultsReachNewSurfaces)
     ResetSurfaceDefaults();
     EXPECT_EQ(GetSurfaceRGB(SpdClass("Surface"), "TopFace"), GetSurfaceStateColor("Grey"));
     std::filesystem::remove(Path());
+}
+
+// A defaults file that cannot be written (a folder stands in its place): the factory table stays
+// in memory and new surfaces still get their colours.
+TEST_F(SurfaceDefaults, AnUnwritableFileLeavesTheFactoryTableInMemory)
+{
+    std::filesystem::remove_all(Path());
+    std::filesystem::create_directories(Path());
+    ResetSurfaceDefaults();
+    EXPECT_EQ(LoadSurfaceDefaults(), nullptr);
+    const SurfaceTable* defaults = GetSurfaceDefaults();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(GetSurfaceRecordRGB(GetSurface(defaults, "TopFace")), GetSurfaceStateColor("Grey"));
+    Square(1);
+    ASSERT_NE(Choose("Surface", P(1, 1)), nullptr);
+    Click(P(1, 1));
+    ASSERT_EQ(Placed("Surface").size(), 1u);
+    EXPECT_EQ(GetSurfaceRGB(Placed("Surface")[0], "LineFace"), GetSurfaceStateColor("Black"));
+    std::filesystem::remove_all(Path());
 }
