@@ -30,6 +30,7 @@
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "kernel/ui/popup/surface.h"
+#include "std/superdraw/arc/earc.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/surface/edge.h"
 #include "std/superdraw/surface/make.h"
@@ -432,6 +433,15 @@ void Bay(double k)
     Seg(P(0, 2), P(2, 2), k);
     EXPECT_NE(InsertEllipseAt(NewEllipseR(), P(2 * k, 1 * k), 0, 1.2 * k, 1 * k, nullptr), nullptr);
 }
+// The room's right side an elliptic arc bulging out.
+void ArcBay(double k)
+{
+    Seg(P(0, 0), P(2, 0), k);
+    Seg(P(0, 0), P(0, 2), k);
+    Seg(P(0, 2), P(2, 2), k);
+    EXPECT_NE(CreateEArcR(P(2 * k, 1 * k), 1.2 * k, 1 * k, 0, 3 * kPi / 2, kPi / 2, nullptr),
+              nullptr);
+}
 void Islands(double k)
 {
     Square(k);
@@ -448,13 +458,14 @@ void Touching(double k)
 void Empty(double) { }
 
 const Drawing kDrawings[] = {
-    {"square", &Square, {1, 1.2}, 0},        {"nested", &Nested, {0.5, 1.5}, 0},
-    {"crossing", &Crossing, {1, 2.5}, 0},    {"crossing-below", &Crossing, {2.5, 0.5}, 0},
-    {"circle", &Circle, {1.6, 1.7}, 0},      {"bay", &Bay, {0.3, 1}, 0},
-    {"bay-turned", &Bay, {0.3, 1}, 0.7},     {"ellipse", &Bay, {2.5, 1}, 0},
-    {"ellipse-turned", &Bay, {2.5, 1}, 2.1}, {"islands", &Islands, {0.3, 0.3}, 0},
-    {"touching", &Touching, {2, 0.5}, 0},    {"empty", &Empty, {1, 1}, 0},
-    {"outside", &Square, {4, 1}, 0},
+    {"square", &Square, {1, 1.2}, 0},         {"nested", &Nested, {0.5, 1.5}, 0},
+    {"crossing", &Crossing, {1, 2.5}, 0},     {"crossing-below", &Crossing, {2.5, 0.5}, 0},
+    {"circle", &Circle, {1.6, 1.7}, 0},       {"bay", &Bay, {0.3, 1}, 0},
+    {"bay-turned", &Bay, {0.3, 1}, 0.7},      {"ellipse", &Bay, {2.5, 1}, 0},
+    {"ellipse-turned", &Bay, {2.5, 1}, 2.1},  {"islands", &Islands, {0.3, 0.3}, 0},
+    {"touching", &Touching, {2, 0.5}, 0},     {"empty", &Empty, {1, 1}, 0},
+    {"outside", &Square, {4, 1}, 0},          {"arc-bay", &ArcBay, {1, 1}, 0},
+    {"arc-bay-turned", &ArcBay, {1, 1}, 0.7},
 };
 
 }  // namespace

@@ -71,6 +71,8 @@ def expected():
         "bay-turned": 4 - HALF,
         "ellipse": WHOLE_ELLIPSE,
         "ellipse-turned": WHOLE_ELLIPSE,
+        "arc-bay": 4 + HALF,
+        "arc-bay-turned": 4 + HALF,
         "islands": shoelace(SQUARE) - 0.25 - circle(0.6, [math.pi, math.pi]),
         # The notch touches the wall: walked round, never cut out a second time.
         "touching": shoelace(SQUARE) - 1,
