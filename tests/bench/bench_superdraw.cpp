@@ -23,6 +23,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
@@ -599,8 +600,8 @@ void SurfaceBenchmarks()
         int made = 0;
         for (Snapper* obj : ViewOrder(GetCurView()))
             if (IsFullyAlive(obj) && IsSpdInstance("Surface", obj)) {
+                made += IsDropped(obj) ? 1 : 0;
                 DeleteSpdObject(obj);
-                made++;
             }
         if (made != 1) std::printf("superdraw: %d surfaces made by a drop\n", made);
         FlushDeadpool();
