@@ -61,6 +61,7 @@
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/surface/surface.h"
 #include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/init");
@@ -186,8 +187,8 @@ const SpdClassRow kClasses[] = {
     {"Rect2DR", &superdraw::InitRect2DR, "31f"},
     {"Rect2ThreeSide", &superdraw::InitRect2ThreeSide, "31f"},
     {"Rect2TwoSide", &superdraw::InitRect2TwoSide, "31f"},
-    {"Surface", nullptr, "31g"},
-    {"SurfaceSnapClass", nullptr, "31g"},
+    {"Surface", &superdraw::InitSurface, "31g"},
+    {"SurfaceSnapClass", &superdraw::InitSurfaceSnapClass, "31g"},
     {"ReferencePointGrid", nullptr, "34e"},
     {"BasicWindow", nullptr, "34a"},
     {"BasicDoor", nullptr, "34b"},
