@@ -15,6 +15,7 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -54,6 +55,9 @@
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
+#include "std/superdraw/popup/defaults.h"
+#include "std/superdraw/popup/frame.h"
+#include "std/superdraw/popup/housedefaults.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -548,6 +552,26 @@ void SaveAndLoad(const std::filesystem::path& dir)
 
 }  // namespace
 
+// Each defaults dialog: its first opening (built, read), a later one (read again), and OK with
+// every page checked and stored and pref.dat written.
+void DialogBenchmarks()
+{
+    for (const SpdDefaultsDialog* d : {&SpdDefaultsDialogSpec(), &SpdHouseDefaultsDialogSpec()}) {
+        const std::string name = d->window;
+        auto start = bench::Clock::now();
+        ShowSpdDefaultsFrame(*d);
+        bench::Report(("superdraw: first opening of " + name).c_str(), bench::Ms(start), 150);
+        ZrWidget window = SpdDialogWidget(*d, "Window");
+        const double later = bench::Median(
+            11, [&](int) { ShowSpdDefaultsFrame(*d); }, [&](int) { ZrPopupHide(window); });
+        bench::Report(("superdraw: later opening of " + name).c_str(), later, 30);
+        const double ok = bench::Median(
+            11, [&](int) { ApplySpdDefaultsFrame(*d); }, [&](int) { ShowSpdDefaultsFrame(*d); });
+        bench::Report(("superdraw: OK of " + name + " with all pages").c_str(), ok, 20);
+        ZrPopupHide(window);
+    }
+}
+
 int main()
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -596,6 +620,7 @@ int main()
     SaveAndLoad(dir);
     LoadArcs(dir);
     DenseClosedPick();
+    DialogBenchmarks();
 
     SetToolboxFieldHooks({});
     DeleteCurDrawing();
