@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,19 +33,19 @@ const fs::path kArtifacts = "artifacts/spddefaults";
 struct Texts {
     const char* name;
     const char* page;      // the System menu's entry
-    const char* caption;   // a caption of the page
     const char* defaults;  // the page's buttons
     const char* house;
     const char* title;  // both dialogs' title
     const char* ok;
     const char* cancel;
-    const char* invalid;    // the unreadable value's notice begins so
-    const char* saveError;  // the failed save's notice begins so
-    const char* height;     // a label of the General page
+    const char* invalid;     // the unreadable value's notice begins so
+    const char* saveError;   // the failed save's notice begins so
+    const char* height;      // a label of the General page
+    const char* doorHeight;  // the reset door height as the field shows it
+    const char* tabs[6];     // Surface, Text; Window, its Frame and Details pages, General
 };
 const Texts kEnglish {"english",
                       "Precise drawing",
-                      "Drawing steps",
                       "Defaults...",
                       "House defaults...",
                       "Defaults",
@@ -52,10 +53,11 @@ const Texts kEnglish {"english",
                       "Cancel",
                       "This value cannot be read",
                       "The settings could not be saved",
-                      "Height"};
+                      "Height",
+                      "2110 mm",
+                      {"Surface", "Text and measures", "Window", "Frame", "Details", "General"}};
 const Texts kGerman {"german",
                      "Pr\xe4zises Zeichnen",
-                     "Zeichenraster",
                      "Vorgaben...",
                      "Haus-Vorgaben...",
                      "Vorgaben",
@@ -63,10 +65,26 @@ const Texts kGerman {"german",
                      "Abbrechen",
                      "Dieser Wert ist nicht lesbar",
                      "Die Einstellungen konnten nicht gespeichert werden",
-                     "H\xf6he"};
+                     "H\xf6he",
+                     "2.110 mm",
+                     {"Fl\xe4"
+                      "che",
+                      "Text und Ma\xdf"
+                      "e",
+                      "Fenster", "Rahmen", "Details", "Allgemein"}};
+
+// The dialog in front: under the tests' display the main window may take the front from its
+// own popups.
+void Front(HWND window)
+{
+    HWND top = GetAncestor(window, GA_ROOT);
+    SetForegroundWindow(top);
+    WaitUntil([&] { return GetForegroundWindow() == top; }, 2000);
+}
 
 void Keep(HWND window, const std::string& name)
 {
+    Front(window);
     fs::create_directories(kArtifacts);
     Sleep(300);
     harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
@@ -101,8 +119,11 @@ HWND Focused(HWND dialog)
 // A field's text replaced as the user types it.
 void TypeInto(HWND field, const std::string& text)
 {
+    Front(field);
     planner::ClickAt(planner::Centre(Rect(field)));
-    planner::Keys({VK_CONTROL, 'A'});
+    // Everything selected, as a double click selects it.
+    HWND edit = GetWindow(field, GW_CHILD);
+    SendMessageA(edit ? edit : field, EM_SETSEL, 0, -1);
     for (char c : text)
         planner::Keys(
             {static_cast<WORD>(c == '.'   ? VK_OEM_PERIOD
@@ -120,17 +141,28 @@ void Click(HWND dialog, const std::string& button)
     Sleep(300);
 }
 
-// The n-th tab of the tab control chosen with the keyboard, as the arrows choose it.
-void ChooseTab(HWND tabs, int n)
+// The tab of that label clicked, as the user clicks it: its text found on the tab control's
+// picture, the topmost place (a page below may show the same word).
+void ChooseTab(HWND tabs, const std::string& label)
 {
+    Front(tabs);
+    std::vector<RECT> found;
+    // In the system's face, whichever the display has.
+    WaitUntil(
+        [&] {
+            const harness::Capture shot = harness::CaptureWindow(tabs);
+            for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
+                if (found.empty()) found = harness::FindText(shot, label, false, face);
+            return !found.empty();
+        },
+        5000);
+    ASSERT_FALSE(found.empty()) << "no tab " << label;
+    const RECT text = *std::min_element(found.begin(), found.end(),
+                                        [](const RECT& a, const RECT& b) { return a.top < b.top; });
     const RECT r = Rect(tabs);
-    harness::MouseClickAt(r.left + 12, r.top + 10);
-    Sleep(200);
-    for (int i = 0; i < n; ++i) {
-        planner::Keys({VK_RIGHT});
-        Sleep(200);
-    }
-    Sleep(300);
+    harness::MouseClickAt(r.left + (text.left + text.right) / 2,
+                          r.top + (text.top + text.bottom) / 2);
+    Sleep(500);
 }
 
 // The notice shown now: its text, answered with its only button.
@@ -158,7 +190,10 @@ public:
     bool Page(const Texts& t)
     {
         run_.Focus();
-        if (!run_.ShowPage({t.page}, t.caption)) return Failed("no page " + std::string(t.page));
+        if (!run_.Menu('S', {t.page})) return Failed("no System entry " + std::string(t.page));
+        // The page is there once its defaults button is.
+        if (!WaitUntil([&] { return harness::ButtonWithText(run_.Toolbox(), t.defaults); }, 20000))
+            return Failed("no button " + std::string(t.defaults) + " on the page");
         return true;
     }
     // A dialog opened by the page's button: its window, or null.
@@ -181,9 +216,13 @@ private:
     shipped::Run run_;
 };
 
-// The General page's fields: height, elevation, thickness.
-std::vector<HWND> GeneralFields(HWND dialog)
+// The General page's fields: height, elevation, thickness; the page chosen first when the
+// dialog kept another in front.
+std::vector<HWND> GeneralFields(HWND dialog, const Texts& t)
 {
+    std::vector<HWND> tabs = Shown(dialog, "SysTabControl32");
+    if (tabs.size() == 1 && !harness::VisibleWithText(dialog, "Static", t.height))
+        ChooseTab(tabs[0], t.tabs[5]);
     std::vector<HWND> fields;
     WaitUntil([&] { return (fields = Shown(dialog, "Edit")).size() == 3; });
     return fields;
@@ -194,8 +233,9 @@ void DefaultsDialog(Scenario& s, const Texts& t, const std::string& thickness)
     const harness::Process& p = s.Run().Process();
     HWND dialog = s.Open(t, t.defaults);
     ASSERT_NE(dialog, nullptr) << "no defaults dialog";
-    std::vector<HWND> fields = GeneralFields(dialog);
+    std::vector<HWND> fields = GeneralFields(dialog, t);
     ASSERT_EQ(fields.size(), 3u);
+    Front(dialog);
     EXPECT_TRUE(WaitUntil([&] { return Focused(dialog) == fields[0]; }, 3000))
         << "the height field has no focus";
     Keep(dialog, std::string("general-") + t.name);
@@ -211,25 +251,25 @@ void DefaultsDialog(Scenario& s, const Texts& t, const std::string& thickness)
     // The other pages, as they show.
     std::vector<HWND> tabs = Shown(dialog, "SysTabControl32");
     ASSERT_EQ(tabs.size(), 1u);
-    ChooseTab(tabs[0], 1);
+    ChooseTab(tabs[0], t.tabs[0]);
     Keep(dialog, std::string("surface-") + t.name);
-    ChooseTab(tabs[0], 2);
+    ChooseTab(tabs[0], t.tabs[1]);
     Keep(dialog, std::string("text-") + t.name);
     Click(dialog, t.ok);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK left it open";
     // Opened again it shows the stored thickness; a change cancelled is forgotten.
     dialog = s.Open(t, t.defaults);
     ASSERT_NE(dialog, nullptr);
-    fields = GeneralFields(dialog);
+    fields = GeneralFields(dialog, t);
     ASSERT_EQ(fields.size(), 3u);
-    EXPECT_EQ(harness::FieldText(fields[2]), thickness);
+    EXPECT_EQ(harness::FieldText(fields[2]), thickness + " mm");
     TypeInto(fields[2], "350");
     Click(dialog, t.cancel);
     dialog = s.Open(t, t.defaults);
     ASSERT_NE(dialog, nullptr);
-    fields = GeneralFields(dialog);
+    fields = GeneralFields(dialog, t);
     ASSERT_EQ(fields.size(), 3u);
-    EXPECT_EQ(harness::FieldText(fields[2]), thickness) << "Cancel kept the change";
+    EXPECT_EQ(harness::FieldText(fields[2]), thickness + " mm") << "Cancel kept the change";
     Click(dialog, t.cancel);
 }
 
@@ -242,16 +282,16 @@ void HouseDialog(Scenario& s, const Texts& t, bool first)
     std::vector<HWND> fields;
     WaitUntil([&] { return (fields = Shown(dialog, "Edit")).size() == 5; });
     ASSERT_EQ(fields.size(), 5u);
-    EXPECT_EQ(harness::FieldText(fields[0]), "2110");
+    EXPECT_EQ(harness::FieldText(fields[0]), t.doorHeight);
     Keep(dialog, std::string("house-door-") + t.name);
     std::vector<HWND> tabs = Shown(dialog, "SysTabControl32");
     ASSERT_EQ(tabs.size(), 1u);
-    ChooseTab(tabs[0], 1);
+    ChooseTab(tabs[0], t.tabs[2]);
     Keep(dialog, std::string("house-window-") + t.name);
     tabs = Shown(dialog, "SysTabControl32");
     ASSERT_EQ(tabs.size(), 2u);
     HWND inner = tabs[1];
-    ChooseTab(inner, 1);
+    ChooseTab(inner, t.tabs[3]);
     Keep(dialog, std::string("house-window-frame-") + t.name);
     // The frame page: three thicknesses, then the angles of the sides, the top and the bottom.
     WaitUntil([&] { return (fields = Shown(dialog, "Edit")).size() == 6; });
@@ -261,9 +301,9 @@ void HouseDialog(Scenario& s, const Texts& t, bool first)
     planner::Keys({VK_TAB});
     EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[4]) == "80.00"; }, 3000))
         << harness::FieldText(fields[4]);
-    ChooseTab(inner, 2);
+    ChooseTab(inner, t.tabs[4]);
     Keep(dialog, std::string("house-window-details-") + t.name);
-    ChooseTab(tabs[0], 2);
+    ChooseTab(tabs[0], t.tabs[5]);
     Keep(dialog, std::string("house-general-") + t.name);
     Click(dialog, t.ok);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
@@ -284,7 +324,7 @@ TEST(SpdDefaultsE2E, BothDialogsFromThePageInEnglishAndGerman)
     ASSERT_TRUE(SetFileAttributesA(prefs.c_str(), FILE_ATTRIBUTE_READONLY));
     HWND dialog = s.Open(kEnglish, kEnglish.defaults);
     ASSERT_NE(dialog, nullptr);
-    std::vector<HWND> fields = GeneralFields(dialog);
+    std::vector<HWND> fields = GeneralFields(dialog, kEnglish);
     ASSERT_EQ(fields.size(), 3u);
     TypeInto(fields[2], "250");
     Click(dialog, kEnglish.ok);
@@ -295,6 +335,9 @@ TEST(SpdDefaultsE2E, BothDialogsFromThePageInEnglishAndGerman)
     // The dialog left open while German is chosen: it comes back in German at its place.
     dialog = s.Open(kEnglish, kEnglish.defaults);
     ASSERT_NE(dialog, nullptr);
+    // Moved where the wider German dialog still fits on the screen.
+    SetWindowPos(dialog, nullptr, 300, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    WaitUntil([&] { return Rect(dialog).left == 300; });
     const RECT placed = Rect(dialog);
     ASSERT_TRUE(s.Run().Menu('F', {"&Control Panel..."}));
     HWND panel = WaitForShownPopup(p.pid, "Control panel");
@@ -334,28 +377,54 @@ TEST(SpdDefaultsE2E, BothDialogsFromThePageInEnglishAndGerman)
     fs::copy_file(prefs, kArtifacts / "pref.dat", fs::copy_options::overwrite_existing);
     // Started again, a new double circle takes the stored thickness: its panel shows it.
     ASSERT_TRUE(s.Run().Restart());
+    SetWindowPos(s.Run().Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
     s.Run().Focus();
     ASSERT_TRUE(s.Page(kGerman));
     const POINT entry = s.Run().Entry("Doppelkreis");
     ASSERT_NE(entry.x, -1) << "no double circle on the page";
     planner::ClickAt(entry);
     const RECT plan = s.Run().Plan();
-    planner::PointTo(plan.left + 400, plan.top + 300);
-    planner::PointTo(plan.left + 420, plan.top + 310);
-    bool shown = false;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, nullptr); w && !shown;
-                 w = FindWindowExA(nullptr, w, nullptr, nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner != s.Run().Process().pid || !IsWindowVisible(w)) continue;
-                for (HWND edit : harness::VisibleDescendants(w, "Edit"))
-                    shown = shown || harness::FieldText(edit) == "240";
+    // The centre clicked: the panel shows the radius and the thickness.
+    const POINT centre {plan.left + 200, plan.top + 300};
+    planner::PointTo(centre.x, centre.y);
+    planner::ClickAt(centre);
+    planner::PointTo(centre.x + 60, centre.y + 10);
+    // Its wall lines stand the thickness from its circle: 240 mm at 1:50 on the screen's pixels
+    // per metre. Measured along rays away from the pointer, each crossing three lines.
+    const double expected = 0.24 / 50 * GetDeviceCaps(GetDC(nullptr), LOGPIXELSX) / 0.0254;
+    std::vector<double> offsets;
+    WaitUntil([&] {
+        offsets.clear();
+        const harness::Capture shot = harness::CaptureWindow(s.Run().Canvas());
+        const RECT canvas = Rect(s.Run().Canvas());
+        for (int degrees = 60; degrees <= 330; degrees += 15) {
+            const double a = degrees * 3.141592653589793 / 180;
+            std::vector<int> crossings;
+            bool inLine = false;
+            for (int d = 3; d < 140; ++d) {
+                // A few pixels along the circle too: the wall lines are dashed.
+                bool ink = false;
+                for (int k = -4; k <= 4 && !ink; ++k) {
+                    const double b = a + k * 1.5 / d;
+                    const int x = centre.x - canvas.left + int(std::lround(d * std::cos(b)));
+                    const int y = centre.y - canvas.top - int(std::lround(d * std::sin(b)));
+                    const unsigned p = shot.At(x, y);
+                    ink = p != 0xFFFFFFFF && ((p >> 16) & 0xFF) < 0x60 &&
+                          ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+                }
+                if (ink && !inLine) crossings.push_back(d);
+                inLine = ink;
             }
-            return shown;
-        },
-        10000))
+            if (crossings.size() == 3) {
+                offsets.push_back(crossings[1] - crossings[0]);
+                offsets.push_back(crossings[2] - crossings[1]);
+            }
+        }
+        return offsets.size() >= 6;
+    });
+    ASSERT_GE(offsets.size(), 6u) << "the double circle's three lines were not found";
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_NEAR(offsets[offsets.size() / 2], expected, 1.5)
         << "the new double circle does not start 240 mm thick";
     Keep(s.Run().Window(), "double-circle-german");
     planner::Keys({VK_ESCAPE});

@@ -147,7 +147,8 @@ void BuildSpdDefaultsFrame(const SpdDefaultsDialog& d)
     PutSpdDialogWidget(d, "Window", window);
     ZrWidget control = ZrCreateControl(window, 0, 0, 0, 0, "", 0, 0, nullptr, nullptr);
     PutSpdDialogWidget(d, "Control", control);
-    ZrWidget tabs = ZrCreateTabControl(control, 10, 10, 0, 0, &TabSelected);
+    // Sized to its pages below; a tab control of no size places its pages over its tabs.
+    ZrWidget tabs = ZrCreateTabControl(control, 10, 10, 200, 200, &TabSelected);
     PutSpdDialogWidget(d, "TabCtrl", tabs);
     for (int32_t i = 0; i < d.pageCount; ++i) {
         const SpdDefaultsPage& p = d.pages[i];
@@ -201,9 +202,12 @@ int32_t ApplySpdDefaultsFrame(const SpdDefaultsDialog& d)
         if (!p.collect) continue;
         if (const char* bad = p.collect(&writes)) {
             ZrSelectTabControlTabStr(W(d, "TabCtrl"), p.name);
-            ZrSetWidgetFocus(ZrGetWidget(kSpdPkg, d.window, bad));
+            ZrWidget field = ZrGetWidget(kSpdPkg, d.window, bad);
+            ZrSetWidgetFocus(field);
             ZrDoNoticeRs(kSpdPkg, nullptr, "InvalidValueError", kNoticeIconInfo, 1, "Ok", "_nil",
                          "_nil");
+            // The notice took the focus: back to the field to mend.
+            ZrSetWidgetFocus(field);
             return 0;
         }
     }
@@ -306,6 +310,8 @@ ZrWidget SpdDistField(const SpdDefaultsDialog& d, ZrWidget parent, const char* n
 {
     ZrWidget field = ZrCreateDistField(parent, 0, 0, width, "", 0, 0, minimum, maximum, nullptr,
                                        &SpdFieldChanged, nullptr, nullptr);
+    // An unreadable text stays for the apply to tell, not silently the field's maximum.
+    ZrKeepUnreadableDistText(field, 1);
     PutSpdDialogWidget(d, name, field);
     return field;
 }

@@ -289,7 +289,7 @@ void DistRows(ZrWidget box, std::initializer_list<DistRow> rows)
 void BuildHouseWindowTab(ZrWidget page)
 {
     const SpdDefaultsDialog& d = D();
-    ZrWidget tabs = ZrCreateTabControl(page, 10, 10, 0, 0, nullptr);
+    ZrWidget tabs = ZrCreateTabControl(page, 10, 10, 200, 200, nullptr);
     PutSpdDialogWidget(d, "WindowTabCtrl", tabs);
     ZrWidget general = SpdTabPage(d, tabs, "GeneralWindowTab", "HDGeneralWindow");
     ZrWidget frame = SpdTabPage(d, tabs, "FrameTab", "HDWindowFrame");
