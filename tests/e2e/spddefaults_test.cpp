@@ -364,7 +364,21 @@ TEST(SpdDefaultsE2E, BothDialogsFromThePageInEnglishAndGerman)
     if (again) {
         EXPECT_NEAR(double(Rect(again).left), double(placed.left), 2) << "the dialog moved";
         EXPECT_NEAR(double(Rect(again).top), double(placed.top), 2) << "the dialog moved";
-        Keep(again, "general-reloaded-german");
+        // Painted: the ink of its labels and frames shows.
+        double ink = 0;
+        const harness::Capture shown = harness::CaptureWhen(
+            again,
+            [&](const harness::Capture& c) {
+                long dark = 0;
+                for (unsigned p : c.pixels)
+                    dark += ((p >> 16) & 0xff) < 100 && ((p >> 8) & 0xff) < 100 && (p & 0xff) < 100;
+                ink = c.pixels.empty() ? 0 : double(dark) / c.pixels.size();
+                return ink > 0.01;
+            },
+            10000);
+        fs::create_directories(kArtifacts);
+        harness::SaveBmp(shown, (kArtifacts / "general-reloaded-german.bmp").string());
+        EXPECT_GT(ink, 0.01) << "the dialog shown again is not painted";
         shipped::CloseWith(again, kGerman.cancel);
     }
     ASSERT_TRUE(s.Run().FindWindowAgain());
