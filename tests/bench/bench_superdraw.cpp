@@ -16,6 +16,7 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -61,6 +62,9 @@
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/trim.h"
+#include "std/superdraw/popup/defaults.h"
+#include "std/superdraw/popup/frame.h"
+#include "std/superdraw/popup/housedefaults.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -693,6 +697,26 @@ void SurfaceBenchmarks()
 
 }  // namespace
 
+// Each defaults dialog: its first opening (built, read), a later one (read again), and OK with
+// every page checked and stored and pref.dat written.
+void DialogBenchmarks()
+{
+    for (const SpdDefaultsDialog* d : {&SpdDefaultsDialogSpec(), &SpdHouseDefaultsDialogSpec()}) {
+        const std::string name = d->window;
+        auto start = bench::Clock::now();
+        ShowSpdDefaultsFrame(*d);
+        bench::Report(("superdraw: first opening of " + name).c_str(), bench::Ms(start), 150);
+        ZrWidget window = SpdDialogWidget(*d, "Window");
+        const double later = bench::Median(
+            11, [&](int) { ShowSpdDefaultsFrame(*d); }, [&](int) { ZrPopupHide(window); });
+        bench::Report(("superdraw: later opening of " + name).c_str(), later, 30);
+        const double ok = bench::Median(
+            11, [&](int) { ApplySpdDefaultsFrame(*d); }, [&](int) { ShowSpdDefaultsFrame(*d); });
+        bench::Report(("superdraw: OK of " + name + " with all pages").c_str(), ok, 20);
+        ZrPopupHide(window);
+    }
+}
+
 int main()
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -744,6 +768,7 @@ int main()
     LoadArcs(dir);
     DenseClosedPick();
     SurfaceBenchmarks();
+    DialogBenchmarks();
 
     SetToolboxFieldHooks({});
     DeleteCurDrawing();

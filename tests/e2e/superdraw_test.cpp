@@ -276,6 +276,17 @@ public:
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
             entries_.clear();
             std::vector<std::pair<int, int>> rows = InkRows(page);
+            // The defaults dialogs' buttons below the drawing help are no entries.
+            for (HWND button : harness::VisibleDescendants(toolbox_, "Button")) {
+                RECT b {};
+                GetWindowRect(button, &b);
+                const int top = b.top - tb_.top, bottom = b.bottom - tb_.top;
+                rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                          [&](const std::pair<int, int>& r) {
+                                              return r.first >= top && r.second <= bottom;
+                                          }),
+                           rows.end());
+            }
             // The captions: rows with a divider, below the page's title.
             std::vector<size_t> captions;
             for (size_t i = 1; i < rows.size(); i++)

@@ -263,10 +263,11 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
                              "EArcR",          "TrimLine",
                              "Surface"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
-    // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
+    // Tools that later work brings have no entry yet; both defaults dialogs have their button.
     for (const char* tool : {"PolyLine2"})
         EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
-    EXPECT_EQ(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
+    EXPECT_NE(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
+    EXPECT_NE(GetToolboxWidget(kSpdPkg, "HouseDefaultsButton"), nullptr);
     // Stored steps come back with the page.
     PutPrefREAL(kSpdPkg, "DefaultAngleStep", 45);
     PutPrefREAL(kSpdPkg, "DefaultLineLengthStep", 0.25);
