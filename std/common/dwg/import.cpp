@@ -62,6 +62,7 @@
 #include "std/common/acad/dlgrows.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/exportdlg.h"
 #include "std/common/dwg/model.h"
 #include "std/common/stdsyms.h"
 #include "std/common/stdui.h"
@@ -616,8 +617,10 @@ void InstallDwgJoins()
     RegisterDwgFileFactory();
     ExportRoutes routes = GetExportRoutes();
     routes.dwgImport = &ImportDwgCommand;
+    routes.dwgExport = &ShowDwgExportDialog;
     SetExportRoutes(routes);
     if (GetDropRoute(kDropAcad) != &DropDwg) gToolkitDrop = GetDropRoute(kDropAcad);
     PutDropRoute(kDropAcad, &DropDwg);
     PutStdCommonDialog("DwgImport", &ShowDwgImportDialog);
+    PutStdCommonDialog("DwgExport", &ShowDwgExportDialog);
 }
