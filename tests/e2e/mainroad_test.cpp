@@ -84,6 +84,21 @@ protected:
         shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
     }
 
+    // A copy of the plan the Design scenario saved, which a scenario opens and changes; it goes
+    // at the end, so that the saved plan stays as that scenario left it.
+    struct PlanCopy {
+        explicit PlanCopy(const char* name) : path(fs::temp_directory_path() / name)
+        {
+            fs::copy_file(kPlan, path, fs::copy_options::overwrite_existing);
+        }
+        ~PlanCopy()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+        fs::path path;
+    };
+
     static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
     {
         return shipped::VisiblePopup(run, title, timeoutMs);
@@ -514,18 +529,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
 TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
-    // Opened from a copy: the saved plan stays as the Design scenario left it.
-    const fs::path copy = fs::temp_directory_path() / "main-road-3d.zr";
-    fs::copy_file(kPlan, copy, fs::copy_options::overwrite_existing);
-    struct Removed {
-        fs::path path;
-        ~Removed()
-        {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    } removed {copy};
-    shipped::Run run(harness::Edition::Full, {copy.string()});
+    const PlanCopy copy("main-road-3d.zr");
+    shipped::Run run(harness::Edition::Full, {copy.path.string()});
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
@@ -813,27 +818,31 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
-    const fs::path copy = fs::temp_directory_path() / "main-road-dwg.zr";
-    fs::copy_file(kPlan, copy, fs::copy_options::overwrite_existing);
-    struct Removed {
-        fs::path path;
-        ~Removed()
-        {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    } removed {copy};
+    const PlanCopy copy("main-road-dwg.zr");
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
                               KEY_SET_VALUE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegDeleteValueA(key, "ACAD_VERSION");
     RegCloseKey(key);
-    shipped::Run run(harness::Edition::Full, {copy.string()});
+    shipped::Run run(harness::Edition::Full, {copy.path.string()});
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
 
+    // A notice the dialog raised over itself, and the label of its button.
+    auto Notice = [](shipped::Run& run, HWND dialog, std::string* button) -> HWND {
+        HWND told = nullptr;
+        WaitUntil(
+            [&] {
+                for (const char* label : {"Ok", "OK"})
+                    if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                        if (box != dialog) told = box, *button = label;
+                return told != nullptr;
+            },
+            20000);
+        return told;
+    };
     auto open = [&]() -> HWND {
         if (!run.Menu('F', {"&Export", "&DWG/DXF..."})) return nullptr;
         return VisiblePopup(run, "DWG/DXF export");
@@ -862,11 +871,12 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
         SetForegroundWindow(dialog);
         if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK"))
             harness::MouseClickCentre(ok);
-        HWND told = harness::WaitForDialogWithButton(run.Process(), "Ok", 20000);
+        std::string button;
+        HWND told = Notice(run, dialog, &button);
         ASSERT_NE(told, nullptr) << "an empty file name was not refused";
         EXPECT_NE(harness::DialogStaticText(told).find("file to write"), std::string::npos)
             << harness::DialogStaticText(told);
-        EXPECT_TRUE(harness::ClickDialogButton(told, "Ok"));
+        EXPECT_TRUE(harness::ClickDialogButton(told, button));
         EXPECT_TRUE(IsWindowVisible(dialog));
         ASSERT_TRUE(CloseWith(dialog, "Cancel"));
     }
@@ -908,11 +918,12 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     ASSERT_NE(dialog, nullptr);
     SetForegroundWindow(dialog);
     if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK")) harness::MouseClickCentre(ok);
-    HWND told = harness::WaitForDialogWithButton(run.Process(), "Ok", 20000);
+    std::string button;
+    HWND told = Notice(run, dialog, &button);
     ASSERT_NE(told, nullptr) << "DWG 2004 was not refused";
     EXPECT_NE(harness::DialogStaticText(told).find("not written"), std::string::npos)
         << harness::DialogStaticText(told);
-    EXPECT_TRUE(harness::ClickDialogButton(told, "Ok"));
+    EXPECT_TRUE(harness::ClickDialogButton(told, button));
     EXPECT_TRUE(CloseWith(dialog, "Cancel"));
     EXPECT_FALSE(fs::exists(refused));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);

@@ -245,17 +245,7 @@ void LayOut()
     ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
     ZrSetWidgetHeight(box, ZrGetWidgetDown(vd) + 12);
     ZrWidget measure = W("MeasureContainer");
-    ZrSetWidgetPos(measure, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
-    const int column =
-        20 + std::max(ZrGetWidgetWidth(W("ScaleMessage")), ZrGetWidgetWidth(W("UnitMessage2")));
-    ZrPlaceLabelledRow(W("ScaleMessage"), W("ScaleSetting"), column, 16);
-    ZrPlaceLabelledRow(W("UnitMessage2"), W("UnitSetting2"), column,
-                       ZrGetWidgetDown(W("ScaleSetting")) + 14);
-    ZrWidget scale = W("ScaleSetting");
-    ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
-    ZrAutoSizeContainer(measure, 5);
-    const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(measure));
-    for (ZrWidget c : {box, measure}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
+    const int right = LayOutACad3MeasureRows(kPkg, kPopup);
     ZrWidget area = W("AreaContainer"), objects = W("ExportContainer");
     const int y = ZrGetWidgetDown(measure) + 12;
     ZrSetWidgetPos(W("ExportRangeCheckBox"), 10, 18);
@@ -281,25 +271,12 @@ void LayOut()
     ZrAutoSizePopup(W("Window"));
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     if (!GetRSPkgParent("StdCommonDwgExport")) PutRSPkg("StdCommonDwgExport", kPkg);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &Fill, nullptr, 1, nullptr, nullptr, 100,
-                    100, Rs("SaveACad3Title"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);
-    Put("Window", window);
-    ZrWidget control = BuildACad3ImportRows(
-        kPkg, kPopup, window, {&Typed, &Typed, &PressBrowse, &ScaleChosen, &UnitChosen});
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
+    ZrWidget control = BuildACad3Dialog(kPkg, kPopup, "SaveACad3Title", &Fill,
+                                        {&Typed, &Typed, &PressBrowse, &ScaleChosen, &UnitChosen});
     ZrSetTextFieldReadOnly(W("PathTF"), 1);
     ZrWidget box = W("PathContainer");
     Put("VersionMessage", CreateMessage(box, 10, 40, Rs("ACad3ExportVersionLabel"), nullptr));

@@ -62,11 +62,11 @@ Graph* Fixture()
     AddGPoint(c, 7, 8, nullptr);
     // The first entry starts the stroke; the repeated point draws nothing.
     Graph* px = NewGPxline(5, nullptr);
-    AddGPxlinePoint(px, PointValue {3, 3}, 1);
-    AddGPxlinePoint(px, PointValue {4, 3}, 1);
-    AddGPxlinePoint(px, PointValue {4, 3}, 1);
-    AddGPxlinePoint(px, PointValue {6, 6}, 0);
-    AddGPxlinePoint(px, PointValue {6, 7}, 1);
+    AddGPxlinePoint(px, PointValue {2, 5}, 1);
+    AddGPxlinePoint(px, PointValue {3.5, 5}, 1);
+    AddGPxlinePoint(px, PointValue {3.5, 5}, 1);
+    AddGPxlinePoint(px, PointValue {6, 1}, 0);
+    AddGPxlinePoint(px, PointValue {6.5, 2}, 1);
     SetGraphLineType(px, 7);
     AppendGraph(c, px);
     Graph* cp = NewGCpline(3, 10, nullptr);
@@ -345,11 +345,16 @@ protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
+        pattern_ = PatternClass();
+        ASSERT_NE(pattern_, nullptr);
+    }
+    // The standard package's classes registered, the pattern's defined on its first lookup.
+    static SnapperClass* PatternClass()
+    {
         InitClassLayer();
         InitStdCommon();
         RegisterStdCommonClasses();
-        pattern_ = static_cast<SnapperClass*>(GetClass("StdCommon", "TestSnapper"));
-        ASSERT_NE(pattern_, nullptr);
+        return static_cast<SnapperClass*>(GetClass("StdCommon", "TestSnapper"));
     }
     SnapperClass* pattern_ = nullptr;
 };
