@@ -45,6 +45,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
 #include "std/superdraw/arc/arc.h"
+#include "std/superdraw/arc/earc.h"
 #include "std/superdraw/basictooltipselect.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/dwgshapes.h"
@@ -161,10 +162,10 @@ const SpdClassRow kClasses[] = {
     {"Arc3P2", &superdraw::InitArc3P2, "31d"},
     {"ArcR2StretchClass", &superdraw::InitArcR2StretchClass, "31d"},
     {"ArcRefPoint3PStretchClass", &superdraw::InitArcRefPoint3PStretchClass, "31d"},
-    {"BasicEArc", nullptr, "31e"},
-    {"EArcStretchClass", nullptr, "31e"},
+    {"BasicEArc", &superdraw::InitBasicEArc, "31e"},
+    {"EArcStretchClass", &superdraw::InitEArcStretchClass, "31e"},
     {"EArcT", &superdraw::InitEArcT, "31d"},
-    {"EArcR", nullptr, "31e"},
+    {"EArcR", &superdraw::InitEArcR, "31e"},
     {"BasicCircle", &superdraw::InitBasicCircle, "31f"},
     {"Circle", &superdraw::InitCircle, "31f"},
     {"Circle2", &superdraw::InitCircle2, "31f"},

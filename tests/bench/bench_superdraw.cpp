@@ -2,8 +2,9 @@
 // drawing window: a pointer move of the line tool with point snapping, over the drawing and in a
 // corner where 200 line ends meet; a redraw of the typed-input panel; the build of the page; a
 // rubber-band step of a line with point and angle snapping; a stretch step of a placed line's
-// end handle; then a save and a load of 50,000 lines. The package starts as the program starts
-// it, against a copy of the shipped installation; prints each time with its target.
+// end handle; the end and rotation handles of an elliptic arc; then a save and a load of 50,000
+// lines. The package starts as the program starts it, against a copy of the shipped installation;
+// prints each time with its target.
 #include <windows.h>
 
 #include <cmath>
@@ -50,6 +51,7 @@
 #include "kernel/tbwidget/tbfield.h"
 #include "std/draw/drawpriv.h"
 #include "std/superdraw/arc/arc.h"
+#include "std/superdraw/arc/earc.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
@@ -376,6 +378,36 @@ void ClosedBenchmarks()
     bench::Report("superdraw: radius handle stretch step of a placed ellipse", stretch, 1);
 }
 
+// A handle drag step of a placed elliptic arc: its end along the ellipse, its rotation handle
+// round the centre.
+void EArcBenchmarks()
+{
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    const PointValue c = MakePoint(Shown().x + Shown().width / 2 + px * 0.5,
+                                   Shown().y + Shown().height / 2 + px * 0.5 - px * 150);
+    Snapper* arc = CreateEArcR(c, px * 100, px * 50, 0.3, 0.2, 2.5, nullptr);
+    if (!arc || !FindSnap(arc, &zn::down) || !FindSnap(arc, &zn::right2)) {
+        std::printf("superdraw: no handles on the placed elliptic arc\n");
+        return;
+    }
+    typedef void (*SnapPointFn)(Snap*, PointValue);
+    ResetCursorMode();
+    for (EnumSym name : {&zn::down, &zn::right2}) {
+        Snap* handle = FindSnap(arc, name);
+        auto slot = [&](int32_t n) {
+            return reinterpret_cast<SnapPointFn>(SnapClassSlots(handle->snapClass)[n]);
+        };
+        slot(kSnapBeginStretch)(handle, GetSnapGlobalPos(arc, name));
+        const double step = bench::Median(401, [&](int i) {
+            slot(kSnapStretch)(handle, GetPolarPoint(arc->p, 2 + 0.01 * (i % 60), px * 120));
+        });
+        slot(kSnapDragRelease)(handle, GetSnapGlobalPos(arc, name));
+        bench::Report(name == &zn::down ? "superdraw: end-handle drag step of an elliptic arc"
+                                        : "superdraw: rotation-handle drag step of an elliptic arc",
+                      step, 1);
+    }
+}
+
 // The shape under the pointer among 10,000 closed shapes in view: circles, ellipses, rectangles
 // and their walls on a grid, the pointer walking over them.
 void DenseClosedPick()
@@ -592,6 +624,7 @@ int main()
     ToolBenchmarks();
     ArcBenchmarks();
     ClosedBenchmarks();
+    EArcBenchmarks();
     MitreBenchmark();
     SaveAndLoad(dir);
     LoadArcs(dir);

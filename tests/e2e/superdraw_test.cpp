@@ -1,7 +1,8 @@
 // The precise drawing page of the real program, as a user meets it: chosen from the System menu
 // in English and German, its entries' tips, its drawing steps (a refused angle step told), lines
 // drawn from it with typed lengths and angles and the angle step, polylines stepped back and
-// forward, arcs by radius (typed radius and sweep) and through three points, the full edition's
+// forward, arcs by radius (typed radius and sweep) and through three points, an elliptic arc
+// with a typed radius turned by its handle and back by Ctrl+Z, the full edition's
 // drawing help and lock (help lines hidden, entries greyed), no Explode for a line, and a drawing
 // saved and opened again. Pictures of each are kept.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -259,12 +261,13 @@ public:
             {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"},
             {"Line", "PolyLine", "Line2", "PolyLine3"},
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
+            {"EArcR"},
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
             {"Rect", "RectDR", "Square"}};
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first): their first row's entries are told apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false,
-                                                             true,  false, true};
+        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true,
+                                                             false, false, true};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
@@ -295,7 +298,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 21) {
+        if (entries_.size() != 22) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -647,6 +650,101 @@ TEST(SuperDrawE2E, TypedValuesAndTheAngleStepEndLinesExactly)
     EXPECT_TRUE(inkedNear(shot, flipped)) << "the turned rectangle's edge";
     EXPECT_FALSE(inkedNear(shot, page.At(620, 470))) << "the old side is gone";
     ASSERT_TRUE(page.SaveAs(kArtifacts / "typed.zr"));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+// An elliptic arc: its centre, axis A clicked 100 pixels to the right, radius B typed (500 mm)
+// and the start straight above the centre, the direction towards the upper left, the end
+// straight left: the quarter from the top to the left. Its rotation handle (half-way to the axis
+// end on the arc's side, the left) taken straight down turns it a quarter (the half turn of the
+// handle's side added, the axis snapping); Ctrl+Z turns it back.
+TEST(SuperDrawE2E, AnEllipticArcWithATypedRadiusTurnedByItsHandle)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    page.Pick("EArcR");
+    const POINT c = page.At(600, 420);
+    auto step = [](POINT q) {
+        planner::PointTo(q.x + 3, q.y + 3);
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    };
+    step(c);
+    step(POINT {c.x + 100, c.y});
+    planner::PointTo(c.x + 5, c.y - 40);
+    PageRun::Type("500");
+    planner::ClickAt(POINT {c.x, c.y - 40});
+    step(POINT {c.x - 40, c.y - 40});
+    step(POINT {c.x - 100, c.y});
+    planner::PointTo(c.x + 200, c.y + 200);
+    Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    // Selected: the status tip tells radius A in millimetres, which gives the
+    // drawing's scale, and the typed radius B.
+    auto inkedNear = [&](const harness::Capture& picture, double x, double y) {
+        for (int dx = -2; dx <= 2; dx++)
+            for (int dy = -2; dy <= 2; dy++)
+                if (Dark(picture, int(std::lround(x)) - page.Canvas().left + dx,
+                         int(std::lround(y)) - page.Canvas().top + dy))
+                    return true;
+        return false;
+    };
+    harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, c.x - 100, c.y)) << "the arc's end on the left";
+    EXPECT_FALSE(inkedNear(shot, c.x + 100, c.y)) << "no arc on the right";
+    const double k = std::sqrt(0.5);
+    // Picked just above its end, where it runs straight up.
+    planner::ClickAt(POINT {c.x - 100, c.y - 4});
+    std::string tip;
+    double mmA = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        tip = TipText();
+        return tip.find("Radius A ") == 0 && tip.find("Radius B 500 mm") != std::string::npos &&
+               std::sscanf(tip.c_str(), "Radius A %lf", &mmA) == 1;
+    })) << tip;
+    ASSERT_GT(mmA, 0) << tip;
+    const double rb = 500 * 100 / mmA;  // radius B in pixels
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, c.x - 100 * k, c.y - rb * k)) << "the middle of the quarter";
+    Keep(page.Run().Window(), "elliptic-arc");
+    // The rotation handle, where its yellow marker shows, picked up by a click and put down
+    // straight below the centre.
+    long sx = 0, sy = 0, n = 0;
+    for (int dy = -10; dy <= 10; dy++)
+        for (int dx = -10; dx <= 10; dx++) {
+            const int x = c.x - 50 - page.Canvas().left + dx, y = c.y - page.Canvas().top + dy;
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const unsigned px = shot.pixels[size_t(y) * shot.width + x];
+            if (((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) > 150 && (px & 0xFF) < 100) {
+                sx += x;
+                sy += y;
+                n++;
+            }
+        }
+    ASSERT_GT(n, 0) << "no rotation handle shown";
+    const POINT handle {page.Canvas().left + int(sx / n), page.Canvas().top + int(sy / n)};
+    planner::PointTo(handle.x, handle.y);
+    planner::ClickAt(handle);
+    planner::PointTo(c.x + 2, c.y + 40);
+    planner::PointTo(c.x + 2, c.y + 80);
+    planner::ClickAt(POINT {c.x + 2, c.y + 80});
+    Sleep(300);
+    planner::ClickAt(page.At(300, 750));
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    Keep(page.Run().Window(), "elliptic-arc-turned");
+    // Turned a quarter: (x, y) becomes (-y, x).
+    EXPECT_TRUE(inkedNear(shot, c.x - rb * k, c.y + 100 * k)) << "the turned middle";
+    EXPECT_TRUE(inkedNear(shot, c.x, c.y + 100)) << "the turned end, below";
+    EXPECT_FALSE(inkedNear(shot, c.x - 100 * k, c.y - rb * k)) << "the old middle is gone";
+    page.Run().Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, c.x - 100 * k, c.y - rb * k)) << "Ctrl+Z turns it back";
+    EXPECT_FALSE(inkedNear(shot, c.x, c.y + 100));
+    ASSERT_TRUE(page.SaveAs(kArtifacts / "earc.zr"));
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
 

@@ -259,10 +259,11 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
                              "Square",         "CircleR2",
                              "Rect2",          "Rect2DR",
                              "EllipseR",       "EllipseR2",
-                             "Rect2ThreeSide", "Rect2TwoSide"})
+                             "Rect2ThreeSide", "Rect2TwoSide",
+                             "EArcR"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
-    for (const char* tool : {"PolyLine2", "EArcR", "TrimLine", "Surface"})
+    for (const char* tool : {"PolyLine2", "TrimLine", "Surface"})
         EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     EXPECT_EQ(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
     // Stored steps come back with the page.
