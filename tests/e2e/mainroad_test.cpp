@@ -906,6 +906,17 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
                          " " + unixrun::UnixPath(dwgFile) + " " + unixrun::UnixPath(dxf),
                      kArtifacts / "main-road-default-dwg.txt", 120000);
     EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
+    // LibreCAD renders the DXF with the plan's aspect.
+    const fs::path rendered = kArtifacts / "default-dxf";
+    fs::remove_all(rendered);
+    fs::create_directories(rendered / "in");
+    fs::copy_file(dxf, rendered / "in" / dxf.filename());
+    const std::string drawn = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/../libs/dwg/dxf_render_check.py") +
+            " " + unixrun::UnixPath(rendered / "in") + " " + unixrun::UnixPath(rendered / "out"),
+        kArtifacts / "main-road-default-render.txt", 300000);
+    EXPECT_NE(drawn.find("status 0"), std::string::npos) << drawn;
     {
         std::ifstream in(dxb, std::ios::binary);
         char head[19] = {};

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The most vertices or faces a stored entity may hold.
+constexpr int32_t kMaxStored = 1000000;
 
 void PutPoint(const CPoint3D& p)
 {
@@ -276,9 +278,10 @@ void CEntPolyline::Load()
     BinGetShort();
     closed = BinGetFlag();
     const int32_t n = BinGetInt();
-    if (n < 0 || n > 10000000) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+    if (n < 0 || n > kMaxStored) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
     vertices.clear();
-    for (int32_t i = 0; i < n; i++) {
+    // A damaged count stops at the stream's end, not at the count.
+    for (int32_t i = 0; i < n && !BinErrorCount(); i++) {
         const double x = BinGetReal(), y = BinGetReal();
         vertices.push_back({x, y, BinGetReal()});
     }
@@ -465,11 +468,11 @@ void CEntPolyFaceMesh::Load()
     const int32_t nv = BinGetInt();
     if (nv < 0 || nv > kMaxVertices) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
     vertices.clear();
-    for (int32_t i = 0; i < nv; i++) vertices.push_back(GetPoint());
+    for (int32_t i = 0; i < nv && !BinErrorCount(); i++) vertices.push_back(GetPoint());
     const int32_t nf = BinGetInt();
-    if (nf < 0 || nf > 10000000) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+    if (nf < 0 || nf > kMaxStored) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
     faces.clear();
-    for (int32_t i = 0; i < nf; i++) {
+    for (int32_t i = 0; i < nf && !BinErrorCount(); i++) {
         Face f;
         for (int32_t& k : f.index) k = BinGetInt();
         faces.push_back(f);
