@@ -268,9 +268,10 @@ public:
             {"TrimLine"},
             {"Surface"}};
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
-        // first): their first row's entries are told apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true, false,
-                                                             false, true,  false, false};
+        // first), the drawing help's the defaults buttons: their first row's entries are told
+        // apart by their captions alone.
+        static const std::vector<bool> kFirstCaptionsOnly = {false, true, false, true, false,
+                                                             false, true, false, false};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
@@ -312,7 +313,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 23) {
+        if (entries_.size() != 24) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
