@@ -265,16 +265,28 @@ public:
             {"EArcR"},
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
             {"Rect", "RectDR", "Square"},
-            {"TrimLine"}};
+            {"TrimLine"},
+            {"Surface"}};
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first): their first row's entries are told apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true,
-                                                             false, false, true,  false};
+        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true, false,
+                                                             false, true,  false, false};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
             entries_.clear();
             std::vector<std::pair<int, int>> rows = InkRows(page);
+            // The defaults dialogs' buttons below the drawing help are no entries.
+            for (HWND button : harness::VisibleDescendants(toolbox_, "Button")) {
+                RECT b {};
+                GetWindowRect(button, &b);
+                const int top = b.top - tb_.top, bottom = b.bottom - tb_.top;
+                rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                          [&](const std::pair<int, int>& r) {
+                                              return r.first >= top && r.second <= bottom;
+                                          }),
+                           rows.end());
+            }
             // The captions: rows with a divider, below the page's title.
             std::vector<size_t> captions;
             for (size_t i = 1; i < rows.size(); i++)
@@ -1251,4 +1263,91 @@ TEST(SuperDrawE2E, TheSampleSketchSavedAndOpenedAgainInGerman)
     ASSERT_TRUE(again.SaveAs(resaved));
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
     fs::remove(sample);
+}
+
+// A room of lines with a square column: a surface taken from the page and dropped in the room
+// fills it grey around the column and the status line tells its area; Ctrl+Z takes it away,
+// Ctrl+Y brings it back, and dropped on empty paper another leaves nothing. Saved, opened again
+// and saved once more, the drawing is the same (superdraw_surface_roundtrip_check).
+TEST(SuperDrawE2E, ASurfaceFillsARoomAroundItsColumn)
+{
+    const fs::path first = kArtifacts / "surface.zr", second = kArtifacts / "surface-resaved.zr";
+    // The grey of the fill ("TopFace" of the factory table, the state "Grey").
+    auto grey = [](PageRun& page, POINT p) {
+        harness::Capture c = harness::CaptureWindow(page.Run().Canvas());
+        const int x = p.x - page.Canvas().left, y = p.y - page.Canvas().top;
+        if (x < 0 || y < 0 || x >= c.width || y >= c.height) return false;
+        return harness::NearColour(c.pixels[size_t(y) * c.width + x], 0x7F7F7F, 12);
+    };
+    {
+        PageRun page(kEnglish);
+        ASSERT_TRUE(page.Open());
+        page.Pick("PolyLine");
+        for (POINT p : {page.At(150, 150), page.At(550, 150), page.At(550, 450), page.At(150, 450),
+                        page.At(150, 150)}) {
+            planner::PointTo(p.x, p.y);
+            planner::ClickAt(p);
+        }
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        // The column: a rectangle in three clicks.
+        page.Pick("Rect");
+        for (POINT q : {page.At(330, 270), page.At(390, 270), page.At(360, 330)}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(page.At(700, 600).x, page.At(700, 600).y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        const POINT inside = page.At(220, 220), column = page.At(360, 300),
+                    outside = page.At(800, 300);
+        EXPECT_FALSE(grey(page, inside));
+        page.Pick("Surface");
+        planner::PointTo(inside.x, inside.y);
+        planner::ClickAt(inside);
+        planner::PointTo(page.At(700, 650).x, page.At(700, 650).y);
+        Sleep(500);
+        EXPECT_TRUE(WaitUntil([&] { return grey(page, inside); })) << "the room is not filled";
+        EXPECT_FALSE(grey(page, column)) << "the column is filled";
+        EXPECT_FALSE(grey(page, outside)) << "outside the room is filled";
+        Keep(page.Run().Window(), "surface-room");
+        planner::Keys({VK_ESCAPE});
+        // Selected, the surface tells its area, edge length, thickness and elevation in the
+        // status tip.
+        planner::ClickAt(inside);
+        std::string status;
+        EXPECT_TRUE(WaitUntil([&] {
+            status = TipText();
+            if (status.find("Area") != 0) return false;
+            return status.find("Edge length") != std::string::npos &&
+                   status.find("Thickness") != std::string::npos &&
+                   status.find("Elevation") != std::string::npos;
+        })) << status;
+        Keep(page.Run().Window(), "surface-selected");
+        planner::ClickAt(page.At(700, 650));
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return !grey(page, inside); })) << "Ctrl+Z left the surface";
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return grey(page, inside); })) << "Ctrl+Y brought nothing";
+        // On empty paper a surface stays nowhere.
+        page.Pick("Surface");
+        planner::PointTo(outside.x, outside.y);
+        planner::ClickAt(outside);
+        planner::PointTo(page.At(700, 650).x, page.At(700, 650).y);
+        Sleep(500);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        EXPECT_FALSE(grey(page, outside));
+        EXPECT_TRUE(grey(page, inside));
+        Keep(page.Run().Window(), "surface-after-empty-paper");
+        ASSERT_TRUE(page.SaveAs(first));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+    PageRun again(kEnglish, harness::Edition::Design,
+                  {harness::ToWinPath(fs::absolute(first).string())});
+    ASSERT_TRUE(again.Open());
+    EXPECT_TRUE(WaitUntil([&] { return grey(again, again.At(220, 220)); }))
+        << "the reopened surface does not show";
+    ASSERT_TRUE(again.SaveAs(second));
+    EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
 }
