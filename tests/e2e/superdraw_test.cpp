@@ -312,7 +312,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 23) {
+        if (entries_.size() != 24) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
