@@ -20,6 +20,7 @@
 #include "kernel/custom/customsym.h"
 #include "std/common/viewzoom.h"
 #include "std/superdraw/arc/arc.h"
+#include "std/superdraw/arc/earc.h"
 #include "std/superdraw/arc/earcgeom.h"
 #include "std/superdraw/basic.h"
 #include "std/superdraw/line/basic.h"
@@ -258,6 +259,81 @@ bool TrimArcAt(Snapper* arc, PointValue x, const Snapper* tool)
     return true;
 }
 
+// ---- Elliptic arcs ----
+
+// The piece from parameter t0 to t1 (along the arc) removed from the elliptic arc.
+void TrimEArcPieceOf(Snapper* arc, double t0, double t1)
+{
+    const EArcValue e = GetEArcValue(arc);
+    auto piece = [&](double from, double to) {
+        CreateEArcR(e.centre, e.ra, e.rb, e.rotation, from, to, arc);
+    };
+    const bool whole = IsFullEArc(e) != 0;
+    const bool atStart = IsNearAngle(NormAngle8(t0), NormAngle8(e.start), kTol) != 0;
+    const bool atEnd = IsNearAngle(NormAngle8(t1), NormAngle8(e.end), kTol) != 0;
+    if (whole) {
+        piece(t1, t0);
+    } else if (atStart && atEnd) {
+        // nothing is left
+    } else if (atStart) {
+        piece(t1, e.end);
+    } else if (atEnd) {
+        piece(e.start, t0);
+    } else {
+        piece(e.start, t0);
+        piece(t1, e.end);
+    }
+    DeleteSpdObject(arc);
+}
+
+// The piece of the elliptic arc around the crossing, between the nearest cut points either way
+// along it; without them nothing is cut.
+bool TrimEArcAt(Snapper* arc, PointValue x, const Snapper* tool)
+{
+    const EArcValue e = GetEArcValue(arc);
+    const PointValue half = GetEllipseHalfExtents(e.ra, e.rb, e.rotation);
+    FeatureFilter* filter =
+        FeaturesAround(MakeRect(e.centre.x - half.x - kTol, e.centre.y - half.y - kTol,
+                                2 * (half.x + kTol), 2 * (half.y + kTol)),
+                       arc, tool);
+    std::vector<PointValue> points;
+    if (!IsFullEArc(e)) {
+        points.push_back(EArcStartPoint(e));
+        points.push_back(EArcEndPoint(e));
+    }
+    for (int i = 0; i < CountFeatures(filter); i++) {
+        const Feature* f = GetFeature(filter, i);
+        int n = 0;
+        PointValue q[4] {};
+        if (f->kind == kFeatureSegment)
+            IntersectSegmentEllipseArc(f->p0, f->p1, e.centre, e.ra, e.rb, e.rotation, e.start,
+                                       e.end, &n, &q[0], &q[1]);
+        else if (f->kind == kFeatureArc)
+            IntersectArcEllipseArc(f->p0, f->radius, f->start, f->end, e.centre, e.ra, e.rb,
+                                   e.rotation, e.start, e.end, &n, &q[0], &q[1], &q[2], &q[3]);
+        else if (f->kind == kFeatureEArc)
+            IntersectEllipseArcs(e.centre, e.ra, e.rb, e.rotation, e.start, e.end, f->p0, f->radius,
+                                 f->ry, f->rotation, f->start, f->end, &n, &q[0], &q[1], &q[2],
+                                 &q[3]);
+        for (int k = 0; k < n && k < 4; k++) points.push_back(q[k]);
+        FeatureEnds(f, &points);
+    }
+    DeleteFeatureFilter(filter);
+    const double tx = EllipseNearestParam(e, x), scale = std::fmax(e.ra, e.rb);
+    double ahead = HugeCoord, back = HugeCoord, aheadAt = 0, backAt = 0;
+    for (PointValue p : points) {
+        const double t = EllipseNearestParam(e, p);
+        if (GetDistance(EArcPointAt(e, t), p) >= kTol || !IsParamOnEArc(e, t, kTol / scale))
+            continue;
+        const double up = NormAngle8(t - tx), down = NormAngle8(tx - t);
+        if (up * scale > kTol && up < ahead) ahead = up, aheadAt = t;
+        if (down * scale > kTol && down < back) back = down, backAt = t;
+    }
+    if (ahead == HugeCoord || back == HugeCoord || IsNearAngle(aheadAt, backAt, kTol)) return false;
+    TrimEArcPieceOf(arc, backAt, aheadAt);
+    return true;
+}
+
 // One segment of the stroke: every line it crosses cut, looking again after each cut.
 int32_t TrimAlong(PointValue a, PointValue b, const Snapper* tool)
 {
@@ -271,6 +347,14 @@ int32_t TrimAlong(PointValue a, PointValue b, const Snapper* tool)
             if (IsTrimmedLine(obj)) {
                 IntersectSegments(LineValue {a, b}, GetLineSegment(obj), &found, &x);
                 if (found && TrimLineAt(obj, x, tool)) {
+                    cut++;
+                    any = true;
+                }
+            } else if (ObjClass(obj) == SpdClass("EArcR")) {
+                const EArcValue e = GetEArcValue(obj);
+                IntersectSegmentEllipseArc(a, b, e.centre, e.ra, e.rb, e.rotation, e.start, e.end,
+                                           &found, &x, &x2);
+                if (found && TrimEArcAt(obj, x, tool)) {
                     cut++;
                     any = true;
                 }

@@ -1,8 +1,8 @@
 // The trim tool (TrimLine): a stroke drawn from a press on empty drawing, shown in red, cuts every
-// straight line and arc by radius it crosses back to the nearest cut points on either side of
-// the crossing: where it meets other shapes, the ends of other shapes lying on it, and its own
-// ends. A whole circle without cut points goes; any other arc without them stays. One undo step
-// per stroke; a fresh tool follows.
+// straight line, arc by radius and elliptic arc it crosses back to the nearest cut points on
+// either side of the crossing: where it meets other shapes, the ends of other shapes lying on it,
+// and its own ends. A whole circle without cut points goes; any other arc without them stays.
+// One undo step per stroke; a fresh tool follows.
 #pragma once
 
 #include <cstdint>

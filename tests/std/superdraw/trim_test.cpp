@@ -162,6 +162,72 @@ TEST_F(SpdTrim, AStrokeCutsAnArcBackToItsNearestCutPoints)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// An elliptic arc, radii 2 and 1, turned by 0.3 round (5, 0), a stroke across it at a parameter:
+// the piece between the nearest cut points either way goes; without them nothing is cut, a whole
+// ellipse included.
+TEST_F(SpdTrim, AStrokeCutsAnEllipticArcBackToItsNearestCutPoints)
+{
+    constexpr double kPi = 3.141592653589793;
+    struct EArcCase {
+        const char* what;
+        double a1, a2;
+        bool crossed;  // the line through the centre along axis A
+        double at;     // the stroke's parameter
+        std::vector<std::pair<double, double>> left;
+    };
+    const EArcCase cases[] = {
+        {"a whole ellipse crossed twice", 0, 0, true, kPi / 2, {{kPi, 0}}},
+        {"a whole ellipse with no cut point", 0, 0, false, 1, {{0, 0}}},
+        {"an arc between its own ends", 0, kPi, false, kPi / 2, {}},
+        {"an arc through 0", 5.5, 1, true, 0.5, {{5.5, 0}}},
+        {"a nearly circular arc", 4, 2, true, 0.5, {{4, 0}}},
+    };
+    const double rot = 0.3;
+    for (double k : {1e-3, 1.0, 1e3}) {
+        for (const EArcCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(k));
+            const bool round = std::string(c.what) == "a nearly circular arc";
+            const EArcValue e {
+                MakePoint(5 * k, 0), 2 * k, (round ? 1.9999 : 1) * k, rot, c.a1, c.a2};
+            ASSERT_NE(CreateEArcR(e.centre, e.ra, e.rb, rot, c.a1, c.a2, nullptr), nullptr);
+            // Along axis A, through the centre: it meets the ellipse at parameters 0 and pi.
+            if (c.crossed) {
+                ASSERT_NE(InsertLine(GetPolarPoint(e.centre, rot + kPi, 3 * k),
+                                     GetPolarPoint(e.centre, rot, 3 * k), nullptr),
+                          nullptr);
+            }
+            FlushUpdates();
+            const PointValue on = EArcPointAt(e, c.at);
+            const double out = EArcTangentAt(e, c.at) - kPi / 2;
+            SketchTrim({GetPolarPoint(on, out, -0.3 * k), GetPolarPoint(on, out, 0.3 * k)},
+                       nullptr);
+            FlushDeadpool();
+            std::vector<std::pair<double, double>> left;
+            for (Snapper* arc : Placed("EArcR")) {
+                const EArcValue g = GetEArcValue(arc);
+                left.push_back({g.start, g.end});
+                EXPECT_NEAR(g.ra, e.ra, 1e-9 * k);
+                EXPECT_NEAR(g.rb, e.rb, 1e-9 * k);
+                EXPECT_NEAR(g.rotation, rot, 1e-12);
+            }
+            std::sort(left.begin(), left.end());
+            ASSERT_EQ(left.size(), c.left.size());
+            auto gap = [&](double a, double b) {
+                const double d = std::fmod(std::fabs(a - b), 2 * kPi);
+                return std::fmin(d, 2 * kPi - d);
+            };
+            auto want = c.left;
+            std::sort(want.begin(), want.end());
+            for (size_t i = 0; i < left.size(); i++) {
+                EXPECT_LT(gap(left[i].first, want[i].first), 1e-6) << left[i].first;
+                EXPECT_LT(gap(left[i].second, want[i].second), 1e-6) << left[i].second;
+            }
+            Clear();
+        }
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // From the page: a press on empty drawing, a stroke across the line between the two crossing
 // lines, the release: the middle piece is gone in one undo step.
 TEST_F(SpdTrim, AStrokeFromThePageIsOneUndoStep)
