@@ -747,6 +747,7 @@ int main()
                                                           GetModuleHandleA(nullptr), nullptr));
     };
     ZrSetMainWindow(reinterpret_cast<ZrWidget>(top));  // where the tips measure their text
+    ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(top));  // the dialogs' owner
     ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
     CreateCurDrawing(GetDevicePixelsPerMeter() / 50);

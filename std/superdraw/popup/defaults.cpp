@@ -20,13 +20,12 @@
 #include "kernel/basic/error.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/reload.h"
-#include "kernel/custom/surface/surface.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/popup/surface.h"
 #include "std/superdraw/popup/common.h"
 #include "std/superdraw/popup/frame.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
+#include "std/superdraw/surface/surface.h"
 
 ZR_SOURCE_NAME("std/superdraw/popup/defaults/defaults");
 
@@ -147,7 +146,7 @@ const char* CollectGeneralTab(SpdPrefWrites* w)
 
 int SurfaceColorPressed(ZrWidget)
 {
-    EditSpdSurfaceDefaults();
+    EditSurfaceDefaults();
     return 0;
 }
 
@@ -397,7 +396,7 @@ void FocusHeight() { ZrSetWidgetFocus(W("GeneralHeightDF")); }
 void AfterRefresh()
 {
     gShownOnce = true;
-    ZrEnableWidget(W("SurfaceColorButton"), CanEditSpdSurfaceDefaults());
+    ZrEnableWidget(W("SurfaceColorButton"), GetSurfaceDefaults() ? 1 : 0);
 }
 
 void Reopen(double x, double y, float, float)
@@ -459,6 +458,8 @@ void ResetSpdDefaults()
     PutPrefINT(kSpdPkg, "DefaultMeasureLineWidth", 18);
     SetSpdShowChainMeasure(1);
     SetSpdShowAccMeasure(1);
+    // The factory surfaces of new surfaces, on the class and in their file.
+    ResetSurfaceDefaults();
 }
 
 void RefreshThicknessField()
@@ -469,20 +470,4 @@ void RefreshThicknessField()
 void RefreshFontSizeField()
 {
     if (Visible()) ZrSetNumericFieldInput(W("FontSizeNF"), GetSpdFontSize());
-}
-
-// ---- The default surfaces ----
-
-namespace {
-SnapperClass* SurfaceClass() { return SpdClass("Surface"); }
-}  // namespace
-
-int32_t CanEditSpdSurfaceDefaults() { return SurfaceClass() ? 1 : 0; }
-
-void EditSpdSurfaceDefaults()
-{
-    SnapperClass* klass = SurfaceClass();
-    if (!klass) return;
-    SetSurfaceDialogTemplate(GetHolderSurfaces(klass));
-    ShowSurfaceDialog();
 }

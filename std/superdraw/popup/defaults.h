@@ -18,15 +18,11 @@ void BuildSpdDefaults();
 void OpenSpdDefaults();
 // OK's work: 1 when every page was valid and the preferences were written.
 int32_t ApplySpdDefaults();
-// The factory values (in memory; Help lines on printouts is kept).
+// The factory values (in memory; Help lines on printouts is kept), and the factory surfaces of
+// new surfaces (written to their file).
 void ResetSpdDefaults();
 ZrWidget SpdDefaultsWidget(const char* name);
 
 // Called by the setters of the thickness and the font size: the visible dialog's field follows.
 void RefreshThicknessField();
 void RefreshFontSizeField();
-
-// The Surface page's colour button: the surface dialog on the default surfaces of new surfaces.
-// 0 while the program has no surface class to take them.
-int32_t CanEditSpdSurfaceDefaults();
-void EditSpdSurfaceDefaults();

@@ -59,6 +59,8 @@ protected:
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         prefFile_ = fs::path(GetUserDataDir()) / "pref.dat";
         hadFile_ = fs::exists(prefFile_);
+        surfaceFile_ = fs::path(GetUserDataDir()) / "stdsurfacedefault";
+        hadSurfaceFile_ = fs::exists(surfaceFile_);
         for (const std::string& k : AllKeys()) RemovePref(kSpdPkg, k.c_str());
     }
     void TearDown() override
@@ -72,6 +74,8 @@ protected:
             SavePrefs();
         else
             fs::remove(prefFile_);
+        // The reset writes the factory surfaces.
+        if (!hadSurfaceFile_) fs::remove(surfaceFile_);
         ZrRemoveWidget("ZR", "Main", "Window");
         SpdWindow::TearDown();
         ZrExitWidgetTree();
@@ -89,8 +93,8 @@ protected:
         *result = apply();
         return answer.Stop() ? answer.Text() : "";
     }
-    fs::path prefFile_;
-    bool hadFile_ = false;
+    fs::path prefFile_, surfaceFile_;
+    bool hadFile_ = false, hadSurfaceFile_ = false;
 };
 
 TEST(SpdListCodes, LineTypesAndWidthsBothWays)
@@ -278,6 +282,9 @@ TEST_F(SpdDefaultsTest, CancelPutsBackWhatTheOpeningFoundAfterAResetToo)
     EXPECT_EQ(Stored("DefaultGeneralHeight"), "2.7");
     EXPECT_EQ(Stored("FontSize"), "12");
     EXPECT_TRUE(ZrIsWidgetEnabled(D("ApplyButton")));
+    // The factory surfaces of new surfaces are written too; their colour button is offered.
+    EXPECT_TRUE(fs::exists(surfaceFile_));
+    EXPECT_TRUE(ZrIsWidgetEnabled(D("SurfaceColorButton")));
     ZrButtonCommand(D("CancelButton"));
     EXPECT_FALSE(ZrIsPopupVisible(D("Window")));
     EXPECT_EQ(Stored("DefaultGeneralHeight"), "3.3");
