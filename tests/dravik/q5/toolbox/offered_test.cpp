@@ -52,6 +52,7 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:BasicCircle",
     "StdCommonSuperDraw:Circle",
     "StdCommonSuperDraw:Circle2",
+    "StdCommonSuperDraw:BasicEArc",
     "StdCommonKitchen:CabinetBase",
     "StdCommonKitchen:WallCabinetBase",
     "StdCommonKitchen:TallCabinetBase",
@@ -71,6 +72,8 @@ constexpr const char* kKeptOff[] = {
     // dropped .dwg or .dxf file bring them in.
     "StdCommon:ACad3",
     "StdCommon:Dwg",
+    // The DWG export's test pattern: offered in developer mode alone.
+    "StdCommon:TestSnapper",
     // The segments a three-point double polyline turns into when its tool is left.
     "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
