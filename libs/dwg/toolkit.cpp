@@ -550,7 +550,13 @@ Handle AddBlock(Drawing* d, const Block& r)
     }
     Guard([&] {
         if (anonymous) {
+            // Numbered on from the blocks of that prefix: a plan of a thousand objects asks for
+            // two thousand such names.
             int n = 0;
+            for (const Block& other : d->blocks)
+                if (other.name.size() > b.name.size() &&
+                    std::strncmp(other.name.c_str(), b.name.c_str(), b.name.size()) == 0)
+                    n++;
             char name[32];
             do snprintf(name, sizeof name, "%s%d", r.name.c_str(), n++);
             while (d->FindBlockByName(name));

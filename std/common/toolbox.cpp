@@ -149,7 +149,7 @@ bool IsAvailable(const Section& section, StdClassExistsFn exists)
     if (section.create && *section.create) (*section.create)();
     bool any = false;
     for (const Entry& entry : section.entries) {
-        if (!entry.pkg) continue;
+        if (!entry.pkg || (entry.developer && !ShowsStdDeveloperAids())) continue;
         const bool there = EntryExists(entry, exists);
         if (!entry.optional && !there) return false;
         any = any || there;

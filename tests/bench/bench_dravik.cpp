@@ -18,6 +18,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
+#include "tests/bench/apppaths.h"
 #include "tests/bench/bench.h"
 
 namespace {
@@ -61,19 +62,6 @@ void ReportNs(const char* name, double ns)
 }
 
 // The benchmark's own App Paths entry, where the program finds ZR_BASE and ZR_HOME.
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
-
 }  // namespace
 
 int main()
@@ -83,7 +71,7 @@ int main()
     const std::filesystem::path res = dir / "home" / "dravik" / "res" / "main";
     std::filesystem::create_directories(res);
     std::filesystem::create_directories(dir / "zrdat");
-    WriteAppPaths(dir.string(), (dir / "home").string());
+    WriteBenchAppPaths(kAppPaths, dir.string(), (dir / "home").string());
     ZrFreeEnv();
     FreeHomeDirs();
 

@@ -1,4 +1,4 @@
-// The default DWG route's export of a plan of 1,000 objects (pillars, each with its plan drawing
+// The default DWG route's export of a plan of 1,000 objects (walls, each with its plan drawing
 // and its body, the 3D kernel being the tests' scene kit) through velkdwg.dll as DWG 2000: in 2D
 // and 3D within 3 s, in 2D only within 1 s. Prints one line per measurement with its target.
 #include <windows.h>
@@ -26,9 +26,11 @@
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/export.h"
+#include "tests/bench/apppaths.h"
 #include "tests/bench/bench.h"
 #include "tests/t3d/scenekit.h"
 
@@ -37,42 +39,19 @@ namespace {
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_dwgexport.exe";
 
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
-
-const char* FirstButton(const char*, const char*, const char* text, int32_t, int32_t,
-                        const char* label1, const char*, const char*)
-{
-    std::fprintf(stderr, "report: %s\n", text ? text : "");
-    return label1;
-}
-
-const char* AnswerNotice(const char*, const char*, int32_t, int32_t, const char* label1,
-                         const char*, const char*)
-{
-    return label1;
-}
-
 void Plan(int count)
 {
-    auto* pillar = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Pillar"));
-    if (!pillar) {
-        std::fprintf(stderr, "bench_dwgexport: no pillar class\n");
+    auto* wall = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+    if (!wall) {
+        std::fprintf(stderr, "bench_dwgexport: no wall class\n");
         return;
     }
+    // Walls a metre long, 1.5 m apart: none joins another.
     for (int i = 0; i < count; i++) {
-        Snapper* obj = NewSnapper(pillar, 4);
-        InsertAndShow(GetCurView(), obj, MakePoint(1 + (i % 40) * 1.1, 1 + (i / 40) * 0.9), 0);
+        Snapper* obj = NewSnapper(wall, 7);
+        InsertAndShow(GetCurView(), obj, MakePoint(1 + (i % 40) * 1.5, 1 + (i / 40) * 1.5), 0);
+        PutRealProp(obj, &zcs::width, 1);
+        PutRealProp(obj, &zcs::depth, 0.2);
         ReshapeObj(obj);
     }
     FlushUpdates();
@@ -108,10 +87,10 @@ int main()
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir / "base");
     std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
-    WriteAppPaths((dir / "base").string(), (dir / "home").string());
-    SetErrorNoticeFunction(&FirstButton);
+    WriteBenchAppPaths(kAppPaths, (dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintBenchReport);
     NoticeFunctions notices {};
-    notices.resource = &AnswerNotice;
+    notices.resource = &AnswerBenchNotice;
     SetNoticeFunctions(notices);
     ZrFreeEnv();
     FreeHomeDirs();

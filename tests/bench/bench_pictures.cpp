@@ -43,6 +43,7 @@
 #include "std/common/classkit.h"
 #include "std/common/snapshot/snapshot.h"
 #include "std/common/stdsyms.h"
+#include "tests/bench/apppaths.h"
 #include "tests/bench/bench.h"
 #include "tests/support/box_answerer.h"
 
@@ -52,27 +53,6 @@ namespace {
 
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_pictures.exe";
-
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
-
-// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
-const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
-                        const char* label1, const char*, const char*)
-{
-    std::fprintf(stderr, "report: %s\n", text ? text : "");
-    return label1;
-}
 
 SnapperClass* Class(const char* pkg, const char* name)
 {
@@ -242,8 +222,8 @@ int main()
     fs::create_directories(dir / "base");
     fs::create_directories(dir / "work");
     fs::copy(ZR_SHIPPED_HOME, dir / "home", fs::copy_options::recursive);
-    WriteAppPaths((dir / "base").string(), (dir / "home").string());
-    SetErrorNoticeFunction(&PrintReport);
+    WriteBenchAppPaths(kAppPaths, (dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintBenchReport);
     ZrFreeEnv();
     FreeHomeDirs();
     LoadConfig("config.dat");

@@ -31,6 +31,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/tbwidget/hchoice.h"
+#include "tests/bench/apppaths.h"
 #include "tests/bench/bench.h"
 
 namespace {
@@ -39,26 +40,6 @@ constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_q5pages.exe";
 constexpr const char kPage[] = "DravikQ5Shelves";
 constexpr const char kCabinetPage[] = "DravikQ5Cabinets38II";
-
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
-
-const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
-                        const char* label1, const char*, const char*)
-{
-    std::fprintf(stderr, "report: %s\n", text ? text : "");
-    return label1;
-}
 
 // The shelves page's classes, each a box of its own width.
 const char* const kClasses[] = {
@@ -103,8 +84,8 @@ int main()
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir / "base");
     std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
-    WriteAppPaths((dir / "base").string(), (dir / "home").string());
-    SetErrorNoticeFunction(&PrintReport);
+    WriteBenchAppPaths(kAppPaths, (dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintBenchReport);
     ZrFreeEnv();
     FreeHomeDirs();
     LoadConfig("config.dat");

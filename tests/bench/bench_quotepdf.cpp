@@ -24,25 +24,13 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/dbms/tabledb.h"
+#include "tests/bench/apppaths.h"
 #include "tests/bench/bench.h"
 
 namespace {
 
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_quotepdf.exe";
-
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
 
 // 1,000 articles, a product group heading before every 20th; texts with the characters the data
 // file escapes.
@@ -117,7 +105,7 @@ int main()
     fs::copy_file(shipped / "dravik/res/main/main.db", res / "main.db");
     fs::create_directories(dir / "home/zrdat/language");
     fs::copy(shipped / "zrdat/language/default", dir / "home/zrdat/language/default");
-    WriteAppPaths(dir.string(), (dir / "home").string());
+    WriteBenchAppPaths(kAppPaths, dir.string(), (dir / "home").string());
     ZrFreeEnv();
     FreeHomeDirs();
     OpenDataBase((res / "main.db").string().c_str());

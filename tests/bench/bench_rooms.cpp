@@ -46,33 +46,13 @@
 #include "std/common/room/components.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
+#include "tests/bench/apppaths.h"
 #include "tests/bench/bench.h"
 
 namespace {
 
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_rooms.exe";
-
-void WriteAppPaths(const std::string& base, const std::string& home)
-{
-    HKEY key = nullptr;
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                       static_cast<DWORD>(value->size() + 1));
-    RegCloseKey(key);
-}
-
-// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
-const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
-                        const char* label1, const char*, const char*)
-{
-    std::fprintf(stderr, "report: %s\n", text ? text : "");
-    return label1;
-}
 
 // The room's dialog and notices would wait for a person.
 const char* Continue(const char*) { return "Continue"; }
@@ -337,8 +317,8 @@ int main()
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir / "base");
     std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
-    WriteAppPaths((dir / "base").string(), (dir / "home").string());
-    SetErrorNoticeFunction(&PrintReport);
+    WriteBenchAppPaths(kAppPaths, (dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintBenchReport);
     ZrFreeEnv();
     FreeHomeDirs();
     LoadConfig("config.dat");

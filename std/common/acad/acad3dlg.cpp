@@ -348,15 +348,7 @@ void LayOut()
     ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
     ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
     ZrWidget measure = W("MeasureContainer");
-    ZrSetWidgetPos(measure, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
-    const int column =
-        20 + std::max(ZrGetWidgetWidth(W("ScaleMessage")), ZrGetWidgetWidth(W("UnitMessage2")));
-    ZrPlaceLabelledRow(W("ScaleMessage"), W("ScaleSetting"), column, 16);
-    ZrPlaceLabelledRow(W("UnitMessage2"), W("UnitSetting2"), column,
-                       ZrGetWidgetDown(W("ScaleSetting")) + 14);
-    ZrWidget scale = W("ScaleSetting");
-    ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
-    ZrAutoSizeContainer(measure, 5);
+    PlaceACad3MeasureRows(kPkg, kPopup);
     ZrWidget settings = W("SettingsContainer");
     ZrSetWidgetPos(settings, ZrGetWidgetX(box), ZrGetWidgetDown(measure) + 12);
     ZrSetWidgetPos(W("LinkToFile"), 10, 16);

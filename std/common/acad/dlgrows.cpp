@@ -52,7 +52,7 @@ ZrWidget BuildACad3Dialog(const char* pkg, const char* popup, const char* titleK
     return BuildACad3ImportRows(pkg, popup, window, handlers);
 }
 
-int LayOutACad3MeasureRows(const char* pkg, const char* popup)
+void PlaceACad3MeasureRows(const char* pkg, const char* popup)
 {
     auto W = [&](const char* name) { return ZrGetWidgetExact(pkg, popup, name); };
     ZrWidget box = W("PathContainer");
@@ -66,6 +66,13 @@ int LayOutACad3MeasureRows(const char* pkg, const char* popup)
     ZrWidget scale = W("ScaleSetting");
     ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
     ZrAutoSizeContainer(measure, 5);
+}
+
+int LayOutACad3MeasureRows(const char* pkg, const char* popup)
+{
+    PlaceACad3MeasureRows(pkg, popup);
+    ZrWidget box = ZrGetWidgetExact(pkg, popup, "PathContainer");
+    ZrWidget measure = ZrGetWidgetExact(pkg, popup, "MeasureContainer");
     const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(measure));
     for (ZrWidget c : {box, measure}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
     return right;

@@ -34,8 +34,9 @@ struct ACad3ImportRowHandlers {
 // control.
 ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget window,
                               const ACad3ImportRowHandlers& handlers);
-// The scale and unit rows placed in their box below the file row's box, the two boxes as wide
-// as the wider; answers their right edge.
+// The scale and unit rows placed in their box below the file row's box, the box sized to them.
+void PlaceACad3MeasureRows(const char* pkg, const char* popup);
+// The same, then the two boxes as wide as the wider; answers their right edge.
 int LayOutACad3MeasureRows(const char* pkg, const char* popup);
 // The popup of such a dialog under the main window, titled by the key and registered as its
 // "Window", with those rows in it; answers the control.
