@@ -27,6 +27,7 @@
 #include "std/superdraw/popup/frame.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
+#include "std/superdraw/surface/surface.h"
 
 ZR_SOURCE_NAME("std/superdraw/popup/defaults/defaults");
 
@@ -459,6 +460,8 @@ void ResetSpdDefaults()
     PutPrefINT(kSpdPkg, "DefaultMeasureLineWidth", 18);
     SetSpdShowChainMeasure(1);
     SetSpdShowAccMeasure(1);
+    // The surfaces' colours too: the factory table on the class and in its file.
+    if (SpdClass("Surface")) ResetSurfaceDefaults();
 }
 
 void RefreshThicknessField()
@@ -479,10 +482,4 @@ SnapperClass* SurfaceClass() { return SpdClass("Surface"); }
 
 int32_t CanEditSpdSurfaceDefaults() { return SurfaceClass() ? 1 : 0; }
 
-void EditSpdSurfaceDefaults()
-{
-    SnapperClass* klass = SurfaceClass();
-    if (!klass) return;
-    SetSurfaceDialogTemplate(GetHolderSurfaces(klass));
-    ShowSurfaceDialog();
-}
+void EditSpdSurfaceDefaults() { EditSurfaceDefaults(); }
