@@ -459,7 +459,7 @@ void ResetSpdDefaults()
     SetSpdShowChainMeasure(1);
     SetSpdShowAccMeasure(1);
     // The factory surfaces of new surfaces, on the class and in their file.
-    ResetSurfaceDefaults();
+    if (SpdClass("Surface")) ResetSurfaceDefaults();
 }
 
 void RefreshThicknessField()
