@@ -146,6 +146,12 @@ const char* DravikGetItemKey(Item* item)
 
 int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, ItemList* list)
 {
+    return DravikLookupItemArticleCoded(obj, key, quantity, list, nullptr);
+}
+
+int32_t DravikLookupItemArticleCoded(Snapper* obj, const char* key, double quantity, ItemList* list,
+                                     const char* extraCode)
+{
     if (!obj || !obj->klass || !key || !list) return 0;
     const char* pkgName = GetObjPkgName(obj);
     const LookupRow row = gLookupRows.Of(key);
@@ -164,6 +170,7 @@ int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, 
     const double roomQuantity = GetRoomQuantity(room);
     DravikPutItemArticle(item, pkgName, row.article, quantity, roomQuantity, row.description,
                          DravikGetSeriesName(obj), row.sortKey, key);
+    if (extraCode) PutStrProp(item, &cCurPkgSym::itemExtraCode, extraCode);
     AddItem(list, item);
     return 1;
 }

@@ -25,6 +25,9 @@ const char* DravikGetItemKey(Item* item);
 // of ArticleLookup, 0 when not (nothing added; the debug console tells, and the error log once per
 // key, so that a quotation that lacks a part leaves a trace).
 int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, ItemList* list);
+// The same with the item's extra code (itemExtraCode) written before it joins the list.
+int32_t DravikLookupItemArticleCoded(Snapper* obj, const char* key, double quantity, ItemList* list,
+                                     const char* extraCode);
 // An article key formatted into the buffer: a key too long is cut to fit and written to the
 // error log once per format, without a dialog, so a list being made always goes on. Answers the
 // key's length.

@@ -1,7 +1,9 @@
 // The small steps the series' accessories share.
 #include "dravik/q5/accshared2.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
@@ -92,12 +94,18 @@ Snap* DravikQ5LineCheckSnaps(Snap* prev, double diff, double z1, double z2)
 int32_t DravikQ5NumberLineItems(Snapper* owner, EnumSym line, int32_t (*filter)(Snapper*),
                                 bool backwards, int32_t n)
 {
+    // An item numbers what hangs on it in turn; one that leads back to a carrier being
+    // numbered (a hanger's lower attach connected to its own bar) would never end.
+    static std::vector<Snapper*> numbering;
+    if (std::find(numbering.begin(), numbering.end(), owner) != numbering.end()) return n;
+    numbering.push_back(owner);
     ForEachLineItem(owner, line, filter, backwards, [&](Snapper* item) {
         if (GetPropOrNil(item, &zp::Hidden)) return;
         PutObjLayer2(item, n);
         auto next = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
         n = next ? next(item, n + 1) : n + 1;
     });
+    numbering.pop_back();
     return n;
 }
 

@@ -493,6 +493,39 @@ void PutDoorHeight(Snapper* obj, const char* choice, double h117Down)
 
 }  // namespace
 
+namespace {
+
+struct RailHeights {
+    double height, up, down;
+};
+struct RailHeightTable {
+    const char* choice;
+    RailHeights h208, h117, other;
+};
+constexpr RailHeightTable kPlainRails {
+    "SlidingDoorHeight", {2.034, 0.936, 1.1895}, {1.119, 0.57, 0.732}, {0.753, 0.387, 0.4575}};
+constexpr RailHeightTable kPralveRails {"PralveSlidingDoorHeight",
+                                        {2.034, 0.936, 1.1895},
+                                        {1.119, 0.57, 0.6405},
+                                        {0.753, 0.387, 0.4575}};
+
+void PutRailHeights(Snapper* obj, const RailHeightTable& table)
+{
+    if (!obj) return;
+    const char* sel = Sel("DravikQ5ShelfAcc", table.choice);
+    const RailHeights& h = Is(sel, "H208")   ? table.h208
+                           : Is(sel, "H117") ? table.h117
+                                             : table.other;
+    PutRealProp(obj, &zcs::height, h.height);
+    PutRealProp(obj, &zcs::UpThick, h.up);
+    PutRealProp(obj, &zcs::DownThick, h.down);
+}
+
+}  // namespace
+
+void ApplySlidingDoorHeightChoice(Snapper* obj) { PutRailHeights(obj, kPlainRails); }
+void DravikQ5ApplyPralveDoorHeight(Snapper* obj) { PutRailHeights(obj, kPralveRails); }
+
 void DravikQ5SetSlidingDoorHeight(Snapper* obj) { PutDoorHeight(obj, "SlidingDoorHeight", 0.732); }
 void DravikQ5SetPralveSlidingDoorHeight(Snapper* obj)
 {

@@ -64,6 +64,10 @@ void DravikQ5SetVospetLength(Snapper* obj);
 void DravikQ5SetSlidingDoorType(Snapper* obj);
 void DravikQ5SetSlidingDoorHeight(Snapper* obj);
 void DravikQ5SetPralveSlidingDoorHeight(Snapper* obj);
+// The sliding rail sets' heights, UpThick and DownThick from the page's height choice, each line
+// by its own table: "H208" 2.034, "H117" 1.119, any other 0.753 (the leaf's height with its board).
+void ApplySlidingDoorHeightChoice(Snapper* obj);
+void DravikQ5ApplyPralveDoorHeight(Snapper* obj);
 
 // Stores the standard colour of the name in the property (the property keeps its own copy).
 void DravikQ5PutStdColor(Snapper* obj, const void* symbol, const char* name);

@@ -255,6 +255,30 @@ int32_t DravikQ5IsSupport(const Snapper* obj) { return DravikQ5IsA(obj, "Q5Suppo
 int32_t DravikQ5IsCorner1(const Snapper* obj) { return DravikQ5IsA(obj, "Q5Corner1"); }
 int32_t DravikQ5IsCorner2(const Snapper* obj) { return DravikQ5IsA(obj, "Q5Corner2"); }
 int32_t DravikQ5IsCabinet(const Snapper* obj) { return DravikQ5IsA(obj, "CabinetClass"); }
+
+namespace {
+
+// The other series' cabinet tests; a series tells its kind once, at its class's definition.
+int32_t (*gCabinetKinds[4])(const Snapper*) = {};
+
+}  // namespace
+
+void DravikQ5AddCabinetKind(int32_t (*isKind)(const Snapper*))
+{
+    for (auto& slot : gCabinetKinds)
+        if (slot == isKind || !slot) {
+            slot = isKind;
+            return;
+        }
+}
+
+int32_t DravikQ5IsAnyCabinet(const Snapper* obj)
+{
+    if (DravikQ5IsCabinet(obj)) return 1;
+    for (auto* is : gCabinetKinds)
+        if (is && is(obj)) return 1;
+    return 0;
+}
 int32_t DravikQ5IsStraightShelf(const Snapper* obj)
 {
     return DravikQ5IsA(obj, "StraighShelfClass");

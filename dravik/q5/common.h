@@ -55,6 +55,10 @@ int32_t DravikQ5IsSupport(const Snapper* obj);
 int32_t DravikQ5IsCorner1(const Snapper* obj);
 int32_t DravikQ5IsCorner2(const Snapper* obj);
 int32_t DravikQ5IsCabinet(const Snapper* obj);
+// A cabinet of this series or of a series that told its kind here: what the door and backward
+// menu commands act on.
+int32_t DravikQ5IsAnyCabinet(const Snapper* obj);
+void DravikQ5AddCabinetKind(int32_t (*isKind)(const Snapper*));
 int32_t DravikQ5IsStraightShelf(const Snapper* obj);
 // One of the four deep 2.5D sections (not the wall-mounted one, not the plain class).
 int32_t DravikQ5IsShelf25DAny(const Snapper* obj);

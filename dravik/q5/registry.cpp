@@ -7,6 +7,7 @@
 #include "dravik/q5/acc/computershelf.h"
 #include "dravik/q5/acc/discarchive.h"
 #include "dravik/q5/acc/divider.h"
+#include "dravik/q5/acc/extraslidingdoor.h"
 #include "dravik/q5/acc/fdrawer.h"
 #include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/flexshelf.h"
@@ -26,6 +27,8 @@
 #include "dravik/q5/acc/mouseshelf.h"
 #include "dravik/q5/acc/newspapershelf.h"
 #include "dravik/q5/acc/ordnerbox.h"
+#include "dravik/q5/acc/slidingacc.h"
+#include "dravik/q5/acc/slidingacc25d.h"
 #include "dravik/q5/acc/slidingdoor.h"
 #include "dravik/q5/acc/slidingdoor25d.h"
 #include "dravik/q5/acc/spiceshelf.h"
@@ -277,11 +280,11 @@ const DravikQ5ClassEntry kClasses[] = {
     {"CabinetWoodSepFront44x39", &InitCabinetWoodSepFront44x39Class},
     // Accessories hung on the uprights (44).
     {"SlidingDoor", &InitSlidingDoorClass},
-    {"SlidingAcc", nullptr},
+    {"SlidingAcc", &InitSlidingAccClass},
     {"SlidingDoor25D", &InitSlidingDoor25DClass},
     {"SlidingDoor25D_H117", &InitSlidingDoor25D_H117Class},
-    {"SlidingFreeAcc25D", nullptr},
-    {"SlidingAcc25D", nullptr},
+    {"SlidingFreeAcc25D", &InitSlidingFreeAcc25DClass},
+    {"SlidingAcc25D", &InitSlidingAcc25DClass},
     {"WireSupport", &InitWireSupportClass},
     {"Topdeco", &InitTopdecoClass},
     {"GarmentBar", &InitGarmentBarClass},
@@ -293,14 +296,14 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalShelf", &InitMetalShelfClass},
     {"PerfMetalShelf", &InitPerfMetalShelfClass},
     {"MouseShelf", &InitMouseShelfClass},
-    {"ExtraSlidingDoor", nullptr},
-    {"ExtraSlidingDoorC2", nullptr},
-    {"SlidingFreeAcc2nd25D", nullptr},
-    {"ExtraSlidingDoorT2C1", nullptr},
-    {"ExtraSlidingDoorT2C2", nullptr},
-    {"ExtraSlidingDoorT2C3", nullptr},
-    {"ExtraSlidingDoorT2C4", nullptr},
-    {"ExtraSlidingDoorT2C5", nullptr},
+    {"ExtraSlidingDoor", &InitExtraSlidingDoorClass},
+    {"ExtraSlidingDoorC2", &InitExtraSlidingDoorC2Class},
+    {"SlidingFreeAcc2nd25D", &InitSlidingFreeAcc2nd25DClass},
+    {"ExtraSlidingDoorT2C1", &InitExtraSlidingDoorT2C1Class},
+    {"ExtraSlidingDoorT2C2", &InitExtraSlidingDoorT2C2Class},
+    {"ExtraSlidingDoorT2C3", &InitExtraSlidingDoorT2C3Class},
+    {"ExtraSlidingDoorT2C4", &InitExtraSlidingDoorT2C4Class},
+    {"ExtraSlidingDoorT2C5", &InitExtraSlidingDoorT2C5Class},
     {"MetalShelfC3", &InitMetalShelfC3Class},
     {"MetalShelfC4", &InitMetalShelfC4Class},
     {"PerfMetalShelfC3", &InitPerfMetalShelfC3Class},
@@ -319,7 +322,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"FlexShelf", &InitFlexShelfClass},
     {"WardrobeGarmentBar", &InitWardrobeGarmentBarClass},
     {"MetalWhiteShelf", &InitMetalWhiteShelfClass},
-    {"SlidingAccPralve", nullptr},
+    {"SlidingAccPralve", &InitSlidingAccPralveClass},
     // Gable accessories and shelves (17).
     {"GableShelf", &DefineGableShelfClass},
     {"GableCDShelf", &DefineGableCDShelfClass},
@@ -368,9 +371,9 @@ const DravikQ5ClassEntry kClasses[] = {
     {"MetalWhiteCabinetH38", &InitMetalWhiteCabinetH38Class},
     {"TieHolder", &InitTieHolderClass},
     {"ShoeRack", &InitShoeRackClass},
-    {"SlidingFreeAccPralve25D", nullptr},
-    {"ExtraSlidingDoorPralveC1", nullptr},
-    {"ExtraSlidingDoorPralveC2", nullptr},
+    {"SlidingFreeAccPralve25D", &InitSlidingFreeAccPralve25DClass},
+    {"ExtraSlidingDoorPralveC1", &InitExtraSlidingDoorPralveC1Class},
+    {"ExtraSlidingDoorPralveC2", &InitExtraSlidingDoorPralveC2Class},
 };
 
 }  // namespace

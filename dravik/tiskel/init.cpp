@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "dravik/main/dravikmain.h"
+#include "dravik/tiskel/cabinet.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/shelves.h"
@@ -45,10 +46,10 @@ const TiskelClassEntry kClasses[] = {
     {"MetalShelf", &InitTiskelMetalShelfClass},
     {"TiskelPlateClass", &InitTiskelPlateClass},
     {"DravikTiskelShelf25DClass", &InitDravikTiskelShelf25DClass},
-    {"BathCabinetGlassDoor", nullptr},
-    {"BathCabinetGlassDDoor", nullptr},
-    {"BathWashCabinet", nullptr},
-    {"TiskelCabinetClass", nullptr},
+    {"BathCabinetGlassDoor", &InitTiskelBathCabinetGlassDoorClass},
+    {"BathCabinetGlassDDoor", &InitTiskelBathCabinetGlassDDoorClass},
+    {"BathWashCabinet", &InitTiskelBathWashCabinetClass},
+    {"TiskelCabinetClass", &InitTiskelCabinetClass},
     {"CabShelf", nullptr},
     {"Topdeco", &InitTiskelTopdecoClass},
     {"Topdeco2", &InitTiskelTopdeco2Class},
@@ -59,7 +60,7 @@ const TiskelClassEntry kClasses[] = {
     {"TiskelUprightCorner2_25D", &InitTiskelUprightCorner225DClass},
     {"CornerWireShelf1", &InitTiskelCornerWireShelf1Class},
     {"CornerWireShelf2", &InitTiskelCornerWireShelf2Class},
-    {"MetalChest", nullptr},
+    {"MetalChest", &InitTiskelMetalChestClass},
     {"KosmeticShelf", &InitTiskelKosmeticShelfClass},
     {"CDShelf", &InitTiskelCDShelfClass},
     {"TopdecoLight2", &InitTiskelTopdecoLight2Class},

@@ -7,10 +7,12 @@
 #include <cstdint>
 
 #include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
 
 struct Attach;
 struct DravikColor;
 struct Graph;
+struct Q5DragState;
 struct Snapper;
 struct SnapperClass;
 
@@ -31,6 +33,10 @@ void InitTiskelWheelDClass();
 void DravikTiskelPutNextWheel(Snapper* wheel);
 void InitTiskelGlassPlateClass();
 
+// The first of the two rounds of a drag onto a gable line: the pointer saved, then the object's
+// animate run at it shifted by half the left neighbour of the main object and 0.155 down, the
+// nested-round flag set only while that runs (also when it unwinds).
+void DravikTiskelFirstRound(Snapper* obj, Q5DragState* drag, PointValue p, Snapper* main);
 // 1 for an instance of the series' own VerticalAcc (the main series' namesake does not count).
 int32_t DravikTiskelIsTiskelVerticalAcc(Snapper* obj);
 // 1 when the shelf's kind, colour and depth have a width table with a row of that width. A

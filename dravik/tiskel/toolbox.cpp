@@ -75,13 +75,15 @@ intptr_t TiskelBuildToolbox(PkgObject*)
     }
     // The products no other group places, at the end of the page.
     if (AnyLinked({"KosmeticShelf", "TiskelWheelA", "TiskelWheelC", "Topdeco2", "TopdecoLight",
-                   "TiskelUprightCorner1", "TiskelUprightCorner2"})) {
+                   "TiskelUprightCorner1", "TiskelUprightCorner2", "BathCabinetGlassDDoor",
+                   "BathWashCabinet"})) {
         Q5Divider(page, "TiskelMoreTbLabel", "TiskelMoreTbLabel");
         NewToolboxRow();
         Row({{"TiskelUprightCorner1", 2}, {"TiskelUprightCorner2", 2}});
         Row({{"KosmeticShelf", 4}});
         Row({{"TiskelWheelA", 9}, {"TiskelWheelC", 9}});
         Row({{"Topdeco2", 3}, {"TopdecoLight", 4}});
+        Row({{"BathCabinetGlassDDoor", 4}, {"BathWashCabinet", 4}});
     }
     Q5DeveloperLabel(page);
     return 0;

@@ -33,6 +33,8 @@
 #include "std/common/childpkg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/kitchen/acc/table.h"
+#include "std/kitchen/acc/tableware.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/cabinets/lights.h"
@@ -42,6 +44,7 @@
 #include "std/kitchen/geometry/look.h"
 #include "std/kitchen/geometry/picture.h"
 #include "std/kitchen/popup/material.h"
+#include "std/kitchen/popup/table.h"
 #include "std/kitchen/symbols.h"
 
 ZR_SOURCE_NAME("std/kitchen/init");
@@ -138,8 +141,8 @@ const ClassRow kClasses[] = {
     {"TallCabinet3", 137, nullptr}, {"TallCabinet4", 137, nullptr},
     {"TallCabinet5", 137, nullptr},
     {"CabinetSpot", 137, &InitCabinetSpotClass}, {"CabinetArmature", 137, &InitCabinetArmatureClass},
-    {"Table1", 140, nullptr}, {"Table1Edge", 140, nullptr}, {"CabinetFan1", 140, nullptr},
-    {"Chair1", 140, nullptr}, {"FruitBowl", 140, nullptr}, {"DrinkGlas", 140, nullptr},
+    {"Table1", 140, &InitTable1Class}, {"Table1Edge", 140, &InitTable1EdgeClass},
+    {"CabinetFan1", 140, &InitCabinetFan1Class}, {"Chair1", 140, &InitChair1Class}, {"FruitBowl", 140, nullptr}, {"DrinkGlas", 140, nullptr},
     {"CoffeeCup", 140, nullptr}, {"CoffeeMachine", 140, nullptr}, {"MicroMachine", 140, nullptr},
     {"PlateWithForkAndKnife", 140, nullptr}, {"SilverCup", 140, nullptr},
     {"BasicVessaGlass", 140, nullptr}, {"VessaShotGlass", 140, nullptr},
@@ -424,6 +427,7 @@ static void (*InitOf(const ClassRow& row))()
     if (row.init) return row.init;
     if (auto init = GetStraightCabinetInit(row.name)) return init;
     if (auto init = GetApplianceInit(row.name)) return init;
+    if (auto init = GetTablewareInit(row.name)) return init;
     if (auto init = GetCornerCabinetInit(row.name)) return init;
     if (auto init = GetRadiusCornerCabinetInit(row.name)) return init;
     return GetWallCornerCabinetInit(row.name);
@@ -517,4 +521,5 @@ void InitStdCommonKitchen()
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     RegisterKitchenSymbols();
     LinkKitchenMaterialDialog();
+    LinkKitchenTableSetup();
 }

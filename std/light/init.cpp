@@ -249,6 +249,12 @@ intptr_t BuildLightToolbox(PkgObject*)
     for (const PageItem& item : kPage)
         if (item.sameHeightAs && ClassMade(item.name) && ClassMade(item.sameHeightAs))
             SameHeightSingleSelect(kPkg, item.sameHeightAs, item.name);
+    // The kitchen's candlestick lights the scene too: offered here beside the lamps.
+    if (HasPkg("StdCommonKitchen") && GetClass("StdCommonKitchen", "CandleStick")) {
+        NewToolboxRow();
+        DefSelectFromOtherPkg(kPkg, "StdCommonKitchen", "CandleStick", 2, 1, 0,
+                              GetSingleSelectClass());
+    }
     NewToolboxRow();
     if (ShowsStdDeveloperAids()) DeveloperLabel();
     return 0;

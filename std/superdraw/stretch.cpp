@@ -208,3 +208,19 @@ int32_t GetExtendStretchMode() { return gState.mode; }
 int32_t IsSpdStretchDragging() { return gState.dragging; }
 void SetSpdStretchDragging(int32_t flag) { gState.dragging = flag ? 1 : 0; }
 void ResetSpdStretch() { gState = StretchState {}; }
+
+void FollowSpdHandlePanel(Snap* snap, PointValue p, void (*show)(Snapper*), int32_t first,
+                          int32_t last)
+{
+    Snapper* owner = snap ? snap->obj : nullptr;
+    if (!owner) return;
+    const int32_t mode = GetExtendStretchMode();
+    const bool shown = mode == kSpdStretchDrag || mode == kSpdStretchFollow;
+    const int32_t now = SetSpdInputPanel(shown, nullptr, snap, 1, p);
+    if (shown) {
+        DisableSpdInputRange(first, last);
+        show(owner);
+        ClearSpdLocksOnShake(owner);
+    }
+    if (now) LoadSpdInputLocks(owner);
+}

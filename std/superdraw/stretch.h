@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+#include "kernel/basic/geom.h"
+
+struct Snap;
+struct Snapper;
+
 enum SpdStretchMode : int32_t {
     kSpdStretchIdle = 0,
     kSpdStretchDrag = 3,       // a drag is counted
@@ -24,3 +29,8 @@ int32_t IsSpdStretchDragging();
 void SetSpdStretchDragging(int32_t flag);
 // Forgets a stretch (a new drawing, a test's start).
 void ResetSpdStretch();
+// The typed-input panel of a handle step: shown while a drag is counted or the handle follows
+// the pointer, the fields from first to last switched off, the owner's values shown by show (a
+// shake clearing the locks), its saved locks read when the panel has just come on.
+void FollowSpdHandlePanel(Snap* snap, PointValue p, void (*show)(Snapper*), int32_t first,
+                          int32_t last);

@@ -6,7 +6,8 @@
 // run's end and a wall corner's search for the floor corner below it; the drag step and the
 // article list also with 50 cabinets, for the growth from 50 to 500; the shipped sample kitchen
 // opened, its articles listed and its lights gathered; the Material dialog's OK with every row over
-// the whole drawing and over a room of 40 cabinets, and the dialog opened on a selected cabinet.
+// the whole drawing and over a room of 40 cabinets, and the dialog opened on a selected cabinet; a
+// glass dropped onto a tray on a table, and the table dialog's "All" over 200 tables.
 // Prints one line per measurement with its target.
 #include <windows.h>
 
@@ -45,6 +46,7 @@
 #include "std/kitchen/cabinets/wallcorner.h"
 #include "std/kitchen/init.h"
 #include "std/kitchen/popup/material.h"
+#include "std/kitchen/popup/table.h"
 #include "std/kitchen/symbols.h"
 #include "tests/bench/bench.h"
 #include "tests/bench/scenebench.h"
@@ -331,6 +333,40 @@ int main()
         },
         [&](int) { ZrPopupHide(window); });
     bench::Report("kitchen: the Material dialog opened on a selected cabinet", opening, 30, 72);
+
+    // A glass let go on a tray on a table: its drop with the search for what it stands on.
+    Snapper* table = Place("Table1", 200, 200);
+    Snapper* tray = Place("KitchenTray", 200.3, 200.2);
+    ObjSlot<void (*)(Snapper*, PointValue)>(tray, kStdDrop)(tray, tray->p);
+    Snapper* glass = Place("VessaRedWineGlass", 200.45, 200.35);
+    auto dropGlass = ObjSlot<void (*)(Snapper*, PointValue)>(glass, kStdDrop);
+    const double glassDrop = bench::Median(
+        201, [&](int) { dropGlass(glass, glass->p); },
+        [&](int) {
+            if (GetRealPropOrZero(glass, &zp::z) > -0.754)
+                std::printf("kitchen: the glass does not stand on the tray\n");
+        });
+    bench::Report("kitchen: a glass dropped onto a tray on a table", glassDrop, 2, 72);
+    (void)table;
+
+    // The table dialog's "All" over 200 free tables (and past every cabinet), as one undo step;
+    // each press changes every table (the widths alternate).
+    std::vector<Snapper*> tables;
+    for (int i = 0; i < 200; i++)
+        tables.push_back(Place("Table1", 300 + (i % 20) * 3, 300 + (i / 20) * 2));
+    const double sized = bench::Median(
+        5,
+        [&](int i) {
+            ApplyKitchenTableSizeToArea("All", i % 2 ? 1.5 : 1.6, 1.0);
+            CommitUndoStep();
+        },
+        [&](int i) {
+            int changed = 0;
+            for (Snapper* t : tables)
+                changed += GetRealPropOrZero(t, &zcs::width) == (i % 2 ? 1.5 : 1.6);
+            if (changed != 200) std::printf("kitchen: \"All\" sized %d of 200 tables\n", changed);
+        });
+    bench::Report("kitchen: the table dialog's \"All\" over 200 tables", sized, 50, 72);
 
     // From 100 to 1000 cabinets (50 to 500 of each kind): ten times as many.
     std::printf("kitchen: growth from 50 to 500 cabinets a kind: drag step x%.1f, article list "

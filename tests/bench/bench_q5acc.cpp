@@ -20,7 +20,8 @@
 // shelf's drawer toggled with ten dividers on its board. Last a drawer's drag step over a run of
 // 20 sections carrying 200 drawers, and a drawer pulled out and pushed in with its filing frame;
 // a basket shelf's drag step over a Sindor run of 10 sections, and one pulled out and pushed in
-// with 10 objects standing on it.
+// with 10 objects standing on it. Last an extra sliding door's drag step onto a rail set of a
+// run of 10 sections that all carry rail sets, with the checks of every section of the run.
 #include <windows.h>
 
 #include <algorithm>
@@ -35,7 +36,10 @@
 #include "dravik/main/drawdata.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/acc/extraslidingdoor.h"
 #include "dravik/q5/acc/freefloatshelf.h"
+#include "dravik/q5/acc/slidingacc25d.h"
+#include "dravik/q5/acc/slidingdoor25d.h"
 #include "dravik/q5/acc/topdeco.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/common.h"
@@ -577,6 +581,27 @@ void MeasureComputerShelf()
 // diff taken, the free place among the line's drawers and the snap); then a drawer with a filing
 // frame in it pulled out and pushed in by the double click (the frame carried, the plan piece
 // made again, the drawer and its section built again in place).
+// A run of sections 46 cm wide on gables of the height from x, joined end to end.
+std::vector<Snapper*> NarrowRun(double x, int n, double gables)
+{
+    std::vector<Snapper*> run;
+    for (int i = 0; i < n; ++i) {
+        Snapper* plan = Section(x + i * 0.484, 0);
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.46);
+        PutRealProp(plan, &DravikProp::LeftHeight, gables);
+        PutRealProp(plan, &DravikProp::RightHeight, gables);
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        run.push_back(plan);
+    }
+    for (int i = 1; i < n; ++i) {
+        Meet(run[i - 1], run[i]);
+        Join(run[i - 1], run[i]);
+    }
+    return run;
+}
+
 void MeasureDrawers()
 {
     SnapperClass* klass = Of("DrawerT2C1H18");
@@ -585,22 +610,8 @@ void MeasureDrawers()
         std::printf("bench: no drawer or filing frame class\n");
         return;
     }
-    std::vector<Snapper*> run;
-    for (int i = 0; i < 20; ++i) {
-        Snapper* plan = Section(20 + i * 0.484, 0);
-        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
-        for (Snapper* s : {plan, elev}) PutRealProp(s, &zcs::width, 0.46);
-        // Tall enough for the ten drawers and a free place beside them.
-        PutRealProp(plan, &DravikProp::LeftHeight, 2.08);
-        PutRealProp(plan, &DravikProp::RightHeight, 2.08);
-        ReshapeObj(plan);
-        ReshapeObj(elev);
-        run.push_back(plan);
-    }
-    for (int i = 1; i < 20; ++i) {
-        Meet(run[i - 1], run[i]);
-        Join(run[i - 1], run[i]);
-    }
+    // Tall enough for the ten drawers and a free place beside them.
+    const std::vector<Snapper*> run = NarrowRun(20, 20, 2.08);
     int hung = 0;
     for (Snapper* plan : run) {
         Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
@@ -821,6 +832,100 @@ void MeasureWardrobeDrops()
     bench::Report("a wardrobe's first drop with its shelf, bar and wire shelves", one, 10, 66);
 }
 
+// A run of 10 sections 46 cm wide, each with a free rail set and its plan symbol and wire shelves
+// at both rail levels: one drag step of an extra sliding door onto the middle rail set (its
+// doSnap with the rail set's height and width) and its reshape, which runs the five checks over
+// every section of the run, and its status text.
+void MeasureSlidingRun()
+{
+    SnapperClass* railClass = Of("SlidingFreeAcc25D");
+    SnapperClass* klass = Of("ExtraSlidingDoor");
+    SnapperClass* wire = Of("WireShelf");
+    if (!railClass || !klass || !wire) {
+        std::printf("bench: no rail set, extra door or wire shelf class\n");
+        return;
+    }
+    const std::vector<Snapper*> run = NarrowRun(200, 10, 2.087);
+    std::vector<Snapper*> rails;
+    // In the drawing's view, where the rail sets' symbols are put in and snapped.
+    View* view = GetCurView();
+    if (!view) {
+        std::printf("bench: no drawing view\n");
+        return;
+    }
+    for (Snapper* plan : run)
+        for (Snapper* s : {plan, reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref))}) {
+            InsertInView(view, s, s->p, 0);
+            PutInGrid(s);
+        }
+    for (Snapper* plan : run) {
+        Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(plan, &zp::ref));
+        // The 117 cm rail set, as the page's height choice gives it.
+        Snapper* rail = NewSnapper(railClass, 4);
+        PutRealProp(rail, &zcs::height, 1.119);
+        PutRealProp(rail, &zcs::UpThick, 0.57);
+        PutRealProp(rail, &zcs::DownThick, 0.732);
+        ReshapeObj(rail);
+        // Its left snap 0.6 below the top of the section's sliding line.
+        Attach* line = FindAttach(elev, &DravikZname::Sliding);
+        const LineValue ends = GetAttachLineGlobal(line);
+        const PointValue snap = GetSnapGlobalPos(rail, &zn::left);
+        SetObjPos(rail, rail->p.x + ends.p1.x - snap.x,
+                  rail->p.y + std::min(ends.p1.y, ends.p2.y) + 0.6 - snap.y);
+        ConnectSnap(rail, elev, FindSnap(rail, &zn::left), GetAttachZGroup(line));
+        InsertInView(view, rail, rail->p, 0);
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(railClass)[142])(rail);
+        // Wire shelves on the left upright at the rail set's two levels.
+        for (const bool upper : {true, false}) {
+            Snapper* shelf = NewSnapper(wire, 4);
+            PutRealProp(shelf, &zcs::width, 0.46);
+            PutRealProp(shelf, &zcs::depth, 0.383);
+            ReshapeObj(shelf);
+            Attach* left = FindAttach(elev, &DravikZname::LeftVert);
+            const PointValue at = GetAttachLineGlobal(left).p1;
+            const PointValue s = GetSnapGlobalPos(shelf, &zn::left);
+            SetObjPos(shelf, shelf->p.x + at.x - s.x, shelf->p.y);
+            const double y = TransformAttach(rail, &zn::DrawUp).y +
+                             (upper ? 0 : GetRealPropOrZero(rail, &zcs::height) - 0.021);
+            const double off = TransformAttach(shelf, &zn::DrawCenter).y - y;
+            SetObjPos(shelf, shelf->p.x, shelf->p.y - off);
+            InsertInView(view, shelf, shelf->p, 0);
+            ConnectSnap(shelf, elev, FindSnap(shelf, &zn::left), GetAttachZGroup(left));
+            gDrawing.push_back(shelf);
+        }
+        rails.push_back(rail);
+        gDrawing.push_back(rail);
+    }
+    ClassSlots(klass)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Animate);
+    ClassSlots(klass)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
+    Snapper* door = NewSnapper(klass, 4);
+    ReshapeObj(door);
+    Snapper* middle = rails[5];
+    Hang(door, &zn::center, middle, &zn::center);
+    InsertInView(view, door, door->p, 0);
+    gDrawing.push_back(door);
+    gSnapped = gRefused = 0;
+    auto doSnap = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        ClassSlots(klass)[kStdDoSnap]);
+    auto show = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(klass)[kStdShowMessage]);
+    const double one = bench::Median(41, [&](int) {
+        const PointValue at = TransformAttach(middle, &zn::center);
+        gPlacement = {FindSnap(door, &zn::center), 0, FindAttach(middle, &zn::center), at};
+        doSnap(door, at, &gPlacement);
+        ReshapeObj(door);
+        show(door);
+    });
+    double low = 0, high = 0;
+    GetSlidingDoorRange(door, &low, &high);
+    int symbols = 0;
+    for (Snapper* plan : run) symbols += AttachNeighbour(plan, &DravikZname::Sliding) ? 1 : 0;
+    std::printf("(%d symbols)\n", symbols);
+    std::printf("(home section %s, shelves %d, sections %d, range %.2f .. %.2f)\n",
+                SlidingDoorHomeSection(door) ? "found" : "missing", CheckSlidingDoorShelves(door),
+                CheckSlidingDoorSections(door), low, high);
+    bench::Report("an extra sliding door's drag step over a run of 10, all checks", one, 2, 66);
+}
+
 int main()
 {
     // The custom symbols too: the gable run is saved and read again.
@@ -887,5 +992,6 @@ int main()
     MeasureBasketShelves();
     MeasureGarmentBars();
     MeasureWardrobeDrops();
+    MeasureSlidingRun();
     return 0;
 }

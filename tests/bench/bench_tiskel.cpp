@@ -3,7 +3,9 @@
 // rebuilding 1,000 elevations, the work a drop asks of a section at the end of a run of 200
 // (its state and elevation, then its neighbours'), one step of a gable's height stretch in a
 // run of 50, a corner dropped between two runs of 20 with its elevation, and a top bar's drag step
-// onto a free gable top among 500 bars standing on the runs (in a drawing view with its grid).
+// onto a free gable top among 500 bars standing on the runs (in a drawing view with its grid);
+// then a bath cabinet's drag step, both rounds, over the full line, and its first drop with the
+// shelves it hangs in itself.
 // Objects of the model only (no window: the page's build is not measured here).
 #include <windows.h>
 
@@ -15,6 +17,7 @@
 #include "dravik/main/finish3d.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/tiskel/choices.h"
@@ -196,6 +199,52 @@ double MeasureBars(const std::vector<std::vector<Snapper*>>& runs, int* bars)
     return step;
 }
 
+// A bath cabinet's drag step onto the full line of the section, and the first drop of a cabinet
+// hung in a free section, in the drawing the bars made.
+void MeasureCabinets(Snapper* full, const std::vector<Snapper*>& free, double* drag, double* drop,
+                     size_t* shelves)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass(kPkg, "BathCabinetGlassDoor"));
+    Snapper* bay = RefOf(full);
+    if (!klass || !bay) return;
+    SnapperMethod* slots = ClassSlots(klass);
+    const SnapperMethod animate = slots[kStdAnimate], dontSnap = slots[kStdDontSnap];
+    slots[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Nested);
+    slots[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&Stay);
+    Snapper* dragged = NewSnapper(klass, 4);
+    ReshapeObj(dragged);
+    const LineValue line = GetAttachLineGlobal(FindAttach(bay, &DravikZname::LeftVert));
+    gPlacement =
+        SnapAngle {FindSnap(dragged, &zn::left), 0, FindAttach(bay, &DravikZname::LeftVert),
+                   MakePoint(line.p1.x, line.p1.y - 0.155 * 6)};
+    View* view = GetCurView();
+    InsertInView(view, dragged, dragged->p, 0);
+    FlushGridObj(dragged);
+    BeginAnimation_1(dragged, MakePoint(0, 0), 0);
+    *drag = bench::Median(9, [&](int) {
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(slots[kStdDoSnap])(
+            dragged, gPlacement.point, &gPlacement);
+    });
+    EndAnimation(dragged);
+    slots[kStdAnimate] = animate;
+    slots[kStdDontSnap] = dontSnap;
+    // Each first drop in a section of its own.
+    *drop = bench::Median(int(free.size()), [&](int i) {
+        Snapper* elev = RefOf(free[size_t(i)]);
+        const LineValue l = GetAttachLineGlobal(FindAttach(elev, &DravikZname::LeftVert));
+        Snapper* cab = NewSnapper(klass, 4);
+        ReshapeObj(cab);
+        const PointValue snap = GetSnapPos(cab, &zn::left);
+        SetObjPos(cab, l.p1.x - snap.x, l.p1.y - 0.6 - snap.y);
+        InsertInView(view, cab, cab->p, 0);
+        ConnectSnap(cab, elev, FindSnap(cab, &zn::left), &DravikZgroup::vertical);
+        reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(klass)[kStdDrop])(cab, cab->p);
+        *shelves = 0;
+        for (Connect* c = GetObjConnects(cab); c; c = c->next)
+            *shelves += DravikIsCabShelf(GetConnectObj(c)) ? 1 : 0;
+    });
+}
+
 void DropWork(Snapper* s)
 {
     reinterpret_cast<intptr_t (*)(Snapper*)>(ClassSlots(ObjClass(s))[kStdUpdateStateChange])(s);
@@ -215,6 +264,9 @@ int main()
     const TiskelClassEntry* list = TiskelClassList(&n);
     for (int32_t i = 0; i < n; ++i)
         if (list[i].init) PutLazyClassInit(kPkg, list[i].name, list[i].init);
+    // The shelves the bath cabinets hang in themselves.
+    PutLazyPkgParent("DravikQ5", "DravikMain");
+    PutLazyClassInit("DravikQ5", "CabShelf", &InitCabShelfClass);
     bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_tiskel",
                              {"dravik/res/main/article.db", "dravik/res/tiskel/tiskel.db"});
     gUpright = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUpright"));
@@ -327,6 +379,16 @@ int main()
         std::printf("bench: the dragged bar was refused on a free top\n");
         return 1;
     }
+    double cabinetDrag = -1, cabinetDrop = -1;
+    size_t cabinetShelves = 0;
+    std::vector<Snapper*> freeSections;
+    for (int i = 0; i < 9; ++i) freeSections.push_back(Run(1, -70.0 - 4 * i).front());
+    MeasureCabinets(alone, freeSections, &cabinetDrag, &cabinetDrop, &cabinetShelves);
+    if (cabinetDrag < 0 || cabinetShelves != 2) {
+        std::printf("bench: the cabinet's first drop hung %d shelves, not 2\n",
+                    int(cabinetShelves));
+        return 1;
+    }
     std::printf("(%d distinct article lines; %d bars standing)\n", lines, bars);
     bench::Report("pricing 1,000 compact sections (50 runs of 20)", price, 50, 66);
     bench::Report("rebuilding their 1,000 elevations", rebuild, 150, 66);
@@ -337,5 +399,7 @@ int main()
     bench::Report("the 3D bodies of their 300 shelves", gather, 150, 66);
     bench::Report("a corner between two runs of 20, with its elevation", corner, 20, 66);
     bench::Report("a bar's drag step with the collision search among 500 bars", barStep, 2, 66);
+    bench::Report("a bath cabinet's drag step, both rounds, over a full line", cabinetDrag, 2, 66);
+    bench::Report("a bath cabinet's first drop with its shelves", cabinetDrop, 5, 66);
     return 0;
 }

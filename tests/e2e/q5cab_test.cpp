@@ -15,7 +15,11 @@
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
 // German): the calculation lists each at the article number the catalogue gives and at the
 // chosen list's price, and a save and a new start with the drawing keep the doors, the turned
-// cabinet and the list. Pictures go to artifacts/q5cab.
+// cabinet and the list. The compact series' bath cabinet, let go between two uprights of its
+// width from the series' own page, shows its glass shelf once a double click opens its door, and
+// the metal chest hangs under it; the page offers the sliding-door and the wash cabinet too; both
+// are listed at the chosen list's price, and the saved drawing keeps the open door. Pictures go
+// to artifacts/q5cab.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -737,7 +741,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
         return !Clusters(c, Is(kMattress), 20, above).empty();
     };
     const bool bedAbove = footprintAbove(Canvas(r));
-    ChooseFromContextMenu(r, onBed, r.q5["BackwardMenuItem"]);
+    ChooseFromContextMenu(r, onBed, r.main["BackwardMenuItem"]);
     Shot(r, "bed-backward");
     const bool bedTurned = footprintAbove(Canvas(r));
     EXPECT_NE(bedTurned, bedAbove) << "the bed's footprint did not turn";
@@ -775,7 +779,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
         << "the V point stands out on neither or both sides";
     std::vector<Cluster> vdoors = Clusters(Canvas(r), Is(kBeechFoil), 200, vs.bay);
     ASSERT_FALSE(vdoors.empty()) << "no V-front cabinet in the elevation";
-    ChooseFromContextMenu(r, OnScreen(r, vdoors[0].centre), r.q5["BackwardMenuItem"]);
+    ChooseFromContextMenu(r, OnScreen(r, vdoors[0].centre), r.main["BackwardMenuItem"]);
     Shot(r, "vfront-backward");
     const POINT after = vPoint(Canvas(r));
     EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
@@ -902,6 +906,125 @@ class Q5CabinetGermanE2E : public Q5CabinetE2E { };
 TEST_F(Q5CabinetGermanE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
 {
     Scenario(kLanguages[1]);
+}
+
+TEST_F(Q5CabinetE2E, ACompactBathCabinetOpensOnItsShelfAndAChestHangsUnderIt)
+{
+    const Language& language = kLanguages[0];
+    harness::Installed installed(harness::Edition::Design, gProgramPath);
+    ASSERT_TRUE(installed.Ok()) << installed.Why();
+    DesignRun program(installed);
+    ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
+    Run r = Start(program, language);
+    const fs::path home = installed.Home();
+    // The series' entries are found by their own texts.
+    for (auto& [k, v] : ReadTexts(home / "dravik/res/tiskel/zr.res", language.name)) r.q5[k] = v;
+    const std::map<std::string, std::string> draw =
+        ReadTexts(home / "res/draw/common.res", language.name);
+    const q5e2e::Catalogue catalogue(installed.Home());
+    const pricelists::PriceLists lists = pricelists::Read(installed.DataHome() + "\\pricelists.db",
+                                                          kArtifacts / "pricelists-tiskel.txt");
+    ASSERT_EQ(lists.price.count(language.priceList), 1u);
+    const std::map<std::string, double>& prices = lists.price.at(language.priceList);
+    ChoosePriceList(r, lists, language.priceList);
+    ASSERT_FALSE(HasFailure());
+    RECT canvas {};
+    GetClientRect(r.run.Canvas(), &canvas);
+
+    // The compact page from the System menu's product range.
+    r.run.Focus();
+    ASSERT_TRUE(r.run.OpenMenu('S'));
+    ASSERT_TRUE(WalkTo(r, draw.at("DravikRange")));
+    Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(WalkTo(r, r.q5["ToolboxTitle"]));
+    Press(VK_RETURN);
+    Sleep(1200);
+    r.page = "tiskel";
+    r.entries.clear();
+    Shot(r, "tiskel-page");
+    // The two bath cabinets of the last group are offered on the page.
+    for (const char* info : {"BathCabinetGlassDDoorInfo", "BathWashCabinetInfo"}) {
+        const POINT entry = FindEntry(r, info);
+        EXPECT_GE(entry.x, 0) << info;
+    }
+
+    // A section, 0.46 wide as it comes, and the bath cabinet let go high in its elevation.
+    const POINT a {canvas.right * 3 / 4, 150};
+    Place(r, FindEntry(r, "TiskelUprightInfo"), OnScreen(r, a));
+    Section s = FindSection(r, a, 0.46);
+    Shot(r, "tiskel-section");
+    ASSERT_GT(s.bay.right - s.bay.left, 0) << "no elevation under the section";
+    const RECT around {s.bay.left - 20, s.bay.top, s.bay.right + LONG(0.3 * s.ppm), s.bay.bottom};
+    EXPECT_EQ(Area(Canvas(r), kMilkGlass, around), 0);
+    Place(r, FindEntry(r, "BathCabinetGlassDoorInfo"),
+          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, s.bay.top + LONG(0.6 * s.ppm)}));
+    Shot(r, "bath-cabinet");
+    // Its milk glass door (the page's glass) shut before its glass shelf.
+    std::vector<Cluster> door = Clusters(Canvas(r), Is(kMilkGlass), 60, around);
+    ASSERT_FALSE(door.empty()) << "no bath cabinet with a milk glass door in the bay";
+    const Cluster shut =
+        *std::max_element(door.begin(), door.end(),
+                          [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
+    EXPECT_GT(shut.box.right - shut.box.left, LONG(0.3 * s.ppm)) << "the door is not 0.44 wide";
+    EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the shelf shows through the shut door";
+    const POINT onDoor = OnScreen(r, shut.centre);
+    planner::PointTo(onDoor.x, onDoor.y);
+    harness::MouseClickAt(onDoor.x, onDoor.y);
+    harness::MouseClickAt(onDoor.x, onDoor.y);
+    Sleep(800);
+    Shot(r, "bath-cabinet-open");
+    const long shelf = Area(Canvas(r), kGlass, around);
+    EXPECT_GT(shelf, LONG(0.2 * s.ppm) * 2) << "no glass shelf behind the open door";
+    EXPECT_LT(Area(Canvas(r), kMilkGlass, around), shut.area) << "the door did not turn open";
+    // Its context menu closes it again, and a second double click opens it for good.
+    ChooseFromContextMenu(r, onDoor, r.main["CloseDoorMenuItem"]);
+    Shot(r, "bath-cabinet-closed");
+    EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the door stayed open";
+    harness::MouseClickAt(onDoor.x, onDoor.y);
+    harness::MouseClickAt(onDoor.x, onDoor.y);
+    Sleep(800);
+    EXPECT_GT(Area(Canvas(r), kGlass, around), 0) << "the door did not open again";
+
+    // The chest let go low in the same bay hangs there in chrome, under the cabinet.
+    const RECT low {s.bay.left + 3, shut.box.bottom + 4, s.bay.right - 3, s.bay.bottom};
+    const long chromeBefore = Area(Canvas(r), kChrome, low);
+    Place(r, FindEntry(r, "MetalChestInfo"),
+          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2,
+                             s.bay.top + (s.bay.bottom - s.bay.top) * 3 / 4}));
+    Shot(r, "metal-chest");
+    EXPECT_GT(Area(Canvas(r), kChrome, low), chromeBefore + LONG(0.2 * s.ppm) * LONG(0.2 * s.ppm))
+        << "no chest hangs under the cabinet";
+
+    // Both listed at the catalogue's article and the chosen list's price.
+    const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "tiskel-calculation");
+    for (const char* key :
+         {"Tiskel BathCabinetGD46x34x19ChromeMilkGlass", "Tiskel MetalChestChrome"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(catalogue.article.count(key), 1u);
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(prices.count(article), 1u) << article << " not in " << language.priceList;
+        EXPECT_GT(prices.at(article), 0);
+        ASSERT_EQ(rows.count(article), 1u) << article << " not listed\n" << q5e2e::Listed(rows);
+        EXPECT_EQ(rows.at(article).amount, 1);
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article));
+    }
+
+    // Saved and started again with the drawing: the door open on its shelf, the same list.
+    const std::string drawing = fs::temp_directory_path().string() + "\\tiskel-cabinets.zr";
+    ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
+    EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
+    const q5e2e::ReopenCopy kept(drawing, "tiskel-cabinets-reopened.zr");
+    fs::remove(drawing);
+    DesignRun again(installed, {kept.Path()});
+    ASSERT_TRUE(again.Ready());
+    Run r2 = Start(again, language);
+    Sleep(1000);
+    Shot(r2, "tiskel-reopened");
+    EXPECT_GT(Area(Canvas(r2), kGlass, around), 0) << "the door is shut again";
+    EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "tiskel-reopened-calculation")),
+              q5e2e::Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
 }
 
 HWND OpenCalculation(Q5CabinetE2E::Run& r)

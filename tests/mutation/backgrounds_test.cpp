@@ -31,6 +31,7 @@
 #include "std/common/snapshot/snapshot.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -112,19 +113,7 @@ TEST_F(Readers, DrawingsWithPictures)
     ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
     ClearPlan();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with pictures", {drawing}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
+    Run(DrawingReaderSpec("drawing with pictures", {drawing}, CaseFile("x.zr")));
     ClearPlan();
     ClearPictureCache();
     FreeExternalFileRegistry();

@@ -42,6 +42,7 @@
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/support/product_classes.h"
 
@@ -315,18 +316,7 @@ TEST_F(Readers, DrawingsWithDoorCabinets)
     DestroyWindow(top);
     ZrFreeWidgetRegistry();
     ZrInitWidgetRegistry();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

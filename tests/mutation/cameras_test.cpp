@@ -32,6 +32,7 @@
 #include "std/common/t3d/camera/symbol.h"
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/sun/class.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -136,33 +137,11 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
     EXPECT_EQ(lights, 2);
     ClearPlan();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with cameras, lights and pasted pictures", {plain}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
+    Run(DrawingReaderSpec("drawing with cameras, lights and pasted pictures", {plain},
+                          CaseFile("x.zr")));
     ClearPlan();
     DeleteView(view);
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

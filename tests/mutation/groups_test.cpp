@@ -26,6 +26,7 @@
 #include "std/common/classkit.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -99,32 +100,8 @@ TEST_F(Readers, DrawingsWithNestedGroups)
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
     ClearPlan();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with nested groups", {plain}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    Run(DrawingReaderSpec("drawing with nested groups", {plain}, CaseFile("x.zr")));
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

@@ -33,6 +33,7 @@
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
 #include "std/superdraw/init.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -139,18 +140,7 @@ TEST_F(Readers, KitchenDrawings)
     ClearPlan();
     FreeRefTabs();
 
-    ReaderSpec spec {"kitchen drawing", {plain}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
+    const ReaderSpec spec = DrawingReaderSpec("kitchen drawing", {plain}, CaseFile("x.zr"));
     Run(spec);
     // The sample was saved from a drawing window, which ends a drawing in the creator's version
     // texts; the reader takes them as far as they go, so a cut there is no damage it can see.
@@ -159,19 +149,7 @@ TEST_F(Readers, KitchenDrawings)
     sample.seeds = {kShippedHome / "std/samples/kitchen.zr"};
     sample.truncationFails = false;
     Run(sample);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
     FreeWindowClasses();
     ZrSetToolTipHook(nullptr);
 }

@@ -167,7 +167,7 @@ ScriptFile ScriptsOf(const std::filesystem::path& path)
 }  // namespace
 
 // Every layout-script file the program ships beside those its dialogs read above: the product
-// package's dialogs, the free-standing series', the standard package's and the database
+// package's dialogs, the free-standing series', the standard and kitchen packages' and the database
 // editor's table sheet (a file of texts alone, for a dialog the program lays out, has the
 // resource reader's test). Each damaged file is read as a dialog's scripts are, and every
 // script of the shipped file is run to make its widget (the window as a popup, the others as
@@ -177,6 +177,7 @@ TEST_F(Readers, EveryLayoutScriptFile)
     std::vector<std::filesystem::path> files =
         Seeds(kShippedHome / "dravik/res/main/popup", ".res");
     for (const auto& f : Seeds(kShippedHome / "std/res/common/popup", ".res")) files.push_back(f);
+    for (const auto& f : Seeds(kShippedHome / "std/res/kitchen/popup", ".res")) files.push_back(f);
     for (const auto& f : Seeds(kShippedHome / "dravik/res/pavonex/popup", ".res"))
         files.push_back(f);
     files.push_back(kShippedHome / "res/draw/popup/dbms/menu3.res");

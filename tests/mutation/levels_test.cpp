@@ -26,6 +26,7 @@
 #include "std/common/level/level.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -90,33 +91,10 @@ TEST_F(Readers, DrawingsWithBuildingLevels)
     EXPECT_EQ(villa, 2);
     ClearPlan();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with building levels", {plain}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
+    Run(DrawingReaderSpec("drawing with building levels", {plain}, CaseFile("x.zr")));
     ClearPlan();
     FreeLevelContents();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

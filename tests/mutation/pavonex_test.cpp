@@ -38,6 +38,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/support/product_classes.h"
 
@@ -200,18 +201,7 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     DestroyWindow(top);
     ZrFreeWidgetRegistry();
     ZrInitWidgetRegistry();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

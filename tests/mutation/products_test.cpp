@@ -25,6 +25,7 @@
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/view.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
@@ -79,11 +80,7 @@ TEST_F(Readers, DrawingsWithTheProducts)
         spec.text = false;
         spec.truncationFails = true;
         spec.cases = 400;  // each case reads a few dozen of the series' objects
-        spec.read = [](const std::string& path) {
-            const int32_t code = LoadDrawingFile(path.c_str(), 0);
-            return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-                   GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-        };
+        spec.read = &ReadsWholeDrawing;
         spec.reset = [] { ClearDrawing(); };
         Run(spec);
         // The parent shows only what the child wrote to its error stream.

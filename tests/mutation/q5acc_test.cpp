@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/drawdata.h"
 #include "dravik/main/preview.h"
 #include "dravik/main/symbols.h"
@@ -25,7 +26,9 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/item/item.h"
 #include "std/common/classkit.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/support/product_classes.h"
@@ -78,6 +81,20 @@ Snapper* Place(const char* name, double x, double y, double rot = 0)
     return obj;
 }
 
+// The kernel's symbols, the series' classes linked lazily, a plan and its reference tables.
+void SetUpSeries()
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    SetUpProductClasses("DravikQ5");
+    int32_t count = 0;
+    const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
+    for (int32_t i = 0; i < count; ++i)
+        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    UsePlan();
+    InitRefTabs();
+}
+
 // The object's snap put on the owner's attach at its place and joined there.
 void Hang(Snapper* obj, EnumSym snapName, Snapper* owner, EnumSym attachName, double y = 0)
 {
@@ -96,15 +113,7 @@ void Hang(Snapper* obj, EnumSym snapName, Snapper* owner, EnumSym attachName, do
 
 TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
 {
-    InitKernelSymbols();
-    RegisterCustomSymbols();
-    SetUpProductClasses("DravikQ5");
-    int32_t count = 0;
-    const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
-    for (int32_t i = 0; i < count; ++i)
-        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
-    UsePlan();
-    InitRefTabs();
+    SetUpSeries();
     // The plan carrier is a plain object: the plan sections' own reading is not tested here.
     SectionClass("Q5MutPlan", "ZR", "BasicClass", true);
     SectionClass("Q5MutElev", "DravikMain", "Dravik25D", false);
@@ -184,32 +193,8 @@ TEST_F(Readers, DrawingsWithTheSeriesGableAndTopAccessories)
     EXPECT_EQ(GetSnapNameConnect(named("WardrobeShelves"), &zn::center), named("EWardrobeDDBeech"));
     ClearPlan();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with gable and top accessories", {seed}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    Run(DrawingReaderSpec("drawing with gable and top accessories", {seed}, CaseFile("x.zr")));
+    FreeDrawingModules();
 }
 
 }  // namespace mutation
@@ -242,15 +227,7 @@ size_t CountHoops()
 // the current one and the one of 340 are opened damaged.
 TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
 {
-    InitKernelSymbols();
-    RegisterCustomSymbols();
-    SetUpProductClasses("DravikQ5");
-    int32_t count = 0;
-    const DravikQ5ClassEntry* list = DravikQ5ClassList(&count);
-    for (int32_t i = 0; i < count; ++i)
-        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
-    UsePlan();
-    InitRefTabs();
+    SetUpSeries();
     PkgClass* main = GetPkgClass("DravikMain");
     ASSERT_NE(main, nullptr);
     SetPkgSlot(main, kSlotWriteSectionA, &WriteVersion);
@@ -310,11 +287,98 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
         ClearPlan();
         FreeRefTabs();
     }
-    ReaderSpec spec {"drawing with gable shelves and baskets", {current, old}, CaseFile("x.zr")};
+    Run(DrawingReaderSpec("drawing with gable shelves and baskets", {current, old},
+                          CaseFile("x.zr")));
+    FreeDrawingModules();
+}
+
+// The sliding doors over a plan carrier and an elevation section of the test's own: a 2.5D door,
+// a free rail set with an extra glass door and a framed one's rail set, a Pralve frame with its
+// door, each rail set with its plan symbol linked as a hang makes it, saved by the program's
+// writer and opened damaged. A symbol read without its rail set lists only its rail.
+TEST_F(Readers, DrawingsWithTheSeriesSlidingDoorsAndRailSets)
+{
+    SetUpSeries();
+    SectionClass("Q5MutSlidePlan", "ZR", "BasicClass", true);
+    SectionClass("Q5MutSlideElev", "DravikMain", "Dravik25D", false);
+    Snapper* plan = Place("Q5MutSlidePlan", 0, 0);
+    Snapper* elev = Place("Q5MutSlideElev", 0, 3);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(elev, nullptr);
+    Snapper* door25D = Place("SlidingDoor25D", 0, 0);
+    ASSERT_NE(door25D, nullptr);
+    Hang(door25D, &zn::left, elev, &DravikZname::LeftVert, 1.0);
+    const struct Rail {
+        const char* rail;
+        const char* symbol;
+        const char* door;
+    } rails[] = {{"SlidingFreeAcc25D", "SlidingAcc", "ExtraSlidingDoor"},
+                 {"SlidingFreeAcc2nd25D", "SlidingAcc", "ExtraSlidingDoorT2C3"},
+                 {"SlidingFreeAccPralve25D", "SlidingAccPralve", "ExtraSlidingDoorPralveC2"}};
+    for (const Rail& r : rails) {
+        Snapper* rail = Place(r.rail, 0, 0);
+        ASSERT_NE(rail, nullptr) << r.rail;
+        ReshapeObj(rail);
+        Hang(rail, &zn::left, elev, &DravikZname::RightVert, 1.0);
+        Snapper* symbol = Place(r.symbol, 0, 0);
+        ASSERT_NE(symbol, nullptr) << r.symbol;
+        PutObjProp(symbol, &DravikProp::Sliding25d, rail);
+        PutRealProp(symbol, &zcs::width, 0.46);
+        DravikNewSlidingRef(symbol, rail);
+        // On the plan carrier, as a symbol stands on its plan section.
+        ReshapeObj(symbol);
+        Hang(symbol, &DravikZname::Sliding, plan, &DravikZname::TopLeft);
+        Snapper* door = Place(r.door, 0, 0);
+        ASSERT_NE(door, nullptr) << r.door;
+        PutRealProp(door, &DravikProp::SlidingDoorX, -0.1);
+        ReshapeObj(door);
+        Hang(door, &zn::center, rail, &zn::center);
+    }
+    Snapper* extension = Place("SlidingAcc25D", 0, 0);
+    ASSERT_NE(extension, nullptr);
+    ReshapeObj(extension);
+    Hang(extension, &DravikZname::SlidingAcc, door25D, &DravikZname::SlidingAcc);
+    for (Snapper* obj : Plan()) ReshapeObj(obj);
+    std::filesystem::create_directories(SeedFolder());
+    const std::string seed = (SeedFolder() / "q5sliding.zr").string();
+    ASSERT_TRUE(SaveDrawing(seed.c_str(), 0, 0, 0, 0, nullptr));
+    const size_t saved = Plan().size();
+    ClearPlan();
+    FreeRefTabs();
+    ASSERT_EQ(LoadDrawingFile(seed.c_str(), 0), kLoadOk);
+    EXPECT_EQ(Plan().size(), saved);
+    // Each door read back on its rail set's centre, at its place along the rail, and each rail
+    // set's symbol on it again.
+    for (const Rail& r : rails) {
+        Snapper* door = nullptr;
+        for (Snapper* obj : Plan())
+            if (std::string(ObjClass(obj)->name) == r.door) door = obj;
+        ASSERT_NE(door, nullptr) << r.door;
+        Snapper* rail = GetSnapNameConnect(door, &zn::center);
+        ASSERT_NE(rail, nullptr) << r.door;
+        EXPECT_EQ(std::string(ObjClass(rail)->name), r.rail);
+        EXPECT_NEAR(GetRealPropOrZero(door, &DravikProp::SlidingDoorX), -0.1, 1e-12);
+        auto* symbol = static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0));
+        ASSERT_NE(symbol, nullptr) << r.rail;
+        EXPECT_EQ(GetObjPropOrNil(symbol, &zp::ref), rail) << r.rail;
+    }
+    ClearPlan();
+    FreeRefTabs();
+    ReaderSpec spec {"drawing with sliding doors and rail sets", {seed}, CaseFile("x.zr")};
     spec.text = false;
     spec.truncationFails = true;
     spec.read = [](const std::string& path) {
         int32_t code = LoadDrawingFile(path.c_str(), 0);
+        // Whatever a damaged file leaves, every sliding object redraws and lists.
+        for (Snapper* obj : Plan()) {
+            ReshapeObj(obj);
+            if (auto parts = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
+                    ClassSlots(ObjClass(obj))[kStdGetParts])) {
+                ItemList* items = NewItemList(4);
+                parts(obj, items);
+                DeleteItemList(items);
+            }
+        }
         return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
                GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
@@ -323,19 +387,7 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
         FreeRefTabs();
     };
     Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

@@ -35,6 +35,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/support/product_classes.h"
 
@@ -131,18 +132,7 @@ void SetUpSeries()
 void TearDownSeries()
 {
     Clear();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
 }
 
 Snapper* Named(const char* name, int which = 0)
@@ -279,11 +269,7 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         "drawing with the series' shelves and parts on wire shelves", {seed}, CaseFile("x.zr")};
     spec.text = false;
     spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
+    spec.read = &ReadsWholeDrawing;
     spec.reset = [] {
         Clear();
         FreeRefTabs();

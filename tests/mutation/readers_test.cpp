@@ -82,6 +82,7 @@
 #include "std/common/print/listprint.h"
 #include "std/draw/init.h"
 #include "tests/core/graph/every_kind.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/mutation/runner.h"
@@ -1444,19 +1445,7 @@ TEST_F(Readers, DrawingFiles)
         spec.reset = reset;
         Run(spec);
     }
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
 }
 
 // The drawing package's shipped sample: every 2D shape, measures and a connector between two
@@ -1492,19 +1481,7 @@ TEST_F(Readers, DrawingPackageSample)
     };
     spec.reset = reset;
     Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
     FreeWindowClasses();
     ZrSetToolTipHook(nullptr);
 }

@@ -2,9 +2,10 @@
 // polyline, help lines and reference points, the house's double polylines with their corners,
 // the arcs' sample (placed arcs by radius, small, large and full, and a double arc), the closed
 // shapes' sample (circles, a circular wall, single and double rectangles, a square, a turned
-// rectangle, ellipses, elliptic walls and walls open on a side or two), read damaged with the
-// package's classes as the program starts them. The shapes' load steps (old line types, the
-// drawing help's visibility) run on every case.
+// rectangle, ellipses, elliptic walls and walls open on a side or two), the elliptic arcs' sample
+// (turned, through 0, whole, tiny and huge) and the surfaces' sample (two rooms, a column and a
+// round table, a surface in each), read damaged with the package's classes as the program starts
+// them. The shapes' load steps (old line types, the drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "std/superdraw/init.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -55,7 +57,9 @@ TEST_F(Readers, PreciseDrawingSample)
     };
     ReaderSpec spec {"precise drawing sample",
                      {kShippedHome / "std/samples/sketch.zr", kShippedHome / "std/samples/house.zr",
-                      kShippedHome / "std/samples/arcs.zr", kShippedHome / "std/samples/closed.zr"},
+                      kShippedHome / "std/samples/arcs.zr", kShippedHome / "std/samples/closed.zr",
+                      kShippedHome / "std/samples/earcs.zr",
+                      kShippedHome / "std/samples/surfaces.zr"},
                      CaseFile("x.zr")};
     spec.text = false;
     // The program's drawings end in the creator's version texts, which the reader takes as far
@@ -67,19 +71,7 @@ TEST_F(Readers, PreciseDrawingSample)
     };
     spec.reset = reset;
     Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    FreeDrawingModules();
     FreeWindowClasses();
     ZrSetToolTipHook(nullptr);
 }

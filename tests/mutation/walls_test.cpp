@@ -25,6 +25,7 @@
 #include "std/wall/init.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wallsyms.h"
+#include "tests/mutation/drawings.h"
 #include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -87,32 +88,8 @@ TEST_F(Readers, DrawingsWithWalls)
     ClearPlan();
     FreeRefTabs();
     const std::string flat = std::string(ZR_SHIPPED_HOME) + "/std/samples/flat.zr";
-    ReaderSpec spec {"drawing with walls", {plain, flat}, CaseFile("x.zr")};
-    spec.text = false;
-    spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
-    spec.reset = [] {
-        ClearPlan();
-        FreeRefTabs();
-    };
-    Run(spec);
-    ClearPlan();
-    FreeAllRefTabs();
-    FreeLoadTables();
-    FreeSavedSymbols();
-    FreeGroupSaveRecords();
-    ResetDrawingHooks();
-    SetFileMessageSink(nullptr);
-    FreeSnapperModule();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreeAliveSet();
-    ResetObjectModelHooks();
+    Run(DrawingReaderSpec("drawing with walls", {plain, flat}, CaseFile("x.zr")));
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

@@ -12,6 +12,7 @@
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/acc/pattern.h"
+#include "dravik/q5/acc/slidingacc25d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
@@ -74,8 +75,10 @@ double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero
 rgb LeafRgb(const Snapper* door) { return DravikQ5ColourRgb(door, &DravikProp::DravikColor); }
 rgb RailRgb(const Snapper* door) { return DravikQ5ColourRgb(door, &DravikProp::FrameColor); }
 
+}  // namespace
+
 // The class record's chain holds a class of the compact series of that name.
-bool IsCompact(const Snapper* obj, const char* name, bool exact)
+int32_t IsCompactSeriesClass(const Snapper* obj, const char* name, int32_t exact)
 {
     if (!obj || !obj->klass) return false;
     for (const PropertyHolder* k = reinterpret_cast<const PropertyHolder*>(obj->klass); k;
@@ -83,19 +86,28 @@ bool IsCompact(const Snapper* obj, const char* name, bool exact)
         const auto* record = static_cast<const ClassRecord*>(k);
         if (record->name && record->pkgName && std::strcmp(record->pkgName, "DravikTiskel") == 0 &&
             std::strcmp(record->name, name) == 0)
-            return true;
-        if (exact) return false;
+            return 1;
+        if (exact) return 0;
     }
-    return false;
+    return 0;
 }
 
-bool IsCompactUpright(const Snapper* obj)
+int32_t IsCompactUpright25D(const Snapper* obj)
 {
-    return IsCompact(obj, "TiskelUpright_25D_19", false) ||
-           IsCompact(obj, "TiskelUpright_25D_37", false);
+    return IsCompactSeriesClass(obj, "TiskelUpright_25D_19", 0) ||
+                   IsCompactSeriesClass(obj, "TiskelUpright_25D_37", 0)
+               ? 1
+               : 0;
 }
 
-bool IsCarrierSection(Snapper* obj) { return DravikQ5IsShelf25DAny(obj) || IsCompactUpright(obj); }
+namespace {
+
+bool IsCompact(const Snapper* obj, const char* name, bool exact)
+{
+    return IsCompactSeriesClass(obj, name, exact ? 1 : 0) != 0;
+}
+
+bool IsCompactUpright(const Snapper* obj) { return IsCompactUpright25D(obj) != 0; }
 
 // A box of three faces in one colour: top, front and end.
 void AddBox(Graph* parent, double x, double y, double z, double w, double d, double h, rgb fill)
@@ -152,19 +164,7 @@ int32_t SelectActive(Snapper* obj, void*)
     return std::fabs(h - 1.119) < kSame && kind == 2 && std::fabs(w - 0.46) < kSame ? 0 : 1;
 }
 
-void ShowMessage(Snapper* obj)
-{
-    const char* door = GetRs(kPkg, "SlidingDoor");
-    char text[300];
-    if (HasDoorShelvesOn(obj, GetSnapNameConnect(obj, &zn::right)) &&
-        HasDoorShelvesOn(obj, GetSnapNameConnect(obj, &zn::left)))
-        std::snprintf(text, sizeof text, "%s", door ? door : "");
-    else {
-        const char* warn = GetRs(kPkg, "NotEnoughShelves");
-        std::snprintf(text, sizeof text, "%s\n%s", door ? door : "", warn ? warn : "");
-    }
-    PutStatusText(text);
-}
+void ShowMessage(Snapper* obj) { PutSlidingShelfStatus("SlidingDoor", HasSlidingDoorShelves(obj)); }
 
 int32_t UpdateState(Snapper* obj)
 {
@@ -175,22 +175,11 @@ int32_t UpdateState(Snapper* obj)
     return r;
 }
 
-void Drop(Snapper* obj, PointValue p)
-{
-    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    DravikQ5RebuildInPlace(obj);
-}
-
 void LimitX(Snapper* obj, double* x)
 {
     if (!x) return;
     if (auto parent = Parent<void (*)(Snapper*, double*)>(kStdLimitWidth)) parent(obj, x);
-    double low = 0, high = 0;
-    if (!GetSlidingDoorRange(obj, &low, &high)) return;
-    if (*x - high > kSame)
-        *x = high;
-    else if (low - *x > kSame)
-        *x = low;
+    ClampToSlidingRange(obj, x);
 }
 
 void EndDrag(Snapper* obj, PointValue moved, double turned)
@@ -317,19 +306,7 @@ void PostConnected(Snapper* obj)
 {
     Snapper* right = GetSnapNameConnect(obj, &zn::right);
     if (auto parent = Parent<void (*)(Snapper*)>(kBasicPostConnected)) parent(obj);
-    if (!right || !IsCarrierSection(right)) return;
-    Snapper* plan = DravikGetRef0(right);
-    if (!plan || !FindAttach(plan, &DravikZname::Sliding) ||
-        GetAttachNameConnect(plan, &DravikZname::Sliding))
-        return;
-    SnapperClass* klass = DravikQ5Class("SlidingDoor");
-    if (!klass) return;
-    Snapper* symbol = NewSnapper(klass, 4);
-    if (!symbol) return;
-    PutObjProp(symbol, &DravikProp::Sliding25d, obj);
-    AutoInsertObj(symbol, TransformAttach(plan, &DravikZname::Sliding));
-    SnapStationary(symbol);
-    DravikNewSlidingRef(symbol, obj);
+    MakeSlidingPlanSymbol(obj, right, "SlidingDoor");
 }
 
 void Disconnect(Snapper* obj, Snap* snap, int32_t flag)
@@ -341,24 +318,6 @@ void Disconnect(Snapper* obj, Snap* snap, int32_t flag)
     if (auto parent = Parent<void (*)(Snapper*, Snap*, int32_t)>(kSlotDisconnect))
         parent(obj, snap, flag);
     if (Snap* left = FindSnap(obj, &zn::left)) UpdateSnapPos(left);
-}
-
-intptr_t Disconnected(Snapper* obj, Snapper* other, int32_t flag)
-{
-    if (auto parent = Parent<intptr_t (*)(Snapper*, Snapper*, int32_t)>(kStdDisconnected))
-        parent(obj, other, flag);
-    if (!other || !IsCarrierSection(other) || !IsFullyAlive(other)) return 0;
-    Snapper* plan = DravikGetRef0(other);
-    if (!plan) return 0;
-    if (Snapper* symbol = FindAttach(plan, &DravikZname::Sliding)
-                              ? GetAttachNameConnect(plan, &DravikZname::Sliding)
-                              : nullptr) {
-        if (Snap* s = FindSnap(symbol, &zn::right)) UpdateSnapPos(s);
-        if (Snap* s = FindSnap(symbol, &zn::left)) UpdateSnapPos(s);
-        UpdateStateOf(symbol);
-    }
-    DravikQ5RebuildInPlace(other);
-    return 0;
 }
 
 // The objects joined one after another from the door's end at the attach: each next one at the
@@ -467,9 +426,53 @@ int32_t HasSlidingDoorShelves(Snapper* door)
                : 0;
 }
 
+namespace {
+
+// The widths of the plan sections beside the section along its row that carry a sliding symbol
+// each, on one side; none is passed twice, so a closed ring ends where it began.
+double WalkSlidingRow(Snapper* section, double firstAngle)
+{
+    std::set<Snapper*> seen {section};
+    const double rot = GetObjBaseRot(section);
+    double sum = 0;
+    for (Snapper* q = FindConnectByAngle(section, firstAngle, &DravikZgroup::LR2D);
+         q && seen.insert(q).second;) {
+        if (!FindAttach(q, &DravikZname::Sliding) ||
+            !GetAttachNameConnect(q, &DravikZname::Sliding))
+            break;
+        sum += Real(q, &zcs::width);
+        double a = std::fmod(rot + firstAngle - GetObjBaseRot(q), 2 * kPi);
+        if (a < 0) a += 2 * kPi;
+        q = FindConnectByAngle(q, a, &DravikZgroup::LR2D);
+    }
+    return sum;
+}
+
+}  // namespace
+
 int32_t GetSlidingDoorRange(Snapper* obj, double* low, double* high)
 {
-    if (!obj || !low || !high || !IsSlidingDoor25D(obj)) return 0;
+    if (!obj || !low || !high) return 0;
+    if (Snapper* rail =
+            FindSnap(obj, &zn::center) ? GetSnapNameConnect(obj, &zn::center) : nullptr) {
+        const double w = Real(obj, &zcs::width);
+        auto* symbol = static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0));
+        double left = 0, right = 0;
+        if (symbol) {
+            Snapper* section = FindSnap(symbol, &DravikZname::Sliding)
+                                   ? GetSnapNameConnect(symbol, &DravikZname::Sliding)
+                                   : nullptr;
+            // A symbol that stands on no section gives no range: the leaf stays where it is.
+            if (!section) return 0;
+            left = right = Real(rail, &zcs::width) / 2;
+            left += WalkSlidingRow(section, kPi);
+            right += WalkSlidingRow(section, 0);
+        }
+        *low = w / 2 - left;
+        *high = right - w / 2;
+        return 1;
+    }
+    if (!IsSlidingDoor25D(obj)) return 0;
     const double w = Real(obj, &zcs::width);
     const double left =
         WalkExtensions(obj, &DravikZname::SlidingAcc, &DravikZgroup::SlidingAcc, kPi);
@@ -520,8 +523,7 @@ Graph* BuildSlidingDoorGraph25D(Snapper* door, double w, double b, double h, dou
     const int32_t kind =
         door ? static_cast<int32_t>(GetPropOrNil(door, &DravikProp::SlidingDoorType)) : 1;
     AppendGraph(g, BuildSlidingDoorLeaf25D(w, b, h, x, kind, leaf));
-    AddBox(g, -w, 0, -0.041, 2 * w, 0.01, 0.01, rail);
-    AddBox(g, -w, 0, h - 0.011, 2 * w, 0.01, 0.01, rail);
+    AppendSlidingRails25D(g, -w, 2 * w, h, rail);
     if (door && !IsAnimating(door) && !HasSlidingDoorShelves(door))
         for (Graph* v :
              {Line(g, DravikQ5Project(x, 0, -kBoard), DravikQ5Project(x + w, 0, h - kBoard)),
@@ -530,6 +532,12 @@ Graph* BuildSlidingDoorGraph25D(Snapper* door, double w, double b, double h, dou
             SetGraphLineColorIndex(v, 4);
         }
     return g;
+}
+
+void AppendSlidingRails25D(Graph* g, double x, double length, double h, rgb rail)
+{
+    AddBox(g, x, 0, -0.041, length, 0.01, 0.01, rail);
+    AddBox(g, x, 0, h - 0.011, length, 0.01, 0.01, rail);
 }
 
 Graph* BuildSlidingWheels25D(double w, double b, double, double x)
@@ -544,7 +552,7 @@ Graph* BuildSlidingWheels25D(double w, double b, double, double x)
     return g;
 }
 
-Graph* BuildSlidingWheel25D()
+Graph* BuildSlidingWheel25D(double r)
 {
     Graph* g = NewGraph();
     for (const double y : {-0.012, 0.0}) {
@@ -552,7 +560,7 @@ Graph* BuildSlidingWheel25D()
         SetGraphFillColor(path, GetIndexColor(13));
         for (int32_t i = 0; i < 24; ++i) {
             const double t = i * 15 * kPi / 180;
-            const PointValue p = DravikQ5Project(0.05 * std::cos(t), y, 0.05 * std::sin(t));
+            const PointValue p = DravikQ5Project(r * std::cos(t), y, r * std::sin(t));
             if (i == 0)
                 GPathMoveTo(path, p);
             else
@@ -612,6 +620,11 @@ Snap* MakeSlidingDoor25DSnaps(Snap* list, Snapper*, double w, double d, double h
 
 Attach* MakeSlidingDoor25DAttaches(Attach* list, Snapper*, double w, double, double h)
 {
+    return MakeSlidingRailAttaches(list, -w, w, h, nullptr);
+}
+
+Attach* MakeSlidingRailAttaches(Attach* list, double x0, double x1, double h, EnumSym centerType)
+{
     Q5RestingProjection rest;
     if (list) BeginAttachReshape(list);
     auto end = [](Attach* prev, EnumSym name, PointValue p, EnumSym type, double angle,
@@ -621,18 +634,54 @@ Attach* MakeSlidingDoor25DAttaches(Attach* list, Snapper*, double w, double, dou
         PutAttachZGroup(a, group);
         return a;
     };
-    Attach* first = end(nullptr, &DravikZname::SlidingAcc, DravikQ5Project(-w, 0, h / 2),
+    Attach* first = end(nullptr, &DravikZname::SlidingAcc, DravikQ5Project(x0, 0, h / 2),
                         &DravikSnap::Q5SlidingAcc25D, kPi, &DravikZgroup::SlidingAcc);
-    Attach* a = end(first, &DravikZname::SlidingAcc2, DravikQ5Project(w, 0, h / 2),
+    Attach* a = end(first, &DravikZname::SlidingAcc2, DravikQ5Project(x1, 0, h / 2),
                     &DravikSnap::Q5SlidingAcc25DL, 0, &DravikZgroup::SlidingAcc2);
-    a = AttachPoint(a, &zn::DrawDown, DravikQ5Project(w, 0, h), &zt::Draw);
+    a = AttachPoint(a, &zn::DrawDown, DravikQ5Project(x1, 0, h), &zt::Draw);
     PutAttachZGroup(a, &zg::DrawDown);
     PutAttachCarry(a);
-    a = AttachPoint(a, &zn::DrawUp, DravikQ5Project(w, 0, 0), &zt::Draw);
+    a = AttachPoint(a, &zn::DrawUp, DravikQ5Project(x1, 0, 0), &zt::Draw);
     PutAttachZGroup(a, &zg::DrawUp);
     PutAttachCarry(a);
+    if (centerType)
+        end(a, &zn::center, DravikQ5Project((x0 + x1) / 2, 0, h / 2), centerType, 3 * kPi / 2,
+            &zg::center);
     if (list) EndAttachReshape();
     return list ? list : first;
+}
+
+void PutSlidingShelfStatus(const char* ownKey, int32_t enough)
+{
+    const char* own = GetRs(kPkg, ownKey);
+    char text[300];
+    if (enough)
+        std::snprintf(text, sizeof text, "%s", own ? own : "");
+    else {
+        const char* warn = GetRs(kPkg, "NotEnoughShelves");
+        std::snprintf(text, sizeof text, "%s\n%s", own ? own : "", warn ? warn : "");
+    }
+    PutStatusText(text);
+}
+
+void ClampToSlidingRange(Snapper* obj, double* x)
+{
+    double low = 0, high = 0;
+    if (!x || !GetSlidingDoorRange(obj, &low, &high)) return;
+    if (*x - high > kSame)
+        *x = high;
+    else if (low - *x > kSame)
+        *x = low;
+}
+
+Snapper* SnapNeighbour(Snapper* obj, EnumSym name)
+{
+    return obj && FindSnap(obj, name) ? GetSnapNameConnect(obj, name) : nullptr;
+}
+
+Snapper* AttachNeighbour(Snapper* obj, EnumSym name)
+{
+    return obj && FindAttach(obj, name) ? GetAttachNameConnect(obj, name) : nullptr;
 }
 
 SnapperClass* SelectSlidingDoor25D(const char* toolboxPkg, int32_t a, int32_t b)
@@ -656,7 +705,7 @@ void InitSlidingDoor25DClass()
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kStdShowMessage, &ShowMessage);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateState);
-    SetStdSlot(klass, kStdDrop, &Drop);
+    SetStdSlot(klass, kStdDrop, &DropSlidingObject25D);
     SetStdSlot(klass, kStdLimitWidth, &LimitX);
     SetStdSlot(klass, kStdBeginAnimation, &BeginDrag);
     SetStdSlot(klass, kStdEndAnimation, &EndDrag);
@@ -666,21 +715,12 @@ void InitSlidingDoor25DClass()
     SetStdSlot(klass, kStdStretchMendObj, &StretchMend);
     SetStdSlot(klass, kBasicPostConnected, &PostConnected);
     SetStdSlot(klass, kSlotDisconnect, &Disconnect);
-    SetStdSlot(klass, kStdDisconnected, &Disconnected);
-    PutProp(klass, &zcs::NoSnapHUD, 1);
-    PutRealProp(klass, &zcs::width, 0.46);
-    PutRealProp(klass, &zcs::depth, 0.005);
-    PutRealProp(klass, &zcs::height, kTall);
-    PutRealProp(klass, &DravikProp::SlidingDoorX, -0.03);
-    PutRealProp(klass, &zcs::UpThick, 0.936);
-    PutRealProp(klass, &zcs::DownThick, 1.1895);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
-    PutRealProp(klass, &zcs::StandOnThick, 0);
+    SetStdSlot(klass, kStdDisconnected, &SlidingAcc25DDisconnected);
+    SetStdSlot(klass, kSlotGet3D, &SlidingBody3D);
+    PutSlidingRailDefaults(klass);
     PutProp(klass, &DravikProp::SlidingDoorType, 1);
     // A clear glass leaf on chrome rails until the page's choice gives its own.
     DravikQ5PutClassColour(klass, &DravikProp::DravikColor, "ClearGlass");
-    DravikQ5PutClassColour(klass, &DravikProp::FrameColor, "Chrome");
     PutClassShapes(klass, kTall);
 }
 

@@ -49,16 +49,7 @@ Snapper* MenuCabinet()
 {
     Snapper* obj = GetSelectObj();
     if (obj && DravikIsCabShelf(obj)) obj = GetSnapNameConnect(obj, &zn::center);
-    return obj && DravikQ5IsCabinet(obj) ? obj : nullptr;
-}
-
-// The section hears of the change, then the cabinet is drawn again. A door changes no drawing
-// order: the renumbering of the section's run that the change asks is left out.
-void Refresh(Snapper* obj)
-{
-    if (Snapper* carrier = GetSnapNameConnect(obj, &zn::left))
-        DravikWithoutReordering([carrier] { CallObjSlot(carrier, kStdUpdateStateChange); });
-    DravikQ5RebuildInPlace(obj);
+    return obj && DravikQ5IsAnyCabinet(obj) ? obj : nullptr;
 }
 
 void Toggle(Snapper* obj, EnumSym door) { PutProp(obj, door, Int(obj, door) ? 0 : 1); }
@@ -103,6 +94,40 @@ int32_t StackTopLine(Snapper* obj, int32_t n)
 
 }  // namespace
 
+// A door changes no drawing order: the renumbering of the section's run that the change asks is
+// left out.
+void DravikQ5RefreshCabinet(Snapper* obj)
+{
+    if (!obj) return;
+    if (Snapper* carrier = GetSnapNameConnect(obj, &zn::left))
+        DravikWithoutReordering([carrier] { CallObjSlot(carrier, kStdUpdateStateChange); });
+    DravikQ5RebuildInPlace(obj);
+}
+
+void DravikQ5ToggleDoorAt(Snapper* obj, PointValue p, int32_t twoDoors)
+{
+    if (!obj) return;
+    Toggle(obj, !twoDoors || RightOfCentre(obj, p) ? &DravikProp::IsOpenL : &DravikProp::IsOpenR);
+}
+
+void DravikQ5DoorMenuItems(Snapper* obj, pseq* items, PointValue p, int32_t twoDoors,
+                           ZrMenuEntryCB toggleL, ZrMenuEntryCB toggleR)
+{
+    if (!obj) return;
+    if (!twoDoors)
+        DoorItem(items, Int(obj, &DravikProp::IsOpenL) ? "CloseDoorMenuItem" : "OpenDoorMenuItem",
+                 toggleL);
+    else if (RightOfCentre(obj, p))
+        DoorItem(items,
+                 Int(obj, &DravikProp::IsOpenL) ? "CloseDoorLeftMenuItem" : "OpenDoorLeftMenuItem",
+                 toggleL);
+    else
+        DoorItem(items,
+                 Int(obj, &DravikProp::IsOpenR) ? "CloseDoorRightMenuItem"
+                                                : "OpenDoorRightMenuItem",
+                 toggleR);
+}
+
 int32_t DravikQ5StackCabinetShelves(Snapper* obj, int32_t n)
 {
     if (!FindAttach(obj, &zn::center)) return n;
@@ -119,7 +144,7 @@ void DravikQ5ToggleOpenL()
 {
     if (Snapper* obj = MenuCabinet()) {
         Toggle(obj, &DravikProp::IsOpenL);
-        Refresh(obj);
+        DravikQ5RefreshCabinet(obj);
     }
 }
 
@@ -127,45 +152,34 @@ void DravikQ5ToggleOpenR()
 {
     if (Snapper* obj = MenuCabinet()) {
         Toggle(obj, &DravikProp::IsOpenR);
-        Refresh(obj);
+        DravikQ5RefreshCabinet(obj);
     }
 }
 
 void DravikQ5TwoDoorClick(Snapper* obj, PointValue p)
 {
     if (!obj) return;
-    Toggle(obj, RightOfCentre(obj, p) ? &DravikProp::IsOpenL : &DravikProp::IsOpenR);
+    DravikQ5ToggleDoorAt(obj, p, 1);
     CabinetClick(obj, p);
 }
 
 void DravikQ5OneDoorClick(Snapper* obj, PointValue p)
 {
     if (!obj) return;
-    Toggle(obj, &DravikProp::IsOpenL);
+    DravikQ5ToggleDoorAt(obj, p, 0);
     CabinetClick(obj, p);
 }
 
 void DravikQ5TwoDoorContextMenu(Snapper* obj, pseq* items, PointValue p)
 {
     CabinetMenu(obj, items, p);
-    if (!obj) return;
-    if (RightOfCentre(obj, p))
-        DoorItem(items,
-                 Int(obj, &DravikProp::IsOpenL) ? "CloseDoorLeftMenuItem" : "OpenDoorLeftMenuItem",
-                 &DravikQ5ToggleOpenL);
-    else
-        DoorItem(items,
-                 Int(obj, &DravikProp::IsOpenR) ? "CloseDoorRightMenuItem"
-                                                : "OpenDoorRightMenuItem",
-                 &DravikQ5ToggleOpenR);
+    DravikQ5DoorMenuItems(obj, items, p, 1, &DravikQ5ToggleOpenL, &DravikQ5ToggleOpenR);
 }
 
 void DravikQ5OneDoorContextMenu(Snapper* obj, pseq* items, PointValue p)
 {
     CabinetMenu(obj, items, p);
-    if (!obj) return;
-    DoorItem(items, Int(obj, &DravikProp::IsOpenL) ? "CloseDoorMenuItem" : "OpenDoorMenuItem",
-             &DravikQ5ToggleOpenL);
+    DravikQ5DoorMenuItems(obj, items, p, 0, &DravikQ5ToggleOpenL, &DravikQ5ToggleOpenR);
 }
 
 void DravikQ5DropCabinet(Snapper* obj, PointValue p) { DravikQ5DropCabinetShelves(obj, p, 0); }
@@ -173,6 +187,11 @@ void DravikQ5DropCabinet(Snapper* obj, PointValue p) { DravikQ5DropCabinetShelve
 void DravikQ5DropCabinetShelves(Snapper* obj, PointValue p, int32_t vShaped)
 {
     if (auto drop = Cabinet<void (*)(Snapper*, PointValue)>(kStdDrop)) drop(obj, p);
+    DravikQ5InsertFirstDropShelves(obj, vShaped);
+}
+
+void DravikQ5InsertFirstDropShelves(Snapper* obj, int32_t vShaped)
+{
     if (!obj || !IsFullyAlive(obj) || IsDropped(obj)) return;
     const int32_t glass = Int(obj, &DravikProp::HasGlasShelves);
     DravikColor* colour = glass ? DravikNewStdColor("ClearGlass")

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/geom.h"
 
 struct pseq;
@@ -49,6 +50,15 @@ void DravikQ5EnterGlassDoorCabinet(Snapper* obj, PointValue p);
 // Menu callbacks on the selected cabinet (or the cabinet of a selected shelf).
 void DravikQ5ToggleOpenL();
 void DravikQ5ToggleOpenR();
+// The door under the point toggled: a single door's IsOpenL; of two, right of DrawCenter (by
+// 1e-10 or more) IsOpenL, else IsOpenR.
+void DravikQ5ToggleDoorAt(Snapper* obj, PointValue p, int32_t twoDoors);
+// The open or close item of that door: the callbacks toggle IsOpenL and IsOpenR of the selected
+// cabinet.
+void DravikQ5DoorMenuItems(Snapper* obj, pseq* items, PointValue p, int32_t twoDoors,
+                           ZrMenuEntryCB toggleL, ZrMenuEntryCB toggleR);
+// The section the cabinet hangs on hears of the change, then the cabinet is drawn again.
+void DravikQ5RefreshCabinet(Snapper* obj);
 // A click right of DrawCenter (by 1e-10 or more) toggles IsOpenL, else IsOpenR.
 void DravikQ5TwoDoorClick(Snapper* obj, PointValue p);
 void DravikQ5OneDoorClick(Snapper* obj, PointValue p);
@@ -58,6 +68,9 @@ void DravikQ5OneDoorContextMenu(Snapper* obj, pseq* items, PointValue p);
 void DravikQ5DropCabinet(Snapper* obj, PointValue p);
 // The drop of a cabinet class's parent, then the first drop's shelves (V-shaped or straight).
 void DravikQ5DropCabinetShelves(Snapper* obj, PointValue p, int32_t vShaped);
+// The first drop's shelves alone: NoOfShelves on the centre line (glass or in the frame colour)
+// and the invisible top one; nothing for a cabinet dropped before.
+void DravikQ5InsertFirstDropShelves(Snapper* obj, int32_t vShaped);
 int32_t DravikQ5CabinetStackLayers(Snapper* obj, int32_t n);
 // Each visible cabinet shelf on the centre line takes the number n on, and numbers what stands
 // on it; answers the next free number.

@@ -65,6 +65,12 @@ void RefPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
 void DravikQ5CabinetBlocks(const Snapper* obj, std::vector<Q5Block3D>* carcass,
                            std::vector<Q5Block3D>* doors)
 {
+    DravikQ5DoorCabinetBlocks(obj, !HasProp(obj, &zp::IsLeft), carcass, doors);
+}
+
+void DravikQ5DoorCabinetBlocks(const Snapper* obj, bool twoDoors, std::vector<Q5Block3D>* carcass,
+                               std::vector<Q5Block3D>* doors)
+{
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
                  h = Real(obj, &zcs::height), x0 = kQ5CabinetGable;
     if (!(w > 2 * t) || !(d > t) || !(h > 2 * t)) return;
@@ -77,7 +83,6 @@ void DravikQ5CabinetBlocks(const Snapper* obj, std::vector<Q5Block3D>* carcass,
     }
     if (!doors) return;
     const int32_t type = Int(obj, &StdCommonProp::DoorType);
-    const bool twoDoors = !HasProp(obj, &zp::IsLeft);
     const bool glass = type == 1 || type == 2 || type == 17,
                solid = type == 3 || type == 4 || type == 5 || type == 15 || type == 16;
     const bool openL = Int(obj, &DravikProp::IsOpenL) != 0, openR = Int(obj, &DravikProp::IsOpenR);

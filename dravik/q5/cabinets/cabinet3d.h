@@ -16,6 +16,9 @@ struct Snapper;
 // from the back, z down from the cabinet's top; the carcass plates and the doors apart.
 void DravikQ5CabinetBlocks(const Snapper* obj, std::vector<Q5Block3D>* carcass,
                            std::vector<Q5Block3D>* doors);
+// The same with the number of doors given (a class that inherits IsLeft may have two).
+void DravikQ5DoorCabinetBlocks(const Snapper* obj, bool twoDoors, std::vector<Q5Block3D>* carcass,
+                               std::vector<Q5Block3D>* doors);
 
 // A chest's blocks in the same frame: the carcass plates (a metal chest's 0.016 short of its
 // height) and its drawer fronts as plates before it, stacked with a small gap between them.

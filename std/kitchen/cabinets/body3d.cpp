@@ -12,6 +12,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/solids/solid.h"
+#include "std/kitchen/acc/kit.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/geometry/look.h"
@@ -35,21 +36,8 @@ struct Body {
     // x, y in the plan frame, z0 the height of the part's underside above the cabinet's.
     void Box(double x, double y, double z0, double w, double d, double h, const char* surface)
     {
-        if (w <= 0 || d <= 0 || h <= 0) return;
-        // The frame's z points down.
-        const double a = -z0, b = -(z0 + h);
-        Obj3D prim = SolidMesh3D(
-            frame,
-            {{x, y, a},
-             {x + w, y, a},
-             {x + w, y + d, a},
-             {x, y + d, a},
-             {x, y, b},
-             {x + w, y, b},
-             {x + w, y + d, b},
-             {x, y + d, b}},
-            {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}});
-        if (prim) AppendPSeq(parts, reinterpret_cast<void*>(DressSolid3D(cabinet, prim, surface)));
+        if (Obj3D prim = KitchenBoxMesh(frame, x, y, z0, w, d, h))
+            AppendPSeq(parts, reinterpret_cast<void*>(DressSolid3D(cabinet, prim, surface)));
     }
 };
 

@@ -40,6 +40,7 @@
 #include "std/common/drawattach.h"
 #include "std/common/parts.h"
 #include "std/common/solids/solid.h"
+#include "std/kitchen/acc/kit.h"
 #include "std/kitchen/symbols.h"
 #include "std/kitchen/zlevel.h"
 
@@ -51,6 +52,9 @@ constexpr const char* kPkg = "StdCommonKitchen";
 constexpr double kPi = 3.141592653589793;
 constexpr double kCone120 = 2.0943951023931953;
 constexpr double kCone160 = 2.792526803190927;
+constexpr double kCone100 = 1.7453292519943295;
+// The fan's front strip: its snap on the cabinet front lies this far inside its depth.
+constexpr double kFanFront = 0.05;
 
 double Real(const PropertyHolder* h, EnumSym s) { return GetRealPropOrZero(h, s); }
 double W(const PropertyHolder* h) { return Real(h, &zcs::width); }
@@ -65,6 +69,11 @@ bool IsOf(const char* name, const Snapper* obj)
     return obj && klass && IsInstanceOf(klass, obj);
 }
 bool IsSpot(const Snapper* obj) { return IsOf("CabinetSpot", obj); }
+bool IsFan(const Snapper* obj) { return IsOf("CabinetFan1", obj); }
+const char* FittingName(const Snapper* obj)
+{
+    return IsSpot(obj) ? "CabinetSpot" : IsFan(obj) ? "CabinetFan1" : "CabinetArmature";
+}
 
 template <class Fn> Fn Lonely(int32_t slot)
 {
@@ -74,10 +83,7 @@ template <class Fn> Fn Rect(int32_t slot) { return ClassSlot<Fn>("ZR", "RectCent
 
 void PutSurface(SnapperClass* klass, const char* name, const char* label, const char* material)
 {
-    SurfaceTable* table = MakeClassSurfaces(klass);
-    PutStdSurface(table, NewSurface(name, label, kSurfaceState, 1, nullptr,
-                                    NewSurfaceMaterialName(material), nullptr,
-                                    NewTextureSpace("local auto axis", 0)));
+    PutKitchenSurface(klass, name, label, material);
     LoadClassSurfaces(klass);
 }
 
@@ -123,9 +129,10 @@ int32_t FittingDoSnap(Snapper* fitting, PointValue p, const SnapAngle* placement
     Attach* attach = placement ? placement->attach : nullptr;
     if (!attach) return 0;
     if (IsAttachLine(attach)) InvalidateUpDown(attach->obj, GetAttachName(attach));
-    const bool spot = IsSpot(fitting);
-    UpDownFilter accept = spot ? [](Snapper* o) { return IsOf("CabinetSpot", o) ? 1 : 0; }
-                               : [](Snapper* o) { return IsOf("CabinetArmature", o) ? 1 : 0; };
+    UpDownFilter accept = IsSpot(fitting) ? [](Snapper* o) { return IsSpot(o) ? 1 : 0; }
+                          : IsFan(fitting)
+                              ? [](Snapper* o) { return IsFan(o) ? 1 : 0; }
+                              : [](Snapper* o) { return IsOf("CabinetArmature", o) ? 1 : 0; };
     int32_t noRoom = 0;
     PointValue at = placement->point;
     FindFreeAttachPos(fitting, attach, placement->point, accept, nullptr, 4, 0, &noRoom, &at);
@@ -163,7 +170,7 @@ void FittingLight3D(Snapper* fitting, int32_t)
 
 void FittingParts(Snapper* fitting, ItemList* list)
 {
-    const char* name = IsSpot(fitting) ? "CabinetSpot" : "CabinetArmature";
+    const char* name = FittingName(fitting);
     if (FindTuplePkg("StdCommon", "StdComponents", name)) AddStdComponentItem(list, name, nullptr);
 }
 
@@ -189,7 +196,8 @@ intptr_t Fitting3D(Snapper* fitting, int32_t)
         prim = ClosedCyl3D(c.x, c.y, -top, c.x, c.y, -(top - h), Real(fitting, &zcp::radius));
         if (prim) DressSolid3D(fitting, prim, "CabinetSpot");
     } else {
-        const double w = W(fitting), d = D(fitting);
+        // The fan's hood ends at the cabinet's front; its strip is the front's.
+        const double w = W(fitting), d = D(fitting) - (IsFan(fitting) ? kFanFront : 0);
         if (w > 0 && d > 0 && h > 0) {
             // From its underside up to the cabinet's (the frame's z points down).
             SolidFrame frame = GetSolidFrame(fitting, 0, 0, 0, {0, 0, 0});
@@ -209,7 +217,8 @@ intptr_t Fitting3D(Snapper* fitting, int32_t)
                                 {1, 5, 6, 2},
                                 {2, 6, 7, 3},
                                 {3, 7, 4, 0}});
-            if (prim) DressSolid3D(fitting, prim, "CabinetArmature");
+            if (prim)
+                DressSolid3D(fitting, prim, IsFan(fitting) ? "CabinetFan" : "CabinetArmature");
         }
     }
     if (prim) {
@@ -230,15 +239,16 @@ Graph* BarGraph(const PropertyHolder* h)
     return g;
 }
 
-Snap* BarSnaps(Snap* list, double w, double d)
+// The bar's and the fan's four handles; the one that goes onto the cabinet front at downY.
+Snap* BarSnaps(Snap* list, double w, double d, double downY)
 {
     if (list) BeginSnapReshape(list);
     auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
     Snap* left = NewSnapXY(kPkg, stretch, nullptr, 0, d / 2, kPi, nullptr, &zn::left);
     Snap* right = NewSnapXY(kPkg, stretch, left, w, d / 2, 0, nullptr, &zn::right);
     Snap* up = NewSnapXY(kPkg, stretch, right, w / 2, 0, 3 * kPi / 2, nullptr, &zn::up);
-    Snap* down =
-        NewSnapXY(kPkg, stretch, up, w / 2, d, kPi / 2, &KitchenSnap::WallCabinetFront, &zn::down);
+    Snap* down = NewSnapXY(kPkg, stretch, up, w / 2, downY, kPi / 2, &KitchenSnap::WallCabinetFront,
+                           &zn::down);
     PutSnapZGroup(down, &KitchenZgroup::WallCabinetFront);
     if (!list)
         for (Snap* s : {left, right, up, down}) PutSnapShowSymbol(s, 1);
@@ -256,10 +266,31 @@ Attach* BarAttaches(Attach* list, double w, double d)
     return MakeDrawAttaches(0, w, d);
 }
 
+double DownY(const Snapper* obj) { return IsFan(obj) ? D(obj) - kFanFront : D(obj); }
+
+// The fan: the strip at the cabinet front, the hood dashed with its grille lines.
+Graph* FanGraph(const PropertyHolder* h)
+{
+    const double w = W(h), d = D(h);
+    Graph* g = NewGraph();
+    AddGRect(g, 0, d - 0.035, w, 0.065, &gd::None);
+    SetGraphLineType(AddGRect(g, 0, 0, w, d - kFanFront, &gd::None), 2);
+    Graph* lines = AddGPath(g, 0, 0, 1, &gd::None);
+    SetGraphLineType(lines, 2);
+    for (double x = 0; x < w; x += w / 4) {
+        GPathMoveToXY(lines, x, 0);
+        GPathLineToXY(lines, x, d - kFanFront);
+    }
+    EndGPath(lines, 0);
+    return g;
+}
+
+Graph* FittingGraph(const Snapper* obj) { return IsFan(obj) ? FanGraph(obj) : BarGraph(obj); }
+
 void BarReshape(Snapper* bar)
 {
-    PutObjGraphs(bar, BarGraph(bar), BarGraph(bar));
-    BarSnaps(bar->snap, W(bar), D(bar));
+    PutObjGraphs(bar, FittingGraph(bar), FittingGraph(bar));
+    BarSnaps(bar->snap, W(bar), D(bar), DownY(bar));
     BarAttaches(bar->attach, W(bar), D(bar));
     InvalidateBoundBox(bar);
 }
@@ -313,8 +344,9 @@ int32_t BarShowMessage(Snapper* bar)
     char w[30], d[30], text[100];
     FormatDist(w, sizeof w, W(bar));
     FormatDist(d, sizeof d, D(bar));
-    mSafeSPrintf(text, "%s\n%s %s %s %s", GetRs(kPkg, "CabinetArmatureInfo"), GetRs(kPkg, "Length"),
-                 w, GetRs(kPkg, "Depth"), d);
+    mSafeSPrintf(text, "%s\n%s %s %s %s",
+                 GetRs(kPkg, IsFan(bar) ? "CabinetFan1Info" : "CabinetArmatureInfo"),
+                 GetRs(kPkg, "Length"), w, GetRs(kPkg, "Depth"), d);
     PutStatusText(text);
     return 1;
 }
@@ -323,6 +355,12 @@ Graph* BarToolboxShape(Snapper* bar)
 {
     BarReshape(bar);
     Graph* g = NewGraph();
+    if (IsFan(bar)) {
+        const rgb c = GetSurfaceRGB(bar, "CabinetFan");
+        SetGraphFillColor(AddGRect(g, 0, D(bar) - 0.035, W(bar), 0.065, &gd::None), c);
+        SetGraphFillColor(AddGRect(g, 0, 0, W(bar), D(bar) - kFanFront, &gd::None), c);
+        return Scaled(g);
+    }
     SetGraphFillColor(AddGRect(g, 0, 0, W(bar), D(bar), &gd::None),
                       GetSurfaceRGB(bar, "CabinetArmature"));
     return Scaled(g);
@@ -347,6 +385,24 @@ SnapperClass* NewFitting(const char* name)
     return klass;
 }
 
+void SetBarSlots(SnapperClass* klass)
+{
+    SetStdSlot(klass, kStdReshape, &BarReshape);
+    SetStdSlot(klass, kStdUpdateStateChange, &BarStateChanged);
+    SetStdSlot(klass, kStdDrop, &BarDrop);
+    SetStdSlot(klass, kStdAnimateWidth, &BarAnimateWidth);
+    SetStdSlot(klass, kStdAnimateDepth, &BarAnimateDepth);
+    if (auto limit = Rect<void (*)(Snapper*, double*)>(kStdLimitWidth))
+        SetStdSlot(klass, kStdLimitWidth, limit);
+    if (auto limit = Rect<void (*)(Snapper*, double*)>(kStdLimitDepth))
+        SetStdSlot(klass, kStdLimitDepth, limit);
+    SetStdSlot(klass, kStdStretchable, &BarStretchable);
+    SetStdSlot(klass, kStdStretchBreakObj, &BarStretchBreak);
+    SetStdSlot(klass, kStdStretchMendObj, &BarStretchMend);
+    SetStdSlot(klass, kStdShowMessage, &BarShowMessage);
+    SetStdSlot(klass, kStdToolboxShape, &BarToolboxShape);
+}
+
 }  // namespace
 
 int32_t GetCabinetLights(Snapper* fitting, CabinetLight* lights, int32_t capacity)
@@ -360,6 +416,17 @@ int32_t GetCabinetLights(Snapper* fitting, CabinetLight* lights, int32_t capacit
         return 1;
     }
     if (capacity < 2) return 0;
+    if (IsFan(fitting)) {
+        // A quarter of the width either side of the middle and a quarter of the depth towards
+        // the front, in the fan's own frame, so that a turned cabinet's fan lights its worktop.
+        const double w = W(fitting), d = D(fitting);
+        int32_t n = 0;
+        for (double x : {w / 4, 3 * w / 4}) {
+            const PointValue p = TransformObjPos(fitting, PointValue {x, 3 * d / 4});
+            lights[n++] = {p.x, p.y, z + h, p.x, p.y, h - 2 * z, kCone100, 0.3};
+        }
+        return n;
+    }
     // A quarter of the width to either side of the centre, along the bar however it is turned.
     const double w = W(fitting), d = D(fitting);
     int32_t n = 0;
@@ -407,19 +474,29 @@ void InitCabinetArmatureClass()
         PutRealProp(klass, r.symbol, r.value);
     PutSurface(klass, "CabinetArmature", "SrfArmatures", "White");
     PutClassGraphs(klass, BarGraph(klass), BarGraph(klass));
-    PutClassSnaps(klass, BarSnaps(nullptr, w, d), 0.9, BarAttaches(nullptr, w, d));
-    SetStdSlot(klass, kStdReshape, &BarReshape);
-    SetStdSlot(klass, kStdUpdateStateChange, &BarStateChanged);
-    SetStdSlot(klass, kStdDrop, &BarDrop);
-    SetStdSlot(klass, kStdAnimateWidth, &BarAnimateWidth);
-    SetStdSlot(klass, kStdAnimateDepth, &BarAnimateDepth);
-    if (auto limit = Rect<void (*)(Snapper*, double*)>(kStdLimitWidth))
-        SetStdSlot(klass, kStdLimitWidth, limit);
-    if (auto limit = Rect<void (*)(Snapper*, double*)>(kStdLimitDepth))
-        SetStdSlot(klass, kStdLimitDepth, limit);
-    SetStdSlot(klass, kStdStretchable, &BarStretchable);
-    SetStdSlot(klass, kStdStretchBreakObj, &BarStretchBreak);
-    SetStdSlot(klass, kStdStretchMendObj, &BarStretchMend);
-    SetStdSlot(klass, kStdShowMessage, &BarShowMessage);
-    SetStdSlot(klass, kStdToolboxShape, &BarToolboxShape);
+    PutClassSnaps(klass, BarSnaps(nullptr, w, d, d), 0.9, BarAttaches(nullptr, w, d));
+    SetBarSlots(klass);
+}
+
+void InitCabinetFan1Class()
+{
+    SnapperClass* klass = NewFitting("CabinetFan1");
+    const double w = 0.6, d = 0.38;
+    for (const RealDefault& r : {RealDefault {&zcs::width, w},
+                                 {&zcs::depth, d},
+                                 {&zcs::height, 0.05},
+                                 {&zp::z, -1.54},
+                                 {&zap::UpThick, 0.3},
+                                 {&zap::DownThick, 0.3},
+                                 {&zcs::stepWidth, 0.01},
+                                 {&zcs::minWidth, 0.35},
+                                 {&zcs::maxWidth, 0.8},
+                                 {&zcs::stepDepth, 0.01},
+                                 {&zcs::minDepth, 0.25},
+                                 {&zcs::maxDepth, 1.25}})
+        PutRealProp(klass, r.symbol, r.value);
+    PutSurface(klass, "CabinetFan", "SrfFan", "Chrome");
+    PutClassGraphs(klass, FanGraph(klass), FanGraph(klass));
+    PutClassSnaps(klass, BarSnaps(nullptr, w, d, d - kFanFront), 0.9, BarAttaches(nullptr, w, d));
+    SetBarSlots(klass);
 }

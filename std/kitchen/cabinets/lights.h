@@ -10,6 +10,8 @@ struct Snapper;
 
 void InitCabinetSpotClass();
 void InitCabinetArmatureClass();
+// The extractor fan under a wall cabinet: a hood stretched in width and depth on the front.
+void InitCabinetFan1Class();
 
 // The spot lights a fitting hands to the scene (light coordinates: z is minus the height above
 // the floor), in the order they are made.

@@ -29,6 +29,7 @@
 #include "kernel/custom/surface/surfacelook.h"
 #include "std/common/viewzoom.h"
 #include "std/superdraw/arc/arc.h"
+#include "std/superdraw/arc/earc.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
@@ -470,6 +471,25 @@ void EllipseWallLines(const Snapper* shape, std::vector<LineValue>* lines)
         AddRingWallLines(a - Thick(shape), b - Thick(shape), lines);
 }
 
+// Whole elliptic arcs in the ellipse's place, once round from parameter 0; a wall gives its
+// second line too.
+intptr_t EllipseExplode(Snapper* shape)
+{
+    const double a = RA(shape), b = RB(shape), t = IsWall(shape) ? Thick(shape) : 0;
+    const double offsets[] = {0, t};
+    for (int32_t i = 0; i < (t >= kTiny ? 2 : 1); i++) {
+        const double d = offsets[i];
+        if (Snapper* arc = CreateEArcR(shape->p, std::fmax(a - d, 0.0), std::fmax(b - d, 0.0),
+                                       shape->rot, 0, kSpdTwoPi, shape)) {
+            for (EnumSym sym : {&spd::EllipseRA, &spd::EllipseRB, &spd::LeftThick})
+                RemovePropIfAny(arc, sym);
+            SpdRedrawInPlace(arc);
+        }
+    }
+    DeleteSpdObject(shape);
+    return 1;
+}
+
 // ---- EllipseRStretchClass ----
 
 intptr_t StretchEllipseByHandle(Snap* snap, PointValue p)
@@ -525,8 +545,7 @@ SnapperClass* MakeEllipseClass(const char* name, const char* parent, bool wall)
         PutRealProp(klass, &spd::thick, 0.01);
         PutProp(klass, &spd::LeftThick, 1);
     }
-    // The elliptic arc that an ellipse would explode into is not built: no explode entry.
-    PutProp(klass, &spd::CanExplode, 0);
+    PutProp(klass, &spd::CanExplode, 1);
     PutProp(klass, &spd::InputDisplay, 1);
     PutProp(klass, &zp::DefaultColorClassName,
             reinterpret_cast<intptr_t>(&GetSpdDefaultColorClassName));
@@ -546,6 +565,7 @@ SnapperClass* MakeEllipseClass(const char* name, const char* parent, bool wall)
     SpdSetSlot(klass, kSpdToolboxShape, wall ? &Ellipse2ToolboxShape : &EllipseToolboxShape);
     SpdSetSlot(klass, kSpdVerifyLoad, &EllipseVerifyLoad);
     SpdSetSlot(klass, kSpdTypedInput, &ClosedShapeTypedInput);
+    SpdSetSlot(klass, kSpdExplode, &EllipseExplode);
     PutSpdWallLines(klass, &EllipseWallLines);
     if (wall) {
         SpdSetSlot(klass, kSpdEnter, &ClosedWallEnter);

@@ -25,7 +25,8 @@ protected:
     {
         Q5ChoicesTest::SetUp();
         InitClassLayer();
-        EnsureAttachLineSymbols();
+        // The sizes' property types, as the program's start registers them.
+        RegisterCustomSymbols();
         PutLazyPkgParent("DravikMain", "ZR");
         PutLazyPkgParent("DravikQ5", "DravikMain");
         DravikRegisterBaseClasses();

@@ -5,21 +5,31 @@
 // text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/series.h"
+#include "dravik/q5/acc/extraslidingdoor.h"
+#include "dravik/q5/acc/slidingacc.h"
+#include "dravik/q5/acc/slidingacc25d.h"
 #include "dravik/q5/acc/slidingdoor.h"
 #include "dravik/q5/acc/slidingdoor25d.h"
+#include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/t3d/objwriter.h"
 
 namespace {
 
@@ -408,6 +418,546 @@ TEST_F(Q5SlidingDoor, OnceHungTheDoorMakesOnePlanSymbolThatGivesItsArticle)
     ReshapeObj(symbol);
     EXPECT_NEAR(GetSnapPos(symbol, &zn::left).x, -0.46, kTol);
     EXPECT_TRUE(parts().empty());
+}
+
+// ---- Rail sets, their plan symbols and the extra doors on them ----
+
+constexpr const char kRailDb[] =
+    "/DravikQ5\n\n((TABLE SlidingDoorAccWidths)\n (SCHEMA ((STR key)\n (INT width)))\n (SIZE 2)\n"
+    " (TUPLES\n  (\"01\" 46)\n  (\"02\" 85)))\n\n"
+    "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+    " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n"
+    " (SIZE 4)\n (TUPLES\n"
+    "  (\"Q5 SlidingAcc46\" \"497.046.10\" \"Rail set 46\" \"5107\" 1 \"\" \"Q5\")\n"
+    "  (\"Q5 ExtraSlidingDoorH208\" \"498.208.01\" \"Extra door 46x201\" \"5111\" 1 \"\" \"Q5\")\n"
+    "  (\"Q5 ExtraSlidingDoorT2C3H117\" \"498.117.13\" \"Framed oak 46x110\" \"5123\" 1 \"\" "
+    "\"Q5\")\n"
+    "  (\"Q5 SlidingAccPralve46\" \"497.046.20\" \"Pralve frame 46\" \"5109\" 1 \"\" \"Q5\")))\n";
+
+class Q5RailSet : public Q5SlidingDoor {
+protected:
+    void SetUp() override
+    {
+        Q5SlidingDoor::SetUp();
+        OpenDb(kRailDb);
+    }
+    // Plan sections side by side from x = 0, each joined to the one before it along the row.
+    std::vector<Bay> Run(std::initializer_list<double> depths, double width = 0.46)
+    {
+        std::vector<Bay> bays;
+        double x = 0;
+        for (const double d : depths) {
+            bays.push_back(Tall(x, width, d));
+            x += width;
+        }
+        for (size_t i = 1; i < bays.size(); ++i) {
+            ConnectSnap(bays[i].plan, bays[i - 1].plan, FindSnap(bays[i].plan, &zn::left),
+                        &DravikZgroup::LR2D);
+            EXPECT_EQ(FindConnectByAngle(bays[i - 1].plan, 0, &DravikZgroup::LR2D), bays[i].plan);
+            EXPECT_EQ(FindConnectByAngle(bays[i].plan, kPi, &DravikZgroup::LR2D), bays[i - 1].plan);
+        }
+        return bays;
+    }
+    // A free rail set of the page's height hung by its left snap on the section's sliding line,
+    // its plan symbol made.
+    Snapper* Rail(const Bay& bay, const char* height = "H208")
+    {
+        Choose("DravikQ5ShelfAcc", "SlidingDoorHeight", height);
+        Snapper* rail = Make(Class("SlidingFreeAcc25D"), 0, 0, 0, 4);
+        ApplySlidingDoorHeightChoice(rail);
+        PutRealProp(rail, &zcs::width, GetRealPropOrZero(bay.plan, &zcs::width));
+        ReshapeObj(rail);
+        const LineValue line = GetAttachLineGlobal(FindAttach(bay.elev, &DravikZname::Sliding));
+        const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+        const PointValue snap = GetSnapPos(rail, &zn::left);
+        InsertAndShow(GetCurView(), rail, MakePoint(top.x - snap.x, top.y + 1.0 - snap.y), 0);
+        ConnectSnap(rail, bay.elev, FindSnap(rail, &zn::left), &DravikZgroup::Sliding);
+        SlotOf<void (*)(Snapper*)>(rail, 142)(rail);
+        return rail;
+    }
+    // The door hung by its centre on the rail set's centre.
+    Snapper* Extra(Snapper* rail, const char* name = "ExtraSlidingDoor")
+    {
+        Snapper* door = Make(Class(name), 0, 0, 0, 4);
+        PutRealProp(door, &zcs::height, GetRealPropOrZero(rail, &zcs::height));
+        ReshapeObj(door);
+        const PointValue at = TransformAttach(rail, &zn::center);
+        const PointValue snap = GetSnapPos(door, &zn::center);
+        InsertAndShow(GetCurView(), door, MakePoint(at.x - snap.x, at.y - snap.y), 0);
+        ConnectSnap(door, rail, FindSnap(door, &zn::center), &zg::center);
+        ReshapeObj(door);
+        return door;
+    }
+    // The two rail levels in mm: the top of the rail set and its lower rail.
+    static int32_t RailLevels(Snapper* rail, int32_t* lower)
+    {
+        const int32_t a = RoundToInt(TransformAttach(rail, &zn::DrawUp).y * 1000);
+        *lower = a + RoundToInt((GetRealPropOrZero(rail, &zcs::height) - 0.021) * 1000);
+        return a;
+    }
+    std::string Status(Snapper* door)
+    {
+        SlotOf<void (*)(Snapper*)>(door, kStdShowMessage)(door);
+        return GetStatusText() ? GetStatusText() : "";
+    }
+    static std::string Rs(const char* key)
+    {
+        const char* t = GetRs("DravikQ5", key);
+        return t ? t : "";
+    }
+    static std::string Failing(const char* key, bool breakAtEnd)
+    {
+        return Rs("SlidingDoor") + "\n" + Rs("EmphasisAsterix") + "\n" + Rs(key) + "\n" +
+               Rs("EmphasisAsterix") + (breakAtEnd ? "\n" : "");
+    }
+};
+
+TEST_F(Q5RailSet, EachHeightChoiceGivesItsHeightsAndHookLevels)
+{
+    const struct Case {
+        const char* choice;
+        double height, up, down, railZ, glassZ, framedZ;
+    } cases[] = {
+        {"H208", 2.034, 0.936, 1.1895, 0.915, 0.915, 0.915},
+        {"H117", 1.119, 0.57, 0.732, 0.549, 0.549, 0.549},
+        {"H80", 0.753, 0.387, 0.4575, 0.366, 0.366, 0.549},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        Choose("DravikQ5ShelfAcc", "SlidingDoorHeight", c.choice);
+        for (const char* name : {"SlidingFreeAcc25D", "SlidingFreeAcc2nd25D"}) {
+            Snapper* rail = Make(Class(name), 0, 0, 0, 4);
+            ASSERT_NE(rail, nullptr) << name;
+            EXPECT_EQ(IsSlidingAcc25D(rail), 1);
+            SlotOf<void (*)(Snapper*, PointValue)>(rail, kStdEnter)(rail, MakePoint(0, 0));
+            EXPECT_NEAR(GetRealPropOrZero(rail, &zcs::height), c.height, kTol);
+            EXPECT_NEAR(GetRealPropOrZero(rail, &zcs::UpThick), c.up, kTol);
+            EXPECT_NEAR(GetRealPropOrZero(rail, &zcs::DownThick), c.down, kTol);
+            EXPECT_NEAR(GetSnapPos(rail, &zn::left).y, c.railZ, kTol);
+        }
+        for (const auto& [name, z] : {std::pair<const char*, double> {"ExtraSlidingDoor", c.glassZ},
+                                      {"ExtraSlidingDoorT2C4", c.framedZ}}) {
+            Snapper* door = Make(Class(name), 0, 0, 0, 4);
+            PutRealProp(door, &zcs::height, c.height);
+            ReshapeObj(door);
+            const PointValue hook = GetSnapPos(door, &DravikZname::Sliding);
+            EXPECT_NEAR(hook.y - k * GetRealPropOrZero(door, &zcs::depth), z, kTol) << name;
+        }
+    }
+    // An extension hangs at the low level for any height but the tall one.
+    Snapper* ext = Make(Class("SlidingAcc25D"), 0, 0, 0, 4);
+    for (const auto& [h, z] : {std::pair<double, double> {2.034, 0.915}, {0.753, 0.549}}) {
+        PutRealProp(ext, &zcs::height, h);
+        ReshapeObj(ext);
+        EXPECT_NEAR(GetSnapPos(ext, &zn::left).y, z, kTol);
+    }
+}
+
+TEST_F(Q5RailSet, OnlyTheTableWidthsTakeARailSet)
+{
+    const struct Case {
+        double width;
+        int32_t listed;
+    } cases[] = {{0.455, 1}, {0.46, 1}, {0.4649, 1}, {0.465, 0}, {0.85, 1},
+                 {0.65, 0},  {0.27, 0}, {1.04, 0},   {0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(IsSlidingDoorAccWidth(c.width), c.listed) << c.width;
+    FreeAllDbs();
+    EXPECT_EQ(IsSlidingDoorAccWidth(0.46), 0);
+}
+
+TEST_F(Q5RailSet, AnExtensionTakesTheWidthOfTheSectionBeyondTheRailsEnd)
+{
+    const struct Case {
+        double beyond;
+        bool listed;
+        int32_t changed;
+        double width;
+    } cases[] = {{0.85, true, 1, 0.85}, {0.46, true, 0, 0.46}, {0.65, false, 0, 0.46}};
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.beyond);
+        const Bay far = Tall(x, c.beyond), left = Tall(x + c.beyond, 0.46),
+                  right = Tall(x + c.beyond + 0.46, 0.46);
+        x += 4;
+        ConnectSnap(left.elev, far.elev, FindSnap(left.elev, &zn::left), &zg::dflt);
+        ASSERT_EQ(FindConnectByAngleAny(left.elev, kPi, &zg::dflt), far.elev);
+        Snapper* door = Door();
+        Hang(door, right, left);
+        Snapper* ext = Make(Class("SlidingAcc25D"), 0, 0, 0, 4);
+        ReshapeObj(ext);
+        Attach* line = reinterpret_cast<Attach*>(1);
+        Snap* joint = FindSnap(ext, &DravikZname::SlidingAcc);
+        EXPECT_EQ(AdoptSlidingAccWidth(ext, door, joint, &line), c.changed);
+        EXPECT_NEAR(GetRealPropOrZero(ext, &zcs::width), c.width, kTol);
+        EXPECT_EQ(line, c.listed ? FindAttach(far.elev, &DravikZname::Sliding) : nullptr);
+        // Once it has the width it is not changed again; the other end finds no section.
+        EXPECT_EQ(AdoptSlidingAccWidth(ext, door, joint, &line), 0);
+        EXPECT_EQ(AdoptSlidingAccWidth(ext, door, FindSnap(ext, &DravikZname::SlidingAcc2), &line),
+                  0);
+        EXPECT_EQ(line, nullptr);
+        EXPECT_EQ(AdoptSlidingAccWidth(ext, nullptr, joint, &line), 0);
+    }
+}
+
+TEST_F(Q5RailSet, TheRailSetsSymbolListsRailDoorAndTheDoorsOwnRails)
+{
+    const std::vector<Bay> run = Run({0.383, 0.383});
+    Snapper* rail = Rail(run[1]);
+    Snapper* symbol = GetAttachNameConnect(run[1].plan, &DravikZname::Sliding);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(DravikQ5IsExactly(symbol, "SlidingAcc"), 1);
+    EXPECT_EQ(GetObjPropOrNil(rail, &zp::ref0), symbol);
+    EXPECT_EQ(SlidingAccRailOf(symbol), rail);
+    // A second hang makes no second symbol.
+    SlotOf<void (*)(Snapper*)>(rail, 142)(rail);
+    EXPECT_EQ(GetObjPropOrNil(rail, &zp::ref0), symbol);
+    auto parts = [&](Snapper* s) {
+        ItemList* list = NewItemList(4);
+        SlotOf<void (*)(Snapper*, ItemList*)>(s, kStdGetParts)(s, list);
+        std::vector<std::pair<std::string, double>> out;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
+                auto* item = reinterpret_cast<Item*>(e->value);
+                out.emplace_back(reinterpret_cast<const char*>(
+                                     GetPropOrNil(item, &DravikProp::itemArticleNumber)),
+                                 GetRealPropOrZero(item, &cCurPkgSym::itemQuantity));
+            }
+        DeleteItemList(list);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using Lines = std::vector<std::pair<std::string, double>>;
+    EXPECT_EQ(parts(symbol), (Lines {{"497.046.10", 1}}));
+    Snapper* door = Extra(rail);
+    ASSERT_EQ(SlidingAccDoorOf(symbol), door);
+    // The rail once, the door once, the door's own rails of its width twice off: one line of -1.
+    EXPECT_EQ(parts(symbol), (Lines {{"497.046.10", -1}, {"498.208.01", 1}}));
+    // The Pralve symbol names its rails by its own key.
+    Snapper* pralve = Make(Class("SlidingAccPralve"), 0, 0, 0, 4);
+    PutObjProp(pralve, &zp::ref, rail);
+    EXPECT_EQ(parts(pralve), (Lines {{"497.046.20", -1}, {"498.208.01", 1}}));
+    // A symbol without its rail set lists only its rail.
+    PutObjProp(pralve, &zp::ref, nullptr);
+    EXPECT_EQ(parts(pralve), (Lines {{"497.046.20", 1}}));
+    const struct Code {
+        double h;
+        int32_t code;
+    } codes[] = {{2.034, 208}, {1.119, 117}, {1.5, 80}, {0.753, 80}, {2.013, 80}};
+    for (const Code& c : codes) EXPECT_EQ(SlidingAccHeightCode(c.h), c.code) << c.h;
+}
+
+TEST_F(Q5RailSet, TheFirstFailingCheckNamesItselfAndCrossesTheDoor)
+{
+    Texts("english");
+    OpenDb(kRailDb);
+    for (const char* key : {"BlockingShelfFront", "NotEnoughShelves", "NoSlidingAgainst60",
+                            "NoValidEndGable", "DrawerOnLowerRail", "EmphasisAsterix"})
+        ASSERT_NE(Rs(key), key);
+    const std::vector<Bay> run = Run({0.6, 0.383, 0.383});
+    Snapper* rail = Rail(run[1], "H117");
+    Snapper* door = Extra(rail, "ExtraSlidingDoorT2C3");
+    ASSERT_EQ(SlidingDoorHomeSection(door), run[1].plan);
+    const int32_t plain = Vectors(GetObjGraph(door));
+    // The deeper neighbour without a symbol is reported after the shelves.
+    EXPECT_EQ(Status(door), Failing("NotEnoughShelves", false));
+    int32_t lower = 0;
+    const int32_t upper = RailLevels(rail, &lower);
+    Shelf(run[1], upper);
+    Snapper* low = Shelf(run[1], lower + 5);
+    EXPECT_EQ(HasShelvesAtRailLevels(run[1].plan), 0);
+    SetObjPos(low, low->p.x, low->p.y - 0.001);
+    EXPECT_EQ(HasShelvesAtRailLevels(run[1].plan), 1);
+    EXPECT_EQ(CheckSlidingDoorShelves(door), 1);
+    EXPECT_EQ(Status(door), Failing("NoSlidingAgainst60", true));
+    EXPECT_EQ(IsNotAgainstDeeperSection(run[1].plan), 0);
+    EXPECT_EQ(IsNotAgainstDeeperSection(run[2].plan), 1);
+    // The deep section with a rail set of its own no longer stands in the way.
+    Snapper* deep = Rail(run[0], "H117");
+    EXPECT_EQ(IsNotAgainstDeeperSection(run[1].plan), 1);
+    EXPECT_EQ(CheckSlidingRun(run[1].plan, &IsNotAgainstDeeperSection), 1);
+    // The run now holds run[0], which has no shelves: the door is crossed by the shelves check.
+    EXPECT_EQ(CheckSlidingDoorShelves(door), 0);
+    int32_t deepLower = 0;
+    Shelf(run[0], RailLevels(deep, &deepLower));
+    Shelf(run[0], deepLower);
+    EXPECT_EQ(CheckSlidingDoorShelves(door), 1);
+    EXPECT_EQ(CheckSlidingDoorSections(door), 1);
+    EXPECT_EQ(HasValidEndGables(run[1].plan), 1);
+    EXPECT_EQ(Status(door), "498.117.13 Framed oak 46x110");
+    ReshapeObj(door);
+    const int32_t clear = Vectors(GetObjGraph(door));
+    EXPECT_EQ(clear, plain - 2);
+    // A front between the rails goes first, whatever else fails.
+    Snapper* front = Shelf(run[1], (upper + lower) / 2);
+    PutProp(front, &DravikProp::DravikHasFront, 1);
+    EXPECT_EQ(IsFreeOfBlockingFronts(run[1].plan), 0);
+    EXPECT_EQ(Status(door), Failing("BlockingShelfFront", false));
+    ReshapeObj(door);
+    EXPECT_EQ(Vectors(GetObjGraph(door)), plain);
+    PutProp(front, &DravikProp::DravikHasFront, 0);
+    EXPECT_EQ(IsFreeOfBlockingFronts(run[1].plan), 1);
+    // A drawer just below the lower rail, on the edge of what is checked.
+    Snapper* drawer = Make(Class("DrawerH18"), 0, 0, 0, 4);
+    ReshapeObj(drawer);
+    const LineValue line = GetAttachLineGlobal(FindAttach(run[1].elev, &DravikZname::LeftVert));
+    InsertAndShow(GetCurView(), drawer, MakePoint(line.p1.x - GetSnapPos(drawer, &zn::left).x, 0),
+                  0);
+    ConnectSnap(drawer, run[1].elev, FindSnap(drawer, &zn::left), &DravikZgroup::vertical);
+    const int32_t d = RoundToInt(GetRealPropOrZero(drawer, &zcs::height) * 1000);
+    auto drawerAt = [&](int32_t level) {
+        const double off = TransformAttach(drawer, &zn::DrawCenter).y - level / 1000.0;
+        SetObjPos(drawer, drawer->p.x, drawer->p.y - off);
+        return IsFreeOfLowerRailDrawers(run[1].plan);
+    };
+    const int32_t edge = lower - 5;
+    EXPECT_EQ(drawerAt(edge - 1), 1);
+    EXPECT_EQ(drawerAt(edge), edge > lower + d + 25 ? 1 : 0);
+    EXPECT_EQ(drawerAt(lower + d + 25), 0);
+    EXPECT_EQ(drawerAt(lower + d + 26), 1);
+    EXPECT_EQ(drawerAt(lower), 0);
+    EXPECT_EQ(Status(door), Failing("DrawerOnLowerRail", false));
+}
+
+TEST_F(Q5RailSet, AnExtraDoorTakesItsRailSetsHeightAndSlidesAlongTheRun)
+{
+    const std::vector<Bay> run = Run({0.383, 0.383, 0.383, 0.383});
+    Snapper* rail = Rail(run[1], "H80");
+    Snapper* door = Extra(rail);
+    // Snapped: the rail set's height, and the wide leaf that goes with the low rail set.
+    auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(door, kStdDoSnap);
+    const SnapAngle on {FindSnap(door, &zn::center), kPi / 2, FindAttach(rail, &zn::center),
+                        TransformAttach(rail, &zn::center)};
+    PutRealProp(door, &zcs::height, 2.034);
+    doSnap(door, on.point, &on);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::height), 0.753, kTol);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.85, kTol);
+    // The range: half the rail set's width each way, then every section of the run beside it
+    // that carries a sliding symbol.
+    auto range = [&] {
+        double low = 9, high = 9;
+        EXPECT_EQ(GetSlidingDoorRange(door, &low, &high), 1);
+        return std::pair<double, double> {low, high};
+    };
+    PutRealProp(door, &zcs::width, 0.46);
+    EXPECT_NEAR(range().first, 0.23 - 0.23, kTol);
+    EXPECT_NEAR(range().second, 0.23 - 0.23, kTol);
+    Rail(run[0], "H80");
+    Rail(run[2], "H80");
+    EXPECT_NEAR(range().first, 0.23 - 0.23 - 0.46, kTol);
+    EXPECT_NEAR(range().second, 0.23 + 0.46 - 0.23, kTol);
+    double x = 5;
+    SlotOf<void (*)(Snapper*, double*)>(door, kStdLimitWidth)(door, &x);
+    EXPECT_NEAR(x, 0.46, kTol);
+    x = -5;
+    SlotOf<void (*)(Snapper*, double*)>(door, kStdLimitWidth)(door, &x);
+    EXPECT_NEAR(x, -0.46, kTol);
+    // A symbol that stands on no section leaves the leaf where it is.
+    Snapper* symbol = static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0));
+    Snapper* loose = Make(Class("SlidingAcc"), 0, 0, 0, 2);
+    ReshapeObj(loose);
+    PutObjProp(rail, &zp::ref0, loose);
+    double low = 7, high = 7;
+    EXPECT_EQ(GetSlidingDoorRange(door, &low, &high), 0);
+    EXPECT_EQ(low, 7);
+    EXPECT_EQ(high, 7);
+    PutObjProp(rail, &zp::ref0, symbol);
+    // A frame leaf refuses the 117 rail set; the framed door does not.
+    Snapper* tall = Rail(run[3], "H117");
+    const SnapAngle at117 {FindSnap(door, &zn::center), kPi / 2, FindAttach(tall, &zn::center),
+                           TransformAttach(tall, &zn::center)};
+    std::vector<PointValue> refused;
+    Drive drive;
+    gDrive = &drive;
+    SnapperClass* klass = ObjClass(door);
+    struct Kept {
+        SnapperClass* k;
+        SnapperMethod m;
+        ~Kept() { ClassSlots(k)[48] = m; }
+    } kept {klass, ClassSlots(klass)[48]};
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    PutProp(door, &DravikProp::SlidingDoorType, 2);
+    EXPECT_EQ(doSnap(door, at117.point, &at117), 0);
+    EXPECT_EQ(drive.refused.size(), 1u);
+    PutProp(door, &DravikProp::SlidingDoorType, 1);
+    PutRealProp(door, &zcs::height, 0.753);
+    ReshapeObj(door);
+    doSnap(door, at117.point, &at117);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::height), 1.119, kTol);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.46, kTol);
+    EXPECT_EQ(drive.refused.size(), 1u);
+    gDrive = nullptr;
+}
+
+TEST_F(Q5RailSet, AClosedRingOfSlidingSectionsEndsEveryWalk)
+{
+    const std::vector<Bay> run = Run({0.383, 0.383, 0.383, 0.383});
+    ConnectSnap(run[0].plan, run[3].plan, FindSnap(run[0].plan, &zn::left), &DravikZgroup::LR2D);
+    std::vector<Snapper*> rails;
+    for (const Bay& b : run) rails.push_back(Rail(b));
+    Snapper* door = Extra(rails[1]);
+    double low = 0, high = 0;
+    ASSERT_EQ(GetSlidingDoorRange(door, &low, &high), 1);
+    EXPECT_LT(low, 0.0);
+    EXPECT_GT(high, 0.0);
+    EXPECT_EQ(CheckSlidingRun(run[1].plan, &IsNotAgainstDeeperSection), 1);
+    EXPECT_EQ(CheckSlidingDoorShelves(door), 0);
+    ReshapeObj(door);
+}
+
+TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
+{
+    Texts("english");
+    OpenDb(kRailDb);
+    for (const char* key : {"BigCabinetBehindDoor", "CabinetOrDrawerOnRail"})
+        ASSERT_NE(Rs(key), key);
+    // The frame's heights by its own table: the low frame keeps another DownThick.
+    const struct Case {
+        const char* choice;
+        double height, down, z;
+    } cases[] = {{"H208", 2.034, 1.1895, 0.915},
+                 {"H117", 1.119, 0.6405, 0.549},
+                 {"H80", 0.753, 0.4575, 0.366}};
+    for (const Case& c : cases) {
+        Choose("DravikQ5ShelfAcc", "PralveSlidingDoorHeight", c.choice);
+        Snapper* frame = Make(Class("SlidingFreeAccPralve25D"), 0, 0, 0, 4);
+        DravikQ5ApplyPralveDoorHeight(frame);
+        ReshapeObj(frame);
+        EXPECT_NEAR(GetRealPropOrZero(frame, &zcs::height), c.height, kTol) << c.choice;
+        EXPECT_NEAR(GetRealPropOrZero(frame, &zcs::DownThick), c.down, kTol) << c.choice;
+        EXPECT_NEAR(GetSnapPos(frame, &zn::left).y, c.z, kTol) << c.choice;
+    }
+    const std::vector<Bay> run = Run({0.383, 0.383});
+    Choose("DravikQ5ShelfAcc", "PralveSlidingDoorHeight", "H117");
+    Snapper* frame = Make(Class("SlidingFreeAccPralve25D"), 0, 0, 0, 4);
+    DravikQ5ApplyPralveDoorHeight(frame);
+    ReshapeObj(frame);
+    const LineValue line = GetAttachLineGlobal(FindAttach(run[1].elev, &DravikZname::Sliding));
+    const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+    const PointValue snap = GetSnapPos(frame, &zn::left);
+    InsertAndShow(GetCurView(), frame, MakePoint(top.x - snap.x, top.y + 1.0 - snap.y), 0);
+    ConnectSnap(frame, run[1].elev, FindSnap(frame, &zn::left), &DravikZgroup::Sliding);
+    SlotOf<void (*)(Snapper*)>(frame, 142)(frame);
+    Snapper* symbol = GetAttachNameConnect(run[1].plan, &DravikZname::Sliding);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(DravikQ5IsExactly(symbol, "SlidingAccPralve"), 1);
+    Snapper* door = Extra(frame, "ExtraSlidingDoorPralveC2");
+    ASSERT_EQ(SlidingDoorHomeSection(door), run[1].plan);
+    EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+    int32_t topLevel = 0;
+    const int32_t bottom = RailLevels(frame, &topLevel);
+    // A drawer: at the frame's bottom band within 5 mm, beyond it not.
+    Snapper* drawer = Make(Class("DrawerH18"), 0, 0, 0, 4);
+    ReshapeObj(drawer);
+    const LineValue upright = GetAttachLineGlobal(FindAttach(run[1].elev, &DravikZname::LeftVert));
+    InsertAndShow(GetCurView(), drawer,
+                  MakePoint(upright.p1.x - GetSnapPos(drawer, &zn::left).x, 0), 0);
+    ConnectSnap(drawer, run[1].elev, FindSnap(drawer, &zn::left), &DravikZgroup::vertical);
+    auto at = [&](Snapper* o, int32_t level) {
+        const double off = TransformAttach(o, &zn::DrawCenter).y - level / 1000.0;
+        SetObjPos(o, o->p.x, o->p.y - off);
+    };
+    const int32_t d = RoundToInt((GetRealPropOrZero(drawer, &zcs::height) - 0.021) * 1000);
+    const struct Level {
+        int32_t level, cabinetRule;
+    } levels[] = {{bottom - 6, 1},     {bottom - 5, 0},   {bottom + d + 5, 0},
+                  {bottom + d + 6, 1}, {topLevel - 5, 0}, {topLevel - 6, 1}};
+    for (const Level& l : levels) {
+        at(drawer, l.level);
+        EXPECT_EQ(IsFreeOfCabinetOnRail(run[1].plan), l.cabinetRule) << l.level - bottom;
+    }
+    at(drawer, bottom);
+    EXPECT_EQ(IsPralveDoorPlacementValid(door), 0);
+    EXPECT_EQ(Status(door), Failing("CabinetOrDrawerOnRail", false));
+    ReshapeObj(door);
+    const int32_t crossed = Vectors(GetObjGraph(door));
+    at(drawer, topLevel + d + 50);
+    EXPECT_EQ(IsFreeOfCabinetOnRail(run[1].plan), 1);
+    // Any part whose board lies within a rail's band: 4 mm in passes, 5 mm fails.
+    Snapper* shelf = Shelf(run[1], bottom + 4);
+    // A part as high as a board and a half: its band is 10 mm wide at least.
+    PutRealProp(shelf, &zcs::height, 0.06);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 1);
+    at(shelf, bottom + 5);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 0);
+    at(shelf, topLevel + 5);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 0);
+    at(shelf, topLevel);
+    EXPECT_EQ(IsFreeOfPartOnRail(run[1].plan), 1);
+    EXPECT_EQ(IsFreeOfBigCabinetBehindDoor(run[1].plan), 1);
+    EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+    EXPECT_EQ(Status(door), "");
+    ReshapeObj(door);
+    EXPECT_EQ(Vectors(GetObjGraph(door)), crossed - 2);
+    // The door takes the frame's height and its own width, and is refused by a narrower frame.
+    auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(door, kStdDoSnap);
+    const SnapAngle on {FindSnap(door, &zn::center), kPi / 2, FindAttach(frame, &zn::center),
+                        TransformAttach(frame, &zn::center)};
+    PutRealProp(door, &zcs::height, 2.034);
+    doSnap(door, on.point, &on);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::height), 1.119, kTol);
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.46, kTol);
+}
+
+// The x extent of an object's 3D body in the world, or none without a body.
+bool BodyX(Snapper* obj, double* lo, double* hi, double* zLo = nullptr, double* zHi = nullptr)
+{
+    auto get3D = reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(ClassSlots(ObjClass(obj))[124]);
+    const auto body = static_cast<Obj3D>(get3D ? get3D(obj, 0) : 0);
+    if (!body) return false;
+    pseq* s = NewPSeq(2);
+    AppendPSeq(s, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    *lo = 1e9;
+    *hi = -1e9;
+    double zl = 1e9, zh = -1e9;
+    for (const ObjFace& f : w.faces)
+        for (const auto& c : f.corners) {
+            *lo = std::min(*lo, c[0]);
+            *hi = std::max(*hi, c[0]);
+            zl = std::min(zl, c[2]);
+            zh = std::max(zh, c[2]);
+        }
+    if (zLo) *zLo = zl;
+    if (zHi) *zHi = zh;
+    return !w.faces.empty();
+}
+
+TEST_F(Q5RailSet, TheRailsAndTheLeafHaveBodiesWhereTheLeafSlides)
+{
+    const std::vector<Bay> run = Run({0.383, 0.383, 0.383});
+    Snapper* rail = Rail(run[1], "H117");
+    Snapper* door = Extra(rail);
+    double railLo = 0, railHi = 0;
+    ASSERT_TRUE(BodyX(rail, &railLo, &railHi));
+    EXPECT_NEAR(railHi - railLo, 0.46, 1e-6);
+    const struct Case {
+        double x;
+    } cases[] = {{0}, {-0.3}, {-0.46}};
+    for (const Case& c : cases) {
+        PutRealProp(door, &DravikProp::SlidingDoorX, c.x);
+        double lo = 0, hi = 0, zLo = 0, zHi = 0;
+        ASSERT_TRUE(BodyX(door, &lo, &hi, &zLo, &zHi)) << c.x;
+        // The leaf from its place to its width on; the rails stay where the rail set is.
+        EXPECT_NEAR(lo, std::min(railLo, railLo + c.x), 1e-6) << c.x;
+        EXPECT_NEAR(hi, std::max(railHi, railLo + c.x + 0.46), 1e-6) << c.x;
+        // From the upper rail's top 0.041 above the leaf's origin to the lower rail's foot
+        // 0.001 above the leaf's height.
+        EXPECT_NEAR(zHi - zLo, 1.119 - 0.001 + 0.041, 1e-6) << c.x;
+    }
+    // A 2.5D door over two sections: its rail two leaves long.
+    Snapper* two = Door();
+    Hang(two, run[2], run[1]);
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(BodyX(two, &lo, &hi));
+    EXPECT_NEAR(hi - lo, 0.92, 1e-6);
+    // Neither a door on nothing nor a plan symbol has a body.
+    Snapper* loose = Make(Class("ExtraSlidingDoorT2C2"), 0, 0, 0, 4);
+    ReshapeObj(loose);
+    EXPECT_FALSE(BodyX(loose, &lo, &hi));
+    EXPECT_FALSE(BodyX(static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0)), &lo, &hi));
 }
 
 }  // namespace

@@ -510,6 +510,11 @@ TEST_F(Q5WardrobeTest, DeletingAHungPieceTakesWhatHangsOnItAndLeavesTheSection)
             ConnectSnap(h, bar, FindSnap(h, &zn::center), &zg::center);
             hangers.push_back(h);
         }
+        // The bar numbers its hangers for the drawing order; a hanger whose lower attach
+        // leads back to the bar does not number the bar again.
+        auto stack = SlotOf<int32_t (*)(Snapper*, int32_t)>(bar, kSlotUpdateStackLayer2);
+        ASSERT_NE(stack, nullptr);
+        EXPECT_GE(stack(bar, 10), 13);
         Snapper* shelf = Shelves(w).at(0);
         Snapper* chosen = target == kHanger ? hangers[0] : target == kBar ? bar : w;
         ASSERT_EQ(SlotOf<int32_t (*)(Snapper*)>(chosen, kBasicGroupDeleteOk)(chosen), 1);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iomanip>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -21,18 +22,27 @@
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/class/snapper/shelf.h"
 #include "dravik/main/colour.h"
+#include "dravik/main/geometry/cabinet.h"
 #include "dravik/main/geometry/face.h"
+#include "dravik/main/geometry/handle.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/init.h"
+#include "dravik/q5/cabinets/cabinet.h"
+#include "dravik/q5/cabinets/cabinet3d.h"
+#include "dravik/q5/cabinets/shelf.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/q5/class/snapper/support.h"
+#include "dravik/tiskel/cabinet.h"
 #include "dravik/tiskel/choices.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/corner.h"
 #include "dravik/tiskel/init.h"
 #include "dravik/tiskel/shelves.h"
 #include "dravik/tiskel/topdeco.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
@@ -81,7 +91,23 @@ constexpr const char kSeries[] = "DravikTiskel";
 constexpr const char* kCatalogue =
     "/DravikMain\n\n"
     "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 16)\n (TUPLES\n"
+    " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 23)\n (TUPLES\n"
+    "  (\"Tiskel BathCabinetGD46x34x19ChromeMilkGlass\" \"480.046.31\" \"Bath 46 milk\" \"2296\" 1 "
+    "\"\" \"Tiskel\")\n"
+    "  (\"Tiskel BathCabinetGD46x34x19ChromeFiguredGlass\" \"480.046.32\" \"Bath 46\" \"2297\" 1 "
+    "\"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel BathCabinetGD63x17x19ChromeMilkGlass\" \"480.063.31\" \"Bath 63 milk\" \"2298\" 1 "
+    "\"\" \"Tiskel\")\n"
+    "  (\"Tiskel BathCabinetGD63x17x19ChromeFiguredGlass\" \"480.063.32\" \"Bath 63\" \"2299\" 1 "
+    "\"\" "
+    "\"Tiskel\")\n"
+    "  (\"Tiskel BathWashCabinetGD63x48x36ChromeMilkGlass\" \"480.063.61\" \"Wash milk\" \"2303\" "
+    "1 "
+    "\"\" \"Tiskel\")\n"
+    "  (\"Tiskel BathWashCabinetGD63x48x36ChromeFiguredGlass\" \"480.063.62\" \"Wash\" \"2304\" 1 "
+    "\"\" \"Tiskel\")\n"
+    "  (\"Tiskel MetalChestChrome\" \"480.046.71\" \"Chest\" \"2305\" 1 \"\" \"Tiskel\")\n"
     "  (\"Tiskel Kosmetic17x19Chrome\" \"460.017.19\" \"Cosmetic tray\" \"2295\" 1 \"\" "
     "\"Tiskel\")\n"
     "  (\"Tiskel WireShelf46x19Chrome\" \"451.046.19\" \"Wire shelf 46\" \"2200\" 1 \"\" "
@@ -2232,3 +2258,573 @@ TEST_F(TiskelCorners, ABarTakesEitherFaceTopOfBothKinds)
             EXPECT_EQ(gRefusals, 0) << second;
         }
 }
+
+namespace {
+
+// ---- The cabinets ----
+
+constexpr double kPi = 3.141592653589793;
+
+class TiskelCabinets : public TiskelShelves {
+protected:
+    // The shelves the cabinets hang in themselves are the main series' cabinet shelves.
+    void SetUp() override
+    {
+        TiskelShelves::SetUp();
+        PutLazyPkgParent("DravikQ5", "DravikMain");
+        PutLazyClassInit("DravikQ5", "CabShelf", &InitCabShelfClass);
+    }
+    static int32_t Word(const Snapper* obj, EnumSym symbol)
+    {
+        return static_cast<int32_t>(GetPropOrNil(obj, symbol));
+    }
+    static std::string ColourOf(const Snapper* obj, EnumSym symbol)
+    {
+        const char* name =
+            DravikGetColorName(reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, symbol)));
+        return name ? name : "";
+    }
+    // A cabinet of the class in its toolbox's colours, hung by its left snap on the elevation's
+    // left line that far up, its drop not yet run.
+    Snapper* Cabinet(const char* klass, Snapper* elevation, double up = 1.0)
+    {
+        Snapper* cab = Make(static_cast<SnapperClass*>(GetClass(kSeries, klass)), 0, 0, 0, 4);
+        if (!cab) return nullptr;
+        DravikTiskelPutChromeFrame(cab);
+        ReshapeObj(cab);
+        InsertAndShow(GetCurView(), cab, cab->p, 0);
+        Hang(cab, elevation, up);
+        return cab;
+    }
+    static void Drop(Snapper* cab)
+    {
+        ObjSlot<void (*)(Snapper*, PointValue)>(cab, kStdDrop)(cab, cab->p);
+        PutProp(cab, &zcp::dropped, 1);
+    }
+    static std::vector<Snapper*> Shelves(Snapper* cab)
+    {
+        std::vector<Snapper*> out;
+        for (Connect* c = GetObjConnects(cab); c; c = c->next)
+            if (Snapper* o = GetConnectObj(c))
+                if (DravikIsCabShelf(o) && GetSnapNameConnect(o, &zn::center) == cab)
+                    out.push_back(o);
+        std::sort(out.begin(), out.end(), [](Snapper* a, Snapper* b) {
+            return GetSnapGlobalPos(a, &zn::center).y < GetSnapGlobalPos(b, &zn::center).y;
+        });
+        return out;
+    }
+    static std::vector<std::string> Menu(Snapper* obj, PointValue p)
+    {
+        pseq* seq = NewPSeq(4);
+        ObjSlot<void (*)(Snapper*, pseq*, PointValue)>(obj, kStdGetContextMenu)(obj, seq, p);
+        std::vector<std::string> names;
+        for (int32_t i = seq->first; i <= seq->last; ++i) {
+            names.push_back(static_cast<ZrMenuItem*>(seq->cells[i])->name);
+            ZrFreeMenuItem(static_cast<ZrMenuItem*>(seq->cells[i]));
+        }
+        DeleteSeq(seq);
+        return names;
+    }
+};
+
+TEST_F(TiskelCabinets, ACabinetFitsOnlyABayOneUprightWiderAndNoShallower)
+{
+    const struct {
+        double w, d, bayWidth, bayDepth;
+        bool fits;
+    } cases[] = {
+        {0.779, 0.187, 0.8, 0.187, true},          {0.779, 0.187, 0.8, 0.367, true},
+        {0.779, 0.187, 0.63, 0.187, false},        {0.779, 0.187, 0.8 + 1e-9, 0.187, false},
+        {0.779, 0.367, 0.8, 0.187, false},         {0.609, 0.367, 0.63, 0.367, true},
+        {0.439, 0.187, 0.46, 0.187 - 1e-9, false}, {0.439, 0.187, 0.46 + 1e-11, 0.187, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TiskelCabinetFitsBay(c.w, c.d, c.bayWidth, c.bayDepth), c.fits)
+            << c.w << " " << c.d << " in " << c.bayWidth << " " << c.bayDepth;
+
+    // Dragged by hand through both rounds: the nested round hangs the cabinet or refuses it.
+    const struct {
+        const char* klass;
+        double bayWidth, bayDepth;
+        bool fits;
+    } drags[] = {
+        {"BathCabinetGlassDoor", 0.46, 0.187, true},  {"BathCabinetGlassDoor", 0.63, 0.187, false},
+        {"BathCabinetGlassDoor", 0.8, 0.187, false},  {"MetalChest", 0.46, 0.187, true},
+        {"BathCabinetGlassDDoor", 0.63, 0.187, true}, {"BathWashCabinet", 0.63, 0.187, false},
+        {"BathWashCabinet", 0.63, 0.367, true},
+    };
+    double x = 0;
+    for (const auto& c : drags) {
+        SCOPED_TRACE(c.klass);
+        auto* klass = static_cast<SnapperClass*>(GetClass(kSeries, c.klass));
+        ASSERT_NE(klass, nullptr);
+        SnapperMethod* slots = ClassSlots(klass);
+        const SnapperMethod animate = slots[kStdAnimate], dontSnap = slots[kStdDontSnap];
+        slots[kStdAnimate] = reinterpret_cast<SnapperMethod>(&NestedStep);
+        slots[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&CountRefusal);
+        Snapper* e = Elevation(x += 5, c.bayDepth, c.bayWidth);
+        Snapper* cab = Make(klass, 0, 0, 0, 4);
+        ReshapeObj(cab);
+        gPlacement = SnapAngle {FindSnap(cab, &zn::left), 0, FindAttach(e, &DravikZname::LeftVert),
+                                OnLeftLine(e, 0.93)};
+        gRefused = 0;
+        gNested = 0;
+        auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cab, kStdDoSnap);
+        EXPECT_EQ(doSnap(cab, gPlacement.point, &gPlacement), 0);
+        EXPECT_EQ(gNested != 0 && gRefused == 0, c.fits) << c.bayWidth << " " << c.bayDepth;
+        // An unwind out of the nested round leaves the next drag in its first round.
+        slots[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Unwind);
+        EXPECT_THROW(doSnap(cab, gPlacement.point, &gPlacement), std::runtime_error);
+        slots[kStdAnimate] = reinterpret_cast<SnapperMethod>(&NestedStep);
+        gRefused = 0;
+        gNested = 0;
+        doSnap(cab, gPlacement.point, &gPlacement);
+        EXPECT_EQ(gNested != 0 && gRefused == 0, c.fits) << "after an unwind";
+        slots[kStdAnimate] = animate;
+        slots[kStdDontSnap] = dontSnap;
+    }
+}
+
+TEST_F(TiskelCabinets, ADeepCabinetNeedsTheInnerLineFreeAtItsHeight)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass(kSeries, "BathWashCabinet"));
+    SnapperMethod* slots = ClassSlots(klass);
+    const SnapperMethod animate = slots[kStdAnimate], dontSnap = slots[kStdDontSnap];
+    slots[kStdAnimate] = reinterpret_cast<SnapperMethod>(&NestedStep);
+    slots[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&CountRefusal);
+    double x = 0;
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "free");
+        Snapper* e = Elevation(x += 5, 0.367, 0.63);
+        ASSERT_NE(FindAttach(e, &DravikZname::LeftVert2), nullptr);
+        if (blocked) {
+            // A shallow shelf on the inner line by its snap of the inner lines' type, within the
+            // height the cabinet would take.
+            Snapper* shelf = Shelf("WireShelf");
+            Snap* by = nullptr;
+            for (Snap* k = GetObjSnaps(shelf); k && !by; k = k->next)
+                if (SnapAcceptsType(k, &DravikSnap::TiskelShelfLineV2)) by = k;
+            ASSERT_NE(by, nullptr);
+            const LineValue l = GetAttachLineGlobal(FindAttach(e, &DravikZname::LeftVert2));
+            const PointValue snap = GetSnapPos(shelf, GetSnapName(by));
+            SetObjPos(shelf, l.p2.x - snap.x, l.p2.y + 0.001 - snap.y);
+            InsertAndShow(GetCurView(), shelf, shelf->p, 0);
+            ConnectSnap(shelf, e, by, &DravikZgroup::vertical);
+        }
+        Snapper* cab = Make(klass, 0, 0, 0, 4);
+        ReshapeObj(cab);
+        gPlacement = SnapAngle {FindSnap(cab, &zn::left), 0, FindAttach(e, &DravikZname::LeftVert),
+                                OnLeftLine(e, 0.8)};
+        gRefused = 0;
+        gNested = 0;
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cab, kStdDoSnap)(
+            cab, gPlacement.point, &gPlacement);
+        EXPECT_EQ(gRefused != 0, blocked);
+    }
+    slots[kStdAnimate] = animate;
+    slots[kStdDontSnap] = dontSnap;
+}
+
+TEST_F(TiskelCabinets, TheDoorSideFollowsTheDrag)
+{
+    const double w = 0.439, r = w / std::sqrt(2.0);
+    const struct {
+        PointValue pointer;
+        double turn;
+        int32_t side;
+    } cases[] = {
+        {{r, 1}, 0, 1},         {{r, -1}, 0, 0},
+        {{r + 1, 0}, 0, 0},     {{r - 1, 0}, 0, 0},
+        {{r + 1, 1e-6}, 0, 1},  {{r - 1, 1e-6}, 0, 1},
+        {{r + 1, -1e-6}, 0, 0}, {{r, 1}, kPi / 2 + 0.1, 0},
+        {{r, -1}, kPi, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TiskelDoorSideFor(w, MakePoint(0, 0), c.pointer, c.turn), c.side)
+            << c.pointer.x << " " << c.pointer.y << " " << c.turn;
+}
+
+TEST_F(TiskelCabinets, MenusNameTheDoorUnderThePointerAndItsState)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* one = Cabinet("BathCabinetGlassDoor", e);
+    ASSERT_NE(one, nullptr);
+    const PointValue p = one->p;
+    EXPECT_EQ(Menu(one, p),
+              (std::vector<std::string> {"_separator", "BackwardMenuItem", "OpenDoorMenuItem"}));
+    ObjSlot<void (*)(Snapper*, PointValue)>(one, kStdClick2)(one, p);
+    EXPECT_EQ(Word(one, &DravikProp::IsOpenL), 1);
+    EXPECT_EQ(Menu(one, p),
+              (std::vector<std::string> {"_separator", "BackwardMenuItem", "CloseDoorMenuItem"}));
+    // The menu command acts on the cabinet, also through a selected shelf of it.
+    Drop(one);
+    std::vector<Snapper*> shelves = Shelves(one);
+    ASSERT_FALSE(shelves.empty());
+    SetSelectObj(shelves[0], nullptr);
+    TiskelToggleDoorLeft();
+    EXPECT_EQ(Word(one, &DravikProp::IsOpenL), 0);
+    TiskelToggleDoorRight();
+    EXPECT_EQ(Word(one, &DravikProp::IsOpenR), 1);
+    PutProp(one, &DravikProp::IsOpenR, 0);
+    // A double click on the shelf is the cabinet's.
+    ObjSlot<void (*)(Snapper*, PointValue)>(shelves[0], kStdClick2)(shelves[0], p);
+    EXPECT_EQ(Word(one, &DravikProp::IsOpenL), 1);
+    EXPECT_EQ(Menu(shelves[0], p),
+              (std::vector<std::string> {"_separator", "BackwardMenuItem", "CloseDoorMenuItem"}));
+    // Backward: checked as the cabinet is, turned from the menu's command.
+    SetSelectObj(one, nullptr);
+    ToggleBackward();
+    EXPECT_EQ(Word(one, &DravikProp::Backward), 1);
+    SetSelectObj(nullptr, nullptr);
+
+    // Two doors: the half under the pointer; IsOpenL is the right half's.
+    Snapper* e2 = Elevation(5, 0.187, 0.63);
+    Snapper* two = Cabinet("BathCabinetGlassDDoor", e2);
+    ASSERT_NE(two, nullptr);
+    const PointValue c = TransformAttach(two, &zn::DrawCenter);
+    const struct {
+        double dx;
+        int32_t openL, openR;
+        const char* before;
+    } clicks[] = {
+        {0.1, 1, 0, "OpenDoorLeftMenuItem"},   {-0.1, 1, 1, "OpenDoorRightMenuItem"},
+        {0, 1, 0, "CloseDoorRightMenuItem"},   {1e-11, 1, 1, "OpenDoorRightMenuItem"},
+        {1e-9, 0, 1, "CloseDoorLeftMenuItem"},
+    };
+    for (const auto& k : clicks) {
+        const PointValue at = MakePoint(c.x + k.dx, c.y);
+        EXPECT_EQ(Menu(two, at).back(), k.before) << k.dx;
+        ObjSlot<void (*)(Snapper*, PointValue)>(two, kStdClick2)(two, at);
+        EXPECT_EQ(Word(two, &DravikProp::IsOpenL), k.openL) << k.dx;
+        EXPECT_EQ(Word(two, &DravikProp::IsOpenR), k.openR) << k.dx;
+    }
+}
+
+TEST_F(TiskelCabinets, TheFirstDropHangsTheShelvesEvenlyAndTheTopOne)
+{
+    const struct {
+        const char* klass;
+        double bayWidth, bayDepth;
+        int32_t count, glass;
+        double thick;
+        const char* colour;
+    } cases[] = {
+        {"BathCabinetGlassDoor", 0.46, 0.187, 1, 1, 0.008, "ClearGlass"},
+        {"BathCabinetGlassDoor", 0.46, 0.187, 2, 0, 0.016, "Chrome"},
+        {"BathCabinetGlassDDoor", 0.63, 0.187, 0, 0, 0.016, "Chrome"},
+        {"BathWashCabinet", 0.63, 0.367, 1, 0, 0.016, "Chrome"},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.klass) + " " + std::to_string(c.count));
+        Snapper* cab = Cabinet(c.klass, Elevation(x += 5, c.bayDepth, c.bayWidth));
+        ASSERT_NE(cab, nullptr);
+        PutProp(cab, &DravikProp::NoOfShelves, c.count);
+        PutProp(cab, &DravikProp::HasGlasShelves, c.glass);
+        Drop(cab);
+        const std::vector<Snapper*> shelves = Shelves(cab);
+        ASSERT_EQ(shelves.size(), size_t(c.count + 1));
+        const LineValue line = GetAttachLineGlobal(FindAttach(cab, &zn::center));
+        const double L = GetDistance(line.p1, line.p2);
+        EXPECT_NEAR(L, GetRealProp(cab, &zcs::height), 1e-9);
+        for (size_t i = 0; i < shelves.size(); ++i) {
+            Snapper* s = shelves[i];
+            const bool top = i == size_t(c.count);
+            const double up = top ? L - 0.016 : (i + 1) * L / (c.count + 1);
+            EXPECT_NEAR(line.p2.y - GetSnapGlobalPos(s, &zn::center).y, -up, 1e-9) << i;
+            EXPECT_NEAR(GetRealProp(s, &zcs::width), GetRealProp(cab, &zcs::width) - 0.032, 1e-9);
+            EXPECT_NEAR(GetRealProp(s, &zcs::depth), GetRealProp(cab, &zcs::depth) - 0.032, 1e-9);
+            EXPECT_NEAR(GetRealProp(s, &zcs::height), top ? 0.0001 : c.thick, 1e-12);
+            EXPECT_EQ(Word(s, &DravikProp::IsVirtual), top ? 1 : 0);
+            EXPECT_EQ(Word(s, &DravikProp::VShape), 0);
+            EXPECT_EQ(Word(s, &zp::AutoInserted), 1);
+            EXPECT_EQ(ColourOf(s, &DravikProp::FrameColor), c.colour);
+            const auto* g = static_cast<const GCollection*>(GetObjGraph(s));
+            EXPECT_EQ(g && g->first != nullptr, !top) << "the top shelf draws nothing";
+        }
+        // Later drops and changes insert nothing.
+        PutProp(cab, &DravikProp::NoOfShelves, 3);
+        Drop(cab);
+        EXPECT_EQ(Shelves(cab).size(), size_t(c.count + 1));
+    }
+    // The series' one-door cabinet: shelves 0.407 x 0.155, one halfway, the top one at 0.318.
+    Snapper* cab = Cabinet("BathCabinetGlassDoor", Elevation(x += 5, 0.187, 0.46));
+    Drop(cab);
+    const std::vector<Snapper*> shelves = Shelves(cab);
+    ASSERT_EQ(shelves.size(), 2u);
+    const PointValue bottom = GetAttachLineGlobal(FindAttach(cab, &zn::center)).p2;
+    EXPECT_NEAR(GetRealProp(shelves[0], &zcs::width), 0.407, 1e-9);
+    EXPECT_NEAR(GetRealProp(shelves[0], &zcs::depth), 0.155, 1e-9);
+    EXPECT_NEAR(bottom.y - GetSnapGlobalPos(shelves[0], &zn::center).y, -0.167, 1e-9);
+    EXPECT_NEAR(bottom.y - GetSnapGlobalPos(shelves[1], &zn::center).y, -0.318, 1e-9);
+}
+
+TEST_F(TiskelCabinets, ShelvesAreDrawnBetweenTheBackAndTheFront)
+{
+    Snapper* cab = Cabinet("BathCabinetGlassDoor", Elevation(0, 0.187, 0.46));
+    PutProp(cab, &DravikProp::NoOfShelves, 2);
+    Drop(cab);
+    std::vector<Snapper*> shelves = Shelves(cab);
+    ASSERT_EQ(shelves.size(), 3u);
+    PutProp(shelves[1], &zp::Hidden, 1);
+    auto stack = ObjSlot<int32_t (*)(Snapper*, int32_t)>(cab, kSlotUpdateStackLayer2);
+    ASSERT_NE(stack, nullptr);
+    const int32_t next = stack(cab, 10);
+    // The shown shelves first, the hidden one left out; then the carcass's back and sides, and
+    // the front last.
+    auto gidLayer = [&](EnumSym gid) {
+        const Graph* g = FindGraphById(GetObjGraph(cab), gid);
+        EXPECT_NE(g, nullptr);
+        return g ? int32_t(g->layer2) : -1;
+    };
+    const int32_t a = GetObjLayer2(shelves[0]), b = GetObjLayer2(shelves[2]);
+    EXPECT_GE(std::min(a, b), 10);
+    EXPECT_NE(a, b);
+    const int32_t back = gidLayer(&DravikGid::LeftSheet), front = gidLayer(&DravikGid::Front);
+    EXPECT_LT(std::max(a, b), back);
+    EXPECT_LT(back, front);
+    EXPECT_EQ(next, front + 2);
+    const int32_t hidden = GetObjLayer2(shelves[1]);
+    EXPECT_TRUE(hidden < 10 || hidden >= next) << hidden;
+}
+
+TEST_F(TiskelCabinets, KeysGlassAndFrameColoursFromThePage)
+{
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    Snapper* e63 = Elevation(5, 0.187, 0.63);
+    Snapper* deep = Elevation(10, 0.367, 0.63);
+    Snapper* plan = DravikGetRef0(e);
+    const struct {
+        const char* klass;
+        Snapper* elevation;
+        const char* choice;  // the page's glass, or none
+        const char* glass;
+        const char *sizeKey, *article;
+    } cases[] = {
+        {"BathCabinetGlassDoor", e, nullptr, "FiguredGlass", "BathCabinetGD46x34x19", "480.046.32"},
+        {"BathCabinetGlassDoor", e, "MilkGlass", "MilkGlass", "BathCabinetGD46x34x19",
+         "480.046.31"},
+        {"BathCabinetGlassDDoor", e63, "MilkGlass", "MilkGlass", "BathCabinetGD63x17x19",
+         "480.063.31"},
+        {"BathWashCabinet", deep, nullptr, "FiguredGlass", "BathWashCabinetGD63x48x36",
+         "480.063.62"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.klass) + (c.choice ? c.choice : ""));
+        FreeToolboxChoices();
+        if (c.choice) Choose("GlassDoorColor", c.choice);
+        Snapper* cab = Cabinet(c.klass, c.elevation);
+        ObjSlot<void (*)(Snapper*, PointValue)>(cab, kStdEnter)(cab, cab->p);
+        EXPECT_EQ(ColourOf(cab, &DravikProp::DravikColor), c.glass);
+        EXPECT_EQ(ColourOf(cab, &DravikProp::FrameColor), "Chrome");
+        char key[256];
+        TiskelBathCabinetKey(cab, c.sizeKey, key, sizeof key);
+        EXPECT_EQ(std::string(key), std::string("Tiskel ") + c.sizeKey + "Chrome" + c.glass);
+        EXPECT_EQ(Articles(cab, plan), (std::map<std::string, double> {{c.article, 1}}));
+    }
+    // The key in full, whatever the cabinet's size.
+    Snapper* wide = Cabinet("BathCabinetGlassDoor", e);
+    DravikQ5PutStdColor(wide, &DravikProp::DravikColor, "FiguredGlass");
+    PutRealProp(wide, &zcs::width, 0.779);
+    char full[256];
+    TiskelBathCabinetKey(wide, "BathCabinetGD46x34x19", full, sizeof full);
+    EXPECT_STREQ(full, "Tiskel BathCabinetGD46x34x19ChromeFiguredGlass");
+    // The chest: chrome on entering, keyed by its frame whatever its fronts and drawers.
+    Snapper* chest = Cabinet("MetalChest", e);
+    RemovePropIfAny(chest, &DravikProp::FrameColor);
+    ObjSlot<void (*)(Snapper*, PointValue)>(chest, kStdEnter)(chest, chest->p);
+    EXPECT_EQ(ColourOf(chest, &DravikProp::FrameColor), "Chrome");
+    DravikQ5PutStdColor(chest, &DravikProp::DravikColor, "Black");
+    PutProp(chest, &DravikProp::NoOfDrawers, 2);
+    EXPECT_EQ(Articles(chest, plan), (std::map<std::string, double> {{"480.046.71", 1}}));
+    // No menu items but the backward switch, and always offered on the page.
+    EXPECT_EQ(Menu(chest, chest->p), (std::vector<std::string> {"_separator", "BackwardMenuItem"}));
+    EXPECT_EQ(ObjSlot<int32_t (*)(Snapper*, void*)>(chest, kStdToolboxSelectActive)(chest, nullptr),
+              1);
+}
+
+TEST_F(TiskelCabinets, FrontsNotchDrawersSnapsAndPlaces)
+{
+    // The drain notch of the wash cabinet alone, dashed, 0.11 wide to three quarters deep.
+    Snapper* wash = Cabinet("BathWashCabinet", Elevation(0, 0.367, 0.63));
+    Snapper* slide = Cabinet("BathCabinetGlassDDoor", Elevation(5, 0.187, 0.63));
+    auto dashed = [](const Graph* g) {
+        std::vector<const GVector*> out;
+        std::function<void(const Graph*)> walk = [&](const Graph* n) {
+            for (; n; n = n->next) {
+                if (n->kind == kGVector && n->id == &DravikGid::TopSheet &&
+                    static_cast<const GVector*>(n)->lineType == 2)
+                    out.push_back(static_cast<const GVector*>(n));
+                if (n->kind == kGCollection) walk(static_cast<const GCollection*>(n)->first);
+            }
+        };
+        walk(g);
+        return out;
+    };
+    EXPECT_TRUE(dashed(GetObjGraph(slide)).empty());
+    const std::vector<const GVector*> notch = dashed(GetObjGraph(wash));
+    ASSERT_EQ(notch.size(), 3u);
+    DravikQ5RestProjection();
+    const PointValue a = DravikQ5Projected(0.2495, 0, 0), b = DravikQ5Projected(0.3595, 0, 0),
+                     reach = DravikQ5Projected(0.2495, 0.27525, 0);
+    EXPECT_NEAR(notch[0]->start.x, a.x, 1e-9);
+    EXPECT_NEAR(notch[0]->start.y, a.y, 1e-9);
+    EXPECT_NEAR(notch[0]->end.x, reach.x, 1e-9);
+    EXPECT_NEAR(notch[0]->end.y, reach.y, 1e-9);
+    EXPECT_NEAR(notch[2]->start.x, b.x, 1e-9);
+
+    // Drawer fronts: four without middle handles in the class picture, three with them on a new
+    // chest; the faces of each picture are the carcass's and its fronts'.
+    auto* chestClass = static_cast<SnapperClass*>(GetClass(kSeries, "MetalChest"));
+    Snapper* chest = Make(chestClass, 0, 0, 0, 4);
+    DravikTiskelPutChromeFrame(chest);
+    ReshapeObj(chest);
+    const double w = 0.439, d = 0.187, h = 0.334;
+    const int carcass = CountFaces(DravikNewCabinetBodyGraph(0, 0, 0, w, d, h, 0.016, 1, 0, 0, 0, 0,
+                                                             MakeRgbKind(RgbKindDefault), 0,
+                                                             MakeRgbKind(RgbKindDefault)));
+    auto fronts = [&](int32_t n, int32_t handle) {
+        return CountFaces(
+            DravikNewDrawerFrontsGraph(w - 0.032, h - 0.016, 0.016, d, 0.016, 1, n, handle, 0, 0));
+    };
+    EXPECT_EQ(CountFaces(GetClassGraph(chestClass)), carcass + fronts(4, 0));
+    EXPECT_EQ(CountFaces(GetObjGraph(chest)), carcass + fronts(3, 1));
+    EXPECT_NE(fronts(4, 0), fronts(3, 1));
+
+    // The hanging snaps: a 0.187 cabinet also takes the main series' lines; rebuilt in place.
+    for (Snapper* cab : {slide, wash, chest}) {
+        Snap* left = FindSnap(cab, &zn::left);
+        ASSERT_NE(left, nullptr);
+        const bool shallow = std::fabs(GetRealProp(cab, &zcs::depth) - 0.187) < 1e-9;
+        EXPECT_EQ(SnapAcceptsType(left, &DravikSnap::Q5ShelfLineV2) != 0, shallow);
+        EXPECT_NE(SnapAcceptsType(left, &DravikSnap::TiskelShelfLineV), 0);
+        int count = 0;
+        for (Snap* s = GetObjSnaps(cab); s; s = s->next) ++count;
+        ReshapeObj(cab);
+        int again = 0;
+        for (Snap* s = GetObjSnaps(cab); s; s = s->next) ++again;
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(again, 3);
+        EXPECT_EQ(FindSnap(cab, &zn::left), left);
+    }
+
+    // Contents stand 0.024 lower than on the line; the centre line's place lies width/2 - 0.0145
+    // to the side and half the depth to the front.
+    auto base = reinterpret_cast<double (*)(Snapper*, PointValue)>(
+        ClassSlots(static_cast<SnapperClass*>(GetClass(kSeries, "VerticalAcc")))[kStdStandOn3Dz]);
+    auto pos = reinterpret_cast<void (*)(Snapper*, Attach*, double*, double*, double*)>(
+        ClassSlots(static_cast<SnapperClass*>(GetClass(kSeries, "VerticalAcc")))[kStdGetRef3DPos]);
+    for (Snapper* cab : {slide, wash}) {
+        EXPECT_NEAR(StandOn(cab), base(cab, MakePoint(0, 0)) - 0.024, 1e-12);
+        Attach* center = FindAttach(cab, &zn::center);
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        pos(cab, center, &x0, &y0, &z0);
+        ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(cab, kStdGetRef3DPos)(
+            cab, center, &x1, &y1, &z1);
+        EXPECT_NEAR(x1 - x0, GetRealProp(cab, &zcs::width) / 2 - 0.0145, 1e-12);
+        EXPECT_NEAR(y1 - y0, -GetRealProp(cab, &zcs::depth) / 2, 1e-12);
+        EXPECT_NEAR(z1, z0, 1e-12);
+    }
+}
+
+TEST_F(TiskelCabinets, BodiesOfTheCabinetsTheirShelvesAndTheChest)
+{
+    ResetSceneKit();
+    Snapper* e = Elevation(3, 0.187, 0.46);
+    Snapper* plan = DravikGetRef0(e);
+    SetObjPos(plan, 3, 1);
+    ReshapeObj(plan);
+    Snapper* cab = Cabinet("BathCabinetGlassDoor", e, 0.9);
+    Drop(cab);
+    Snapper* chest = Cabinet("MetalChest", e, 0.2);
+    auto body = [](Snapper* obj) {
+        auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+        return get3D ? static_cast<Obj3D>(get3D(obj, 0)) : Obj3D(0);
+    };
+    struct Box {
+        float lo[3], hi[3];
+    };
+    auto bounds = [&](Snapper* obj) {
+        Box b {};
+        const Obj3D o = body(obj);
+        EXPECT_NE(o, Obj3D(0));
+        if (o) GetPrimBounds3D(o, b.lo, b.hi);
+        return b;
+    };
+    // Between the gables' inner faces, as deep as the section with the door before it, as high
+    // as drawn; the shut door and the chest's fronts in front.
+    for (int32_t open : {0, 1}) {
+        SCOPED_TRACE(open);
+        PutProp(cab, &DravikProp::IsOpenL, open);
+        const Box b = bounds(cab);
+        EXPECT_NEAR(b.lo[0], 3 + 0.021, 1e-5);
+        EXPECT_NEAR(b.hi[0] - b.lo[0], 0.439, 1e-5);
+        EXPECT_NEAR(b.hi[1] - b.lo[1], 0.187 + (open ? 0.439 : 0.016), 1e-5);
+        EXPECT_NEAR(std::fabs(b.hi[2] - b.lo[2]), 0.334, 1e-5);
+    }
+    const Box c = bounds(chest);
+    EXPECT_NEAR(c.lo[0], 3 + 0.021, 1e-5);
+    EXPECT_NEAR(c.hi[0] - c.lo[0], 0.439, 1e-5);
+    EXPECT_NEAR(c.hi[1] - c.lo[1], 0.187 + 0.016, 1e-5);
+    const std::vector<Snapper*> shelves = Shelves(cab);
+    ASSERT_EQ(shelves.size(), 2u);
+    const Box s = bounds(shelves[0]);
+    EXPECT_NEAR(s.hi[0] - s.lo[0], 0.407, 1e-5);
+    EXPECT_NEAR(s.hi[1] - s.lo[1], 0.155, 1e-5);
+    EXPECT_NEAR(std::fabs(s.hi[2] - s.lo[2]), 0.008, 1e-5);
+    EXPECT_EQ(body(shelves[1]), Obj3D(0)) << "the top shelf has no body";
+    RemoveSceneKit();
+}
+
+TEST_F(TiskelCabinets, ThePicturesOfTheCabinetsShutAndOpen)
+{
+    constexpr int kW = 900, kH = 320;
+    constexpr double kScale = 200;
+    MemCanvas canvas(kW, kH);
+    const char* const classes[] = {"BathCabinetGlassDoor", "BathCabinetGlassDDoor",
+                                   "BathWashCabinet", "MetalChest"};
+    for (int open = 0; open < 2; ++open)
+        for (int i = 0; i < 4; ++i) {
+            Snapper* cab =
+                Make(static_cast<SnapperClass*>(GetClass(kSeries, classes[i])), 0, 0, 0, 4);
+            ASSERT_NE(cab, nullptr) << classes[i];
+            DravikTiskelPutChromeFrame(cab);
+            DravikQ5PutStdColor(cab, &DravikProp::DravikColor, i == 3 ? "Chrome" : "MilkGlass");
+            PutProp(cab, &DravikProp::IsOpenL, open);
+            PutProp(cab, &DravikProp::IsOpenR, open);
+            ReshapeObj(cab);
+            const double x = (i * kW / 4 + 8) / kScale, y = (open * kH / 2 + 10) / kScale;
+            DrawGraph(canvas.px, GetObjGraph(cab), MakePoint(0, 0), MakePoint(x, y), 0, kScale, 2,
+                      -1);
+        }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
+    // Every cabinet in its cell, and each open one drawn otherwise than shut.
+    for (int i = 0; i < 4; ++i) {
+        int inked[2] = {0, 0}, differ = 0;
+        for (int y = 0; y < kH / 2; ++y)
+            for (int x = i * kW / 4; x < (i + 1) * kW / 4; ++x) {
+                const uint32_t shut = capture.pixels[size_t(y) * kW + size_t(x)],
+                               open = capture.pixels[size_t(y + kH / 2) * kW + size_t(x)];
+                inked[0] += shut != 0xFFFFFF;
+                inked[1] += open != 0xFFFFFF;
+                differ += shut != open;
+            }
+        EXPECT_GT(inked[0], 800) << classes[i];
+        EXPECT_GT(inked[1], 800) << classes[i];
+        if (i < 3) {
+            EXPECT_GT(differ, 150) << classes[i] << ": the open doors look shut";
+        } else {
+            EXPECT_EQ(differ, 0) << "the chest has no doors to open";
+        }
+    }
+}
+
+}  // namespace

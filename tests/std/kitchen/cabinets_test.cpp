@@ -35,6 +35,8 @@
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/std/kitchen/kitchenfixture.h"
+#include "tests/std/kitchen/meshkit.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
@@ -42,32 +44,10 @@
 namespace {
 
 using namespace t3dtest;
-constexpr const char* kKitchen = "StdCommonKitchen";
+using namespace kitchentest;
 constexpr double kPi = 3.141592653589793;
 
-class Cabinets : public Std3DTest {
-protected:
-    void SetUp() override
-    {
-        Std3DTest::SetUp();
-        InitStdCommonKitchen();
-        RegisterKitchenClasses();
-    }
-    void TearDown() override
-    {
-        SetSurfaceBelowHooks(SurfaceBelowHooks {});
-        Std3DTest::TearDown();
-    }
-    Snapper* Put(const char* name, double x = 0, double y = 0, double rot = 0)
-    {
-        auto* klass = static_cast<SnapperClass*>(GetClass(kKitchen, name));
-        EXPECT_NE(klass, nullptr) << name;
-        if (!klass) return nullptr;
-        Snapper* obj = Place(klass, x, y, rot, 2);
-        ReshapeObj(obj);
-        return obj;
-    }
-};
+using Cabinets = KitchenTest;
 
 struct Named {
     std::string name;
@@ -315,37 +295,7 @@ TEST_F(Cabinets, SpotsSlideApartOnTheFrontAndHangUnderTheCabinet)
         << "a cabinet carrying lights was stretchable";
 }
 
-std::map<std::string, double> Parts(const std::vector<Snapper*>& objs)
-{
-    if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
-    ItemList* list = NewItemList(8);
-    for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
-    std::map<std::string, double> out;
-    for (int bucket = 0; bucket <= list->items->mask; ++bucket)
-        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[bucket]); e; e = e->next) {
-            auto* item = reinterpret_cast<Item*>(e->value);
-            const char* note =
-                reinterpret_cast<const char*>(GetPropOrNil(item, &cCurPkgSym::itemNote));
-            out[std::string(GetItemComponent(item)) + "|" + (note ? note : "")] +=
-                GetItemQuantity(item);
-        }
-    DeleteItemList(list);
-    return out;
-}
-
-class CabinetParts : public Cabinets {
-protected:
-    void SetUp() override
-    {
-        Cabinets::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path base = scratch_.path() / "base";
-        fs::create_directories(base / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
-        ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
-        LoadPkgDbsOnce("StdCommon");
-    }
-};
+using CabinetParts = KitchenPartsTest;
 
 // One line per cabinet with its size; equal cabinets merge; the sink and hob cabinets and the
 // two lights have their own components.
@@ -436,88 +386,6 @@ protected:
     }
     const std::filesystem::path kOut = std::filesystem::path(ZR_KITCHEN_ARTIFACTS) / "kitchen3d";
 };
-
-struct Mesh {
-    std::vector<ObjFace> faces;
-    double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
-};
-
-Mesh Export(Snapper* obj, int32_t quality)
-{
-    Mesh m;
-    auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
-    const auto body = static_cast<Obj3D>(get3D ? get3D(obj, quality) : 0);
-    EXPECT_NE(body, Obj3D(0));
-    if (!body) return m;
-    pseq* s = NewPSeq(1);
-    AppendPSeq(s, PrimAsPtr(body));
-    ObjWriter w;
-    ExportObj(&w, s);
-    DeleteSeq(s);
-    BeginPrimDelete3D();
-    MarkPrimForDelete3D(body);
-    EndPrimDelete3D();
-    m.faces = w.faces;
-    for (const ObjFace& f : m.faces)
-        for (const auto& c : f.corners)
-            for (int i = 0; i < 3; i++) {
-                m.lo[i] = std::min(m.lo[i], c[i]);
-                m.hi[i] = std::max(m.hi[i], c[i]);
-            }
-    return m;
-}
-
-// Every edge, taken in its face's turn, is met once the other way round: no hole, no flipped
-// face. Corners are compared to a micrometre (the export keeps floats).
-bool Watertight(const Mesh& m)
-{
-    std::map<std::array<long long, 6>, int> edges;
-    auto key = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-        std::array<long long, 6> k {};
-        for (int i = 0; i < 3; i++) {
-            k[i] = std::llround(a[i] * 1e6);
-            k[3 + i] = std::llround(b[i] * 1e6);
-        }
-        return k;
-    };
-    for (const ObjFace& f : m.faces)
-        for (size_t i = 0; i < f.corners.size(); i++) {
-            const auto& a = f.corners[i];
-            const auto& b = f.corners[(i + 1) % f.corners.size()];
-            edges[key(a, b)]++;
-            edges[key(b, a)]--;
-        }
-    for (const auto& [k, n] : edges)
-        if (n != 0) return false;
-    return !m.faces.empty();
-}
-
-// The enclosed volume by the divergence theorem; negative when the faces turn inwards.
-double Volume(const Mesh& m)
-{
-    double v = 0;
-    for (const ObjFace& f : m.faces)
-        for (size_t i = 1; i + 1 < f.corners.size(); i++) {
-            const auto &a = f.corners[0], &b = f.corners[i], &c = f.corners[i + 1];
-            v += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                  a[2] * (b[0] * c[1] - b[1] * c[0])) /
-                 6;
-        }
-    return v;
-}
-
-void WriteFiles(const std::filesystem::path& dir, const std::string& name, const Mesh& m,
-                double volume)
-{
-    ObjWriter w;
-    w.faces = m.faces;
-    std::ofstream(dir / (name + ".obj")) << w.Text();
-    std::ofstream(dir / (name + ".extent"))
-        << "exact " << m.lo[0] << " " << m.lo[1] << " " << m.lo[2] << " " << m.hi[0] << " "
-        << m.hi[1] << " " << m.hi[2] << "\n";
-    // The volume worked out from the boxes, for admesh.
-    if (volume > 0) std::ofstream(dir / (name + ".volume")) << volume << "\n";
-}
 
 // Per class: the body over the plan outline from the underside to the top (the worktop 0.03
 // above a floor cabinet, the sink's plate 0.004 on it), closed, and as large as its boxes worked

@@ -126,7 +126,7 @@ TEST_F(KitchenPkg, MadeOnceUnderTheStandardPackageWithItsSymbolsOnce)
 // classes now, the others are not registered (no empty classes).
 TEST_F(KitchenPkg, EveryLandedClassOfTheRegistryExistsAndNoOther)
 {
-    const int32_t landed[] = {136, 137, 138};
+    const int32_t landed[] = {136, 137, 138, 140};
     // Of the appliances' work the two appliances.
     const std::string corners[] = {"Refrigerator", "Dishwasher"};
     const KitchenClassRow* rows = nullptr;

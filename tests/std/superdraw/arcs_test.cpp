@@ -74,12 +74,6 @@ protected:
         return written++ > 0;
     }
     void Write(const std::string& line) { lines_.push_back(line); }
-    static void Leave(PointValue p)
-    {
-        Exit(p);
-        if (GetAnimation()) EndAnyAnimation();
-        if (Cursor()) ReleaseCursorObj(W());
-    }
     // The point where the pointer grabs the arc's handle of that name.
     static PointValue Handle(Snapper* arc, EnumSym name)
     {

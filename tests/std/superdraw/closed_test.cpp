@@ -77,25 +77,6 @@ protected:
         static int written = 0;
         return written++ > 0;
     }
-    static void Leave(PointValue p)
-    {
-        Exit(p);
-        if (GetAnimation()) EndAnyAnimation();
-        if (Cursor()) ReleaseCursorObj(W());
-    }
-    // A click on the shape, then on its handle: the handle follows the pointer to the next click.
-    static void DragHandle(Snapper* shape, PointValue pick, EnumSym name, PointValue to)
-    {
-        Click(pick);
-        ASSERT_EQ(GetSelectObj(), shape);
-        const PointValue h = GetSnapGlobalPos(shape, name);
-        Move(h);
-        Press(h);
-        Release(h);
-        ASSERT_EQ(GetExtendStretchMode(), kSpdStretchFollow);
-        Move(to);
-        Click(to);
-    }
     static Snapper* PlacedRect(const char* klass, PointValue p, double rot, double w, double d)
     {
         Snapper* r = NewSnapper(Spd(klass), 9);

@@ -52,12 +52,6 @@ protected:
         Move(c);
         Click(c);
     }
-    static void Leave(PointValue p)
-    {
-        Exit(p);
-        if (GetAnimation()) EndAnyAnimation();
-        if (Cursor()) ReleaseCursorObj(W());
-    }
     // A segment made by hand, as a file would bring it.
     static Snapper* Segment(const char* klass, PointValue p, double rot, double length, double t)
     {

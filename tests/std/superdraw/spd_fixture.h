@@ -137,6 +137,26 @@ protected:
         return Cursor();
     }
     static Snapper* Cursor() { return W() ? GetCursorObj(W()) : nullptr; }
+    // The pointer leaves the window: the tool's exit, and nothing left animated.
+    static void Leave(PointValue p)
+    {
+        Exit(p);
+        if (GetAnimation()) EndAnyAnimation();
+        if (Cursor()) ReleaseCursorObj(W());
+    }
+    // A click on the shape, then on its handle: the handle follows the pointer to the next click.
+    static void DragHandle(Snapper* shape, PointValue pick, EnumSym name, PointValue to)
+    {
+        Click(pick);
+        ASSERT_EQ(GetSelectObj(), shape);
+        const PointValue h = GetSnapGlobalPos(shape, name);
+        Move(h);
+        Press(h);
+        Release(h);
+        ASSERT_EQ(GetExtendStretchMode(), kSpdStretchFollow);
+        Move(to);
+        Click(to);
+    }
     // The placed shapes of the class, oldest first.
     static std::vector<Snapper*> Placed(const char* klass)
     {

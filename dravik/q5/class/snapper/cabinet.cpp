@@ -201,15 +201,16 @@ void DravikQ5CabinetMenu(Snapper* obj, pseq* items)
     AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
                                     nullptr));
     const int checked = obj && GetPropOrNil(obj, &DravikProp::Backward) ? 1 : 0;
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "BackwardMenuItem", GetRs(kPkg, "BackwardMenuItem"),
-                                    "", "", 1, checked, 0, &ToggleBackward, nullptr));
+    AppendPSeq(items,
+               ZrNewMenuItem(nullptr, "BackwardMenuItem", GetRs("DravikMain", "BackwardMenuItem"),
+                             "", "", 1, checked, 0, &ToggleBackward, nullptr));
 }
 
 void ToggleBackward()
 {
     Snapper* obj = GetSelectObj();
-    if (obj && !DravikQ5IsCabinet(obj)) obj = GetSnapNameConnect(obj, &zn::center);
-    if (!obj || !DravikQ5IsCabinet(obj)) return;
+    if (obj && !DravikQ5IsAnyCabinet(obj)) obj = GetSnapNameConnect(obj, &zn::center);
+    if (!obj || !DravikQ5IsAnyCabinet(obj)) return;
     PutProp(obj, &DravikProp::Backward, GetPropOrNil(obj, &DravikProp::Backward) ? 0 : 1);
     if (Snapper* carrier = GetSnapNameConnect(obj, &zn::left))
         CallObjSlot(carrier, kStdUpdateStateChange);

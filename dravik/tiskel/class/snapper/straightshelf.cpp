@@ -184,16 +184,6 @@ template <class Fn> Fn ShelfParent(int32_t slot)
     return ClassSlot<Fn>(kPkg, "VerticalAcc", slot);
 }
 
-// The first round's flags hold only while it runs, however it ends.
-struct FirstRound {
-    FirstRound()
-    {
-        gDrag.second = 1;
-        gUseSaved = 1;
-    }
-    ~FirstRound() { gDrag.second = 0; }
-};
-
 void ShelfDontSnap(Snapper* obj, PointValue p)
 {
     if (gUseSaved) {
@@ -212,15 +202,8 @@ int32_t ShelfDoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     Snapper* owner = line->obj;
     Snapper* main = DravikGetRef0(owner);
     if (!gDrag.second) {
-        DravikQ5KeepDragState(&gDrag);
-        gDrag.saved = p;
-        Snapper* n = main ? GetSnapNameConnect(main, &zn::left) : nullptr;
-        const PointValue at = DravikQ5Projected(0, n ? Real(n, &zcs::depth) / 2 : 0, 0);
-        DravikQ5RestProjection();
-        const double h = n ? Real(n, &zcs::width) / 2 : 0;
-        FirstRound round;
-        if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdAnimate))
-            animate(obj, MakePoint(p.x - h - at.x, p.y - kFirstRoundDrop));
+        gUseSaved = 1;
+        DravikTiskelFirstRound(obj, &gDrag, p, main);
         return 0;
     }
     const PointValue point = placement->point;
@@ -331,6 +314,25 @@ Attach* ShelfStd25DAttach(Snapper* obj, PointValue* offset, int32_t* kind)
 }
 
 }  // namespace
+
+void DravikTiskelFirstRound(Snapper* obj, Q5DragState* drag, PointValue p, Snapper* main)
+{
+    if (!drag) return;
+    DravikQ5KeepDragState(drag);
+    drag->saved = p;
+    Snapper* n = main ? GetSnapNameConnect(main, &zn::left) : nullptr;
+    const PointValue at = DravikQ5Projected(0, n ? Real(n, &zcs::depth) / 2 : 0, 0);
+    DravikQ5RestProjection();
+    const double h = n ? Real(n, &zcs::width) / 2 : 0;
+    // The nested flag holds only while the nested round runs, however it ends.
+    struct Nested {
+        Q5DragState* state;
+        explicit Nested(Q5DragState* s) : state(s) { state->second = 1; }
+        ~Nested() { state->second = 0; }
+    } round(drag);
+    if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdAnimate))
+        animate(obj, MakePoint(p.x - h - at.x, p.y - kFirstRoundDrop));
+}
 
 int32_t DravikTiskelIsTiskelVerticalAcc(Snapper* obj)
 {

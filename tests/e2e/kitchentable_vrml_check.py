@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""The VRML world the full edition exported of the laid kitchen table (KitchenTableE2E), read by
+tests/libs/lads/check_vrml.py's reader and, where it is installed, by the Castle Game Engine's
+(tovrmlx3d) alike: the bodies of two tables (top and four legs each), two chairs, the tray and
+the glass; the world stands a chair's height (1 m) high, the tables' common width (1.2 m) across
+one floor axis, and the table tops' faces lie 0.72 and 0.75 m above the floor.
+
+Usage: kitchentable_vrml_check.py WORLD
+"""
+import importlib.util
+import shutil
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+module = importlib.util.spec_from_file_location("check_vrml",
+                                              HERE.parent / "libs" / "lads" / "check_vrml.py")
+check_vrml = importlib.util.module_from_spec(module)
+module.loader.exec_module(check_vrml)
+
+
+def fail(why):
+    sys.exit("FAIL: " + why)
+
+
+def main(argv):
+    if len(argv) != 2:
+        fail(__doc__.strip().splitlines()[-1])
+    world = Path(argv[1])
+    try:
+        own, points = check_vrml.read(world)
+    except check_vrml.Bad as e:
+        fail(f"{world}: the own reader cannot read it: {e}")
+    if shutil.which("tovrmlx3d"):
+        try:
+            castle, _ = check_vrml.read_with_castle(world)
+        except check_vrml.Bad as e:
+            fail(f"{world}: Castle cannot read it: {e}")
+        for key in ("shapes", "faces", "points"):
+            if own.get(key) != castle.get(key):
+                fail(f"{world}: {key} {own.get(key)} by the own reader, {castle.get(key)} by Castle")
+    # Two tables of five boxes, two chairs of six, the tray of five, the glass and its drink.
+    if own["shapes"] < 2 * 5 + 2 * 6 + 5 + 2 or not points:
+        fail(f"{world}: {own['shapes']} shapes, {len(points)} points: not the laid table")
+    lo = [min(p[a] for p in points) for a in range(3)]
+    hi = [max(p[a] for p in points) for a in range(3)]
+    size = [h - l for l, h in zip(lo, hi)]
+
+    def fits(up):
+        if not 0.97 <= size[up] <= 1.03:
+            return False
+        across = [size[a] for a in range(3) if a != up]
+        if not any(1.17 <= s <= 1.25 for s in across):
+            return False
+        # The floor is the lowest level whichever way the kit turns the height.
+        heights = sorted({round(abs(p[up] - lo[up]), 4) for p in points} |
+                         {round(abs(hi[up] - p[up]), 4) for p in points})
+        return all(any(abs(h - want) < 0.002 for h in heights) for want in (0.72, 0.75))
+
+    if not any(fits(up) for up in range(3)):
+        fail(f"{world}: {size[0]:.3f} x {size[1]:.3f} x {size[2]:.3f} m, no table 1.2 m across "
+             "with its top 0.72 to 0.75 m high beside chairs 1 m high")
+    print(f"{world.name}: {own['shapes']} shapes, {own['faces']} faces, {len(points)} points, "
+          f"{size[0]:.3f} x {size[1]:.3f} x {size[2]:.3f} m")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

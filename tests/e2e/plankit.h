@@ -1,0 +1,99 @@
+// What the page scenarios share: an entry of the toolbox page let go in the plan, where the
+// plan changed since a picture of it, and the dialogs' lists and edits by what they show.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/shipped.h"
+
+namespace plankit {
+
+using mainwin::WaitUntil;
+
+inline std::string ComboText(HWND combo)
+{
+    const LRESULT item = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (item == CB_ERR) return "";
+    wchar_t text[200] = {};
+    SendMessageW(combo, CB_GETLBTEXT, WPARAM(item), reinterpret_cast<LPARAM>(text));
+    std::string narrow;
+    for (const wchar_t* c = text; *c; c++) narrow += static_cast<char>(*c);
+    return narrow;
+}
+
+inline HWND ComboWith(HWND dialog, const std::string& entry)
+{
+    for (HWND combo : harness::Descendants(dialog, "ComboBox"))
+        if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                         reinterpret_cast<LPARAM>(entry.c_str())) != CB_ERR)
+            return combo;
+    return nullptr;
+}
+
+inline void Choose(HWND combo, const std::string& entry)
+{
+    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>(entry.c_str()));
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
+    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+}
+
+inline void Drop(shipped::Run& run, POINT entry, POINT at)
+{
+    run.Focus();
+    planner::ClickAt(entry);
+    planner::PointTo(at.x - 20, at.y - 20);
+    planner::PointTo(at.x, at.y);
+    planner::ClickAt(at);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+}
+
+// The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
+inline RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    WaitUntil([&] {
+        const harness::Capture after = harness::CaptureWindow(canvas);
+        added = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (LONG y = plan.top - window.top; y < plan.bottom - window.top; y++)
+            for (LONG x = plan.left - window.left; x < plan.right - window.left; x++)
+                if (after.At(x, y) != before.At(x, y)) {
+                    added.left = std::min(added.left, x);
+                    added.top = std::min(added.top, y);
+                    added.right = std::max(added.right, x + 1);
+                    added.bottom = std::max(added.bottom, y + 1);
+                }
+        return added.right > added.left;
+    });
+    if (added.right <= added.left) return RECT {};
+    OffsetRect(&added, window.left, window.top);
+    return added;
+}
+
+// The visible edit on the row of the label.
+inline HWND EditBeside(HWND dialog, const std::string& label)
+{
+    HWND text = harness::VisibleWithText(dialog, "Static", label);
+    if (!text) return nullptr;
+    RECT l {};
+    GetWindowRect(text, &l);
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        const LONG middle = (e.top + e.bottom) / 2;
+        if (middle >= l.top - 4 && middle <= l.bottom + 4 && e.left >= l.left) return edit;
+    }
+    return nullptr;
+}
+
+}  // namespace plankit
