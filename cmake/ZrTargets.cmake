@@ -9,6 +9,56 @@ function(zr_test_compile target)
   target_precompile_headers(${target} REUSE_FROM zr_test_pch)
 endfunction()
 
+# A test executable's files are compiled a few at a time: a unit that includes up to
+# ZR_TEST_UNIT_SIZE neighbouring files in their order. On its own a small test file spends most
+# of its time loading the precompiled header. The tests run in the order they have file by file:
+# the files' static constructors, which register them, run from the last file to the first, and
+# within a file from the top, so a unit includes its files last first. A file whose file-local
+# names clash with those of a file before it is listed in tests/unit-starts.txt: it begins a new
+# unit.
+set(ZR_TEST_UNIT_SIZE 8 CACHE STRING "Test files compiled as one unit (1: each on its own)")
+file(STRINGS ${CMAKE_SOURCE_DIR}/tests/unit-starts.txt ZR_UNIT_STARTS REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit-starts.txt)
+# Sets OUT_VAR to the files of a test executable, SOURCES, gathered into units.
+function(zr_test_units target out_var)
+  set(out)
+  set(unit)
+  foreach(src IN LISTS ARGN ITEMS -)
+    list(LENGTH unit n)
+    set(start OFF)
+    if(NOT src STREQUAL "-")
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
+      if(rel IN_LIST ZR_UNIT_STARTS)
+        set(start ON)
+      endif()
+    endif()
+    if(n GREATER 0 AND (start OR src STREQUAL "-" OR n GREATER_EQUAL ZR_TEST_UNIT_SIZE))
+      if(n EQUAL 1)
+        list(APPEND out ${unit})
+      else()
+        list(LENGTH out k)
+        # Named from the top of the sources (the tests' include folder), so that a unit is the
+        # same in every checkout and the compiler cache takes it from another one.
+        set(text "")
+        list(REVERSE unit)
+        foreach(f ${unit})
+          file(RELATIVE_PATH f ${CMAKE_SOURCE_DIR} ${f})
+          string(APPEND text "#include \"${f}\"\n")
+        endforeach()
+        # Written only when it changes, so that an unchanged unit is not compiled again.
+        file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/units/${target}_${k}.cpp CONTENT "${text}"
+          @ONLY)
+        list(APPEND out ${CMAKE_CURRENT_BINARY_DIR}/units/${target}_${k}.cpp)
+      endif()
+      set(unit)
+    endif()
+    if(NOT src STREQUAL "-")
+      list(APPEND unit ${src})
+    endif()
+  endforeach()
+  set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
 # A test executable is every .cpp of its test folders, one ctest entry each
 # (not one per test case): every Wine start costs about a second. NO_TEST_ENTRY: the caller makes
 # the entries (groups of the executable's tests).
@@ -22,7 +72,10 @@ function(zr_test name)
   if(NOT srcs)
     return()
   endif()
+  zr_test_units(${name} srcs ${srcs})
   add_executable(${name} ${srcs})
+  # A file's unnamed namespace is that of an included file in its unit.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   zr_test_compile(${name})

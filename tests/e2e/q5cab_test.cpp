@@ -104,6 +104,7 @@ const Language kLanguages[] = {
 class Q5CabinetE2E : public ::testing::Test {
 public:
     void SetUp() override { fs::create_directories(kArtifacts); }
+    void Scenario(const Language& language);
 
     struct Run {
         DesignRun& run;
@@ -562,347 +563,349 @@ HWND OpenCalculation(Q5CabinetE2E::Run& r);
 void ChoosePriceList(Q5CabinetE2E::Run& r, const pricelists::PriceLists& lists,
                      const std::string& code);
 
+// One language's run; the languages run in groups of their own, side by side.
+void Q5CabinetE2E::Scenario(const Language& language)
+{
+    SCOPED_TRACE(language.name);
+    harness::Installed installed(harness::Edition::Design, gProgramPath);
+    ASSERT_TRUE(installed.Ok()) << installed.Why();
+    if (!language.prefs.empty()) {
+        fs::create_directories(installed.UserDataDir());
+        std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary) << language.prefs;
+    }
+    DesignRun program(installed);
+    ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
+    Run r = Start(program, language);
+    const q5e2e::Catalogue catalogue(installed.Home());
+    // The first start: a price list of the installed ones chosen in the calculation.
+    const pricelists::PriceLists lists =
+        pricelists::Read(installed.DataHome() + "\\pricelists.db",
+                         kArtifacts / (std::string("pricelists-") + language.name + ".txt"));
+    ASSERT_EQ(lists.price.count(language.priceList), 1u)
+        << "the installed pricelists.db holds no " << language.priceList;
+    const std::map<std::string, double>& prices = lists.price.at(language.priceList);
+    ChoosePriceList(r, lists, language.priceList);
+    ASSERT_FALSE(HasFailure());
+    RECT canvas {};
+    GetClientRect(r.run.Canvas(), &canvas);
+
+    // A section from the Shelves page, pulled out to 0.65.
+    ShowPage(r, "DravikQ5Shelves");
+    const POINT a {canvas.right * 3 / 4, 150};
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, a));
+    Section s = FindSection(r, a, 0.46);
+    ASSERT_GT(s.bay.right - s.bay.left, 0) << "no elevation under the section";
+    ASSERT_TRUE(Stretch(r, s, 0.46, 0.65, a));
+
+    // The glass cabinet from the Cabinets page let go high in the elevation hangs there:
+    // its two glass leaves in the bay.
+    ShowPage(r, "DravikQ5Cabinets38");
+    Place(r, FindEntry(r, "MetalCabinetGDDoorH75Info"),
+          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, s.bay.top + LONG(0.5 * s.ppm)}));
+    Shot(r, "glass-cabinet");
+    const RECT around {s.bay.left - 20, s.bay.top, s.bay.right + LONG(0.5 * s.ppm), s.bay.bottom};
+    std::vector<Cluster> shut = Clusters(Canvas(r), Is(kGlass), 40, around);
+    std::sort(shut.begin(), shut.end(),
+              [](const Cluster& x, const Cluster& y) { return x.centre.x < y.centre.x; });
+    ASSERT_EQ(shut.size(), 2u) << "not the two glass leaves of the cabinet";
+    const RECT front {shut[0].box.left, shut[0].box.top, shut[1].box.right, shut[1].box.bottom};
+    // Down the leaves towards the middle, clear of where an open leaf stands.
+    auto along = [](const RECT& b, double f) {
+        return POINT {b.left + LONG(f * (b.right - b.left)), (b.top + b.bottom) / 2};
+    };
+    const POINT leftLeaf = along(shut[0].box, 0.75), rightLeaf = along(shut[1].box, 0.25);
+    EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1) << "a shut leaf is one pane";
+
+    // A double click right of the middle opens the right door: the two glass shelves show.
+    const POINT right = OnScreen(r, rightLeaf), left = OnScreen(r, leftLeaf);
+    planner::PointTo(right.x, right.y);
+    harness::MouseClickAt(right.x, right.y);
+    harness::MouseClickAt(right.x, right.y);
+    Sleep(800);
+    Shot(r, "right-door-open");
+    EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 2) << "not two shelves behind it";
+    EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 1) << "the left leaf opened too";
+    // Its context menu there closes it; left of the middle it opens the left one.
+    ChooseFromContextMenu(r, right, r.main["CloseDoorLeftMenuItem"]);
+    EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1) << "the right door stayed open";
+    ChooseFromContextMenu(r, left, r.main["OpenDoorRightMenuItem"]);
+    Shot(r, "left-door-open");
+    EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 2) << "the left door did not open";
+    EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1);
+
+    // A low birch-drawer chest from the wood group let go low in the same bay hangs under
+    // the cabinet, its carcass and fronts in the page's beech.
+    EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechFoil), 200, around).empty());
+    Place(r, FindEntry(r, "ChestExtW65BirchDrawersInfo"),
+          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2,
+                             s.bay.top + (s.bay.bottom - s.bay.top) * 3 / 4}));
+    Shot(r, "chest");
+    std::vector<Cluster> chest = Clusters(Canvas(r), Is(kBeechFoil), 200, around);
+    ASSERT_FALSE(chest.empty()) << "no chest hangs in the bay";
+    EXPECT_GT(chest[0].box.top, front.bottom) << "the chest is not under the cabinet";
+
+    // A second gable section, left at 0.46, takes the E-series glass cabinet (no cabinet that
+    // keeps off walls hangs on a wall rail): its door's milk glass panel shows in the bay
+    // until a double click on it opens the door.
+    ShowPage(r, "DravikQ5Shelves");
+    r.entries.clear();
+    const POINT e {a.x - LONG(3.5 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, e));
+    Section es = FindSection(r, e, 0.46, s.ppm);
+    ASSERT_GT(es.bay.right - es.bay.left, 0) << "no elevation under the second gable section";
+    ShowPage(r, "DravikQ5Cabinets38");
+    Place(r, FindEntry(r, "ECabinetGlassInfo"),
+          OnScreen(r, POINT {(es.bay.left + es.bay.right) / 2, es.bay.top + LONG(0.8 * s.ppm)}));
+    Shot(r, "e-cabinet");
+    const RECT eBay {es.bay.left - 20, es.bay.top, es.bay.right + LONG(0.5 * s.ppm), es.bay.bottom};
+    auto panelArea = [&](const harness::Capture& c) {
+        long area = 0;
+        for (const Cluster& k : Clusters(c, Is(kMilkGlass), 50, eBay)) area += k.area;
+        return area;
+    };
+    std::vector<Cluster> panel = Clusters(Canvas(r), Is(kMilkGlass), 50, eBay);
+    ASSERT_FALSE(panel.empty()) << "no milk glass panel in the E cabinet's bay";
+    const Cluster largest =
+        *std::max_element(panel.begin(), panel.end(),
+                          [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
+    EXPECT_GT(panelArea(Canvas(r)), LONG(0.2 * s.ppm) * LONG(0.6 * s.ppm));
+    const POINT onPanel = OnScreen(r, largest.centre);
+    planner::PointTo(onPanel.x, onPanel.y);
+    harness::MouseClickAt(onPanel.x, onPanel.y);
+    harness::MouseClickAt(onPanel.x, onPanel.y);
+    Sleep(800);
+    Shot(r, "e-cabinet-open");
+    EXPECT_EQ(panelArea(Canvas(r)), 0) << "the E cabinet's door did not open";
+
+    // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
+    // second sink let go on it is refused.
+    ShowPage(r, "DravikQ5Shelves");
+    ASSERT_TRUE(ChooseFirstUnchosenItem(r)) << "no Wall rail item";
+    r.entries.clear();
+    const POINT b {a.x - LONG(3.0 * s.ppm), a.y};
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, b));
+    Section k = FindSection(r, b, 0.46, s.ppm);
+    Shot(r, "wall-section-placed");
+    ASSERT_GT(k.bay.right - k.bay.left, 0) << "no elevation under the wall-rail section";
+    ASSERT_TRUE(Stretch(r, k, 0.46, 1.04, b, s.ppm));
+    Shot(r, "wall-section");
+    ShowPage(r, "DravikQ5Cabinets38");
+    Place(r, FindEntry(r, "KitchenCabinetInfo"),
+          OnScreen(r, POINT {(k.bay.left + k.bay.right) / 2, k.bay.top + LONG(0.6 * s.ppm)}));
+    const RECT bay {k.bay.left - 20, k.bay.top, k.bay.right + LONG(0.5 * s.ppm), k.bay.bottom};
+    std::vector<Cluster> steel = Clusters(Canvas(r), Is(kSteel), 60, bay);
+    ASSERT_FALSE(steel.empty()) << "no kitchen cabinet in the wall-rail section";
+    RECT kitchen = steel[0].box;
+    for (const Cluster& c : steel)
+        kitchen =
+            RECT {std::min(kitchen.left, c.box.left), std::min(kitchen.top, c.box.top),
+                  std::max(kitchen.right, c.box.right), std::max(kitchen.bottom, c.box.bottom)};
+    const POINT onTop = OnScreen(r, POINT {(kitchen.left + kitchen.right) / 2, kitchen.top + 4});
+    const POINT sink = FindEntry(r, "SinkInfo");
+    Place(r, sink, onTop);
+    Shot(r, "kitchen-sink");
+    Place(r, sink, onTop);
+    Shot(r, "second-sink");
+
+    // A second wall-rail section pulled out to 1.04 takes the bed cabinet at the place it
+    // finds from the section's foot; a double click folds the bed out, whose footprint shows in
+    // the plan on one side of the section, and "Backward" from its menu turns it to the other.
+    ShowPage(r, "DravikQ5Shelves");
+    r.entries.clear();
+    const POINT bp {a.x + LONG(0.3 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, bp));
+    Section bs = FindSection(r, bp, 0.46, s.ppm);
+    ASSERT_GT(bs.bay.right - bs.bay.left, 0) << "no elevation under the bed's section";
+    ASSERT_TRUE(Stretch(r, bs, 0.46, 1.04, bp, s.ppm));
+    ShowPage(r, "DravikQ5Cabinets38");
+    Place(r, FindEntry(r, "BedCabinetInfo"),
+          OnScreen(r, POINT {(bs.bay.left + bs.bay.right) / 2, (bs.bay.top + bs.bay.bottom) / 2}));
+    Shot(r, "bed");
+    const RECT bedBay {bs.bay.left - 20, bs.bay.top, bs.bay.right + LONG(0.5 * s.ppm),
+                       bs.bay.bottom + LONG(2.5 * s.ppm)};
+    std::vector<Cluster> bedFront = Clusters(Canvas(r), Is(kBeechFoil), 200, bedBay);
+    ASSERT_FALSE(bedFront.empty()) << "no bed cabinet in its section";
+    EXPECT_TRUE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty()) << "the bed is out";
+    const POINT onBed = OnScreen(r, bedFront[0].centre);
+    planner::PointTo(onBed.x, onBed.y);
+    harness::MouseClickAt(onBed.x, onBed.y);
+    harness::MouseClickAt(onBed.x, onBed.y);
+    Sleep(800);
+    Shot(r, "bed-out");
+    EXPECT_FALSE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty())
+        << "the bed did not fold out";
+    // Whether the footprint reaches out beyond the plan's top (the elevation lies below).
+    auto footprintAbove = [&](const harness::Capture& c) {
+        const RECT above {bs.plan.left - 10, bs.plan.top - LONG(2.5 * s.ppm), bs.plan.right + 10,
+                          bs.plan.top - LONG(0.5 * s.ppm)};
+        return !Clusters(c, Is(kMattress), 20, above).empty();
+    };
+    const bool bedAbove = footprintAbove(Canvas(r));
+    ChooseFromContextMenu(r, onBed, r.main["BackwardMenuItem"]);
+    Shot(r, "bed-backward");
+    const bool bedTurned = footprintAbove(Canvas(r));
+    EXPECT_NE(bedTurned, bedAbove) << "the bed's footprint did not turn";
+
+    // A third wall-rail section pulled out to 0.65 takes a V-front cabinet: its pentagon in
+    // the plan stands out of the section on one side, and turned round from its menu on the
+    // other.
+    ShowPage(r, "DravikQ5Shelves");
+    r.entries.clear();
+    // Well below the others, clear of their rails.
+    const POINT v {a.x - LONG(1.5 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, v));
+    Shot(r, "third-section-placed");
+    Section vs = FindSection(r, v, 0.46, s.ppm);
+    ASSERT_GT(vs.bay.right - vs.bay.left, 0) << "no elevation under the third section";
+    ASSERT_TRUE(Stretch(r, vs, 0.46, 0.65, v, s.ppm));
+    ShowPage(r, "DravikQ5Cabinets38");
+    Place(r, FindEntry(r, "VCabinetInfo"),
+          OnScreen(r, POINT {(vs.bay.left + vs.bay.right) / 2, vs.bay.top + LONG(0.6 * s.ppm)}));
+    Shot(r, "vfront");
+    const LONG reach = LONG(0.2 * s.ppm);
+    const RECT aroundPlan {vs.plan.left - reach, vs.plan.top - reach, vs.plan.right + reach,
+                           vs.plan.bottom + reach};
+    // How far the pentagon reaches above and below the section's plan.
+    auto vPoint = [&](const harness::Capture& c) {
+        std::vector<Cluster> fill = Clusters(c, Is(kBeechFoil), 20, aroundPlan);
+        EXPECT_FALSE(fill.empty()) << "no V-front cabinet in the plan";
+        return fill.empty()
+                   ? POINT {0, 0}
+                   : POINT {vs.plan.top - fill[0].box.top, fill[0].box.bottom - vs.plan.bottom};
+    };
+    const POINT before = vPoint(Canvas(r));
+    const LONG point = LONG(0.07 * s.ppm);
+    EXPECT_TRUE((before.x >= point) != (before.y >= point))
+        << "the V point stands out on neither or both sides";
+    std::vector<Cluster> vdoors = Clusters(Canvas(r), Is(kBeechFoil), 200, vs.bay);
+    ASSERT_FALSE(vdoors.empty()) << "no V-front cabinet in the elevation";
+    ChooseFromContextMenu(r, OnScreen(r, vdoors[0].centre), r.main["BackwardMenuItem"]);
+    Shot(r, "vfront-backward");
+    const POINT after = vPoint(Canvas(r));
+    EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
+    EXPECT_EQ(after.y >= point, before.x >= point) << "the V point did not move";
+
+    // A fourth section at 0.46, right of the first, takes a bare chrome cabinet A from the
+    // second cabinet page; a pair of beech doors let go on it is refused and goes, its
+    // own milk glass door fits and the cabinet draws it.
+    ShowPage(r, "DravikQ5Shelves");
+    r.entries.clear();
+    const POINT c {a.x + LONG(1.6 * s.ppm), a.y};
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, c));
+    Section cs = FindSection(r, c, 0.46, s.ppm);
+    ASSERT_GT(cs.bay.right - cs.bay.left, 0) << "no elevation under the chrome section";
+    ShowPage(r, "DravikQ5Cabinets38II");
+    Shot(r, "cabinets38II-page");
+    Place(r, FindEntry(r, "MetalChromeCabinetA113Info"),
+          OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, cs.bay.top + LONG(0.3 * s.ppm)}));
+    Shot(r, "chrome-cabinet");
+    const RECT chromeBay {cs.bay.left + 2, cs.bay.top, cs.bay.right + LONG(0.3 * s.ppm),
+                          cs.bay.bottom};
+    auto milkArea = [&](const harness::Capture& cap) {
+        long area = 0;
+        for (const Cluster& k : Clusters(cap, Is(kMilkGlass), 50, chromeBay)) area += k.area;
+        return area;
+    };
+    EXPECT_EQ(milkArea(Canvas(r)), 0) << "the chrome cabinet came with a front";
+    // The carcass: the chrome between the gables' inner faces; its front face's middle lies
+    // on the bay's middle, half its height above its foot.
+    std::vector<Cluster> carcass =
+        Clusters(Canvas(r), Is(kChrome), 100,
+                 RECT {cs.bay.left + 3, cs.bay.top, cs.bay.right - 3, cs.bay.bottom});
+    ASSERT_FALSE(carcass.empty()) << "no chrome cabinet in the bay";
+    LONG foot = carcass[0].box.bottom;
+    for (const Cluster& k : carcass) foot = std::max(foot, k.box.bottom);
+    const POINT faceMiddle =
+        OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot - LONG(0.56 * s.ppm)});
+    Place(r, FindEntry(r, "CabinetDoubleDoorC4Info"), faceMiddle);
+    Shot(r, "chrome-wrong-front");
+    // Neither drawn by the cabinet nor left lying before it.
+    EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechVeneer), 30, chromeBay).empty())
+        << "a front of another cabinet was taken";
+    Place(r, FindEntry(r, "CabinetDoorC5Info"), faceMiddle);
+    Shot(r, "chrome-door");
+    EXPECT_GT(milkArea(Canvas(r)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
+        << "no milk glass door on the chrome cabinet";
+    // A tambour cabinet from the Cabinets page under it: its birch slats, fine and outlined,
+    // show in the bay.
+    EXPECT_EQ(Area(Canvas(r), kBirchVertical, chromeBay), 0);
+    ShowPage(r, "DravikQ5Cabinets38");
+    Place(r, FindEntry(r, "MetalWhiteCabinetG38Info"),
+          OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot + LONG(0.2 * s.ppm)}));
+    Shot(r, "tambour");
+    EXPECT_GT(Area(Canvas(r), kBirchVertical, chromeBay), LONG(0.3 * s.ppm) * LONG(0.05 * s.ppm))
+        << "no tambour cabinet under the chrome cabinet";
+
+    // The calculation lists each at the catalogue's article number and the chosen list's
+    // price.
+    const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
+    const struct {
+        const char* key;
+        int amount;
+    } listed[] = {{"Q5 MCabGDDoorH75ChromeClearGlass", 1},
+                  {"Q5 ChestExtBirchW65BeechFoil", 1},
+                  {"Q5 VCabWD63x94x38BeechFoil", 1},
+                  {"Q5 ECabGlassD44x113x38BeechFoil", 1},
+                  {"Q5 KitchenCabinetSteel", 1},
+                  {"Q5 Sink", 1},
+                  {"Q5 MetalChromeCabinetA113", 1},
+                  {"Q5 CabinetDoorC5", 1},
+                  {"Q5 MetalWhiteCabinetG38BirchVaneerVertical", 1}};
+    for (const auto& l : listed) {
+        SCOPED_TRACE(l.key);
+        ASSERT_EQ(catalogue.article.count(l.key), 1u);
+        const std::string article = catalogue.article.at(l.key);
+        ASSERT_EQ(prices.count(article), 1u) << article << " not in " << language.priceList;
+        const double price = prices.at(article);
+        EXPECT_GT(price, 0);
+        ASSERT_EQ(rows.count(article), 1u) << article << " not listed";
+        EXPECT_EQ(rows.at(article).amount, l.amount);
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, price);
+        EXPECT_NEAR(rows.at(article).total, price * l.amount, 0.005);
+    }
+
+    // The refused front is gone, not listed.
+    ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC4"), 1u);
+    EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC4")), 0u);
+
+    // Saved, ended and started again with the drawing: the same doors, the same list.
+    // The drawing saved beside the temporary files, not in the installation.
+    const std::string drawing =
+        fs::temp_directory_path().string() + "\\cabinets-" + language.name + ".zr";
+    ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
+    EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
+    const q5e2e::ReopenCopy kept(drawing,
+                                 std::string("cabinets-reopened-") + language.name + ".zr");
+    fs::remove(drawing);
+    // The same user starts it again: the chosen list stays.
+    DesignRun again(installed, {kept.Path()});
+    ASSERT_TRUE(again.Ready());
+    Run r2 = Start(again, language);
+    Sleep(1000);
+    Shot(r2, "reopened");
+    EXPECT_EQ(GlassRuns(Canvas(r2), leftLeaf.x, front), 2) << "the left door is shut again";
+    EXPECT_EQ(GlassRuns(Canvas(r2), rightLeaf.x, front), 1) << "the right door opened";
+    EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "reopened-calculation")), q5e2e::Listed(rows));
+    const POINT turned = vPoint(Canvas(r2));
+    EXPECT_EQ(turned.x >= point, after.x >= point) << "the V-front cabinet is not turned round";
+    EXPECT_EQ(turned.y >= point, after.y >= point) << "the V-front cabinet is not turned round";
+    EXPECT_EQ(panelArea(Canvas(r2)), 0) << "the E cabinet's door is shut again";
+    EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
+    EXPECT_GT(milkArea(Canvas(r2)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
+        << "the chrome cabinet lost its door";
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
+}
+
 TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
 {
-    for (const Language& language : kLanguages) {
-        SCOPED_TRACE(language.name);
-        harness::Installed installed(harness::Edition::Design, gProgramPath);
-        ASSERT_TRUE(installed.Ok()) << installed.Why();
-        if (!language.prefs.empty()) {
-            fs::create_directories(installed.UserDataDir());
-            std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary)
-                << language.prefs;
-        }
-        DesignRun program(installed);
-        ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
-        Run r = Start(program, language);
-        const q5e2e::Catalogue catalogue(installed.Home());
-        // The first start: a price list of the installed ones chosen in the calculation.
-        const pricelists::PriceLists lists =
-            pricelists::Read(installed.DataHome() + "\\pricelists.db",
-                             kArtifacts / (std::string("pricelists-") + language.name + ".txt"));
-        ASSERT_EQ(lists.price.count(language.priceList), 1u)
-            << "the installed pricelists.db holds no " << language.priceList;
-        const std::map<std::string, double>& prices = lists.price.at(language.priceList);
-        ChoosePriceList(r, lists, language.priceList);
-        ASSERT_FALSE(HasFailure());
-        RECT canvas {};
-        GetClientRect(r.run.Canvas(), &canvas);
+    Scenario(kLanguages[0]);
+}
 
-        // A section from the Shelves page, pulled out to 0.65.
-        ShowPage(r, "DravikQ5Shelves");
-        const POINT a {canvas.right * 3 / 4, 150};
-        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, a));
-        Section s = FindSection(r, a, 0.46);
-        ASSERT_GT(s.bay.right - s.bay.left, 0) << "no elevation under the section";
-        ASSERT_TRUE(Stretch(r, s, 0.46, 0.65, a));
+class Q5CabinetGermanE2E : public Q5CabinetE2E { };
 
-        // The glass cabinet from the Cabinets page let go high in the elevation hangs there:
-        // its two glass leaves in the bay.
-        ShowPage(r, "DravikQ5Cabinets38");
-        Place(r, FindEntry(r, "MetalCabinetGDDoorH75Info"),
-              OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, s.bay.top + LONG(0.5 * s.ppm)}));
-        Shot(r, "glass-cabinet");
-        const RECT around {s.bay.left - 20, s.bay.top, s.bay.right + LONG(0.5 * s.ppm),
-                           s.bay.bottom};
-        std::vector<Cluster> shut = Clusters(Canvas(r), Is(kGlass), 40, around);
-        std::sort(shut.begin(), shut.end(),
-                  [](const Cluster& x, const Cluster& y) { return x.centre.x < y.centre.x; });
-        ASSERT_EQ(shut.size(), 2u) << "not the two glass leaves of the cabinet";
-        const RECT front {shut[0].box.left, shut[0].box.top, shut[1].box.right, shut[1].box.bottom};
-        // Down the leaves towards the middle, clear of where an open leaf stands.
-        auto along = [](const RECT& b, double f) {
-            return POINT {b.left + LONG(f * (b.right - b.left)), (b.top + b.bottom) / 2};
-        };
-        const POINT leftLeaf = along(shut[0].box, 0.75), rightLeaf = along(shut[1].box, 0.25);
-        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1) << "a shut leaf is one pane";
-
-        // A double click right of the middle opens the right door: the two glass shelves show.
-        const POINT right = OnScreen(r, rightLeaf), left = OnScreen(r, leftLeaf);
-        planner::PointTo(right.x, right.y);
-        harness::MouseClickAt(right.x, right.y);
-        harness::MouseClickAt(right.x, right.y);
-        Sleep(800);
-        Shot(r, "right-door-open");
-        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 2) << "not two shelves behind it";
-        EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 1) << "the left leaf opened too";
-        // Its context menu there closes it; left of the middle it opens the left one.
-        ChooseFromContextMenu(r, right, r.main["CloseDoorLeftMenuItem"]);
-        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1) << "the right door stayed open";
-        ChooseFromContextMenu(r, left, r.main["OpenDoorRightMenuItem"]);
-        Shot(r, "left-door-open");
-        EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 2) << "the left door did not open";
-        EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 1);
-
-        // A low birch-drawer chest from the wood group let go low in the same bay hangs under
-        // the cabinet, its carcass and fronts in the page's beech.
-        EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechFoil), 200, around).empty());
-        Place(r, FindEntry(r, "ChestExtW65BirchDrawersInfo"),
-              OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2,
-                                 s.bay.top + (s.bay.bottom - s.bay.top) * 3 / 4}));
-        Shot(r, "chest");
-        std::vector<Cluster> chest = Clusters(Canvas(r), Is(kBeechFoil), 200, around);
-        ASSERT_FALSE(chest.empty()) << "no chest hangs in the bay";
-        EXPECT_GT(chest[0].box.top, front.bottom) << "the chest is not under the cabinet";
-
-        // A second gable section, left at 0.46, takes the E-series glass cabinet (no cabinet that
-        // keeps off walls hangs on a wall rail): its door's milk glass panel shows in the bay
-        // until a double click on it opens the door.
-        ShowPage(r, "DravikQ5Shelves");
-        r.entries.clear();
-        const POINT e {a.x - LONG(3.5 * s.ppm), a.y + LONG(5.5 * s.ppm)};
-        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, e));
-        Section es = FindSection(r, e, 0.46, s.ppm);
-        ASSERT_GT(es.bay.right - es.bay.left, 0) << "no elevation under the second gable section";
-        ShowPage(r, "DravikQ5Cabinets38");
-        Place(
-            r, FindEntry(r, "ECabinetGlassInfo"),
-            OnScreen(r, POINT {(es.bay.left + es.bay.right) / 2, es.bay.top + LONG(0.8 * s.ppm)}));
-        Shot(r, "e-cabinet");
-        const RECT eBay {es.bay.left - 20, es.bay.top, es.bay.right + LONG(0.5 * s.ppm),
-                         es.bay.bottom};
-        auto panelArea = [&](const harness::Capture& c) {
-            long area = 0;
-            for (const Cluster& k : Clusters(c, Is(kMilkGlass), 50, eBay)) area += k.area;
-            return area;
-        };
-        std::vector<Cluster> panel = Clusters(Canvas(r), Is(kMilkGlass), 50, eBay);
-        ASSERT_FALSE(panel.empty()) << "no milk glass panel in the E cabinet's bay";
-        const Cluster largest =
-            *std::max_element(panel.begin(), panel.end(),
-                              [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
-        EXPECT_GT(panelArea(Canvas(r)), LONG(0.2 * s.ppm) * LONG(0.6 * s.ppm));
-        const POINT onPanel = OnScreen(r, largest.centre);
-        planner::PointTo(onPanel.x, onPanel.y);
-        harness::MouseClickAt(onPanel.x, onPanel.y);
-        harness::MouseClickAt(onPanel.x, onPanel.y);
-        Sleep(800);
-        Shot(r, "e-cabinet-open");
-        EXPECT_EQ(panelArea(Canvas(r)), 0) << "the E cabinet's door did not open";
-
-        // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
-        // second sink let go on it is refused.
-        ShowPage(r, "DravikQ5Shelves");
-        ASSERT_TRUE(ChooseFirstUnchosenItem(r)) << "no Wall rail item";
-        r.entries.clear();
-        const POINT b {a.x - LONG(3.0 * s.ppm), a.y};
-        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, b));
-        Section k = FindSection(r, b, 0.46, s.ppm);
-        Shot(r, "wall-section-placed");
-        ASSERT_GT(k.bay.right - k.bay.left, 0) << "no elevation under the wall-rail section";
-        ASSERT_TRUE(Stretch(r, k, 0.46, 1.04, b, s.ppm));
-        Shot(r, "wall-section");
-        ShowPage(r, "DravikQ5Cabinets38");
-        Place(r, FindEntry(r, "KitchenCabinetInfo"),
-              OnScreen(r, POINT {(k.bay.left + k.bay.right) / 2, k.bay.top + LONG(0.6 * s.ppm)}));
-        const RECT bay {k.bay.left - 20, k.bay.top, k.bay.right + LONG(0.5 * s.ppm), k.bay.bottom};
-        std::vector<Cluster> steel = Clusters(Canvas(r), Is(kSteel), 60, bay);
-        ASSERT_FALSE(steel.empty()) << "no kitchen cabinet in the wall-rail section";
-        RECT kitchen = steel[0].box;
-        for (const Cluster& c : steel)
-            kitchen =
-                RECT {std::min(kitchen.left, c.box.left), std::min(kitchen.top, c.box.top),
-                      std::max(kitchen.right, c.box.right), std::max(kitchen.bottom, c.box.bottom)};
-        const POINT onTop =
-            OnScreen(r, POINT {(kitchen.left + kitchen.right) / 2, kitchen.top + 4});
-        const POINT sink = FindEntry(r, "SinkInfo");
-        Place(r, sink, onTop);
-        Shot(r, "kitchen-sink");
-        Place(r, sink, onTop);
-        Shot(r, "second-sink");
-
-        // A second wall-rail section pulled out to 1.04 takes the bed cabinet at the place it
-        // finds from the section's foot; a double click folds the bed out, whose footprint shows in
-        // the plan on one side of the section, and "Backward" from its menu turns it to the other.
-        ShowPage(r, "DravikQ5Shelves");
-        r.entries.clear();
-        const POINT bp {a.x + LONG(0.3 * s.ppm), a.y + LONG(5.5 * s.ppm)};
-        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, bp));
-        Section bs = FindSection(r, bp, 0.46, s.ppm);
-        ASSERT_GT(bs.bay.right - bs.bay.left, 0) << "no elevation under the bed's section";
-        ASSERT_TRUE(Stretch(r, bs, 0.46, 1.04, bp, s.ppm));
-        ShowPage(r, "DravikQ5Cabinets38");
-        Place(r, FindEntry(r, "BedCabinetInfo"),
-              OnScreen(r,
-                       POINT {(bs.bay.left + bs.bay.right) / 2, (bs.bay.top + bs.bay.bottom) / 2}));
-        Shot(r, "bed");
-        const RECT bedBay {bs.bay.left - 20, bs.bay.top, bs.bay.right + LONG(0.5 * s.ppm),
-                           bs.bay.bottom + LONG(2.5 * s.ppm)};
-        std::vector<Cluster> bedFront = Clusters(Canvas(r), Is(kBeechFoil), 200, bedBay);
-        ASSERT_FALSE(bedFront.empty()) << "no bed cabinet in its section";
-        EXPECT_TRUE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty()) << "the bed is out";
-        const POINT onBed = OnScreen(r, bedFront[0].centre);
-        planner::PointTo(onBed.x, onBed.y);
-        harness::MouseClickAt(onBed.x, onBed.y);
-        harness::MouseClickAt(onBed.x, onBed.y);
-        Sleep(800);
-        Shot(r, "bed-out");
-        EXPECT_FALSE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty())
-            << "the bed did not fold out";
-        // Whether the footprint reaches out beyond the plan's top (the elevation lies below).
-        auto footprintAbove = [&](const harness::Capture& c) {
-            const RECT above {bs.plan.left - 10, bs.plan.top - LONG(2.5 * s.ppm),
-                              bs.plan.right + 10, bs.plan.top - LONG(0.5 * s.ppm)};
-            return !Clusters(c, Is(kMattress), 20, above).empty();
-        };
-        const bool bedAbove = footprintAbove(Canvas(r));
-        ChooseFromContextMenu(r, onBed, r.main["BackwardMenuItem"]);
-        Shot(r, "bed-backward");
-        const bool bedTurned = footprintAbove(Canvas(r));
-        EXPECT_NE(bedTurned, bedAbove) << "the bed's footprint did not turn";
-
-        // A third wall-rail section pulled out to 0.65 takes a V-front cabinet: its pentagon in
-        // the plan stands out of the section on one side, and turned round from its menu on the
-        // other.
-        ShowPage(r, "DravikQ5Shelves");
-        r.entries.clear();
-        // Well below the others, clear of their rails.
-        const POINT v {a.x - LONG(1.5 * s.ppm), a.y + LONG(5.5 * s.ppm)};
-        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, v));
-        Shot(r, "third-section-placed");
-        Section vs = FindSection(r, v, 0.46, s.ppm);
-        ASSERT_GT(vs.bay.right - vs.bay.left, 0) << "no elevation under the third section";
-        ASSERT_TRUE(Stretch(r, vs, 0.46, 0.65, v, s.ppm));
-        ShowPage(r, "DravikQ5Cabinets38");
-        Place(
-            r, FindEntry(r, "VCabinetInfo"),
-            OnScreen(r, POINT {(vs.bay.left + vs.bay.right) / 2, vs.bay.top + LONG(0.6 * s.ppm)}));
-        Shot(r, "vfront");
-        const LONG reach = LONG(0.2 * s.ppm);
-        const RECT aroundPlan {vs.plan.left - reach, vs.plan.top - reach, vs.plan.right + reach,
-                               vs.plan.bottom + reach};
-        // How far the pentagon reaches above and below the section's plan.
-        auto vPoint = [&](const harness::Capture& c) {
-            std::vector<Cluster> fill = Clusters(c, Is(kBeechFoil), 20, aroundPlan);
-            EXPECT_FALSE(fill.empty()) << "no V-front cabinet in the plan";
-            return fill.empty()
-                       ? POINT {0, 0}
-                       : POINT {vs.plan.top - fill[0].box.top, fill[0].box.bottom - vs.plan.bottom};
-        };
-        const POINT before = vPoint(Canvas(r));
-        const LONG point = LONG(0.07 * s.ppm);
-        EXPECT_TRUE((before.x >= point) != (before.y >= point))
-            << "the V point stands out on neither or both sides";
-        std::vector<Cluster> vdoors = Clusters(Canvas(r), Is(kBeechFoil), 200, vs.bay);
-        ASSERT_FALSE(vdoors.empty()) << "no V-front cabinet in the elevation";
-        ChooseFromContextMenu(r, OnScreen(r, vdoors[0].centre), r.main["BackwardMenuItem"]);
-        Shot(r, "vfront-backward");
-        const POINT after = vPoint(Canvas(r));
-        EXPECT_EQ(after.x >= point, before.y >= point) << "the V point did not move";
-        EXPECT_EQ(after.y >= point, before.x >= point) << "the V point did not move";
-
-        // A fourth section at 0.46, right of the first, takes a bare chrome cabinet A from the
-        // second cabinet page; a pair of beech doors let go on it is refused and goes, its
-        // own milk glass door fits and the cabinet draws it.
-        ShowPage(r, "DravikQ5Shelves");
-        r.entries.clear();
-        const POINT c {a.x + LONG(1.6 * s.ppm), a.y};
-        Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, c));
-        Section cs = FindSection(r, c, 0.46, s.ppm);
-        ASSERT_GT(cs.bay.right - cs.bay.left, 0) << "no elevation under the chrome section";
-        ShowPage(r, "DravikQ5Cabinets38II");
-        Shot(r, "cabinets38II-page");
-        Place(
-            r, FindEntry(r, "MetalChromeCabinetA113Info"),
-            OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, cs.bay.top + LONG(0.3 * s.ppm)}));
-        Shot(r, "chrome-cabinet");
-        const RECT chromeBay {cs.bay.left + 2, cs.bay.top, cs.bay.right + LONG(0.3 * s.ppm),
-                              cs.bay.bottom};
-        auto milkArea = [&](const harness::Capture& cap) {
-            long area = 0;
-            for (const Cluster& k : Clusters(cap, Is(kMilkGlass), 50, chromeBay)) area += k.area;
-            return area;
-        };
-        EXPECT_EQ(milkArea(Canvas(r)), 0) << "the chrome cabinet came with a front";
-        // The carcass: the chrome between the gables' inner faces; its front face's middle lies
-        // on the bay's middle, half its height above its foot.
-        std::vector<Cluster> carcass =
-            Clusters(Canvas(r), Is(kChrome), 100,
-                     RECT {cs.bay.left + 3, cs.bay.top, cs.bay.right - 3, cs.bay.bottom});
-        ASSERT_FALSE(carcass.empty()) << "no chrome cabinet in the bay";
-        LONG foot = carcass[0].box.bottom;
-        for (const Cluster& k : carcass) foot = std::max(foot, k.box.bottom);
-        const POINT faceMiddle =
-            OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot - LONG(0.56 * s.ppm)});
-        Place(r, FindEntry(r, "CabinetDoubleDoorC4Info"), faceMiddle);
-        Shot(r, "chrome-wrong-front");
-        // Neither drawn by the cabinet nor left lying before it.
-        EXPECT_TRUE(Clusters(Canvas(r), Is(kBeechVeneer), 30, chromeBay).empty())
-            << "a front of another cabinet was taken";
-        Place(r, FindEntry(r, "CabinetDoorC5Info"), faceMiddle);
-        Shot(r, "chrome-door");
-        EXPECT_GT(milkArea(Canvas(r)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
-            << "no milk glass door on the chrome cabinet";
-        // A tambour cabinet from the Cabinets page under it: its birch slats, fine and outlined,
-        // show in the bay.
-        EXPECT_EQ(Area(Canvas(r), kBirchVertical, chromeBay), 0);
-        ShowPage(r, "DravikQ5Cabinets38");
-        Place(r, FindEntry(r, "MetalWhiteCabinetG38Info"),
-              OnScreen(r, POINT {(cs.bay.left + cs.bay.right) / 2, foot + LONG(0.2 * s.ppm)}));
-        Shot(r, "tambour");
-        EXPECT_GT(Area(Canvas(r), kBirchVertical, chromeBay),
-                  LONG(0.3 * s.ppm) * LONG(0.05 * s.ppm))
-            << "no tambour cabinet under the chrome cabinet";
-
-        // The calculation lists each at the catalogue's article number and the chosen list's
-        // price.
-        const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
-        const struct {
-            const char* key;
-            int amount;
-        } listed[] = {{"Q5 MCabGDDoorH75ChromeClearGlass", 1},
-                      {"Q5 ChestExtBirchW65BeechFoil", 1},
-                      {"Q5 VCabWD63x94x38BeechFoil", 1},
-                      {"Q5 ECabGlassD44x113x38BeechFoil", 1},
-                      {"Q5 KitchenCabinetSteel", 1},
-                      {"Q5 Sink", 1},
-                      {"Q5 MetalChromeCabinetA113", 1},
-                      {"Q5 CabinetDoorC5", 1},
-                      {"Q5 MetalWhiteCabinetG38BirchVaneerVertical", 1}};
-        for (const auto& l : listed) {
-            SCOPED_TRACE(l.key);
-            ASSERT_EQ(catalogue.article.count(l.key), 1u);
-            const std::string article = catalogue.article.at(l.key);
-            ASSERT_EQ(prices.count(article), 1u) << article << " not in " << language.priceList;
-            const double price = prices.at(article);
-            EXPECT_GT(price, 0);
-            ASSERT_EQ(rows.count(article), 1u) << article << " not listed";
-            EXPECT_EQ(rows.at(article).amount, l.amount);
-            EXPECT_DOUBLE_EQ(rows.at(article).unit, price);
-            EXPECT_NEAR(rows.at(article).total, price * l.amount, 0.005);
-        }
-
-        // The refused front is gone, not listed.
-        ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC4"), 1u);
-        EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC4")), 0u);
-
-        // Saved, ended and started again with the drawing: the same doors, the same list.
-        // The drawing saved beside the temporary files, not in the installation.
-        const std::string drawing =
-            fs::temp_directory_path().string() + "\\cabinets-" + language.name + ".zr";
-        ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
-        EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
-        const q5e2e::ReopenCopy kept(drawing,
-                                     std::string("cabinets-reopened-") + language.name + ".zr");
-        fs::remove(drawing);
-        // The same user starts it again: the chosen list stays.
-        DesignRun again(installed, {kept.Path()});
-        ASSERT_TRUE(again.Ready());
-        Run r2 = Start(again, language);
-        Sleep(1000);
-        Shot(r2, "reopened");
-        EXPECT_EQ(GlassRuns(Canvas(r2), leftLeaf.x, front), 2) << "the left door is shut again";
-        EXPECT_EQ(GlassRuns(Canvas(r2), rightLeaf.x, front), 1) << "the right door opened";
-        EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "reopened-calculation")), q5e2e::Listed(rows));
-        const POINT turned = vPoint(Canvas(r2));
-        EXPECT_EQ(turned.x >= point, after.x >= point) << "the V-front cabinet is not turned round";
-        EXPECT_EQ(turned.y >= point, after.y >= point) << "the V-front cabinet is not turned round";
-        EXPECT_EQ(panelArea(Canvas(r2)), 0) << "the E cabinet's door is shut again";
-        EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
-        EXPECT_GT(milkArea(Canvas(r2)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
-            << "the chrome cabinet lost its door";
-        EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
-    }
+TEST_F(Q5CabinetGermanE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
+{
+    Scenario(kLanguages[1]);
 }
 
 TEST_F(Q5CabinetE2E, ACompactBathCabinetOpensOnItsShelfAndAChestHangsUnderIt)
