@@ -30,7 +30,8 @@ namespace zcg {
 extern zgroup extendAngle1, extendAngle2, extendRadius, extendDepth;
 }  // namespace zcg
 
-constexpr int32_t kBasicClassSlots = 193;  // slots 0 to 192 belong to the basic protocol
+// Slots 0 to 193 belong to the basic protocol; 193, unnamed, is the DWG export's.
+constexpr int32_t kBasicClassSlots = 194;
 
 // The name of a slot, or null for an unnamed slot or a number outside the protocol.
 const char* GetSlotName(int32_t slot);

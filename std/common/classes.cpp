@@ -14,6 +14,7 @@
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/testpattern.h"
 #include "std/common/flowarrow.h"
 #include "std/common/frame/frame.h"
 #include "std/common/gamma/gammacorrection.h"
@@ -99,7 +100,7 @@ const StdClassEntry kClasses[] = {
     {"SnapShot", &InitSnapShotClass},
     {"RPCObject", &InitRPCObjectClass},
     {"Test1", &InitTest1Class}, {"Test2", &InitTest2Class},
-    {"TestSnapper", nullptr},
+    {"TestSnapper", &InitTestSnapperClass},
 };
 // clang-format on
 static_assert(std::size(kClasses) == 75);

@@ -31,8 +31,9 @@ struct Entry {
     int32_t kind = 0;
     const char* parentPkg = "ZR";  // the package and name of the entry's select class
     const char* parentClass = "SingleSelectClass";
-    bool optional = false;  // left out when missing, the section still shows
-    bool newRow = false;    // begins a row of its own: the section keeps to the toolbox's width
+    bool optional = false;   // left out when missing, the section still shows
+    bool newRow = false;     // begins a row of its own: the section keeps to the toolbox's width
+    bool developer = false;  // offered only with the developer aids
 };
 
 struct Section {
@@ -100,7 +101,8 @@ const Section kSections[] = {
      false},
     {"ACad3ZeroPointToolboxLabel",
      "ACad3ZeroPointToolboxLabel",
-     {{"StdCommon", "ACad3ZeroPoint", 9}},
+     {{"StdCommon", "ACad3ZeroPoint", 9},
+      {"StdCommon", "TestSnapper", 9, "ZR", "SingleSelectClass", true, false, true}},
      false},
     {"threeDLabel",
      "ThreeDLabel",
@@ -135,6 +137,7 @@ bool EntryExists(const Entry& entry, StdClassExistsFn exists)
 // The entries of a shown section that the page offers.
 bool Offered(const Entry& entry, StdClassExistsFn exists)
 {
+    if (entry.developer && !ShowsStdDeveloperAids()) return false;
     return entry.pkg && (!entry.optional || EntryExists(entry, exists));
 }
 

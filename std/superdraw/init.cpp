@@ -55,11 +55,15 @@
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/meet.h"
+#include "std/superdraw/line/trim.h"
 #include "std/superdraw/measure/snap.h"
+#include "std/superdraw/popup/defaults.h"
+#include "std/superdraw/popup/housedefaults.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/surface/surface.h"
 #include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/init");
@@ -144,7 +148,7 @@ const SpdClassRow kClasses[] = {
     {"PolyLine3", &InitPolyLine3, "31c"},
     {"ReferencePoint", &InitReferencePoint, "31b"},
     {"PolyReferencePoint", &InitPolyReferencePoint, "31b"},
-    {"TrimLine", nullptr, "31e"},
+    {"TrimLine", &InitTrimLine, "31e"},
     {"MeetLine", nullptr, "31e"},
     {"MeetLineWithArc", nullptr, "31e"},
     {"BasicArc", &superdraw::InitBasicArc, "31d"},
@@ -185,8 +189,8 @@ const SpdClassRow kClasses[] = {
     {"Rect2DR", &superdraw::InitRect2DR, "31f"},
     {"Rect2ThreeSide", &superdraw::InitRect2ThreeSide, "31f"},
     {"Rect2TwoSide", &superdraw::InitRect2TwoSide, "31f"},
-    {"Surface", nullptr, "31g"},
-    {"SurfaceSnapClass", nullptr, "31g"},
+    {"Surface", &superdraw::InitSurface, "31g"},
+    {"SurfaceSnapClass", &superdraw::InitSurfaceSnapClass, "31g"},
     {"ReferencePointGrid", nullptr, "34e"},
     {"BasicWindow", nullptr, "34a"},
     {"BasicDoor", nullptr, "34b"},
@@ -295,7 +299,10 @@ intptr_t OpenSpdPopups(PkgObject*)
 {
     // The package's dialogs come with their own issues and register their openers.
     if (gHooks.openProperties) gHooks.openProperties();
-    if (gHooks.openDefaults) gHooks.openDefaults();
+    ShowSpdDefaults();
+    RunPopupCallback(kSpdPkg, "SpdDefaults");
+    ShowSpdHouseDefaults();
+    RunPopupCallback(kSpdPkg, "SpdHouseDefaults");
     return 0;
 }
 
@@ -437,7 +444,13 @@ void Section(const char* caption, std::initializer_list<const char*> tools)
 
 int DefaultsPressed(ZrWidget)
 {
-    if (gHooks.openDefaults) gHooks.openDefaults();
+    OpenSpdDefaults();
+    return 0;
+}
+
+int HouseDefaultsPressed(ZrWidget)
+{
+    OpenSpdHouseDefaults();
     return 0;
 }
 
@@ -456,12 +469,12 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
                    {"ReferencePoint", "PolyReferencePoint", "HelpLine", "ArcRefPoint3P"});
         NewToolboxRow();
     }
-    // The defaults dialog comes with its own issue: without it the button is not offered.
-    if (gHooks.openDefaults) {
-        CreateToolboxButton(ToolboxControl(), kSpdPkg, "DefaultsButton", 1, CursorX(), CursorY(),
-                            SpdText("DefaultsLabel"), 0, 10, 0, 1, &DefaultsPressed, nullptr);
-        NewToolboxRow();
-    }
+    // The defaults of new shapes and of the house tools' doors and windows.
+    CreateToolboxButton(ToolboxControl(), kSpdPkg, "DefaultsButton", 1, CursorX(), CursorY(),
+                        SpdText("DefaultsLabel"), 0, 10, 0, 1, &DefaultsPressed, nullptr);
+    CreateToolboxButton(ToolboxControl(), kSpdPkg, "HouseDefaultsButton", 1, CursorX(), CursorY(),
+                        SpdText("HouseDefaultsLabel"), 0, 10, 0, 1, &HouseDefaultsPressed, nullptr);
+    NewToolboxRow();
     Section("LinesLabel", {"Line", "PolyLine", "Line2", "PolyLine3"});
     SameHeight("Line", {"PolyLine", "Line2", "PolyLine3"});
     if (AnyLinked(
@@ -679,7 +692,7 @@ void SpdRandomTestStep()
         ZrSetDistFieldInput(field, metres);
         LineStepChanged(nullptr, &metres);
     }
-    if (gHooks.openDefaults && std::rand() % 2) gHooks.openDefaults();
+    if (std::rand() % 2) OpenSpdDefaults();
 }
 
 void InitStdCommonSuperDraw()

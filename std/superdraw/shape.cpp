@@ -46,6 +46,7 @@
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/meet.h"
+#include "std/superdraw/popup/defaults.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
@@ -876,13 +877,18 @@ char* FormatSpdAngle(char* buffer, double radians)
 // ---- Preferences ----
 
 int32_t GetSpdFontSize() { return PrefInt("FontSize", 12); }
-void SetSpdFontSize(int32_t size) { PutPrefINT(kSpdPkg, "FontSize", size); }
+void SetSpdFontSize(int32_t size)
+{
+    PutPrefINT(kSpdPkg, "FontSize", size);
+    RefreshFontSizeField();
+}
 int32_t GetSpdShowUnit() { return PrefInt("ShowUnit", 1); }
 void SetSpdShowUnit(int32_t on) { PutPrefINT(kSpdPkg, "ShowUnit", on); }
 double GetSpdDefaultThickness() { return PrefReal("DefaultThickness", 0.1); }
 void SetSpdDefaultThickness(double metres)
 {
     PutPrefREAL(kSpdPkg, "DefaultThickness", std::fabs(metres));
+    RefreshThicknessField();
 }
 int32_t GetSpdDefaultLineWidth() { return PrefInt("DefaultGeneralLineWidth", 18); }
 double GetSpdMeasureDist() { return PrefReal("DefaultMeasureDist", 0.5); }

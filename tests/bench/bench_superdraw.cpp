@@ -16,18 +16,22 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/hash.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/discon.h"
 #include "kernel/core/grid.h"
@@ -52,14 +56,20 @@
 #include "std/draw/drawpriv.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/arc/earc.h"
+#include "std/superdraw/basic.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
+#include "std/superdraw/line/trim.h"
+#include "std/superdraw/popup/defaults.h"
+#include "std/superdraw/popup/frame.h"
+#include "std/superdraw/popup/housedefaults.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/surface/make.h"
 #include "std/superdraw/wall.h"
 #include "tests/bench/bench.h"
 
@@ -408,6 +418,44 @@ void EArcBenchmarks()
     }
 }
 
+// A 200-point stroke of the trim tool across a grid of 100 by 100 crossing lines, away from the
+// rest of the drawing: every line it crosses cut back to its neighbours.
+void TrimBenchmark()
+{
+    const double x0 = 5e3, y0 = 5e3, step = 1, size = 101;
+    // Everything in the grid's place: its lines and the pieces a stroke made of them.
+    auto clear = [&] {
+        HashSet* set = GetSpdSnapObjMap();
+        ClearHashSet(set);
+        GetGridObjsInRect(GetCurView(), set, MakeRect(x0 - 1, y0 - 1, size + 2, size + 2));
+        std::vector<Snapper*> found;
+        for (int b = 0; b <= set->mask; b++)
+            for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)
+                found.push_back(reinterpret_cast<Snapper*>(e->key));
+        for (Snapper* s : found)
+            if (IsFullyAlive(s)) DeleteSpdObject(s);
+        FlushDeadpool();
+    };
+    auto build = [&] {
+        clear();
+        for (int i = 0; i < 100; i++) {
+            const double d = (i + 0.5) * step;
+            InsertLine(MakePoint(x0, y0 + d), MakePoint(x0 + size, y0 + d), nullptr);
+            InsertLine(MakePoint(x0 + d, y0), MakePoint(x0 + d, y0 + size), nullptr);
+        }
+    };
+    std::vector<PointValue> stroke;
+    for (int i = 0; i < 200; i++)
+        stroke.push_back(MakePoint(x0 + 10 + 0.4 * i, y0 + 20 + 0.3 * i + 0.05 * (i % 3)));
+    build();
+    int32_t cut = 0;
+    const double ms = bench::Median(
+        3, [&](int) { cut = SketchTrim(stroke, nullptr); }, [&](int) { build(); });
+    if (cut == 0) std::printf("superdraw: the stroke cut nothing\n");
+    bench::Report("superdraw: 200-point trim stroke across a 100 by 100 line grid", ms, 300);
+    clear();
+}
+
 // The shape under the pointer among 10,000 closed shapes in view: circles, ellipses, rectangles
 // and their walls on a grid, the pointer walking over them.
 void DenseClosedPick()
@@ -578,7 +626,96 @@ void SaveAndLoad(const std::filesystem::path& dir)
     empty(0);
 }
 
+// A surface dropped in the middle room of grids of about 100, 1,000 and 10,000 wall lines (each
+// room 1 m, each side its own line), then in a room with 100 square columns inside: each drop
+// from the page, the surface taken away again between the runs.
+void SurfaceBenchmarks()
+{
+    auto empty = [] {
+        ClearDrawing();
+        ClearUndoHistory();
+        FlushUpdates();
+    };
+    auto drop = [](PointValue p) {
+        if (!Choose("Surface", p)) return;
+        Click(p);
+        EndTool();
+    };
+    auto takeAway = [](int) {
+        int made = 0;
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && IsSpdInstance("Surface", obj)) {
+                made += IsDropped(obj) ? 1 : 0;
+                DeleteSpdObject(obj);
+            }
+        if (made != 1) std::printf("superdraw: %d surfaces made by a drop\n", made);
+        FlushDeadpool();
+        ClearUndoHistory();
+    };
+    struct Grid {
+        int rooms;
+        double target;
+    };
+    double first = 0;
+    for (const Grid g : {Grid {7, 10}, Grid {22, 50}, Grid {70, 300}}) {
+        empty();
+        int lines = 0;
+        for (int i = 0; i <= g.rooms; i++)
+            for (int j = 0; j < g.rooms; j++) {
+                InsertLine(MakePoint(j, i), MakePoint(j + 1, i), nullptr);
+                InsertLine(MakePoint(i, j), MakePoint(i, j + 1), nullptr);
+                lines += 2;
+            }
+        FlushUpdates();
+        const PointValue p = MakePoint(g.rooms / 2 + 0.3, g.rooms / 2 + 0.4);
+        const double ms = bench::Median(
+            5, [&](int) { drop(p); }, takeAway);
+        char what[120];
+        std::snprintf(what, sizeof what, "superdraw: surface drop in a grid of %d lines", lines);
+        bench::Report(what, ms, g.target);
+        if (first == 0) first = ms;
+        std::printf("superdraw: surface drop growth from the smallest grid: %.1f times\n",
+                    ms / first);
+    }
+    empty();
+    for (int k = 0; k < 4; k++) {
+        const double a[4][4] = {{0, 0, 31, 0}, {31, 0, 31, 31}, {31, 31, 0, 31}, {0, 31, 0, 0}};
+        InsertLine(MakePoint(a[k][0], a[k][1]), MakePoint(a[k][2], a[k][3]), nullptr);
+    }
+    for (int c = 0; c < 100; c++) {
+        const double x = 2 + 3 * (c % 10), y = 2 + 3 * (c / 10);
+        const PointValue q[4] = {MakePoint(x, y), MakePoint(x + 1, y), MakePoint(x + 1, y + 1),
+                                 MakePoint(x, y + 1)};
+        for (int k = 0; k < 4; k++) InsertLine(q[k], q[(k + 1) % 4], nullptr);
+    }
+    FlushUpdates();
+    const double islands = bench::Median(
+        3, [&](int) { drop(MakePoint(0.5, 0.7)); }, takeAway);
+    bench::Report("superdraw: surface drop around 100 islands", islands, 200);
+    empty();
+}
+
 }  // namespace
+
+// Each defaults dialog: its first opening (built, read), a later one (read again), and OK with
+// every page checked and stored and pref.dat written.
+void DialogBenchmarks()
+{
+    for (const SpdDefaultsDialog* d : {&SpdDefaultsDialogSpec(), &SpdHouseDefaultsDialogSpec()}) {
+        const std::string name = d->window;
+        auto start = bench::Clock::now();
+        ShowSpdDefaultsFrame(*d);
+        bench::Report(("superdraw: first opening of " + name).c_str(), bench::Ms(start), 150);
+        ZrWidget window = SpdDialogWidget(*d, "Window");
+        const double later = bench::Median(
+            11, [&](int) { ShowSpdDefaultsFrame(*d); }, [&](int) { ZrPopupHide(window); });
+        bench::Report(("superdraw: later opening of " + name).c_str(), later, 30);
+        const double ok = bench::Median(
+            11, [&](int) { ApplySpdDefaultsFrame(*d); }, [&](int) { ShowSpdDefaultsFrame(*d); });
+        bench::Report(("superdraw: OK of " + name + " with all pages").c_str(), ok, 20);
+        ZrPopupHide(window);
+    }
+}
 
 int main()
 {
@@ -625,10 +762,13 @@ int main()
     ArcBenchmarks();
     ClosedBenchmarks();
     EArcBenchmarks();
+    TrimBenchmark();
     MitreBenchmark();
     SaveAndLoad(dir);
     LoadArcs(dir);
     DenseClosedPick();
+    SurfaceBenchmarks();
+    DialogBenchmarks();
 
     SetToolboxFieldHooks({});
     DeleteCurDrawing();

@@ -1,9 +1,11 @@
 // The laid kitchen table in the full edition, from the Kitchen page's accessories: a table with
 // a chair on each long side, snapped to its chair lines; a tray on the table and a red wine glass
 // on the tray; a second table sized by the Kitchen table dialog (1.5 m for "All tables", which
-// leaves the table with chairs as it is), taken back with one Ctrl+Z; the calculation lists
-// each thing under its article at the chosen list's prices; File > Export > VRML... writes the
-// table's body (kitchentable_vrml_check.py). Pictures go to artifacts/kitchentable.
+// leaves the table with chairs as it is), taken back with one Ctrl+Z; File > Export > VRML...
+// writes the tables' and chairs' bodies (kitchentable_vrml_check.py); an espresso cup on its
+// saucer, a microwave on a floor cabinet with a cup on it and an extractor fan under a wall
+// cabinet join them, and the calculation lists each thing under its article at the chosen
+// list's prices. Pictures go to artifacts/kitchentable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,35 +160,6 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
     EXPECT_NEAR(double(undone.right - undone.left), 1.2 * ppm, 4)
         << "one Ctrl+Z did not take the size back";
 
-    // The calculation: each thing on its article's line at the list's price.
-    {
-        HWND calc = shipped::OpenCalculation(run);
-        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        std::string copied;
-        WaitUntil(
-            [&] {
-                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-                return copied.find("\t960.500.01\t") != std::string::npos;
-            },
-            quotation::kSlowMs);
-        std::ofstream(kArtifacts / "calculation.txt", std::ios::binary) << copied;
-        const std::map<std::string, q5e2e::Row> listed = q5e2e::Rows(copied);
-        const std::map<std::string, double>& de27 = lists.price.at("DE27");
-        const struct {
-            const char* article;
-            int amount;
-        } want[] = {{"960.500.01", 2}, {"960.510.01", 2}, {"960.618.01", 1}, {"960.632.01", 1}};
-        for (const auto& w : want) {
-            const auto row = listed.find(w.article);
-            ASSERT_NE(row, listed.end()) << w.article << " is not listed:\n" << copied;
-            EXPECT_EQ(row->second.amount, w.amount) << copied;
-            ASSERT_EQ(de27.count(w.article), 1u) << "DE27 does not price " << w.article;
-            EXPECT_GT(row->second.unit, 0) << w.article;
-            EXPECT_NEAR(row->second.unit, de27.at(w.article), 0.005) << copied;
-        }
-        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
-    }
-
     // File > Export > VRML...: the world holds the tables' and chairs' bodies.
     const fs::path world = kArtifacts / "kitchen-table.wrl";
     fs::remove(world);
@@ -206,4 +179,65 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
             " " + unixrun::UnixPath(world),
         kArtifacts / "kitchen-table-vrml.txt", 180000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // An espresso cup on its saucer on the table; a microwave on a floor cabinet's worktop with
+    // a coffee cup on it; an extractor fan under a wall cabinet, drawn over its carrier.
+    const POINT saucer {table.right - LONG(0.25 * ppm), table.bottom - LONG(0.2 * ppm)};
+    Drop(run, run.Entry("Saucer"), saucer);
+    away();
+    Drop(run, run.Entry("Espresso cup"), saucer);
+    away();
+    const POINT counter {plan.left + 750, plan.top + 300};
+    Drop(run, run.Entry("Door"), counter);
+    away();
+    Drop(run, run.Entry("Microwave"), counter);
+    away();
+    Drop(run, run.Entry("Coffee cup"), POINT {counter.x + 2, counter.y - 4});
+    away();
+    const harness::Capture noWall = repainted();
+    const POINT hung {plan.left + 750, plan.top + 600};
+    Drop(run, run.Entry("One door"), hung);
+    away();
+    const RECT wall = Added(run.Canvas(), noWall, plan);
+    ASSERT_GT(wall.right - wall.left, 10) << "no wall cabinet in the plan";
+    const harness::Capture noFan = repainted();
+    Drop(run, run.Entry("Extractor fan"), POINT {(wall.left + wall.right) / 2, wall.bottom + 6});
+    away();
+    const RECT fan = Added(run.Canvas(), noFan, plan);
+    ASSERT_GT(fan.right - fan.left, 10) << "no extractor fan in the plan";
+    EXPECT_GE(fan.top, wall.top - 3) << "the fan does not hang under the wall cabinet";
+    EXPECT_LE(fan.bottom, wall.bottom + LONG(0.07 * ppm) + 3)
+        << "the fan does not hang under the wall cabinet";
+    Keep(run.Window(), "laid-kitchen");
+
+    // The calculation: each thing on its article's line at the list's price.
+    {
+        HWND calc = shipped::OpenCalculation(run);
+        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        std::string copied;
+        WaitUntil(
+            [&] {
+                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                return copied.find("\t960.500.01\t") != std::string::npos;
+            },
+            quotation::kSlowMs);
+        std::ofstream(kArtifacts / "calculation.txt", std::ios::binary) << copied;
+        const std::map<std::string, q5e2e::Row> listed = q5e2e::Rows(copied);
+        const std::map<std::string, double>& de27 = lists.price.at("DE27");
+        const struct {
+            const char* article;
+            int amount;
+        } want[] = {{"960.500.01", 2}, {"960.510.01", 2}, {"960.618.01", 1},
+                    {"960.632.01", 1}, {"960.614.01", 1}, {"960.615.01", 1},
+                    {"960.611.01", 1}, {"960.621.01", 1}, {"960.520.01", 1}};
+        for (const auto& w : want) {
+            const auto row = listed.find(w.article);
+            ASSERT_NE(row, listed.end()) << w.article << " is not listed:\n" << copied;
+            EXPECT_EQ(row->second.amount, w.amount) << copied;
+            ASSERT_EQ(de27.count(w.article), 1u) << "DE27 does not price " << w.article;
+            EXPECT_GT(row->second.unit, 0) << w.article;
+            EXPECT_NEAR(row->second.unit, de27.at(w.article), 0.005) << copied;
+        }
+        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    }
 }

@@ -84,6 +84,21 @@ protected:
         shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
     }
 
+    // A copy of the plan the Design scenario saved, which a scenario opens and changes; it goes
+    // at the end, so that the saved plan stays as that scenario left it.
+    struct PlanCopy {
+        explicit PlanCopy(const char* name) : path(fs::temp_directory_path() / name)
+        {
+            fs::copy_file(kPlan, path, fs::copy_options::overwrite_existing);
+        }
+        ~PlanCopy()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+        fs::path path;
+    };
+
     static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
     {
         return shipped::VisiblePopup(run, title, timeoutMs);
@@ -514,18 +529,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
 TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
-    // Opened from a copy: the saved plan stays as the Design scenario left it.
-    const fs::path copy = fs::temp_directory_path() / "main-road-3d.zr";
-    fs::copy_file(kPlan, copy, fs::copy_options::overwrite_existing);
-    struct Removed {
-        fs::path path;
-        ~Removed()
-        {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    } removed {copy};
-    shipped::Run run(harness::Edition::Full, {copy.string()});
+    const PlanCopy copy("main-road-3d.zr");
+    shipped::Run run(harness::Edition::Full, {copy.path.string()});
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
@@ -801,6 +806,137 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     EXPECT_TRUE(offered) << "File > Import offers no 3D model: "
                          << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// On the default DWG route (no registry value: the shipped one), the furnished plan of the
+// Design scenario written from File > Export > DWG/DXF... in the full edition: first OK without a
+// file, which is refused; then DXF 2000 in millimetres (2D and 3D), read by ezdxf as one insert per
+// object on "Ostravend Drawing" with its class name, the plan drawings on "Ostravend 2D" and the
+// bodies as polyface meshes; the same as DWG 2000, whose entities libredwg-web counts as ezdxf
+// does in the DXF; as DXB; and DWG 2004, which is refused with a notice and writes nothing.
+TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
+{
+    ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
+    const PlanCopy copy("main-road-dwg.zr");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    shipped::Run run(harness::Edition::Full, {copy.path.string()});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+
+    // A notice the dialog raised over itself, and the label of its button.
+    auto Notice = [](shipped::Run& run, HWND dialog, std::string* button) -> HWND {
+        HWND told = nullptr;
+        WaitUntil(
+            [&] {
+                for (const char* label : {"Ok", "OK"})
+                    if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                        if (box != dialog) told = box, *button = label;
+                return told != nullptr;
+            },
+            20000);
+        return told;
+    };
+    auto open = [&]() -> HWND {
+        if (!run.Menu('F', {"&Export", "&DWG/DXF..."})) return nullptr;
+        return VisiblePopup(run, "DWG/DXF export");
+    };
+    auto write = [&](const fs::path& file, const char* version) -> HWND {
+        HWND dialog = open();
+        if (!dialog) return nullptr;
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        if (fields.empty()) return nullptr;
+        SendMessageA(fields[0], WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(harness::ToWinPath(file.string()).c_str()));
+        const std::vector<HWND> lists = harness::Descendants(dialog, "ComboBox");
+        if (lists.empty()) return nullptr;
+        const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                          reinterpret_cast<LPARAM>(version));
+        if (item == CB_ERR) return nullptr;
+        SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+        return dialog;
+    };
+
+    // No file chosen: told so, the dialog stays.
+    {
+        HWND dialog = write(fs::path(), "DWG 2000 (AC1015)");
+        ASSERT_NE(dialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+        Shot(dialog, "dwg-default-export-dialog");
+        SetForegroundWindow(dialog);
+        if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK"))
+            harness::MouseClickCentre(ok);
+        std::string button;
+        HWND told = Notice(run, dialog, &button);
+        ASSERT_NE(told, nullptr) << "an empty file name was not refused";
+        EXPECT_NE(harness::DialogStaticText(told).find("file to write"), std::string::npos)
+            << harness::DialogStaticText(told);
+        EXPECT_TRUE(harness::ClickDialogButton(told, button));
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        ASSERT_TRUE(CloseWith(dialog, "Cancel"));
+    }
+
+    const fs::path dxf = kArtifacts / "main-road-default.dxf";
+    const fs::path dwgFile = kArtifacts / "main-road-default.dwg";
+    const fs::path dxb = kArtifacts / "main-road-default.dxb";
+    const fs::path refused = kArtifacts / "main-road-default-2004.dwg";
+    for (const fs::path& f : {dxf, dwgFile, dxb, refused}) fs::remove(f);
+    for (const auto& [file, version] : {std::pair<fs::path, const char*> {dxf, "DWG 2000 (AC1015)"},
+                                        {dwgFile, "DWG 2000 (AC1015)"},
+                                        {dxb, "DWG 2000 (AC1015)"}}) {
+        HWND dialog = write(file, version);
+        ASSERT_NE(dialog, nullptr) << "the export dialog for " << file;
+        ASSERT_TRUE(CloseWith(dialog, "OK")) << "the export dialog stayed open for " << file;
+        ASSERT_TRUE(WaitForWrittenFile(file)) << "not written: " << file;
+    }
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_default_export_check.py") + " " +
+            unixrun::UnixPath(dxf) + " 4",
+        kArtifacts / "main-road-default-dxf.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    const std::string counted =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") +
+                         " " + unixrun::UnixPath(dwgFile) + " " + unixrun::UnixPath(dxf),
+                     kArtifacts / "main-road-default-dwg.txt", 120000);
+    EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
+    // LibreCAD renders the DXF with the plan's aspect.
+    const fs::path rendered = kArtifacts / "default-dxf";
+    fs::remove_all(rendered);
+    fs::create_directories(rendered / "in");
+    fs::copy_file(dxf, rendered / "in" / dxf.filename());
+    const std::string drawn = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/../libs/dwg/dxf_render_check.py") +
+            " " + unixrun::UnixPath(rendered / "in") + " " + unixrun::UnixPath(rendered / "out"),
+        kArtifacts / "main-road-default-render.txt", 300000);
+    EXPECT_NE(drawn.find("status 0"), std::string::npos) << drawn;
+    {
+        std::ifstream in(dxb, std::ios::binary);
+        char head[19] = {};
+        in.read(head, 18);
+        EXPECT_EQ(std::string(head, 18), "AutoCAD DXB 1.0\r\n\x1a") << "not a DXB file";
+    }
+
+    // DWG 2004 is not written yet: told before anything runs, no file.
+    HWND dialog = write(refused, "DWG 2004 (AC1018)");
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog);
+    if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK")) harness::MouseClickCentre(ok);
+    std::string button;
+    HWND told = Notice(run, dialog, &button);
+    ASSERT_NE(told, nullptr) << "DWG 2004 was not refused";
+    EXPECT_NE(harness::DialogStaticText(told).find("not written"), std::string::npos)
+        << harness::DialogStaticText(told);
+    EXPECT_TRUE(harness::ClickDialogButton(told, button));
+    EXPECT_TRUE(CloseWith(dialog, "Cancel"));
+    EXPECT_FALSE(fs::exists(refused));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

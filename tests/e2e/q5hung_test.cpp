@@ -64,6 +64,62 @@ protected:
             if (s.size() == 1 && all[size_t(i)].on == s[0]) out.push_back(i);
         return out;
     }
+    // In the program's window at 1280 by 1024, two sections 46 cm wide on the tallest gables of
+    // 60 cm deep sections from the Shelves page, side by side; the first one's x.
+    void TwoTallSections(Quotation& q, HWND toolbox, const Catalogue& catalogue,
+                         std::vector<Object>* out, double* firstX)
+    {
+        SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(800);
+        Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+        q.Run().Focus();
+        ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("60"), 1u) << "no 60 cm depth";
+        planner::ClickAt(shelves.choices["ShelfDepthChoice"]["60"].at);
+        shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+            const auto c = p.choices.find("ShelfHeightChrome60Choice");
+            return c != p.choices.end() && c->second.count("H209");
+        });
+        ASSERT_EQ(shelves.choices["ShelfHeightChrome60Choice"].count("H209"), 1u);
+        planner::ClickAt(shelves.choices["ShelfHeightChrome60Choice"]["H209"].at);
+        Drop(q, shelves, "Q5Shelf", Free(q, 0.6, 0.2));
+        std::vector<Object> all =
+            WaitFor(q, [](const std::vector<Object>& a) { return OnlyElevation(a) >= 0; });
+        ASSERT_FALSE(HasFailure());
+        all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.46, true);
+        ASSERT_FALSE(HasFailure());
+        const double x = all[size_t(Named(all, "Q5Shelf")[0])].x;
+        Drop(q, shelves, "Q5Shelf", all[size_t(Named(all, "Q5Shelf")[0])].rightEnd);
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            return SecondOf(a, x) >= 0 && Elevation(a, SecondOf(a, x)) >= 0;
+        });
+        ASSERT_FALSE(HasFailure());
+        all = PullTo(q, catalogue, all, size_t(SecondOf(all, x)), 0.46, true);
+        ASSERT_FALSE(HasFailure());
+        *out = all;
+        *firstX = x;
+    }
+    // The calculation lists the key's article once at its shipped, non-zero price.
+    static void ListedOnceAtItsPrice(Quotation& q, const Catalogue& catalogue,
+                                     const std::string& key, const char* shot,
+                                     std::map<std::string, Row>* rows)
+    {
+        ASSERT_EQ(catalogue.article.count(key), 1u);
+        const std::string article = catalogue.article.at(key);
+        std::string copied;
+        *rows = Calculation(q, shot, &copied);
+        ASSERT_EQ(rows->count(article), 1u) << copied;
+        EXPECT_EQ(rows->at(article).amount, 1) << copied;
+        ASSERT_EQ(catalogue.price.count(article), 1u);
+        EXPECT_GT(catalogue.price.at(article), 0);
+        EXPECT_DOUBLE_EQ(rows->at(article).unit, catalogue.price.at(article));
+    }
+    // The section that is not at the first one's x; -2 when there is none.
+    static int SecondOf(const std::vector<Object>& a, double firstX)
+    {
+        for (int i : Named(a, "Q5Shelf"))
+            if (std::fabs(a[size_t(i)].x - firstX) > 0.1) return i;
+        return -2;
+    }
     // A double click on the point until the tray's (or the named piece's) state is the one
     // wanted: a loaded machine may take the two clicks as two single ones.
     static std::vector<Object> DoubleClickUntil(Quotation& q, POINT at, bool open,
@@ -642,38 +698,12 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
     ASSERT_TRUE(q.Run().Ready());
     HWND toolbox = planner::Toolbox(q.Run().Window());
     ASSERT_NE(toolbox, nullptr);
-    SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(800);
-    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
     const Catalogue catalogue(q.Run().Sandbox().Dir());
-    q.Run().Focus();
-    ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("60"), 1u) << "no 60 cm depth";
-    planner::ClickAt(shelves.choices["ShelfDepthChoice"]["60"].at);
-    shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
-        const auto c = p.choices.find("ShelfHeightChrome60Choice");
-        return c != p.choices.end() && c->second.count("H209");
-    });
-    ASSERT_EQ(shelves.choices["ShelfHeightChrome60Choice"].count("H209"), 1u);
-    planner::ClickAt(shelves.choices["ShelfHeightChrome60Choice"]["H209"].at);
-    Drop(q, shelves, "Q5Shelf", Free(q, 0.6, 0.2));
-    std::vector<Object> all =
-        WaitFor(q, [](const std::vector<Object>& a) { return OnlyElevation(a) >= 0; });
+    std::vector<Object> all;
+    double firstX = 0;
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
     ASSERT_FALSE(HasFailure());
-    all = PullTo(q, catalogue, all, size_t(Named(all, "Q5Shelf")[0]), 0.46, true);
-    ASSERT_FALSE(HasFailure());
-    const double firstX = all[size_t(Named(all, "Q5Shelf")[0])].x;
-    Drop(q, shelves, "Q5Shelf", all[size_t(Named(all, "Q5Shelf")[0])].rightEnd);
-    const auto second = [firstX](const std::vector<Object>& a) {
-        for (int i : Named(a, "Q5Shelf"))
-            if (std::fabs(a[size_t(i)].x - firstX) > 0.1) return i;
-        return -2;
-    };
-    all = WaitFor(q, [&](const std::vector<Object>& a) {
-        return second(a) >= 0 && Elevation(a, second(a)) >= 0;
-    });
-    ASSERT_FALSE(HasFailure());
-    all = PullTo(q, catalogue, all, size_t(second(all)), 0.46, true);
-    ASSERT_FALSE(HasFailure());
+    const auto second = [firstX](const std::vector<Object>& a) { return SecondOf(a, firstX); };
 
     const Page acc = Show(q, "DravikQ5ShelfAcc");
     Shot(q.Run().Window(), "shelfacc-page");
@@ -693,16 +723,9 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
         q, OnScreen(q, all[size_t(Named(all, "SlidingDoor25D")[0])].Centre()), "Sliding door");
     EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
 
-    const std::string key = "Q5 SlidingDoorH203";
-    ASSERT_EQ(catalogue.article.count(key), 1u);
-    const std::string article = catalogue.article.at(key);
-    std::string copied;
-    const std::map<std::string, Row> rows = Calculation(q, "slidingdoor-calculation", &copied);
-    ASSERT_EQ(rows.count(article), 1u) << copied;
-    EXPECT_EQ(rows.at(article).amount, 1) << copied;
-    ASSERT_EQ(catalogue.price.count(article), 1u);
-    EXPECT_GT(catalogue.price.at(article), 0);
-    EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article));
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 SlidingDoorH203", "slidingdoor-calculation", &rows);
+    ASSERT_FALSE(HasFailure());
 
     // Saved and opened again: the door over both sections with its symbol, the same list.
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-sliding.zr";
@@ -719,6 +742,84 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
     ASSERT_FALSE(HasFailure()) << "the door or its symbol was lost";
     Shot(again.Run().Canvas(), "slidingdoor-reopened");
     EXPECT_EQ(Listed(Calculation(again, "slidingdoor-calculation-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// A rail set as a user of Dravik Design (the fixed level 22) hangs one: two sections from the
+// Shelves page, the rail set from the shelf accessory page let go on the first one's sliding line,
+// and an extra door let go on the rail set. The rail set makes its plan symbol; the door hangs on
+// it and, without shelves at its rails, its tip names that first failing check and it is crossed;
+// the list gives the door's article at its shipped price. Saved and opened again in German, the
+// door is on its rail set and the symbol on the plan; the page shows its German names.
+TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
+{
+    const std::string config = ShippedConfig();
+    Quotation q({"q5", "report"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    std::vector<Object> all;
+    double firstX = 0;
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
+    ASSERT_FALSE(HasFailure());
+    int first = -1;
+    for (int i : Named(all, "Q5Shelf"))
+        if (i != SecondOf(all, firstX)) first = i;
+    ASSERT_GE(first, 0);
+
+    const Page acc = Show(q, "DravikQ5ShelfAcc");
+    Shot(q.Run().Window(), "shelfacc-rails-page");
+    const Upright* sliding = Line(all[size_t(Elevation(all, first))], "Sliding");
+    ASSERT_NE(sliding, nullptr) << "the first section shows no sliding line";
+    const POINT low = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
+    const POINT high = sliding->a.y > sliding->b.y ? sliding->b : sliding->a;
+    Drop(q, acc, "SlidingFreeAcc25D", {high.x, high.y + (low.y - high.y) * 2 / 5});
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> r = Named(a, "SlidingFreeAcc25D");
+        return r.size() == 1 && a[size_t(r[0])].on >= 0 && Named(a, "SlidingAcc").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the rail set did not hang with its symbol";
+    const int rail = Named(all, "SlidingFreeAcc25D")[0];
+    Drop(q, acc, "ExtraSlidingDoor", all[size_t(rail)].Centre());
+    all = WaitFor(q, [rail](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "ExtraSlidingDoor");
+        return d.size() == 1 && a[size_t(d[0])].on == rail;
+    });
+    ASSERT_FALSE(HasFailure()) << "the door did not hang on the rail set";
+    Shot(q.Run().Canvas(), "extradoor-crossed");
+    const std::string tip = TipOver(
+        q, OnScreen(q, all[size_t(Named(all, "ExtraSlidingDoor")[0])].Centre()), "Sliding door");
+    EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("A front or drawer"), std::string::npos) << tip;
+
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorH208", "extradoor-calculation", &rows);
+    ASSERT_FALSE(HasFailure());
+
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-rails.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5-rails-reopened.zr");
+    Quotation again({"q5", "report"}, kept.Path(), config,
+                    Record("ZR", "Language", "german") + "\r\n");
+    ASSERT_TRUE(again.Run().Ready());
+    SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    WaitFor(again, [](const std::vector<Object>& a) {
+        const std::vector<int> r = Named(a, "SlidingFreeAcc25D");
+        const std::vector<int> d = Named(a, "ExtraSlidingDoor");
+        // The door joins the rail set, which the report names by its symbol once read.
+        const auto onRail = [&] {
+            const int on = a[size_t(d[0])].on;
+            return on >= 0 && (on == r[0] || on == a[size_t(r[0])].on);
+        };
+        return r.size() == 1 && d.size() == 1 && onRail() && Named(a, "SlidingAcc").size() == 1 &&
+               Named(a, "Q5Shelf").size() == 2;
+    });
+    ASSERT_FALSE(HasFailure()) << "the rail set, its door or its symbol was lost";
+    Shot(again.Run().Canvas(), "extradoor-reopened-german");
+    Show(again, "DravikQ5ShelfAcc");
+    Shot(again.Run().Window(), "shelfacc-rails-page-german");
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 

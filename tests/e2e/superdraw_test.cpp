@@ -2,7 +2,8 @@
 // in English and German, its entries' tips, its drawing steps (a refused angle step told), lines
 // drawn from it with typed lengths and angles and the angle step, polylines stepped back and
 // forward, arcs by radius (typed radius and sweep) and through three points, an elliptic arc
-// with a typed radius turned by its handle and back by Ctrl+Z, the full edition's
+// with a typed radius turned by its handle and back by Ctrl+Z, a line trimmed by a stroke and
+// brought back by Ctrl+Z, the full edition's
 // drawing help and lock (help lines hidden, entries greyed), no Explode for a line, and a drawing
 // saved and opened again. Pictures of each are kept.
 #include <gtest/gtest.h>
@@ -263,16 +264,29 @@ public:
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
             {"EArcR"},
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
-            {"Rect", "RectDR", "Square"}};
+            {"Rect", "RectDR", "Square"},
+            {"TrimLine"},
+            {"Surface"}};
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first): their first row's entries are told apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true,
-                                                             false, false, true};
+        static const std::vector<bool> kFirstCaptionsOnly = {false, false, false, true, false,
+                                                             false, true,  false, false};
         harness::Capture page;
         WaitUntil([&] {
             page = planner::PageOf(harness::CaptureWindow(toolbox_));
             entries_.clear();
             std::vector<std::pair<int, int>> rows = InkRows(page);
+            // The defaults dialogs' buttons below the drawing help are no entries.
+            for (HWND button : harness::VisibleDescendants(toolbox_, "Button")) {
+                RECT b {};
+                GetWindowRect(button, &b);
+                const int top = b.top - tb_.top, bottom = b.bottom - tb_.top;
+                rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                          [&](const std::pair<int, int>& r) {
+                                              return r.first >= top && r.second <= bottom;
+                                          }),
+                           rows.end());
+            }
             // The captions: rows with a divider, below the page's title.
             std::vector<size_t> captions;
             for (size_t i = 1; i < rows.size(); i++)
@@ -298,7 +312,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 22) {
+        if (entries_.size() != 23) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -748,6 +762,91 @@ TEST(SuperDrawE2E, AnEllipticArcWithATypedRadiusTurnedByItsHandle)
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
 
+// A line between two crossing lines, and a stroke of the trim tool across it between them: the
+// red stroke shows while it is drawn, the release takes away only the middle piece; a second
+// stroke takes the left piece; Ctrl+Z brings back one stroke's piece at a time.
+TEST(SuperDrawE2E, AStrokeOfTheTrimToolCutsTheMiddlePieceAndCtrlZBringsItBack)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    auto line = [&](POINT a, POINT b) {
+        page.Pick("Line");
+        planner::PointTo(a.x, a.y);
+        planner::ClickAt(a);
+        planner::PointTo((a.x + b.x) / 2, (a.y + b.y) / 2 + 3);
+        planner::PointTo(b.x, b.y);
+        planner::ClickAt(b);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    };
+    line(page.At(300, 500), page.At(700, 500));
+    line(page.At(400, 400), page.At(400, 600));
+    line(page.At(600, 400), page.At(600, 600));
+    auto inkedNear = [&](const harness::Capture& picture, POINT q) {
+        for (int dx = -2; dx <= 2; dx++)
+            for (int dy = -2; dy <= 2; dy++)
+                if (Dark(picture, q.x - page.Canvas().left + dx, q.y - page.Canvas().top + dy))
+                    return true;
+        return false;
+    };
+    harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    for (int x : {350, 500, 650}) ASSERT_TRUE(inkedNear(shot, page.At(x, 500))) << x;
+    page.Pick("TrimLine");
+    const POINT from = page.At(500, 440), to = page.At(506, 560);
+    planner::PointTo(from.x, from.y);
+    Sleep(300);
+    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    for (int i = 1; i <= 12; i++)
+        planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    Keep(page.Run().Window(), "trim-stroke");
+    int red = 0;
+    for (int y = from.y; y <= to.y; y++)
+        for (int x = from.x - 6; x <= to.x + 6; x++) {
+            const int cx = x - page.Canvas().left, cy = y - page.Canvas().top;
+            if (cx < 0 || cy < 0 || cx >= shot.width || cy >= shot.height) continue;
+            const unsigned px = shot.pixels[size_t(cy) * shot.width + cx];
+            red += ((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) < 80 && (px & 0xFF) < 80;
+        }
+    EXPECT_GT(red, 60) << "the stroke shows in red while it is drawn";
+    harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    planner::WaitForRelease(to);
+    Sleep(500);
+    planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    Keep(page.Run().Window(), "trimmed");
+    EXPECT_FALSE(inkedNear(shot, page.At(500, 500))) << "the middle piece is gone";
+    EXPECT_TRUE(inkedNear(shot, page.At(350, 500))) << "the left piece stays";
+    EXPECT_TRUE(inkedNear(shot, page.At(650, 500))) << "the right piece stays";
+    EXPECT_TRUE(inkedNear(shot, page.At(400, 450))) << "the crossing lines stay";
+    EXPECT_TRUE(inkedNear(shot, page.At(600, 550)));
+    // The fresh tool takes the next stroke: across the left piece, which meets nothing but its
+    // crossing line, so it goes from its start to there.
+    const POINT from2 = page.At(350, 440), to2 = page.At(352, 560);
+    planner::DragFromTo(from2, to2);
+    planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_FALSE(inkedNear(shot, page.At(350, 500))) << "the left piece is gone";
+    EXPECT_TRUE(inkedNear(shot, page.At(650, 500))) << "the right piece stays";
+    planner::Keys({VK_ESCAPE});
+    page.Run().Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, page.At(350, 500))) << "Ctrl+Z brings the left piece back";
+    EXPECT_FALSE(inkedNear(shot, page.At(500, 500))) << "one stroke at a time";
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    EXPECT_TRUE(inkedNear(shot, page.At(500, 500))) << "and the middle piece";
+    Keep(page.Run().Window(), "trim-undone");
+    EXPECT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+}
+
 // A polyline of four segments, Ctrl+Z twice and Ctrl+Y once, then the pointer leaves the
 // drawing: the first three segments remain on the drawing, the fourth is gone.
 TEST(SuperDrawE2E, APolylineStepsBackTwiceAndForwardOnce)
@@ -1164,4 +1263,91 @@ TEST(SuperDrawE2E, TheSampleSketchSavedAndOpenedAgainInGerman)
     ASSERT_TRUE(again.SaveAs(resaved));
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
     fs::remove(sample);
+}
+
+// A room of lines with a square column: a surface taken from the page and dropped in the room
+// fills it grey around the column and the status line tells its area; Ctrl+Z takes it away,
+// Ctrl+Y brings it back, and dropped on empty paper another leaves nothing. Saved, opened again
+// and saved once more, the drawing is the same (superdraw_surface_roundtrip_check).
+TEST(SuperDrawE2E, ASurfaceFillsARoomAroundItsColumn)
+{
+    const fs::path first = kArtifacts / "surface.zr", second = kArtifacts / "surface-resaved.zr";
+    // The grey of the fill ("TopFace" of the factory table, the state "Grey").
+    auto grey = [](PageRun& page, POINT p) {
+        harness::Capture c = harness::CaptureWindow(page.Run().Canvas());
+        const int x = p.x - page.Canvas().left, y = p.y - page.Canvas().top;
+        if (x < 0 || y < 0 || x >= c.width || y >= c.height) return false;
+        return harness::NearColour(c.pixels[size_t(y) * c.width + x], 0x7F7F7F, 12);
+    };
+    {
+        PageRun page(kEnglish);
+        ASSERT_TRUE(page.Open());
+        page.Pick("PolyLine");
+        for (POINT p : {page.At(150, 150), page.At(550, 150), page.At(550, 450), page.At(150, 450),
+                        page.At(150, 150)}) {
+            planner::PointTo(p.x, p.y);
+            planner::ClickAt(p);
+        }
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        // The column: a rectangle in three clicks.
+        page.Pick("Rect");
+        for (POINT q : {page.At(330, 270), page.At(390, 270), page.At(360, 330)}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(page.At(700, 600).x, page.At(700, 600).y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        const POINT inside = page.At(220, 220), column = page.At(360, 300),
+                    outside = page.At(800, 300);
+        EXPECT_FALSE(grey(page, inside));
+        page.Pick("Surface");
+        planner::PointTo(inside.x, inside.y);
+        planner::ClickAt(inside);
+        planner::PointTo(page.At(700, 650).x, page.At(700, 650).y);
+        Sleep(500);
+        EXPECT_TRUE(WaitUntil([&] { return grey(page, inside); })) << "the room is not filled";
+        EXPECT_FALSE(grey(page, column)) << "the column is filled";
+        EXPECT_FALSE(grey(page, outside)) << "outside the room is filled";
+        Keep(page.Run().Window(), "surface-room");
+        planner::Keys({VK_ESCAPE});
+        // Selected, the surface tells its area, edge length, thickness and elevation in the
+        // status tip.
+        planner::ClickAt(inside);
+        std::string status;
+        EXPECT_TRUE(WaitUntil([&] {
+            status = TipText();
+            if (status.find("Area") != 0) return false;
+            return status.find("Edge length") != std::string::npos &&
+                   status.find("Thickness") != std::string::npos &&
+                   status.find("Elevation") != std::string::npos;
+        })) << status;
+        Keep(page.Run().Window(), "surface-selected");
+        planner::ClickAt(page.At(700, 650));
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return !grey(page, inside); })) << "Ctrl+Z left the surface";
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return grey(page, inside); })) << "Ctrl+Y brought nothing";
+        // On empty paper a surface stays nowhere.
+        page.Pick("Surface");
+        planner::PointTo(outside.x, outside.y);
+        planner::ClickAt(outside);
+        planner::PointTo(page.At(700, 650).x, page.At(700, 650).y);
+        Sleep(500);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        EXPECT_FALSE(grey(page, outside));
+        EXPECT_TRUE(grey(page, inside));
+        Keep(page.Run().Window(), "surface-after-empty-paper");
+        ASSERT_TRUE(page.SaveAs(first));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+    PageRun again(kEnglish, harness::Edition::Design,
+                  {harness::ToWinPath(fs::absolute(first).string())});
+    ASSERT_TRUE(again.Open());
+    EXPECT_TRUE(WaitUntil([&] { return grey(again, again.At(220, 220)); }))
+        << "the reopened surface does not show";
+    ASSERT_TRUE(again.SaveAs(second));
+    EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
 }

@@ -8,6 +8,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/model.h"
@@ -43,6 +44,26 @@ void BuildSeed(CRoot& root)
             b->AddEntity(line);
         }
     }
+    // One of each entity an export builds.
+    const DwgHandle walls = root.FindLayer("Walls")->GetHandle(), lt = dashed->GetHandle();
+    block->AddEntity(new CEntArc(CPoint3D(1, 1, 0), 2, 0.5, 2, walls, lt, block, root.NewHandle()));
+    block->AddEntity(new CEntCircle(CPoint3D(2, 1, 0), 0.5, walls, lt, block, root.NewHandle()));
+    block->AddEntity(new CEntEllipse(CPoint3D(0, 3, 0), CPoint3D(2, 0, 0), 0.5, 0, 3, walls, lt,
+                                     block, root.NewHandle()));
+    block->AddEntity(new CEntPoint(CPoint3D(5, 5, 0), walls, block, root.NewHandle()));
+    auto* poly = new CEntPolyline(true, walls, lt, block, root.NewHandle());
+    poly->AddVertex(CPoint3D(0, 0, 0), 0.5);
+    poly->AddVertex(CPoint3D(1, 0, 0));
+    poly->AddVertex(CPoint3D(1, 1, 0));
+    block->AddEntity(poly);
+    block->AddEntity(new CEntText("Regal", CPoint3D(0, 2, 0), style->GetHandle(), 0.2, 0.3, walls,
+                                  block, root.NewHandle()));
+    block->AddEntity(new CEntAttrDef("Ostravend Class Name", "Class", "DravikQ5::Q5Shelf", 3, 0.1,
+                                     walls, lt, block, root.NewHandle()));
+    auto* mesh = new CEntPolyFaceMesh(walls, 0, block, root.NewHandle());
+    mesh->vertices = {CPoint3D(0, 0, 0), CPoint3D(1, 0, 0), CPoint3D(0, 1, 1)};
+    mesh->faces.push_back({{1, 2, 3, 1}});
+    block->AddEntity(mesh);
     auto* top = new CDictionary(&root);
     root.SetDictionary(top);
     auto* styles = new CDictionary(&root);

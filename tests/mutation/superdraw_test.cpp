@@ -2,10 +2,10 @@
 // polyline, help lines and reference points, the house's double polylines with their corners,
 // the arcs' sample (placed arcs by radius, small, large and full, and a double arc), the closed
 // shapes' sample (circles, a circular wall, single and double rectangles, a square, a turned
-// rectangle, ellipses, elliptic walls and walls open on a side or two) and the elliptic arcs'
-// sample (turned, through 0, whole, tiny and huge), read damaged with the
-// package's classes as the program starts them. The shapes' load steps (old line types, the
-// drawing help's visibility) run on every case.
+// rectangle, ellipses, elliptic walls and walls open on a side or two), the elliptic arcs' sample
+// (turned, through 0, whole, tiny and huge) and the surfaces' sample (two rooms, a column and a
+// round table, a surface in each), read damaged with the package's classes as the program starts
+// them. The shapes' load steps (old line types, the drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
 
@@ -58,7 +58,8 @@ TEST_F(Readers, PreciseDrawingSample)
     ReaderSpec spec {"precise drawing sample",
                      {kShippedHome / "std/samples/sketch.zr", kShippedHome / "std/samples/house.zr",
                       kShippedHome / "std/samples/arcs.zr", kShippedHome / "std/samples/closed.zr",
-                      kShippedHome / "std/samples/earcs.zr"},
+                      kShippedHome / "std/samples/earcs.zr",
+                      kShippedHome / "std/samples/surfaces.zr"},
                      CaseFile("x.zr")};
     spec.text = false;
     // The program's drawings end in the creator's version texts, which the reader takes as far

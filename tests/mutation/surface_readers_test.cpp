@@ -7,6 +7,7 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/surface/surface.h"
+#include "std/superdraw/surface/surface.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
@@ -19,7 +20,7 @@ volatile size_t gSurfacesTouched = 0;
 void TouchTable(const SurfaceTable* table)
 {
     size_t sum = 0;
-    for (const char* name : {"Body", "Front", "Top", "Declared"}) {
+    for (const char* name : {"Body", "Front", "Top", "Declared", "TopFace", "LineFace"}) {
         const SurfaceRecord* s = GetSurface(table, name);
         if (!s) continue;
         sum += std::strlen(s->name) + std::strlen(s->label) + static_cast<size_t>(s->type);
@@ -102,6 +103,30 @@ TEST_F(Readers, SurfaceTablesAgainstDeclaredOnes)
     spec.read = [declared](const std::string& path) { return ReadTable(path, declared); };
     Run(spec);
     DeleteSurfaceTable(declared);
+}
+
+// The superdraw surfaces' defaults file: whatever it holds, a table read from it has both the
+// fill and the outline.
+TEST_F(Readers, SuperDrawSurfaceDefaults)
+{
+    std::filesystem::create_directories(SeedFolder());
+    const std::filesystem::path seed = SeedFolder() / "stdsurfacedefault";
+    SurfaceTable* factory = NewFactorySurfaceTable();
+    SetBinFileMode(1);
+    ASSERT_EQ(BinOpen(seed.string().c_str(), "wb"), 1);
+    BinSaveSurfaceTable(factory);
+    ASSERT_EQ(BinClose(), 0);
+    DeleteSurfaceTable(factory);
+    ReaderSpec spec {"superdraw surface defaults", {seed}, CaseFile("stdsurfacedefault")};
+    spec.text = false;
+    spec.read = [](const std::string& path) {
+        SurfaceTable* table = LoadSurfaceDefaultsFile(path.c_str());
+        TouchTable(table);
+        const bool ok = table && GetSurface(table, "TopFace") && GetSurface(table, "LineFace");
+        DeleteSurfaceTable(table);
+        return ok;
+    };
+    Run(spec);
 }
 
 }  // namespace mutation

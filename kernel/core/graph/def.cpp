@@ -1407,7 +1407,9 @@ void AddGPathEArc(Graph* path)
                 return;
             }
             double phi = NormGraphAngle(a.startDir) + sweep;
-            if (sweep < 0 && phi > 0 && std::fabs(phi) >= kEps) phi -= kTwoPi;
+            // The sign of the end direction tells the way round: a clockwise arc that ends
+            // heading along 0 ends at -2 pi, not at 0 (which reads as counter-clockwise).
+            if (sweep < 0 && (phi > 0 || std::fabs(phi) < kEps)) phi -= kTwoPi;
             AddGPathEArcByDirs(path, a.startDir, phi);
             return;
         }

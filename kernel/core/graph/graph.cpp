@@ -1075,12 +1075,21 @@ int IsPointInGPath(PointValue q, const Graph* node, PointValue P, double theta, 
                 if (cut > lo) cuts.push_back(cut);
             }
             if (sw < 0) std::reverse(cuts.begin(), cuts.end());
+            // Each piece crosses the pick's row once at most, on its own half of the circle: a
+            // point between the piece and its chord is told by the arc, not by the chord.
+            auto piece = [&](PointValue a0, PointValue b0) {
+                if (!((a0.y < q.y && q.y <= b0.y) || (b0.y < q.y && q.y <= a0.y))) return;
+                const double dy = q.y - c.y;
+                const double half = std::sqrt(std::fmax(0.0, r * r - dy * dy));
+                const double x = (a0.x + b0.x) / 2 >= c.x ? c.x + half : c.x - half;
+                if (x < q.x) parity ^= 1;
+            };
             for (double cut : cuts) {
                 PointValue to = GetPolarPoint(c, cut, r);
-                chord(from, to);
+                piece(from, to);
                 from = to;
             }
-            chord(from, e);
+            piece(from, e);
             break;
         }
         case kGPathEArc: {

@@ -116,9 +116,11 @@ void ExportToEmfCmd()
 
 void ExportToDwgCmd()
 {
-    if (IsNewDwgRoute())
-        OpenAndRun("StdCommon", "DwgExport");
-    else
+    if (IsNewDwgRoute()) {
+        if (!gRoutes.dwgExport) return;
+        gRoutes.dwgExport();
+        RunPopupCallback("StdCommon", "DwgExport");
+    } else
         OpenAndRun("StdCommon", "SaveACad3");
 }
 
@@ -140,10 +142,9 @@ void ImportFromDwgCmd()
     }
 }
 
-// The exchange route writes no drawings yet: its entry is greyed there.
 int32_t HasDwgExportRoute()
 {
-    if (IsNewDwgRoute()) return 0;
+    if (IsNewDwgRoute()) return gRoutes.dwgExport ? 1 : 0;
     return GetClass("StdCommon", "ACad3") ? 1 : 0;
 }
 

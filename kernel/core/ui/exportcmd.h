@@ -19,7 +19,8 @@ void ImportFromDwgCmd();
 // Whether File > Import > DWG/DXF has a route: the exchange library's import, or on the toolkit
 // route the class of imported drawings.
 int32_t HasDwgImportRoute();
-// Whether File > Export > DWG/DXF has a route: the toolkit route with the standard package.
+// Whether File > Export > DWG/DXF has a route: the exchange library's export dialog, or the
+// toolkit route with the standard package.
 int32_t HasDwgExportRoute();
 void ImportDrawingImageCmd();
 void Import3DCmd();
@@ -54,7 +55,8 @@ struct ExportRoutes {
     void (*prepareEmfExport)();
     void (*openDialog)(const char* package, const char* popup);  // before its popup callback
     void (*dwgImport)();                                         // the exchange library's import
-    void (*import3D)(double x, double y);                        // at the centre of the view
+    void (*dwgExport)();                   // the exchange library's export dialog, shown
+    void (*import3D)(double x, double y);  // at the centre of the view
     // Puts a new object of the class on the layer at the point (automatic insertion).
     void (*insertAt)(Snapper* obj, double x, double y);
     void (*showDrawingImageDialog)(Snapper* obj);

@@ -38,9 +38,16 @@ enum DwgTypeId : int32_t {
     kDwgEntFirst = 101,
     kDwgEntBlockRef = 101,
     kDwgEntLine = 104,
+    kDwgEntArc = 108,
+    kDwgEntCircle = 109,
+    kDwgEntEllipse = 110,
+    kDwgEntPoint = 111,
+    kDwgEntText = 112,
+    kDwgEntPolyline = 117,
     kDwgEntFace = 116,
     kDwgEntPolyFaceMesh = 120,
     kDwgEntAttribute = 132,
+    kDwgEntAttrDef = 133,
     kDwgEntLast = 134
 };
 

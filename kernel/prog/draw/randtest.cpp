@@ -15,6 +15,7 @@
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/test/actions.h"
 #include "kernel/ui/test/random.h"
+#include "std/superdraw/init.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/randtest");
 
@@ -47,7 +48,13 @@ const char* ArgumentValue(const char* name)
 
 void RegisterRandomTestCommands()
 {
-    SetRandomTestOps(&RandomTestProgramOps());
+    // The superdraw page's step: its drawing steps typed, its Defaults dialog opened.
+    static RandomTestOps ops = [] {
+        RandomTestOps o = RandomTestProgramOps();
+        o.superDraw = &SpdRandomTestStep;
+        return o;
+    }();
+    SetRandomTestOps(&ops);
     // The test buttons join the programming popup's other slots.
     ProgrammingHooks hooks = GetProgrammingHooks();
     hooks.testInsertObjs = TestInsertObjs;

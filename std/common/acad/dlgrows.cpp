@@ -1,7 +1,12 @@
 // The rows both DWG/DXF import dialogs open with.
 #include "std/common/acad/dlgrows.h"
 
+#include <algorithm>
+
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/rswidget/construct.h"
@@ -35,4 +40,33 @@ ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget windo
     for (const auto& u : kACad3Units) ZrAppendSetting(unit, rs(u.key), u.item, nullptr);
     ZrSelectSettingStrQuiet(unit, "1000");
     return control;
+}
+
+ZrWidget BuildACad3Dialog(const char* pkg, const char* popup, const char* titleKey,
+                          ZrPopupShowCB show, const ACad3ImportRowHandlers& handlers)
+{
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), show, nullptr, 1, nullptr, nullptr, 100,
+                    100, GetRs(pkg, titleKey), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);
+    ZrPutWidget(pkg, popup, "Window", window);
+    return BuildACad3ImportRows(pkg, popup, window, handlers);
+}
+
+int LayOutACad3MeasureRows(const char* pkg, const char* popup)
+{
+    auto W = [&](const char* name) { return ZrGetWidgetExact(pkg, popup, name); };
+    ZrWidget box = W("PathContainer");
+    ZrWidget measure = W("MeasureContainer");
+    ZrSetWidgetPos(measure, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
+    const int column =
+        20 + std::max(ZrGetWidgetWidth(W("ScaleMessage")), ZrGetWidgetWidth(W("UnitMessage2")));
+    ZrPlaceLabelledRow(W("ScaleMessage"), W("ScaleSetting"), column, 16);
+    ZrPlaceLabelledRow(W("UnitMessage2"), W("UnitSetting2"), column,
+                       ZrGetWidgetDown(W("ScaleSetting")) + 14);
+    ZrWidget scale = W("ScaleSetting");
+    ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
+    ZrAutoSizeContainer(measure, 5);
+    const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(measure));
+    for (ZrWidget c : {box, measure}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
+    return right;
 }

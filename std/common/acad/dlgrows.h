@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 
@@ -33,3 +34,10 @@ struct ACad3ImportRowHandlers {
 // control.
 ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget window,
                               const ACad3ImportRowHandlers& handlers);
+// The scale and unit rows placed in their box below the file row's box, the two boxes as wide
+// as the wider; answers their right edge.
+int LayOutACad3MeasureRows(const char* pkg, const char* popup);
+// The popup of such a dialog under the main window, titled by the key and registered as its
+// "Window", with those rows in it; answers the control.
+ZrWidget BuildACad3Dialog(const char* pkg, const char* popup, const char* titleKey,
+                          ZrPopupShowCB show, const ACad3ImportRowHandlers& handlers);

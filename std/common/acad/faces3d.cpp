@@ -20,36 +20,21 @@
 #include "kernel/t3d/transform3d.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/export.h"
+#include "std/common/acad/facetwalk.h"
 #include "std/common/acad/ocs.h"
 
 namespace {
 
-using M = std::array<double, 16>;
+using M = RowMatrix4;
 
-constexpr M kIdentity {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-M Mul(const M& a, const M& b)
-{
-    M r {};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k)
-                r[size_t(i * 4 + j)] += a[size_t(i * 4 + k)] * b[size_t(k * 4 + j)];
-    return r;
-}
-
-struct Faces : PrimExporter3D {
+struct Faces : FacetWalker {
     dwg::Drawing* drawing = nullptr;
     double scale = 1;
     double origin[3] = {0, 0, 0};
     dwg::Handle defaultLayer = 0;
-    // Along the primitive tree: the world transform, the layer, the block being filled.
-    std::vector<M> matrices;
-    std::vector<Obj3D> primitives;
+    // Along the primitive tree: the layer, the block being filled.
     std::vector<dwg::Handle> layers;
     dwg::Handle block = 0;
-    bool facetsNext = false;
-    std::vector<dwg::Vec3> corners;
     // The bounds of the block's faces, in its own coordinates.
     dwg::Vec3 lo, hi;
     ACad3Export3DReport* report = nullptr;
@@ -114,7 +99,7 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     Snapper* owner = GetPrimOwner3D(primitive);
     // Imported drawings went out as their own entities already.
     if (owner && IsACad3Object(owner)) return;
-    M parent = kIdentity;
+    M parent = kRowIdentity;
     if (x->matrices.empty()) {
         // Kernel coordinates: y and z grow downward. p -> (s (px - ox), -s (py - oy), -s (pz -
         // oz)).
@@ -138,17 +123,7 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     } else {
         parent = x->matrices.back();
     }
-    M world = parent;
-    // Facets share their surface's transform, which is applied already.
-    if (!x->facetsNext) {
-        Matrix3D* own = GetPrimMatrix3D(primitive);
-        M m = kIdentity;
-        for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 3; ++col) m[size_t(row * 4 + col)] = own->m[row * 3 + col];
-        FreeMatrix3D(own);
-        world = Mul(m, parent);
-    }
-    x->facetsNext = false;
+    M world = PrimWorldMatrix(x, primitive, parent);
     dwg::Handle layer = LayerOf(x, primitive);
     if (!layer) layer = x->layers.empty() ? x->defaultLayer : x->layers.back();
     const dwg::Handle outer = x->block;
@@ -156,7 +131,7 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     // An object's body: its block holds the faces in the body's own frame, the insert places
     // them; a transform an insert cannot hold keeps the faces in place.
     ACad3InsertPlacement at;
-    M placed = kIdentity;
+    M placed = kRowIdentity;
     if (own) {
         x->lo = {1e300, 1e300, 1e300};
         x->hi = {-1e300, -1e300, -1e300};
@@ -167,24 +142,20 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
         // The block holds the body turned over as the drawing turns the plan, so that the
         // insert stands upright (extrusion +z) where the body's own transform allows it.
         const M flip {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
-        if (GetACad3InsertPlacement(Mul(flip, world).data(), &at)) {
-            placed = Mul(flip, world);
+        if (GetACad3InsertPlacement(MultiplyRows(flip, world).data(), &at)) {
+            placed = MultiplyRows(flip, world);
             world = flip;
         } else if (GetACad3InsertPlacement(world.data(), &at)) {
             placed = world;
-            world = kIdentity;
+            world = kRowIdentity;
         } else {
             at = ACad3InsertPlacement {};
             ++x->report->inPlace;
         }
     }
     const int32_t before = x->report->faces;
-    x->matrices.push_back(world);
-    x->primitives.push_back(primitive);
     x->layers.push_back(layer);
-    if (!own || x->block) e->ops->mapPrim(e, primitive);
-    x->matrices.pop_back();
-    x->primitives.pop_back();
+    if (!own || x->block) WalkPrimAt(x, primitive, world);
     x->layers.pop_back();
     if (own) {
         // A body without a face is not inserted.
@@ -196,63 +167,21 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
 void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
 {
     Faces* x = Of(e);
-    x->corners.clear();
-    e->ops->walkPolygonVertices(e, x->primitives.back(), polygon);
+    WalkPolygonCorners(x, polygon);
     if (x->corners.size() < 3) return;
     if (x->corners.size() > 4) ++x->report->cut;
+    std::vector<dwg::Vec3> corners;
+    for (const auto& c : x->corners) corners.push_back({c[0], c[1], c[2]});
     dwg::Entity f = dwg::MakeEntity(dwg::Kind::Face3D);
     auto& d = f.As<dwg::FaceData>();
-    for (int i = 0; i < 4; ++i) d.corner[i] = x->corners[i < int(x->corners.size()) ? i : 0];
-    for (const dwg::Vec3& q : x->corners) {
+    for (int i = 0; i < 4; ++i) d.corner[i] = corners[i < int(corners.size()) ? i : 0];
+    for (const dwg::Vec3& q : corners) {
         x->lo = {std::min(x->lo.x, q.x), std::min(x->lo.y, q.y), std::min(x->lo.z, q.z)};
         x->hi = {std::max(x->hi.x, q.x), std::max(x->hi.y, q.y), std::max(x->hi.z, q.z)};
     }
     f.header.layer = x->layers.back();
     if (dwg::AddEntity(x->drawing, x->block, f)) ++x->report->faces;
 }
-
-void VertexRef(PrimExporter3D* e, const LiContentsVertexRef* reference)
-{
-    Faces* x = Of(e);
-    const M& m = x->matrices.back();
-    const float* p = reference->vertex->position;
-    x->corners.push_back({p[0] * m[0] + p[1] * m[4] + p[2] * m[8] + m[12],
-                          p[0] * m[1] + p[1] * m[5] + p[2] * m[9] + m[13],
-                          p[0] * m[2] + p[1] * m[6] + p[2] * m[10] + m[14]});
-}
-
-void Vertex(PrimExporter3D*, const LiContentsVertex*) { }
-
-void ExportSeq(PrimExporter3D* e, pseq* primitives) { e->ops->walkSeq(e, primitives); }
-
-void WalkFacets(PrimExporter3D* e, Obj3D primitive)
-{
-    Of(e)->facetsNext = true;
-    WalkPrimFacets3D(e, primitive);
-    Of(e)->facetsNext = false;
-}
-
-void Release(PrimExporter3D*) { }
-
-PrimVisitorOps3D MakeOps()
-{
-    PrimVisitorOps3D ops {};
-    InitPrimVisitor3D(&ops);
-    ops.polygon = Polygon;
-    ops.vertex = Vertex;
-    ops.vertexRef = VertexRef;
-    ops.primitive = Primitive;
-    ops.exportSeq = ExportSeq;
-    ops.walkFacets = WalkFacets;
-    ops.release = Release;
-    return ops;
-}
-
-struct Writer : PrimWriter3D {
-    Faces* faces;
-};
-
-PrimExporter3D* NewExporter(PrimWriter3D* writer) { return static_cast<Writer*>(writer)->faces; }
 
 }  // namespace
 
@@ -306,7 +235,7 @@ std::string ACad3Export3DLayerName(const char* prefix, const char* material)
 void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3],
                       Snapper* const* objects, int32_t count, ACad3Export3DReport* report)
 {
-    static const PrimVisitorOps3D ops = MakeOps();
+    static const PrimVisitorOps3D ops = FacetWalkOps(Primitive, Polygon);
     *report = ACad3Export3DReport {};
     Faces faces;
     faces.ops = &ops;
@@ -325,10 +254,6 @@ void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3
     HashTable* set = NewHash(64);
     for (int32_t i = 0; i < count; ++i)
         if (objects[i]) PutHashSet(set, intptr_t(objects[i]));
-    static const PrimWriterOps3D writerOps {nullptr, nullptr, NewExporter};
-    Writer writer;
-    writer.ops = &writerOps;
-    writer.faces = &faces;
-    ExportPrims3D(&writer, set);
+    RunFacetWalk(&faces, set);
     DeleteHash(set);
 }

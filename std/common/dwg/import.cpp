@@ -62,6 +62,7 @@
 #include "std/common/acad/dlgrows.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/exportdlg.h"
 #include "std/common/dwg/model.h"
 #include "std/common/stdsyms.h"
 #include "std/common/stdui.h"
@@ -451,17 +452,7 @@ void LayOut()
     ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
     ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
     ZrWidget measure = W("MeasureContainer");
-    ZrSetWidgetPos(measure, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
-    const int column =
-        20 + std::max(ZrGetWidgetWidth(W("ScaleMessage")), ZrGetWidgetWidth(W("UnitMessage2")));
-    ZrPlaceLabelledRow(W("ScaleMessage"), W("ScaleSetting"), column, 16);
-    ZrPlaceLabelledRow(W("UnitMessage2"), W("UnitSetting2"), column,
-                       ZrGetWidgetDown(W("ScaleSetting")) + 14);
-    ZrWidget scale = W("ScaleSetting");
-    ZrSetWidgetPos(W("ScaleTF"), ZrGetWidgetRight(scale) + 6, ZrGetWidgetY(scale));
-    ZrAutoSizeContainer(measure, 5);
-    const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(measure));
-    for (ZrWidget c : {box, measure}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
+    const int right = LayOutACad3MeasureRows(kPkg, kPopup);
     ZrWidget ok = W("OKButton"), cancel = W("CancelButton"), preview = W("PreviewButton");
     const int y = ZrGetWidgetDown(measure) + 12;
     ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), y);
@@ -512,12 +503,9 @@ void Build()
 {
     if (!GetRSPkgParent("StdCommonDwgImport")) PutRSPkg("StdCommonDwgImport", kPkg);
     PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    ZrWidget window =
-        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 100,
-                    100, Rs("Acad3Title"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);
-    Put("Window", window);
-    ZrWidget control = BuildACad3ImportRows(
-        kPkg, kPopup, window, {&PathTyped, &ScaleTyped, &PressBrowse, &ScaleChosen, &UnitChosen});
+    ZrWidget control =
+        BuildACad3Dialog(kPkg, kPopup, "Acad3Title", &OnShow,
+                         {&PathTyped, &ScaleTyped, &PressBrowse, &ScaleChosen, &UnitChosen});
     Put("PreviewButton", CreateButton(control, &PressPreview, 0, 0, Rs("Preview"), 0, 0, nullptr));
     Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
     Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
@@ -616,8 +604,10 @@ void InstallDwgJoins()
     RegisterDwgFileFactory();
     ExportRoutes routes = GetExportRoutes();
     routes.dwgImport = &ImportDwgCommand;
+    routes.dwgExport = &ShowDwgExportDialog;
     SetExportRoutes(routes);
     if (GetDropRoute(kDropAcad) != &DropDwg) gToolkitDrop = GetDropRoute(kDropAcad);
     PutDropRoute(kDropAcad, &DropDwg);
     PutStdCommonDialog("DwgImport", &ShowDwgImportDialog);
+    PutStdCommonDialog("DwgExport", &ShowDwgExportDialog);
 }

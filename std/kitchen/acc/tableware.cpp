@@ -938,7 +938,9 @@ void SetSlots(SnapperClass* klass, const Member& m)
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     if (m.info) SetStdSlot(klass, kStdShowMessage, &ShowMessage);
     if (m.standOn != StandOn::kInherit) SetStdSlot(klass, kStdStandOn3Dz, &StandOnZ);
-    if (m.toolbox != Toolbox::kInherit) SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
+    // The glasses' base is no entry of the page: only its kinds draw a toolbox picture.
+    if (m.toolbox != Toolbox::kInherit && m.shape != Shape::kGlass)
+        SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     switch (m.shape) {
     case Shape::kSmallCup:
     case Shape::kSaucer:
@@ -1036,6 +1038,7 @@ void InitGlassKind(const char* name)
     if (!g || !parent) return;
     SnapperClass* klass = NewSnapperClass(kPkg, name, parent, nullptr, nullptr);
     SetClassOwnGraphs(klass);
+    SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     PutRealProp(klass, &zcs::height, g->height);
     PutRealProp(klass, &kp::OuterRadius, g->outer);
     PutRealProp(klass, &kp::InnerRadius, g->inner);

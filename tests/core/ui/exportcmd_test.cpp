@@ -38,6 +38,7 @@ protected:
             gRouted.push_back(std::string("open ") + pkg + "/" + popup);
         };
         routes.dwgImport = [] { gRouted.push_back("dwg import"); };
+        routes.dwgExport = [] { gRouted.push_back("dwg export"); };
         routes.insertAt = [](Snapper* obj, double x, double y) {
             gRouted.push_back("insert " + std::to_string(GetObjLayer(obj)));
             InsertAndShow(GetCurView(), obj, MakePoint(x, y), 0);
@@ -63,14 +64,15 @@ TEST_F(ExportCmdTest, DwgRouteFollowsTheRegistryValueExactly)
         int32_t isNew;
         const char* exportDialog;
     };
-    const Case cases[] = {{nullptr, 1, "open StdCommon/DwgExport"},
-                          {"NEW", 1, "open StdCommon/DwgExport"},
+    const Case cases[] = {{nullptr, 1, "dwg export"},
+                          {"NEW", 1, "dwg export"},
                           {"new", 0, "open StdCommon/SaveACad3"},
                           {"OLD", 0, "open StdCommon/SaveACad3"},
                           {"", 0, "open StdCommon/SaveACad3"}};
     for (const Case& c : cases) {
         SetAcadVersion(c.value);
         EXPECT_EQ(IsNewDwgRoute(), c.isNew) << (c.value ? c.value : "absent");
+        EXPECT_EQ(HasDwgExportRoute(), c.isNew) << (c.value ? c.value : "absent");
         gRouted.clear();
         ExportToDwgCmd();
         ImportFromDwgCmd();

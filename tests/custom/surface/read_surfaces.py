@@ -165,11 +165,24 @@ def check(folder):
     print("surface files read: full.srf, ModelTest_Bowl.srf, stdsurfacedefault")
 
 
+def check_superdraw_defaults(path):
+    """The superdraw surfaces' factory defaults: the fill grey, the outline black, both states."""
+    table = read_file(path)["surfaces"]
+    for name, label, state in (("TopFace", "SrfTopFace", "Grey"),
+                               ("LineFace", "SrfLineFace", "Black")):
+        expect(f"{name}: type", table[name]["type"], 2)
+        expect(f"{name}: state", table[name]["state"], state)
+        expect(f"{name}: label", table[name]["label"], label)
+    print(f"superdraw surface defaults read: {path}")
+
+
 def main():
     args = sys.argv[1:]
     try:
         if args[:1] == ["--check"] and len(args) == 2:
             check(args[1])
+        elif args[:1] == ["--superdraw-defaults"] and len(args) == 2:
+            check_superdraw_defaults(args[1])
         elif args and not args[0].startswith("--"):
             for path in args:
                 print(path, read_file(path))

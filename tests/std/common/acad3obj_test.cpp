@@ -170,13 +170,18 @@ private:
 
 // File > Import > DWG/DXF: on the toolkit route an object dropped in the middle of the view,
 // selected, with the import dialog open; on the default route the placeholder there with its own
-// import dialog, while File > Export > DWG/DXF is greyed (it writes no drawings yet).
+// import dialog, and File > Export > DWG/DXF opens that route's export dialog.
 TEST_F(ACad3Object, TheImportCommandDropsAnObjectInTheMiddleAndOpensTheDialog)
 {
     {
         RouteValue route("NEW");
         ASSERT_EQ(HasDwgImportRoute(), 1);
-        EXPECT_EQ(HasDwgExportRoute(), 0);
+        EXPECT_EQ(HasDwgExportRoute(), 1);
+        ExportToDwgCmd();
+        ZrWidget exporter = ZrGetWidgetExact("StdCommon", "DwgExport", "Window");
+        ASSERT_NE(exporter, nullptr);
+        EXPECT_TRUE(ZrIsPopupVisible(exporter));
+        ZrPopupHide(exporter);
         const PointValue centre = GetRectCenter(GetViewModelRect(GetCurView()));
         ImportFromDwgCmd();
         Snapper* placeholder = GetSelectObj();

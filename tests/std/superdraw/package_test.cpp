@@ -260,12 +260,14 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
                              "Rect2",          "Rect2DR",
                              "EllipseR",       "EllipseR2",
                              "Rect2ThreeSide", "Rect2TwoSide",
-                             "EArcR"})
+                             "EArcR",          "TrimLine",
+                             "Surface"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
-    // Tools that later work brings have no entry yet; nor has the defaults button its dialog.
-    for (const char* tool : {"PolyLine2", "TrimLine", "Surface"})
+    // Tools that later work brings have no entry yet; both defaults dialogs have their button.
+    for (const char* tool : {"PolyLine2"})
         EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
-    EXPECT_EQ(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
+    EXPECT_NE(GetToolboxWidget(kSpdPkg, "DefaultsButton"), nullptr);
+    EXPECT_NE(GetToolboxWidget(kSpdPkg, "HouseDefaultsButton"), nullptr);
     // Stored steps come back with the page.
     PutPrefREAL(kSpdPkg, "DefaultAngleStep", 45);
     PutPrefREAL(kSpdPkg, "DefaultLineLengthStep", 0.25);
@@ -377,7 +379,13 @@ TEST_F(SpdPackage, EveryTextItAsksForIsThereInBothLanguages)
                                      "SolidWall",
                                      "NetWall",
                                      "SrfSideFace",
-                                     "SrfLineFace"};
+                                     "SrfLineFace",
+                                     "SrfTopFace",
+                                     "SurfaceArea",
+                                     "SurfaceEdgeLength",
+                                     "Thickness",
+                                     "SurfaceLabel",
+                                     "SurfaceInfo"};
     for (int t = 0; t <= 11; t++) keys.push_back("SpdLineType" + std::to_string(t));
     int32_t count = 0;
     const SpdToolEntry* entries = GetSpdToolEntries(&count);

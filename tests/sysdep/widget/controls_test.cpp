@@ -506,6 +506,16 @@ TEST_F(ControlsTest, DistanceFieldLimitsAndUnreadableText)
     ASSERT_EQ(gFieldCalls.size(), 1u);
     EXPECT_EQ(gFieldCalls[0], "accept 1000.0000");
 
+    // A field that keeps an unreadable text leaves it for its dialog to tell, and runs no accept.
+    ZrKeepUnreadableDistText(field, 1);
+    Type(field, "not a length");
+    SendMessageA(EditOf(field), WM_CHAR, 9, 0);
+    EXPECT_EQ(FieldText(field), "not a length");
+    EXPECT_EQ(ZrDistFieldInput(field), 0.0);
+    EXPECT_EQ(ZrDistFieldInputError(), 1);
+    EXPECT_EQ(gFieldCalls.size(), 1u);
+    ZrKeepUnreadableDistText(field, 0);
+
     ZrSetDistFieldMax(field, 2.5);
     ZrSetDistFieldMin(field, 0.25);
     EXPECT_EQ(ZrGetTextFieldInfo(field)->maximum, 2500);

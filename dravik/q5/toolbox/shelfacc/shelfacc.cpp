@@ -53,18 +53,18 @@ void SlidingLine(const Q5Page& page, const char* choice, const char* dflt,
     Q5FixedChoice(page, choice, "SlidingDoorHeightLabel",
                   {kDoorHeights[0], kDoorHeights[1], kDoorHeights[2]}, dflt, 5, &Refresh);
     NewToolboxRow();
-    // Five to a row, the wheel picture right of the first.
+    // Three to a row, so that the long names fit the page; the wheel picture right of the first.
     auto layer = layers.begin();
     int32_t n = 0;
     for (const char* name : entries) {
-        if (n > 0 && n % 5 == 0) {
-            if (n == 5) WheelPicture(page, picture, bitmap);
+        if (n > 0 && n % 3 == 0) {
+            if (n == 3) WheelPicture(page, picture, bitmap);
             NewToolboxRow();
         }
         Q5Entry(page, name, *layer++);
         ++n;
     }
-    if (n <= 5) WheelPicture(page, picture, bitmap);
+    if (n <= 3) WheelPicture(page, picture, bitmap);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ CEntBlockRef::CEntBlockRef(const velkdwg::BlockRefRecord& r, CBasic* o)
 
 CEntBlockRef::CEntBlockRef(const CEntBlockRef& s, CBasic* o, DwgHandle h)
     : CEntBase(s, o, h),
+      attributes(s.attributes),
       position(s.position),
       scale(s.scale),
       normal(s.normal),
@@ -204,6 +205,22 @@ velkdwg::EntityRecord* CEntBlockRef::MakeExchangeRecord(velkdwg::ExportContext* 
     if (transform) {
         r->transform = new double[12];
         for (int i = 0; i < 12; i++) r->transform[i] = transform->m[i];
+    }
+    if (!attributes.empty()) {
+        r->attributes = new velkdwg::PtrArray<velkdwg::AttributeRecord>(int32_t(attributes.size()));
+        for (size_t i = 0; i < attributes.size(); i++) {
+            const Attribute& a = attributes[i];
+            auto* ar = new velkdwg::AttributeRecord();
+            ar->layer = a.layer;
+            ar->lineType = a.lineType;
+            ar->color = r->color;
+            ar->tag = velkdwg::CopyRecordText(a.tag.c_str());
+            ar->contents = velkdwg::CopyRecordText(a.value.c_str());
+            ar->position = ar->alignment = r->position;
+            ar->height = a.height;
+            ar->flags3 = a.flags;
+            r->attributes->items[i] = ar;
+        }
     }
     return r.release();
 }

@@ -1,9 +1,11 @@
 // The insert of the exchange model: places a whole block of the same root, moved, scaled,
-// rotated and tilted, optionally as a grid of rows and columns (MINSERT). Attribute values join
-// with the attribute classes; until then an insert carries none.
+// rotated and tilted, optionally as a grid of rows and columns (MINSERT). An insert made by an
+// export carries its attribute values; they go out with its record and are not stored.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/point3d.h"
@@ -47,6 +49,13 @@ public:
     // row; at most kMaxCells cells. Stops when visit answers false.
     void ForEachCell(const std::function<bool(const CPoint3D& offset)>& visit) const;
 
+    struct Attribute {
+        std::string tag, value;
+        double height = 0.1;
+        int32_t flags = 0;  // bit 0 invisible, 1 preset
+        DwgHandle layer = 0, lineType = 0;
+    };
+    std::vector<Attribute> attributes;
     CPoint3D position;
     CPoint3D scale {1, 1, 1};
     CPoint3D normal {0, 0, 1};

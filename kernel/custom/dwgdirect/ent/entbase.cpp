@@ -10,6 +10,7 @@
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 
 int32_t NormalizeLineweight(int32_t code)
@@ -225,6 +226,17 @@ Factory& Tables()
             made.byType[c.type] = c.byType;
             made.fromRecord[c.code] = c.fromRecord;
         }
+        // What an export builds is stored as well; these come from no imported record yet.
+        made.byType[kDwgEntArc] = [](CBasic* o) -> CEntBase* { return new CEntArc(o); };
+        made.byType[kDwgEntCircle] = [](CBasic* o) -> CEntBase* { return new CEntCircle(o); };
+        made.byType[kDwgEntEllipse] = [](CBasic* o) -> CEntBase* { return new CEntEllipse(o); };
+        made.byType[kDwgEntPoint] = [](CBasic* o) -> CEntBase* { return new CEntPoint(o); };
+        made.byType[kDwgEntText] = [](CBasic* o) -> CEntBase* { return new CEntText(o); };
+        made.byType[kDwgEntPolyline] = [](CBasic* o) -> CEntBase* { return new CEntPolyline(o); };
+        made.byType[kDwgEntAttrDef] = [](CBasic* o) -> CEntBase* { return new CEntAttrDef(o); };
+        made.byType[kDwgEntPolyFaceMesh] = [](CBasic* o) -> CEntBase* {
+            return new CEntPolyFaceMesh(o);
+        };
         return made;
     }();
     return f;

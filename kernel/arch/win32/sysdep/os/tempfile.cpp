@@ -75,6 +75,12 @@ int ZrFileExistsQuiet(const char* path)
 int ZrReplaceFile(const char* from, const char* to)
 {
     if (from == nullptr || to == nullptr) return 0;
+    // Windows refuses to replace a write-protected file and Wine does not: both refuse here.
+    const DWORD attributes = GetFileAttributesA(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
     // The new file's bytes reach the disk before it takes the old one's name: a power cut after
     // the move finds the whole file, not an empty one under the old name.
     HANDLE file = CreateFileA(from, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

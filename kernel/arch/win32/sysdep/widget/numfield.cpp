@@ -274,6 +274,15 @@ void ZrSetDistFieldMax(ZrWidget field, double metres)
         ZR_NF_MISUSE("Invalid use of ZrSetDistFieldMax on a none DistField widget!! %#x %s", field);
 }
 
+void ZrKeepUnreadableDistText(ZrWidget field, int keep)
+{
+    if (TextFieldInfo* info = Typed(field, 2))
+        info->keepUnreadable = keep ? 1 : 0;
+    else
+        ZR_NF_MISUSE("Invalid use of ZrKeepUnreadableDistText on a none DistField widget!! %#x %s",
+                     field);
+}
+
 void DFAcceptCB(ZrWidget field, const char* text)
 {
     if (!field || !text) {
@@ -286,6 +295,8 @@ void DFAcceptCB(ZrWidget field, const char* text)
     double metres = 0;
     if (ParseDist(text, &metres))
         WriteBack(field, metres < minimum ? minimum : metres > maximum ? maximum : metres);
+    else if (info->keepUnreadable)
+        return;
     else
         WriteBack(field, maximum);
     if ((info = ZrGetTextFieldInfo(field)) && info->acceptCB && !info->acceptRunning) {

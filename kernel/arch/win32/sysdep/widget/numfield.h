@@ -39,5 +39,9 @@ int32_t ZrDistFieldInputError();
 void ZrSetDistFieldInput(ZrWidget field, double metres);
 void ZrSetDistFieldMin(ZrWidget field, double metres);
 void ZrSetDistFieldMax(ZrWidget field, double metres);
+// Accepting a text that does not read as a distance puts the field's maximum in its place;
+// a field that keeps it leaves it as typed (and runs no accept callback), so that the dialog
+// reading it tells the user instead of taking the maximum.
+void ZrKeepUnreadableDistText(ZrWidget field, int keep);
 void DFAcceptCB(ZrWidget field, const char* text);
 int DFFocusCB(ZrWidget field, const char* text);

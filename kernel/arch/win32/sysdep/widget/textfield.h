@@ -35,7 +35,8 @@ struct TextFieldInfo {
     uint32_t acceptRunning : 1;
     uint32_t noFrame : 1;
     uint32_t flatFrame : 1;
-    int32_t type;  // 0 text, 1 numeric, 2 distance
+    uint32_t keepUnreadable : 1;  // a distance field leaves a text that does not read as typed
+    int32_t type;                 // 0 text, 1 numeric, 2 distance
     ZrTextFieldCB changeCB;
     ZrTextFieldCB acceptCB;
     ZrTextFieldFocusCB focusCB;

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""The furnished plan written on the default DWG route as DXF (MainRoadE2E), read by ezdxf: the
+audit is clean; every object is one insert of an anonymous "*C" block on "Ostravend Drawing" with
+its invisible "Ostravend Class Name" attribute ("Package::Class"), the Q5 sections among them;
+the plan drawings lie on "Ostravend 2D" (in the blocks they nest), the bodies are polyface meshes
+on layers "Ostravend 3D ..." with their vertices within the block's range; $INSUNITS and
+$MEASUREMENT as asked; the attribute layer is switched off. The inserts' points are in
+millimetres relative to the zero point: they spread over at least a metre of plan and lie within
+50 m of it.
+
+Usage: dwg_default_export_check.py EXPORTED.dxf INSUNITS
+"""
+import sys
+from collections import Counter
+
+import ezdxf
+
+
+def main(path, insunits):
+    failures = []
+
+    def check(cond, msg):
+        if not cond:
+            failures.append(msg)
+            print("FAIL", msg)
+
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    check(not auditor.has_errors, "ezdxf audit: %s" % [str(e.message) for e in auditor.errors][:5])
+    check(doc.header.get("$INSUNITS") == int(insunits), "INSUNITS %s" % doc.header.get("$INSUNITS"))
+    check(doc.header.get("$MEASUREMENT") == 1, "MEASUREMENT %s" % doc.header.get("$MEASUREMENT"))
+    attr = doc.layers.get("Ostravend Attributes")
+    check(attr is not None and attr.is_off(), "the attribute layer is not there switched off")
+    inserts = [e for e in doc.modelspace() if e.dxftype() == "INSERT"]
+    ours = [e for e in inserts if e.dxf.layer == "Ostravend Drawing"]
+    check(len(ours) >= 3, "%d inserts on Ostravend Drawing" % len(ours))
+    classes = Counter()
+    for ins in ours:
+        check(ins.dxf.name.startswith("*C"), "block %s" % ins.dxf.name)
+        tags = {a.dxf.tag: a.dxf.text for a in ins.attribs}
+        name = tags.get("Ostravend Class Name", "")
+        check("::" in name, "insert of %s without its class name: %s" % (ins.dxf.name, tags))
+        for a in ins.attribs:
+            check(a.dxf.layer == "Ostravend Attributes" and a.is_invisible,
+                  "attribute on %s, visible %s" % (a.dxf.layer, not a.is_invisible))
+        classes[name] += 1
+    print("classes", dict(classes))
+    check(any(c.startswith("DravikQ5::") for c in classes), "no Q5 object among %s" % dict(classes))
+    xs = [i.dxf.insert.x for i in ours]
+    ys = [i.dxf.insert.y for i in ours]
+    if xs:
+        spread = max(max(xs) - min(xs), max(ys) - min(ys))
+        check(spread >= 1000, "the inserts spread over %.1f mm only" % spread)
+        check(max(abs(v) for v in xs + ys) <= 50000, "an insert lies %.0f mm away" %
+              max(abs(v) for v in xs + ys))
+        for i in ours:
+            check(abs(i.dxf.xscale - 1000) < 1e-6, "insert scale %s" % i.dxf.xscale)
+    on2d = Counter()
+    meshes = Counter()
+    for block in doc.blocks:
+        for e in block:
+            if e.dxf.layer == "Ostravend 2D":
+                on2d[e.dxftype()] += 1
+            if e.dxftype() == "POLYLINE" and e.is_poly_face_mesh:
+                meshes[e.dxf.layer] += 1
+                check(e.dxf.layer.startswith("Ostravend 3D"), "a mesh on %s" % e.dxf.layer)
+                n = len([v for v in e.vertices if v.is_poly_face_mesh_vertex])
+                check(0 < n <= 32767, "a mesh of %d vertices" % n)
+                # Bodies of furniture, in metres of the block: none beyond 20 m.
+                for v in e.vertices:
+                    if v.is_poly_face_mesh_vertex:
+                        p = v.dxf.location
+                        if max(abs(p.x), abs(p.y), abs(p.z)) > 20:
+                            check(False, "mesh vertex %s far out" % (tuple(p),))
+                            break
+    print("2d", dict(on2d))
+    print("meshes", dict(meshes))
+    check(sum(on2d.values()) >= 10, "only %s on Ostravend 2D" % dict(on2d))
+    check(sum(meshes.values()) >= 3, "only %s meshes" % dict(meshes))
+    print("status", 1 if failures else 0)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:3]))

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""The default route's export fixture (test_std writes artifacts/dwgexport/fixture.dxf and
+fixture.dwg, DXF and DWG 2000) read by independent readers.
+
+The fixture: a collection at (2, 3) turned by pi/6 at half size holding a dot-typed vector
+(1, 2)-(4, -1), a thick rectangle, a dashed arc, a dash-dot ring sector, a thin circle, a very
+thick ellipse taller than wide, a dash-dot-dot elliptic arc, a bold italic Verdana text of height
+3, an Arial rotated text, a point, a dotted pxline (first entry drawing, one repeated point), a
+solid cpline of three entries, a path of two strokes, and a vector of line type none. Its block
+is referenced twice, each reference carrying the class attribute.
+
+ezdxf: audit clean; per layer and kind the counts the node rules give; line types and their
+dashes; lineweights; style names; the vector's ends where the placement puts them; the header's
+units. libredwg-web: the block's entities per kind as ezdxf found them.
+
+Usage: dwg_export_check.py ARTIFACTS LIBREDWG_READ_MJS
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+from collections import Counter
+
+import ezdxf
+
+failures = []
+
+
+def check(cond, msg):
+    if not cond:
+        failures.append(msg)
+        print("FAIL", msg)
+
+
+def place(x, y):
+    r, s = math.pi / 6, 0.5
+    px = 2 + s * (x * math.cos(r) - y * math.sin(r))
+    py = 3 + s * (x * math.sin(r) + y * math.cos(r))
+    return px, -py
+
+
+# Entities per kind the node rules give: a vector one line, a ring sector two lines and two arcs,
+# a pxline a line per drawn step (none from the origin, none for the repeat: 2), a cpline of three
+# entries two lines, a rectangle and each path stroke one polyline.
+EXPECTED_2D = Counter({"LINE": 1 + 2 + 2 + 2, "ARC": 1 + 2, "LWPOLYLINE": 1 + 2, "CIRCLE": 1,
+                       "ELLIPSE": 2, "TEXT": 2, "POINT": 1})
+LINETYPES = {"OSTRAVEND DOT": [0, -6.35], "OSTRAVEND DASHED": [12.7, -6.35],
+             "OSTRAVEND DASHDOT": [12.7, -6.35, 0, -6.35],
+             "OSTRAVEND DASHDOTDOT": [12.7, -6.35, 0, -6.35, 0, -6.35]}
+
+
+def main(artifacts, mjs):
+    dxf = os.path.join(artifacts, "dwgexport", "fixture.dxf")
+    dwg = os.path.join(artifacts, "dwgexport", "fixture.dwg")
+    for p in (dxf, dwg):
+        check(os.path.exists(p), "%s was not written (run test_std first)" % p)
+    if failures:
+        return 1
+    doc = ezdxf.readfile(dxf)
+    auditor = doc.audit()
+    check(not auditor.has_errors, "ezdxf audit: %s" % [str(e.message) for e in auditor.errors][:5])
+    check(doc.header.get("$INSUNITS") == 4, "INSUNITS %s" % doc.header.get("$INSUNITS"))
+    check(doc.header.get("$MEASUREMENT") == 1, "MEASUREMENT %s" % doc.header.get("$MEASUREMENT"))
+    attr = doc.layers.get("Ostravend Attributes")
+    check(attr is not None and attr.is_off(), "the attribute layer is not there switched off")
+    for name in ("Ostravend Drawing", "Ostravend 2D", "Ostravend 3D"):
+        check(doc.layers.has_entry(name), "layer %s missing" % name)
+    for name, dashes in LINETYPES.items():
+        lt = doc.linetypes.get(name)
+        check(lt is not None, "line type %s missing" % name)
+        if lt is not None:
+            got = [round(t.value, 6) for t in lt.pattern_tags.tags if t.code == 49]
+            check(got == dashes, "%s dashes %s" % (name, got))
+    inserts = [e for e in doc.modelspace() if e.dxftype() == "INSERT"]
+    check(len(inserts) == 2, "%d inserts" % len(inserts))
+    for ins in inserts:
+        check(ins.dxf.layer == "Ostravend Drawing", "insert on %s" % ins.dxf.layer)
+        check(ins.dxf.name.startswith("*C"), "block %s" % ins.dxf.name)
+        attribs = {a.dxf.tag: a.dxf.text for a in ins.attribs}
+        check(attribs.get("Ostravend Class Name") == "DravikQ5::Q5Shelf", "attributes %s" % attribs)
+    if not inserts:
+        return 1
+    block = doc.blocks.get(inserts[0].dxf.name)
+    on2d = Counter(e.dxftype() for e in block if e.dxf.layer == "Ostravend 2D")
+    check(on2d == EXPECTED_2D, "2D entities %s, expected %s" % (dict(on2d), dict(EXPECTED_2D)))
+    attdefs = [e for e in block if e.dxftype() == "ATTDEF"]
+    check(len(attdefs) == 1 and attdefs[0].dxf.layer == "Ostravend Attributes", "attdefs")
+    lines = [e for e in block if e.dxftype() == "LINE" and e.dxf.linetype.upper() == "OSTRAVEND DOT"]
+    want = (place(1, 2), place(4, -1))
+    check(any(math.dist((l.dxf.start.x, l.dxf.start.y), want[0]) < 1e-9 and math.dist((l.dxf.end.x, l.dxf.end.y), want[1]) < 1e-9
+              for l in lines), "the vector is not at %s" % (want,))
+    for e in block:
+        t = e.dxftype()
+        if t == "LWPOLYLINE" and e.closed:
+            check(e.dxf.lineweight == 40, "thick polyline lineweight %s" % e.dxf.lineweight)
+        if t == "CIRCLE":
+            check(e.dxf.lineweight == 9, "thin circle lineweight %s" % e.dxf.lineweight)
+        if t == "ELLIPSE":
+            check(e.dxf.ratio <= 1 + 1e-12, "ellipse ratio %s" % e.dxf.ratio)
+    styles = {e.dxf.style for e in block if e.dxftype() == "TEXT"}
+    check(styles == {"Ostravend Verdana bold italic", "Ostravend Arial"}, "styles %s" % styles)
+
+    cache = os.environ.get("ZR_CACHE") or os.path.expanduser("~/.cache/dravik")
+    modules = os.path.join(cache, "npm", "libredwg-web", "node_modules")
+    check(os.path.isdir(os.path.join(modules, "@mlightcad", "libredwg-web")),
+          "libredwg-web is not installed in %s" % modules)
+    out = os.path.join(artifacts, "dwgexport", "libredwg.json")
+    run = subprocess.run(["node", mjs, modules, out, dwg], capture_output=True, text=True,
+                         timeout=300)
+    check(run.returncode == 0, "libredwg-web did not run: %s" % run.stderr[-600:])
+    if run.returncode == 0:
+        d = json.load(open(out))[0]
+        check(d.get("error", 255) < 128, "libredwg-web error %s" % d.get("error"))
+        blocks = [b for b in d.get("blocks", []) if b["name"].upper().startswith("*C")]
+        check(len(blocks) == 1, "libredwg-web blocks %s" % [b["name"] for b in d.get("blocks", [])])
+        if blocks:
+            got = Counter(t for t in blocks[0]["types"] if t != "ATTDEF")
+            check(got == EXPECTED_2D, "libredwg-web block entities %s" % dict(got))
+            inserts = Counter(e["layer"] for e in d["entities"] if e["type"] == "INSERT")
+            check(inserts == Counter({"Ostravend Drawing": 2}), "libredwg-web inserts %s" % inserts)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:3]))

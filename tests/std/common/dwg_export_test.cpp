@@ -1,0 +1,438 @@
+// The default DWG route's export: graph nodes into entities of the exchange model (kinds,
+// counts, the turned-over coordinates, line types, lineweights, text styles), the dialog's rules,
+// the material layers, the mesh split, and a fixture written through velkdwg.dll as DXF and DWG
+// for ezdxf and libredwg-web (dwg_export_check.py).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kernel/basic/colour.h"
+#include "kernel/class/classinit.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/tables.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
+#include "std/common/classes.h"
+#include "std/common/dwg/export.h"
+#include "std/common/dwg/testpattern.h"
+#include "std/common/stdcommon.h"
+#include "tests/support/curdrawing_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+DwgExportParams Params(int32_t measurement, int32_t units)
+{
+    DwgExportParams p;
+    p.measurement = measurement;
+    p.insertionUnits = units;
+    return p;
+}
+
+// The fixture: a collection at (2, 3) turned by pi/6 at half size holding one node of each kind.
+Graph* Fixture()
+{
+    Graph* g = NewGraph();
+    Graph* c = AddSubGraphScaled(g, 2, 3, kPi / 6, 0.5, nullptr);
+    SetGraphLineType(AddGVector(c, 1, 2, 4, -1, nullptr), 2);
+    SetGraphLineType(AddGRect(c, 0, 0, 2, 1, nullptr), 3);
+    SetGraphLineType(AddGArc(c, 1, 1, 2, 0.25, 2.0, nullptr), 10);
+    SetGraphLineType(AddGArc2(c, 0, 0, 1, 2, 0.5, 1.5, nullptr), 8);
+    SetGraphLineType(AddGCircle(c, -1, 0.5, 0.75, nullptr), 4);
+    SetGraphLineType(AddGEllipse(c, 5, 5, 1, 2, 0.2, nullptr), 6);
+    SetGraphLineType(AddGEArc(c, 0, 0, 3, 1, 0.4, 0.3, 1.9, nullptr), 9);
+    AppendGraph(c, NewGText(PointValue {1, 1}, 3, MakeFont(5, 1, 1), "Wand"));
+    AddGRText(c, 0.3, 0.2, "Tuer", 1, 1, 4, 0, 0, nullptr);
+    AddGPoint(c, 7, 8, nullptr);
+    // The first entry starts the stroke; the repeated point draws nothing.
+    Graph* px = NewGPxline(5, nullptr);
+    AddGPxlinePoint(px, PointValue {2, 5}, 1);
+    AddGPxlinePoint(px, PointValue {3.5, 5}, 1);
+    AddGPxlinePoint(px, PointValue {3.5, 5}, 1);
+    AddGPxlinePoint(px, PointValue {6, 1}, 0);
+    AddGPxlinePoint(px, PointValue {6.5, 2}, 1);
+    SetGraphLineType(px, 7);
+    AppendGraph(c, px);
+    Graph* cp = NewGCpline(3, 10, nullptr);
+    AddGCplinePoint(cp, 10, 10, 1);
+    AddGCplinePoint(cp, 20, 10, 1);
+    AddGCplinePoint(cp, 20, 30, 1);
+    SetGraphLineType(cp, 1);
+    AppendGraph(c, cp);
+    Graph* path = AddGPath(c, 10, 20, 0, nullptr);
+    GPathMoveToXY(path, 1, 0);
+    GPathLineToXY(path, 1, 3);
+    GPathMoveToXY(path, -2, 0);
+    GPathLineToXY(path, -2, -1);
+    EndGPath(path, 0);
+    SetGraphLineType(path, 1);
+    // Nodes of line type none write nothing.
+    SetGraphLineType(AddGVector(c, 0, 0, 9, 9, nullptr), 0);
+    return g;
+}
+
+struct ExportFixture : ::testing::Test {
+    void SetUp() override
+    {
+        root.EnsureDefaults();
+        PrepareExportTables(&root, 1, 1);
+        block = new CBlock("*C", "", CPoint3D(0, 0, 0), &root, root.NewHandle());
+        root.AddBlock(block);
+        graph = Fixture();
+    }
+    void TearDown() override { DeleteGraph(graph); }
+    std::vector<CEntBase*> Entities() const
+    {
+        std::vector<CEntBase*> out;
+        for (const auto& [h, e] : block->GetEntities()) out.push_back(e);
+        return out;
+    }
+    const char* LineTypeName(const CEntBase* e) const
+    {
+        const CBasic* t = e->GetLineType();
+        return t ? static_cast<const CLineType*>(t)->GetName() : "";
+    }
+    CRoot root;
+    CBlock* block = nullptr;
+    Graph* graph = nullptr;
+};
+
+// The plan point of a fixture point as the drawing has it at the factor: y turned over.
+CPoint2D Expect(double x, double y, double f)
+{
+    const double r = kPi / 6, s = 0.5;
+    const double px = 2 + s * (x * std::cos(r) - y * std::sin(r));
+    const double py = 3 + s * (x * std::sin(r) + y * std::cos(r));
+    return CPoint2D(px * f, -py * f);
+}
+
+TEST_F(ExportFixture, EveryNodeKindBecomesItsEntitiesTurnedOver)
+{
+    for (double f : {1e-4, 1.0, 1e5}) {
+        SCOPED_TRACE(f);
+        for (CEntBase* e : Entities()) delete block->RemoveEntity(e);
+        DwgPlacement at;
+        at.scale = CPoint2D(f, f);
+        ExportGNode(&root, block, 0, graph, at);
+        const auto ents = Entities();
+        std::map<int32_t, int32_t> kinds;
+        for (const CEntBase* e : ents) kinds[e->GetType()]++;
+        // Lines: the vector, two of the ring sector, two of the pxline (the repeat none, no line
+        // from the origin), two of the cpline. Arcs: one and two of the sector. Polylines: the
+        // rectangle and the path's two strokes. Ellipses: the ellipse and the elliptic arc.
+        const std::map<int32_t, int32_t> expected {
+            {kDwgEntLine, 7},    {kDwgEntArc, 3},  {kDwgEntPolyline, 3}, {kDwgEntCircle, 1},
+            {kDwgEntEllipse, 2}, {kDwgEntText, 2}, {kDwgEntPoint, 1}};
+        EXPECT_EQ(kinds, expected);
+        const double tol = 1e-9 * f;
+        ASSERT_GE(ents.size(), 1u);
+        const auto* line = static_cast<const CEntLine*>(ents[0]);
+        ASSERT_EQ(line->GetType(), kDwgEntLine);
+        const CPoint2D a = Expect(1, 2, f), b = Expect(4, -1, f);
+        EXPECT_NEAR(line->start.x, a.x, tol);
+        EXPECT_NEAR(line->start.y, a.y, tol);
+        EXPECT_NEAR(line->end.x, b.x, tol);
+        EXPECT_NEAR(line->end.y, b.y, tol);
+        EXPECT_STREQ(LineTypeName(line), "Ostravend DOT");
+        for (const CEntBase* e : ents) {
+            if (e->GetType() == kDwgEntArc && std::string(LineTypeName(e)) == "Ostravend DASHED") {
+                // The arc's ends are the plan's ends, the drawing running counter-clockwise.
+                const auto* arc = static_cast<const CEntArc*>(e);
+                EXPECT_NEAR(arc->radius, 1.0 * f, tol);
+                const CPoint2D s = Expect(1 + 2 * std::cos(2.0), 1 + 2 * std::sin(2.0), f);
+                EXPECT_NEAR(arc->centre.x + arc->radius * std::cos(arc->startAngle), s.x, tol);
+                EXPECT_NEAR(arc->centre.y + arc->radius * std::sin(arc->startAngle), s.y, tol);
+            }
+            if (e->GetType() == kDwgEntPolyline && static_cast<const CEntPolyline*>(e)->closed) {
+                EXPECT_EQ(e->GetLineweight(), 40);
+            }
+            if (e->GetType() == kDwgEntCircle) {
+                EXPECT_EQ(e->GetLineweight(), 9);
+            }
+            if (e->GetType() == kDwgEntText) {
+                const auto* t = static_cast<const CEntText*>(e);
+                const auto* style =
+                    static_cast<const CStyle*>(root.FindByHandle(t->GetStyleHandle()));
+                ASSERT_NE(style, nullptr);
+                if (t->text == "Wand") {
+                    // Height 3 in a collection of half size, written at a third less.
+                    EXPECT_NEAR(t->height, 3 * 0.5 * f / 1.5, tol);
+                    EXPECT_STREQ(style->GetName(), "Ostravend Verdana bold italic");
+                } else {
+                    EXPECT_STREQ(style->GetName(), "Ostravend Arial");
+                }
+            }
+            if (e->GetType() == kDwgEntEllipse) {
+                const auto* el = static_cast<const CEntEllipse*>(e);
+                EXPECT_LE(el->ratio, 1.0);
+                if (std::string(LineTypeName(e)).empty()) {
+                    EXPECT_EQ(e->GetLineweight(), 60);
+                }
+            }
+        }
+    }
+}
+
+TEST(DwgExportTables, LineTypesLineweightsAndStyleNames)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    const struct {
+        int32_t graph;
+        const char* name;
+        int32_t weight;
+    } cases[] = {{2, "Ostravend DOT", -1},
+                 {7, "Ostravend DOT", -1},
+                 {8, "Ostravend DASHDOT", -1},
+                 {9, "Ostravend DASHDOTDOT", -1},
+                 {10, "Ostravend DASHED", -1},
+                 {1, nullptr, -1},
+                 {3, nullptr, 40},
+                 {4, nullptr, 9},
+                 {6, nullptr, 60},
+                 {0, nullptr, -1}};
+    for (const auto& c : cases) {
+        const DwgHandle h = GetExportLineType(&root, c.graph);
+        if (c.name) {
+            const CLineType* t = root.FindLineType(c.name);
+            ASSERT_NE(t, nullptr) << c.graph;
+            EXPECT_EQ(h, t->GetHandle()) << c.graph;
+        } else {
+            EXPECT_EQ(h, 0) << c.graph;
+        }
+        EXPECT_EQ(LineWeightOfLineType(c.graph), c.weight) << c.graph;
+    }
+    // Asked again, the same row serves.
+    EXPECT_EQ(GetExportLineType(&root, 2), GetExportLineType(&root, 7));
+    EXPECT_EQ(root.GetLineTypes().size(), 5u);
+    const struct {
+        int face, bold, italic;
+        const char* name;
+    } styles[] = {{5, 1, 1, "Ostravend Verdana bold italic"},
+                  {4, 0, 0, "Ostravend Arial"},
+                  {0, 1, 0, "Ostravend Times New Roman bold"},
+                  {2, 0, 1, "Ostravend Courier New italic"},
+                  {3, 0, 0, "Ostravend Symbol"},
+                  {9, 0, 0, "Ostravend Arial"}};
+    for (const auto& s : styles)
+        EXPECT_EQ(ExportTextStyleName(MakeFont(s.face, s.bold, s.italic)), s.name);
+}
+
+TEST(DwgExportRules, FileKindsUnitCodesVersionsAndMaterialLayers)
+{
+    const struct {
+        const char* path;
+        int32_t kind;
+    } kinds[] = {{"plan.DXF", 1},          {"x.dxb", 2},           {"plan", 0},  {"a.txt", 0},
+                 {"c:\\d.x\\plan.dwg", 0}, {"c:\\d.dxf\\plan", 0}, {nullptr, 0}, {"p.Dxb", 2}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(GetDwgFileKind(k.path), k.kind) << (k.path ? k.path : "null");
+    const struct {
+        const char* unit;
+        int32_t measurement, units;
+    } units[] = {{"1000", 1, 4},         {"100", 1, 5},           {"10", 1, 14}, {"1", 1, 6},
+                 {"3.2808398950", 0, 2}, {"39.3700787401", 0, 1}, {"7", 1, 4},   {nullptr, 1, 4}};
+    for (const auto& u : units) {
+        int32_t m = -1, i = -1;
+        GetDwgUnitCodes(u.unit, &m, &i);
+        EXPECT_EQ(m, u.measurement) << (u.unit ? u.unit : "null");
+        EXPECT_EQ(i, u.units) << (u.unit ? u.unit : "null");
+    }
+    const struct {
+        const char* item;
+        int32_t code, dwg;
+    } versions[] = {{"AC21", 10, 0}, {"AC18", 9, 0}, {"AC15", 8, 1}, {"AC14", 6, 1},
+                    {"AC13", 5, 1},  {"AC12", 4, 0}, {"", 8, 1},     {nullptr, 8, 1}};
+    for (const auto& v : versions) {
+        EXPECT_EQ(GetDwgVersionCode(v.item), v.code);
+        EXPECT_EQ(IsDwgVersionWritten(v.code, 0), v.dwg) << v.code;
+        EXPECT_EQ(IsDwgVersionWritten(v.code, 1), 1) << v.code;
+    }
+    EXPECT_EQ(MaterialLayerName("", "RGB 10, 20, 30"), "Ostravend 3D RGB-10-20-30");
+    EXPECT_EQ(MaterialLayerName("Q5", "oak: light/dark"), "Ostravend 3D Q5oak_ light_dark");
+    EXPECT_EQ(MaterialLayerName(nullptr, "a*b?c\"d"), "Ostravend 3D a_b_c_d");
+}
+
+TEST(DwgExportMeshes, AMeshIsSplitBeforeItsIndicesWouldWrap)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    auto* block = new CBlock("*C", "", CPoint3D(0, 0, 0), &root, root.NewHandle());
+    root.AddBlock(block);
+    const struct {
+        int32_t triangles;
+        std::vector<size_t> vertices;
+    } cases[] = {{1, {3}}, {10922, {32766}}, {10923, {32766, 3}}, {21845, {32766, 32766, 3}}};
+    for (const auto& c : cases) {
+        DwgMeshBuilder b {&root, block, 0, nullptr, {}};
+        for (int32_t i = 0; i < c.triangles; i++)
+            b.AddTriangle(CPoint3D(i, 0, 0), CPoint3D(i, 1, 0), CPoint3D(i, 0, 1));
+        ASSERT_EQ(b.made.size(), c.vertices.size()) << c.triangles;
+        for (size_t m = 0; m < b.made.size(); m++) {
+            const auto* mesh = static_cast<const CEntPolyFaceMesh*>(b.made[m]);
+            EXPECT_EQ(mesh->vertices.size(), c.vertices[m]);
+            for (const auto& f : mesh->faces) {
+                EXPECT_LE(f.index[2], CEntPolyFaceMesh::kMaxVertices);
+                EXPECT_EQ(f.index[3], f.index[0]);
+            }
+        }
+        for (CEntBase* e : b.made) delete block->RemoveEntity(e);
+    }
+}
+
+// The fixture in a block referenced twice with the class attribute, written as DXF and DWG 2000
+// for the independent readers.
+TEST_F(ExportFixture, TheFixtureIsWrittenThroughTheLibrary)
+{
+    ExportGNode(&root, block, 0, graph, DwgPlacement {});
+    const CLayer* attr = root.FindLayer(kDwgLayerAttributes);
+    ASSERT_NE(attr, nullptr);
+    EXPECT_FALSE(attr->IsOn());
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    block->AddEntity(new CEntAttrDef(kDwgClassNameTag, kDwgClassNameTag, "DravikQ5::Q5Shelf", 3,
+                                     0.1, attr->GetHandle(), cont, block, root.NewHandle()));
+    for (double x : {0.0, 20.0}) {
+        auto* ref =
+            new CEntBlockRef(block->GetHandle(), CPoint3D(x, 0, 0), CPoint3D(1, 1, 1),
+                             CPoint3D(0, 0, 1), 0, root.FindLayer(kDwgLayerDrawing)->GetHandle(),
+                             cont, root.GetModelSpace(), root.NewHandle());
+        CEntBlockRef::Attribute a;
+        a.tag = kDwgClassNameTag;
+        a.value = "DravikQ5::Q5Shelf";
+        a.flags = 3;
+        a.layer = attr->GetHandle();
+        ref->attributes.push_back(a);
+        root.GetModelSpace()->AddEntity(ref);
+    }
+    const fs::path dir = fs::path(ZR_STD_ARTIFACTS) / "dwgexport";
+    fs::create_directories(dir);
+    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(Params(1, 4)));
+    ASSERT_NE(tree, nullptr);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
+    for (const auto& [name, kind] :
+         {std::pair<const char*, int32_t> {"fixture.dxf", 1}, {"fixture.dwg", 0}}) {
+        const std::string path = (dir / name).string();
+        fs::remove(path);
+        int32_t flags = 0;
+        EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, kind)) << name;
+        EXPECT_EQ(flags & kDwgFlagCannotWrite, 0) << name;
+        EXPECT_GT(fs::file_size(path), 1000u) << name;
+    }
+}
+
+// Objects of a drawing: each exported one a block and one reference placed at the object
+// relative to the base point in drawing units, with its class attribute; those that must not be
+// printed or exported are left out; the test pattern written as DXF for its python reference.
+class DwgExportPlan : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        pattern_ = PatternClass();
+        ASSERT_NE(pattern_, nullptr);
+    }
+    // The standard package's classes registered, the pattern's defined on its first lookup.
+    static SnapperClass* PatternClass()
+    {
+        InitClassLayer();
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        return static_cast<SnapperClass*>(GetClass("StdCommon", "TestSnapper"));
+    }
+    SnapperClass* pattern_ = nullptr;
+};
+
+TEST_F(DwgExportPlan, EachObjectIsOneReferenceAtItsPlaceWithItsClassName)
+{
+    Place(pattern_, 3, 4, kPi / 2);
+    Place(pattern_, 10, 1);
+    Snapper* hidden = Place(pattern_, 20, 20);
+    PutProp(hidden, &zp::DTNotOnACadExport, 1);
+    Snapper* unprinted = Place(pattern_, 30, 20);
+    PutProp(unprinted, &zp::DTNotOnPrinter, 1);
+    const std::vector<Snapper*> objects = CollectDwgExportSnappers(1, 0);
+    ASSERT_EQ(objects.size(), 2u);
+    for (double k : {1e-3, 1.0, 1000.0}) {
+        SCOPED_TRACE(k);
+        CRoot root;
+        DwgExportFrame frame;
+        frame.basePoint = CPoint3D(1, 2, 0.5);
+        frame.scale = k;
+        const DwgExportCounts counts = ExportSnappersToModel(&root, objects, 1, 0, frame);
+        EXPECT_EQ(counts.references, 2);
+        EXPECT_EQ(counts.blocks, 2);
+        std::map<std::pair<long long, long long>, const CEntBlockRef*> refs;
+        for (const auto& [h, e] : root.GetModelSpace()->GetEntities()) {
+            ASSERT_EQ(e->GetType(), kDwgEntBlockRef);
+            const auto* r = static_cast<const CEntBlockRef*>(e);
+            EXPECT_STREQ(static_cast<const CLayer*>(r->GetLayer())->GetName(), kDwgLayerDrawing);
+            ASSERT_EQ(r->attributes.size(), 1u);
+            EXPECT_EQ(r->attributes[0].tag, kDwgClassNameTag);
+            EXPECT_EQ(r->attributes[0].value, "StdCommon::TestSnapper");
+            EXPECT_EQ(r->attributes[0].flags & 1, 1);
+            EXPECT_NEAR(r->scale.x, k, 1e-15);
+            refs[{std::llround(r->position.x / k * 10), std::llround(r->position.y / k * 10)}] = r;
+        }
+        // (3, 4) less (1, 2), y turned up: (2, -2); (10, 1): (9, 1). The height -0.5.
+        ASSERT_EQ(refs.count({20, -20}), 1u);
+        ASSERT_EQ(refs.count({90, 10}), 1u);
+        const CEntBlockRef* turned = refs[{20, -20}];
+        EXPECT_NEAR(turned->position.z, -0.5 * k, 1e-12);
+        EXPECT_NEAR(turned->rotation, 3 * kPi / 2, 1e-12);
+        const CEntBlockRef* upright = refs[{90, 10}];
+        EXPECT_NEAR(upright->rotation, 0, 1e-12);
+        // The 2D drawing nests in a block of its own on "Ostravend 2D", beside the definition.
+        const CBlock* block = turned->GetBlock();
+        ASSERT_NE(block, nullptr);
+        int nested = 0, defs = 0;
+        for (const auto& [h, e] : block->GetEntities()) {
+            if (e->GetType() == kDwgEntBlockRef) nested++;
+            if (e->GetType() == kDwgEntAttrDef) defs++;
+        }
+        EXPECT_EQ(nested, 1);
+        EXPECT_EQ(defs, 1);
+    }
+    // Only the marked; with neither 2D nor 3D nothing at all.
+    EXPECT_TRUE(CollectDwgExportSnappers(1, 1).empty());
+    CRoot empty;
+    EXPECT_EQ(ExportSnappersToModel(&empty, objects, 0, 0, DwgExportFrame {}).references, 0);
+    EXPECT_EQ(empty.GetModelSpace(), nullptr);
+}
+
+TEST_F(DwgExportPlan, TheTestPatternIsWrittenForItsReference)
+{
+    Snapper* obj = Place(pattern_, 0, 0);
+    CRoot root;
+    DwgExportFrame frame;
+    const DwgExportCounts counts = ExportSnappersToModel(&root, {obj}, 1, 0, frame);
+    ASSERT_EQ(counts.references, 1);
+    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(Params(1, 6)));
+    ASSERT_NE(tree, nullptr);
+    const fs::path dir = fs::path(ZR_STD_ARTIFACTS) / "dwgexport";
+    fs::create_directories(dir);
+    const std::string path = (dir / "testpattern.dxf").string();
+    fs::remove(path);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
+    int32_t flags = 0;
+    EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, 1));
+}
+
+}  // namespace
