@@ -52,6 +52,7 @@ double gShadowY = 1.0;
 
 std::vector<Snapper*>* gPickFull = nullptr;
 std::vector<Snapper*>* gPickCurrent = nullptr;
+std::vector<std::pair<PickGraphFn, PickGraphBoxFn>>* gPickBoxes = nullptr;
 
 std::vector<RedrawEntry>& Queue()
 {
@@ -598,15 +599,50 @@ std::vector<Snapper*> ZBufTopDown(const ZBuf* zbuf, int32_t withOutline)
 
 // ---- Picking ----
 
+namespace {
+
+// Building a pick graph costs far more than this test: among dense shapes most lie nowhere near
+// the point. The box grows by a margin of its size, so a point the graph's own test would still
+// take at its edge is never turned away here.
+bool IsOutsidePickBox(Snapper* obj, PickGraphFn pickGraph, PointValue point)
+{
+    if (!gPickBoxes || !pickGraph) return false;
+    PickGraphBoxFn fn = nullptr;
+    for (const auto& e : *gPickBoxes)
+        if (e.first == pickGraph) {
+            fn = e.second;
+            break;
+        }
+    if (!fn) return false;
+    const RectValue b = fn(obj);
+    const PointValue q = RotateOffset(point, obj->p, -obj->rot);
+    const double margin = 1e-9 * (1 + std::fabs(b.x) + std::fabs(b.y) + b.width + b.height);
+    return q.x < b.x - margin || q.x > b.x + b.width + margin || q.y < b.y - margin ||
+           q.y > b.y + b.height + margin;
+}
+
+}  // namespace
+
+void SetPickGraphBox(PickGraphFn pickGraph, PickGraphBoxFn box)
+{
+    if (!gPickBoxes) gPickBoxes = new std::vector<std::pair<PickGraphFn, PickGraphBoxFn>>;
+    for (auto& e : *gPickBoxes)
+        if (e.first == pickGraph) {
+            e.second = box;
+            return;
+        }
+    gPickBoxes->emplace_back(pickGraph, box);
+}
+
 int32_t HitTestObj(Snapper* obj, PointValue point)
 {
     View* view = GetObjView(obj);
     if (!view) return 0;
     if (HasBoolProp(obj, &zp::LockedOnDrawing) || HasBoolProp(obj, &zp::TmpLockedOnDrawing))
         return 0;
-    typedef Graph* (*PickGraphSlot)(Snapper*);
-    SnapperMethod m = ClassSlots(ObjClass(obj))[kSlotPickGraph];
-    Graph* own = m ? reinterpret_cast<PickGraphSlot>(m)(obj) : nullptr;
+    auto m = reinterpret_cast<PickGraphFn>(ClassSlots(ObjClass(obj))[kSlotPickGraph]);
+    if (IsOutsidePickBox(obj, m, point)) return 0;
+    Graph* own = m ? m(obj) : nullptr;
     Graph* graph = own ? own : GetObjGraph2(obj);
     int32_t hit = graph ? IsGraphHitInView(view, graph, obj->p, point, obj->rot) : 0;
     if (own) DeleteGraph(own);
@@ -668,19 +704,27 @@ void PickObjOrSnap(View* view, PointValue point, Snapper** obj, Snap** snap)
     FillPickBuffer(view, point, false);
     std::vector<Snapper*> order = ZBufTopDown(PickZ(), 1);
     ClearZBuf(PickZ());
+    // The first hit of a class that would rather be picked by a handle, should nothing else be
+    // hit: one walk over the objects answers both.
+    Snapper* fallbackObj = nullptr;
+    Snap* fallbackSnap = nullptr;
     for (Snapper* o : order) {
         Snapper* h;
         Snap* s;
         if (!HitTestForPick(o, point, &h, &s)) continue;
-        if (ClassSlots(ObjClass(o))[kSlotPrefersSnapPick] && !s) continue;
+        if (ClassSlots(ObjClass(o))[kSlotPrefersSnapPick] && !s) {
+            if (!fallbackObj) {
+                fallbackObj = h;
+                fallbackSnap = s;
+            }
+            continue;
+        }
         *obj = h;
         *snap = s;
         return;
     }
-    for (Snapper* o : order)
-        if (HitTestForPick(o, point, obj, snap)) return;
-    *obj = nullptr;
-    *snap = nullptr;
+    *obj = fallbackObj;
+    *snap = fallbackSnap;
 }
 
 void PickTop(View* view, PointValue point, Snapper** obj, Snap** snap)
@@ -780,6 +824,8 @@ void FreeLayerModule()
     gPickFull = nullptr;
     delete gPickCurrent;
     gPickCurrent = nullptr;
+    delete gPickBoxes;
+    gPickBoxes = nullptr;
     gShadowsOn = false;
     gShadowX = gShadowY = 1.0;
     gFlushing = false;

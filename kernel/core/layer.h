@@ -13,6 +13,7 @@
 struct View;
 struct Snapper;
 struct Snap;
+struct Graph;
 
 constexpr int32_t kLayerCount = 13;
 constexpr int32_t kNoLayer2Value = 0xffff;
@@ -62,6 +63,12 @@ std::vector<Snapper*> ZBufTopDown(const ZBuf* zbuf, int32_t withOutline);
 
 // Picking, point in drawing coordinates.
 int32_t HitTestObj(Snapper* obj, PointValue point);
+// The box, in the object's own frame, that a class's pick graph never reaches out of: the pick
+// looks at a point outside it no further. Given once per pick graph function; a class that
+// inherits the box with another pick graph has none.
+typedef Graph* (*PickGraphFn)(Snapper* obj);
+typedef RectValue (*PickGraphBoxFn)(Snapper* obj);
+void SetPickGraphBox(PickGraphFn pickGraph, PickGraphBoxFn box);
 int32_t HitTestForPick(Snapper* obj, PointValue point, Snapper** hitObj, Snap** hitSnap);
 void PickObjOrSnap(View* view, PointValue point, Snapper** obj, Snap** snap);
 void PickTop(View* view, PointValue point, Snapper** obj, Snap** snap);

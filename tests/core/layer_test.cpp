@@ -303,6 +303,70 @@ TEST_F(LayerTest, PickNextCyclesThroughTheStack)
     EXPECT_EQ(obj, mid);
 }
 
+// A class that would rather be picked by a handle gives way to any other object under the point;
+// with nothing else there, the topmost of its kind is picked.
+TEST_F(LayerTest, AClassPreferringHandlesIsPickedOnlyWhenNothingElseIs)
+{
+    View* view = MakeView(200, 200, 20);
+    SnapperClass* plain = Square("Sq", 2);
+    SnapperClass* shy = Square("Shy", 2);
+    ClassSlots(shy)[kSlotPrefersSnapPick] = reinterpret_cast<SnapperMethod>(&BeforeDraw);
+    Snapper* low = Show(view, plain, 0, 0, 0, 1);
+    Snapper* shyLow = Show(view, shy, 1, 1, 0, 2);
+    Snapper* shyHigh = Show(view, shy, 1.5, 1.5, 0, 3);
+    const struct {
+        PointValue at;
+        Snapper* want;
+    } cases[] = {{MakePoint(1.8, 1.8), low},
+                 {MakePoint(2.5, 2.5), shyHigh},
+                 {MakePoint(1.2, 2.8), shyLow},
+                 {MakePoint(5, 5), nullptr}};
+    for (const auto& k : cases) {
+        Snapper* obj = low;
+        Snap* snap = nullptr;
+        PickObjOrSnap(view, k.at, &obj, &snap);
+        EXPECT_EQ(obj, k.want) << k.at.x << "," << k.at.y;
+        EXPECT_EQ(snap, nullptr);
+    }
+}
+
+Graph* TwoMetreSquare(Snapper*)
+{
+    Graph* g = NewGRect(0, 0, 2, 2, nullptr);
+    SetGraphFillColor(g, MakeRgb(0, 0, 0));
+    return g;
+}
+Graph* TwoMetreSquareToo(Snapper* obj) { return TwoMetreSquare(obj); }
+RectValue LowerLeftMetre(Snapper*) { return MakeRect(0, 0, 1, 1); }
+
+// The box given for a pick graph is taken in the object's own frame, turned with it; a class
+// with another pick graph is not held to it.
+TEST_F(LayerTest, APickGraphsBoxBoundsThePickInTheObjectsFrame)
+{
+    View* view = MakeView(200, 200, 20);
+    SnapperClass* boxed = Square("Boxed", 2);
+    SnapperClass* loose = Square("Loose", 2);
+    ClassSlots(boxed)[kSlotPickGraph] = reinterpret_cast<SnapperMethod>(&TwoMetreSquare);
+    ClassSlots(loose)[kSlotPickGraph] = reinterpret_cast<SnapperMethod>(&TwoMetreSquareToo);
+    SetPickGraphBox(&TwoMetreSquare, &LowerLeftMetre);
+    const double kHalfTurn = 1.5707963267948966;
+    Snapper* straight = Show(view, boxed, 1, 1, 0, 1);
+    Snapper* turned = Show(view, boxed, 10, 1, kHalfTurn, 1);
+    Snapper* other = Show(view, loose, 1, 6, 0, 1);
+    const struct {
+        Snapper* obj;
+        PointValue at;
+        bool hit;
+    } cases[] = {{straight, MakePoint(1.5, 1.5), true},  {straight, MakePoint(2.5, 2.5), false},
+                 {straight, MakePoint(2.5, 1.5), false}, {turned, MakePoint(9.5, 1.5), true},
+                 {turned, MakePoint(8.5, 1.5), false},   {turned, MakePoint(8.5, 2.5), false},
+                 {other, MakePoint(2.5, 7.5), true}};
+    for (const auto& k : cases)
+        EXPECT_EQ(HitTestObj(k.obj, k.at) != 0, k.hit) << k.at.x << "," << k.at.y;
+    SetPickGraphBox(&TwoMetreSquare, nullptr);
+    EXPECT_NE(HitTestObj(straight, MakePoint(2.5, 2.5)), 0) << "no box, the graph alone";
+}
+
 // ---- Reference image ----
 
 std::vector<uint8_t> InkMask(const MemCanvas& c)

@@ -330,6 +330,11 @@ Graph* CirclePickShape(Snapper* shape)
     return graph;
 }
 
+RectValue CirclePickBox(Snapper* shape)
+{
+    return MakeRectAround(MakePoint(0, 0), std::fabs(Radius(shape)) + ScaleByViewZoom(0.17) / 2);
+}
+
 // The geometry other shapes snap onto; kept until the next call, as the snapping reads it.
 Graph* gFeatureShape = nullptr;
 
@@ -718,6 +723,12 @@ Graph* Circle2PickShape(Snapper* shape)
     return graph;
 }
 
+RectValue Circle2PickBox(Snapper* shape)
+{
+    const double reach = std::fabs(Radius(shape)) + std::fabs(Thick(shape));
+    return MakeRectAround(MakePoint(0, 0), reach + ScaleByViewZoom(0.17) / 2);
+}
+
 Graph* Circle2ToolboxShape(Snapper* shape)
 {
     Graph* g = NewGraph();
@@ -896,6 +907,7 @@ void superdraw::InitCircleR()
     SpdSetSlot(klass, kSpdReshape, &CircleReshape);
     SpdSetSlot(klass, kSpdSelectOutline, &CircleSelectOutline);
     SpdSetSlot(klass, kSpdPickShape, &CirclePickShape);
+    SetPickGraphBox(&CirclePickShape, &CirclePickBox);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &CircleFeatureShape);
     SpdSetSlot(klass, kSpdBeginAnimation, &CircleBeginAnimation);
     SpdSetSlot(klass, kSpdEndAnimation, &ClosedShapeEndAnimation);
@@ -948,6 +960,7 @@ void superdraw::InitCircleR2()
     SpdSetSlot(klass, kSpdReshape, &Circle2Reshape);
     SpdSetSlot(klass, kSpdSelectOutline, &Circle2SelectOutline);
     SpdSetSlot(klass, kSpdPickShape, &Circle2PickShape);
+    SetPickGraphBox(&Circle2PickShape, &Circle2PickBox);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &CircleFeatureShape);
     SpdSetSlot(klass, kSpdEnter, &ClosedWallEnter);
     SpdSetSlot(klass, kSpdBeginAnimation, &Circle2BeginAnimation);

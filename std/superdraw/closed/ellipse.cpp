@@ -147,6 +147,18 @@ Graph* Ellipse2PickShape(Snapper* shape)
     return MakeEllipseBand(a, b, InnerBand(a - t - w / 2, fa), InnerBand(b - t - w / 2, fb), w);
 }
 
+// The inner line of a band never lies further out than the outer one plus the wall.
+RectValue EllipseBandBox(Snapper* shape, double t)
+{
+    const double w = ScaleByViewZoom(0.17) / 2 + std::fabs(t);
+    const double a = std::fabs(RA(shape)) + w, b = std::fabs(RB(shape)) + w;
+    return MakeRect(-a, -b, 2 * a, 2 * b);
+}
+
+RectValue EllipsePickBox(Snapper* shape) { return EllipseBandBox(shape, 0); }
+
+RectValue Ellipse2PickBox(Snapper* shape) { return EllipseBandBox(shape, Thick(shape)); }
+
 // The geometry other shapes snap onto: the ellipse's own lines.
 Graph* EllipseFeatureShape(Snapper* shape) { return GetObjGraph(shape); }
 
@@ -553,6 +565,10 @@ SnapperClass* MakeEllipseClass(const char* name, const char* parent, bool wall)
     PutClassSnaps(klass, MakeEllipseSnaps(nullptr, 0.2, 0.1), 0.9, nullptr);
     SpdSetSlot(klass, kSpdReshape, &EllipseReshape);
     SpdSetSlot(klass, kSpdPickShape, wall ? &Ellipse2PickShape : &EllipsePickShape);
+    if (wall)
+        SetPickGraphBox(&Ellipse2PickShape, &Ellipse2PickBox);
+    else
+        SetPickGraphBox(&EllipsePickShape, &EllipsePickBox);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &EllipseFeatureShape);
     SpdSetSlot(klass, kSpdBeginAnimation, &EllipseBeginAnimation);
     SpdSetSlot(klass, kSpdEndAnimation, &ClosedShapeEndAnimation);

@@ -198,11 +198,16 @@ Graph* RectSelectOutline(Snapper* shape)
 }
 
 // Filled boxes (x0, y0, x1, y1) of a pick shape.
-Graph* MakeBandPaths(const double (*bands)[4], size_t count)
+struct PickBands {
+    double box[4][4];
+    size_t count;
+};
+
+Graph* MakeBandPaths(const PickBands& bands)
 {
     Graph* graph = NewGraph();
-    for (size_t k = 0; k < count; k++) {
-        const double* b = bands[k];
+    for (size_t k = 0; k < bands.count; k++) {
+        const double* b = bands.box[k];
         Graph* path = AddGPath(graph, 0, 0, 1, &gd::None);
         GPathMoveToXY(path, b[0], b[1]);
         GPathLineToXY(path, b[2], b[1]);
@@ -213,19 +218,36 @@ Graph* MakeBandPaths(const double (*bands)[4], size_t count)
     return graph;
 }
 
+RectValue BandsBox(const PickBands& bands)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (size_t k = 0; k < bands.count; k++) {
+        const double* b = bands.box[k];
+        x0 = std::fmin(x0, std::fmin(b[0], b[2]));
+        x1 = std::fmax(x1, std::fmax(b[0], b[2]));
+        y0 = std::fmin(y0, std::fmin(b[1], b[3]));
+        y1 = std::fmax(y1, std::fmax(b[1], b[3]));
+    }
+    return MakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 // Four bands along the edges: the inside does not pick the rectangle. Each band reaches half
 // its width past the corners, so that a rectangle of no size is still picked where it lies.
-Graph* RectPickShape(Snapper* shape)
+PickBands RectBands(Snapper* shape)
 {
     const double w = Width(shape), d = Depth(shape), s = ScaleByViewZoom(0.17);
     const double x0 = std::fmin(0, w) - s / 2, x1 = std::fmax(0, w) + s / 2;
     const double y0 = std::fmin(0, d) - s / 2, y1 = std::fmax(0, d) + s / 2;
-    const double bands[4][4] = {{x0, -s / 2, x1, s / 2},
-                                {x0, d - s / 2, x1, d + s / 2},
-                                {-s / 2, y0, s / 2, y1},
-                                {w - s / 2, y0, w + s / 2, y1}};
-    return MakeBandPaths(bands, 4);
+    return {{{x0, -s / 2, x1, s / 2},
+             {x0, d - s / 2, x1, d + s / 2},
+             {-s / 2, y0, s / 2, y1},
+             {w - s / 2, y0, w + s / 2, y1}},
+            4};
 }
+
+Graph* RectPickShape(Snapper* shape) { return MakeBandPaths(RectBands(shape)); }
+
+RectValue RectPickBox(Snapper* shape) { return BandsBox(RectBands(shape)); }
 
 Graph* gFeatureShape = nullptr;
 
@@ -253,17 +275,21 @@ Graph* OpenRectFeatureShape(Snapper* shape)
 }
 
 // The wall bands of the sides drawn, each reaching half the pick width past both its lines.
-Graph* OpenRectPickShape(Snapper* shape)
+PickBands OpenRectBands(Snapper* shape)
 {
     const double w = Width(shape), d = Depth(shape), t = Thick(shape);
     const double s = ScaleByViewZoom(0.17);
     const double ta = InsetX(w, t), tb = InsetY(d, t);
     const double sa = ta > 0 ? s : -s, sb = tb > 0 ? s : -s;
-    const double bands[3][4] = {{0, d - tb - sb / 2, w, d + sb / 2},
-                                {-sa / 2, 0, ta + sa / 2, d},
-                                {w - ta - sa / 2, 0, w + sa / 2, d}};
-    return MakeBandPaths(bands, IsThreeSide(shape) ? 3 : 2);
+    return {{{0, d - tb - sb / 2, w, d + sb / 2},
+             {-sa / 2, 0, ta + sa / 2, d},
+             {w - ta - sa / 2, 0, w + sa / 2, d}},
+            IsThreeSide(shape) ? 3u : 2u};
 }
+
+Graph* OpenRectPickShape(Snapper* shape) { return MakeBandPaths(OpenRectBands(shape)); }
+
+RectValue OpenRectPickBox(Snapper* shape) { return BandsBox(OpenRectBands(shape)); }
 
 void ForgetRect(ClassRecord* record)
 {
@@ -835,18 +861,22 @@ void Rect2Exit(Snapper* shape, PointValue p)
 }
 
 // Each wall band widened by half the pick width on both sides.
-Graph* Rect2PickShape(Snapper* shape)
+PickBands Rect2Bands(Snapper* shape)
 {
     const double w = Width(shape), d = Depth(shape), t = Thick(shape);
     const double s = ScaleByViewZoom(0.17);
     const double u = d > 0 ? t : -t, v = w > 0 ? t : -t;
     const double sy = u > 0 ? s : -s, sx = v > 0 ? s : -s;
-    const double bands[4][4] = {{0, -sy / 2, w, u + sy / 2},
-                                {0, d - u - sy / 2, w, d + sy / 2},
-                                {-sx / 2, 0, v + sx / 2, d},
-                                {w - v - sx / 2, 0, w + sx / 2, d}};
-    return MakeBandPaths(bands, 4);
+    return {{{0, -sy / 2, w, u + sy / 2},
+             {0, d - u - sy / 2, w, d + sy / 2},
+             {-sx / 2, 0, v + sx / 2, d},
+             {w - v - sx / 2, 0, w + sx / 2, d}},
+            4};
 }
+
+Graph* Rect2PickShape(Snapper* shape) { return MakeBandPaths(Rect2Bands(shape)); }
+
+RectValue Rect2PickBox(Snapper* shape) { return BandsBox(Rect2Bands(shape)); }
 
 Graph* DoubleIcon(Snapper* shape, std::initializer_list<PointValue> dots)
 {
@@ -1229,6 +1259,7 @@ void superdraw::InitRect()
     SpdSetSlot(klass, kSpdExplode, &ExplodeRect);
     SpdSetSlot(klass, kSpdSelectOutline, &RectSelectOutline);
     SpdSetSlot(klass, kSpdPickShape, &RectPickShape);
+    SetPickGraphBox(&RectPickShape, &RectPickBox);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &RectFeatureShape);
     SpdSetSlot(klass, kSpdVerifyLoad, &RectVerifyLoad);
     SpdSetSlot(klass, kSpdTypedInput, &RectTypedInput);
@@ -1272,6 +1303,7 @@ void superdraw::InitRect2()
     SpdSetSlot(klass, kSpdExit, &Rect2Exit);
     SpdSetSlot(klass, kSpdDrop, &Rect2Drop);
     SpdSetSlot(klass, kSpdPickShape, &Rect2PickShape);
+    SetPickGraphBox(&Rect2PickShape, &Rect2PickBox);
     SpdSetSlot(klass, kSpdToolboxShape, &Rect2ToolboxShape);
 }
 
@@ -1304,6 +1336,7 @@ void InitOpenRect(const char* name, bool three)
     PutRealProp(klass, &spd::thick, t);
     PutSpdWallLines(klass, &OpenRectWallLines);
     SpdSetSlot(klass, kSpdPickShape, &OpenRectPickShape);
+    SetPickGraphBox(&OpenRectPickShape, &OpenRectPickBox);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &OpenRectFeatureShape);
     SpdSetSlot(klass, kSpdToolboxShape, three ? &ThreeSideToolboxShape : &TwoSideToolboxShape);
 }

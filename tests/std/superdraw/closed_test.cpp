@@ -17,8 +17,12 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/snapper/class.h"
 #include "kernel/core/ui/filecmd.h"
+#include "std/common/viewzoom.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/closed/closed.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -453,6 +457,86 @@ TEST_F(SpdClosed, ThePickBandsOfNarrowEllipses)
         Click(k.at);
         EXPECT_EQ(GetSelectObj(), k.want) << k.at.x;
     }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A turned ellipse's band, along its axes and between them, at 1 mm, 1 m and 10 km: a point
+// just outside the outer line is not picked, one just inside is, also where the quick test of
+// the pick passes the ellipse by its box.
+TEST_F(SpdClosed, TheBandOfATurnedEllipseAtItsOuterLine)
+{
+    const double w = ScaleByViewZoom(0.17);
+    const double turns[] = {0.7, -2.2};
+    for (double s : kScales)
+        for (double rot : turns) {
+            const PointValue c = MakePoint(3, 2);
+            Snapper* e = InsertEllipseAt(NewEllipseR(), c, rot, 2 * s, s, nullptr);
+            ASSERT_NE(e, nullptr);
+            const double ao = 2 * s + w / 2, bo = s + w / 2;
+            for (double t : {0.0, kPi / 4, kPi / 2, 2.5, 4.0}) {
+                // A twentieth of the band off the outer line, scaled from the centre.
+                for (double k : {1 - 0.05 * w / ao, 1 + 0.05 * w / ao}) {
+                    const PointValue at = Local(e, k * ao * std::cos(t), k * bo * std::sin(t));
+                    Snapper* obj = nullptr;
+                    Snap* snap = nullptr;
+                    PickAtModelPoint(GetCurView(), at, &obj, &snap);
+                    EXPECT_EQ(obj == e, k < 1) << s << " " << rot << " " << t << " " << k;
+                }
+            }
+            ClearDrawing();
+        }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Every closed shape, turned, flipped, tiny and large: the pick's quick box test never turns
+// away a point the shape's pick band takes, round the band's edges and at its box's corners.
+TEST_F(SpdClosed, TheQuickPickTestAgreesWithThePickBands)
+{
+    const struct {
+        const char* klass;
+        double a, b;
+    } shapes[] = {{"CircleR", 1, 0},       {"CircleR2", 0.8, 0},       {"EllipseR", 1.5, 0.4},
+                  {"EllipseR2", 0.3, 1.1}, {"Rect", 1.2, -0.6},        {"Square", -0.9, -0.9},
+                  {"Rect2", -1.4, 0.7},    {"Rect2ThreeSide", 1, 1.3}, {"Rect2TwoSide", 1.1, -0.5}};
+    int hits = 0;
+    for (double s : {0.01, 1.0, 300.0})
+        for (double rot : {0.0, 0.45, -1.9})
+            for (const auto& k : shapes) {
+                const PointValue c = MakePoint(2, 2);
+                Snapper* o = nullptr;
+                if (std::string(k.klass) == "CircleR")
+                    o = InsertCircleAt(NewCircleR(), c, s * k.a, nullptr);
+                else if (std::string(k.klass) == "CircleR2")
+                    o = InsertEllipseAt(NewSnapper(Spd(k.klass), 9), c, rot, s * k.a, s * k.a,
+                                        nullptr);
+                else if (std::string(k.klass).rfind("Ellipse", 0) == 0)
+                    o = InsertEllipseAt(NewSnapper(Spd(k.klass), 9), c, rot, s * k.a, s * k.b,
+                                        nullptr);
+                else
+                    o = PlacedRect(k.klass, c, rot, s * k.a, s * k.b);
+                ASSERT_NE(o, nullptr) << k.klass;
+                auto pick = reinterpret_cast<PickGraphFn>(ClassSlots(ObjClass(o))[kSlotPickGraph]);
+                ASSERT_NE(pick, nullptr) << k.klass;
+                Graph* band = pick(o);
+                const RectValue box = GetGraphBounds(band);
+                // Rings round the band's box, from well inside to just past its corners.
+                const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+                for (double f : {0.3, 0.9, 0.99, 1.0, 1.01, 1.2, 1.45})
+                    for (int n = 0; n < 48; n++) {
+                        const double t = 2 * kPi * n / 48;
+                        const double x = cx + f * box.width / 2 * 1.4143 * std::cos(t);
+                        const double y = cy + f * box.height / 2 * 1.4143 * std::sin(t);
+                        const PointValue at = Local(o, x, y);
+                        const int32_t want =
+                            IsGraphHitInView(GetCurView(), band, o->p, at, o->rot) ? 1 : 0;
+                        hits += want;
+                        EXPECT_EQ(HitTestObj(o, at) != 0, want != 0)
+                            << k.klass << " " << s << " " << rot << " " << x << "," << y;
+                    }
+                DeleteGraph(band);
+                ClearDrawing();
+            }
+    EXPECT_GT(hits, 500) << "the rings cross the bands";
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
