@@ -159,13 +159,17 @@ const ClassRow kClasses[] = {
 static_assert(std::size(kClasses) == 74);
 
 // The page top to bottom: a divider (its caption key beside it), a distance field, or an entry.
-// The cabinets go three to a row, so that the page is no wider than the others with its labels.
-// An entry whose class does not exist (yet) keeps no place; rows stay as laid out.
+// The cabinets go three to a row, so that the page is no wider than the others with its labels;
+// the fields and the lights stand in a column beside them and the page fits a screen 1024 pixels
+// high, the toolbox not scrolling. An entry whose class does not exist (yet) keeps no place; rows
+// stay as laid out.
 enum class Item {
     kDivider,
     kField,
     kEntry,
-    kRow
+    kRow,
+    kColumn,  // what follows, up to kColumnEnd, one under the other right of the row so far
+    kColumnEnd
 };
 struct PageItem {
     Item kind;
@@ -195,6 +199,8 @@ PageItem Entry(const char* name, int32_t layer = 2)
     return item;
 }
 PageItem Row() { return {Item::kRow, ""}; }
+PageItem Column() { return {Item::kColumn, ""}; }
+PageItem ColumnEnd() { return {Item::kColumnEnd, ""}; }
 
 const PageItem* Page(size_t* count)
 {
@@ -203,14 +209,13 @@ const PageItem* Page(size_t* count)
         Row(),
         Divider("Cabinets", "CabinetsLabel"),
         Row(),
-        Field("CabinetHeightChoiceDF", "HeightChoiceLabel", "H870", 400, 1200, "Space2"),
-        Row(),
-        Field("CabinetDepthChoiceDF", "DepthChoiceLabel", "D600", 300, 1200, "Space3", 1.6, true),
-        Row(),
         Entry("Cabinet1"),
         Entry("Cabinet2"),
         Entry("Cabinet3"),
-        Row(),
+        Column(),
+        Field("CabinetHeightChoiceDF", "HeightChoiceLabel", "H870", 400, 1200, "Space2"),
+        Field("CabinetDepthChoiceDF", "DepthChoiceLabel", "D600", 300, 1200, "Space3", 1.6, true),
+        ColumnEnd(),
         Entry("Cabinet4"),
         Entry("Cabinet11"),
         Entry("Cabinet21"),
@@ -223,22 +228,21 @@ const PageItem* Page(size_t* count)
         Row(),
         Divider("WallCabinets", "WallCabinetsLabel"),
         Row(),
-        Field("WallCabinetHeightChoiceDF", "HeightChoiceLabel", "H860", 200, 1200, "Space2"),
-        Row(),
-        Field("WallCabinetDepthChoiceDF", "DepthChoiceLabel", "D330", 200, 1200, "Space3"),
-        Row(),
         Entry("WallCabinet1", 3),
         Entry("WallCabinet2", 3),
         Entry("WallCabinet3", 3),
-        Row(),
+        Column(),
+        Field("WallCabinetHeightChoiceDF", "HeightChoiceLabel", "H860", 200, 1200, "Space2"),
+        Field("WallCabinetDepthChoiceDF", "DepthChoiceLabel", "D330", 200, 1200, "Space3"),
+        ColumnEnd(),
         Entry("WallCabinet4", 3),
         Entry("WallCabinet5", 3),
         Entry("WallCabinet6", 3),
-        Row(),
         // The lights that hang under the wall cabinets, above them in the plan.
+        Column(),
         Entry("CabinetSpot", kKitchenFittingLayer),
         Entry("CabinetArmature", kKitchenFittingLayer),
-        Row(),
+        ColumnEnd(),
         Entry("InnerWallCornerCabinet1", 3),
         Entry("InnerWallCornerCabinet2", 3),
         Entry("InnerWallCornerCabinet3", 3),
@@ -247,8 +251,7 @@ const PageItem* Page(size_t* count)
         Divider("TallCabinets", "TallCabinetsLabel"),
         Row(),
         Field("TallCabinetHeightChoiceDF", "HeightChoiceLabel", "H2400", 400, 3000, "Space2"),
-        Row(),
-        Field("TallCabinetDepthChoiceDF", "DepthChoiceLabel", "D600", 300, 1200, "Space3"),
+        Field("TallCabinetDepthChoiceDF", "DepthChoiceLabel", "D600", 300, 1200, "Space4"),
         Row(),
         Entry("TallCabinet1", 3),
         Entry("TallCabinet2", 3),
@@ -475,6 +478,9 @@ intptr_t BuildKitchenToolbox(PkgObject*)
     StartToolboxLayout();
     size_t count = 0;
     const PageItem* page = Page(&count);
+    PointValue column {};
+    double rowHeight = 0;
+    bool inColumn = false;
     for (size_t i = 0; i < count; i++) {
         const PageItem& item = page[i];
         switch (item.kind) {
@@ -485,13 +491,28 @@ intptr_t BuildKitchenToolbox(PkgObject*)
             PlaceDivider(item, width);
             break;
         case Item::kField:
+            if (inColumn) SetToolboxCursorX(column.x);
             PlaceField(item);
+            if (inColumn) NewToolboxRow();
             break;
         case Item::kEntry:
+            if (inColumn) SetToolboxCursorX(column.x);
             if (ClassMade(item.name))
                 DefSelectFromOtherPkg(kPkg, kPkg, item.name, item.layer, 1, 0,
                                       GetSingleSelectClass());
+            if (inColumn) NewToolboxRow();
             break;
+        case Item::kColumn:
+            SaveToolboxCursor(&column, &rowHeight);
+            inColumn = true;
+            break;
+        case Item::kColumnEnd: {
+            // The row goes on below the taller of the row and the column.
+            const double below = GetToolboxCursorY() - column.y - GetToolboxGap();
+            RestoreToolboxRow(column.y, below > rowHeight ? below : rowHeight);
+            inColumn = false;
+            break;
+        }
         }
     }
     for (const auto& pair : kSameHeight)
