@@ -53,18 +53,10 @@ void SlidingLine(const Q5Page& page, const char* choice, const char* dflt,
     Q5FixedChoice(page, choice, "SlidingDoorHeightLabel",
                   {kDoorHeights[0], kDoorHeights[1], kDoorHeights[2]}, dflt, 5, &Refresh);
     NewToolboxRow();
-    // Three to a row, so that the long names fit the page; the wheel picture right of the first.
+    // One row, the wheel picture right of it when there is room: the page has none for more.
     auto layer = layers.begin();
-    int32_t n = 0;
-    for (const char* name : entries) {
-        if (n > 0 && n % 3 == 0) {
-            if (n == 3) WheelPicture(page, picture, bitmap);
-            NewToolboxRow();
-        }
-        Q5Entry(page, name, *layer++);
-        ++n;
-    }
-    if (n <= 3) WheelPicture(page, picture, bitmap);
+    for (const char* name : entries) Q5Entry(page, name, *layer++);
+    if (picture) WheelPicture(page, picture, bitmap);
 }
 
 }  // namespace
@@ -128,8 +120,7 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
     }
     const bool plain =
         Q5OffersAny(page, {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D",
-                           "ExtraSlidingDoor", "ExtraSlidingDoorC2", "SlidingAcc25D",
-                           "SlidingFreeAcc2nd25D", "ExtraSlidingDoorT2C1"});
+                           "ExtraSlidingDoor", "ExtraSlidingDoorC2"});
     const bool pralve = Q5OffersAny(
         page, {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"});
     if (plain || pralve) {
@@ -137,13 +128,10 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         Q5Divider(page, "LabelSlidingDoorTb", "LabelSlidingDoorTbLabel");
     }
     // The doors over two sections lead the plain line: no other place names them.
-    // The rail extension, the second rail set and the framed doors follow on the plain line.
     SlidingLine(page, "SlidingDoorHeight", "H208",
                 {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D", "ExtraSlidingDoor",
-                 "ExtraSlidingDoorC2", "SlidingAcc25D", "SlidingFreeAcc2nd25D",
-                 "ExtraSlidingDoorT2C1", "ExtraSlidingDoorT2C2", "ExtraSlidingDoorT2C3",
-                 "ExtraSlidingDoorT2C4", "ExtraSlidingDoorT2C5"},
-                {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "SlidingWheel1DIB", 2000);
+                 "ExtraSlidingDoorC2"},
+                {5, 5, 5, 5, 5}, nullptr, 0);
     SlidingLine(page, "PralveSlidingDoorHeight", "H117",
                 {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"},
                 {5, 6, 6}, "SlidingWheel2DIB", 2001);
