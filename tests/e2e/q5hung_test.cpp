@@ -962,4 +962,62 @@ TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 
+// The Pralve line as a user of Dravik Design (the fixed level 22) hangs it: on two sections from
+// the Shelves page a T2 drawer low in one, then the Pralve rail frame from the shelf accessory
+// page, in its own door height, let go at the foot of that section's sliding line: the frame
+// makes its own plan symbol, and a milk glass Pralve door let go on it hangs there, crossed, with
+// the drawer at its lower rail named in its tip. The list gives the frame and the door at their
+// shipped prices.
+TEST_F(Q5HungE2E, APralveFrameTakesItsDoorAndADrawerAtTheRailCrossesIt)
+{
+    Quotation q({"q5", "report"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    std::vector<Object> all;
+    double firstX = 0;
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
+    ASSERT_FALSE(HasFailure());
+    Page acc = Show(q, "DravikQ5ShelfAcc");
+    ASSERT_TRUE(acc.choices["PralveSlidingDoorHeight"]["H117"].selected);
+    // The drawer at the foot of the section (a T2 one takes the 46 cm bay).
+    {
+        const RECT e = all[size_t(Elevation(all, SecondOf(all, firstX)))].box;
+        Drop(q, acc, "DrawerT2C1H18", {(e.left + e.right) / 2, e.bottom - 6});
+    }
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "DrawerT2C1H18");
+        return d.size() == 1 && a[size_t(d[0])].on >= 0;
+    });
+    ASSERT_FALSE(HasFailure()) << "the drawer did not go into the section";
+    const int section = SecondOf(all, firstX);
+    const Upright* sliding = Line(all[size_t(Elevation(all, section))], "Sliding");
+    ASSERT_NE(sliding, nullptr);
+    const POINT foot = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
+    Drop(q, acc, "SlidingFreeAccPralve25D", {foot.x, foot.y - 2});
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> f = Named(a, "SlidingFreeAccPralve25D");
+        return f.size() == 1 && a[size_t(f[0])].on >= 0 && Named(a, "SlidingAccPralve").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the Pralve frame did not hang with its symbol";
+    const int frame = Named(all, "SlidingFreeAccPralve25D")[0];
+    Drop(q, acc, "ExtraSlidingDoorPralveC1", all[size_t(frame)].Centre());
+    all = WaitFor(q, [frame](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "ExtraSlidingDoorPralveC1");
+        return d.size() == 1 && a[size_t(d[0])].on == frame;
+    });
+    ASSERT_FALSE(HasFailure()) << "the Pralve door did not hang on its frame";
+    Shot(q.Run().Canvas(), "pralve-door-crossed");
+    const POINT door = OnScreen(q, all[size_t(Named(all, "ExtraSlidingDoorPralveC1")[0])].Centre());
+    const std::string tip = TipOver(q, door, "Sliding door");
+    EXPECT_NE(tip.find("A cabinet, drawer or basket sits at a rail"), std::string::npos) << tip;
+
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorPralveC1H117", "pralve-calculation",
+                         &rows);
+    ListedAtItsPrice(catalogue, rows, "Q5 SlidingAccPralve46", 1);
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
 }  // namespace

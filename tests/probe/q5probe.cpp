@@ -143,7 +143,8 @@ constexpr const char* kQ5Entries[] = {"Q5Shelf",
                                       "SlidingFreeAcc2nd25D",
                                       "SlidingAcc25D",
                                       "SlidingFreeAccPralve25D",
-                                      "ExtraSlidingDoorPralveC1"};
+                                      "ExtraSlidingDoorPralveC1",
+                                      "DrawerT2C1H18"};
 // The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.
 constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "GarmentBar",
                                               "Hanger"};
@@ -166,6 +167,7 @@ constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
                                       "WandHeightChromeChoice",
                                       "ShelfHeightChromeLight38Choice",
                                       "SlidingDoorKind",
+                                      "PralveSlidingDoorHeight",
                                       "SindorWoodColorChoice"};
 
 // The labels the series' pages show.
