@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -116,12 +117,19 @@ public:
     // its VRML world's bodies read back by assimp at their sizes.
     void RenderInFullEdition(const std::string& drawing);
 
-    // The language chosen before the first start, as the control panel leaves it.
-    static void WritePrefs(const harness::Installed& installed, const Language& language)
+    // The installed Dravik Design started by its new user, who chose the language before (as
+    // the control panel leaves it), once it is ready; or null.
+    static std::unique_ptr<DesignRun> FirstStart(const harness::Installed& installed,
+                                                 const Language& language)
     {
-        if (language.prefs.empty()) return;
-        fs::create_directories(installed.UserDataDir());
-        std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary) << language.prefs;
+        if (!language.prefs.empty()) {
+            fs::create_directories(installed.UserDataDir());
+            std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << language.prefs;
+        }
+        auto program = std::make_unique<DesignRun>(installed);
+        if (!program->Ready()) return nullptr;
+        return program;
     }
 
     struct Run {
@@ -149,6 +157,33 @@ public:
         Sleep(800);
         run.Focus();
         return r;
+    }
+
+    // The drawing saved beside the temporary files (not in the installation) under the name and
+    // the language's, and the program ended: a copy of it to start again with, or null.
+    static std::unique_ptr<q5e2e::ReopenCopy> SaveAndEnd(Run& r, const std::string& name)
+    {
+        const std::string drawing =
+            fs::temp_directory_path().string() + "\\" + name + "-" + r.language.name + ".zr";
+        if (!r.run.SaveAs(drawing, r.language.fileMenu)) {
+            ADD_FAILURE() << "the drawing was not saved as " << drawing;
+            return nullptr;
+        }
+        EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
+        auto kept = std::make_unique<q5e2e::ReopenCopy>(drawing, name + "-reopened-" +
+                                                                     r.language.name + ".zr");
+        fs::remove(drawing);
+        return kept;
+    }
+    // The installed Dravik Design started again with the drawing, once it is ready, or null.
+    static std::unique_ptr<DesignRun> StartWith(const harness::Installed& installed,
+                                                const q5e2e::ReopenCopy& drawing)
+    {
+        auto again =
+            std::make_unique<DesignRun>(installed, std::vector<std::string> {drawing.Path()});
+        if (!again->Ready()) return nullptr;
+        Sleep(1000);
+        return again;
     }
 
     static std::string Items(const harness::Spied& shown)
@@ -547,6 +582,14 @@ public:
     }
     static constexpr unsigned kMattress = 0x80A387;
 
+    // A double click at the point (screen), the pointer resting there first.
+    static void DoubleClick(POINT at)
+    {
+        planner::PointTo(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        Sleep(800);
+    }
     // A right click at the point and the context menu's entry of that text chosen.
     static void ChooseFromContextMenu(Run& r, POINT at, const std::string& entry)
     {
@@ -613,10 +656,9 @@ void Q5CabinetE2E::Scenario(const Language& language)
     SCOPED_TRACE(language.name);
     harness::Installed installed(harness::Edition::Design, gProgramPath);
     ASSERT_TRUE(installed.Ok()) << installed.Why();
-    WritePrefs(installed, language);
-    DesignRun program(installed);
-    ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
-    Run r = Start(program, language);
+    const auto program = FirstStart(installed, language);
+    ASSERT_NE(program, nullptr) << "the installed Dravik Design did not start";
+    Run r = Start(*program, language);
     const q5e2e::Catalogue catalogue(installed.Home());
     // The first start: a price list of the installed ones chosen in the calculation.
     const pricelists::PriceLists lists =
@@ -659,10 +701,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
 
     // A double click right of the middle opens the right door: the two glass shelves show.
     const POINT right = OnScreen(r, rightLeaf), left = OnScreen(r, leftLeaf);
-    planner::PointTo(right.x, right.y);
-    harness::MouseClickAt(right.x, right.y);
-    harness::MouseClickAt(right.x, right.y);
-    Sleep(800);
+    DoubleClick(right);
     Shot(r, "right-door-open");
     EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 2) << "not two shelves behind it";
     EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 1) << "the left leaf opened too";
@@ -711,10 +750,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
                           [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
     EXPECT_GT(panelArea(Canvas(r)), LONG(0.2 * s.ppm) * LONG(0.6 * s.ppm));
     const POINT onPanel = OnScreen(r, largest.centre);
-    planner::PointTo(onPanel.x, onPanel.y);
-    harness::MouseClickAt(onPanel.x, onPanel.y);
-    harness::MouseClickAt(onPanel.x, onPanel.y);
-    Sleep(800);
+    DoubleClick(onPanel);
     Shot(r, "e-cabinet-open");
     EXPECT_EQ(panelArea(Canvas(r)), 0) << "the E cabinet's door did not open";
 
@@ -768,10 +804,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
     ASSERT_FALSE(bedFront.empty()) << "no bed cabinet in its section";
     EXPECT_TRUE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty()) << "the bed is out";
     const POINT onBed = OnScreen(r, bedFront[0].centre);
-    planner::PointTo(onBed.x, onBed.y);
-    harness::MouseClickAt(onBed.x, onBed.y);
-    harness::MouseClickAt(onBed.x, onBed.y);
-    Sleep(800);
+    DoubleClick(onBed);
     Shot(r, "bed-out");
     EXPECT_FALSE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty())
         << "the bed did not fold out";
@@ -909,20 +942,12 @@ void Q5CabinetE2E::Scenario(const Language& language)
     ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC4"), 1u);
     EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC4")), 0u);
 
-    // Saved, ended and started again with the drawing: the same doors, the same list.
-    // The drawing saved beside the temporary files, not in the installation.
-    const std::string drawing =
-        fs::temp_directory_path().string() + "\\cabinets-" + language.name + ".zr";
-    ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
-    EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
-    const q5e2e::ReopenCopy kept(drawing,
-                                 std::string("cabinets-reopened-") + language.name + ".zr");
-    fs::remove(drawing);
-    // The same user starts it again: the chosen list stays.
-    DesignRun again(installed, {kept.Path()});
-    ASSERT_TRUE(again.Ready());
-    Run r2 = Start(again, language);
-    Sleep(1000);
+    // Saved, ended and started again with the drawing by the same user: the same doors, the
+    // chosen list stays.
+    const auto kept = SaveAndEnd(r, "cabinets");
+    const auto again = kept ? StartWith(installed, *kept) : nullptr;
+    ASSERT_NE(again, nullptr);
+    Run r2 = Start(*again, language);
     Shot(r2, "reopened");
     EXPECT_EQ(GlassRuns(Canvas(r2), leftLeaf.x, front), 2) << "the left door is shut again";
     EXPECT_EQ(GlassRuns(Canvas(r2), rightLeaf.x, front), 1) << "the right door opened";
@@ -934,7 +959,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
     EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
     EXPECT_GT(milkArea(Canvas(r2)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
         << "the chrome cabinet lost its door";
-    EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
+    EXPECT_EQ(planner::CloseWithoutSaving(again->Process(), again->Window()), 0u);
 }
 
 TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
@@ -959,10 +984,9 @@ void Q5CabinetE2E::Compact(const Language& language)
     {
         harness::Installed installed(harness::Edition::Design, gProgramPath);
         ASSERT_TRUE(installed.Ok()) << installed.Why();
-        WritePrefs(installed, language);
-        DesignRun program(installed);
-        ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
-        Run r = Start(program, language);
+        const auto program = FirstStart(installed, language);
+        ASSERT_NE(program, nullptr) << "the installed Dravik Design did not start";
+        Run r = Start(*program, language);
         const fs::path home = installed.Home();
         // The series' entries are found by their own texts.
         for (auto& [k, v] : ReadTexts(home / "dravik/res/tiskel/zr.res", language.name))
@@ -1016,10 +1040,7 @@ void Q5CabinetE2E::Compact(const Language& language)
         EXPECT_GT(shut.box.right - shut.box.left, LONG(0.3 * s.ppm)) << "the door is not 0.44 wide";
         EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the shelf shows through the shut door";
         const POINT onDoor = OnScreen(r, shut.centre);
-        planner::PointTo(onDoor.x, onDoor.y);
-        harness::MouseClickAt(onDoor.x, onDoor.y);
-        harness::MouseClickAt(onDoor.x, onDoor.y);
-        Sleep(800);
+        DoubleClick(onDoor);
         Shot(r, "bath-cabinet-open");
         const long shelf = Area(Canvas(r), kGlass, around);
         EXPECT_GT(shelf, LONG(0.2 * s.ppm) * 2) << "no glass shelf behind the open door";
@@ -1028,9 +1049,7 @@ void Q5CabinetE2E::Compact(const Language& language)
         ChooseFromContextMenu(r, onDoor, r.main["CloseDoorMenuItem"]);
         Shot(r, "bath-cabinet-closed");
         EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the door stayed open";
-        harness::MouseClickAt(onDoor.x, onDoor.y);
-        harness::MouseClickAt(onDoor.x, onDoor.y);
-        Sleep(800);
+        DoubleClick(onDoor);
         EXPECT_GT(Area(Canvas(r), kGlass, around), 0) << "the door did not open again";
 
         // The chest let go low in the same bay hangs there in chrome, under the cabinet.
@@ -1121,25 +1140,17 @@ void Q5CabinetE2E::Compact(const Language& language)
         }
 
         // Saved and started again with the drawing: the door open on its shelf, the same list.
-        const std::string drawing =
-            fs::temp_directory_path().string() + "\\tiskel-cabinets-" + language.name + ".zr";
-        ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
-        EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
-        const q5e2e::ReopenCopy kept(drawing, std::string("tiskel-cabinets-reopened-") +
-                                                  language.name + ".zr");
-        if (language.fileMenu == 'F') full.emplace(drawing, "tiskel-cabinets-full.zr");
-        fs::remove(drawing);
-        {
-            DesignRun again(installed, {kept.Path()});
-            ASSERT_TRUE(again.Ready());
-            Run r2 = Start(again, language);
-            Sleep(1000);
-            Shot(r2, "tiskel-reopened");
-            EXPECT_GT(Area(Canvas(r2), kGlass, around), 0) << "the door is shut again";
-            EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "tiskel-reopened-calculation")),
-                      q5e2e::Listed(rows));
-            EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
-        }
+        const auto kept = SaveAndEnd(r, "tiskel-cabinets");
+        ASSERT_NE(kept, nullptr);
+        if (language.fileMenu == 'F') full.emplace(kept->Path(), "tiskel-cabinets-full.zr");
+        const auto again = StartWith(installed, *kept);
+        ASSERT_NE(again, nullptr);
+        Run r2 = Start(*again, language);
+        Shot(r2, "tiskel-reopened");
+        EXPECT_GT(Area(Canvas(r2), kGlass, around), 0) << "the door is shut again";
+        EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "tiskel-reopened-calculation")),
+                  q5e2e::Listed(rows));
+        EXPECT_EQ(planner::CloseWithoutSaving(again->Process(), again->Window()), 0u);
     }
     if (full) RenderInFullEdition(full->Path());
 }
@@ -1200,32 +1211,11 @@ void Q5CabinetE2E::RenderInFullEdition(const std::string& drawing)
     const POINT middle =
         screen(POINT {(plans[0].left + plans[1].right) / 2, (plans[0].top + plans[1].bottom) / 2});
     const POINT camera = screen(POINT {plans[1].right + LONG(1.5 * ppm), foot + LONG(1.0 * ppm)});
-    run.Focus();
-    planner::ClickAt(cameraEntry);
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, middle);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
-    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
-        PostMessageA(preview, WM_CLOSE, 0, 0);
-        WaitUntil([&] { return !IsWindowVisible(preview); });
-    }
+    shipped::AimCamera(run, cameraEntry, camera, middle);
     keep(run.Window(), "full-camera");
 
-    // The render setup of a double click on the camera's body, behind its lens; a photo.
-    const RECT plan = run.Plan();
-    const double dx = camera.x - middle.x, dy = camera.y - middle.y, dd = std::hypot(dx, dy);
-    const POINT body {camera.x + LONG(std::lround(50 * dx / dd)),
-                      camera.y + LONG(std::lround(50 * dy / dd))};
-    HWND setup = nullptr;
-    for (int attempt = 0; attempt < 3 && !setup; attempt++) {
-        run.Focus();
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        planner::PointTo(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        setup = shipped::VisiblePopup(run, "Render setup", 10000);
-    }
+    // The render setup of a double click on the camera's body; a photo.
+    HWND setup = shipped::OpenRenderSetup(run, camera, middle);
     if (!setup) keep(run.Window(), "full-no-setup");
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
     std::string why;
@@ -1256,19 +1246,7 @@ void Q5CabinetE2E::RenderInFullEdition(const std::string& drawing)
 
     // File > Export > VRML...: the world's bodies read back by assimp.
     const fs::path world = kArtifacts / "tiskel-cabinets.wrl";
-    fs::remove(world);
-    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
-    HWND vrml = shipped::VisiblePopup(run, "VRML export", 8000);
-    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
-    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
-    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
-    SetForegroundWindow(vrml);
-    PressButton(vrml, "Browse...");
-    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
-    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
-        << "the chosen file is not in the field";
-    ASSERT_TRUE(CloseWith(vrml, "Export")) << "the VRML export stayed open";
-    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
+    ASSERT_TRUE(shipped::ExportVrml(run, world));
     const std::string checked = unixrun::Run(
         "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/tiskelcab_world_check.py") +
             " " + unixrun::UnixPath(world),
