@@ -596,19 +596,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     Sleep(300);
     Shot(run.Window(), "road3d-lights");
 
-    // The render setup of a double click on the camera's body, behind its lens.
-    const double dx = camera.x - run3.x, dy = camera.y - run3.y, d = std::hypot(dx, dy);
-    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
-                      camera.y + LONG(std::lround(50 * dy / d))};
-    HWND setup = nullptr;
-    for (int attempt = 0; attempt < 3 && !setup; attempt++) {
-        run.Focus();
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        planner::PointTo(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        setup = VisiblePopup(run, "Render setup", 10000);
-    }
+    // The render setup of a double click on the camera's body.
+    HWND setup = shipped::OpenRenderSetup(run, camera, run3);
     if (!setup) Shot(run.Window(), "road3d-no-setup");
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
 
@@ -661,21 +650,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 
     // File > Export > VRML...: the room as a world, read back by independent readers.
     const fs::path world = kArtifacts / "main-road.wrl";
-    fs::remove(world);
-    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
-    HWND vrml = VisiblePopup(run, "VRML export");
-    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
-    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
-    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
-    // The file chosen with Browse... in the system's dialog.
-    SetForegroundWindow(vrml);
-    PressButton(vrml, "Browse...");
-    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
-    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
-        << "the chosen file is not in the field";
-    Shot(vrml, "road3d-vrml-export");
-    ASSERT_TRUE(CloseWith(vrml, "Export")) << "the VRML export stayed open";
-    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
+    ASSERT_TRUE(shipped::ExportVrml(run, world, kArtifacts / "road3d-vrml-export.bmp"));
     const double m = MetresPerPixel();
     char sizes[64];
     std::snprintf(sizes, sizeof sizes, " %.3f %.3f", kRoomWidth * m, kRoomDepth * m);
