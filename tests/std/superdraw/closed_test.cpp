@@ -1276,4 +1276,47 @@ TEST_F(SpdClosed, WhatAWallRectangleLeftHalfDrawnLeaves)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The elliptic wall's last step with its thickness field unlocked, at 1 mm, 1 m and 10 km: the
+// side is whether the pointer lies inside the ellipse, the thickness its distance from the
+// ellipse's nearest point, for the reference.
+TEST_F(SpdClosed, TheEllipticWallsSideAndThicknessFromThePointerAtThreeScales)
+{
+    const double pointers[][2] = {{2.5, 0.3}, {0.4, 0.5},  {-1.0, -1.4}, {0.1, 0.05},
+                                  {1.9, 0.0}, {-3.0, 2.0}, {0.0, -0.8}};
+    for (double s : kScales)
+        for (double rot : {0.0, 0.6})
+            for (const auto& xy : pointers) {
+                const PointValue c = MakePoint(3 * s, 2 * s);
+                auto at = [&](double x, double y) {
+                    return MakePoint(c.x + s * (x * std::cos(rot) - y * std::sin(rot)),
+                                     c.y + s * (x * std::sin(rot) + y * std::cos(rot)));
+                };
+                ASSERT_NE(Choose("EllipseR2", c), nullptr);
+                Click(c);
+                Move(at(2, 0));
+                Click(at(2, 0));
+                Move(at(0, 1));
+                Click(at(0, 1));
+                // The thickness field (locked since the centre, unless a shake of the pointer
+                // unlocked it) made current and unlocked.
+                Key(9);
+                if (IsSpdInputLocked(6)) Key(32);
+                EXPECT_FALSE(IsSpdInputLocked(6));
+                const PointValue q = at(xy[0], xy[1]);
+                Move(q);
+                Snapper* e = Cursor();
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(GetShapeState(e), kClosedThirdPlaced);
+                lines_.push_back("ellipsewall c=" + P(e->p) + " rot=" + V(e->rot) +
+                                 " a=" + V(RA(e)) + " b=" + V(RB(e)) + " q=" + P(q) +
+                                 " -> inside=" + std::to_string(GetProp(e, &spd::LeftThick)) +
+                                 " t=" + V(GetRealPropOrZero(e, &spd::thick)));
+                Key(27);
+                Key(27);
+                Leave(MakePoint(9, 9));
+                ClearDrawing();
+            }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 }  // namespace

@@ -37,6 +37,11 @@ and left lines (w,0)-(w,d), (w,d)-(0,d), (0,d)-(0,0) and the inner (w-ta,0)-(w-t
 (w-ta,d-tb)-(ta,d-tb), (ta,d-tb)-(ta,0); the wall open on two sides the outer down and left
 lines and the inner (w,d-tb)-(ta,d-tb), (ta,d-tb)-(ta,0).
 
+The elliptic wall's last step, its thickness unlocked: the pointer q taken into the ellipse's
+frame (x, y) is inside when (x/a)^2 + (y/b)^2 <= 1 (within 1e-10), and the thickness is the
+distance from q to the nearest point of the ellipse, where the line to q is normal to the
+ellipse (found here by sampling and refining the parameter).
+
 A ring of radii rx, ry stands on 48 straight pieces between the points (rx cos a, ry sin a),
 a = 2 pi k / 48, from k = 0 round to k = 48.
 
@@ -180,6 +185,8 @@ def check(kind, c, tail):
         return check_explode(c, tail)
     if kind == "ring":
         return check_ring(c, tail)
+    if kind == "ellipsewall":
+        return check_ellipse_wall(c, tail)
     raise ValueError("unknown kind " + kind)
 
 
@@ -316,6 +323,49 @@ def check_explode(c, tail):
     return want, bad, "%g" % w
 
 
+def nearest_on_ellipse(a, b, x, y):
+    """The distance from (x, y) to the ellipse of radii a, b round the origin: the parameter
+    where (q - e(u)) . e'(u) = 0, from the best of many samples, refined by bisection on the
+    sign of that product."""
+    def gap(u):
+        return math.hypot(x - a * math.cos(u), y - b * math.sin(u))
+
+    def slope(u):
+        ex, ey = a * math.cos(u), b * math.sin(u)
+        return (x - ex) * (-a * math.sin(u)) + (y - ey) * (b * math.cos(u))
+
+    n = 4096
+    best = min(range(n), key=lambda k: gap(TWO_PI * k / n))
+    lo, hi = TWO_PI * (best - 1) / n, TWO_PI * (best + 1) / n
+    u = TWO_PI * best / n
+    if slope(lo) * slope(hi) < 0:
+        for _ in range(200):
+            mid = (lo + hi) / 2
+            if slope(lo) * slope(mid) <= 0:
+                hi = mid
+            else:
+                lo = mid
+        u = (lo + hi) / 2
+    return gap(u)
+
+
+def check_ellipse_wall(c, tail):
+    centre, q = numbers(c["c"]), numbers(c["q"])
+    rot, a, b = float(c["rot"]), float(c["a"]), float(c["b"])
+    got = dict(x.split("=") for x in tail.split())
+    dx, dy = q[0] - centre[0], q[1] - centre[1]
+    x = dx * math.cos(rot) + dy * math.sin(rot)
+    y = -dx * math.sin(rot) + dy * math.cos(rot)
+    inside = (x / a) ** 2 + (y / b) ** 2 <= 1 + 1e-10
+    t = nearest_on_ellipse(a, b, x, y)
+    bad = []
+    if (got["inside"] == "1") != inside:
+        bad.append("side")
+    if abs(float(got["t"]) - t) > 1e-9 * a:
+        bad.append("thickness")
+    return (inside, t), bad, "%g" % a
+
+
 def check_ring(c, tail):
     rx, ry = float(c["rx"]), float(c["ry"])
     pts = [(rx * math.cos(TWO_PI * k / 48), ry * math.sin(TWO_PI * k / 48)) for k in range(49)]
@@ -403,7 +453,8 @@ def main():
             failures.append("fewer than 4 handle sets at width %s" % scale)
         if counts.get(("ellipse", scale), 0) < 10:
             failures.append("fewer than 10 ellipse steps at radius A %s" % scale)
-        for kind, least in (("rectgraph", 48), ("wallgraph", 6), ("explode", 48), ("ring", 2)):
+        for kind, least in (("rectgraph", 48), ("wallgraph", 6), ("explode", 48), ("ring", 2),
+                            ("ellipsewall", 14)):
             if counts.get((kind, scale), 0) < least:
                 failures.append("fewer than %d %s cases at %s" % (least, kind, scale))
     for text in failures[:20]:
