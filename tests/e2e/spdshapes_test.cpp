@@ -69,14 +69,6 @@ public:
             inked += Dark(POINT {x, y - 1}) || Dark(POINT {x, y}) || Dark(POINT {x, y + 1});
         return double(inked) / (x1 - x0 + 1);
     }
-    // The rows from y0 on (downwards when step is 1) where ink starts in the column.
-    std::vector<int> InkRowsDown(int x, int y0, int y1) const
-    {
-        std::vector<int> found;
-        for (int y = y0; y <= y1; y++)
-            if (Dark(POINT {x, y}) && (found.empty() || y - found.back() > 2)) found.push_back(y);
-        return found;
-    }
     // The columns from x0 to x1 where ink starts in the row.
     std::vector<int> InkColumnsRight(int y, int x0, int x1) const
     {
