@@ -366,6 +366,29 @@ void ClosedBenchmarks()
     });
     slot(kSnapDragRelease)(handle, GetSnapGlobalPos(e, &zn::right));
     bench::Report("superdraw: radius handle stretch step of a placed ellipse", stretch, 1);
+    // The far corner of a placed double rectangle, width and depth at once.
+    Snapper* r = InsertSpdShapeAt(NewSnapper(SpdClass("Rect2"), 9),
+                                  MakePoint(c.x + px * 200, c.y + px * 150), 0.2, px * 100, px * 60,
+                                  nullptr);
+    Snap* corner = r ? FindSnap(r, &zn::downRight) : nullptr;
+    if (!corner) {
+        std::printf("superdraw: no far-corner handle on the placed double rectangle\n");
+        return;
+    }
+    auto rectSlot = [&](int32_t n) {
+        return reinterpret_cast<SnapPointFn>(SnapClassSlots(corner->snapClass)[n]);
+    };
+    rectSlot(kSnapBeginStretch)(corner, GetSnapGlobalPos(r, &zn::downRight));
+    const double depth = GetRealPropOrZero(r, &zcs::depth);
+    const double step = bench::Median(401, [&](int i) {
+        rectSlot(kSnapStretch)(corner,
+                               GetPolarPoint(r->p, 0.6 + 0.01 * (i % 40), px * (110 + i % 30)));
+    });
+    rectSlot(kSnapDragRelease)(corner, GetSnapGlobalPos(r, &zn::downRight));
+    if (GetRealPropOrZero(r, &zcs::depth) == depth)
+        std::printf("superdraw: the far corner did not stretch the rectangle\n");
+    bench::Report("superdraw: far-corner handle stretch step of a placed double rectangle", step,
+                  1);
 }
 
 // A handle drag step of a placed elliptic arc: its end along the ellipse, its rotation handle

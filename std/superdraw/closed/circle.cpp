@@ -604,6 +604,9 @@ void Circle2Move(Snapper* shape, PointValue p)
         ConstrainLineEnd(snapped, c.x, c.y, &at, &d, &angle);
         AnimateRot(shape, angle);
         PutRealProp(shape, &spd::CircleR, d);
+        // The thickness shown stays in force: the third step's pointer chooses the side only,
+        // until the field is unlocked.
+        LockSpdInput(kFieldThick);
         ApplyCircle2ThickInput(shape);
         SpdReshape(shape);
         SpdCallVoid(shape, kSpdShowMessage);

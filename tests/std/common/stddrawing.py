@@ -26,6 +26,11 @@
                                      from its head, as many as the drawing's header counts; fails
                                      unless every class that DIR/NAME.expected lists (one a line,
                                      "package:class") is among them, as often as listed
+    stddrawing.py count-objects DIR NAME...
+                                     as objects, but each line of DIR/NAME.expected is "COUNT
+                                     package:class" (a class alone is the superdraw
+                                     package's) and the drawing must hold exactly COUNT objects
+                                     of the class (0: none)
     stddrawing.py read-spd-b PATH... reads the superdraw package's section B of each drawing
                                      (a byte from version 314 to 499, then the text of the
                                      page's text size) and fails unless it is whole, ending
@@ -645,6 +650,22 @@ def check_objects(folder, name):
     return problems, found
 
 
+def count_objects(folder, name):
+    with open(os.path.join(folder, name + ".zr"), "rb") as f:
+        found = objects_of(f.read())
+    with open(os.path.join(folder, name + ".expected")) as f:
+        wanted = [line.split() for line in f if line.strip()]
+    if not wanted:
+        return ["%s.expected lists nothing" % name], found
+    problems = []
+    for count, cls in wanted:
+        if ":" not in cls:
+            cls = "StdCommonSuperDraw:" + cls
+        if found.count(cls) != int(count):
+            problems.append("%s: %d of %s, %s expected" % (name, found.count(cls), cls, count))
+    return problems, found
+
+
 def check_acad_stream(path, dxf):
     import ezdxf
 
@@ -804,11 +825,12 @@ def main(argv):
         for problem in problems:
             print("%s: %s" % (argv[1], problem), file=sys.stderr)
         return 1 if problems else 0
-    if len(argv) >= 3 and argv[0] == "objects":
+    if len(argv) >= 3 and argv[0] in ("objects", "count-objects"):
+        check = check_objects if argv[0] == "objects" else count_objects
         failed = False
         for name in argv[2:]:
             try:
-                problems, found = check_objects(argv[1], name)
+                problems, found = check(argv[1], name)
             except (OSError, ValueError, struct.error) as e:
                 problems, found = [str(e)], []
             for problem in problems:

@@ -17,14 +17,19 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/custom/surface/surface.h"
 #include "std/common/viewzoom.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/closed/closed.h"
+#include "std/superdraw/line/basic.h"
+#include "std/superdraw/shape.h"
+#include "std/superdraw/spdpriv.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
 namespace {
@@ -202,8 +207,9 @@ TEST_F(SpdClosed, ThePickBandsOfTinyShapes)
     EXPECT_NE(GetSelectObj(), big) << "not inside";
 }
 
-// A wall drawn outside its second click's circle is placed with that circle grown by the
-// thickness; the next wall starts with that thickness; explode gives two arcs.
+// A wall drawn outside its second click's circle, its thickness typed, is placed with that circle
+// grown by the thickness; the next wall starts with that thickness, which its pointer leaves
+// alone until the field is unlocked; explode gives two arcs.
 TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
 {
     const PointValue c = MakePoint(3, 3);
@@ -212,8 +218,10 @@ TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
     Click(c);
     Move(MakePoint(4, 3));
     Click(MakePoint(4, 3));
-    Move(MakePoint(4.3, 3));
-    Click(MakePoint(4.3, 3));
+    Key(9);
+    Type("0.3");
+    Move(MakePoint(4.1, 3));
+    Click(MakePoint(4.1, 3));
     Move(MakePoint(4.4, 3.1));
     std::vector<Snapper*> walls = Placed("CircleR2");
     ASSERT_EQ(walls.size(), 1u);
@@ -223,20 +231,29 @@ TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
     EXPECT_FALSE(HasOwnProp(wall, &spd::LeftThick));
     ASSERT_NE(Cursor(), nullptr) << "the tool goes on";
     EXPECT_NEAR(GetRealPropOrZero(Cursor(), &spd::thick), 0.3, 1e-9) << "the next wall's start";
-    Leave(MakePoint(9, 9));
-    // A wall inside: the radius stays.
-    ASSERT_NE(Choose("CircleR2", MakePoint(7, 3)), nullptr);
+    // The next wall inside: the radius stays, and the pointer chooses the side, not the thickness.
     Click(MakePoint(7, 3));
     Move(MakePoint(8, 3));
     Click(MakePoint(8, 3));
     Move(MakePoint(7.8, 3));
     Click(MakePoint(7.8, 3));
     Move(MakePoint(7.9, 3.1));
+    // Unlocked in the third step, the thickness follows the pointer.
+    Click(MakePoint(7, 7));
+    Move(MakePoint(8, 7));
+    Click(MakePoint(8, 7));
+    Key(9);
+    Key(32);
+    Move(MakePoint(7.75, 7));
+    Click(MakePoint(7.75, 7));
+    Move(MakePoint(7.9, 7.1));
     Leave(MakePoint(9, 9));
     walls = Placed("CircleR2");
-    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_EQ(walls.size(), 3u);
     EXPECT_NEAR(Radius(walls[1]), 1, 1e-9);
-    EXPECT_NEAR(GetRealPropOrZero(walls[1], &spd::thick), 0.2, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(walls[1], &spd::thick), 0.3, 1e-9);
+    EXPECT_NEAR(Radius(walls[2]), 1, 1e-9);
+    EXPECT_NEAR(GetRealPropOrZero(walls[2], &spd::thick), 0.25, 1e-9);
     SpdCallVoid(walls[1], kSpdExplode);
     FlushDeadpool();
     std::vector<Snapper*> arcs = Placed("ArcR");
@@ -244,7 +261,7 @@ TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
     std::vector<double> radii = {GetRealPropOrZero(arcs[0], &spd::ArcR),
                                  GetRealPropOrZero(arcs[1], &spd::ArcR)};
     std::sort(radii.begin(), radii.end());
-    EXPECT_NEAR(radii[0], 0.8, 1e-9);
+    EXPECT_NEAR(radii[0], 0.7, 1e-9);
     EXPECT_NEAR(radii[1], 1, 1e-9);
     // Left after the centre only: DefaultThickness + 5 cm, the wall inside.
     ASSERT_NE(Choose("CircleR2", MakePoint(3, 7)), nullptr);
@@ -252,8 +269,13 @@ TEST_F(SpdClosed, ACircularWallDrawnOutsideGrowsByItsThicknessAndPassesItOn)
     Move(MakePoint(3.5, 7));
     Leave(MakePoint(9, 9));
     walls = Placed("CircleR2");
-    ASSERT_EQ(walls.size(), 2u);
-    EXPECT_NEAR(Radius(walls[1]), GetSpdDefaultThickness() + 0.05, 1e-12);
+    ASSERT_EQ(walls.size(), 3u);
+    EXPECT_EQ(std::count_if(walls.begin(), walls.end(),
+                            [](const Snapper* w) {
+                                return std::fabs(Radius(w) - GetSpdDefaultThickness() - 0.05) <
+                                       1e-12;
+                            }),
+              1);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
@@ -1040,6 +1062,260 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
     ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
     EXPECT_FALSE(HadLoadDamage());
     EXPECT_EQ(look(), drawn);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// What the graph builders draw and explode leaves, at 1 mm, 1 m and 10 km, for the reference:
+// the rectangles' outlines for every sign of width, depth and thickness, with and without the
+// other side and the dashed inner line; the walls' circles and ellipses as placed; the lines of
+// every exploded rectangle, turned and not; the pieces a ring stands on in 3D.
+TEST_F(SpdClosed, TheOutlinesAndTheExplodedLinesAtThreeScales)
+{
+    auto nodes = [](const Graph* g) {
+        std::string out;
+        for (const Graph* n = g ? static_cast<const GCollection*>(g)->first : nullptr; n;
+             n = n->next) {
+            if (n->kind == kGPolygon) {
+                const auto* poly = static_cast<const GPolygon*>(n);
+                out += " poly:" + std::to_string(poly->lineType) + ":";
+                for (int i = 0; i < poly->count; i++) out += P(poly->points[i]) + ";";
+            } else if (n->kind == kGCircle) {
+                const auto* c = static_cast<const GCircle*>(n);
+                out += " circle:" + std::to_string(c->lineType) + ":" + P(c->centre) + ":" +
+                       V(c->radius);
+            } else if (n->kind == kGEllipse) {
+                const auto* e = static_cast<const GEllipse*>(n);
+                out += " ellipse:" + std::to_string(e->lineType) + ":" + P(e->centre) + ":" +
+                       V(e->rx) + ":" + V(e->ry) + ":" + V(e->rotation);
+            } else {
+                out += " other:" + std::to_string(n->kind);
+            }
+        }
+        return out;
+    };
+    for (double s : kScales) {
+        for (double w : {2 * s, -2 * s})
+            for (double d : {1.5 * s, -1.5 * s})
+                for (double t : {0.0, 0.1 * s, -0.1 * s})
+                    for (int alt : {0, 1})
+                        for (int dashed : {0, 1}) {
+                            Graph* g = MakeRectGraph(w, d, t, 5, 18, 0, alt, dashed);
+                            ASSERT_NE(g, nullptr);
+                            lines_.push_back("rectgraph w=" + V(w) + " d=" + V(d) + " t=" + V(t) +
+                                             " alt=" + std::to_string(alt) + " dashed=" +
+                                             std::to_string(dashed) + " ->" + nodes(g));
+                            DeleteGraph(g);
+                        }
+        // Placed walls: the reference line and the second one inside.
+        for (double t : {0.0, 0.25 * s, 2 * s}) {
+            Snapper* c =
+                InsertCircleAt(NewSnapper(Spd("CircleR2"), 9), MakePoint(s, -s), 1.5 * s, nullptr);
+            ASSERT_NE(c, nullptr);
+            PutRealProp(c, &spd::thick, t);
+            SpdReshape(c);
+            lines_.push_back("wallgraph kind=circle r=" + V(1.5 * s) + " t=" + V(t) + " ->" +
+                             nodes(GetObjGraph(c)));
+            Snapper* e = InsertEllipseAt(NewSnapper(Spd("EllipseR2"), 9), MakePoint(s, -s), 0.4,
+                                         2 * s, 1.2 * s, nullptr);
+            ASSERT_NE(e, nullptr);
+            PutRealProp(e, &spd::thick, t);
+            SpdReshape(e);
+            lines_.push_back("wallgraph kind=ellipse a=" + V(2 * s) + " b=" + V(1.2 * s) +
+                             " t=" + V(t) + " ->" + nodes(GetObjGraph(e)));
+            ClearDrawing();
+        }
+        for (const char* klass : {"Rect", "Rect2", "Rect2ThreeSide", "Rect2TwoSide"})
+            for (double rot : {0.0, 0.3, 2.5})
+                for (double d : {1.5 * s, -1.5 * s})
+                    for (double t : {0.1 * s, -0.1 * s}) {
+                        const PointValue p = MakePoint(s, 2 * s);
+                        Snapper* r = PlacedRect(klass, p, rot, 2 * s, d);
+                        ASSERT_NE(r, nullptr);
+                        PutRealProp(r, &spd::thick, t);
+                        SpdReshape(r);
+                        SpdCallVoid(r, kSpdExplode);
+                        FlushDeadpool();
+                        std::string line = "explode class=" + std::string(klass) + " p=" + P(p) +
+                                           " rot=" + V(rot) + " w=" + V(2 * s) + " d=" + V(d) +
+                                           " t=" + V(t) + " ->";
+                        for (Snapper* l : Placed("Line")) {
+                            const LineValue seg = GetLineSegment(l);
+                            line += " " + P(seg.p1) + ";" + P(seg.p2);
+                        }
+                        lines_.push_back(line);
+                        ClearDrawing();
+                    }
+        for (double ry : {s, 0.5 * s}) {
+            std::vector<LineValue> pieces;
+            AddRingWallLines(1.5 * s, ry, &pieces);
+            std::string line = "ring rx=" + V(1.5 * s) + " ry=" + V(ry) + " ->";
+            for (const LineValue& piece : pieces) line += " " + P(piece.p1) + ";" + P(piece.p2);
+            lines_.push_back(line);
+        }
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Every closed shape: its two colourable parts, shown and offered only with the View menu's
+// line-drawing parts, its keys through the shared slot; the circles and ellipses show magenta
+// guides while drawn and none once placed.
+TEST_F(SpdClosed, EveryClosedShapesPartsVisibilityAndGuides)
+{
+    auto magenta = [](const Graph* g) {
+        const rgb m = MakeRgb(255, 0, 255);
+        for (const Graph* n = g ? static_cast<const GCollection*>(g)->first : nullptr; n;
+             n = n->next)
+            if ((n->kind == kGCircle && static_cast<const GCircle*>(n)->lineColor == m) ||
+                (n->kind == kGVector && static_cast<const GVector*>(n)->lineColor == m))
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* klass;
+        bool guides;
+    };
+    const Case cases[] = {{"CircleR", true},         {"CircleR2", true},     {"EllipseR", true},
+                          {"EllipseR2", true},       {"Rect", false},        {"RectDR", false},
+                          {"Square", false},         {"Rect2", false},       {"Rect2DR", false},
+                          {"Rect2ThreeSide", false}, {"Rect2TwoSide", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.klass);
+        const SurfaceTable* table = GetHolderSurfaces(Spd(k.klass));
+        const SurfaceRecord* side = GetSurface(table, "SideFace");
+        const SurfaceRecord* line = GetSurface(table, "LineFace");
+        ASSERT_TRUE(side && line);
+        EXPECT_EQ(side->type, kSurfaceState);
+        EXPECT_EQ(line->type, kSurfaceRgb);
+        auto offered =
+            SpdClassSlot<intptr_t (*)(Snapper*, char*)>(Spd(k.klass), kSpdToolboxSelectActive);
+        ASSERT_NE(offered, nullptr);
+        ASSERT_NE(Choose(k.klass, MakePoint(2, 2)), nullptr);
+        Click(MakePoint(2, 2));
+        Move(MakePoint(3.1, 2.4));
+        EXPECT_EQ(magenta(GetObjGraph(Cursor())), k.guides) << "while drawn";
+        // A digit typed while drawing is the panel's.
+        auto key = SpdObjSlot<intptr_t (*)(Snapper*, int32_t, int32_t, int32_t, int32_t, int32_t)>(
+            Cursor(), kSpdKeyCommand);
+        EXPECT_EQ(key, &SpdShapeKeyPress);
+        if (key) {
+            EXPECT_EQ(key(Cursor(), '4', 1, 0, 0, 0), 1);
+        }
+        Key(27);
+        Move(MakePoint(3.1, 2.4));
+        Leave(MakePoint(9, 9));
+        Snapper* placed = NewSnapper(Spd(k.klass), 9);
+        ASSERT_NE(placed, nullptr);
+        if (std::string(k.klass).rfind("Circle", 0) == 0)
+            placed = InsertCircleAt(placed, MakePoint(4, 4), 1, nullptr);
+        else if (std::string(k.klass).rfind("Ellipse", 0) == 0)
+            placed = InsertEllipseAt(placed, MakePoint(4, 4), 0.2, 1.5, 1, nullptr);
+        else
+            placed = InsertSpdShapeAt(placed, MakePoint(4, 4), 0.2, 1.5, 1, nullptr);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_FALSE(magenta(GetObjGraph(placed))) << "once placed";
+        for (int on : {0, 1}) {
+            SetLineDrawingPartsVisible(on);
+            EXPECT_EQ(offered(placed, nullptr) != 0, on == 1);
+            PutZVisible(placed, 1 - on);
+            SpdCallVoid(placed, kSpdDrawingTypeChanged);
+            EXPECT_EQ(IsZVisible(placed) != 0, on == 1);
+        }
+        ClearDrawing();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// What a wall rectangle left half drawn leaves: after its first corner a box of 4 by 3
+// thicknesses, unturned; after its base edge that edge with a depth of 3 thicknesses; after
+// Escape nothing. The next one starts from the package's thickness again.
+TEST_F(SpdClosed, WhatAWallRectangleLeftHalfDrawnLeaves)
+{
+    const double t = std::fabs(GetSpdDefaultThickness());
+    const PointValue a = MakePoint(1, 1), b = MakePoint(3, 2);
+    const double edge = GetDistance(a, b), turn = GetPointAngle(a, b);
+    struct Case {
+        const char* klass;
+        int clicks;
+        bool escape;
+        size_t left;
+        double width, depth, rot;
+    };
+    const Case cases[] = {
+        {"Rect2", 1, false, 1, 4 * t, 3 * t, 0},
+        {"Rect2", 2, false, 1, edge, 3 * t, turn},
+        {"Rect2", 2, true, 0, 0, 0, 0},
+        {"Rect2ThreeSide", 1, false, 1, 4 * t, 3 * t, 0},
+        {"Rect2ThreeSide", 2, false, 1, edge, 3 * t, turn},
+        {"Rect2TwoSide", 1, false, 1, 4 * t, 3 * t, 0},
+        {"Rect2TwoSide", 2, false, 1, edge, 3 * t, turn},
+        {"Rect2TwoSide", 1, true, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.klass) + " " + std::to_string(k.clicks) +
+                     (k.escape ? " Escape" : ""));
+        ASSERT_NE(Choose(k.klass, a), nullptr);
+        EXPECT_NEAR(std::fabs(GetRealPropOrZero(Cursor(), &spd::thick)), t, 1e-12);
+        Click(a);
+        Move(b);
+        if (k.clicks > 1) Click(b);
+        Move(MakePoint(2, 3));
+        if (k.escape) Key(27);
+        Leave(MakePoint(9, 9));
+        const std::vector<Snapper*> left = Placed(k.klass);
+        ASSERT_EQ(left.size(), k.left);
+        for (Snapper* r : left) {
+            EXPECT_NEAR(r->p.x, a.x, 1e-9);
+            EXPECT_NEAR(r->p.y, a.y, 1e-9);
+            EXPECT_NEAR(Wd(r), k.width, 1e-9);
+            EXPECT_NEAR(std::fabs(D(r)), k.depth, 1e-9);
+            EXPECT_NEAR(r->rot, k.rot, 1e-9);
+            EXPECT_NEAR(std::fabs(GetRealPropOrZero(r, &spd::thick)), t, 1e-12);
+        }
+        ClearDrawing();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The elliptic wall's last step with its thickness field unlocked, at 1 mm, 1 m and 10 km: the
+// side is whether the pointer lies inside the ellipse, the thickness its distance from the
+// ellipse's nearest point, for the reference.
+TEST_F(SpdClosed, TheEllipticWallsSideAndThicknessFromThePointerAtThreeScales)
+{
+    const double pointers[][2] = {{2.5, 0.3}, {0.4, 0.5},  {-1.0, -1.4}, {0.1, 0.05},
+                                  {1.9, 0.0}, {-3.0, 2.0}, {0.0, -0.8}};
+    for (double s : kScales)
+        for (double rot : {0.0, 0.6})
+            for (const auto& xy : pointers) {
+                const PointValue c = MakePoint(3 * s, 2 * s);
+                auto at = [&](double x, double y) {
+                    return MakePoint(c.x + s * (x * std::cos(rot) - y * std::sin(rot)),
+                                     c.y + s * (x * std::sin(rot) + y * std::cos(rot)));
+                };
+                ASSERT_NE(Choose("EllipseR2", c), nullptr);
+                Click(c);
+                Move(at(2, 0));
+                Click(at(2, 0));
+                Move(at(0, 1));
+                Click(at(0, 1));
+                // The thickness field (locked since the centre, unless a shake of the pointer
+                // unlocked it) made current and unlocked.
+                Key(9);
+                if (IsSpdInputLocked(6)) Key(32);
+                EXPECT_FALSE(IsSpdInputLocked(6));
+                const PointValue q = at(xy[0], xy[1]);
+                Move(q);
+                Snapper* e = Cursor();
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(GetShapeState(e), kClosedThirdPlaced);
+                lines_.push_back("ellipsewall c=" + P(e->p) + " rot=" + V(e->rot) +
+                                 " a=" + V(RA(e)) + " b=" + V(RB(e)) + " q=" + P(q) +
+                                 " -> inside=" + std::to_string(GetProp(e, &spd::LeftThick)) +
+                                 " t=" + V(GetRealPropOrZero(e, &spd::thick)));
+                Key(27);
+                Key(27);
+                Leave(MakePoint(9, 9));
+                ClearDrawing();
+            }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 

@@ -23,6 +23,28 @@ c + R(rot)(0, 0), (A/2, 0), (A, 0) and (0, B); the right handle sets A, the down
 pointer's distance along and across the axis, kept positive), the up handle turns it to the
 pointer (landing on an axis within 3 degrees), the centre handle moves it.
 
+The outlines: a rectangle's polygon at (0, 0), w by d, in its line type; with a thickness t the
+inner one at (ix, iy), w - 2 ix by d - 2 iy (ix = t for w > 0, else -t; iy likewise with d),
+dashed (type 2) while drawn, and with the other side shown a dashed one at (ox, oy) (ox = t for
+w < 0, else -t; oy likewise). A placed circular wall is its circle of radius r and the one of
+r - t inside, an elliptic wall its ellipse of radii (a, b) and the one of (a - t, b - t), both in
+the shape's line type; a radius below 0 is drawn as 0.
+
+Explode, with T the shape's frame: a rectangle gives its four edges (0,0)-(w,0)-(w,d)-(0,d)-(0,0);
+a double rectangle also the inner outline (ix,iy)-(w-ix,iy)-(w-ix,d-iy)-(ix,d-iy)-(ix,iy); the
+wall open on its base edge (ta = t for w > 0, else -t; tb likewise with d) the outer right, down
+and left lines (w,0)-(w,d), (w,d)-(0,d), (0,d)-(0,0) and the inner (w-ta,0)-(w-ta,d-tb),
+(w-ta,d-tb)-(ta,d-tb), (ta,d-tb)-(ta,0); the wall open on two sides the outer down and left
+lines and the inner (w,d-tb)-(ta,d-tb), (ta,d-tb)-(ta,0).
+
+The elliptic wall's last step, its thickness unlocked: the pointer q taken into the ellipse's
+frame (x, y) is inside when (x/a)^2 + (y/b)^2 <= 1 (within 1e-10), and the thickness is the
+distance from q to the nearest point of the ellipse, where the line to q is normal to the
+ellipse (found here by sampling and refining the parameter).
+
+A ring of radii rx, ry stands on 48 straight pieces between the points (rx cos a, ry sin a),
+a = 2 pi k / 48, from k = 0 round to k = 48.
+
     closedref.py <dump>
 
 Exits 1 with the first differences, or when a scale has fewer than 10 cases."""
@@ -155,7 +177,210 @@ def check(kind, c, tail):
         return want, bad, "%g" % abs(w)
     if kind == "ellipse":
         return check_ellipse(c, tail)
+    if kind == "rectgraph":
+        return check_rect_graph(c, tail)
+    if kind == "wallgraph":
+        return check_wall_graph(c, tail)
+    if kind == "explode":
+        return check_explode(c, tail)
+    if kind == "ring":
+        return check_ring(c, tail)
+    if kind == "ellipsewall":
+        return check_ellipse_wall(c, tail)
     raise ValueError("unknown kind " + kind)
+
+
+def corners(x, y, w, d):
+    return [(x, y), (x + w, y), (x + w, y + d), (x, y + d)]
+
+
+def same_points(got, want, tol):
+    """Whether the two lists hold the same points, in any order, within tol."""
+    if len(got) != len(want):
+        return False
+    left = list(got)
+    for p in want:
+        hit = next((q for q in left if abs(q[0] - p[0]) <= tol and abs(q[1] - p[1]) <= tol), None)
+        if hit is None:
+            return False
+        left.remove(hit)
+    return True
+
+
+def graph_nodes(tail):
+    nodes = []
+    for word in tail.split():
+        parts = word.split(":")
+        if parts[0] == "poly":
+            nodes.append(("poly", int(parts[1]),
+                          [tuple(numbers(q)) for q in parts[2].split(";") if q]))
+        elif parts[0] == "circle":
+            nodes.append(("circle", int(parts[1]), numbers(parts[2]), float(parts[3])))
+        elif parts[0] == "ellipse":
+            nodes.append(("ellipse", int(parts[1]), numbers(parts[2]), float(parts[3]),
+                          float(parts[4]), float(parts[5])))
+        else:
+            nodes.append(tuple(parts))
+    return nodes
+
+
+def check_rect_graph(c, tail):
+    w, d, t = float(c["w"]), float(c["d"]), float(c["t"])
+    alt, dashed = c["alt"] == "1", c["dashed"] == "1"
+    want = [(5, corners(0, 0, w, d))]
+    if abs(t) >= 1e-10:
+        ix, iy = (t if w > 0 else -t), (t if d > 0 else -t)
+        want.append((2 if dashed else 5, corners(ix, iy, w - 2 * ix, d - 2 * iy)))
+        if alt:
+            ox, oy = (t if w < 0 else -t), (t if d < 0 else -t)
+            want.append((2, corners(ox, oy, w - 2 * ox, d - 2 * oy)))
+    got = graph_nodes(tail)
+    tol = 1e-12 * max(abs(w), abs(d))
+    bad = []
+    if len(got) != len(want):
+        bad.append("count")
+    for g, (lt, pts) in zip(got, want):
+        if g[0] != "poly" or g[1] != lt or not same_points(g[2], pts, tol):
+            bad.append("polygon")
+    return want, bad, "%g" % abs(w)
+
+
+def check_wall_graph(c, tail):
+    t = float(c["t"])
+    got = graph_nodes(tail)
+    bad = []
+    if c["kind"] == "circle":
+        r = float(c["r"])
+        want = [max(r - t, 0), r]
+        tol = 1e-12 * r
+        if len(got) != 2 or any(g[0] != "circle" for g in got):
+            bad.append("circles")
+        else:
+            for g, radius in zip(got, want):
+                if abs(g[3] - radius) > tol or max(abs(x) for x in g[2]) > tol:
+                    bad.append("radius")
+            if got[0][1] != got[1][1]:
+                bad.append("line type")
+        return want, bad, "%g" % (r / 0.75)
+    a, b = float(c["a"]), float(c["b"])
+    want = [(max(a - t, 0), max(b - t, 0)), (a, b)]
+    tol = 1e-12 * a
+    if len(got) != 2 or any(g[0] != "ellipse" for g in got):
+        bad.append("ellipses")
+    else:
+        for g, (ra, rb) in zip(got, want):
+            if abs(g[3] - ra) > tol or abs(g[4] - rb) > tol or abs(g[5]) > 1e-12 or \
+                    max(abs(x) for x in g[2]) > tol:
+                bad.append("radii")
+        if got[0][1] != got[1][1]:
+            bad.append("line type")
+    return want, bad, "%g" % a
+
+
+def exploded(klass, w, d, t):
+    ix, iy = (t if w > 0 else -t), (t if d > 0 else -t)
+    outer = [((0, 0), (w, 0)), ((w, 0), (w, d)), ((w, d), (0, d)), ((0, d), (0, 0))]
+    if klass == "Rect":
+        return outer
+    if klass == "Rect2":
+        return outer + [((ix, iy), (w - ix, iy)), ((w - ix, iy), (w - ix, d - iy)),
+                        ((w - ix, d - iy), (ix, d - iy)), ((ix, d - iy), (ix, iy))]
+    ta, tb = ix, iy
+    if klass == "Rect2ThreeSide":
+        return outer[1:] + [((w - ta, 0), (w - ta, d - tb)), ((w - ta, d - tb), (ta, d - tb)),
+                            ((ta, d - tb), (ta, 0))]
+    if klass == "Rect2TwoSide":
+        return outer[2:] + [((w, d - tb), (ta, d - tb)), ((ta, d - tb), (ta, 0))]
+    raise ValueError(klass)
+
+
+def check_explode(c, tail):
+    p, rot = numbers(c["p"]), float(c["rot"])
+    w, d, t = float(c["w"]), float(c["d"]), float(c["t"])
+
+    def frame(x, y):
+        return (p[0] + x * math.cos(rot) - y * math.sin(rot),
+                p[1] + x * math.sin(rot) + y * math.cos(rot))
+
+    want = [(frame(*a), frame(*b)) for a, b in exploded(c["class"], w, d, t)]
+    got = []
+    for word in tail.split():
+        a, b = word.split(";")
+        got.append((tuple(numbers(a)), tuple(numbers(b))))
+    tol = 1e-9 * max(abs(w), abs(d), abs(p[0]), abs(p[1]))
+    left = list(got)
+    bad = []
+    for a, b in want:
+        hit = next((g for g in left if max(abs(g[0][0] - a[0]), abs(g[0][1] - a[1]),
+                                           abs(g[1][0] - b[0]), abs(g[1][1] - b[1])) <= tol),
+                   None)
+        if hit is None:
+            bad.append("line")
+        else:
+            left.remove(hit)
+    if left:
+        bad.append("%d lines too many" % len(left))
+    return want, bad, "%g" % w
+
+
+def nearest_on_ellipse(a, b, x, y):
+    """The distance from (x, y) to the ellipse of radii a, b round the origin: the parameter
+    where (q - e(u)) . e'(u) = 0, from the best of many samples, refined by bisection on the
+    sign of that product."""
+    def gap(u):
+        return math.hypot(x - a * math.cos(u), y - b * math.sin(u))
+
+    def slope(u):
+        ex, ey = a * math.cos(u), b * math.sin(u)
+        return (x - ex) * (-a * math.sin(u)) + (y - ey) * (b * math.cos(u))
+
+    n = 4096
+    best = min(range(n), key=lambda k: gap(TWO_PI * k / n))
+    lo, hi = TWO_PI * (best - 1) / n, TWO_PI * (best + 1) / n
+    u = TWO_PI * best / n
+    if slope(lo) * slope(hi) < 0:
+        for _ in range(200):
+            mid = (lo + hi) / 2
+            if slope(lo) * slope(mid) <= 0:
+                hi = mid
+            else:
+                lo = mid
+        u = (lo + hi) / 2
+    return gap(u)
+
+
+def check_ellipse_wall(c, tail):
+    centre, q = numbers(c["c"]), numbers(c["q"])
+    rot, a, b = float(c["rot"]), float(c["a"]), float(c["b"])
+    got = dict(x.split("=") for x in tail.split())
+    dx, dy = q[0] - centre[0], q[1] - centre[1]
+    x = dx * math.cos(rot) + dy * math.sin(rot)
+    y = -dx * math.sin(rot) + dy * math.cos(rot)
+    inside = (x / a) ** 2 + (y / b) ** 2 <= 1 + 1e-10
+    t = nearest_on_ellipse(a, b, x, y)
+    bad = []
+    if (got["inside"] == "1") != inside:
+        bad.append("side")
+    if abs(float(got["t"]) - t) > 1e-9 * a:
+        bad.append("thickness")
+    return (inside, t), bad, "%g" % a
+
+
+def check_ring(c, tail):
+    rx, ry = float(c["rx"]), float(c["ry"])
+    pts = [(rx * math.cos(TWO_PI * k / 48), ry * math.sin(TWO_PI * k / 48)) for k in range(49)]
+    want = list(zip(pts, pts[1:]))
+    got = []
+    for word in tail.split():
+        a, b = word.split(";")
+        got.append((numbers(a), numbers(b)))
+    tol = 1e-12 * rx
+    bad = [] if len(got) == 48 else ["count"]
+    for g, (a, b) in zip(got, want):
+        if max(abs(g[0][0] - a[0]), abs(g[0][1] - a[1]), abs(g[1][0] - b[0]),
+               abs(g[1][1] - b[1])) > tol:
+            bad.append("piece")
+    return want, bad, "%g" % (rx / 0.75)
 
 
 def ellipse_step(op, c, rot, a, b, q):
@@ -228,6 +453,10 @@ def main():
             failures.append("fewer than 4 handle sets at width %s" % scale)
         if counts.get(("ellipse", scale), 0) < 10:
             failures.append("fewer than 10 ellipse steps at radius A %s" % scale)
+        for kind, least in (("rectgraph", 48), ("wallgraph", 6), ("explode", 48), ("ring", 2),
+                            ("ellipsewall", 14)):
+            if counts.get((kind, scale), 0) < least:
+                failures.append("fewer than %d %s cases at %s" % (least, kind, scale))
     for text in failures[:20]:
         print(text)
     if failures:

@@ -1,0 +1,438 @@
+// The precise drawing page of the shipped programs as the end-to-end scenarios open it: a new
+// user's start in English or German, the page chosen from the System menu, its entries found by
+// the ink of their captions, its step fields, typed keys and the status line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+#include "tests/harness/installed.h"
+
+namespace spdpage {
+
+using namespace mainwin;
+
+namespace fs = std::filesystem;
+
+struct Language {
+    const char* name;
+    std::string prefs;
+    const char* page;       // the System menu's entry
+    const char* continue_;  // the notices' button
+    const char* lineInfo;   // the line entry's tip begins so
+    const char* height;
+    const char* length;  // the status line of a line being drawn begins so
+    const char* notice;  // the refused angle step's notice begins so
+};
+
+inline const Language kEnglish {
+    "english",         "",       "Precise drawing", "Continue",
+    "A straight line", "Height", "Length",          "The angle step must divide 360 degrees"};
+inline const Language kGerman {"german",
+                               Record("ZR", "Language", "german") + "\r\n",
+                               "Pr\xe4zises Zeichnen",
+                               "Fortfahren",
+                               "Eine gerade Linie",
+                               "H\xf6he",
+                               "L\xe4nge",
+                               "Das Winkelraster muss 360 Grad"};
+
+inline const fs::path kArtifacts = "artifacts/superdraw";
+
+inline void Keep(HWND window, const std::string& name)
+{
+    fs::create_directories(kArtifacts);
+    harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
+}
+
+inline bool Dark(const harness::Capture& c, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return false;
+    unsigned p = c.pixels[size_t(y) * c.width + x];
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// A shipped edition, installed as ./run installs it, started by its new user: in German with
+// the language chosen before (a pref.dat of the user holding it), the flag dialog answered with
+// the language's button and Continue, the main window ready for input.
+class Started {
+public:
+    Started(harness::Edition edition, const Language& language,
+            const std::vector<std::string>& args)
+        : installed_(edition, gProgramPath)
+    {
+        if (!installed_.Ok()) return;
+        german_ = std::string(language.name) == "german";
+        const bool german = german_;
+        if (!language.prefs.empty()) {
+            fs::create_directories(installed_.UserDataDir());
+            std::ofstream(installed_.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << language.prefs;
+        }
+        harness::StartDialogsKept kept;
+        process_ = installed_.Launch(args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
+        if (!window_) return;
+        HWND flags = nullptr;
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(process_.pid)) != nullptr; },
+                  60000);
+        if (!flags) return;
+        HWND choice = harness::VisibleWithText(flags, "Button", german ? "Deutsch" : "English");
+        HWND go = harness::VisibleWithText(flags, "Button", german ? "Weiter" : "Continue");
+        if (!choice || !go) return;
+        const bool went = WaitUntil(
+            [&] {
+                SetForegroundWindow(flags);
+                harness::MouseClickCentre(choice);
+                Sleep(300);
+                harness::MouseClickCentre(go);
+                return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+            },
+            60000);
+        if (!went) return;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        // The packages load before the main loop takes input.
+        Sleep(1000);
+        if (Ready()) Focus();
+    }
+    ~Started() { harness::Kill(process_); }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    bool Ready() const { return window_ && canvas_ && status_; }
+    std::string Why() const
+    {
+        return installed_.Ok() ? "the main window is not ready" : installed_.Why();
+    }
+    HWND Window() const { return window_; }
+    HWND Canvas() const { return canvas_; }
+    const harness::Process& Process() const { return process_; }
+    const harness::Installed& Installation() const { return installed_; }
+    void Focus()
+    {
+        SetForegroundWindow(window_);
+        RECT r {};
+        GetWindowRect(status_, &r);
+        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        Sleep(200);
+    }
+    HWND OpenMenu(char letter)
+    {
+        AltLetter(letter);
+        return WaitForPopupMenu(process_.pid, 3000);
+    }
+    void CloseMenus()
+    {
+        for (int i = 0; i < 3 && WaitForPopupMenu(process_.pid, 0); ++i) Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+        Sleep(200);
+    }
+    // The File menu is "Datei" in German.
+    bool SaveAs(const std::string& path)
+    {
+        return SaveDrawingAs(process_, path, german_ ? 'D' : 'F');
+    }
+
+private:
+    bool german_ = false;
+    harness::Installed installed_;
+    harness::Process process_;
+    HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;
+};
+
+// Walks the open menu down to the entry and chooses it with Enter.
+inline bool Choose(Started& run, const std::string& text)
+{
+    harness::Spied shown;
+    for (int step = 0; step < 20; ++step) {
+        if (!harness::Spy(run.Window(), &shown)) break;
+        for (const harness::SpiedMenuItem& item : shown.popup)
+            if (item.highlighted && item.text == text) {
+                Press(VK_RETURN);
+                return WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+            }
+        Press(VK_DOWN);
+    }
+    ADD_FAILURE() << "no entry " << text << " in "
+                  << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    return false;
+}
+
+// The rows of dark ink of the page, split by gaps of more than 4 rows, as (first, last).
+inline std::vector<std::pair<int, int>> InkRows(const harness::Capture& c)
+{
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 0; y < c.height; y++) {
+        bool ink = false;
+        for (int x = 0; x < c.width && !ink; x++) ink = Dark(c, x, y);
+        if (!ink) continue;
+        if (rows.empty() || y - rows.back().second > 4)
+            rows.push_back({y, y});
+        else
+            rows.back().second = y;
+    }
+    return rows;
+}
+
+// Whether a caption's divider (a light line) runs through the right half of the rows: a line
+// of pixels unlike the page's background at its right edge.
+inline bool HasDivider(const harness::Capture& c, std::pair<int, int> rows)
+{
+    for (int y = rows.first; y <= rows.second; y++) {
+        const unsigned bg = c.pixels[size_t(y) * c.width + c.width - 3];
+        int run = 0;
+        for (int x = c.width / 2; x < c.width - 12; x++)
+            if (!harness::NearColour(c.pixels[size_t(y) * c.width + x], bg, 6)) run++;
+        if (run > c.width / 3) return true;
+    }
+    return false;
+}
+
+// The runs of columns with dark ink in the rows, split by gaps of more than 7 columns.
+inline std::vector<std::pair<int, int>> InkColumns(const harness::Capture& c, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < c.width; x++) {
+        bool ink = false;
+        for (int y = top; y <= bottom && !ink; y++) ink = Dark(c, x, y);
+        if (!ink) continue;
+        if (runs.empty() || x - runs.back().second > 7)
+            runs.push_back({x, x});
+        else
+            runs.back().second = x;
+    }
+    return runs;
+}
+
+// The visible tip of the process, its text; "" without one.
+inline std::string TipText()
+{
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
+         tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr))
+        if (IsWindowVisible(tip)) return harness::WindowText(tip);
+    return "";
+}
+
+// The program with the precise drawing page open: its entries found on the page by their
+// captions' ink (the captions of sections run across the page with their divider), in screen
+// coordinates.
+class PageRun {
+public:
+    explicit PageRun(const Language& language, harness::Edition edition = harness::Edition::Design,
+                     const std::vector<std::string>& args = {})
+        : language_(language), run_(edition, language, args)
+    {
+    }
+
+    bool Open()
+    {
+        if (!run_.Ready()) return Failed(run_.Why());
+        SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
+        run_.Focus();
+        if (!run_.OpenMenu('S') || !Choose(run_, language_.page)) return Failed("no page entry");
+        toolbox_ = planner::Toolbox(run_.Window());
+        if (!toolbox_) return Failed("no toolbox");
+        if (!WaitUntil([&] { return Fields().size() == 2; })) return Failed("no step fields");
+        SetCursorPos(1200, 850);
+        GetWindowRect(toolbox_, &tb_);
+        GetWindowRect(run_.Canvas(), &canvas_);
+        static const std::vector<std::vector<const char*>> kSections = {
+            {},
+            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"},
+            {"Line", "PolyLine", "Line2", "PolyLine3"},
+            {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"},
+            {"EArcR"},
+            {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
+            {"Rect", "RectDR", "Square"},
+            {"TrimLine"},
+            {"Surface"}};
+        // The arcs' and the rectangles' sections have a second row (the double shapes under the
+        // first), the drawing help's the defaults buttons: their first row's entries are told
+        // apart by their captions alone.
+        static const std::vector<bool> kFirstCaptionsOnly = {false, true, false, true, false,
+                                                             false, true, false, false};
+        // The double rectangles: the rectangles' second row.
+        static const std::vector<const char*> kSecondRectangles = {
+            "Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"};
+        const size_t kRectangles = 6;
+        harness::Capture page;
+        WaitUntil([&] {
+            page = planner::PageOf(harness::CaptureWindow(toolbox_));
+            entries_.clear();
+            std::vector<std::pair<int, int>> rows = InkRows(page);
+            // The defaults dialogs' buttons below the drawing help are no entries.
+            for (HWND button : harness::VisibleDescendants(toolbox_, "Button")) {
+                RECT b {};
+                GetWindowRect(button, &b);
+                const int top = b.top - tb_.top, bottom = b.bottom - tb_.top;
+                rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                          [&](const std::pair<int, int>& r) {
+                                              return r.first >= top && r.second <= bottom;
+                                          }),
+                           rows.end());
+            }
+            // The captions: rows with a divider, below the page's title.
+            std::vector<size_t> captions;
+            for (size_t i = 1; i < rows.size(); i++)
+                if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2}))
+                    captions.push_back(i);
+            if (captions.size() != kSections.size()) return false;
+            for (size_t s = 1; s < kSections.size(); s++) {
+                // The entries: the rows under the caption, as far as they follow one another
+                // closely (the page's frame lies far below the last).
+                const size_t first = captions[s] + 1;
+                const size_t end = s + 1 < captions.size() ? captions[s + 1] : rows.size();
+                if (first >= end) return false;
+                size_t last = first;
+                while (last + 1 < end && rows[last + 1].first - rows[last].second < 20) last++;
+                if (kFirstCaptionsOnly[s]) last = first;
+                std::vector<std::pair<int, int>> columns =
+                    InkColumns(page, rows[first].first, rows[last].second);
+                if (columns.size() != kSections[s].size()) return false;
+                for (size_t k = 0; k < columns.size(); k++)
+                    entries_[kSections[s][k]] =
+                        POINT {tb_.left + (columns[k].first + columns[k].second) / 2,
+                               tb_.top + rows[first].first + 4};
+                if (s != kRectangles) continue;
+                if (first + 1 >= end) return false;
+                columns = InkColumns(page, rows[first + 1].first, rows[first + 1].second);
+                if (columns.size() != kSecondRectangles.size()) return false;
+                for (size_t k = 0; k < columns.size(); k++)
+                    entries_[kSecondRectangles[k]] =
+                        POINT {tb_.left + (columns[k].first + columns[k].second) / 2,
+                               tb_.top + rows[first + 1].first + 4};
+            }
+            return true;
+        });
+        if (entries_.size() != 28) {
+            std::string rows;
+            for (const auto& r : InkRows(page))
+                rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
+                        std::to_string(HasDivider(page, {r.first - 2, r.second + 2}));
+            fs::create_directories(kArtifacts);
+            harness::SaveBmp(page, (kArtifacts / "page-not-found.bmp").string());
+            return Failed("the page's entries were not found; rows" + rows + " of width " +
+                          std::to_string(page.width));
+        }
+        return true;
+    }
+
+    // The step fields: length, then angle.
+    std::vector<HWND> Fields() const
+    {
+        std::vector<HWND> fields = harness::VisibleDescendants(toolbox_, "Edit");
+        std::sort(fields.begin(), fields.end(), [](HWND a, HWND b) {
+            RECT ra {}, rb {};
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.left < rb.left;
+        });
+        return fields;
+    }
+    // A step field given a value as the user types it, Enter ending it.
+    void TypeInto(HWND field, const std::string& text)
+    {
+        planner::ClickAt(planner::Centre(Rect(field)));
+        planner::Keys({VK_CONTROL, 'A'});
+        for (char c : text) planner::Keys({static_cast<WORD>(c == '.' ? VK_OEM_PERIOD : c)});
+        planner::Keys({VK_RETURN});
+        Sleep(300);
+    }
+    static RECT Rect(HWND w)
+    {
+        RECT r {};
+        GetWindowRect(w, &r);
+        return r;
+    }
+    void Pick(const char* entry)
+    {
+        planner::ClickAt(entries_.at(entry));
+        // The pointer onto the drawing, where the tool starts following it.
+        planner::PointTo(At(400, 300).x, At(400, 300).y);
+    }
+    // A point of the drawing right of the toolbox.
+    POINT At(int dx, int dy) const { return POINT {tb_.right + dx, canvas_.top + dy}; }
+    // Keys typed as the user types them: digits, the point, a minus.
+    static void Type(const std::string& text)
+    {
+        for (char c : text)
+            planner::Keys({static_cast<WORD>(c == '.'   ? VK_OEM_PERIOD
+                                             : c == '-' ? VK_OEM_MINUS
+                                                        : c)});
+    }
+    bool SaveAs(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+        run_.Focus();
+        return run_.SaveAs(harness::ToWinPath(fs::absolute(file).string()));
+    }
+    std::string Status(const std::string& start)
+    {
+        std::string found;
+        WaitUntil([&] {
+            return !(found =
+                         planner::StatusPartStartingWith(run_.Window(), run_.Process().pid, start))
+                        .empty();
+        });
+        return found;
+    }
+
+    Started& Run() { return run_; }
+    HWND Toolbox() const { return toolbox_; }
+    const RECT& Canvas() const { return canvas_; }
+    const RECT& Tb() const { return tb_; }
+    const std::map<std::string, POINT>& Entries() const { return entries_; }
+    const Language& Lang() const { return language_; }
+
+private:
+    bool Failed(const std::string& what)
+    {
+        ADD_FAILURE() << what;
+        return false;
+    }
+
+    const Language& language_;
+    Started run_;
+    HWND toolbox_ = nullptr;
+    RECT tb_ {}, canvas_ {};
+    std::map<std::string, POINT> entries_;
+};
+
+// The middle of the yellow handle marker the canvas shows within 10 pixels of the point (screen
+// coordinates); the point itself, and shown false, when none is there.
+inline POINT HandleMarker(PageRun& page, POINT near, bool* shown)
+{
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    long sx = 0, sy = 0, n = 0;
+    for (int dy = -10; dy <= 10; dy++)
+        for (int dx = -10; dx <= 10; dx++) {
+            const int x = near.x - page.Canvas().left + dx, y = near.y - page.Canvas().top + dy;
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const unsigned px = shot.pixels[size_t(y) * shot.width + x];
+            if (((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) > 150 && (px & 0xFF) < 100) {
+                sx += x;
+                sy += y;
+                n++;
+            }
+        }
+    *shown = n > 0;
+    if (!n) return near;
+    return POINT {page.Canvas().left + int(sx / n), page.Canvas().top + int(sy / n)};
+}
+
+}  // namespace spdpage
