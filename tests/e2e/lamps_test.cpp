@@ -85,17 +85,7 @@ void ChooseList(shipped::Run& run, const std::string& code, shipped::PriceLists*
 // The light dialog of a double click on the lamp.
 HWND OpenDialog(shipped::Run& run, POINT lamp)
 {
-    const RECT plan = run.Plan();
-    HWND dialog = nullptr;
-    for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
-        run.Focus();
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        planner::PointTo(lamp.x, lamp.y);
-        harness::MouseClickAt(lamp.x, lamp.y);
-        harness::MouseClickAt(lamp.x, lamp.y);
-        dialog = shipped::VisiblePopup(run, "Light settings", 8000);
-    }
-    return dialog;
+    return shipped::DoubleClickFor(run, lamp, "Light settings", 8000);
 }
 
 void Close(HWND dialog)
@@ -219,34 +209,10 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     const POINT top {(table.left + table.right) / 2, (table.top + table.bottom) / 2};
     // The camera below and right of the table, aimed at it.
     const POINT camera {top.x + 180, top.y + 320};
-    run.Focus();
-    planner::ClickAt(cameraEntry);
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, top);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
-    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
-        PostMessageA(preview, WM_CLOSE, 0, 0);
-        WaitUntil([&] { return !IsWindowVisible(preview); });
-    }
-    // The render setup of a double click on the camera's body, behind its lens.
-    const double dx = camera.x - top.x, dy = camera.y - top.y, d = std::hypot(dx, dy);
-    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
-                      camera.y + LONG(std::lround(50 * dy / d))};
-    auto openSetup = [&] {
-        HWND setup = nullptr;
-        for (int attempt = 0; attempt < 3 && !setup; attempt++) {
-            run.Focus();
-            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-            planner::PointTo(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            setup = shipped::VisiblePopup(run, "Render setup", 10000);
-        }
-        return setup;
-    };
+    shipped::AimCamera(run, cameraEntry, camera, top);
+    // The render setup of a double click on the camera's body.
     auto photo = [&](const std::string& name) {
-        HWND setup = openSetup();
+        HWND setup = shipped::OpenRenderSetup(run, camera, top);
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
         const fs::path file = Photo(run, setup, name);

@@ -596,19 +596,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     Sleep(300);
     Shot(run.Window(), "road3d-lights");
 
-    // The render setup of a double click on the camera's body, behind its lens.
-    const double dx = camera.x - run3.x, dy = camera.y - run3.y, d = std::hypot(dx, dy);
-    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
-                      camera.y + LONG(std::lround(50 * dy / d))};
-    HWND setup = nullptr;
-    for (int attempt = 0; attempt < 3 && !setup; attempt++) {
-        run.Focus();
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        planner::PointTo(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        harness::MouseClickAt(body.x, body.y);
-        setup = VisiblePopup(run, "Render setup", 10000);
-    }
+    // The render setup of a double click on the camera's body.
+    HWND setup = shipped::OpenRenderSetup(run, camera, run3);
     if (!setup) Shot(run.Window(), "road3d-no-setup");
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
 
@@ -661,21 +650,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 
     // File > Export > VRML...: the room as a world, read back by independent readers.
     const fs::path world = kArtifacts / "main-road.wrl";
-    fs::remove(world);
-    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
-    HWND vrml = VisiblePopup(run, "VRML export");
-    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
-    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
-    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
-    // The file chosen with Browse... in the system's dialog.
-    SetForegroundWindow(vrml);
-    PressButton(vrml, "Browse...");
-    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
-    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
-        << "the chosen file is not in the field";
-    Shot(vrml, "road3d-vrml-export");
-    ASSERT_TRUE(CloseWith(vrml, "Export")) << "the VRML export stayed open";
-    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
+    ASSERT_TRUE(shipped::ExportVrml(run, world, kArtifacts / "road3d-vrml-export.bmp"));
     const double m = MetresPerPixel();
     char sizes[64];
     std::snprintf(sizes, sizeof sizes, " %.3f %.3f", kRoomWidth * m, kRoomDepth * m);
@@ -814,7 +789,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 // file, which is refused; then DXF 2000 in millimetres (2D and 3D), read by ezdxf as one insert per
 // object on "Ostravend Drawing" with its class name, the plan drawings on "Ostravend 2D" and the
 // bodies as polyface meshes; the same as DWG 2000, whose entities libredwg-web counts as ezdxf
-// does in the DXF; as DXB; and DWG 2004, which is refused with a notice and writes nothing.
+// does in the DXF; as DXB, read back against the DXF; in metres, whose meshes assimp reads
+// within ezdxf's bounds; and DWG 2004, which is refused with a notice and writes nothing.
 TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -923,6 +899,36 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
         in.read(head, 18);
         EXPECT_EQ(std::string(head, 18), "AutoCAD DXB 1.0\r\n\x1a") << "not a DXB file";
     }
+    // In metres once more, for assimp (it scales a block reference's insertion point by the
+    // reference's scale and leaves out its rotation): its triangles are the meshes' faces, its
+    // bounds of the unturned references theirs as ezdxf places them; the DXB read back against
+    // the DXF.
+    const fs::path metres = kArtifacts / "main-road-default-m.dxf";
+    fs::remove(metres);
+    {
+        HWND dialog = write(metres, "DWG 2000 (AC1015)");
+        ASSERT_NE(dialog, nullptr);
+        // The unit row (mm cm dm [m] ft in) is the wider of the dialog's two settings.
+        HWND unit = nullptr;
+        RECT r {};
+        for (HWND setting : harness::Descendants(dialog, "zr-setting")) {
+            RECT s {};
+            GetWindowRect(setting, &s);
+            if (!unit || s.right - s.left > r.right - r.left) unit = setting, r = s;
+        }
+        ASSERT_NE(unit, nullptr) << "the export dialog shows no unit row";
+        SetForegroundWindow(dialog);
+        const int cell = (r.right - r.left) / 6;
+        planner::ClickAt(POINT {r.left + cell * 3 + cell / 2, (r.top + r.bottom) / 2});
+        ASSERT_TRUE(CloseWith(dialog, "OK"));
+        ASSERT_TRUE(WaitForWrittenFile(metres)) << "not written: " << metres;
+    }
+    const std::string read3d = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_export_3d_check.py") + " " +
+            unixrun::UnixPath(metres) + " " + unixrun::UnixPath(dxf) + " " + unixrun::UnixPath(dxb),
+        kArtifacts / "main-road-default-3d.txt", 300000);
+    EXPECT_NE(read3d.find("status 0"), std::string::npos) << read3d;
 
     // DWG 2004 is not written yet: told before anything runs, no file.
     HWND dialog = write(refused, "DWG 2004 (AC1018)");

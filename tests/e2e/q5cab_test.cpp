@@ -15,11 +15,14 @@
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
 // German): the calculation lists each at the article number the catalogue gives and at the
 // chosen list's price, and a save and a new start with the drawing keep the doors, the turned
-// cabinet and the list. The compact series' bath cabinet, let go between two uprights of its
-// width from the series' own page, shows its glass shelf once a double click opens its door, and
-// the metal chest hangs under it; the page offers the sliding-door and the wash cabinet too; both
-// are listed at the chosen list's price, and the saved drawing keeps the open door. Pictures go
-// to artifacts/q5cab.
+// cabinet and the list. In each language too, the compact series' bath cabinet, let go between
+// two uprights of its width from the series' own page, shows its glass shelf once a double click
+// opens its door, and the metal chest hangs under it; a deep section of the page pulled out to
+// 0.63 takes the sliding-door cabinet and the wash-basin cabinet under it; all four are listed at
+// the chosen list's price by the language's article texts, and the saved drawing keeps the open
+// door. The full edition opens that drawing (English), renders it through a camera and exports
+// it as a VRML world whose bodies assimp reads back at the cabinets' sizes
+// (tiskelcab_world_check.py). Pictures go to artifacts/q5cab.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +31,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -38,6 +43,8 @@
 #include "tests/e2e/pricelists.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/installed.h"
 
 using namespace mainwin;
@@ -105,6 +112,25 @@ class Q5CabinetE2E : public ::testing::Test {
 public:
     void SetUp() override { fs::create_directories(kArtifacts); }
     void Scenario(const Language& language);
+    void Compact(const Language& language);
+    // The compact cabinets' drawing opened in the full edition: rendered through a camera, and
+    // its VRML world's bodies read back by assimp at their sizes.
+    void RenderInFullEdition(const std::string& drawing);
+
+    // The installed Dravik Design started by its new user, who chose the language before (as
+    // the control panel leaves it), once it is ready; or null.
+    static std::unique_ptr<DesignRun> FirstStart(const harness::Installed& installed,
+                                                 const Language& language)
+    {
+        if (!language.prefs.empty()) {
+            fs::create_directories(installed.UserDataDir());
+            std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << language.prefs;
+        }
+        auto program = std::make_unique<DesignRun>(installed);
+        if (!program->Ready()) return nullptr;
+        return program;
+    }
 
     struct Run {
         DesignRun& run;
@@ -131,6 +157,33 @@ public:
         Sleep(800);
         run.Focus();
         return r;
+    }
+
+    // The drawing saved beside the temporary files (not in the installation) under the name and
+    // the language's, and the program ended: a copy of it to start again with, or null.
+    static std::unique_ptr<q5e2e::ReopenCopy> SaveAndEnd(Run& r, const std::string& name)
+    {
+        const std::string drawing =
+            fs::temp_directory_path().string() + "\\" + name + "-" + r.language.name + ".zr";
+        if (!r.run.SaveAs(drawing, r.language.fileMenu)) {
+            ADD_FAILURE() << "the drawing was not saved as " << drawing;
+            return nullptr;
+        }
+        EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
+        auto kept = std::make_unique<q5e2e::ReopenCopy>(drawing, name + "-reopened-" +
+                                                                     r.language.name + ".zr");
+        fs::remove(drawing);
+        return kept;
+    }
+    // The installed Dravik Design started again with the drawing, once it is ready, or null.
+    static std::unique_ptr<DesignRun> StartWith(const harness::Installed& installed,
+                                                const q5e2e::ReopenCopy& drawing)
+    {
+        auto again =
+            std::make_unique<DesignRun>(installed, std::vector<std::string> {drawing.Path()});
+        if (!again->Ready()) return nullptr;
+        Sleep(1000);
+        return again;
     }
 
     static std::string Items(const harness::Spied& shown)
@@ -472,8 +525,10 @@ public:
     // The section's right end pulled out from the width to the other one: the plan's fill grows
     // by as much (within a fifth of a step's error), the scale taken from that growth. Answers
     // whether it did.
+    // The grip is on the plan's right edge halfway down, or for a compact section (grips)
+    // its front right handle, the yellow square nearest that corner.
     static bool Stretch(Run& r, Section& s, double from, double to, POINT nearCanvas,
-                        double railPpm = 0)
+                        double railPpm = 0, bool grips = false)
     {
         const double fill = s.plan.right - s.plan.left + 1;
         const double estimate = railPpm > 0 ? railPpm : fill / from;
@@ -482,9 +537,23 @@ public:
         // The right end's handle: on the chrome box's edge, or a gable's half in from the rail's
         // end.
         const LONG in = railPpm > 0 ? LONG(std::lround(0.13 * railPpm)) : 3;
-        POINT grip = OnScreen(r, POINT {s.plan.right - in, (s.plan.top + s.plan.bottom) / 2});
-        planner::DragFromTo(grip,
-                            POINT {grip.x + LONG(std::lround((to - from) * estimate)), grip.y});
+        POINT at = OnScreen(r, POINT {s.plan.right - in, (s.plan.top + s.plan.bottom) / 2});
+        if (grips) {
+            const RECT inside {s.plan.left - 2, s.plan.top - 2, s.plan.right + 2,
+                               s.plan.bottom + 2};
+            const std::vector<Cluster> handles = Clusters(Canvas(r), Is(kHandle), 6, inside);
+            if (handles.empty()) {
+                ADD_FAILURE() << "the selected section shows no handles";
+                return false;
+            }
+            at = OnScreen(r, std::max_element(handles.begin(), handles.end(),
+                                              [](const Cluster& x, const Cluster& y) {
+                                                  return x.centre.x + x.centre.y <
+                                                         y.centre.x + y.centre.y;
+                                              })
+                                 ->centre);
+        }
+        planner::DragFromTo(at, POINT {at.x + LONG(std::lround((to - from) * estimate)), at.y});
         harness::PostKey(r.run.Canvas(), VK_ESCAPE);
         Sleep(500);
         s = FindSection(r, nearCanvas, to, railPpm);
@@ -499,6 +568,7 @@ public:
         return true;
     }
     static constexpr unsigned kSteel = 0xB2B6BA;
+    static constexpr unsigned kHandle = 0xFFD000;  // a selection's handles
     static constexpr unsigned kBeechFoil = 0xD6B280;
     static constexpr unsigned kMilkGlass = 0xECECE6;
     static constexpr unsigned kBeechVeneer = 0xDAB07C;
@@ -512,6 +582,14 @@ public:
     }
     static constexpr unsigned kMattress = 0x80A387;
 
+    // A double click at the point (screen), the pointer resting there first.
+    static void DoubleClick(POINT at)
+    {
+        planner::PointTo(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        Sleep(800);
+    }
     // A right click at the point and the context menu's entry of that text chosen.
     static void ChooseFromContextMenu(Run& r, POINT at, const std::string& entry)
     {
@@ -524,18 +602,23 @@ public:
         Press(VK_RETURN);
         Sleep(800);
     }
-    // The item of the page's first choice that is not chosen (white, on the row of the chosen
-    // one, which is grey) clicked: the Shelves page's Wall rail while Gables is chosen.
-    static bool ChooseFirstUnchosenItem(Run& r)
+    // The item right of the chosen one (grey, its neighbours white) of the page's choice on the
+    // row given, counted from the top, clicked: the Shelves page's Wall rail while Gables is
+    // chosen, the compact page's deep sections.
+    static bool ChooseUnchosenItem(Run& r, size_t choice = 0)
     {
         HWND toolbox = planner::Toolbox(r.run.Window());
         const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
-        const std::vector<Cluster> chosen = Clusters(page, Is(0xE3E3E3), 60);
+        std::vector<Cluster> chosen = Clusters(page, Is(0xE3E3E3), 60);
         const std::vector<Cluster> free = Clusters(page, Is(0xFFFFFF), 60);
-        const Cluster* row = nullptr;
+        std::sort(chosen.begin(), chosen.end(),
+                  [](const Cluster& x, const Cluster& y) { return x.box.top < y.box.top; });
+        // One chosen item a row (its caption may split its grey).
+        std::vector<Cluster> rows;
         for (const Cluster& c : chosen)
-            if (!row || c.box.top < row->box.top) row = &c;
-        if (!row) return false;
+            if (rows.empty() || std::abs(c.centre.y - rows.back().centre.y) > 5) rows.push_back(c);
+        if (rows.size() <= choice) return false;
+        const Cluster* row = &rows[choice];
         // The white outlines of the row's items run into each other: the unchosen item is the
         // part of them right of the chosen one.
         for (const Cluster& c : free) {
@@ -556,9 +639,13 @@ public:
     }
 };
 
-// The calculation's rows by article: amount, unit price, total; and the dialog closed again.
-std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run&, const std::string& shot);
+// The calculation's rows by article: amount, unit price, total, and the copied text; the dialog
+// closed again.
+std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run&, const std::string& shot,
+                                                  std::string* copied = nullptr);
 HWND OpenCalculation(Q5CabinetE2E::Run& r);
+// A button of the dialog pressed until the dialog goes (a busy program may miss a click).
+bool CloseWith(HWND dialog, const std::string& button);
 // The calculation's price list chosen by its label; the dialogs closed again.
 void ChoosePriceList(Q5CabinetE2E::Run& r, const pricelists::PriceLists& lists,
                      const std::string& code);
@@ -569,13 +656,9 @@ void Q5CabinetE2E::Scenario(const Language& language)
     SCOPED_TRACE(language.name);
     harness::Installed installed(harness::Edition::Design, gProgramPath);
     ASSERT_TRUE(installed.Ok()) << installed.Why();
-    if (!language.prefs.empty()) {
-        fs::create_directories(installed.UserDataDir());
-        std::ofstream(installed.UserDataDir() + "\\pref.dat", std::ios::binary) << language.prefs;
-    }
-    DesignRun program(installed);
-    ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
-    Run r = Start(program, language);
+    const auto program = FirstStart(installed, language);
+    ASSERT_NE(program, nullptr) << "the installed Dravik Design did not start";
+    Run r = Start(*program, language);
     const q5e2e::Catalogue catalogue(installed.Home());
     // The first start: a price list of the installed ones chosen in the calculation.
     const pricelists::PriceLists lists =
@@ -618,10 +701,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
 
     // A double click right of the middle opens the right door: the two glass shelves show.
     const POINT right = OnScreen(r, rightLeaf), left = OnScreen(r, leftLeaf);
-    planner::PointTo(right.x, right.y);
-    harness::MouseClickAt(right.x, right.y);
-    harness::MouseClickAt(right.x, right.y);
-    Sleep(800);
+    DoubleClick(right);
     Shot(r, "right-door-open");
     EXPECT_EQ(GlassRuns(Canvas(r), rightLeaf.x, front), 2) << "not two shelves behind it";
     EXPECT_EQ(GlassRuns(Canvas(r), leftLeaf.x, front), 1) << "the left leaf opened too";
@@ -670,17 +750,14 @@ void Q5CabinetE2E::Scenario(const Language& language)
                           [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
     EXPECT_GT(panelArea(Canvas(r)), LONG(0.2 * s.ppm) * LONG(0.6 * s.ppm));
     const POINT onPanel = OnScreen(r, largest.centre);
-    planner::PointTo(onPanel.x, onPanel.y);
-    harness::MouseClickAt(onPanel.x, onPanel.y);
-    harness::MouseClickAt(onPanel.x, onPanel.y);
-    Sleep(800);
+    DoubleClick(onPanel);
     Shot(r, "e-cabinet-open");
     EXPECT_EQ(panelArea(Canvas(r)), 0) << "the E cabinet's door did not open";
 
     // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
     // second sink let go on it is refused.
     ShowPage(r, "DravikQ5Shelves");
-    ASSERT_TRUE(ChooseFirstUnchosenItem(r)) << "no Wall rail item";
+    ASSERT_TRUE(ChooseUnchosenItem(r)) << "no Wall rail item";
     r.entries.clear();
     const POINT b {a.x - LONG(3.0 * s.ppm), a.y};
     Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, b));
@@ -727,10 +804,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
     ASSERT_FALSE(bedFront.empty()) << "no bed cabinet in its section";
     EXPECT_TRUE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty()) << "the bed is out";
     const POINT onBed = OnScreen(r, bedFront[0].centre);
-    planner::PointTo(onBed.x, onBed.y);
-    harness::MouseClickAt(onBed.x, onBed.y);
-    harness::MouseClickAt(onBed.x, onBed.y);
-    Sleep(800);
+    DoubleClick(onBed);
     Shot(r, "bed-out");
     EXPECT_FALSE(Clusters(Canvas(r), Is(kMattress), 200, bedBay).empty())
         << "the bed did not fold out";
@@ -868,20 +942,12 @@ void Q5CabinetE2E::Scenario(const Language& language)
     ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC4"), 1u);
     EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC4")), 0u);
 
-    // Saved, ended and started again with the drawing: the same doors, the same list.
-    // The drawing saved beside the temporary files, not in the installation.
-    const std::string drawing =
-        fs::temp_directory_path().string() + "\\cabinets-" + language.name + ".zr";
-    ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
-    EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
-    const q5e2e::ReopenCopy kept(drawing,
-                                 std::string("cabinets-reopened-") + language.name + ".zr");
-    fs::remove(drawing);
-    // The same user starts it again: the chosen list stays.
-    DesignRun again(installed, {kept.Path()});
-    ASSERT_TRUE(again.Ready());
-    Run r2 = Start(again, language);
-    Sleep(1000);
+    // Saved, ended and started again with the drawing by the same user: the same doors, the
+    // chosen list stays.
+    const auto kept = SaveAndEnd(r, "cabinets");
+    const auto again = kept ? StartWith(installed, *kept) : nullptr;
+    ASSERT_NE(again, nullptr);
+    Run r2 = Start(*again, language);
     Shot(r2, "reopened");
     EXPECT_EQ(GlassRuns(Canvas(r2), leftLeaf.x, front), 2) << "the left door is shut again";
     EXPECT_EQ(GlassRuns(Canvas(r2), rightLeaf.x, front), 1) << "the right door opened";
@@ -893,7 +959,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
     EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
     EXPECT_GT(milkArea(Canvas(r2)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
         << "the chrome cabinet lost its door";
-    EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
+    EXPECT_EQ(planner::CloseWithoutSaving(again->Process(), again->Window()), 0u);
 }
 
 TEST_F(Q5CabinetE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
@@ -908,123 +974,295 @@ TEST_F(Q5CabinetGermanE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAnd
     Scenario(kLanguages[1]);
 }
 
-TEST_F(Q5CabinetE2E, ACompactBathCabinetOpensOnItsShelfAndAChestHangsUnderIt)
+// One language's run of the compact series' cabinets; the English one goes on to the full
+// edition with the saved drawing.
+void Q5CabinetE2E::Compact(const Language& language)
 {
-    const Language& language = kLanguages[0];
-    harness::Installed installed(harness::Edition::Design, gProgramPath);
-    ASSERT_TRUE(installed.Ok()) << installed.Why();
-    DesignRun program(installed);
-    ASSERT_TRUE(program.Ready()) << "the installed Dravik Design did not start";
-    Run r = Start(program, language);
-    const fs::path home = installed.Home();
-    // The series' entries are found by their own texts.
-    for (auto& [k, v] : ReadTexts(home / "dravik/res/tiskel/zr.res", language.name)) r.q5[k] = v;
-    const std::map<std::string, std::string> draw =
-        ReadTexts(home / "res/draw/common.res", language.name);
-    const q5e2e::Catalogue catalogue(installed.Home());
-    const pricelists::PriceLists lists = pricelists::Read(installed.DataHome() + "\\pricelists.db",
-                                                          kArtifacts / "pricelists-tiskel.txt");
-    ASSERT_EQ(lists.price.count(language.priceList), 1u);
-    const std::map<std::string, double>& prices = lists.price.at(language.priceList);
-    ChoosePriceList(r, lists, language.priceList);
-    ASSERT_FALSE(HasFailure());
-    RECT canvas {};
-    GetClientRect(r.run.Canvas(), &canvas);
+    SCOPED_TRACE(language.name);
+    // The drawing the full edition opens, once Dravik Design's installation is put back.
+    std::optional<q5e2e::ReopenCopy> full;
+    {
+        harness::Installed installed(harness::Edition::Design, gProgramPath);
+        ASSERT_TRUE(installed.Ok()) << installed.Why();
+        const auto program = FirstStart(installed, language);
+        ASSERT_NE(program, nullptr) << "the installed Dravik Design did not start";
+        Run r = Start(*program, language);
+        const fs::path home = installed.Home();
+        // The series' entries are found by their own texts.
+        for (auto& [k, v] : ReadTexts(home / "dravik/res/tiskel/zr.res", language.name))
+            r.q5[k] = v;
+        const std::map<std::string, std::string> draw =
+            ReadTexts(home / "res/draw/common.res", language.name);
+        const std::map<std::string, std::string> articleTexts =
+            ReadTexts(home / "dravik/res/main/articledb.res", language.name);
+        const q5e2e::Catalogue catalogue(installed.Home());
+        const pricelists::PriceLists lists = pricelists::Read(
+            installed.DataHome() + "\\pricelists.db",
+            kArtifacts / (std::string("pricelists-tiskel-") + language.name + ".txt"));
+        ASSERT_EQ(lists.price.count(language.priceList), 1u);
+        const std::map<std::string, double>& prices = lists.price.at(language.priceList);
+        ChoosePriceList(r, lists, language.priceList);
+        ASSERT_FALSE(HasFailure());
+        RECT canvas {};
+        GetClientRect(r.run.Canvas(), &canvas);
 
-    // The compact page from the System menu's product range.
-    r.run.Focus();
-    ASSERT_TRUE(r.run.OpenMenu('S'));
-    ASSERT_TRUE(WalkTo(r, draw.at("DravikRange")));
-    Press(VK_RIGHT);
-    Sleep(300);
-    ASSERT_TRUE(WalkTo(r, r.q5["ToolboxTitle"]));
-    Press(VK_RETURN);
-    Sleep(1200);
-    r.page = "tiskel";
-    r.entries.clear();
-    Shot(r, "tiskel-page");
-    // The two bath cabinets of the last group are offered on the page.
-    for (const char* info : {"BathCabinetGlassDDoorInfo", "BathWashCabinetInfo"}) {
-        const POINT entry = FindEntry(r, info);
-        EXPECT_GE(entry.x, 0) << info;
+        // The compact page from the System menu's product range.
+        r.run.Focus();
+        ASSERT_TRUE(r.run.OpenMenu('S'));
+        ASSERT_TRUE(WalkTo(r, draw.at("DravikRange")));
+        Press(VK_RIGHT);
+        Sleep(300);
+        ASSERT_TRUE(WalkTo(r, r.q5["ToolboxTitle"]));
+        Press(VK_RETURN);
+        Sleep(1200);
+        r.page = "tiskel";
+        r.entries.clear();
+        Shot(r, "tiskel-page");
+
+        // A section, 0.46 wide as it comes, and the bath cabinet let go high in its elevation.
+        const POINT a {canvas.right * 3 / 4, 150};
+        Place(r, FindEntry(r, "TiskelUprightInfo"), OnScreen(r, a));
+        Section s = FindSection(r, a, 0.46);
+        Shot(r, "tiskel-section");
+        ASSERT_GT(s.bay.right - s.bay.left, 0) << "no elevation under the section";
+        const RECT around {s.bay.left - 20, s.bay.top, s.bay.right + LONG(0.3 * s.ppm),
+                           s.bay.bottom};
+        EXPECT_EQ(Area(Canvas(r), kMilkGlass, around), 0);
+        Place(r, FindEntry(r, "BathCabinetGlassDoorInfo"),
+              OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, s.bay.top + LONG(0.6 * s.ppm)}));
+        Shot(r, "bath-cabinet");
+        // Its milk glass door (the page's glass) shut before its glass shelf.
+        std::vector<Cluster> door = Clusters(Canvas(r), Is(kMilkGlass), 60, around);
+        ASSERT_FALSE(door.empty()) << "no bath cabinet with a milk glass door in the bay";
+        const Cluster shut =
+            *std::max_element(door.begin(), door.end(),
+                              [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
+        EXPECT_GT(shut.box.right - shut.box.left, LONG(0.3 * s.ppm)) << "the door is not 0.44 wide";
+        EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the shelf shows through the shut door";
+        const POINT onDoor = OnScreen(r, shut.centre);
+        DoubleClick(onDoor);
+        Shot(r, "bath-cabinet-open");
+        const long shelf = Area(Canvas(r), kGlass, around);
+        EXPECT_GT(shelf, LONG(0.2 * s.ppm) * 2) << "no glass shelf behind the open door";
+        EXPECT_LT(Area(Canvas(r), kMilkGlass, around), shut.area) << "the door did not turn open";
+        // Its context menu closes it again, and a second double click opens it for good.
+        ChooseFromContextMenu(r, onDoor, r.main["CloseDoorMenuItem"]);
+        Shot(r, "bath-cabinet-closed");
+        EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the door stayed open";
+        DoubleClick(onDoor);
+        EXPECT_GT(Area(Canvas(r), kGlass, around), 0) << "the door did not open again";
+
+        // The chest let go low in the same bay hangs there in chrome, under the cabinet.
+        const RECT low {s.bay.left + 3, shut.box.bottom + 4, s.bay.right - 3, s.bay.bottom};
+        const long chromeBefore = Area(Canvas(r), kChrome, low);
+        Place(r, FindEntry(r, "MetalChestInfo"),
+              OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2,
+                                 s.bay.top + (s.bay.bottom - s.bay.top) * 3 / 4}));
+        Shot(r, "metal-chest");
+        EXPECT_GT(Area(Canvas(r), kChrome, low),
+                  chromeBefore + LONG(0.2 * s.ppm) * LONG(0.2 * s.ppm))
+            << "no chest hangs under the cabinet";
+
+        // The page's deep sections: a second section left of the first, pulled out to 0.63, takes
+        // the sliding-door cabinet high and the wash-basin cabinet under it, each with its front
+        // across the bay.
+        ASSERT_TRUE(ChooseUnchosenItem(r, 1)) << "no deep item in the page's depth choice";
+        r.entries.clear();
+        Shot(r, "tiskel-page-deep");
+        const POINT b {a.x - LONG(3.0 * s.ppm), a.y};
+        Place(r, FindEntry(r, "TiskelUprightInfo"), OnScreen(r, b));
+        Section d = FindSection(r, b, 0.46);
+        ASSERT_GT(d.bay.right - d.bay.left, 0) << "no elevation under the deep section";
+        // Deeper than the first in plan.
+        EXPECT_GT(d.plan.bottom - d.plan.top, (s.plan.bottom - s.plan.top) * 3 / 2)
+            << "the section is not a deep one";
+        Shot(r, "tiskel-deep-placed");
+        ASSERT_TRUE(Stretch(r, d, 0.46, 0.63, b, 0, true));
+        Shot(r, "tiskel-deep-section");
+        // Between the uprights' chrome posts.
+        const RECT deepBay {d.bay.left + 2, d.bay.top, d.bay.right - 2, d.bay.bottom};
+        const double inner = deepBay.right - deepBay.left;
+        // The box of the colour's pixels in the band of the bay between the heights (metres below
+        // its top), or an empty box.
+        auto fronts = [&](unsigned colour, double from, double to) {
+            RECT band {deepBay.left, d.bay.top + LONG(from * d.ppm), deepBay.right,
+                       d.bay.top + LONG(to * d.ppm)};
+            RECT box {};
+            for (const Cluster& k : Clusters(Canvas(r), Is(colour), 40, band))
+                box = box.right > box.left
+                          ? RECT {std::min(box.left, k.box.left), std::min(box.top, k.box.top),
+                                  std::max(box.right, k.box.right),
+                                  std::max(box.bottom, k.box.bottom)}
+                          : k.box;
+            return box;
+        };
+        EXPECT_EQ(fronts(kMilkGlass, 0, 2.1).right, 0) << "milk glass in the empty deep bay";
+        // The chrome of the uprights' posts there before.
+        const RECT high {deepBay.left, d.bay.top, deepBay.right, d.bay.top + LONG(0.9 * d.ppm)};
+        const long posts = Area(Canvas(r), kChrome, high);
+        Place(r, FindEntry(r, "BathCabinetGlassDDoorInfo"),
+              OnScreen(r, POINT {(d.bay.left + d.bay.right) / 2, d.bay.top + LONG(0.5 * d.ppm)}));
+        Shot(r, "sliding-door-cabinet");
+        // Its sliding panels in the carcass's chrome across the bay, 0.15 tall.
+        EXPECT_GT(Area(Canvas(r), kChrome, high) - posts, LONG(0.8 * inner * 0.15 * d.ppm))
+            << "no sliding doors across the bay";
+        Place(r, FindEntry(r, "BathWashCabinetInfo"),
+              OnScreen(r, POINT {(d.bay.left + d.bay.right) / 2, d.bay.top + LONG(1.3 * d.ppm)}));
+        Shot(r, "wash-cabinet");
+        const RECT wash = fronts(kMilkGlass, 0.9, 2.1);
+        EXPECT_GT(wash.right - wash.left, 0.8 * inner) << "no wash-basin doors across the bay";
+        EXPECT_GT(wash.bottom - wash.top, LONG(0.4 * d.ppm))
+            << "the wash-basin cabinet's doors are not 0.44 tall";
+
+        // Each listed at the catalogue's article and the chosen list's price, by the language's
+        // article text.
+        const char* const keys[] = {"Tiskel BathCabinetGD46x34x19ChromeMilkGlass",
+                                    "Tiskel MetalChestChrome",
+                                    "Tiskel BathCabinetGD63x17x19ChromeMilkGlass",
+                                    "Tiskel BathWashCabinetGD63x48x36ChromeMilkGlass"};
+        std::string copied;
+        const std::map<std::string, q5e2e::Row> rows =
+            CalculationRows(r, "tiskel-calculation", &copied);
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            ASSERT_EQ(catalogue.article.count(key), 1u);
+            const std::string article = catalogue.article.at(key);
+            ASSERT_EQ(prices.count(article), 1u) << article << " not in " << language.priceList;
+            EXPECT_GT(prices.at(article), 0);
+            ASSERT_EQ(rows.count(article), 1u) << article << " not listed\n" << q5e2e::Listed(rows);
+            EXPECT_EQ(rows.at(article).amount, 1);
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article));
+            // The text's key: the article key without its space.
+            const std::string textKey = "ArtTiskel" + std::string(key).substr(7);
+            const std::string text = articleTexts.count(textKey) ? articleTexts.at(textKey) : "";
+            ASSERT_FALSE(text.empty()) << textKey;
+            EXPECT_NE(copied.find(text), std::string::npos) << text << " not in\n" << copied;
+        }
+
+        // Saved and started again with the drawing: the door open on its shelf, the same list.
+        const auto kept = SaveAndEnd(r, "tiskel-cabinets");
+        ASSERT_NE(kept, nullptr);
+        if (language.fileMenu == 'F') full.emplace(kept->Path(), "tiskel-cabinets-full.zr");
+        const auto again = StartWith(installed, *kept);
+        ASSERT_NE(again, nullptr);
+        Run r2 = Start(*again, language);
+        Shot(r2, "tiskel-reopened");
+        EXPECT_GT(Area(Canvas(r2), kGlass, around), 0) << "the door is shut again";
+        EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "tiskel-reopened-calculation")),
+                  q5e2e::Listed(rows));
+        EXPECT_EQ(planner::CloseWithoutSaving(again->Process(), again->Window()), 0u);
     }
+    if (full) RenderInFullEdition(full->Path());
+}
 
-    // A section, 0.46 wide as it comes, and the bath cabinet let go high in its elevation.
-    const POINT a {canvas.right * 3 / 4, 150};
-    Place(r, FindEntry(r, "TiskelUprightInfo"), OnScreen(r, a));
-    Section s = FindSection(r, a, 0.46);
-    Shot(r, "tiskel-section");
-    ASSERT_GT(s.bay.right - s.bay.left, 0) << "no elevation under the section";
-    const RECT around {s.bay.left - 20, s.bay.top, s.bay.right + LONG(0.3 * s.ppm), s.bay.bottom};
-    EXPECT_EQ(Area(Canvas(r), kMilkGlass, around), 0);
-    Place(r, FindEntry(r, "BathCabinetGlassDoorInfo"),
-          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, s.bay.top + LONG(0.6 * s.ppm)}));
-    Shot(r, "bath-cabinet");
-    // Its milk glass door (the page's glass) shut before its glass shelf.
-    std::vector<Cluster> door = Clusters(Canvas(r), Is(kMilkGlass), 60, around);
-    ASSERT_FALSE(door.empty()) << "no bath cabinet with a milk glass door in the bay";
-    const Cluster shut =
-        *std::max_element(door.begin(), door.end(),
-                          [](const Cluster& x, const Cluster& y) { return x.area < y.area; });
-    EXPECT_GT(shut.box.right - shut.box.left, LONG(0.3 * s.ppm)) << "the door is not 0.44 wide";
-    EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the shelf shows through the shut door";
-    const POINT onDoor = OnScreen(r, shut.centre);
-    planner::PointTo(onDoor.x, onDoor.y);
-    harness::MouseClickAt(onDoor.x, onDoor.y);
-    harness::MouseClickAt(onDoor.x, onDoor.y);
-    Sleep(800);
-    Shot(r, "bath-cabinet-open");
-    const long shelf = Area(Canvas(r), kGlass, around);
-    EXPECT_GT(shelf, LONG(0.2 * s.ppm) * 2) << "no glass shelf behind the open door";
-    EXPECT_LT(Area(Canvas(r), kMilkGlass, around), shut.area) << "the door did not turn open";
-    // Its context menu closes it again, and a second double click opens it for good.
-    ChooseFromContextMenu(r, onDoor, r.main["CloseDoorMenuItem"]);
-    Shot(r, "bath-cabinet-closed");
-    EXPECT_EQ(Area(Canvas(r), kGlass, around), 0) << "the door stayed open";
-    harness::MouseClickAt(onDoor.x, onDoor.y);
-    harness::MouseClickAt(onDoor.x, onDoor.y);
-    Sleep(800);
-    EXPECT_GT(Area(Canvas(r), kGlass, around), 0) << "the door did not open again";
+void Q5CabinetE2E::RenderInFullEdition(const std::string& drawing)
+{
+    shipped::Run run(harness::Edition::Full, {drawing});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const POINT cameraEntry = run.Entry("Camera");
+    ASSERT_GE(cameraEntry.x, 0);
+    auto screen = [&](POINT p) {
+        ClientToScreen(run.Canvas(), &p);
+        return p;
+    };
+    auto keep = [](HWND window, const std::string& name) {
+        quotation::KeepStill(window, (kArtifacts / (name + ".bmp")).string());
+    };
 
-    // The chest let go low in the same bay hangs there in chrome, under the cabinet.
-    const RECT low {s.bay.left + 3, shut.box.bottom + 4, s.bay.right - 3, s.bay.bottom};
-    const long chromeBefore = Area(Canvas(r), kChrome, low);
-    Place(r, FindEntry(r, "MetalChestInfo"),
-          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2,
-                             s.bay.top + (s.bay.bottom - s.bay.top) * 3 / 4}));
-    Shot(r, "metal-chest");
-    EXPECT_GT(Area(Canvas(r), kChrome, low), chromeBefore + LONG(0.2 * s.ppm) * LONG(0.2 * s.ppm))
-        << "no chest hangs under the cabinet";
-
-    // Both listed at the catalogue's article and the chosen list's price.
-    const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "tiskel-calculation");
-    for (const char* key :
-         {"Tiskel BathCabinetGD46x34x19ChromeMilkGlass", "Tiskel MetalChestChrome"}) {
-        SCOPED_TRACE(key);
-        ASSERT_EQ(catalogue.article.count(key), 1u);
-        const std::string article = catalogue.article.at(key);
-        ASSERT_EQ(prices.count(article), 1u) << article << " not in " << language.priceList;
-        EXPECT_GT(prices.at(article), 0);
-        ASSERT_EQ(rows.count(article), 1u) << article << " not listed\n" << q5e2e::Listed(rows);
-        EXPECT_EQ(rows.at(article).amount, 1);
-        EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article));
+    // The sections' plans: the chrome boxes of the topmost row, the first section the right one;
+    // their elevations below them.
+    std::vector<Cluster> chrome;
+    WaitUntil(
+        [&] {
+            chrome = Clusters(harness::CaptureWindow(run.Canvas()), Is(kChrome), 30);
+            return chrome.size() >= 2;
+        },
+        quotation::kSlowMs);
+    ASSERT_GE(chrome.size(), 2u) << "the plan shows no sections";
+    std::sort(chrome.begin(), chrome.end(),
+              [](const Cluster& x, const Cluster& y) { return x.box.top < y.box.top; });
+    std::vector<RECT> plans;
+    LONG foot = 0;
+    for (const Cluster& k : chrome) {
+        if (k.box.top < chrome[0].box.bottom + 10) plans.push_back(k.box);
+        foot = std::max(foot, k.box.bottom);
     }
+    std::sort(plans.begin(), plans.end(),
+              [](const RECT& x, const RECT& y) { return x.left < y.left; });
+    // A plan's label may part its fill.
+    for (size_t i = 1; i < plans.size();)
+        if (plans[i].left <= plans[i - 1].right + 4) {
+            plans[i - 1] = RECT {plans[i - 1].left, std::min(plans[i - 1].top, plans[i].top),
+                                 std::max(plans[i - 1].right, plans[i].right),
+                                 std::max(plans[i - 1].bottom, plans[i].bottom)};
+            plans.erase(plans.begin() + long(i));
+        } else {
+            ++i;
+        }
+    keep(run.Window(), "full-opened");
+    ASSERT_EQ(plans.size(), 2u) << "not the two sections' plans";
+    const double ppm = (plans[1].right - plans[1].left + 1) / 0.481;
 
-    // Saved and started again with the drawing: the door open on its shelf, the same list.
-    const std::string drawing = fs::temp_directory_path().string() + "\\tiskel-cabinets.zr";
-    ASSERT_TRUE(r.run.SaveAs(drawing, language.fileMenu));
-    EXPECT_EQ(harness::CloseAndWait(r.run.Process(), r.run.Window()), 0u);
-    const q5e2e::ReopenCopy kept(drawing, "tiskel-cabinets-reopened.zr");
-    fs::remove(drawing);
-    DesignRun again(installed, {kept.Path()});
-    ASSERT_TRUE(again.Ready());
-    Run r2 = Start(again, language);
-    Sleep(1000);
-    Shot(r2, "tiskel-reopened");
-    EXPECT_GT(Area(Canvas(r2), kGlass, around), 0) << "the door is shut again";
-    EXPECT_EQ(q5e2e::Listed(CalculationRows(r2, "tiskel-reopened-calculation")),
-              q5e2e::Listed(rows));
-    EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
+    // The camera in front of the sections and right of their elevations, aimed at the sections'
+    // middle.
+    const POINT middle =
+        screen(POINT {(plans[0].left + plans[1].right) / 2, (plans[0].top + plans[1].bottom) / 2});
+    const POINT camera = screen(POINT {plans[1].right + LONG(1.5 * ppm), foot + LONG(1.0 * ppm)});
+    shipped::AimCamera(run, cameraEntry, camera, middle);
+    keep(run.Window(), "full-camera");
+
+    // The render setup of a double click on the camera's body; a photo.
+    HWND setup = shipped::OpenRenderSetup(run, camera, middle);
+    if (!setup) keep(run.Window(), "full-no-setup");
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    std::string why;
+    HWND picture = shipped::Render(run, setup, "Photo", &why);
+    ASSERT_NE(picture, nullptr) << "no photo render: " << why;
+    HWND rendered = harness::FindChild(picture, "zr-render");
+    ASSERT_NE(rendered, nullptr);
+    harness::Capture photo;
+    std::map<unsigned, size_t> counts;
+    size_t most = 0;
+    WaitUntil(
+        [&] {
+            photo = harness::CaptureWindow(rendered);
+            counts.clear();
+            for (unsigned p : photo.pixels) ++counts[p & 0xFFFFFF];
+            most = 0;
+            for (const auto& [colour, n] : counts) most = std::max(most, n);
+            return counts.size() > 8 && photo.pixels.size() - most > photo.pixels.size() / 50;
+        },
+        60000);
+    keep(rendered, "full-render");
+    EXPECT_GT(counts.size(), 8u) << "the render shows no picture";
+    EXPECT_GT(photo.pixels.size() - most, photo.pixels.size() / 50)
+        << "the render is almost all one colour";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+
+    // File > Export > VRML...: the world's bodies read back by assimp.
+    const fs::path world = kArtifacts / "tiskel-cabinets.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, world));
+    const std::string checked = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/tiskelcab_world_check.py") +
+            " " + unixrun::UnixPath(world),
+        kArtifacts / "tiskel-cabinets-world.txt", 180000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+TEST_F(Q5CabinetE2E, CompactBathCabinetsAndAChestHangListAndKeepTheirDoors)
+{
+    Compact(kLanguages[0]);
+}
+
+TEST_F(Q5CabinetGermanE2E, CompactBathCabinetsAndAChestHangListAndKeepTheirDoors)
+{
+    Compact(kLanguages[1]);
 }
 
 HWND OpenCalculation(Q5CabinetE2E::Run& r)
@@ -1092,7 +1330,8 @@ void ChoosePriceList(Q5CabinetE2E::Run& r, const pricelists::PriceLists& lists,
     ASSERT_TRUE(CloseWith(calc, r.language.closeButton)) << "the calculation stayed";
 }
 
-std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run& r, const std::string& shot)
+std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run& r, const std::string& shot,
+                                                  std::string* copied)
 {
     std::map<std::string, q5e2e::Row> rows;
     HWND calc = OpenCalculation(r);
@@ -1108,6 +1347,7 @@ std::map<std::string, q5e2e::Row> CalculationRows(Q5CabinetE2E::Run& r, const st
         std::string text;
         WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
         rows = q5e2e::Rows(text);
+        if (copied) *copied = text;
     }
     quotation::KeepStill(calc, (kArtifacts / (shot + "-" + r.language.name + ".bmp")).string());
     harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", r.language.closeButton));

@@ -1018,33 +1018,13 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
     const POINT camera {middle.x + LONG(2.5 * ppm),
                         std::max(ToScreen(run, POINT {0, a.elevation.bottom}).y + LONG(0.5 * ppm),
                                  middle.y + LONG(6.5 * ppm))};
-    run.Focus();
-    planner::ClickAt(cameraEntry);
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, middle);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
-    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
-        PostMessageA(preview, WM_CLOSE, 0, 0);
-        WaitUntil([&] { return !IsWindowVisible(preview); });
-    }
+    shipped::AimCamera(run, cameraEntry, camera, middle);
     Shot(run.Window(), "full-camera");
 
-    // The render setup of a double click on the camera's body, behind its lens.
-    const double dx = camera.x - middle.x, dy = camera.y - middle.y, d = std::hypot(dx, dy);
-    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
-                      camera.y + LONG(std::lround(50 * dy / d))};
-    const RECT plan = run.Plan();
+    // The render setup of a double click on the camera's body.
     HWND setup = nullptr;
     auto openSetup = [&] {
-        for (int attempt = 0; attempt < 3 && !(setup && IsWindowVisible(setup)); attempt++) {
-            run.Focus();
-            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-            planner::PointTo(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            setup = shipped::VisiblePopup(run, "Render setup", 10000);
-        }
+        setup = shipped::OpenRenderSetup(run, camera, middle);
         return setup != nullptr;
     };
     if (!openSetup()) Shot(run.Window(), "full-no-setup");

@@ -113,6 +113,31 @@ protected:
         EXPECT_GT(catalogue.price.at(article), 0);
         EXPECT_DOUBLE_EQ(rows->at(article).unit, catalogue.price.at(article));
     }
+    // The article of the key in the rows in the amount, at its shipped price.
+    static void ListedAtItsPrice(const Catalogue& catalogue, const std::map<std::string, Row>& rows,
+                                 const std::string& key, int amount)
+    {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << key << " is not listed";
+        EXPECT_EQ(rows.at(article).amount, amount) << key;
+        ASSERT_EQ(catalogue.price.count(article), 1u) << key;
+        EXPECT_GT(catalogue.price.at(article), 0) << key;
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article)) << key;
+    }
+    // A point 2/5 down the section's sliding line, where the door and rail set entries are let
+    // go; none (and a failure) when the section shows no such line.
+    static POINT DownTheSlidingLine(const std::vector<Object>& all, int section)
+    {
+        const int elevation = section >= 0 ? Elevation(all, section) : -1;
+        EXPECT_GE(elevation, 0) << "the section has no elevation";
+        const Upright* sliding = elevation >= 0 ? Line(all[size_t(elevation)], "Sliding") : nullptr;
+        EXPECT_NE(sliding, nullptr) << "the section shows no sliding line";
+        if (!sliding) return POINT {};
+        const POINT low = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
+        const POINT high = sliding->a.y > sliding->b.y ? sliding->b : sliding->a;
+        return POINT {high.x, high.y + (low.y - high.y) * 2 / 5};
+    }
     // The section that is not at the first one's x; -2 when there is none.
     static int SecondOf(const std::vector<Object>& a, double firstX)
     {
@@ -707,11 +732,9 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
 
     const Page acc = Show(q, "DravikQ5ShelfAcc");
     Shot(q.Run().Window(), "shelfacc-page");
-    const Upright* sliding = Line(all[size_t(Elevation(all, second(all)))], "Sliding");
-    ASSERT_NE(sliding, nullptr) << "the right section shows no sliding line";
-    const POINT low = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
-    const POINT high = sliding->a.y > sliding->b.y ? sliding->b : sliding->a;
-    Drop(q, acc, "SlidingDoor25D", {high.x, high.y + (low.y - high.y) * 2 / 5});
+    const POINT at = DownTheSlidingLine(all, second(all));
+    ASSERT_FALSE(HasFailure());
+    Drop(q, acc, "SlidingDoor25D", at);
     all = WaitFor(q, [](const std::vector<Object>& a) {
         const std::vector<int> d = Named(a, "SlidingDoor25D");
         return d.size() == 1 && a[size_t(d[0])].on >= 0 && Named(a, "SlidingDoor").size() == 1;
@@ -770,11 +793,9 @@ TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
 
     const Page acc = Show(q, "DravikQ5ShelfAcc");
     Shot(q.Run().Window(), "shelfacc-rails-page");
-    const Upright* sliding = Line(all[size_t(Elevation(all, first))], "Sliding");
-    ASSERT_NE(sliding, nullptr) << "the first section shows no sliding line";
-    const POINT low = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
-    const POINT high = sliding->a.y > sliding->b.y ? sliding->b : sliding->a;
-    Drop(q, acc, "SlidingFreeAcc25D", {high.x, high.y + (low.y - high.y) * 2 / 5});
+    const POINT at = DownTheSlidingLine(all, first);
+    ASSERT_FALSE(HasFailure());
+    Drop(q, acc, "SlidingFreeAcc25D", at);
     all = WaitFor(q, [](const std::vector<Object>& a) {
         const std::vector<int> r = Named(a, "SlidingFreeAcc25D");
         return r.size() == 1 && a[size_t(r[0])].on >= 0 && Named(a, "SlidingAcc").size() == 1;
@@ -796,6 +817,8 @@ TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
     std::map<std::string, Row> rows;
     ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorH208", "extradoor-calculation", &rows);
     ASSERT_FALSE(HasFailure());
+    // The rail set is sold with the door on it.
+    ListedAtItsPrice(catalogue, rows, "Q5 SlidingAcc46", 1);
 
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-rails.zr";
     ASSERT_TRUE(q.Run().SaveAs(drawing));
@@ -821,6 +844,180 @@ TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
     Show(again, "DravikQ5ShelfAcc");
     Shot(again.Run().Window(), "shelfacc-rails-page-german");
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// The plain line's kind choice as a user of Dravik Design (the fixed level 22) uses it: on two
+// sections from the Shelves page a rail set from the glass row, then "Framed" shows the framed
+// doors in the same row in place of the glass ones, and an oak one let go on the rail set hangs
+// there and names its first failing check; "Rails" shows the second rail set and the extension,
+// and the second rail set hangs on the other section with its own plan symbol. The list gives
+// the framed door and both rail sets at their shipped prices. Opened again in German, the doors
+// and rail sets are kept and the page shows the choice and its framed row in German.
+TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
+{
+    const std::string config = ShippedConfig();
+    Quotation q({"q5", "report"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    std::vector<Object> all;
+    double firstX = 0;
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
+    ASSERT_FALSE(HasFailure());
+    // The first or the second section as the report now has it.
+    const auto section = [&](bool right) {
+        const int other = SecondOf(all, firstX);
+        int found = right ? other : -1;
+        if (!right)
+            for (int i : Named(all, "Q5Shelf"))
+                if (i != other) found = i;
+        return found;
+    };
+    const std::vector<std::string> glass = {"SlidingDoor25D", "SlidingFreeAcc25D",
+                                            "ExtraSlidingDoor"};
+    const std::vector<std::string> framed = {"ExtraSlidingDoorT2C1", "ExtraSlidingDoorT2C3",
+                                             "ExtraSlidingDoorT2C5"};
+    const std::vector<std::string> rails = {"SlidingFreeAcc2nd25D", "SlidingAcc25D"};
+    // The page once it shows exactly the group among the three.
+    const auto showing = [&](const std::vector<std::string>& group) {
+        return [&, group](const Page& p) {
+            for (const auto* g : {&glass, &framed, &rails})
+                for (const std::string& name : *g)
+                    if ((p.entries.count(name) != 0) != (*g == group)) return false;
+            return true;
+        };
+    };
+    Page acc = Show(q, "DravikQ5ShelfAcc");
+    ASSERT_TRUE(showing(glass)(acc)) << "the glass row is not the one shown first";
+    ASSERT_EQ(acc.choices["SlidingDoorKind"].count("SlidingFramedRow"), 1u);
+    EXPECT_TRUE(acc.choices["SlidingDoorKind"]["SlidingGlassRow"].selected);
+    Drop(q, acc, "SlidingFreeAcc25D", DownTheSlidingLine(all, section(false)));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> r = Named(a, "SlidingFreeAcc25D");
+        return r.size() == 1 && a[size_t(r[0])].on >= 0 && Named(a, "SlidingAcc").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the rail set did not hang with its symbol";
+    const int rail = Named(all, "SlidingFreeAcc25D")[0];
+
+    // The framed doors in the glass doors' place.
+    const POINT glassAt = acc.entries["SlidingDoor25D"];
+    planner::ClickAt(acc.choices["SlidingDoorKind"]["SlidingFramedRow"].at);
+    acc = WaitForPage(q, toolbox, "DravikQ5ShelfAcc", showing(framed));
+    ASSERT_TRUE(showing(framed)(acc)) << "the framed doors did not take the row";
+    EXPECT_LT(std::abs(acc.entries["ExtraSlidingDoorT2C1"].y - glassAt.y), 40);
+    Shot(q.Run().Window(), "shelfacc-framed-page");
+    Drop(q, acc, "ExtraSlidingDoorT2C3", all[size_t(rail)].Centre());
+    all = WaitFor(q, [rail](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "ExtraSlidingDoorT2C3");
+        return d.size() == 1 && a[size_t(d[0])].on == rail;
+    });
+    ASSERT_FALSE(HasFailure()) << "the framed door did not hang on the rail set";
+    const std::string tip =
+        TipOver(q, OnScreen(q, all[size_t(Named(all, "ExtraSlidingDoorT2C3")[0])].Centre()),
+                "Sliding door");
+    EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+
+    // The second rail set from the rails row, on the other section.
+    planner::ClickAt(acc.choices["SlidingDoorKind"]["SlidingRailsRow"].at);
+    acc = WaitForPage(q, toolbox, "DravikQ5ShelfAcc", showing(rails));
+    ASSERT_TRUE(showing(rails)(acc)) << "the rails did not take the row";
+    Shot(q.Run().Window(), "shelfacc-rails-row-page");
+    Drop(q, acc, "SlidingFreeAcc2nd25D", DownTheSlidingLine(all, section(true)));
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> r = Named(a, "SlidingFreeAcc2nd25D");
+        return r.size() == 1 && a[size_t(r[0])].on >= 0 && Named(a, "SlidingAcc").size() == 2;
+    });
+    ASSERT_FALSE(HasFailure()) << "the second rail set did not hang with its symbol";
+    Shot(q.Run().Canvas(), "framed-door-and-second-rail-set");
+
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorT2C3H208", "framed-door-calculation",
+                         &rows);
+    ListedAtItsPrice(catalogue, rows, "Q5 SlidingAcc46", 2);
+    ASSERT_FALSE(HasFailure());
+
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-framed.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5-framed-reopened.zr");
+    Quotation again({"q5", "report"}, kept.Path(), config,
+                    Record("ZR", "Language", "german") + "\r\n");
+    ASSERT_TRUE(again.Run().Ready());
+    SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    WaitFor(again, [](const std::vector<Object>& a) {
+        return Named(a, "ExtraSlidingDoorT2C3").size() == 1 &&
+               Named(a, "SlidingFreeAcc2nd25D").size() == 1 && Named(a, "SlidingAcc").size() == 2 &&
+               Named(a, "Q5Shelf").size() == 2;
+    });
+    ASSERT_FALSE(HasFailure()) << "the framed door, a rail set or a symbol was lost";
+    Page german = Show(again, "DravikQ5ShelfAcc");
+    HWND box = planner::Toolbox(again.Run().Window());
+    ASSERT_EQ(german.choices["SlidingDoorKind"].count("SlidingFramedRow"), 1u);
+    EXPECT_EQ(german.choices["SlidingDoorKind"]["SlidingFramedRow"].label, "Rahmen");
+    planner::ClickAt(german.choices["SlidingDoorKind"]["SlidingFramedRow"].at);
+    german = WaitForPage(again, box, "DravikQ5ShelfAcc", showing(framed));
+    EXPECT_TRUE(showing(framed)(german));
+    Shot(again.Run().Window(), "shelfacc-framed-page-german");
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// The Pralve line as a user of Dravik Design (the fixed level 22) hangs it: on two sections from
+// the Shelves page a T2 drawer low in one, then the Pralve rail frame from the shelf accessory
+// page, in its own door height, let go at the foot of that section's sliding line: the frame
+// makes its own plan symbol, and a milk glass Pralve door let go on it hangs there, crossed, with
+// the drawer at its lower rail named in its tip. The list gives the frame and the door at their
+// shipped prices.
+TEST_F(Q5HungE2E, APralveFrameTakesItsDoorAndADrawerAtTheRailCrossesIt)
+{
+    Quotation q({"q5", "report"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    std::vector<Object> all;
+    double firstX = 0;
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
+    ASSERT_FALSE(HasFailure());
+    Page acc = Show(q, "DravikQ5ShelfAcc");
+    ASSERT_TRUE(acc.choices["PralveSlidingDoorHeight"]["H117"].selected);
+    // The drawer at the foot of the section (a T2 one takes the 46 cm bay).
+    {
+        const RECT e = all[size_t(Elevation(all, SecondOf(all, firstX)))].box;
+        Drop(q, acc, "DrawerT2C1H18", {(e.left + e.right) / 2, e.bottom - 6});
+    }
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "DrawerT2C1H18");
+        return d.size() == 1 && a[size_t(d[0])].on >= 0;
+    });
+    ASSERT_FALSE(HasFailure()) << "the drawer did not go into the section";
+    const int section = SecondOf(all, firstX);
+    const Upright* sliding = Line(all[size_t(Elevation(all, section))], "Sliding");
+    ASSERT_NE(sliding, nullptr);
+    const POINT foot = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
+    Drop(q, acc, "SlidingFreeAccPralve25D", {foot.x, foot.y - 2});
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> f = Named(a, "SlidingFreeAccPralve25D");
+        return f.size() == 1 && a[size_t(f[0])].on >= 0 && Named(a, "SlidingAccPralve").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the Pralve frame did not hang with its symbol";
+    const int frame = Named(all, "SlidingFreeAccPralve25D")[0];
+    Drop(q, acc, "ExtraSlidingDoorPralveC1", all[size_t(frame)].Centre());
+    all = WaitFor(q, [frame](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "ExtraSlidingDoorPralveC1");
+        return d.size() == 1 && a[size_t(d[0])].on == frame;
+    });
+    ASSERT_FALSE(HasFailure()) << "the Pralve door did not hang on its frame";
+    Shot(q.Run().Canvas(), "pralve-door-crossed");
+    const POINT door = OnScreen(q, all[size_t(Named(all, "ExtraSlidingDoorPralveC1")[0])].Centre());
+    const std::string tip = TipOver(q, door, "Sliding door");
+    EXPECT_NE(tip.find("A cabinet, drawer or basket sits at a rail"), std::string::npos) << tip;
+
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorPralveC1H117", "pralve-calculation",
+                         &rows);
+    ListedAtItsPrice(catalogue, rows, "Q5 SlidingAccPralve46", 1);
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 
 }  // namespace

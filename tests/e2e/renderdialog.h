@@ -1,13 +1,17 @@
-// The full edition's render as its user makes one: the render setup's style chosen, Render
-// pressed, the picture's window once the render has ended.
+// The full edition's render as its user makes one: a camera aimed in the plan, its render
+// setup opened on its body, the setup's style chosen, Render pressed, the picture's window once
+// the render has ended; and the world written by the VRML export.
 #pragma once
 
 #include <windows.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/printing.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 
 namespace shipped {
 
@@ -67,6 +71,76 @@ inline HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::
     if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
         return *why = "the render did not end", nullptr;
     return picture;
+}
+
+// A camera taken from the page's entry, let go at the point and aimed at the target by a drag
+// (screen points); the preview it opens closed again.
+inline void AimCamera(shipped::Run& run, POINT entry, POINT camera, POINT target)
+{
+    run.Focus();
+    planner::ClickAt(entry);
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = VisiblePopup(run, "Camera preview", 5000)) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+}
+
+// The popup of the title that a double click at the point (screen) opens, after a click in the
+// plan's corner; tried again while it does not show, null after three tries.
+inline HWND DoubleClickFor(shipped::Run& run, POINT at, const std::string& title, DWORD waitMs)
+{
+    const RECT plan = run.Plan();
+    HWND popup = nullptr;
+    for (int attempt = 0; attempt < 3 && !popup; attempt++) {
+        run.Focus();
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        planner::PointTo(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        popup = VisiblePopup(run, title, waitMs);
+    }
+    return popup;
+}
+
+// The render setup of a double click on the body of the camera standing at the point and aimed
+// at the target, behind its lens, or null.
+inline HWND OpenRenderSetup(shipped::Run& run, POINT camera, POINT target)
+{
+    const double dx = camera.x - target.x, dy = camera.y - target.y, d = std::hypot(dx, dy);
+    return DoubleClickFor(run,
+                          POINT {camera.x + LONG(std::lround(50 * dx / d)),
+                                 camera.y + LONG(std::lround(50 * dy / d))},
+                          "Render setup", 10000);
+}
+
+// File > Export > VRML... writing the world into the file chosen with Browse... (the dialog's
+// picture kept where asked): true once the file is written, else false with the failure added.
+inline bool ExportVrml(shipped::Run& run, const std::filesystem::path& world,
+                       const std::filesystem::path& shot = {})
+{
+    auto failed = [](const std::string& why) {
+        ADD_FAILURE() << why;
+        return false;
+    };
+    std::filesystem::remove(world);
+    if (!run.Menu('F', {"&Export", "&VRML..."})) return failed("no File > Export > VRML...");
+    HWND vrml = VisiblePopup(run, "VRML export", 8000);
+    if (!vrml) return failed("File > Export > VRML... opened no VRML export");
+    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
+    if (fields.size() != 1u) return failed("the VRML export shows no field for its file");
+    SetForegroundWindow(vrml);
+    PressButton(vrml, "Browse...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
+    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
+        << "the chosen file is not in the field";
+    if (!shot.empty()) Run::Keep(vrml, shot);
+    if (!CloseWith(vrml, "Export")) return failed("the VRML export stayed open");
+    if (!WaitForWrittenFile(world)) return failed("no VRML world written");
+    return true;
 }
 
 }  // namespace shipped

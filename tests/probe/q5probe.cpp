@@ -2,7 +2,7 @@
 //   zrplan q5 [PAGE]  once started, shows the series' toolbox page PAGE (DravikQ5Shelves when
 //                  no page is named). After each update step that changed it, writes
 //                  q5-page.txt in the user data folder, in the toolbox view's pixels: a line
-//                  "page NAME" for the page shown, "entry CLASS X Y" for each entry of it, and
+//                  "page NAME" for the page shown, "entry CLASS X Y" for each entry it shows, and
 //                  "choice NAME ITEM X Y ENABLED SELECTED LABEL" for each item of the page's
 //                  horizontal and colour choices that paint, "label NAME TEXT" for its file
 //                  name label; the walls' page lists its Wall entry. With report also q5.txt after
@@ -137,8 +137,14 @@ constexpr const char* kQ5Entries[] = {"Q5Shelf",
                                       "SlidingDoor25D",
                                       "SlidingFreeAcc25D",
                                       "ExtraSlidingDoor",
+                                      "ExtraSlidingDoorT2C1",
+                                      "ExtraSlidingDoorT2C3",
+                                      "ExtraSlidingDoorT2C5",
+                                      "SlidingFreeAcc2nd25D",
+                                      "SlidingAcc25D",
                                       "SlidingFreeAccPralve25D",
-                                      "ExtraSlidingDoorPralveC1"};
+                                      "ExtraSlidingDoorPralveC1",
+                                      "DrawerT2C1H18"};
 // The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.
 constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "GarmentBar",
                                               "Hanger"};
@@ -160,6 +166,8 @@ constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
                                       "ShelfHeightClear60Choice",
                                       "WandHeightChromeChoice",
                                       "ShelfHeightChromeLight38Choice",
+                                      "SlidingDoorKind",
+                                      "PralveSlidingDoorHeight",
                                       "SindorWoodColorChoice"};
 
 // The labels the series' pages show.
@@ -334,6 +342,8 @@ std::string DescribePage()
     if (View* toolbox = GetCurToolboxView())
         for (const char* className : entries)
             if (Snapper* entry = GetToolboxSelectObj(page, className)) {
+                // What the page shows: an entry sharing its place with others may be out of view.
+                if (!IsInViewOf(toolbox, entry)) continue;
                 const RectValue box = GetObjBoundBox(entry);
                 const PointValue at = ModelToScreen(
                     toolbox, MakePoint(box.x + box.width / 2, box.y + box.height / 2));

@@ -74,8 +74,9 @@ void InDeadPool(Snapper* obj)
     RemoveRef("DravikMain", "Q5Sliding", obj);
 }
 
-// The rail, the door on it and the door's own rails (they come with the rail set, so they are
-// taken off again). The Pralve line names every door by its class.
+// The rail and the door on it. The door's rails are the rail set's own: listed once, with the
+// rail set, so that taking them off again for the door cannot leave the sold rail at -1. The
+// Pralve line names every door by its class.
 void Parts(Snapper* obj, ItemList* list, const char* railFormat, bool byClass)
 {
     char key[200];
@@ -92,8 +93,6 @@ void Parts(Snapper* obj, ItemList* list, const char* railFormat, bool byClass)
     else
         DravikQ5AccKey(&gKey, key, "Q5 FrameSlidingDoorH%dW%d", height, width);
     DravikLookupItemArticleCoded(obj, key, 1, list, "SlidingDoor");
-    DravikQ5AccKey(&gKey, key, railFormat, width);
-    DravikLookupItemArticle(obj, key, -2, list);
 }
 
 void GetParts(Snapper* obj, ItemList* list) { Parts(obj, list, "Q5 SlidingAcc%d", false); }

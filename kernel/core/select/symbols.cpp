@@ -8,7 +8,7 @@ namespace zsp {
 property selectToolboxPkg, selectPkg, selectClassName, selectInfo, selectInfo2, selectLayer,
     selectLabel, selectAntiAlias, selectForceFrame, selectActive, selectSameHeightAs,
     selectSameHeight, selectSameWidthAs, selectSameWidth, selectDefaultLabelRes, sizeSelect,
-    selectColor;
+    selectColor, selectUnwanted;
 }  // namespace zsp
 
 namespace {
@@ -31,6 +31,7 @@ const PropSymbolEntry kSelectProps[] = {
     {&zsp::selectDefaultLabelRes, "selectDefaultLabelRes", PROP_STR},
     {&zsp::sizeSelect, "sizeSelect", PROP_PTR},
     {&zsp::selectColor, "selectColor", PROP_RGB},
+    {&zsp::selectUnwanted, "selectUnwanted", PROP_BOOL},
 };
 
 }  // namespace

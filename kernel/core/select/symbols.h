@@ -8,7 +8,7 @@ namespace zsp {
 extern property selectToolboxPkg, selectPkg, selectClassName, selectInfo, selectInfo2, selectLayer,
     selectLabel, selectAntiAlias, selectForceFrame, selectActive, selectSameHeightAs,
     selectSameHeight, selectSameWidthAs, selectSameWidth, selectDefaultLabelRes, sizeSelect,
-    selectColor;
+    selectColor, selectUnwanted;
 }  // namespace zsp
 
 // The object model's own IsInToolbox (zp) marks an object made for a toolbox picture.

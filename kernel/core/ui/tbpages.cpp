@@ -57,6 +57,8 @@ template <class Fn> void ForEach(StrHash* table, Fn fn)
     for (intptr_t v : values) fn(v);
 }
 
+bool IsEntryWanted(const Snapper* obj) { return GetPropOrNil(obj, &zsp::selectUnwanted) == 0; }
+
 HChoice* ColoursOf(TbWidget* w)
 {
     if (!w || !w->typeName) return nullptr;
@@ -201,6 +203,26 @@ void ShowToolboxObject(Snapper* obj, int32_t show)
     }
 }
 
+int32_t SetToolboxEntryWanted(const char* page, const char* name, int32_t wanted)
+{
+    Snapper* obj = GetToolboxSelectObj(page, name);
+    if (!obj || !IsFullyAlive(obj)) return 0;
+    EnsureSelectSymbols();
+    if (wanted)
+        RemovePropIfAny(obj, &zsp::selectUnwanted);
+    else
+        PutProp(obj, &zsp::selectUnwanted, 1);
+    const char* current = GetCurrentToolbox();
+    if (current && page && std::strcmp(current, page) == 0) ShowToolboxObject(obj, wanted);
+    return 1;
+}
+
+int32_t IsToolboxEntryWanted(const char* page, const char* name)
+{
+    Snapper* obj = GetToolboxSelectObj(page, name);
+    return obj && IsFullyAlive(obj) && IsEntryWanted(obj) ? 1 : 0;
+}
+
 void HideToolbox(const char* page)
 {
     if (!HasToolboxPage(page)) {
@@ -255,6 +277,7 @@ void ShowToolbox(const char* page)
             CallObjSlot(obj, kSlotReshape, 0);
             RedrawSnapper(obj, size ? 0 : 1);
         }
+        if (!IsEntryWanted(obj)) return;
         ShowToolboxObject(obj, 1);
         if (view && IsInViewOf(view, obj)) AddExtent(&extent, &any, ScreenBox(view, obj));
     });

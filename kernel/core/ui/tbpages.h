@@ -43,6 +43,11 @@ void SetToolboxPageHooks(const ToolboxPageHooks& hooks);
 void ShowToolbox(const char* page);
 void HideToolbox(const char* page);
 void ShowToolboxObject(Snapper* obj, int32_t show);
+// Entries that share one place on their page, one of them wanted at a time: an entry not wanted
+// stays out of sight when its page is shown, and shows again once wanted (at once when its page
+// is the current one). 1 when the page has the entry.
+int32_t SetToolboxEntryWanted(const char* page, const char* name, int32_t wanted);
+int32_t IsToolboxEntryWanted(const char* page, const char* name);
 // Repaints, without erasing, the page's widgets whose rectangles meet rect (toolbox pixels).
 void InvalidateToolboxWidgets(const char* page, RectValue rect);
 void SaveAndClearToolboxes();

@@ -550,6 +550,13 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
     if (view) NotifyDrawingTypeChanged(view);
     std::map<Snapper*, CBlock*> bodies;
     std::map<std::string, CBlock*> named;
+    // What each fresh block gets after its meshes.
+    struct Tail {
+        CBlock* block = nullptr;
+        CBlock* nested = nullptr;
+        std::vector<DwgExportAttribute> attributes;
+    };
+    std::vector<Tail> tails;
     const double k = frame.scale;
     for (Snapper* obj : objects) {
         DwgExportContext context;
@@ -570,6 +577,7 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
             auto it = named.find(context.blockName);
             if (it != named.end()) block = it->second, fresh = false;
         }
+        Tail tail;
         if (!block) {
             block = new CBlock(context.blockName.empty() ? "*C" : context.blockName.c_str(), "",
                                CPoint3D(0, 0, 0), root, root->NewHandle());
@@ -585,11 +593,7 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
                     delete nested;
                 } else {
                     root->AddBlock(nested);
-                    auto* ref =
-                        new CEntBlockRef(nested->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1),
-                                         CPoint3D(0, 0, 1), 0, LayerHandle(root, kDwgLayer2D), cont,
-                                         block, root->NewHandle());
-                    block->AddEntity(ref);
+                    tail.nested = nested;
                 }
             } else if (context.graph) {
                 for (const Graph* n = context.graph; n; n = n->next)
@@ -597,7 +601,7 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
             }
             const bool imported = IsDwgBlock(obj) != 0;
             if (imported && includeImported) AddImportedEntity(root, block, obj);
-            if (block->GetEntities().empty() && (!context.with3D || imported)) {
+            if (block->GetEntities().empty() && !tail.nested && (!context.with3D || imported)) {
                 root->RemoveObject(block);
                 delete block;
                 continue;
@@ -618,10 +622,7 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
                              drawing, cont, model, root->NewHandle());
         for (const DwgExportAttribute& a : context.attributes) {
             const int32_t flags = (a.visible ? 0 : 1) | (a.preset ? 2 : 0);
-            if (fresh)
-                block->AddEntity(new CEntAttrDef(a.tag.c_str(), a.prompt.c_str(), a.value.c_str(),
-                                                 flags, a.height, attrLayer, cont, block,
-                                                 root->NewHandle()));
+            if (fresh) tail.attributes.push_back(a);
             CEntBlockRef::Attribute v;
             v.tag = a.tag;
             v.value = a.value;
@@ -633,11 +634,25 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
         }
         model->AddEntity(ref);
         counts.references++;
+        if (tail.nested || !tail.attributes.empty()) tail.block = block, tails.push_back(tail);
     }
     SetDwgExporting(0);
     SetPrintZoom(zoom);
     if (view) NotifyDrawingTypeChanged(view);
     if (with3D && !bodies.empty()) counts.meshes = ExportDwgBodies(root, bodies, frame);
+    // A block's entities go out in handle order, and some readers (assimp among them) stop
+    // reading a block at its first reference or attribute definition: those come after the
+    // meshes.
+    for (const Tail& t : tails) {
+        if (t.nested)
+            t.block->AddEntity(new CEntBlockRef(
+                t.nested->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
+                LayerHandle(root, kDwgLayer2D), cont, t.block, root->NewHandle()));
+        for (const DwgExportAttribute& a : t.attributes)
+            t.block->AddEntity(new CEntAttrDef(a.tag.c_str(), a.prompt.c_str(), a.value.c_str(),
+                                               (a.visible ? 0 : 1) | (a.preset ? 2 : 0), a.height,
+                                               attrLayer, cont, t.block, root->NewHandle()));
+    }
     return counts;
 }
 
@@ -656,7 +671,7 @@ void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPo
     mesh->vertices.push_back(a);
     mesh->vertices.push_back(b);
     mesh->vertices.push_back(c);
-    mesh->faces.push_back({{first, first + 1, first + 2, first}});
+    mesh->faces.push_back({{first, first + 1, first + 2, 0}});  // a fourth index of 0: a triangle
 }
 
 std::string MaterialLayerName(const char* label, const char* description)

@@ -427,8 +427,9 @@ constexpr const char kRailDb[] =
     " (TUPLES\n  (\"01\" 46)\n  (\"02\" 85)))\n\n"
     "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
     " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n"
-    " (SIZE 4)\n (TUPLES\n"
+    " (SIZE 5)\n (TUPLES\n"
     "  (\"Q5 SlidingAcc46\" \"497.046.10\" \"Rail set 46\" \"5107\" 1 \"\" \"Q5\")\n"
+    "  (\"Q5 SlidingAcc85\" \"497.085.10\" \"Rail set 85\" \"5108\" 1 \"\" \"Q5\")\n"
     "  (\"Q5 ExtraSlidingDoorH208\" \"498.208.01\" \"Extra door 46x201\" \"5111\" 1 \"\" \"Q5\")\n"
     "  (\"Q5 ExtraSlidingDoorT2C3H117\" \"498.117.13\" \"Framed oak 46x110\" \"5123\" 1 \"\" "
     "\"Q5\")\n"
@@ -599,18 +600,8 @@ TEST_F(Q5RailSet, AnExtensionTakesTheWidthOfTheSectionBeyondTheRailsEnd)
     }
 }
 
-TEST_F(Q5RailSet, TheRailSetsSymbolListsRailDoorAndTheDoorsOwnRails)
+TEST_F(Q5RailSet, TheRailSetsSymbolListsItsRailOnceAndTheDoorOnIt)
 {
-    const std::vector<Bay> run = Run({0.383, 0.383});
-    Snapper* rail = Rail(run[1]);
-    Snapper* symbol = GetAttachNameConnect(run[1].plan, &DravikZname::Sliding);
-    ASSERT_NE(symbol, nullptr);
-    EXPECT_EQ(DravikQ5IsExactly(symbol, "SlidingAcc"), 1);
-    EXPECT_EQ(GetObjPropOrNil(rail, &zp::ref0), symbol);
-    EXPECT_EQ(SlidingAccRailOf(symbol), rail);
-    // A second hang makes no second symbol.
-    SlotOf<void (*)(Snapper*)>(rail, 142)(rail);
-    EXPECT_EQ(GetObjPropOrNil(rail, &zp::ref0), symbol);
     auto parts = [&](Snapper* s) {
         ItemList* list = NewItemList(4);
         SlotOf<void (*)(Snapper*, ItemList*)>(s, kStdGetParts)(s, list);
@@ -628,15 +619,37 @@ TEST_F(Q5RailSet, TheRailSetsSymbolListsRailDoorAndTheDoorsOwnRails)
         return out;
     };
     using Lines = std::vector<std::pair<std::string, double>>;
-    EXPECT_EQ(parts(symbol), (Lines {{"497.046.10", 1}}));
-    Snapper* door = Extra(rail);
-    ASSERT_EQ(SlidingAccDoorOf(symbol), door);
-    // The rail once, the door once, the door's own rails of its width twice off: one line of -1.
-    EXPECT_EQ(parts(symbol), (Lines {{"497.046.10", -1}, {"498.208.01", 1}}));
-    // The Pralve symbol names its rails by its own key.
+    // The rail set as wide as its section; a door of the tall height is 46 cm on either. The rail
+    // is sold once whether a door hangs on it or not, and never as a negative line.
+    const struct Case {
+        double sectionWidth;
+        const char* rail;
+    } cases[] = {{0.46, "497.046.10"}, {0.85, "497.085.10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sectionWidth);
+        const std::vector<Bay> run = Run({0.383, 0.383}, c.sectionWidth);
+        Snapper* rail = Rail(run[1]);
+        Snapper* symbol = GetAttachNameConnect(run[1].plan, &DravikZname::Sliding);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(DravikQ5IsExactly(symbol, "SlidingAcc"), 1);
+        EXPECT_EQ(GetObjPropOrNil(rail, &zp::ref0), symbol);
+        EXPECT_EQ(SlidingAccRailOf(symbol), rail);
+        // A second hang makes no second symbol.
+        SlotOf<void (*)(Snapper*)>(rail, 142)(rail);
+        EXPECT_EQ(GetObjPropOrNil(rail, &zp::ref0), symbol);
+        EXPECT_EQ(parts(symbol), (Lines {{c.rail, 1}}));
+        Snapper* door = Extra(rail);
+        ASSERT_EQ(SlidingAccDoorOf(symbol), door);
+        EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.46, kTol);
+        EXPECT_EQ(parts(symbol), (Lines {{c.rail, 1}, {"498.208.01", 1}}));
+    }
+    // The Pralve symbol names its rail by its own key.
+    const std::vector<Bay> run = Run({0.383, 0.383});
+    Snapper* rail = Rail(run[1]);
+    Extra(rail);
     Snapper* pralve = Make(Class("SlidingAccPralve"), 0, 0, 0, 4);
     PutObjProp(pralve, &zp::ref, rail);
-    EXPECT_EQ(parts(pralve), (Lines {{"497.046.20", -1}, {"498.208.01", 1}}));
+    EXPECT_EQ(parts(pralve), (Lines {{"497.046.20", 1}, {"498.208.01", 1}}));
     // A symbol without its rail set lists only its rail.
     PutObjProp(pralve, &zp::ref, nullptr);
     EXPECT_EQ(parts(pralve), (Lines {{"497.046.20", 1}}));

@@ -289,7 +289,7 @@ TEST(DwgExportMeshes, AMeshIsSplitBeforeItsIndicesWouldWrap)
             EXPECT_EQ(mesh->vertices.size(), c.vertices[m]);
             for (const auto& f : mesh->faces) {
                 EXPECT_LE(f.index[2], CEntPolyFaceMesh::kMaxVertices);
-                EXPECT_EQ(f.index[3], f.index[0]);
+                EXPECT_EQ(f.index[3], 0);  // a triangle: no fourth corner
             }
         }
         for (CEntBase* e : b.made) delete block->RemoveEntity(e);

@@ -104,7 +104,7 @@ TEST_F(DwgExport3D, AWallsBodyIsMeshedInItsBlockTurnedUp)
                       0u);
             for (const CPoint3D& p : mesh->vertices) got.Add(p);
             for (const auto& f : mesh->faces) {
-                EXPECT_EQ(f.index[3], f.index[0]);
+                EXPECT_EQ(f.index[3], 0);  // a triangle: no fourth corner
                 for (int32_t i : f.index) EXPECT_LE(size_t(i), mesh->vertices.size());
             }
             faces += int(mesh->faces.size());

@@ -59,6 +59,77 @@ void SlidingLine(const Q5Page& page, const char* choice, const char* dflt,
     if (picture) WheelPicture(page, picture, bitmap);
 }
 
+// The plain line's entries take turns in one row, the kind choice showing one group: the glass
+// doors with the rail set, the framed doors, or the second rail set and the extension. The page
+// has no room for a row more, and it does not scroll.
+struct PlainGroup {
+    const char* item;
+    std::initializer_list<const char*> entries;
+};
+const PlainGroup kPlainGroups[] = {
+    {"SlidingGlassRow",
+     {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D", "ExtraSlidingDoor",
+      "ExtraSlidingDoorC2"}},
+    {"SlidingFramedRow",
+     {"ExtraSlidingDoorT2C1", "ExtraSlidingDoorT2C2", "ExtraSlidingDoorT2C3",
+      "ExtraSlidingDoorT2C4", "ExtraSlidingDoorT2C5"}},
+    {"SlidingRailsRow", {"SlidingFreeAcc2nd25D", "SlidingAcc25D"}},
+};
+constexpr const char kPlainKind[] = "SlidingDoorKind";
+
+void ShowPlainGroup(const char* shown)
+{
+    for (const PlainGroup& group : kPlainGroups)
+        for (const char* name : group.entries)
+            SetToolboxEntryWanted(kPkg, name, std::strcmp(group.item, shown) == 0 ? 1 : 0);
+}
+
+void OnPlainKind(HChoice*, const char*, const char* name, int)
+{
+    if (name) ShowPlainGroup(name);
+}
+
+bool OffersGroup(const Q5Page& page, const PlainGroup& group)
+{
+    for (const char* name : group.entries)
+        if (Q5Offers(page, name)) return true;
+    return false;
+}
+
+void PlainSlidingLine(const Q5Page& page)
+{
+    bool any = false;
+    for (const PlainGroup& group : kPlainGroups) any = any || OffersGroup(page, group);
+    if (!any) return;
+    Q5FixedChoice(page, "SlidingDoorHeight", "SlidingDoorHeightLabel",
+                  {kDoorHeights[0], kDoorHeights[1], kDoorHeights[2]}, "H208", 5, &Refresh);
+    HChoice* kind = Q5FixedChoice(page, kPlainKind, "SlidingDoorKindLabel",
+                                  {{kPlainGroups[0].item, kPlainGroups[0].item},
+                                   {kPlainGroups[1].item, kPlainGroups[1].item},
+                                   {kPlainGroups[2].item, kPlainGroups[2].item}},
+                                  kPlainGroups[0].item, 5, &OnPlainKind, false);
+    NewToolboxRow();
+    const double x = GetToolboxCursorX(), y = GetToolboxCursorY();
+    double height = 0;
+    for (const PlainGroup& group : kPlainGroups) {
+        SetToolboxCursorX(x);
+        SetToolboxCursorY(y);
+        ClearToolboxRowHeight();
+        for (const char* name : group.entries) Q5Entry(page, name, 5);
+        if (GetToolboxRowHeight() > height) height = GetToolboxRowHeight();
+    }
+    SetToolboxRowHeight(height);
+    // A group the page lacks leaves the choice on one it has.
+    const char* shown = GetHChoiceSelName(kind);
+    for (const PlainGroup& group : kPlainGroups)
+        if (shown && std::strcmp(shown, group.item) == 0 && !OffersGroup(page, group))
+            shown = nullptr;
+    for (const PlainGroup& group : kPlainGroups)
+        if (!shown && OffersGroup(page, group)) shown = group.item;
+    SelectHChoiceNameNoRedraw(kind, shown);
+    ShowPlainGroup(shown);
+}
+
 }  // namespace
 
 intptr_t BuildShelfAccToolbox(PkgObject*)
@@ -118,9 +189,8 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
             Q5EntryBy(page, "ComputerShelf", &SelectComputerShelf);
         }
     }
-    const bool plain =
-        Q5OffersAny(page, {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D",
-                           "ExtraSlidingDoor", "ExtraSlidingDoorC2"});
+    bool plain = false;
+    for (const PlainGroup& group : kPlainGroups) plain = plain || OffersGroup(page, group);
     const bool pralve = Q5OffersAny(
         page, {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"});
     if (plain || pralve) {
@@ -128,10 +198,7 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         Q5Divider(page, "LabelSlidingDoorTb", "LabelSlidingDoorTbLabel");
     }
     // The doors over two sections lead the plain line: no other place names them.
-    SlidingLine(page, "SlidingDoorHeight", "H208",
-                {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D", "ExtraSlidingDoor",
-                 "ExtraSlidingDoorC2"},
-                {5, 5, 5, 5, 5}, nullptr, 0);
+    PlainSlidingLine(page);
     SlidingLine(page, "PralveSlidingDoorHeight", "H117",
                 {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"},
                 {5, 6, 6}, "SlidingWheel2DIB", 2001);

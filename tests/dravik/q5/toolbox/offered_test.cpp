@@ -93,13 +93,6 @@ constexpr const char* kKeptOff[] = {
     "StdCommonDraw:ConnectorDiode",
     "StdCommon:FlowDirectionArrow",
     "StdCommon:FlowDirectionDoubleArrow",
-    // The framed extra sliding doors: drawings holding them load and list; the shelf accessory
-    // page has no room for their entries.
-    "DravikQ5:ExtraSlidingDoorT2C1",
-    "DravikQ5:ExtraSlidingDoorT2C2",
-    "DravikQ5:ExtraSlidingDoorT2C3",
-    "DravikQ5:ExtraSlidingDoorT2C4",
-    "DravikQ5:ExtraSlidingDoorT2C5",
     // The oak veneer and aluminium fronts of the chrome cabinets: drawings holding them load, no
     // page offers them.
     "DravikQ5:CabinetDoorC2",

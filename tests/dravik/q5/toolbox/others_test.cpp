@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
@@ -169,6 +170,67 @@ TEST_F(OtherPages, ChoicesStartAtTheirDefaults)
     EXPECT_EQ(wood->groups->front()->name, "SindorVeneerColors");
     ASSERT_NE(wood->groups->front()->children, nullptr);
     EXPECT_EQ(wood->groups->front()->children->size(), 3u);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The plain sliding line's kind choice shows one group of entries at a time in one row: the
+// glass doors with the rail set, the framed doors, the second rail set with the extension.
+TEST_F(OtherPages, TheSlidingKindShowsOneGroupOfThePlainLineInItsRow)
+{
+    constexpr const char* kPage = "DravikQ5ShelfAcc";
+    BuildPkgToolbox(kPage);
+    const struct Group {
+        const char* kind;
+        std::vector<std::string> entries;
+    } groups[] = {
+        {"SlidingGlassRow",
+         {"SlidingDoor25D", "SlidingDoor25D_H117", "SlidingFreeAcc25D", "ExtraSlidingDoor",
+          "ExtraSlidingDoorC2"}},
+        {"SlidingFramedRow",
+         {"ExtraSlidingDoorT2C1", "ExtraSlidingDoorT2C2", "ExtraSlidingDoorT2C3",
+          "ExtraSlidingDoorT2C4", "ExtraSlidingDoorT2C5"}},
+        {"SlidingRailsRow", {"SlidingFreeAcc2nd25D", "SlidingAcc25D"}},
+    };
+    auto* kind = static_cast<HChoice*>(GetToolboxChoice(kPage, "SlidingDoorKind"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(CountHChoiceItems(kind), 3);
+    EXPECT_STREQ(GetHChoiceSelName(kind), "SlidingGlassRow");
+    auto at = [&](const std::string& name) {
+        return GetPointPropOrZero(GetToolboxSelectObj(kPage, name.c_str()), &zp::selectIconPos);
+    };
+    // Every group starts at the same place; the Pralve line's row lies below all of them.
+    const PointValue first = at(groups[0].entries[0]);
+    const PointValue pralve = at("SlidingFreeAccPralve25D");
+    for (const Group& g : groups) {
+        EXPECT_NEAR(at(g.entries[0]).x, first.x, 1e-9) << g.kind;
+        EXPECT_NEAR(at(g.entries[0]).y, first.y, 1e-9) << g.kind;
+        for (const std::string& name : g.entries) EXPECT_LT(at(name).y, pralve.y) << name;
+    }
+    // The choice in turn, then the first again: the chosen group only.
+    for (const Group* g : {&groups[1], &groups[2], &groups[0]}) {
+        SelectHChoiceName(kind, g->kind);
+        for (const Group& other : groups)
+            for (const std::string& name : other.entries)
+                EXPECT_EQ(IsToolboxEntryWanted(kPage, name.c_str()), &other == g ? 1 : 0)
+                    << g->kind << ": " << name;
+    }
+    // Shown, the page leaves the others out of its view.
+    SelectHChoiceName(kind, "SlidingFramedRow");
+    ShowToolbox(kPage);
+    View* view = GetCurToolboxView();
+    ASSERT_NE(view, nullptr);
+    for (const Group& g : groups)
+        for (const std::string& name : g.entries)
+            EXPECT_EQ(IsInViewOf(view, GetToolboxSelectObj(kPage, name.c_str())) != 0,
+                      g.kind == std::string("SlidingFramedRow"))
+                << name;
+    SelectHChoiceName(kind, "SlidingRailsRow");
+    for (const Group& g : groups)
+        for (const std::string& name : g.entries)
+            EXPECT_EQ(IsInViewOf(view, GetToolboxSelectObj(kPage, name.c_str())) != 0,
+                      g.kind == std::string("SlidingRailsRow"))
+                << name;
+    EXPECT_EQ(SetToolboxEntryWanted(kPage, "NoSuchEntry", 1), 0);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
