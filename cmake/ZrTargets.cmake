@@ -2,10 +2,15 @@
 # standard headers and <windows.h>, made by zr_test_pch in tests/), and the optimisation meant for
 # debugging: the program's code that they call does the work, and the optimiser's time would go
 # to code that runs once. (GCC 12 at -O1 also warns wrongly of string copies out of bounds.)
+# Without debug information of their own, a tenth less compile time: the program's code they call
+# keeps its own, so a stack dump still names the program's functions (ZR_TEST_DEBUG_LEVEL=1 names
+# the tests' too).
+set(ZR_TEST_DEBUG_LEVEL 0 CACHE STRING "DWARF debug information level of the tests' own files")
+set(ZR_TEST_OPTIONS -Og -g${ZR_TEST_DEBUG_LEVEL})
 set(ZR_TEST_PCH <gtest/gtest.h> ${ZR_STD_PCH} <filesystem> <fstream> <functional> <set> <sstream>
   ${CMAKE_SOURCE_DIR}/tests/support/test_pch.h)
 function(zr_test_compile target)
-  target_compile_options(${target} PRIVATE -Og)
+  target_compile_options(${target} PRIVATE ${ZR_TEST_OPTIONS})
   target_precompile_headers(${target} REUSE_FROM zr_test_pch)
 endfunction()
 
