@@ -661,21 +661,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 
     // File > Export > VRML...: the room as a world, read back by independent readers.
     const fs::path world = kArtifacts / "main-road.wrl";
-    fs::remove(world);
-    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
-    HWND vrml = VisiblePopup(run, "VRML export");
-    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
-    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
-    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
-    // The file chosen with Browse... in the system's dialog.
-    SetForegroundWindow(vrml);
-    PressButton(vrml, "Browse...");
-    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
-    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
-        << "the chosen file is not in the field";
-    Shot(vrml, "road3d-vrml-export");
-    ASSERT_TRUE(CloseWith(vrml, "Export")) << "the VRML export stayed open";
-    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
+    ASSERT_NO_FATAL_FAILURE(shipped::ExportVrml(run, world, kArtifacts / "road3d-vrml-export.bmp"));
     const double m = MetresPerPixel();
     char sizes[64];
     std::snprintf(sizes, sizeof sizes, " %.3f %.3f", kRoomWidth * m, kRoomDepth * m);

@@ -1,13 +1,16 @@
 // The full edition's render as its user makes one: the render setup's style chosen, Render
-// pressed, the picture's window once the render has ended.
+// pressed, the picture's window once the render has ended; and its VRML export.
 #pragma once
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/printing.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 
 namespace shipped {
 
@@ -67,6 +70,27 @@ inline HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::
     if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
         return *why = "the render did not end", nullptr;
     return picture;
+}
+
+// File > Export > VRML...: the file chosen with Browse... in the system's dialog, the export's
+// dialog kept as a picture and closed with Export, the world written.
+inline void ExportVrml(shipped::Run& run, const std::filesystem::path& world,
+                       const std::filesystem::path& shot)
+{
+    std::filesystem::remove(world);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
+    HWND vrml = VisiblePopup(run, "VRML export");
+    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
+    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
+    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
+    SetForegroundWindow(vrml);
+    PressButton(vrml, "Browse...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
+    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }))
+        << "the chosen file is not in the field";
+    shipped::Run::Keep(vrml, shot);
+    ASSERT_TRUE(CloseWith(vrml, "Export")) << "the VRML export stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
 }
 
 }  // namespace shipped
