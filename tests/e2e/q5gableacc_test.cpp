@@ -963,9 +963,9 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
 }
 
 // The full edition as its user renders the top lamps' light, for the main and the compact series:
-// a section from the series' page, a top decoration on its left top corner (the compact one
-// exported then as VRML, whose world assimp reads, by way of its X3D form, at the section's size
-// with its bar); from the standard page a box on the floor in front
+// a section from the series' page, a top decoration on its left top corner (the compact one with
+// a wire shelf in its elevation, exported then as VRML, whose world assimp reads, by way of its
+// X3D form, at the section's size with its bar); from the standard page a box on the floor in front
 // of the section and a camera in front of both aimed at the section, its render setup opened by a
 // double click on the camera's body; a photo rendered; a lamp hung on the decoration and the photo
 // rendered again. ImageMagick finds the lamp's light: an area of the second picture brighter than
@@ -979,6 +979,7 @@ struct LampSeries {
     double depth;                             // the section's, drawn upright in the plan
     double lampAlong;  // how far from where the decoration was let go its lamp is let go
     double width = 0, height = 0;  // the section's outer size, for its world; 0: none exported
+    const char* shelf = nullptr;   // a shelf on the section's page hung in its elevation
 };
 
 class Q5LampRenderE2E : public Q5GableAccE2E {
@@ -1019,7 +1020,7 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheCompactArmLampsLight)
 {
     const std::vector<std::string> page {"Product range", "Tiskel compact shelving"};
     RenderTopLamp({"compact", "tiskel", page, page, "TiskelUpright", "Topdeco", "TopdecoLight2",
-                   0.187, 0, 0.46 + 0.021, 2.08});
+                   0.187, 0, 0.46 + 0.021, 2.08, "WireShelf"});
 }
 
 void Q5LampRenderE2E::RenderTopLamp(const LampSeries& series)
@@ -1056,6 +1057,13 @@ void Q5LampRenderE2E::RenderTopLamp(const LampSeries& series)
     const POINT corner {a.plan.left + 2, (a.plan.top + a.plan.bottom) / 2};
     Drop(run, decoEntry, ToScreen(run, corner));
     Shot(run.Canvas(), name + "-decoration");
+    if (series.shelf) {
+        // A shelf let go halfway up the section's elevation fits itself between its gables.
+        const POINT shelfEntry = run.Entry(label(series.shelf));
+        ASSERT_GE(shelfEntry.x, 0) << "the page shows no " << label(series.shelf);
+        Drop(run, shelfEntry, ToScreen(run, Centre(a.elevation)));
+        Shot(run.Canvas(), name + "-shelf");
+    }
     if (series.width > 0) {
         ASSERT_NO_FATAL_FAILURE(ExportWorld(run, series));
     }
