@@ -162,18 +162,8 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
 
     // File > Export > VRML...: the world holds the tables' and chairs' bodies.
     const fs::path world = kArtifacts / "kitchen-table.wrl";
-    fs::remove(world);
-    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."})) << "no File > Export > VRML...";
-    HWND vrml = shipped::VisiblePopup(run, "VRML export", 8000);
-    ASSERT_NE(vrml, nullptr) << "File > Export > VRML... opened no VRML export";
-    const std::vector<HWND> fields = harness::VisibleDescendants(vrml, "Edit");
-    ASSERT_EQ(fields.size(), 1u) << "the VRML export shows no field for its file";
-    SetForegroundWindow(vrml);
-    PressButton(vrml, "Browse...");
-    SaveInDialog(run.Process().pid, harness::ToWinPath(world.string()));
-    EXPECT_TRUE(WaitUntil([&] { return !harness::FieldText(fields[0]).empty(); }));
-    ASSERT_TRUE(shipped::CloseWith(vrml, "Export")) << "the VRML export stayed open";
-    ASSERT_TRUE(WaitForWrittenFile(world)) << "no VRML world written";
+    ASSERT_NO_FATAL_FAILURE(
+        shipped::ExportVrml(run, world, kArtifacts / "kitchen-table-vrml-export.bmp"));
     const std::string checked = unixrun::Run(
         "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/kitchentable_vrml_check.py") +
             " " + unixrun::UnixPath(world),
