@@ -162,7 +162,7 @@ TEST(KitchenTableE2E, ALaidTableWithChairsTrayAndGlassIsSizedListedAndExported)
 
     // File > Export > VRML...: the world holds the tables' and chairs' bodies.
     const fs::path world = kArtifacts / "kitchen-table.wrl";
-    ASSERT_TRUE(shipped::ExportVrml(run, world));
+    ASSERT_TRUE(shipped::ExportVrml(run, world, kArtifacts / "kitchen-table-vrml-export.bmp"));
     const std::string checked = unixrun::Run(
         "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/kitchentable_vrml_check.py") +
             " " + unixrun::UnixPath(world),

@@ -166,25 +166,6 @@ double Metres(const std::string& text)
     return value;
 }
 
-// File, Open in the main window (in front): the dialog filled in and confirmed, the drawing
-// read in once the window bears its name.
-bool OpenDrawing(shipped::Run& run, const fs::path& file)
-{
-    run.Focus();
-    AltLetter('F');
-    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
-    Press(VK_DOWN);  // New, Open
-    Press(VK_RETURN);
-    HWND dialog = harness::WaitForDialog(run.Process());
-    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
-    if (!edit) return false;
-    const std::string path = harness::ToWinPath(file.string());
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    if (!harness::ClickButton(dialog, "&Open")) return false;
-    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
-           harness::WaitForText(run.Window(), file.stem().string());
-}
-
 }  // namespace
 
 TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
@@ -424,7 +405,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         << "the plan was not saved";
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
     Sleep(1000);
-    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
+    ASSERT_TRUE(run.Open(drawing)) << "the saved plan did not open again";
     Sleep(1000);
     Keep(run.Window(), "reopened");
     expectLamp(saucer, "Red", "100");
@@ -730,7 +711,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         << "the plan was not saved";
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
     Sleep(1000);
-    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
+    ASSERT_TRUE(run.Open(drawing)) << "the saved plan did not open again";
     Sleep(1000);
     EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
         << "the opened plan's kitchen is not where it was saved";
@@ -764,7 +745,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
     Sleep(1000);
     const harness::Capture blank = repainted();
-    ASSERT_TRUE(OpenDrawing(run, sample)) << "the sample kitchen did not open";
+    ASSERT_TRUE(run.Open(sample)) << "the sample kitchen did not open";
     Sleep(1000);
     repainted();
     // The room's outline, 4.2 m wide, from x 6 and y 0.6; the door cabinet ends the run at 8.6.
@@ -941,7 +922,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             << "the kitchen was not saved";
         ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
         Sleep(1000);
-        ASSERT_TRUE(OpenDrawing(run, saved)) << "the saved kitchen did not open again";
+        ASSERT_TRUE(run.Open(saved)) << "the saved kitchen did not open again";
         Sleep(1000);
         const RECT after = Added(run.Canvas(), blank, plan);
         EXPECT_NEAR(double(after.left), double(before.left), 3);

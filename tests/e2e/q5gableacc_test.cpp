@@ -962,28 +962,81 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-// The full edition as its user renders the top lamps' light: a section from the Shelves page, a
-// top decoration on its left top corner; from the standard page a box on the floor in front of
-// the section and a camera in front of both aimed at the section, its render setup opened by a
+// The full edition as its user renders the top lamps' light, for the main and the compact series:
+// a section from the series' page, a top decoration on its left top corner (the compact one with
+// a wire shelf in its elevation, exported then as VRML, whose world assimp reads, by way of its
+// X3D form, at the section's size with its bar); from the standard page a box on the floor in front
+// of the section and a camera in front of both aimed at the section, its render setup opened by a
 // double click on the camera's body; a photo rendered; a lamp hung on the decoration and the photo
 // rendered again. ImageMagick finds the lamp's light: an area of the second picture brighter than
 // the first, the picture's far corners not. Pictures go to artifacts/q5gableacc. A group of its
-// own: its two renders take a while.
-class Q5LampRenderE2E : public Q5GableAccE2E { };
+// own: its renders take a while.
+struct LampSeries {
+    const char* name;   // the pictures' names start with it
+    const char* texts;  // the series' folder under dravik/res
+    std::vector<std::string> sectionPage, decorationPage;
+    const char *section, *decoration, *lamp;  // classes of the entries
+    double depth;                             // the section's, drawn upright in the plan
+    double lampAlong;  // how far from where the decoration was let go its lamp is let go
+    double width = 0, height = 0;  // the section's outer size, for its world; 0: none exported
+    const char* shelf = nullptr;   // a shelf on the section's page hung in its elevation
+};
+
+class Q5LampRenderE2E : public Q5GableAccE2E {
+protected:
+    static void RenderTopLamp(const LampSeries& series);
+    // The plan as a VRML world, read by assimp in its X3D form (world_bounds_check.py): the
+    // section's width, depth and gable height with the bar on it.
+    static void ExportWorld(shipped::Run& run, const LampSeries& series)
+    {
+        const fs::path world = kArtifacts / (std::string(series.name) + ".wrl");
+        ASSERT_TRUE(shipped::ExportVrml(
+            run, world, kArtifacts / (std::string(series.name) + "-vrml-export.bmp")));
+        char sizes[80];
+        std::snprintf(sizes, sizeof sizes, " %.4f %.4f %.4f", series.width, series.depth,
+                      series.height);
+        const std::string checked = unixrun::Run(
+            "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/world_bounds_check.py") +
+                " " + unixrun::UnixPath(world) + sizes,
+            kArtifacts / (std::string(series.name) + "-world-check.txt"), 120000);
+        EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    }
+};
 
 TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
+{
+    RenderTopLamp({"full",
+                   "q5",
+                   {"Q5 shelving", "Q5 Shelves"},
+                   {"Q5 shelving", "Q5 Gable accessories"},
+                   "Q5Shelf",
+                   "Topdeco",
+                   "TopdecoLight",
+                   0.383,
+                   0.205});
+}
+
+TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheCompactArmLampsLight)
+{
+    const std::vector<std::string> page {"Product range", "Tiskel compact shelving"};
+    RenderTopLamp({"compact", "tiskel", page, page, "TiskelUpright", "Topdeco", "TopdecoLight2",
+                   0.187, 0, 0.46 + 0.021, 2.08, "WireShelf"});
+}
+
+void Q5LampRenderE2E::RenderTopLamp(const LampSeries& series)
 {
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     const harness::Installed& installed = run.Installation();
-    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / series.texts / "zr.res");
     auto label = [&](const char* cls) { return texts[std::string(cls) + "Label"]["default"]; };
+    const std::string name = series.name;
 
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, label("Q5Shelf")))
-        << "System > Q5 shelving > Q5 Shelves showed no Section entry";
-    const POINT sectionEntry = run.Entry(label("Q5Shelf"));
+    ASSERT_TRUE(run.ShowPage(series.sectionPage, label(series.section)))
+        << "the series' page showed no Section entry";
+    const POINT sectionEntry = run.Entry(label(series.section));
     const RECT free = run.Plan();
     auto at = [&](double fx, double fy) {
         POINT p {free.left + LONG((free.right - free.left) * fx),
@@ -994,16 +1047,26 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
     // At the drawing's own scale: the camera then finds room far enough away to see the tops.
     const Drawn a = DropSection(run, sectionEntry, at(0.3, 0.12));
     ASSERT_GT(Height(a.elevation), 60) << "no elevation of the section";
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, label("Topdeco")))
-        << "the gable accessory page shows no top decoration";
-    const POINT decoEntry = run.Entry(label("Topdeco")),
-                lampEntry = run.Entry(label("TopdecoLight"));
+    ASSERT_TRUE(run.ShowPage(series.decorationPage, label(series.decoration)))
+        << "the page shows no top decoration";
+    const POINT decoEntry = run.Entry(label(series.decoration)),
+                lampEntry = run.Entry(label(series.lamp));
     ASSERT_GE(decoEntry.x, 0);
-    ASSERT_GE(lampEntry.x, 0) << "the gable accessory page shows no " << label("TopdecoLight");
-    const double ppm = Height(a.plan) / 0.383;
+    ASSERT_GE(lampEntry.x, 0) << "the page shows no " << label(series.lamp);
+    const double ppm = Height(a.plan) / series.depth;
     const POINT corner {a.plan.left + 2, (a.plan.top + a.plan.bottom) / 2};
     Drop(run, decoEntry, ToScreen(run, corner));
-    Shot(run.Canvas(), "full-decoration");
+    Shot(run.Canvas(), name + "-decoration");
+    if (series.shelf) {
+        // A shelf let go halfway up the section's elevation fits itself between its gables.
+        const POINT shelfEntry = run.Entry(label(series.shelf));
+        ASSERT_GE(shelfEntry.x, 0) << "the page shows no " << label(series.shelf);
+        Drop(run, shelfEntry, ToScreen(run, Centre(a.elevation)));
+        Shot(run.Canvas(), name + "-shelf");
+    }
+    if (series.width > 0) {
+        ASSERT_NO_FATAL_FAILURE(ExportWorld(run, series));
+    }
 
     // The camera in front of the section and right of it, clear of its elevation, some seven
     // metres away, aimed at the section's middle.
@@ -1019,7 +1082,7 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
                         std::max(ToScreen(run, POINT {0, a.elevation.bottom}).y + LONG(0.5 * ppm),
                                  middle.y + LONG(6.5 * ppm))};
     shipped::AimCamera(run, cameraEntry, camera, middle);
-    Shot(run.Window(), "full-camera");
+    Shot(run.Window(), name + "-camera");
 
     // The render setup of a double click on the camera's body.
     HWND setup = nullptr;
@@ -1027,7 +1090,7 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
         setup = shipped::OpenRenderSetup(run, camera, middle);
         return setup != nullptr;
     };
-    if (!openSetup()) Shot(run.Window(), "full-no-setup");
+    if (!openSetup()) Shot(run.Window(), name + "-no-setup");
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
 
     // A photo: its picture once it shows more than a colour or two.
@@ -1056,19 +1119,19 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
         WaitUntil([&] { return !IsWindowVisible(picture); });
         return file;
     };
-    const fs::path without = photo("full-render-without-lamp");
+    const fs::path without = photo(name + "-render-without-lamp");
     ASSERT_FALSE(without.empty());
     PostMessageA(setup, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindowVisible(setup); });
 
     // The lamp on the decoration's middle, and the photo again.
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, label("TopdecoLight")));
-    Drop(run, run.Entry(label("TopdecoLight")),
-         ToScreen(run, POINT {corner.x, corner.y + LONG(0.205 * ppm)}));
-    Shot(run.Canvas(), "full-lamp");
+    ASSERT_TRUE(run.ShowPage(series.decorationPage, label(series.lamp)));
+    Drop(run, run.Entry(label(series.lamp)),
+         ToScreen(run, POINT {corner.x, corner.y + LONG(series.lampAlong * ppm)}));
+    Shot(run.Canvas(), name + "-lamp");
     setup = nullptr;
     ASSERT_TRUE(openSetup()) << "the render setup did not open again";
-    const fs::path with = photo("full-render-with-lamp");
+    const fs::path with = photo(name + "-render-with-lamp");
     ASSERT_FALSE(with.empty());
     PostMessageA(setup, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindowVisible(setup); });
@@ -1076,7 +1139,7 @@ TEST_F(Q5LampRenderE2E, TheFullEditionsRenderShowsTheTopLampsLight)
     const std::string checked = unixrun::Run(
         "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5lamps_render_check.py") +
             " " + unixrun::UnixPath(with) + " " + unixrun::UnixPath(without),
-        kArtifacts / "full-render-check.txt", 120000);
+        kArtifacts / (name + "-render-check.txt"), 120000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }

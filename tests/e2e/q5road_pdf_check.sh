@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The quotation of a scenario that plans with the main series, whose files' path in the artifacts
-# folder the second argument starts (mainroad/road, q5shelves/shelves), read back by qpdf and
+# The quotation of a scenario that plans with the main or the compact series, whose files' path in
+# the artifacts folder the second argument starts (mainroad/road, q5shelves/shelves, pages/tiskel),
+# read back by qpdf and
 # poppler: the file passes qpdf --check; pdftotext shows a line for each article of the calculation that the
 # test wrote beside the PDF (article number, quantity, unit price), with the row's price equal to
 # quantity x unit price to the cent, and no other row; the final price equals the sum of the rows

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/printing.h"
 #include "tests/e2e/shipped.h"

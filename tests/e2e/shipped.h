@@ -152,6 +152,25 @@ public:
         return false;
     }
 
+    // File, Open (the window in front): the dialog filled in and confirmed, the drawing read in
+    // once the window bears its name.
+    bool Open(const std::filesystem::path& file)
+    {
+        Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(process_.pid, 3000)) return false;
+        Press(VK_DOWN);  // New, Open
+        Press(VK_RETURN);
+        HWND dialog = harness::WaitForDialog(process_);
+        HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+        if (!edit) return false;
+        const std::string path = harness::ToWinPath(file.string());
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        if (!harness::ClickButton(dialog, "&Open")) return false;
+        return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
+               harness::WaitForText(window_, file.stem().string());
+    }
+
     HWND Toolbox() const { return planner::Toolbox(window_); }
 
     // The toolbox page of the System menu's path, once its caption shows on the page.

@@ -98,6 +98,8 @@ const char* const kKelmarTip = "Kelmar II stand, chrome, 68 cm: drop it in the p
 const char* const kNewspaperTip = "Newspaper: lay it in a paper holder or on a board";
 const char* const kTowelTip = "Folded towel: towels stack on each other";
 const char* const kTiskelTip = "Tiskel section between two ladder gables: drop it in the plan";
+const char* const kTiskelWireTip = "Wire shelf: drag it between two gables of an elevation";
+const char* const kCDTip = "CD in its case: put it in a CD holder";
 
 const Plan kPlans[] = {
     {"standard",
@@ -203,7 +205,7 @@ const Plan kPlans[] = {
         {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
         {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
         {"DravikPavonex:ExtraLamp", "Table lamp: double-click switches it"},
-        {"DravikPavonex:CD", "CD in its case: put it in a CD holder"},
+        {"DravikPavonex:CD", kCDTip},
         {"DravikPavonex:Towel", kTowelTip},
         {"DravikPavonex:Towel", kTowelTip, Onto::kLast},
         {"DravikPavonex:Shoes", "A pair of shoes: on the floor or on a board"}}},
@@ -214,8 +216,9 @@ const Plan kPlans[] = {
          "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
     // listing its two ladder gables, a corner on the run's end with a wire shelf that becomes its
-    // corner shelf, the shelves hung in the first one's elevation, castors under the run and a
-    // top bar with its lamp.
+    // corner shelf, a wire shelf in each bay, a metal shelf, a wire frame with its plate, a CD
+    // shelf, castors under the run, a top bar with its lamp and two free-standing CDs on the CD
+    // shelf. Its quotation goes to PDF, and the plan is opened again with the same list.
     {"tiskel",
      {{"Product range",
        "Tiskel compact shelving",
@@ -225,17 +228,28 @@ const Plan kPlans[] = {
         // Three in a row share two of their gables (four, counted with the corner's below).
         {"DravikTiskel:TiskelUpright", kTiskelTip, Onto::kBeside, "Tiskel GableH208x19Chrome"},
         // A corner on the run's end turns it: it shares the run's last gable, takes its height
-        // and lists the gable of its other face, five in all.
+        // and lists the gable of its other face, five in all. The run's second and third bays
+        // are sections 3 and 4 from here on.
         {"DravikTiskel:TiskelUprightCorner1",
          "Corner between two runs, narrow post: drop it on the end of a run", Onto::kBeside,
          "Tiskel GableH208x19Chrome", 0, nullptr, nullptr, 0, 0, 0, 5},
         // A wire shelf dragged onto the corner's line in its elevation becomes its corner shelf.
-        {"DravikTiskel:CornerWireShelf1", "Wire shelf: drag it between two gables of an elevation",
-         Onto::kBayHalf, "Tiskel CornerWireShelfChrome", 2, nullptr, nullptr, 0, 0, 0, 1},
-        // A wire shelf fits itself between the first section's gables.
-        {"DravikTiskel:WireShelf", "Wire shelf: drag it between two gables of an elevation",
-         Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
-        // A wire frame below it takes its glass plate, listed with the frame; a CD shelf above.
+        {"DravikTiskel:CornerWireShelf1", kTiskelWireTip, Onto::kBayHalf,
+         "Tiskel CornerWireShelfChrome", 2, nullptr, nullptr, 0, 0, 0, 1},
+        // A wire shelf fits itself between the gables of each bay of the run.
+        {"DravikTiskel:WireShelf", kTiskelWireTip, Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 1,
+         nullptr, nullptr, 0, 0, 0, 3},
+        {"DravikTiskel:WireShelf", kTiskelWireTip, Onto::kBayLow, "Tiskel WireShelf46x19Chrome", 3,
+         nullptr, nullptr, 0, 0, 0, 3},
+        {"DravikTiskel:WireShelf", kTiskelWireTip, Onto::kBayHalf, "Tiskel WireShelf46x19Chrome", 4,
+         nullptr, nullptr, 0, 0, 0, 3},
+        // A metal shelf above the second bay's; the CD shelf below lists one more, which it is
+        // built on.
+        {"DravikTiskel:MetalShelf",
+         "Metal shelf with a raised edge: drag it between two gables of an elevation",
+         Onto::kBayHigh, "Tiskel MetalShelf46x19Chrome", 3, nullptr, nullptr, 0, 0, 0, 2},
+        // A wire frame below the first bay's wire shelf takes its glass plate, listed with the
+        // frame; a CD shelf above.
         {"DravikTiskel:WireFrame",
          "Wire frame without cross wires: drag it between two gables of an elevation",
          Onto::kBayLow, "Tiskel WireFrame46x19ChromeClearGlass", 1, nullptr, nullptr, 0, 0, 0, 1},
@@ -243,15 +257,21 @@ const Plan kPlans[] = {
          "Metal shelf with CD dividers: drag it between two gables of an elevation", Onto::kBayHigh,
          "Tiskel CDShelf46x19Chrome", 1, nullptr, nullptr, 0, 0, 0, 1},
         // Castors under the whole run: its five gables with the corner's stand on two each, ten
-        // castors that the list counts in its packs of four (the clicked section alone would make
-        // one pack).
+        // castors that the list counts in its packs of four (the clicked section alone would
+        // make one pack).
         {"DravikTiskel:TiskelWheelB", "Castors B: click a section to put its run on them",
          Onto::kOnPlan, "WheelB", 1, nullptr, nullptr, 0, 0, 0, 3, false},
         // A chrome bar on the first gable's top and an arm lamp on the bar's end.
         {"DravikTiskel:Topdeco", "Chrome bar over a gable's top: click a corner of a section",
          Onto::kPlanLeft, "Tiskel TopdecoChrome20", 1, nullptr, nullptr, 0, 0, 0, 1},
         {"DravikTiskel:TopdecoLight2", "Arm lamp on a top bar: click a free end of the bar",
-         Onto::kLast, "Q5 TopdecoLight2Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}}}},
+         Onto::kLast, "Q5 TopdecoLight2Chrome", 1, nullptr, nullptr, 0, 0, 0, 1}}},
+      // Two CDs of the free-standing series let go on the CD shelf stand on it.
+      {"Product range",
+       "Pavonex free-standing",
+       "pavonex-cds",
+       {{"DravikPavonex:CD", kCDTip, Onto::kBayHigh, nullptr, 1},
+        {"DravikPavonex:CD", kCDTip, Onto::kBayHigh, nullptr, 1}}}}},
 };
 
 // ---- The pictures ----
@@ -876,6 +896,39 @@ protected:
         return text;
     }
 
+    // The quotation list alone printed to PDF from File > Print, every row of the calculation at
+    // the chosen list's price, none zero, written beside it for the PDF's check.
+    void QuotationToPdf(const std::map<std::string, q5e2e::Row>& rows,
+                        const std::map<std::string, double>& prices,
+                        const q5e2e::Catalogue& catalogue, const std::string& name)
+    {
+        std::map<std::string, std::string> keyOf;
+        for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+        {
+            std::ofstream out(kArtifacts / (name + "-quotation-rows.txt"), std::ios::binary);
+            for (const auto& [article, r] : rows) {
+                ASSERT_EQ(prices.count(article), 1u) << article << " is not in the chosen list";
+                EXPECT_GT(r.unit, 0) << article;
+                EXPECT_NEAR(r.unit, prices.at(article), 0.005) << article;
+                char line[200];
+                std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount,
+                              r.unit, keyOf[article].c_str());
+                out << line;
+            }
+        }
+        run_.Focus();
+        ASSERT_TRUE(ChooseMenuEntry(run_.Process(), run_.Window(), "&File", "&Print..."));
+        HWND print = WaitForShownPopup(run_.Process().pid, "Print");
+        ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+        SetBox(print, "Quotation list", true);
+        SetBox(print, "Drawings", false);
+        harness::SaveBmp(harness::CaptureWindow(print),
+                         (kArtifacts / (name + "-print.bmp")).string());
+        ASSERT_NO_FATAL_FAILURE(
+            WritePdf(run_.Process(), print, kArtifacts / (name + "-quotation.pdf")));
+        EXPECT_TRUE(shipped::CloseWith(print, "Cancel")) << "the print dialog stayed open";
+    }
+
     shipped::Run run_ {harness::Edition::Design};
     HWND toolbox_ = nullptr;
     int spots_ = 0;
@@ -947,6 +1000,18 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                     std::string(d.className) == "DravikTiskel:TiskelUprightCorner1") {
                     ASSERT_TRUE(AddSection(at, before, after, 0.46));
                 }
+                // The run's elevation goes on from its first bay's, a bay and a gable apart.
+                if (std::string(d.className) == "DravikTiskel:TiskelUprightCorner1") {
+                    const Section first = sections_.front();
+                    const LONG step = LONG(std::lround(
+                        (first.elevation.right - first.elevation.left) * 0.481 / 0.502));
+                    for (LONG bay = 1; bay <= 2; ++bay) {
+                        Section next = first;
+                        next.elevation.left += bay * step;
+                        next.elevation.right += bay * step;
+                        sections_.push_back(next);
+                    }
+                }
                 lastPlan_ = PlanOfDrop(at, before, after);
                 // Each small thing of the free-standing series shows where it was let go.
                 if (std::string(plan.file) == "pavonex" && d.onto == Onto::kPlan) {
@@ -982,7 +1047,8 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         for (const Drop* d : dropped)
             if (d->article) priced.push_back(d);
         if (priced.empty()) continue;
-        const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(CalculationRows());
+        const std::string copied = CalculationRows();
+        const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
         for (const Drop* d : priced) {
             SCOPED_TRACE(d->className);
             const auto article = catalogue.article.find(d->article);
@@ -999,6 +1065,15 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 EXPECT_EQ(row->second.amount, d->amount) << article->second;
             }
         }
+        if (std::string(plan.file) != "tiskel") continue;
+        // The compact plan's quotation printed to PDF (read back by q5road_pdf_check.sh against
+        // the rows written beside it), and the saved plan opened again with the same list.
+        ASSERT_NO_FATAL_FAILURE(QuotationToPdf(rows, prices, catalogue, "tiskel"));
+        ASSERT_TRUE(run_.Open(drawing)) << "the saved compact plan did not open again";
+        Sleep(1000);
+        harness::SaveBmp(harness::CaptureWindow(run_.Window()),
+                         (kArtifacts / "tiskel-reopened.bmp").string());
+        EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(CalculationRows())), q5e2e::Listed(rows)) << copied;
     }
 }
 

@@ -56,6 +56,7 @@
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/group.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/mindist.h"
@@ -172,6 +173,22 @@ std::vector<double> Values(const Snapper* obj, EnumSym symbol)
     const auto* s = reinterpret_cast<const fseq*>(GetPropOrNil(obj, symbol));
     for (int i = s ? s->first : 0; s && i <= s->last; ++i) out.push_back(s->cells[i]);
     return out;
+}
+
+// The canvas's picture saved under artifacts/tiskel as NAME.bmp, for its comparison with the
+// reference; an empty picture when it could not be saved.
+harness::Capture SavePicture(const MemCanvas& canvas, const std::string& name)
+{
+    const std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = canvas.width;
+    capture.height = canvas.height;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
+    std::filesystem::create_directories(artifacts);
+    if (!harness::SaveBmp(capture, artifacts + "/" + name + ".bmp")) return harness::Capture {};
+    return capture;
 }
 
 // The filled faces of a graph and its sub-graphs.
@@ -914,15 +931,8 @@ TEST_F(Tiskel, ThePicturesOfTheShallowTheDeepAndASharedGable)
         DrawGraph(canvas.px, g, MakePoint(0, 0), MakePoint(p.x, base), 0, kScale, 2, -1);
         DeleteGraph(g);
     }
-    std::vector<uint32_t> shot = canvas.Snapshot();
-    harness::Capture capture;
-    capture.width = kW;
-    capture.height = kH;
-    capture.pixels.assign(shot.begin(), shot.end());
-    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
-    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
-    std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/elevation25d.bmp"));
+    const harness::Capture capture = SavePicture(canvas, "elevation25d");
+    ASSERT_EQ(capture.width, kW) << "not saved";
     // Each of the three stands in its own part of the canvas, with ink in it.
     for (int part = 0; part < 3; ++part) {
         int inked = 0;
@@ -1762,15 +1772,8 @@ TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
         DrawGraph(canvas.px, pictures[i], MakePoint(0, 0), MakePoint(x, y), 0, kScale, 2, -1);
         DeleteGraph(pictures[i]);
     }
-    std::vector<uint32_t> shot = canvas.Snapshot();
-    harness::Capture capture;
-    capture.width = kW;
-    capture.height = kH;
-    capture.pixels.assign(shot.begin(), shot.end());
-    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
-    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
-    std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/shelves25d.bmp"));
+    const harness::Capture capture = SavePicture(canvas, "shelves25d");
+    ASSERT_EQ(capture.width, kW) << "not saved";
     // Each shelf in its quarter of the canvas, with ink in it.
     for (int part = 0; part < 4; ++part) {
         int inked = 0;
@@ -1778,6 +1781,78 @@ TEST_F(TiskelShelves, ThePicturesOfTheFourShelves)
             for (int px = (part % 2) * kW / 2; px < (part % 2 + 1) * kW / 2; ++px)
                 inked += capture.pixels[size_t(y) * kW + size_t(px)] != 0xFFFFFF;
         EXPECT_GT(inked, 300) << part;
+    }
+}
+
+// A section's elevation with a chrome bar on its left top and black knobs on its right top, a
+// wire frame carrying the milk-glass plate its first drop laid on it, and beside them the four
+// decorations' plan pictures (the bars with a lamp each on their right end); compared with their
+// reference by ImageMagick (tiskel_decoration_pictures).
+TEST_F(TiskelShelves, ThePicturesOfAPlatedFrameAndTheTopDecorations)
+{
+    constexpr int kW = 480, kH = 320;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    auto make = [&](const char* name, const char* colour) {
+        Snapper* d = Make(static_cast<SnapperClass*>(GetClass(kSeries, name)), 0, 0, 0, 4);
+        DravikQ5PutStdColor(d, &DravikProp::DravikColor, colour);
+        ReshapeObj(d);
+        return d;
+    };
+    Snapper* e = Elevation(0, 0.187, 0.46);
+    ASSERT_NE(e, nullptr);
+    Snapper* section = DravikGetRef0(e);
+    const struct {
+        const char *klass, *colour;
+        EnumSym top, group;
+        int32_t left;
+    } tops[] = {{"Topdeco", "Chrome", &DravikZname::TopLeft, &DravikZgroup::TopLeft, 1},
+                {"Topdeco2", "Black", &DravikZname::TopRight, &DravikZgroup::TopRight, 0}};
+    for (const auto& t : tops) {
+        Snapper* deco = make(t.klass, t.colour);
+        const PointValue at = TransformAttach(section, t.top);
+        SetObjPos(deco, at.x, at.y);
+        ConnectSnap(deco, section, GetObjSnaps(deco), t.group);
+        EXPECT_EQ(DravikTiskelFindTopdecoAt(section, t.left), deco) << t.klass;
+    }
+    Choose("PlateColorChoice", "MilkGlass");
+    Snapper* frame = Shelf("WireFrame");
+    Hang(frame, e, 0.62);
+    ObjSlot<void (*)(Snapper*, PointValue)>(frame, kStdDrop)(frame, GetObjPos(frame));
+    Snapper* plate = GetAttachNameConnect(frame, &zn::center);
+    ASSERT_NE(plate, nullptr) << "the frame's first drop laid no plate";
+    ReshapeObj(e);
+    const PointValue base = MakePoint(60 / kScale, (kH - 20) / kScale);
+    DrawGraph(canvas.px, GetObjGraph(e), MakePoint(0, 0), base, 0, kScale, 2, -1);
+    for (Snapper* hung : {frame, plate}) {
+        const PointValue at = MakePoint(base.x + hung->p.x - e->p.x, base.y + hung->p.y - e->p.y);
+        DrawGraph(canvas.px, GetObjGraph(hung), MakePoint(0, 0), at, 0, kScale, 2, -1);
+    }
+    // The decorations as the plan shows them, four times larger.
+    int row = 0;
+    for (const auto& [bar, barColour, lamp] : {std::tuple {"Topdeco", "Chrome", "TopdecoLight"},
+                                               std::tuple {"Topdeco2", "Black", "TopdecoLight2"}}) {
+        Snapper* d = make(bar, barColour);
+        Snapper* l = make(lamp, "Chrome");
+        const PointValue end = TransformAttach(d, &zn::right);
+        SetObjPos(l, end.x, end.y);
+        ConnectSnap(l, d, FindSnap(l, &DravikZname::TopDecoLight), &zg::dflt);
+        const PointValue at = MakePoint(300 / (kScale * 4), (60 + 160 * row++) / (kScale * 4));
+        for (Snapper* o : {d, l})
+            DrawGraph(canvas.px, GetObjGraph(o), MakePoint(0, 0),
+                      MakePoint(at.x + o->p.x - d->p.x, at.y + o->p.y - d->p.y), 0, kScale * 4, 2,
+                      -1);
+    }
+    const harness::Capture capture = SavePicture(canvas, "decorations25d");
+    ASSERT_EQ(capture.width, kW) << "not saved";
+    // Ink in the elevation's half and in each decoration's quarter.
+    const RECT parts[] = {{0, 0, kW / 2, kH}, {kW / 2, 0, kW, kH / 2}, {kW / 2, kH / 2, kW, kH}};
+    for (const RECT& r : parts) {
+        int inked = 0;
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                inked += capture.pixels[size_t(y) * kW + size_t(x)] != 0xFFFFFF;
+        EXPECT_GT(inked, 200) << r.left << "," << r.top;
     }
 }
 
@@ -2109,15 +2184,8 @@ TEST_F(TiskelCorners, ThePicturesOfBothKindsWithABarAndACornerShelf)
                   kScale, 2, -1);
         DeleteGraph(shelf);
     }
-    std::vector<uint32_t> shot = canvas.Snapshot();
-    harness::Capture capture;
-    capture.width = kW;
-    capture.height = kH;
-    capture.pixels.assign(shot.begin(), shot.end());
-    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
-    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
-    std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/corners25d.bmp"));
+    const harness::Capture capture = SavePicture(canvas, "corners25d");
+    ASSERT_EQ(capture.width, kW) << "not saved";
     // Each kind in its half of the canvas, with ink in it.
     for (int part = 0; part < 2; ++part) {
         int inked = 0;
@@ -2128,7 +2196,7 @@ TEST_F(TiskelCorners, ThePicturesOfBothKindsWithABarAndACornerShelf)
     }
 }
 
-TEST_F(TiskelCorners, AClosedRingOfFourCornersAndSectionsReshapesAndListsWithoutEnd)
+TEST_F(TiskelCorners, AClosedRingOfFourCornersAndSectionsReshapesListsAndDragsWithoutEnd)
 {
     std::vector<Snapper*> ring;
     for (int i = 0; i < 4; ++i) {
@@ -2154,10 +2222,38 @@ TEST_F(TiskelCorners, AClosedRingOfFourCornersAndSectionsReshapesAndListsWithout
         DravikReshapeNeighborsRef(s);
     }
     // Every gable of the ring is listed once: eight joints, eight gables.
-    double gables = 0;
-    for (Snapper* s : ring)
-        for (const auto& [number, amount] : Parts(s)) gables += amount;
-    EXPECT_EQ(gables, 8);
+    auto gables = [&] {
+        double n = 0;
+        for (Snapper* s : ring)
+            for (const auto& [number, amount] : Parts(s)) n += amount;
+        return n;
+    };
+    EXPECT_EQ(gables(), 8);
+    // A section of the ring taken and dragged step by step, as the pointer drags it, and let
+    // go: the whole ring follows it, joined as it was, and lists the same gables.
+    Snapper* dragged = ring[4];
+    std::vector<PointValue> before;
+    for (Snapper* s : ring) before.push_back(GetObjPos(s));
+    auto slot = [&](int32_t i) {
+        return reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(ObjClass(dragged))[i]);
+    };
+    const PointValue home = GetObjPos(dragged);
+    for (int step = 1; step <= 6; ++step)
+        slot(kBasicDrag)(dragged, MakePoint(home.x + 0.5 * step, home.y + 2.0 * step));
+    slot(kBasicDragRelease)(dragged, MakePoint(home.x + 3, home.y + 12));
+    EXPECT_FALSE(IsAnimating(dragged));
+    const PointValue moved = MakePoint(dragged->p.x - home.x, dragged->p.y - home.y);
+    EXPECT_GT(std::hypot(moved.x, moved.y), 10);
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_NEAR(ring[i]->p.x - before[i].x, moved.x, 1e-9) << i;
+        EXPECT_NEAR(ring[i]->p.y - before[i].y, moved.y, 1e-9) << i;
+    }
+    for (Snapper* s : ring) {
+        CallObjSlot(s, kStdUpdateStateChange);
+        ReshapeObj(s);
+        if (RefOf(s)) ReshapeObj(RefOf(s));
+    }
+    EXPECT_EQ(gables(), 8);
 }
 
 TEST_F(TiskelCorners, TheCornerBodiesExportAsTheyStand)
@@ -2797,15 +2893,8 @@ TEST_F(TiskelCabinets, ThePicturesOfTheCabinetsShutAndOpen)
             DrawGraph(canvas.px, GetObjGraph(cab), MakePoint(0, 0), MakePoint(x, y), 0, kScale, 2,
                       -1);
         }
-    std::vector<uint32_t> shot = canvas.Snapshot();
-    harness::Capture capture;
-    capture.width = kW;
-    capture.height = kH;
-    capture.pixels.assign(shot.begin(), shot.end());
-    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
-    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
-    std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
+    const harness::Capture capture = SavePicture(canvas, "cabinets25d");
+    ASSERT_EQ(capture.width, kW) << "not saved";
     // Every cabinet in its cell, and each open one drawn otherwise than shut.
     for (int i = 0; i < 4; ++i) {
         int inked[2] = {0, 0}, differ = 0;
