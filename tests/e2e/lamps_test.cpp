@@ -63,6 +63,7 @@ using plankit::ComboText;
 using plankit::ComboWith;
 using plankit::Drop;
 using plankit::EditBeside;
+using plankit::OpenDrawing;
 
 const fs::path kArtifacts = fs::absolute("artifacts/lamps");
 
@@ -85,17 +86,7 @@ void ChooseList(shipped::Run& run, const std::string& code, shipped::PriceLists*
 // The light dialog of a double click on the lamp.
 HWND OpenDialog(shipped::Run& run, POINT lamp)
 {
-    const RECT plan = run.Plan();
-    HWND dialog = nullptr;
-    for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
-        run.Focus();
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        planner::PointTo(lamp.x, lamp.y);
-        harness::MouseClickAt(lamp.x, lamp.y);
-        harness::MouseClickAt(lamp.x, lamp.y);
-        dialog = shipped::VisiblePopup(run, "Light settings", 8000);
-    }
-    return dialog;
+    return plankit::DoubleClickFor(run, lamp, "Light settings");
 }
 
 void Close(HWND dialog)
@@ -104,25 +95,10 @@ void Close(HWND dialog)
     WaitUntil([&] { return !IsWindowVisible(dialog); });
 }
 
-// The render setup's photo saved from its picture's menu, the picture closed: the file, or an
-// empty path.
+// The render setup's photo saved under the name in the artifacts: the file, or an empty path.
 fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
 {
-    std::string why;
-    HWND picture = shipped::Render(run, setup, "Photo", &why);
-    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
-    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
-    if (!canvas) return fs::path();
-    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
-    const fs::path file = kArtifacts / (name + ".bmp");
-    fs::remove(file);
-    EXPECT_TRUE(ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
-    SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
-    const bool saved = WaitForWrittenFile(file);
-    EXPECT_TRUE(saved) << "the render " << name << " not saved";
-    PostMessageA(picture, WM_CLOSE, 0, 0);
-    WaitUntil([&] { return !IsWindowVisible(picture); });
-    return saved ? file : fs::path();
+    return shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
 }
 
 // The centres (screen) of the spots inside the band of the plan (screen), left to right: each
@@ -176,25 +152,6 @@ double Metres(const std::string& text)
     return value;
 }
 
-// File, Open in the main window (in front): the dialog filled in and confirmed, the drawing
-// read in once the window bears its name.
-bool OpenDrawing(shipped::Run& run, const fs::path& file)
-{
-    run.Focus();
-    AltLetter('F');
-    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
-    Press(VK_DOWN);  // New, Open
-    Press(VK_RETURN);
-    HWND dialog = harness::WaitForDialog(run.Process());
-    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
-    if (!edit) return false;
-    const std::string path = harness::ToWinPath(file.string());
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    if (!harness::ClickButton(dialog, "&Open")) return false;
-    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
-           harness::WaitForText(run.Window(), file.stem().string());
-}
-
 }  // namespace
 
 TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
@@ -233,18 +190,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     const double dx = camera.x - top.x, dy = camera.y - top.y, d = std::hypot(dx, dy);
     const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
                       camera.y + LONG(std::lround(50 * dy / d))};
-    auto openSetup = [&] {
-        HWND setup = nullptr;
-        for (int attempt = 0; attempt < 3 && !setup; attempt++) {
-            run.Focus();
-            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-            planner::PointTo(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            setup = shipped::VisiblePopup(run, "Render setup", 10000);
-        }
-        return setup;
-    };
+    auto openSetup = [&] { return plankit::DoubleClickFor(run, body, "Render setup", 10000); };
     auto photo = [&](const std::string& name) {
         HWND setup = openSetup();
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
@@ -450,16 +396,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         << "the louvre fitting did not grow by half a metre";
     EXPECT_NEAR(double(longer.left), double(tube.left), 2) << "the fitting's left end moved";
 
-    const fs::path drawing = kArtifacts / "lamps.zr";
-    std::error_code ignored;
-    fs::remove(drawing, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
-        << "the plan was not saved";
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
-    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
-    Sleep(1000);
+    ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "lamps.zr"), "");
     Keep(run.Window(), "reopened");
     expectLamp(saucer, "Red", "100");
     expectLamp(second, "Red", "100");
@@ -756,16 +693,8 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     };
     const double quoted = sum(calculation("design-calculation-saved"));
     EXPECT_GT(quoted, 0) << "the calculation of the plan has no total";
-    const fs::path drawing = kArtifacts / "design-kitchen.zr";
     std::error_code ignored;
-    fs::remove(drawing, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
-        << "the plan was not saved";
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
-    ASSERT_TRUE(OpenDrawing(run, drawing)) << "the saved plan did not open again";
-    Sleep(1000);
+    ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "design-kitchen.zr"), "");
     EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
         << "the opened plan's kitchen is not where it was saved";
 
@@ -968,15 +897,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     // and the calculation's total is the saved one.
     {
         const RECT before = Added(run.Canvas(), blank, plan);
-        const fs::path saved = kArtifacts / "sample-kitchen-material.zr";
-        fs::remove(saved, ignored);
-        run.Focus();
-        ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
-            << "the kitchen was not saved";
-        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-        Sleep(1000);
-        ASSERT_TRUE(OpenDrawing(run, saved)) << "the saved kitchen did not open again";
-        Sleep(1000);
+        ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "sample-kitchen-material.zr"), "");
         const RECT after = Added(run.Canvas(), blank, plan);
         EXPECT_NEAR(double(after.left), double(before.left), 3);
         EXPECT_NEAR(double(after.right), double(before.right), 3)

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 
 namespace plankit {
@@ -56,6 +60,43 @@ inline void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(300);
 }
 
+// The captions (in the toolbox's plain face) of the toolbox page not shown wholly where the toolbox
+// lies on the screen (inside its window, its parents' client areas and the screen): the toolbox
+// does not scroll, so what the page lays out beyond them cannot be reached. Waits a while for the
+// page's entries to paint.
+inline std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>& captions)
+{
+    RECT seen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, box {};
+    GetWindowRect(toolbox, &box);
+    IntersectRect(&seen, &seen, &box);
+    for (HWND up = GetParent(toolbox); up; up = GetParent(up)) {
+        RECT client {};
+        GetClientRect(up, &client);
+        MapWindowPoints(up, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        IntersectRect(&seen, &seen, &client);
+    }
+    // Away from the page: an entry's tooltip would hide the row under it.
+    SetCursorPos(seen.right + 200, seen.bottom - 100);
+    std::vector<std::string> missing;
+    WaitUntil(
+        [&] {
+            missing.clear();
+            const harness::Capture shot = harness::CaptureWindow(toolbox);
+            for (const std::string& caption : captions) {
+                bool inside = false;
+                for (RECT r : harness::FindText(shot, caption)) {
+                    const RECT at = planner::ToScreen(toolbox, r);
+                    inside = inside || (at.left >= seen.left && at.top >= seen.top &&
+                                        at.right <= seen.right && at.bottom <= seen.bottom);
+                }
+                if (!inside) missing.push_back(caption);
+            }
+            return missing.empty();
+        },
+        15000);
+    return missing;
+}
+
 // The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
 inline RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
 {
@@ -94,6 +135,60 @@ inline HWND EditBeside(HWND dialog, const std::string& label)
         if (middle >= l.top - 4 && middle <= l.bottom + 4 && e.left >= l.left) return edit;
     }
     return nullptr;
+}
+
+// File, Open in the main window (in front): the dialog filled in and confirmed, the drawing
+// read in once the window bears its name.
+inline bool OpenDrawing(shipped::Run& run, const std::filesystem::path& file)
+{
+    run.Focus();
+    mainwin::AltLetter('F');
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    mainwin::Press(VK_DOWN);  // New, Open
+    mainwin::Press(VK_RETURN);
+    HWND dialog = harness::WaitForDialog(run.Process());
+    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+    if (!edit) return false;
+    const std::string path = harness::ToWinPath(file.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Open")) return false;
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
+           harness::WaitForText(run.Window(), file.stem().string());
+}
+
+// The popup of the title a double click at the point (screen) opens, the plan's free corner
+// clicked before each of up to three tries; or null.
+inline HWND DoubleClickFor(shipped::Run& run, POINT at, const std::string& title,
+                           DWORD timeoutMs = 8000)
+{
+    const RECT plan = run.Plan();
+    HWND popup = nullptr;
+    for (int attempt = 0; attempt < 3 && !popup; attempt++) {
+        run.Focus();
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        planner::PointTo(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        popup = shipped::VisiblePopup(run, title, timeoutMs);
+    }
+    return popup;
+}
+
+// The drawing saved under the path (any file there first removed), File > New, and the saved
+// file opened again: "" once it shows, else what failed.
+inline std::string SaveAndReopen(shipped::Run& run, const std::filesystem::path& drawing)
+{
+    std::error_code ignored;
+    std::filesystem::remove(drawing, ignored);
+    run.Focus();
+    if (!mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
+        return "the plan was not saved";
+    if (!mainwin::ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"))
+        return "no File > New";
+    Sleep(1000);
+    if (!OpenDrawing(run, drawing)) return "the saved plan did not open again";
+    Sleep(1000);
+    return "";
 }
 
 }  // namespace plankit

@@ -2,8 +2,10 @@
 // pressed, the picture's window once the render has ended.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/printing.h"
@@ -67,6 +69,29 @@ inline HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::
     if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
         return *why = "the render did not end", nullptr;
     return picture;
+}
+
+// The render setup's photo saved into the file from its picture's menu, the picture closed: the
+// file, or an empty path.
+inline std::filesystem::path SavePhoto(shipped::Run& run, HWND setup,
+                                       const std::filesystem::path& file)
+{
+    std::string why;
+    HWND picture = Render(run, setup, "Photo", &why);
+    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
+    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+    if (!canvas) return {};
+    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    EXPECT_TRUE(
+        mainwin::ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+    mainwin::SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+    const bool saved = mainwin::WaitForWrittenFile(file);
+    EXPECT_TRUE(saved) << "the render " << file.stem().string() << " not saved";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(picture); });
+    return saved ? file : std::filesystem::path();
 }
 
 }  // namespace shipped
