@@ -3,12 +3,12 @@
 // a raised leaf at its left end and two chairs on each long side snapped to their chair lines;
 // the seated table's stretch refused where a free table's goes; the Kitchen table dialog's "All
 // tables" sizing only the free table, taken back with one Ctrl+Z; a tray with two glasses on the
-// table, an espresso cup on its saucer, a microwave on a floor cabinet with a cup on it and an
-// extractor fan under a wall cabinet; the calculation lists each thing under its article at the
-// chosen list's prices; saved and opened again, the plan, the list and the chairs' hold on the
-// table are as they were. The full edition: the laid table's VRML world holds its bodies at their
-// heights (kitchentable_vrml_check.py), the same after saving and opening again, and its render
-// differs from the empty room's. Pictures go to artifacts/kitchentable.
+// table, an espresso cup on its saucer, a candlestick, a microwave on a floor cabinet with a cup on
+// it and an extractor fan under a wall cabinet; the calculation lists each thing under its article
+// at the chosen list's prices; saved and opened again, the plan, the list and the chairs' hold on
+// the table are as they were. The full edition: the laid table's VRML world holds its bodies at
+// their heights (kitchentable_vrml_check.py), the same after saving and opening again, and its
+// render differs from the empty room's. Pictures go to artifacts/kitchentable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,7 +60,7 @@ const std::vector<std::string> kPageEnglish = {
     "Coffee cup", "Coffee machine", "Microwave", "Place setting", "Silver cup", "Shot glass",
     "White wine", "Red wine", "Beer glass", "Cognac", "Champagne", "Martini", "Beer mug",
     "Wine bottle", "Beer bottle", "Soda bottle", "Espresso cup", "Saucer", "Bowl", "Fluted bowl",
-    "Tray"};
+    "Tray", "Candlestick"};
 const std::vector<std::string> kPageGerman = {
     "Oberkante H\xe4ngeschr\xe4nke", "H\xf6he", "Tiefe", "T\xfcr", "Schubk\xe4sten",
     "Schubk., T\xfcr", "Offen", "Sp\xfcle", "Kochfeld", "Sp\xfclmaschine", "Ecke", "Ecke rund",
@@ -70,7 +70,8 @@ const std::vector<std::string> kPageGerman = {
     "Tischklappe", "Stuhl", "Dunstabzug", "Obstschale", "Glas", "Kaffeetasse", "Kaffeemaschine",
     "Mikrowelle", "Gedeck", "Silberpokal", "Schnapsglas", "Wei\xdfwein", "Rotwein", "Bierglas",
     "Cognac", "Sekt", "Martini", "Bierkrug", "Weinflasche", "Bierflasche", "Limoflasche",
-    "Espressotasse", "Untertasse", "Sch\xfcssel", "Rippenschale", "Tablett"};
+    "Espressotasse", "Untertasse", "Sch\xfcssel", "Rippenschale", "Tablett",
+    "Kerzenleuchter"};
 // clang-format on
 
 void Keep(HWND window, const std::string& name)
@@ -294,9 +295,9 @@ TEST(KitchenTableE2E, DravikDesignLaysTheTableListsItAndOpensItAgain)
     EXPECT_NEAR(double(undone.right - undone.left), 1.5 * ppm, 5)
         << "one Ctrl+Z did not take the size back";
 
-    // On the table a tray with a red and a white wine glass, an espresso cup on its saucer; a
-    // microwave on a floor cabinet's worktop with a coffee cup on it; an extractor fan under a
-    // wall cabinet, drawn over its carrier.
+    // On the table a tray with a red and a white wine glass, an espresso cup on its saucer and a
+    // candlestick; a microwave on a floor cabinet's worktop with a coffee cup on it; an extractor
+    // fan under a wall cabinet, drawn over its carrier.
     const POINT tray {table.left + LONG(0.3 * ppm), table.top + LONG(0.2 * ppm)};
     plan.Put("Tray", tray);
     plan.Put("Red wine", POINT {tray.x + LONG(0.2 * ppm), tray.y + LONG(0.15 * ppm)});
@@ -304,6 +305,7 @@ TEST(KitchenTableE2E, DravikDesignLaysTheTableListsItAndOpensItAgain)
     const POINT saucer {table.right - LONG(0.25 * ppm), table.bottom - LONG(0.2 * ppm)};
     plan.Put("Saucer", saucer);
     plan.Put("Espresso cup", saucer);
+    plan.Put("Candlestick", POINT {table.left + LONG(0.85 * ppm), table.top + LONG(0.25 * ppm)});
     Keep(run.Window(), "laid-table");
     const POINT counter {area.left + 850, area.top + 300};
     plan.Put("Door", counter);
@@ -328,7 +330,7 @@ TEST(KitchenTableE2E, DravikDesignLaysTheTableListsItAndOpensItAgain)
         int amount;
     } want[] = {{"960.500.01", 1}, {"960.501.01", 1}, {"960.510.01", 4}, {"960.618.01", 1},
                 {"960.632.01", 1}, {"960.631.01", 1}, {"960.614.01", 1}, {"960.615.01", 1},
-                {"960.611.01", 1}, {"960.621.01", 1}, {"960.520.01", 1}};
+                {"960.611.01", 1}, {"960.621.01", 1}, {"960.520.01", 1}, {"960.650.01", 1}};
     // The two tables of their own sizes on a line each.
     size_t tables = 0;
     for (size_t at = listed.find("\t960.500.01\t"); at != std::string::npos;

@@ -204,7 +204,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_FALSE(dark.empty());
 
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
-    for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
+    for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag", "Candlestick"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
     Keep(run.Window(), "page-english");
     // The Kitchen page from the same menu: the fields' labels, a height and a depth in each of
