@@ -297,6 +297,7 @@ const PageItem* Page(size_t* count)
         Entry("Bowl"),
         Entry("Bowl2"),
         Entry("KitchenTray"),
+        Entry("CandleStick"),
         Row(),
     };
     *count = std::size(kPage);

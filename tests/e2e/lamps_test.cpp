@@ -63,6 +63,7 @@ using plankit::ComboText;
 using plankit::ComboWith;
 using plankit::Drop;
 using plankit::EditBeside;
+using plankit::OpenDrawing;
 
 const fs::path kArtifacts = fs::absolute("artifacts/lamps");
 
@@ -94,25 +95,10 @@ void Close(HWND dialog)
     WaitUntil([&] { return !IsWindowVisible(dialog); });
 }
 
-// The render setup's photo saved from its picture's menu, the picture closed: the file, or an
-// empty path.
+// The render setup's photo saved under the name in the artifacts: the file, or an empty path.
 fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
 {
-    std::string why;
-    HWND picture = shipped::Render(run, setup, "Photo", &why);
-    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
-    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
-    if (!canvas) return fs::path();
-    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
-    const fs::path file = kArtifacts / (name + ".bmp");
-    fs::remove(file);
-    EXPECT_TRUE(ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
-    SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
-    const bool saved = WaitForWrittenFile(file);
-    EXPECT_TRUE(saved) << "the render " << name << " not saved";
-    PostMessageA(picture, WM_CLOSE, 0, 0);
-    WaitUntil([&] { return !IsWindowVisible(picture); });
-    return saved ? file : fs::path();
+    return shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
 }
 
 // The centres (screen) of the spots inside the band of the plan (screen), left to right: each
@@ -205,7 +191,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_FALSE(dark.empty());
 
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
-    for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag"})
+    for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag", "Candlestick"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
     Keep(run.Window(), "page-english");
     // The Kitchen page from the same menu: the fields' labels, a height and a depth in each of
@@ -397,16 +383,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         << "the louvre fitting did not grow by half a metre";
     EXPECT_NEAR(double(longer.left), double(tube.left), 2) << "the fitting's left end moved";
 
-    const fs::path drawing = kArtifacts / "lamps.zr";
-    std::error_code ignored;
-    fs::remove(drawing, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
-        << "the plan was not saved";
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
-    ASSERT_TRUE(run.Open(drawing)) << "the saved plan did not open again";
-    Sleep(1000);
+    ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "lamps.zr"), "");
     Keep(run.Window(), "reopened");
     expectLamp(saucer, "Red", "100");
     expectLamp(second, "Red", "100");
@@ -703,16 +680,8 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     };
     const double quoted = sum(calculation("design-calculation-saved"));
     EXPECT_GT(quoted, 0) << "the calculation of the plan has no total";
-    const fs::path drawing = kArtifacts / "design-kitchen.zr";
     std::error_code ignored;
-    fs::remove(drawing, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
-        << "the plan was not saved";
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
-    ASSERT_TRUE(run.Open(drawing)) << "the saved plan did not open again";
-    Sleep(1000);
+    ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "design-kitchen.zr"), "");
     EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
         << "the opened plan's kitchen is not where it was saved";
 
@@ -915,15 +884,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     // and the calculation's total is the saved one.
     {
         const RECT before = Added(run.Canvas(), blank, plan);
-        const fs::path saved = kArtifacts / "sample-kitchen-material.zr";
-        fs::remove(saved, ignored);
-        run.Focus();
-        ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
-            << "the kitchen was not saved";
-        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-        Sleep(1000);
-        ASSERT_TRUE(run.Open(saved)) << "the saved kitchen did not open again";
-        Sleep(1000);
+        ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "sample-kitchen-material.zr"), "");
         const RECT after = Added(run.Canvas(), blank, plan);
         EXPECT_NEAR(double(after.left), double(before.left), 3);
         EXPECT_NEAR(double(after.right), double(before.right), 3)

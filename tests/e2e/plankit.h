@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 
 namespace plankit {
@@ -56,6 +60,43 @@ inline void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(300);
 }
 
+// The captions (in the toolbox's plain face) of the toolbox page not shown wholly where the toolbox
+// lies on the screen (inside its window, its parents' client areas and the screen): the toolbox
+// does not scroll, so what the page lays out beyond them cannot be reached. Waits a while for the
+// page's entries to paint.
+inline std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>& captions)
+{
+    RECT seen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, box {};
+    GetWindowRect(toolbox, &box);
+    IntersectRect(&seen, &seen, &box);
+    for (HWND up = GetParent(toolbox); up; up = GetParent(up)) {
+        RECT client {};
+        GetClientRect(up, &client);
+        MapWindowPoints(up, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        IntersectRect(&seen, &seen, &client);
+    }
+    // Away from the page: an entry's tooltip would hide the row under it.
+    SetCursorPos(seen.right + 200, seen.bottom - 100);
+    std::vector<std::string> missing;
+    WaitUntil(
+        [&] {
+            missing.clear();
+            const harness::Capture shot = harness::CaptureWindow(toolbox);
+            for (const std::string& caption : captions) {
+                bool inside = false;
+                for (RECT r : harness::FindText(shot, caption)) {
+                    const RECT at = planner::ToScreen(toolbox, r);
+                    inside = inside || (at.left >= seen.left && at.top >= seen.top &&
+                                        at.right <= seen.right && at.bottom <= seen.bottom);
+                }
+                if (!inside) missing.push_back(caption);
+            }
+            return missing.empty();
+        },
+        15000);
+    return missing;
+}
+
 // The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
 inline RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
 {
@@ -94,6 +135,25 @@ inline HWND EditBeside(HWND dialog, const std::string& label)
         if (middle >= l.top - 4 && middle <= l.bottom + 4 && e.left >= l.left) return edit;
     }
     return nullptr;
+}
+
+using shipped::DoubleClickFor;
+
+// The drawing saved under the path (any file there first removed), File > New, and the saved
+// file opened again: "" once it shows, else what failed.
+inline std::string SaveAndReopen(shipped::Run& run, const std::filesystem::path& drawing)
+{
+    std::error_code ignored;
+    std::filesystem::remove(drawing, ignored);
+    run.Focus();
+    if (!mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
+        return "the plan was not saved";
+    if (!mainwin::ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"))
+        return "no File > New";
+    Sleep(1000);
+    if (!run.Open(drawing)) return "the saved plan did not open again";
+    Sleep(1000);
+    return "";
 }
 
 }  // namespace plankit

@@ -3,6 +3,7 @@
 // the render has ended; and the world written by the VRML export.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cmath>
@@ -92,7 +93,8 @@ inline void AimCamera(shipped::Run& run, POINT entry, POINT camera, POINT target
 
 // The popup of the title that a double click at the point (screen) opens, after a click in the
 // plan's corner; tried again while it does not show, null after three tries.
-inline HWND DoubleClickFor(shipped::Run& run, POINT at, const std::string& title, DWORD waitMs)
+inline HWND DoubleClickFor(shipped::Run& run, POINT at, const std::string& title,
+                           DWORD waitMs = 8000)
 {
     const RECT plan = run.Plan();
     HWND popup = nullptr;
@@ -142,6 +144,29 @@ inline bool ExportVrml(shipped::Run& run, const std::filesystem::path& world,
     if (!CloseWith(vrml, "Export")) return failed("the VRML export stayed open");
     if (!WaitForWrittenFile(world)) return failed("no VRML world written");
     return true;
+}
+
+// The render setup's photo saved into the file from its picture's menu, the picture closed: the
+// file, or an empty path.
+inline std::filesystem::path SavePhoto(shipped::Run& run, HWND setup,
+                                       const std::filesystem::path& file)
+{
+    std::string why;
+    HWND picture = Render(run, setup, "Photo", &why);
+    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
+    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+    if (!canvas) return {};
+    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    EXPECT_TRUE(
+        mainwin::ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+    mainwin::SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+    const bool saved = mainwin::WaitForWrittenFile(file);
+    EXPECT_TRUE(saved) << "the render " << file.stem().string() << " not saved";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(picture); });
+    return saved ? file : std::filesystem::path();
 }
 
 }  // namespace shipped

@@ -229,6 +229,7 @@ def read(path):
                 raise Bad('a point list not in threes')
             points = [tuple(flat[i:i + 3]) for i in range(0, len(flat), 3)]
             found['points'] += len(points)
+            found.setdefault('sets', []).append(points)
             everything += points
             faces = list(polygons(n.fields.get('coordIndex', [])))
             if n.kind == 'IndexedFaceSet':
@@ -290,6 +291,7 @@ def read_with_castle(path):
                 raise Bad('a point list not in threes')
             points = [tuple(flat[i:i + 3]) for i in range(0, len(flat), 3)]
             found['points'] += len(points)
+            found.setdefault('sets', []).append(points)
             everything += points
             for poly in polygons(int(i) for i in numbers_of(n.get('coordIndex', ''))):
                 if any(i < 0 or i >= len(points) for i in poly):

@@ -196,7 +196,9 @@ TEST_F(KitchenPkg, EntriesTakeTheirLayersAndTheLightsLieAboveTheCabinets)
                  {"WallCabinet6", "WallCabinets", 3},
                  {"TallCabinet1", "TallCabinets", 3},
                  {"Dishwasher", "Cabinets", 2},
-                 {"Refrigerator", "TallCabinets", 2}};
+                 {"Refrigerator", "TallCabinets", 2},
+                 {"KitchenTray", "Accessories", 2},
+                 {"CandleStick", "Accessories", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(at.count(c.name), 1u);
