@@ -63,7 +63,6 @@ using plankit::ComboText;
 using plankit::ComboWith;
 using plankit::Drop;
 using plankit::EditBeside;
-using plankit::OpenDrawing;
 
 const fs::path kArtifacts = fs::absolute("artifacts/lamps");
 
