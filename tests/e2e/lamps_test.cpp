@@ -108,21 +108,8 @@ void Close(HWND dialog)
 // empty path.
 fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
 {
-    std::string why;
-    HWND picture = shipped::Render(run, setup, "Photo", &why);
-    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
-    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
-    if (!canvas) return fs::path();
-    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
     const fs::path file = kArtifacts / (name + ".bmp");
-    fs::remove(file);
-    EXPECT_TRUE(ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
-    SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
-    const bool saved = WaitForWrittenFile(file);
-    EXPECT_TRUE(saved) << "the render " << name << " not saved";
-    PostMessageA(picture, WM_CLOSE, 0, 0);
-    WaitUntil([&] { return !IsWindowVisible(picture); });
-    return saved ? file : fs::path();
+    return shipped::SavePhoto(run, setup, "Photo", file) ? file : fs::path();
 }
 
 // The centres (screen) of the spots inside the band of the plan (screen), left to right: each

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/printing.h"
@@ -67,6 +68,27 @@ inline HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::
     if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
         return *why = "the render did not end", nullptr;
     return picture;
+}
+
+// The render setup's picture in the mode saved from its picture's menu to the file, the picture
+// closed: whether it was written.
+inline bool SavePhoto(shipped::Run& run, HWND setup, const std::string& mode,
+                      const std::filesystem::path& file)
+{
+    std::string why;
+    HWND picture = Render(run, setup, mode, &why);
+    EXPECT_NE(picture, nullptr) << "no " << mode << " render: " << why;
+    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+    if (!canvas) return false;
+    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
+    std::filesystem::remove(file);
+    EXPECT_TRUE(ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+    SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+    const bool saved = WaitForWrittenFile(file);
+    EXPECT_TRUE(saved) << "the render " << file << " not saved";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(picture); });
+    return saved;
 }
 
 }  // namespace shipped

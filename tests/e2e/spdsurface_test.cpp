@@ -1,0 +1,195 @@
+// Surfaces of the precise drawing page and what stands on them, as their user meets them. In
+// Dravik Design: the defaults dialog's Surface page given a thickness and an elevation, a room of
+// lines drawn and a surface dropped in it, which tells both in its status; a flight of stairs
+// from the Walls page dropped in the room stands on the surface's top, one dropped beside the
+// room on the floor. Pictures go to artifacts/spdsurface.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/spddialog.h"
+#include "tests/e2e/unixrun.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/installed.h"
+
+// Named: the tests of a group are built in one unit.
+namespace spdsurfacee2e {
+
+using namespace mainwin;
+
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/spdsurface");
+// The fill of a new surface ("TopFace" of the factory table, the state "Grey").
+constexpr unsigned kGrey = 0x7F7F7F;
+
+void Keep(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+std::string TipText()
+{
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
+         tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr))
+        if (IsWindowVisible(tip)) return harness::WindowText(tip);
+    return "";
+}
+
+// What the program tells of the object in hand, in its tip or its status bar, once it holds
+// every one of the texts; what it told last otherwise.
+std::string Told(shipped::Run& run, const std::string& start, const std::vector<std::string>& all)
+{
+    std::string told;
+    WaitUntil([&] {
+        for (const std::string& text :
+             {TipText(), planner::StatusPartStartingWith(run.Window(), run.Process().pid, start)}) {
+            if (text.find(start) == std::string::npos) continue;
+            told = text;
+            if (std::all_of(all.begin(), all.end(), [&](const std::string& s) {
+                    return text.find(s) != std::string::npos;
+                }))
+                return true;
+        }
+        return false;
+    });
+    return told;
+}
+
+// The plan's pixels of the fill (screen): their box, empty when there are none.
+RECT FillBox(shipped::Run& run, unsigned colour)
+{
+    const RECT plan = run.Plan();
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const harness::Capture c = harness::CaptureWindow(run.Canvas());
+    RECT box {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (LONG y = plan.top - canvas.top; y < plan.bottom - canvas.top; y++)
+        for (LONG x = plan.left - canvas.left; x < plan.right - canvas.left; x++)
+            if (harness::NearColour(c.At(x, y), colour, 12)) {
+                box.left = std::min(box.left, x + canvas.left);
+                box.top = std::min(box.top, y + canvas.top);
+                box.right = std::max(box.right, x + canvas.left + 1);
+                box.bottom = std::max(box.bottom, y + canvas.top + 1);
+            }
+    return box.left == LONG_MAX ? RECT {} : box;
+}
+
+bool Filled(shipped::Run& run, POINT p)
+{
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    return harness::NearColour(
+        harness::CaptureWindow(run.Canvas()).At(p.x - canvas.left, p.y - canvas.top), kGrey, 12);
+}
+
+// The page's entry of the caption, the lowest place that shows it (a section's title above it
+// may begin with the same word).
+POINT LowestEntry(shipped::Run& run, const std::string& caption)
+{
+    std::vector<RECT> found;
+    WaitUntil([&] { return !(found = run.Captions(caption)).empty(); });
+    if (found.empty()) return POINT {-1, -1};
+    return planner::Centre(*std::max_element(
+        found.begin(), found.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; }));
+}
+
+void Click(POINT p)
+{
+    planner::PointTo(p.x - 10, p.y - 10);
+    planner::PointTo(p.x, p.y);
+    planner::ClickAt(p);
+}
+
+TEST(SpdSurfaceE2E, AFlightDroppedOnARaisedSurfaceStandsOnIt)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(run.ShowPage({"Precise drawing"}, "Polyline"));
+    // New surfaces 50 mm thick, 400 mm up: the Surface page of the defaults dialog.
+    HWND button = nullptr;
+    WaitUntil([&] { return (button = harness::ButtonWithText(run.Toolbox(), "Defaults...")); });
+    ASSERT_NE(button, nullptr) << "no Defaults... on the page";
+    harness::MouseClickCentre(button);
+    HWND dialog = WaitForShownPopup(run.Process().pid, "Defaults", 10000);
+    ASSERT_NE(dialog, nullptr) << "no defaults dialog";
+    std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
+    ASSERT_EQ(tabs.size(), 1u);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs[0], "Surface"));
+    std::vector<HWND> fields;
+    WaitUntil([&] {
+        fields = spddialog::Shown(dialog, "Edit");
+        return fields.size() == 2 && harness::VisibleWithText(dialog, "Static", "Thickness");
+    });
+    ASSERT_EQ(fields.size(), 2u) << "the Surface page shows no thickness and elevation";
+    spddialog::TypeInto(fields[0], "50");
+    spddialog::TypeInto(fields[1], "400");
+    Keep(dialog, "defaults-surface");
+    ASSERT_TRUE(spddialog::Click(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK left it open";
+
+    // A room of lines, 400 x 300 pixels.
+    run.Focus();
+    const RECT plan = run.Plan();
+    auto at = [&](int x, int y) { return POINT {plan.left + x, plan.top + y}; };
+    planner::ClickAt(run.Entry("Polyline"));
+    for (POINT p : {at(150, 150), at(550, 150), at(550, 450), at(150, 450), at(150, 150)}) Click(p);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    const POINT inside = at(250, 250), beside = at(750, 300);
+    EXPECT_FALSE(Filled(run, inside));
+    const POINT surfaceEntry = LowestEntry(run, "Surface");
+    ASSERT_GE(surfaceEntry.x, 0) << "no Surface on the page";
+    planner::ClickAt(surfaceEntry);
+    Click(inside);
+    planner::PointTo(at(700, 600).x, at(700, 600).y);
+    EXPECT_TRUE(WaitUntil([&] { return Filled(run, inside); })) << "the room is not filled";
+    planner::Keys({VK_ESCAPE});
+    // Selected, it tells the thickness and the elevation it took.
+    Click(inside);
+    const std::string surface = Told(run, "Area", {"Thickness: 50 mm", "Elevation: 400 mm"});
+    EXPECT_NE(surface.find("Thickness: 50 mm"), std::string::npos) << surface;
+    EXPECT_NE(surface.find("Elevation: 400 mm"), std::string::npos) << surface;
+    Keep(run.Window(), "raised-surface");
+    Click(at(700, 600));
+
+    // A flight in the room stands on the top, 450 mm up; one beside it on the floor.
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Flight")) << "System > Walls shows no Flight";
+    const POINT flight = run.Entry("Flight");
+    ASSERT_GE(flight.x, 0);
+    struct Case {
+        POINT at;
+        const char* elevation;
+    };
+    for (const Case& c : {Case {inside, "Elevation 450 mm"}, Case {beside, "Elevation 0 mm"}}) {
+        SCOPED_TRACE(c.elevation);
+        run.Focus();
+        planner::ClickAt(flight);
+        Click(c.at);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        // Selected by a click on its steps (it hangs below the point it was dropped at), it
+        // tells its level.
+        Click(POINT {c.at.x - 20, c.at.y + 60});
+        const std::string told = Told(run, "Width", {c.elevation});
+        EXPECT_NE(told.find(c.elevation), std::string::npos) << told;
+        Keep(run.Window(), std::string("flight-") + (c.at.x == inside.x ? "on" : "beside"));
+        Click(at(700, 650));
+    }
+}
+
+}  // namespace spdsurfacee2e
