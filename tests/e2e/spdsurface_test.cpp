@@ -2,7 +2,10 @@
 // Dravik Design: the defaults dialog's Surface page given a thickness and an elevation, a room of
 // lines drawn and a surface dropped in it, which tells both in its status; a flight of stairs
 // from the Walls page dropped in the room stands on the surface's top, one dropped beside the
-// room on the floor. Pictures go to artifacts/spdsurface.
+// room on the floor. In the full edition: the shipped sample of two rooms rendered through a
+// camera standing in one of them, once with its surfaces and once after they are deleted; the
+// slab shows in the first photo (spdsurface_render_check.py compares the two with ImageMagick).
+// Pictures go to artifacts/spdsurface.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -190,6 +193,95 @@ TEST(SpdSurfaceE2E, AFlightDroppedOnARaisedSurfaceStandsOnIt)
         Keep(run.Window(), std::string("flight-") + (c.at.x == inside.x ? "on" : "beside"));
         Click(at(700, 650));
     }
+}
+
+TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path sample = kArtifacts / "surfaces.zr";
+    fs::remove(sample);
+    fs::copy_file(
+        fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "surfaces.zr", sample);
+    shipped::Run run(harness::Edition::Full, {harness::ToWinPath(sample.string())});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish());
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    // The whole drawing in view.
+    run.Focus();
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "S&cale", "&Whole drawing"))
+        << "no Scale > Whole drawing";
+    Sleep(500);
+    const RECT plan = run.Plan();
+    RECT rooms {};
+    WaitUntil(
+        [&] {
+            rooms = FillBox(run, kGrey);
+            return rooms.right > rooms.left + 40;
+        },
+        20000);
+    ASSERT_GT(rooms.right - rooms.left, 40) << "the sample's surfaces do not show";
+    Keep(run.Window(), "sample");
+    // The camera in the empty room near its far wall, aimed down at the floor in front of it
+    // (the lines stand as walls: from outside, or across the room, no floor shows).
+    const LONG w = rooms.right - rooms.left, h = rooms.bottom - rooms.top;
+    const POINT middle {rooms.left + w * 2 / 3, rooms.top + h / 2};
+    const POINT camera {rooms.right - w / 8, rooms.top + h * 3 / 5};
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, middle);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    // The render setup of a double click on the camera's body, behind its lens.
+    const double dx = camera.x - middle.x, dy = camera.y - middle.y, d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    auto photo = [&](const std::string& name) {
+        HWND setup = nullptr;
+        for (int attempt = 0; attempt < 3 && !setup; attempt++) {
+            run.Focus();
+            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+            planner::PointTo(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            harness::MouseClickAt(body.x, body.y);
+            setup = shipped::VisiblePopup(run, "Render setup", 10000);
+        }
+        EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+        if (!setup) return fs::path();
+        const fs::path file = kArtifacts / (name + ".bmp");
+        const bool saved = shipped::SavePhoto(run, setup, "Photo", file);
+        PostMessageA(setup, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(setup); });
+        return saved ? file : fs::path();
+    };
+    const fs::path with = photo("render-with-surfaces");
+    ASSERT_FALSE(with.empty());
+    // Each surface selected by a click in its room, away from the column and the table, and
+    // deleted.
+    for (const POINT p : {POINT {rooms.left + w / 12, rooms.top + h / 2},
+                          POINT {rooms.right - w / 4, rooms.top + h / 5}}) {
+        run.Focus();
+        Click(p);
+        planner::Keys({VK_DELETE});
+        EXPECT_TRUE(WaitUntil([&] { return !Filled(run, p); })) << "a surface was not deleted";
+    }
+    Keep(run.Window(), "sample-without-surfaces");
+    const fs::path without = photo("render-without-surfaces");
+    ASSERT_FALSE(without.empty());
+    const std::string check = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/spdsurface_render_check.py") +
+            " " + unixrun::UnixPath(with) + " " + unixrun::UnixPath(without),
+        kArtifacts / "render-check.txt", 120000);
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+    run.Focus();
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 10000))
+        harness::ClickDialogButton(question, "Don't save");
 }
 
 }  // namespace spdsurfacee2e
