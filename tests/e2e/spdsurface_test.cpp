@@ -5,6 +5,8 @@
 // room on the floor. In the full edition: the shipped sample of two rooms rendered through a
 // camera standing in one of them, once with its surfaces and once after they are deleted; the
 // slab shows in the first photo (spdsurface_render_check.py compares the two with ImageMagick).
+// The colours of new surfaces chosen from the defaults dialog reach their file and the next
+// surface.
 // Pictures go to artifacts/spdsurface.
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include "tests/e2e/planner.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/spddialog.h"
 #include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
@@ -116,36 +119,37 @@ void Click(POINT p)
     planner::ClickAt(p);
 }
 
-TEST(SpdSurfaceE2E, AFlightDroppedOnARaisedSurfaceStandsOnIt)
+// The program started in English with the precise drawing page shown.
+::testing::AssertionResult OnThePage(shipped::Run& run)
 {
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish());
+    if (!run.Ready()) return ::testing::AssertionFailure() << run.Why();
+    if (!run.ContinueInEnglish()) return ::testing::AssertionFailure() << "no start dialog";
     SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(run.ShowPage({"Precise drawing"}, "Polyline"));
-    // New surfaces 50 mm thick, 400 mm up: the Surface page of the defaults dialog.
+    if (!run.ShowPage({"Precise drawing"}, "Polyline"))
+        return ::testing::AssertionFailure() << "no precise drawing page";
+    return ::testing::AssertionSuccess();
+}
+
+// The page's defaults dialog with its Surface page in front; null when one did not show.
+HWND SurfaceDefaults(shipped::Run& run)
+{
     HWND button = nullptr;
     WaitUntil([&] { return (button = harness::ButtonWithText(run.Toolbox(), "Defaults...")); });
-    ASSERT_NE(button, nullptr) << "no Defaults... on the page";
+    if (!button) return nullptr;
     harness::MouseClickCentre(button);
     HWND dialog = WaitForShownPopup(run.Process().pid, "Defaults", 10000);
-    ASSERT_NE(dialog, nullptr) << "no defaults dialog";
-    std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
-    ASSERT_EQ(tabs.size(), 1u);
-    ASSERT_TRUE(spddialog::ChooseTab(tabs[0], "Surface"));
-    std::vector<HWND> fields;
-    WaitUntil([&] {
-        fields = spddialog::Shown(dialog, "Edit");
-        return fields.size() == 2 && harness::VisibleWithText(dialog, "Static", "Thickness");
-    });
-    ASSERT_EQ(fields.size(), 2u) << "the Surface page shows no thickness and elevation";
-    spddialog::TypeInto(fields[0], "50");
-    spddialog::TypeInto(fields[1], "400");
-    Keep(dialog, "defaults-surface");
-    ASSERT_TRUE(spddialog::Click(dialog, "OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK left it open";
+    std::vector<HWND> tabs =
+        dialog ? spddialog::Shown(dialog, "SysTabControl32") : std::vector<HWND> {};
+    if (tabs.size() != 1 || !spddialog::ChooseTab(tabs[0], "Surface")) return nullptr;
+    return WaitUntil([&] { return harness::VisibleWithText(dialog, "Static", "Thickness"); })
+               ? dialog
+               : nullptr;
+}
 
-    // A room of lines, 400 x 300 pixels.
+// A room of lines, 400 x 300 pixels, from the page's polyline (left at 150, 150 of the plan); a
+// surface dropped at the point inside it. Whether it filled the room in the colour.
+bool RoomWithSurface(shipped::Run& run, POINT inside, unsigned colour)
+{
     run.Focus();
     const RECT plan = run.Plan();
     auto at = [&](int x, int y) { return POINT {plan.left + x, plan.top + y}; };
@@ -153,15 +157,42 @@ TEST(SpdSurfaceE2E, AFlightDroppedOnARaisedSurfaceStandsOnIt)
     for (POINT p : {at(150, 150), at(550, 150), at(550, 450), at(150, 450), at(150, 150)}) Click(p);
     planner::Keys({VK_ESCAPE});
     Sleep(300);
-    const POINT inside = at(250, 250), beside = at(750, 300);
-    EXPECT_FALSE(Filled(run, inside));
-    const POINT surfaceEntry = LowestEntry(run, "Surface");
-    ASSERT_GE(surfaceEntry.x, 0) << "no Surface on the page";
-    planner::ClickAt(surfaceEntry);
+    const POINT entry = LowestEntry(run, "Surface");
+    if (entry.x < 0) return false;
+    planner::ClickAt(entry);
     Click(inside);
     planner::PointTo(at(700, 600).x, at(700, 600).y);
-    EXPECT_TRUE(WaitUntil([&] { return Filled(run, inside); })) << "the room is not filled";
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const bool filled = WaitUntil([&] {
+        return harness::NearColour(
+            harness::CaptureWindow(run.Canvas()).At(inside.x - canvas.left, inside.y - canvas.top),
+            colour, 12);
+    });
     planner::Keys({VK_ESCAPE});
+    return filled;
+}
+
+TEST(SpdSurfaceE2E, AFlightDroppedOnARaisedSurfaceStandsOnIt)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OnThePage(run));
+    // New surfaces 50 mm thick, 400 mm up: the Surface page of the defaults dialog.
+    HWND dialog = SurfaceDefaults(run);
+    ASSERT_NE(dialog, nullptr) << "no Surface page of the defaults dialog";
+    std::vector<HWND> fields = spddialog::Shown(dialog, "Edit");
+    ASSERT_EQ(fields.size(), 2u) << "the Surface page shows no thickness and elevation";
+    spddialog::TypeInto(fields[0], "50");
+    spddialog::TypeInto(fields[1], "400");
+    Keep(dialog, "defaults-surface");
+    ASSERT_TRUE(spddialog::Click(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK left it open";
+
+    const RECT plan = run.Plan();
+    auto at = [&](int x, int y) { return POINT {plan.left + x, plan.top + y}; };
+    const POINT inside = at(250, 250), beside = at(750, 300);
+    EXPECT_FALSE(Filled(run, inside));
+    ASSERT_TRUE(RoomWithSurface(run, inside, kGrey)) << "the room is not filled";
     // Selected, it tells the thickness and the elevation it took.
     Click(inside);
     const std::string surface = Told(run, "Area", {"Thickness: 50 mm", "Elevation: 400 mm"});
@@ -282,6 +313,56 @@ TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 10000))
         harness::ClickDialogButton(question, "Don't save");
+}
+
+// The colours of new surfaces chosen from the defaults dialog's Surface page: the kernel's colour
+// dialog on them, "Tomato red" for the fill with Apply; the file of the defaults then holds it
+// (read by read_surfaces.py), and a surface dropped next fills its room in it.
+TEST(SpdSurfaceE2E, NewSurfacesTakeTheColoursChosenInTheDefaultsDialog)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OnThePage(run));
+    HWND dialog = SurfaceDefaults(run);
+    ASSERT_NE(dialog, nullptr) << "no Surface page of the defaults dialog";
+    ASSERT_TRUE(spddialog::Click(dialog, "Colours of new surfaces..."));
+    HWND colours = shipped::VisiblePopup(run, "Change colour", 10000);
+    ASSERT_NE(colours, nullptr) << "the button opened no colour dialog";
+    HWND parts = plankit::ComboWith(colours, "Surface");
+    HWND states = plankit::ComboWith(colours, "Tomato red");
+    ASSERT_NE(parts, nullptr) << "the fill is not offered";
+    ASSERT_NE(states, nullptr) << "no Tomato red";
+    // Chosen with the arrow keys, as the lists hear a user.
+    for (auto [list, entry] : {std::pair {parts, "Surface"}, std::pair {states, "Tomato red"}}) {
+        const LRESULT item = SendMessageA(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry));
+        shipped::ChooseByKeys(list, item);
+        ASSERT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), item) << entry;
+    }
+    Keep(colours, "new-surface-colours");
+    HWND apply = harness::VisibleWithText(colours, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000))
+        << "the choice did not enable Apply";
+    harness::MouseClickCentre(apply);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) == FALSE; }, 5000));
+    ASSERT_TRUE(spddialog::Click(colours, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(colours); }, 5000));
+    ASSERT_TRUE(spddialog::Click(dialog, "Cancel"));
+    // The file of the defaults, kept for the reader.
+    const fs::path kept = kArtifacts / "stdsurfacedefault";
+    fs::create_directories(kArtifacts);
+    fs::copy_file(run.Installation().UserDataDir() + "\\stdsurfacedefault", kept,
+                  fs::copy_options::overwrite_existing);
+    const std::string read = unixrun::Run(
+        "python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/../custom/surface/read_surfaces.py") +
+            " --superdraw-defaults " + unixrun::UnixPath(kept) + " LwTomato",
+        kArtifacts / "defaults-check.txt", 60000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    // Tomato red, as the colour tables give it.
+    const RECT plan = run.Plan();
+    const POINT inside {plan.left + 250, plan.top + 250};
+    EXPECT_TRUE(RoomWithSurface(run, inside, 0xFF6347)) << "the new surface is not tomato red";
+    Keep(run.Window(), "tomato-surface");
 }
 
 }  // namespace spdsurfacee2e
