@@ -130,20 +130,32 @@ void Click(POINT p)
     return ::testing::AssertionSuccess();
 }
 
-// The page's defaults dialog with its Surface page in front; null when one did not show.
-HWND SurfaceDefaults(shipped::Run& run)
+// The page's defaults dialog with its Surface page in front (its colours button shows); null when
+// one did not show, with the reason. A press or click the busy program missed is given again.
+HWND SurfaceDefaults(shipped::Run& run, std::string* why)
 {
-    HWND button = nullptr;
-    WaitUntil([&] { return (button = harness::ButtonWithText(run.Toolbox(), "Defaults...")); });
-    if (!button) return nullptr;
-    harness::MouseClickCentre(button);
-    HWND dialog = WaitForShownPopup(run.Process().pid, "Defaults", 10000);
-    std::vector<HWND> tabs =
-        dialog ? spddialog::Shown(dialog, "SysTabControl32") : std::vector<HWND> {};
-    if (tabs.size() != 1 || !spddialog::ChooseTab(tabs[0], "Surface")) return nullptr;
-    return WaitUntil([&] { return harness::VisibleWithText(dialog, "Static", "Thickness"); })
-               ? dialog
-               : nullptr;
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        HWND button = nullptr;
+        WaitUntil([&] { return (button = harness::ButtonWithText(run.Toolbox(), "Defaults...")); });
+        if (!button) return *why = "no Defaults... on the page", nullptr;
+        run.Focus();
+        harness::MouseClickCentre(button);
+        dialog = WaitForShownPopup(run.Process().pid, "Defaults", 10000);
+    }
+    if (!dialog) return *why = "Defaults... opened no dialog", nullptr;
+    std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
+    if (tabs.size() != 1) return *why = "the dialog shows no tabs", nullptr;
+    auto surfacePage = [&] {
+        return harness::VisibleWithText(dialog, "Button", "Colours of new surfaces...") != nullptr;
+    };
+    for (int attempt = 0; attempt < 3 && !surfacePage(); ++attempt)
+        if (spddialog::ChooseTab(tabs[0], "Surface")) WaitUntil(surfacePage, 3000);
+    if (!surfacePage()) {
+        Keep(dialog, "no-surface-page");
+        return *why = "the Surface tab did not come to the front", nullptr;
+    }
+    return dialog;
 }
 
 // A room of lines, 400 x 300 pixels, from the page's polyline (left at 150, 150 of the plan); a
@@ -178,8 +190,9 @@ TEST(SpdSurfaceE2E, AFlightDroppedOnARaisedSurfaceStandsOnIt)
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(OnThePage(run));
     // New surfaces 50 mm thick, 400 mm up: the Surface page of the defaults dialog.
-    HWND dialog = SurfaceDefaults(run);
-    ASSERT_NE(dialog, nullptr) << "no Surface page of the defaults dialog";
+    std::string why;
+    HWND dialog = SurfaceDefaults(run, &why);
+    ASSERT_NE(dialog, nullptr) << why;
     std::vector<HWND> fields = spddialog::Shown(dialog, "Edit");
     ASSERT_EQ(fields.size(), 2u) << "the Surface page shows no thickness and elevation";
     spddialog::TypeInto(fields[0], "50");
@@ -322,8 +335,9 @@ TEST(SpdSurfaceE2E, NewSurfacesTakeTheColoursChosenInTheDefaultsDialog)
 {
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(OnThePage(run));
-    HWND dialog = SurfaceDefaults(run);
-    ASSERT_NE(dialog, nullptr) << "no Surface page of the defaults dialog";
+    std::string why;
+    HWND dialog = SurfaceDefaults(run, &why);
+    ASSERT_NE(dialog, nullptr) << why;
     ASSERT_TRUE(spddialog::Click(dialog, "Colours of new surfaces..."));
     HWND colours = shipped::VisiblePopup(run, "Change colour", 10000);
     ASSERT_NE(colours, nullptr) << "the button opened no colour dialog";
