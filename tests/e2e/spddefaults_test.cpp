@@ -19,10 +19,12 @@
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/e2e/spddialog.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/installed.h"
 
 using namespace mainwin;
+using namespace spddialog;
 
 namespace {
 
@@ -73,96 +75,12 @@ const Texts kGerman {"german",
                       "e",
                       "Fenster", "Rahmen", "Details", "Allgemein"}};
 
-// The dialog in front: under the tests' display the main window may take the front from its
-// own popups.
-void Front(HWND window)
-{
-    HWND top = GetAncestor(window, GA_ROOT);
-    SetForegroundWindow(top);
-    WaitUntil([&] { return GetForegroundWindow() == top; }, 2000);
-}
-
 void Keep(HWND window, const std::string& name)
 {
     Front(window);
     fs::create_directories(kArtifacts);
     Sleep(300);
     harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
-}
-
-RECT Rect(HWND w)
-{
-    RECT r {};
-    GetWindowRect(w, &r);
-    return r;
-}
-
-// The visible windows of the class in the dialog, top to bottom, then left to right.
-std::vector<HWND> Shown(HWND dialog, const char* cls)
-{
-    std::vector<HWND> found = harness::VisibleDescendants(dialog, cls);
-    std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
-        const RECT ra = Rect(a), rb = Rect(b);
-        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-    });
-    return found;
-}
-
-HWND Focused(HWND dialog)
-{
-    GUITHREADINFO info {};
-    info.cbSize = sizeof info;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ? info.hwndFocus
-                                                                              : nullptr;
-}
-
-// A field's text replaced as the user types it.
-void TypeInto(HWND field, const std::string& text)
-{
-    Front(field);
-    planner::ClickAt(planner::Centre(Rect(field)));
-    // Everything selected, as a double click selects it.
-    HWND edit = GetWindow(field, GW_CHILD);
-    SendMessageA(edit ? edit : field, EM_SETSEL, 0, -1);
-    for (char c : text)
-        planner::Keys(
-            {static_cast<WORD>(c == '.'   ? VK_OEM_PERIOD
-                               : c == '-' ? VK_OEM_MINUS
-                                          : std::toupper(static_cast<unsigned char>(c)))});
-    Sleep(200);
-}
-
-void Click(HWND dialog, const std::string& button)
-{
-    HWND b = harness::VisibleWithText(dialog, "Button", button);
-    ASSERT_NE(b, nullptr) << "no button " << button;
-    SetForegroundWindow(dialog);
-    harness::MouseClickCentre(b);
-    Sleep(300);
-}
-
-// The tab of that label clicked, as the user clicks it: its text found on the tab control's
-// picture, the topmost place (a page below may show the same word).
-void ChooseTab(HWND tabs, const std::string& label)
-{
-    Front(tabs);
-    std::vector<RECT> found;
-    // In the system's face, whichever the display has.
-    WaitUntil(
-        [&] {
-            const harness::Capture shot = harness::CaptureWindow(tabs);
-            for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
-                if (found.empty()) found = harness::FindText(shot, label, false, face);
-            return !found.empty();
-        },
-        5000);
-    ASSERT_FALSE(found.empty()) << "no tab " << label;
-    const RECT text = *std::min_element(found.begin(), found.end(),
-                                        [](const RECT& a, const RECT& b) { return a.top < b.top; });
-    const RECT r = Rect(tabs);
-    harness::MouseClickAt(r.left + (text.left + text.right) / 2,
-                          r.top + (text.top + text.bottom) / 2);
-    Sleep(500);
 }
 
 // The notice shown now: its text, answered with its only button.
@@ -221,8 +139,9 @@ private:
 std::vector<HWND> GeneralFields(HWND dialog, const Texts& t)
 {
     std::vector<HWND> tabs = Shown(dialog, "SysTabControl32");
-    if (tabs.size() == 1 && !harness::VisibleWithText(dialog, "Static", t.height))
-        ChooseTab(tabs[0], t.tabs[5]);
+    if (tabs.size() == 1 && !harness::VisibleWithText(dialog, "Static", t.height)) {
+        EXPECT_TRUE(ChooseTab(tabs[0], t.tabs[5])) << "no tab";
+    }
     std::vector<HWND> fields;
     WaitUntil([&] { return (fields = Shown(dialog, "Edit")).size() == 3; });
     return fields;
@@ -241,7 +160,7 @@ void DefaultsDialog(Scenario& s, const Texts& t, const std::string& thickness)
     Keep(dialog, std::string("general-") + t.name);
     // An unreadable height: told, the dialog stays, the field has the focus.
     TypeInto(fields[0], "abc");
-    Click(dialog, t.ok);
+    ASSERT_TRUE(Click(dialog, t.ok)) << "no button";
     EXPECT_EQ(Notice(p, t).rfind(t.invalid, 0), 0u);
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_TRUE(WaitUntil([&] { return Focused(dialog) == fields[0]; }, 3000))
@@ -251,11 +170,11 @@ void DefaultsDialog(Scenario& s, const Texts& t, const std::string& thickness)
     // The other pages, as they show.
     std::vector<HWND> tabs = Shown(dialog, "SysTabControl32");
     ASSERT_EQ(tabs.size(), 1u);
-    ChooseTab(tabs[0], t.tabs[0]);
+    ASSERT_TRUE(ChooseTab(tabs[0], t.tabs[0])) << "no tab";
     Keep(dialog, std::string("surface-") + t.name);
-    ChooseTab(tabs[0], t.tabs[1]);
+    ASSERT_TRUE(ChooseTab(tabs[0], t.tabs[1])) << "no tab";
     Keep(dialog, std::string("text-") + t.name);
-    Click(dialog, t.ok);
+    ASSERT_TRUE(Click(dialog, t.ok)) << "no button";
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK left it open";
     // Opened again it shows the stored thickness; a change cancelled is forgotten.
     dialog = s.Open(t, t.defaults);
@@ -264,13 +183,13 @@ void DefaultsDialog(Scenario& s, const Texts& t, const std::string& thickness)
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(harness::FieldText(fields[2]), thickness + " mm");
     TypeInto(fields[2], "350");
-    Click(dialog, t.cancel);
+    ASSERT_TRUE(Click(dialog, t.cancel)) << "no button";
     dialog = s.Open(t, t.defaults);
     ASSERT_NE(dialog, nullptr);
     fields = GeneralFields(dialog, t);
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(harness::FieldText(fields[2]), thickness + " mm") << "Cancel kept the change";
-    Click(dialog, t.cancel);
+    ASSERT_TRUE(Click(dialog, t.cancel)) << "no button";
 }
 
 // The first opening shows the reset values; the angle typed then stays for the next.
@@ -286,12 +205,12 @@ void HouseDialog(Scenario& s, const Texts& t, bool first)
     Keep(dialog, std::string("house-door-") + t.name);
     std::vector<HWND> tabs = Shown(dialog, "SysTabControl32");
     ASSERT_EQ(tabs.size(), 1u);
-    ChooseTab(tabs[0], t.tabs[2]);
+    ASSERT_TRUE(ChooseTab(tabs[0], t.tabs[2])) << "no tab";
     Keep(dialog, std::string("house-window-") + t.name);
     tabs = Shown(dialog, "SysTabControl32");
     ASSERT_EQ(tabs.size(), 2u);
     HWND inner = tabs[1];
-    ChooseTab(inner, t.tabs[3]);
+    ASSERT_TRUE(ChooseTab(inner, t.tabs[3])) << "no tab";
     Keep(dialog, std::string("house-window-frame-") + t.name);
     // The frame page: three thicknesses, then the angles of the sides, the top and the bottom.
     WaitUntil([&] { return (fields = Shown(dialog, "Edit")).size() == 6; });
@@ -301,11 +220,11 @@ void HouseDialog(Scenario& s, const Texts& t, bool first)
     planner::Keys({VK_TAB});
     EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[4]) == "80.00"; }, 3000))
         << harness::FieldText(fields[4]);
-    ChooseTab(inner, t.tabs[4]);
+    ASSERT_TRUE(ChooseTab(inner, t.tabs[4])) << "no tab";
     Keep(dialog, std::string("house-window-details-") + t.name);
-    ChooseTab(tabs[0], t.tabs[5]);
+    ASSERT_TRUE(ChooseTab(tabs[0], t.tabs[5])) << "no tab";
     Keep(dialog, std::string("house-general-") + t.name);
-    Click(dialog, t.ok);
+    ASSERT_TRUE(Click(dialog, t.ok)) << "no button";
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
 }
 
@@ -327,11 +246,11 @@ TEST(SpdDefaultsE2E, BothDialogsFromThePageInEnglishAndGerman)
     std::vector<HWND> fields = GeneralFields(dialog, kEnglish);
     ASSERT_EQ(fields.size(), 3u);
     TypeInto(fields[2], "250");
-    Click(dialog, kEnglish.ok);
+    ASSERT_TRUE(Click(dialog, kEnglish.ok)) << "no button";
     EXPECT_EQ(Notice(p, kEnglish).rfind(kEnglish.saveError, 0), 0u);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the failed save closed the dialog";
     SetFileAttributesA(prefs.c_str(), FILE_ATTRIBUTE_NORMAL);
-    Click(dialog, kEnglish.cancel);
+    ASSERT_TRUE(Click(dialog, kEnglish.cancel)) << "no button";
     // The dialog left open while German is chosen: it comes back in German at its place.
     dialog = s.Open(kEnglish, kEnglish.defaults);
     ASSERT_NE(dialog, nullptr);

@@ -29,6 +29,7 @@
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
+#include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
@@ -422,14 +423,20 @@ void RestoreGroupLevels(Snapper* obj)
 
 void StairsFamilyDrop(Snapper* obj, PointValue p)
 {
+    // Asked before the parent's drop, which marks the object dropped.
+    const bool fresh = !IsDropped(obj);
     if (auto parent = ParentSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    if (!IsFlying(obj)) return;
+    if (!IsFlying(obj)) {
+        // A piece new from the page stands on the floor surface under it, as a flying one does;
+        // a piece moved keeps the level it was given.
+        if (fresh && CountConnects(obj) == 0) PutRealProp(obj, &zp::z, StandOnSurfaceBelow(obj, p));
+        return;
+    }
     if (CountConnects(obj) > 0) {
         PutRealProp(obj, &zp::z, Real(obj, &StdWallProp::oldZ));
         RestoreGroupLevels(obj);
     } else {
-        // Nothing to stand on but the floor of the drawing.
-        PutRealProp(obj, &zp::z, 0);
+        PutRealProp(obj, &zp::z, StandOnSurfaceBelow(obj, p));
     }
     PutProp(obj, &StdWallProp::IsFlying, 0);
 }

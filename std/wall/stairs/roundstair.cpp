@@ -26,6 +26,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/drawlock.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
@@ -146,8 +147,8 @@ void Enter(Snapper* obj, PointValue p)
 void Drop(Snapper* obj, PointValue p)
 {
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    // No superdraw surfaces are built: the stair stands on the drawing's floor.
-    PutRealProp(obj, &zp::z, 0);
+    // On the floor surface under the drop point, else on the floor.
+    PutRealProp(obj, &zp::z, StandOnSurfaceBelow(obj, p));
 }
 
 void Parts(Snapper* obj, ItemList* list)

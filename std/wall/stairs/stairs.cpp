@@ -31,6 +31,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/snaptools.h"
+#include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
@@ -218,8 +219,8 @@ intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
 void Drop(Snapper* obj, PointValue p)
 {
     if (auto parent = ParentSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    // No superdraw surfaces are built: the stairs stand on the drawing's floor.
-    PutRealProp(obj, &zp::z, 0);
+    // On the floor surface under the drop point, else on the floor.
+    PutRealProp(obj, &zp::z, StandOnSurfaceBelow(obj, p));
 }
 
 void Parts(Snapper* obj, ItemList* list)

@@ -6,6 +6,9 @@ string = byte 3, the characters, byte 0.
 
   read_surfaces.py FILE...     prints each table
   read_surfaces.py --check DIR reads the files the tests kept in DIR and checks what they hold
+  read_surfaces.py --superdraw-defaults FILE [STATE]
+                               checks the superdraw surfaces' defaults: the fill in the state
+                               (the factory's "Grey"), the outline "Black"
 """
 import struct
 import sys
@@ -165,10 +168,11 @@ def check(folder):
     print("surface files read: full.srf, ModelTest_Bowl.srf, stdsurfacedefault")
 
 
-def check_superdraw_defaults(path):
-    """The superdraw surfaces' factory defaults: the fill grey, the outline black, both states."""
+def check_superdraw_defaults(path, top="Grey"):
+    """The superdraw surfaces' defaults: the fill in the state (the factory's grey), the outline
+    black, both states."""
     table = read_file(path)["surfaces"]
-    for name, label, state in (("TopFace", "SrfTopFace", "Grey"),
+    for name, label, state in (("TopFace", "SrfTopFace", top),
                                ("LineFace", "SrfLineFace", "Black")):
         expect(f"{name}: type", table[name]["type"], 2)
         expect(f"{name}: state", table[name]["state"], state)
@@ -181,8 +185,8 @@ def main():
     try:
         if args[:1] == ["--check"] and len(args) == 2:
             check(args[1])
-        elif args[:1] == ["--superdraw-defaults"] and len(args) == 2:
-            check_superdraw_defaults(args[1])
+        elif args[:1] == ["--superdraw-defaults"] and len(args) in (2, 3):
+            check_superdraw_defaults(*args[1:])
         elif args and not args[0].startswith("--"):
             for path in args:
                 print(path, read_file(path))

@@ -22,12 +22,14 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
+#include "std/superdraw/surface/surface.h"
 #include "std/wall/init.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/wallsyms.h"
@@ -427,6 +429,51 @@ TEST_F(StairsFamily, StandingLevelsOfLandingsAndBanisters)
     PutRealProp(f, &zcs::depth, 3);
     EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(f, kStdStandOn3Dz)(f, {0.6, 0}), -2.88,
                 1e-12);
+}
+
+// Dropped where a floor surface lies (the stand-on slot answers a platform 0.6 high left of
+// x = 5), stairs of every kind stand on it: the straight and the winding ones at every drop, the
+// pieces of the family when new from the page or still flying unconnected; a piece moved keeps the
+// level it was given. Off the platform they stand on the floor.
+TEST_F(StairsFamily, DroppedOnAFloorSurfaceTheyStandOnIt)
+{
+    static constexpr double kTop = -0.6, kGiven = -0.3;
+    SetSurfaceBelowHooks({[](Snapper*, PointValue p) { return p.x < 5 ? kTop : 0.0; }});
+    enum State {
+        kFresh,
+        kMoved,
+        kFlying
+    };
+    const struct {
+        const char* className;
+        State state;
+        double x;  // of the drop point
+        double z;  // after the drop
+    } cases[] = {
+        {"Stairs", kFresh, 2, kTop},     {"Stairs", kMoved, 2, kTop},
+        {"Stairs", kFresh, 8, 0},        {"RoundStair", kFresh, 2, kTop},
+        {"RoundStair", kMoved, 8, 0},    {"NewStairs", kFresh, 2, kTop},
+        {"NewStairs", kFresh, 8, 0},     {"NewStairs", kMoved, 2, kGiven},
+        {"NewStairs", kFlying, 2, kTop}, {"Ramp", kFresh, 2, kTop},
+        {"Ramp", kFlying, 8, 0},         {"Landing", kFresh, 2, kTop},
+        {"Landing", kMoved, 2, kGiven},  {"Landing", kFlying, 2, kTop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " state " + std::to_string(c.state) + " at x " +
+                     std::to_string(c.x));
+        Snapper* o =
+            Put(static_cast<SnapperClass*>(GetClass("StdCommonWall", c.className)), 20, 20);
+        PutRealProp(o, &zp::z, kGiven);
+        if (c.state == kMoved) PutProp(o, &zcp::dropped, 1);
+        if (c.state == kFlying) {
+            PutRealProp(o, &StdWallProp::oldZ, kGiven);
+            PutProp(o, &StdWallProp::IsFlying, 1);
+        }
+        ObjSlot<PointFn>(o, kStdDrop)(o, MakePoint(c.x, 1));
+        EXPECT_NEAR(Z(o), c.z, 1e-12);
+        EXPECT_FALSE(Flying(o));
+    }
+    SetSurfaceBelowHooks({&StandOnSuperDrawSurface});
 }
 
 // One line per kind and size, equal ones added up; a kind the standard package's components do
