@@ -10,15 +10,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/view.h"
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/superdraw/arc/arc.h"
@@ -310,6 +315,75 @@ TEST_F(SpdArcWalls, AWholeTurnIsTwoHalvesAndAShortArcHalvesItsStep)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The shipped house with a curved wall and an elliptic bay: the two rooms' double polylines, a
+// double arc of 2 m on the first room's lower wall, bulging away from it, and an elliptic arc of
+// radii 1.5 m and 1 m on the second room's right wall. Saved and opened again each shape is where
+// it was; the shipped file is that drawing (ZR_WRITE_SPD_CURVED_HOUSE writes it). Its bodies
+// export within the plan: 5.8 to 14 m across, 0.8 to 6 m down, 2.7 m high (superdraw_arcs_assimp).
+TEST_F(SpdArcWalls, TheCurvedHouseSampleSavedOpenedAndExported)
+{
+    LoadPkg(kSpdPkg);
+    ASSERT_EQ(LoadDrawingFile((Home() / "std/samples/house.zr").string().c_str(), 0), kLoadOk);
+    ASSERT_NE(InsertArcR2(MakePoint(8, 4), 2, 0, kPi, 0.2, nullptr), nullptr);
+    ASSERT_NE(CreateEArcR(MakePoint(13, 2.5), 1.5, 1, kPi / 2, kPi, 0, nullptr), nullptr);
+    // Seen from the left of the canvas, whether the toolbox covers its edge or not.
+    SetViewOrigin(GetCurView(), 1.6, 0);
+    auto shapes = [] {
+        std::vector<std::string> out;
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && obj->klass) {
+                char line[160];
+                std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f", ObjClass(obj)->name, obj->p.x,
+                              obj->p.y, obj->rot);
+                out.push_back(line);
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> drawn = shapes();
+    ASSERT_EQ(drawn.size(), 10u) << ::testing::PrintToString(drawn);
+    const std::string path = (dir() / "curved-house.zr").string();
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    if (const char* out = std::getenv("ZR_WRITE_SPD_CURVED_HOUSE")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    const std::filesystem::path art = std::filesystem::path(ZR_SPD_ARTIFACTS) / "arcs3d";
+    std::filesystem::create_directories(art);
+    for (const std::string& file : {path, (Home() / "std/samples/curved-house.zr").string()}) {
+        SCOPED_TRACE(file);
+        ClearDrawing();
+        ASSERT_EQ(LoadDrawingFile(file.c_str(), 0), kLoadOk);
+        EXPECT_FALSE(HadLoadDamage());
+        EXPECT_EQ(shapes(), drawn);
+        pseq* bodies = NewPSeq(16);
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && obj->klass)
+                if (const auto body = static_cast<Obj3D>(GetSpdWall3D(obj, 0)))
+                    AppendPSeq(bodies, PrimAsPtr(body));
+        EXPECT_EQ(CountSeq(bodies), 10);
+        ObjWriter w;
+        ExportObj(&w, bodies);
+        DeleteSeq(bodies);
+        std::ofstream(art / "curved-house.obj") << w.Text();
+        // The curves' chords stay inside the plan; its straight sides are met exactly.
+        std::ofstream(art / "curved-house.extent") << "within 5.8 0.8 -2.7 14 6 0\n";
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        for (const ObjFace& f : w.faces)
+            for (const P3& p : f.corners)
+                for (size_t a = 0; a < 3; a++) {
+                    lo[a] = std::min(lo[a], p[a]);
+                    hi[a] = std::max(hi[a], p[a]);
+                }
+        const double want[6] = {5.8, 0.8, -2.7, 14, 6, 0};
+        for (size_t a = 0; a < 3; a++) {
+            EXPECT_NEAR(lo[a], want[a], 2e-3) << a;
+            EXPECT_NEAR(hi[a], want[3 + a], 2e-3) << a;
+        }
+    }
+    ClearDrawing();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // The shipped samples' arcs, exported through the kit's walk: assimp reads the OBJ file back with
 // its extent that of the arcs' plan (each arc's ends and the axis points on its sweep) from the
 // floor up by their height.
@@ -317,7 +391,6 @@ TEST_F(SpdArcWalls, TheSamplesArcsExportWithinTheirPlan)
 {
     LoadPkg(kSpdPkg);
     const std::filesystem::path out = std::filesystem::path(ZR_SPD_ARTIFACTS) / "arcs3d";
-    std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     for (const char* name : {"arcs", "earcs"}) {
         SCOPED_TRACE(name);
