@@ -2,8 +2,9 @@
 // from the standard page's 3D section is let go inside the curved wall's bay, aimed at its
 // middle, and its render setup renders the shaded picture, which the curved wall fills; the
 // curved wall selected with a click on its outer curve and deleted, the same camera renders what
-// lay behind it, which is nowhere near the wall's shade. The plan's place on the canvas is read
-// from its drawn pixels at 1:50. Pictures go to artifacts/superdraw3d.
+// lay behind it, which is nowhere near the wall's shade. A second camera inside the elliptic bay
+// sees its wall filling the picture. The plan's place on the canvas is read from its drawn pixels
+// at 1:50. Pictures go to artifacts/superdraw3d.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -145,26 +146,27 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
                       drawn.top + LONG(std::lround((y - 0.8) * ppm))};
     };
 
-    // The camera let go inside the bay (its centre at 8, 4 m, radius 2 m), aimed at its middle.
+    // A camera let go with its lens at the point, aimed at the target.
     const POINT entry = run.Entry("Camera");
     ASSERT_GE(entry.x, 0);
-    const POINT camera = screen(8, 4.6), target = screen(8, 5.9);
-    run.Focus();
-    planner::ClickAt(entry);
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, target);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
-    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 20000)) {
-        Shot(preview, "camera-preview");
-        PostMessageA(preview, WM_CLOSE, 0, 0);
-        WaitUntil([&] { return !IsWindowVisible(preview); });
-    }
-    Shot(run.Window(), "camera");
-
+    auto place = [&](POINT camera, POINT target, const std::string& name) {
+        run.Focus();
+        planner::ClickAt(entry);
+        planner::PointTo(camera.x - 20, camera.y - 20);
+        planner::DragFromTo(camera, target);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 20000)) {
+            PostMessageA(preview, WM_CLOSE, 0, 0);
+            WaitUntil([&] { return !IsWindowVisible(preview); });
+        }
+        Shot(run.Window(), name);
+    };
     // Its render setup: a double click on its body, behind the lens.
-    auto openSetup = [&]() -> HWND {
-        const POINT body {camera.x, camera.y - 50};
+    auto openSetup = [&](POINT camera, POINT target) -> HWND {
+        const double dx = camera.x - target.x, dy = camera.y - target.y, d = std::hypot(dx, dy);
+        const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                          camera.y + LONG(std::lround(50 * dy / d))};
         for (int attempt = 0; attempt < 3; attempt++) {
             run.Focus();
             planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
@@ -175,7 +177,10 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
         }
         return nullptr;
     };
-    HWND setup = openSetup();
+    // Inside the curved wall's bay (its centre at 8, 4 m, radius 2 m), aimed at its middle.
+    const POINT camera = screen(8, 4.6), target = screen(8, 5.9);
+    place(camera, target, "camera");
+    HWND setup = openSetup(camera, target);
     if (!setup) Shot(run.Window(), "no-setup");
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
     const harness::Capture walled = Rendered(run, setup, "render-curved-wall");
@@ -198,11 +203,26 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
         WaitUntil([&] { return DrawnBox(run.Canvas(), plan).bottom < screen(8, 5).y; }, 10000))
         << "the curved wall is still drawn";
     Shot(run.Window(), "curved-wall-deleted");
-    setup = openSetup();
+    setup = openSetup(camera, target);
     ASSERT_NE(setup, nullptr) << "the render setup did not open again";
     const harness::Capture open = Rendered(run, setup, "render-without-curved-wall");
     ASSERT_FALSE(open.pixels.empty());
+    const unsigned behind = Commonest(open);
     EXPECT_LT(Share(open, wall, 24), 0.2) << "the wall's shade stays without the curved wall";
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+
+    // A second camera inside the elliptic bay (its centre at 13, 2.5 m, 1 m deep), aimed at its
+    // middle: the bay's wall fills its picture too, none of it what the first saw past the wall.
+    const POINT bay = screen(13.35, 2.5), middle = screen(13.95, 2.5);
+    place(bay, middle, "camera-in-bay");
+    setup = openSetup(bay, middle);
+    ASSERT_NE(setup, nullptr) << "a double click on the second camera opened no render setup";
+    const harness::Capture elliptic = Rendered(run, setup, "render-elliptic-bay");
+    ASSERT_FALSE(elliptic.pixels.empty());
+    const unsigned bayWall = Commonest(elliptic);
+    EXPECT_GT(Share(elliptic, bayWall, 24), 0.9) << std::hex << bayWall;
+    EXPECT_LT(Share(elliptic, behind, 24), 0.1) << "the bay's camera sees past its wall";
     PostMessageA(setup, WM_CLOSE, 0, 0);
 }
 
