@@ -161,7 +161,8 @@ pseq* FindArcWallOpenings(Snapper* shape, double cx, double cy, double r, double
     constexpr double eps = 0.001;
     pseq* outlines = NewPSeq(8);
     View* view = GetCurView();
-    if (!view || !SpdClass("CurvedWindow")) return outlines;
+    SnapperClass* windowClass = SpdClass("CurvedWindow");
+    if (!view || !windowClass) return outlines;
     const PointValue centre = shape ? TransformObjPos(shape, MakePoint(cx, cy)) : MakePoint(cx, cy);
     const double rot = shape ? shape->rot : 0;
     const double wa1 = Norm(a1 + rot), wa2 = Norm(a2 + rot);
@@ -174,7 +175,7 @@ pseq* FindArcWallOpenings(Snapper* shape, double cx, double cy, double r, double
     for (int bk = 0; bk <= set->mask; bk++)
         for (auto* link = static_cast<HashLink*>(set->buckets[bk]); link; link = link->next) {
             auto* obj = reinterpret_cast<Snapper*>(link->key);
-            if (obj != shape && IsFullyAlive(obj) && IsSpdInstance("CurvedWindow", obj))
+            if (obj != shape && IsFullyAlive(obj) && IsInstanceOf(windowClass, obj))
                 windows.push_back(obj);
         }
     const double elevation = shape ? GetRealPropOrZero(shape, &spd::Elevation) : 0;

@@ -20,6 +20,8 @@
 
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
@@ -283,6 +285,94 @@ TEST_F(SpdArcWalls, CirclesAndEllipsesStandOnTheirWholeCurves)
         const double want =
             2 * (EArcLength(ra, rb, 0, kTwoPi) + EArcLength(ra - t, rb - t, 0, kTwoPi)) * h;
         EXPECT_NEAR(w.area, want, 2e-3 * want);
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The curved windows standing in an arc's face are cut out of it: a test class in the curved
+// window's place answers a rectangle in its own unwrapped frame (from 0.3 m to 1.1 m along it,
+// from 0.8 m to 2 m up). Standing on the face's circle and 0.5 rad into its sweep, no part of the
+// face is left where its unwrapped outline lies, the face round it stays whole; one whose centre
+// lies elsewhere, or whose radial span misses the face's radius, cuts nothing.
+TEST_F(SpdArcWalls, ACurvedWindowIsCutOutOfItsFace)
+{
+    // Where the package looks up a name it does not link itself: the standard package.
+    auto* windowClass = static_cast<SnapperClass*>(GetClass(kSpdPkg, "CurvedWindow"));
+    if (!windowClass) {
+        Graph* g = NewGraph();
+        AddGVector(g, -3, -3, 6, 6, &gd::None);
+        windowClass = NewSnapperClass("StdCommon", "CurvedWindow", Spd("SpdBasic"), g, NewGraph());
+    }
+    ASSERT_EQ(GetClass(kSpdPkg, "CurvedWindow"), windowClass);
+    ASSERT_NE(windowClass, nullptr);
+    SpdSetSlot(windowClass, kSpdOpeningOutline, static_cast<Graph* (*)(Snapper*)>([](Snapper*) {
+                   Graph* graph = NewGraph();
+                   Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
+                   GPathMoveToXY(path, 0.3, 0.8);
+                   GPathLineToXY(path, 1.1, 0.8);
+                   GPathLineToXY(path, 1.1, 2.0);
+                   GPathLineToXY(path, 0.3, 2.0);
+                   EndGPath(path, 1);
+                   return graph;
+               }));
+    const double r = 3, h = 2.7, pi = kPi;
+    const PointValue c = MakePoint(4, 4);
+    Snapper* arc = InsertArcR(c, r, 0, pi, nullptr);
+    ASSERT_NE(arc, nullptr);
+    Stand(arc, 0, h);
+    // Whether the face covers the point of the unwrapped face (along the arc, up).
+    auto covers = [&](Obj3D body, double along, double up) {
+        pseq* list = NewPSeq(1);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter writer;
+        ExportObj(&writer, list);
+        DeleteSeq(list);
+        auto flat = [&](const P3& q) {
+            return std::array<double, 2> {Mod(std::atan2(q[1] - c.y, q[0] - c.x)) * r, -q[2]};
+        };
+        for (const ObjFace& f : writer.faces)
+            for (size_t i = 1; i + 1 < f.corners.size(); i++) {
+                const auto a = flat(f.corners[0]), b = flat(f.corners[i]),
+                           d = flat(f.corners[i + 1]);
+                auto side = [](const std::array<double, 2>& u, const std::array<double, 2>& v,
+                               double x, double y) {
+                    return (v[0] - u[0]) * (y - u[1]) - (v[1] - u[1]) * (x - u[0]);
+                };
+                const double s1 = side(a, b, along, up), s2 = side(b, d, along, up),
+                             s3 = side(d, a, along, up);
+                if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+            }
+        return false;
+    };
+    struct Case {
+        double dx, wr, thick;
+        bool cuts;
+    };
+    const Case cases[] = {
+        {0, 3, 0.2, true}, {0, 3.1, 0.2, true}, {0.01, 3, 0.2, false}, {0, 3.5, 0.2, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.dx << " " << k.wr << " " << k.thick);
+        Snapper* window = NewSnapper(windowClass, 9);
+        AutoInsertObjPlain(window, MakePoint(c.x + k.dx, c.y));
+        FlushGridObj(window);
+        PutRealProp(window, &spd::ArcR, k.wr);
+        PutRealProp(window, &spd::thick, k.thick);
+        PutRealProp(window, &spd::ArcA1, 0.5);
+        PutRealProp(window, &spd::ArcA2, 1.0);
+        PutInGrid(window);
+        const auto body = static_cast<Obj3D>(GetSpdWall3D(arc, 0));
+        ASSERT_NE(body, 0u);
+        // Along the face: the window's start 0.5 rad in, its outline scaled to the face's radius.
+        const double s0 = 0.5 * r + 0.3 * r / k.wr, s1 = 0.5 * r + 1.1 * r / k.wr;
+        for (const double along : {s0 + 0.03, (s0 + s1) / 2, s1 - 0.03})
+            for (const double up : {0.83, 1.4, 1.97})
+                EXPECT_EQ(covers(body, along, up), !k.cuts) << along << " " << up;
+        for (const double along : {s0 - 0.05, s1 + 0.05, 0.2, 8.0})
+            EXPECT_TRUE(covers(body, along, 1.4)) << along << ": the face round the window";
+        EXPECT_TRUE(covers(body, (s0 + s1) / 2, 0.7)) << "under the sill";
+        EXPECT_TRUE(covers(body, (s0 + s1) / 2, 2.1)) << "over the top";
+        RemoveFromAllViews(window);
+        DeleteSnapper(window);
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
