@@ -18,7 +18,13 @@ typedef Obj3D (*SpdLineWallFn)(Snapper* shape, double x, double y, double elevat
                                double height, double angle, int32_t twoFaces);
 typedef Obj3D (*SpdPlainLineWallFn)(Snapper* shape, double x, double y, double elevation,
                                     double length, double height, double angle);
-typedef Obj3D (*SpdShapeWallFn)(Snapper* shape);
+// The curved faces take the centre, radius (or radii and the axes' rotation) and angles in the
+// shape's frame, the elevation and the height (positive up).
+typedef Obj3D (*SpdArcWallFn)(Snapper* shape, double cx, double cy, double r, double a1, double a2,
+                              double elevation, double height);
+typedef Obj3D (*SpdEArcWallFn)(Snapper* shape, double cx, double cy, double rx, double ry,
+                               double a1, double a2, double rotation, double elevation,
+                               double height);
 
 struct SuperDrawHooks {
     // The shape property dialog: opened (and its height field focused) for the selected shape,
@@ -32,10 +38,10 @@ struct SuperDrawHooks {
     // The net wall's six faces.
     SpdLineWallFn netLineWall;
     SpdPlainLineWallFn netPlainLineWall;
-    SpdShapeWallFn netArcWall;
-    SpdShapeWallFn netPlainArcWall;
-    SpdShapeWallFn netEArcWall;
-    SpdShapeWallFn netEArcWallCoarse;
+    SpdArcWallFn netArcWall;
+    SpdArcWallFn netPlainArcWall;
+    SpdEArcWallFn netEArcWall;
+    SpdEArcWallFn netEArcWallCoarse;
     // The sloping surfaces' buffers, freed at the program's end.
     void (*quitSlopingSurface)();
 };

@@ -13,6 +13,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/t3d/transform3d.h"
 #include "kernel/ui/main/menus.h"
+#include "std/superdraw/arc/arcwall.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
@@ -26,12 +27,14 @@ std::vector<SpdWall3DType>* gTypes = nullptr;
 bool gMenuHookPut = false;
 // Per class: its lines, and whether it registered at all (a null answer means no body).
 std::unordered_map<const SnapperClass*, SpdWallLinesFn>* gWallLines = nullptr;
+std::unordered_map<const SnapperClass*, SpdWallCurvesFn>* gWallCurves = nullptr;
 
-SpdWallLinesFn FindWallLines(const SnapperClass* klass)
+template <class Fn>
+Fn FindInChain(const std::unordered_map<const SnapperClass*, Fn>* map, const SnapperClass* klass)
 {
-    for (const ClassRecord* c = klass; c && gWallLines; c = static_cast<ClassRecord*>(c->parent)) {
-        auto it = gWallLines->find(static_cast<const SnapperClass*>(c));
-        if (it != gWallLines->end()) return it->second;
+    for (const ClassRecord* c = klass; c && map; c = static_cast<ClassRecord*>(c->parent)) {
+        auto it = map->find(static_cast<const SnapperClass*>(c));
+        if (it != map->end()) return it->second;
     }
     return nullptr;
 }
@@ -58,14 +61,17 @@ void InitWall3DTypes()
         gTypes->push_back({"Net", "NetWall", hooks.netLineWall, hooks.netPlainLineWall,
                            hooks.netArcWall, hooks.netPlainArcWall, hooks.netEArcWall,
                            hooks.netEArcWallCoarse});
-    gTypes->push_back({"Solid", "SolidWall", &MakeSolidLineWall3D, &MakePlainLineWall3D, nullptr,
-                       nullptr, nullptr, nullptr});
+    gTypes->push_back({"Solid", "SolidWall", &MakeSolidLineWall3D, &MakePlainLineWall3D,
+                       &MakeArcWallFace3D, &MakeArcWallFacePlain3D, &MakeEArcWallFace3D,
+                       &MakeEArcWallFaceCoarse3D});
 }
 
 void FreeWall3DTypes()
 {
     delete gWallLines;
     gWallLines = nullptr;
+    delete gWallCurves;
+    gWallCurves = nullptr;
     delete gTypes;
     gTypes = nullptr;
 }
@@ -125,6 +131,13 @@ void PutSpdWallLines(SnapperClass* klass, SpdWallLinesFn lines)
     (*gWallLines)[klass] = lines;
 }
 
+void PutSpdWallCurves(SnapperClass* klass, SpdWallCurvesFn curves)
+{
+    if (!klass) return;
+    if (!gWallCurves) gWallCurves = new std::unordered_map<const SnapperClass*, SpdWallCurvesFn>;
+    (*gWallCurves)[klass] = curves;
+}
+
 intptr_t GetSpdWall3D(Snapper* shape, int32_t)
 {
     if (!shape || !shape->klass) return 0;
@@ -132,21 +145,35 @@ intptr_t GetSpdWall3D(Snapper* shape, int32_t)
                           ? reinterpret_cast<const char*>(GetProp(shape, &spd::Wall3DType))
                           : "Solid";
     const SpdWall3DType* row = FindWall3DType(key);
-    SpdWallLinesFn linesOf = FindWallLines(ObjClass(shape));
-    if (!row || !row->lineWall || !linesOf) return 0;
+    SpdWallLinesFn linesOf = FindInChain(gWallLines, ObjClass(shape));
+    SpdWallCurvesFn curvesOf = FindInChain(gWallCurves, ObjClass(shape));
+    if (!row || (!linesOf && !curvesOf)) return 0;
     std::vector<LineValue> lines;
-    linesOf(shape, &lines);
+    std::vector<SpdWallArc> arcs;
+    std::vector<EArcValue> earcs;
+    if (linesOf) linesOf(shape, &lines);
+    if (curvesOf) curvesOf(shape, &arcs, &earcs);
     // The kit's z points down: the wall stands from its elevation up by its height.
     const double elevation = GetRealPropOrZero(shape, &spd::Elevation);
     const double height = GetRealPropOrZero(shape, &zcs::height);
     std::vector<Obj3D> faces;
+    auto keep = [&faces](Obj3D f) {
+        if (f) faces.push_back(f);
+    };
     for (const LineValue& l : lines) {
         const double length = GetDistance(l.p1, l.p2);
-        if (length < 1e-10) continue;
-        if (Obj3D f = row->lineWall(shape, l.p1.x, l.p1.y, -elevation, length, -height,
-                                    GetPointAngle(l.p1, l.p2), 1))
-            faces.push_back(f);
+        if (length < 1e-10 || !row->lineWall) continue;
+        keep(row->lineWall(shape, l.p1.x, l.p1.y, -elevation, length, -height,
+                           GetPointAngle(l.p1, l.p2), 1));
     }
+    for (const SpdWallArc& a : arcs)
+        if (row->arcWall)
+            keep(row->arcWall(shape, a.centre.x, a.centre.y, a.radius, a.start, a.end, elevation,
+                              height));
+    for (const EArcValue& e : earcs)
+        if (row->earcWall)
+            keep(row->earcWall(shape, e.centre.x, e.centre.y, e.ra, e.rb, e.start, e.end,
+                               e.rotation, elevation, height));
     if (faces.empty()) return 0;
     Obj3D body = NewPrimList3D(static_cast<int32_t>(faces.size()), faces.data());
     if (body) PlacePrim3D(body, shape->p.x, shape->p.y, 0, shape->rot);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/basic/geom.h"
+#include "std/superdraw/arc/earcgeom.h"
 #include "std/superdraw/hooks.h"
 
 struct Snapper;
@@ -21,10 +22,10 @@ struct SpdWall3DType {
     const char* labelKey;
     SpdLineWallFn lineWall;
     SpdPlainLineWallFn plainLineWall;
-    SpdShapeWallFn arcWall;
-    SpdShapeWallFn plainArcWall;
-    SpdShapeWallFn earcWall;
-    SpdShapeWallFn earcWallCoarse;
+    SpdArcWallFn arcWall;
+    SpdArcWallFn plainArcWall;
+    SpdEArcWallFn earcWall;
+    SpdEArcWallFn earcWallCoarse;
 };
 
 void InitWall3DTypes();
@@ -41,9 +42,22 @@ const SpdWall3DType* GetShapeWall3DType(const Snapper* shape);
 // lines) has no body.
 typedef void (*SpdWallLinesFn)(const Snapper* shape, std::vector<LineValue>* lines);
 void PutSpdWallLines(SnapperClass* klass, SpdWallLinesFn lines);
+// The circular and elliptic arcs a class's shapes stand on in 3D, in the shape's own frame (an
+// elliptic arc's centre, radii, rotation and parameters; a start equal to its end is the whole
+// curve), asked along the class chain as the lines are.
+struct SpdWallArc {
+    PointValue centre;
+    double radius;
+    double start;
+    double end;
+};
+typedef void (*SpdWallCurvesFn)(const Snapper* shape, std::vector<SpdWallArc>* arcs,
+                                std::vector<EArcValue>* earcs);
+void PutSpdWallCurves(SnapperClass* klass, SpdWallCurvesFn curves);
 // The get3D slot of every wall-typed shape: the operations of its wall type (the straight face
-// with openings for each line, both sides); 0 for a type the table does not hold, no height or
-// no lines.
+// with openings for each line, both sides; the curved face with openings for each arc, the fine
+// elliptic face for each elliptic arc); 0 for a type the table does not hold, no height or no
+// lines or curves.
 intptr_t GetSpdWall3D(Snapper* shape, int32_t quality);
 
 void InitSpdBasicWall();

@@ -98,6 +98,13 @@ void DrawnAngles(const Snapper* s, double* a1, double* a2)
     }
 }
 
+void ArcRWallCurves(const Snapper* s, std::vector<SpdWallArc>* arcs, std::vector<EArcValue>*)
+{
+    double a1 = 0, a2 = 0;
+    DrawnAngles(s, &a1, &a2);
+    arcs->push_back({MakePoint(0, 0), Radius(s), a1, a2});
+}
+
 double ArrowSize(const Snapper* shape, double r, double a1, double a2)
 {
     double z = SpdArrowSize(shape, IntProp(shape, &spd::SpdStaticSize, 0));
@@ -894,6 +901,7 @@ void superdraw::InitArcR()
     PutProp(klass, &spd::ArcCcw, 0);
     PutProp(klass, &spd::InputDisplay, 1);
     PutSpdLineSurfaces(klass);
+    PutSpdWallCurves(klass, &ArcRWallCurves);
     SpdSetSlot(klass, kSpdDragRelease, &ArcRDragRelease);
     SpdSetSlot(klass, kSpdSelect, &ArcRSelect);
     SpdSetSlot(klass, kSpdRelease, &ArcRRelease);

@@ -35,6 +35,7 @@
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/arc/arcR2");
 
@@ -80,6 +81,20 @@ int32_t FeatureSnap(Snapper* shape, int32_t mode, PointValue reference, PointVal
     auto fn = SpdObjSlot<intptr_t (*)(Snapper*, int32_t, PointValue, PointValue*)>(shape,
                                                                                    kSpdFeatureSnap);
     return fn && fn(shape, mode, reference, p) ? 1 : 0;
+}
+
+// Both curves, the second on its side.
+void ArcR2WallCurves(const Snapper* s, std::vector<SpdWallArc>* arcs, std::vector<EArcValue>*)
+{
+    double a1 = Start(s), a2 = End(s);
+    if (Mirrored(s)) {
+        a1 = Mirror(End(s));
+        a2 = Mirror(Start(s));
+    }
+    const double r = Radius(s), second = Inside(s) ? r - Thick(s) : r + Thick(s);
+    arcs->push_back({MakePoint(0, 0), r, a1, a2});
+    if (second >= 1e-10 && std::fabs(second - r) >= 1e-10)
+        arcs->push_back({MakePoint(0, 0), second, a1, a2});
 }
 
 void ShowArcR2Input(Snapper* shape, bool inner)
@@ -701,6 +716,7 @@ void superdraw::InitArcR2()
     SpdSetSlot(klass, kSpdEndAnimation, &ArcR2EndAnimation);
     SpdSetSlot(klass, kSpdShowMessage, &ArcR2ShowMessage);
     SpdSetSlot(klass, kSpdVerifyLoad, &ArcR2VerifyLoad);
+    PutSpdWallCurves(klass, &ArcR2WallCurves);
     SpdSetSlot(klass, kSpdReshape, &ArcR2Reshape);
     SpdSetSlot(klass, kSpdExplode, &ArcR2Explode);
     SpdSetSlot(klass, kSpdStandOn3Dz, &ArcR2StandOn3Dz);

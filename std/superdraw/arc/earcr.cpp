@@ -40,6 +40,7 @@
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
+#include "std/superdraw/wall.h"
 
 ZR_SOURCE_NAME("std/superdraw/arc/earcR");
 
@@ -95,6 +96,11 @@ EArcValue DrawnLocal(const Snapper* s)
     EArcValue e {MakePoint(0, 0), RA(s), RB(s), 0, A1(s), A2(s)};
     if (Ccw(s)) std::swap(e.start, e.end);
     return e;
+}
+
+void EArcWallCurves(const Snapper* s, std::vector<SpdWallArc>*, std::vector<EArcValue>* earcs)
+{
+    earcs->push_back(DrawnLocal(s));
 }
 
 PointValue LocalOf(const Snapper* s, PointValue p)
@@ -783,6 +789,7 @@ void superdraw::InitEArcR()
     SnapperClass* klass = MakeClass("EArcR", SpdClass("BasicEArc"), shape, NewGraph());
     if (!klass) return;
     klass->destroy = &ForgetEArcR;
+    PutSpdWallCurves(klass, &EArcWallCurves);
     PutClassSnaps(klass, MakeEArcSnaps(nullptr, 0.5, 0.25, kDefaultStart, kDefaultEnd, 0), 0.9,
                   nullptr);
     PutRealProp(klass, &spd::EArcRA, 0.5);

@@ -748,14 +748,13 @@ Graph* Circle2ToolboxShape(Snapper* shape)
     return g;
 }
 
-void CircleWallLines(const Snapper* shape, std::vector<LineValue>* lines)
+// The whole round from +x (its two halves built by the face), a wall's inner round too.
+void CircleWallCurves(const Snapper* shape, std::vector<SpdWallArc>* arcs, std::vector<EArcValue>*)
 {
     const double r = Radius(shape);
-    AddRingWallLines(r, r, lines);
-    if (IsWall(shape) && Thick(shape) >= 1e-10) {
-        const double inner = std::fmax(r - Thick(shape), 0);
-        AddRingWallLines(inner, inner, lines);
-    }
+    if (r >= 1e-10) arcs->push_back({MakePoint(0, 0), r, 0, 0});
+    if (IsWall(shape) && Thick(shape) >= 1e-10 && r - Thick(shape) >= 1e-10)
+        arcs->push_back({MakePoint(0, 0), r - Thick(shape), 0, 0});
 }
 
 double Circle2StandOn3Dz(Snapper* shape, PointValue)
@@ -822,20 +821,6 @@ intptr_t CallExtendStretchSlot(int32_t slot, Snap* snap, PointValue p)
     auto fn = base ? reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(SnapClassSlots(base)[slot])
                    : nullptr;
     return fn ? fn(snap, p) : 0;
-}
-
-void AddRingWallLines(double rx, double ry, std::vector<LineValue>* lines)
-{
-    if (rx < 1e-10 || ry < 1e-10) return;
-    PointValue from = MakePoint(rx, 0);
-    for (int32_t k = 1; k <= kClosedWallPieces; k++) {
-        const double a = kSpdTwoPi * k / kClosedWallPieces;
-        const PointValue to = k == kClosedWallPieces
-                                  ? MakePoint(rx, 0)
-                                  : MakePoint(rx * std::cos(a), ry * std::sin(a));
-        lines->push_back({from, to});
-        from = to;
-    }
 }
 
 int32_t IsCircleRadiusValid(double radius)
@@ -924,7 +909,7 @@ void superdraw::InitCircleR()
     SpdSetSlot(klass, kSpdToolboxShape, &CircleToolboxShape);
     SpdSetSlot(klass, kSpdVerifyLoad, &CircleVerifyLoad);
     SpdSetSlot(klass, kSpdTypedInput, &ClosedShapeTypedInput);
-    PutSpdWallLines(klass, &CircleWallLines);
+    PutSpdWallCurves(klass, &CircleWallCurves);
 }
 
 void superdraw::InitCircle2()
@@ -980,5 +965,5 @@ void superdraw::InitCircleR2()
     SpdSetSlot(klass, kSpdStandOn3Dz, &Circle2StandOn3Dz);
     SpdSetSlot(klass, kSpdVerifyLoad, &Circle2VerifyLoad);
     SpdSetSlot(klass, kSpdTypedInput, &ClosedShapeTypedInput);
-    PutSpdWallLines(klass, &CircleWallLines);
+    PutSpdWallCurves(klass, &CircleWallCurves);
 }

@@ -50,11 +50,6 @@ intptr_t ClosedWallEnter(Snapper* shape, PointValue p, int32_t flag);
 void PassWallThickOn(Snapper* shape, double t);
 void ForgetWallThick(Snapper* shape);
 
-// The straight pieces a closed curve stands on in 3D: an ellipse (a circle when rx = ry) of that
-// many pieces round the origin of the shape's frame, from its +x end counter-clockwise.
-constexpr int32_t kClosedWallPieces = 48;
-void AddRingWallLines(double rx, double ry, std::vector<LineValue>* lines);
-
 // ---- Ellipses ----
 // An ellipse (EllipseR) is its centre (the position), radius A (EllipseRA) along its rotation and
 // radius B (EllipseRB) across it; the elliptic wall (EllipseR2) adds thick, placed inside.

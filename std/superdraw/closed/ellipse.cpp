@@ -475,12 +475,14 @@ intptr_t EllipseVerifyLoad(Snapper* shape, int32_t version)
     return fn ? fn(shape, version) : 1;
 }
 
-void EllipseWallLines(const Snapper* shape, std::vector<LineValue>* lines)
+// The whole ellipse from the end of axis A, a wall's inner one too.
+void EllipseWallCurves(const Snapper* shape, std::vector<SpdWallArc>*,
+                       std::vector<EArcValue>* earcs)
 {
-    const double a = RA(shape), b = RB(shape);
-    AddRingWallLines(a, b, lines);
-    if (IsWall(shape) && Thick(shape) >= 1e-10)
-        AddRingWallLines(a - Thick(shape), b - Thick(shape), lines);
+    const double a = RA(shape), b = RB(shape), t = IsWall(shape) ? Thick(shape) : 0;
+    earcs->push_back({MakePoint(0, 0), a, b, 0, 0, 0});
+    if (t >= 1e-10 && a - t >= 1e-10 && b - t >= 1e-10)
+        earcs->push_back({MakePoint(0, 0), a - t, b - t, 0, 0, 0});
 }
 
 // Whole elliptic arcs in the ellipse's place, once round from parameter 0; a wall gives its
@@ -582,7 +584,7 @@ SnapperClass* MakeEllipseClass(const char* name, const char* parent, bool wall)
     SpdSetSlot(klass, kSpdVerifyLoad, &EllipseVerifyLoad);
     SpdSetSlot(klass, kSpdTypedInput, &ClosedShapeTypedInput);
     SpdSetSlot(klass, kSpdExplode, &EllipseExplode);
-    PutSpdWallLines(klass, &EllipseWallLines);
+    PutSpdWallCurves(klass, &EllipseWallCurves);
     if (wall) {
         SpdSetSlot(klass, kSpdEnter, &ClosedWallEnter);
         SpdSetSlot(klass, kSpdDrop, &Ellipse2Drop);

@@ -337,7 +337,8 @@ double SignedArea(const Curve* c)
     return a / 2;
 }
 
-// The openings' outlines merged until a pass changes nothing.
+}  // namespace
+
 void MergeOutlines(pseq* outlines)
 {
     for (bool changed = true; changed;) {
@@ -362,6 +363,22 @@ void MergeOutlines(pseq* outlines)
             }
     }
 }
+
+void FitFaceHole(Curve* hole)
+{
+    if (IsCurveClosed(hole))
+        for (int k = 0; k < CurvePointCount(hole); k++) {
+            CurvePoint* p = GetCurvePoint(hole, k);
+            for (double* c : {&p->x, &p->y}) {
+                if (*c > 0.9999 && std::fabs(*c - 0.9999) >= 1e-10) *c = 0.9999;
+                if (*c < 0.0001 && std::fabs(*c - 0.0001) >= 1e-10) *c = 0.0001;
+            }
+        }
+    // The kit cuts away what a clockwise loop encloses.
+    if (SignedArea(hole) > 0) ReverseCurve(hole);
+}
+
+namespace {
 
 Obj3D WallFace(Snapper* shape, double x, double y, double elevation, double length, double height,
                double angle, const pseq* holes, bool back)
@@ -1067,16 +1084,7 @@ Obj3D MakeSolidLineWall3D(Snapper* shape, double x, double y, double elevation, 
             const CurvePoint* p = GetCurvePoint(outline, k);
             AddCurvePoint(hole, (p->y + elevation) / std::fabs(height), p->x / std::fabs(length));
         }
-        if (IsCurveClosed(hole))
-            for (int k = 0; k < CurvePointCount(hole); k++) {
-                CurvePoint* p = GetCurvePoint(hole, k);
-                for (double* c : {&p->x, &p->y}) {
-                    if (*c > 0.9999 && std::fabs(*c - 0.9999) >= 1e-10) *c = 0.9999;
-                    if (*c < 0.0001 && std::fabs(*c - 0.0001) >= 1e-10) *c = 0.0001;
-                }
-            }
-        // The kit cuts away what a clockwise loop encloses.
-        if (SignedArea(hole) > 0) ReverseCurve(hole);
+        FitFaceHole(hole);
         AppendPSeq(holes, hole);
     }
     if (outlines) DeleteCurveSeq(outlines);

@@ -11,6 +11,7 @@
 #include "kernel/basic/geom.h"
 #include "kernel/t3d/material3d.h"
 
+struct Curve;
 struct Snapper;
 struct SnapperClass;
 struct SpdInputPanel;
@@ -101,3 +102,8 @@ Obj3D MakePlainLineWall3D(Snapper* shape, double x, double y, double elevation, 
 // The outlines (distance along the line, height) of the openings standing on the segment,
 // overlapping ones merged; a sequence of curves the caller frees (DeleteCurveSeq).
 pseq* FindLineOpenings(Snapper* shape, LineValue segment);
+// Outlines merged where they overlap, until a pass changes nothing.
+void MergeOutlines(pseq* outlines);
+// A hole in a face's unit square: a closed one kept inside the square's edges, turned clockwise
+// (the kit cuts away what a clockwise loop encloses).
+void FitFaceHole(Curve* hole);

@@ -290,28 +290,13 @@ TEST_F(SpdWalls, AShapeStandsInThreeDOnItsLines)
     PutRealProp(wall, &spd::thick, 0.1);
     box(static_cast<Obj3D>(GetSpdWall3D(wall, 0)), &faces);
     EXPECT_EQ(faces, 16);
-    // A wall open on its base edge stands on its six lines; circles and ellipses on their rims
-    // in straight pieces, a wall's on both rims.
+    // A wall open on its base edge stands on its six lines (curves: arcwalls_test.cpp).
     Snapper* open =
         InsertSpdShapeAt(NewSnapper(Spd("Rect2ThreeSide"), 9), MakePoint(6, 7), 0, 2, 1, nullptr);
     ASSERT_NE(open, nullptr);
     PutRealProp(open, &spd::thick, 0.1);
     box(static_cast<Obj3D>(GetSpdWall3D(open, 0)), &faces);
     EXPECT_EQ(faces, 12);
-    Snapper* circle = InsertCircleAt(NewCircleR(), MakePoint(10, 1), 1.5, nullptr);
-    ASSERT_NE(circle, nullptr);
-    b = box(static_cast<Obj3D>(GetSpdWall3D(circle, 0)), &faces);
-    EXPECT_EQ(faces, 2 * kClosedWallPieces);
-    const double circleBox[4] = {8.5, 11.5, -0.5, 2.5};
-    for (int i = 0; i < 4; i++) EXPECT_NEAR(b[i], circleBox[i], 1e-5) << i;
-    Snapper* ring =
-        InsertEllipseAt(NewSnapper(Spd("EllipseR2"), 9), MakePoint(10, 8), kPi / 2, 2, 1, nullptr);
-    ASSERT_NE(ring, nullptr);
-    PutRealProp(ring, &spd::thick, 0.2);
-    b = box(static_cast<Obj3D>(GetSpdWall3D(ring, 0)), &faces);
-    EXPECT_EQ(faces, 4 * kClosedWallPieces);
-    const double ringBox[4] = {9, 11, 6, 10};
-    for (int i = 0; i < 4; i++) EXPECT_NEAR(b[i], ringBox[i], 1e-5) << "turned: A along y " << i;
     // A type the table does not hold shows nothing; nor do help lines or reference points.
     PutStrProp(twin, &spd::Wall3DType, "NoSuchWall");
     EXPECT_EQ(GetSpdWall3D(twin, 0), 0);

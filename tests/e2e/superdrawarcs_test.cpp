@@ -1,0 +1,101 @@
+// Every arc tool of the precise drawing page on Dravik Design (its fixed level): the five single
+// arcs (tangent, by tangents, in a corner, by radius, through three points) and the four double
+// ones, each taken by its caption on the page and driven by its clicks alone (the arc by radius:
+// centre, start, side, end), the double ones with one click more for their second curve. The
+// drawing saved is read by the tests' python3 drawing reader (superdraw_arcs_objects): five placed
+// arcs and four placed double arcs. Pictures go to artifacts/superdrawarcs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/shipped.h"
+
+namespace superdrawarcs {
+
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/superdrawarcs");
+
+struct Tool {
+    const char* caption;
+    std::vector<POINT> clicks;  // from the band's top left
+    const char* picture;
+};
+
+TEST(SuperDrawArcsE2E, EveryArcToolLeavesAPlacedArc)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const bool shown = run.ShowPage({"Precise drawing"}, "Tangent arc");
+    shipped::Run::Keep(run.Window(), kArtifacts / "page.bmp");
+    ASSERT_TRUE(shown) << "no precise drawing page";
+    const RECT plan = run.Plan();
+    // Each tool in a band of its own, three bands a row, so that none snaps onto another's arc
+    // (and every click falls on the drawing, short of its scroll bar).
+    const Tool tools[] = {
+        {"Tangent arc", {{20, 120}, {120, 120}, {120, 60}, {180, 40}}, "tangent"},
+        {"Arc by tangents", {{20, 140}, {80, 140}, {140, 110}, {140, 60}}, "by-tangents"},
+        {"Arc in a corner", {{20, 140}, {80, 140}, {140, 110}, {140, 60}}, "in-a-corner"},
+        {"Arc by radius", {{100, 120}, {180, 120}, {160, 70}, {100, 40}}, "by-radius"},
+        {"Arc by 3 points", {{30, 140}, {100, 70}, {170, 140}}, "three-points"},
+        {"Double tangent arc",
+         {{20, 120}, {120, 120}, {120, 60}, {180, 40}, {80, 80}},
+         "double-tangent"},
+        {"Double arc by tangents",
+         {{20, 140}, {80, 140}, {140, 110}, {140, 60}, {150, 50}},
+         "double-by-tangents"},
+        {"Double arc by radius",
+         {{100, 120}, {180, 120}, {160, 70}, {100, 40}, {100, 90}},
+         "double-by-radius"},
+        {"Double arc by 3 points",
+         {{30, 140}, {100, 70}, {170, 140}, {100, 60}},
+         "double-three-points"}};
+    int band = 0;
+    for (const Tool& tool : tools) {
+        SCOPED_TRACE(tool.caption);
+        const POINT entry = run.Entry(tool.caption);
+        ASSERT_GE(entry.x, 0) << "the page shows no " << tool.caption;
+        const POINT origin {plan.left + 40 + (band % 3) * 240, plan.top + 40 + (band / 3) * 220};
+        band++;
+        run.Focus();
+        planner::ClickAt(entry);
+        // The pointer glides from click to click, as a hand moves it.
+        POINT from {origin.x, origin.y};
+        for (const POINT& c : tool.clicks) {
+            const POINT at {origin.x + c.x, origin.y + c.y};
+            for (int k = 1; k <= 4; k++)
+                planner::PointTo(from.x + (at.x - from.x) * k / 4,
+                                 from.y + (at.y - from.y) * k / 4);
+            Sleep(400);
+            planner::ClickAt(at);
+            Sleep(400);
+            from = at;
+        }
+        // The tool that starts again at the last release is left.
+        planner::PointTo(origin.x + 240, origin.y + 200);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        shipped::Run::Keep(run.Window(), kArtifacts / (std::string(tool.picture) + ".bmp"));
+    }
+    const fs::path saved = kArtifacts / "arcs.zr";
+    fs::remove(saved);
+    run.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    ASSERT_TRUE(
+        mainwin::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 20000));
+    std::ofstream expected(kArtifacts / "arcs.expected");
+    for (int i = 0; i < 5; i++) expected << "StdCommonSuperDraw:ArcR\n";
+    for (int i = 0; i < 4; i++) expected << "StdCommonSuperDraw:ArcR2\n";
+}
+
+}  // namespace superdrawarcs
