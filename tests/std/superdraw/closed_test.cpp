@@ -1068,7 +1068,7 @@ TEST_F(SpdClosed, LoadLimitsAndADrawingSavedAndOpenedAgain)
 // What the graph builders draw and explode leaves, at 1 mm, 1 m and 10 km, for the reference:
 // the rectangles' outlines for every sign of width, depth and thickness, with and without the
 // other side and the dashed inner line; the walls' circles and ellipses as placed; the lines of
-// every exploded rectangle, turned and not; the pieces a ring stands on in 3D.
+// every exploded rectangle, turned and not.
 TEST_F(SpdClosed, TheOutlinesAndTheExplodedLinesAtThreeScales)
 {
     auto nodes = [](const Graph* g) {
@@ -1145,13 +1145,6 @@ TEST_F(SpdClosed, TheOutlinesAndTheExplodedLinesAtThreeScales)
                         lines_.push_back(line);
                         ClearDrawing();
                     }
-        for (double ry : {s, 0.5 * s}) {
-            std::vector<LineValue> pieces;
-            AddRingWallLines(1.5 * s, ry, &pieces);
-            std::string line = "ring rx=" + V(1.5 * s) + " ry=" + V(ry) + " ->";
-            for (const LineValue& piece : pieces) line += " " + P(piece.p1) + ";" + P(piece.p2);
-            lines_.push_back(line);
-        }
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }

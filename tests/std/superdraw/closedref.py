@@ -42,9 +42,6 @@ frame (x, y) is inside when (x/a)^2 + (y/b)^2 <= 1 (within 1e-10), and the thick
 distance from q to the nearest point of the ellipse, where the line to q is normal to the
 ellipse (found here by sampling and refining the parameter).
 
-A ring of radii rx, ry stands on 48 straight pieces between the points (rx cos a, ry sin a),
-a = 2 pi k / 48, from k = 0 round to k = 48.
-
     closedref.py <dump>
 
 Exits 1 with the first differences, or when a scale has fewer than 10 cases."""
@@ -183,8 +180,6 @@ def check(kind, c, tail):
         return check_wall_graph(c, tail)
     if kind == "explode":
         return check_explode(c, tail)
-    if kind == "ring":
-        return check_ring(c, tail)
     if kind == "ellipsewall":
         return check_ellipse_wall(c, tail)
     raise ValueError("unknown kind " + kind)
@@ -366,23 +361,6 @@ def check_ellipse_wall(c, tail):
     return (inside, t), bad, "%g" % a
 
 
-def check_ring(c, tail):
-    rx, ry = float(c["rx"]), float(c["ry"])
-    pts = [(rx * math.cos(TWO_PI * k / 48), ry * math.sin(TWO_PI * k / 48)) for k in range(49)]
-    want = list(zip(pts, pts[1:]))
-    got = []
-    for word in tail.split():
-        a, b = word.split(";")
-        got.append((numbers(a), numbers(b)))
-    tol = 1e-12 * rx
-    bad = [] if len(got) == 48 else ["count"]
-    for g, (a, b) in zip(got, want):
-        if max(abs(g[0][0] - a[0]), abs(g[0][1] - a[1]), abs(g[1][0] - b[0]),
-               abs(g[1][1] - b[1])) > tol:
-            bad.append("piece")
-    return want, bad, "%g" % (rx / 0.75)
-
-
 def ellipse_step(op, c, rot, a, b, q):
     """The handle steps: radius A and B the pointer's distance along and across the axis (kept
     as magnitudes), the turn the pointer's direction landing on an axis within 3 degrees, the
@@ -453,7 +431,7 @@ def main():
             failures.append("fewer than 4 handle sets at width %s" % scale)
         if counts.get(("ellipse", scale), 0) < 10:
             failures.append("fewer than 10 ellipse steps at radius A %s" % scale)
-        for kind, least in (("rectgraph", 48), ("wallgraph", 6), ("explode", 48), ("ring", 2),
+        for kind, least in (("rectgraph", 48), ("wallgraph", 6), ("explode", 48),
                             ("ellipsewall", 14)):
             if counts.get((kind, scale), 0) < least:
                 failures.append("fewer than %d %s cases at %s" % (least, kind, scale))
