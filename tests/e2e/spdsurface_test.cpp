@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,7 +255,6 @@ TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "S&cale", "&Whole drawing"))
         << "no Scale > Whole drawing";
     Sleep(500);
-    const RECT plan = run.Plan();
     RECT rooms {};
     WaitUntil(
         [&] {
@@ -271,30 +269,9 @@ TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
     const LONG w = rooms.right - rooms.left, h = rooms.bottom - rooms.top;
     const POINT middle {rooms.left + w * 2 / 3, rooms.top + h / 2};
     const POINT camera {rooms.right - w / 8, rooms.top + h * 3 / 5};
-    run.Focus();
-    planner::ClickAt(run.Entry("Camera"));
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, middle);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
-    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
-        PostMessageA(preview, WM_CLOSE, 0, 0);
-        WaitUntil([&] { return !IsWindowVisible(preview); });
-    }
-    // The render setup of a double click on the camera's body, behind its lens.
-    const double dx = camera.x - middle.x, dy = camera.y - middle.y, d = std::hypot(dx, dy);
-    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
-                      camera.y + LONG(std::lround(50 * dy / d))};
+    shipped::AimCamera(run, run.Entry("Camera"), camera, middle);
     auto photo = [&](const std::string& name) {
-        HWND setup = nullptr;
-        for (int attempt = 0; attempt < 3 && !setup; attempt++) {
-            run.Focus();
-            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-            planner::PointTo(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            harness::MouseClickAt(body.x, body.y);
-            setup = shipped::VisiblePopup(run, "Render setup", 10000);
-        }
+        HWND setup = shipped::OpenRenderSetup(run, camera, middle);
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
         const fs::path file = kArtifacts / (name + ".bmp");
