@@ -3,11 +3,14 @@
 // ones, each taken by its caption on the page and driven by its clicks alone (the arc by radius:
 // centre, start, side, end), the double ones with one click more for their second curve. The
 // drawing saved is read by the tests' python3 drawing reader (superdraw_arcs_objects): five placed
-// arcs and four placed double arcs. Pictures go to artifacts/superdrawarcs.
+// arcs and four placed double arcs. A placed arc's end handle dragged to 2 degrees short of a
+// half turn lands on it, as its tip tells. Pictures go to artifacts/superdrawarcs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/superdraw_page.h"
 
 namespace superdrawarcs {
 
@@ -96,6 +100,76 @@ TEST(SuperDrawArcsE2E, EveryArcToolLeavesAPlacedArc)
     std::ofstream expected(kArtifacts / "arcs.expected");
     for (int i = 0; i < 5; i++) expected << "StdCommonSuperDraw:ArcR\n";
     for (int i = 0; i < 4; i++) expected << "StdCommonSuperDraw:ArcR2\n";
+}
+
+// The number after the label in a shape's tip ("Arc angle 90.00\xB0"); NaN when it is not there.
+double After(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label + " ");
+    double value = NAN;
+    if (at == std::string::npos ||
+        std::sscanf(text.c_str() + at + label.size() + 1, "%lf", &value) != 1)
+        return NAN;
+    return value;
+}
+
+// The tip shown once it starts with the text and differs from the one before.
+std::string TipStartingWith(const std::string& start, const std::string& before)
+{
+    std::string tip;
+    mainwin::WaitUntil(
+        [&] { return (tip = spdpage::TipText()).rfind(start, 0) == 0 && tip != before; });
+    return tip;
+}
+
+TEST(SuperDrawArcsE2E, AnEndHandleDraggedNearAHalfTurnSnapsToIt)
+{
+    spdpage::PageRun page(spdpage::kEnglish);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(750, 500);
+    // A quarter arc by radius, 80 pixels round: centre, start east, a side point, end north.
+    const POINT c = page.At(300, 300);
+    page.Pick("ArcR");
+    POINT from = nowhere;
+    for (const POINT& d : {POINT {0, 0}, POINT {80, 0}, POINT {60, -50}, POINT {0, -80}}) {
+        const POINT at {c.x + d.x, c.y + d.y};
+        for (int k = 1; k <= 4; k++)
+            planner::PointTo(from.x + (at.x - from.x) * k / 4, from.y + (at.y - from.y) * k / 4);
+        Sleep(300);
+        planner::ClickAt(at);
+        Sleep(300);
+        from = at;
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    // Selected by a click on its middle, it shows its handles and its tip.
+    const POINT middle {c.x + 57, c.y - 57};
+    planner::ClickAt(middle);
+    const std::string placed = TipStartingWith("Radius", "");
+    const double radius = After(placed, "Radius");
+    ASSERT_GT(radius, 0) << placed;
+    ASSERT_NEAR(After(placed, "Arc angle"), 90, 0.01) << placed;
+    bool shown = false;
+    const POINT end = spdpage::HandleMarker(page, POINT {c.x, c.y - 80}, &shown);
+    shipped::Run::Keep(page.Run().Window(), kArtifacts / "handles.bmp");
+    ASSERT_TRUE(shown) << "no end handle at the arc's end";
+    // Put down 2 degrees short of the half turn, further out than the rim: the quarter-turn snap
+    // takes the sweep to 180 degrees and the radius stays.
+    const double a = 178 * 3.14159265358979 / 180;
+    const POINT to {c.x + LONG(std::lround(110 * std::cos(a))),
+                    c.y - LONG(std::lround(110 * std::sin(a)))};
+    planner::PointTo(end.x, end.y);
+    Sleep(300);
+    planner::DragFromTo(end, to);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::ClickAt(nowhere);
+    shipped::Run::Keep(page.Run().Window(), kArtifacts / "end-dragged.bmp");
+    // The half arc's top, where the quarter had none, selects it; its tip tells the sweep.
+    planner::ClickAt(POINT {c.x - 57, c.y - 57});
+    const std::string dragged = TipStartingWith("Radius", placed);
+    EXPECT_NEAR(After(dragged, "Arc angle"), 180, 0.005) << dragged;
+    EXPECT_NEAR(After(dragged, "Radius"), radius, 1e-6) << dragged;
 }
 
 }  // namespace superdrawarcs
