@@ -1,9 +1,9 @@
-// Benchmarks of the main series' shelves page and second cabinet page (not tests): building the
-// page with every entry it offers linked, and the refresh after a choice change (the pick, its
-// callback, and the rebuild of the page's entries when it shows). The program's packages start as
-// the program starts them, against a copy of the shipped installation in a folder of the
-// benchmark's own; the page's classes are plain classes of the benchmark under the series' plate
-// base class.
+// Benchmarks of the main series' shelves page and second cabinet page and of the compact series'
+// page (not tests): building the page with every entry it offers linked, and the refresh after a
+// choice change (the pick, its callback, and the rebuild of the page's entries when it shows). The
+// program's packages start as the program starts them, against a copy of the shipped installation
+// in a folder of the benchmark's own; the main series' page classes are plain classes of the
+// benchmark under the series' plate base class, the compact page's its own.
 #include <windows.h>
 
 #include <cstdio>
@@ -40,6 +40,7 @@ constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_q5pages.exe";
 constexpr const char kPage[] = "DravikQ5Shelves";
 constexpr const char kCabinetPage[] = "DravikQ5Cabinets38II";
+constexpr const char kCompactPage[] = "DravikTiskel";
 
 // The shelves page's classes, each a box of its own width.
 const char* const kClasses[] = {
@@ -140,6 +141,24 @@ int main()
     bench::Report("second cabinet page build, every entry linked", cabinets, 60);
     bench::Report("second cabinet page refresh after a front colour change", recolour, 30);
 
+    // The compact series' page with its own classes, its last group filled.
+    HideToolbox(kCabinetPage);
+    InitPkg(kCompactPage);
+    BuildPkgToolbox(kCompactPage);
+    if (!GetClass(kCompactPage, "TiskelUpright"))
+        std::fprintf(stderr, "the compact page's classes are not linked\n");
+    const double compact = bench::Median(21, [](int) { BuildPkgToolbox(kCompactPage); });
+    ShowToolbox(kCompactPage);
+    auto* depths = static_cast<HChoice*>(GetToolboxChoice(kCompactPage, "ShelfDepthChoice"));
+    const double deepened = bench::Median(41, [&](int i) {
+        SelectHChoiceName(depths, i % 2 ? "37" : "19");
+        HideToolbox(kCompactPage);
+        ShowToolbox(kCompactPage);
+    });
+    bench::Report("compact page build, every entry linked", compact, 60);
+    bench::Report("compact page refresh after a depth change", deepened, 30);
+
+    HideToolbox(kCompactPage);
     DeleteCurDrawing();
     ZrSetMainWindow(nullptr);
     DestroyWindow(top);
