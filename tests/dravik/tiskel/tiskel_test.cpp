@@ -586,6 +586,36 @@ TEST_F(Tiskel, AnElevationJoinsTheNeighboursElevation)
     EXPECT_EQ(ar.own + bl.own, 1);
 }
 
+// A section let go between two with their elevations: its elevation meets the right one's and
+// the two then join the left one's row, which stays where it stood.
+TEST_F(Tiskel, AnElevationBetweenTwoJoinsBothIntoOneRow)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* a = Standing(0);
+    insertRef(a);
+    Snapper* c = Standing(0.962);
+    insertRef(c);
+    ASSERT_NE(RefOf(a), nullptr);
+    ASSERT_NE(RefOf(c), nullptr);
+    const PointValue left = RefOf(a)->p;
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    JoinRight(b, c);
+    insertRef(b);
+    ASSERT_NE(RefOf(b), nullptr);
+    const double tolerance = ScreenToModelDist(GetCurView(), 1);
+    auto meet = [&](Snapper* x, EnumSym xs, Snapper* y, EnumSym ys) {
+        const PointValue p = GetSnapGlobalPos(RefOf(x), xs), q = GetSnapGlobalPos(RefOf(y), ys);
+        EXPECT_NEAR(p.x, q.x, tolerance);
+        EXPECT_NEAR(p.y, q.y, tolerance);
+    };
+    meet(b, &zn::left, a, &zn::right);
+    meet(b, &zn::right, c, &zn::left);
+    EXPECT_NEAR(RefOf(a)->p.x, left.x, tolerance);
+    EXPECT_NEAR(RefOf(a)->p.y, left.y, tolerance);
+    EXPECT_EQ(GetRefId(b), GetRefId(c) + 1);
+}
+
 TEST_F(Tiskel, JoinsTheSectionsRefuse)
 {
     Snapper* a = Standing(0);
