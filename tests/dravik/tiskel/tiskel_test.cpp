@@ -26,6 +26,7 @@
 #include "dravik/main/geometry/cabinet.h"
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/geometry/handle.h"
+#include "dravik/main/reflayer.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/init.h"
@@ -238,6 +239,9 @@ protected:
     }
     void TearDown() override
     {
+        // What a test queued for renumbering goes before its drawing does: a later test's flush
+        // would find it freed.
+        DravikFlushRefLayer2Queue();
         EndAnyAnimation();
         FreeToolboxChoices();
         DeleteAllTbWidgets();
@@ -1030,6 +1034,17 @@ protected:
         SetObjPos(shelf, at.x - snap.x, at.y - snap.y);
         ConnectSnap(shelf, elevation, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
     }
+    // A class of the free-standing series, its package started.
+    static SnapperClass* PavonexClass(const char* name)
+    {
+        DravikInitPavonexPkg();
+        PutLazyPkgParent("DravikPavonex", "DravikMain");
+        int32_t n = 0;
+        const PvnClassEntry* list = PvnClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        return static_cast<SnapperClass*>(GetClass("DravikPavonex", name));
+    }
     static double StandOn(Snapper* obj)
     {
         return ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz)(obj, MakePoint(0, 0));
@@ -1358,14 +1373,7 @@ TEST_F(TiskelShelves, AFrameTakesItsPlateOnItsFirstDrop)
     // A holder 0.1 tall standing on the plate's line raises it to the plate and the holder; it
     // stays there when the holder is taken off.
     {
-        DravikInitPavonexPkg();
-        PutLazyPkgParent("DravikPavonex", "DravikMain");
-        int32_t n = 0;
-        const PvnClassEntry* list = PvnClassList(&n);
-        for (int32_t i = 0; i < n; ++i)
-            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
-        Snapper* holder =
-            Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder")), 0, 0, 0, 4);
+        Snapper* holder = Make(PavonexClass("CDHolder"), 0, 0, 0, 4);
         ASSERT_NE(holder, nullptr);
         PutRealProp(holder, &zcs::height, 0.1);
         ReshapeObj(holder);
@@ -1447,13 +1455,7 @@ TEST_F(TiskelShelves, AFrameWithoutACataloguePlateStaysBare)
 // shelf.
 TEST_F(TiskelShelves, AFreeCDStandsSidewaysOnTheCDLine)
 {
-    DravikInitPavonexPkg();
-    PutLazyPkgParent("DravikPavonex", "DravikMain");
-    int32_t n = 0;
-    const PvnClassEntry* list = PvnClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
-    auto* discs = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
+    auto* discs = PavonexClass("CD");
     ASSERT_NE(discs, nullptr);
     Snapper* e = Elevation(0, 0.187, 0.46);
     Snapper* shelf = Shelf("CDShelf");
