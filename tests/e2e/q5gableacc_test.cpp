@@ -1827,9 +1827,9 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
 
 // Dravik Design with the list SE27, from the Sindor page: a section pulled out by its plan's right
 // end to 65 cm takes a pull-out basket shelf a gable narrower (listed at its 65 cm key), which a
-// double click pulls out and the plan shows; a 46 cm section takes a trouser holder high up and a
-// flat wire basket low down, the holder pulled out by a double click. Each is listed at its SE27
-// price; a save and open keeps both pulled out.
+// double click pulls out and the plan shows, and a fixed one below it; a 46 cm section takes a
+// trouser holder high up and a flat wire basket low down, the holder pulled out by a double click.
+// Each is listed at its SE27 price; a save and open keeps both pulled out.
 TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1923,6 +1923,13 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
         << "the plan does not show the pulled-out basket shelf";
     unselect();
     Shot(run.Canvas(), "sindor-basketshelf-out");
+    // The fixed basket shelf low in the same section.
+    const RECT wideLow = bayOf(wide, 0.78, 1.0);
+    const harness::Capture noFix = Canvas(run);
+    Drop(run, entry["BasketShelfFix"],
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.88)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noFix, Canvas(run), wideLow) > 40; }, kSlowMs))
+        << "the fixed basket shelf did not go into the 65 cm section";
 
     // The 46 cm section: a trouser holder high up, a flat wire basket low down.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, label("TrouserHolder")));
@@ -1953,6 +1960,7 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
     // Each at its SE27 price, once: the basket shelf by the 65 cm section, the wood that of the
     // page's first choice.
     const std::vector<std::string> keys = {"Sindor BasketShelfExtW65GreyLaminate",
+                                           "Sindor BasketShelfFixW65GreyLaminate",
                                            "Sindor TrouserHolderW46", "Sindor WireBasket2W46"};
     ListedOnceAtPrice(run, catalogue, se27, keys, "sindor-calculation");
 

@@ -359,6 +359,12 @@ TEST_F(Q5WireBasket, ShoesStandOnAPullOutBasketShelfAndGoOutWithIt)
     ReshapeObj(shoes);
     ASSERT_TRUE(SnapOnLine(view_, shoes, &DravikZname::ShelfAcc, shelf, &DravikZname::ShelfHor))
         << "the shoes refuse the basket shelf's line";
+    // Drawn after the shelf: numbered as its section numbers it, the shelf numbers its line.
+    auto stack = SlotOf<int32_t (*)(Snapper*, int32_t)>(shelf, kSlotUpdateStackLayer2);
+    ASSERT_NE(stack, nullptr);
+    PutObjLayer2(shelf, 10);
+    EXPECT_EQ(stack(shelf, 11), 12);
+    EXPECT_EQ(GetObjLayer2(shoes), 11);
     const PointValue at0 = shoes->p;
     auto click = SlotOf<void (*)(Snapper*, PointValue)>(shelf, kStdClick2);
     for (int32_t open : {1, 0}) {
