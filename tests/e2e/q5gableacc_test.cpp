@@ -408,6 +408,22 @@ protected:
         return d;
     }
 
+    // A section's plan pulled by the grip of its right end by the length (metres at ppm pixels a
+    // metre; less than 0 pulls it in), measured again from the ink added since the picture.
+    template <class Q>
+    static Drawn PullRightEnd(Q& q, const harness::Capture& bare, const Drawn& s, double by,
+                              double ppm)
+    {
+        planner::ClickAt(ToScreen(q, POINT {Centre(s.body).x, s.body.top + 3}));
+        Sleep(300);
+        const POINT grip =
+            ToScreen(q, POINT {s.body.right - 9, s.body.top + LONG(0.43 * Height(s.body))});
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround(by * ppm)), grip.y});
+        harness::PostKey(Win(q).Canvas(), VK_ESCAPE);
+        Sleep(500);
+        return Measured(q, bare, POINT {Centre(s.plan).x + LONG(by / 2 * ppm), Centre(s.plan).y});
+    }
+
     // A point of the canvas (its client pixels) at fractions of the part the toolbox leaves
     // free.
     static POINT Free(DesignRun& q, double fx, double fy)
@@ -689,6 +705,39 @@ double InkSide(const harness::Capture& before, const harness::Capture& after, RE
 POINT PickPoint(const RECT& group)
 {
     return POINT {Centre(group).x, group.top + Height(group) / 4};
+}
+
+// The shipped program's calculation (its picture and copied rows kept under the shot's name):
+// each of the keys' starts listed once in all at its price of the list, none at zero.
+void ListedOnceAtPrice(shipped::Run& run, const Catalogue& catalogue,
+                       const std::map<std::string, double>& prices,
+                       const std::vector<std::string>& starts, const std::string& shot)
+{
+    std::string copied;
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, Quotation::Sheet(calc, 0));
+            return !Rows(copied).empty();
+        },
+        kSlowMs);
+    KeepStill(calc, (kArtifacts / (shot + ".bmp")).string());
+    ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
+    std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << copied;
+    const std::map<std::string, Row> rows = Rows(copied);
+    for (const std::string& start : starts) {
+        SCOPED_TRACE(start);
+        int listed = 0;
+        for (const auto& [key, article] : catalogue.article) {
+            if (key.rfind(start, 0) != 0 || !rows.count(article)) continue;
+            listed += rows.at(article).amount;
+            ASSERT_EQ(prices.count(article), 1u) << article << " is not in the chosen list";
+            EXPECT_GT(rows.at(article).unit, 0) << copied;
+            EXPECT_DOUBLE_EQ(rows.at(article).unit, prices.at(article)) << copied;
+        }
+        EXPECT_EQ(listed, 1) << copied;
+    }
 }
 
 // Dravik Design as a new user meets it (installed as ./run installs it, the flag dialog answered
@@ -1274,12 +1323,24 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
     Shot(planner::Toolbox(q.Window()), "shelfacc-page-german");
     drop(accPage, info("DrawerT2C1H18"), Centre(s.elevation).x, 0.93);
     Shot(q.Canvas(), "drawer-german");
+    // The Sindor page in German: its pull-outs by their German tips; a trouser holder high in
+    // the bay, listed by its German article text.
+    auto sindor = Texts(fs::path(home) / "dravik" / "res" / "q5" / "toolbox" / "sindor" / "zr.res");
+    ASSERT_TRUE(ShowPage(q, sindor["DravikQ5Sindor"]["german"]));
+    const std::vector<std::string> pullOuts = {info("WireBasket2"), info("BasketShelfExt"),
+                                               info("BasketShelfFix"), info("TrouserHolder")};
+    std::map<std::string, POINT> sindorPage = FindEntries(q, pullOuts);
+    for (const std::string& w : pullOuts)
+        EXPECT_EQ(sindorPage.count(w), 1u) << "no entry with tip " << w;
+    Shot(planner::Toolbox(q.Window()), "sindor-page-german");
+    drop(sindorPage, info("TrouserHolder"), Centre(s.elevation).x, 0.3);
+    Shot(q.Canvas(), "trouser-holder-german");
     std::string copied;
     const std::map<std::string, Row> rows = Calculation(q, "german", "calculation-german", &copied);
     // The new pieces in German, by their article texts.
     auto articles = Texts(fs::path(home) / "dravik" / "res" / "main" / "articledb.res");
     for (const char* text : {"ArtQ5GableHandle", "ArtQ5OrdnerBox", "ArtQ5OrdnerBoxShelves",
-                             "ArtQ5DrawerT2C1H18W46Chrome"}) {
+                             "ArtQ5DrawerT2C1H18W46Chrome", "ArtSindorTrouserHolderW46"}) {
         ASSERT_FALSE(articles[text]["german"].empty()) << text;
         EXPECT_NE(copied.find(articles[text]["german"]), std::string::npos)
             << "no " << articles[text]["german"] << " in the German list: " << copied;
@@ -1294,9 +1355,9 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         }
     EXPECT_EQ(boards, 1) << "the wood shelf is not listed once: " << copied;
     // Each at the price of DE27, none zero.
-    for (const char* key :
-         {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome", "Q5 TopdecoLightChrome41",
-          "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome"}) {
+    for (const char* key : {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome",
+                            "Q5 TopdecoLightChrome41", "Q5 GableHandle", "Q5 OrdnerBox",
+                            "Q5 OrdnerBoxShelves", "Q5 DividerChrome", "Sindor TrouserHolderW46"}) {
         SCOPED_TRACE(key);
         ASSERT_EQ(catalogue.article.count(key), 1u);
         const std::string article = catalogue.article.at(key);
@@ -1602,15 +1663,7 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     const double ppm = Height(narrow.plan) / 0.383;
     {
         const LONG before = Width(narrow.body);
-        planner::ClickAt(ToScreen(run, POINT {Centre(narrow.body).x, narrow.body.top + 3}));
-        Sleep(300);
-        const POINT grip = ToScreen(
-            run, POINT {narrow.body.right - 9, narrow.body.top + LONG(0.43 * Height(narrow.body))});
-        planner::DragFromTo(grip, POINT {grip.x - LONG(std::lround(0.19 * ppm)), grip.y});
-        harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(500);
-        narrow = Measured(run, bare,
-                          POINT {Centre(narrow.plan).x - LONG(0.095 * ppm), Centre(narrow.plan).y});
+        narrow = PullRightEnd(run, bare, narrow, -0.19, ppm);
         Shot(run.Canvas(), "drawers-section-27");
         ASSERT_NEAR((before - Width(narrow.body)) / ppm, 0.19, 0.06)
             << "the section was not pulled in to 27 cm";
@@ -1746,38 +1799,12 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     const harness::Capture pulled = Canvas(run);
     Shot(run.Canvas(), "drawers-pulled-out");
 
-    // Each at its SE27 price, once.
-    auto check = [&](const std::string& shot) {
-        std::string copied;
-        HWND calc = shipped::OpenCalculation(run);
-        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        WaitUntil(
-            [&] {
-                copied = shipped::CopyRows(run, Quotation::Sheet(calc, 0));
-                return !Rows(copied).empty();
-            },
-            kSlowMs);
-        Shot(calc, shot);
-        ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
-        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << copied;
-        const std::map<std::string, Row> rows = Rows(copied);
-        // The keys' starts: the drawers by the width each took, the filing drawer by the wire
-        // shelf's (its colour follows the page).
-        for (const char* start : {"Q5 DrawerH18W27", "Q5 DrawerT2C1H36W46", "Q5 FilingAcc",
-                                  "Q5 FilingDrawerW", "Q5 CDContainerW46"}) {
-            SCOPED_TRACE(start);
-            int listed = 0;
-            for (const auto& [key, article] : catalogue.article) {
-                if (key.rfind(start, 0) != 0 || !rows.count(article)) continue;
-                listed += rows.at(article).amount;
-                ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
-                EXPECT_GT(rows.at(article).unit, 0) << copied;
-                EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article)) << copied;
-            }
-            EXPECT_EQ(listed, 1) << copied;
-        }
-    };
-    check("drawers-calculation");
+    // Each at its SE27 price, once: the drawers by the width each took, the filing drawer by
+    // the wire shelf's (its colour follows the page).
+    const std::vector<std::string> starts = {"Q5 DrawerH18W27", "Q5 DrawerT2C1H36W46",
+                                             "Q5 FilingAcc", "Q5 FilingDrawerW",
+                                             "Q5 CDContainerW46"};
+    ListedOnceAtPrice(run, catalogue, se27, starts, "drawers-calculation");
 
     // Saved, a new drawing, the saved one opened: the drawer still out, the frame in it.
     const std::string drawing = (kArtifacts / "design-drawers.zr").string();
@@ -1794,6 +1821,168 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     Shot(run.Canvas(), "drawers-reopened");
     EXPECT_LT(InkCount(pulled, Canvas(run), wideLow) + InkCount(Canvas(run), pulled, wideLow), 40u)
         << "the opened drawing's bay differs from the saved one";
-    check("drawers-calculation-reopened");
+    ListedOnceAtPrice(run, catalogue, se27, starts, "drawers-calculation-reopened");
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// Dravik Design with the list SE27, from the Sindor page: a section pulled out by its plan's right
+// end to 65 cm takes a pull-out basket shelf a gable narrower (listed at its 65 cm key), which a
+// double click pulls out and the plan shows, and a fixed one below it; a 46 cm section takes a
+// trouser holder high up and a flat wire basket low down, the holder pulled out by a double click.
+// Each is listed at its SE27 price; a save and open keeps both pulled out.
+TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Installed& installed = run.Installation();
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "sindor-pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "sindor-pricelist.bmp"));
+    const Catalogue catalogue(installed.Home());
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    auto label = [&](const char* cls) { return texts[std::string(cls) + "Label"]["default"]; };
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, label("Q5Shelf")))
+        << "System > Q5 shelving > Q5 Sindor showed no section";
+    std::map<std::string, POINT> entry;
+    for (const char* kind :
+         {"Q5Shelf", "BasketShelfExt", "BasketShelfFix", "WireBasket2", "TrouserHolder"}) {
+        entry[kind] = run.Entry(label(kind));
+        ASSERT_GE(entry[kind].x, 0) << "the Sindor page shows no " << label(kind);
+    }
+    Shot(run.Toolbox(), "sindor-page");
+    const RECT free = run.Plan();
+    auto at = [&](double fx, double fy) {
+        POINT p {free.left + LONG((free.right - free.left) * fx),
+                 free.top + LONG((free.bottom - free.top) * fy)};
+        ScreenToClient(run.Canvas(), &p);
+        return p;
+    };
+    auto along = [](const RECT& e, double fy) { return LONG(e.top + fy * Height(e)); };
+    ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
+    const Drawn narrow = DropSection(run, entry["Q5Shelf"], at(0.2, 0.18));
+    ASSERT_GT(Height(narrow.elevation), 60) << "no elevation of the Sindor section";
+    const harness::Capture bare = Canvas(run);
+    Drawn wide = DropSection(run, entry["Q5Shelf"], at(0.6, 0.18));
+    ASSERT_GT(Height(wide.elevation), 60) << "no elevation of the second Sindor section";
+    const double ppm = Height(wide.plan) / 0.52;
+    {
+        const LONG before = Width(wide.body);
+        wide = PullRightEnd(run, bare, wide, 0.19, ppm);
+        Shot(run.Canvas(), "sindor-section-65");
+        ASSERT_NEAR((Width(wide.body) - before) / ppm, 0.19, 0.06)
+            << "the section was not pulled out to 65 cm";
+    }
+    auto bayOf = [&](const Drawn& s, double top, double bottom) {
+        return RECT {s.elevation.left + 6, along(s.elevation, top),
+                     s.elevation.right + Height(s.plan), along(s.elevation, bottom)};
+    };
+    auto biggest = [](const std::vector<RECT>& groups) {
+        RECT b {};
+        for (const RECT& g : groups)
+            if (Width(g) * Height(g) > Width(b) * Height(b)) b = g;
+        return b;
+    };
+    // Nothing chosen, so that no handles are in the pictures.
+    auto unselect = [&] {
+        planner::ClickAt(ToScreen(run, at(0.9, 0.9)));
+        Sleep(500);
+    };
+    // A double click at the point (canvas) until the area shows more ink than the picture.
+    auto pullOut = [&](POINT p, const harness::Capture& closed, const RECT& area) {
+        const POINT s = ToScreen(run, p);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            run.Focus();
+            harness::MouseClickAt(s.x, s.y);
+            harness::MouseClickAt(s.x, s.y);
+            if (WaitUntil([&] { return InkCount(closed, Canvas(run), area) > 20; }, 5000)) break;
+        }
+        return InkCount(closed, Canvas(run), area) > 20;
+    };
+
+    // The pull-out basket shelf in the middle of the 65 cm section.
+    const RECT wideMiddle = bayOf(wide, 0.3, 0.75);
+    const harness::Capture noShelf = Canvas(run);
+    Drop(run, entry["BasketShelfExt"],
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.5)}));
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(noShelf, Canvas(run), wideMiddle) > 60; }, kSlowMs))
+        << "the basket shelf did not go into the 65 cm section";
+    unselect();
+    const harness::Capture shelfOnly = Canvas(run);
+    const RECT shelf = biggest(AddedInk(noShelf, shelfOnly, wideMiddle));
+    Shot(run.Canvas(), "sindor-basketshelf-in");
+    // A double click on the shelf's left end pulls it out; the plan shows it.
+    const RECT widePlan {wide.plan.left - 10, wide.plan.top - 4 * Height(wide.plan),
+                         wide.plan.right + 10, wide.plan.bottom + 4 * Height(wide.plan)};
+    EXPECT_TRUE(pullOut(POINT {LONG(shelf.left + 0.08 * Width(shelf)), PickPoint(shelf).y},
+                        shelfOnly, widePlan))
+        << "the plan does not show the pulled-out basket shelf";
+    unselect();
+    Shot(run.Canvas(), "sindor-basketshelf-out");
+    // The fixed basket shelf low in the same section.
+    const RECT wideLow = bayOf(wide, 0.78, 1.0);
+    const harness::Capture noFix = Canvas(run);
+    Drop(run, entry["BasketShelfFix"],
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.88)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noFix, Canvas(run), wideLow) > 40; }, kSlowMs))
+        << "the fixed basket shelf did not go into the 65 cm section";
+
+    // The 46 cm section: a trouser holder high up, a flat wire basket low down.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, label("TrouserHolder")));
+    const RECT narrowHigh = bayOf(narrow, 0.1, 0.45), narrowLow = bayOf(narrow, 0.6, 1.0);
+    const harness::Capture noHolder = Canvas(run);
+    Drop(run, run.Entry(label("TrouserHolder")),
+         ToScreen(run, POINT {Centre(narrow.elevation).x, along(narrow.elevation, 0.25)}));
+    ASSERT_TRUE(
+        WaitUntil([&] { return InkCount(noHolder, Canvas(run), narrowHigh) > 40; }, kSlowMs))
+        << "the trouser holder did not go into the 46 cm section";
+    const harness::Capture noBasket = Canvas(run);
+    Drop(run, run.Entry(label("WireBasket2")),
+         ToScreen(run, POINT {Centre(narrow.elevation).x, along(narrow.elevation, 0.8)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(noBasket, Canvas(run), narrowLow) > 40; }, kSlowMs))
+        << "the flat wire basket did not go into the 46 cm section";
+    unselect();
+    const harness::Capture holderIn = Canvas(run);
+    Shot(run.Canvas(), "sindor-holder-basket-in");
+    const RECT holder = biggest(AddedInk(noHolder, noBasket, narrowHigh));
+    const RECT narrowPlan {narrow.plan.left - 10, narrow.plan.top - 4 * Height(narrow.plan),
+                           narrow.plan.right + 10, narrow.plan.bottom + 4 * Height(narrow.plan)};
+    EXPECT_TRUE(pullOut(PickPoint(holder), holderIn, narrowPlan))
+        << "the plan does not show the pulled-out trouser holder";
+    unselect();
+    const harness::Capture pulled = Canvas(run);
+    Shot(run.Canvas(), "sindor-holder-out");
+
+    // Each at its SE27 price, once: the basket shelf by the 65 cm section, the wood that of the
+    // page's first choice.
+    const std::vector<std::string> keys = {"Sindor BasketShelfExtW65GreyLaminate",
+                                           "Sindor BasketShelfFixW65GreyLaminate",
+                                           "Sindor TrouserHolderW46", "Sindor WireBasket2W46"};
+    ListedOnceAtPrice(run, catalogue, se27, keys, "sindor-calculation");
+
+    // Saved, a new drawing, the saved one opened: both still out.
+    const std::string drawing = (kArtifacts / "design-sindor.zr").string();
+    fs::remove(drawing);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), drawing));
+    ASSERT_TRUE(NewDrawing(run));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(bare, Canvas(run), widePlan) == 0; }))
+        << "the new drawing still shows the sections";
+    ASSERT_TRUE(OpenDrawing(run, drawing)) << "File > Open showed no dialog";
+    EXPECT_TRUE(
+        WaitUntil([&] { return InkCount(holderIn, Canvas(run), narrowPlan) > 20; }, kSlowMs))
+        << "the opened drawing does not show the trouser holder pulled out";
+    Sleep(1000);
+    unselect();
+    Shot(run.Canvas(), "sindor-reopened");
+    const harness::Capture reopened = Canvas(run);
+    for (const RECT& area : {wideMiddle, narrowHigh})
+        EXPECT_LT(InkCount(pulled, reopened, area) + InkCount(reopened, pulled, area), 40u)
+            << "the opened drawing differs from the saved one";
+    ListedOnceAtPrice(run, catalogue, se27, keys, "sindor-calculation-reopened");
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }

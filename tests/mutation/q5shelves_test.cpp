@@ -88,6 +88,14 @@ Snapper* Place(const char* name, double x, double y, double rot = 0)
     return obj;
 }
 
+// A new object of the free-standing series, in the plan.
+Snapper* PlaceFreeStanding(const char* name)
+{
+    Snapper* obj = NewSnapper(static_cast<SnapperClass*>(GetClass("DravikPavonex", name)), 4);
+    if (obj) gPlan.push_back(obj);
+    return obj;
+}
+
 // The object's snap put on the owner's attach at its place and joined there.
 void Hang(Snapper* obj, EnumSym snapName, Snapper* owner, EnumSym attachName, double y = 0)
 {
@@ -166,11 +174,13 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ReshapeObj(plan);
     ReshapeObj(elev);
     // The shelves on the elevation's lines, one above the other.
-    const char* shelves[] = {"MetalShelf",    "PerfMetalShelf", "MetalShelfC3",   "FlexShelf",
-                             "TerminalShelf", "CDShelf",        "NewsShelf",      "WoodShelf",
-                             "WoodShelfC4",   "GableHandle",    "OrdnerBox",      "SpiceShelf",
-                             "ComputerShelf", "DrawerT2C1H18",  "CDContainer",    "WireBasket",
-                             "WireBasket2",   "TrouserHolder",  "BasketShelfExt", "BasketShelfFix",
+    const char* shelves[] = {"MetalShelf",     "PerfMetalShelf", "MetalShelfC3",
+                             "FlexShelf",      "TerminalShelf",  "CDShelf",
+                             "NewsShelf",      "WoodShelf",      "WoodShelfC4",
+                             "GableHandle",    "OrdnerBox",      "SpiceShelf",
+                             "ComputerShelf",  "DrawerT2C1H18",  "CDContainer",
+                             "WireBasket",     "WireBasket2",    "TrouserHolder",
+                             "BasketShelfExt", "BasketShelfFix", "FilingDrawerPralveC1H36",
                              "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
@@ -200,9 +210,8 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(frame, nullptr);
     Hang(frame, &zn::center, drawer, &zn::center);
     // A CD standing in the CD container.
-    Snapper* disc = NewSnapper(static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD")), 4);
+    Snapper* disc = PlaceFreeStanding("CD");
     ASSERT_NE(disc, nullptr);
-    gPlan.push_back(disc);
     PutProp(disc, &DravikProp::CDState, 4);
     ReshapeObj(disc);
     Snapper* container = nullptr;
@@ -210,6 +219,14 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         if (std::string(ObjClass(obj)->name) == "CDContainer") container = obj;
     ASSERT_NE(container, nullptr);
     Hang(disc, &zn::down, container, &DravikZname::CDLine1);
+    // A filing drawer under the wire shelf and a hanging file in the Pralve filing drawer.
+    Snapper* filing = Place("FDrawer", 0, 0);
+    ASSERT_NE(filing, nullptr);
+    Hang(filing, &zn::center, wire, &zn::center);
+    Snapper* file = PlaceFreeStanding("HangMap");
+    ASSERT_NE(file, nullptr);
+    ReshapeObj(file);
+    Hang(file, &zn::center, Named("FilingDrawerPralveC1H36"), &DravikZname::HangMapVer);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -255,6 +272,10 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(named("CD"), nullptr);
     EXPECT_EQ(GetSnapNameConnect(named("CD"), &zn::down), named("CDContainer"));
     EXPECT_EQ(GetPropOrNil(named("CD"), &DravikProp::CDState), 4);
+    ASSERT_NE(named("FDrawer"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("FDrawer"), &zn::center), named("WireShelf"));
+    ASSERT_NE(named("HangMap"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("HangMap"), &zn::center), named("FilingDrawerPralveC1H36"));
     for (const Part& p : parts) {
         ASSERT_NE(named(p.name), nullptr) << p.name;
         EXPECT_EQ(GetSnapNameConnect(named(p.name), p.snap), named("WireShelf")) << p.name;

@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "dravik/main/article.h"
+#include "dravik/pavonex/init.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/registry.h"
 #include "kernel/basic/hash.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/view.h"
 #include "kernel/item/item.h"
 #include "tests/dravik/q5/sides_fixture.h"
 
@@ -28,6 +34,40 @@ protected:
         const DravikQ5ClassEntry* list = DravikQ5ClassList(&n);
         for (int32_t i = 0; i < n; ++i)
             if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    }
+
+    // A class of the free-standing series, its package linked as the program links it.
+    static SnapperClass* PavonexClass(const char* name)
+    {
+        DravikInitPavonexPkg();
+        PutLazyPkgParent("DravikPavonex", "DravikMain");
+        int32_t n = 0;
+        const PvnClassEntry* list = PvnClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        return static_cast<SnapperClass*>(GetClass("DravikPavonex", name));
+    }
+    // The object's snap let go at the middle of the carrier's line: the object's own doSnap
+    // asked, then placed and joined there in the view. False when it refuses.
+    static bool SnapOnLine(View* view, Snapper* obj, EnumSym snapName, Snapper* carrier,
+                           EnumSym lineName)
+    {
+        Attach* line = FindAttach(carrier, lineName);
+        Snap* snap = FindSnap(obj, snapName);
+        if (!line || !snap) return false;
+        const LineValue l = GetAttachLineGlobal(line);
+        const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2);
+        const double angle = GetAttachLineAngle(line);
+        const SnapAngle placement {snap, angle, line, at};
+        auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap);
+        if (!doSnap || !doSnap(obj, at, &placement)) return false;
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(obj, snap, line, at.x, at.y, angle, &p, &rot);
+        InsertInView(view, obj, p, 0);
+        SetObjRot(obj, rot);
+        ConnectSnap(obj, carrier, snap, GetAttachZGroup(line));
+        return GetSnapNameConnect(obj, snapName) == carrier;
     }
 
     // Rows are listed by key: of the two rows for 65 cm the one keyed "03" comes last and wins.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/fdrawer.h"
 #include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/pattern.h"
@@ -84,16 +83,7 @@ protected:
         return d;
     }
     // The free-standing series' CD.
-    static SnapperClass* DiscClass()
-    {
-        DravikInitPavonexPkg();
-        PutLazyPkgParent("DravikPavonex", "DravikMain");
-        int32_t n = 0;
-        const PvnClassEntry* list = PvnClassList(&n);
-        for (int32_t i = 0; i < n; ++i)
-            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
-        return static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
-    }
+    static SnapperClass* DiscClass() { return PavonexClass("CD"); }
 };
 
 // The test's drag step: each animate records its point and offers the same place again.
@@ -428,6 +418,55 @@ TEST_F(Q5Drawer, ACDOnTheContainersLineStandsInTheTray)
         EXPECT_GT(GetObjLayer2(cd), 9);
         EXPECT_LT(GetObjLayer2(cd), next - 1);
     }
+}
+
+// A hanging file of the free-standing series in a Pralve filing drawer: it hangs on the drawer's
+// folder line (a filing frame finds no place there), goes out and back with the drawer and is
+// drawn over the box and under the front.
+TEST_F(Q5Drawer, APralveFilingDrawerCarriesItsHangingFileOutAndBack)
+{
+    SnapperClass* fileClass = PavonexClass("HangMap");
+    ASSERT_NE(fileClass, nullptr);
+    Snapper* d = Drawer("FilingDrawerPralveC1H36");
+    ASSERT_NE(d, nullptr);
+    InsertInView(view_, d, MakePoint(1, 1), 0);
+    ReshapeObj(d);
+    Attach* line = FindAttach(d, &DravikZname::HangMapVer);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(GetAttachSnapType(FindAttach(d, &zn::center)), nullptr) << "a frame fits in it";
+    const LineValue l = GetAttachLineGlobal(line);
+    Snapper* file = Make(fileClass, 0, 0);
+    ReshapeObj(file);
+    ASSERT_TRUE(SnapOnLine(view_, file, &zn::center, d, &DravikZname::HangMapVer))
+        << "the hanging file refuses the drawer's folder line";
+
+    // Out by 0.7 of the depth, drawn 0.4596 of that right and down, then back.
+    const PointValue at0 = file->p;
+    const struct Step {
+        int32_t open;
+        double dy;
+    } steps[] = {{1, 0.7 * 0.383}, {0, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.open);
+        SlotOf<void (*)(Snapper*, PointValue)>(d, kStdClick2)(d, MakePoint(1.1, 1.1));
+        EXPECT_EQ(GetPropOrNil(d, &DravikProp::IsOpenDrawer), step.open);
+        const double dy = step.dy;
+        EXPECT_NEAR(file->p.x, at0.x + k * dy, 1e-9);
+        EXPECT_NEAR(file->p.y, at0.y + k * dy, 1e-9);
+        // Still on the line, which went out with the drawer.
+        const LineValue now = GetAttachLineGlobal(FindAttach(d, &DravikZname::HangMapVer));
+        EXPECT_NEAR(now.p1.y, l.p1.y + k * dy, 1e-9);
+        EXPECT_EQ(GetSnapNameConnect(file, &zn::center), d);
+    }
+    const int32_t next = DravikQ5FilingDrawerPralveStackLayers(d, 10);
+    auto layerOf = [&](EnumSym gid) {
+        Graph* g = FindGraphById(GetObjGraph(d), gid);
+        return g ? int32_t(g->layer2) : -1;
+    };
+    EXPECT_EQ(layerOf(&DravikGid::Drawer), 12);
+    EXPECT_EQ(GetObjLayer2(file), 13);
+    EXPECT_GT(layerOf(&DravikGid::Front), 13);
+    EXPECT_EQ(next, layerOf(&DravikGid::InFront) + 1);
 }
 
 }  // namespace

@@ -325,6 +325,58 @@ TEST_F(Q5WireBasket, ADoubleClickCarriesWhatIsOnTheLineOutAndBackButNotTheRunner
     }
 }
 
+// Shoes of the free-standing series let go on a pull-out basket shelf hung in its section stand
+// on the shelf's line and go out and back with it.
+TEST_F(Q5WireBasket, ShoesStandOnAPullOutBasketShelfAndGoOutWithIt)
+{
+    SnapperClass* shoesClass = PavonexClass("Shoes");
+    ASSERT_NE(shoesClass, nullptr);
+    Snapper* bay = Bay(0, 0.65, 0.52);
+    Snapper* shelf = Object("BasketShelfExt", 0.52);
+    ASSERT_NE(shelf, nullptr);
+    Attach* gable = Line(bay, &DravikZname::LeftVert);
+    ASSERT_NE(gable, nullptr);
+    {
+        DrivenSlots driven(Class("BasketShelfExt"));
+        Drive drive;
+        gDrive = &drive;
+        const PointValue foot = GetAttachLineGlobal(gable).p1;
+        const PointValue at = MakePoint(foot.x, foot.y - 1.0);
+        drive.placement = {FindSnap(shelf, &zn::left), 3.141592653589793 / 2, gable, at};
+        DravikQ5SnapPullOut(shelf, at, &drive.placement);
+        gDrive = nullptr;
+        ASSERT_TRUE(drive.refused.empty());
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(shelf, drive.placement.snap, gable, at.x, at.y, 3.141592653589793 / 2, &p,
+                      &rot);
+        InsertInView(view_, shelf, p, 0);
+        SetObjRot(shelf, rot);
+        ConnectSnap(shelf, gable->obj, drive.placement.snap, GetAttachZGroup(gable));
+    }
+    EXPECT_NEAR(Real(shelf, &zcs::width), 0.629, kTol);
+    Snapper* shoes = Make(shoesClass, 0, 0, 0, 4);
+    ReshapeObj(shoes);
+    ASSERT_TRUE(SnapOnLine(view_, shoes, &DravikZname::ShelfAcc, shelf, &DravikZname::ShelfHor))
+        << "the shoes refuse the basket shelf's line";
+    // Drawn after the shelf: numbered as its section numbers it, the shelf numbers its line.
+    auto stack = SlotOf<int32_t (*)(Snapper*, int32_t)>(shelf, kSlotUpdateStackLayer2);
+    ASSERT_NE(stack, nullptr);
+    PutObjLayer2(shelf, 10);
+    EXPECT_EQ(stack(shelf, 11), 12);
+    EXPECT_EQ(GetObjLayer2(shoes), 11);
+    const PointValue at0 = shoes->p;
+    auto click = SlotOf<void (*)(Snapper*, PointValue)>(shelf, kStdClick2);
+    for (int32_t open : {1, 0}) {
+        SCOPED_TRACE(open);
+        click(shelf, MakePoint(1.1, 1.1));
+        const double dy = open ? 0.7 * 0.52 : 0;
+        EXPECT_NEAR(shoes->p.x, at0.x + k * dy, 1e-9);
+        EXPECT_NEAR(shoes->p.y, at0.y + k * dy, 1e-9);
+        EXPECT_EQ(GetSnapNameConnect(shoes, &DravikZname::ShelfAcc), shelf);
+    }
+}
+
 TEST_F(Q5WireBasket, TheOpenPlanPiecesStartAtTheSectionsDepth)
 {
     // A shelf 0.629 wide and 0.52 deep: its board from (-0.3045, 0.52), 0.609 by 0.364.
