@@ -902,7 +902,8 @@ TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
 // sections from the Shelves page a rail set from the glass row, then "Framed" shows the framed
 // doors in the same row in place of the glass ones, and an oak one let go on the rail set hangs
 // there and names its first failing check; "Rails" shows the second rail set and the extension,
-// and the second rail set hangs on the other section with its own plan symbol. The list gives
+// and the second rail set hangs on the other section with its own plan symbol; the framed leaf
+// dragged by its handle past either end of the two rail sets stops there. The list gives
 // the framed door and both rail sets at their shipped prices. Opened again in German, the doors
 // and rail sets are kept and the page shows the choice and its framed row in German.
 TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
@@ -982,6 +983,45 @@ TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
     });
     ASSERT_FALSE(HasFailure()) << "the second rail set did not hang with its symbol";
     Shot(q.Run().Canvas(), "framed-door-and-second-rail-set");
+
+    // The framed leaf taken by its handle slides over the second section, whose rail set makes
+    // the run longer, and stops at the end of its rails; pulled back past the first section it
+    // stops at the first rail set's end. The ends from the report's widths: half the rail set's
+    // width and the second section's on the right, half the rail set's on the left, less half
+    // the leaf's.
+    {
+        const auto leaf = [](const std::vector<Object>& a) {
+            return a[size_t(Named(a, "ExtraSlidingDoorT2C3")[0])];
+        };
+        const Object second = all[size_t(section(true))];
+        const double railW = all[size_t(Named(all, "SlidingFreeAcc25D")[0])].width;
+        const double high = railW / 2 + second.width - leaf(all).width / 2;
+        const double low = leaf(all).width / 2 - railW / 2;
+        const double ppm =
+            std::hypot(second.rightEnd.x - second.leftEnd.x, second.rightEnd.y - second.leftEnd.y) /
+            second.width;
+        for (const double end : {high, low}) {
+            const Object door = leaf(all);
+            ASSERT_GE(door.slide.x, 0) << "the leaf shows no sliding handle";
+            const LONG past = LONG(std::lround((end > door.slidingX ? 1.5 : -1.5) * ppm));
+            planner::ClickAt(OnScreen(q, door.Centre()));
+            // The handle's square lies right of and below its point.
+            const POINT grip = OnScreen(q, {door.slide.x + 4, door.slide.y + 2});
+            planner::DragFromTo(grip, POINT {grip.x + past, grip.y});
+            all = WaitFor(q, [&](const std::vector<Object>& a) {
+                const std::vector<int> d = Named(a, "ExtraSlidingDoorT2C3");
+                return d.size() == 1 && std::fabs(a[size_t(d[0])].slidingX - end) < 1e-6;
+            });
+            harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+            ASSERT_FALSE(HasFailure()) << "the leaf did not stop at " << end;
+            const RECT moved = leaf(all).box;
+            EXPECT_NEAR((moved.left + moved.right) / 2.0 - (door.box.left + door.box.right) / 2.0,
+                        (end - door.slidingX) * ppm, 3)
+                << "the leaf is not drawn where it stopped";
+            Shot(q.Run().Canvas(),
+                 end == high ? "framed-door-at-right-end" : "framed-door-at-left-end");
+        }
+    }
 
     std::map<std::string, Row> rows;
     ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorT2C3H208", "framed-door-calculation",
