@@ -677,8 +677,11 @@ enum class RailPicture {
     kExtension
 };
 
-Graph* RailPictureGraph(Snapper* obj, RailPicture kind)
+// The picture at the height the page's choice gives the class, when it has one.
+Graph* RailPictureGraph(Snapper* obj, RailPicture kind, void (*height)(Snapper*))
 {
+    if (height) height(obj);
+    ReshapeObj(obj);
     const bool ext = kind == RailPicture::kExtension;
     const double w = Real(obj, &zcs::width), h = ext ? kTall : Real(obj, &zcs::height);
     Graph* g = NewGraph();
@@ -717,29 +720,19 @@ Graph* RailPictureGraph(Snapper* obj, RailPicture kind)
 
 Graph* ExtToolboxShape(Snapper* obj)
 {
-    ReshapeObj(obj);
-    return RailPictureGraph(obj, RailPicture::kExtension);
+    return RailPictureGraph(obj, RailPicture::kExtension, nullptr);
 }
-
 Graph* FreeToolboxShape(Snapper* obj)
 {
-    ApplySlidingDoorHeightChoice(obj);
-    ReshapeObj(obj);
-    return RailPictureGraph(obj, RailPicture::kSet);
+    return RailPictureGraph(obj, RailPicture::kSet, &ApplySlidingDoorHeightChoice);
 }
-
 Graph* SecondToolboxShape(Snapper* obj)
 {
-    ApplySlidingDoorHeightChoice(obj);
-    ReshapeObj(obj);
-    return RailPictureGraph(obj, RailPicture::kSecond);
+    return RailPictureGraph(obj, RailPicture::kSecond, &ApplySlidingDoorHeightChoice);
 }
-
 Graph* PralveToolboxShape(Snapper* obj)
 {
-    DravikQ5ApplyPralveDoorHeight(obj);
-    ReshapeObj(obj);
-    return RailPictureGraph(obj, RailPicture::kSet);
+    return RailPictureGraph(obj, RailPicture::kSet, &DravikQ5ApplyPralveDoorHeight);
 }
 
 }  // namespace
