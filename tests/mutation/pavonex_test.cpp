@@ -1,8 +1,8 @@
 // The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders,
-// two wings, a paper holder, a newspaper, a towel and shoes dropped as a user drops them, each
-// product labelled on its drop with its elevation view beside the plan (a wing's with the five
-// boards its first drop puts on it), saved by the program's writer and opened damaged. The series'
-// classes are made as a drawing names them.
+// two wings, a paper holder, a newspaper, a towel, shoes and a wine bottle dropped as a user drops
+// them, each product labelled on its drop with its elevation view beside the plan (a wing's with
+// the five boards its first drop puts on it), saved by the program's writer and opened damaged. The
+// series' classes are made as a drawing names them.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -134,7 +134,7 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     Snapper* wing = Drop("Wing", 3);
     Drop("Wing2C2", 5);
     Drop("PaperHolder", 7);
-    for (const char* thing : {"Newspaper", "Towel", "Shoes"}) Drop(thing, 8);
+    for (const char* thing : {"Newspaper", "Towel", "Shoes", "WineBottle"}) Drop(thing, 8);
     DravikFlushRefLayer2Queue();
     std::vector<Snapper*> drawn = Objects();
     EXPECT_EQ(Count(drawn, "Pvnref2D"), 5) << "each drop labels its product once";
@@ -143,7 +143,8 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     EXPECT_EQ(Count(drawn, "Wing25D"), 1);
     EXPECT_EQ(Count(drawn, "Wing225D"), 1);
     EXPECT_EQ(Count(drawn, "PaperHolder"), 1);
-    for (const char* thing : {"Newspaper", "Towel", "Shoes"}) EXPECT_EQ(Count(drawn, thing), 1);
+    for (const char* thing : {"Newspaper", "Towel", "Shoes", "WineBottle"})
+        EXPECT_EQ(Count(drawn, thing), 1);
     // Five beech boards 18 mm thick on the wing's elevation, five glass ones of 6 mm on the
     // Wing2's; a second drop of an elevation puts none.
     const std::vector<int> boards {6, 6, 6, 6, 6, 18, 18, 18, 18, 18};
