@@ -111,13 +111,12 @@ Graph* MakeGraph2(rgb fill, bool edgeOn)
     return g;
 }
 
-Snap* MakeSnaps(Snap* list)
+Snap* MakeSnaps()
 {
-    if (list) BeginSnapReshape(list);
     auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
     Snap* down = NewSnapXY(kPkg, klass, nullptr, 0, 0, kPi / 2, &DravikSnap::Hanger, &zn::down);
     PutSnapZGroup(down, &zg::center);
-    return list ? list : down;
+    return down;
 }
 
 // ---- Slots ----
@@ -127,8 +126,8 @@ void Reshape(Snapper* obj)
     const rgb fill = GetSurfaceRGB(obj, "Cover");
     const bool edgeOn = EdgeOn(obj);
     Graph* second = MakeGraph2(fill, edgeOn);
+    // The snap stays as it is: its place does not change with the look.
     PutObjGraphs(obj, MakeGraph(fill, edgeOn), second);
-    MakeSnaps(GetObjSnaps(obj));
     InvalidateBoundBox(obj);
 }
 
@@ -250,7 +249,7 @@ void InitGarmentClass()
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     const rgb black = GetSurfaceStateColor("BlackPlastic");
     PutClassGraphs(klass, MakeGraph(black, false), MakeGraph2(black, false));
-    PutClassSnaps(klass, MakeSnaps(nullptr), 0.5, nullptr);
+    PutClassSnaps(klass, MakeSnaps(), 0.5, nullptr);
     PutRealProp(klass, &zcs::height, 1.0);
     PutRealProp(klass, &zcs::depth, 0.05);
     PutRealProp(klass, &zp::z, 0);

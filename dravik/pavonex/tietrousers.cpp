@@ -118,13 +118,12 @@ Graph* MakeGraph(const Kind& k, rgb fill, bool edgeOn, bool second)
     return g;
 }
 
-Snap* MakeSnaps(Snap* list, const Kind& k)
+Snap* MakeSnaps(const Kind& k)
 {
-    if (list) BeginSnapReshape(list);
     auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
     Snap* down = NewSnapXY(kPkg, klass, nullptr, 0, 0, 3 * kPi / 2, k.holder, &zn::down);
     PutSnapZGroup(down, &zg::center);
-    return list ? list : down;
+    return down;
 }
 
 void Reshape(Snapper* obj)
@@ -133,8 +132,8 @@ void Reshape(Snapper* obj)
     const rgb fill = GetSurfaceRGB(obj, "Cover");
     const bool edgeOn = EdgeOn(obj);
     Graph* second = MakeGraph(k, fill, edgeOn, true);
+    // The snap stays as it is: its place does not change with the look.
     PutObjGraphs(obj, MakeGraph(k, fill, edgeOn, false), second);
-    MakeSnaps(GetObjSnaps(obj), k);
     InvalidateBoundBox(obj);
 }
 
@@ -227,7 +226,9 @@ intptr_t Get3D(Snapper* obj, int32_t quality)
     const Kind& k = KindOf(obj);
     double rot = 0;
     const Point3Value origin = DravikQ5RefOrigin(obj, &rot);
-    Q5Part3D cloth {{}, "MilkGlass"};
+    // In its cover's colour where the product has a finish of that name.
+    const SurfaceRecord* cover = GetSurface(GetHolderSurfaces(obj), "Cover");
+    Q5Part3D cloth {{}, cover && cover->state ? cover->state->name : "Black"};
     cloth.prisms.push_back(Q5Prism3D {k.outline, -0.005, 0.01, true});
     cloth.prisms.back().outline.insert(cloth.prisms.back().outline.begin(), MakePoint(0, 0));
     return DravikQ5Body3D({cloth}, origin, rot + (EdgeOn(obj) ? kPi / 2 : 0), quality);
@@ -256,7 +257,7 @@ void InitKind(int index)
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     const rgb blue = GetSurfaceStateColor("MatteBlue");
     PutClassGraphs(klass, MakeGraph(k, blue, false, false), MakeGraph(k, blue, false, true));
-    PutClassSnaps(klass, MakeSnaps(nullptr, k), 0.5, nullptr);
+    PutClassSnaps(klass, MakeSnaps(k), 0.5, nullptr);
     PutRealProp(klass, &zcs::height, k.height);
     PutRealProp(klass, &zcs::depth, 0.05);
     PutRealProp(klass, &zp::z, 0);

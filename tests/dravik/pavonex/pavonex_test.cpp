@@ -1499,6 +1499,7 @@ TEST_F(Pavonex, ANewspaperOnASlopingLineAndOnABoardsLine)
 // a length that fits already is left alone.
 TEST_F(Pavonex, AHangingFileFitsItsLengthToItsHost)
 {
+    ResetSceneKit();
     SnapperClass* drawerClass = MakeClass("FileDrawer");
     Snapper* drawer = Make(drawerClass, 0, 0, 0, 4);
     PutRealProp(drawer, &zcs::width, 0.8);
@@ -1537,8 +1538,21 @@ TEST_F(Pavonex, AHangingFileFitsItsLengthToItsHost)
         if (again) {
             EXPECT_EQ(GetObjGraph(file), before) << "reshaped though its length fits";
         }
+        // Hung there, its body: two sheets from the rails down to the fold, as long as it is.
+        ConnectSnap(file, drawer, FindSnap(file, &zn::center), GetAttachZGroup(line));
+        const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(file, kSlotGet3D)(file, 3);
+        ASSERT_NE(body, 0);
+        float lo[3], hi[3];
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[2] - lo[2], 0.2, 1e-4);
+        EXPECT_NEAR(hi[c.along ? 1 : 0] - lo[c.along ? 1 : 0], c.along ? c.depth : c.width, 1e-4);
+        EXPECT_NEAR(hi[c.along ? 0 : 1] - lo[c.along ? 0 : 1], 0.07, 0.003);
+        DisconnectPair(file, drawer);
     }
+    EXPECT_EQ(GetSurfaceRGB(file, "HangMapOutside"), GetSurfaceStateColor("PastelBlue"));
+    EXPECT_EQ(GetSurfaceRGB(file, "HangMapInside"), GetSurfaceStateColor("White"));
     EXPECT_FALSE(Reported("GetSnapNameConnect"));
+    RemoveSceneKit();
 }
 
 namespace {
@@ -1887,4 +1901,57 @@ TEST_F(Pavonex, TiesAndTrousersTakeTheirColoursAndHangOnTheirHolders)
         EXPECT_NE(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(tie, kSlotGet3D)(tie, 3), 0);
     }
     RemoveSceneKit();
+}
+
+// A board of a 1 m wing dressed as a user dresses it: a newspaper, a towel, shoes and a wine
+// bottle standing on its line, each a 2.5D box (the bottle body and neck) in its part of the
+// board, drawn as the program draws them, each adding its own ink; the picture is compared with
+// its reference by ImageMagick (ctest pavonex_dressed_picture).
+TEST_F(Pavonex, TheDressedBoardPicture)
+{
+    constexpr int kW = 480, kH = 240;
+    constexpr double kScale = 300;
+    MemCanvas canvas(kW, kH);
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    Snapper* board = Board(view, 1, 0);
+    PutRealProp(board, &zcs::depth, 0.38);
+    ReshapeObj(board);
+    std::vector<Snapper*> drawn {view, board};
+    const struct Thing {
+        const char* name;
+        double along;
+    } things[] = {{"Newspaper", -0.33}, {"Towel", -0.05}, {"Shoes", 0.2}, {"WineBottle", 0.4}};
+    for (const Thing& t : things) {
+        Snapper* obj = New(t.name);
+        ASSERT_NE(SnapOnBoard(obj, board, t.along), 0) << t.name;
+        drawn.push_back(obj);
+    }
+    const PointValue origin = MakePoint(0.1, 0.6);
+    auto draw = [&](Snapper* obj) {
+        DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0),
+                  MakePoint(origin.x + obj->p.x - view->p.x, origin.y + obj->p.y - view->p.y),
+                  obj->rot, kScale, 2, -1);
+    };
+    auto shot = [&] {
+        std::vector<uint32_t> pixels = canvas.Snapshot();
+        for (uint32_t& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    };
+    // Each thing adds its own ink to what was drawn before it.
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const std::vector<uint32_t> before = shot();
+        draw(drawn[i]);
+        const std::vector<uint32_t> after = shot();
+        size_t changed = 0;
+        for (size_t k = 0; k < after.size(); ++k) changed += after[k] != before[k];
+        EXPECT_GT(changed, 150u) << "nothing drawn for " << ObjClass(drawn[i])->name;
+    }
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    const std::vector<uint32_t> pixels = shot();
+    capture.pixels.assign(pixels.begin(), pixels.end());
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/pavonex";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/dressed25d.bmp"));
 }
