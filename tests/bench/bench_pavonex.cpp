@@ -199,20 +199,24 @@ int main()
     // materials, which this bench does not load.
     ResetSceneKit();
     UseRealKit();
-    std::vector<Obj3D> bodies;
-    const double gather = bench::Median(
-        5,
-        [&](int) {
-            for (Snapper* obj : dressed)
-                if (auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D))
-                    if (intptr_t b = get3D(obj, 0)) bodies.push_back(static_cast<Obj3D>(b));
-        },
-        [&](int) {
-            BeginPrimDelete3D();
-            for (Obj3D b : bodies) MarkPrimForDelete3D(b);
-            EndPrimDelete3D();
-            bodies.clear();
-        });
+    // The median time of gathering the things' bodies, each gathering's bodies deleted after it.
+    auto gatherBodies = [](const std::vector<Snapper*>& things) {
+        std::vector<Obj3D> bodies;
+        return bench::Median(
+            5,
+            [&](int) {
+                for (Snapper* obj : things)
+                    if (auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D))
+                        if (intptr_t b = get3D(obj, 0)) bodies.push_back(static_cast<Obj3D>(b));
+            },
+            [&](int) {
+                BeginPrimDelete3D();
+                for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+                EndPrimDelete3D();
+                bodies.clear();
+            });
+    };
+    const double gather = gatherBodies(dressed);
     bench::Report("the 3D bodies of 20 wings with 100 boards dressed with 1000 things", gather,
                   150);
 
@@ -239,19 +243,7 @@ int main()
             std::printf("bench: a full board took the bottle\n");
     });
     bench::Report("a wine bottle's drag step over a board full of ten bottles", bottleDrag, 2);
-    const double bottleBodies = bench::Median(
-        5,
-        [&](int) {
-            for (Snapper* obj : bottles)
-                if (auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D))
-                    if (intptr_t b = get3D(obj, 0)) bodies.push_back(static_cast<Obj3D>(b));
-        },
-        [&](int) {
-            BeginPrimDelete3D();
-            for (Obj3D b : bodies) MarkPrimForDelete3D(b);
-            EndPrimDelete3D();
-            bodies.clear();
-        });
+    const double bottleBodies = gatherBodies(bottles);
     bench::Report("the 3D bodies of 1000 wine bottles on their boards", bottleBodies, 100);
     RemoveSceneKit();
     DeleteCurDrawing();
