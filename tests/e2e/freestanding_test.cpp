@@ -2,14 +2,15 @@
 // list chosen at the first start), placed from the Pavonex page's own groups as a user places
 // them: three cylinders side by side, two 1 m wings side by side and a milk-glass Wing2, each
 // labelled on its drop with its elevation beside the plan, the wings' elevations with their five
-// boards. The calculation lists each at the chosen list's price; the plan saved, opened again and
-// saved once more lists the same. Both saved plans are read by the python reader of the drawing
-// format (ctest freestanding_drawing): the elevations joined side by side, their labels' numbers
-// each once, the beech boards 18 mm thick and the glass ones 6 mm, and the reopened plan with the
-// same objects, places and numbers.
-// The full edition: a wing from the page listed at the chosen list's price, its world exported as
-// VRML and read by assimp in its X3D form at the wing's size with its boards, and a camera's photo
-// of it that differs from the empty room's.
+// boards; the last drop taken back by Ctrl+Z and made again by Ctrl+Y. The calculation lists each
+// at the chosen list's price; the plan saved, opened again and saved once more lists the same.
+// Both saved plans are read by the python reader of the drawing format (ctest
+// freestanding_drawing): the elevations joined side by side, one elevation per product, their
+// labels' numbers each once, the beech boards 18 mm thick and the glass ones 6 mm, and the
+// reopened plan with the same objects, places and numbers.
+// The full edition: a framed cylinder's world and then a wing's, each exported as VRML and read by
+// assimp in its X3D form at the product's size (the wing's with its boards); the wing listed at
+// the chosen list's price, and a camera's photo of it that differs from the empty room's.
 // Pictures go to artifacts/freestanding.
 #include <gtest/gtest.h>
 
@@ -77,7 +78,8 @@ TEST(FreeStandingE2E, CylindersAndWingsChainTheirElevationsAndComeBackAsSaved)
 
     // Left to right in the plan's upper half, about a cylinder's elevation apart (the first row
     // of the cylinders' group is the aluminium one, the second the framed one), so that each
-    // elevation comes beside the one before; the wings likewise lower down, a wing's width apart.
+    // elevation comes beside the one before; the wings likewise lower down, a wing's width apart,
+    // and the glass wing well beyond their reach.
     struct Placed {
         const char* caption;
         size_t nth;
@@ -89,14 +91,14 @@ TEST(FreeStandingE2E, CylindersAndWingsChainTheirElevationsAndComeBackAsSaved)
         {"84 cm", 0, "Pvn CylinderH84ALU", 0.15, 0.12},
         {"Wing", 0, "Pvn WingW100Chrome", 0.15, 0.42},
         {"Wing", 0, "Pvn WingW100Chrome", 0.15, 0.42},
-        {"Wing glass", 0, "Pvn Wing2C2", 0.15, 0.72},
+        {"Wing glass", 0, "Pvn Wing2C2", 0.15, 0.42},
     };
     const RECT plan = run.Plan();
     // At the program's first scale, 1:50 on the screen.
     HDC screen = GetDC(nullptr);
     const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
     ReleaseDC(nullptr, screen);
-    const double steps[] = {0, 0.6, 1.2, 0, 1.1, 0};
+    const double steps[] = {0, 0.6, 1.2, 0, 1.1, 3.6};
     for (size_t i = 0; i < std::size(placed); ++i) {
         SCOPED_TRACE(placed[i].key);
         const POINT entry = run.Entry(placed[i].caption, placed[i].nth);
@@ -106,6 +108,20 @@ TEST(FreeStandingE2E, CylindersAndWingsChainTheirElevationsAndComeBackAsSaved)
         plankit::Drop(run, entry, at);
     }
     Keep(run.Window(), "placed");
+    // Ctrl+Z takes the glass wing's drop back with its label, elevation and boards; Ctrl+Y makes
+    // it again, with no second elevation (the reader counts them).
+    const harness::Capture placedShot = harness::CaptureWindow(run.Canvas());
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    const harness::Capture undone = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return c.pixels != placedShot.pixels; });
+    Keep(run.Window(), "undone");
+    ASSERT_NE(undone.pixels, placedShot.pixels) << "Ctrl+Z changed nothing";
+    planner::Keys({VK_CONTROL, 'Y'});
+    const harness::Capture redone = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return c.pixels != undone.pixels; });
+    Keep(run.Window(), "redone");
+    ASSERT_NE(redone.pixels, undone.pixels) << "Ctrl+Y changed nothing";
 
     // Each at the chosen list's price: one of each cylinder, the two wings on one line.
     const q5e2e::Catalogue catalogue(run.Installation().Home());
@@ -140,7 +156,7 @@ TEST(FreeStandingE2E, CylindersAndWingsChainTheirElevationsAndComeBackAsSaved)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-TEST(FreeStandingE2E, TheFullEditionListsExportsAndRendersAWing)
+TEST(FreeStandingE2E, TheFullEditionListsAWingAndExportsAndRendersTheSeries)
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
@@ -156,6 +172,29 @@ TEST(FreeStandingE2E, TheFullEditionListsExportsAndRendersAWing)
     const RECT plan = run.Plan();
     const POINT at {plan.left + (plan.right - plan.left) / 3,
                     plan.top + (plan.bottom - plan.top) / 3};
+    // The plan's world read by assimp in its X3D form at the size of the one product in it.
+    auto world = [&](const std::string& name, double w, double d, double h) {
+        const fs::path file = kArtifacts / (name + ".wrl");
+        EXPECT_TRUE(shipped::ExportVrml(run, file, kArtifacts / (name + "-export.bmp")));
+        char sizes[80];
+        std::snprintf(sizes, sizeof sizes, " %.4f %.4f %.4f", w, d, h);
+        const std::string checked = unixrun::Run(
+            "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/world_bounds_check.py") +
+                " " + unixrun::UnixPath(file) + sizes,
+            kArtifacts / (name + "-world-check.txt"), 120000);
+        EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    };
+    // A framed cylinder of 84 cm alone first: its frame 0.4 across, 0.845 high with its plates.
+    plankit::Drop(run, run.Entry("84 cm", 1), at);
+    Keep(run.Window(), "full-cylinder");
+    world("full-cylinder", 0.4, 0.4, 0.845);
+    const fs::path cylinder = kArtifacts / "full-cylinder.zr";
+    std::error_code ignored;
+    fs::remove(cylinder, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(cylinder.string())));
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
     plankit::Drop(run, run.Entry("Wing"), at);
     Keep(run.Window(), "full-wing");
 
@@ -172,15 +211,7 @@ TEST(FreeStandingE2E, TheFullEditionListsExportsAndRendersAWing)
 
     // The wing's bodies with its five boards: 1 m wide, its feet 0.05 behind the boards' 0.336
     // deep bend and half a 6 mm rod, 2.233 m high.
-    const fs::path world = kArtifacts / "full-wing.wrl";
-    ASSERT_TRUE(shipped::ExportVrml(run, world, kArtifacts / "full-vrml-export.bmp"));
-    char sizes[80];
-    std::snprintf(sizes, sizeof sizes, " %.4f %.4f %.4f", 1.0, 0.05 + 0.336 + 0.003, 2.233);
-    const std::string checked = unixrun::Run(
-        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/world_bounds_check.py") +
-            " " + unixrun::UnixPath(world) + sizes,
-        kArtifacts / "full-wing-world-check.txt", 120000);
-    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    world("full-wing", 1.0, 0.05 + 0.336 + 0.003, 2.233);
 
     // A camera from the Standard page below and right of the wing, aimed at it; photographed,
     // then in a new drawing with the same camera.
@@ -199,7 +230,6 @@ TEST(FreeStandingE2E, TheFullEditionListsExportsAndRendersAWing)
     const fs::path wingPhoto = photo("render-wing");
     ASSERT_FALSE(wingPhoto.empty());
     const fs::path withCamera = kArtifacts / "full-wing-camera.zr";
-    std::error_code ignored;
     fs::remove(withCamera, ignored);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(withCamera.string())));
