@@ -20,6 +20,7 @@
 #include "dravik/q5/acc/gablebasket.h"
 #include "dravik/q5/accshared.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -28,10 +29,12 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -41,6 +44,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/light3d.h"
 #include "kernel/t3d/obj3d.h"
@@ -241,6 +245,34 @@ TEST_F(Pavonex, LabelTextIsThePrefixAndTheNumber)
     PutObjProp(label, &zp::ref, view);
     PvnLabelRefreshText(label, 50);
     EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(label, &PvnProp::PvnRefText)), "P7");
+}
+
+// The series' part of a drawing holds the colour choice's selection when it was written: read,
+// the string goes; without one the byte read goes back and the next part starts where it was.
+TEST_F(Pavonex, DrawingSectionWithAndWithoutItsString)
+{
+    const std::filesystem::path file = dir_.path() / "section.bin";
+    const std::string chrome = std::string(1, '\3') + "Chrome" + std::string(1, '\0');
+    const std::string end = std::string(1, '\3') + "end" + std::string(1, '\0');
+    struct Case {
+        std::string bytes, next;
+    } const cases[] = {{chrome + end, "end"}, {std::string(1, '\7') + end, ""}};
+    // Loaded as the program's start loads it, before any drawing is read.
+    LoadPkg(kSeriesPkg);
+    SetBinLoadVersion(GetDrawingFileVersion());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+        EXPECT_EQ(PvnLoadDrawingData(GetPkg(kSeriesPkg)), 1);
+        char next[8] = "";
+        if (c.next.empty())
+            EXPECT_EQ(BinGetByte(), 7) << "the byte after the section was taken";
+        else
+            EXPECT_TRUE(BinGetStrInto(next, sizeof next));
+        BinClose();
+        EXPECT_EQ(std::string(next), c.next);
+    }
 }
 
 TEST_F(Pavonex, DefaultToolboxItemIsTheFirstCylinder)
