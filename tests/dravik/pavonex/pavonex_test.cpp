@@ -421,6 +421,28 @@ TEST_F(Pavonex, WingStretchesUnlessAluminiumOrItsLowestShelfCarries)
     }
 }
 
+// The wall snap at the back takes part only while the wing is dragged and nothing stands on its
+// snap up; the drag's end switches it off again.
+TEST_F(Pavonex, WingSnapsToAWallOnlyWhileDragged)
+{
+    struct Case {
+        bool upTaken, during;
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        Snapper* wing = Wing(1);
+        Snap* wall = FindSnap(wing, &zn::center);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_FALSE(IsSnapShown(wall)) << "at rest";
+        if (c.upTaken) PutSnapState3(FindSnap(wing, &zn::up));
+        ObjSlot<void (*)(Snapper*, PointValue)>(wing, kStdBeginAnimation)(wing, MakePoint(0, 0));
+        EXPECT_EQ(IsSnapShown(wall) && !IsSnapNeverConnect(wall), c.during) << c.upTaken;
+        ObjSlot<void (*)(Snapper*, PointValue, double)>(wing, kStdEndAnimation)(wing,
+                                                                                MakePoint(0, 0), 0);
+        EXPECT_FALSE(IsSnapShown(wall)) << "after the drag, " << c.upTaken;
+        EXPECT_TRUE(IsSnapNeverConnect(wall)) << "after the drag, " << c.upTaken;
+    }
+}
+
 // The label on the centre moves by half the wing's move; the elevation's move goes on with the
 // whole, to the elevation joined at its right.
 TEST_F(Pavonex, WingCarriesItsLabelHalfAndItsElevationWhole)
