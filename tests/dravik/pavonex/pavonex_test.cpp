@@ -538,6 +538,17 @@ TEST_F(Pavonex, Wing2PlatesAndShelvesByShelfType)
 
 // The view takes the number given, the visible boards theirs after it down the line, each going
 // on from where its own numbering ends; a hidden board keeps its number and takes none.
+// A view let go with no product behind it (its label gone) puts no boards on its line.
+TEST_F(Pavonex, AViewWithoutItsProductInsertsNoBoards)
+{
+    for (const char* name : {"Wing25D", "Wing225D"}) {
+        Snapper* view = New(name);
+        ASSERT_NE(view, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(view, kStdDrop)(view, view->p);
+        EXPECT_EQ(CountConnects(view), 0) << name;
+    }
+}
+
 TEST_F(Pavonex, BoardsNumberedAfterTheirView)
 {
     struct Case {
