@@ -14,7 +14,8 @@
 // the pages by their German names, every entry of this part by its German tip, a bracket, a top
 // decoration with its lamp, a laundry basket, a gable handle, a binder box, a spice shelf and a
 // wood shelf listed at the chosen list's prices, the drawer entries of the shelf accessory page by
-// their German tips and a T2 drawer in the bay, the new pieces by their German article texts. In
+// their German tips and a T2 drawer in the bay, the new pieces by their German article texts, the
+// free-standing series' tab with its cylinders and wings and its Kelmar stand on the gable page. In
 // Dravik Design, gable accessories in a 46 cm bay, then from the shelf accessory page a 27 cm
 // drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan, a
 // wire basket above it, listed at their prices; a section pulled out to 1.04 m, a wood shelf from
@@ -1377,6 +1378,20 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
     EXPECT_EQ(FindEntries(q, {sectionTip}).count(sectionTip), 1u)
         << "no entry with tip " << sectionTip;
     Shot(planner::Toolbox(q.Window()), "tiskel-page-german");
+    // The free-standing series' tab in German, its groups of cylinders and wings among them, and
+    // its Kelmar stand on the gable accessories' page too.
+    auto pavonex = Texts(fs::path(home) / "dravik" / "res" / "pavonex" / "zr.res");
+    auto pvn = [&](const char* cls) { return pavonex[std::string(cls) + "Info"]["german"]; };
+    const std::vector<std::string> free = {pvn("KelmarII"), pvn("CylinderH45"), pvn("Cylinder2H84"),
+                                           pvn("Wing"), pvn("Wing2C2")};
+    ASSERT_TRUE(ShowPage(q, pavonex["ToolboxTitle"]["german"], range.c_str()));
+    const std::map<std::string, POINT> freePage = FindEntries(q, free);
+    for (const std::string& w : free) EXPECT_EQ(freePage.count(w), 1u) << "no entry with tip " << w;
+    Shot(planner::Toolbox(q.Window()), "pavonex-page-german");
+    ASSERT_TRUE(ShowPage(q, gable["DravikQ5GableAcc"]["german"]));
+    EXPECT_EQ(FindEntries(q, {pvn("KelmarII")}).count(pvn("KelmarII")), 1u)
+        << "the gable accessories' page has no entry with tip " << pvn("KelmarII");
+    Shot(planner::Toolbox(q.Window()), "gable-page-kelmar-german");
     // Closed as a German user closes it: without saving.
     PostMessageA(q.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(q.Process(), 10000);

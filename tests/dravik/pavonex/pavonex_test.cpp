@@ -23,6 +23,7 @@
 #include "dravik/q5/accshared.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/home.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -31,10 +32,12 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -46,6 +49,7 @@
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/light3d.h"
 #include "kernel/t3d/obj3d.h"
@@ -248,6 +252,34 @@ TEST_F(Pavonex, LabelTextIsThePrefixAndTheNumber)
     EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(label, &PvnProp::PvnRefText)), "P7");
 }
 
+// The series' part of a drawing holds the colour choice's selection when it was written: read,
+// the string goes; without one the byte read goes back and the next part starts where it was.
+TEST_F(Pavonex, DrawingSectionWithAndWithoutItsString)
+{
+    const std::filesystem::path file = dir_.path() / "section.bin";
+    const std::string chrome = std::string(1, '\3') + "Chrome" + std::string(1, '\0');
+    const std::string end = std::string(1, '\3') + "end" + std::string(1, '\0');
+    struct Case {
+        std::string bytes, next;
+    } const cases[] = {{chrome + end, "end"}, {std::string(1, '\7') + end, ""}};
+    // Loaded as the program's start loads it, before any drawing is read.
+    LoadPkg(kSeriesPkg);
+    SetBinLoadVersion(GetDrawingFileVersion());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+        EXPECT_EQ(PvnLoadDrawingData(GetPkg(kSeriesPkg)), 1);
+        char next[8] = "";
+        if (c.next.empty())
+            EXPECT_EQ(BinGetByte(), 7) << "the byte after the section was taken";
+        else
+            EXPECT_TRUE(BinGetStrInto(next, sizeof next));
+        BinClose();
+        EXPECT_EQ(std::string(next), c.next);
+    }
+}
+
 TEST_F(Pavonex, DefaultToolboxItemIsTheFirstCylinder)
 {
     void* picture = nullptr;
@@ -394,6 +426,28 @@ TEST_F(Pavonex, WingStretchesUnlessAluminiumOrItsLowestShelfCarries)
     }
 }
 
+// The wall snap at the back takes part only while the wing is dragged and nothing stands on its
+// snap up; the drag's end switches it off again.
+TEST_F(Pavonex, WingSnapsToAWallOnlyWhileDragged)
+{
+    struct Case {
+        bool upTaken, during;
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        Snapper* wing = Wing(1);
+        Snap* wall = FindSnap(wing, &zn::center);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_FALSE(IsSnapShown(wall)) << "at rest";
+        if (c.upTaken) PutSnapState3(FindSnap(wing, &zn::up));
+        ObjSlot<void (*)(Snapper*, PointValue)>(wing, kStdBeginAnimation)(wing, MakePoint(0, 0));
+        EXPECT_EQ(IsSnapShown(wall) && !IsSnapNeverConnect(wall), c.during) << c.upTaken;
+        ObjSlot<void (*)(Snapper*, PointValue, double)>(wing, kStdEndAnimation)(wing,
+                                                                                MakePoint(0, 0), 0);
+        EXPECT_FALSE(IsSnapShown(wall)) << "after the drag, " << c.upTaken;
+        EXPECT_TRUE(IsSnapNeverConnect(wall)) << "after the drag, " << c.upTaken;
+    }
+}
+
 // The label on the centre moves by half the wing's move; the elevation's move goes on with the
 // whole, to the elevation joined at its right.
 TEST_F(Pavonex, WingCarriesItsLabelHalfAndItsElevationWhole)
@@ -489,6 +543,17 @@ TEST_F(Pavonex, Wing2PlatesAndShelvesByShelfType)
 
 // The view takes the number given, the visible boards theirs after it down the line, each going
 // on from where its own numbering ends; a hidden board keeps its number and takes none.
+// A view let go with no product behind it (its label gone) puts no boards on its line.
+TEST_F(Pavonex, AViewWithoutItsProductInsertsNoBoards)
+{
+    for (const char* name : {"Wing25D", "Wing225D"}) {
+        Snapper* view = New(name);
+        ASSERT_NE(view, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(view, kStdDrop)(view, view->p);
+        EXPECT_EQ(CountConnects(view), 0) << name;
+    }
+}
+
 TEST_F(Pavonex, BoardsNumberedAfterTheirView)
 {
     struct Case {
