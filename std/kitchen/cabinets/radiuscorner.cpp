@@ -394,23 +394,30 @@ intptr_t Body3D(Snapper* cabinet, int32_t quality)
     const bool bench = !k.wall && HasProp(cabinet, &kp::WorkBenchType) &&
                        GetProp(cabinet, &kp::WorkBenchType) != 0;
     std::vector<std::vector<PointValue>> pieces;
-    const std::vector<PointValue> c = Corners(s, k.family, quality > 0 ? 16 : 6);
+    const int steps = quality > 0 ? 16 : 6;
+    const std::vector<PointValue> c = Corners(s, k.family, steps);
+    // One curved door on the front: the inner edge of an Inner cabinet, the outer of an Outer,
+    // run with the body on its left.
+    std::vector<PointValue> front;
     if (k.family == 4 && s.ri > 0) {
         pieces = {{c[0], c[1], c[2], c[5]}, {c[5], c[2], c[3], c[4]}};
+        front = k.inner ? std::vector<PointValue> {c[4], c[5], c[0]}
+                        : std::vector<PointValue> {c[1], c[2], c[3]};
     } else if (k.family == 4 || s.ri <= 0) {
+        // The inner edge at the centre leaves an Inner cabinet no front.
         pieces = {c};
+        if (!k.inner && k.family == 4) front = {c[1], c[2], c[3]};
+        if (!k.inner && k.family == 3) front.assign(c.begin(), c.begin() + steps + 1);
     } else {
         const size_t n = c.size() / 2;  // outer arc forwards, inner arc backwards
         for (size_t i = 0; i + 1 < n; i++)
             pieces.push_back({c[c.size() - 1 - i], c[i], c[i + 1], c[c.size() - 2 - i]});
+        if (k.inner)
+            front.assign(c.begin() + n, c.end());
+        else
+            front.assign(c.begin(), c.begin() + n);
     }
-    pseq* parts = NewPSeq(8);
-    for (const auto& piece : pieces)
-        if (Obj3D body = static_cast<Obj3D>(MakeOutlineBody(cabinet, piece, skirt, height, bench)))
-            AppendPSeq(parts, reinterpret_cast<void*>(body));
-    Obj3D all = parts->last >= parts->first ? NewPrimListFromPSeq3D(parts) : 0;
-    DeleteSeq(parts);
-    return static_cast<intptr_t>(all);
+    return MakeFrontedBody(cabinet, pieces, front, front.empty() ? 0 : 1, skirt, height, bench);
 }
 
 struct Default {

@@ -686,19 +686,32 @@ TEST_F(Corners, RoundedCornerSnapsFollowTheOpeningAndNeverFlip)
 }
 
 // Drawing shapes hung on the corners of a turned rounded corner, floor and wall, stay on them when
-// its opening is stretched from 45 to 60 degrees and its radius from r to r + 0.1: each goes to
-// where its corner now lies, at the outer and the inner edge of the band.
+// its opening is stretched from 45 to 60 degrees and then its radius: each goes to where its
+// corner now lies, at the outer and the inner edge of the band (at the centre at the least).
 TEST_F(Corners, ShapesHungOnARoundedCornerFollowItsStretch)
 {
     auto* line = static_cast<SnapperClass*>(GetClass("ZR", "BasicClass"));
     ASSERT_NE(line, nullptr);
     const EnumSym corners[] = {&zn::DrawUpLeft, &zn::DrawDownLeft, &zn::DrawUpRight,
                                &zn::DrawDownRight};
-    for (const char* name : {"InnerCornerCabinet3", "InnerWallCornerCabinet3"}) {
-        SCOPED_TRACE(name);
+    // The radius as the class has it (0), or below half the depth, where the inner corners sit
+    // at the centre until the radius grows past it.
+    const struct {
+        const char* name;
+        double r0, dr;
+    } cases[] = {{"InnerCornerCabinet3", 0, 0.1},
+                 {"InnerWallCornerCabinet3", 0, 0.1},
+                 {"InnerCornerCabinet3", 0.15, 0.1},
+                 {"InnerCornerCabinet3", 0.2, 0.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.r0);
         const double rot = kPi / 3;
-        Snapper* obj = Put(name, 2, 3, rot);
+        Snapper* obj = Put(c.name, 2, 3, rot);
         ASSERT_NE(obj, nullptr);
+        if (c.r0) {
+            PutRealProp(obj, &zcp::radius, c.r0);
+            ReshapeObj(obj);
+        }
         auto move =
             ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(obj, kStdMoveNeighbors);
         ASSERT_NE(move, nullptr);
@@ -707,7 +720,8 @@ TEST_F(Corners, ShapesHungOnARoundedCornerFollowItsStretch)
         auto where = [&](EnumSym corner, double rr, double a1, double a2) {
             const bool up = corner == &zn::DrawUpLeft || corner == &zn::DrawUpRight;
             const bool start = corner == &zn::DrawUpLeft || corner == &zn::DrawDownLeft;
-            const double q = up ? rr + d / 2 : rr - d / 2, a = (start ? a1 : a2) + rot;
+            const double q = up ? rr + d / 2 : std::max(0.0, rr - d / 2);
+            const double a = (start ? a1 : a2) + rot;
             return MakePoint(2 + q * std::cos(a), 3 + q * std::sin(a));
         };
         std::vector<Snapper*> hung;
@@ -723,13 +737,14 @@ TEST_F(Corners, ShapesHungOnARoundedCornerFollowItsStretch)
         ReshapeObj(obj);
         move(obj, MakePoint(0, 0), 0, &zcn::extendAngle2);
         const double dir = GetRealProp(obj, &zcp::radiusExtendDir) + rot;
-        PutRealProp(obj, &zcp::radius, r + 0.1);
+        PutRealProp(obj, &zcp::radius, r + c.dr);
         ReshapeObj(obj);
-        move(obj, MakePoint(0.1 * std::cos(dir), 0.1 * std::sin(dir)), 0, &zcn::extendRadius);
-        move(obj, MakePoint(0.1 * std::cos(dir), 0.1 * std::sin(dir)), 0, &zcn::extendRadius2);
+        const PointValue grow = MakePoint(c.dr * std::cos(dir), c.dr * std::sin(dir));
+        move(obj, grow, 0, &zcn::extendRadius);
+        move(obj, grow, 0, &zcn::extendRadius2);
         for (size_t i = 0; i < hung.size(); i++) {
             SCOPED_TRACE(Name(corners[i]));
-            const PointValue want = where(corners[i], r + 0.1, 3 * kPi / 2, 11 * kPi / 6);
+            const PointValue want = where(corners[i], r + c.dr, 3 * kPi / 2, 11 * kPi / 6);
             const PointValue attach =
                 TransformObjPos(obj, GetAttachPointPos(FindAttach(obj, corners[i])));
             EXPECT_NEAR(hung[i]->p.x, want.x, 1e-9);
