@@ -1020,4 +1020,69 @@ TEST_F(Corners, ADraggedRoundedWallCornerTakesItsTwinByThePointersSide)
     EXPECT_NE(stretchable(placed, FindSnap(placed, &zcn::extendAngle2)), 0);
 }
 
+// A radius or depth stretch of a rounded corner takes the cabinet joined at its end along: the
+// end lets go while the stretch runs (the stretch's break and mend), and on release the
+// cabinet goes out or in by as much as the end's snap, 0.1 from the back edge, moved along its
+// side. As the handle's release reports it: the growth along the extend direction once for
+// each end.
+TEST_F(Corners, ARadiusOrDepthStretchTakesTheCabinetAtTheEndAlong)
+{
+    const struct {
+        const char* name;
+        EnumSym handle, second;
+        // From radius r0 and depth 0.6 to r and d: the end's snap, 0.1 inside the outer edge
+        // r + d / 2 (Inner) or the inner edge r - d / 2 (Outer), moves out by `moved`.
+        double r0, r, d, moved;
+    } cases[] = {
+        {"InnerCornerCabinet3", &zcn::extendRadius, &zcn::extendRadius2, 0.3, 0.4, 0.6, 0.1},
+        {"InnerCornerCabinet3", &zcn::extendDepth, &zcn::extendDepth2, 0.3, 0.3, 0.8, 0.1},
+        {"OuterCornerCabinet4", &zcn::extendRadius, &zcn::extendRadius2, 0.4, 0.5, 0.6, 0.1},
+        {"OuterCornerCabinet4", &zcn::extendDepth, &zcn::extendDepth2, 0.5, 0.5, 0.8, -0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << Name(c.handle));
+        const double rot = kPi / 6;
+        Snapper* corner = Put(c.name, 1, 2, rot);
+        ASSERT_NE(corner, nullptr);
+        PutRealProp(corner, &zcp::radius, c.r0);
+        PutRealProp(corner, &zcs::depth, 0.6);
+        ReshapeObj(corner);
+        // A floor cabinet with its right side on the corner's first end.
+        Snapper* run = Put("Cabinet1", 0, 0, 0);
+        Snap* end = FindSnap(corner, &zcn::extendAngle1);
+        Attach* right = FindAttach(run, &zn::right);
+        const double a1 = GetRealProp(corner, &zcp::angle1) + rot;
+        auto endAt = [&] { return TransformObjPos(corner, end->p); };
+        const PointValue at = endAt(), attach = TransformObjPos(run, GetAttachPointPos(right));
+        SetObjPos(run, run->p.x + at.x - attach.x, run->p.y + at.y - attach.y);
+        ConnectSnap(corner, run, end, GetAttachZGroup(right));
+        const PointValue runWas = run->p;
+        auto slot = [&](int32_t n) { return ObjSlot<void (*)(Snapper*, Snap*)>(corner, n); };
+        Snap* handle = FindSnap(corner, c.handle);
+        slot(kStdStretchBreakObj)(corner, handle);
+        PutRealProp(corner, &zcp::radius, c.r);
+        PutRealProp(corner, &zcs::depth, c.d);
+        ReshapeObj(corner);
+        const double dir = GetRealProp(corner, &zcp::radiusExtendDir) + rot;
+        const double growth = c.handle == &zcn::extendRadius ? c.r - c.r0 : (c.d - 0.6) / 2;
+        const PointValue v = MakePoint(growth * std::cos(dir), growth * std::sin(dir));
+        auto move =
+            ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(corner, kStdMoveNeighbors);
+        move(corner, v, 0, c.handle);
+        move(corner, v, 0, c.second);
+        ObjSlot<void (*)(Snapper*, Snap*, int32_t)>(corner, kStdStretchMendObj)(corner, handle, 1);
+        const PointValue now = endAt(), joined = TransformObjPos(run, GetAttachPointPos(right));
+        EXPECT_NEAR(now.x - at.x, c.moved * std::cos(a1), 1e-9);
+        EXPECT_NEAR(now.y - at.y, c.moved * std::sin(a1), 1e-9);
+        EXPECT_NEAR(run->p.x - runWas.x, c.moved * std::cos(a1), 1e-9);
+        EXPECT_NEAR(run->p.y - runWas.y, c.moved * std::sin(a1), 1e-9);
+        EXPECT_NEAR(joined.x, now.x, 1e-9);
+        EXPECT_NEAR(joined.y, now.y, 1e-9);
+        EXPECT_EQ(GetSnapNameConnect(corner, &zcn::extendAngle1), run);
+        EXPECT_EQ(IsSnapConnectBroken(corner, end), 0);
+        DeleteSnapper(run);
+        DeleteSnapper(corner);
+    }
+}
+
 }  // namespace
