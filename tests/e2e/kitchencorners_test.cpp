@@ -184,3 +184,62 @@ TEST(KitchenCornersE2E, ACurvedCornerStretchedTo60DegreesAndInRadiusKeepsTheSink
     std::error_code ignored;
     fs::remove("artifacts/corners/curved.zr", ignored);
 }
+
+// A corner cabinet let go on its own, then taken by its body to the sink's free end and let go
+// behind the run's line, where it turns into its outer twin beside the sink: one undo brings the
+// inner corner back to where it stood, and the place beside the sink is bare again.
+TEST(KitchenCornersE2E, APlacedCornerTurnedIntoItsTwinByAMoveComesBackWithOneUndo)
+{
+    fs::create_directories("artifacts/corners");
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+    const RECT plan = run.Plan();
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    auto letGo = [&] {
+        planner::ClickAt(away);
+        Sleep(400);
+    };
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    plankit::Drop(run, run.Entry("Sink"), POINT {plan.left + 350, plan.top + 300});
+    letGo();
+    const RECT sink = plankit::Added(run.Canvas(), empty, plan);
+    ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
+    const double ppm = (sink.right - sink.left) / 0.8;
+    const harness::Capture withSink = harness::CaptureWindow(run.Canvas());
+    plankit::Drop(run, run.Entry("Corner"), POINT {sink.left, sink.bottom + LONG(2 * ppm)});
+    letGo();
+    const RECT free = plankit::Added(run.Canvas(), withSink, plan);
+    ASSERT_GT(free.right - free.left, LONG(0.4 * ppm)) << "no corner cabinet on its own";
+    const harness::Capture standing = harness::CaptureWindow(run.Canvas());
+    Keep(run.Window(), "moved-before");
+
+    // Taken by its middle to behind the sink's free end.
+    run.Focus();
+    const POINT middle {(free.left + free.right) / 2, (free.top + free.bottom) / 2};
+    const POINT behind {sink.right + LONG(0.3 * ppm), sink.top - LONG(0.1 * ppm)};
+    planner::DragFromTo(middle, behind);
+    Sleep(300);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    letGo();
+    Keep(run.Window(), "moved-outer");
+    const RECT right {sink.right + 2, plan.top, plan.right, sink.bottom + LONG(ppm)};
+    const RECT beside = plankit::Added(run.Canvas(), withSink, right);
+    EXPECT_NEAR(double(beside.left), double(sink.right), 3) << "the corner is not beside the sink";
+    EXPECT_NEAR(double(beside.top), double(sink.top), 3) << "the corner is not in the sink's line";
+    const RECT below {plan.left, sink.bottom + LONG(ppm), plan.right, plan.bottom};
+    EXPECT_EQ(plankit::Added(run.Canvas(), withSink, below).right, 0)
+        << "the moved corner left something where it stood";
+
+    // One undo: the plan as it was before the move.
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    letGo();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return harness::CaptureWindow(run.Canvas()).pixels == standing.pixels; }, 5000))
+        << "undo does not bring the corner back to where it stood";
+    Keep(run.Window(), "moved-undone");
+}
