@@ -171,7 +171,7 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
                              "WoodShelfC4",   "GableHandle",    "OrdnerBox",      "SpiceShelf",
                              "ComputerShelf", "DrawerT2C1H18",  "CDContainer",    "WireBasket",
                              "WireBasket2",   "TrouserHolder",  "BasketShelfExt", "BasketShelfFix",
-                             "WireShelf"};
+                             "DrawerH36",     "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
     Snapper* terminal = nullptr;
@@ -210,6 +210,19 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         if (std::string(ObjClass(obj)->name) == "CDContainer") container = obj;
     ASSERT_NE(container, nullptr);
     Hang(disc, &zn::down, container, &DravikZname::CDLine1);
+    // A CD rack in the high drawer with a CD on its middle line.
+    Snapper* high = nullptr;
+    for (Snapper* obj : gPlan)
+        if (std::string(ObjClass(obj)->name) == "DrawerH36") high = obj;
+    ASSERT_NE(high, nullptr);
+    Snapper* rack = Place("CDRack", 0, 0);
+    ASSERT_NE(rack, nullptr);
+    Hang(rack, &zn::center, high, &zn::center);
+    Snapper* racked = NewSnapper(static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD")), 4);
+    ASSERT_NE(racked, nullptr);
+    gPlan.push_back(racked);
+    ReshapeObj(racked);
+    Hang(racked, &zn::up, rack, &DravikZname::CDLine2);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -255,6 +268,13 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(named("CD"), nullptr);
     EXPECT_EQ(GetSnapNameConnect(named("CD"), &zn::down), named("CDContainer"));
     EXPECT_EQ(GetPropOrNil(named("CD"), &DravikProp::CDState), 4);
+    ASSERT_NE(named("CDRack"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("CDRack"), &zn::center), named("DrawerH36"));
+    int racks = 0;
+    for (Snapper* obj : gPlan)
+        racks += std::string(ObjClass(obj)->name) == "CD" &&
+                 GetSnapNameConnect(obj, &zn::up) == named("CDRack");
+    EXPECT_EQ(racks, 1) << "the CD in the rack";
     for (const Part& p : parts) {
         ASSERT_NE(named(p.name), nullptr) << p.name;
         EXPECT_EQ(GetSnapNameConnect(named(p.name), p.snap), named("WireShelf")) << p.name;
