@@ -147,14 +147,24 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         Q5EntryBy(page, "DrawerH18C2", &DravikQ5SelectDrawerH18C2);
         Q5EntryBy(page, "Drawer2H36C2", &DravikQ5SelectDrawer2H36C2);
         // The other drawers of the series, three to a row so that the page stays narrow: the
-        // high one, the T2 fronts, the Pralve line and the filing frame.
-        const char* const others[] = {
-            "DrawerH36",         "DrawerT2C1H18",           "DrawerT2C2H18",
-            "DrawerT2C3H18",     "DrawerT2C4H18",           "DrawerT2C5H18",
-            "DrawerT2C1H36",     "DrawerT2C2H36",           "DrawerT2C3H36",
-            "DrawerT2C4H36",     "DrawerT2C5H36",           "DrawerPralveC1H18",
-            "DrawerPralveC2H18", "FilingDrawerPralveC1H36", "FilingDrawerPralveC2H36",
-            "FilingAcc"};
+        // high one, the T2 fronts, the Pralve line, the filing frame and the CD rack.
+        const char* const others[] = {"DrawerH36",
+                                      "DrawerT2C1H18",
+                                      "DrawerT2C2H18",
+                                      "DrawerT2C3H18",
+                                      "DrawerT2C4H18",
+                                      "DrawerT2C5H18",
+                                      "DrawerT2C1H36",
+                                      "DrawerT2C2H36",
+                                      "DrawerT2C3H36",
+                                      "DrawerT2C4H36",
+                                      "DrawerT2C5H36",
+                                      "DrawerPralveC1H18",
+                                      "DrawerPralveC2H18",
+                                      "FilingDrawerPralveC1H36",
+                                      "FilingDrawerPralveC2H36",
+                                      "FilingAcc",
+                                      "CDRack"};
         int32_t inRow = 0;
         for (const char* name : others) {
             if (!Q5Offers(page, name)) continue;
