@@ -10,7 +10,9 @@
 // a Kelmar stand and two cylinders from the free-standing series' page join them; with the price
 // shown, the calculation then lists each lamp with its price (the saucers on one line, quantity
 // 2) and the free-standing products at the chosen list's prices, and the status bar shows its
-// total.
+// total. A box set under the middle spot and one under the louvre fitting, a camera aimed at
+// each: the photo with the lamp's kind at 4000 shows its light on the box against the photo
+// with it at 5.
 // Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
 // sink and a corner cabinet taken to its end, whose outer twin shows behind the run's line and is
 // let go there, the plan is saved and opened again, and the calculation lists them;
@@ -169,7 +171,8 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_GE(boxEntry.x, 0) << "the 3D section offers no Box";
     const RECT plan = run.Plan();
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
-    Drop(run, boxEntry, POINT {plan.left + 300, plan.top + 300});
+    const POINT tableAt {plan.left + 300, plan.top + 300};
+    Drop(run, boxEntry, tableAt);
     const RECT table = Added(run.Canvas(), empty, plan);
     ASSERT_GT(table.right - table.left, 10) << "the box left no mark in the plan";
     const POINT top {(table.left + table.right) / 2, (table.top + table.bottom) / 2};
@@ -177,8 +180,8 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     const POINT camera {top.x + 180, top.y + 320};
     shipped::AimCamera(run, cameraEntry, camera, top);
     // The render setup of a double click on the camera's body.
-    auto photo = [&](const std::string& name) {
-        HWND setup = shipped::OpenRenderSetup(run, camera, top);
+    auto photoFrom = [&](POINT from, POINT at, const std::string& name) {
+        HWND setup = shipped::OpenRenderSetup(run, from, at);
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
         const fs::path file = Photo(run, setup, name);
@@ -186,6 +189,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         WaitUntil([&] { return !IsWindowVisible(setup); });
         return file;
     };
+    auto photo = [&](const std::string& name) { return photoFrom(camera, top, name); };
     const fs::path dark = photo("render-without-lamps");
     ASSERT_FALSE(dark.empty());
 
@@ -213,11 +217,15 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     const fs::path lit = photo("render-with-lamps");
     ASSERT_FALSE(lit.empty());
     // The saucer's light on the table: the largest part the lamps brighten.
-    const std::string pool = unixrun::Run(
-        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5lamps_render_check.py") +
-            " " + unixrun::UnixPath(lit) + " " + unixrun::UnixPath(dark),
-        kArtifacts / "render-check.txt", 120000);
-    EXPECT_NE(pool.find("status 0"), std::string::npos) << pool;
+    auto brighter = [&](const fs::path& lit, const fs::path& dark, const std::string& report) {
+        const std::string pool = unixrun::Run(
+            "python3 " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5lamps_render_check.py") + " " +
+                unixrun::UnixPath(lit) + " " + unixrun::UnixPath(dark),
+            kArtifacts / report, 120000);
+        EXPECT_NE(pool.find("status 0"), std::string::npos) << pool;
+    };
+    brighter(lit, dark, "render-check.txt");
 
     HWND dialog = OpenDialog(run, saucer);
     if (!dialog) {
@@ -360,14 +368,19 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     // A louvre fitting lengthened by its right handle: half a metre longer, in its steps.
     const POINT tubeAt {plan.left + 700, plan.top + 600};
     const POINT corner {plan.right - 10, plan.bottom - 10};
-    run.Focus();
-    planner::ClickAt(corner);
-    Sleep(300);
-    const harness::Capture noTube = harness::CaptureWindow(run.Canvas());
-    Drop(run, run.Entry("Louvre fitting"), tubeAt);
-    planner::ClickAt(corner);
-    Sleep(300);
-    const RECT tube = Added(run.Canvas(), noTube, plan);
+    // What a drop adds to the plan, nothing selected before and after; the plan before it kept.
+    auto dropped = [&](POINT entry, POINT at, harness::Capture& before) {
+        run.Focus();
+        planner::ClickAt(corner);
+        Sleep(300);
+        before = harness::CaptureWindow(run.Canvas());
+        Drop(run, entry, at);
+        planner::ClickAt(corner);
+        Sleep(300);
+        return Added(run.Canvas(), before, plan);
+    };
+    harness::Capture noTube;
+    const RECT tube = dropped(run.Entry("Louvre fitting"), tubeAt, noTube);
     ASSERT_GT(tube.right - tube.left, LONG(ppm)) << "no louvre fitting in the plan";
     planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
     Sleep(300);
@@ -476,6 +489,42 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         },
         quotation::kSlowMs))
         << shown << " for the calculation's " << sum;
+
+    // The light of the spots and of the louvre fitting in the render: a box centred under the
+    // lamp (placed where the table's drop put its centre), a camera aimed at it, the lamp set to
+    // 4000 and then to 5 for all of its kind; the bright photo shows its pool on the box.
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"));
+    auto lightsTheBox = [&](POINT lamp, POINT other, const std::string& name) {
+        SCOPED_TRACE(name);
+        const POINT under {lamp.x - ((table.left + table.right) / 2 - tableAt.x),
+                           lamp.y - ((table.top + table.bottom) / 2 - tableAt.y)};
+        harness::Capture noBox;
+        const RECT onBox = dropped(run.Entry("Box"), under, noBox);
+        ASSERT_TRUE(PtInRect(&onBox, lamp)) << "the box is not under the lamp";
+        const POINT from {lamp.x + 160, lamp.y - 260};
+        shipped::AimCamera(run, run.Entry("Camera"), from, lamp);
+        Keep(run.Window(), name + "-box");
+        auto lampPhoto = [&](const char* brightness, const std::string& shot) {
+            HWND shown = OpenDialog(run, lamp);
+            EXPECT_NE(shown, nullptr) << "no light dialog for the lamp";
+            if (!shown) return fs::path();
+            Choose(ComboWith(shown, "4000"), brightness);
+            Choose(ComboWith(shown, "All such lamps"), "All such lamps");
+            if (!harness::ClickButton(shown, "OK") ||
+                !WaitUntil([&] { return !IsWindowVisible(shown); }))
+                return fs::path();
+            expectLamp(other, "White", brightness);
+            return photoFrom(from, lamp, shot);
+        };
+        const fs::path bright = lampPhoto("4000", "render-" + name + "-on");
+        ASSERT_FALSE(bright.empty());
+        const fs::path dim = lampPhoto("5", "render-" + name + "-dimmed");
+        ASSERT_FALSE(dim.empty());
+        brighter(bright, dim, "render-" + name + "-check.txt");
+    };
+    lightsTheBox(spots[1], spots[2], "spots");
+    const POINT fitting {(longer.left + longer.right) / 2, (longer.top + longer.bottom) / 2};
+    lightsTheBox(fitting, fitting, "louvre");
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
