@@ -6,11 +6,12 @@
 // a rack as wide and a holder a gable narrower, pulled out by a double click; on it a DVD tray
 // opens and closes on a double click, drawn out by 0.7 of its depth; two tie holders from the
 // Sindor page, each brought across the left upright, take the hand of the side they are let go
-// on; thirteen gable plastics on the uprights are listed as two packs. A save and a new start
-// keep the rack, the tray and the holder open, the hands and the list; the Sindor garment bar on
-// brackets takes the 0.85 section's width and is listed and kept too. The second scenario plans
-// a wardrobe at the fixed level 22 with the shipped pages alone, its last start in German; the
-// third hangs a sliding door over two sections there. Pictures go to artifacts/q5hung.
+// on, and a tie from the free-standing page hangs on the left-handed one's rod; thirteen gable
+// plastics on the uprights are listed as two packs. A save and a new start keep the rack, the tray
+// and the holder open, the hands, the tie and the list; the Sindor garment bar on brackets takes
+// the 0.85 section's width and is listed and kept too. The second scenario plans a wardrobe at the
+// fixed level 22 with the shipped pages alone, its last start in German; the third hangs a sliding
+// door over two sections there. Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -359,6 +360,30 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
         EXPECT_LT(lh.box.right, (e.left + e.right) / 2);
         EXPECT_GT(rh.box.left, (e.left + e.right) / 2);
     }
+    // A tie from the free-standing page let go on the left-handed holder's rod hangs there.
+    {
+        // The left hand's holder, found again in each report: the view's order may change.
+        const auto leftHand = [](const std::vector<Object>& a) {
+            const std::vector<int> h = HungOnSection(a, "TieHolder");
+            return h.size() != 2 ? -1 : a[size_t(h[0])].onRight ? h[1] : h[0];
+        };
+        const Page pavonex = Show(q, "DravikPavonex");
+        Drop(q, pavonex, "Tie", all[size_t(leftHand(all))].Centre());
+        all = WaitFor(q, [&](const std::vector<Object>& a) {
+            const std::vector<int> t = Named(a, "Tie");
+            return t.size() == 1 && a[size_t(t[0])].on >= 0;
+        });
+        ASSERT_FALSE(HasFailure()) << "the tie did not stay on the holder";
+        const Object& tie = all[size_t(Named(all, "Tie")[0])];
+        const int lh = leftHand(all);
+        ASSERT_GE(lh, 0) << "the holders went";
+        EXPECT_EQ(tie.on, lh) << "the tie hangs on " << all[size_t(tie.on)].name;
+        // Under the holder's rod, in the holder's half of the section.
+        const RECT& holder = all[size_t(lh)].box;
+        EXPECT_GE(tie.Centre().x, holder.left) << tie.box.left << " " << tie.box.right;
+        EXPECT_LE(tie.Centre().x, holder.right + (holder.right - holder.left));
+        Shot(q.Run().Canvas(), "tie-on-holder");
+    }
 
     // Thirteen gable plastics from the tests' page down the left and the right upright, each let
     // go a panel's height below the one before.
@@ -424,7 +449,7 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     const std::vector<Object> reopened = WaitFor(again, [](const std::vector<Object>& a) {
         return HungOnSection(a, "DVDMediaShelf").size() == 1 &&
                HungOnSection(a, "ShoeRack").size() == 1 &&
-               HungOnSection(a, "TieHolder").size() == 2 &&
+               HungOnSection(a, "TieHolder").size() == 2 && Named(a, "Tie").size() == 1 &&
                HungOnSection(a, "TrouserHolder").size() == 1 &&
                HungOnSection(a, "GarmentBar2").size() == 1 &&
                HungOnSection(a, "GablePlast").size() == size_t(kPanels);
@@ -435,6 +460,9 @@ TEST_F(Q5HungE2E, ATrayOpensAndClosesTieHoldersTakeTheirSidesGablePlasticsComeIn
     EXPECT_NEAR(reopened[size_t(HungOnSection(reopened, "ShoeRack")[0])].width, 0.85, 1e-6);
     const std::vector<int> h = HungOnSection(reopened, "TieHolder");
     EXPECT_NE(reopened[size_t(h[0])].onRight, reopened[size_t(h[1])].onRight);
+    // The tie still on the left-handed holder.
+    const int tie = Named(reopened, "Tie")[0];
+    EXPECT_EQ(reopened[size_t(tie)].on, reopened[size_t(h[0])].onRight ? h[1] : h[0]);
     Shot(again.Run().Canvas(), "reopened");
     EXPECT_EQ(Listed(Calculation(again, "calculation-reopened")), Listed(rows));
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);

@@ -150,6 +150,8 @@ constexpr const char* kQ5Entries[] = {"Q5Shelf",
 // The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.
 constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "GarmentBar",
                                               "Hanger"};
+// The free-standing series' decorations that hang on the series' fittings.
+constexpr const char* kHungDecorationEntries[] = {"Tie", "Trousers", "Garment", "HangMap"};
 
 // The choices the series' pages offer: horizontal ones, then colour ones.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
@@ -214,9 +216,12 @@ std::string DescribeQ5(View* view)
     FindEnumSymbol("ZR:property(width)", &width);
     FindEnumSymbol("ZR:property(depth)", &depth);
     std::vector<Snapper*> all;
+    // With the free-standing series' decorations that hang on the series' fittings.
     for (ViewEntry* e = view->objects->next; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (obj && obj->klass && std::strcmp(GetObjPkgName(obj), "DravikQ5") == 0)
+        if (obj && obj->klass &&
+            (std::strcmp(GetObjPkgName(obj), "DravikQ5") == 0 ||
+             std::strcmp(GetObjPkgName(obj), "DravikPavonex") == 0))
             all.push_back(obj);
     }
     for (Snapper* obj : all) {
@@ -351,6 +356,8 @@ std::string DescribePage()
     text = std::string("page ") + page + "\n";
     std::vector<const char*> entries(std::begin(kQ5Entries), std::end(kQ5Entries));
     entries.insert(entries.end(), std::begin(kQ5WardrobeEntries), std::end(kQ5WardrobeEntries));
+    entries.insert(entries.end(), std::begin(kHungDecorationEntries),
+                   std::end(kHungDecorationEntries));
     if (View* toolbox = GetCurToolboxView())
         for (const char* className : entries)
             if (Snapper* entry = GetToolboxSelectObj(page, className)) {
