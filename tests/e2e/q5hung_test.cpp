@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1138,6 +1139,327 @@ TEST_F(Q5HungE2E, APralveFrameTakesItsDoorAndADrawerAtTheRailCrossesIt)
                          &rows);
     ListedAtItsPrice(catalogue, rows, "Q5 SlidingAccPralve46", 1);
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+// The main road of the series as a new user of Dravik Design (the fixed level 22) plans a
+// wardrobe wall: a wall from the walls' page, a run of seven sections on the tallest gables
+// against it, 0.85 and 0.65 wide 60 cm deep, then five 0.46 wide 38 cm deep (a sliding door
+// hangs over two 46 cm sections only, not beside a deeper one, and its rails meet the wire
+// shelves of sections as deep as they); the wide glass wardrobe with its shelf set in the first,
+// the two-door glass cabinet in the second, the bare chrome cabinet with its milk glass door
+// high in the third and a drawer at its foot; two sliding doors across the last four, each over
+// two sections, cleared by wire shelves at their rails. The list names every article at its
+// shipped, non-zero price; the quotation is printed to PDF for q5road_pdf_check.sh
+// (artifacts/q5road/road-quotation.pdf); saved and opened again, the pieces and the list are the
+// same.
+class Q5RoadE2E : public Q5HungE2E {
+protected:
+    void SetUp() override
+    {
+        artifacts = fs::absolute("artifacts/q5road");
+        fs::create_directories(artifacts);
+    }
+    // The sections of the run, left to right.
+    static std::vector<int> RunOf(const std::vector<Object>& a)
+    {
+        std::vector<int> s = Named(a, "Q5Shelf");
+        std::sort(s.begin(), s.end(),
+                  [&](int x, int y) { return a[size_t(x)].leftEnd.x < a[size_t(y)].leftEnd.x; });
+        return s;
+    }
+    // The walls' side lines in the canvas's pixels as the report gives them, and a metre's pixels
+    // along them.
+    struct WallSides {
+        POINT p1 {}, p2 {}, q1 {}, q2 {};
+        double ppm = 0;
+    };
+    static std::vector<WallSides> Walls(const std::string& report)
+    {
+        std::vector<WallSides> out;
+        std::istringstream in(report);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream f(line);
+            std::string kind;
+            double ax = 0, ay = 0, bx = 0, by = 0;
+            WallSides w;
+            f >> kind >> ax >> ay >> bx >> by >> w.p1.x >> w.p1.y >> w.p2.x >> w.p2.y >> w.q1.x >>
+                w.q1.y >> w.q2.x >> w.q2.y;
+            if (kind != "wall" || !f) continue;
+            const double metres = std::hypot(bx - ax, by - ay);
+            if (metres > 0) w.ppm = std::hypot(w.p2.x - w.p1.x, w.p2.y - w.p1.y) / metres;
+            out.push_back(w);
+        }
+        return out;
+    }
+};
+
+TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuotedAndKept)
+{
+    const std::string config = ShippedConfig();
+    Quotation q({"q5", "report"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    Sleep(800);
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    q.Run().Focus();
+
+    // A wall along the top of the canvas right of where the wide cabinet page reaches, drawn
+    // left to right.
+    const Page walls = Show(q, "StdCommonWall");
+    ASSERT_EQ(walls.entries.count("Wall"), 1u) << "the walls' page offers no Wall";
+    {
+        const POINT from = OnScreen(q, Free(q, 0.57, 0.08)), to = OnScreen(q, Free(q, 0.99, 0.08));
+        planner::ClickAt(walls.entries.at("Wall"));
+        planner::PointTo(from.x, from.y);
+        planner::DragFromTo(from, to);
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+    std::string report;
+    WaitForReport(q, [&](const std::string& r) { return Walls(report = r).size() == 1; });
+    ASSERT_EQ(Walls(report).size(), 1u) << "no wall drawn:\n" << report;
+    const WallSides wall = Walls(report)[0];
+    ASSERT_GT(wall.ppm, 5);
+    // The room lies below the wall: its face is the lower side line.
+    const LONG face = std::max({wall.p1.y, wall.p2.y, wall.q1.y, wall.q2.y});
+    Shot(q.Run().Canvas(), "wall");
+
+    // Seven sections on the tallest gables, the first let go with its back on the wall's face, six
+    // more at the run's free end, pulled out to their widths; the last five 38 cm deep.
+    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    shelves = Show(q, "DravikQ5Shelves");
+    ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("60"), 1u);
+    planner::ClickAt(shelves.choices["ShelfDepthChoice"]["60"].at);
+    shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+        const auto c = p.choices.find("ShelfHeightChrome60Choice");
+        return c != p.choices.end() && c->second.count("H209");
+    });
+    ASSERT_EQ(shelves.choices["ShelfHeightChrome60Choice"].count("H209"), 1u);
+    planner::ClickAt(shelves.choices["ShelfHeightChrome60Choice"]["H209"].at);
+    {
+        const LONG x = std::min(wall.p1.x, wall.p2.x) + LONG(0.3 * wall.ppm);
+        Drop(q, shelves, "Q5Shelf", {x, face + LONG(std::lround(0.3 * wall.ppm))});
+    }
+    std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
+        return RunOf(a).size() == 1 && Elevation(a, RunOf(a)[0]) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NEAR(all[size_t(RunOf(all)[0])].box.top, face, 3) << "the section is not at the wall";
+    const double widths[] = {0.85, 0.65, 0.46, 0.46, 0.46, 0.46, 0.46};
+    for (size_t n = 0; n < 7; ++n) {
+        SCOPED_TRACE(n);
+        if (n == 2) {
+            ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("38"), 1u);
+            planner::ClickAt(shelves.choices["ShelfDepthChoice"]["38"].at);
+            shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
+                const auto c = p.choices.find("ShelfHeightChrome38Choice");
+                return c != p.choices.end() && c->second.count("H209");
+            });
+            ASSERT_EQ(shelves.choices["ShelfHeightChrome38Choice"].count("H209"), 1u);
+            planner::ClickAt(shelves.choices["ShelfHeightChrome38Choice"]["H209"].at);
+        }
+        if (n > 0) {
+            Drop(q, shelves, "Q5Shelf", all[size_t(RunOf(all)[n - 1])].rightEnd);
+            all = WaitFor(q, [n](const std::vector<Object>& a) {
+                const std::vector<int> s = RunOf(a);
+                return s.size() == n + 1 && Elevation(a, s[n]) >= 0;
+            });
+            ASSERT_FALSE(HasFailure());
+        }
+        all = PullTo(q, catalogue, all, size_t(RunOf(all)[n]), widths[n], true);
+        ASSERT_FALSE(HasFailure());
+    }
+    for (size_t n = 0; n < 7; ++n) {
+        const int s = RunOf(all)[n];
+        EXPECT_NEAR(all[size_t(s)].depth, n < 2 ? 0.6 : 0.383, 1e-6);
+        EXPECT_NEAR(all[size_t(s)].box.top, face, 3) << "the run left the wall";
+    }
+    Shot(q.Run().Canvas(), "run");
+    // Those of the class hung on the object at index n.
+    const auto on = [](const std::vector<Object>& a, const char* name, int n) {
+        std::vector<int> out;
+        for (int i : Named(a, name))
+            if (n >= 0 && a[size_t(i)].on == n) out.push_back(i);
+        return out;
+    };
+    const auto bay = [](const std::vector<Object>& a, size_t n, double across, double down) {
+        const RECT e = a[size_t(Elevation(a, RunOf(a)[n]))].box;
+        return POINT {LONG(e.left + (e.right - e.left) * across),
+                      LONG(e.top + (e.bottom - e.top) * down)};
+    };
+    const auto one = [](const std::vector<Object>& a, const char* name) {
+        const std::vector<int> w = Named(a, name);
+        return w.size() == 1 ? w[0] : -2;
+    };
+
+    // The wardrobe high in the first bay brings its shelf, bar and the bay's two wire shelves;
+    // its shelf set three shelves more.
+    const Page cabinets2 = Show(q, "DravikQ5Cabinets38II");
+    Drop(q, cabinets2, "EWardrobeDDGlass", bay(all, 0, 0.3, 0.12));
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const std::vector<int> w = on(a, "EWardrobeDDGlass", RunOf(a)[0]);
+        return w.size() == 1 && on(a, "WardrobeGarmentBar", w[0]).size() == 1 &&
+               on(a, "WireShelf", RunOf(a)[0]).size() == 2;
+    });
+    ASSERT_FALSE(HasFailure()) << "the wardrobe did not hang in the first bay";
+    {
+        const RECT b = all[size_t(one(all, "EWardrobeDDGlass"))].box;
+        Drop(q, cabinets2, "WardrobeShelves",
+             {(b.left + b.right) / 2, b.top + (b.bottom - b.top) * 3 / 4});
+    }
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return on(a, "WardrobeShelves", one(a, "EWardrobeDDGlass")).size() == 1 &&
+               on(a, "CabShelf", one(a, "EWardrobeDDGlass")).size() == 4;
+    });
+    ASSERT_FALSE(HasFailure()) << "the shelf set did not go into the wardrobe";
+    Shot(q.Run().Canvas(), "wardrobe");
+
+    // The two-door glass cabinet high in the second bay.
+    const Page cabinets = Show(q, "DravikQ5Cabinets38");
+    Drop(q, cabinets, "MetalCabinetGDDoorH75", bay(all, 1, 0.5, 0.2));
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return on(a, "MetalCabinetGDDoorH75", RunOf(a)[1]).size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the glass cabinet did not hang in the second bay";
+    Shot(q.Run().Canvas(), "glass-cabinet");
+
+    // The bare chrome cabinet high in the third bay takes its milk glass door.
+    Show(q, "DravikQ5Cabinets38II");
+    const Page chrome = Show(q, "DravikQ5Cabinets38II");
+    Drop(q, chrome, "MetalChromeCabinetA113", bay(all, 2, 0.5, 0.2));
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return on(a, "MetalChromeCabinetA113", RunOf(a)[2]).size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the chrome cabinet did not hang in the third bay";
+    Drop(q, chrome, "CabinetDoorC5", all[size_t(one(all, "MetalChromeCabinetA113"))].Centre());
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "CabinetDoorC5");
+        return d.size() == 1 && a[size_t(d[0])].on >= 0;
+    });
+    ASSERT_FALSE(HasFailure()) << "the chrome cabinet did not take its door";
+    Shot(q.Run().Canvas(), "chrome-cabinet");
+
+    // A drawer at the foot of the third bay.
+    Page acc = Show(q, "DravikQ5ShelfAcc");
+    {
+        const RECT e = all[size_t(Elevation(all, RunOf(all)[2]))].box;
+        Drop(q, acc, "DrawerT2C1H18", {(e.left + e.right) / 2, e.bottom - 6});
+    }
+    all = WaitFor(q, [&](const std::vector<Object>& a) {
+        return on(a, "DrawerT2C1H18", RunOf(a)[2]).size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the drawer did not go into the third bay";
+    Shot(q.Run().Canvas(), "drawer");
+
+    // Two sliding doors, each let go on the sliding line of the right one of its two sections,
+    // each with its plan symbol.
+    acc = Show(q, "DravikQ5ShelfAcc");
+    for (const size_t n : {size_t(4), size_t(6)}) {
+        SCOPED_TRACE(n);
+        const size_t doors = Named(all, "SlidingDoor25D").size();
+        const POINT at = DownTheSlidingLine(all, RunOf(all)[n]);
+        ASSERT_FALSE(HasFailure());
+        Drop(q, acc, "SlidingDoor25D", at);
+        all = WaitFor(q, [doors](const std::vector<Object>& a) {
+            const std::vector<int> d = Named(a, "SlidingDoor25D");
+            for (int i : d)
+                if (a[size_t(i)].on < 0) return false;
+            return d.size() == doors + 1 && Named(a, "SlidingDoor").size() == doors + 1;
+        });
+        ASSERT_FALSE(HasFailure()) << "the door did not hang over two sections";
+    }
+    Shot(q.Run().Canvas(), "sliding-doors");
+
+    // Wire shelves at each door's upper and lower rail in the bays that lack one there clear
+    // the doors' warnings.
+    {
+        std::vector<RECT> doors;
+        for (int d : Named(all, "SlidingDoor25D")) doors.push_back(all[size_t(d)].box);
+        const Page wire = Show(q, "DravikQ5Shelves");
+        std::vector<std::pair<LONG, LONG>> places;
+        for (int s : RunOf(all)) {
+            const RECT e = all[size_t(Elevation(all, s))].box;
+            const LONG x = (e.left + e.right) / 2;
+            for (const RECT& d : doors)
+                if (x > d.left && x < d.right)
+                    for (LONG y : {d.top + 4, d.bottom - 4})
+                        if (std::find(places.begin(), places.end(), std::pair {x, y}) ==
+                            places.end())
+                            places.push_back({x, y});
+        }
+        EXPECT_EQ(places.size(), 8u) << "not the last four bays under the doors";
+        for (const auto& [x, y] : places) {
+            const size_t before = Named(all, "WireShelf").size();
+            Drop(q, wire, "WireShelf", {x, y});
+            // A bay's shelf already at the rail takes no second one there.
+            const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
+            WaitUntil(
+                [&] {
+                    return Named(Objects(harness::ReadTextFile(path)), "WireShelf").size() > before;
+                },
+                8000);
+            all = Objects(harness::ReadTextFile(path));
+        }
+    }
+    Shot(q.Run().Canvas(), "sliding-doors-cleared");
+    for (int d : Named(all, "SlidingDoor25D")) {
+        const std::string tip = TipOver(q, OnScreen(q, all[size_t(d)].Centre()), "Sliding door");
+        EXPECT_EQ(tip.rfind("Sliding door", 0), 0u) << tip;
+        EXPECT_EQ(tip.find("Not enough shelves"), std::string::npos) << tip;
+    }
+
+    // The list: every piece at the shipped price, none at zero, each kind of piece named.
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "road-calculation", &copied);
+    ASSERT_FALSE(rows.empty()) << copied;
+    CheckedSum(catalogue, rows);
+    std::map<std::string, std::string> keyOf;
+    for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+    std::map<std::string, int> kinds;
+    for (const auto& [article, r] : rows) {
+        EXPECT_GT(r.unit, 0) << article << " is listed at no price";
+        const std::string key = keyOf.count(article) ? keyOf[article] : article;
+        for (const char* kind :
+             {"Q5 EWardGlassDD", "Q5 WardrobeShelves", "Q5 MCabGDDoor", "Q5 MetalChromeCabinetA113",
+              "Q5 CabinetDoorC5", "Q5 DrawerT2", "Q5 SlidingDoorH", "Q5 WireShelf", "Q5 Gable"})
+            if (key.rfind(kind, 0) == 0) kinds[kind] += r.amount;
+    }
+    for (const auto& [kind, amount] : std::map<std::string, int> {{"Q5 EWardGlassDD", 1},
+                                                                  {"Q5 WardrobeShelves", 1},
+                                                                  {"Q5 MCabGDDoor", 1},
+                                                                  {"Q5 MetalChromeCabinetA113", 1},
+                                                                  {"Q5 CabinetDoorC5", 1},
+                                                                  {"Q5 DrawerT2", 1},
+                                                                  {"Q5 SlidingDoorH", 2}})
+        EXPECT_EQ(kinds[kind], amount) << kind << " in\n" << copied;
+    EXPECT_GE(kinds["Q5 WireShelf"], 8) << copied;
+    EXPECT_GE(kinds["Q5 Gable"], 8) << copied;
+
+    // The quotation list printed to PDF with its rows beside it.
+    PrintListToPdf(q, artifacts / "road-quotation.pdf", "road-print");
+    KeepRows(catalogue, rows, artifacts / "road-quotation-rows.txt");
+
+    // Saved and opened again: the same run and list.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-road.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const ReopenCopy kept(drawing, "q5-road-reopened.zr");
+    Quotation again({"q5", "report"}, kept.Path(), config);
+    ASSERT_TRUE(again.Run().Ready());
+    SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::vector<Object> reopened = WaitFor(again, [](const std::vector<Object>& a) {
+        return RunOf(a).size() == 7 && Named(a, "SlidingDoor25D").size() == 2 &&
+               Named(a, "SlidingDoor").size() == 2 && Named(a, "EWardrobeDDGlass").size() == 1 &&
+               Named(a, "MetalCabinetGDDoorH75").size() == 1 &&
+               Named(a, "MetalChromeCabinetA113").size() == 1 &&
+               Named(a, "CabinetDoorC5").size() == 1 && Named(a, "DrawerT2C1H18").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the reopened plan lost a piece";
+    Shot(again.Run().Canvas(), "road-reopened");
+    EXPECT_EQ(Listed(Calculation(again, "road-calculation-reopened")), Listed(rows));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 
 }  // namespace

@@ -62,7 +62,14 @@ number = r"\d{3}[. ]\d{3}[. ]\d{2}"
 # A row: quantity, article number, text, unit price, row price.
 row = re.compile(r"^\s*(\d+)\s+(" + number + r")\s+(.*?)\s+(" + money + r")\s+(" + money + r")\s*$")
 printed = {}
-for line in text.splitlines():
+lines = text.splitlines()
+# A long text wraps: its prices stand alone on the next line.
+start = re.compile(r"^\s*\d+\s+" + number + r"\s+\S")
+prices = re.compile(r"^\s+(" + money + r")\s+(" + money + r")\s*$")
+for i in range(len(lines) - 1):
+    if start.match(lines[i]) and not row.match(lines[i]) and prices.match(lines[i + 1]):
+        lines[i], lines[i + 1] = lines[i] + "  " + lines[i + 1].strip(), ""
+for line in lines:
     m = row.match(line)
     if m:
         printed[m.group(2)] = (int(m.group(1)), amount(m.group(4)), amount(m.group(5)), m.group(3))

@@ -146,7 +146,10 @@ constexpr const char* kQ5Entries[] = {"Q5Shelf",
                                       "SlidingAcc25D",
                                       "SlidingFreeAccPralve25D",
                                       "ExtraSlidingDoorPralveC1",
-                                      "DrawerT2C1H18"};
+                                      "DrawerT2C1H18",
+                                      "MetalCabinetGDDoorH75",
+                                      "MetalChromeCabinetA113",
+                                      "CabinetDoorC5"};
 // The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.
 constexpr const char* kQ5WardrobeEntries[] = {"EWardrobeDDGlass", "WardrobeShelves", "GarmentBar",
                                               "Hanger"};
