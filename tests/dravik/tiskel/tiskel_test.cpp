@@ -49,11 +49,13 @@
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/window/drawing.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
@@ -707,6 +709,62 @@ TEST_F(Tiskel, StretchedWiderItsElevationsNeighbourMovesByHalfTheChange)
     moveNeighbors(a, MakePoint(0, 0), 0, nullptr);
     EXPECT_NEAR(RefOf(b)->p.x - before.x, 0.17, 1e-9) << "the start width was kept";
     EndAnyAnimation();
+}
+
+// The right handles pulled through the handle's own press, drag and release, the section alone
+// and joined on the right of another: it grows or shrinks to the right, its left end stays, and
+// in the elevations what stands left of it moves by half the change the other way.
+TEST_F(Tiskel, TheRightHandlesStretchASectionAloneOrJoined)
+{
+    // The handles read and write the sizes by their names, as the program has them.
+    RegisterCustomSymbols();
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    auto call = [](Snap* s, int32_t slot, PointValue p) {
+        reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
+    };
+    const struct {
+        EnumSym handle;
+        double to;
+    } steps[] = {{&zn::right, 0.80}, {&zn::right2, 0.63}, {&zn::right2, 0.46}};
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "alone");
+        const double x0 = joined ? 10 : 0;
+        Snapper* a = Standing(x0, 0.367);
+        insertRef(a);
+        Snapper* b = a;
+        if (joined) {
+            b = Standing(x0 + 0.481, 0.367);
+            JoinRight(a, b);
+            insertRef(b);
+        }
+        ASSERT_NE(RefOf(b), nullptr);
+        const PointValue at = b->p, left = RefOf(a)->p;
+        double moved = 0;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(FindEnumName(step.handle));
+            Snap* s = FindSnap(b, step.handle);
+            ASSERT_NE(s, nullptr);
+            const double from = GetRealProp(b, &zcs::width);
+            const PointValue grip = GetSnapGlobalPos(b, step.handle);
+            PutCursorMode(kCursorModeStretch);
+            call(s, kSnapBeginStretch, grip);
+            ASSERT_TRUE(IsAnimating(b));
+            // A little off the catalogue width and off the handle's line: the width snaps.
+            const PointValue to = MakePoint(grip.x + step.to - from + 0.03, grip.y + 0.05);
+            call(s, kSnapStretch, to);
+            call(s, kSnapDragRelease, to);
+            EXPECT_FALSE(IsAnimating(b));
+            EXPECT_NEAR(GetRealProp(b, &zcs::width), step.to, 1e-9);
+            EXPECT_NEAR(b->p.x, at.x, 1e-9) << "the left end moved";
+            EXPECT_NEAR(b->p.y, at.y, 1e-9);
+            if (!joined) continue;
+            moved -= (step.to - from) / 2;
+            EXPECT_NEAR(RefOf(a)->p.x - left.x, moved, 1e-9);
+            EXPECT_NEAR(RefOf(a)->p.y - left.y, 0, 1e-9);
+            EXPECT_EQ(GetSnapNameConnect(b, &zn::left), a);
+            EXPECT_EQ(GetSnapNameConnect(RefOf(b), &zn::left), RefOf(a));
+        }
+    }
 }
 
 // A place on an elevation's line lies above a gable top when it is further up the line than a
