@@ -622,6 +622,57 @@ TEST_F(Tiskel, AnElevationBetweenTwoJoinsBothIntoOneRow)
     EXPECT_EQ(GetRefId(b), GetRefId(c) + 1);
 }
 
+// An elevation whose plan neighbour's elevation is not joined to it lets go of the other row on
+// its spacing snap, which moves 0.5 away along the row; joined, or with no plan neighbour, the
+// spacing pair stays.
+TEST_F(Tiskel, AStrayRowLetsGoOfItsSpacingNeighbourHalfAMetreAway)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    enum Left {
+        kNone,
+        kJoined,
+        kStray
+    };
+    const struct {
+        Left left;
+        bool breaks;
+    } cases[] = {{kNone, false}, {kJoined, false}, {kStray, true}};
+    double at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        Snapper* s = Standing(at + 0.481);
+        Snapper* t = nullptr;
+        if (c.left == kJoined) {
+            t = Standing(at);
+            insertRef(t);
+            JoinRight(t, s);
+        }
+        insertRef(s);
+        if (c.left == kStray) {
+            t = Standing(at);
+            insertRef(t);
+            JoinRight(t, s);
+        }
+        // Another row's elevation, of a section standing apart, on the right spacing snap.
+        Snapper* apart = Standing(at + 5);
+        insertRef(apart);
+        at += 10;
+        Snapper* theirs = RefOf(s);
+        Snapper* mine = RefOf(apart);
+        ASSERT_TRUE(theirs && mine);
+        ConnectSnap(theirs, mine, FindSnap(theirs, &zn::RightSpacing), &zg::Spacing);
+        ASSERT_EQ(GetSnapNameConnect(theirs, &zn::RightSpacing), mine);
+        if (t) {
+            ASSERT_EQ(GetSnapNameConnect(RefOf(t), &zn::right) == theirs, c.left == kJoined);
+        }
+        const PointValue before = mine->p;
+        DravikUnlinkStrayRefs(s, &DravikZgroup::LR2D);
+        EXPECT_EQ(GetSnapNameConnect(theirs, &zn::RightSpacing) == mine, !c.breaks);
+        EXPECT_NEAR(mine->p.x - before.x, c.breaks ? 0.5 : 0, 1e-9);
+        EXPECT_NEAR(mine->p.y - before.y, 0, 1e-9);
+    }
+}
+
 TEST_F(Tiskel, JoinsTheSectionsRefuse)
 {
     Snapper* a = Standing(0);
@@ -2248,6 +2299,36 @@ TEST_F(TiskelCorners, TheElevationJoinsItsNeighboursThroughTheSpacingPair)
     EXPECT_NEAR(a.y, b.y, 1e-9);
     EXPECT_NEAR(GetSnapGlobalPos(mine, &zn::left).x - GetSnapGlobalPos(theirs, &zn::right).x, 0.4,
                 1e-9);
+}
+
+// A section whose plan neighbour is a corner without an elevation gets its own elevation at a
+// fixed place from itself: 2.0 in front and its width to the left for a neighbour on the left,
+// 2.2 in front and its width to the right for one on the right.
+TEST_F(TiskelCorners, BesideACornerWithoutAnElevationTheElevationTakesItsFixedPlace)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    const struct {
+        bool cornerLeft;
+        double x, y;  // in the section's frame, its width w a factor of x
+    } cases[] = {{true, -1, 2.0}, {false, 1, 2.2}};
+    double at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cornerLeft ? "corner on the left" : "corner on the right");
+        Snapper* corner = Corner(0, at);
+        Snapper* s = Standing(c.cornerLeft ? at + 0.6 : at - 0.6);
+        at += 10;
+        if (c.cornerLeft)
+            JoinRight(corner, s);
+        else
+            JoinRight(s, corner);
+        ASSERT_EQ(RefOf(corner), nullptr);
+        insertRef(s);
+        ASSERT_NE(RefOf(s), nullptr);
+        const double w = GetRealProp(s, &zcs::width);
+        const PointValue want = TransformObjPos(s, MakePoint(c.x * w, c.y));
+        EXPECT_NEAR(RefOf(s)->p.x, want.x, 1e-9);
+        EXPECT_NEAR(RefOf(s)->p.y, want.y, 1e-9);
+    }
 }
 
 TEST_F(TiskelCorners, ElevationsDrawRungsEveryStepAndTheirProfiles)
