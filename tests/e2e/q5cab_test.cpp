@@ -1149,6 +1149,51 @@ void Q5CabinetE2E::Compact(const Language& language)
             << "the deep elevation's cabinet did not move 0.17 left";
         EXPECT_NEAR(washAfter.right - washAfter.left, washBefore.right - washBefore.left, 2);
 
+        // Its own right gable lowered by its handle towards 1.20: it stops at the deep table's
+        // nearest height, read from the installed table.
+        const Section third3 = FindSection(r, e, 0.80);
+        ASSERT_GT(third3.bay.right - third3.bay.left, LONG(0.5 * d.ppm)) << "no elevation of 0.80";
+        const double wanted = 1.2, tall = 2.08;
+        double nearest = 0;
+        {
+            std::ifstream in(home / "dravik/res/tiskel/tiskel.db", std::ios::binary);
+            const std::string db((std::istreambuf_iterator<char>(in)), {});
+            const size_t at = db.find("(TABLE GableHeights37)");
+            ASSERT_NE(at, std::string::npos);
+            const std::string rows = db.substr(at, db.find("(TABLE", at + 6) - at);
+            const std::regex row(R"re(\("\d+" "H\d+" (\d+)\))re");
+            for (std::sregex_iterator m(rows.begin(), rows.end(), row), end; m != end; ++m) {
+                const double h = std::stoi((*m)[1]) / 1000.0;
+                if (std::fabs(h - wanted) < std::fabs(nearest - wanted)) nearest = h;
+            }
+        }
+        ASSERT_GT(nearest, 0) << "no heights in the deep table";
+        // The topmost dark pixel of the right ladder, drawn with its depth offset to its right.
+        auto ladderTop = [&] {
+            const harness::Capture c = Canvas(r);
+            for (int y = third3.plan.bottom + 20; y < c.height; ++y)
+                for (int x = third3.bay.right; x <= third3.bay.right + LONG(0.35 * d.ppm); ++x)
+                    if (x < c.width && Dark(c.At(x, y))) return y;
+            return -1;
+        };
+        const int highTop = ladderTop();
+        ASSERT_GE(highTop, 0);
+        planner::ClickAt(
+            OnScreen(r, POINT {third3.bay.right + 1, (third3.bay.top + third3.bay.bottom) / 2}));
+        const RECT up {third3.bay.right - 12, highTop - 12, third3.bay.right + LONG(0.35 * d.ppm),
+                       highTop + LONG(0.3 * d.ppm)};
+        const std::vector<Cluster> tops = Clusters(Canvas(r), Is(kHandle), 4, up);
+        ASSERT_FALSE(tops.empty()) << "the elevation shows no height handle on its right gable";
+        Shot(r, "tiskel-gable-chosen");
+        const POINT handle = OnScreen(r, tops.front().centre);
+        planner::DragFromTo(
+            handle, POINT {handle.x, handle.y + LONG(std::lround((tall - wanted) * d.ppm))});
+        harness::PostKey(r.run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+        Shot(r, "tiskel-gable-lowered");
+        EXPECT_NEAR(ladderTop() - highTop, (tall - nearest) * d.ppm, std::max(3.0, 0.04 * d.ppm))
+            << "the right gable is not " << nearest << " high";
+
         // Each listed at the catalogue's article and the chosen list's price, by the language's
         // article text.
         const char* const keys[] = {"Tiskel BathCabinetGD46x34x19ChromeMilkGlass",
