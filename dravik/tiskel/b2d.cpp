@@ -26,6 +26,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
@@ -736,6 +737,10 @@ void InitTiskelUprightClass()
     PutProp(klass, &DravikProp::CommonGableL, 1);
     PutProp(klass, &DravikProp::CommonGableR, 1);
     PutProp(klass, &DravikProp::WheelType, 1);
+    // Its widths are the catalogue's: a width handle follows the pointer to the nearest of them
+    // and never snaps to an attach in reach, which would give any width, a neighbour's corner
+    // attach even one behind the section's fixed end.
+    PutProp(klass, &zcp::dontStretchSnap, 1);
     DravikColor* chrome = DravikNewStdColor("Chrome");
     PutStructProp(klass, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(chrome));
     DravikDeleteColor(&chrome);

@@ -1083,10 +1083,10 @@ void Q5CabinetE2E::Compact(const Language& language)
         const RECT deepBay {d.bay.left + 2, d.bay.top, d.bay.right - 2, d.bay.bottom};
         const double inner = deepBay.right - deepBay.left;
         // The box of the colour's pixels in the band of the bay between the heights (metres below
-        // its top), or an empty box.
-        auto fronts = [&](unsigned colour, double from, double to) {
-            RECT band {deepBay.left, d.bay.top + LONG(from * d.ppm), deepBay.right,
-                       d.bay.top + LONG(to * d.ppm)};
+        // its top), widened by the margin (metres) either side, or an empty box.
+        auto fronts = [&](unsigned colour, double from, double to, double margin = 0) {
+            RECT band {deepBay.left - LONG(margin * d.ppm), d.bay.top + LONG(from * d.ppm),
+                       deepBay.right + LONG(margin * d.ppm), d.bay.top + LONG(to * d.ppm)};
             RECT box {};
             for (const Cluster& k : Clusters(Canvas(r), Is(colour), 40, band))
                 box = box.right > box.left
@@ -1113,6 +1113,86 @@ void Q5CabinetE2E::Compact(const Language& language)
         EXPECT_GT(wash.right - wash.left, 0.8 * inner) << "no wash-basin doors across the bay";
         EXPECT_GT(wash.bottom - wash.top, LONG(0.4 * d.ppm))
             << "the wash-basin cabinet's doors are not 0.44 tall";
+
+        // A third section joined on the deep one's right, pulled out by its front right handle to
+        // 0.80: it grows to the right from its left end, and the deep elevation with its cabinets
+        // moves 0.17 to the left, half the change.
+        const POINT e {d.plan.right + LONG(0.25 * d.ppm), (d.plan.top + d.plan.bottom) / 2};
+        Place(r, FindEntry(r, "TiskelUprightInfo"), OnScreen(r, e));
+        Shot(r, "tiskel-joined-placed");
+        // Its own chrome box, the shared gable's line between the two.
+        const RECT row = FindSection(r, e, 0.46).plan;
+        ASSERT_NEAR(row.left, d.plan.right, 4) << "no section joined on the deep one's right";
+        ASSERT_GT(row.right - row.left, 0.35 * d.ppm);
+        ASSERT_LT(row.right - row.left, 0.5 * d.ppm);
+        const RECT washBefore = fronts(kMilkGlass, 0.9, 2.1, 0.3);
+        ASSERT_GT(washBefore.right - washBefore.left, 0.8 * inner);
+        planner::ClickAt(OnScreen(r, POINT {(d.plan.right + row.right) / 2, e.y}));
+        const RECT third {row.left + 4, row.top - 2, row.right + 2, row.bottom + 2};
+        const std::vector<Cluster> grips = Clusters(Canvas(r), Is(kHandle), 6, third);
+        ASSERT_FALSE(grips.empty()) << "the joined section shows no handles";
+        const POINT grip = OnScreen(
+            r, std::max_element(grips.begin(), grips.end(), [](const Cluster& x, const Cluster& y) {
+                   return x.centre.x + x.centre.y < y.centre.x + y.centre.y;
+               })->centre);
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround(0.34 * d.ppm)), grip.y});
+        harness::PostKey(r.run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+        Shot(r, "tiskel-joined-stretched");
+        const RECT grown = FindSection(r, e, 0.80).plan;
+        EXPECT_NEAR(grown.left, row.left, 2) << "the joined section's left end moved";
+        EXPECT_NEAR(grown.right - row.right, 0.34 * d.ppm, 0.05 * d.ppm)
+            << "the joined section did not grow to 0.80";
+        EXPECT_EQ(FindSection(r, b, 0.63).plan.right, d.plan.right) << "the deep section moved";
+        const RECT washAfter = fronts(kMilkGlass, 0.9, 2.1, 0.3);
+        EXPECT_NEAR(washAfter.left - washBefore.left, -0.17 * d.ppm, std::max(3.0, 0.03 * d.ppm))
+            << "the deep elevation's cabinet did not move 0.17 left";
+        EXPECT_NEAR(washAfter.right - washAfter.left, washBefore.right - washBefore.left, 2);
+
+        // Its own right gable lowered by its handle towards 1.20: it stops at the deep table's
+        // nearest height, read from the installed table.
+        const Section third3 = FindSection(r, e, 0.80);
+        ASSERT_GT(third3.bay.right - third3.bay.left, LONG(0.5 * d.ppm)) << "no elevation of 0.80";
+        const double wanted = 1.2, tall = 2.08;
+        double nearest = 0;
+        {
+            std::ifstream in(home / "dravik/res/tiskel/tiskel.db", std::ios::binary);
+            const std::string db((std::istreambuf_iterator<char>(in)), {});
+            const size_t at = db.find("(TABLE GableHeights37)");
+            ASSERT_NE(at, std::string::npos);
+            const std::string rows = db.substr(at, db.find("(TABLE", at + 6) - at);
+            const std::regex row(R"re(\("\d+" "H\d+" (\d+)\))re");
+            for (std::sregex_iterator m(rows.begin(), rows.end(), row), end; m != end; ++m) {
+                const double h = std::stoi((*m)[1]) / 1000.0;
+                if (std::fabs(h - wanted) < std::fabs(nearest - wanted)) nearest = h;
+            }
+        }
+        ASSERT_GT(nearest, 0) << "no heights in the deep table";
+        // The topmost dark pixel of the right ladder, drawn with its depth offset to its right.
+        auto ladderTop = [&] {
+            const harness::Capture c = Canvas(r);
+            for (int y = third3.plan.bottom + 20; y < c.height; ++y)
+                for (int x = third3.bay.right; x <= third3.bay.right + LONG(0.35 * d.ppm); ++x)
+                    if (x < c.width && Dark(c.At(x, y))) return y;
+            return -1;
+        };
+        const int highTop = ladderTop();
+        ASSERT_GE(highTop, 0);
+        planner::ClickAt(
+            OnScreen(r, POINT {third3.bay.right + 1, (third3.bay.top + third3.bay.bottom) / 2}));
+        const RECT up {third3.bay.right - 12, highTop - 12, third3.bay.right + LONG(0.35 * d.ppm),
+                       highTop + LONG(0.3 * d.ppm)};
+        const std::vector<Cluster> tops = Clusters(Canvas(r), Is(kHandle), 4, up);
+        ASSERT_FALSE(tops.empty()) << "the elevation shows no height handle on its right gable";
+        Shot(r, "tiskel-gable-chosen");
+        const POINT handle = OnScreen(r, tops.front().centre);
+        planner::DragFromTo(
+            handle, POINT {handle.x, handle.y + LONG(std::lround((tall - wanted) * d.ppm))});
+        harness::PostKey(r.run.Canvas(), VK_ESCAPE);
+        Sleep(500);
+        Shot(r, "tiskel-gable-lowered");
+        EXPECT_NEAR(ladderTop() - highTop, (tall - nearest) * d.ppm, std::max(3.0, 0.04 * d.ppm))
+            << "the right gable is not " << nearest << " high";
 
         // Each listed at the catalogue's article and the chosen list's price, by the language's
         // article text.

@@ -49,11 +49,13 @@
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/window/drawing.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
@@ -620,6 +622,57 @@ TEST_F(Tiskel, AnElevationBetweenTwoJoinsBothIntoOneRow)
     EXPECT_EQ(GetRefId(b), GetRefId(c) + 1);
 }
 
+// An elevation whose plan neighbour's elevation is not joined to it lets go of the other row on
+// its spacing snap, which moves 0.5 away along the row; joined, or with no plan neighbour, the
+// spacing pair stays.
+TEST_F(Tiskel, AStrayRowLetsGoOfItsSpacingNeighbourHalfAMetreAway)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    enum Left {
+        kNone,
+        kJoined,
+        kStray
+    };
+    const struct {
+        Left left;
+        bool breaks;
+    } cases[] = {{kNone, false}, {kJoined, false}, {kStray, true}};
+    double at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        Snapper* s = Standing(at + 0.481);
+        Snapper* t = nullptr;
+        if (c.left == kJoined) {
+            t = Standing(at);
+            insertRef(t);
+            JoinRight(t, s);
+        }
+        insertRef(s);
+        if (c.left == kStray) {
+            t = Standing(at);
+            insertRef(t);
+            JoinRight(t, s);
+        }
+        // Another row's elevation, of a section standing apart, on the right spacing snap.
+        Snapper* apart = Standing(at + 5);
+        insertRef(apart);
+        at += 10;
+        Snapper* theirs = RefOf(s);
+        Snapper* mine = RefOf(apart);
+        ASSERT_TRUE(theirs && mine);
+        ConnectSnap(theirs, mine, FindSnap(theirs, &zn::RightSpacing), &zg::Spacing);
+        ASSERT_EQ(GetSnapNameConnect(theirs, &zn::RightSpacing), mine);
+        if (t) {
+            ASSERT_EQ(GetSnapNameConnect(RefOf(t), &zn::right) == theirs, c.left == kJoined);
+        }
+        const PointValue before = mine->p;
+        DravikUnlinkStrayRefs(s, &DravikZgroup::LR2D);
+        EXPECT_EQ(GetSnapNameConnect(theirs, &zn::RightSpacing) == mine, !c.breaks);
+        EXPECT_NEAR(mine->p.x - before.x, c.breaks ? 0.5 : 0, 1e-9);
+        EXPECT_NEAR(mine->p.y - before.y, 0, 1e-9);
+    }
+}
+
 TEST_F(Tiskel, JoinsTheSectionsRefuse)
 {
     Snapper* a = Standing(0);
@@ -707,6 +760,62 @@ TEST_F(Tiskel, StretchedWiderItsElevationsNeighbourMovesByHalfTheChange)
     moveNeighbors(a, MakePoint(0, 0), 0, nullptr);
     EXPECT_NEAR(RefOf(b)->p.x - before.x, 0.17, 1e-9) << "the start width was kept";
     EndAnyAnimation();
+}
+
+// The right handles pulled through the handle's own press, drag and release, the section alone
+// and joined on the right of another: it grows or shrinks to the right, its left end stays, and
+// in the elevations what stands left of it moves by half the change the other way.
+TEST_F(Tiskel, TheRightHandlesStretchASectionAloneOrJoined)
+{
+    // The handles read and write the sizes by their names, as the program has them.
+    RegisterCustomSymbols();
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    auto call = [](Snap* s, int32_t slot, PointValue p) {
+        reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
+    };
+    const struct {
+        EnumSym handle;
+        double to;
+    } steps[] = {{&zn::right, 0.80}, {&zn::right2, 0.63}, {&zn::right2, 0.46}};
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "alone");
+        const double x0 = joined ? 10 : 0;
+        Snapper* a = Standing(x0, 0.367);
+        insertRef(a);
+        Snapper* b = a;
+        if (joined) {
+            b = Standing(x0 + 0.481, 0.367);
+            JoinRight(a, b);
+            insertRef(b);
+        }
+        ASSERT_NE(RefOf(b), nullptr);
+        const PointValue at = b->p, left = RefOf(a)->p;
+        double moved = 0;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(FindEnumName(step.handle));
+            Snap* s = FindSnap(b, step.handle);
+            ASSERT_NE(s, nullptr);
+            const double from = GetRealProp(b, &zcs::width);
+            const PointValue grip = GetSnapGlobalPos(b, step.handle);
+            PutCursorMode(kCursorModeStretch);
+            call(s, kSnapBeginStretch, grip);
+            ASSERT_TRUE(IsAnimating(b));
+            // A little off the catalogue width and off the handle's line: the width snaps.
+            const PointValue to = MakePoint(grip.x + step.to - from + 0.03, grip.y + 0.05);
+            call(s, kSnapStretch, to);
+            call(s, kSnapDragRelease, to);
+            EXPECT_FALSE(IsAnimating(b));
+            EXPECT_NEAR(GetRealProp(b, &zcs::width), step.to, 1e-9);
+            EXPECT_NEAR(b->p.x, at.x, 1e-9) << "the left end moved";
+            EXPECT_NEAR(b->p.y, at.y, 1e-9);
+            if (!joined) continue;
+            moved -= (step.to - from) / 2;
+            EXPECT_NEAR(RefOf(a)->p.x - left.x, moved, 1e-9);
+            EXPECT_NEAR(RefOf(a)->p.y - left.y, 0, 1e-9);
+            EXPECT_EQ(GetSnapNameConnect(b, &zn::left), a);
+            EXPECT_EQ(GetSnapNameConnect(RefOf(b), &zn::left), RefOf(a));
+        }
+    }
 }
 
 // A place on an elevation's line lies above a gable top when it is further up the line than a
@@ -2190,6 +2299,36 @@ TEST_F(TiskelCorners, TheElevationJoinsItsNeighboursThroughTheSpacingPair)
     EXPECT_NEAR(a.y, b.y, 1e-9);
     EXPECT_NEAR(GetSnapGlobalPos(mine, &zn::left).x - GetSnapGlobalPos(theirs, &zn::right).x, 0.4,
                 1e-9);
+}
+
+// A section whose plan neighbour is a corner without an elevation gets its own elevation at a
+// fixed place from itself: 2.0 in front and its width to the left for a neighbour on the left,
+// 2.2 in front and its width to the right for one on the right.
+TEST_F(TiskelCorners, BesideACornerWithoutAnElevationTheElevationTakesItsFixedPlace)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    const struct {
+        bool cornerLeft;
+        double x, y;  // in the section's frame, its width w a factor of x
+    } cases[] = {{true, -1, 2.0}, {false, 1, 2.2}};
+    double at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cornerLeft ? "corner on the left" : "corner on the right");
+        Snapper* corner = Corner(0, at);
+        Snapper* s = Standing(c.cornerLeft ? at + 0.6 : at - 0.6);
+        at += 10;
+        if (c.cornerLeft)
+            JoinRight(corner, s);
+        else
+            JoinRight(s, corner);
+        ASSERT_EQ(RefOf(corner), nullptr);
+        insertRef(s);
+        ASSERT_NE(RefOf(s), nullptr);
+        const double w = GetRealProp(s, &zcs::width);
+        const PointValue want = TransformObjPos(s, MakePoint(c.x * w, c.y));
+        EXPECT_NEAR(RefOf(s)->p.x, want.x, 1e-9);
+        EXPECT_NEAR(RefOf(s)->p.y, want.y, 1e-9);
+    }
 }
 
 TEST_F(TiskelCorners, ElevationsDrawRungsEveryStepAndTheirProfiles)
