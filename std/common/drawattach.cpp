@@ -89,9 +89,16 @@ void BreakDrawConnects(Snapper* obj, int32_t flag)
 
 Attach* MakeCenterDrawAttach(Snapper* obj)
 {
+    return MakeCenterDrawAttach(obj, &zn::DrawCenter, true);
+}
+
+Attach* MakeCenterDrawAttach(Snapper* obj, EnumSym name, bool carry)
+{
     Attach* list = obj ? obj->attach : nullptr;
     if (list) BeginAttachReshape(list);
-    Attach* centre = DrawPoint(nullptr, {&zn::DrawCenter, &zg::DrawCenter}, 0, 0);
+    Attach* centre = AttachPointXY(nullptr, name, 0, 0, &zt::Draw);
+    PutAttachZGroup(centre, &zg::DrawCenter);
+    if (carry) PutAttachCarry(centre);
     if (list) EndAttachReshape();
     return list ? list : centre;
 }

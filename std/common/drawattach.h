@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "kernel/basic/enum.h"
+
 struct Attach;
 struct Snapper;
 
@@ -25,6 +27,9 @@ void MoveDrawAttachConnected(Snapper* obj, int32_t flag, double dw, double dd, d
 void BreakDrawConnects(Snapper* obj, int32_t flag);
 // The single centre attach at the origin; with an object its existing one is placed again.
 Attach* MakeCenterDrawAttach(Snapper* obj);
+// The same under the given name, with or without the carry flag: texts keep the unnamed, uncarried
+// centre their drawings were made with.
+Attach* MakeCenterDrawAttach(Snapper* obj, EnumSym name, bool carry);
 // The four corners of the rectangle whose up-left corner is (x, y).
 Attach* MakeCornerDrawAttaches(double x, double y, double w, double d);
 // Carries what hangs on the four corners: (x, y) is the change of the up-left corner, w and d those

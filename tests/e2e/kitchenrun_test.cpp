@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
@@ -314,11 +315,32 @@ void Retype(shipped::Run& run, HWND field, const std::string& text)
     Sleep(500);
 }
 
+// The screen's pixels of an entry's picture, below its caption's centre.
+std::vector<unsigned> EntryPicture(shipped::Run& run, POINT caption)
+{
+    RECT w {};
+    GetWindowRect(run.Window(), &w);
+    const harness::Capture shot = harness::CaptureWindow(run.Window());
+    std::vector<unsigned> pixels;
+    for (int y = caption.y + 8; y < caption.y + 48; y++)
+        for (int x = caption.x - 16; x < caption.x + 16; x++)
+            pixels.push_back(shot.At(x - w.left, y - w.top));
+    return pixels;
+}
+
+size_t Differing(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += !harness::NearColour(a[i], b[i]);
+    return n;
+}
+
 // Dravik Design's Kitchen page in English at both screen sizes: "abc" typed as the floor
 // cabinets' height (taken with Enter, kept as typed) refuses the next cabinet with one notice and
-// places nothing; 350 mm as their depth leaves the sink out, which then places nothing, while the
-// hob still comes 0.35 m deep; in German after the control panel's change of language at both
-// sizes, and from the System menu again after the program is quit and started again.
+// places nothing; 350 mm as their depth greys the sink's picture at once, and it then places
+// nothing, while the hob still comes 0.35 m deep; in German after the control panel's change of
+// language at both sizes, and from the System menu again after the program is quit and started
+// again.
 TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
 {
     fs::create_directories(kArtifacts);
@@ -371,11 +393,20 @@ TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
     Retype(run, height, "870 mm");
     HWND depth = PageField(run, "600 mm");
     ASSERT_NE(depth, nullptr) << "no floor cabinet depth of 600 mm on the page";
-    Retype(run, depth, "350 mm");
-    Keep(run.Window(), "page-350");
+    away();
     const POINT sink = run.Entry("Sink"), hob = run.Entry("Hob");
     ASSERT_GE(sink.x, 0);
     ASSERT_GE(hob.x, 0);
+    Keep(run.Window(), "page-600");
+    const std::vector<unsigned> sinkActive = EntryPicture(run, sink);
+    const std::vector<unsigned> hobActive = EntryPicture(run, hob);
+    Retype(run, depth, "350 mm");
+    // At once, with the focus still in the field: the sink's picture greyed, the hob's as it was.
+    Keep(run.Window(), "page-350");
+    EXPECT_GT(Differing(EntryPicture(run, sink), sinkActive), 100u)
+        << "the sink entry looks the same at 350 mm";
+    EXPECT_LT(Differing(EntryPicture(run, hob), hobActive), 10u)
+        << "the hob entry changed at 350 mm";
     Drop(run, sink, POINT {plan.left + 300, plan.top + 300});
     away();
     EXPECT_EQ(Added(run.Canvas(), empty, plan).right, 0) << "the sink was placed at 350 mm";

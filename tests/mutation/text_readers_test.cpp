@@ -1,6 +1,7 @@
 // The mutation test of the text readers: the rich text of Text objects and the content of labels
 // (in the forms of file versions 480, without the colour, and 481), written by their writers and
-// read back damaged.
+// read back damaged; a drawing of labels and texts, one label tied to another's centre, read back
+// by the program's reader and saved again byte for byte.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,9 +9,25 @@
 #include <vector>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/classes.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdsyms.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/rtextdata.h"
+#include "tests/mutation/drawings.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
@@ -52,7 +69,87 @@ bool ReadTexts(const std::string& path, int32_t version)
            BinGetInt() == kEnd && BinErrorCount() == 0;
 }
 
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Snapper* NewText(const char* name, double x, double y)
+{
+    Snapper* o = NewSnapper(static_cast<SnapperClass*>(GetClass("StdCommon", name)), 7);
+    SetObjPos(o, x, y);
+    ReshapeObj(o);
+    Plan().push_back(o);
+    return o;
+}
+
+// The label's centre attach as drawings hold it: unnamed, in the Draw centre group.
+bool HasUnnamedCentre(Snapper* label)
+{
+    Attach* centre = FindAttach(label, &zn::none);
+    return centre && GetAttachZGroup(centre) == &zg::DrawCenter &&
+           !FindAttach(label, &zn::DrawCenter);
+}
+
 }  // namespace
+
+TEST_F(Readers, LabelDrawingsReadBackAndSaveTheSameBytes)
+{
+    InitKernelSymbols();
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    RegisterCustomSymbols();
+    InitClassLayer();
+    InitStdCommon();
+    RegisterStdCommonClasses();
+    UsePlan();
+    InitRefTabs();
+    Snapper* room = NewText("RText", 1, 2);
+    Snapper* note = NewText("RText", 3, 1);
+    NewText("Text", 2, 4);
+    ASSERT_TRUE(HasUnnamedCentre(room));
+    Snap* tie = FindSnap(note, &StdCommonZname::QuenbyTextSnap);
+    ASSERT_NE(tie, nullptr);
+    ConnectSnap(note, room, tie, &zg::DrawCenter);
+    SetStateOfSnapsAt(tie, 5);
+    ASSERT_EQ(CountConnects(room), 1);
+
+    std::filesystem::create_directories(SeedFolder());
+    const std::filesystem::path first = SeedFolder() / "labels.zr", again = dir() / "again.zr",
+                                third = dir() / "third.zr";
+    FreeSavedSymbols();
+    ASSERT_TRUE(SaveDrawing(first.string().c_str(), 0, 0, 0, 0, nullptr));
+    ClearPlan();
+    FreeRefTabs();
+
+    // Read, the labels keep their centre and their tie; a drawing read back saves what it read.
+    auto read = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+        ASSERT_EQ(LoadDrawingFile(from.string().c_str(), 0), kLoadOk);
+        EXPECT_FALSE(HadLoadDamage());
+        ASSERT_EQ(Plan().size(), 3u);
+        int32_t tied = 0, labels = 0;
+        for (Snapper* o : Plan()) {
+            if (std::string(ObjClass(o)->name) != "RText") continue;
+            labels++;
+            EXPECT_TRUE(HasUnnamedCentre(o));
+            tied += CountConnects(o);
+        }
+        EXPECT_EQ(labels, 2);
+        EXPECT_EQ(tied, 2) << "the tie between the labels was lost";
+        FreeSavedSymbols();
+        ASSERT_TRUE(SaveDrawing(to.string().c_str(), 0, 0, 0, 0, nullptr));
+        ClearPlan();
+        FreeRefTabs();
+    };
+    read(first, again);
+    read(again, third);
+    EXPECT_FALSE(Bytes(again).empty());
+    EXPECT_TRUE(Bytes(again) == Bytes(third)) << "the drawing read back saves other bytes";
+    ClearPlan();
+    FreeRefTabs();
+    FreeDrawingModules();
+}
 
 TEST_F(Readers, TextsAndLabels)
 {

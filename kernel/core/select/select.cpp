@@ -54,6 +54,13 @@ bool MustQueue(const char* page)
     return gHooks.isProgressShown && gHooks.isProgressShown();
 }
 
+// The rebuilt entries are drawn at once: an entry that became unavailable shows it greyed while
+// the page keeps the focus in the field that changed it, not at the next paint.
+void ShowRebuiltEntries()
+{
+    if (View* view = GetCurToolboxView()) FlushRedraw(view);
+}
+
 void Rebuild(const char* page, Snapper* obj, const char* classPkg, const char* className,
              bool reshape)
 {
@@ -187,6 +194,7 @@ void RefreshToolbox(const char* page)
         if (IsFullyAlive(obj))
             Rebuild(page, obj, StrProp(obj, &zsp::selectPkg), StrProp(obj, &zsp::selectClassName),
                     true);
+    ShowRebuiltEntries();
 }
 
 void CancelSelect()
@@ -236,6 +244,7 @@ void RefreshSelectsByFlags(const char* page, int32_t flags)
         if (!obj || !IsFullyAlive(obj)) continue;
         Rebuild(page, obj, e.hasPkg ? e.classPkg.c_str() : page, e.className.c_str(), false);
     }
+    ShowRebuiltEntries();
 }
 
 int32_t CountSelectRefreshEntries()

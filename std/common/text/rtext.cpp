@@ -35,6 +35,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/classkit.h"
+#include "std/common/drawattach.h"
 #include "std/common/stdsyms.h"
 #include "std/common/text/rtextdata.h"
 
@@ -248,14 +249,8 @@ Snap* MakeRTextSnaps(Snap* previous, RectValue frame, PointValue textPos)
     return previous ? previous : center;
 }
 
-Attach* MakeCenterDrawAttach(Attach* previous)
-{
-    if (previous) BeginAttachReshape(previous);
-    Attach* attach = AttachPointXY(nullptr, &zn::none, 0, 0, &zt::Draw);
-    PutAttachZGroup(attach, &zg::DrawCenter);
-    if (previous) EndAttachReshape();
-    return previous ? previous : attach;
-}
+// A text's centre is unnamed and carries nothing: its drawings were saved that way.
+Attach* MakeTextCenterAttach(Snapper* obj) { return MakeCenterDrawAttach(obj, &zn::none, false); }
 
 void Reshape(Snapper* obj)
 {
@@ -264,7 +259,7 @@ void Reshape(Snapper* obj)
     PutObjGraphs(obj, MakeRTextGraph(obj, obj), graph2);
     Snap* snaps = MakeRTextSnaps(obj->snap, MeasureRText(obj), TextPos(obj));
     if (!obj->snap) PutObjSnaps(obj, snaps);
-    Attach* attach = MakeCenterDrawAttach(obj->attach);
+    Attach* attach = MakeTextCenterAttach(obj);
     if (!obj->attach) PutObjAttaches(obj, attach);
     InvalidateBoundBox(obj);
 }
@@ -496,7 +491,7 @@ void InitRTextClass()
     PutProp(klass, &StdCommonProp::HasArrow, 0);
     PutClassGraphs(klass, MakeRTextGraph(klass, nullptr), MakeRTextGraph2(klass, nullptr));
     PutClassSnaps(klass, MakeRTextSnaps(nullptr, FrameOf(klass), MakePoint(0, 0)), 1.5,
-                  MakeCenterDrawAttach(nullptr));
+                  MakeTextCenterAttach(nullptr));
     SetStdSlot(klass, kStdSelect, &Select);
     SetStdSlot(klass, kStdDeselect, &Deselect);
     SetStdSlot(klass, kStdClick2, &Click2);

@@ -487,6 +487,66 @@ TEST_F(SelectPictureTest, TheShapeIsDrawnAtTheToolboxScaleOnTheBackground)
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
+// An unavailable class's picture on the button face: its outlines in the highlight colour, moved
+// down and right, under the same outlines in the shadow colour; nothing filled, nothing of the
+// class's own colours, every pixel a grey between the shadow and the highlight.
+TEST_F(SelectPictureTest, AnUnavailableClasssPictureIsDrawnGrey)
+{
+    const double scale = 25;
+    const rgb face = ZrGetBtnFaceColor();
+    const auto level = [](uint32_t p) {
+        return int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255);
+    };
+    const auto neutral = [](uint32_t p) {
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        return std::max({r, g, b}) - std::min({r, g, b}) <= 24;
+    };
+    const uint32_t facePx =
+        (uint32_t(GetRValue(face)) << 16) | (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+    Graph* shape = TwoSquares(1);
+    Graph* grey = GreySelectShape(shape);
+    DibOwner own(RenderSelectPixmap(shape, scale, face));
+    DibOwner greyed(RenderSelectPixmap(grey, scale, face));
+    DeleteGraph(shape);
+    DeleteGraph(grey);
+    ASSERT_NE(own.dib, nullptr);
+    ASSERT_NE(greyed.dib, nullptr);
+    const RectValue r = ZrGetDIBRect(greyed.dib);
+    const int w = int(r.width), h = int(r.height);
+    ASSERT_GT(w, 10);
+    ASSERT_GT(h, 10);
+    size_t lighter = 0, darker = 0, coloured = 0, differing = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint32_t p = DibPixel(greyed.dib, x, y);
+            lighter += level(p) > level(facePx) + 12;
+            darker += level(p) < level(facePx) - 12;
+            coloured += !neutral(p);
+            differing += p != DibPixel(own.dib, x, y);
+        }
+    EXPECT_GT(darker, size_t(2 * w)) << "no shadow outline";
+    EXPECT_GT(lighter, size_t(w)) << "no highlight outline";
+    EXPECT_EQ(coloured, 0u) << "a colour of the class's own in the greyed picture";
+    EXPECT_GT(differing, size_t(w * h / 4)) << "the greyed picture looks like the class's own";
+    // The squares' insides show the face; the class's own picture fills them.
+    EXPECT_EQ(DibPixel(greyed.dib, int(0.2 * w), int(0.2 * h)), facePx);
+    EXPECT_EQ(DibPixel(greyed.dib, int(0.8 * w), int(0.8 * h)), facePx);
+    EXPECT_EQ(DibPixel(own.dib, int(0.2 * w), int(0.2 * h)), 0xFF0000u);
+    // Along a row through the red square the first outline met is the shadow, the highlight
+    // follows it to the right.
+    const int row = int(0.2 * h);
+    int first = -1;
+    for (int x = 0; x < w && first < 0; x++)
+        if (DibPixel(greyed.dib, x, row) != facePx) first = x;
+    ASSERT_GE(first, 0);
+    EXPECT_LT(level(DibPixel(greyed.dib, first, row)), level(facePx)) << "not the shadow first";
+    bool lightAfter = false;
+    for (int x = first + 1; x < w / 2; x++)
+        lightAfter |= level(DibPixel(greyed.dib, x, row)) > level(facePx) + 12;
+    EXPECT_TRUE(lightAfter) << "no highlight right of the shadow";
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
 // A straight line has no height of its own: its picture is three pixels high with the line along
 // the middle, not one row at its edge.
 TEST_F(SelectPictureTest, AStraightLineShowsInItsPicture)
