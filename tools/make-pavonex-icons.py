@@ -20,6 +20,7 @@ GREEN = (60, 140, 60)
 TRUNK = (120, 80, 40)
 CASE = (200, 215, 230)
 DISC = (150, 160, 200)
+BOTTLE = (40, 110, 60)
 
 
 def lamp(x, y, w, h):
@@ -138,6 +139,27 @@ def hangmap(x, y, w, h):
     return None
 
 
+def winebottle(x, y, w, h):
+    # A standing bottle from the front: its neck, shoulders, body and label.
+    cx = w // 2
+    d = abs(x - cx)
+    if 4 <= y <= 15:
+        half = 3
+    elif 16 <= y <= 21:
+        half = 3 + (y - 16) * 2
+    elif 22 <= y <= h - 4:
+        half = 13
+    else:
+        return None
+    if d > half:
+        return None
+    if d == half or y in (4, h - 4):
+        return INK
+    if 30 <= y <= 40 and d <= half - 2:
+        return PAPER if not (y in (30, 40) or d == half - 2) else INK
+    return BOTTLE
+
+
 def write_bmp(path, shape, width, height):
     row = width * 3
     pixels = bytearray()
@@ -159,5 +181,6 @@ if __name__ == "__main__":
                                        ("cd", cd, 48, 35),
                                        ("paperholder", paperholder, 48, 52),
                                        ("paper", paper, 48, 35), ("towel", towel, 48, 30),
-                                       ("shoes", shoes, 46, 48), ("map96", hangmap, 48, 38)):
+                                       ("shoes", shoes, 46, 48), ("map96", hangmap, 48, 38),
+                                       ("Winebottle256", winebottle, 48, 56)):
         write_bmp(os.path.join(OUT, name + ".bmp"), shape, width, height)

@@ -47,6 +47,8 @@ void InitNewspaperClass();
 void InitTowelClass();
 void InitShoesClass();
 void InitHangMapClass();
+void InitWineBottleClass();
+void InitGarmentClass();
 
 // ---- The label ----
 
@@ -147,6 +149,25 @@ struct PvnPaperFrame {
 const std::vector<PvnPaperFrame>& PvnPaperHolderFrames();
 void InitPaperHolderClass();
 intptr_t PvnPaperHolderGet3D(Snapper* obj, int32_t quality);
+// A face of a piece in the shared projection: its model corner, its turn (a, b) and its size.
+struct PvnFace {
+    double x, y, z, a, b, w, d;
+};
+// Three faces of a piece as a sub-graph, filled with line type 4, or outlined only without fill.
+void PvnAddPiece(Graph* g, const PvnFace (&faces)[3], const rgb* fill);
+// What the garment and the pieces hung on wardrobe fittings share: the edge-on look (YLine) set
+// and redrawn; flat again once nothing hangs at down; the stack's next layer; gone when let go.
+void PvnTurnEdgeOn(Snapper* obj, int32_t edgeOn);
+intptr_t PvnHungDontSnap(Snapper* obj, PointValue p);
+intptr_t PvnHungUpdateStateChange(Snapper* obj);
+int32_t PvnHungStackLayer2(Snapper* obj, int32_t n);
+void PvnHungDisconnected(Snapper* obj, Snapper* other, Snap* snap);
+void InitTieClass();
+void InitTrousersClass();
+// One surface of the class's own table (made or copied from its parent's first), in the texture
+// space "local auto axis"; the picture is the second name of a texture surface, or null.
+void PvnPutClassSurface(SnapperClass* klass, const char* name, const char* label, int32_t type,
+                        int32_t flag, const char* material, const char* picture = nullptr);
 // The toolbox picture of a class from the product's icon folder, width x height; null when the
 // file is missing.
 Graph* PvnToolboxIcon(const char* file, double width, double height);

@@ -3,6 +3,7 @@
 // fold below the rails. It turns with the rail it hangs on and fits its length to the host (the
 // host's size less 0.116). Nothing stands on it; it lists no article.
 #include <cmath>
+#include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/symbols.h"
@@ -10,6 +11,7 @@
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
@@ -24,7 +26,9 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
+#include "kernel/custom/surface/surfaces.h"
 #include "std/common/classkit.h"
 
 namespace {
@@ -71,7 +75,8 @@ Graph* MakeGraph(const Snapper* obj)
     }
     const double a = Real(obj, &zcs::width), b = Real(obj, &zcs::depth),
                  c = Real(obj, &zcs::height);
-    const rgb inside = GetSurfaceStateColor("White"), outside = GetSurfaceStateColor("PastelBlue");
+    const rgb inside = GetSurfaceRGB(obj, "HangMapInside"),
+              outside = GetSurfaceRGB(obj, "HangMapOutside");
     if (GetPropOrNil(obj, &DravikProp::IsHorAcc)) {
         Panel(g,
               {{a / 2, 0, 0}, {a / 2, -b / 2, 0}, {0, -b / 2, c}, {0, b / 2, c}, {a / 2, b / 2, 0}},
@@ -169,6 +174,25 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
 }
 
+// Its two panels as thin sheets from the rails down to the fold, where it hangs.
+intptr_t Get3D(Snapper* obj, int32_t quality)
+{
+    if (!GetSnapNameConnect(obj, &zn::center)) return 0;
+    const double a = Real(obj, &zcs::width), b = Real(obj, &zcs::depth),
+                 c = Real(obj, &zcs::height), t = 0.001;
+    std::vector<Q5Block3D> inside, outside;
+    if (GetPropOrNil(obj, &DravikProp::IsHorAcc)) {
+        inside.push_back({{a / 2, -b / 2, 0}, {0, b, 0}, {-a / 2, 0, c}, {t, 0, 0}});
+        outside.push_back({{-a / 2, -b / 2, 0}, {0, b, 0}, {a / 2, 0, c}, {-t, 0, 0}});
+    } else {
+        inside.push_back({{-a / 2, -b / 2, 0}, {a, 0, 0}, {0, b / 2, c}, {0, -t, 0}});
+        outside.push_back({{-a / 2, b / 2, 0}, {a, 0, 0}, {0, -b / 2, c}, {0, t, 0}});
+    }
+    double rot = 0;
+    const Point3Value origin = DravikQ5ShelfAccOrigin(obj, &zn::center, &rot);
+    return DravikQ5Body3D({{inside, "White"}, {outside, "PastelBlue"}}, origin, rot, quality);
+}
+
 }  // namespace
 
 void PvnHangMapRef3DPos(Snapper* obj, Attach* attach, double* x, double* y, double* z)
@@ -210,6 +234,7 @@ void InitHangMapClass()
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kStdGetRef3DPos, &PvnHangMapRef3DPos);
+    SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutProp(klass, &zp::AllowCopyTo25D, 0);
     PutRealProp(klass, &zp::z, 0);
     PutProp(klass, &DravikProp::HangMapState, 1);
@@ -225,4 +250,7 @@ void InitHangMapClass()
     PutClassGraphs(klass, MakeGraph(nullptr), MakeGraph(nullptr));
     PutClassSnaps(klass, MakeSnaps(), 0.9, nullptr);
     PutProp(klass, &zp::IgnoreObjStandOnZ, 1);
+    PvnPutClassSurface(klass, "HangMapOutside", "SrfOutside", kSurfaceState, 0, "PastelBlue");
+    PvnPutClassSurface(klass, "HangMapInside", "SrfInside", kSurfaceState, 0, "White");
+    LoadClassSurfaces(klass);
 }

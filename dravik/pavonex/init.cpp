@@ -23,6 +23,8 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfaces.h"
 #include "kernel/item/item.h"
 
 ZR_SOURCE_NAME("dravik/pavonex/init");
@@ -101,15 +103,15 @@ const PvnClassEntry kClasses[] = {
     {"Newspaper", &InitNewspaperClass},
     {"Towel", &InitTowelClass},
     {"Shoes", &InitShoesClass},
-    {"WineBottle", nullptr},
+    {"WineBottle", &InitWineBottleClass},
     {"HangMap", &InitHangMapClass},
-    {"Garment", nullptr},
+    {"Garment", &InitGarmentClass},
     {"LogoQ5", &InitPvnLogoQ5Class},
     {"Wing2C1", &InitWing2C1Class},
     {"Wing2C2", &InitWing2C2Class},
     {"Wing225D", &InitWing225DClass},
-    {"Tie", nullptr},
-    {"Trousers", nullptr},
+    {"Tie", &InitTieClass},
+    {"Trousers", &InitTrousersClass},
 };
 
 void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikPavonexDB"), "pavonex.db", 0); }
@@ -264,4 +266,13 @@ RectValue PvnTextRect(const char* text, double height)
     box.width = static_cast<float>(box.width / zoom);
     box.height = static_cast<float>(box.height / zoom);
     return box;
+}
+
+void PvnPutClassSurface(SnapperClass* klass, const char* name, const char* label, int32_t type,
+                        int32_t flag, const char* material, const char* picture)
+{
+    PutStdSurface(MakeClassSurfaces(klass),
+                  NewSurface(name, label, type, flag, nullptr, NewSurfaceMaterialName(material),
+                             picture ? NewSurfaceMaterialName(picture) : nullptr,
+                             NewTextureSpace("local auto axis", 0)));
 }

@@ -7,17 +7,21 @@
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/refplace.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/view.h"
 #include "std/common/classkit.h"
 
 ZR_SOURCE_NAME("dravik/pavonex/ref");
@@ -112,6 +116,41 @@ intptr_t UpdateStateChange(Snapper* label)
 
 void RemoveLabelRef(Snapper* label) { RemoveRef(kPkg, kTab, label); }
 
+bool IsView(const Snapper* obj)
+{
+    for (const char* name : {"Cylinder25D", "Kelmar25D", "Wing25D", "Wing225D"})
+        if (Is(obj, name)) return true;
+    return false;
+}
+
+// The free right joint of another of the series' views nearest to where the new view's left
+// joint comes when it goes 2 m beyond the label's group, within the view's snap reach; or null.
+// A wing's joints stand 2 m above the point an insertion snaps from, out of that reach.
+Attach* LeftNeighbourJoint(Snapper* label, Snapper* view)
+{
+    Snap* left = FindSnap(view, &zn::left);
+    View* shown = GetObjView(label);
+    if (!left || !shown || !shown->objects) return nullptr;
+    const PointValue at = RefPlaceOverGroup(label, 2.0);
+    const PointValue joint = MakePoint(at.x + left->p.x, at.y + left->p.y);
+    const double reach = GetObjSnapDistance(view);
+    Attach* best = nullptr;
+    double nearest = reach * reach;
+    for (ViewEntry* e = shown->objects->next; e; e = e->next) {
+        Snapper* other = e->link ? e->link->obj : nullptr;
+        if (!other || other == view || !IsFullyAlive(other) || !IsView(other) ||
+            GetAttachNameConnect(other, &zn::right))
+            continue;
+        Attach* a = FindAttach(other, &zn::right);
+        if (!a || AttachKindOf(a) != kAttachPoint || !IsAttachActive(a) || !IsSnapEligible(left, a))
+            continue;
+        const PointValue g = TransformObjPos(other, GetAttachPointPos(a));
+        const double d = (g.x - joint.x) * (g.x - joint.x) + (g.y - joint.y) * (g.y - joint.y);
+        if (d < nearest) nearest = d, best = a;
+    }
+    return best;
+}
+
 void InDeadPool(Snapper* label)
 {
     if (auto parent = Parent<void (*)(Snapper*)>(kStdInDeadPool)) parent(label);
@@ -150,7 +189,11 @@ void PvnLabelCreateElevation(Snapper* label)
     PutObjProp(view, &zp::ref0, label);
     NewRef(kPkg, kTab, label, view, 16);
     ReshapeObj(view);
-    PlaceRefObjAt(label, view, 2.0);
+    // Beside a view with a free right joint it chains on to it, 0.1 beyond that product.
+    if (Attach* joint = LeftNeighbourJoint(label, view))
+        AutoInsertSnapAtAttach(FindSnap(view, &zn::left), joint);
+    else
+        PlaceRefObjAt(label, view, 2.0);
     UpdateObj(view);
     PvnLabelRefreshText(label, 50);
     Reshape(label);

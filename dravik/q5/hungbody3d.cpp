@@ -51,7 +51,10 @@ Obj3D PrismPrim(const Q5Prism3D& p, Point3Value origin, double rot)
     std::vector<float> positions;
     for (double z : {p.z, p.z + p.h})
         for (const PointValue& q : p.outline) {
-            const Point3Value v = Add(origin, Turn({q.x, q.y, z}, rot));
+            // Stood up by a quarter turn about x: the outline's winding keeps its faces outward.
+            const Point3Value at =
+                p.upright ? Point3Value {q.x, -z, q.y} : Point3Value {q.x, q.y, z};
+            const Point3Value v = Add(origin, Turn(at, rot));
             positions.insert(positions.end(), {static_cast<float>(v.x), static_cast<float>(v.y),
                                                static_cast<float>(v.z)});
         }

@@ -18,10 +18,12 @@ struct Q5Block3D {
     Point3Value corner, a, b, c;
 };
 // A prism: an outline in the plane z (x along the width, y along the depth, in order round it)
-// and its thickness h, down from that plane.
+// and its thickness h, down from that plane. Stood up, the outline's y runs along the height axis
+// (down, like z) and the plate from y = -z to y = -(z + h).
 struct Q5Prism3D {
     std::vector<PointValue> outline;
     double z, h;
+    bool upright = false;
 };
 struct Q5Part3D {
     std::vector<Q5Block3D> blocks;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "dravik/q5/acc/bracket.h"
+#include "dravik/q5/acc/cdrack.h"
 #include "dravik/q5/acc/computershelf.h"
 #include "dravik/q5/acc/discarchive.h"
 #include "dravik/q5/acc/divider.h"
@@ -338,7 +339,7 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WoodShelfC6", &DefineWoodShelfC6Class},
     {"OrdnerBox", &DefineOrdnerBoxClass},
     {"SpiceShelf", &DefineSpiceShelfClass},
-    {"CDRack", nullptr},
+    {"CDRack", &DefineCDRackClass},
     {"ComputerShelf", &DefineComputerShelfClass},
     {"GableHoop", &DefineGableHoopClass},
     // Shelves, plates, wall holders and toolbox accessories (32).

@@ -323,6 +323,8 @@ Graph* ToolboxShape(Snapper* obj)
 
 int32_t UpdateStateChange(Snapper* obj)
 {
+    // The base measures the shelf's own line afresh, which lies idle under a plate.
+    const double before = Real(obj, &zcs::StandOnThick);
     if (auto parent = Base<int32_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
     if (!IsWire(obj) || !FindAttach(obj, &zn::center)) return 1;
     Snapper* p = GetAttachNameConnect(obj, &zn::center);
@@ -333,6 +335,7 @@ int32_t UpdateStateChange(Snapper* obj)
     auto raise = [&](double v) {
         if (v - Real(obj, &zcs::StandOnThick) >= kSame) PutRealProp(obj, &zcs::StandOnThick, v);
     };
+    raise(before);
     raise(a);
     if (FindAttach(p, &DravikZname::ShelfHor)) {
         InvalidateUpDown(p, &DravikZname::ShelfHor);

@@ -2,6 +2,7 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/custom/customsym.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -364,14 +365,23 @@ void MoveArcDrawAttachesConnected(Snapper* obj, PointValue v, double angle, Enum
     double s2 = GetRealProp(obj, &zcp::saveAngle2);
     double r = GetRealProp(obj, &zcp::radius);
     double d = GetRealProp(obj, &zcs::depth);
+    // A band deeper than twice its radius (a rounded corner cabinet's) has its inner edge at the
+    // centre: its inner corners move only by as much as that edge's clamped radius changes.
+    const double ri = std::max(0.0, r - d / 2);
+    const double dir = std::fmod(GetRealPropOrZero(obj, &zcp::radiusExtendDir) + obj->rot, kTwoPi);
+    const double growth = v.x * std::cos(dir) + v.y * std::sin(dir);
+    auto inner = [&](PointValue g, double riBefore) {
+        const double k = std::fabs(growth) > 1e-12 ? (ri - riBefore) / growth : 0;
+        return MakePoint(g.x * k, g.y * k);
+    };
     if (snapName == &zcn::extendAngle1) {
-        MoveBy(obj, &zn::DrawDownLeft, BandPoint(obj, base, s1, r - d / 2),
-               BandPoint(obj, base, a1, r - d / 2), angle);
+        MoveBy(obj, &zn::DrawDownLeft, BandPoint(obj, base, s1, ri), BandPoint(obj, base, a1, ri),
+               angle);
         MoveBy(obj, &zn::DrawUpLeft, BandPoint(obj, base, s1, r + d / 2),
                BandPoint(obj, base, a1, r + d / 2), angle);
     } else if (snapName == &zcn::extendAngle2) {
-        MoveBy(obj, &zn::DrawDownRight, BandPoint(obj, base, s2, r - d / 2),
-               BandPoint(obj, base, a2, r - d / 2), angle);
+        MoveBy(obj, &zn::DrawDownRight, BandPoint(obj, base, s2, ri), BandPoint(obj, base, a2, ri),
+               angle);
         MoveBy(obj, &zn::DrawUpRight, BandPoint(obj, base, s2, r + d / 2),
                BandPoint(obj, base, a2, r + d / 2), angle);
     } else if (snapName == &zcn::extendRadius || snapName == &zcn::extendRadius2) {
@@ -379,7 +389,8 @@ void MoveArcDrawAttachesConnected(Snapper* obj, PointValue v, double angle, Enum
         // centre by the handle's growth; v itself points along the middle of the band.
         const bool start = snapName == &zcn::extendRadius;
         const PointValue g = BandGrowthAt(obj, v, start ? a1 : a2);
-        MoveAttachConnected(obj, start ? &zn::DrawDownLeft : &zn::DrawDownRight, g, angle);
+        MoveAttachConnected(obj, start ? &zn::DrawDownLeft : &zn::DrawDownRight,
+                            inner(g, std::max(0.0, r - growth - d / 2)), angle);
         MoveAttachConnected(obj, start ? &zn::DrawUpLeft : &zn::DrawUpRight, g, angle);
     } else if (snapName == &zcn::extendDepth || snapName == &zcn::extendDepth2) {
         // A width handle: the outer corner outward, the inner one inward.
@@ -387,7 +398,7 @@ void MoveArcDrawAttachesConnected(Snapper* obj, PointValue v, double angle, Enum
         const PointValue g = BandGrowthAt(obj, v, start ? a1 : a2);
         MoveAttachConnected(obj, start ? &zn::DrawUpLeft : &zn::DrawUpRight, g, angle);
         MoveAttachConnected(obj, start ? &zn::DrawDownLeft : &zn::DrawDownRight,
-                            MakePoint(-g.x, -g.y), angle);
+                            inner(g, std::max(0.0, r - (d - 2 * growth) / 2)), angle);
     }
 }
 

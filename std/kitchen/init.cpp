@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
@@ -359,6 +360,7 @@ ZrWidget ToolboxControl() { return ZrGetWidget(kPkg, "Main", "ToolboxControl"); 
 int32_t CursorX() { return static_cast<int32_t>(GetToolboxCursorX()); }
 int32_t CursorY() { return static_cast<int32_t>(GetToolboxCursorY()); }
 
+// Taken once the depth is entered, not at each key: the page built anew takes the field's focus.
 void DepthChanged(ZrWidget, const void*) { RefreshKitchenToolbox(); }
 
 void PlaceField(const PageItem& item)
@@ -371,9 +373,13 @@ void PlaceField(const PageItem& item)
         const std::string name = std::string(item.name) + "Label";
         PlaceToolboxItem(label, kPkg, name.c_str(), 0);
     }
-    CreateToolboxDistField(ToolboxControl(), kPkg, item.name, 1, 0, CursorX(), CursorY(),
-                           item.widthCm, 0.0, GetRs(kPkg, item.value), item.minimum, item.maximum,
-                           0, 1, 0, 0, item.refresh ? &DepthChanged : nullptr, nullptr, nullptr);
+    ZrWidget field = CreateToolboxDistField(ToolboxControl(), kPkg, item.name, 1, 0, CursorX(),
+                                            CursorY(), item.widthCm, 0.0, GetRs(kPkg, item.value),
+                                            item.minimum, item.maximum, 0, 1, 0, 0, nullptr,
+                                            item.refresh ? &DepthChanged : nullptr, nullptr);
+    // Text that is no length stays as typed, so that the next cabinet is refused with its notice
+    // rather than made at the field's largest size.
+    if (field) ZrKeepUnreadableDistText(field, 1);
 }
 
 void PlaceDivider(const PageItem& item, int width)

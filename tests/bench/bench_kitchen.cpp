@@ -7,7 +7,8 @@
 // article list also with 50 cabinets, for the growth from 50 to 500; the shipped sample kitchen
 // opened, its articles listed and its lights gathered; the Material dialog's OK with every row over
 // the whole drawing and over a room of 40 cabinets, and the dialog opened on a selected cabinet; a
-// glass dropped onto a tray on a table, and the table dialog's "All" over 200 tables.
+// glass dropped onto a tray on a table, and the table dialog's "All" over 200 tables; the Kitchen
+// page built, and built again after a depth change.
 // Prints one line per measurement with its target.
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/seq.h"
@@ -34,6 +36,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/tbpages.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -373,5 +376,19 @@ int main()
                 "x%.1f (linear: about x10 or less)\n",
                 step / (stepSmall > 0 ? stepSmall : 1e-9),
                 list / (listSmall > 0 ? listSmall : 1e-9));
+
+    // The Kitchen page with its entries' pictures, and built again after its floor cabinets'
+    // depth changed (the sink and hob entries follow the depth).
+    PkgObject* pkg = GetPkg(kPkg);
+    BuildKitchenToolbox(pkg);
+    const double page = bench::Median(21, [&](int) { BuildKitchenToolbox(pkg); });
+    bench::Report("kitchen: the Kitchen page built with its pictures", page, 60, 72);
+    const double rebuilt = bench::Median(21, [&](int i) {
+        if (ZrWidget depth = GetToolboxWidget(kPkg, "CabinetDepthChoiceDF"))
+            ZrSetDistFieldInput(depth, i % 2 ? 0.35 : 0.6);
+        RefreshKitchenToolbox();
+        BuildKitchenToolbox(pkg);
+    });
+    bench::Report("kitchen: the Kitchen page built again after a depth change", rebuilt, 40, 72);
     return 0;
 }

@@ -4,7 +4,7 @@
 // label and elevation following, and a full redraw of the 100 elevations with their 500 boards.
 // Then 100 of the boards dressed with ten word marks each: a lamp's drag step over a full board
 // (refused there) and the 3D gathering of the dressed wings, their boards and what stands on
-// them.
+// them; the same for a wine bottle over boards of ten bottles each and a thousand bottles' bodies.
 #include <windows.h>
 
 #include <algorithm>
@@ -199,22 +199,52 @@ int main()
     // materials, which this bench does not load.
     ResetSceneKit();
     UseRealKit();
-    std::vector<Obj3D> bodies;
-    const double gather = bench::Median(
-        5,
-        [&](int) {
-            for (Snapper* obj : dressed)
-                if (auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D))
-                    if (intptr_t b = get3D(obj, 0)) bodies.push_back(static_cast<Obj3D>(b));
-        },
-        [&](int) {
-            BeginPrimDelete3D();
-            for (Obj3D b : bodies) MarkPrimForDelete3D(b);
-            EndPrimDelete3D();
-            bodies.clear();
-        });
+    // The median time of gathering the things' bodies, each gathering's bodies deleted after it.
+    auto gatherBodies = [](const std::vector<Snapper*>& things) {
+        std::vector<Obj3D> bodies;
+        return bench::Median(
+            5,
+            [&](int) {
+                for (Snapper* obj : things)
+                    if (auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D))
+                        if (intptr_t b = get3D(obj, 0)) bodies.push_back(static_cast<Obj3D>(b));
+            },
+            [&](int) {
+                BeginPrimDelete3D();
+                for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+                EndPrimDelete3D();
+                bodies.clear();
+            });
+    };
+    const double gather = gatherBodies(dressed);
     bench::Report("the 3D bodies of 20 wings with 100 boards dressed with 1000 things", gather,
                   150);
+
+    // Twenty more wings' boards, ten wine bottles standing on each: a bottle's drag step over a
+    // full board (refused there) and the bodies of the thousand bottles.
+    std::vector<Snapper*> bottles, fullOfBottles;
+    for (int i = 20; i < 40; ++i)
+        for (Snapper* board : BoardsOf(PvnGetProductRef(wings[size_t(i)]))) {
+            for (int k = 0; k < 10; ++k) {
+                Snapper* bottle = NewSnapper(Class("WineBottle"), 4);
+                ReshapeObj(bottle);
+                if (SnapOnBoard(bottle, board, 0.05 + 0.0995 * k)) bottles.push_back(bottle);
+            }
+            fullOfBottles.push_back(board);
+        }
+    if (bottles.size() != 1000) {
+        std::printf("bench: %zu bottles stand on the boards\n", bottles.size());
+        return 1;
+    }
+    Snapper* bottle = NewSnapper(Class("WineBottle"), 4);
+    ReshapeObj(bottle);
+    const double bottleDrag = bench::Median(9, [&](int i) {
+        if (SnapOnBoard(bottle, fullOfBottles[size_t(i * 7 % 100)], 0.5))
+            std::printf("bench: a full board took the bottle\n");
+    });
+    bench::Report("a wine bottle's drag step over a board full of ten bottles", bottleDrag, 2);
+    const double bottleBodies = gatherBodies(bottles);
+    bench::Report("the 3D bodies of 1000 wine bottles on their boards", bottleBodies, 100);
     RemoveSceneKit();
     DeleteCurDrawing();
     DestroyWindow(top);

@@ -1,9 +1,9 @@
-// Benchmarks of the main series' shelves page and second cabinet page (not tests): building the
-// page with every entry it offers linked, and the refresh after a choice change (the pick, its
-// callback, and the rebuild of the page's entries when it shows). The program's packages start as
-// the program starts them, against a copy of the shipped installation in a folder of the
-// benchmark's own; the page's classes are plain classes of the benchmark under the series' plate
-// base class.
+// Benchmarks of the main series' shelves page and second cabinet page and of the compact series'
+// page (not tests): building the page with every entry it offers linked, and the refresh after a
+// choice change (the pick, its callback, and the rebuild of the page's entries when it shows). The
+// program's packages start as the program starts them, against a copy of the shipped installation
+// in a folder of the benchmark's own; the main series' page classes are plain classes of the
+// benchmark under the series' plate base class, the compact page's its own.
 #include <windows.h>
 
 #include <cstdio>
@@ -40,6 +40,7 @@ constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_q5pages.exe";
 constexpr const char kPage[] = "DravikQ5Shelves";
 constexpr const char kCabinetPage[] = "DravikQ5Cabinets38II";
+constexpr const char kCompactPage[] = "DravikTiskel";
 
 // The shelves page's classes, each a box of its own width.
 const char* const kClasses[] = {
@@ -109,36 +110,40 @@ int main()
     InitPkg(kPage);
     LinkAll(std::make_integer_sequence<int, kCount>());
 
-    // The first build makes the select classes; the later ones are those of a rebuilt page.
-    BuildPkgToolbox(kPage);
-    const double build = bench::Median(21, [](int) { BuildPkgToolbox(kPage); });
-    ShowToolbox(kPage);
-    auto* depth = static_cast<HChoice*>(GetToolboxChoice(kPage, "ShelfDepthChoice"));
-    const double refresh = bench::Median(41, [&](int i) {
-        SelectHChoiceName(depth, i % 2 ? "38" : "25");
-        HideToolbox(kPage);
-        ShowToolbox(kPage);
-    });
-    bench::Report("shelves page build, 21 entries and 16 choices", build, 60);
-    bench::Report("shelves page refresh after a depth change", refresh, 30);
+    // A page's builds and its refreshes as the choice flips between two items; the first build
+    // makes the select classes, the later ones are those of a rebuilt page.
+    auto measure = [](const char* page, int builds, const char* choice, const char* a,
+                      const char* b, int refreshes, const char* name, const char* change) {
+        BuildPkgToolbox(page);
+        const double build = bench::Median(builds, [&](int) { BuildPkgToolbox(page); });
+        ShowToolbox(page);
+        auto* pick = static_cast<HChoice*>(GetToolboxChoice(page, choice));
+        const double refresh = bench::Median(refreshes, [&](int i) {
+            SelectHChoiceName(pick, i % 2 ? a : b);
+            HideToolbox(page);
+            ShowToolbox(page);
+        });
+        bench::Report((std::string(name) + " build").c_str(), build, 60, 80);
+        bench::Report((std::string(name) + " refresh after " + change).c_str(), refresh, 30, 80);
+        HideToolbox(page);
+    };
+    measure(kPage, 21, "ShelfDepthChoice", "38", "25", 41,
+            "shelves page, 21 entries and 16 choices,", "a depth change");
 
     // The second cabinet page with the series' own classes: chrome cabinets, their fronts and
     // the wood-front carcasses and fronts, their icons drawn in the chosen colours.
-    HideToolbox(kPage);
     InitPkg(kCabinetPage);
-    BuildPkgToolbox(kCabinetPage);
+    measure(kCabinetPage, 11, "CabWSFrontColorChoice", "White", "WalnutVeneer", 21,
+            "second cabinet page, every entry linked,", "a front colour change");
     if (!GetClass("DravikQ5", "CabinetWoodSepFront44x39"))
         std::fprintf(stderr, "the second cabinet page's classes are not linked\n");
-    const double cabinets = bench::Median(11, [](int) { BuildPkgToolbox(kCabinetPage); });
-    ShowToolbox(kCabinetPage);
-    auto* wood = static_cast<HChoice*>(GetToolboxChoice(kCabinetPage, "CabWSFrontColorChoice"));
-    const double recolour = bench::Median(21, [&](int i) {
-        SelectHChoiceName(wood, i % 2 ? "White" : "WalnutVeneer");
-        HideToolbox(kCabinetPage);
-        ShowToolbox(kCabinetPage);
-    });
-    bench::Report("second cabinet page build, every entry linked", cabinets, 60);
-    bench::Report("second cabinet page refresh after a front colour change", recolour, 30);
+
+    // The compact series' page with its own classes, its last group filled.
+    InitPkg(kCompactPage);
+    measure(kCompactPage, 21, "ShelfDepthChoice", "37", "19", 41,
+            "compact page, every entry linked,", "a depth change");
+    if (!GetClass(kCompactPage, "TiskelUpright"))
+        std::fprintf(stderr, "the compact page's classes are not linked\n");
 
     DeleteCurDrawing();
     ZrSetMainWindow(nullptr);

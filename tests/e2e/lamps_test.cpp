@@ -741,22 +741,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     ASSERT_NE(handles, nullptr) << "the dialog has no handle list";
     ASSERT_NE(area, nullptr) << "the dialog has no area list";
     EXPECT_EQ(ComboText(handles), "Bar") << "the door cabinet's handles are not shown";
-    // A row's use box: the check box on the row of its list, left of it.
-    auto useBox = [](HWND dialog, HWND combo) {
-        RECT list {};
-        GetWindowRect(combo, &list);
-        HWND use = nullptr;
-        for (HWND b : harness::Descendants(dialog, "Button")) {
-            RECT r {};
-            GetWindowRect(b, &r);
-            const LONG middle = (r.top + r.bottom) / 2;
-            if ((GetWindowLongA(b, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX && r.right <= list.left &&
-                middle >= list.top - 4 && middle <= list.bottom + 4 && list.left - r.right < 200)
-                use = b;
-        }
-        return use;
-    };
-    HWND use = useBox(dialog, handles);
+    HWND use = plankit::UseBox(dialog, handles);
     ASSERT_NE(use, nullptr) << "no use box on the handle row";
     SendMessageA(use, BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(handles) != 0; }, 3000))
@@ -798,7 +783,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         ASSERT_NE(dialog, nullptr);
         HWND bench = ComboWith(dialog, "Hob, 4 zones");
         ASSERT_NE(bench, nullptr) << "the dialog has no worktop list";
-        HWND benchUse = useBox(dialog, bench);
+        HWND benchUse = plankit::UseBox(dialog, bench);
         ASSERT_NE(benchUse, nullptr) << "no use box on the worktop row";
         SendMessageA(benchUse, BM_CLICK, 0, 0);
         Choose(bench, "Hob, 4 zones");

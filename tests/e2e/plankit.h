@@ -137,6 +137,23 @@ inline HWND EditBeside(HWND dialog, const std::string& label)
     return nullptr;
 }
 
+// A dialog row's use box: the check box on the row of its list, left of it; null when none.
+inline HWND UseBox(HWND dialog, HWND combo)
+{
+    RECT list {};
+    GetWindowRect(combo, &list);
+    HWND use = nullptr;
+    for (HWND b : harness::Descendants(dialog, "Button")) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        const LONG middle = (r.top + r.bottom) / 2;
+        if ((GetWindowLongA(b, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX && r.right <= list.left &&
+            middle >= list.top - 4 && middle <= list.bottom + 4 && list.left - r.right < 200)
+            use = b;
+    }
+    return use;
+}
+
 using shipped::DoubleClickFor;
 
 // The drawing saved under the path (any file there first removed), File > New, and the saved

@@ -14,15 +14,18 @@
 // the pages by their German names, every entry of this part by its German tip, a bracket, a top
 // decoration with its lamp, a laundry basket, a gable handle, a binder box, a spice shelf and a
 // wood shelf listed at the chosen list's prices, the drawer entries of the shelf accessory page by
-// their German tips and a T2 drawer in the bay, the new pieces by their German article texts. In
+// their German tips and a T2 drawer in the bay, the new pieces by their German article texts, the
+// free-standing series' tab with its cylinders and wings and its Kelmar stand on the gable page. In
 // Dravik Design, gable accessories in a 46 cm bay, then from the shelf accessory page a 27 cm
 // drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan, a
 // wire basket above it, listed at their prices; a section pulled out to 1.04 m, a wood shelf from
 // the Shelves page between its gables, its entry greyed while the wire shelves' depth is 25 cm, two
 // gable handles let go at one place (the second beside the first), a binder box, a spice shelf and
-// a computer shelf whose drawer a double click pushes in, listed at their keys and prices and kept
+// a computer shelf whose drawer a double click pushes in and a second pulls out again, listed at
+// their keys and prices and kept
 // through save and open; a section pulled in to 27 cm takes the plain drawer, a 46 cm one a high
-// T2 drawer with a filing frame (which the plain drawer refuses), a wire shelf with a filing
+// T2 drawer with a filing frame (which the plain drawer refuses) and a low T2 drawer with a CD
+// rack (refused by the plain drawer too), a wire shelf with a filing
 // drawer under it and a CD container with a free-standing series' CD standing in its tray, listed
 // at their prices, the drawer kept out through save and open. The full
 // edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick finds
@@ -1377,6 +1380,20 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
     EXPECT_EQ(FindEntries(q, {sectionTip}).count(sectionTip), 1u)
         << "no entry with tip " << sectionTip;
     Shot(planner::Toolbox(q.Window()), "tiskel-page-german");
+    // The free-standing series' tab in German, its groups of cylinders and wings among them, and
+    // its Kelmar stand on the gable accessories' page too.
+    auto pavonex = Texts(fs::path(home) / "dravik" / "res" / "pavonex" / "zr.res");
+    auto pvn = [&](const char* cls) { return pavonex[std::string(cls) + "Info"]["german"]; };
+    const std::vector<std::string> free = {pvn("KelmarII"), pvn("CylinderH45"), pvn("Cylinder2H84"),
+                                           pvn("Wing"), pvn("Wing2C2")};
+    ASSERT_TRUE(ShowPage(q, pavonex["ToolboxTitle"]["german"], range.c_str()));
+    const std::map<std::string, POINT> freePage = FindEntries(q, free);
+    for (const std::string& w : free) EXPECT_EQ(freePage.count(w), 1u) << "no entry with tip " << w;
+    Shot(planner::Toolbox(q.Window()), "pavonex-page-german");
+    ASSERT_TRUE(ShowPage(q, gable["DravikQ5GableAcc"]["german"]));
+    EXPECT_EQ(FindEntries(q, {pvn("KelmarII")}).count(pvn("KelmarII")), 1u)
+        << "the gable accessories' page has no entry with tip " << pvn("KelmarII");
+    Shot(planner::Toolbox(q.Window()), "gable-page-kelmar-german");
     // Closed as a German user closes it: without saving.
     PostMessageA(q.Window(), WM_CLOSE, 0, 0);
     HWND question = harness::WaitForDialog(q.Process(), 10000);
@@ -1391,7 +1408,8 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
 // Design: its entry greyed while the wire shelves' depth is 25 cm, listed at its catalogue key
 // (the class name running into the section's width, the depth 38 and its finish) and its SE27
 // price; two gable handles from the gable accessory page let go at one place, both listed, and a
-// binder box with its two articles; all listed the same after a save and a reopen.
+// binder box with its two articles, a spice shelf and a computer shelf whose drawer a double click
+// pushes in and a second pulls out; all listed the same after a save and a reopen.
 TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1599,6 +1617,20 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     EXPECT_TRUE(WaitUntil([&] { return InkCount(drawerOut, Canvas(run), board) > 40; }, kSlowMs))
         << "the double click did not move the drawer";
     Shot(run.Canvas(), "wood-computer-drawer-in");
+    // Nothing chosen, so that no handles are in the pictures compared.
+    auto unchosen = [&] {
+        planner::ClickAt(ToScreen(run, at(0.9, 0.9)));
+        Sleep(500);
+        return Canvas(run);
+    };
+    // A second double click pulls it out again.
+    const harness::Capture drawerIn = unchosen();
+    planner::PointTo(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(drawerIn, Canvas(run), board) > 40; }, kSlowMs))
+        << "the double click did not pull the drawer out";
+    Shot(run.Canvas(), "wood-computer-drawer-out");
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.
@@ -1621,7 +1653,8 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 // Dravik Design with the list SE27: a 38 cm section pulled in by its plan's right end to 27 cm and
 // one of 46 cm. From the shelf accessory page the plain drawer goes into the narrow bay (its one
 // width, 24.9 cm), a high T2 drawer into the wide one; a filing frame is refused by the narrow
-// drawer and taken by the high one; a wire shelf from the Shelves page high in the wide bay carries
+// drawer and taken by the high one; a CD rack, refused by the narrow drawer, goes into a low T2
+// drawer halfway up the wide bay; a wire shelf from the Shelves page high in the wide bay carries
 // a filing drawer under it; a CD container halfway down takes a CD from the free-standing series'
 // page, which stands in its tray. A double click pulls the high drawer out and the plan shows it;
 // the calculation lists each at its SE27 price, and a save and open keeps the drawer out and the
@@ -1672,7 +1705,8 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, label("DrawerH18")))
         << "System > Q5 shelving > Q5 Shelf accessories showed no drawer";
     std::map<std::string, POINT> entry;
-    for (const char* kind : {"DrawerH18", "DrawerT2C1H36", "FilingAcc", "FDrawer"}) {
+    for (const char* kind :
+         {"DrawerH18", "DrawerT2C1H36", "FilingAcc", "FDrawer", "DrawerT2C1H18", "CDRack"}) {
         entry[kind] = run.Entry(label(kind));
         ASSERT_GE(entry[kind].x, 0) << "the shelf accessory page shows no " << label(kind);
     }
@@ -1709,6 +1743,28 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     EXPECT_TRUE(WaitUntil([&] { return InkCount(drawers, Canvas(run), highBox) > 10; }, kSlowMs))
         << "the high drawer did not take the filing frame";
     Shot(run.Canvas(), "drawers-frame");
+
+    // The CD rack: wider than the narrow drawer, refused there (and gone: listed once); a low T2
+    // drawer halfway up the wide bay takes it.
+    const harness::Capture framed = Canvas(run);
+    Drop(run, entry["CDRack"],
+         ToScreen(run, POINT {Centre(narrow.elevation).x, along(narrow.elevation, 0.9)}));
+    Sleep(800);
+    EXPECT_EQ(InkCount(framed, Canvas(run), narrowLow), 0u) << "the narrow drawer took a CD rack";
+    const RECT wideHalf = bayOf(wide, 0.38, 0.52);
+    Drop(run, entry["DrawerT2C1H18"],
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.45)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(framed, Canvas(run), wideHalf) > 60; }, kSlowMs))
+        << "the low T2 drawer did not go into the 46 cm bay";
+    const std::vector<RECT> lows = AddedInk(framed, Canvas(run), wideHalf);
+    ASSERT_FALSE(lows.empty());
+    RECT lowBox = lows[0];
+    for (const RECT& g : lows)
+        if (Width(g) * Height(g) > Width(lowBox) * Height(lowBox)) lowBox = g;
+    // The rack stands on the drawer's floor behind its front: the calculation shows it taken.
+    Drop(run, entry["CDRack"], ToScreen(run, Centre(lowBox)));
+    Sleep(800);
+    Shot(run.Canvas(), "drawers-cd-rack");
 
     // A wire shelf high in the wide bay and a filing drawer under it.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, label("WireShelf")));
@@ -1801,9 +1857,9 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
 
     // Each at its SE27 price, once: the drawers by the width each took, the filing drawer by
     // the wire shelf's (its colour follows the page).
-    const std::vector<std::string> starts = {"Q5 DrawerH18W27", "Q5 DrawerT2C1H36W46",
-                                             "Q5 FilingAcc", "Q5 FilingDrawerW",
-                                             "Q5 CDContainerW46"};
+    const std::vector<std::string> starts = {
+        "Q5 DrawerH18W27",   "Q5 DrawerT2C1H36W46", "Q5 FilingAcc", "Q5 FilingDrawerW",
+        "Q5 CDContainerW46", "Q5 DrawerT2C1H18W46", "Q5 CDRack"};
     ListedOnceAtPrice(run, catalogue, se27, starts, "drawers-calculation");
 
     // Saved, a new drawing, the saved one opened: the drawer still out, the frame in it.

@@ -67,20 +67,21 @@ protected:
     // In the program's window at 1280 by 1024, two sections 46 cm wide on the tallest gables of
     // 60 cm deep sections from the Shelves page, side by side; the first one's x.
     void TwoTallSections(Quotation& q, HWND toolbox, const Catalogue& catalogue,
-                         std::vector<Object>* out, double* firstX)
+                         std::vector<Object>* out, double* firstX, const char* depth = "60")
     {
+        const std::string heights = std::string("ShelfHeightChrome") + depth + "Choice";
         SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
         Sleep(800);
         Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
         q.Run().Focus();
-        ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count("60"), 1u) << "no 60 cm depth";
-        planner::ClickAt(shelves.choices["ShelfDepthChoice"]["60"].at);
-        shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
-            const auto c = p.choices.find("ShelfHeightChrome60Choice");
+        ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count(depth), 1u) << "no depth " << depth;
+        planner::ClickAt(shelves.choices["ShelfDepthChoice"][depth].at);
+        shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [&](const Page& p) {
+            const auto c = p.choices.find(heights);
             return c != p.choices.end() && c->second.count("H209");
         });
-        ASSERT_EQ(shelves.choices["ShelfHeightChrome60Choice"].count("H209"), 1u);
-        planner::ClickAt(shelves.choices["ShelfHeightChrome60Choice"]["H209"].at);
+        ASSERT_EQ(shelves.choices[heights].count("H209"), 1u);
+        planner::ClickAt(shelves.choices[heights]["H209"].at);
         Drop(q, shelves, "Q5Shelf", Free(q, 0.6, 0.2));
         std::vector<Object> all =
             WaitFor(q, [](const std::vector<Object>& a) { return OnlyElevation(a) >= 0; });
@@ -137,6 +138,20 @@ protected:
         const POINT low = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
         const POINT high = sliding->a.y > sliding->b.y ? sliding->b : sliding->a;
         return POINT {high.x, high.y + (low.y - high.y) * 2 / 5};
+    }
+    // The pixels of the canvas in the box drawn in the red of a door's cross (none on glass,
+    // rails or gables).
+    static int CrossPixels(Quotation& q, const RECT& box)
+    {
+        const harness::Capture c = harness::CaptureWindow(q.Run().Canvas());
+        int n = 0;
+        for (int y = std::max(0, int(box.top)); y < std::min(c.height, int(box.bottom)); ++y)
+            for (int x = std::max(0, int(box.left)); x < std::min(c.width, int(box.right)); ++x) {
+                const unsigned p = c.At(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                n += r > 150 && r - g > 40 && r - b > 40;
+            }
+        return n;
     }
     // The section that is not at the first one's x; -2 when there is none.
     static int SecondOf(const std::vector<Object>& a, double firstX)
@@ -713,11 +728,12 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
 }
 
 // A sliding door as a user of Dravik Design (the fixed level 22) hangs one: two sections 46 cm
-// wide on the tallest gables from the Shelves page, and the door from the shelf accessory page
-// let go on the right one's sliding line. It hangs over both, makes its symbol in the plan and,
-// without wire shelves at its rails, warns in its tip; the list gives its article at its shipped
-// price. Saved and opened again, the door, its symbol and the list are kept.
-TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
+// wide and 38 deep on the tallest gables from the Shelves page, and the door from the shelf
+// accessory page let go on the right one's sliding line. It hangs over both, makes its symbol in
+// the plan and, without wire shelves at its rails, warns in its tip; four wire shelves let go at
+// its upper and lower rail clear it. The list gives its article at its shipped price. Saved and
+// opened again, the door, its symbol and the list are kept.
+TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesUntilTheyHangAndIsListed)
 {
     Quotation q({"q5", "report"}, "", ShippedConfig());
     ASSERT_TRUE(q.Run().Ready());
@@ -726,7 +742,7 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
     const Catalogue catalogue(q.Run().Sandbox().Dir());
     std::vector<Object> all;
     double firstX = 0;
-    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX, "38");
     ASSERT_FALSE(HasFailure());
     const auto second = [firstX](const std::vector<Object>& a) { return SecondOf(a, firstX); };
 
@@ -741,10 +757,46 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesAndIsListed)
     });
     ASSERT_FALSE(HasFailure()) << "the door did not hang over the two sections";
     Shot(q.Run().Canvas(), "slidingdoor-crossed");
-    // The pointer resting on the door shows what it lacks.
+    // The pointer resting on the door shows what it lacks; its leaf is crossed.
     const std::string tip = TipOver(
         q, OnScreen(q, all[size_t(Named(all, "SlidingDoor25D")[0])].Centre()), "Sliding door");
     EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+    EXPECT_GT(CrossPixels(q, all[size_t(Named(all, "SlidingDoor25D")[0])].box), 40);
+
+    // Wire shelves from the Shelves page let go at the door's upper and lower rail in each
+    // section clear it: its tip no longer names what it lacks.
+    {
+        const RECT door = all[size_t(Named(all, "SlidingDoor25D")[0])].box;
+        const Page shelves = Show(q, "DravikQ5Shelves");
+        // The report lists the newest first: the places are taken before anything is let go.
+        std::vector<LONG> middles;
+        for (int s : Named(all, "Q5Shelf")) {
+            const RECT e = all[size_t(Elevation(all, s))].box;
+            middles.push_back((e.left + e.right) / 2);
+        }
+        for (LONG x : middles) {
+            for (LONG y : {door.top + 4, door.bottom - 4}) {
+                const size_t before = Named(all, "WireShelf").size();
+                Drop(q, shelves, "WireShelf", {x, y});
+                all = WaitFor(q, [before](const std::vector<Object>& a) {
+                    return Named(a, "WireShelf").size() == before + 1;
+                });
+                ASSERT_FALSE(HasFailure()) << "the wire shelf did not hang";
+            }
+        }
+    }
+    for (int s : Named(all, "Q5Shelf")) {
+        int hung = 0;
+        for (int w : Named(all, "WireShelf"))
+            hung += all[size_t(w)].on == s || all[size_t(w)].on == Elevation(all, s);
+        EXPECT_EQ(hung, 2) << "two wire shelves in each section";
+    }
+    Shot(q.Run().Canvas(), "slidingdoor-cleared");
+    const std::string cleared = TipOver(
+        q, OnScreen(q, all[size_t(Named(all, "SlidingDoor25D")[0])].Centre()), "Sliding door");
+    EXPECT_EQ(cleared.find("Not enough shelves"), std::string::npos) << cleared;
+    EXPECT_EQ(CrossPixels(q, all[size_t(Named(all, "SlidingDoor25D")[0])].box), 0);
+    EXPECT_EQ(Named(all, "SlidingDoor").size(), 1u) << "the plan lost the door's symbol";
 
     std::map<std::string, Row> rows;
     ListedOnceAtItsPrice(q, catalogue, "Q5 SlidingDoorH203", "slidingdoor-calculation", &rows);
@@ -850,7 +902,8 @@ TEST_F(Q5HungE2E, AnExtraDoorOnARailSetNamesItsFirstFailingCheckAndIsKept)
 // sections from the Shelves page a rail set from the glass row, then "Framed" shows the framed
 // doors in the same row in place of the glass ones, and an oak one let go on the rail set hangs
 // there and names its first failing check; "Rails" shows the second rail set and the extension,
-// and the second rail set hangs on the other section with its own plan symbol. The list gives
+// and the second rail set hangs on the other section with its own plan symbol; the framed leaf
+// dragged by its handle past either end of the two rail sets stops there. The list gives
 // the framed door and both rail sets at their shipped prices. Opened again in German, the doors
 // and rail sets are kept and the page shows the choice and its framed row in German.
 TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
@@ -930,6 +983,45 @@ TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
     });
     ASSERT_FALSE(HasFailure()) << "the second rail set did not hang with its symbol";
     Shot(q.Run().Canvas(), "framed-door-and-second-rail-set");
+
+    // The framed leaf taken by its handle slides over the second section, whose rail set makes
+    // the run longer, and stops at the end of its rails; pulled back past the first section it
+    // stops at the first rail set's end. The ends from the report's widths: half the rail set's
+    // width and the second section's on the right, half the rail set's on the left, less half
+    // the leaf's.
+    {
+        const auto leaf = [](const std::vector<Object>& a) {
+            return a[size_t(Named(a, "ExtraSlidingDoorT2C3")[0])];
+        };
+        const Object second = all[size_t(section(true))];
+        const double railW = all[size_t(Named(all, "SlidingFreeAcc25D")[0])].width;
+        const double high = railW / 2 + second.width - leaf(all).width / 2;
+        const double low = leaf(all).width / 2 - railW / 2;
+        const double ppm =
+            std::hypot(second.rightEnd.x - second.leftEnd.x, second.rightEnd.y - second.leftEnd.y) /
+            second.width;
+        for (const double end : {high, low}) {
+            const Object door = leaf(all);
+            ASSERT_GE(door.slide.x, 0) << "the leaf shows no sliding handle";
+            const LONG past = LONG(std::lround((end > door.slidingX ? 1.5 : -1.5) * ppm));
+            planner::ClickAt(OnScreen(q, door.Centre()));
+            // The handle's square lies right of and below its point.
+            const POINT grip = OnScreen(q, {door.slide.x + 4, door.slide.y + 2});
+            planner::DragFromTo(grip, POINT {grip.x + past, grip.y});
+            all = WaitFor(q, [&](const std::vector<Object>& a) {
+                const std::vector<int> d = Named(a, "ExtraSlidingDoorT2C3");
+                return d.size() == 1 && std::fabs(a[size_t(d[0])].slidingX - end) < 1e-6;
+            });
+            harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+            ASSERT_FALSE(HasFailure()) << "the leaf did not stop at " << end;
+            const RECT moved = leaf(all).box;
+            EXPECT_NEAR((moved.left + moved.right) / 2.0 - (door.box.left + door.box.right) / 2.0,
+                        (end - door.slidingX) * ppm, 3)
+                << "the leaf is not drawn where it stopped";
+            Shot(q.Run().Canvas(),
+                 end == high ? "framed-door-at-right-end" : "framed-door-at-left-end");
+        }
+    }
 
     std::map<std::string, Row> rows;
     ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorT2C3H208", "framed-door-calculation",

@@ -50,6 +50,8 @@ struct Object {
     int rid = 0;                               // its reference's number (0: none)
     double drawnDepthX = 0, drawnDepthY = 0;   // back to front in the elevation, in pixels
     std::vector<Upright> uprights;
+    POINT slide {-1, -1};  // a leaf's Sliding handle
+    double slidingX = 0;   // the leaf's place on its rail
     POINT Centre() const { return POINT {(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
 };
 
@@ -88,6 +90,17 @@ inline std::vector<Object> Objects(const std::string& report)
             o.rightSnap = m.rightSnap;
             o.switchLeft = m.switchLeft;
             o.switchRight = m.switchRight;
+            continue;
+        }
+        if (name == "slide") {
+            size_t n = 0;
+            POINT at {};
+            double x = 0;
+            f >> n >> at.x >> at.y >> x;
+            if (f && n < out.size()) {
+                out[n].slide = at;
+                out[n].slidingX = x;
+            }
             continue;
         }
         if (name == "vline") {

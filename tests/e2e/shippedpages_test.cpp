@@ -177,14 +177,17 @@ const Plan kPlans[] = {
       {"Q5 shelving",
        "Q5 Sindor",
        "q5-sindor",
-       {{"DravikQ5:Q5SindorWallMounting", "A Sindor section hung on the wall"}}},
+       {{"DravikQ5:Q5SindorWallMounting", "A Sindor section hung on the wall"},
+        {"DravikQ5:TieHolder", "A rack of twelve pegs for ties beside an upright",
+         Onto::kUprightLow, "Sindor TieHolder", 2}}},
       {"Q5 shelving",
        "Q5 Arrangements",
        "q5-arrangements",
        {{"DravikMain:ExtraComponents",
          "Extra articles: pick articles that no drawn product stands for"}}}}},
     // The free-standing series from its own page and from the gable accessories; each labels
-    // itself and stands in the elevation beside the plan.
+    // itself and stands in the elevation beside the plan. Its quotation goes to PDF, and the plan
+    // is opened again with the same list.
     {"pavonex",
      {{"Product range",
        "Pavonex free-standing",
@@ -208,7 +211,8 @@ const Plan kPlans[] = {
         {"DravikPavonex:CD", kCDTip},
         {"DravikPavonex:Towel", kTowelTip},
         {"DravikPavonex:Towel", kTowelTip, Onto::kLast},
-        {"DravikPavonex:Shoes", "A pair of shoes: on the floor or on a board"}}},
+        {"DravikPavonex:Shoes", "A pair of shoes: on the floor or on a board"},
+        {"DravikPavonex:WineBottle", "Wine bottle: it lies on a wine shelf"}}},
       {"Q5 shelving",
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
@@ -1065,14 +1069,16 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 EXPECT_EQ(row->second.amount, d->amount) << article->second;
             }
         }
-        if (std::string(plan.file) != "tiskel") continue;
-        // The compact plan's quotation printed to PDF (read back by q5road_pdf_check.sh against
-        // the rows written beside it), and the saved plan opened again with the same list.
-        ASSERT_NO_FATAL_FAILURE(QuotationToPdf(rows, prices, catalogue, "tiskel"));
-        ASSERT_TRUE(run_.Open(drawing)) << "the saved compact plan did not open again";
+        const std::string file = plan.file;
+        if (file != "tiskel" && file != "pavonex") continue;
+        // The compact and the free-standing plans' quotations printed to PDF (read back by
+        // q5road_pdf_check.sh against the rows written beside them), and the saved plan opened
+        // again with the same list.
+        ASSERT_NO_FATAL_FAILURE(QuotationToPdf(rows, prices, catalogue, plan.file));
+        ASSERT_TRUE(run_.Open(drawing)) << "the saved plan did not open again";
         Sleep(1000);
         harness::SaveBmp(harness::CaptureWindow(run_.Window()),
-                         (kArtifacts / "tiskel-reopened.bmp").string());
+                         (kArtifacts / (file + "-reopened.bmp")).string());
         EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(CalculationRows())), q5e2e::Listed(rows)) << copied;
     }
 }

@@ -1,8 +1,9 @@
 // The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders,
-// two wings, a paper holder, a newspaper, a towel and shoes dropped as a user drops them, each
-// product labelled on its drop with its elevation view beside the plan (a wing's with the five
-// boards its first drop puts on it), saved by the program's writer and opened damaged. The series'
-// classes are made as a drawing names them.
+// two wings, a paper holder, a newspaper, a towel, shoes and a wine bottle dropped as a user drops
+// them (a bottle and a newspaper also standing on a wing's board), each product labelled on its
+// drop with its elevation view beside the plan (a wing's with the five boards its first drop puts
+// on it), saved by the program's writer and opened damaged. The series' classes are made as a
+// drawing names them.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
@@ -28,6 +30,7 @@
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
@@ -97,6 +100,28 @@ std::vector<int> Boards(const std::vector<Snapper*>& objects)
     return mm;
 }
 
+// The thing stood on the board's line at its middle, as a drop stands it there.
+Snapper* StandOnBoard(const char* name, Snapper* board, double along)
+{
+    Snapper* obj = NewSnapper(Class(name), 4);
+    ReshapeObj(obj);
+    Attach* line = FindAttach(board, &DravikZname::ShelfHor);
+    const LineValue l = GetAttachLineGlobal(line);
+    const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2 + along, (l.p1.y + l.p2.y) / 2);
+    const SnapAngle placement {FindSnap(obj, &DravikZname::ShelfAcc), 0, line, at};
+    InsertAndShow(GetCurView(), obj, at, 0);
+    if (!ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(obj, at,
+                                                                                       &placement))
+        return nullptr;
+    PointValue p {0, 0};
+    double rot = 0;
+    PlaceOnAttach(obj, placement.snap, line, at.x, at.y, 0, &p, &rot);
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    ConnectSnap(obj, board, placement.snap, GetAttachZGroup(line));
+    return obj;
+}
+
 }  // namespace
 
 TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
@@ -134,7 +159,7 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     Snapper* wing = Drop("Wing", 3);
     Drop("Wing2C2", 5);
     Drop("PaperHolder", 7);
-    for (const char* thing : {"Newspaper", "Towel", "Shoes"}) Drop(thing, 8);
+    for (const char* thing : {"Newspaper", "Towel", "Shoes", "WineBottle"}) Drop(thing, 8);
     DravikFlushRefLayer2Queue();
     std::vector<Snapper*> drawn = Objects();
     EXPECT_EQ(Count(drawn, "Pvnref2D"), 5) << "each drop labels its product once";
@@ -143,7 +168,8 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     EXPECT_EQ(Count(drawn, "Wing25D"), 1);
     EXPECT_EQ(Count(drawn, "Wing225D"), 1);
     EXPECT_EQ(Count(drawn, "PaperHolder"), 1);
-    for (const char* thing : {"Newspaper", "Towel", "Shoes"}) EXPECT_EQ(Count(drawn, thing), 1);
+    for (const char* thing : {"Newspaper", "Towel", "Shoes", "WineBottle"})
+        EXPECT_EQ(Count(drawn, thing), 1);
     // Five beech boards 18 mm thick on the wing's elevation, five glass ones of 6 mm on the
     // Wing2's; a second drop of an elevation puts none.
     const std::vector<int> boards {6, 6, 6, 6, 6, 18, 18, 18, 18, 18};
@@ -152,6 +178,14 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     ASSERT_NE(wingView, nullptr);
     ObjSlot<void (*)(Snapper*, PointValue)>(wingView, kStdDrop)(wingView, wingView->p);
     EXPECT_EQ(Boards(Objects()), boards);
+    // A bottle and a newspaper standing on one of the wing's boards.
+    Snapper* board = nullptr;
+    for (Snapper* o : Objects())
+        if (ObjClass(o) == Class("PvnShelf") && GetRealPropOrZero(o, &zcs::height) > 0.01)
+            board = o;
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(StandOnBoard("WineBottle", board, 0.3), nullptr);
+    ASSERT_NE(StandOnBoard("Newspaper", board, -0.2), nullptr);
     drawn = Objects();
     // The numbers follow the drops; the plan and the elevation show the same one.
     Snapper* view = PvnGetProductRef(kelmar);
@@ -175,6 +209,16 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, (std::vector<int> {1, 2, 3, 4, 5})) << "the numbers come back as they were";
     EXPECT_EQ(Boards(drawn), boards) << "the boards come back as they were";
+    // The things on the board come back standing there, the others lying or standing in the plan.
+    std::vector<int> states;
+    for (Snapper* o : drawn)
+        for (EnumSym state : {static_cast<EnumSym>(&DravikProp::WineBottleState),
+                              static_cast<EnumSym>(&DravikProp::PaperState)})
+            if ((ObjClass(o) == Class("WineBottle") || ObjClass(o) == Class("Newspaper")) &&
+                FindEnumName(state) && GetPropOrNil(o, state))
+                states.push_back(static_cast<int>(GetPropOrNil(o, state)));
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<int> {1, 1, 2, 2}));
     Clear();
     FreeRefTabs();
 

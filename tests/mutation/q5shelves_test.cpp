@@ -181,7 +181,7 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
                              "ComputerShelf",  "DrawerT2C1H18",  "CDContainer",
                              "WireBasket",     "WireBasket2",    "TrouserHolder",
                              "BasketShelfExt", "BasketShelfFix", "FilingDrawerPralveC1H36",
-                             "WireShelf"};
+                             "DrawerH36",      "WireShelf"};
     double up = 0.2;
     Snapper* wire = nullptr;
     Snapper* terminal = nullptr;
@@ -227,6 +227,18 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(file, nullptr);
     ReshapeObj(file);
     Hang(file, &zn::center, Named("FilingDrawerPralveC1H36"), &DravikZname::HangMapVer);
+    // A CD rack in the high drawer with a CD on its middle line.
+    Snapper* high = nullptr;
+    for (Snapper* obj : gPlan)
+        if (std::string(ObjClass(obj)->name) == "DrawerH36") high = obj;
+    ASSERT_NE(high, nullptr);
+    Snapper* rack = Place("CDRack", 0, 0);
+    ASSERT_NE(rack, nullptr);
+    Hang(rack, &zn::center, high, &zn::center);
+    Snapper* racked = PlaceFreeStanding("CD");
+    ASSERT_NE(racked, nullptr);
+    ReshapeObj(racked);
+    Hang(racked, &zn::up, rack, &DravikZname::CDLine2);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -276,6 +288,13 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     EXPECT_EQ(GetSnapNameConnect(named("FDrawer"), &zn::center), named("WireShelf"));
     ASSERT_NE(named("HangMap"), nullptr);
     EXPECT_EQ(GetSnapNameConnect(named("HangMap"), &zn::center), named("FilingDrawerPralveC1H36"));
+    ASSERT_NE(named("CDRack"), nullptr);
+    EXPECT_EQ(GetSnapNameConnect(named("CDRack"), &zn::center), named("DrawerH36"));
+    int racks = 0;
+    for (Snapper* obj : gPlan)
+        racks += std::string(ObjClass(obj)->name) == "CD" &&
+                 GetSnapNameConnect(obj, &zn::up) == named("CDRack");
+    EXPECT_EQ(racks, 1) << "the CD in the rack";
     for (const Part& p : parts) {
         ASSERT_NE(named(p.name), nullptr) << p.name;
         EXPECT_EQ(GetSnapNameConnect(named(p.name), p.snap), named("WireShelf")) << p.name;

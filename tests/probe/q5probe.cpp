@@ -22,7 +22,9 @@
 //                  none); then a line "field N NAME TEXT" per
 //                  field of the information panel an object shows (while a drag shows it); then
 //                  per upright line of an object that is live a line "vline N NAME X1 Y1 X2 Y2"
-//                  with its ends in the canvas's pixels; then a line
+//                  with its ends in the canvas's pixels; per object with a leaf's Sliding
+//                  handle a line "slide N PX PY X": the handle's pixels and the leaf's place
+//                  SlidingDoorX; then a line
 //                  "wall X1 Y1 X2 Y2 PX1 PY1 PX2 PY2 QX1 QY1 QX2 QY2" per wall: the ends of one
 //                  side line in the model and in the canvas's pixels, then those of the other
 //                  side line in pixels. A file q5-show.txt of the user data folder naming a page
@@ -308,6 +310,16 @@ std::string DescribeQ5(View* view)
                           static_cast<int>(b.y));
             text += row;
         }
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Snap* handle = FindSnap(all[i], &DravikZname::Sliding);
+        if (!handle || !IsSnapShown(handle)) continue;
+        const PointValue at =
+            ModelToScreen(view, TransformObjPos(all[i], GetSnapPos(all[i], &DravikZname::Sliding)));
+        char row[200];
+        std::snprintf(row, sizeof row, "slide %zu %d %d %.4f\n", i, static_cast<int>(at.x),
+                      static_cast<int>(at.y), GetRealPropOrZero(all[i], &DravikProp::SlidingDoorX));
+        text += row;
+    }
     // The walls after them: their ends in the model and in the canvas's pixels.
     for (ViewEntry* e = view->objects->next; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;

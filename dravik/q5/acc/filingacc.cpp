@@ -51,10 +51,7 @@ template <class Fn> Fn Parent(int32_t slot)
 }
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
-Snapper* Carrier(Snapper* obj)
-{
-    return obj && FindSnap(obj, &zn::center) ? GetSnapNameConnect(obj, &zn::center) : nullptr;
-}
+Snapper* Carrier(Snapper* obj) { return DravikQ5FilingHolder(obj); }
 
 struct Step {
     double x, y, z;
@@ -90,15 +87,6 @@ void Reshape(Snapper* obj)
 Graph* ToolboxShape(Snapper*)
 {
     return DravikQ5ScaledGraph(DravikQ5NewFilingAccGraph(nullptr), 2.5);
-}
-
-void Connected(Snapper* obj, Snapper* other)
-{
-    if (auto parent = Parent<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
-    ReshapeObj(obj);
-    if (Snapper* drawer = Carrier(obj))
-        if (Snapper* section = GetSnapNameConnect(drawer, &zn::left))
-            CallObjSlot(section, kStdUpdateStateChange);
 }
 
 double StandOn3Dz(Snapper* obj, PointValue p)
@@ -156,6 +144,20 @@ intptr_t Get3D(Snapper* obj, int32_t quality)
 }
 
 }  // namespace
+
+Snapper* DravikQ5FilingHolder(Snapper* obj)
+{
+    return obj && FindSnap(obj, &zn::center) ? GetSnapNameConnect(obj, &zn::center) : nullptr;
+}
+
+void DravikQ5FilingConnected(Snapper* obj, Snapper* other)
+{
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
+    ReshapeObj(obj);
+    if (Snapper* drawer = Carrier(obj))
+        if (Snapper* section = GetSnapNameConnect(drawer, &zn::left))
+            CallObjSlot(section, kStdUpdateStateChange);
+}
 
 int32_t DravikQ5FilingAccFits(double w, double h)
 {
@@ -240,7 +242,7 @@ void DefineFilingAccClass()
     if (!klass) return;
     PutClassSelectLayer(klass, 0);
     PutClassMultiLayer2(klass, 1);
-    SetStdSlot(klass, kStdConnected, &Connected);
+    SetStdSlot(klass, kStdConnected, &DravikQ5FilingConnected);
     SetStdSlot(klass, kStdDoSnap, &DravikQ5SnapFilingAcc);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdReshape, &Reshape);

@@ -21,3 +21,9 @@ Attach* DravikQ5MakeFilingAccAttaches(Attach* list);
 int32_t DravikQ5FilingAccFits(double width, double height);
 int32_t DravikQ5SnapFilingAcc(Snapper* obj, PointValue p, const SnapAngle* placement);
 int32_t DravikQ5FilingAccStackLayers(Snapper* obj, int32_t n);
+// The drawer whose filing place holds the accessory (the frame or the CD rack); null when its
+// center is connected to nothing.
+Snapper* DravikQ5FilingHolder(Snapper* obj);
+// The connected accessory's section told of the change: the frame and the CD rack after they
+// connect, their own reshape first.
+void DravikQ5FilingConnected(Snapper* obj, Snapper* other);

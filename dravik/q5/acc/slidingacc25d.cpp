@@ -666,6 +666,77 @@ SnapperClass* SelectSlidingFreeAcc2nd25D(const char* toolboxPkg, int32_t a, int3
     return DravikQ5SelectAcc(toolboxPkg, "SlidingFreeAcc2nd25D", 5, a, b);
 }
 
+namespace {
+
+// The toolbox pictures of the rail sets. Their rails are a centimetre thin, lost at the toolbox's
+// scale: the picture draws them as bars, with the place of the leaf a set carries outlined; the
+// second set shows a second track in front, the extension its rails with the ends they lengthen.
+enum class RailPicture {
+    kSet,
+    kSecond,
+    kExtension
+};
+
+// The picture at the height the page's choice gives the class, when it has one.
+Graph* RailPictureGraph(Snapper* obj, RailPicture kind, void (*height)(Snapper*))
+{
+    if (height) height(obj);
+    ReshapeObj(obj);
+    const bool ext = kind == RailPicture::kExtension;
+    const double w = Real(obj, &zcs::width), h = ext ? kTall : Real(obj, &zcs::height);
+    Graph* g = NewGraph();
+    if (!ext)
+        if (Graph* own = GetObjGraph(obj)) AppendGraph(g, CopyGraph(own));
+    auto line = [g](double x0, double z0, double x1, double z1, double y, int weight) {
+        const PointValue a = DravikQ5Project(x0, y, z0), b = DravikQ5Project(x1, y, z1);
+        SetGraphLineWidth(AddGVector(g, a.x, a.y, b.x, b.y, &gd::None), weight);
+    };
+    const int tracks = kind == RailPicture::kSecond ? 2 : 1;
+    for (int t = 0; t < tracks; ++t) {
+        const double y = 0.25 * t;
+        for (const double z : {-0.036, h - 0.006}) line(0, z, w, z, y, 50);
+        if (ext) continue;
+        const double l = 0.03, r = w - 0.03, top = -0.021 + 0.03, bottom = h - 0.021 - 0.03;
+        line(l, top, r, top, y, 0);
+        line(r, top, r, bottom, y, 0);
+        line(r, bottom, l, bottom, y, 0);
+        line(l, bottom, l, top, y, 0);
+    }
+    // The extension's ends: arrows outwards along each rail.
+    if (ext)
+        for (const double z : {-0.036, h - 0.006})
+            for (const double end : {0.0, w}) {
+                const double out = end == 0 ? -0.12 : 0.12, tip = end + out;
+                line(end, z, tip, z, 0, 50);
+                line(tip, z, tip - out / 2, z - 0.08, 0, 50);
+                line(tip, z, tip - out / 2, z + 0.08, 0, 50);
+            }
+    // As wide as the doors' pictures, so that the row keeps one scale.
+    Graph* span = AddGVector(g, -0.9, 0, 0.9, 0, &gd::None);
+    SetGraphLineType(span, 0);
+    SetGraphLineWidth(span, 18);
+    return g;
+}
+
+Graph* ExtToolboxShape(Snapper* obj)
+{
+    return RailPictureGraph(obj, RailPicture::kExtension, nullptr);
+}
+Graph* FreeToolboxShape(Snapper* obj)
+{
+    return RailPictureGraph(obj, RailPicture::kSet, &ApplySlidingDoorHeightChoice);
+}
+Graph* SecondToolboxShape(Snapper* obj)
+{
+    return RailPictureGraph(obj, RailPicture::kSecond, &ApplySlidingDoorHeightChoice);
+}
+Graph* PralveToolboxShape(Snapper* obj)
+{
+    return RailPictureGraph(obj, RailPicture::kSet, &DravikQ5ApplyPralveDoorHeight);
+}
+
+}  // namespace
+
 void InitSlidingAcc25DClass()
 {
     SnapperClass* klass = DravikQ5DefineAcc(kExt, "DravikMain", "DravikSlidingDoor25D");
@@ -686,6 +757,7 @@ void InitSlidingAcc25DClass()
     SetStdSlot(klass, kSlotBreakRefObj, &BreakRef);
     SetStdSlot(klass, kSlotMendRefObj, &MendRef);
     SetStdSlot(klass, kSlotGet3D, &SlidingBody3D);
+    SetStdSlot(klass, kStdToolboxShape, &ExtToolboxShape);
     PutSlidingRailDefaults(klass);
     Shapes(klass, 0.1, false);
 }
@@ -700,14 +772,17 @@ void InitSlidingFreeAcc25DClass()
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateFree);
     SetStdSlot(klass, kSlotDisconnect, &DisconnectFree);
     SetStdSlot(klass, kSlotIsDisconnectable, &IsDisconnectable);
+    SetStdSlot(klass, kStdToolboxShape, &FreeToolboxShape);
     PutSlidingRailDefaults(klass);
     Shapes(klass, kTall, true);
 }
 
 void InitSlidingFreeAcc2nd25DClass()
 {
-    if (SnapperClass* klass = DravikQ5DefineAcc("SlidingFreeAcc2nd25D", kPkg, kFree))
-        Shapes(klass, kTall, true);
+    SnapperClass* klass = DravikQ5DefineAcc("SlidingFreeAcc2nd25D", kPkg, kFree);
+    if (!klass) return;
+    SetStdSlot(klass, kStdToolboxShape, &SecondToolboxShape);
+    Shapes(klass, kTall, true);
 }
 
 void InitSlidingFreeAccPralve25DClass()
@@ -717,6 +792,7 @@ void InitSlidingFreeAccPralve25DClass()
     SetStdSlot(klass, kStdReshape, &ReshapePralve);
     SetStdSlot(klass, kStdEnter, &EnterPralve);
     SetStdSlot(klass, kBasicPostConnected, &PostConnectedPralve);
+    SetStdSlot(klass, kStdToolboxShape, &PralveToolboxShape);
     PutSlidingRailDefaults(klass);
     const double w = 0.46, d = 0.005;
     PutClassGraphs(klass, BuildSlidingFreeAccPralveGraph(w, d, kTall, GetIndexColor(30)),

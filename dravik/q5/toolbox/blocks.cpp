@@ -79,6 +79,14 @@ HChoice* Q5FixedChoice(const Q5Page& page, const char* name, const char* caption
                        std::initializer_list<Q5ChoiceItem> items, const char* dflt, double spacing,
                        Q5ChoiceFn callback, bool newRow)
 {
+    return Q5FixedChoice(page, name, captionKey, std::vector<Q5ChoiceItem>(items), dflt, spacing,
+                         callback, newRow);
+}
+
+HChoice* Q5FixedChoice(const Q5Page& page, const char* name, const char* captionKey,
+                       const std::vector<Q5ChoiceItem>& items, const char* dflt, double spacing,
+                       Q5ChoiceFn callback, bool newRow)
+{
     if (newRow) NewToolboxRow();
     HChoice* choice = CreateHChoice(ToolboxPx(), GetRs(page.pkg, captionKey), ToolboxFont(0, 0),
                                     Q5Units(10), 0, 0, callback, nullptr);

@@ -106,6 +106,7 @@ const Q5PageEntry kShelfAcc[] = {
     {"DrawerPralveC2H18", kSeries},
     {"FilingDrawerPralveC1H36", kSeries},
     {"FilingDrawerPralveC2H36", kSeries}, {"FilingAcc", kSeries},
+    {"CDRack", kSeries},
     {"WireBasket", kSeries}, {"SlidingDoor25D", kSeries}, {"SlidingDoor25D_H117", kSeries},
     {"SlidingFreeAcc25D", kSeries}, {"ExtraSlidingDoor", kSeries},
     {"ExtraSlidingDoorC2", kSeries}, {"ExtraSlidingDoorT2C1", kSeries},

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/pkg/pkg.h"
@@ -68,6 +69,10 @@ typedef void (*Q5ChoiceFn)(HChoice* choice, const char* label, const char* name,
 // callback: the page is not complete yet.
 HChoice* Q5FixedChoice(const Q5Page& page, const char* name, const char* captionKey,
                        std::initializer_list<Q5ChoiceItem> items, const char* dflt, double spacing,
+                       Q5ChoiceFn callback, bool newRow = true);
+// The same with items known only at run time.
+HChoice* Q5FixedChoice(const Q5Page& page, const char* name, const char* captionKey,
+                       const std::vector<Q5ChoiceItem>& items, const char* dflt, double spacing,
                        Q5ChoiceFn callback, bool newRow = true);
 typedef void* (*Q5ColourChoiceFn)(CChoice* choice, const char* text);
 // A colour choice on a new row filled from a table of the series' data base: rows in key order,

@@ -24,6 +24,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 
 ZR_SOURCE_NAME("kernel/core/animate");
@@ -559,6 +560,10 @@ Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, d
     PointValue offset = GetAnimateOffset();
     // The new object goes into the old one's view, the drawing's or another.
     View* view = GetObjView(old);
+    // A placed object moved and replaced on the way is deleted by the move's undo step, which
+    // also takes the new one away again; a new one being dragged in leaves no trace.
+    const bool wasPlaced = IsDroppedObj(old) && view;
+    if (wasPlaced) UndoDeleteObj(old);
     ReplaceObjInWindow(old, obj);
     CancelInsertAnimation(old);
     PutAnimateOffset(offset);
@@ -577,6 +582,7 @@ Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, d
         InsertAndDrag(view, obj, pos, rot, offset, rot);
     else
         BeginInsertAnimation(obj, pos, rot, offset, rot);
+    if (wasPlaced) UndoInsertObj(obj);
     // The new object's own first step may snap it elsewhere and record that instead.
     if (placed) PutAnimateSnapAttach(placed, attach);
     if (IsDroppedObj(obj)) {

@@ -533,12 +533,124 @@ void InitCornerCabinetBaseClass()
 intptr_t MakeOutlineBody(Snapper* cabinet, const std::vector<PointValue>& outline, double skirt,
                          double height, bool worktop)
 {
+    return MakeFrontedBody(cabinet, {outline}, {}, 0, skirt, height, worktop);
+}
+
+namespace {
+
+bool Same(PointValue a, PointValue b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; }
+
+// The part of a convex polygon where (p - a) . n >= c.
+std::vector<PointValue> KeepSide(const std::vector<PointValue>& poly, PointValue a, PointValue n,
+                                 double c)
+{
+    std::vector<PointValue> out;
+    auto add = [&](PointValue p) {
+        if (out.empty() || !Same(out.back(), p)) out.push_back(p);
+    };
+    const size_t count = poly.size();
+    for (size_t i = 0; i < count; i++) {
+        const PointValue p = poly[i], q = poly[(i + 1) % count];
+        const double dp = (p.x - a.x) * n.x + (p.y - a.y) * n.y - c;
+        const double dq = (q.x - a.x) * n.x + (q.y - a.y) * n.y - c;
+        if (dp >= -1e-12) add(p);
+        if ((dp < -1e-12 && dq > 1e-12) || (dp > 1e-12 && dq < -1e-12)) {
+            const double t = dp / (dp - dq);
+            add({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+        }
+    }
+    if (out.size() > 1 && Same(out.front(), out.back())) out.pop_back();
+    if (out.size() < 3) out.clear();
+    return out;
+}
+
+struct FrontEdge {
+    PointValue a, u, n;     // start, direction, inward normal
+    double at, length;      // along the whole front
+    PointValue fromU, toU;  // the planes the edge's part of the doors lies between
+    bool first, last;       // the front's ends
+};
+
+PointValue Plus(PointValue a, PointValue b) { return {a.x + b.x, a.y + b.y}; }
+PointValue Minus(PointValue a) { return {-a.x, -a.y}; }
+
+// The front's edges that are edges of the piece. Two edges of the front meet on their
+// bisector; the front's ends are square to it.
+std::vector<FrontEdge> EdgesOn(const std::vector<PointValue>& piece,
+                               const std::vector<PointValue>& front)
+{
+    std::vector<FrontEdge> all;
+    double at = 0;
+    for (size_t j = 0; j + 1 < front.size(); j++) {
+        const PointValue a = front[j], b = front[j + 1];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length < 1e-9) continue;
+        const PointValue u {(b.x - a.x) / length, (b.y - a.y) / length};
+        all.push_back({a, u, {-u.y, u.x}, at, length, u, u, all.empty(), false});
+        at += length;
+    }
+    if (!all.empty()) all.back().last = true;
+    for (size_t j = 1; j < all.size(); j++) {
+        const PointValue bisector = Plus(all[j - 1].u, all[j].u);
+        all[j - 1].toU = bisector;
+        all[j].fromU = bisector;
+    }
+    std::vector<FrontEdge> edges;
+    for (const FrontEdge& e : all)
+        for (size_t i = 0; i < piece.size(); i++)
+            if (Same(piece[i], e.a) && Same(piece[(i + 1) % piece.size()],
+                                            {e.a.x + e.length * e.u.x, e.a.y + e.length * e.u.y})) {
+                edges.push_back(e);
+                break;
+            }
+    return edges;
+}
+
+}  // namespace
+
+intptr_t MakeFrontedBody(Snapper* cabinet, const std::vector<std::vector<PointValue>>& pieces,
+                         const std::vector<PointValue>& front, int32_t leaves, double skirt,
+                         double height, bool worktop)
+{
     SolidFrame frame = GetSolidFrame(cabinet, 0, 0, 0, {0, 0, 0});
     frame.origin.z = KitchenStandOnLevel(GetRealPropOrZero(cabinet, &zp::z));
-    pseq* parts = NewPSeq(4);
-    Prism(cabinet, frame, outline, 0, skirt, "Skirting", parts);
-    Prism(cabinet, frame, outline, skirt, height - skirt, "CabinetBody", parts);
-    if (worktop) Prism(cabinet, frame, outline, height, 0.03, "WorkBench", parts);
+    double total = 0;
+    for (size_t j = 0; j + 1 < front.size(); j++)
+        total += std::hypot(front[j + 1].x - front[j].x, front[j + 1].y - front[j].y);
+    if (total < 1e-9) leaves = 0;
+    const double f = kCornerDoorThickness, h = height - skirt;
+    pseq* parts = NewPSeq(8);
+    auto prism = [&](const std::vector<PointValue>& pts, double z0, double high,
+                     const char* surface) { Prism(cabinet, frame, pts, z0, high, surface, parts); };
+    for (const std::vector<PointValue>& piece : pieces) {
+        prism(piece, 0, skirt, "Skirting");
+        const std::vector<FrontEdge> edges =
+            leaves > 0 ? EdgesOn(piece, front) : std::vector<FrontEdge> {};
+        std::vector<PointValue> carcass = piece;
+        for (const FrontEdge& e : edges) carcass = KeepSide(carcass, e.a, e.n, f);
+        prism(carcass, skirt, h, "CabinetBody");
+        for (const FrontEdge& e : edges) {
+            const PointValue b {e.a.x + e.length * e.u.x, e.a.y + e.length * e.u.y};
+            const std::vector<PointValue> strip = KeepSide(piece, e.a, Minus(e.n), -f);
+            // Beside the doors at the front's ends the carcass comes up to the front.
+            if (e.first) prism(KeepSide(strip, e.a, Minus(e.u), 0), skirt, h, "CabinetBody");
+            if (e.last) prism(KeepSide(strip, b, e.u, 0), skirt, h, "CabinetBody");
+            const std::vector<PointValue> part =
+                KeepSide(KeepSide(strip, e.a, e.fromU, 0), b, Minus(e.toU), 0);
+            // Each leaf's share of the edge.
+            for (int32_t l = 0; l < leaves; l++) {
+                const double from = total * l / leaves + (l > 0 ? kCornerDoorGap / 2 : 0);
+                const double to =
+                    total * (l + 1) / leaves - (l + 1 < leaves ? kCornerDoorGap / 2 : 0);
+                if (to <= e.at + 1e-9 || from >= e.at + e.length - 1e-9) continue;
+                std::vector<PointValue> door = part;
+                if (from > e.at + 1e-9) door = KeepSide(door, e.a, e.u, from - e.at);
+                if (to < e.at + e.length - 1e-9) door = KeepSide(door, e.a, Minus(e.u), e.at - to);
+                prism(door, skirt, h, "Door");
+            }
+        }
+        if (worktop) prism(piece, height, 0.03, "WorkBench");
+    }
     Obj3D body = parts->last >= parts->first ? NewPrimListFromPSeq3D(parts) : 0;
     DeleteSeq(parts);
     return static_cast<intptr_t>(body);

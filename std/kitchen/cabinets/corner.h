@@ -23,6 +23,16 @@ int32_t FloorCornerKindOf(const Snapper* obj);
 // carcass up to the height and, when asked, the 0.03 worktop on it.
 intptr_t MakeOutlineBody(Snapper* cabinet, const std::vector<PointValue>& outline, double skirt,
                          double height, bool worktop);
+// The same over convex pieces of the outline (each counter-clockwise), with door leaves on the
+// front: a polyline along edges of the pieces, the body on its left. Behind it the carcass is set
+// back by the doors' thickness; from the skirting up to the height the front is split into
+// `leaves` leaves of equal length with a gap between them (none for 0 leaves).
+intptr_t MakeFrontedBody(Snapper* cabinet, const std::vector<std::vector<PointValue>>& pieces,
+                         const std::vector<PointValue>& front, int32_t leaves, double skirt,
+                         double height, bool worktop);
+// The doors' thickness and the gap between two leaves.
+constexpr double kCornerDoorThickness = 0.019;
+constexpr double kCornerDoorGap = 0.004;
 // The class initialiser of one of the four names, null for any other name.
 void (*GetCornerCabinetInit(const char* name))();
 

@@ -20,6 +20,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/group.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -98,19 +99,24 @@ struct Sector {
     double r, d, a1, a2, ri, ro, m, h;
     PointValue P(double a, double q) const { return GetPolarPoint(PointValue {0, 0}, a, q); }
 };
-Sector SectorOf(const PropertyHolder* holder)
+Sector SectorOf(double r, double d, double a1, double a2)
 {
     Sector s {};
-    s.r = Real(holder, &zcp::radius);
-    s.d = Real(holder, &zcs::depth);
-    s.a1 = Real(holder, &zcp::angle1);
-    s.a2 = Real(holder, &zcp::angle2);
+    s.r = r;
+    s.d = d;
+    s.a1 = a1;
+    s.a2 = a2;
     s.ri = std::max(0.0, s.r - s.d / 2);
     if (s.ri < 1e-10) s.ri = 0;
     s.ro = s.r + s.d / 2;
     s.m = s.a1 + std::fmod(s.a2 - s.a1 + 4 * kPi, kTwoPi) / 2;
     s.h = (s.a2 - s.a1) / 2;
     return s;
+}
+Sector SectorOf(const PropertyHolder* holder)
+{
+    return SectorOf(Real(holder, &zcp::radius), Real(holder, &zcs::depth),
+                    Real(holder, &zcp::angle1), Real(holder, &zcp::angle2));
 }
 
 // ---- snaps and attaches ----
@@ -336,11 +342,37 @@ void StretchMend(Snapper* cabinet, Snap* snap, int32_t)
     MendSnapNameConnect(cabinet, &zcn::extendAngle2);
 }
 
-// Drawing shapes hung on the corners follow a stretch to where the corners now lie; the
-// cabinets at the ends are let go and taken back by the stretch itself.
+// A radius or depth stretch moves the end snaps out or in along their sides: what is joined
+// there goes along, though the ends are let go while the stretch runs. The stretch reports its
+// growth v once for each end, the second under the handle's second name.
+void MoveEndNeighbors(Snapper* cabinet, PointValue v, EnumSym snapName)
+{
+    const bool radius = snapName == &zcn::extendRadius || snapName == &zcn::extendRadius2;
+    if (!radius && snapName != &zcn::extendDepth && snapName != &zcn::extendDepth2) return;
+    const bool first = snapName == &zcn::extendRadius || snapName == &zcn::extendDepth;
+    const Kind k = KindOfObj(cabinet);
+    const Sector now = SectorOf(cabinet);
+    const double dir = Real(cabinet, &zcp::radiusExtendDir) + cabinet->rot;
+    const double growth = v.x * std::cos(dir) + v.y * std::sin(dir);
+    const Sector before = radius ? SectorOf(now.r - growth, now.d, now.a1, now.a2)
+                                 : SectorOf(now.r, now.d - 2 * growth, now.a1, now.a2);
+    auto side = [&](const Sector& s) { return k.inner ? s.ro - 0.1 : s.ri + 0.1; };
+    const double moved = side(now) - side(before), a = (first ? now.a1 : now.a2) + cabinet->rot;
+    const EnumSym end = first ? &zcn::extendAngle1 : &zcn::extendAngle2;
+    Snap* snap = FindSnap(cabinet, end);
+    if (!snap || !GetSnapConnect(cabinet, snap) || std::fabs(moved) < 1e-12) return;
+    const bool broken = IsSnapConnectBroken(cabinet, snap) != 0;
+    if (broken) MendSnapConnect(cabinet, snap);
+    MoveSnapConnected(cabinet, end, MakePoint(moved * std::cos(a), moved * std::sin(a)), 0);
+    if (broken) BreakSnapConnect(cabinet, snap);
+}
+
+// Drawing shapes hung on the corners follow a stretch to where the corners now lie, the cabinets
+// joined at the ends to where the ends now lie.
 void MoveNeighbors(Snapper* cabinet, PointValue v, double angle, EnumSym snapName)
 {
     MoveArcDrawAttachesConnected(cabinet, v, angle, snapName);
+    MoveEndNeighbors(cabinet, v, snapName);
 }
 
 void JoinLines(Snapper* cabinet)
@@ -394,23 +426,30 @@ intptr_t Body3D(Snapper* cabinet, int32_t quality)
     const bool bench = !k.wall && HasProp(cabinet, &kp::WorkBenchType) &&
                        GetProp(cabinet, &kp::WorkBenchType) != 0;
     std::vector<std::vector<PointValue>> pieces;
-    const std::vector<PointValue> c = Corners(s, k.family, quality > 0 ? 16 : 6);
+    const int steps = quality > 0 ? 16 : 6;
+    const std::vector<PointValue> c = Corners(s, k.family, steps);
+    // One curved door on the front: the inner edge of an Inner cabinet, the outer of an Outer,
+    // run with the body on its left.
+    std::vector<PointValue> front;
     if (k.family == 4 && s.ri > 0) {
         pieces = {{c[0], c[1], c[2], c[5]}, {c[5], c[2], c[3], c[4]}};
+        front = k.inner ? std::vector<PointValue> {c[4], c[5], c[0]}
+                        : std::vector<PointValue> {c[1], c[2], c[3]};
     } else if (k.family == 4 || s.ri <= 0) {
+        // The inner edge at the centre leaves an Inner cabinet no front.
         pieces = {c};
+        if (!k.inner && k.family == 4) front = {c[1], c[2], c[3]};
+        if (!k.inner && k.family == 3) front.assign(c.begin(), c.begin() + steps + 1);
     } else {
         const size_t n = c.size() / 2;  // outer arc forwards, inner arc backwards
         for (size_t i = 0; i + 1 < n; i++)
             pieces.push_back({c[c.size() - 1 - i], c[i], c[i + 1], c[c.size() - 2 - i]});
+        if (k.inner)
+            front.assign(c.begin() + n, c.end());
+        else
+            front.assign(c.begin(), c.begin() + n);
     }
-    pseq* parts = NewPSeq(8);
-    for (const auto& piece : pieces)
-        if (Obj3D body = static_cast<Obj3D>(MakeOutlineBody(cabinet, piece, skirt, height, bench)))
-            AppendPSeq(parts, reinterpret_cast<void*>(body));
-    Obj3D all = parts->last >= parts->first ? NewPrimListFromPSeq3D(parts) : 0;
-    DeleteSeq(parts);
-    return static_cast<intptr_t>(all);
+    return MakeFrontedBody(cabinet, pieces, front, front.empty() ? 0 : 1, skirt, height, bench);
 }
 
 struct Default {

@@ -441,12 +441,36 @@ intptr_t Parts(Snapper* cabinet, ItemList* list)
     return AddCabinetSizeItem(cabinet, list, "CornerCabinet");
 }
 
+// The doors of the plan on the diagonal or the chamfer, the rounded outer twin's one door on its
+// corner arc.
 intptr_t Body3D(Snapper* cabinet, int32_t)
 {
     const Kind kind = KindOf(cabinet);
     const double height = GetRealPropOrZero(cabinet, &zcs::height);
-    if (!kind.family || W(cabinet) <= 0 || D(cabinet) <= 0 || height <= 0) return 0;
-    return MakeOutlineBody(cabinet, OutlinePoints(cabinet, kind), 0, height, false);
+    const double w = W(cabinet), d = D(cabinet), k = K(cabinet);
+    if (!kind.family || w <= 0 || d <= 0 || height <= 0) return 0;
+    const int32_t n = HasProp(cabinet, &kp::NrOfDoors)
+                          ? static_cast<int32_t>(GetProp(cabinet, &kp::NrOfDoors))
+                          : 0;
+    const bool onePerRow =
+        HasProp(cabinet, &kp::NrOfDoorsOnEachRow) && GetProp(cabinet, &kp::NrOfDoorsOnEachRow) == 1;
+    std::vector<PointValue> front;
+    int32_t leaves = n <= 0 ? 0 : onePerRow || n == 1 ? 1 : 2;
+    if (kind.inner) {
+        front = {{w - k, d - 0.01}, {0.01, k}};
+    } else if (kind.family == 1) {
+        // As the outline chamfers the corner: from the right side to the front, or across the
+        // whole corner when the cabinet is no deeper than its wings.
+        if (d > k && d - k >= 1e-10)
+            front = {{w, d - k}, {w - k, d}};
+        else
+            front = {{w, 0.01}, {w - k + 0.02, k - 0.01}};
+    } else {
+        front = FrontArc(cabinet);
+        leaves = 1;
+    }
+    return MakeFrontedBody(cabinet, {OutlinePoints(cabinet, kind)}, front,
+                           front.empty() ? 0 : leaves, 0, height, false);
 }
 
 struct Default {

@@ -2,9 +2,13 @@
 // drag, the window's cursor object and selection, the old one's properties and layer, and sits
 // with its snap on the candidate attach; a replacement does not re-enter itself, and a new
 // object that fits no snap on the attach is reported and follows the drag where the old one was.
+// A placed object replaced while it is moved comes back with the move's undo.
 #include <cmath>
+#include <vector>
 
 #include "kernel/core/deadpool.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -22,6 +26,9 @@ void ReenteringEnter(Snapper* obj, PointValue p)
 }
 
 void CountDeselected(Snapper*, Snap*) { gDeselected++; }
+
+Snapper* gPlaced = nullptr;
+int32_t IsPlaced(const Snapper* obj) { return obj == gPlaced ? 1 : 0; }
 
 }  // namespace
 
@@ -171,4 +178,47 @@ TEST_F(ReplaceTest, AnObjectThatIsNotDraggedIsLeftAlone)
     EXPECT_EQ(IsInView(still), 1);
     EXPECT_EQ(IsInDeadpool(still), 0);
     EXPECT_EQ(Reports().size(), 1u);
+}
+
+// A placed object moved onto the hub and replaced there: the move's undo step takes the new
+// object away and brings the old kind back where the move began, the only object beside the
+// post.
+TEST_F(ReplaceTest, APlacedObjectReplacedWhileMovedComesBackWithOneUndo)
+{
+    InitUndo();
+    Snapper* post = Place(post_, 2, 1);
+    Attach* hub = FindAttach(post, &zn::center);
+    SnapperClass* wire = Shelf("Wire", 0, &zt::any);
+    SnapperClass* corner = Shelf("Corner", 0.25, &zt::center);
+    Snapper* placed = Place(wire, 4, 3);
+    gPlaced = placed;
+    SetDropStateSource(&IsPlaced);
+    FlushDeadpool();
+    CommitUndoStep();
+    // The move as a drag begins it: its undo record, then the animation.
+    UndoMoveGroup(placed);
+    PutCursorObj(Win(), placed);
+    BeginAnimation(placed, MakePoint(0, 0), 0);
+    AnimatePos(placed, MakePoint(2.4, 1.2));
+    const PointValue hubAt = TransformObjPos(post, MakePoint(0.5, 0));
+    Snapper* obj = ReplaceDraggedObject(placed, MakePoint(2.4, 1.2), hubAt,
+                                        FindSnap(placed, &zn::left), hub, corner);
+    ASSERT_NE(obj, nullptr);
+    EndAnimation(obj);
+    EndUndoStep();
+    FlushDeadpool();
+    CommitUndoStep();
+    ASSERT_EQ(HasUndo(), 1);
+    Undo();
+    FlushDeadpool();
+    std::vector<Snapper*> others;
+    for (Snapper* s : ViewOrder(GetWindowView(Win())))
+        if (s != post) others.push_back(s);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(ObjClass(others[0]), wire);
+    EXPECT_NEAR(others[0]->p.x, 4, 1e-12);
+    EXPECT_NEAR(others[0]->p.y, 3, 1e-12);
+    SetDropStateSource(nullptr);
+    gPlaced = nullptr;
+    FreeUndo();
 }

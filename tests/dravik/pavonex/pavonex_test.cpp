@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "dravik/q5/acc/gablebasket.h"
 #include "dravik/q5/accshared.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -28,10 +32,12 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -39,8 +45,11 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/light3d.h"
 #include "kernel/t3d/obj3d.h"
@@ -243,6 +252,34 @@ TEST_F(Pavonex, LabelTextIsThePrefixAndTheNumber)
     EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(label, &PvnProp::PvnRefText)), "P7");
 }
 
+// The series' part of a drawing holds the colour choice's selection when it was written: read,
+// the string goes; without one the byte read goes back and the next part starts where it was.
+TEST_F(Pavonex, DrawingSectionWithAndWithoutItsString)
+{
+    const std::filesystem::path file = dir_.path() / "section.bin";
+    const std::string chrome = std::string(1, '\3') + "Chrome" + std::string(1, '\0');
+    const std::string end = std::string(1, '\3') + "end" + std::string(1, '\0');
+    struct Case {
+        std::string bytes, next;
+    } const cases[] = {{chrome + end, "end"}, {std::string(1, '\7') + end, ""}};
+    // Loaded as the program's start loads it, before any drawing is read.
+    LoadPkg(kSeriesPkg);
+    SetBinLoadVersion(GetDrawingFileVersion());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+        EXPECT_EQ(PvnLoadDrawingData(GetPkg(kSeriesPkg)), 1);
+        char next[8] = "";
+        if (c.next.empty())
+            EXPECT_EQ(BinGetByte(), 7) << "the byte after the section was taken";
+        else
+            EXPECT_TRUE(BinGetStrInto(next, sizeof next));
+        BinClose();
+        EXPECT_EQ(std::string(next), c.next);
+    }
+}
+
 TEST_F(Pavonex, DefaultToolboxItemIsTheFirstCylinder)
 {
     void* picture = nullptr;
@@ -389,6 +426,28 @@ TEST_F(Pavonex, WingStretchesUnlessAluminiumOrItsLowestShelfCarries)
     }
 }
 
+// The wall snap at the back takes part only while the wing is dragged and nothing stands on its
+// snap up; the drag's end switches it off again.
+TEST_F(Pavonex, WingSnapsToAWallOnlyWhileDragged)
+{
+    struct Case {
+        bool upTaken, during;
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        Snapper* wing = Wing(1);
+        Snap* wall = FindSnap(wing, &zn::center);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_FALSE(IsSnapShown(wall)) << "at rest";
+        if (c.upTaken) PutSnapState3(FindSnap(wing, &zn::up));
+        ObjSlot<void (*)(Snapper*, PointValue)>(wing, kStdBeginAnimation)(wing, MakePoint(0, 0));
+        EXPECT_EQ(IsSnapShown(wall) && !IsSnapNeverConnect(wall), c.during) << c.upTaken;
+        ObjSlot<void (*)(Snapper*, PointValue, double)>(wing, kStdEndAnimation)(wing,
+                                                                                MakePoint(0, 0), 0);
+        EXPECT_FALSE(IsSnapShown(wall)) << "after the drag, " << c.upTaken;
+        EXPECT_TRUE(IsSnapNeverConnect(wall)) << "after the drag, " << c.upTaken;
+    }
+}
+
 // The label on the centre moves by half the wing's move; the elevation's move goes on with the
 // whole, to the elevation joined at its right.
 TEST_F(Pavonex, WingCarriesItsLabelHalfAndItsElevationWhole)
@@ -484,6 +543,17 @@ TEST_F(Pavonex, Wing2PlatesAndShelvesByShelfType)
 
 // The view takes the number given, the visible boards theirs after it down the line, each going
 // on from where its own numbering ends; a hidden board keeps its number and takes none.
+// A view let go with no product behind it (its label gone) puts no boards on its line.
+TEST_F(Pavonex, AViewWithoutItsProductInsertsNoBoards)
+{
+    for (const char* name : {"Wing25D", "Wing225D"}) {
+        Snapper* view = New(name);
+        ASSERT_NE(view, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(view, kStdDrop)(view, view->p);
+        EXPECT_EQ(CountConnects(view), 0) << name;
+    }
+}
+
 TEST_F(Pavonex, BoardsNumberedAfterTheirView)
 {
     struct Case {
@@ -1346,7 +1416,7 @@ TEST_F(Pavonex, TheSeriesLogoScalesWithItsWidth)
 TEST_F(Pavonex, ToolboxPicturesOfTheThingsFromFreshPrototypes)
 {
     for (const char* name : {"ExtraLamp", "ExtraBarrel", "ExtraXTree", "CDHolder", "CD", "Logo",
-                             "LogoQ5", "PaperHolder"}) {
+                             "LogoQ5", "PaperHolder", "WineBottle", "Garment", "Tie", "Trousers"}) {
         Snapper* prototype = NewSnapper(Class(name), 4);
         ASSERT_NE(prototype, nullptr) << name;
         Graph* picture = ObjSlot<Graph* (*)(Snapper*)>(prototype, kStdToolboxShape)(prototype);
@@ -1494,6 +1564,7 @@ TEST_F(Pavonex, ANewspaperOnASlopingLineAndOnABoardsLine)
 // a length that fits already is left alone.
 TEST_F(Pavonex, AHangingFileFitsItsLengthToItsHost)
 {
+    ResetSceneKit();
     SnapperClass* drawerClass = MakeClass("FileDrawer");
     Snapper* drawer = Make(drawerClass, 0, 0, 0, 4);
     PutRealProp(drawer, &zcs::width, 0.8);
@@ -1532,6 +1603,420 @@ TEST_F(Pavonex, AHangingFileFitsItsLengthToItsHost)
         if (again) {
             EXPECT_EQ(GetObjGraph(file), before) << "reshaped though its length fits";
         }
+        // Hung there, its body: two sheets from the rails down to the fold, as long as it is.
+        ConnectSnap(file, drawer, FindSnap(file, &zn::center), GetAttachZGroup(line));
+        const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(file, kSlotGet3D)(file, 3);
+        ASSERT_NE(body, 0);
+        float lo[3], hi[3];
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[2] - lo[2], 0.2, 1e-4);
+        EXPECT_NEAR(hi[c.along ? 1 : 0] - lo[c.along ? 1 : 0], c.along ? c.depth : c.width, 1e-4);
+        EXPECT_NEAR(hi[c.along ? 0 : 1] - lo[c.along ? 0 : 1], 0.07, 0.003);
+        DisconnectPair(file, drawer);
+    }
+    EXPECT_EQ(GetSurfaceRGB(file, "HangMapOutside"), GetSurfaceStateColor("PastelBlue"));
+    EXPECT_EQ(GetSurfaceRGB(file, "HangMapInside"), GetSurfaceStateColor("White"));
+    EXPECT_FALSE(Reported("GetSnapNameConnect"));
+    RemoveSceneKit();
+}
+
+namespace {
+
+int32_t BottleState(const Snapper* obj)
+{
+    return static_cast<int32_t>(GetPropOrNil(obj, &DravikProp::WineBottleState));
+}
+
+}  // namespace
+
+// A wine bottle stands in the plan, stands on a board's line, lies along the depth on a wine
+// shelf (through its wine line or its board line) and along the width on a WineLineV line; a full
+// line refuses it; taken off anything it goes; what stands on it stands on its top.
+TEST_F(Pavonex, AWineBottleStandsOrLiesByWhereItIs)
+{
+    ResetSceneKit();
+    Snapper* bottle = New("WineBottle");
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_EQ(BottleState(bottle), 1);
+    EXPECT_EQ(GetSurfaceRGB(bottle, "BottleColor"), GetSurfaceStateColor("GreenGlass"));
+    const SurfaceRecord* label = GetSurface(GetHolderSurfaces(bottle), "BottleLabel");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->texture, nullptr);
+    EXPECT_EQ(std::string(label->texture->name),
+              std::string(GetHomeDir()) + "/res/logos/velklogo.jpg");
+    EXPECT_EQ(label->type, kSurfaceTexture);
+    const RectValue plan = GetGraphBounds(GetObjGraph2(bottle));
+    EXPECT_NEAR(plan.width, 0.075, 1e-6);
+    EXPECT_NEAR(plan.height, 0.0375 + 0.0475, 1e-6) << "the label's arc beyond the body";
+    for (double z : {0.0, -0.2}) {
+        PutRealProp(bottle, &zp::z, z);
+        EXPECT_NEAR(StandOnZ(bottle), z - 0.3, 1e-12);
+    }
+    PutRealProp(bottle, &zp::z, 0);
+    // Its body: standing 0.3 high and 0.075 across, at its place.
+    auto bounds = [](Snapper* obj, float* lo, float* hi) {
+        const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3);
+        ASSERT_NE(body, 0);
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+    };
+    float lo[3], hi[3];
+    SetObjPos(bottle, 2, 1);
+    bounds(bottle, lo, hi);
+    EXPECT_NEAR(hi[2] - lo[2], 0.3, 1e-4);
+    EXPECT_NEAR(hi[0] - lo[0], 0.075, 1e-4);
+    EXPECT_NEAR((hi[0] + lo[0]) / 2, 2, 1e-4);
+    EXPECT_NEAR((hi[1] + lo[1]) / 2, 1, 1e-4);
+
+    // On a board: standing, its faces growing with its height (body and neck alike).
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    Snapper* board = Board(view, 1, 0);
+    Snapper* standing = New("WineBottle");
+    ASSERT_NE(SnapOnBoard(standing, board, -0.2), 0);
+    EXPECT_EQ(BottleState(standing), 2);
+    ObjSlot<intptr_t (*)(Snapper*)>(standing, kStdUpdateStateChange)(standing);
+    EXPECT_EQ(BottleState(standing), 2) << "the board holds it";
+    EXPECT_EQ(GetObjLayer(standing), GetObjLayer(board));
+    const RectValue low = GetGraphBounds(GetObjGraph(standing));
+    PutRealProp(standing, &zcs::height, 0.4);
+    ReshapeObj(standing);
+    const RectValue high = GetGraphBounds(GetObjGraph(standing));
+    EXPECT_NEAR(high.height - low.height, 0.1, 1e-6);
+    EXPECT_NEAR(high.width, low.width, 1e-6);
+    bounds(standing, lo, hi);
+    EXPECT_NEAR(hi[2] - lo[2], 0.4, 1e-4);
+    // A full line refuses the next: a line 0.1 long holds one bottle.
+    SnapperClass* rackClass = MakeClass("Rack");
+    SetStdSlot(
+        rackClass, kStdGetRef3DPos,
+        +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = 1, *y = 2, *z = 3; });
+    SnapperClass* wineClass = NewSnapperClass("DravikQ5", "WineShelf", nullptr, nullptr, nullptr);
+    ASSERT_NE(wineClass, nullptr);
+    Snapper* rack = Make(rackClass, 0, 0, 0, 4);
+    Attach* lines = AttachLineXY(nullptr, &DravikZname::WineLine, 0, 0, 0.1, 0, kPi / 2, 0,
+                                 &DravikSnap::WineLine);
+    AttachLineXY(lines, &DravikZname::WineLineV, 0, 1, 0, 1.6, kPi / 2, 0, &DravikSnap::WineLine);
+    PutObjAttaches(rack, CopyAttaches(lines, rack));
+    Snapper* wine = Make(wineClass, 0, 0, 0, 4);
+    Attach* wineLines = AttachLineXY(nullptr, &DravikZname::ShelfHor, 0, 0.5, 0.6, 0.5, kPi / 2, 0,
+                                     &DravikSnap::Q5ShelfLineH);
+    AttachLineXY(wineLines, &DravikZname::WineLine, 0, 0.3, 0.6, 0.3, kPi / 2, 0,
+                 &DravikSnap::WineLine);
+    PutObjAttaches(wine, CopyAttaches(wineLines, wine));
+    const struct Case {
+        Snapper* host;
+        EnumSym snap, line;
+        PointValue at;
+        int32_t state;
+        bool snapped;
+    } cases[] = {
+        {rack, &DravikZname::WineLine, &DravikZname::WineLine, {0.05, 0}, 3, true},
+        {rack, &DravikZname::WineLine, &DravikZname::WineLine, {0.05, 0}, 1, false},
+        {rack, &DravikZname::WineLine, &DravikZname::WineLineV, {0, 1.2}, 4, true},
+        {wine, &DravikZname::WineLine, &DravikZname::WineLine, {0.3, 0.3}, 3, true},
+        // Over a wine shelf's board line it lies and looks again for the wine lines.
+        {wine, &DravikZname::ShelfAcc, &DravikZname::ShelfHor, {0.4, 0.5}, 3, false},
+    };
+    std::vector<Snapper*> placed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FindEnumName(c.line));
+        Snapper* b = New("WineBottle");
+        EXPECT_EQ(SnapOnto(b, c.snap, FindAttach(c.host, c.line), c.at) != 0, c.snapped);
+        EXPECT_EQ(BottleState(b), c.state);
+        if (!c.snapped) continue;
+        placed.push_back(b);
+        // Where it lies in 3D: along its line from the host's own place; upright on WineLineV.
+        double x = 9, y = 9, z = 9;
+        ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(b, kStdGetRef3DPos)(
+            b, nullptr, &x, &y, &z);
+        if (c.host == rack) {
+            const PointValue s = GetSnapGlobalPos(b, c.snap);
+            EXPECT_NEAR(s.x, c.at.x, 0.01);
+            EXPECT_NEAR(x, 1 + (c.state == 4 ? 0 : s.x), 1e-6);
+            EXPECT_NEAR(y, 2, 1e-12);
+            EXPECT_NEAR(z, 3 + (c.state == 4 ? s.y - 1 : 0), 1e-6);
+            if (c.state == 4) {
+                EXPECT_NEAR(z, 3.2, 0.01);
+            }
+        }
+        // Lying it keeps its state when updated; its body lies as long as it is high.
+        ObjSlot<intptr_t (*)(Snapper*)>(b, kStdUpdateStateChange)(b);
+        EXPECT_EQ(BottleState(b), c.state);
+        if (c.host == rack) {
+            bounds(b, lo, hi);
+            EXPECT_NEAR(hi[c.state == 3 ? 1 : 0] - lo[c.state == 3 ? 1 : 0], 0.3, 1e-4);
+            EXPECT_NEAR(hi[2] - lo[2], 0.075, 1e-4);
+        }
+    }
+    // Dragged off its line it stands again; let go of a board it stands in the plan.
+    ASSERT_FALSE(placed.empty());
+    Snapper* lying = placed.front();
+    DisconnectPair(lying, rack);
+    ObjSlot<intptr_t (*)(Snapper*, PointValue)>(lying, kStdDontSnap)(lying, lying->p);
+    EXPECT_EQ(BottleState(lying), 1);
+    DisconnectPair(standing, board);
+    ObjSlot<intptr_t (*)(Snapper*)>(standing, kStdUpdateStateChange)(standing);
+    EXPECT_EQ(BottleState(standing), 1);
+    // Taken off anything it goes, in every state (unlike a towel).
+    for (Snapper* b : {bottle, placed.back()}) {
+        ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(b, kStdDisconnected)(
+            b, rack, FindSnap(b, &DravikZname::WineLine));
+        EXPECT_TRUE(IsInDeadpool(b));
     }
     EXPECT_FALSE(Reported("GetSnapNameConnect"));
+    RemoveSceneKit();
+}
+
+// A jacket is flat until it hangs on a coat hanger of the main series, or on a rail hanger that
+// carries horizontal things: then it turns edge-on, and flat again once it hangs on nothing.
+// Taken off, it goes; its body hangs from its hanger's place.
+TEST_F(Pavonex, AJacketTurnsEdgeOnOnAHanger)
+{
+    ResetSceneKit();
+    auto hangerClass = [&](SnapperClass* klass) {
+        SetStdSlot(
+            klass, kStdGetRef3DPos,
+            +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = 1, *y = 2, *z = -1.5; });
+        return klass;
+    };
+    SnapperClass* q5Hanger =
+        hangerClass(NewSnapperClass("DravikQ5", "Hanger", nullptr, nullptr, nullptr));
+    SnapperClass* rail = hangerClass(MakeClass("VNHanger"));
+    auto hanger = [&](SnapperClass* klass, int32_t horizontal) {
+        Snapper* h = Make(klass, 0, 0, 0, 4);
+        if (horizontal >= 0) PutProp(h, &DravikProp::IsHorAcc, horizontal);
+        PutObjAttaches(
+            h, CopyAttaches(AttachPointXY(nullptr, &zn::down, 0, 0, &DravikSnap::Hanger), h));
+        return h;
+    };
+    Snapper* jacket = New("Garment");
+    ASSERT_NE(jacket, nullptr);
+    EXPECT_EQ(GetPropOrNil(jacket, &PvnProp::YLine), 0);
+    const RectValue flat = GetGraphBounds(GetObjGraph(jacket));
+    EXPECT_NEAR(flat.width, 0.54, 1e-6);
+    EXPECT_NEAR(flat.height, 0.73, 1e-6);
+    EXPECT_EQ(GetSurfaceRGB(jacket, "Cover"), GetSurfaceStateColor("BlackPlastic"));
+    Graph* icon = ObjSlot<Graph* (*)(Snapper*)>(jacket, kStdToolboxShape)(jacket);
+    EXPECT_NEAR(GetGraphBounds(icon).width, 1.25 * 0.54, 1e-6) << "the flat look, a quarter larger";
+    DeleteGraph(icon);
+    const struct Case {
+        SnapperClass* klass;
+        int32_t horizontal, edgeOn;
+    } cases[] = {{q5Hanger, -1, 1}, {rail, 1, 1}, {rail, 0, 0}, {rail, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.horizontal);
+        Snapper* h = hanger(c.klass, c.horizontal);
+        Snapper* g = New("Garment");
+        ASSERT_NE(SnapOnto(g, &zn::down, FindAttach(h, &zn::down), h->p), 0);
+        EXPECT_EQ(GetPropOrNil(g, &PvnProp::YLine), c.edgeOn);
+        const RectValue look = GetGraphBounds(GetObjGraph(g));
+        if (c.edgeOn) {
+            EXPECT_LT(look.width, flat.width);
+        } else {
+            EXPECT_NEAR(look.width, flat.width, 1e-6);
+        }
+        ObjSlot<intptr_t (*)(Snapper*)>(g, kStdUpdateStateChange)(g);
+        EXPECT_EQ(GetPropOrNil(g, &PvnProp::YLine), c.edgeOn) << "the hanger holds it";
+        // Its body: 0.78 long under the hook, thin across the rail edge-on, wide when flat.
+        double x = 0, y = 0, z = 0;
+        ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(g, kStdGetRef3DPos)(
+            g, nullptr, &x, &y, &z);
+        EXPECT_EQ(x, 1);
+        EXPECT_EQ(y, 2);
+        EXPECT_EQ(z, -1.5);
+        const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(g, kSlotGet3D)(g, 3);
+        ASSERT_NE(body, 0);
+        float lo[3], hi[3];
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+        EXPECT_NEAR(hi[2] - lo[2], 0.78, 1e-4);
+        EXPECT_NEAR(hi[c.edgeOn ? 1 : 0] - lo[c.edgeOn ? 1 : 0], 0.54, 1e-4);
+        EXPECT_NEAR(hi[c.edgeOn ? 0 : 1] - lo[c.edgeOn ? 0 : 1], 0.02, 1e-4);
+        DisconnectPair(g, h);
+        ObjSlot<intptr_t (*)(Snapper*)>(g, kStdUpdateStateChange)(g);
+        EXPECT_EQ(GetPropOrNil(g, &PvnProp::YLine), 0);
+        EXPECT_EQ(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(g, kSlotGet3D)(g, 3), 0)
+            << "hanging on nothing it has no body";
+        ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(g, kStdDisconnected)(g, h,
+                                                                          FindSnap(g, &zn::down));
+        EXPECT_TRUE(IsInDeadpool(g));
+    }
+    // Dragged off a hanger it is flat again; its layer and the next one's follow the stack.
+    Snapper* dragged = New("Garment");
+    PutProp(dragged, &PvnProp::YLine, 1);
+    ObjSlot<intptr_t (*)(Snapper*, PointValue)>(dragged, kStdDontSnap)(dragged, dragged->p);
+    EXPECT_EQ(GetPropOrNil(dragged, &PvnProp::YLine), 0);
+    EXPECT_NEAR(GetGraphBounds(GetObjGraph(dragged)).width, flat.width, 1e-6);
+    const int32_t next =
+        ObjSlot<int32_t (*)(Snapper*, int32_t)>(dragged, kSlotUpdateStackLayer2)(dragged, 7);
+    EXPECT_EQ(GetObjLayer2(dragged), 7);
+    EXPECT_GE(next, 8);
+    RemoveSceneKit();
+}
+
+// A tie and trousers take a colour of their own kind each time they come into the drawing (the
+// class keeps its own); trousers turn edge-on only on a trouser holder; on a tie holder's
+// slanting line the tie slides in depth and height with its place, mirrored on the right.
+TEST_F(Pavonex, TiesAndTrousersTakeTheirColoursAndHangOnTheirHolders)
+{
+    ResetSceneKit();
+    const struct Kind {
+        const char* name;
+        std::vector<std::string> never;
+    } kinds[] = {{"Tie", {"Grey", "Black", "DarkGrey"}},
+                 {"Trousers", {"LwSandyBrown", "PastelRed", "PanelGrey"}}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        std::srand(7);
+        std::set<std::string> seen;
+        Snapper* piece = New(k.name);
+        ASSERT_NE(piece, nullptr);
+        for (int i = 0; i < 200; ++i) {
+            ObjSlot<void (*)(Snapper*, PointValue)>(piece, kStdEnter)(piece, piece->p);
+            const SurfaceRecord* cover = GetSurface(GetHolderSurfaces(piece), "Cover");
+            ASSERT_NE(cover, nullptr);
+            ASSERT_NE(cover->state, nullptr);
+            seen.insert(cover->state->name);
+        }
+        EXPECT_EQ(seen.size(), 6u);
+        for (const std::string& colour : k.never) EXPECT_EQ(seen.count(colour), 0u) << colour;
+        const SurfaceRecord* own = GetSurface(GetHolderSurfaces(Class(k.name)), "Cover");
+        ASSERT_NE(own, nullptr);
+        EXPECT_STREQ(own->state->name, "MatteBlue") << "the class keeps its colour";
+        EXPECT_EQ(GetSurfaceRGB(New(k.name), "Cover"), GetSurfaceStateColor("MatteBlue"));
+    }
+    // Trousers: edge-on on a trouser holder only, flat again once let go.
+    SnapperClass* trouserHolder =
+        NewSnapperClass("DravikQ5", "TrouserHolder", nullptr, nullptr, nullptr);
+    SetStdSlot(
+        trouserHolder, kStdGetRef3DPos,
+        +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = 1, *y = 2, *z = -1; });
+    for (SnapperClass* klass : {trouserHolder, MakeClass("OtherHolder")}) {
+        Snapper* holder = Make(klass, 0, 0, 0, 4);
+        PutObjAttaches(holder,
+                       CopyAttaches(AttachLineXY(nullptr, &DravikZname::TrousersLine, 0.5, 0, 1.1,
+                                                 0, kPi / 2, 0, &DravikSnap::TrousersHolder),
+                                    holder));
+        Snapper* trousers = New("Trousers");
+        const RectValue flat = GetGraphBounds(GetObjGraph(trousers));
+        EXPECT_NEAR(flat.width, 0.24, 1e-6);
+        ASSERT_NE(SnapOnto(trousers, &zn::down, FindAttach(holder, &DravikZname::TrousersLine),
+                           MakePoint(0.8, 0)),
+                  0);
+        const bool onHolder = klass == trouserHolder;
+        EXPECT_EQ(GetPropOrNil(trousers, &PvnProp::YLine), onHolder ? 1 : 0);
+        if (onHolder) {
+            EXPECT_LT(GetGraphBounds(GetObjGraph(trousers)).width, flat.width);
+            double x = 0, y = 0, z = 0;
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(
+                trousers, kStdGetRef3DPos)(trousers, nullptr, &x, &y, &z);
+            EXPECT_NEAR(x, 1 + GetSnapGlobalPos(trousers, &zn::down).x - 0.5, 1e-9);
+            EXPECT_NEAR(x, 1.3, 0.01);
+            EXPECT_EQ(y, 2);
+            EXPECT_EQ(z, -1);
+            // Its body: the outline as a thin plate, turned along the depth.
+            const intptr_t body =
+                ObjSlot<intptr_t (*)(Snapper*, int32_t)>(trousers, kSlotGet3D)(trousers, 3);
+            ASSERT_NE(body, 0);
+            float lo[3], hi[3];
+            GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+            EXPECT_NEAR(hi[2] - lo[2], 0.52, 1e-4);
+            EXPECT_NEAR(hi[1] - lo[1], 0.24, 1e-4);
+            EXPECT_NEAR(hi[0] - lo[0], 0.01, 1e-4);
+        }
+        DisconnectPair(trousers, holder);
+        ObjSlot<intptr_t (*)(Snapper*, PointValue)>(trousers, kStdDontSnap)(trousers, trousers->p);
+        EXPECT_EQ(GetPropOrNil(trousers, &PvnProp::YLine), 0);
+        ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(trousers, kStdDisconnected)(
+            trousers, holder, FindSnap(trousers, &zn::down));
+        EXPECT_TRUE(IsInDeadpool(trousers));
+    }
+    // The tie on a holder 0.4 wide, 0.3 deep and 0.2 high, whose line runs from x 0 to 0.3.
+    SnapperClass* tieHolder = NewSnapperClass("DravikQ5", "TieHolder", nullptr, nullptr, nullptr);
+    SetStdSlot(
+        tieHolder, kStdGetRef3DPos,
+        +[](Snapper*, Attach*, double* x, double* y, double* z) { *x = 1, *y = 2, *z = -1; });
+    const struct Place {
+        double f;
+        int32_t right;
+        double x, y, z;
+    } places[] = {{0, 0, 1.2, 2 - 0.15 + 0.007, -1.2},
+                  {1, 0, 1.2, 2 + 0.15 + 0.007, -1.2 + 0.172},
+                  {0, 1, 0.8, 2 + 0.15 - 0.007, -1.2},
+                  {1, 1, 0.8, 2 - 0.15 - 0.007, -1.2 + 0.172}};
+    for (const Place& c : places) {
+        SCOPED_TRACE(c.f + 2 * c.right);
+        Snapper* holder = Make(tieHolder, 0, 0, 0, 4);
+        PutRealProp(holder, &zcs::width, 0.4);
+        PutRealProp(holder, &zcs::depth, 0.3);
+        PutRealProp(holder, &zcs::height, 0.2);
+        PutProp(holder, &DravikProp::IsOnRight, c.right);
+        PutObjAttaches(holder, CopyAttaches(AttachLineXY(nullptr, &zn::down, 0, 0, 0.3, 0, kPi / 2,
+                                                         0, &DravikSnap::TieHolder),
+                                            holder));
+        Snapper* tie = New("Tie");
+        ASSERT_NE(SnapOnto(tie, &zn::down, FindAttach(holder, &zn::down), MakePoint(0.15, 0)), 0);
+        // Slid to the place along the line (the line is level: the snap is the tie's origin).
+        SetObjPos(tie, 0.3 * c.f, 0);
+        ASSERT_NEAR(GetSnapGlobalPos(tie, &zn::down).x, 0.3 * c.f, 1e-9);
+        double x = 0, y = 0, z = 0;
+        ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(tie, kStdGetRef3DPos)(
+            tie, nullptr, &x, &y, &z);
+        EXPECT_NEAR(x, c.x, 1e-9);
+        EXPECT_NEAR(y, c.y, 1e-9);
+        EXPECT_NEAR(z, c.z, 1e-9);
+        EXPECT_NE(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(tie, kSlotGet3D)(tie, 3), 0);
+    }
+    RemoveSceneKit();
+}
+
+// A board of a 1 m wing dressed as a user dresses it: a newspaper, a towel, shoes and a wine
+// bottle standing on its line, each a 2.5D box (the bottle body and neck) in its part of the
+// board, drawn as the program draws them, each adding its own ink; the picture is compared with
+// its reference by ImageMagick (ctest pavonex_dressed_picture).
+TEST_F(Pavonex, TheDressedBoardPicture)
+{
+    constexpr int kW = 480, kH = 240;
+    constexpr double kScale = 300;
+    MemCanvas canvas(kW, kH);
+    Snapper* view = ViewOf(Wing(1), "Wing25D");
+    Snapper* board = Board(view, 1, 0);
+    PutRealProp(board, &zcs::depth, 0.38);
+    ReshapeObj(board);
+    std::vector<Snapper*> drawn {view, board};
+    const struct Thing {
+        const char* name;
+        double along;
+    } things[] = {{"Newspaper", -0.33}, {"Towel", -0.05}, {"Shoes", 0.2}, {"WineBottle", 0.4}};
+    for (const Thing& t : things) {
+        Snapper* obj = New(t.name);
+        ASSERT_NE(SnapOnBoard(obj, board, t.along), 0) << t.name;
+        drawn.push_back(obj);
+    }
+    const PointValue origin = MakePoint(0.1, 0.6);
+    auto draw = [&](Snapper* obj) {
+        DrawGraph(canvas.px, GetObjGraph(obj), MakePoint(0, 0),
+                  MakePoint(origin.x + obj->p.x - view->p.x, origin.y + obj->p.y - view->p.y),
+                  obj->rot, kScale, 2, -1);
+    };
+    auto shot = [&] {
+        std::vector<uint32_t> pixels = canvas.Snapshot();
+        for (uint32_t& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    };
+    // Each thing adds its own ink to what was drawn before it.
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const std::vector<uint32_t> before = shot();
+        draw(drawn[i]);
+        const std::vector<uint32_t> after = shot();
+        size_t changed = 0;
+        for (size_t k = 0; k < after.size(); ++k) changed += after[k] != before[k];
+        EXPECT_GT(changed, 150u) << "nothing drawn for " << ObjClass(drawn[i])->name;
+    }
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    const std::vector<uint32_t> pixels = shot();
+    capture.pixels.assign(pixels.begin(), pixels.end());
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/pavonex";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/dressed25d.bmp"));
 }

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "dravik/pavonex/init.h"
+#include "dravik/q5/acc/cdrack.h"
 #include "dravik/q5/acc/fdrawer.h"
 #include "dravik/q5/acc/filingacc.h"
 #include "dravik/q5/acc/pattern.h"
@@ -51,9 +54,10 @@ protected:
     static constexpr const char* kCatalogue =
         "/DravikMain\n\n"
         "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
-        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 5)\n"
+        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 6)\n"
         " (TUPLES\n"
         "  (\"Q5 FilingAcc\" \"493.044.60\" \"F\" \"2699\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 CDRack\" \"493.039.65\" \"R\" \"5144\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 CDContainerW46Clear\" \"493.046.51\" \"CD\" \"2698\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 DrawerH18W27Chrome\" \"493.027.18\" \"D\" \"2650\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 DrawerT2C3H36W65Chrome\" \"494.065.23\" \"T2\" \"2651\" 1 \"\" \"Q5\")\n"
@@ -82,6 +86,9 @@ protected:
         if (d) ReshapeObj(d);
         return d;
     }
+    // An accessory let go on the filing place of a T2 drawer of the size, its dontSnap recorded:
+    // whether it was refused; the accessory is left where the snap put it.
+    bool RefusedByDrawer(Snapper* acc, double width, double height);
     // The free-standing series' CD.
     static SnapperClass* DiscClass() { return PavonexClass("CD"); }
 };
@@ -100,6 +107,31 @@ void DriveAnimate(Snapper* obj, PointValue p)
     DravikQ5SnapDrawer(obj, p, &gDrive->placement);
 }
 void DriveDontSnap(Snapper*, PointValue p) { gDrive->refused.push_back(p); }
+
+bool Q5Drawer::RefusedByDrawer(Snapper* acc, double width, double height)
+{
+    SnapperMethod* slots = ClassSlots(ObjClass(acc));
+    struct Kept {
+        SnapperMethod* slots;
+        SnapperMethod dontSnap;
+        ~Kept() { slots[48] = dontSnap; }
+    } kept {slots, slots[48]};
+    slots[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    Drive drive;
+    gDrive = &drive;
+    Snapper* d = Drawer("DrawerT2C1H36");
+    PutRealProp(d, &zcs::width, width);
+    PutRealProp(d, &zcs::height, height);
+    ReshapeObj(d);
+    InsertInView(view_, d, MakePoint(1, 1), 0);
+    ReshapeObj(acc);
+    const SnapAngle placement {FindSnap(acc, &zn::center), 0, FindAttach(d, &zn::center),
+                               TransformAttach(d, &zn::center)};
+    SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(acc, kStdDoSnap)(
+        acc, MakePoint(2, 2), &placement);
+    gDrive = nullptr;
+    return !drive.refused.empty();
+}
 
 TEST_F(Q5Drawer, EachKindTakesOnlyTheWidthsOfItsOwnTable)
 {
@@ -250,14 +282,7 @@ TEST_F(Q5Drawer, APullOutMovesBoxCentreAndContentsButNotTheHangingSnaps)
 
 TEST_F(Q5Drawer, TheFilingAccessoryGoesOnlyIntoWideHighDrawers)
 {
-    SnapperClass* klass = Class("FilingAcc");
-    ASSERT_NE(klass, nullptr);
-    struct Slot {
-        SnapperMethod* slots;
-        SnapperMethod dontSnap;
-        ~Slot() { slots[48] = dontSnap; }
-    } kept {ClassSlots(klass), ClassSlots(klass)[48]};
-    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    ASSERT_NE(Class("FilingAcc"), nullptr);
     const struct Case {
         double width, height;
         bool fits;
@@ -265,23 +290,9 @@ TEST_F(Q5Drawer, TheFilingAccessoryGoesOnlyIntoWideHighDrawers)
         {0.365, 0.2745, true}, {0.555, 0.356, true}, {0.44, 0.356, true},
         {0.36, 0.356, false},  {0.56, 0.356, false}, {0.44, 0.27, false},
     };
-    for (const Case& c : cases) {
-        Drive drive;
-        gDrive = &drive;
-        Snapper* d = Drawer("DrawerT2C1H36");
-        PutRealProp(d, &zcs::width, c.width);
-        PutRealProp(d, &zcs::height, c.height);
-        ReshapeObj(d);
-        InsertInView(view_, d, MakePoint(1, 1), 0);
-        Snapper* acc = New("FilingAcc");
-        ReshapeObj(acc);
-        const SnapAngle placement {FindSnap(acc, &zn::center), 0, FindAttach(d, &zn::center),
-                                   TransformAttach(d, &zn::center)};
-        SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(acc, kStdDoSnap)(
-            acc, MakePoint(2, 2), &placement);
-        EXPECT_EQ(drive.refused.empty(), c.fits) << c.width << " " << c.height;
-        gDrive = nullptr;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(RefusedByDrawer(New("FilingAcc"), c.width, c.height), !c.fits)
+            << c.width << " " << c.height;
     // Its picture keeps the catalogue size whatever its own width says.
     Snapper* acc = New("FilingAcc");
     ReshapeObj(acc);
@@ -290,6 +301,234 @@ TEST_F(Q5Drawer, TheFilingAccessoryGoesOnlyIntoWideHighDrawers)
     ReshapeObj(acc);
     EXPECT_NEAR(GetGraphBounds(GetObjGraph(acc)).width, before.width, 1e-9);
     EXPECT_EQ(Articles(acc, nullptr), std::vector<std::string> {"493.044.60"});
+}
+
+TEST_F(Q5Drawer, TheCDRackGoesIntoDrawersAsWideAsItAndStandsOnTheirFloor)
+{
+    ASSERT_NE(Class("CDRack"), nullptr);
+    const struct Case {
+        double width, height;
+        bool fits;
+    } cases[] = {
+        {0.394, 0.18, true}, {0.394 - 1e-11, 0.356, true}, {0.44, 0.356, true},
+        {0.63, 0.18, true},  {0.394 - 1e-9, 0.18, false},  {0.249, 0.18, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.height);
+        Snapper* rack = New("CDRack");
+        EXPECT_EQ(RefusedByDrawer(rack, c.width, c.height), !c.fits);
+        // Taken: its z (down from the drawer's top) 0.013 above the floor, its lines reshaped
+        // at that height.
+        const double z = c.fits ? c.height - 0.013 : 0.343;
+        EXPECT_NEAR(GetRealPropOrZero(rack, &zp::z), z, 1e-12);
+        const LineValue l = GetAttachLineData(FindAttach(rack, &DravikZname::CDLine2));
+        EXPECT_NEAR(l.p1.y, z - 0.09 * k, 1e-9);
+    }
+    EXPECT_EQ(Articles(New("CDRack"), nullptr), std::vector<std::string> {"493.039.65"});
+}
+
+TEST_F(Q5Drawer, TheCDRacksLinesLieInItsThreeCompartmentsSteppedByAFifteenthOfItsBand)
+{
+    // The shared projection at rest: (x, y, z) drawn at (x + k y, z + k y).
+    struct Expected {
+        double w, d, band, z;
+    };
+    auto check = [](Attach* first, const Expected& e) {
+        const EnumSym names[] = {&DravikZname::CDLine1, &DravikZname::CDLine2,
+                                 &DravikZname::CDLine3};
+        int i = 0;
+        for (Attach* a = first; a; a = a->next, ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_LT(i, 3);
+            EXPECT_EQ(GetAttachName(a), names[i]);
+            EXPECT_EQ(GetAttachSnapType(a), &DravikSnap::CompactDisc25DRotated);
+            const double x = (i - 1) * e.w / 3;
+            const double y1 = e.d - e.band - 0.1835 + 0.025, y2 = e.d - 0.1835 - 0.025;
+            const LineValue l = GetAttachLineData(a);
+            EXPECT_NEAR(l.p1.x, x + k * y1, 1e-9);
+            EXPECT_NEAR(l.p1.y, e.z + k * y1, 1e-9);
+            EXPECT_NEAR(l.p2.x, x + k * y2, 1e-9);
+            EXPECT_NEAR(l.p2.y, e.z + k * y2, 1e-9);
+            EXPECT_NEAR(GetAttachLineStep(a), e.band / 15, 1e-12);
+        }
+        EXPECT_EQ(i, 3);
+    };
+    // The class's template, replaced at the first reshape.
+    Attach* bare = MakeCDRackAttaches(nullptr, nullptr);
+    check(bare, {0.01, 0.01, 0.01, 0.343});
+    DeleteAttaches(bare);
+    Snapper* rack = New("CDRack");
+    ReshapeObj(rack);
+    check(GetObjAttaches(rack), {0.394, 0.354, 0.2855, 0.343});
+    // The default rack's lines: 0.019033 apart along the line, from y = -0.09 to 0.1455.
+    Attach* first = FindAttach(rack, &DravikZname::CDLine1);
+    EXPECT_NEAR(GetAttachLineStep(first), 0.0190333333, 1e-9);
+    EXPECT_NEAR(GetAttachLineData(first).p1.x, -0.131333333 - 0.09 * k, 1e-8);
+    PutRealProp(rack, &zcs::width, 0.6);
+    ReshapeObj(rack);
+    EXPECT_EQ(FindAttach(rack, &DravikZname::CDLine1), first) << "the lines were made anew";
+    check(GetObjAttaches(rack), {0.6, 0.354, 0.2855, 0.343});
+    // The look: ten bars and the dividers (ten drawn, five in the toolbox) in one group.
+    for (int32_t n : {10, 5}) {
+        Graph* look = DrawCDRack25D(rack, n);
+        const Graph* group = static_cast<const GCollection*>(look)->first;
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->next, nullptr);
+        int parts = 0;
+        for (const Graph* g = static_cast<const GCollection*>(group)->first; g; g = g->next)
+            ++parts;
+        EXPECT_EQ(parts, 10 + n);
+        DeleteGraph(look);
+    }
+    // Nothing without a rack.
+    for (Graph* g : {MakeCDRackGraph(nullptr), MakeCDRackGraph2(nullptr)}) {
+        EXPECT_EQ(static_cast<const GCollection*>(g)->first, nullptr);
+        DeleteGraph(g);
+    }
+}
+
+TEST_F(Q5Drawer, TheCDsOnTheRackTakeItsLayerAndStackLastLineFirstSkippingHiddenOnes)
+{
+    SnapperClass* discClass = DiscClass();
+    ASSERT_NE(discClass, nullptr);
+    Snapper* rack = New("CDRack");
+    ReshapeObj(rack);
+    InsertInView(view_, rack, MakePoint(1, 1), 0);
+    auto onLine = [&](EnumSym name, double along) {
+        Attach* line = FindAttach(rack, name);
+        const LineValue l = GetAttachLineGlobal(line);
+        const PointValue at {l.p1.x + along * (l.p2.x - l.p1.x),
+                             l.p1.y + along * (l.p2.y - l.p1.y)};
+        Snapper* cd = Make(discClass, at.x, at.y, 0, 4);
+        ReshapeObj(cd);
+        const double angle = GetAttachLineAngle(line);
+        const SnapAngle placement {FindSnap(cd, &zn::up), angle, line, at};
+        EXPECT_NE(SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cd, kStdDoSnap)(
+                      cd, at, &placement),
+                  0);
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(cd, placement.snap, line, at.x, at.y, angle, &p, &rot);
+        SetObjPos(cd, p.x, p.y);
+        SetObjRot(cd, rot);
+        ConnectSnap(cd, rack, placement.snap, GetAttachZGroup(line));
+        return cd;
+    };
+    Snapper* a = onLine(&DravikZname::CDLine3, 0.2);
+    Snapper* hidden = onLine(&DravikZname::CDLine3, 0.5);
+    Snapper* b = onLine(&DravikZname::CDLine3, 0.8);
+    Snapper* c = onLine(&DravikZname::CDLine1, 0.5);
+    PutProp(hidden, &zp::Hidden, 1);
+    PutObjLayer2(hidden, 99);
+    const int32_t next = CDRackUpdateStackLayer2(rack, 10);
+    EXPECT_EQ(GetObjLayer2(rack), 10);
+    EXPECT_EQ(GetObjLayer2(a), 11);
+    EXPECT_EQ(GetObjLayer2(hidden), 99);
+    EXPECT_GT(GetObjLayer2(b), GetObjLayer2(a));
+    EXPECT_GT(GetObjLayer2(c), GetObjLayer2(b)) << "the first line before the last";
+    EXPECT_GT(next, GetObjLayer2(c));
+    // Deselected, every CD on it, the hidden one too, takes the rack's layer.
+    PutObjLayer(rack, 7);
+    for (Snapper* cd : {a, hidden, b, c}) PutObjLayer(cd, 3);
+    SlotOf<void (*)(Snapper*)>(rack, kStdDeselected)(rack);
+    for (Snapper* cd : {a, hidden, b, c}) EXPECT_EQ(GetObjLayer(cd), GetObjLayer(rack));
+}
+
+TEST_F(Q5Drawer, TheCDRacksPlaceIn3DWithoutADrawerStartsFromZero)
+{
+    Snapper* rack = New("CDRack");
+    ReshapeObj(rack);
+    double x = 1, y = 1, z = 1;
+    CDRackGetRef3DPos(rack, nullptr, &x, &y, &z);
+    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(y, 0.016, 1e-12);
+    EXPECT_NEAR(z, -0.01, 1e-12);
+    Attach* line = FindAttach(rack, &DravikZname::CDLine3);
+    const double stand =
+        SlotOf<double (*)(Snapper*, PointValue)>(rack, kStdStandOn3Dz)(rack, MakePoint(0, 0));
+    CDRackGetRef3DPos(rack, line, &x, &y, &z);
+    EXPECT_NEAR(x, GetAttachLineData(line).p1.x + 0.041, 1e-12);
+    EXPECT_NEAR(y, 0.016 + 0.354 / 2 + 0.02, 1e-12);
+    EXPECT_NEAR(z, -0.01 + stand, 1e-12);
+}
+
+// The CD rack as the toolbox shows it, alone with a CD at each end of its left line and one in the
+// middle of its right line, and in an open T2 drawer, compared with its reference by ImageMagick
+// (q5_cdrack_pictures).
+TEST_F(Q5Drawer, TheCDRackPictureAloneWithItsCDsAndInAnOpenDrawer)
+{
+    constexpr int kW = 640, kH = 180;
+    const int parts[] = {0, 160, 400, kW};
+    MemCanvas canvas(kW, kH);
+    // The shipped chrome.
+    FreeAllDbs();
+    const std::filesystem::path colours = dir() / "main.db";
+    std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/main.db",
+                               colours);
+    OpenDataBase(colours.string().c_str());
+    // Each graph with its bounds' top left at the pixel, at the scale.
+    auto place = [&](const Graph* g, int px, double scale, PointValue shift = {0, 0}) {
+        const RectValue b = GetGraphBounds(g);
+        DrawGraph(canvas.px, g, MakePoint(0, 0),
+                  MakePoint(px / scale - b.x + shift.x, 10 / scale - b.y + shift.y), 0, scale, 2,
+                  -1);
+        return MakePoint(px / scale - b.x, 10 / scale - b.y);
+    };
+    Snapper* alone = New("CDRack");
+    ASSERT_NE(alone, nullptr);
+    Graph* icon = SlotOf<Graph* (*)(Snapper*)>(alone, kStdToolboxShape)(alone);
+    ASSERT_NE(icon, nullptr);
+    place(icon, 10, 100);
+    DeleteGraph(icon);
+    Snapper* rack = New("CDRack");
+    ReshapeObj(rack);
+    constexpr double kScale = 380;
+    const PointValue at = place(GetObjGraph(rack), parts[1] + 10, kScale);
+    SnapperClass* discClass = DiscClass();
+    ASSERT_NE(discClass, nullptr);
+    const struct {
+        EnumSym line;
+        double along;
+    } discs[] = {
+        {&DravikZname::CDLine1, 0}, {&DravikZname::CDLine1, 1}, {&DravikZname::CDLine3, 0.5}};
+    for (const auto& on : discs) {
+        Snapper* disc = Make(discClass, 0, 0, 0, 4);
+        ReshapeObj(disc);
+        const LineValue l = GetAttachLineData(FindAttach(rack, on.line));
+        const PointValue foot = GetSnapPos(disc, &zn::up);
+        DrawGraph(canvas.px, GetObjGraph(disc), MakePoint(0, 0),
+                  MakePoint(at.x + l.p1.x + on.along * (l.p2.x - l.p1.x) - foot.x,
+                            at.y + l.p1.y + on.along * (l.p2.y - l.p1.y) - foot.y),
+                  0, kScale, 2, -1);
+    }
+    Snapper* d = Drawer("DrawerT2C1H36");
+    PutRealProp(d, &zcs::width, 0.439);
+    PutProp(d, &DravikProp::IsOpenDrawer, 1);
+    ReshapeObj(d);
+    const PointValue drawer = place(GetObjGraph(d), parts[2] + 20, 180);
+    Snapper* inDrawer = New("CDRack");
+    PutRealProp(inDrawer, &zp::z, GetRealPropOrZero(d, &zcs::height) - 0.013);
+    ReshapeObj(inDrawer);
+    const PointValue c = GetAttachPos(d, &zn::center);
+    DrawGraph(canvas.px, GetObjGraph(inDrawer), MakePoint(0, 0),
+              MakePoint(drawer.x + c.x, drawer.y + c.y), 0, 180, 2, -1);
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    // Ink in each part.
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    for (int part = 0; part < 3; ++part) {
+        int ink = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = parts[part]; x < parts[part + 1]; ++x)
+                ink += capture.pixels[size_t(y) * kW + x] != 0xFFFFFF;
+        EXPECT_GT(ink, 300) << part;
+    }
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cdrack25d.bmp"));
 }
 
 TEST_F(Q5Drawer, KeysCarryTheBayWidthAndTheFrameExceptForThePralveLine)

@@ -236,6 +236,17 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     const PointValue filing = TransformAttach(drawer, &zn::center);
     SetObjPos(frame, filing.x, filing.y);
     ConnectSnap(frame, drawer, FindSnap(frame, &zn::center), &zg::dflt);
+    // A high drawer shut, a CD rack in it.
+    Snapper* rdrawer = Hang("DrawerH36", real(26, 0.46, D), &DravikZname::LeftVert, 1.0);
+    ASSERT_NE(rdrawer, nullptr);
+    PutRealProp(rdrawer, &zcs::width, 0.439);
+    ReshapeObj(rdrawer);
+    Snapper* rack = New("CDRack");
+    ASSERT_NE(rack, nullptr);
+    ReshapeObj(rack);
+    const PointValue racked = TransformAttach(rdrawer, &zn::center);
+    SetObjPos(rack, racked.x, racked.y);
+    ConnectSnap(rack, rdrawer, FindSnap(rack, &zn::center), &zg::dflt);
     // A basket shelf pulled out of a Sindor section.
     Snapper* sbay = real(16, 0.65, 0.52);
     Snapper* basket = Hang("BasketShelfExt", sbay, &DravikZname::LeftVert, 1.0);
@@ -309,6 +320,9 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
     // The filing frame rests on the drawer's walls, 2.5 mm beyond each.
     const Extent frameAt {{14 + G - 0.0025 - e, -D / 2 - e, -H},
                           {14 + G + 0.4415 + e, D / 2 + 0.7 * D + e, 0}};
+    // The CD rack across the shut drawer's middle, inside its walls, under its top edge.
+    const Extent rackAt {{26 + G + 0.0225 - e, -D / 2 - e, -H},
+                         {26 + G + 0.4165 + e, D / 2 + e, 0}};
     const Extent basketAt {{16 + G - e, -0.26 - e, -H}, {16 + G + 0.629 + e, 0.26 + 0.364 + e, 0}};
     const Extent vAt {{8 + G - e, -D / 2 - e, -H}, {8 + G + 0.629 + e, D / 2 + 0.1 + t + e, 0}};
     const Extent bedAt {{12 + G - e, -D / 2 - e, -H},
@@ -339,9 +353,15 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
           Keep(bare, "chrome-cabinet-bare", "within", bareAt),
           Keep(chrome, "chrome-cabinet-door", "within", chromeAt),
           Keep(carcass, "wood-front-door", "within", carcassAt),
-          Keep(shelfCab, "chrome-shelf-cabinet", "within", shelfCabAt)})
+          Keep(shelfCab, "chrome-shelf-cabinet", "within", shelfCabAt),
+          Keep(rack, "cd-rack", "within", rackAt)})
         if (b) all.push_back(b);
-    ASSERT_EQ(all.size(), 16u);
+    ASSERT_EQ(all.size(), 17u);
+    // The rack as wide as its frame.
+    GetPrimBounds3D(all[16], lo3, hi3);
+    EXPECT_NEAR(hi3[0] - lo3[0], 0.394, 1e-5);
+    // Low, flat: its feet 3 mm over the floor, its dividers 13 mm.
+    EXPECT_NEAR(hi3[2] - lo3[2], 0.01, 1e-5);
     // The bare chrome cabinet ends at its carcass's front, the fitted door stands before it.
     GetPrimBounds3D(all[12], lo3, hi3);
     EXPECT_NEAR(hi3[1], D / 2, 1e-5);

@@ -554,6 +554,36 @@ TEST_F(Q5RailSet, EachHeightChoiceGivesItsHeightsAndHookLevels)
     }
 }
 
+// The rail sets' toolbox pictures show what a thin rail at the toolbox's scale does not: the
+// set as tall as the chosen door height, the second set with a track in front of the first, the
+// extension as tall as the door it lengthens with its ends outside its width.
+TEST_F(Q5RailSet, EachRailSetHasAPictureOfItsOwn)
+{
+    auto bounds = [&](const char* name) {
+        Snapper* obj = Make(Class(name), 0, 0, 0, 4);
+        EXPECT_NE(obj, nullptr) << name;
+        if (!obj) return RectValue {};
+        auto shape = SlotOf<Graph* (*)(Snapper*)>(obj, kStdToolboxShape);
+        Graph* g = shape ? shape(obj) : nullptr;
+        EXPECT_NE(g, nullptr) << name;
+        if (!g) return RectValue {};
+        const RectValue box = GetGraphBounds(g);
+        DeleteGraph(g);
+        return box;
+    };
+    Choose("DravikQ5ShelfAcc", "SlidingDoorHeight", "H208");
+    const RectValue set = bounds("SlidingFreeAcc25D"), second = bounds("SlidingFreeAcc2nd25D"),
+                    ext = bounds("SlidingAcc25D");
+    Choose("DravikQ5ShelfAcc", "SlidingDoorHeight", "H80");
+    const RectValue low = bounds("SlidingFreeAcc25D");
+    // The rails from above the leaf's top to below its foot.
+    EXPECT_GT(set.height, 2.0);
+    EXPECT_NEAR(low.height / set.height, (0.753 + 0.03) / (2.013 + 0.03), 0.05);
+    EXPECT_GT(second.height - set.height, 0.05);
+    EXPECT_GT(ext.height, 2.0);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 TEST_F(Q5RailSet, OnlyTheTableWidthsTakeARailSet)
 {
     const struct Case {

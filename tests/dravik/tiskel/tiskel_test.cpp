@@ -19,12 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/class/snapper/shelf.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/cabinet.h"
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/geometry/handle.h"
+#include "dravik/main/reflayer.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/init.h"
@@ -237,6 +239,9 @@ protected:
     }
     void TearDown() override
     {
+        // What a test queued for renumbering goes before its drawing does: a later test's flush
+        // would find it freed.
+        DravikFlushRefLayer2Queue();
         EndAnyAnimation();
         FreeToolboxChoices();
         DeleteAllTbWidgets();
@@ -585,6 +590,36 @@ TEST_F(Tiskel, AnElevationJoinsTheNeighboursElevation)
     EXPECT_EQ(ar.own + bl.own, 1);
 }
 
+// A section let go between two with their elevations: its elevation meets the right one's and
+// the two then join the left one's row, which stays where it stood.
+TEST_F(Tiskel, AnElevationBetweenTwoJoinsBothIntoOneRow)
+{
+    auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+    Snapper* a = Standing(0);
+    insertRef(a);
+    Snapper* c = Standing(0.962);
+    insertRef(c);
+    ASSERT_NE(RefOf(a), nullptr);
+    ASSERT_NE(RefOf(c), nullptr);
+    const PointValue left = RefOf(a)->p;
+    Snapper* b = Standing(0.481);
+    JoinRight(a, b);
+    JoinRight(b, c);
+    insertRef(b);
+    ASSERT_NE(RefOf(b), nullptr);
+    const double tolerance = ScreenToModelDist(GetCurView(), 1);
+    auto meet = [&](Snapper* x, EnumSym xs, Snapper* y, EnumSym ys) {
+        const PointValue p = GetSnapGlobalPos(RefOf(x), xs), q = GetSnapGlobalPos(RefOf(y), ys);
+        EXPECT_NEAR(p.x, q.x, tolerance);
+        EXPECT_NEAR(p.y, q.y, tolerance);
+    };
+    meet(b, &zn::left, a, &zn::right);
+    meet(b, &zn::right, c, &zn::left);
+    EXPECT_NEAR(RefOf(a)->p.x, left.x, tolerance);
+    EXPECT_NEAR(RefOf(a)->p.y, left.y, tolerance);
+    EXPECT_EQ(GetRefId(b), GetRefId(c) + 1);
+}
+
 TEST_F(Tiskel, JoinsTheSectionsRefuse)
 {
     Snapper* a = Standing(0);
@@ -696,6 +731,23 @@ TEST_F(Tiskel, PlacesAboveAGableTop)
     }
     EXPECT_EQ(DravikTiskelFindTopdecoAt(s, 1), nullptr);
     EXPECT_EQ(DravikTiskelHasTopdecoOverLowerGable(s), 0);
+    // A chrome bar over the high gable changes nothing; one over the low gable refuses every
+    // place above that gable's top.
+    for (const auto& [corner, group, left] :
+         {std::tuple {&DravikZname::TopRight, &DravikZgroup::TopRight, 0},
+          std::tuple {&DravikZname::TopLeft, &DravikZgroup::TopLeft, 1}}) {
+        Snapper* bar = Make(static_cast<SnapperClass*>(GetClass(kSeries, "Topdeco")), 0, 0, 0, 4);
+        ReshapeObj(bar);
+        const PointValue at = TransformAttach(s, corner);
+        SetObjPos(bar, at.x, at.y);
+        ConnectSnap(bar, s, FindSnap(bar, &zn::center), group);
+        EXPECT_EQ(DravikTiskelFindTopdecoAt(s, left), bar);
+        EXPECT_EQ(DravikTiskelHasTopdecoOverLowerGable(s), left);
+        for (const auto& c : cases)
+            EXPECT_EQ(DravikTiskelAcceptAccessoryPos(RefOf(s), line, 0, foot - c.up),
+                      left && c.above ? 0 : 1)
+                << c.up << " " << left;
+    }
 }
 
 // What hangs on the left gable's line raises a stretched height; a minimum above every valid
@@ -948,12 +1000,13 @@ TEST_F(Tiskel, ThePicturesOfTheShallowTheDeepAndASharedGable)
 // A section standing with its elevation, and the series' shelves hung on its lines.
 class TiskelShelves : public Tiskel {
 protected:
-    Snapper* Elevation(double x, double depth, double width)
+    Snapper* Elevation(double x, double depth, double width, double rightHeight = 2.08)
     {
         FreeToolboxChoices();
         Choose("ShelfDepthChoice", depth < 0.3 ? "19" : "37");
         Snapper* s = NewSection(depth, width);
         PutRealProp(s, &zcs::width, width);
+        PutRealProp(s, &DravikProp::RightHeight, rightHeight);
         ReshapeObj(s);
         InsertAndShow(GetCurView(), s, MakePoint(x, 0), 0);
         PutProp(s, &zcp::dropped, 1);
@@ -980,6 +1033,17 @@ protected:
         const PointValue snap = GetSnapPos(shelf, &zn::left);
         SetObjPos(shelf, at.x - snap.x, at.y - snap.y);
         ConnectSnap(shelf, elevation, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+    }
+    // A class of the free-standing series, its package started.
+    static SnapperClass* PavonexClass(const char* name)
+    {
+        DravikInitPavonexPkg();
+        PutLazyPkgParent("DravikPavonex", "DravikMain");
+        int32_t n = 0;
+        const PvnClassEntry* list = PvnClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        return static_cast<SnapperClass*>(GetClass("DravikPavonex", name));
     }
     static double StandOn(Snapper* obj)
     {
@@ -1073,23 +1137,41 @@ TEST_F(TiskelShelves, AShelfFitsBetweenTheGablesOrIsRefused)
         int32_t autoDepth;
         bool fits;
         double width, depth;
+        // Where on the left line, how high the right gable, and a chrome bar over its top.
+        double up = 0.62, rightHeight = 2.08;
+        bool bar = false;
     } cases[] = {
-        {0.46, 0.187, 0.187, 0, true, 0.46, 0.187}, {0.8, 0.187, 0.187, 0, true, 0.8, 0.187},
+        {0.46, 0.187, 0.187, 0, true, 0.46, 0.187},
+        {0.8, 0.187, 0.187, 0, true, 0.8, 0.187},
         {0.63, 0.187, 0.187, 0, false, 0, 0},        // no catalogue width
         {0.46, 0.187, 0.367, 0, false, 0, 0},        // deeper than the section
         {0.8, 0.367, 0.187, 1, true, 0.8, 0.367},    // takes the section's depth
         {0.46, 0.367, 0.187, 1, false, 0, 0},        // no 46 at that depth
         {0.46, 0.367, 0.187, 0, true, 0.46, 0.187},  // a shallow shelf in a deep section
+        // Under the top of a lower right gable that a bar stands over.
+        {0.46, 0.187, 0.187, 0, true, 0.46, 0.187, 0.62, 1.148, true},
+        // Above it the shelf has no gable on the right.
+        {0.46, 0.187, 0.187, 0, false, 0, 0, 1.55, 1.148},
     };
     double x = 0;
     for (const auto& c : cases) {
-        Snapper* e = Elevation(x += 5, c.sectionDepth, c.sectionWidth);
+        Snapper* e = Elevation(x += 5, c.sectionDepth, c.sectionWidth, c.rightHeight);
         ASSERT_NE(e, nullptr);
+        if (c.bar) {
+            Snapper* section = DravikGetRef0(e);
+            Snapper* bar =
+                Make(static_cast<SnapperClass*>(GetClass(kSeries, "Topdeco")), 0, 0, 0, 4);
+            ReshapeObj(bar);
+            const PointValue corner = TransformAttach(section, &DravikZname::TopRight);
+            SetObjPos(bar, corner.x, corner.y);
+            ConnectSnap(bar, section, FindSnap(bar, &zn::center), &DravikZgroup::TopRight);
+            ASSERT_EQ(DravikTiskelHasTopdecoOverLowerGable(section), 1);
+        }
         Snapper* shelf = Shelf("WireShelf");
         PutRealProp(shelf, &zcs::depth, c.shelfDepth);
         PutProp(shelf, &DravikProp::AutoDepth, c.autoDepth);
         gPlacement = SnapAngle {FindSnap(shelf, &zn::left), 0,
-                                FindAttach(e, &DravikZname::LeftVert), OnLeftLine(e, 0.62)};
+                                FindAttach(e, &DravikZname::LeftVert), OnLeftLine(e, c.up)};
         gRefused = 0;
         gNested = 0;
         auto doSnap =
@@ -1105,6 +1187,52 @@ TEST_F(TiskelShelves, AShelfFitsBetweenTheGablesOrIsRefused)
         gNested = 0;
         doSnap(shelf, gPlacement.point, &gPlacement);
         EXPECT_EQ(gNested != 0 && gRefused == 0, c.fits) << "again " << c.sectionWidth;
+    }
+    // A shallow section beside a deep one in a run: the deep gable's outer line stands off by
+    // the depths' difference, so the shelf measures to its inner line low down, where that line
+    // runs; above it the shelf is refused.
+    {
+        auto insertRef = reinterpret_cast<void (*)(Snapper*)>(ClassSlots(upright_)[94]);
+        FreeToolboxChoices();
+        Snapper* a = Standing(x += 5);
+        insertRef(a);
+        Choose("ShelfDepthChoice", "37");
+        Snapper* b = Standing(x + 0.481, 0.367);
+        // The deep one's front in line with the shallow one's.
+        SetObjPos(b, x + 0.481, -0.09);
+        JoinRight(a, b);
+        insertRef(b);
+        ASSERT_NE(RefOf(a), nullptr);
+        ASSERT_NE(RefOf(b), nullptr);
+        ReshapeObj(RefOf(a));
+        ReshapeObj(RefOf(b));
+        Snapper* ea = RefOf(a);
+        Attach* line = FindAttach(ea, &DravikZname::LeftVert);
+        DravikColor* chrome = DravikNewStdColor("Chrome");
+        for (const auto& [up, fits] : {std::pair {0.3, true}, std::pair {1.24, false}}) {
+            Snapper* shelf = Shelf("WireShelf");
+            gPlacement = SnapAngle {FindSnap(shelf, &zn::left), 0, line, OnLeftLine(ea, up)};
+            Attach* far = nullptr;
+            ASSERT_EQ(DravikTiskelFindShelfPair(ea, gPlacement.point, line, &far), 1) << up;
+            ASSERT_NE(far, nullptr);
+            EXPECT_EQ(far->obj, RefOf(b));
+            double w = 0, d = 0;
+            DravikTiskelShelfSizeFor(shelf, ea, line, far, &w, &d);
+            EXPECT_EQ(DravikTiskelIsValidShelfWidth(chrome, w, d, shelf), 0) << w;
+            gRefused = 0;
+            gNested = 0;
+            auto doSnap =
+                ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(shelf, kStdDoSnap);
+            EXPECT_EQ(doSnap(shelf, gPlacement.point, &gPlacement), 0);
+            EXPECT_EQ(gNested != 0 && gRefused == 0, fits) << up;
+            if (fits) {
+                DravikTiskelShelfSizeFor(shelf, ea, line,
+                                         FindAttach(far->obj, &DravikZname::LeftVert2), &w, &d);
+                EXPECT_NEAR(GetRealProp(shelf, &zcs::width), w, 1e-9);
+                EXPECT_EQ(std::lround(100 * w), 46);
+            }
+        }
+        DravikDeleteColor(&chrome);
     }
     // A first round unwound from its nested step leaves no nested round behind: the next step
     // starts with its first round again.
@@ -1242,6 +1370,32 @@ TEST_F(TiskelShelves, AFrameTakesItsPlateOnItsFirstDrop)
     CallObjSlot(frame, kStdUpdateStateChange);
     EXPECT_EQ(IsAttachActive(FindAttach(frame, &DravikZname::ShelfHor)), 0);
     EXPECT_NEAR(GetRealProp(frame, &zcs::StandOnThick), 0.004, 1e-9);
+    // A holder 0.1 tall standing on the plate's line raises it to the plate and the holder; it
+    // stays there when the holder is taken off.
+    {
+        Snapper* holder = Make(PavonexClass("CDHolder"), 0, 0, 0, 4);
+        ASSERT_NE(holder, nullptr);
+        PutRealProp(holder, &zcs::height, 0.1);
+        ReshapeObj(holder);
+        Attach* top = FindAttach(plate, &DravikZname::ShelfHor);
+        ASSERT_NE(top, nullptr);
+        const LineValue l = GetAttachLineGlobal(top);
+        const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2);
+        Snap* foot = FindSnap(holder, &DravikZname::ShelfAcc);
+        ASSERT_NE(foot, nullptr);
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(holder, foot, top, at.x, at.y, 0, &p, &rot);
+        SetObjPos(holder, p.x, p.y);
+        SetObjRot(holder, rot);
+        ConnectSnap(holder, plate, foot, &DravikZgroup::ShelfAcc);
+        ASSERT_EQ(DravikLineItems(plate, &DravikZname::ShelfHor), (std::vector<Snapper*> {holder}));
+        CallObjSlot(frame, kStdUpdateStateChange);
+        EXPECT_NEAR(GetRealProp(frame, &zcs::StandOnThick), 0.104, 1e-9);
+        DisconnectPair(holder, plate);
+        CallObjSlot(frame, kStdUpdateStateChange);
+        EXPECT_NEAR(GetRealProp(frame, &zcs::StandOnThick), 0.104, 1e-9);
+    }
     EXPECT_EQ(Articles(frame, plan), (std::map<std::string, double> {{"456.046.19", 1}}));
     EXPECT_TRUE(Articles(plate, plan).empty());
     // A dropped frame takes no second plate.
@@ -1301,13 +1455,7 @@ TEST_F(TiskelShelves, AFrameWithoutACataloguePlateStaysBare)
 // shelf.
 TEST_F(TiskelShelves, AFreeCDStandsSidewaysOnTheCDLine)
 {
-    DravikInitPavonexPkg();
-    PutLazyPkgParent("DravikPavonex", "DravikMain");
-    int32_t n = 0;
-    const PvnClassEntry* list = PvnClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
-    auto* discs = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CD"));
+    auto* discs = PavonexClass("CD");
     ASSERT_NE(discs, nullptr);
     Snapper* e = Elevation(0, 0.187, 0.46);
     Snapper* shelf = Shelf("CDShelf");

@@ -635,6 +635,51 @@ def objects_of(data):
     return names
 
 
+ENUM_TABLE_MAGIC = 0x76741E70
+
+
+def symbols_of(data):
+    """The drawing's table of the symbols its records name: identity to name."""
+    data = plain_drawing(data)
+    at = data.find(struct.pack(">I", ENUM_TABLE_MAGIC))
+    if at < 0:
+        raise ValueError("no symbol table")
+    r = Reader(data, at + 4)
+    return {r.int("symbol"): r.str("symbol name") for _ in range(r.int("symbols"))}
+
+
+def placed_of(data):
+    """Each object of the drawing as (package:class, x, y, rotation, texts, record): its place
+    and turn from its head, every string its record holds, in their order, and the record's
+    bytes after the turn."""
+    data = plain_drawing(data)
+    words = struct.unpack(">32I", data[:128])
+    section = data[words[3]:words[4]]
+    heads = list(OBJECT_HEAD.finditer(section))
+    placed = []
+    for i, m in enumerate(heads):
+        end = heads[i + 1].start() if i + 1 < len(heads) else len(section)
+        r = Reader(section, m.end())
+        for tag, what in ((0x15, "layer"), (0x27, "second layer")):
+            if r.byte(what + " tag") != tag:
+                raise ValueError("object %d: no %s at %d" % (i, what, r.pos - 1))
+            r.int(what)
+        if r.byte("place tag") != 0x16:
+            raise ValueError("object %d: no place at %d" % (i, r.pos - 1))
+        x, y = r.real("x"), r.real("y")
+        if r.byte("turn tag") != 0x17:
+            raise ValueError("object %d: no turn at %d" % (i, r.pos - 1))
+        rot = r.real("turn")
+        record = section[r.pos:end]
+        texts = [t.decode("latin-1") for t in re.findall(rb"\x03([\x20-\x7e]*)\x00", record)]
+        placed.append(("%s:%s" % (m.group(2).decode("latin-1"), m.group(3).decode("latin-1")),
+                       x, y, rot, texts, record))
+    if len(placed) != words[8]:
+        raise ValueError("%d object heads where the header counts %d objects" % (len(placed),
+                                                                                 words[8]))
+    return placed
+
+
 def check_objects(folder, name):
     with open(os.path.join(folder, name + ".zr"), "rb") as f:
         found = objects_of(f.read())

@@ -499,13 +499,15 @@ TEST_F(Bodies, TheWallCornerBodyFillsItsDiagonalOutline)
     Snapper* obj = Put("InnerWallCornerCabinet1", 1, 1);
     const Mesh m = Export(obj, 0);
     EXPECT_TRUE(Watertight(m));
-    EXPECT_NEAR(Volume(m), area * 0.86, 1e-6);
+    // Less the gap between its two doors.
+    const double volume = area * 0.86 - 0.004 * 0.019 * 0.86;
+    EXPECT_NEAR(Volume(m), volume, 1e-6);
     EXPECT_NEAR(m.lo[0], 1, 1e-6);
     EXPECT_NEAR(m.hi[0], 1.6, 1e-6);
     EXPECT_NEAR(m.hi[1], 1.6, 1e-6);
     EXPECT_NEAR(m.lo[2], -2.7, 1e-6);
     EXPECT_NEAR(m.hi[2], -1.84, 1e-6);
-    WriteFiles(kOut, "InnerWallCornerCabinet1", m, area * 0.86);
+    WriteFiles(kOut, "InnerWallCornerCabinet1", m, volume);
 }
 
 // The rounded corners' bodies, closed, as large as their outlines: the ring sector in six chords
@@ -560,6 +562,141 @@ TEST_F(Bodies, RoundedWallCornerBodiesHangOverTheirSectors)
         EXPECT_NEAR(m.lo[2], -2.7, 1e-6);
         EXPECT_NEAR(m.hi[2], -1.84, 1e-6);
         WriteFiles(kOut, c.name, m, c.area * 0.86);
+    }
+}
+
+// The corner cabinets' doors: closed parts 0.019 deep on the front, the carcass behind them. A
+// straight front of length L in n leaves 4 mm apart holds (L - (n - 1) 0.004) 0.019 h. A front of
+// chords or tangents is cut on the bisectors where two edges meet: each half of an edge, from
+// the foot of the centre's normal at distance p to the edge's end at angle a from it, holds
+// tan(a) / 2 |p'^2 - p^2| up to p' = p +- 0.019; at an end of the front that is square to it
+// and lies inside the body, p tan(a) 0.019. Parts are doors when every corner lies near the
+// front (within 0.019, round a bend a little more), the carcass' strips beside its ends not.
+TEST_F(Bodies, CornerDoorsStandOnTheirFronts)
+{
+    const double f = 0.019, g = 0.004, s = kPi / 4;
+    struct Pt {
+        double x, y;
+    };
+    auto polar = [](double a, double r) { return Pt {1 + r * std::cos(a), 1 + r * std::sin(a)}; };
+    auto arc = [&](double from, double to, double r, int n) {
+        std::vector<Pt> p;
+        for (int i = 0; i <= n; i++) p.push_back(polar(from + (to - from) * i / n, r));
+        return p;
+    };
+    // Chords of a quarter circle of radius r about c, from the right side to the front.
+    auto quarter = [](Pt c, double r, int n) {
+        std::vector<Pt> p;
+        for (int i = 0; i <= n; i++) {
+            const double a = kPi / 2 * i / n;
+            p.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+        }
+        return p;
+    };
+    auto frontVolume = [&](double p, double a, int halves, int squareEnds, bool inward, double h) {
+        const double q = inward ? p - f : p + f;
+        return (halves * std::tan(a) / 2 * std::fabs(q * q - p * p) +
+                squareEnds * p * std::tan(a) * f) *
+               h;
+    };
+    const double a1 = 3 * kPi / 2, a2 = 7 * kPi / 4, d6 = s / 12;
+    const double r = 0.59, q16 = kPi / 64;
+    const struct {
+        const char* name;
+        double w, d, radius;  // 0: as the class has it
+        std::vector<Pt> front;
+        size_t parts;
+        double volume, zLo, zHi;
+    } cases[] = {
+        {"InnerWallCornerCabinet1",
+         0,
+         0,
+         0,
+         {{1.27, 1.59}, {1.01, 1.33}},
+         2,
+         (0.26 * std::sqrt(2.0) - g) * f * 0.86,
+         -2.7,
+         -1.84},
+        {"InnerWallCornerCabinet2",
+         0,
+         0,
+         0,
+         {{1.27, 1.59}, {1.01, 1.33}},
+         2,
+         (0.26 * std::sqrt(2.0) - g) * f * 0.86,
+         -2.7,
+         -1.84},
+        {"OuterWallCornerCabinet1",
+         0.6,
+         0.6,
+         0,
+         {{1.6, 1.27}, {1.27, 1.6}},
+         2,
+         (0.33 * std::sqrt(2.0) - g) * f * 0.86,
+         -2.7,
+         -1.84},
+        {"OuterWallCornerCabinet2", 0.6, 0.6, 0, quarter({1.01, 1.01}, r, 16), 16,
+         frontVolume(r * std::cos(q16), q16, 30, 2, true, 0.86), -2.7, -1.84},
+        {"OuterCornerCabinet3", 0, 0.6, 0.6, arc(a1, a2, 0.9, 6), 6,
+         frontVolume(0.9 * std::cos(d6), d6, 12, 0, true, 0.71), -0.87, -0.16},
+        {"InnerCornerCabinet3", 0, 0.6, 0.6, arc(a1, a2, 0.3, 6), 6,
+         frontVolume(0.3 * std::cos(d6), d6, 10, 2, false, 0.71), -0.87, -0.16},
+        {"InnerCornerCabinet4",
+         0,
+         0.6,
+         0.6,
+         {polar(a1, 0.3), polar(a1 + s / 2, 0.3 / std::cos(s / 2)), polar(a2, 0.3)},
+         2,
+         frontVolume(0.3, s / 2, 2, 0, false, 0.71),
+         -0.87,
+         -0.16},
+        {"OuterCornerCabinet4",
+         0,
+         0.6,
+         0.3,
+         {polar(a1, 0.6), polar(a1 + s / 2, 0.6 / std::cos(s / 2)), polar(a2, 0.6)},
+         2,
+         frontVolume(0.6, s / 2, 2, 0, true, 0.71),
+         -0.87,
+         -0.16},
+        // The inner edge at the centre: no front.
+        {"InnerCornerCabinet3", 0, 0.6, 0.3, arc(a1, a2, 0, 6), 0, 0, 0, 0},
+    };
+    // From the front: square to an edge, or from a bend; beyond the front's ends is far.
+    auto distance = [](const std::vector<Pt>& line, double x, double y) {
+        double best = 1e9;
+        for (size_t i = 0; i + 1 < line.size(); i++) {
+            const double dx = line[i + 1].x - line[i].x, dy = line[i + 1].y - line[i].y;
+            const double t = ((x - line[i].x) * dx + (y - line[i].y) * dy) / (dx * dx + dy * dy);
+            if (t > -1e-4 && t < 1 + 1e-4)  // the export keeps floats
+                best = std::min(best, std::hypot(x - line[i].x - t * dx, y - line[i].y - t * dy));
+            if (i > 0) best = std::min(best, std::hypot(x - line[i].x, y - line[i].y));
+        }
+        return best;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " r " << c.radius);
+        Snapper* obj = Put(c.name, 1, 1);
+        if (c.w) PutRealProp(obj, &zcs::width, c.w);
+        if (c.d) PutRealProp(obj, &zcs::depth, c.d);
+        if (c.radius) PutRealProp(obj, &zcp::radius, c.radius);
+        ReshapeObj(obj);
+        size_t doors = 0;
+        double volume = 0;
+        for (const Mesh& part : ExportParts(obj, 0)) {
+            bool onFront = !part.faces.empty();
+            for (const ObjFace& face : part.faces)
+                for (const auto& corner : face.corners)
+                    onFront = onFront && distance(c.front, corner[0], corner[1]) <= 1.5 * f;
+            if (!onFront) continue;
+            doors++;
+            EXPECT_TRUE(Watertight(part));
+            volume += Volume(part);
+            EXPECT_NEAR(part.lo[2], c.zLo, 1e-6);
+            EXPECT_NEAR(part.hi[2], c.zHi, 1e-6);
+        }
+        EXPECT_EQ(doors, c.parts);
+        EXPECT_NEAR(volume, c.volume, 1e-7);
     }
 }
 

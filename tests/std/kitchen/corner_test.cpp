@@ -686,19 +686,32 @@ TEST_F(Corners, RoundedCornerSnapsFollowTheOpeningAndNeverFlip)
 }
 
 // Drawing shapes hung on the corners of a turned rounded corner, floor and wall, stay on them when
-// its opening is stretched from 45 to 60 degrees and its radius from r to r + 0.1: each goes to
-// where its corner now lies, at the outer and the inner edge of the band.
+// its opening is stretched from 45 to 60 degrees and then its radius: each goes to where its
+// corner now lies, at the outer and the inner edge of the band (at the centre at the least).
 TEST_F(Corners, ShapesHungOnARoundedCornerFollowItsStretch)
 {
     auto* line = static_cast<SnapperClass*>(GetClass("ZR", "BasicClass"));
     ASSERT_NE(line, nullptr);
     const EnumSym corners[] = {&zn::DrawUpLeft, &zn::DrawDownLeft, &zn::DrawUpRight,
                                &zn::DrawDownRight};
-    for (const char* name : {"InnerCornerCabinet3", "InnerWallCornerCabinet3"}) {
-        SCOPED_TRACE(name);
+    // The radius as the class has it (0), or below half the depth, where the inner corners sit
+    // at the centre until the radius grows past it.
+    const struct {
+        const char* name;
+        double r0, dr;
+    } cases[] = {{"InnerCornerCabinet3", 0, 0.1},
+                 {"InnerWallCornerCabinet3", 0, 0.1},
+                 {"InnerCornerCabinet3", 0.15, 0.1},
+                 {"InnerCornerCabinet3", 0.2, 0.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.r0);
         const double rot = kPi / 3;
-        Snapper* obj = Put(name, 2, 3, rot);
+        Snapper* obj = Put(c.name, 2, 3, rot);
         ASSERT_NE(obj, nullptr);
+        if (c.r0) {
+            PutRealProp(obj, &zcp::radius, c.r0);
+            ReshapeObj(obj);
+        }
         auto move =
             ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(obj, kStdMoveNeighbors);
         ASSERT_NE(move, nullptr);
@@ -707,7 +720,8 @@ TEST_F(Corners, ShapesHungOnARoundedCornerFollowItsStretch)
         auto where = [&](EnumSym corner, double rr, double a1, double a2) {
             const bool up = corner == &zn::DrawUpLeft || corner == &zn::DrawUpRight;
             const bool start = corner == &zn::DrawUpLeft || corner == &zn::DrawDownLeft;
-            const double q = up ? rr + d / 2 : rr - d / 2, a = (start ? a1 : a2) + rot;
+            const double q = up ? rr + d / 2 : std::max(0.0, rr - d / 2);
+            const double a = (start ? a1 : a2) + rot;
             return MakePoint(2 + q * std::cos(a), 3 + q * std::sin(a));
         };
         std::vector<Snapper*> hung;
@@ -723,13 +737,14 @@ TEST_F(Corners, ShapesHungOnARoundedCornerFollowItsStretch)
         ReshapeObj(obj);
         move(obj, MakePoint(0, 0), 0, &zcn::extendAngle2);
         const double dir = GetRealProp(obj, &zcp::radiusExtendDir) + rot;
-        PutRealProp(obj, &zcp::radius, r + 0.1);
+        PutRealProp(obj, &zcp::radius, r + c.dr);
         ReshapeObj(obj);
-        move(obj, MakePoint(0.1 * std::cos(dir), 0.1 * std::sin(dir)), 0, &zcn::extendRadius);
-        move(obj, MakePoint(0.1 * std::cos(dir), 0.1 * std::sin(dir)), 0, &zcn::extendRadius2);
+        const PointValue grow = MakePoint(c.dr * std::cos(dir), c.dr * std::sin(dir));
+        move(obj, grow, 0, &zcn::extendRadius);
+        move(obj, grow, 0, &zcn::extendRadius2);
         for (size_t i = 0; i < hung.size(); i++) {
             SCOPED_TRACE(Name(corners[i]));
-            const PointValue want = where(corners[i], r + 0.1, 3 * kPi / 2, 11 * kPi / 6);
+            const PointValue want = where(corners[i], r + c.dr, 3 * kPi / 2, 11 * kPi / 6);
             const PointValue attach =
                 TransformObjPos(obj, GetAttachPointPos(FindAttach(obj, corners[i])));
             EXPECT_NEAR(hung[i]->p.x, want.x, 1e-9);
@@ -1003,6 +1018,71 @@ TEST_F(Corners, ADraggedRoundedWallCornerTakesItsTwinByThePointersSide)
     auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(placed, kStdStretchable);
     EXPECT_EQ(stretchable(placed, FindSnap(placed, &zcn::extendAngle1)), 0);
     EXPECT_NE(stretchable(placed, FindSnap(placed, &zcn::extendAngle2)), 0);
+}
+
+// A radius or depth stretch of a rounded corner takes the cabinet joined at its end along: the
+// end lets go while the stretch runs (the stretch's break and mend), and on release the
+// cabinet goes out or in by as much as the end's snap, 0.1 from the back edge, moved along its
+// side. As the handle's release reports it: the growth along the extend direction once for
+// each end.
+TEST_F(Corners, ARadiusOrDepthStretchTakesTheCabinetAtTheEndAlong)
+{
+    const struct {
+        const char* name;
+        EnumSym handle, second;
+        // From radius r0 and depth 0.6 to r and d: the end's snap, 0.1 inside the outer edge
+        // r + d / 2 (Inner) or the inner edge r - d / 2 (Outer), moves out by `moved`.
+        double r0, r, d, moved;
+    } cases[] = {
+        {"InnerCornerCabinet3", &zcn::extendRadius, &zcn::extendRadius2, 0.3, 0.4, 0.6, 0.1},
+        {"InnerCornerCabinet3", &zcn::extendDepth, &zcn::extendDepth2, 0.3, 0.3, 0.8, 0.1},
+        {"OuterCornerCabinet4", &zcn::extendRadius, &zcn::extendRadius2, 0.4, 0.5, 0.6, 0.1},
+        {"OuterCornerCabinet4", &zcn::extendDepth, &zcn::extendDepth2, 0.5, 0.5, 0.8, -0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << Name(c.handle));
+        const double rot = kPi / 6;
+        Snapper* corner = Put(c.name, 1, 2, rot);
+        ASSERT_NE(corner, nullptr);
+        PutRealProp(corner, &zcp::radius, c.r0);
+        PutRealProp(corner, &zcs::depth, 0.6);
+        ReshapeObj(corner);
+        // A floor cabinet with its right side on the corner's first end.
+        Snapper* run = Put("Cabinet1", 0, 0, 0);
+        Snap* end = FindSnap(corner, &zcn::extendAngle1);
+        Attach* right = FindAttach(run, &zn::right);
+        const double a1 = GetRealProp(corner, &zcp::angle1) + rot;
+        auto endAt = [&] { return TransformObjPos(corner, end->p); };
+        const PointValue at = endAt(), attach = TransformObjPos(run, GetAttachPointPos(right));
+        SetObjPos(run, run->p.x + at.x - attach.x, run->p.y + at.y - attach.y);
+        ConnectSnap(corner, run, end, GetAttachZGroup(right));
+        const PointValue runWas = run->p;
+        auto slot = [&](int32_t n) { return ObjSlot<void (*)(Snapper*, Snap*)>(corner, n); };
+        Snap* handle = FindSnap(corner, c.handle);
+        slot(kStdStretchBreakObj)(corner, handle);
+        PutRealProp(corner, &zcp::radius, c.r);
+        PutRealProp(corner, &zcs::depth, c.d);
+        ReshapeObj(corner);
+        const double dir = GetRealProp(corner, &zcp::radiusExtendDir) + rot;
+        const double growth = c.handle == &zcn::extendRadius ? c.r - c.r0 : (c.d - 0.6) / 2;
+        const PointValue v = MakePoint(growth * std::cos(dir), growth * std::sin(dir));
+        auto move =
+            ObjSlot<void (*)(Snapper*, PointValue, double, EnumSym)>(corner, kStdMoveNeighbors);
+        move(corner, v, 0, c.handle);
+        move(corner, v, 0, c.second);
+        ObjSlot<void (*)(Snapper*, Snap*, int32_t)>(corner, kStdStretchMendObj)(corner, handle, 1);
+        const PointValue now = endAt(), joined = TransformObjPos(run, GetAttachPointPos(right));
+        EXPECT_NEAR(now.x - at.x, c.moved * std::cos(a1), 1e-9);
+        EXPECT_NEAR(now.y - at.y, c.moved * std::sin(a1), 1e-9);
+        EXPECT_NEAR(run->p.x - runWas.x, c.moved * std::cos(a1), 1e-9);
+        EXPECT_NEAR(run->p.y - runWas.y, c.moved * std::sin(a1), 1e-9);
+        EXPECT_NEAR(joined.x, now.x, 1e-9);
+        EXPECT_NEAR(joined.y, now.y, 1e-9);
+        EXPECT_EQ(GetSnapNameConnect(corner, &zcn::extendAngle1), run);
+        EXPECT_EQ(IsSnapConnectBroken(corner, end), 0);
+        DeleteSnapper(run);
+        DeleteSnapper(corner);
+    }
 }
 
 }  // namespace

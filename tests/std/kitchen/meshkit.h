@@ -28,6 +28,16 @@ struct Mesh {
     double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
 };
 
+inline void PutBounds(Mesh* m)
+{
+    for (const ObjFace& f : m->faces)
+        for (const auto& c : f.corners)
+            for (int i = 0; i < 3; i++) {
+                m->lo[i] = std::min(m->lo[i], c[i]);
+                m->hi[i] = std::max(m->hi[i], c[i]);
+            }
+}
+
 inline Mesh Export(Snapper* obj, int32_t quality)
 {
     Mesh m;
@@ -44,13 +54,43 @@ inline Mesh Export(Snapper* obj, int32_t quality)
     MarkPrimForDelete3D(body);
     EndPrimDelete3D();
     m.faces = w.faces;
-    for (const ObjFace& f : m.faces)
-        for (const auto& c : f.corners)
-            for (int i = 0; i < 3; i++) {
-                m.lo[i] = std::min(m.lo[i], c[i]);
-                m.hi[i] = std::max(m.hi[i], c[i]);
-            }
+    PutBounds(&m);
     return m;
+}
+
+// The body's parts (the members of its groups, however nested), each a mesh of its own.
+inline std::vector<Mesh> ExportParts(Snapper* obj, int32_t quality)
+{
+    std::vector<Mesh> parts;
+    auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
+    const auto body = static_cast<Obj3D>(get3D ? get3D(obj, quality) : 0);
+    EXPECT_NE(body, Obj3D(0));
+    if (!body) return parts;
+    std::vector<Obj3D> todo {body};
+    while (!todo.empty()) {
+        const Obj3D prim = todo.back();
+        todo.pop_back();
+        pseq* children = GetPrimChildren3D(prim);
+        const bool group = children && children->last >= children->first;
+        if (group)
+            for (int i = children->first; i <= children->last; i++)
+                todo.push_back(PrimOfPtr(children->cells[i]));
+        if (children) DeleteSeq(children);
+        if (group) continue;
+        pseq* s = NewPSeq(1);
+        AppendPSeq(s, PrimAsPtr(prim));
+        ObjWriter w;
+        ExportObj(&w, s);
+        DeleteSeq(s);
+        Mesh m;
+        m.faces = w.faces;
+        PutBounds(&m);
+        parts.push_back(m);
+    }
+    BeginPrimDelete3D();
+    MarkPrimForDelete3D(body);
+    EndPrimDelete3D();
+    return parts;
 }
 
 // Every edge, taken in its face's turn, is met once the other way round: no hole, no flipped

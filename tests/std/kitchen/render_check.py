@@ -2,7 +2,9 @@
 """The kitchen's render by test_kitchen (render_test.cpp), read by ImageMagick: the picture with
 the spot on is brighter than the one without it in a pool in the middle part of the picture (the
 worktop under the spot, which the camera looks straight down on), and not brighter at the
-picture's far sides (beside the spot the worktop stays as dark as without it)."""
+picture's far sides (beside the spot the worktop stays as dark as without it). The full
+edition's photos of the sample kitchen with its first spot and once it is deleted
+(KitchenRunE2E) are read alike."""
 
 import os
 import subprocess
@@ -17,9 +19,9 @@ def grey(path):
     return int(size[0]), int(size[1]), out
 
 
-def main(folder):
-    w, h, lit = grey(os.path.join(folder, "with.tga"))
-    dw, dh, dark = grey(os.path.join(folder, "without.tga"))
+def main(with_light, without_light):
+    w, h, lit = grey(with_light)
+    dw, dh, dark = grey(without_light)
     if (dw, dh) != (w, h) or w < 100 or h < 100:
         print("FAILED: the pictures are %dx%d and %dx%d" % (w, h, dw, dh))
         return 1
@@ -52,4 +54,7 @@ def main(folder):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]) if len(sys.argv) == 2 else __doc__)
+    # A folder holding with.tga and without.tga, or the two pictures.
+    if len(sys.argv) == 2:
+        sys.exit(main(os.path.join(sys.argv[1], "with.tga"), os.path.join(sys.argv[1], "without.tga")))
+    sys.exit(main(sys.argv[1], sys.argv[2]) if len(sys.argv) == 3 else __doc__)

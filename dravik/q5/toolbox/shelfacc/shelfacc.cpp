@@ -4,6 +4,7 @@
 // of the Pralve line with their door heights and wheel pictures; and the frame colour of the
 // series' ETV and computer shelves.
 #include <cstring>
+#include <vector>
 
 #include "dravik/main/symbols.h"
 #include "dravik/q5/acc/computershelf.h"
@@ -103,11 +104,12 @@ void PlainSlidingLine(const Q5Page& page)
     if (!any) return;
     Q5FixedChoice(page, "SlidingDoorHeight", "SlidingDoorHeightLabel",
                   {kDoorHeights[0], kDoorHeights[1], kDoorHeights[2]}, "H208", 5, &Refresh);
-    HChoice* kind = Q5FixedChoice(page, kPlainKind, "SlidingDoorKindLabel",
-                                  {{kPlainGroups[0].item, kPlainGroups[0].item},
-                                   {kPlainGroups[1].item, kPlainGroups[1].item},
-                                   {kPlainGroups[2].item, kPlainGroups[2].item}},
-                                  kPlainGroups[0].item, 5, &OnPlainKind, false);
+    // Only the groups the page has entries for are offered.
+    std::vector<Q5ChoiceItem> kinds;
+    for (const PlainGroup& group : kPlainGroups)
+        if (OffersGroup(page, group)) kinds.push_back({group.item, group.item});
+    HChoice* kind = Q5FixedChoice(page, kPlainKind, "SlidingDoorKindLabel", kinds,
+                                  kinds.front().name, 5, &OnPlainKind, false);
     NewToolboxRow();
     const double x = GetToolboxCursorX(), y = GetToolboxCursorY();
     double height = 0;
@@ -119,14 +121,12 @@ void PlainSlidingLine(const Q5Page& page)
         if (GetToolboxRowHeight() > height) height = GetToolboxRowHeight();
     }
     SetToolboxRowHeight(height);
-    // A group the page lacks leaves the choice on one it has.
+    // A choice kept from an earlier build of the page may name a group it no longer has.
     const char* shown = GetHChoiceSelName(kind);
-    for (const PlainGroup& group : kPlainGroups)
-        if (shown && std::strcmp(shown, group.item) == 0 && !OffersGroup(page, group))
-            shown = nullptr;
-    for (const PlainGroup& group : kPlainGroups)
-        if (!shown && OffersGroup(page, group)) shown = group.item;
-    SelectHChoiceNameNoRedraw(kind, shown);
+    if (!shown) {
+        shown = kinds.front().name;
+        SelectHChoiceNameNoRedraw(kind, shown);
+    }
     ShowPlainGroup(shown);
 }
 
@@ -147,14 +147,24 @@ intptr_t BuildShelfAccToolbox(PkgObject*)
         Q5EntryBy(page, "DrawerH18C2", &DravikQ5SelectDrawerH18C2);
         Q5EntryBy(page, "Drawer2H36C2", &DravikQ5SelectDrawer2H36C2);
         // The other drawers of the series, three to a row so that the page stays narrow: the
-        // high one, the T2 fronts, the Pralve line and the filing frame.
-        const char* const others[] = {
-            "DrawerH36",         "DrawerT2C1H18",           "DrawerT2C2H18",
-            "DrawerT2C3H18",     "DrawerT2C4H18",           "DrawerT2C5H18",
-            "DrawerT2C1H36",     "DrawerT2C2H36",           "DrawerT2C3H36",
-            "DrawerT2C4H36",     "DrawerT2C5H36",           "DrawerPralveC1H18",
-            "DrawerPralveC2H18", "FilingDrawerPralveC1H36", "FilingDrawerPralveC2H36",
-            "FilingAcc"};
+        // high one, the T2 fronts, the Pralve line, the filing frame and the CD rack.
+        const char* const others[] = {"DrawerH36",
+                                      "DrawerT2C1H18",
+                                      "DrawerT2C2H18",
+                                      "DrawerT2C3H18",
+                                      "DrawerT2C4H18",
+                                      "DrawerT2C5H18",
+                                      "DrawerT2C1H36",
+                                      "DrawerT2C2H36",
+                                      "DrawerT2C3H36",
+                                      "DrawerT2C4H36",
+                                      "DrawerT2C5H36",
+                                      "DrawerPralveC1H18",
+                                      "DrawerPralveC2H18",
+                                      "FilingDrawerPralveC1H36",
+                                      "FilingDrawerPralveC2H36",
+                                      "FilingAcc",
+                                      "CDRack"};
         int32_t inRow = 0;
         for (const char* name : others) {
             if (!Q5Offers(page, name)) continue;

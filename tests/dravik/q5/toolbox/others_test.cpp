@@ -234,6 +234,31 @@ TEST_F(OtherPages, TheSlidingKindShowsOneGroupOfThePlainLineInItsRow)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// A group of the plain line whose classes are not linked is not offered by the kind choice.
+TEST_F(OtherPages, TheSlidingKindOffersOnlyTheGroupsWhoseClassesAreLinked)
+{
+    constexpr const char* kPage = "DravikQ5ShelfAcc";
+    const std::vector<std::string> framed = {"ExtraSlidingDoorT2C1", "ExtraSlidingDoorT2C2",
+                                             "ExtraSlidingDoorT2C3", "ExtraSlidingDoorT2C4",
+                                             "ExtraSlidingDoorT2C5"};
+    // The package registers its initialisers on its first lookup: unlinked after that.
+    ASSERT_NE(GetClass("DravikQ5", "Q5PlateClass"), nullptr);
+    for (const std::string& name : framed) PutLazyClassInit("DravikQ5", name.c_str(), nullptr);
+    for (const std::string& name : framed) ASSERT_EQ(GetClass("DravikQ5", name.c_str()), nullptr);
+    BuildPkgToolbox(kPage);
+    auto* kind = static_cast<HChoice*>(GetToolboxChoice(kPage, "SlidingDoorKind"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(CountHChoiceItems(kind), 2);
+    EXPECT_STREQ(GetHChoiceSelName(kind), "SlidingGlassRow");
+    for (const std::string& name : framed) EXPECT_EQ(Entry(kPage, name.c_str()), nullptr) << name;
+    EXPECT_LT(FindHChoiceItem(kind, "SlidingFramedRow"), 0);
+    EXPECT_EQ(IsToolboxEntryWanted(kPage, "SlidingDoor25D"), 1);
+    SelectHChoiceName(kind, "SlidingRailsRow");
+    EXPECT_EQ(IsToolboxEntryWanted(kPage, "SlidingAcc25D"), 1);
+    EXPECT_EQ(IsToolboxEntryWanted(kPage, "SlidingDoor25D"), 0);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // The desk top chosen on the accessory page turns on the desk that comes in it.
 TEST_F(OtherPages, TheDeskTopTurnsOnTheDeskOfItsColour)
 {

@@ -1,0 +1,254 @@
+// The free-standing series' round products and wings in Dravik Design (level 22, a shipped price
+// list chosen at the first start), placed from the Pavonex page's own groups as a user places
+// them: three cylinders side by side, two 1 m wings side by side and a milk-glass Wing2, each
+// labelled on its drop with its elevation beside the plan, the wings' elevations with their five
+// boards; the last drop taken back by Ctrl+Z and made again by Ctrl+Y. The calculation lists each
+// at the chosen list's price; the plan saved, opened again and saved once more lists the same.
+// Both saved plans are read by the python reader of the drawing format (ctest
+// freestanding_drawing): the elevations joined side by side, one elevation per product, their
+// labels' numbers each once, the beech boards 18 mm thick and the glass ones 6 mm, and the
+// reopened plan with the same objects, places and numbers.
+// The full edition: a framed cylinder's world and then a wing's, each exported as VRML and read by
+// assimp in its X3D form at the product's size (the wing's with its boards); the wing listed at
+// the chosen list's price, and a camera's photo of it that differs from the empty room's.
+// Pictures go to artifacts/freestanding.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/quotation.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
+#include "tests/e2e/unixrun.h"
+
+using namespace mainwin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/freestanding");
+
+void Keep(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+// The calculation's rows, copied from its sheet once they list a 1 m wing.
+std::string CalculationRows(shipped::Run& run, const std::string& shot)
+{
+    HWND calc = shipped::OpenCalculation(run);
+    if (!calc) return "";
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return copied.find("\t423.100.40\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    Keep(calc, shot);
+    shipped::CloseWith(calc, "Close");
+    return copied;
+}
+
+}  // namespace
+
+TEST(FreeStandingE2E, CylindersAndWingsChainTheirElevationsAndComeBackAsSaved)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const std::string code = "DE27";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, code));
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "Kelmar II"))
+        << "System > Product range > Pavonex free-standing shows no Kelmar II";
+    Keep(run.Toolbox(), "page");
+
+    // Left to right in the plan's upper half, about a cylinder's elevation apart (the first row
+    // of the cylinders' group is the aluminium one, the second the framed one), so that each
+    // elevation comes beside the one before; the wings likewise lower down, a wing's width apart,
+    // and the glass wing well beyond their reach.
+    struct Placed {
+        const char* caption;
+        size_t nth;
+        const char* key;
+        double x, y;  // the share of the plan's width and height it goes to
+    } const placed[] = {
+        {"45 cm", 0, "Pvn CylinderH45ALU", 0.15, 0.12},
+        {"65 cm", 1, "Pvn Cylinder2H65Chrome", 0.15, 0.12},
+        {"84 cm", 0, "Pvn CylinderH84ALU", 0.15, 0.12},
+        {"Wing", 0, "Pvn WingW100Chrome", 0.15, 0.42},
+        {"Wing", 0, "Pvn WingW100Chrome", 0.15, 0.42},
+        {"Wing glass", 0, "Pvn Wing2C2", 0.15, 0.42},
+    };
+    const RECT plan = run.Plan();
+    // At the program's first scale, 1:50 on the screen.
+    HDC screen = GetDC(nullptr);
+    const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
+    ReleaseDC(nullptr, screen);
+    const double steps[] = {0, 0.6, 1.2, 0, 1.1, 3.6};
+    for (size_t i = 0; i < std::size(placed); ++i) {
+        SCOPED_TRACE(placed[i].key);
+        const POINT entry = run.Entry(placed[i].caption, placed[i].nth);
+        ASSERT_GE(entry.x, 0) << "the page shows no " << placed[i].caption;
+        const POINT at {plan.left + LONG((plan.right - plan.left) * placed[i].x + steps[i] * ppm),
+                        plan.top + LONG((plan.bottom - plan.top) * placed[i].y)};
+        plankit::Drop(run, entry, at);
+    }
+    Keep(run.Window(), "placed");
+    // Ctrl+Z takes the glass wing's drop back with its label, elevation and boards; Ctrl+Y makes
+    // it again, with no second elevation (the reader counts them).
+    const harness::Capture placedShot = harness::CaptureWindow(run.Canvas());
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    const harness::Capture undone = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return c.pixels != placedShot.pixels; });
+    Keep(run.Window(), "undone");
+    ASSERT_NE(undone.pixels, placedShot.pixels) << "Ctrl+Z changed nothing";
+    planner::Keys({VK_CONTROL, 'Y'});
+    const harness::Capture redone = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return c.pixels != undone.pixels; });
+    Keep(run.Window(), "redone");
+    ASSERT_NE(redone.pixels, undone.pixels) << "Ctrl+Y changed nothing";
+
+    // Each at the chosen list's price: one of each cylinder, the two wings on one line.
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    const std::map<std::string, double>& prices = lists.price.at(code);
+    const std::string copied = CalculationRows(run, "calculation");
+    std::ofstream(kArtifacts / "calculation.txt", std::ios::binary) << copied;
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    std::map<std::string, int> amounts;
+    for (const Placed& p : placed) amounts[p.key]++;
+    for (const auto& [key, amount] : amounts) {
+        SCOPED_TRACE(key);
+        const auto article = catalogue.article.find(key);
+        ASSERT_NE(article, catalogue.article.end()) << "no catalogue row " << key;
+        const auto row = rows.find(article->second);
+        ASSERT_NE(row, rows.end()) << article->second << " is not listed:\n" << copied;
+        ASSERT_EQ(prices.count(article->second), 1u) << article->second << " is not in " << code;
+        EXPECT_GT(row->second.unit, 0) << copied;
+        EXPECT_NEAR(row->second.unit, prices.at(article->second), 0.005) << copied;
+        EXPECT_EQ(row->second.amount, amount) << copied;
+    }
+
+    // Saved, opened again after File > New, the same list; saved once more for the reader.
+    ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "freestanding.zr"), "");
+    Keep(run.Window(), "reopened");
+    EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(CalculationRows(run, "calculation-reopened"))),
+              q5e2e::Listed(rows));
+    const fs::path again = kArtifacts / "freestanding-reopened.zr";
+    std::error_code ignored;
+    fs::remove(again, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(again.string())));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+TEST(FreeStandingE2E, TheFullEditionListsAWingAndExportsAndRendersTheSeries)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const std::string code = "SE27";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "full-pricelists-dump.txt");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, code));
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "Wing"))
+        << "System > Product range > Pavonex free-standing shows no Wing";
+    const RECT plan = run.Plan();
+    const POINT at {plan.left + (plan.right - plan.left) / 3,
+                    plan.top + (plan.bottom - plan.top) / 3};
+    // The plan's world read by assimp in its X3D form at the size of the one product in it.
+    auto world = [&](const std::string& name, double w, double d, double h) {
+        const fs::path file = kArtifacts / (name + ".wrl");
+        EXPECT_TRUE(shipped::ExportVrml(run, file, kArtifacts / (name + "-export.bmp")));
+        char sizes[80];
+        std::snprintf(sizes, sizeof sizes, " %.4f %.4f %.4f", w, d, h);
+        const std::string checked = unixrun::Run(
+            "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/world_bounds_check.py") +
+                " " + unixrun::UnixPath(file) + sizes,
+            kArtifacts / (name + "-world-check.txt"), 120000);
+        EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    };
+    // A framed cylinder of 84 cm alone first: its frame 0.4 across, 0.845 high with its plates.
+    plankit::Drop(run, run.Entry("84 cm", 1), at);
+    Keep(run.Window(), "full-cylinder");
+    world("full-cylinder", 0.4, 0.4, 0.845);
+    const fs::path cylinder = kArtifacts / "full-cylinder.zr";
+    std::error_code ignored;
+    fs::remove(cylinder, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(cylinder.string())));
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    plankit::Drop(run, run.Entry("Wing"), at);
+    Keep(run.Window(), "full-wing");
+
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    const std::string copied = CalculationRows(run, "full-calculation");
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    ASSERT_EQ(catalogue.article.count("Pvn WingW100Chrome"), 1u);
+    const std::string article = catalogue.article.at("Pvn WingW100Chrome");
+    ASSERT_EQ(rows.count(article), 1u) << copied;
+    ASSERT_EQ(lists.price.at(code).count(article), 1u) << article << " is not in " << code;
+    EXPECT_GT(rows.at(article).unit, 0) << copied;
+    EXPECT_NEAR(rows.at(article).unit, lists.price.at(code).at(article), 0.005) << copied;
+    EXPECT_EQ(rows.at(article).amount, 1) << copied;
+
+    // The wing's bodies with its five boards: 1 m wide, its feet 0.05 behind the boards' 0.336
+    // deep bend and half a 6 mm rod, 2.233 m high.
+    world("full-wing", 1.0, 0.05 + 0.336 + 0.003, 2.233);
+
+    // A camera from the Standard page below and right of the wing, aimed at it; photographed,
+    // then in a new drawing with the same camera.
+    const POINT camera {at.x + 200, at.y + 300};
+    auto photo = [&](const std::string& name) {
+        EXPECT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+        shipped::AimCamera(run, run.Entry("Camera"), camera, at);
+        HWND setup = shipped::OpenRenderSetup(run, camera, at);
+        EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+        if (!setup) return fs::path();
+        const fs::path file = shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
+        PostMessageA(setup, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(setup); });
+        return file;
+    };
+    const fs::path wingPhoto = photo("render-wing");
+    ASSERT_FALSE(wingPhoto.empty());
+    const fs::path withCamera = kArtifacts / "full-wing-camera.zr";
+    fs::remove(withCamera, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(withCamera.string())));
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+    Sleep(1000);
+    const fs::path emptyPhoto = photo("render-empty-room");
+    ASSERT_FALSE(emptyPhoto.empty());
+    // ImageMagick counts the pixels that differ by more than a tenth: the wing's share of the
+    // picture.
+    const std::string compared =
+        unixrun::Run("identify -format '%w %h ' " + unixrun::UnixPath(wingPhoto) +
+                         " && compare -metric AE -fuzz 10% " + unixrun::UnixPath(wingPhoto) + " " +
+                         unixrun::UnixPath(emptyPhoto) + " null: 2>&1; echo",
+                     kArtifacts / "render-compare.txt", 120000);
+    long w = 0, h = 0;
+    double differ = -1;
+    std::sscanf(compared.c_str(), "%ld %ld %lf", &w, &h, &differ);
+    ASSERT_GT(w * h, 0) << compared;
+    EXPECT_GT(differ, 0.005 * double(w * h))
+        << "the wing's render is the empty room's: " << compared;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}

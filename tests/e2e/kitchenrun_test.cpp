@@ -1,0 +1,438 @@
+// The shipped sample kitchen in the shipped programs. Dravik Design: a drawer cabinet let go alone
+// in the room's lower arm, a rectangular room from the Standard page's Rooms section drawn round
+// the run; the Material dialog of a run's cabinet sets framed doors and knob handles for "Its
+// room" with OK: the run's cabinets change, the lone cabinet outside the room keeps its plain
+// bar handles, and one Ctrl+Z gives the plan back. The full edition: the exported VRML world hangs
+// the wall cabinets with their tops at 2400 mm; a spot from the Kitchen page on the front of the
+// wall cabinet without lights, a camera aimed at the worktop under it, photographed, and again
+// once the spot is taken back: ImageMagick finds the spot's pool of light on the worktop and
+// nothing brighter beside it, where the run's other lights shine in both.
+// Pictures go to artifacts/kitchenrun.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/unixrun.h"
+#include "tests/harness/dialogs.h"
+
+using namespace mainwin;
+namespace fs = std::filesystem;
+
+namespace kitchenrun {
+
+using plankit::Added;
+using plankit::Choose;
+using plankit::ComboText;
+using plankit::ComboWith;
+using plankit::Drop;
+
+const fs::path kArtifacts = fs::absolute("artifacts/kitchenrun");
+
+void Keep(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+void Close(HWND dialog)
+{
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+}
+
+// The sample kitchen as the plan shows it: the room's outline runs from x 6 to 10.2 and from y
+// 0.6 (the run's wall) to 4.2; floor cabinets 0.6 deep from x 6 (drawer and door 0.6, sink 0.8,
+// drawers, hob, door, then the tall cabinet), four wall cabinets 0.6 wide and 0.33 deep over
+// them, a spot in the middle of the first one's front.
+struct Sample {
+    shipped::Run& run;
+    RECT plan = run.Plan();
+    RECT outline {};
+    double ppm = 0;
+
+    POINT At(double x, double y) const
+    {
+        return POINT {outline.left + LONG(std::lround((x - 6) * ppm)),
+                      outline.top + LONG(std::lround((y - 0.6) * ppm))};
+    }
+    harness::Capture Repainted() const
+    {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(500);
+        return harness::CaptureWindow(run.Canvas());
+    }
+    void Away() const
+    {
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+    }
+    // The pixels inside the rectangle (screen) that differ between two pictures.
+    long Changed(const harness::Capture& a, const harness::Capture& b, const RECT& in) const
+    {
+        RECT window {};
+        GetWindowRect(run.Canvas(), &window);
+        long n = 0;
+        for (LONG y = in.top - window.top; y < in.bottom - window.top; y++)
+            for (LONG x = in.left - window.left; x < in.right - window.left; x++)
+                n += a.At(x, y) != b.At(x, y);
+        return n;
+    }
+    RECT Box(double x0, double y0, double x1, double y1) const
+    {
+        const POINT a = At(x0, y0), b = At(x1, y1);
+        return RECT {a.x, a.y, b.x, b.y};
+    }
+    HWND Material(double x, double y) const
+    {
+        return shipped::DoubleClickFor(run, At(x, y), "Material", 8000);
+    }
+};
+
+// A copy of the shipped sample kitchen opened in a new drawing: its outline found, or a failure.
+void OpenSample(Sample* s, const std::string& name)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path copy = kArtifacts / (name + ".zr");
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "kitchen.zr",
+                  copy);
+    ASSERT_TRUE(ChooseMenuEntry(s->run.Process(), s->run.Window(), "&File", "&New"));
+    Sleep(1000);
+    const harness::Capture blank = s->Repainted();
+    ASSERT_TRUE(s->run.Open(copy)) << "the sample kitchen did not open";
+    Sleep(1000);
+    s->Repainted();
+    s->outline = Added(s->run.Canvas(), blank, s->plan);
+    ASSERT_GT(s->outline.right - s->outline.left, 200) << "the sample kitchen does not show";
+    s->ppm = (s->outline.right - s->outline.left) / 4.2;
+}
+
+TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    Sample s {run};
+    ASSERT_NO_FATAL_FAILURE(OpenSample(&s, "room-sample"));
+
+    // A drawer cabinet alone in the lower arm, away from the run.
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+    const harness::Capture noLone = s.Repainted();
+    Drop(run, run.Entry("Drawers"), s.At(7.2, 3.4));
+    s.Away();
+    const RECT lone = Added(run.Canvas(), noLone, s.plan);
+    ASSERT_GT(lone.right - lone.left, 20) << "no drawer cabinet in the lower arm";
+    ASSERT_GT(lone.top, s.At(0, 2.6).y) << "the drawer cabinet is not in the lower arm";
+
+    // A room drawn round the run, from outside the outline's upper left corner to the floor in
+    // front of the run; its dialog answered with Cancel keeps it.
+    const bool rooms = run.ShowPage({"Standard"}, "Rectangle");
+    Keep(run.Window(), "standard-page");
+    ASSERT_TRUE(rooms) << "System > Standard shows no Rooms";
+    const POINT rectangle = run.Entry("Rectangle");
+    ASSERT_GE(rectangle.x, 0) << "the Rooms section offers no Rectangle";
+    run.Focus();
+    planner::ClickAt(rectangle);
+    const POINT from = s.At(5.8, 0.4), to = s.At(10.0, 1.6);
+    planner::PointTo(from.x, from.y);
+    planner::DragFromTo(from, to);
+    HWND roomDialog = shipped::VisiblePopup(run, "Room", 10000);
+    ASSERT_NE(roomDialog, nullptr) << "drawing the room opened no Room dialog";
+    ASSERT_TRUE(harness::ClickButton(roomDialog, "Cancel"));
+    WaitUntil([&] { return !IsWindowVisible(roomDialog); });
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+    s.Away();
+    const harness::Capture before = s.Repainted();
+    Keep(run.Window(), "room-drawn");
+
+    // The sink's dialog: framed doors and knob handles for its room.
+    HWND dialog = s.Material(7.0, 1.1);
+    ASSERT_NE(dialog, nullptr) << "a double click on the sink cabinet opens no Material dialog";
+    HWND doors = ComboWith(dialog, "Framed"), handles = ComboWith(dialog, "Knob");
+    HWND area = ComboWith(dialog, "Its room");
+    ASSERT_TRUE(doors && handles && area) << "no door, handle or area list";
+    for (HWND list : {doors, handles}) {
+        HWND use = plankit::UseBox(dialog, list);
+        ASSERT_NE(use, nullptr) << "no use box on the row of " << ComboText(list);
+        SendMessageA(use, BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(list) != 0; }, 3000))
+            << "checking the row does not enable its list";
+    }
+    Choose(doors, "Framed");
+    Choose(handles, "Knob");
+    Choose(area, "Its room");
+    Keep(dialog, "room-material-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+    s.Away();
+
+    // The run changed beyond the sink; the lone cabinet did not.
+    const RECT first = s.Box(6.0, 0.95, 6.6, 1.2);
+    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), before, first) > 0; }, 5000))
+        << "the first cabinet of the run does not show the new handles";
+    EXPECT_EQ(s.Changed(s.Repainted(), before, lone), 0) << "the cabinet outside the room changed";
+    Keep(run.Window(), "room-framed");
+    for (const auto& [x, y, kind, handle, why] :
+         {std::tuple {8.9, 1.1, "Framed", "Knob", "the run's door cabinet"},
+          std::tuple {7.2, 3.4, "None", "Bar", "the drawer cabinet outside the room"}}) {
+        SCOPED_TRACE(why);
+        HWND shown = s.Material(x, y);
+        ASSERT_NE(shown, nullptr) << "no Material dialog";
+        EXPECT_EQ(ComboText(ComboWith(shown, "Framed")), kind);
+        EXPECT_EQ(ComboText(ComboWith(shown, "Knob")), handle);
+        Close(shown);
+    }
+    s.Away();
+    // One undo: the run as it was.
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    s.Away();
+    const RECT runBox = s.Box(6.0, 0.6, 9.2, 1.2);
+    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), before, runBox) == 0; }, 5000))
+        << "one Ctrl+Z does not give the run's fronts back";
+    Keep(run.Window(), "room-undone");
+    HWND shown = s.Material(8.9, 1.1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(ComboText(ComboWith(shown, "Knob")), "Bar") << "the undo left the knobs";
+    Close(shown);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+TEST(KitchenRunE2E, TheFullEditionsPhotoShowsTheSpotsPoolAndTheWallCabinetsHangAtTheirTop)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    Sample s {run};
+    ASSERT_NO_FATAL_FAILURE(OpenSample(&s, "render-sample"));
+
+    // The world as the VRML export writes it: the wall cabinets' tops at 2.4 m.
+    const fs::path world = kArtifacts / "sample-kitchen.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, world)) << "no VRML world written";
+    const std::string heights = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/kitchenrun_vrml_check.py") +
+            " " + unixrun::UnixPath(world),
+        kArtifacts / "vrml-check.txt", 180000);
+    EXPECT_NE(heights.find("status 0"), std::string::npos) << heights;
+
+    // A camera in the room's lower arm aimed at the worktop under the third wall cabinet, the
+    // one without lights; a spot from the Kitchen page on that cabinet's front.
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const POINT cameraEntry = run.Entry("Camera");
+    ASSERT_GE(cameraEntry.x, 0);
+    const POINT camera = s.At(7.5, 3.6), target = s.At(7.5, 1.1);
+    shipped::AimCamera(run, cameraEntry, camera, target);
+    s.Away();
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+    const POINT spotEntry = run.Entry("Cabinet spot");
+    ASSERT_GE(spotEntry.x, 0) << "the Kitchen page shows no cabinet spot";
+    const harness::Capture noSpot = s.Repainted();
+    Drop(run, spotEntry, s.At(7.5, 0.93));
+    s.Away();
+    const RECT spot = Added(run.Canvas(), noSpot, s.plan);
+    EXPECT_GT(spot.right - spot.left, 2) << "no spot on the wall cabinet's front";
+    EXPECT_LT(spot.right - spot.left, LONG(0.2 * s.ppm)) << "more than a spot changed";
+    const RECT front = s.Box(7.2, 0.75, 7.8, 1.1);
+    const POINT spotAt = planner::Centre(spot);
+    EXPECT_TRUE(PtInRect(&front, spotAt)) << "the spot is not on the third wall cabinet's front";
+    auto photo = [&](const std::string& name) {
+        HWND setup = shipped::OpenRenderSetup(run, camera, target);
+        EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+        if (!setup) return fs::path();
+        const fs::path file = shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
+        Close(setup);
+        return file;
+    };
+    const fs::path lit = photo("render-spot-on");
+    ASSERT_FALSE(lit.empty());
+    Keep(run.Window(), "photographed");
+    // The spot taken back by one undo: its light is off, the run's other lights still on.
+    s.Away();
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(300);
+    s.Away();
+    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), noSpot, spot) == 0; }, 5000))
+        << "the undo does not take the spot back";
+    Keep(run.Window(), "spot-undone");
+    const fs::path dark = photo("render-spot-off");
+    ASSERT_FALSE(dark.empty());
+    const std::string pool = unixrun::Run(
+        "python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/../std/kitchen/render_check.py") +
+            " " + unixrun::UnixPath(lit) + " " + unixrun::UnixPath(dark),
+        kArtifacts / "render-check.txt", 120000);
+    EXPECT_NE(pool.find("status 0"), std::string::npos) << pool;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The Kitchen page's field that shows the text, the first from the top, or null.
+HWND PageField(shipped::Run& run, const std::string& text)
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        std::vector<HWND> edits = harness::VisibleDescendants(run.Toolbox(), "Edit");
+        std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
+            RECT ra {}, rb {};
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+        });
+        for (HWND e : edits)
+            if (harness::FieldText(e) == text) return (found = e) != nullptr;
+        return false;
+    });
+    return found;
+}
+
+// The text typed over the field's own and taken with Enter.
+void Retype(shipped::Run& run, HWND field, const std::string& text)
+{
+    run.Focus();
+    RECT r {};
+    GetWindowRect(field, &r);
+    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    harness::PostText(field, text);
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(field) == text; }))
+        << harness::FieldText(field) << " typed for " << text;
+    harness::PostKey(field, VK_RETURN);
+    Sleep(500);
+}
+
+// Dravik Design's Kitchen page in English at both screen sizes: "abc" typed as the floor
+// cabinets' height (taken with Enter, kept as typed) refuses the next cabinet with one notice and
+// places nothing; 350 mm as their depth leaves the sink out, which then places nothing, while the
+// hob still comes 0.35 m deep; in German after the control panel's change of language at both
+// sizes, and from the System menu again after the program is quit and started again.
+TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    for (const auto& [w, h] : {std::pair {800, 600}, std::pair {1280, 1024}}) {
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, w, h, SWP_NOZORDER));
+        ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"))
+            << "System > Kitchen shows no field for the wall cabinets' top at " << w << "x" << h;
+        Sleep(500);
+        Keep(run.Window(), "page-english-" + std::to_string(w) + "x" + std::to_string(h));
+    }
+    const RECT plan = run.Plan();
+    auto away = [&] {
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+    };
+    auto repainted = [&] {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(500);
+        return harness::CaptureWindow(run.Canvas());
+    };
+
+    // "abc" as the height: the drawer cabinet let go shows one notice and is not placed.
+    HWND height = PageField(run, "870 mm");
+    ASSERT_NE(height, nullptr) << "no floor cabinet height of 870 mm on the page";
+    Retype(run, height, "abc");
+    const harness::Capture empty = repainted();
+    const POINT drawers = run.Entry("Drawers");
+    ASSERT_GE(drawers.x, 0);
+    run.Focus();
+    planner::ClickAt(drawers);
+    planner::PointTo(plan.left + 280, plan.top + 280);
+    planner::ClickAt(POINT {plan.left + 300, plan.top + 300});
+    HWND notice = harness::WaitForDialog(run.Process(), 8000);
+    ASSERT_NE(notice, nullptr) << "no notice for the height abc";
+    EXPECT_NE(harness::DialogStaticText(notice).find("not a length"), std::string::npos)
+        << harness::DialogStaticText(notice);
+    Keep(notice, "notice-abc");
+    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue")) << "the notice has no Continue";
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }, 5000));
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 2000), nullptr) << "a second notice";
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    away();
+    EXPECT_EQ(Added(run.Canvas(), empty, plan).right, 0) << "a cabinet was placed";
+
+    // 350 mm deep: the sink entry places nothing, the hob comes 0.35 m deep.
+    Retype(run, height, "870 mm");
+    HWND depth = PageField(run, "600 mm");
+    ASSERT_NE(depth, nullptr) << "no floor cabinet depth of 600 mm on the page";
+    Retype(run, depth, "350 mm");
+    Keep(run.Window(), "page-350");
+    const POINT sink = run.Entry("Sink"), hob = run.Entry("Hob");
+    ASSERT_GE(sink.x, 0);
+    ASSERT_GE(hob.x, 0);
+    Drop(run, sink, POINT {plan.left + 300, plan.top + 300});
+    away();
+    EXPECT_EQ(Added(run.Canvas(), empty, plan).right, 0) << "the sink was placed at 350 mm";
+    Drop(run, hob, POINT {plan.left + 300, plan.top + 300});
+    away();
+    const RECT placed = Added(run.Canvas(), empty, plan);
+    const LONG w = placed.right - placed.left, d = placed.bottom - placed.top;
+    ASSERT_GT(w, 10) << "the hob was not placed at 350 mm";
+    EXPECT_NEAR(double(d) / w, 0.35 / 0.6, 0.12) << "the hob is not 0.35 m deep";
+    Keep(run.Window(), "hob-350");
+
+    // German from the control panel: the page in German at both sizes.
+    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is missing";
+    HWND panel = shipped::VisiblePopup(run, "Control panel", 10000);
+    ASSERT_NE(panel, nullptr) << "the control panel did not open";
+    std::vector<HWND> combos;
+    std::vector<std::string> languages;
+    WaitUntil([&] {
+        combos = harness::VisibleDescendants(panel, "ComboBox");
+        languages = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
+        return !languages.empty();
+    });
+    const auto german = std::find(languages.begin(), languages.end(), "German");
+    ASSERT_NE(german, languages.end());
+    shipped::ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+    ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
+    ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+    const std::string top = "Oberkante H\xe4ngeschr\xe4nke";
+    for (const auto& [w, h] : {std::pair {800, 600}, std::pair {1280, 1024}}) {
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, w, h, SWP_NOZORDER));
+        EXPECT_TRUE(WaitUntil([&] { return !run.Captions(top).empty(); }, 20000))
+            << "the Kitchen page is not shown in German at " << w << "x" << h;
+        Keep(run.Window(), "page-german-" + std::to_string(w) + "x" + std::to_string(h));
+    }
+    // Quit and started again: the page is still offered, in German.
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
+        harness::ClickDialogButton(question, "Nicht speichern");
+    ASSERT_EQ(harness::WaitForExit(run.Process(), 30000), 0u) << "the program did not quit";
+    ASSERT_TRUE(run.Restart()) << "the program did not start again";
+    HWND flags = nullptr;
+    if (WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+                  15000)) {
+        HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
+        ASSERT_NE(go, nullptr) << "the German flag dialog has no Weiter";
+        WaitUntil([&] {
+            SetForegroundWindow(flags);
+            harness::MouseClickCentre(go);
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        });
+    }
+    EXPECT_TRUE(run.ShowPage({"K\xfc"
+                              "che"},
+                             top))
+        << "System > K\xfc"
+           "che of the restarted program shows no Kitchen page";
+    Keep(run.Window(), "page-restarted");
+}
+
+}  // namespace kitchenrun
