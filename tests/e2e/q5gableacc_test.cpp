@@ -1923,11 +1923,12 @@ void WentOut(const std::vector<Pixel>& item, const harness::Capture& out, double
 }
 
 // Dravik Design with the list SE27, from the Sindor page: a section pulled out by its plan's right
-// end to 65 cm takes a pull-out basket shelf a gable narrower (listed at its 65 cm key), shoes from
-// the free-standing series' page drawn standing on it, which a double click pulls out with the
-// shoes and the plan shows, and a fixed one below it; a 46 cm section takes a
-// trouser holder high up and a flat wire basket low down, the holder pulled out by a double click.
-// Each is listed at its SE27 price; a save and open keeps both pulled out.
+// end to 65 cm takes a pull-out basket shelf a gable narrower (listed at its 65 cm key) with shoes
+// from the free-standing series' page drawn standing on it, which a double click pulls out with
+// the shoes and the plan shows, and a fixed one below it; a 46 cm section takes a trouser holder
+// high up with trousers hung on it and a flat wire basket low down, the holder pulled out with
+// the trousers by a double click. Each is listed at its SE27 price; a save and open keeps both
+// pulled out with what they carry.
 TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
 {
     shipped::Run run(harness::Edition::Design);
@@ -2014,8 +2015,8 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
     const RECT shelf = biggest(AddedInk(noShelf, shelfOnly, wideMiddle));
     Shot(run.Canvas(), "sindor-basketshelf-in");
     // Shoes from the free-standing series' page let go on the shelf stand on it, drawn over it.
-    const std::string shoesLabel = Texts(fs::path(installed.Home()) / "dravik" / "res" / "pavonex" /
-                                         "zr.res")["ShoesLabel"]["default"];
+    auto pavonex = Texts(fs::path(installed.Home()) / "dravik" / "res" / "pavonex" / "zr.res");
+    const std::string shoesLabel = pavonex["ShoesLabel"]["default"];
     ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, shoesLabel));
     POINT shoesEntry = run.Entry(shoesLabel);
     ASSERT_GE(shoesEntry.x, 0) << "the Pavonex page shows no shoes";
@@ -2064,13 +2065,30 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
     const harness::Capture holderIn = Canvas(run);
     Shot(run.Canvas(), "sindor-holder-basket-in");
     const RECT holder = biggest(AddedInk(noHolder, noBasket, narrowHigh));
+    // Trousers from the free-standing series' page hung on the holder.
+    const std::string trousersLabel = pavonex["TrousersLabel"]["default"];
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, trousersLabel));
+    POINT trousersEntry = run.Entry(trousersLabel);
+    ASSERT_GE(trousersEntry.x, 0) << "the Pavonex page shows no trousers";
+    trousersEntry.y += 16;  // the picture under the caption
+    Drop(run, trousersEntry, ToScreen(run, PickPoint(holder)));
+    unselect();
+    const RECT narrowAll = bayOf(narrow, 0.05, 1.0);
+    WaitUntil([&] { return InkCount(holderIn, Canvas(run), narrowAll) > 30; }, kSlowMs);
+    const harness::Capture withTrousers = Canvas(run);
+    Shot(run.Canvas(), "sindor-trousers-on-holder");
+    const std::vector<Pixel> trousers = ChangedPixels(holderIn, withTrousers, narrowAll);
+    ASSERT_GT(trousers.size(), 30u) << "the trousers hung on the trouser holder are not shown";
     const RECT narrowPlan {narrow.plan.left - 10, narrow.plan.top - 4 * Height(narrow.plan),
                            narrow.plan.right + 10, narrow.plan.bottom + 4 * Height(narrow.plan)};
-    EXPECT_TRUE(pullOut(PickPoint(holder), holderIn, narrowPlan))
+    // By the holder's left end, off the trousers.
+    EXPECT_TRUE(pullOut(POINT {LONG(holder.left + 0.08 * Width(holder)), PickPoint(holder).y},
+                        withTrousers, narrowPlan))
         << "the plan does not show the pulled-out trouser holder";
     unselect();
     const harness::Capture pulled = Canvas(run);
     Shot(run.Canvas(), "sindor-holder-out");
+    WentOut(trousers, pulled, 0.383, Width(narrow.elevation) / ppm - 0.46, ppm, "the trousers");
 
     // Each at its SE27 price, once: the basket shelf by the 65 cm section, the wood that of the
     // page's first choice.
