@@ -2014,19 +2014,27 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
     const harness::Capture shelfOnly = Canvas(run);
     const RECT shelf = biggest(AddedInk(noShelf, shelfOnly, wideMiddle));
     Shot(run.Canvas(), "sindor-basketshelf-in");
-    // Shoes from the free-standing series' page let go on the shelf stand on it, drawn over it.
+    // An item of the free-standing series' page let go on a part (its picture, canvas) and
+    // shown: the pixels it changed in the area.
     auto pavonex = Texts(fs::path(installed.Home()) / "dravik" / "res" / "pavonex" / "zr.res");
-    const std::string shoesLabel = pavonex["ShoesLabel"]["default"];
-    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, shoesLabel));
-    POINT shoesEntry = run.Entry(shoesLabel);
-    ASSERT_GE(shoesEntry.x, 0) << "the Pavonex page shows no shoes";
-    shoesEntry.y += 16;  // the picture under the caption
-    Drop(run, shoesEntry, ToScreen(run, PickPoint(shelf)));
-    unselect();
-    WaitUntil([&] { return InkCount(shelfOnly, Canvas(run), wideMiddle) > 30; }, kSlowMs);
+    auto putOn = [&](const char* item, const RECT& part, const harness::Capture& before,
+                     const RECT& area, const std::string& shot) {
+        const std::string caption = pavonex[std::string(item) + "Label"]["default"];
+        std::vector<Pixel> changed;
+        if (!run.ShowPage({"Product range", "Pavonex free-standing"}, caption)) return changed;
+        POINT entry = run.Entry(caption);
+        if (entry.x < 0) return changed;
+        entry.y += 16;  // the picture under the caption
+        Drop(run, entry, ToScreen(run, PickPoint(part)));
+        unselect();
+        WaitUntil([&] { return InkCount(before, Canvas(run), area) > 30; }, kSlowMs);
+        Shot(run.Canvas(), shot);
+        return ChangedPixels(before, Canvas(run), area);
+    };
+    // Shoes let go on the shelf stand on it, drawn over it.
+    const std::vector<Pixel> shoes =
+        putOn("Shoes", shelf, shelfOnly, wideMiddle, "sindor-shoes-on-shelf");
     const harness::Capture withShoes = Canvas(run);
-    Shot(run.Canvas(), "sindor-shoes-on-shelf");
-    const std::vector<Pixel> shoes = ChangedPixels(shelfOnly, withShoes, wideMiddle);
     ASSERT_GT(shoes.size(), 30u) << "the shoes let go on the basket shelf are not shown";
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, label("BasketShelfFix")));
     entry["BasketShelfFix"] = run.Entry(label("BasketShelfFix"));
@@ -2065,19 +2073,11 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
     const harness::Capture holderIn = Canvas(run);
     Shot(run.Canvas(), "sindor-holder-basket-in");
     const RECT holder = biggest(AddedInk(noHolder, noBasket, narrowHigh));
-    // Trousers from the free-standing series' page hung on the holder.
-    const std::string trousersLabel = pavonex["TrousersLabel"]["default"];
-    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, trousersLabel));
-    POINT trousersEntry = run.Entry(trousersLabel);
-    ASSERT_GE(trousersEntry.x, 0) << "the Pavonex page shows no trousers";
-    trousersEntry.y += 16;  // the picture under the caption
-    Drop(run, trousersEntry, ToScreen(run, PickPoint(holder)));
-    unselect();
+    // Trousers hung on the holder.
     const RECT narrowAll = bayOf(narrow, 0.05, 1.0);
-    WaitUntil([&] { return InkCount(holderIn, Canvas(run), narrowAll) > 30; }, kSlowMs);
+    const std::vector<Pixel> trousers =
+        putOn("Trousers", holder, holderIn, narrowAll, "sindor-trousers-on-holder");
     const harness::Capture withTrousers = Canvas(run);
-    Shot(run.Canvas(), "sindor-trousers-on-holder");
-    const std::vector<Pixel> trousers = ChangedPixels(holderIn, withTrousers, narrowAll);
     ASSERT_GT(trousers.size(), 30u) << "the trousers hung on the trouser holder are not shown";
     const RECT narrowPlan {narrow.plan.left - 10, narrow.plan.top - 4 * Height(narrow.plan),
                            narrow.plan.right + 10, narrow.plan.bottom + 4 * Height(narrow.plan)};
