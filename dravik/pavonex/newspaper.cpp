@@ -323,6 +323,11 @@ intptr_t Drop(Snapper* obj, PointValue p)
     // A towel on another towel, or a newspaper in a holder, keeps the height it lies at.
     if (&k == &kKinds[kShoes] || (lying && !GetSnapNameConnect(obj, &zn::center)))
         StandOnObjUnder(obj, p);
+    // Shoes let go on a shelf line draw with the shelf and over it, whatever the pointer was
+    // over (with nothing under it they would fall back to the plan's layer).
+    if (&k == &kKinds[kShoes])
+        if (Snapper* host = GetSnapNameConnect(obj, &DravikZname::ShelfAcc))
+            TakeLayerFrom(obj, host);
     return 0;
 }
 

@@ -1881,11 +1881,54 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
+// A pixel of the canvas with its colour.
+struct Pixel {
+    int x, y;
+    unsigned colour;
+};
+
+// The pixels of the area the second picture shows otherwise than the first, in its colours.
+std::vector<Pixel> ChangedPixels(const harness::Capture& before, const harness::Capture& after,
+                                 const RECT& area)
+{
+    std::vector<Pixel> out;
+    for (int y = int(area.top); y < int(area.bottom); ++y)
+        for (int x = int(area.left); x < int(area.right); ++x)
+            if (before.At(x, y) != after.At(x, y)) out.push_back({x, y, after.At(x, y)});
+    return out;
+}
+
+// What stood or hung on a pull-out went out with it: the picture shows its pixels whole again,
+// moved along the drawn depth (as far across as down) by 0.7 of the part's depth. Across is how
+// far the picture draws the section's 52 cm depth across (metres), ppm its pixels per metre.
+void WentOut(const std::vector<Pixel>& item, const harness::Capture& out, double depth,
+             double across, double ppm, const std::string& what)
+{
+    const int reach = int(across * ppm) + 10;
+    int bestX = 0, bestY = 0;
+    size_t best = 0;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            size_t same = 0;
+            for (const Pixel& p : item) same += out.At(p.x + dx, p.y + dy) == p.colour;
+            if (same > best) best = same, bestX = dx, bestY = dy;
+        }
+    const double share = double(best) / double(item.size());
+    std::printf("%s: %.2f of their pixels moved by (%d, %d)\n", what.c_str(), share, bestX, bestY);
+    EXPECT_GT(share, 0.85) << what << " are not shown on the pulled-out part";
+    EXPECT_NEAR(std::abs(bestX), std::abs(bestY), 2) << what << " moved off the depth";
+    const double expected = 0.7 * depth / 0.52 * across;
+    EXPECT_NEAR(std::abs(bestX) / ppm, expected, 0.2 * expected)
+        << what << " did not go out by the part's pulled-out length";
+}
+
 // Dravik Design with the list SE27, from the Sindor page: a section pulled out by its plan's right
-// end to 65 cm takes a pull-out basket shelf a gable narrower (listed at its 65 cm key), which a
-// double click pulls out and the plan shows, and a fixed one below it; a 46 cm section takes a
-// trouser holder high up and a flat wire basket low down, the holder pulled out by a double click.
-// Each is listed at its SE27 price; a save and open keeps both pulled out.
+// end to 65 cm takes a pull-out basket shelf a gable narrower (listed at its 65 cm key) with shoes
+// from the free-standing series' page drawn standing on it, which a double click pulls out with
+// the shoes and the plan shows, and a fixed one below it; a 46 cm section takes a trouser holder
+// high up with trousers hung on it and a flat wire basket low down, the holder pulled out with
+// the trousers by a double click. Each is listed at its SE27 price; a save and open keeps both
+// pulled out with what they carry.
 TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1971,14 +2014,39 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
     const harness::Capture shelfOnly = Canvas(run);
     const RECT shelf = biggest(AddedInk(noShelf, shelfOnly, wideMiddle));
     Shot(run.Canvas(), "sindor-basketshelf-in");
+    // An item of the free-standing series' page let go on a part (its picture, canvas) and
+    // shown: the pixels it changed in the area.
+    auto pavonex = Texts(fs::path(installed.Home()) / "dravik" / "res" / "pavonex" / "zr.res");
+    auto putOn = [&](const char* item, const RECT& part, const harness::Capture& before,
+                     const RECT& area, const std::string& shot) {
+        const std::string caption = pavonex[std::string(item) + "Label"]["default"];
+        std::vector<Pixel> changed;
+        if (!run.ShowPage({"Product range", "Pavonex free-standing"}, caption)) return changed;
+        POINT entry = run.Entry(caption);
+        if (entry.x < 0) return changed;
+        entry.y += 16;  // the picture under the caption
+        Drop(run, entry, ToScreen(run, PickPoint(part)));
+        unselect();
+        WaitUntil([&] { return InkCount(before, Canvas(run), area) > 30; }, kSlowMs);
+        Shot(run.Canvas(), shot);
+        return ChangedPixels(before, Canvas(run), area);
+    };
+    // Shoes let go on the shelf stand on it, drawn over it.
+    const std::vector<Pixel> shoes =
+        putOn("Shoes", shelf, shelfOnly, wideMiddle, "sindor-shoes-on-shelf");
+    const harness::Capture withShoes = Canvas(run);
+    ASSERT_GT(shoes.size(), 30u) << "the shoes let go on the basket shelf are not shown";
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, label("BasketShelfFix")));
+    entry["BasketShelfFix"] = run.Entry(label("BasketShelfFix"));
     // A double click on the shelf's left end pulls it out; the plan shows it.
     const RECT widePlan {wide.plan.left - 10, wide.plan.top - 4 * Height(wide.plan),
                          wide.plan.right + 10, wide.plan.bottom + 4 * Height(wide.plan)};
     EXPECT_TRUE(pullOut(POINT {LONG(shelf.left + 0.08 * Width(shelf)), PickPoint(shelf).y},
-                        shelfOnly, widePlan))
+                        withShoes, widePlan))
         << "the plan does not show the pulled-out basket shelf";
     unselect();
     Shot(run.Canvas(), "sindor-basketshelf-out");
+    WentOut(shoes, Canvas(run), 0.52, Width(wide.elevation) / ppm - 0.65, ppm, "the shoes");
     // The fixed basket shelf low in the same section.
     const RECT wideLow = bayOf(wide, 0.78, 1.0);
     const harness::Capture noFix = Canvas(run);
@@ -2005,13 +2073,22 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
     const harness::Capture holderIn = Canvas(run);
     Shot(run.Canvas(), "sindor-holder-basket-in");
     const RECT holder = biggest(AddedInk(noHolder, noBasket, narrowHigh));
+    // Trousers hung on the holder.
+    const RECT narrowAll = bayOf(narrow, 0.05, 1.0);
+    const std::vector<Pixel> trousers =
+        putOn("Trousers", holder, holderIn, narrowAll, "sindor-trousers-on-holder");
+    const harness::Capture withTrousers = Canvas(run);
+    ASSERT_GT(trousers.size(), 30u) << "the trousers hung on the trouser holder are not shown";
     const RECT narrowPlan {narrow.plan.left - 10, narrow.plan.top - 4 * Height(narrow.plan),
                            narrow.plan.right + 10, narrow.plan.bottom + 4 * Height(narrow.plan)};
-    EXPECT_TRUE(pullOut(PickPoint(holder), holderIn, narrowPlan))
+    // By the holder's left end, off the trousers.
+    EXPECT_TRUE(pullOut(POINT {LONG(holder.left + 0.08 * Width(holder)), PickPoint(holder).y},
+                        withTrousers, narrowPlan))
         << "the plan does not show the pulled-out trouser holder";
     unselect();
     const harness::Capture pulled = Canvas(run);
     Shot(run.Canvas(), "sindor-holder-out");
+    WentOut(trousers, pulled, 0.383, Width(narrow.elevation) / ppm - 0.46, ppm, "the trousers");
 
     // Each at its SE27 price, once: the basket shelf by the 65 cm section, the wood that of the
     // page's first choice.

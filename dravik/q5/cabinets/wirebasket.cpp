@@ -30,6 +30,7 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -699,6 +700,16 @@ std::vector<Q5Block3D> Blocks(const std::vector<Block>& boxes, double bottom)
     return out;
 }
 
+// What comes to stand or hang on the part is drawn over it only once the section it hangs in
+// numbers its drawing order again (as it does when a part of its own comes or goes).
+void Connected(Snapper* obj, Snapper* other)
+{
+    if (auto parent = Cabinet<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
+    Snapper* section = GetSnapNameConnect(obj, &zn::left);
+    if (!section || !other || other == section || IsLoadingObjects()) return;
+    if (auto number = ObjSlot<void (*)(Snapper*)>(section, kSlotUpdateRefLayer2)) number(section);
+}
+
 void Define(Type type)
 {
     const char* name = nullptr;
@@ -710,6 +721,7 @@ void Define(Type type)
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdClick2, &DravikQ5ClickPullOut);
+    SetStdSlot(klass, kStdConnected, &Connected);
     if (type != kShelfFix) {
         SetStdSlot(klass, kStdDoSnap, &DravikQ5SnapPullOut);
         SetStdSlot(klass, kStdGetContextMenu, &NoMenu);

@@ -19,6 +19,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -359,7 +360,20 @@ TEST_F(Q5WireBasket, ShoesStandOnAPullOutBasketShelfAndGoOutWithIt)
     ReshapeObj(shoes);
     ASSERT_TRUE(SnapOnLine(view_, shoes, &DravikZname::ShelfAcc, shelf, &DravikZname::ShelfHor))
         << "the shoes refuse the basket shelf's line";
-    // Drawn after the shelf: numbered as its section numbers it, the shelf numbers its line.
+    // Drawn over the shelf as soon as they stand on it: told of them (as the end of a drop
+    // tells it), the shelf has its section number the drawing again.
+    auto connected = SlotOf<void (*)(Snapper*, Snapper*)>(shelf, kStdConnected);
+    ASSERT_NE(connected, nullptr);
+    connected(shelf, shoes);
+    EXPECT_NE(GetObjLayer2(shelf), kNoLayer2Value);
+    EXPECT_GT(GetObjLayer2(shoes), GetObjLayer2(shelf));
+    // Let go there with nothing under the pointer they keep to the shelf, drawn after it.
+    auto drop = SlotOf<intptr_t (*)(Snapper*, PointValue)>(shoes, kStdDrop);
+    ASSERT_NE(drop, nullptr);
+    drop(shoes, MakePoint(40, 40));
+    EXPECT_EQ(GetObjLayer(shoes), GetObjLayer(shelf));
+    EXPECT_GT(GetObjLayer2(shoes), GetObjLayer2(shelf));
+    // Numbered as its section numbers it, the shelf numbers its line.
     auto stack = SlotOf<int32_t (*)(Snapper*, int32_t)>(shelf, kSlotUpdateStackLayer2);
     ASSERT_NE(stack, nullptr);
     PutObjLayer2(shelf, 10);
