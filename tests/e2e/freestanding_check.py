@@ -14,8 +14,8 @@ framed one's 0.2; a wing's view its width and 0.1). Every label shows the series
 a number no other label shows, and the plan opened again and saved holds the same objects at the
 same places with the same numbers.
 
-The full edition's plan holds a 1 m wing dressed with a lamp, a CD holder with three CDs and a
-logo, and a Kelmar stand whose elevation was dragged beside the wing's: the Kelmar view's left
+The full edition's plan holds a 1 m wing dressed with a lamp, a CD holder with three CDs on
+three of its wires and a logo, and a Kelmar stand whose elevation was dragged beside the wing's: the Kelmar view's left
 joint (0.2835 left of its place, 0.6085 up) lies on the wing view's right joint, 1.1 right of its
 left one, which the oblique projection (depth times 0.65 / sqrt 2 across and up) puts at the
 boards' 0.336 deep bend and 1.998 high top.
@@ -120,6 +120,16 @@ def check_dressed(path):
             problems.append("%d of %s, not %d" % (len(of(cls)), cls, n))
     if problems:
         return problems
+    # The CDs stand in the holder on wires of their own: apart only along the depth, which the
+    # projection draws as far across as up, by whole wire steps, and within the holder's reach.
+    holder = of("CDHolder")[0]
+    cds = sorted((p[1], p[2]) for p in of("CD"))
+    gaps = [(b[0] - a[0], b[1] - a[1]) for a, b in zip(cds, cds[1:])]
+    if any(abs(dx - dy) > EPS or dx < EPS for dx, dy in gaps) or \
+            abs(gaps[1][0] / gaps[0][0] - round(gaps[1][0] / gaps[0][0])) > 1e-6 or \
+            any(abs(x - holder[1]) > 0.3 or abs(y - holder[2]) > 0.3 for x, y in cds):
+        problems.append("the CDs at %s are not on the wires of the holder at (%.6f, %.6f)" %
+                        (cds, holder[1], holder[2]))
     wing, kelmar = of("Wing25D")[0], of("Kelmar25D")[0]
     right = (wing[1] + 0.336 * OBLIQUE + 1.1, wing[2] + 1.998 + 0.336 * OBLIQUE)
     left = (kelmar[1] - 0.2835, kelmar[2] + 0.6085)
