@@ -2,7 +2,8 @@
 """The plans the free-standing scenario saved (tests/e2e/freestanding_test.cpp), read apart from
 the program by the drawing reader (tests/std/common/stddrawing.py):
 
-    freestanding_check.py DIR     DIR/freestanding.zr and DIR/freestanding-reopened.zr
+    freestanding_check.py DIR     DIR/freestanding.zr and DIR/freestanding-reopened.zr, and
+                                  DIR/full-wing-camera.zr
 
 Each holds three cylinders, two 1 m wings and a milk-glass Wing2, each with one label and one
 elevation, and five boards per wing elevation: beech 18 mm thick on the wings', milk glass 6 mm on
@@ -12,6 +13,12 @@ cylinders' views span their diameter and 0.1 each side, an aluminium cylinder's 
 framed one's 0.2; a wing's view its width and 0.1). Every label shows the series' prefix "P" and
 a number no other label shows, and the plan opened again and saved holds the same objects at the
 same places with the same numbers.
+
+The full edition's plan holds a 1 m wing dressed with a lamp, a CD holder with three CDs on
+three of its wires and a logo, and a Kelmar stand whose elevation was dragged beside the wing's: the Kelmar view's left
+joint (0.2835 left of its place, 0.6085 up) lies on the wing view's right joint, 1.1 right of its
+left one, which the oblique projection (depth times 0.65 / sqrt 2 across and up) puts at the
+boards' 0.336 deep bend and 1.998 high top.
 """
 import os
 import re
@@ -96,6 +103,42 @@ def check(path):
     return problems, mine
 
 
+OBLIQUE = 0.65 / 2 ** 0.5
+
+
+def check_dressed(path):
+    with open(path, "rb") as f:
+        placed = stddrawing.placed_of(f.read())
+    problems = []
+
+    def of(cls):
+        return [p for p in placed if p[0] == PKG + cls]
+
+    for cls, n in (("Wing", 1), ("Wing25D", 1), ("KelmarII", 1), ("Kelmar25D", 1),
+                   ("ExtraLamp", 1), ("CDHolder", 1), ("CD", 3), ("Logo", 1)):
+        if len(of(cls)) != n:
+            problems.append("%d of %s, not %d" % (len(of(cls)), cls, n))
+    if problems:
+        return problems
+    # The CDs stand in the holder on wires of their own: apart only along the depth, which the
+    # projection draws as far across as up, by whole wire steps, and within the holder's reach.
+    holder = of("CDHolder")[0]
+    cds = sorted((p[1], p[2]) for p in of("CD"))
+    gaps = [(b[0] - a[0], b[1] - a[1]) for a, b in zip(cds, cds[1:])]
+    if any(abs(dx - dy) > EPS or dx < EPS for dx, dy in gaps) or \
+            abs(gaps[1][0] / gaps[0][0] - round(gaps[1][0] / gaps[0][0])) > 1e-6 or \
+            any(abs(x - holder[1]) > 0.3 or abs(y - holder[2]) > 0.3 for x, y in cds):
+        problems.append("the CDs at %s are not on the wires of the holder at (%.6f, %.6f)" %
+                        (cds, holder[1], holder[2]))
+    wing, kelmar = of("Wing25D")[0], of("Kelmar25D")[0]
+    right = (wing[1] + 0.336 * OBLIQUE + 1.1, wing[2] + 1.998 + 0.336 * OBLIQUE)
+    left = (kelmar[1] - 0.2835, kelmar[2] + 0.6085)
+    if abs(right[0] - left[0]) > EPS or abs(right[1] - left[1]) > EPS:
+        problems.append("the Kelmar view's joint (%.6f, %.6f) is not on the wing view's "
+                        "(%.6f, %.6f)" % (left + right))
+    return problems
+
+
 def main(argv):
     if len(argv) != 1:
         print(__doc__)
@@ -114,6 +157,13 @@ def main(argv):
         kept.append(sorted((p[0], round(p[1], 6), round(p[2], 6),
                             tuple(t for t in p[4] if re.fullmatch(r"P\d+", t))) for p in mine))
         print("%s: %d objects of the series" % (name, len(mine)))
+    try:
+        dressed = check_dressed(os.path.join(argv[0], "full-wing-camera.zr"))
+    except (OSError, ValueError) as e:
+        dressed = [str(e)]
+    for problem in dressed:
+        print("full-wing-camera.zr: %s" % problem, file=sys.stderr)
+    failed = failed or bool(dressed)
     if kept[0] != kept[1]:
         print("the plan opened again differs: %s" %
               sorted(set(kept[0]) ^ set(kept[1])), file=sys.stderr)

@@ -9,16 +9,23 @@
 // labels' numbers each once, the beech boards 18 mm thick and the glass ones 6 mm, and the
 // reopened plan with the same objects, places and numbers.
 // The full edition: a framed cylinder's world and then a wing's, each exported as VRML and read by
-// assimp in its X3D form at the product's size (the wing's with its boards); the wing listed at
-// the chosen list's price, and a camera's photo of it that differs from the empty room's.
+// assimp in its X3D form at the product's size (the wing's with its boards); the wing dressed on
+// its elevation's boards with a lamp, a CD holder holding three CDs and a logo, a Kelmar stand's
+// elevation dragged beside the wing's (the reader checks the joint); the wing, the Kelmar and the
+// CD holder listed at the chosen list's price, and a camera's photo of them that differs from the
+// empty room's.
 // Pictures go to artifacts/freestanding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
@@ -57,6 +64,40 @@ std::string CalculationRows(shipped::Run& run, const std::string& shot)
     Keep(calc, shot);
     shipped::CloseWith(calc, "Close");
     return copied;
+}
+
+// The boards of an elevation a drop added (screen), top to bottom: the runs of rows below the
+// line `below` that the drop filled across most of the elevation's width, each as its middle.
+std::vector<POINT> Boards(HWND canvas, const harness::Capture& before, const RECT& added,
+                          LONG below)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    const harness::Capture after = harness::CaptureWindow(canvas);
+    std::vector<std::pair<LONG, LONG>> rows;  // each changed row's first and last changed pixel
+    LONG left = LONG_MAX, right = LONG_MIN;
+    for (LONG y = below; y < added.bottom; ++y) {
+        LONG first = LONG_MAX, last = LONG_MIN, n = 0;
+        for (LONG x = added.left; x < added.right; ++x)
+            if (after.At(x - window.left, y - window.top) !=
+                before.At(x - window.left, y - window.top)) {
+                first = std::min(first, x), last = std::max(last, x), ++n;
+            }
+        rows.push_back({n, (first + last) / 2});
+        if (n) left = std::min(left, first), right = std::max(right, last);
+    }
+    std::vector<POINT> boards;
+    LONG start = -1;
+    for (size_t i = 0; i <= rows.size(); ++i) {
+        const bool full = i < rows.size() && rows[i].first > 0.6 * (right - left);
+        if (full && start < 0) start = LONG(i);
+        if (!full && start >= 0) {
+            const size_t mid = size_t(start + LONG(i)) / 2;
+            boards.push_back(POINT {rows[mid].second, below + LONG(mid)});
+            start = -1;
+        }
+    }
+    return boards;
 }
 
 }  // namespace
@@ -195,23 +236,96 @@ TEST(FreeStandingE2E, TheFullEditionListsAWingAndExportsAndRendersTheSeries)
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(cylinder.string())));
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
     Sleep(1000);
+    HDC screen = GetDC(nullptr);
+    const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;  // 1:50 on the screen
+    ReleaseDC(nullptr, screen);
+    const harness::Capture bare = harness::CaptureWindow(run.Canvas());
     plankit::Drop(run, run.Entry("Wing"), at);
+    const RECT wingShown = plankit::Added(run.Canvas(), bare, plan);
+    // The elevation lies well below the plan's wing; its five boards are the rows it fills.
+    const std::vector<POINT> boards = Boards(run.Canvas(), bare, wingShown, at.y + LONG(0.6 * ppm));
+    ASSERT_EQ(boards.size(), 5u) << "the wing's elevation shows no five boards";
+    // The wing alone first: its bodies with its five boards: 1 m wide, its feet 0.05 behind the
+    // boards' 0.336 deep bend and half a 6 mm rod, 2.233 m high.
+    world("full-wing", 1.0, 0.05 + 0.336 + 0.003, 2.233);
+    // Dressed on its boards from the Pavonex page: a lamp on the top one, a CD holder in the
+    // middle with three CDs let go on it, a logo on the lowest.
+    auto dropOn = [&](POINT entry, POINT board, double along) {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        plankit::Drop(run, entry, POINT {board.x + LONG(along * ppm), board.y - 2});
+        return plankit::Added(run.Canvas(), before, plan);
+    };
+    std::vector<RECT> cds = run.Captions("CD");
+    ASSERT_FALSE(cds.empty());
+    std::sort(cds.begin(), cds.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    const POINT cdEntry = planner::Centre(cds.back());  // the CD's row lies below the holder's
+    EXPECT_GT(dropOn(run.Entry("Lamp"), boards[0], -0.25).right, 0) << "no lamp on the board";
+    const RECT holder = dropOn(run.Entry("CD holder"), boards[2], 0);
+    ASSERT_GT(holder.right, holder.left) << "no CD holder on the board";
+    for (int i = 0; i < 3; ++i) {
+        plankit::Drop(run, cdEntry, planner::Centre(holder));
+    }
+    EXPECT_GT(dropOn(run.Entry("Logo"), boards[4], 0).right, 0) << "no logo on the board";
+    Keep(run.Window(), "full-dressed");
+    // A Kelmar stand well beyond the wing's reach; its elevation dragged to the right of the
+    // wing's joins it there (the reader checks the joint).
+    const harness::Capture noKelmar = harness::CaptureWindow(run.Canvas());
+    plankit::Drop(run, run.Entry("Kelmar II"), POINT {at.x + LONG(3.6 * ppm), at.y});
+    const RECT kelmarShown = plankit::Added(run.Canvas(), noKelmar, plan);
+    ASSERT_GT(kelmarShown.right, kelmarShown.left) << "no Kelmar stand";
+    {
+        RECT window {};
+        GetWindowRect(run.Canvas(), &window);
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        // The Kelmar's elevation: what its drop drew below its plan, within half a metre of it.
+        const LONG kx = at.x + LONG(3.6 * ppm), top = at.y + LONG(0.6 * ppm);
+        RECT band {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        auto drawn = [&](LONG x, LONG y) {
+            return now.At(x - window.left, y - window.top) !=
+                   noKelmar.At(x - window.left, y - window.top);
+        };
+        for (LONG y = top; y < kelmarShown.bottom; ++y)
+            for (LONG x = kx - LONG(0.5 * ppm); x <= kx + LONG(0.5 * ppm); ++x)
+                if (drawn(x, y)) {
+                    band.left = std::min(band.left, x), band.right = std::max(band.right, x);
+                    band.top = std::min(band.top, y), band.bottom = std::max(band.bottom, y);
+                }
+        ASSERT_LE(band.left, band.right) << "the Kelmar's elevation is not drawn";
+        // Taken by the drawn pixel nearest its middle.
+        const POINT mid = planner::Centre(band);
+        POINT grip {-1, -1};
+        for (LONG d = 0; d < 40 && grip.x < 0; ++d)
+            for (LONG y = mid.y - d; y <= mid.y + d && grip.x < 0; ++y)
+                for (LONG x = mid.x - d; x <= mid.x + d && grip.x < 0; ++x)
+                    if (drawn(x, y)) grip = POINT {x, y};
+        ASSERT_GE(grip.x, 0) << "the Kelmar's elevation is not drawn";
+        // Its left edge a tenth beyond the boards' right end, its foot level with the wing's.
+        const POINT to {grip.x + (wingShown.right + LONG(0.1 * ppm) - band.left),
+                        grip.y + (wingShown.bottom - band.bottom)};
+        run.Focus();
+        planner::ClickAt(grip);  // selected first, then taken along
+        Sleep(300);
+        planner::DragFromTo(grip, to);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
     Keep(run.Window(), "full-wing");
 
     const q5e2e::Catalogue catalogue(run.Installation().Home());
     const std::string copied = CalculationRows(run, "full-calculation");
     const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
-    ASSERT_EQ(catalogue.article.count("Pvn WingW100Chrome"), 1u);
-    const std::string article = catalogue.article.at("Pvn WingW100Chrome");
-    ASSERT_EQ(rows.count(article), 1u) << copied;
-    ASSERT_EQ(lists.price.at(code).count(article), 1u) << article << " is not in " << code;
-    EXPECT_GT(rows.at(article).unit, 0) << copied;
-    EXPECT_NEAR(rows.at(article).unit, lists.price.at(code).at(article), 0.005) << copied;
-    EXPECT_EQ(rows.at(article).amount, 1) << copied;
-
-    // The wing's bodies with its five boards: 1 m wide, its feet 0.05 behind the boards' 0.336
-    // deep bend and half a 6 mm rod, 2.233 m high.
-    world("full-wing", 1.0, 0.05 + 0.336 + 0.003, 2.233);
+    // The wing, the Kelmar stand and the CD holder on the wing's board, each once at the chosen
+    // list's price.
+    for (const char* key : {"Pvn WingW100Chrome", "Pvn KelmarII", "Pvn CDHolder"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(catalogue.article.count(key), 1u);
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << copied;
+        ASSERT_EQ(lists.price.at(code).count(article), 1u) << article << " is not in " << code;
+        EXPECT_GT(rows.at(article).unit, 0) << copied;
+        EXPECT_NEAR(rows.at(article).unit, lists.price.at(code).at(article), 0.005) << copied;
+        EXPECT_EQ(rows.at(article).amount, 1) << copied;
+    }
 
     // A camera from the Standard page below and right of the wing, aimed at it; photographed,
     // then in a new drawing with the same camera.

@@ -166,6 +166,37 @@ TEST_F(Pavonex, PackageIsMadeOnceWithItsSlotsAndSymbols)
     EXPECT_EQ(text.substr(text.size() - std::strlen("/dravik/res/pavonex")), "/dravik/res/pavonex");
 }
 
+// Made where no main package exists yet (a start that reaches the series first), it makes the
+// main package first, with its own slots, and sits below it.
+TEST_F(Pavonex, PackageMadeBeforeTheMainOneMakesTheMainOneFirst)
+{
+    FreePkgInfo();
+    ASSERT_FALSE(HasPkg("DravikMain"));
+    ASSERT_FALSE(HasPkg(kSeriesPkg));
+    DravikInitPavonexPkg();
+    ASSERT_TRUE(HasPkg("DravikMain"));
+    ASSERT_TRUE(HasPkg(kSeriesPkg));
+    PkgClass* main = GetPkgClass("DravikMain");
+    EXPECT_EQ(GetPkgClass(kSeriesPkg)->parent, main);
+    EXPECT_EQ(main->parent, GetPkgClass("StdCommon"));
+    EXPECT_NE(main->parent, nullptr);
+    // The main package's own resource folder, not the series' nor an empty slot.
+    auto folder = reinterpret_cast<char* (*)(PkgObject*, char*)>(PkgSlots(main)[kSlotResDir]);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_NE(reinterpret_cast<PkgSlot>(folder), reinterpret_cast<PkgSlot>(&PvnResourceFolder));
+    char text[260] = {};
+    folder(GetPkg("DravikMain"), text);
+    const std::string shown = text;
+    EXPECT_EQ(shown.substr(shown.size() - std::strlen("/dravik/res/main")), "/dravik/res/main")
+        << shown;
+    // Made again, neither package is made anew.
+    PkgObject* series = GetPkg(kSeriesPkg);
+    PkgObject* mainPkg = GetPkg("DravikMain");
+    DravikInitPavonexPkg();
+    EXPECT_EQ(GetPkg(kSeriesPkg), series);
+    EXPECT_EQ(GetPkg("DravikMain"), mainPkg);
+}
+
 TEST_F(Pavonex, NominalHeightsOfBothFamilies)
 {
     struct Case {
