@@ -1744,28 +1744,6 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
         << "the high drawer did not take the filing frame";
     Shot(run.Canvas(), "drawers-frame");
 
-    // The CD rack: wider than the narrow drawer, refused there (and gone: listed once); a low T2
-    // drawer halfway up the wide bay takes it.
-    const harness::Capture framed = Canvas(run);
-    Drop(run, entry["CDRack"],
-         ToScreen(run, POINT {Centre(narrow.elevation).x, along(narrow.elevation, 0.9)}));
-    Sleep(800);
-    EXPECT_EQ(InkCount(framed, Canvas(run), narrowLow), 0u) << "the narrow drawer took a CD rack";
-    const RECT wideHalf = bayOf(wide, 0.38, 0.52);
-    Drop(run, entry["DrawerT2C1H18"],
-         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.45)}));
-    EXPECT_TRUE(WaitUntil([&] { return InkCount(framed, Canvas(run), wideHalf) > 60; }, kSlowMs))
-        << "the low T2 drawer did not go into the 46 cm bay";
-    const std::vector<RECT> lows = AddedInk(framed, Canvas(run), wideHalf);
-    ASSERT_FALSE(lows.empty());
-    RECT lowBox = lows[0];
-    for (const RECT& g : lows)
-        if (Width(g) * Height(g) > Width(lowBox) * Height(lowBox)) lowBox = g;
-    // The rack stands on the drawer's floor behind its front: the calculation shows it taken.
-    Drop(run, entry["CDRack"], ToScreen(run, Centre(lowBox)));
-    Sleep(800);
-    Shot(run.Canvas(), "drawers-cd-rack");
-
     // A wire shelf high in the wide bay and a filing drawer under it.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, label("WireShelf")));
     const RECT wideHigh = bayOf(wide, 0.15, 0.5);
@@ -1834,6 +1812,31 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     EXPECT_LE(cd.right, trayBox.right + 2) << "the CD is not in the tray";
     EXPECT_GE(cd.top, trayBox.top - Height(trayBox)) << "the CD is not in the tray";
     EXPECT_LE(cd.bottom, trayBox.bottom + 2) << "the CD is drawn below the tray";
+
+    // The CD rack, after the CD (let go near a rack, a CD would take the rack's lines): wider
+    // than the narrow drawer, refused there (and gone: listed once); a low T2 drawer halfway up
+    // the wide bay takes it.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, label("CDRack")));
+    for (const char* kind : {"DrawerT2C1H18", "CDRack"}) entry[kind] = run.Entry(label(kind));
+    const harness::Capture framed = Canvas(run);
+    Drop(run, entry["CDRack"],
+         ToScreen(run, POINT {Centre(narrow.elevation).x, along(narrow.elevation, 0.9)}));
+    Sleep(800);
+    EXPECT_EQ(InkCount(framed, Canvas(run), narrowLow), 0u) << "the narrow drawer took a CD rack";
+    const RECT wideHalf = bayOf(wide, 0.38, 0.52);
+    Drop(run, entry["DrawerT2C1H18"],
+         ToScreen(run, POINT {Centre(wide.elevation).x, along(wide.elevation, 0.45)}));
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(framed, Canvas(run), wideHalf) > 60; }, kSlowMs))
+        << "the low T2 drawer did not go into the 46 cm bay";
+    const std::vector<RECT> lows = AddedInk(framed, Canvas(run), wideHalf);
+    ASSERT_FALSE(lows.empty());
+    RECT lowBox = lows[0];
+    for (const RECT& g : lows)
+        if (Width(g) * Height(g) > Width(lowBox) * Height(lowBox)) lowBox = g;
+    // The rack stands on the drawer's floor behind its front: the calculation shows it taken.
+    Drop(run, entry["CDRack"], ToScreen(run, Centre(lowBox)));
+    Sleep(800);
+    Shot(run.Canvas(), "drawers-cd-rack");
 
     // A double click on the high drawer's front pulls it out; the plan shows it.
     const RECT planArea {wide.plan.left - 10, wide.plan.top - 4 * Height(wide.plan),
