@@ -1,10 +1,10 @@
 // Precise drawing benchmarks (not tests), with 10,000 lines and 2,000 arcs in view of a hidden
 // drawing window: a pointer move of the line tool with point snapping, over the drawing and in a
 // corner where 200 line ends meet; a redraw of the typed-input panel; the build of the page; a
-// rubber-band step of a line with point and angle snapping; a stretch step of a placed line's
-// end handle; the end and rotation handles of an elliptic arc; then a save and a load of 50,000
-// lines. The package starts as the program starts it, against a copy of the shipped installation;
-// prints each time with its target.
+// rubber-band step of a line with point and angle snapping; the last step of each arc tool; a
+// stretch step of a placed line's end handle; the end and rotation handles of an elliptic arc;
+// then a save and a load of 50,000 lines. The package starts as the program starts it, against a
+// copy of the shipped installation; prints each time with its target.
 #include <windows.h>
 
 #include <cmath>
@@ -322,6 +322,56 @@ void ArcBenchmarks()
     });
     slot(kSnapDragRelease)(handle, GetSnapGlobalPos(arc, &zn::right));
     bench::Report("superdraw: end-handle stretch step of a placed arc", stretch, 1);
+}
+
+// The move step of each other arc tool in its last step, the clicks before it laid out on a
+// grid of 40 pixels from the view's middle (the tools' unit cases in pixels).
+void OtherArcToolBenchmarks()
+{
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    const PointValue c = MakePoint(Shown().x + Shown().width / 2 + px * 0.5,
+                                   Shown().y + Shown().height / 2 + px * 0.5);
+    auto at = [&](double x, double y) {
+        return MakePoint(c.x + px * 40 * (x - 1), c.y + px * 40 * (y - 1));
+    };
+    const PointValue tangentEnd = GetPolarPoint(MakePoint(1, 3), 3.141592653589793 / 180, 2);
+    struct Tool {
+        const char* name;
+        const char* what;
+        std::vector<PointValue> clicks;
+    };
+    const Tool tools[] = {
+        {"ArcT", "end step of a tangent arc", {at(1, 1), at(3, 1), at(2, 1.5)}},
+        {"EArcT",
+         "fourth step of an arc by two tangents (elliptic entry)",
+         {at(1, 1), at(2, 1), at(3, 3)}},
+        {"ArcR2",
+         "thickness step of a double arc by radius",
+         {at(2, 2), at(3, 2), at(2.7, 2.7), at(2, 3)}},
+        {"Arc3P2",
+         "side step of a double arc through three points",
+         {at(1, 1), at(2, 2), at(3, 1)}},
+        {"Arc2T2",
+         "side step of a double arc by two tangents",
+         {at(1, 1), at(2, 1), at(3, 3), at(3, 4)}},
+        {"ArcT2",
+         "side step of a double tangent arc",
+         {at(1, 1), at(3, 1), at(2, 1.5), at(tangentEnd.x, tangentEnd.y)}},
+        {"ArcRefPoint3P", "third-point step of a reference arc", {at(1, 1), at(2, 2)}},
+    };
+    for (const Tool& t : tools) {
+        if (!Choose(t.name, c)) {
+            std::printf("superdraw: no %s tool on the page\n", t.name);
+            continue;
+        }
+        for (PointValue p : t.clicks) Click(p);
+        Snapper* tool = GetCursorObj(W());
+        if (!tool || !IsSpdInstance(t.name, tool) || GetShapeState(tool) == kSpdWaiting)
+            std::printf("superdraw: the %s tool did not reach its last step\n", t.name);
+        const double step = bench::Median(401, [](int i) { Move(Walk(i)); });
+        bench::Report(("superdraw: " + std::string(t.what) + ", with snapping").c_str(), step, 2);
+        EndTool();
+    }
 }
 
 void ClosedBenchmarks()
@@ -764,6 +814,7 @@ int main()
     BuildScene();
     ToolBenchmarks();
     ArcBenchmarks();
+    OtherArcToolBenchmarks();
     ClosedBenchmarks();
     EArcBenchmarks();
     TrimBenchmark();
