@@ -200,7 +200,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         }
     }
     if (changed) {
-        AnimateReshaped(obj);
+        // A snap asked outside a drag (a replayed or inserted placement) has no drag shape.
+        if (IsAnimating(obj)) AnimateReshaped(obj);
         ReshapeObj(obj);
     }
     if (!framed && Real(obj, &zcs::width) - Real(rail, &zcs::width) >= kSame) {
