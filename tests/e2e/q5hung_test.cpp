@@ -11,7 +11,8 @@
 // and the holder open, the hands, the tie and the list; the Sindor garment bar on brackets takes
 // the 0.85 section's width and is listed and kept too. The second scenario plans a wardrobe at the
 // fixed level 22 with the shipped pages alone, its last start in German; the third hangs a sliding
-// door over two sections there. Pictures go to artifacts/q5hung.
+// door over two sections there; others hang rail sets, extra doors and the Pralve line's frame and
+// door, crossed by a drawer or a chest at its rails. Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1221,8 +1222,8 @@ TEST_F(Q5HungE2E, AChestAtRailHeightCrossesThePralveDoorAndIsNamed)
 // high in the third and a drawer at its foot; two sliding doors across the last four, each over
 // two sections, cleared by wire shelves at their rails. The list names every article at its
 // shipped, non-zero price; the quotation is printed to PDF for q5road_pdf_check.sh
-// (artifacts/q5road/road-quotation.pdf); saved and opened again, the pieces and the list are the
-// same.
+// (artifacts/q5road/road-quotation.pdf); saved and opened again in German, the pieces and the list
+// are the same and the doors are still cleared.
 class Q5RoadE2E : public Q5HungE2E {
 protected:
     void SetUp() override
@@ -1512,12 +1513,14 @@ TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuoted
     PrintListToPdf(q, artifacts / "road-quotation.pdf", "road-print");
     KeepRows(catalogue, rows, artifacts / "road-quotation-rows.txt");
 
-    // Saved and opened again: the same run and list.
+    // Saved and opened again by a user who works in German: the same run and list, and each
+    // door still on its two sections with the shelves at its rails.
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-road.zr";
     ASSERT_TRUE(q.Run().SaveAs(drawing));
     EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
     const ReopenCopy kept(drawing, "q5-road-reopened.zr");
-    Quotation again({"q5", "report"}, kept.Path(), config);
+    Quotation again({"q5", "report"}, kept.Path(), config,
+                    Record("ZR", "Language", "german") + "\r\n");
     ASSERT_TRUE(again.Run().Ready());
     SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     const std::vector<Object> reopened = WaitFor(again, [](const std::vector<Object>& a) {
@@ -1528,8 +1531,19 @@ TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuoted
                Named(a, "CabinetDoorC5").size() == 1 && Named(a, "DrawerT2C1H18").size() == 1;
     });
     ASSERT_FALSE(HasFailure()) << "the reopened plan lost a piece";
-    Shot(again.Run().Canvas(), "road-reopened");
-    EXPECT_EQ(Listed(Calculation(again, "road-calculation-reopened")), Listed(rows));
+    Shot(again.Run().Canvas(), "road-reopened-german");
+    for (int d : Named(reopened, "SlidingDoor25D")) {
+        EXPECT_GE(reopened[size_t(d)].on, 0) << "a door left its sections";
+        const std::string tip =
+            TipOver(again, OnScreen(again, reopened[size_t(d)].Centre()), "Schiebet\xfcr");
+        EXPECT_EQ(tip.rfind("Schiebet\xfcr", 0), 0u) << tip;
+        EXPECT_EQ(tip.find("Zu wenige B\xf6"
+                           "den"),
+                  std::string::npos)
+            << tip;
+    }
+    EXPECT_EQ(Listed(Calculation(again, "road-calculation-reopened-german", nullptr, true)),
+              Listed(rows));
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 
