@@ -396,16 +396,27 @@ int32_t DravikQ5StandsOnDownLine(Snapper* section, Snapper* other)
     return 0;
 }
 
-Snapper* DravikQ5GetSideNeighbourRef(Snapper* section, int32_t left)
+namespace {
+
+// The 2.5D section of the neighbour whose gable the section stands on at that end, with the
+// section's gables found.
+Snapper* SideNeighbourRef(Snapper* section, int32_t left, const GableInfo& l, const GableInfo& r)
 {
-    if (!section) return nullptr;
-    GableInfo l {}, r {};
-    Gables(section, &l, &r);
     if ((left ? l : r).own) return nullptr;
     const EnumSym snap = DravikQ5EndSnapName(left);
     Snapper* n = FindSnap(section, snap) ? GetSnapNameConnect(section, snap) : nullptr;
     if (!n || !DravikIs2D(n) || !DravikQ5StandsOnDownLine(section, n)) return nullptr;
     return reinterpret_cast<Snapper*>(GetPropOrNil(n, &zp::ref));
+}
+
+}  // namespace
+
+Snapper* DravikQ5GetSideNeighbourRef(Snapper* section, int32_t left)
+{
+    if (!section) return nullptr;
+    GableInfo l {}, r {};
+    Gables(section, &l, &r);
+    return SideNeighbourRef(section, left, l, r);
 }
 
 int32_t DravikQ5StandsOnSideNeighbour(Snapper* section, int32_t left)
@@ -415,7 +426,11 @@ int32_t DravikQ5StandsOnSideNeighbour(Snapper* section, int32_t left)
 
 int32_t DravikQ5StandsOnAnySideNeighbour(Snapper* section)
 {
-    return DravikQ5StandsOnSideNeighbour(section, 1) || DravikQ5StandsOnSideNeighbour(section, 0);
+    if (!section) return 0;
+    // The gables found once for both ends.
+    GableInfo l {}, r {};
+    Gables(section, &l, &r);
+    return SideNeighbourRef(section, 1, l, r) || SideNeighbourRef(section, 0, l, r) ? 1 : 0;
 }
 
 int32_t DravikQ5SharedGableCount(Snapper* section, Snapper* neighbour, const void* snapName)

@@ -161,7 +161,11 @@ void Hang(Snapper* obj, EnumSym snapName, Snapper* owner, EnumSym attachName)
     Snap* snap = FindSnap(obj, snapName);
     Attach* a = FindAttach(owner, attachName);
     if (!snap || !a) return;
-    const PointValue at = TransformAttach(owner, attachName);
+    // On a line, its upper end (the elevation's levels grow downwards).
+    const LineValue ends = IsAttachLine(a) ? GetAttachLineGlobal(a) : LineValue {};
+    const PointValue at = !IsAttachLine(a)         ? TransformAttach(owner, attachName)
+                          : ends.p1.y <= ends.p2.y ? ends.p1
+                                                   : ends.p2;
     const PointValue s = TransformObjPos(obj, snap->p);
     SetObjPos(obj, obj->p.x + at.x - s.x, obj->p.y + at.y - s.y);
     ConnectSnap(obj, owner, snap, GetAttachZGroup(a));

@@ -11,7 +11,8 @@
 // and the holder open, the hands, the tie and the list; the Sindor garment bar on brackets takes
 // the 0.85 section's width and is listed and kept too. The second scenario plans a wardrobe at the
 // fixed level 22 with the shipped pages alone, its last start in German; the third hangs a sliding
-// door over two sections there. Pictures go to artifacts/q5hung.
+// door over two sections there; others hang rail sets, extra doors and the Pralve line's frame and
+// door, crossed by a drawer or a chest at its rails. Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1141,6 +1142,77 @@ TEST_F(Q5HungE2E, APralveFrameTakesItsDoorAndADrawerAtTheRailCrossesIt)
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 
+// A carbon chest from the 38 cm cabinets' page hung between the rails of a Pralve frame, in the
+// section the frame hangs on: the Pralve door let go on the frame is crossed in red and its status
+// names the large cabinet behind it, and the list still gives the door and the frame.
+TEST_F(Q5HungE2E, AChestAtRailHeightCrossesThePralveDoorAndIsNamed)
+{
+    Quotation q({"q5", "report"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    std::vector<Object> all;
+    double firstX = 0;
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
+    ASSERT_FALSE(HasFailure());
+    // The chest low in the second section, inside the band of the 117 cm frame's rails.
+    const Page cabinets = Show(q, "DravikQ5Cabinets38");
+    std::string offered;
+    for (const auto& [name, at] : cabinets.entries) offered += " " + name;
+    ASSERT_EQ(cabinets.entries.count("ChestExtCarbonDrawers"), 1u)
+        << "the cabinets' page offers no carbon chest:" << offered;
+    {
+        const RECT e = all[size_t(Elevation(all, SecondOf(all, firstX)))].box;
+        Drop(q, cabinets, "ChestExtCarbonDrawers",
+             {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 3 / 4});
+    }
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> c = Named(a, "ChestExtCarbonDrawers");
+        return c.size() == 1 && a[size_t(c[0])].on >= 0;
+    });
+    ASSERT_FALSE(HasFailure()) << "the chest did not hang in the section";
+    Page acc = Show(q, "DravikQ5ShelfAcc");
+    ASSERT_TRUE(acc.choices["PralveSlidingDoorHeight"]["H117"].selected);
+    const int section = SecondOf(all, firstX);
+    const Upright* sliding = Line(all[size_t(Elevation(all, section))], "Sliding");
+    ASSERT_NE(sliding, nullptr);
+    const POINT foot = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
+    Drop(q, acc, "SlidingFreeAccPralve25D", {foot.x, foot.y - 2});
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> f = Named(a, "SlidingFreeAccPralve25D");
+        return f.size() == 1 && a[size_t(f[0])].on >= 0 && Named(a, "SlidingAccPralve").size() == 1;
+    });
+    ASSERT_FALSE(HasFailure()) << "the Pralve frame did not hang with its symbol";
+    const int frame = Named(all, "SlidingFreeAccPralve25D")[0];
+    // The chest's middle lies between the frame's rails.
+    {
+        const RECT c = all[size_t(Named(all, "ChestExtCarbonDrawers")[0])].box;
+        const RECT f = all[size_t(frame)].box;
+        EXPECT_GT((c.top + c.bottom) / 2, f.top) << "the chest is above the frame";
+        EXPECT_LT((c.top + c.bottom) / 2, f.bottom) << "the chest is below the frame";
+    }
+    Drop(q, acc, "ExtraSlidingDoorPralveC1", all[size_t(frame)].Centre());
+    all = WaitFor(q, [frame](const std::vector<Object>& a) {
+        const std::vector<int> d = Named(a, "ExtraSlidingDoorPralveC1");
+        return d.size() == 1 && a[size_t(d[0])].on == frame;
+    });
+    ASSERT_FALSE(HasFailure()) << "the Pralve door did not hang on its frame";
+    Shot(q.Run().Canvas(), "pralve-door-chest");
+    const int door = Named(all, "ExtraSlidingDoorPralveC1")[0];
+    EXPECT_GT(CrossPixels(q, all[size_t(door)].box), 40) << "the door is not crossed";
+    const std::string tip = TipOver(q, OnScreen(q, all[size_t(door)].Centre()), "Sliding door");
+    EXPECT_NE(tip.find("A large cabinet stands behind the door between its rails"),
+              std::string::npos)
+        << tip;
+
+    std::map<std::string, Row> rows;
+    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorPralveC1H117",
+                         "pralve-chest-calculation", &rows);
+    ListedAtItsPrice(catalogue, rows, "Q5 SlidingAccPralve46", 1);
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
 // The main road of the series as a new user of Dravik Design (the fixed level 22) plans a
 // wardrobe wall: a wall from the walls' page, a run of seven sections on the tallest gables
 // against it, 0.85 and 0.65 wide 60 cm deep, then five 0.46 wide 38 cm deep (a sliding door
@@ -1150,8 +1222,8 @@ TEST_F(Q5HungE2E, APralveFrameTakesItsDoorAndADrawerAtTheRailCrossesIt)
 // high in the third and a drawer at its foot; two sliding doors across the last four, each over
 // two sections, cleared by wire shelves at their rails. The list names every article at its
 // shipped, non-zero price; the quotation is printed to PDF for q5road_pdf_check.sh
-// (artifacts/q5road/road-quotation.pdf); saved and opened again, the pieces and the list are the
-// same.
+// (artifacts/q5road/road-quotation.pdf); saved and opened again in German, the pieces and the list
+// are the same and the doors are still cleared.
 class Q5RoadE2E : public Q5HungE2E {
 protected:
     void SetUp() override
@@ -1441,12 +1513,14 @@ TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuoted
     PrintListToPdf(q, artifacts / "road-quotation.pdf", "road-print");
     KeepRows(catalogue, rows, artifacts / "road-quotation-rows.txt");
 
-    // Saved and opened again: the same run and list.
+    // Saved and opened again by a user who works in German: the same run and list, and each
+    // door still on its two sections with the shelves at its rails.
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-road.zr";
     ASSERT_TRUE(q.Run().SaveAs(drawing));
     EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
     const ReopenCopy kept(drawing, "q5-road-reopened.zr");
-    Quotation again({"q5", "report"}, kept.Path(), config);
+    Quotation again({"q5", "report"}, kept.Path(), config,
+                    Record("ZR", "Language", "german") + "\r\n");
     ASSERT_TRUE(again.Run().Ready());
     SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     const std::vector<Object> reopened = WaitFor(again, [](const std::vector<Object>& a) {
@@ -1457,8 +1531,19 @@ TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuoted
                Named(a, "CabinetDoorC5").size() == 1 && Named(a, "DrawerT2C1H18").size() == 1;
     });
     ASSERT_FALSE(HasFailure()) << "the reopened plan lost a piece";
-    Shot(again.Run().Canvas(), "road-reopened");
-    EXPECT_EQ(Listed(Calculation(again, "road-calculation-reopened")), Listed(rows));
+    Shot(again.Run().Canvas(), "road-reopened-german");
+    for (int d : Named(reopened, "SlidingDoor25D")) {
+        EXPECT_GE(reopened[size_t(d)].on, 0) << "a door left its sections";
+        const std::string tip =
+            TipOver(again, OnScreen(again, reopened[size_t(d)].Centre()), "Schiebet\xfcr");
+        EXPECT_EQ(tip.rfind("Schiebet\xfcr", 0), 0u) << tip;
+        EXPECT_EQ(tip.find("Zu wenige B\xf6"
+                           "den"),
+                  std::string::npos)
+            << tip;
+    }
+    EXPECT_EQ(Listed(Calculation(again, "road-calculation-reopened-german", nullptr, true)),
+              Listed(rows));
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 

@@ -239,16 +239,21 @@ protected:
         }
         return Objects(text);
     }
-    // The calculation's rows, its picture taken.
+    // The calculation's rows, its picture taken; in German when asked.
     static std::map<std::string, Row> Calculation(Quotation& q, const std::string& shot,
-                                                  std::string* copied = nullptr)
+                                                  std::string* copied = nullptr,
+                                                  bool german = false)
     {
-        HWND calc = q.OpenCalc();
-        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+        HWND calc = german ? q.OpenCalc('F', "Kalkulation...", "Kalkulation") : q.OpenCalc();
+        EXPECT_NE(calc, nullptr) << (german ? "Firma > Kalkulation..." : "Company > Calculation...")
+                                 << " opened nothing";
         if (!calc) return {};
-        const std::string text = q.Copy(Quotation::Sheet(calc, 0));
+        const std::string text = q.Copy(Quotation::Sheet(calc, 0), german ? "Kopieren" : "Copy");
         Shot(calc, shot);
-        harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", "Close"));
+        harness::MouseClickCentre(harness::VisibleWithText(calc, "Button",
+                                                           german ? "Schlie\xdf"
+                                                                    "en"
+                                                                  : "Close"));
         if (copied) *copied = text;
         return Rows(text);
     }

@@ -132,14 +132,15 @@ public:
         return WaitUntil([&] { return PriceText() == ShownPrice(total); }, kSlowMs);
     }
 
-    // Company, Calculation...: the dialog, or null.
-    HWND OpenCalc()
+    // Company, Calculation...: the dialog, or null; in German Firma, Kalkulation...
+    HWND OpenCalc(char menu = 'C', const char* entry = "Calculation...",
+                  const char* title = "Calculation")
     {
         run_.Focus();
-        if (!run_.OpenMenu('C')) return nullptr;
-        if (!harness::HighlightMenuEntry(run_.Window(), "Calculation...")) return nullptr;
+        if (!run_.OpenMenu(menu)) return nullptr;
+        if (!harness::HighlightMenuEntry(run_.Window(), entry)) return nullptr;
         Press(VK_RETURN);
-        return WaitForShownPopup(run_.Process().pid, "Calculation");
+        return WaitForShownPopup(run_.Process().pid, title);
     }
     // The dialog's sheets from the top down.
     static HWND Sheet(HWND dialog, int index)

@@ -148,6 +148,7 @@ constexpr const char* kQ5Entries[] = {"Q5Shelf",
                                       "ExtraSlidingDoorPralveC1",
                                       "DrawerT2C1H18",
                                       "MetalCabinetGDDoorH75",
+                                      "ChestExtCarbonDrawers",
                                       "MetalChromeCabinetA113",
                                       "CabinetDoorC5"};
 // The wardrobe pieces of the second cabinet page, the garment bar and the coat hanger.

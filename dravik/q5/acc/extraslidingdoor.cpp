@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
@@ -89,11 +90,8 @@ Graph* Line(Graph* g, PointValue a, PointValue b)
     return AddGVector(g, a.x, a.y, b.x, b.y, &gd::None);
 }
 
-bool Passes(Snapper* door)
-{
-    if (IsExtraSlidingDoorPralve(door)) return IsPralveDoorPlacementValid(door) != 0;
-    return CheckSlidingDoorShelves(door) && CheckSlidingDoorSections(door);
-}
+// The door's run passes every check of its line.
+bool Passes(Snapper* door);
 
 // ---- Slots ----
 
@@ -200,7 +198,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         }
     }
     if (changed) {
-        AnimateReshaped(obj);
+        // A snap asked outside a drag (a replayed or inserted placement) has no drag shape.
+        if (IsAnimating(obj)) AnimateReshaped(obj);
         ReshapeObj(obj);
     }
     if (!framed && Real(obj, &zcs::width) - Real(rail, &zcs::width) >= kSame) {
@@ -321,12 +320,45 @@ std::string Message(const char* key, bool endsWithBreak)
     return text.substr(0, 299);
 }
 
+// The sections of a run from its home section: the home section, then those beside it on either
+// side that carry a sliding symbol. A closed ring ends at a section already seen.
+std::vector<Snapper*> RunFrom(Snapper* home)
+{
+    std::vector<Snapper*> run;
+    if (!home) return run;
+    run.push_back(home);
+    std::set<Snapper*> seen {home};
+    for (const double first : {kPi, 0.0}) {
+        const double base = GetObjBaseRot(home) + first;
+        for (Snapper* t = FindConnectByAngle(home, first, &DravikZgroup::LR2D);
+             t && seen.insert(t).second;) {
+            double a = base - GetObjBaseRot(t);
+            if (a < 0 || a >= 2 * kPi) a = std::fmod(a + 8 * kPi, 2 * kPi);
+            if (!SymbolOn(t)) break;
+            run.push_back(t);
+            t = FindConnectByAngle(t, a, &DravikZgroup::LR2D);
+        }
+    }
+    return run;
+}
+
+// The index of the first check that a section of the door's run fails, -1 when all pass. The run
+// is walked once and each section's line items gathered once for all the checks.
+template <size_t N> int FirstFailing(Snapper* door, const RunCheck (&checks)[N])
+{
+    const DravikLineItemsPass pass;
+    const std::vector<Snapper*> run = RunFrom(SlidingDoorHomeSection(door));
+    for (size_t i = 0; i < N; ++i)
+        for (Snapper* section : run)
+            if (!checks[i].test(section)) return static_cast<int>(i);
+    return -1;
+}
+
 // The first failing check's message, else the door's article text.
 template <size_t N> std::string StatusOf(Snapper* door, const RunCheck (&checks)[N])
 {
-    Snapper* home = SlidingDoorHomeSection(door);
-    for (const RunCheck& c : checks)
-        if (!CheckSlidingRun(home, c.test)) return Message(c.key, c.breakAtEnd);
+    const int failing = FirstFailing(door, checks);
+    if (failing >= 0) return Message(checks[failing].key, checks[failing].breakAtEnd);
     return GetExtraSlidingDoorArticleText(door).substr(0, 299);
 }
 
@@ -345,6 +377,12 @@ const RunCheck kPralveChecks[] = {
     {&IsNotAgainstDeeperSection, "NoSlidingAgainst60", true},
     {&HasValidEndGables, "NoValidEndGable", true},
 };
+
+bool Passes(Snapper* door)
+{
+    return IsExtraSlidingDoorPralve(door) ? FirstFailing(door, kPralveChecks) < 0
+                                          : FirstFailing(door, kChecks) < 0;
+}
 
 }  // namespace
 
@@ -552,24 +590,15 @@ Snapper* SlidingDoorHomeSection(Snapper* door)
 int32_t CheckSlidingRun(Snapper* home, SlidingRunTest test)
 {
     if (!home || !test) return 1;
-    if (!test(home)) return 0;
-    std::set<Snapper*> seen {home};
-    for (const double first : {kPi, 0.0}) {
-        const double base = GetObjBaseRot(home) + first;
-        for (Snapper* t = FindConnectByAngle(home, first, &DravikZgroup::LR2D);
-             t && seen.insert(t).second;) {
-            double a = base - GetObjBaseRot(t);
-            if (a < 0 || a >= 2 * kPi) a = std::fmod(a + 8 * kPi, 2 * kPi);
-            if (!SymbolOn(t)) break;
-            if (!test(t)) return 0;
-            t = FindConnectByAngle(t, a, &DravikZgroup::LR2D);
-        }
-    }
+    const DravikLineItemsPass pass;
+    for (Snapper* section : RunFrom(home))
+        if (!test(section)) return 0;
     return 1;
 }
 
 int32_t CheckSlidingDoorShelves(Snapper* door)
 {
+    const DravikLineItemsPass pass;
     Snapper* home = SlidingDoorHomeSection(door);
     return CheckSlidingRun(home, &IsFreeOfBlockingFronts) &&
                    CheckSlidingRun(home, &HasShelvesAtRailLevels)
@@ -579,6 +608,7 @@ int32_t CheckSlidingDoorShelves(Snapper* door)
 
 int32_t CheckSlidingDoorSections(Snapper* door)
 {
+    const DravikLineItemsPass pass;
     Snapper* home = SlidingDoorHomeSection(door);
     return CheckSlidingRun(home, &IsNotAgainstDeeperSection) &&
                    CheckSlidingRun(home, &HasValidEndGables) &&
@@ -593,10 +623,7 @@ std::string PralveDoorStatus(Snapper* door) { return StatusOf(door, kPralveCheck
 
 int32_t IsPralveDoorPlacementValid(Snapper* door)
 {
-    Snapper* home = SlidingDoorHomeSection(door);
-    for (const RunCheck& c : kPralveChecks)
-        if (!CheckSlidingRun(home, c.test)) return 0;
-    return 1;
+    return FirstFailing(door, kPralveChecks) < 0 ? 1 : 0;
 }
 
 std::string GetExtraSlidingDoorArticleText(Snapper* door)

@@ -207,7 +207,7 @@ int32_t DoSnapExt(Snapper* obj, PointValue p, const SnapAngle* placement)
     Attach* sliding = nullptr;
     if (AdoptSlidingAccWidth(obj, line->obj, snap, &sliding)) {
         // The next drag step finds it at its new width.
-        AnimateReshaped(obj);
+        if (IsAnimating(obj)) AnimateReshaped(obj);
         ReshapeObj(obj);
         Refuse(obj, p);
         return 0;
@@ -243,7 +243,7 @@ int32_t DoSnapFree(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     if (std::fabs(Real(obj, &zcs::width) - w) >= kSame) {
         PutRealProp(obj, &zcs::width, w);
-        AnimateReshaped(obj);
+        if (IsAnimating(obj)) AnimateReshaped(obj);
         ReshapeObj(obj);
     }
     PointValue at = placement->point;

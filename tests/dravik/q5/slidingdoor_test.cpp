@@ -22,6 +22,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -830,6 +831,79 @@ TEST_F(Q5RailSet, AnExtraDoorTakesItsRailSetsHeightAndSlidesAlongTheRun)
     EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.46, kTol);
     EXPECT_EQ(drive.refused.size(), 1u);
     gDrive = nullptr;
+}
+
+// A snap that resizes its piece is asked during the piece's drag and also outside any drag (a
+// replayed placement, a piece another one puts in): either way the piece takes its size there
+// and nothing is reported.
+TEST_F(Q5RailSet, APieceResizedByItsSnapTakesItsSizeInAndOutsideADrag)
+{
+    // The extra door on a low rail set takes its height and the wide leaf.
+    const std::vector<Bay> run = Run({0.383, 0.383});
+    Snapper* low = Rail(run[1], "H80");
+    Snapper* door = Extra(low);
+    // The extension at the door's left end takes the width of the 85 cm section beyond it.
+    const Bay far = Tall(4, 0.85), left = Tall(4.85, 0.46), right = Tall(5.31, 0.46);
+    ConnectSnap(left.elev, far.elev, FindSnap(left.elev, &zn::left), &zg::dflt);
+    Snapper* leaf = Door();
+    Hang(leaf, right, left);
+    Snapper* ext = Make(Class("SlidingAcc25D"), 0, 0, 0, 4);
+    InsertAndShow(GetCurView(), ext, MakePoint(3, 0), 0);
+    // The free rail set on an 85 cm section takes its width.
+    const Bay wide = Tall(8, 0.85);
+    Choose("DravikQ5ShelfAcc", "SlidingDoorHeight", "H208");
+    Snapper* free = Make(Class("SlidingFreeAcc25D"), 0, 0, 0, 4);
+    ApplySlidingDoorHeightChoice(free);
+    InsertAndShow(GetCurView(), free, MakePoint(7, 0), 0);
+    const LineValue line = GetAttachLineGlobal(FindAttach(wide.elev, &DravikZname::Sliding));
+    const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+
+    const struct Case {
+        const char* what;
+        Snapper* obj;
+        SnapAngle on;
+        EnumSym size;
+        double before, after;
+    } cases[] = {
+        {"extra door",
+         door,
+         {FindSnap(door, &zn::center), kPi / 2, FindAttach(low, &zn::center),
+          TransformAttach(low, &zn::center)},
+         &zcs::height,
+         2.034,
+         0.753},
+        {"extension",
+         ext,
+         {FindSnap(ext, &DravikZname::SlidingAcc), kPi, FindAttach(leaf, &DravikZname::SlidingAcc),
+          TransformAttach(leaf, &DravikZname::SlidingAcc)},
+         &zcs::width,
+         0.46,
+         0.85},
+        {"free rail set",
+         free,
+         {FindSnap(free, &zn::left), kPi / 2, FindAttach(wide.elev, &DravikZname::Sliding),
+          MakePoint(top.x, top.y + 1.0)},
+         &zcs::width,
+         0.46,
+         0.85},
+    };
+    for (const Case& c : cases)
+        for (const bool dragged : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (dragged ? " dragged" : " not dragged"));
+            ASSERT_NE(c.on.snap, nullptr);
+            ASSERT_NE(c.on.attach, nullptr);
+            PutRealProp(c.obj, c.size, c.before);
+            if (c.obj == door) PutRealProp(door, &zcs::width, 0.46);
+            ReshapeObj(c.obj);
+            Reports().clear();
+            if (dragged) BeginAnimation_1(c.obj, MakePoint(0, 0), 0);
+            EXPECT_EQ(IsAnimating(c.obj), dragged ? 1 : 0);
+            SlotOf<DoSnapFn>(c.obj, kStdDoSnap)(c.obj, c.on.point, &c.on);
+            if (dragged) EndAnimation(c.obj);
+            EXPECT_NEAR(GetRealPropOrZero(c.obj, c.size), c.after, kTol);
+            EXPECT_TRUE(Reports().empty()) << Reports().front();
+        }
+    EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.85, kTol);
 }
 
 TEST_F(Q5RailSet, AClosedRingOfSlidingSectionsEndsEveryWalk)

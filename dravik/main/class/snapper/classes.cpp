@@ -2,6 +2,8 @@
 #include "dravik/main/class/snapper/classes.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "dravik/main/class/snap/snaps.h"
@@ -103,11 +105,37 @@ void UpdateStateOf(Snapper* obj)
     if (obj && IsFullyAlive(obj)) CallObjSlot(obj, kStdUpdateStateChange);
 }
 
+namespace {
+
+int gLinePasses = 0;
+std::map<std::pair<const Snapper*, EnumSym>, std::vector<Snapper*>> gPassItems;
+
+}  // namespace
+
+DravikLineItemsPass::DravikLineItemsPass() { ++gLinePasses; }
+
+DravikLineItemsPass::~DravikLineItemsPass()
+{
+    if (--gLinePasses <= 0) {
+        gLinePasses = 0;
+        gPassItems.clear();
+    }
+}
+
 void ForEachLineItemCall(Snapper* owner, EnumSym lineName, DravikFilter filter, bool backwards,
                          void (*fn)(Snapper* item, void* data), void* data)
 {
     Attach* line = owner ? FindAttach(owner, lineName) : nullptr;
     if (!line) return;
+    if (gLinePasses > 0) {
+        std::vector<Snapper*> items;
+        for (Snapper* item : DravikLineItems(owner, lineName))
+            if (!filter || filter(item)) items.push_back(item);
+        if (backwards) std::reverse(items.begin(), items.end());
+        for (Snapper* item : items)
+            if (IsAlive(item) && item->klass) fn(item, data);
+        return;
+    }
     InvalidateUpDown(owner, lineName);
     pseq* list = GetUpDownItems(owner, line, filter);
     // Taken out first: numbering an item may rebuild lists.
@@ -128,6 +156,11 @@ std::vector<Snapper*> DravikLineItems(Snapper* owner, EnumSym lineName)
     std::vector<Snapper*> items;
     Attach* line = owner ? FindAttach(owner, lineName) : nullptr;
     if (!line) return items;
+    const auto key = std::make_pair(static_cast<const Snapper*>(owner), lineName);
+    if (gLinePasses > 0) {
+        const auto kept = gPassItems.find(key);
+        if (kept != gPassItems.end()) return kept->second;
+    }
     InvalidateUpDown(owner, lineName);
     pseq* list = GetUpDownItems(owner, line, nullptr);
     for (int i = list ? list->first : 0; list && i <= list->last; ++i) {
@@ -135,6 +168,7 @@ std::vector<Snapper*> DravikLineItems(Snapper* owner, EnumSym lineName)
         if (item && item->snapper && !item->temporary) items.push_back(item->snapper);
     }
     InvalidateUpDown(owner, lineName);
+    if (gLinePasses > 0) gPassItems.emplace(key, items);
     return items;
 }
 

@@ -70,6 +70,17 @@ void ForEachLineItem(Snapper* owner, EnumSym lineName, DravikFilter filter, bool
 // missing line.
 std::vector<Snapper*> DravikLineItems(Snapper* owner, EnumSym lineName);
 
+// While a pass that only reads is open (placement checks over a whole run), each line's items are
+// gathered once and the same list serves every later lookup of that line, filtered as asked.
+// Passes nest; the last one to close forgets the lists.
+class DravikLineItemsPass {
+public:
+    DravikLineItemsPass();
+    ~DravikLineItemsPass();
+    DravikLineItemsPass(const DravikLineItemsPass&) = delete;
+    DravikLineItemsPass& operator=(const DravikLineItemsPass&) = delete;
+};
+
 // The members of the object's connected set (slot flag 1) that are fully alive.
 void ForEachConnectedCall(Snapper* obj, int32_t visited, void (*fn)(Snapper* member, void* data),
                           void* data);

@@ -211,7 +211,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         return 0;
     }
     if (gChanged) {
-        AnimatePos(obj, saved);
+        // Put in by another piece (a wardrobe's wire shelves) it is not the one dragged.
+        if (IsAnimating(obj)) AnimatePos(obj, saved);
         ReshapeObj(obj);
         gChanged = 0;
     }
@@ -434,7 +435,7 @@ int32_t DravikQ5FlexShelfFits(Snapper* shelf, Snapper* section, double depth)
     }
     if (Word(shelf, &zp::IsLeft) != s) {
         PutProp(shelf, &zp::IsLeft, s);
-        AnimatePos(shelf, gDrag.saved);
+        if (IsAnimating(shelf)) AnimatePos(shelf, gDrag.saved);
         ReshapeObj(shelf);
     }
     return answer;
