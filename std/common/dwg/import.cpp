@@ -27,6 +27,7 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/file.h"
@@ -581,14 +582,82 @@ int32_t OpenDwgImport()
 
 void OpenDwgImportVoid() { OpenDwgImport(); }
 
+// ---- The message dialog ----
+
+namespace {
+
+constexpr const char* kWarning = "DwgWarning";
+
+ZrWidget WW(const char* name) { return ZrGetWidgetExact(kPkg, kWarning, name); }
+void PutW(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kWarning, name, widget); }
+
+// A dialog shown again starts with an empty text.
+void ClearWarning()
+{
+    ZrSetWindowTitle(WW("Window"), "");
+    ZrSetTextFieldInput(WW("WarningTF"), "");
+}
+
+void WarningShown(ZrWidget) { ClearWarning(); }
+
+int PressWarningOk(ZrWidget)
+{
+    ClearWarning();
+    return 1;
+}
+
+void BuildWarning();
+
+void ReopenWarning(double x, double y, float, float)
+{
+    BuildWarning();
+    ZrSetWidgetPos(WW("Window"), x, y);
+    ZrPopupShow(WW("Window"));
+}
+
+void BuildWarning()
+{
+    if (!GetRSPkgParent("StdCommonDwgWarning")) PutRSPkg("StdCommonDwgWarning", kPkg);
+    PutReloadPopup(kPkg, kWarning, "Window", &ReopenWarning);
+    ZrWidget window =
+        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, "", 1, 0, 0, 0, 0, 0, 0, 0, 0,
+                      &WarningShown, nullptr, nullptr, nullptr, nullptr);
+    PutW("Window", window);
+    ZrWidget control = ZrCreateControl(window, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr);
+    PutW("Control", control);
+    ZrWidget field = ZrCreateMultiLineTextField(control, 10, 10, 80, 16, nullptr, 0, 1, 0, 1,
+                                                nullptr, nullptr, nullptr, nullptr);
+    ZrSetWidgetSize(field, ZrGetWidgetWidth(field), 260);
+    PutW("WarningTF", field);
+    ZrWidget ok =
+        ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &PressWarningOk);
+    PutW("OKButton", ok);
+    ZrSetWidgetPos(ok, ZrGetWidgetX(field) + ZrGetWidgetWidth(field) - ZrGetWidgetWidth(ok),
+                   ZrGetWidgetY(field) + ZrGetWidgetHeight(field) + 12);
+    ZrAutoSizeWidget(control, 6);
+    ZrAutoSizePopup(window);
+}
+
+}  // namespace
+
 void ShowDwgMessage(const char* titleKey, const char* textKey, const char* detail)
 {
+    if (!WW("Window")) BuildWarning();
+    ZrWidget window = WW("Window");
+    // Messages told while the dialog is open gather in it, the title naming the last.
+    if (!ZrIsPopupVisible(window)) {
+        ClearWarning();
+        ZrPopupShow(window);
+    }
+    RunPopupCallback(kPkg, kWarning);
+    ZrSetWindowTitle(window, GetRs(kPkg, titleKey));
     char text[2048];
     mSafeSPrintf(text, "%s", GetRs(kPkg, textKey));
     std::string shown = text;
     if (detail && *detail) shown += std::string("\n") + detail;
-    ZrDoNoticeCaption(kPkg, W("Window"), GetRs(kPkg, titleKey), shown.c_str(), 4, 1, "Ok", "_nil",
-                      "_nil");
+    const char* before = ZrTextFieldInput(WW("WarningTF"));
+    std::string all = before && *before ? std::string(before) + "\n\n" + shown : shown;
+    ZrSetTextFieldInput(WW("WarningTF"), all.c_str());
 }
 
 void RegisterDwgFileFactory()

@@ -1,0 +1,98 @@
+// The message dialog of the DWG exchange: what an import or export tells the user gathers in one
+// window while it stays open, the title naming the last message; OK empties and closes it, and a
+// dialog shown again starts empty.
+#include <windows.h>
+
+#include <string>
+
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/classes.h"
+#include "std/common/dwg/import.h"
+#include "std/common/stdcommon.h"
+#include "tests/support/dialog_fixture.h"
+
+namespace {
+
+ZrWidget Dlg(const char* name) { return ZrGetWidgetExact("StdCommon", "DwgWarning", name); }
+
+std::string Title()
+{
+    char buffer[256] = "";
+    ZrWindowTitle(Dlg("Window"), buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string Text()
+{
+    const char* text = ZrTextFieldInput(Dlg("WarningTF"));
+    return text ? text : "";
+}
+
+class DwgWarningDialog : public ShippedDialogTest {
+protected:
+    void SetUp() override
+    {
+        ShippedDialogTest::SetUp();
+        EndsDialog("StdCommon", "DwgWarning");
+        InitClassLayer();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));
+        LoadPkgResFile("StdCommon", "dwg.res", nullptr, static_cast<int32_t>(0x80000000u));
+    }
+};
+
+TEST_F(DwgWarningDialog, MessagesGatherUntilOkAndAShownDialogStartsEmpty)
+{
+    ShowDwgMessage("DwgLoadUnableToLoadTitle", "DwgLoadUnableToLoad", "C:\\plans\\a.dwg");
+    ASSERT_NE(Dlg("Window"), nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(Dlg("Window")));
+    EXPECT_EQ(Title(), "Drawing not read");
+    EXPECT_EQ(Text(), "The drawing could not be read:\r\nC:\\plans\\a.dwg");
+    EXPECT_TRUE(IsWindowEnabled(reinterpret_cast<HWND>(Dlg("OKButton"))));
+    // The field only shows: the user cannot type into it.
+    EXPECT_EQ(ZrIsTextFieldReadOnly(Dlg("WarningTF")), 1);
+
+    ShowDwgMessage("DwgInsertNotVisibleTitle", "DwgInsertNotVisible", "");
+    EXPECT_EQ(Title(), "Nothing to show");
+    EXPECT_EQ(Text(), "The drawing could not be read:\r\nC:\\plans\\a.dwg\r\n\r\n"
+                      "The drawing holds nothing that can be shown in the plan.");
+
+    PressButton(Dlg("OKButton"));
+    EXPECT_FALSE(ZrIsPopupVisible(Dlg("Window")));
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Title(), "");
+
+    ShowDwgMessage("DwgInsertNotVisibleTitle", "DwgInsertNotVisible", "");
+    ZrPopupHide(Dlg("Window"));
+    ShowDwgMessage("DwgFileRecoverdTitle", "DwgFileRecoverdWaring", "");
+    EXPECT_TRUE(ZrIsPopupVisible(Dlg("Window")));
+    EXPECT_EQ(Title(), "Drawing repaired");
+    EXPECT_EQ(Text(), "The drawing file was damaged and has been repaired while reading. Check "
+                      "the imported drawing.");
+}
+
+// The OK button stands below the text, its right edge on the text's right edge.
+TEST_F(DwgWarningDialog, TheOkButtonStandsBelowTheTextAtItsRightEdge)
+{
+    ShowDwgMessage("DwgLoadNoDllErrorTitle", "DwgLoadNoDllError", "");
+    ZrWidget field = Dlg("WarningTF"), ok = Dlg("OKButton");
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ZrGetWidgetX(ok) + ZrGetWidgetWidth(ok),
+              ZrGetWidgetX(field) + ZrGetWidgetWidth(field));
+    EXPECT_EQ(ZrGetWidgetY(ok), ZrGetWidgetY(field) + ZrGetWidgetHeight(field) + 12);
+    EXPECT_EQ(ZrGetWidgetHeight(field), 260);
+    EXPECT_GT(ZrGetWidgetWidth(field), 300);
+}
+
+}  // namespace
