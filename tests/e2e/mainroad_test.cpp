@@ -1756,8 +1756,8 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "DWG sample: " << what;
     Shot(run.Window(), "dwg-sample-imported");
 
-    // A release the codec does not read: OK tells so with the file's name and the dialog stays
-    // open; Cancel takes the placeholder away again.
+    // A release the codec does not read: OK tells so with the file's name and its release, and
+    // the dialog stays open; Cancel takes the placeholder away again.
     const fs::path newer = kArtifacts / "2010-Line.dwg";
     fs::permissions(newer, fs::perms::owner_write, fs::perm_options::add, ignored);
     fs::remove(newer);
@@ -1783,6 +1783,8 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
                    [](unsigned char c) { return char(std::tolower(c)); });
     EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
     EXPECT_NE(told.find("2010-line.dwg"), std::string::npos) << told;
+    // and the release that is not read, so that the user knows to save it as DXF.
+    EXPECT_NE(told.find("(ac1024)"), std::string::npos) << told;
     harness::SaveBmp(harness::CaptureWindow(notice), (kArtifacts / "dwg-message.bmp").string());
     ASSERT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "OK left the message open";

@@ -60,6 +60,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
+#include "libs/dwg/toolkit.h"
 #include "std/common/acad/dlgrows.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
@@ -176,6 +177,18 @@ std::string TakeExchangeMessages(const char* separator)
     return out;
 }
 
+// Why the codec keeps the file out (a release it does not read names that release), in the
+// user's language; empty when it reads the file.
+std::string WhyNotRead(const std::string& path)
+{
+    if (dwg::Drawing* d = dwg::OpenDrawing(path.c_str())) {
+        dwg::CloseDrawing(d);
+        return "";
+    }
+    const int language = std::strcmp(GetRsLanguage(), "german") == 0 ? 1 : 0;
+    return dwg::ErrorMessage(dwg::LastError(), dwg::LastVersion(), language).c_str();
+}
+
 // The file into the drawing's model and a DwgBlock at the target's place; every outcome that
 // the user must hear of is told. Null when nothing was placed.
 Snapper* ImportIntoDrawing()
@@ -221,7 +234,9 @@ Snapper* ImportIntoDrawing()
     } else {
         // Whatever kept the file out (unreadable, a release the codec does not read, no
         // drawing in it), the user hears of it with the file's name.
-        const std::string detail = path + "\n" + TakeExchangeMessages("\n");
+        std::string detail = path + "\n" + TakeExchangeMessages("\n");
+        if (const std::string why = WhyNotRead(path); !why.empty())
+            detail += (detail.back() == '\n' ? "" : "\n") + why;
         ShowDwgMessage("DwgLoadUnableToLoadTitle", "DwgLoadUnableToLoad", detail.c_str());
     }
     ZrPopCursor();
