@@ -232,6 +232,27 @@ TEST_F(DwgExplode, APlacedBlockIsMarkedWhenItsPickIsSlowerThanTheLimit)
     EXPECT_FALSE(IsDwgPickSlow(handle));
 }
 
+// A copied DwgBlock shares its entity with the first: freeing the first's value (the copy
+// deleted) leaves the entity and its export placement to the other.
+TEST_F(DwgExplode, ACopiedBlockKeepsItsPlacementWhenTheFirstGoes)
+{
+    Snapper* first = BlockOnLayer("A-WALL");
+    ASSERT_NE(first, nullptr);
+    const DwgHandle handle = GetDwgDataRef(first)->handle;
+    CRoot* model = GetDwgModel(false);
+    CEntBase* entity = ResolveDwgDataRef(GetDwgDataRef(first));
+    ASSERT_NE(entity, nullptr);
+    model->AddInsertInfo(handle, new CInsertInfo(entity, first));
+    Snapper* second = BlockOnLayer("A-DOOR");
+    ASSERT_NE(second, nullptr);
+    PutStructProp(second, &zp::DwgDataRef, reinterpret_cast<intptr_t>(GetDwgDataRef(first)));
+    ASSERT_EQ(GetDwgDataRef(second)->handle, handle);
+    RemovePropIfAny(first, &zp::DwgDataRef);
+    EXPECT_EQ(GetDwgDataRef(first), nullptr);
+    EXPECT_NE(model->FindInsertInfo(handle), nullptr);
+    EXPECT_EQ(ResolveDwgDataRef(GetDwgDataRef(second)), entity);
+}
+
 // The developer's dump of a block goes to the per-user temp folder, its layer's name escaped, so
 // that the file stays XML whatever the drawing names hold.
 TEST_F(DwgExplode, TheDeveloperDumpLiesInTheTempFolderWithTheDrawingsNamesEscaped)
