@@ -1756,8 +1756,8 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "DWG sample: " << what;
     Shot(run.Window(), "dwg-sample-imported");
 
-    // A release the codec does not read: OK tells so with the file's name and the dialog stays
-    // open; Cancel takes the placeholder away again.
+    // A release the codec does not read: OK tells so with the file's name and its release, and
+    // the dialog stays open; Cancel takes the placeholder away again.
     const fs::path newer = kArtifacts / "2010-Line.dwg";
     fs::permissions(newer, fs::perms::owner_write, fs::perm_options::add, ignored);
     fs::remove(newer);
@@ -1768,24 +1768,26 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped DWG's import dialog did not open";
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    HWND notice = nullptr;
-    WaitUntil(
-        [&] {
-            for (const char* label : {"Ok", "OK"})
-                if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
-                    if (box != dialog) notice = box;
-            return notice != nullptr;
-        },
-        20000);
+    // The message dialog of the import, its title the message's, its text naming the file.
+    HWND notice = VisiblePopup(run, "Drawing not read");
     if (!notice) Shot(run.Window(), "dwg-unreadable");
-    ASSERT_NE(notice, nullptr) << "no notice for a DWG that could not be read";
-    std::string told = harness::DialogStaticText(notice);
+    ASSERT_NE(notice, nullptr) << "no message for a DWG that could not be read";
+    std::string told;
+    for (HWND field : harness::Descendants(notice, "Edit")) {
+        char text[2048] = "";
+        SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        told += text;
+    }
     // The drop hands the path on lowered.
     std::transform(told.begin(), told.end(), told.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
     EXPECT_NE(told.find("2010-line.dwg"), std::string::npos) << told;
-    harness::ClickDialogButton(notice, "Ok");
+    // and the release that is not read, so that the user knows to save it as DXF.
+    EXPECT_NE(told.find("(ac1024)"), std::string::npos) << told;
+    harness::SaveBmp(harness::CaptureWindow(notice), (kArtifacts / "dwg-message.bmp").string());
+    ASSERT_TRUE(harness::ClickButton(notice, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "OK left the message open";
     Sleep(500);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a file it could not read";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));

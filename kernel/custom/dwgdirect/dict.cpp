@@ -343,7 +343,7 @@ void CDictionary::Dump(TagWriter* w) const
     CBasic::Dump(w);
     for (const CDictNode* n : nodes) {
         TagIndent(w);
-        TagPrintf(w, "<%s name=\"%s\">", "CDictNode", n->name);
+        TagPrintf(w, "<%s name=\"%s\">", "CDictNode", DumpEscaped(n->name).c_str());
         TagNewline(w);
         TagIndentMore(w);
         if (n->value) {

@@ -19,6 +19,33 @@ void Format(char* buffer, const char* format, va_list args)
 
 }  // namespace
 
+std::string DumpEscaped(const char* text)
+{
+    std::string out;
+    for (const char* c = text ? text : ""; *c; ++c) {
+        switch (*c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += *c;
+        }
+    }
+    return out;
+}
+
 const char* DumpTypeName(const CBasic* object)
 {
     const char* n = GetTypeName(object);
@@ -36,7 +63,7 @@ void DumpValue(XmlDumpContext* w, const char* name, const char* format, ...)
         TagEmpty(w, name);
     } else {
         TagOpen(w, name);
-        TagPrintf(w, "%s", text);
+        TagPrintf(w, "%s", DumpEscaped(text).c_str());
         TagPrintf(w, "</%s>", name);
     }
     TagNewline(w);
@@ -44,10 +71,10 @@ void DumpValue(XmlDumpContext* w, const char* name, const char* format, ...)
 
 void DumpClassOpen(XmlDumpContext* w, const CBasic* object, const char* name)
 {
-    char attribute[256] = "";
-    if (name) snprintf(attribute, sizeof attribute, " name=\"%s\"", name);
+    // Whole, never cut: a cut could end inside an entity and break the file.
+    const std::string attribute = name ? " name=\"" + DumpEscaped(name) + "\"" : "";
     TagIndent(w);
-    TagPrintf(w, "<%s%s>", DumpTypeName(object), attribute);
+    TagPrintf(w, "<%s%s>", DumpTypeName(object), attribute.c_str());
     TagNewline(w);
     TagIndentMore(w);
 }

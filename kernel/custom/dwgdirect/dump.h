@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/custom/tagwriter.h"
 
@@ -20,3 +21,6 @@ void DumpClassClose(XmlDumpContext* w, const CBasic* object);
 void DumpListOpen(XmlDumpContext* w, const char* list, const char* attribute, int32_t count);
 void DumpListClose(XmlDumpContext* w, const char* list);
 const char* DumpTypeName(const CBasic* object);
+// A drawing's own text (names, values) as XML character data or attribute text: & < > " and '
+// as entities, so that a name such as "A&<B>" cannot break the file a dump is read from.
+std::string DumpEscaped(const char* text);

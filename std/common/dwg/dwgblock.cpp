@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/program.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
@@ -36,12 +39,14 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
@@ -49,6 +54,7 @@
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/custom/standon.h"
+#include "kernel/custom/tagwriter.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/import.h"
 #include "std/common/dwg/merge.h"
@@ -382,6 +388,17 @@ private:
     SegmentMerger* merger;
 };
 
+void DebugDump()
+{
+    const std::string path = WriteDwgBlockDump(GetSelectObj());
+    if (path.empty()) {
+        zprintf("open file failed\n");
+        return;
+    }
+    // The shell opens it with its program, the path handed on whole.
+    ZrOpenShellTarget(path.c_str());
+}
+
 void Setup()
 {
     Snapper* obj = GetSelectObj();
@@ -417,6 +434,12 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
                                         GetRs(kPkg, "TurnLayerOffMenuItem"), "", "", 1, 0, 0,
                                         &TurnLayerOff, nullptr));
     }
+    if (IsDeveloperMode()) {
+        AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0,
+                                        nullptr, nullptr));
+        AppendPSeq(items, ZrNewMenuItem(nullptr, "DebugDump(Developer)", "DebugDump(Developer)", "",
+                                        "", 1, 0, 0, &DebugDump, nullptr));
+    }
     if (GetDwgFileInfo(obj)) {
         AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0,
                                         nullptr, nullptr));
@@ -432,6 +455,21 @@ void DwgBlockClick2(Snapper* obj, PointValue p)
     if (IsFullyAlive(obj) && GetDwgFileInfo(obj)) OpenDwgImport();
 }
 
+// The class follows the drawing lock, so that new blocks come locked as the user chose; a block
+// read or pasted takes the lock of the drawing it comes into.
+void SyncDwgBlockLock(int32_t locked)
+{
+    SnapperClass* klass = DwgBlockClass();
+    if (klass && GetPropOrNil(klass, &zp::LockedOnDrawing) != locked)
+        PutProp(klass, &zp::LockedOnDrawing, locked);
+}
+
+void DwgBlockPasted(Snapper* obj)
+{
+    PutProp(obj, &zp::LockedOnDrawing, IsSuperDrawLocked());
+    if (auto parent = Cursor<void (*)(Snapper*)>(kStdPasted)) parent(obj);
+}
+
 // A DwgBlock read from a file shows its entity again, or goes when it has none.
 void DwgBlockLoaded(Snapper* obj)
 {
@@ -441,6 +479,7 @@ void DwgBlockLoaded(Snapper* obj)
         PutInDeadpool(obj, 0);
         return;
     }
+    PutProp(obj, &zp::LockedOnDrawing, IsSuperDrawLocked());
     CRoot* model = GetDwgModel(false);
     if (CInsertInfo* insert = model ? model->FindInsertInfo(info->handle) : nullptr) {
         insert->SetSnapper(obj);
@@ -452,6 +491,7 @@ void DwgBlockLoaded(Snapper* obj)
                                  new CInsertInfo(entity, obj, CPoint2D(obj->p.x, obj->p.y),
                                                  CPoint2D(box.x, box.y), info->scale, obj->rot));
     }
+    MeasureDwgPickTime(info);
     ReshapeDwgBlock(obj);
 }
 
@@ -566,6 +606,8 @@ void InitDwgBlockClass()
     SetStdSlot(klass, kStdSetRoom, &NoRoom);
     SetStdSlot(klass, kStdClearRoom, &NoRoom);
     SetStdSlot(klass, kStdLoaded, &DwgBlockLoaded);
+    SetStdSlot(klass, kStdPasted, &DwgBlockPasted);
+    PutProp(klass, &zp::LockedOnDrawing, IsSuperDrawLocked());
     PutProp(klass, &zp::NoParts, 1);
     PutProp(klass, &zp::IgnoreByLevel, 1);
     PutProp(klass, &zp::DTNotOnACadExport, 1);
@@ -573,6 +615,9 @@ void InitDwgBlockClass()
     PutClassGraphs(klass, BlockGraph(klass, true), BlockGraph(klass, false));
     PutClassSnaps(klass, BlockSnaps(nullptr, nullptr), 0.9, nullptr);
     RegisterDwgFileFactory();
+    static bool listening = false;
+    if (!listening) AddSuperDrawLockListener(&SyncDwgBlockLock);
+    listening = true;
 }
 
 Snapper* NewDwgPlaceholder(PointValue point, const char* path)
@@ -586,6 +631,28 @@ Snapper* NewDwgPlaceholder(PointValue point, const char* path)
     if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdSelect))
         select(obj, MakePoint(0, 0));
     return obj;
+}
+
+std::string WriteDwgBlockDump(const Snapper* obj)
+{
+    const CEntBase* entity = IsDwgBlock(obj) ? Entity(obj) : nullptr;
+    char name[300] = "";
+    if (!entity || !ZrTempFileName(name)) return "";
+    std::string path = name;
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos) path.erase(dot);
+    path += "-ent.xml";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return "";
+    std::fputs("<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?>\n\n", f);
+    TagWriter w {f, 0};
+    entity->Dump(&w);
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written) {
+        std::remove(path.c_str());
+        return "";
+    }
+    return path;
 }
 
 void ImportDwgCommand()
@@ -663,6 +730,7 @@ Snapper* NewDwgBlockSnapper(CEntBase* entity, PointValue offset, PointValue posi
     info.offset = CPoint2D(offset.x, offset.y);
     info.scale = scale;
     PutStructProp(obj, &zp::DwgDataRef, reinterpret_cast<intptr_t>(&info));
+    MeasureDwgPickTime(GetDwgDataRef(obj));
     ReshapeDwgBlock(obj);
     BeginAutoInsert();
     AutoInsertAtPos(obj, position, rotation);

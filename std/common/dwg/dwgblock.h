@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kernel/basic/cstr.h"
@@ -44,6 +45,10 @@ DwgDataRefInfo* GetDwgDataRef(const Snapper* obj);
 Snapper* NewDwgPlaceholder(PointValue point, const char* path);
 // File > Import > DWG/DXF on the default route: a placeholder at the middle of the view.
 void ImportDwgCommand();
+
+// Developer aid: the shown entity's dump as an XML file in the per-user temp folder (never a
+// fixed folder), its drawing's texts escaped. The file's path, or "" when it could not be written.
+std::string WriteDwgBlockDump(const Snapper* obj);
 
 // Flags of an insertion.
 constexpr int32_t kDwgInsertBigWarned = 0x4;

@@ -27,6 +27,7 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/file.h"
@@ -59,6 +60,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
+#include "libs/dwg/toolkit.h"
 #include "std/common/acad/dlgrows.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
@@ -175,6 +177,18 @@ std::string TakeExchangeMessages(const char* separator)
     return out;
 }
 
+// Why the codec keeps the file out (a release it does not read names that release), in the
+// user's language; empty when it reads the file.
+std::string WhyNotRead(const std::string& path)
+{
+    if (dwg::Drawing* d = dwg::OpenDrawing(path.c_str())) {
+        dwg::CloseDrawing(d);
+        return "";
+    }
+    const int language = std::strcmp(GetRsLanguage(), "german") == 0 ? 1 : 0;
+    return dwg::ErrorMessage(dwg::LastError(), dwg::LastVersion(), language).c_str();
+}
+
 // The file into the drawing's model and a DwgBlock at the target's place; every outcome that
 // the user must hear of is told. Null when nothing was placed.
 Snapper* ImportIntoDrawing()
@@ -220,7 +234,9 @@ Snapper* ImportIntoDrawing()
     } else {
         // Whatever kept the file out (unreadable, a release the codec does not read, no
         // drawing in it), the user hears of it with the file's name.
-        const std::string detail = path + "\n" + TakeExchangeMessages("\n");
+        std::string detail = path + "\n" + TakeExchangeMessages("\n");
+        if (const std::string why = WhyNotRead(path); !why.empty())
+            detail += (detail.back() == '\n' ? "" : "\n") + why;
         ShowDwgMessage("DwgLoadUnableToLoadTitle", "DwgLoadUnableToLoad", detail.c_str());
     }
     ZrPopCursor();
@@ -581,14 +597,82 @@ int32_t OpenDwgImport()
 
 void OpenDwgImportVoid() { OpenDwgImport(); }
 
+// ---- The message dialog ----
+
+namespace {
+
+constexpr const char* kWarning = "DwgWarning";
+
+ZrWidget WW(const char* name) { return ZrGetWidgetExact(kPkg, kWarning, name); }
+void PutW(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kWarning, name, widget); }
+
+// A dialog shown again starts with an empty text.
+void ClearWarning()
+{
+    ZrSetWindowTitle(WW("Window"), "");
+    ZrSetTextFieldInput(WW("WarningTF"), "");
+}
+
+void WarningShown(ZrWidget) { ClearWarning(); }
+
+int PressWarningOk(ZrWidget)
+{
+    ClearWarning();
+    return 1;
+}
+
+void BuildWarning();
+
+void ReopenWarning(double x, double y, float, float)
+{
+    BuildWarning();
+    ZrSetWidgetPos(WW("Window"), x, y);
+    ZrPopupShow(WW("Window"));
+}
+
+void BuildWarning()
+{
+    if (!GetRSPkgParent("StdCommonDwgWarning")) PutRSPkg("StdCommonDwgWarning", kPkg);
+    PutReloadPopup(kPkg, kWarning, "Window", &ReopenWarning);
+    ZrWidget window =
+        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, "", 1, 0, 0, 0, 0, 0, 0, 0, 0,
+                      &WarningShown, nullptr, nullptr, nullptr, nullptr);
+    PutW("Window", window);
+    ZrWidget control = ZrCreateControl(window, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr);
+    PutW("Control", control);
+    ZrWidget field = ZrCreateMultiLineTextField(control, 10, 10, 80, 16, nullptr, 0, 1, 0, 1,
+                                                nullptr, nullptr, nullptr, nullptr);
+    ZrSetWidgetSize(field, ZrGetWidgetWidth(field), 260);
+    PutW("WarningTF", field);
+    ZrWidget ok =
+        ZrCreateButton(control, 0, 0, Rs("OkButtonLabel"), nullptr, 1, 0, &PressWarningOk);
+    PutW("OKButton", ok);
+    ZrSetWidgetPos(ok, ZrGetWidgetX(field) + ZrGetWidgetWidth(field) - ZrGetWidgetWidth(ok),
+                   ZrGetWidgetY(field) + ZrGetWidgetHeight(field) + 12);
+    ZrAutoSizeWidget(control, 6);
+    ZrAutoSizePopup(window);
+}
+
+}  // namespace
+
 void ShowDwgMessage(const char* titleKey, const char* textKey, const char* detail)
 {
+    if (!WW("Window")) BuildWarning();
+    ZrWidget window = WW("Window");
+    // Messages told while the dialog is open gather in it, the title naming the last.
+    if (!ZrIsPopupVisible(window)) {
+        ClearWarning();
+        ZrPopupShow(window);
+    }
+    RunPopupCallback(kPkg, kWarning);
+    ZrSetWindowTitle(window, GetRs(kPkg, titleKey));
     char text[2048];
     mSafeSPrintf(text, "%s", GetRs(kPkg, textKey));
     std::string shown = text;
     if (detail && *detail) shown += std::string("\n") + detail;
-    ZrDoNoticeCaption(kPkg, W("Window"), GetRs(kPkg, titleKey), shown.c_str(), 4, 1, "Ok", "_nil",
-                      "_nil");
+    const char* before = ZrTextFieldInput(WW("WarningTF"));
+    std::string all = before && *before ? std::string(before) + "\n\n" + shown : shown;
+    ZrSetTextFieldInput(WW("WarningTF"), all.c_str());
 }
 
 void RegisterDwgFileFactory()

@@ -8,7 +8,10 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/timer.h"
+#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/feature.h"
@@ -17,6 +20,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
 #include "kernel/custom/dwgdirect/root.h"
 
@@ -25,6 +29,8 @@ ZR_SOURCE_NAME("std/common/dwg/model");
 namespace {
 
 CRoot* gModel = nullptr;
+// Entities of the model whose last timed pick was slow.
+std::set<DwgHandle> gSlowPicks;
 
 // The graph nodes name their entity by handle; the handles live for the run, so that a copied
 // graph never points at freed memory.
@@ -163,11 +169,22 @@ CRoot* GetDwgModel(bool create)
         gModel = new CRoot;
         gModel->EnsureDefaults();
     }
+    if (create) RefreshDwgShowSwitches();
     return gModel;
+}
+
+void RefreshDwgShowSwitches()
+{
+    auto on = [](const char* name, bool was) {
+        return HasPref("ZR", name) ? GetPrefINT("ZR", name) != 0 : was;
+    };
+    SetDwgShowSwitches(on("ACadShowHatchPattern", GetDwgShowHatchPattern()),
+                       on("ACadShow3DFaces", GetDwgShow3DFaces()));
 }
 
 void DeleteDwgModel()
 {
+    gSlowPicks.clear();
     delete gModel;
     gModel = nullptr;
 }
@@ -176,6 +193,40 @@ CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info)
 {
     return info ? EntityOfNode(const_cast<DwgHandle*>(InternHandle(info->handle))) : nullptr;
 }
+
+double GetDwgSlowPickLimit()
+{
+    constexpr double kLimit = 5;
+    if (!IsDeveloperMode() || !HasPref("Std", "DwgSlowPickLimit")) return kLimit;
+    const int developer = GetPrefINT("Std", "DwgSlowPickLimit");
+    return developer > 0 ? developer : kLimit;
+}
+
+bool IsDwgPickTimeSlow(double milliseconds)
+{
+    const double limit = GetDwgSlowPickLimit();
+    return milliseconds > limit && std::fabs(milliseconds - limit) > 1e-10;
+}
+
+void MeasureDwgPickTime(const DwgDataRefInfo* info)
+{
+    const CEntBase* entity = ResolveDwgDataRef(info);
+    if (!entity) return;
+    // A point where the drawing has nothing, as far off as its origin: the pick visits every
+    // entity and finds none, the worst case of a pointer passing over it.
+    CBlockInfo walk;
+    walk.PushTransform(MakeDwgInsertTransform(info->offset.x, info->offset.y, 0, info->scale));
+    const double start = GetTimeMs();
+    entity->Pick(CPoint2D(-info->offset.x, -info->offset.y), walk);
+    const double elapsed = GetTimeMs() - start;
+    walk.PopTransform();
+    if (IsDwgPickTimeSlow(elapsed))
+        gSlowPicks.insert(info->handle);
+    else
+        gSlowPicks.erase(info->handle);
+}
+
+bool IsDwgPickSlow(DwgHandle handle) { return gSlowPicks.count(handle) != 0; }
 
 void SaveDwgDataRefValue(const DwgDataRefInfo* info, bool withModel)
 {
@@ -241,6 +292,7 @@ int32_t WriteDwgModelSection()
 int32_t ReadDwgModelSection(int32_t present)
 {
     DeleteDwgModel();
+    RefreshDwgShowSwitches();
     if (!present) return 1;
     std::string message;
     gModel = LoadDwgModel(&message);

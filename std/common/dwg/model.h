@@ -18,6 +18,10 @@ struct Graph;
 
 // The drawing's model; made on demand when create is set, else null while there is none.
 CRoot* GetDwgModel(bool create);
+// The show switches of the entities (3D faces and meshes, hatch patterns) from the preferences
+// "ACadShow3DFaces" and "ACadShowHatchPattern" of package ZR; unstored ones keep their state.
+// Every GetDwgModel(true) reads them again.
+void RefreshDwgShowSwitches();
 void DeleteDwgModel();
 
 // The value of DwgDataRef: the entity's handle in the drawing's model, where the drawing's
@@ -29,6 +33,15 @@ struct DwgDataRefInfo {
     int32_t flags = 0;  // bit 0: keep the insert record when the value is freed
 };
 CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info);
+
+// Picks of a large model can hold the pointer up: each placed or read value times one missed
+// pick of its entity, and an entity whose pick took longer than the limit is marked slow (for
+// the run; a new drawing forgets the marks). The limit is 5 ms; in developer mode the developer
+// setting "DwgSlowPickLimit" of package Std (whole milliseconds above 0) replaces it.
+double GetDwgSlowPickLimit();
+bool IsDwgPickTimeSlow(double milliseconds);
+void MeasureDwgPickTime(const DwgDataRefInfo* info);
+bool IsDwgPickSlow(DwgHandle handle);
 
 // The value on the binary stream. A drawing file names the entity by its handle (the model is
 // in its own section); a value that carries its own model (flag byte set: a copy, or a group

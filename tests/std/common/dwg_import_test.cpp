@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "std/common/dwg/dwgblock.h"
@@ -123,6 +126,72 @@ TEST_F(DwgImport, TheExtentOfAnEntityIsInPlanUnitsWithYTurnedRound)
     EXPECT_NEAR(r.height, 7, 1e-12);
     CEntLine* nothing = AddLine(*model, CPoint3D(1, 1, 0), CPoint3D(1, 1, 0));
     EXPECT_FALSE(GetDwgEntityExtent(nothing, 1, &r));
+}
+
+// Counts the lines an entity gives when taken apart or snapped onto.
+class LineCount final : public CShapeSink {
+public:
+    explicit LineCount(bool snapping) { snappingOnly = snapping; }
+    void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { ++lines; }
+    int lines = 0;
+};
+
+// A mesh of an imported drawing takes part in bounds, picks and snaps only while the user's
+// switch of 3D faces is on, but an explode still takes its edges; an unstored switch keeps its
+// state, and the model reads it each time it is asked for.
+TEST_F(DwgImport, AMeshShowsOnlyWhileThe3DFacesSwitchIsOn)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    CLayer* layer = model->FindLayer("0");
+    layer->SetSnapTo(true);
+    auto* mesh =
+        new CEntPolyFaceMesh(layer->GetHandle(), 0, model->GetModelSpace(), model->NewHandle());
+    mesh->vertices = {CPoint3D(0, 0, 0), CPoint3D(3000, 0, 0), CPoint3D(3000, 2000, 500)};
+    mesh->faces = {{{1, 2, 3, 1}}};
+    model->GetModelSpace()->AddEntity(mesh);
+    struct Restore {
+        ~Restore()
+        {
+            RemovePref("ZR", "ACadShow3DFaces");
+            RemovePref("ZR", "ACadShowHatchPattern");
+            SetDwgShowSwitches(true, true);
+        }
+    } restore;
+    // The hatch switch is stored the other way round each time: each follows its own option.
+    bool hatch = true;
+    struct Case {
+        int stored;  // -1: no preference
+        bool shown;
+    } cases[] = {{-1, true}, {0, false}, {-1, false}, {1, true}, {-1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.stored < 0) {
+            RemovePref("ZR", "ACadShow3DFaces");
+            RemovePref("ZR", "ACadShowHatchPattern");
+        } else {
+            PutPrefINT("ZR", "ACadShow3DFaces", c.stored);
+            PutPrefINT("ZR", "ACadShowHatchPattern", !c.stored);
+            hatch = !c.stored;
+        }
+        EXPECT_EQ(GetDwgModel(true), model);
+        EXPECT_EQ(GetDwgShow3DFaces(), c.shown);
+        EXPECT_EQ(GetDwgShowHatchPattern(), hatch);
+        RectValue r {};
+        EXPECT_EQ(GetDwgEntityExtent(mesh, 0.001, &r), c.shown);
+        if (c.shown) {
+            EXPECT_NEAR(r.width, 3, 1e-12);
+            EXPECT_NEAR(r.height, 2, 1e-12);
+        }
+        CBlockInfo info;
+        info.PushTransform(MakeDwgInsertTransform(0, 0, 0, 0.001));
+        EXPECT_EQ(mesh->Pick(CPoint2D(1.5, 0), info) != 0, c.shown);
+        LineCount snapped(true), exploded(false);
+        mesh->MakeShapes(info, &snapped);
+        mesh->MakeShapes(info, &exploded);
+        EXPECT_EQ(snapped.lines, c.shown ? 3 : 0);
+        EXPECT_EQ(exploded.lines, 3);
+    }
 }
 
 TEST_F(DwgImport, TheValueNamesItsEntityByHandleAndRefusesDamage)

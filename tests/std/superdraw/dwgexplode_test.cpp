@@ -4,10 +4,19 @@
 // onto the lines of a layer switched to snapping.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/timer.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -17,6 +26,7 @@
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/model.h"
 #include "tests/std/superdraw/spd_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -120,6 +130,155 @@ TEST_F(DwgExplode, ALineToolSnapsOntoTheEndOfALineOnASnappingLayer)
     EXPECT_NEAR(tool->p.x, 5, 1e-9) << "onto the end";
     EXPECT_NEAR(tool->p.y, 3, 1e-9);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// An imported block on a layer whose name is markup, placed as one DwgBlock.
+Snapper* BlockOnLayer(const char* name)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* layer =
+        new CLayer(name, "", cont, 0, CColor::Index(1), -3, CLayer::kOn, model, model->NewHandle());
+    model->AddLayer(layer);
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(2000, 0, 0), layer->GetHandle(), cont,
+                              model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(line);
+    return NewDwgBlockSnapper(line, MakePoint(0, 0), MakePoint(2, 1), 0.001, 0);
+}
+
+// The drawing lock reaches the imported blocks: those there and those placed while it is on.
+TEST_F(DwgExplode, TheDrawingLockReachesTheBlocksThereAndThoseToCome)
+{
+    struct Unlock {
+        ~Unlock() { SetSuperDrawLocked(0); }
+    } unlock;
+    Snapper* first = BlockOnLayer("A-WALL");
+    ASSERT_NE(first, nullptr);
+    for (int32_t locked : {1, 0, 1}) {
+        SetSuperDrawLocked(locked);
+        EXPECT_EQ(GetPropOrNil(first, &zp::LockedOnDrawing), locked) << locked;
+    }
+    Snapper* later = BlockOnLayer("A-DOOR");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(GetPropOrNil(later, &zp::LockedOnDrawing), 1);
+    SetSuperDrawLocked(0);
+    EXPECT_EQ(GetPropOrNil(later, &zp::LockedOnDrawing), 0);
+    Snapper* unlocked = BlockOnLayer("A-WINDOW");
+    ASSERT_NE(unlocked, nullptr);
+    EXPECT_EQ(GetPropOrNil(unlocked, &zp::LockedOnDrawing), 0);
+}
+
+double gClockStep = 0;
+double SteppingClock()
+{
+    static double now = 0;
+    return now += gClockStep;
+}
+
+// Each placed block times a pick of its drawing: longer than the limit marks it slow, exactly the
+// limit does not; a developer may set another limit, which counts in developer mode only; a new
+// drawing forgets the marks.
+TEST_F(DwgExplode, APlacedBlockIsMarkedWhenItsPickIsSlowerThanTheLimit)
+{
+    struct Restore {
+        int32_t developer = IsDeveloperMode(), debug = IsDebugUser();
+        ~Restore()
+        {
+            SetClockSource(nullptr);
+            SetDeveloperMode(developer, debug);
+            RemovePref("Std", "DwgSlowPickLimit");
+        }
+    } restore;
+    SetClockSource(&SteppingClock);
+    for (double pick : {50.0, 1.0}) {
+        gClockStep = pick;
+        Snapper* block = BlockOnLayer(pick > 5 ? "SLOW" : "QUICK");
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(IsDwgPickSlow(GetDwgDataRef(block)->handle), pick > 5) << pick;
+    }
+    struct Case {
+        int developer;
+        int limit;  // the developer setting; 0: not stored
+        double pick;
+        bool slow;
+    } cases[] = {
+        {0, 0, 4.9, false}, {0, 0, 5, false},  {0, 0, 5.001, true},
+        {0, 42, 6, true},   {1, 0, 6, true},   {1, 42, 41, false},
+        {1, 42, 42, false}, {1, 42, 43, true}, {1, -3, 6, true},
+    };
+    Snapper* block = BlockOnLayer("A-WALL");
+    ASSERT_NE(block, nullptr);
+    const DwgDataRefInfo* info = GetDwgDataRef(block);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.developer << " " << c.limit << " " << c.pick);
+        SetDeveloperMode(c.developer, 0);
+        if (c.limit)
+            PutPrefINT("Std", "DwgSlowPickLimit", c.limit);
+        else
+            RemovePref("Std", "DwgSlowPickLimit");
+        gClockStep = c.pick;
+        MeasureDwgPickTime(info);
+        EXPECT_EQ(IsDwgPickSlow(info->handle), c.slow);
+    }
+    gClockStep = 50;
+    MeasureDwgPickTime(info);
+    ASSERT_TRUE(IsDwgPickSlow(info->handle));
+    const DwgHandle handle = info->handle;
+    DeleteDwgModel();
+    EXPECT_FALSE(IsDwgPickSlow(handle));
+    // Nothing to time for a value whose entity is gone.
+    MeasureDwgPickTime(info);
+    EXPECT_FALSE(IsDwgPickSlow(handle));
+}
+
+// A copied DwgBlock shares its entity with the first: freeing the first's value (the copy
+// deleted) leaves the entity and its export placement to the other.
+TEST_F(DwgExplode, ACopiedBlockKeepsItsPlacementWhenTheFirstGoes)
+{
+    Snapper* first = BlockOnLayer("A-WALL");
+    ASSERT_NE(first, nullptr);
+    const DwgHandle handle = GetDwgDataRef(first)->handle;
+    CRoot* model = GetDwgModel(false);
+    CEntBase* entity = ResolveDwgDataRef(GetDwgDataRef(first));
+    ASSERT_NE(entity, nullptr);
+    model->AddInsertInfo(handle, new CInsertInfo(entity, first));
+    Snapper* second = BlockOnLayer("A-DOOR");
+    ASSERT_NE(second, nullptr);
+    PutStructProp(second, &zp::DwgDataRef, reinterpret_cast<intptr_t>(GetDwgDataRef(first)));
+    ASSERT_EQ(GetDwgDataRef(second)->handle, handle);
+    RemovePropIfAny(first, &zp::DwgDataRef);
+    EXPECT_EQ(GetDwgDataRef(first), nullptr);
+    EXPECT_NE(model->FindInsertInfo(handle), nullptr);
+    EXPECT_EQ(ResolveDwgDataRef(GetDwgDataRef(second)), entity);
+}
+
+// The developer's dump of a block goes to the per-user temp folder, its layer's name escaped, so
+// that the file stays XML whatever the drawing names hold.
+TEST_F(DwgExplode, TheDeveloperDumpLiesInTheTempFolderWithTheDrawingsNamesEscaped)
+{
+    Snapper* block = BlockOnLayer("A&<B> \"1\"");
+    ASSERT_NE(block, nullptr);
+    const std::string path = WriteDwgBlockDump(block);
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path file(path);
+    // Folder names as the system compares them: no case, one kind of separator, no end slash.
+    auto folder = [](const std::filesystem::path& p) {
+        std::string s = p.lexically_normal().generic_string();
+        while (!s.empty() && s.back() == '/') s.pop_back();
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    EXPECT_EQ(folder(file.parent_path()), folder(std::filesystem::temp_directory_path()));
+    EXPECT_EQ(file.extension(), ".xml");
+    const std::string text = ReadBytes(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\"", 0), 0u) << text;
+    EXPECT_NE(text.find("A&amp;&lt;B&gt; &quot;1&quot;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("A&<B>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<CEntLine>"), std::string::npos) << text;
+    // Nothing to dump for an object that is not an imported block.
+    EXPECT_EQ(WriteDwgBlockDump(nullptr), "");
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ void CEntBlockRef::Dump(TagWriter* w) const
     const CBlock* b = GetBlock();
     TagIndent(w);
     TagPrintf(w, "<reftoBlock handle=\"%lld\">%s</reftoBlock>", (long long)block.GetHandle(),
-              b ? b->GetName() : "*missing*");
+              DumpEscaped(b ? b->GetName() : "*missing*").c_str());
     TagNewline(w);
     DumpValue(w, "position", "x %g, y %g, z %g", position.x, position.y, position.z);
     DumpValue(w, "normal", "x %g, y %g, z %g", normal.x, normal.y, normal.z);

@@ -267,8 +267,9 @@ void CEntBase::Dump(TagWriter* w) const
     const CBasic* l = layer.Get();
     TagIndent(w);
     TagPrintf(w, "<reftoLayer handle=\"%lld\">%s</reftoLayer>", (long long)layer.GetHandle(),
-              l && l->GetType() == kDwgLayer ? static_cast<const CLayer*>(l)->GetName()
-                                             : "*missing*");
+              DumpEscaped(l && l->GetType() == kDwgLayer ? static_cast<const CLayer*>(l)->GetName()
+                                                         : "*missing*")
+                  .c_str());
     TagNewline(w);
     DumpValue(w, "visible", "%s", visible ? "true" : "false");
     const CBasic* lt = linetype.Get();

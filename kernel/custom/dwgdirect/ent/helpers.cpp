@@ -152,3 +152,20 @@ int32_t IsPointInPolygon(const CPoint2D& p, const std::vector<CPoint3D>& pts)
     }
     return inside ? 1 : 0;
 }
+
+namespace {
+
+bool gShowHatchPattern = true;
+bool gShow3DFaces = true;
+
+}  // namespace
+
+void SetDwgShowSwitches(bool hatchPattern, bool faces3D)
+{
+    gShowHatchPattern = hatchPattern;
+    gShow3DFaces = faces3D;
+}
+
+bool GetDwgShowHatchPattern() { return gShowHatchPattern; }
+
+bool GetDwgShow3DFaces() { return gShow3DFaces; }

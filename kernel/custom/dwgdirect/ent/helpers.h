@@ -25,3 +25,10 @@ int32_t IsPointNearSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D&
 // The even-odd rule with half-open edges: a vertex on the horizontal line through the point is
 // counted by exactly those edges that cross that line, so touching vertices do not flip it.
 int32_t IsPointInPolygon(const CPoint2D& p, const std::vector<CPoint3D>& points);
+
+// The show switches of imported drawings, set by the drawing's model holder from the user's
+// preferences: 3D faces and meshes, and hatch patterns, take part in drawing, bounds, picks and
+// snaps only while theirs is on. Both are on at start.
+void SetDwgShowSwitches(bool hatchPattern, bool faces3D);
+bool GetDwgShowHatchPattern();
+bool GetDwgShow3DFaces();

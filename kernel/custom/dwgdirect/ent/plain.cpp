@@ -54,7 +54,7 @@ void AddCurve(std::vector<CPoint3D>* out, double from, double to,
 
 void CEntOutlined::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
-    if (!IsDrawable(this, info)) return;
+    if (!IsSwitchedOn() || !IsDrawable(this, info)) return;
     ApplyPen(px, info);
     const CMatrix4x3 m = info.GetTransform();
     std::vector<std::vector<CPoint3D>> strokes;
@@ -67,7 +67,7 @@ void CEntOutlined::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
 
 int32_t CEntOutlined::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
 {
-    if (!IsDrawable(this, info)) return 0;
+    if (!IsSwitchedOn() || !IsDrawable(this, info)) return 0;
     const CMatrix4x3 m = info.GetTransform();
     std::vector<std::vector<CPoint3D>> strokes;
     Outline(&strokes);
@@ -78,7 +78,7 @@ int32_t CEntOutlined::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
 
 int32_t CEntOutlined::Pick(const CPoint2D& point, CBlockInfo& info) const
 {
-    if (!IsDrawable(this, info)) return 0;
+    if (!IsSwitchedOn() || !IsDrawable(this, info)) return 0;
     const CMatrix4x3 m = info.GetTransform();
     std::vector<std::vector<CPoint3D>> strokes;
     Outline(&strokes);
@@ -96,7 +96,8 @@ int32_t CEntOutlined::Pick(const CPoint2D& point, CBlockInfo& info) const
 
 void CEntOutlined::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
-    if (!(sink->snappingOnly ? IsSnappable(this, info) : IsDrawable(this, info))) return;
+    if (sink->snappingOnly ? !IsSwitchedOn() || !IsSnappable(this, info) : !IsDrawable(this, info))
+        return;
     const CMatrix4x3 m = info.GetTransform();
     const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
     std::vector<std::vector<CPoint3D>> strokes;
@@ -510,6 +511,8 @@ velkdwg::EntityRecord* CEntPolyFaceMesh::MakeExchangeRecord(velkdwg::ExportConte
     }
     return r.release();
 }
+
+bool CEntPolyFaceMesh::IsSwitchedOn() const { return GetDwgShow3DFaces(); }
 
 void CEntPolyFaceMesh::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 {

@@ -16,6 +16,9 @@ public:
     using CEntBase::CEntBase;
     // The strokes in entity coordinates.
     virtual void Outline(std::vector<std::vector<CPoint3D>>* strokes) const = 0;
+    // Whether the user's show switch of the kind lets it be drawn, bounded, picked and snapped
+    // onto; taking it apart into the plan's shapes does not ask.
+    virtual bool IsSwitchedOn() const { return true; }
 
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
@@ -235,6 +238,7 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     // The faces' edges.
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    bool IsSwitchedOn() const override;
 
     std::vector<CPoint3D> vertices;
     std::vector<Face> faces;
