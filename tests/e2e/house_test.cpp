@@ -1,0 +1,182 @@
+// The house page of Dravik Design as a user meets it: chosen from the System menu in English and
+// German, its drawing steps shared with the precise drawing page (a step typed on one shows on
+// the other), its "House defaults" button opening the house-defaults dialog. Pictures of the
+// page go to artifacts/house.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/superdraw_page.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+using namespace spdpage;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HouseTexts {
+    const Language* language;
+    const char* page;    // the System menu's entry
+    const char* button;  // the house defaults' button
+    const char* title;   // its dialog's title
+    const char* cancel;
+};
+const HouseTexts kHouseEnglish {&kEnglish, "House", "House defaults...", "Defaults", "Cancel"};
+const HouseTexts kHouseGerman {&kGerman, "Haus", "Haus-Vorgaben...", "Vorgaben", "Abbrechen"};
+
+void KeepHouse(HWND window, const std::string& name)
+{
+    fs::create_directories("artifacts/house");
+    harness::SaveBmp(harness::CaptureWindow(window), "artifacts/house/" + name + ".bmp");
+}
+
+bool ShowPage(Started& run, const char* entry)
+{
+    run.Focus();
+    return run.OpenMenu('S') && Choose(run, entry);
+}
+
+}  // namespace
+
+TEST(HouseE2E, ThePageSharesTheStepsAndOpensTheHouseDefaultsInEnglishAndGerman)
+{
+    for (const HouseTexts* t : {&kHouseEnglish, &kHouseGerman}) {
+        SCOPED_TRACE(t->language->name);
+        Started run(harness::Edition::Design, *t->language, {});
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(ShowPage(run, t->page)) << "no System entry " << t->page;
+        HWND toolbox = planner::Toolbox(run.Window());
+        ASSERT_NE(toolbox, nullptr);
+        HWND button = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            button = harness::ButtonWithText(toolbox, t->button);
+            return button && StepFields(toolbox).size() == 2;
+        })) << "the page shows no step fields and no "
+            << t->button;
+        KeepHouse(run.Window(), std::string("page-") + t->language->name);
+        // An angle step typed here is the precise drawing page's too.
+        std::vector<HWND> fields = StepFields(toolbox);
+        planner::ClickAt(planner::Centre(PageRun::Rect(fields[1])));
+        planner::Keys({VK_CONTROL, 'A'});
+        planner::Keys({'1'});
+        planner::Keys({'5'});
+        planner::Keys({VK_RETURN});
+        Sleep(300);
+        EXPECT_EQ(harness::FieldText(fields[1]), "15");
+        ASSERT_TRUE(ShowPage(run, t->language->page));
+        EXPECT_TRUE(WaitUntil([&] {
+            std::vector<HWND> shown = StepFields(planner::Toolbox(run.Window()));
+            return shown.size() == 2 && harness::FieldText(shown[1]) == "15";
+        })) << "the precise drawing page does not show the step typed on the house page";
+        // Back on the house page its button opens the house defaults.
+        ASSERT_TRUE(ShowPage(run, t->page));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return (button = harness::ButtonWithText(toolbox, t->button)) != nullptr; }));
+        harness::MouseClickCentre(button);
+        HWND dialog = WaitForShownPopup(run.Process().pid, t->title, 10000);
+        ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
+        KeepHouse(dialog, std::string("house-defaults-") + t->language->name);
+        EXPECT_TRUE(harness::ClickDialogButton(dialog, t->cancel));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    }
+}
+
+namespace {
+
+// The entry under the page's last caption (the windows'), in screen coordinates.
+bool WindowEntry(HWND toolbox, POINT* at)
+{
+    RECT tb {};
+    GetWindowRect(toolbox, &tb);
+    return WaitUntil([&] {
+        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        const std::vector<std::pair<int, int>> rows = InkRows(page);
+        size_t caption = 0;
+        for (size_t i = 1; i < rows.size(); i++)
+            if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2})) caption = i;
+        if (caption == 0 || caption + 1 >= rows.size()) return false;
+        const std::pair<int, int> entry = rows[caption + 1];
+        const std::vector<std::pair<int, int>> columns =
+            InkColumns(page, entry.first, entry.second);
+        if (columns.empty()) return false;
+        *at =
+            POINT {tb.left + (columns[0].first + columns[0].second) / 2, tb.top + entry.first + 4};
+        return true;
+    });
+}
+
+// The millimetres after "<label> " in a status text; -1 when not there.
+double Millimetres(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label + " ");
+    if (at == std::string::npos) return -1;
+    double mm = -1;
+    return std::sscanf(text.c_str() + at + label.size() + 1, "%lf mm", &mm) == 1 ? mm : -1;
+}
+
+}  // namespace
+
+TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicks)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(700, 420);
+    // The wall: a line of 400 pixels on the precise drawing page.
+    page.Pick("Line");
+    const POINT a = page.At(100, 300), b = page.At(500, 300);
+    for (POINT q : {a, b}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    // The window tool of the house page: start and end on the wall, then the side below it.
+    ASSERT_TRUE(ShowPage(page.Run(), "House"));
+    HWND toolbox = planner::Toolbox(page.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
+    KeepHouse(page.Run().Window(), "window-page");
+    planner::ClickAt(entry);
+    const POINT s = page.At(200, 300), e = page.At(360, 300), side = page.At(280, 340);
+    planner::PointTo(page.At(300, 200).x, page.At(300, 200).y);
+    for (POINT q : {s, e, side}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    // Picked within its outline: its sizes in the tip (or the status line).
+    planner::ClickAt(POINT {side.x + 20, side.y - 20});
+    std::string placed;
+    WaitUntil([&] {
+        placed = TipText();
+        if (placed.find("Elevation") == std::string::npos)
+            placed = planner::StatusPartStartingWith(page.Run().Window(), page.Run().Process().pid,
+                                                     "Length");
+        return placed.find("Elevation") != std::string::npos;
+    });
+    KeepHouse(page.Run().Window(), "window-placed");
+    const double length = Millimetres(placed, "Length"), depth = Millimetres(placed, "Depth");
+    ASSERT_GT(length, 0) << placed;
+    ASSERT_GT(depth, 0) << placed;
+    // 160 pixels along the wall, 40 across it.
+    EXPECT_NEAR(length / depth, 4, 0.3) << placed;
+    EXPECT_EQ(Millimetres(placed, "Height"), 1200) << placed;
+    EXPECT_EQ(Millimetres(placed, "Elevation"), 700) << placed;
+    planner::ClickAt(nowhere);
+    ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "window.zr"));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}

@@ -1,0 +1,275 @@
+// The window tool of the house page driven through the drawing window's own slots, as the mouse
+// drives it: three clicks on a wall line, the kind the house defaults name, what leaving the
+// drawing leaves in each step, the handles, and the opening the wall cuts in its elevation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/basic/enum.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/superdraw/init.h"
+#include "std/superdraw/popup/housedefaults.h"
+#include "std/superdraw/window/straight.h"
+#include "tests/std/superdraw/spd_fixture.h"
+#include "tests/t3d/objwriter.h"
+#include "tests/t3d/scenekit.h"
+
+// In a namespace of its own, so that its names stay out of the files compiled with it.
+namespace windowtool {
+
+using namespace superdraw;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+class SpdWindows : public SpdWindow {
+protected:
+    void SetUp() override
+    {
+        SpdWindow::SetUp();
+        BuildPkgToolbox(kSpdHousePkg);
+    }
+    void TearDown() override
+    {
+        for (const char* key : {"HouseDefaultWindowType", "DefaultWindowInsideFirst",
+                                "HouseDefaultWindowDividerDivisionsV", "HouseDefaultWindowHeight"})
+            RemovePref(kSpdPkg, key);
+        SpdWindow::TearDown();
+    }
+    static Snapper* ChooseWindow(PointValue p)
+    {
+        Snapper* entry = GetToolboxSelectObj(kSpdHousePkg, "StraightWindow");
+        EXPECT_NE(entry, nullptr) << "no window entry on the house page";
+        if (!entry) return nullptr;
+        auto select = reinterpret_cast<void (*)(Snapper*, PointValue)>(
+            ClassSlots(ObjClass(entry))[kSelSelect]);
+        select(entry, MakePoint(0, 0));
+        Enter(p);
+        return Cursor();
+    }
+    static double Wd(const Snapper* s) { return GetRealPropOrZero(s, &zcs::width); }
+    static double D(const Snapper* s) { return GetRealPropOrZero(s, &zcs::depth); }
+    static double R(const Snapper* s, property& p) { return GetRealPropOrZero(s, &p); }
+    // A wall line along the x axis from 0 to 6.
+    static void Wall()
+    {
+        ASSERT_NE(InsertLine(MakePoint(0, 0), MakePoint(6, 0), nullptr), nullptr);
+    }
+};
+
+TEST_F(SpdWindows, ThreeClicksOnAWallWithTheHouseDefaultsUnchanged)
+{
+    Wall();
+    Snapper* cursor = ChooseWindow(MakePoint(1, 0));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(IsSpdInstance("DividedWindow", cursor)) << "no stored kind: a divided window";
+    Click(MakePoint(1, 0));
+    Move(MakePoint(2.2, 0));
+    Click(MakePoint(2.2, 0));
+    Move(MakePoint(2, 0.5));
+    Click(MakePoint(2, 0.5));
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    Snapper* w = windows[0];
+    EXPECT_NEAR(w->p.x, 1, 1e-9);
+    EXPECT_NEAR(w->p.y, 0, 1e-9);
+    EXPECT_NEAR(w->rot, 0, 1e-12);
+    EXPECT_NEAR(Wd(w), 1.2, 1e-9);
+    EXPECT_NEAR(D(w), 0.5, 1e-9);
+    // The house defaults of a new window, none stored.
+    const struct {
+        property* p;
+        double v;
+    } defaults[] = {
+        {&spd::TopFrameThickness, 0.05},
+        {&spd::SideFrameThickness, 0.05},
+        {&spd::BottomFrameThickness, 0.05},
+        {&spd::InnerFrameThickness, 0.03},
+        {&spd::InnerFrameDepth, 0.03},
+        {&spd::EdgeDepth, 0.035},
+        {&spd::VerticalDividerThickness, 0.04},
+        {&spd::HorizontalDividerThickness, 0.04},
+        {&spd::HorizontalDivisions, 1},
+        {&spd::VerticalDivisions, 2},
+        {&spd::Elevation, 0.7},
+        {&zcs::height, 1.2},
+    };
+    for (const auto& d : defaults) EXPECT_DOUBLE_EQ(R(w, *d.p), d.v) << FindEnumName(d.p);
+    EXPECT_FALSE(HasOwnProp(w, &spd::InsideFirst)) << "inside-first lives only while inserted";
+    EXPECT_EQ(GetWindowMinDepth(w), 0.065);
+    // Its opening in the wall's elevation: the rectangle inset by a millimetre.
+    auto outline = SpdObjSlot<Graph* (*)(Snapper*)>(w, kSpdOpeningOutline);
+    ASSERT_NE(outline, nullptr);
+    Graph* g = outline(w);
+    const RectValue box = GetGraphBounds(g);
+    EXPECT_NEAR(box.x, 0.001, 1e-6);
+    EXPECT_NEAR(box.y, 0.701, 1e-6);
+    EXPECT_NEAR(box.width, 1.198, 1e-6);
+    EXPECT_NEAR(box.height, 1.198, 1e-6);
+    DeleteGraph(g);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdWindows, TheToolInsertsTheKindOfTheHouseDefaults)
+{
+    const struct {
+        const char* stored;
+        const char* kind;
+    } cases[] = {{"EllipticalWindow", "EllipticalWindow"},
+                 {"OpenRectWindow", "OpenRectWindow"},
+                 {"DividedWindow", "DividedWindow"},
+                 {"NoSuchWindow", "DividedWindow"}};
+    for (const auto& c : cases) {
+        PutPrefSTR(kSpdPkg, "HouseDefaultWindowType", c.stored);
+        Snapper* cursor = ChooseWindow(MakePoint(1, 1));
+        ASSERT_NE(cursor, nullptr) << c.stored;
+        EXPECT_EQ(ObjClass(cursor), Spd(c.kind)) << c.stored;
+        Leave(MakePoint(9, 9));
+        FlushDeadpool();
+    }
+    // A changed house default reaches the next window.
+    PutPrefINT(kSpdPkg, "HouseDefaultWindowDividerDivisionsV", 5);
+    PutPrefREAL(kSpdPkg, "HouseDefaultWindowHeight", 0.05);
+    Snapper* cursor = ChooseWindow(MakePoint(1, 1));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(R(cursor, spd::VerticalDivisions), 5);
+    EXPECT_EQ(R(cursor, zcs::height), 0.1) << "the height's floor";
+    Leave(MakePoint(9, 9));
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdWindows, WhatLeavingTheDrawingLeavesInEachStep)
+{
+    Wall();
+    // Waiting for the first click: nothing.
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Leave(MakePoint(9, 9));
+    EXPECT_TRUE(Placed("DividedWindow").empty());
+    // Escape: nothing.
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Click(MakePoint(1, 0));
+    Key(27);
+    Leave(MakePoint(9, 9));
+    EXPECT_TRUE(Placed("DividedWindow").empty()) << "Escape leaves nothing";
+    // Stretching the width: a window 1 wide, unturned, at the start.
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Click(MakePoint(1, 0));
+    Move(MakePoint(1.5, 1.5));
+    Leave(MakePoint(1.5, 1.5));
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_NEAR(windows[0]->p.x, 1, 1e-9);
+    EXPECT_EQ(Wd(windows[0]), 1);
+    EXPECT_EQ(windows[0]->rot, 0);
+    DeleteSpdObject(windows[0]);
+    FlushDeadpool();
+    // Choosing the depth: one of the default thickness.
+    ASSERT_NE(ChooseWindow(MakePoint(3, 0)), nullptr);
+    Click(MakePoint(3, 0));
+    Move(MakePoint(4, 0));
+    Click(MakePoint(4, 0));
+    Move(MakePoint(3.5, 0.7));
+    Leave(MakePoint(3.5, 0.7));
+    windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_NEAR(Wd(windows[0]), 1, 1e-9);
+    EXPECT_DOUBLE_EQ(D(windows[0]), GetSpdDefaultThickness());
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdWindows, InsideFirstTurnsTheDroppedWindowToTheOtherFace)
+{
+    PutPrefINT(kSpdPkg, "DefaultWindowInsideFirst", 1);
+    Wall();
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Click(MakePoint(1, 0));
+    Move(MakePoint(2, 0));
+    Click(MakePoint(2, 0));
+    Move(MakePoint(1.5, 0.3));
+    Click(MakePoint(1.5, 0.3));
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_NEAR(windows[0]->p.x, 1, 1e-9);
+    EXPECT_NEAR(windows[0]->p.y, 0.3, 1e-9) << "the origin on the far face";
+    EXPECT_NEAR(D(windows[0]), -0.3, 1e-9);
+    EXPECT_EQ(GetPrefINT(kSpdPkg, "DefaultWindowInsideFirst"), 1);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdWindows, TheRightHandleBehindTheOriginTurnsTheWindowRound)
+{
+    Wall();
+    ASSERT_NE(ChooseWindow(MakePoint(2, 0)), nullptr);
+    Click(MakePoint(2, 0));
+    Move(MakePoint(3, 0));
+    Click(MakePoint(3, 0));
+    Move(MakePoint(2.5, 0.4));
+    Click(MakePoint(2.5, 0.4));
+    Key(27);
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    Snapper* w = windows[0];
+    DragHandle(w, MakePoint(2.5, 0.2), &zn::right, MakePoint(1.5, 0.2));
+    EXPECT_NEAR(Wd(w), 0.5, 1e-9);
+    EXPECT_NEAR(w->rot, kPi, 1e-9);
+    EXPECT_NEAR(D(w), -0.4, 1e-9);
+    EXPECT_NEAR(w->p.x, 2, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Its body stands in the wall's hole: along the window, in the band of its inner frame's depth
+// across the wall where the plan draws the pane, from its elevation up by its height (the kit's
+// z points down).
+TEST_F(SpdWindows, ItsBodyStandsInTheHoleFromItsElevationUpByItsHeight)
+{
+    UseRealKit();
+    SetExportFaceting3D();
+    Wall();
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Click(MakePoint(1, 0));
+    Move(MakePoint(2.2, 0));
+    Click(MakePoint(2.2, 0));
+    Move(MakePoint(2, 0.5));
+    Click(MakePoint(2, 0.5));
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    Snapper* w = windows[0];
+    auto get3D = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(w, kSpdGet3D);
+    ASSERT_NE(get3D, nullptr);
+    const auto body = static_cast<Obj3D>(get3D(w, 0));
+    ASSERT_NE(body, 0u);
+    pseq* bodies = NewPSeq(4);
+    AppendPSeq(bodies, PrimAsPtr(body));
+    ObjWriter out;
+    ExportObj(&out, bodies);
+    DeleteSeq(bodies);
+    ASSERT_FALSE(out.faces.empty());
+    double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+    for (const ObjFace& f : out.faces)
+        for (const auto& c : f.corners)
+            for (int a = 0; a < 3; a++) {
+                lo[a] = std::fmin(lo[a], c[a]);
+                hi[a] = std::fmax(hi[a], c[a]);
+            }
+    const double want[3][2] = {{1, 2.2}, {0.5 - 0.035 - 0.03, 0.5 - 0.035}, {-1.9, -0.7}};
+    for (int a = 0; a < 3; a++) {
+        EXPECT_NEAR(lo[a], want[a][0], 1e-5) << "axis " << a;
+        EXPECT_NEAR(hi[a], want[a][1], 1e-5) << "axis " << a;
+    }
+    // Frame, sash, glass and one glazing bar: more than the frame's four boxes.
+    EXPECT_GE(out.faces.size(), 6u * 10);
+    RemoveSceneKit();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
+
+}  // namespace windowtool
