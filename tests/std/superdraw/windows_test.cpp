@@ -270,6 +270,41 @@ TEST_F(SpdWindows, ItsBodyStandsInTheHoleFromItsElevationUpByItsHeight)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Dragged from one wall line round the corner onto the next, a window lies along the next one,
+// on the same side of the walls, its origin where the pointer holds it.
+TEST_F(SpdWindows, DraggedRoundACornerItLiesAlongTheNextWall)
+{
+    ASSERT_NE(InsertLine(MakePoint(0, 0), MakePoint(4, 0), nullptr), nullptr);
+    ASSERT_NE(InsertLine(MakePoint(4, 0), MakePoint(5, 3), nullptr), nullptr);
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Click(MakePoint(1, 0));
+    Move(MakePoint(2, 0));
+    Click(MakePoint(2, 0));
+    Move(MakePoint(1.5, 0.3));
+    Click(MakePoint(1.5, 0.3));
+    Key(27);
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    Snapper* w = windows[0];
+    ASSERT_NEAR(D(w), 0.3, 1e-9);
+    // Held near its origin and its base line; let go just left of the middle of the second wall.
+    const PointValue pick = MakePoint(1.2, 0.1);
+    const double n = Px(2) / std::sqrt(10.0);
+    const PointValue to = MakePoint(4.5 - 3 * n, 1.5 + n);
+    Move(pick);
+    Press(pick);
+    for (int i = 1; i <= 12; i++)
+        Drag(MakePoint(pick.x + (to.x - pick.x) * i / 12, pick.y + (to.y - pick.y) * i / 12));
+    DragRelease(to);
+    EXPECT_NEAR(w->rot, std::atan2(3.0, 1.0), 1e-9);
+    EXPECT_NEAR(D(w), 0.3, 1e-9) << "on the inner side, as before";
+    EXPECT_NEAR(w->p.x, 4.5, 1e-6);
+    EXPECT_NEAR(w->p.y, 1.5, 1e-6);
+    EXPECT_NEAR(Wd(w), 1, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 }  // namespace
 
 }  // namespace windowtool
