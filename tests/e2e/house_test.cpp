@@ -115,68 +115,122 @@ bool WindowEntry(HWND toolbox, POINT* at)
     });
 }
 
-// The millimetres after "<label> " in a status text; -1 when not there.
+// The millimetres after "<label> " in a status text, German digits grouped by points read too;
+// -1 when not there.
 double Millimetres(const std::string& text, const std::string& label)
 {
     const size_t at = text.find(label + " ");
     if (at == std::string::npos) return -1;
+    std::string digits;
+    for (size_t k = at + label.size() + 1; k < text.size() && text[k] != ' '; k++)
+        if (text[k] != '.') digits += text[k] == ',' ? '.' : text[k];
     double mm = -1;
-    return std::sscanf(text.c_str() + at + label.size() + 1, "%lf mm", &mm) == 1 ? mm : -1;
+    return std::sscanf(digits.c_str(), "%lf", &mm) == 1 ? mm : -1;
 }
 
 }  // namespace
 
-TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicks)
+struct WindowTexts {
+    const Language* language;
+    const char* page;
+    const char* info;  // the entry's tip begins so
+    const char* length;
+    const char* depth;
+    const char* height;
+    const char* elevation;
+};
+const WindowTexts kWindowEnglish {
+    &kEnglish, "House", "A window in a wall line", "Length", "Depth", "Height", "Elevation"};
+const WindowTexts kWindowGerman {&kGerman,     "Haus",  "Ein Fenster in einer Wandlinie",
+                                 "L\xe4nge",   "Tiefe", "H\xf6he",
+                                 "Erh\xf6hung"};
+
+// The share of the columns from x0 to x1 with dark ink within a pixel of the row.
+double RowInk(PageRun& page, int x0, int x1, int y)
 {
-    PageRun page(kEnglish);
-    ASSERT_TRUE(page.Open());
-    const POINT nowhere = page.At(700, 420);
-    // The wall: a line of 400 pixels on the precise drawing page.
-    page.Pick("Line");
-    const POINT a = page.At(100, 300), b = page.At(500, 300);
-    for (POINT q : {a, b}) {
-        planner::PointTo(q.x, q.y);
-        planner::ClickAt(q);
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    const RECT& c = page.Canvas();
+    int inked = 0;
+    for (int x = x0; x <= x1; x++) {
+        bool dark = false;
+        for (int dy = -1; dy <= 1; dy++) dark = dark || Dark(shot, x - c.left, y + dy - c.top);
+        inked += dark;
     }
-    planner::PointTo(nowhere.x, nowhere.y);
-    planner::Keys({VK_ESCAPE});
-    Sleep(300);
-    // The window tool of the house page: start and end on the wall, then the side below it.
-    ASSERT_TRUE(ShowPage(page.Run(), "House"));
-    HWND toolbox = planner::Toolbox(page.Run().Window());
-    ASSERT_NE(toolbox, nullptr);
-    POINT entry {};
-    ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
-    KeepHouse(page.Run().Window(), "window-page");
-    planner::ClickAt(entry);
-    const POINT s = page.At(200, 300), e = page.At(360, 300), side = page.At(280, 340);
-    planner::PointTo(page.At(300, 200).x, page.At(300, 200).y);
-    for (POINT q : {s, e, side}) {
-        planner::PointTo(q.x, q.y);
-        planner::ClickAt(q);
+    return double(inked) / (x1 - x0 + 1);
+}
+
+TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicksInEnglishAndGerman)
+{
+    for (const WindowTexts* t : {&kWindowEnglish, &kWindowGerman}) {
+        SCOPED_TRACE(t->language->name);
+        PageRun page(*t->language);
+        ASSERT_TRUE(page.Open());
+        const POINT nowhere = page.At(700, 420);
+        // The wall: a line of 400 pixels on the precise drawing page.
+        page.Pick("Line");
+        const POINT a = page.At(100, 300), b = page.At(500, 300);
+        for (POINT q : {a, b}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        // The window entry of the house page, its tip with the house defaults' sizes.
+        ASSERT_TRUE(ShowPage(page.Run(), t->page));
+        HWND toolbox = planner::Toolbox(page.Run().Window());
+        ASSERT_NE(toolbox, nullptr);
+        POINT entry {};
+        ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
+        planner::PointTo(entry.x, entry.y);
+        std::string tip;
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }))
+            << "the entry's tip: " << tip;
+        EXPECT_EQ(Millimetres(tip, t->height), 1200) << tip;
+        EXPECT_EQ(Millimetres(tip, t->elevation), 700) << tip;
+        KeepHouse(page.Run().Window(), std::string("window-page-") + t->language->name);
+        // Start and end on the wall, then the side below it.
+        planner::ClickAt(entry);
+        const POINT s = page.At(200, 300), e = page.At(360, 300), side = page.At(280, 340);
+        planner::PointTo(page.At(300, 200).x, page.At(300, 200).y);
+        for (POINT q : {s, e, side}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        // Picked within its outline: its sizes in the tip (or the status line).
+        planner::ClickAt(POINT {side.x + 20, side.y - 20});
+        std::string placed;
+        WaitUntil([&] {
+            placed = TipText();
+            if (placed.find(t->elevation) == std::string::npos)
+                placed = planner::StatusPartStartingWith(page.Run().Window(),
+                                                         page.Run().Process().pid, t->length);
+            return placed.find(t->elevation) != std::string::npos;
+        });
+        KeepHouse(page.Run().Window(), std::string("window-placed-") + t->language->name);
+        const double length = Millimetres(placed, t->length);
+        const double depth = Millimetres(placed, t->depth);
+        ASSERT_GT(length, 0) << placed;
+        ASSERT_GT(depth, 0) << placed;
+        // 160 pixels along the wall, 40 across it.
+        EXPECT_NEAR(length / depth, 4, 0.3) << placed;
+        EXPECT_EQ(Millimetres(placed, t->height), 1200) << placed;
+        EXPECT_EQ(Millimetres(placed, t->elevation), 700) << placed;
+        planner::ClickAt(nowhere);
+        Sleep(300);
+        // Its far face shows; Ctrl+Z takes the window away, Ctrl+Y brings it back.
+        auto face = [&] { return RowInk(page, s.x + 10, e.x - 10, side.y); };
+        EXPECT_GT(face(), 0.8) << "the window's far face";
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return face() < 0.2; })) << "Ctrl+Z left the window";
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; })) << "Ctrl+Y did not bring it back";
+        KeepHouse(page.Run().Window(), std::string("window-redone-") + t->language->name);
+        ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") /
+                                (std::string("window-") + t->language->name + ".zr")));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
     }
-    planner::PointTo(nowhere.x, nowhere.y);
-    planner::Keys({VK_ESCAPE});
-    Sleep(300);
-    // Picked within its outline: its sizes in the tip (or the status line).
-    planner::ClickAt(POINT {side.x + 20, side.y - 20});
-    std::string placed;
-    WaitUntil([&] {
-        placed = TipText();
-        if (placed.find("Elevation") == std::string::npos)
-            placed = planner::StatusPartStartingWith(page.Run().Window(), page.Run().Process().pid,
-                                                     "Length");
-        return placed.find("Elevation") != std::string::npos;
-    });
-    KeepHouse(page.Run().Window(), "window-placed");
-    const double length = Millimetres(placed, "Length"), depth = Millimetres(placed, "Depth");
-    ASSERT_GT(length, 0) << placed;
-    ASSERT_GT(depth, 0) << placed;
-    // 160 pixels along the wall, 40 across it.
-    EXPECT_NEAR(length / depth, 4, 0.3) << placed;
-    EXPECT_EQ(Millimetres(placed, "Height"), 1200) << placed;
-    EXPECT_EQ(Millimetres(placed, "Elevation"), 700) << placed;
-    planner::ClickAt(nowhere);
-    ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "window.zr"));
-    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
