@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/superdraw/init.h"
@@ -302,6 +306,84 @@ TEST_F(SpdWindows, DraggedRoundACornerItLiesAlongTheNextWall)
     EXPECT_NEAR(w->p.x, 4.5, 1e-6);
     EXPECT_NEAR(w->p.y, 1.5, 1e-6);
     EXPECT_NEAR(Wd(w), 1, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A window placed by three clicks with the typed depth below its smallest: the depth is raised
+// to the edge depth and the inner frame's depth.
+TEST_F(SpdWindows, ATypedDepthBelowTheSmallestIsRaised)
+{
+    Wall();
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Click(MakePoint(1, 0));
+    Move(MakePoint(2, 0));
+    Click(MakePoint(2, 0));
+    Move(MakePoint(1.5, 0.3));
+    ASSERT_EQ(GetSpdInputFocus(), 4) << "the depth's field";
+    Type("0.01");
+    Key(13);
+    Move(MakePoint(1.5, 0.31));
+    // The third click places it (after Enter placed it already, it starts a window Escape drops).
+    Click(MakePoint(1.5, 0.31));
+    Key(27);
+    Leave(MakePoint(9, 9));
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_NEAR(D(windows[0]), 0.065, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// Saved and opened again, a window keeps its place, size and its own values; a drawing older
+// than version 400 has its two division counts exchanged as it is read.
+TEST_F(SpdWindows, SavedAndOpenedAgainAndTheDivisionsOfOldDrawings)
+{
+    Wall();
+    ASSERT_NE(ChooseWindow(MakePoint(1, 0)), nullptr);
+    Click(MakePoint(1, 0));
+    Move(MakePoint(2.5, 0));
+    Click(MakePoint(2.5, 0));
+    Move(MakePoint(2, -0.25));
+    Click(MakePoint(2, -0.25));
+    Key(27);
+    Leave(MakePoint(9, 9));
+    ASSERT_EQ(Placed("DividedWindow").size(), 1u);
+    PutRealProp(Placed("DividedWindow")[0], &spd::VerticalDivisions, 4);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "spd-windows-roundtrip.zr";
+    ASSERT_EQ(SaveDrawingFile(path.string().c_str(), 1), 1);
+    ClearDrawing();
+    FlushDeadpool();
+    ASSERT_TRUE(Placed("DividedWindow").empty());
+    ASSERT_EQ(LoadDrawingFile(path.string().c_str(), 0), kLoadOk);
+    std::filesystem::remove(path);
+    std::vector<Snapper*> windows = Placed("DividedWindow");
+    ASSERT_EQ(windows.size(), 1u);
+    Snapper* w = windows[0];
+    EXPECT_NEAR(w->p.x, 1, 1e-9);
+    EXPECT_NEAR(w->p.y, 0, 1e-9);
+    EXPECT_NEAR(w->rot, 0, 1e-12);
+    EXPECT_NEAR(Wd(w), 1.5, 1e-9);
+    EXPECT_NEAR(D(w), -0.25, 1e-9);
+    EXPECT_DOUBLE_EQ(R(w, zcs::height), 1.2);
+    EXPECT_DOUBLE_EQ(R(w, spd::Elevation), 0.7);
+    EXPECT_DOUBLE_EQ(R(w, spd::VerticalDivisions), 4);
+    EXPECT_DOUBLE_EQ(R(w, spd::HorizontalDivisions), 1);
+    // What the reading of a window does at versions 399 and 400.
+    auto loaded = SpdObjSlot<void (*)(Snapper*)>(w, kSpdLoaded);
+    ASSERT_NE(loaded, nullptr);
+    const int32_t version = BinLoadVersion();
+    RemovePropIfAny(w, &spd::VerticalDivisions);
+    PutRealProp(w, &spd::HorizontalDivisions, 3);
+    SetBinLoadVersion(400);
+    loaded(w);
+    EXPECT_DOUBLE_EQ(R(w, spd::HorizontalDivisions), 3);
+    EXPECT_DOUBLE_EQ(R(w, spd::VerticalDivisions), 2) << "the class's";
+    RemovePropIfAny(w, &spd::VerticalDivisions);
+    SetBinLoadVersion(399);
+    loaded(w);
+    EXPECT_DOUBLE_EQ(R(w, spd::HorizontalDivisions), 1);
+    EXPECT_DOUBLE_EQ(R(w, spd::VerticalDivisions), 3);
+    SetBinLoadVersion(version);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
