@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/pricelists.h"
+#include "tests/e2e/spddialog.h"
 #include "tests/e2e/superdraw_page.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
@@ -233,4 +236,90 @@ TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicksInEnglishAndGerman)
                                 (std::string("window-") + t->language->name + ".zr")));
         EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
     }
+}
+
+// Each kind of window as the house defaults name it: chosen in the dialog of the house page's
+// button, then set into the wall by the window tool. The drawing is saved for the reader, which
+// counts a window of each kind (window-kinds.expected).
+TEST(HouseE2E, EachKindOfWindowChosenInTheHouseDefaults)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(700, 420);
+    page.Pick("Line");
+    const POINT a = page.At(60, 300), b = page.At(660, 300);
+    for (POINT q : {a, b}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    ASSERT_TRUE(ShowPage(page.Run(), "House"));
+    HWND toolbox = planner::Toolbox(page.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    ASSERT_TRUE(WindowEntry(toolbox, &entry));
+    const struct {
+        const char* label;  // the kind's entry in the dialog's list
+        int x;              // where the window starts on the wall
+    } kinds[] = {{"Oval window", 120}, {"Open opening", 300}, {"Paned window", 480}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.label);
+        HWND button = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            // The precise drawing page's button of the same text is there too, hidden.
+            button = harness::VisibleWithText(toolbox, "Button", "House defaults...");
+            return button != nullptr;
+        }));
+        // The page in front, as the user clicks into it.
+        page.Run().Focus();
+        Sleep(300);
+        harness::MouseClickCentre(button);
+        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", 10000);
+        ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
+        std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
+        ASSERT_FALSE(tabs.empty());
+        ASSERT_TRUE(spddialog::ChooseTab(tabs[0], "Window")) << "no window tab";
+        HWND list = nullptr;
+        LRESULT item = -1;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND combo : spddialog::Shown(dialog, "ComboBox")) {
+                const std::vector<std::string> texts = pricelists::ListTexts(combo);
+                for (size_t i = 0; i < texts.size(); i++)
+                    if (texts[i] == k.label) {
+                        list = combo;
+                        item = LRESULT(i);
+                        return true;
+                    }
+            }
+            return false;
+        })) << "no list of window kinds";
+        pricelists::ChooseByKeys(list, item);
+        EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), item);
+        KeepHouse(dialog, std::string("kind-") + k.label);
+        ASSERT_TRUE(spddialog::Click(dialog, "OK"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+        planner::ClickAt(entry);
+        const POINT s = page.At(k.x, 300), e = page.At(k.x + 100, 300);
+        const POINT side = page.At(k.x + 50, 330);
+        planner::PointTo(page.At(k.x, 200).x, page.At(k.x, 200).y);
+        for (POINT q : {s, e, side}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    }
+    KeepHouse(page.Run().Window(), "window-kinds");
+    {
+        fs::create_directories("artifacts/house");
+        std::ofstream expected(fs::path("artifacts/house") / "window-kinds.expected");
+        for (const char* row :
+             {"1 DividedWindow", "1 EllipticalWindow", "1 OpenRectWindow", "1 Line"})
+            expected << row << "\n";
+    }
+    ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "window-kinds.zr"));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
