@@ -15,6 +15,7 @@
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/superdraw/init.h"
+#include "std/superdraw/line/line.h"
 #include "std/superdraw/popup/housedefaults.h"
 #include "std/superdraw/window/straight.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -384,6 +385,53 @@ TEST_F(SpdWindows, SavedAndOpenedAgainAndTheDivisionsOfOldDrawings)
     EXPECT_DOUBLE_EQ(R(w, spd::HorizontalDivisions), 1);
     EXPECT_DOUBLE_EQ(R(w, spd::VerticalDivisions), 3);
     SetBinLoadVersion(version);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The wall line a window stands on has the window's opening cut from its face: along the window
+// and from its elevation up by its height, a millimetre inside; the elliptical window's hole is
+// its oval.
+TEST_F(SpdWindows, TheWallHasTheWindowsHoleInItsFace)
+{
+    ResetSceneKit();
+    Snapper* line = PlaceLine(MakePoint(1, 1), MakePoint(5, 1), nullptr);
+    ASSERT_NE(line, nullptr);
+    auto hole = [&](const char* kind, double* u0, double* u1, double* v0, double* v1) {
+        Snapper* w = InsertStraightWindow(kind, MakePoint(2, 1), 0, 1.2, 0.2, nullptr);
+        EXPECT_NE(w, nullptr) << kind;
+        const Obj3D list = MakeSolidLineWall3D(line, 0, 0, 0, 4, 2.5, 0, 0);
+        KitObject* record = list ? Scene().Find(list) : nullptr;
+        size_t holes = 0;
+        *u0 = *v0 = 1e9;
+        *u1 = *v1 = -1e9;
+        if (record && record->members.size() == 1)
+            if (KitObject* face = Scene().Find(record->members[0])) {
+                holes = face->trimming.size();
+                for (const std::vector<double>& loop : face->trimming)
+                    for (size_t i = 0; i + 1 < loop.size(); i += 2) {
+                        *v0 = std::fmin(*v0, loop[i]);
+                        *v1 = std::fmax(*v1, loop[i]);
+                        *u0 = std::fmin(*u0, loop[i + 1]);
+                        *u1 = std::fmax(*u1, loop[i + 1]);
+                    }
+            }
+        if (w) DeleteSpdObject(w);
+        FlushDeadpool();
+        return holes;
+    };
+    double u0, u1, v0, v1;
+    // The face's square: the height's part, then the length's part of the 4 m line.
+    ASSERT_EQ(hole("DividedWindow", &u0, &u1, &v0, &v1), 1u);
+    EXPECT_NEAR(u0, 1.001 / 4, 1e-6);
+    EXPECT_NEAR(u1, 2.199 / 4, 1e-6);
+    EXPECT_NEAR(v0, 0.701 / 2.5, 1e-6);
+    EXPECT_NEAR(v1, 1.899 / 2.5, 1e-6);
+    ASSERT_EQ(hole("EllipticalWindow", &u0, &u1, &v0, &v1), 1u);
+    EXPECT_NEAR(u0, 1 / 4.0, 2e-3);
+    EXPECT_NEAR(u1, 2.2 / 4, 2e-3);
+    EXPECT_NEAR(v0, 0.7 / 2.5, 2e-3);
+    EXPECT_NEAR(v1, 1.9 / 2.5, 2e-3);
+    RemoveSceneKit();
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
