@@ -301,7 +301,8 @@ Snap* WindowSnaps(Snap* existing, double w, double d)
 intptr_t ReshapeWindow(Snapper* w)
 {
     const bool dropped = IsDropped(w) != 0, dragged = IsAnimating(w) != 0;
-    const bool arrow = !dropped || dragged;
+    // The side it opens to shows while it is inserted, dragged or marked.
+    const bool arrow = !dropped || dragged || IsMarked(w);
     const bool dashed = !dropped && dragged && GetShapeState(w) < kSpdSecondPlaced;
     const double width = Width(w), depth = Depth(w);
     PutObjGraphs(w,
