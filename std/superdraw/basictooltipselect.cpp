@@ -11,6 +11,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/symbols.h"
 #include "kernel/custom/select/single.h"
+#include "std/superdraw/house.h"
 #include "std/superdraw/init.h"
 #include "std/superdraw/spdpriv.h"
 
@@ -156,6 +157,12 @@ SnapperClass* DefSpdToolSelect(const char* toolboxPkg, const char* className, in
         if (std::strcmp(e.tool, className) == 0)
             return DefSelectFromOtherPkg(toolboxPkg, kSpdPkg, className, e.layer, antiAlias,
                                          forceFrame, SelectClassNamed(e.selectClass));
+    int32_t count = 0;
+    const SpdHouseEntry* house = GetSpdHouseEntries(&count);
+    for (int32_t i = 0; i < count; i++)
+        if (std::strcmp(house[i].tool, className) == 0)
+            return DefSelectFromOtherPkg(toolboxPkg, kSpdPkg, className, house[i].layer, antiAlias,
+                                         forceFrame, SelectClassNamed(house[i].selectClass));
     return nullptr;
 }
 

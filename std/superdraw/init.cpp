@@ -50,6 +50,7 @@
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/dwgshapes.h"
 #include "std/superdraw/hooks.h"
+#include "std/superdraw/house.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line.h"
@@ -57,6 +58,7 @@
 #include "std/superdraw/line/meet.h"
 #include "std/superdraw/line/trim.h"
 #include "std/superdraw/measure/snap.h"
+#include "std/superdraw/page.h"
 #include "std/superdraw/popup/defaults.h"
 #include "std/superdraw/popup/housedefaults.h"
 #include "std/superdraw/shape.h"
@@ -65,6 +67,7 @@
 #include "std/superdraw/stretch.h"
 #include "std/superdraw/surface/surface.h"
 #include "std/superdraw/wall.h"
+#include "std/superdraw/window/straight.h"
 
 ZR_SOURCE_NAME("std/superdraw/init");
 
@@ -93,6 +96,8 @@ namespace spdgd {
 SPD_GIDS(SPD_DEFINE)
 }
 #undef SPD_DEFINE
+
+using namespace superdraw;
 
 namespace {
 
@@ -192,15 +197,15 @@ const SpdClassRow kClasses[] = {
     {"Surface", &superdraw::InitSurface, "31g"},
     {"SurfaceSnapClass", &superdraw::InitSurfaceSnapClass, "31g"},
     {"ReferencePointGrid", nullptr, "34e"},
-    {"BasicWindow", nullptr, "34a"},
+    {"BasicWindow", &superdraw::InitBasicWindow, "34a"},
     {"BasicDoor", nullptr, "34b"},
-    {"StraightWindow", nullptr, "34a"},
-    {"DividedWindow", nullptr, "34a"},
-    {"EllipticalWindow", nullptr, "34a"},
-    {"OpenRectWindow", nullptr, "34a"},
+    {"StraightWindow", &superdraw::InitStraightWindow, "34a"},
+    {"DividedWindow", &superdraw::InitDividedWindow, "34a"},
+    {"EllipticalWindow", &superdraw::InitEllipticalWindow, "34a"},
+    {"OpenRectWindow", &superdraw::InitOpenRectWindow, "34a"},
     {"CurvedWindow", nullptr, "34a"},
     {"CurvedDividedWindow", nullptr, "34a"},
-    {"StraightWindowStretchClass", nullptr, "34a"},
+    {"StraightWindowStretchClass", &superdraw::InitStraightWindowStretchClass, "34a"},
     {"CurvedWindowStretchClass", nullptr, "34a"},
     {"StraightDoor", nullptr, "34b"},
     {"StandardDoor", nullptr, "34b"},
@@ -241,7 +246,7 @@ const SpdClassRow kClasses[] = {
     {"DoorToolTipSelectClass", &InitDoorToolTipSelectClass, "31a"},
     {"WindowToolTipSelectClass", &InitWindowToolTipSelectClass, "31a"},
     {"SurfaceToolTipSelectClass", nullptr, "34e"},
-    {"WindowSelect", nullptr, "34a"},
+    {"WindowSelect", &superdraw::InitWindowSelect, "34a"},
     {"DoorSelect", nullptr, "34b"},
     {"Border", nullptr, "34e"},
     {"BorderLine", nullptr, "34e"},
@@ -371,74 +376,12 @@ ZrWidget ToolboxControl() { return ZrGetWidget(kSpdPkg, "Main", "ToolboxControl"
 int32_t CursorX() { return static_cast<int32_t>(GetToolboxCursorX()); }
 int32_t CursorY() { return static_cast<int32_t>(GetToolboxCursorY()); }
 
-void Caption(const char* key)
-{
-    CreateToolboxDivider(ToolboxControl(), kSpdPkg, key, 1, CursorX(), CursorY() - 1,
-                         static_cast<int>(GetRsReal(kSpdPkg, "DividerW")), SpdText(key),
-                         ToolboxFont(1, 0), 11);
-    NewToolboxRow();
-}
-
-void FieldLabel(const char* key)
-{
-    Label* label = CreateFontLabel(ToolboxPx(), SpdText(key), Units(10), 0, 0, 0, 0);
-    PlaceToolboxItem(label, kSpdPkg, key, 0);
-}
-
-void LineStepAccept(ZrWidget, const void* value)
-{
-    LineStepChanged(nullptr, static_cast<const double*>(value));
-}
-void AngleStepAccept(ZrWidget, const void* value)
-{
-    AngleStepChanged(nullptr, static_cast<const int32_t*>(value));
-}
-
-void StepFields()
-{
-    Caption("LineDrawingStepLabel");
-    FieldLabel("LineLengthStepLabel");
-    CreateToolboxDistField(ToolboxControl(), kSpdPkg, "LineStepChoiceDF", 1, 0, CursorX(),
-                           CursorY(), 2.2, GetSpdLengthStep(), nullptr, 0, 1000000000, 0, 0, 0, 1,
-                           nullptr, &LineStepAccept, nullptr);
-    MoveToolboxCursorX(Units(2));
-    FieldLabel("LineAngleStepLabel");
-    CreateToolboxNumField(ToolboxControl(), kSpdPkg, "AngleStepChoiceDF", 1, 0, CursorX(),
-                          CursorY(), 0.8, "", static_cast<int>(std::trunc(GetSpdAngleStep())), 0,
-                          90, 0, 0, 0, 1, nullptr, &AngleStepAccept, nullptr);
-    NewToolboxRow();
-}
-
-// The entries of the classes this program links, in order; the first made, or null.
-const char* Entries(std::initializer_list<const char*> tools)
-{
-    const char* first = nullptr;
-    for (const char* tool : tools)
-        if (DefSpdToolSelect(kSpdPkg, tool, 1, 0) && !first) first = tool;
-    return first;
-}
-
-// The entries given the height of the reference, those not linked left out with their pairing.
-void SameHeight(const char* reference, std::initializer_list<const char*> tools)
-{
-    if (!IsSpdClassLinked(reference)) return;
-    for (const char* tool : tools)
-        if (IsSpdClassLinked(tool)) SameHeightSingleSelect(kSpdPkg, reference, tool);
-}
-
-bool AnyLinked(std::initializer_list<const char*> tools)
-{
-    for (const char* tool : tools)
-        if (IsSpdClassLinked(tool)) return true;
-    return false;
-}
-
 // A captioned section of entries; nothing at all while none of its classes is linked.
-void Section(const char* caption, std::initializer_list<const char*> tools)
+void PageSection(const char* caption, std::initializer_list<const char*> tools)
 {
-    if (!AnyLinked(tools)) return;
-    Caption(caption);
-    Entries(tools);
+    if (!AnySpdToolLinked(tools)) return;
+    PageCaption(kSpdPkg, caption);
+    PageEntries(kSpdPkg, tools);
     NewToolboxRow();
 }
 
@@ -448,85 +391,72 @@ int DefaultsPressed(ZrWidget)
     return 0;
 }
 
-int HouseDefaultsPressed(ZrWidget)
-{
-    OpenSpdHouseDefaults();
-    return 0;
-}
-
 intptr_t BuildSpdToolbox(PkgObject* pkg)
 {
     InitSpdClasses(pkg);
     LoadPkgDbsOnce(kSpdPkg);
     StartToolboxLayout();
-    StepFields();
-    if (AnyLinked({"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine",
-                   "ArcRefPoint3P"})) {
-        Caption("DrawHelpLabel");
-        Entries(
-            {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine", "ArcRefPoint3P"});
-        SameHeight("PolyHelpLine",
-                   {"ReferencePoint", "PolyReferencePoint", "HelpLine", "ArcRefPoint3P"});
+    PageStepFields(kSpdPkg);
+    if (AnySpdToolLinked({"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine",
+                          "ArcRefPoint3P"})) {
+        PageCaption(kSpdPkg, "DrawHelpLabel");
+        PageEntries(kSpdPkg, {"ReferencePoint", "PolyReferencePoint", "HelpLine", "PolyHelpLine",
+                              "ArcRefPoint3P"});
+        PageSameHeight(kSpdPkg, "PolyHelpLine",
+                       {"ReferencePoint", "PolyReferencePoint", "HelpLine", "ArcRefPoint3P"});
         NewToolboxRow();
     }
     // The defaults of new shapes and of the house tools' doors and windows.
-    CreateToolboxButton(ToolboxControl(), kSpdPkg, "DefaultsButton", 1, CursorX(), CursorY(),
-                        SpdText("DefaultsLabel"), 0, 10, 0, 1, &DefaultsPressed, nullptr);
-    CreateToolboxButton(ToolboxControl(), kSpdPkg, "HouseDefaultsButton", 1, CursorX(), CursorY(),
-                        SpdText("HouseDefaultsLabel"), 0, 10, 0, 1, &HouseDefaultsPressed, nullptr);
+    PageButton(kSpdPkg, "DefaultsButton", "DefaultsLabel", &DefaultsPressed);
+    PageButton(kSpdPkg, "HouseDefaultsButton", "HouseDefaultsLabel", &HouseDefaultsPressed);
     NewToolboxRow();
-    Section("LinesLabel", {"Line", "PolyLine", "Line2", "PolyLine3"});
-    SameHeight("Line", {"PolyLine", "Line2", "PolyLine3"});
-    if (AnyLinked(
+    PageSection("LinesLabel", {"Line", "PolyLine", "Line2", "PolyLine3"});
+    PageSameHeight(kSpdPkg, "Line", {"PolyLine", "Line2", "PolyLine3"});
+    if (AnySpdToolLinked(
             {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P", "ArcT2", "Arc2T2", "ArcR2", "Arc3P2"})) {
-        Caption("ArcsLabel");
+        PageCaption(kSpdPkg, "ArcsLabel");
         // The twin of the arc by two tangents has its place beside it.
-        Entries({"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"});
+        PageEntries(kSpdPkg, {"ArcT", "Arc2T", "EArcT", "ArcR", "Arc3P"});
         NewToolboxRow();
         // The double arcs' labels are long: two to a row keeps the page no wider than the
         // single arcs' row, so the drawing beside it stays in view.
-        Entries({"ArcT2", "Arc2T2"});
-        if (AnyLinked({"ArcT2", "Arc2T2"})) NewToolboxRow();
-        Entries({"ArcR2", "Arc3P2"});
-        SameHeight("Arc2T2", {"ArcT2", "ArcR2", "Arc3P2"});
+        PageEntries(kSpdPkg, {"ArcT2", "Arc2T2"});
+        if (AnySpdToolLinked({"ArcT2", "Arc2T2"})) NewToolboxRow();
+        PageEntries(kSpdPkg, {"ArcR2", "Arc3P2"});
+        PageSameHeight(kSpdPkg, "Arc2T2", {"ArcT2", "ArcR2", "Arc3P2"});
         NewToolboxRow();
     }
-    Section("EArcsLabel", {"EArcR"});
-    if (AnyLinked({"CircleR", "CircleR2", "EllipseR", "EllipseR2"})) {
-        Caption("CirclesLabel");
-        Entries({"CircleR", "CircleR2", "EllipseR", "EllipseR2"});
+    PageSection("EArcsLabel", {"EArcR"});
+    if (AnySpdToolLinked({"CircleR", "CircleR2", "EllipseR", "EllipseR2"})) {
+        PageCaption(kSpdPkg, "CirclesLabel");
+        PageEntries(kSpdPkg, {"CircleR", "CircleR2", "EllipseR", "EllipseR2"});
         NewToolboxRow();
     }
-    if (AnyLinked(
+    if (AnySpdToolLinked(
             {"Rect", "RectDR", "Square", "Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"})) {
-        Caption("RectanglesLabel");
-        Entries({"Rect", "RectDR", "Square"});
+        PageCaption(kSpdPkg, "RectanglesLabel");
+        PageEntries(kSpdPkg, {"Rect", "RectDR", "Square"});
         NewToolboxRow();
-        Entries({"Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"});
-        NewToolboxRow();
-    }
-    if (AnyLinked({"TrimLine", "MeetLine", "Doubler"})) {
-        Caption("DrawToolsLabel");
-        Entries({"TrimLine", "MeetLine", "Doubler"});
-        SameHeight("TrimLine", {"MeetLine", "Doubler", "HelpLine", "PolyHelpLine"});
+        PageEntries(kSpdPkg, {"Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"});
         NewToolboxRow();
     }
-    if (AnyLinked({"Surface"})) {
-        Caption("SurfacesLabel");
-        Entries({"Surface"});
+    if (AnySpdToolLinked({"TrimLine", "MeetLine", "Doubler"})) {
+        PageCaption(kSpdPkg, "DrawToolsLabel");
+        PageEntries(kSpdPkg, {"TrimLine", "MeetLine", "Doubler"});
+        PageSameHeight(kSpdPkg, "TrimLine", {"MeetLine", "Doubler", "HelpLine", "PolyHelpLine"});
+        NewToolboxRow();
+    }
+    if (AnySpdToolLinked({"Surface"})) {
+        PageCaption(kSpdPkg, "SurfacesLabel");
+        PageEntries(kSpdPkg, {"Surface"});
         if (IsDeveloper()) {
-            Entries({"SlopingSurface"});
-            SameHeight("SlopingSurface", {"Surface"});
+            PageEntries(kSpdPkg, {"SlopingSurface"});
+            PageSameHeight(kSpdPkg, "SlopingSurface", {"Surface"});
         }
         NewToolboxRow();
     }
     // The package's name under the page, for its developers.
-    if (ShowsStdDeveloperAids()) {
-        NewToolboxRow();
-        Label* label = CreateFontLabel(ToolboxPx(), kSpdPkg, Units(12), 0, 0, 0, 0);
-        PlaceToolboxItem(label, kSpdPkg, kSpdPkg, 10);
-        MoveToolboxCursorY(10);
-    }
+    PageDeveloperCaption(kSpdPkg);
     return 0;
 }
 
@@ -538,6 +468,98 @@ void SpdQuit()
 }
 
 }  // namespace
+
+// ---- What the package's pages share ----
+
+namespace superdraw {
+
+void PageCaption(const char* page, const char* key)
+{
+    CreateToolboxDivider(ToolboxControl(), page, key, 1, CursorX(), CursorY() - 1,
+                         static_cast<int>(GetRsReal(kSpdPkg, "DividerW")), GetRs(page, key),
+                         ToolboxFont(1, 0), 11);
+    NewToolboxRow();
+}
+
+namespace {
+
+void FieldLabel(const char* page, const char* key)
+{
+    Label* label = CreateFontLabel(ToolboxPx(), GetRs(page, key), Units(10), 0, 0, 0, 0);
+    PlaceToolboxItem(label, page, key, 0);
+}
+
+void LineStepAccept(ZrWidget, const void* value)
+{
+    LineStepChanged(nullptr, static_cast<const double*>(value));
+}
+void AngleStepAccept(ZrWidget, const void* value)
+{
+    AngleStepChanged(nullptr, static_cast<const int32_t*>(value));
+}
+
+}  // namespace
+
+void PageStepFields(const char* page)
+{
+    PageCaption(page, "LineDrawingStepLabel");
+    FieldLabel(page, "LineLengthStepLabel");
+    CreateToolboxDistField(ToolboxControl(), page, "LineStepChoiceDF", 1, 0, CursorX(), CursorY(),
+                           2.2, GetSpdLengthStep(), nullptr, 0, 1000000000, 0, 0, 0, 1, nullptr,
+                           &LineStepAccept, nullptr);
+    MoveToolboxCursorX(Units(2));
+    FieldLabel(page, "LineAngleStepLabel");
+    CreateToolboxNumField(ToolboxControl(), page, "AngleStepChoiceDF", 1, 0, CursorX(), CursorY(),
+                          0.8, "", static_cast<int>(std::trunc(GetSpdAngleStep())), 0, 90, 0, 0, 0,
+                          1, nullptr, &AngleStepAccept, nullptr);
+    NewToolboxRow();
+}
+
+const char* PageEntries(const char* page, std::initializer_list<const char*> tools)
+{
+    const char* first = nullptr;
+    for (const char* tool : tools)
+        if (DefSpdToolSelect(page, tool, 1, 0) && !first) first = tool;
+    return first;
+}
+
+void PageSameHeight(const char* page, const char* reference,
+                    std::initializer_list<const char*> tools)
+{
+    if (!IsSpdClassLinked(reference)) return;
+    for (const char* tool : tools)
+        if (IsSpdClassLinked(tool)) SameHeightSingleSelect(page, reference, tool);
+}
+
+bool AnySpdToolLinked(std::initializer_list<const char*> tools)
+{
+    for (const char* tool : tools)
+        if (IsSpdClassLinked(tool)) return true;
+    return false;
+}
+
+void PageButton(const char* page, const char* name, const char* labelKey, int (*pressed)(ZrWidget))
+{
+    CreateToolboxButton(ToolboxControl(), page, name, 1, CursorX(), CursorY(),
+                        GetRs(page, labelKey), 0, 10, 0, 1, pressed, nullptr);
+}
+
+int HouseDefaultsPressed(ZrWidget)
+{
+    OpenSpdHouseDefaults();
+    return 0;
+}
+
+void PageDeveloperCaption(const char* page)
+{
+    if (!ShowsStdDeveloperAids()) return;
+    NewToolboxRow();
+    Label* label = CreateFontLabel(ToolboxPx(), page, Units(12), 0, 0, 0, 0);
+    PlaceToolboxItem(label, page, page, 10);
+    MoveToolboxCursorY(10);
+}
+
+}  // namespace superdraw
 
 // ---- Shared within the package ----
 
@@ -653,7 +675,8 @@ int32_t IsSpdClassLinked(const char* name)
 void LineStepChanged(void*, const double* metres)
 {
     if (IsBuildingToolbox() || !metres) return;
-    for (const char* page : {"StdCommonHouse", "StdCommonSuperDraw2"})
+    // Every page with the field shows the step, the one typed into as well as the others.
+    for (const char* page : {kSpdPkg, kSpdHousePkg, "StdCommonSuperDraw2"})
         if (ZrWidget field = GetToolboxWidget(page, "LineStepChoiceDF"))
             ZrSetDistFieldInput(field, *metres);
     PutPrefREAL(kSpdPkg, "DefaultLineLengthStep", *metres);
@@ -669,7 +692,8 @@ void AngleStepChanged(void*, const int32_t* degrees)
         if (ZrWidget field = GetToolboxWidget(kSpdPkg, "AngleStepChoiceDF"))
             ZrSetNumericFieldInput(field, value);
     }
-    for (const char* page : {"StdCommonHouse", "StdCommonSuperDraw2"})
+    // Every page with the field shows the step, the one typed into as well as the others.
+    for (const char* page : {kSpdPkg, kSpdHousePkg, "StdCommonSuperDraw2"})
         if (ZrWidget field = GetToolboxWidget(page, "AngleStepChoiceDF"))
             ZrSetNumericFieldInput(field, value);
     PutPrefREAL(kSpdPkg, "DefaultAngleStep", value);
@@ -728,4 +752,6 @@ void InitStdCommonSuperDraw()
     gClassesDone = false;
     gResourcesDone = false;
     ResetSpdStretch();
+    // The house page's tools are the package's classes.
+    InitStdCommonHouse();
 }

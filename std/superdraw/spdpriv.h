@@ -11,6 +11,8 @@
 #include "kernel/core/snapper/snapper.h"
 
 constexpr const char* kSpdPkg = "StdCommonSuperDraw";
+// The house page: a package of its own whose entries are the package's classes.
+constexpr const char* kSpdHousePkg = "StdCommonHouse";
 constexpr double kSpdPi = 3.141592653589793;
 constexpr double kSpdTwoPi = 6.283185307179586;
 

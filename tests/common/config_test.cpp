@@ -207,53 +207,56 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");
     // The packages that exist so far, all in the installation's group: the room tools (the
     // standard page and the walls' page), the 2D drawing tools, the precise drawing tools, the
-    // kitchen, the lamps, then the product range's section with the product package and the
-    // free-standing and the compact series in it and the main series' section with its pages.
+    // house tools, the kitchen, the lamps, then the product range's section with the product
+    // package and the free-standing and the compact series in it and the main series' section with
+    // its pages.
     EXPECT_EQ(Words("DravikMain"), (std::vector<std::string> {"pkg", "print"}));
     EXPECT_EQ(Words("StdCommonSuperDraw"), (std::vector<std::string> {"pkg"}));
+    EXPECT_EQ(Words("StdCommonHouse"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(Words("StdCommonKitchen"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(Words("StdCommonLight"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(CountConfigGroups(), 1);
-    ASSERT_NE(Entry("Dravik", 7), nullptr);
-    const char* tools[] = {"StdCommon",          "StdCommonWall",    "StdCommonDraw",
-                           "StdCommonSuperDraw", "StdCommonKitchen", "StdCommonLight"};
-    for (int i = 0; i < 6; i++) {
+    ASSERT_NE(Entry("Dravik", 8), nullptr);
+    const char* tools[] = {"StdCommon",          "StdCommonWall",  "StdCommonDraw",
+                           "StdCommonSuperDraw", "StdCommonHouse", "StdCommonKitchen",
+                           "StdCommonLight"};
+    for (int i = 0; i < 7; i++) {
         EXPECT_STREQ(Entry("Dravik", i)->name, tools[i]);
         EXPECT_EQ(Entry("Dravik", i)->kind, kConfigPackageEntry);
         EXPECT_EQ(Entry("Dravik", i)->parent, nullptr);
     }
-    EXPECT_STREQ(Entry("Dravik", 6)->name, "DravikRange");
-    EXPECT_STREQ(Entry("Dravik", 6)->resourcePkg, "ZR");
-    EXPECT_EQ(Entry("Dravik", 6)->kind, kConfigSubmenuEntry);
-    EXPECT_STREQ(Entry("Dravik", 7)->name, "DravikMain");
-    EXPECT_EQ(Entry("Dravik", 7)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 7)->parent, Entry("Dravik", 6));
-    // The free-standing series' page beside the product package.
-    ASSERT_NE(Entry("Dravik", 8), nullptr);
-    EXPECT_STREQ(Entry("Dravik", 8)->name, "DravikPavonex");
+    EXPECT_STREQ(Entry("Dravik", 7)->name, "DravikRange");
+    EXPECT_STREQ(Entry("Dravik", 7)->resourcePkg, "ZR");
+    EXPECT_EQ(Entry("Dravik", 7)->kind, kConfigSubmenuEntry);
+    EXPECT_STREQ(Entry("Dravik", 8)->name, "DravikMain");
     EXPECT_EQ(Entry("Dravik", 8)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 8)->parent, Entry("Dravik", 6));
-    // The compact series' page beside it.
+    EXPECT_EQ(Entry("Dravik", 8)->parent, Entry("Dravik", 7));
+    // The free-standing series' page beside the product package.
     ASSERT_NE(Entry("Dravik", 9), nullptr);
-    EXPECT_STREQ(Entry("Dravik", 9)->name, "DravikTiskel");
+    EXPECT_STREQ(Entry("Dravik", 9)->name, "DravikPavonex");
     EXPECT_EQ(Entry("Dravik", 9)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 9)->parent, Entry("Dravik", 6));
-    // The main series' section with one tool per toolbox page; its title is the series' text.
+    EXPECT_EQ(Entry("Dravik", 9)->parent, Entry("Dravik", 7));
+    // The compact series' page beside it.
     ASSERT_NE(Entry("Dravik", 10), nullptr);
-    EXPECT_STREQ(Entry("Dravik", 10)->name, "DravikQ5Range");
-    EXPECT_STREQ(Entry("Dravik", 10)->resourcePkg, "DravikQ5");
-    EXPECT_EQ(Entry("Dravik", 10)->kind, kConfigSubmenuEntry);
+    EXPECT_STREQ(Entry("Dravik", 10)->name, "DravikTiskel");
+    EXPECT_EQ(Entry("Dravik", 10)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 10)->parent, Entry("Dravik", 7));
+    // The main series' section with one tool per toolbox page; its title is the series' text.
+    ASSERT_NE(Entry("Dravik", 11), nullptr);
+    EXPECT_STREQ(Entry("Dravik", 11)->name, "DravikQ5Range");
+    EXPECT_STREQ(Entry("Dravik", 11)->resourcePkg, "DravikQ5");
+    EXPECT_EQ(Entry("Dravik", 11)->kind, kConfigSubmenuEntry);
     const char* pages[] = {"DravikQ5Shelves",    "DravikQ5Sindor",     "DravikQ5GableAcc",
                            "DravikQ5ShelfAcc",   "DravikQ5Cabinets38", "DravikQ5Cabinets38II",
                            "DravikQ5Arrangement"};
     for (int i = 0; i < 7; i++) {
-        ASSERT_NE(Entry("Dravik", 11 + i), nullptr) << pages[i];
-        EXPECT_STREQ(Entry("Dravik", 11 + i)->name, pages[i]);
-        EXPECT_EQ(Entry("Dravik", 11 + i)->kind, kConfigPackageEntry);
-        EXPECT_EQ(Entry("Dravik", 11 + i)->parent, Entry("Dravik", 10));
+        ASSERT_NE(Entry("Dravik", 12 + i), nullptr) << pages[i];
+        EXPECT_STREQ(Entry("Dravik", 12 + i)->name, pages[i]);
+        EXPECT_EQ(Entry("Dravik", 12 + i)->kind, kConfigPackageEntry);
+        EXPECT_EQ(Entry("Dravik", 12 + i)->parent, Entry("Dravik", 11));
         EXPECT_EQ(Words(pages[i]), (std::vector<std::string> {"pkg"}));
     }
-    EXPECT_EQ(Entry("Dravik", 18), nullptr);
+    EXPECT_EQ(Entry("Dravik", 19), nullptr);
 }
 
 }  // namespace

@@ -227,6 +227,19 @@ inline std::string TipText()
     return "";
 }
 
+// The visible step fields of a toolbox page, left to right: length, then angle.
+inline std::vector<HWND> StepFields(HWND toolbox)
+{
+    std::vector<HWND> fields = harness::VisibleDescendants(toolbox, "Edit");
+    std::sort(fields.begin(), fields.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return fields;
+}
+
 // The program with the precise drawing page open: its entries found on the page by their
 // captions' ink (the captions of sections run across the page with their divider), in screen
 // coordinates.
@@ -332,17 +345,7 @@ public:
     }
 
     // The step fields: length, then angle.
-    std::vector<HWND> Fields() const
-    {
-        std::vector<HWND> fields = harness::VisibleDescendants(toolbox_, "Edit");
-        std::sort(fields.begin(), fields.end(), [](HWND a, HWND b) {
-            RECT ra {}, rb {};
-            GetWindowRect(a, &ra);
-            GetWindowRect(b, &rb);
-            return ra.left < rb.left;
-        });
-        return fields;
-    }
+    std::vector<HWND> Fields() const { return StepFields(toolbox_); }
     // A step field given a value as the user types it, Enter ending it.
     void TypeInto(HWND field, const std::string& text)
     {

@@ -25,6 +25,7 @@
 #include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
 #include "std/superdraw/basictooltipselect.h"
+#include "std/superdraw/house.h"
 #include "std/superdraw/init.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
@@ -291,6 +292,60 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
     SetSuperDrawLocked(0);
 }
 
+// The house page is a package of its own, made with the superdraw package and listed by the
+// shipped configuration, whose drawing steps follow those of the superdraw page both ways.
+TEST_F(SpdPackage, TheHousePageHasTheStepsTheHouseDefaultsAndItsCaptions)
+{
+    ASSERT_TRUE(HasPkg(kSpdHousePkg));
+    BuildPkgToolbox(kSpdHousePkg);
+    ASSERT_NE(GetToolboxWidget(kSpdHousePkg, "LineStepChoiceDF"), nullptr);
+    ASSERT_NE(GetToolboxWidget(kSpdHousePkg, "AngleStepChoiceDF"), nullptr);
+    EXPECT_NE(GetToolboxWidget(kSpdHousePkg, "HouseDefaultsButton"), nullptr);
+    // A step typed on either page shows on both and is stored.
+    const double metres = 0.05;
+    LineStepChanged(nullptr, &metres);
+    const int32_t degrees = 15;
+    AngleStepChanged(nullptr, &degrees);
+    for (const char* page : {kSpdPkg, kSpdHousePkg}) {
+        EXPECT_NEAR(ZrDistFieldInput(GetToolboxWidget(page, "LineStepChoiceDF")), metres, 1e-12)
+            << page;
+        EXPECT_EQ(ZrNumericFieldInput(GetToolboxWidget(page, "AngleStepChoiceDF")), degrees)
+            << page;
+    }
+    EXPECT_DOUBLE_EQ(GetSpdAngleStep(), degrees);
+    // A caption shows only with a linked tool under it; each linked tool has its entry.
+    int32_t count = 0;
+    const SpdHouseEntry* entries = GetSpdHouseEntries(&count);
+    int32_t captions = 0;
+    const char* const* names = GetSpdHouseCaptions(&captions);
+    ASSERT_EQ(captions, 5);
+    for (int32_t c = 0; c < captions; c++) {
+        bool linked = false;
+        for (int32_t i = 0; i < count; i++)
+            if (std::strcmp(entries[i].caption, names[c]) == 0 && IsSpdClassLinked(entries[i].tool))
+                linked = true;
+        EXPECT_EQ(GetToolboxWidget(kSpdHousePkg, names[c]) != nullptr, linked) << names[c];
+    }
+    for (int32_t i = 0; i < count; i++)
+        EXPECT_EQ(GetToolboxSelectObj(kSpdHousePkg, entries[i].tool) != nullptr,
+                  IsSpdClassLinked(entries[i].tool) != 0)
+            << entries[i].tool;
+    // The shipped configuration lists the page among the packages and in the installation's
+    // group, after the superdraw page.
+    std::ifstream config(fs::path(ZR_SHIPPED_HOME) / "zrdat" / "config.dat");
+    std::stringstream text;
+    text << config.rdbuf();
+    const std::string all = text.str();
+    const size_t pkgs = all.find("\n$Pkgs"), groups = all.find("\n$Groups");
+    ASSERT_NE(pkgs, std::string::npos);
+    ASSERT_NE(groups, std::string::npos);
+    const size_t listed = all.find("\nStdCommonHouse\n", pkgs);
+    EXPECT_TRUE(listed != std::string::npos && listed < groups);
+    const size_t spd = all.find(": StdCommonSuperDraw", groups);
+    const size_t house = all.find(": StdCommonHouse", groups);
+    EXPECT_TRUE(spd != std::string::npos && house != std::string::npos && spd < house);
+}
+
 TEST_F(SpdPackage, TheAngleStepsThatDivideAFullTurn)
 {
     ZrSetNoticeShownHook(&CloseNotice);
@@ -394,7 +449,23 @@ TEST_F(SpdPackage, EveryTextItAsksForIsThereInBothLanguages)
         keys.push_back(std::string(entries[i].tool) + "Label");
         keys.push_back(std::string(entries[i].tool) + "Info");
     }
+    int32_t houseCount = 0;
+    const SpdHouseEntry* house = GetSpdHouseEntries(&houseCount);
+    for (int32_t i = 0; i < houseCount; i++) {
+        keys.push_back(std::string(house[i].tool) + "Label");
+        keys.push_back(std::string(house[i].tool) + "Info");
+    }
     LoadRsLanguage("german");
+    // The house page's own texts: its name and captions.
+    std::vector<std::string> own = {kSpdHousePkg};
+    int32_t captions = 0;
+    const char* const* names = GetSpdHouseCaptions(&captions);
+    for (int32_t c = 0; c < captions; c++) own.push_back(names[c]);
+    for (const std::string& key : own)
+        for (const char* language : {"default", "german"}) {
+            const char* text = GetRsIn((std::string(kSpdHousePkg) + key).c_str(), language);
+            EXPECT_TRUE(text && *text) << key << " in " << language;
+        }
     for (const std::string& key : keys)
         for (const char* language : {"default", "german"}) {
             const char* text = GetRsIn((std::string(kSpdPkg) + key).c_str(), language);

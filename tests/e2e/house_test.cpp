@@ -1,0 +1,325 @@
+// The house page of Dravik Design as a user meets it: chosen from the System menu in English and
+// German, its drawing steps shared with the precise drawing page (a step typed on one shows on
+// the other), its "House defaults" button opening the house-defaults dialog. Pictures of the
+// page go to artifacts/house.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/pricelists.h"
+#include "tests/e2e/spddialog.h"
+#include "tests/e2e/superdraw_page.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+using namespace spdpage;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HouseTexts {
+    const Language* language;
+    const char* page;    // the System menu's entry
+    const char* button;  // the house defaults' button
+    const char* title;   // its dialog's title
+    const char* cancel;
+};
+const HouseTexts kHouseEnglish {&kEnglish, "House", "House defaults...", "Defaults", "Cancel"};
+const HouseTexts kHouseGerman {&kGerman, "Haus", "Haus-Vorgaben...", "Vorgaben", "Abbrechen"};
+
+void KeepHouse(HWND window, const std::string& name)
+{
+    fs::create_directories("artifacts/house");
+    harness::SaveBmp(harness::CaptureWindow(window), "artifacts/house/" + name + ".bmp");
+}
+
+bool ShowPage(Started& run, const char* entry)
+{
+    run.Focus();
+    return run.OpenMenu('S') && Choose(run, entry);
+}
+
+}  // namespace
+
+TEST(HouseE2E, ThePageSharesTheStepsAndOpensTheHouseDefaultsInEnglishAndGerman)
+{
+    for (const HouseTexts* t : {&kHouseEnglish, &kHouseGerman}) {
+        SCOPED_TRACE(t->language->name);
+        Started run(harness::Edition::Design, *t->language, {});
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(ShowPage(run, t->page)) << "no System entry " << t->page;
+        HWND toolbox = planner::Toolbox(run.Window());
+        ASSERT_NE(toolbox, nullptr);
+        HWND button = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            button = harness::ButtonWithText(toolbox, t->button);
+            return button && StepFields(toolbox).size() == 2;
+        })) << "the page shows no step fields and no "
+            << t->button;
+        KeepHouse(run.Window(), std::string("page-") + t->language->name);
+        // An angle step typed here is the precise drawing page's too.
+        std::vector<HWND> fields = StepFields(toolbox);
+        planner::ClickAt(planner::Centre(PageRun::Rect(fields[1])));
+        planner::Keys({VK_CONTROL, 'A'});
+        planner::Keys({'1'});
+        planner::Keys({'5'});
+        planner::Keys({VK_RETURN});
+        Sleep(300);
+        EXPECT_EQ(harness::FieldText(fields[1]), "15");
+        ASSERT_TRUE(ShowPage(run, t->language->page));
+        EXPECT_TRUE(WaitUntil([&] {
+            std::vector<HWND> shown = StepFields(planner::Toolbox(run.Window()));
+            return shown.size() == 2 && harness::FieldText(shown[1]) == "15";
+        })) << "the precise drawing page does not show the step typed on the house page";
+        // Back on the house page its button opens the house defaults.
+        ASSERT_TRUE(ShowPage(run, t->page));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return (button = harness::ButtonWithText(toolbox, t->button)) != nullptr; }));
+        harness::MouseClickCentre(button);
+        HWND dialog = WaitForShownPopup(run.Process().pid, t->title, 10000);
+        ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
+        KeepHouse(dialog, std::string("house-defaults-") + t->language->name);
+        EXPECT_TRUE(harness::ClickDialogButton(dialog, t->cancel));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    }
+}
+
+namespace {
+
+// The entry under the page's last caption (the windows'), in screen coordinates.
+bool WindowEntry(HWND toolbox, POINT* at)
+{
+    RECT tb {};
+    GetWindowRect(toolbox, &tb);
+    return WaitUntil([&] {
+        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        const std::vector<std::pair<int, int>> rows = InkRows(page);
+        size_t caption = 0;
+        for (size_t i = 1; i < rows.size(); i++)
+            if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2})) caption = i;
+        if (caption == 0 || caption + 1 >= rows.size()) return false;
+        const std::pair<int, int> entry = rows[caption + 1];
+        const std::vector<std::pair<int, int>> columns =
+            InkColumns(page, entry.first, entry.second);
+        if (columns.empty()) return false;
+        *at =
+            POINT {tb.left + (columns[0].first + columns[0].second) / 2, tb.top + entry.first + 4};
+        return true;
+    });
+}
+
+// The millimetres after "<label> " in a status text, German digits grouped by points read too;
+// -1 when not there.
+double Millimetres(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label + " ");
+    if (at == std::string::npos) return -1;
+    std::string digits;
+    for (size_t k = at + label.size() + 1; k < text.size() && text[k] != ' '; k++)
+        if (text[k] != '.') digits += text[k] == ',' ? '.' : text[k];
+    double mm = -1;
+    return std::sscanf(digits.c_str(), "%lf", &mm) == 1 ? mm : -1;
+}
+
+}  // namespace
+
+struct WindowTexts {
+    const Language* language;
+    const char* page;
+    const char* info;  // the entry's tip begins so
+    const char* length;
+    const char* depth;
+    const char* height;
+    const char* elevation;
+};
+const WindowTexts kWindowEnglish {
+    &kEnglish, "House", "A window in a wall line", "Length", "Depth", "Height", "Elevation"};
+const WindowTexts kWindowGerman {&kGerman,     "Haus",  "Ein Fenster in einer Wandlinie",
+                                 "L\xe4nge",   "Tiefe", "H\xf6he",
+                                 "Erh\xf6hung"};
+
+// The share of the columns from x0 to x1 with dark ink within a pixel of the row.
+double RowInk(PageRun& page, int x0, int x1, int y)
+{
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    const RECT& c = page.Canvas();
+    int inked = 0;
+    for (int x = x0; x <= x1; x++) {
+        bool dark = false;
+        for (int dy = -1; dy <= 1; dy++) dark = dark || Dark(shot, x - c.left, y + dy - c.top);
+        inked += dark;
+    }
+    return double(inked) / (x1 - x0 + 1);
+}
+
+TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicksInEnglishAndGerman)
+{
+    for (const WindowTexts* t : {&kWindowEnglish, &kWindowGerman}) {
+        SCOPED_TRACE(t->language->name);
+        PageRun page(*t->language);
+        ASSERT_TRUE(page.Open());
+        const POINT nowhere = page.At(700, 420);
+        // The wall: a line of 400 pixels on the precise drawing page.
+        page.Pick("Line");
+        const POINT a = page.At(100, 300), b = page.At(500, 300);
+        for (POINT q : {a, b}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        // The window entry of the house page, its tip with the house defaults' sizes.
+        ASSERT_TRUE(ShowPage(page.Run(), t->page));
+        HWND toolbox = planner::Toolbox(page.Run().Window());
+        ASSERT_NE(toolbox, nullptr);
+        POINT entry {};
+        ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
+        planner::PointTo(entry.x, entry.y);
+        std::string tip;
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }))
+            << "the entry's tip: " << tip;
+        EXPECT_EQ(Millimetres(tip, t->height), 1200) << tip;
+        EXPECT_EQ(Millimetres(tip, t->elevation), 700) << tip;
+        KeepHouse(page.Run().Window(), std::string("window-page-") + t->language->name);
+        // Start and end on the wall, then the side below it.
+        planner::ClickAt(entry);
+        const POINT s = page.At(200, 300), e = page.At(360, 300), side = page.At(280, 340);
+        planner::PointTo(page.At(300, 200).x, page.At(300, 200).y);
+        for (POINT q : {s, e, side}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        // Picked within its outline: its sizes in the tip (or the status line).
+        planner::ClickAt(POINT {side.x + 20, side.y - 20});
+        std::string placed;
+        WaitUntil([&] {
+            placed = TipText();
+            if (placed.find(t->elevation) == std::string::npos)
+                placed = planner::StatusPartStartingWith(page.Run().Window(),
+                                                         page.Run().Process().pid, t->length);
+            return placed.find(t->elevation) != std::string::npos;
+        });
+        KeepHouse(page.Run().Window(), std::string("window-placed-") + t->language->name);
+        const double length = Millimetres(placed, t->length);
+        const double depth = Millimetres(placed, t->depth);
+        ASSERT_GT(length, 0) << placed;
+        ASSERT_GT(depth, 0) << placed;
+        // 160 pixels along the wall, 40 across it.
+        EXPECT_NEAR(length / depth, 4, 0.3) << placed;
+        EXPECT_EQ(Millimetres(placed, t->height), 1200) << placed;
+        EXPECT_EQ(Millimetres(placed, t->elevation), 700) << placed;
+        planner::ClickAt(nowhere);
+        Sleep(300);
+        // Its far face shows; Ctrl+Z takes the window away, Ctrl+Y brings it back.
+        auto face = [&] { return RowInk(page, s.x + 10, e.x - 10, side.y); };
+        EXPECT_GT(face(), 0.8) << "the window's far face";
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return face() < 0.2; })) << "Ctrl+Z left the window";
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; })) << "Ctrl+Y did not bring it back";
+        KeepHouse(page.Run().Window(), std::string("window-redone-") + t->language->name);
+        ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") /
+                                (std::string("window-") + t->language->name + ".zr")));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+}
+
+// Each kind of window as the house defaults name it: chosen in the dialog of the house page's
+// button, then set into the wall by the window tool. The drawing is saved for the reader, which
+// counts a window of each kind (window-kinds.expected).
+TEST(HouseE2E, EachKindOfWindowChosenInTheHouseDefaults)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(700, 420);
+    page.Pick("Line");
+    const POINT a = page.At(60, 300), b = page.At(660, 300);
+    for (POINT q : {a, b}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    ASSERT_TRUE(ShowPage(page.Run(), "House"));
+    HWND toolbox = planner::Toolbox(page.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    ASSERT_TRUE(WindowEntry(toolbox, &entry));
+    const struct {
+        const char* label;  // the kind's entry in the dialog's list
+        int x;              // where the window starts on the wall
+    } kinds[] = {{"Oval window", 120}, {"Open opening", 300}, {"Paned window", 480}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.label);
+        HWND button = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            // The precise drawing page's button of the same text is there too, hidden.
+            button = harness::VisibleWithText(toolbox, "Button", "House defaults...");
+            return button != nullptr;
+        }));
+        // The page in front, as the user clicks into it.
+        page.Run().Focus();
+        Sleep(300);
+        harness::MouseClickCentre(button);
+        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", 10000);
+        ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
+        std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
+        ASSERT_FALSE(tabs.empty());
+        ASSERT_TRUE(spddialog::ChooseTab(tabs[0], "Window")) << "no window tab";
+        HWND list = nullptr;
+        LRESULT item = -1;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND combo : spddialog::Shown(dialog, "ComboBox")) {
+                const std::vector<std::string> texts = pricelists::ListTexts(combo);
+                for (size_t i = 0; i < texts.size(); i++)
+                    if (texts[i] == k.label) {
+                        list = combo;
+                        item = LRESULT(i);
+                        return true;
+                    }
+            }
+            return false;
+        })) << "no list of window kinds";
+        pricelists::ChooseByKeys(list, item);
+        EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), item);
+        KeepHouse(dialog, std::string("kind-") + k.label);
+        ASSERT_TRUE(spddialog::Click(dialog, "OK"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+        planner::ClickAt(entry);
+        const POINT s = page.At(k.x, 300), e = page.At(k.x + 100, 300);
+        const POINT side = page.At(k.x + 50, 330);
+        planner::PointTo(page.At(k.x, 200).x, page.At(k.x, 200).y);
+        for (POINT q : {s, e, side}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    }
+    KeepHouse(page.Run().Window(), "window-kinds");
+    {
+        fs::create_directories("artifacts/house");
+        std::ofstream expected(fs::path("artifacts/house") / "window-kinds.expected");
+        for (const char* row :
+             {"1 DividedWindow", "1 EllipticalWindow", "1 OpenRectWindow", "1 Line"})
+            expected << row << "\n";
+    }
+    ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "window-kinds.zr"));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
