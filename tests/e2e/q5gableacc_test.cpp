@@ -711,10 +711,12 @@ POINT PickPoint(const RECT& group)
 }
 
 // The shipped program's calculation (its picture and copied rows kept under the shot's name):
-// each of the keys' starts listed once in all at its price of the list, none at zero.
+// each of the keys' starts listed once in all at its price of the list, none at zero; nothing of
+// the starts not to be listed is.
 void ListedOnceAtPrice(shipped::Run& run, const Catalogue& catalogue,
                        const std::map<std::string, double>& prices,
-                       const std::vector<std::string>& starts, const std::string& shot)
+                       const std::vector<std::string>& starts, const std::string& shot,
+                       const std::vector<std::string>& notListed = {})
 {
     std::string copied;
     HWND calc = shipped::OpenCalculation(run);
@@ -729,6 +731,7 @@ void ListedOnceAtPrice(shipped::Run& run, const Catalogue& catalogue,
     ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
     std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << copied;
     const std::map<std::string, Row> rows = Rows(copied);
+    ASSERT_FALSE(rows.empty()) << "the calculation listed nothing";
     for (const std::string& start : starts) {
         SCOPED_TRACE(start);
         int listed = 0;
@@ -741,6 +744,10 @@ void ListedOnceAtPrice(shipped::Run& run, const Catalogue& catalogue,
         }
         EXPECT_EQ(listed, 1) << copied;
     }
+    for (const std::string& start : notListed)
+        for (const auto& [key, article] : catalogue.article)
+            EXPECT_TRUE(key.rfind(start, 0) != 0 || !rows.count(article)) << key << " is listed\n"
+                                                                          << copied;
 }
 
 // Dravik Design as a new user meets it (installed as ./run installs it, the flag dialog answered
@@ -2120,5 +2127,74 @@ TEST_F(Q5GableAccE2E, SindorPullOutsFitTheirSectionsAndStayOutInDravikDesign)
         EXPECT_LT(InkCount(pulled, reopened, area) + InkCount(reopened, pulled, area), 40u)
             << "the opened drawing differs from the saved one";
     ListedOnceAtPrice(run, catalogue, se27, keys, "sindor-calculation-reopened");
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// Dravik Design with the list SE27: a 38 cm section of the Shelves page pulled out to 1.04 m,
+// wider than any bay the wire pull-outs are made for, refuses the shelf accessory page's wire
+// basket and the Sindor page's basket shelves, flat wire basket and trouser holder: each let go
+// in the middle of its bay leaves nothing there, and none of them is listed.
+TEST_F(Q5GableAccE2E, ASectionOf104cmRefusesEveryWirePullOutInDravikDesign)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Installed& installed = run.Installation();
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "wide-pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "wide-pricelist.bmp"));
+    const Catalogue catalogue(installed.Home());
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    auto label = [&](const char* cls) { return texts[std::string(cls) + "Label"]["default"]; };
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "System > Q5 shelving > Q5 Shelves showed no Section entry";
+    const RECT free = run.Plan();
+    auto at = [&](double fx, double fy) {
+        POINT p {free.left + LONG((free.right - free.left) * fx),
+                 free.top + LONG((free.bottom - free.top) * fy)};
+        ScreenToClient(run.Canvas(), &p);
+        return p;
+    };
+    ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
+    const harness::Capture empty = Canvas(run);
+    const POINT d38 = run.Entry("38 cm");
+    ASSERT_GE(d38.x, 0) << "the Shelves page offers no depth of 38 cm";
+    planner::ClickAt(d38);
+    Sleep(500);
+    Drawn wide = DropSection(run, run.Entry("Section"), at(0.4, 0.18));
+    ASSERT_GT(Height(wide.elevation), 60) << "no elevation of the 38 cm section";
+    const double ppm = Height(wide.plan) / 0.383;
+    const LONG narrowest = Width(wide.body);
+    wide = PullRightEnd(run, empty, wide, 0.58, ppm);
+    Shot(run.Canvas(), "wide-section-104");
+    ASSERT_NEAR((Width(wide.body) - narrowest) / ppm, 0.58, 0.06)
+        << "the section was not pulled out to 1.04 m";
+
+    // A page of another width moves the canvas: the section is found again on it each time.
+    auto refuses = [&](const std::vector<std::string>& page, const char* kind) {
+        ASSERT_TRUE(run.ShowPage(page, label(kind))) << page.back() << " showed no " << kind;
+        Sleep(500);
+        wide = Measured(run, empty, Centre(wide.plan));
+        ASSERT_NEAR((Width(wide.body) - narrowest) / ppm, 0.58, 0.06)
+            << "the section was not found again beside the page of the " << kind;
+        const RECT bay {wide.elevation.left + 6, wide.elevation.top + Height(wide.elevation) / 50,
+                        wide.elevation.right + Height(wide.plan), wide.elevation.bottom};
+        const POINT entry = run.Entry(label(kind));
+        ASSERT_GE(entry.x, 0) << "the page shows no " << kind;
+        const harness::Capture was = Canvas(run);
+        Drop(run, entry, ToScreen(run, Centre(wide.elevation)));
+        Sleep(500);
+        Shot(run.Canvas(), std::string("wide-refused-") + kind);
+        EXPECT_EQ(InkCount(was, Canvas(run), bay), 0u) << "the 1.04 m section took the " << kind;
+    };
+    refuses({"Q5 shelving", "Q5 Shelf accessories"}, "WireBasket");
+    for (const char* kind : {"BasketShelfExt", "BasketShelfFix", "WireBasket2", "TrouserHolder"})
+        refuses({"Q5 shelving", "Q5 Sindor"}, kind);
+    ListedOnceAtPrice(
+        run, catalogue, lists.price.at("SE27"), {}, "wide-calculation",
+        {"Q5 WireBasketW", "Sindor BasketShelf", "Sindor WireBasket2W", "Sindor TrouserHolderW"});
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
