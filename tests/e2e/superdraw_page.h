@@ -259,12 +259,15 @@ public:
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
             {"Rect", "RectDR", "Square"},
             {"TrimLine"},
+            {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"},
+            {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15", "ArrowSlash",
+             "ArrowCircle", "ArrowEraser"},
             {"Surface"}};
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first), the drawing help's the defaults buttons: their first row's entries are told
         // apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, true, false, true, false,
-                                                             false, true, false, false};
+        static const std::vector<bool> kFirstCaptionsOnly = {
+            false, true, false, true, false, false, true, false, false, false, false};
         // The double rectangles: the rectangles' second row.
         static const std::vector<const char*> kSecondRectangles = {
             "Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"};
@@ -318,7 +321,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 28) {
+        if (entries_.size() != 39) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +

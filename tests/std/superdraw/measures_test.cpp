@@ -1,0 +1,256 @@
+// The dimensions and loose arrows of the page, driven through the drawing window as the mouse
+// drives them: each arrow kind caught by the nearer end of a line, turned along it, written into
+// that end's arrow properties and gone after the drop (undone by one step); the ends of an arc and
+// of a measure; the heads then drawn by the line; line, straight and horizontal measures placed by
+// their clicks with the measured length as text, and locked texts kept through a refresh.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/units.h"
+#include "kernel/core/graph/graph.h"
+#include "std/superdraw/arc/arc.h"
+#include "std/superdraw/measure/arrowhead.h"
+#include "std/superdraw/measure/measure.h"
+#include "tests/std/superdraw/spd_fixture.h"
+
+// In a namespace of its own: the files of the test are compiled together.
+namespace spdmeasuretools {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+int Count(const Graph* g, int kind)
+{
+    int n = 0;
+    for (; g; g = g->next) {
+        if (g->kind == kind) n++;
+        if (g->kind == kGCollection) n += Count(static_cast<const GCollection*>(g)->first, kind);
+    }
+    return n;
+}
+
+int32_t IntOr(const Snapper* s, EnumSym sym, int32_t absent)
+{
+    return HasProp(s, sym) ? static_cast<int32_t>(GetProp(s, sym)) : absent;
+}
+
+std::string Text(const Snapper* s)
+{
+    const char* t = reinterpret_cast<const char*>(GetPropOrNil(s, &zp::Text));
+    return t ? t : "";
+}
+
+std::string Formatted(double metres, int unit)
+{
+    char text[255];
+    FormatDistUnit(text, sizeof text, metres, unit);
+    return text;
+}
+
+class SpdMeasures : public SpdWindow {
+protected:
+    Snapper* DrawLine(PointValue a, PointValue b)
+    {
+        if (!Choose("Line", a)) return nullptr;
+        Click(a);
+        Move(b);
+        Click(b);
+        Leave(MakePoint(20, 20));
+        // The program's update step ends each action's undo step.
+        EndUndoStep();
+        CommitUndoStep();
+        std::vector<Snapper*> lines = Placed("Line");
+        return lines.empty() ? nullptr : lines.back();
+    }
+    // Objects of the arrow classes still in the view, dropped or not.
+    static int ArrowsLeft()
+    {
+        int n = 0;
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && IsSpdInstance("Arrow", obj)) n++;
+        return n;
+    }
+};
+
+struct Kind {
+    const char* tool;
+    int32_t type;
+};
+const Kind kKinds[] = {
+    {"ArrowOpen90", kArrowOpen90},     {"ArrowOpen15", kArrowOpen15},
+    {"ArrowFilled90", kArrowFilled90}, {"ArrowFilled15", kArrowFilled15},
+    {"ArrowSlash", kArrowSlash},       {"ArrowCircle", kArrowCircle},
+};
+
+}  // namespace
+
+TEST_F(SpdMeasures, EachArrowCatchesTheNearerLineEndTurnsAlongItAndIsGoneAfterItsDrop)
+{
+    const PointValue a = MakePoint(1, 1), b = MakePoint(3, 1);
+    Snapper* line = DrawLine(a, b);
+    ASSERT_NE(line, nullptr);
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.tool);
+        for (bool atEnd : {true, false}) {
+            Snapper* arrow = Choose(k.tool, MakePoint(5, 5));
+            ASSERT_NE(arrow, nullptr);
+            const double size = GetRealPropOrZero(arrow, &zcs::width);
+            EXPECT_GT(size, 0);
+            const PointValue end = atEnd ? b : a;
+            const PointValue near = MakePoint(end.x + (atEnd ? 0.02 : -0.02), end.y + 0.015);
+            Move(near);
+            // Caught: it sits on the end, pointing out of the line.
+            EXPECT_NEAR(Cursor()->p.x, end.x, 1e-9);
+            EXPECT_NEAR(Cursor()->p.y, end.y, 1e-9);
+            EXPECT_NEAR(std::remainder(Cursor()->rot - (atEnd ? kPi : 0), 2 * kPi), 0, 1e-9);
+            Press(near);
+            Release(near);
+            Leave(MakePoint(20, 20));
+            CommitUndoStep();
+            EXPECT_EQ(IntOr(line, atEnd ? &spd::RightArrow : &spd::LeftArrow, -9), k.type);
+            EXPECT_NEAR(GetRealPropOrZero(line, atEnd ? &spd::RightArrowSize : &spd::LeftArrowSize),
+                        size, 1e-12);
+            EXPECT_EQ(ArrowsLeft(), 0) << "the arrow does not stay";
+        }
+    }
+    // The heads are drawn by the line now: two circles of the last kind.
+    EXPECT_EQ(Count(GetObjGraph(line), kGCircle), 2);
+    // The eraser takes one away; undone, it is back.
+    const size_t steps = GetUndoList().size();
+    ASSERT_NE(Choose("ArrowEraser", MakePoint(5, 5)), nullptr);
+    Move(MakePoint(3.02, 0.99));
+    Press(MakePoint(3.02, 0.99));
+    Release(MakePoint(3.02, 0.99));
+    Leave(MakePoint(20, 20));
+    CommitUndoStep();
+    EXPECT_EQ(GetUndoList().size(), steps + 1) << "the drop is one undo step";
+    EXPECT_EQ(IntOr(line, &spd::RightArrow, -9), kArrowNone);
+    EXPECT_EQ(IntOr(line, &spd::LeftArrow, -9), kArrowCircle);
+    EXPECT_EQ(Count(GetObjGraph(line), kGCircle), 1);
+    Undo();
+    FlushDeadpool();
+    // Undo puts back the line as it was, as an object of its own.
+    const std::vector<Snapper*> back = Placed("Line");
+    ASSERT_EQ(back.size(), 1u);
+    line = back[0];
+    EXPECT_EQ(IntOr(line, &spd::RightArrow, -9), kArrowCircle);
+    EXPECT_EQ(Count(GetObjGraph(line), kGCircle), 2) << "drawn again with its head";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, AnArrowAwayFromEveryEndCatchesNothingAndChangesNothing)
+{
+    Snapper* line = DrawLine(MakePoint(1, 1), MakePoint(3, 1));
+    ASSERT_NE(line, nullptr);
+    Snapper* arrow = Choose("ArrowFilled90", MakePoint(5, 5));
+    ASSERT_NE(arrow, nullptr);
+    // The middle of the line is no end.
+    Move(MakePoint(2, 1.01));
+    EXPECT_GT(std::fabs(Cursor()->p.x - 1) + std::fabs(Cursor()->p.x - 3), 0.5);
+    Press(MakePoint(2, 1.01));
+    Release(MakePoint(2, 1.01));
+    Leave(MakePoint(20, 20));
+    EXPECT_EQ(IntOr(line, &spd::LeftArrow, -1), -1);
+    EXPECT_EQ(IntOr(line, &spd::RightArrow, -1), -1);
+    EXPECT_EQ(ArrowsLeft(), 0);
+}
+
+TEST_F(SpdMeasures, ArrowsGoOnTheEndsOfAnArcAndAreBentAlongIt)
+{
+    Snapper* arc = InsertArcR(MakePoint(6, 1), 1, 0, kPi / 2, nullptr);
+    ASSERT_NE(arc, nullptr);
+    const int before = Count(GetObjGraph(arc), kGPath);
+    for (PointValue end : {MakePoint(7, 1), MakePoint(6, 2)}) {
+        ASSERT_NE(Choose("ArrowFilled15", MakePoint(9, 9)), nullptr);
+        const PointValue near = MakePoint(end.x + 0.015, end.y + 0.01);
+        Move(near);
+        EXPECT_NEAR(Cursor()->p.x, end.x, 1e-9);
+        EXPECT_NEAR(Cursor()->p.y, end.y, 1e-9);
+        Press(near);
+        Release(near);
+        Leave(MakePoint(20, 20));
+    }
+    EXPECT_EQ(IntOr(arc, &spd::LeftArrow, -1), kArrowFilled15);
+    EXPECT_EQ(IntOr(arc, &spd::RightArrow, -1), kArrowFilled15);
+    // Each head is one filled path bent along the arc.
+    EXPECT_EQ(Count(GetObjGraph(arc), kGPath), before + 2);
+    EXPECT_EQ(ArrowsLeft(), 0);
+}
+
+TEST_F(SpdMeasures, ALineMeasureOfTwoClicksShowsItsLengthAndTakesAnArrow)
+{
+    const PointValue a = MakePoint(1, 2), b = MakePoint(3.5, 2);
+    ASSERT_NE(Choose("LineMeasure", a), nullptr);
+    Click(a);
+    Move(b);
+    Click(b);
+    Leave(MakePoint(20, 20));
+    std::vector<Snapper*> placed = Placed("LineMeasure");
+    ASSERT_EQ(placed.size(), 1u);
+    Snapper* m = placed[0];
+    EXPECT_NEAR(GetRealPropOrZero(m, &zcs::width), 2.5, 1e-6);
+    EXPECT_EQ(Text(m), Formatted(2.5, IntOr(m, &spd::showUnit, 0)));
+    EXPECT_GE(Count(GetObjGraph(m), kGRText), 1) << "the text is drawn";
+    // The filled narrow heads at both ends, by default.
+    EXPECT_EQ(Count(GetObjGraph(m), kGPath), 2);
+    // An open arrow dropped on its end replaces that head.
+    ASSERT_NE(Choose("ArrowOpen90", MakePoint(9, 9)), nullptr);
+    Move(MakePoint(3.52, 2.01));
+    Press(MakePoint(3.52, 2.01));
+    Release(MakePoint(3.52, 2.01));
+    Leave(MakePoint(20, 20));
+    EXPECT_EQ(IntOr(m, &spd::RightArrow, -9), kArrowOpen90);
+    EXPECT_EQ(Count(GetObjGraph(m), kGPath), 1);
+    // A locked text stays through a refresh; an unlocked one is written again.
+    PutStrProp(m, &zp::Text, "kept");
+    PutProp(m, &spd::LockText, 1);
+    RefreshMeasureTexts();
+    EXPECT_EQ(Text(m), "kept");
+    PutProp(m, &spd::LockText, 0);
+    RefreshMeasureTexts();
+    EXPECT_EQ(Text(m), Formatted(2.5, IntOr(m, &spd::showUnit, 0)));
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, StraightAndHorizontalMeasuresTakeThreeClicksAndMeasureAlongTheirLine)
+{
+    struct Case {
+        const char* tool;
+        PointValue a, b, c;
+        double length;  // along the measure's line
+        double rot;
+    };
+    const Case cases[] = {
+        // Aligned: the distance of the points, the line turned along them.
+        {"StraightMeasure", {1, 1}, {4, 5}, {1.5, 6}, 5, std::atan2(4, 3)},
+        // Horizontal: the difference in x only.
+        {"HorizontalMeasure", {1, 1}, {3.5, 2}, {2, 3.5}, 2.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_NE(Choose(c.tool, c.a), nullptr);
+        Click(c.a);
+        Move(c.b);
+        Click(c.b);
+        Move(c.c);
+        Click(c.c);
+        Leave(MakePoint(20, 20));
+        std::vector<Snapper*> placed = Placed(c.tool);
+        ASSERT_EQ(placed.size(), 1u);
+        Snapper* m = placed[0];
+        EXPECT_NEAR(std::fabs(GetRealPropOrZero(m, &zcs::width)), c.length, 1e-6);
+        EXPECT_NEAR(std::remainder(m->rot - c.rot, kPi), 0, 1e-6);
+        EXPECT_EQ(Text(m), Formatted(c.length, IntOr(m, &spd::showUnit, 0)));
+        // Its line lies off the measured points, at least the minimum offset.
+        EXPECT_GT(std::fabs(GetRealPropOrZero(m, &spd::MeasureLeftD)), 0);
+        EXPECT_GE(Count(GetObjGraph(m), kGVector), 3) << "line and two extension lines";
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace spdmeasuretools
