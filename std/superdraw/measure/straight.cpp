@@ -110,6 +110,9 @@ intptr_t StraightEnter(Snapper* shape, PointValue p, int32_t flag)
 {
     double distance = GetSpdMeasureDist();
     if (std::fabs(distance) < 1e-6) distance = 0.25;
+    // Never nearer than the line may come: else at a large scale the second point, kept that far
+    // off alone, would be taken off the point clicked.
+    distance = std::max(distance, MinOffset());
     const double gap = GetSpdMeasureGap();
     auto fn = Up<intptr_t (*)(Snapper*, PointValue, int32_t)>(kSpdEnter);
     const intptr_t result = fn ? fn(shape, p, flag) : 0;

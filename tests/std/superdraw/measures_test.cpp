@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "kernel/basic/units.h"
+#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/ui/zoomcmd.h"
+#include "kernel/custom/select/single.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/measure/arrowhead.h"
 #include "std/superdraw/measure/measure.h"
@@ -212,7 +216,9 @@ TEST_F(SpdMeasures, ALineMeasureOfTwoClicksShowsItsLengthAndTakesAnArrow)
     RefreshMeasureTexts();
     EXPECT_EQ(Text(m), "kept");
     PutProp(m, &spd::LockText, 0);
-    RefreshMeasureTexts();
+    // The control panel's "Update measurements" reaches them through its hook.
+    ASSERT_NE(GetControlPanelHooks().UpdateMeasures, nullptr);
+    GetControlPanelHooks().UpdateMeasures();
     EXPECT_EQ(Text(m), Formatted(2.5, IntOr(m, &spd::showUnit, 0)));
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
@@ -251,6 +257,66 @@ TEST_F(SpdMeasures, StraightAndHorizontalMeasuresTakeThreeClicksAndMeasureAlongT
         EXPECT_GE(Count(GetObjGraph(m), kGVector), 3) << "line and two extension lines";
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, TheDimensionLineKeepsItsMinimumOffsetAtEachScale)
+{
+    // The third click right beside the measured points: the line never comes nearer to them
+    // than 0.16 m at 1:50, scaled with the drawing (3.2 mm at 1:1, 3.2 m at 1:1000).
+    for (double scale : {1.0, 50.0, 1000.0}) {
+        SCOPED_TRACE(scale);
+        SetDrawingScale(scale);
+        // The points lie further apart than the snapping reaches, which grows with the scale.
+        const double length = 0.05 * scale + 2;
+        const PointValue a = MakePoint(1, 1), b = MakePoint(1 + length, 1);
+        ASSERT_NE(Choose("HorizontalMeasure", a), nullptr);
+        Click(a);
+        Move(b);
+        Click(b);
+        Snapper* m = Cursor();
+        ASSERT_NE(m, nullptr);
+        const double distance = std::fabs(GetRealPropOrZero(m, &spd::MeasureLeftD));
+        const PointValue c = MakePoint(1 + length / 2, 1 - 1e-3);
+        Move(c);
+        Click(c);
+        Leave(MakePoint(20, 20));
+        std::vector<Snapper*> placed = Placed("HorizontalMeasure");
+        ASSERT_EQ(placed.size(), 1u);
+        const double least = 0.16 / 50 * scale;
+        const double left = GetRealPropOrZero(placed[0], &spd::MeasureLeftD);
+        const double right = GetRealPropOrZero(placed[0], &spd::MeasureRightD);
+        EXPECT_GE(std::fabs(left), least - 1e-9);
+        EXPECT_NEAR(left, right, 1e-9) << "parallel to the measured points";
+        // Where the minimum is more than the step's distance, the line is pushed out to it.
+        if (least > distance) {
+            EXPECT_GT(std::fabs(left), distance) << "pushed out";
+        }
+        EXPECT_NEAR(GetRealPropOrZero(placed[0], &zcs::width), length, 1e-6);
+        RemoveFromAllViews(placed[0]);
+        DeleteSnapper(placed[0]);
+        FlushDeadpool();
+    }
+    SetDrawingScale(50);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, TheMeasureToolsGreyOutWhileTheViewMenuHidesMeasures)
+{
+    auto active = [](const char* tool) {
+        int32_t on = -1;
+        char reason[400] = "";
+        DeleteGraph(MakeSelectShape(kSpdPkg, kSpdPkg, tool, &on, reason));
+        return on;
+    };
+    const char* tools[] = {"LineMeasure", "StraightMeasure", "HorizontalMeasure",
+                           "VerticalMeasure"};
+    for (const char* tool : tools) EXPECT_EQ(active(tool), 1) << tool;
+    SetMeasurePartsVisible(0);
+    for (const char* tool : tools) EXPECT_EQ(active(tool), 0) << tool;
+    // The arrows follow the line parts, not the measures.
+    EXPECT_EQ(active("ArrowFilled15"), 1);
+    SetMeasurePartsVisible(1);
+    for (const char* tool : tools) EXPECT_EQ(active(tool), 1) << tool;
 }
 
 }  // namespace spdmeasuretools
