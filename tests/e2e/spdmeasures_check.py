@@ -2,14 +2,16 @@
 """The drawings the measures scenario saved (tests/e2e/spdmeasures_test.cpp), read apart from the
 program by the drawing reader (tests/std/common/stddrawing.py):
 
-    spdmeasures_check.py DIR      DIR/measures-english.zr and DIR/measures-german.zr
+    spdmeasures_check.py DIR      DIR/measures-english.zr and DIR/measures-german.zr, and
+                                  DIR/measures-undone-english.zr, -german.zr
 
 Each holds one superdraw line (the wall), one aligned measure whose two extension lines end on
 the wall's ends, one line measure, and no arrow object (a dropped arrow does not stay). A
 measure's text is its length in whole millimetres with the unit, as the program shows lengths
 (the German thousands grouped by points):
 the aligned one's length is the wall's. The wall's end carries the filled narrow arrow (type 3)
-with a size above 0; its start none.
+with a size above 0; its start none. The drawings saved after Ctrl+Z took the arrow away hold
+the same but no arrow on the wall's end.
 """
 import math
 import os
@@ -52,7 +54,7 @@ def millimetres(length, german):
     return mm + " mm"
 
 
-def check(path, german):
+def check(path, german, undone=False):
     with open(path, "rb") as f:
         data = f.read()
     placed = stddrawing.placed_of(data)
@@ -114,7 +116,10 @@ def check(path, german):
                                                                                wall_length))
     kind = value(wall[5], right, ">i")
     size = value(wall[5], right_size, ">d")
-    if kind != 3 or size is None or not size > 0:
+    if undone:
+        if kind not in (None, -1):
+            problems.append("the arrow undone, the wall's end still carries arrow %s" % kind)
+    elif kind != 3 or size is None or not size > 0:
         problems.append("the wall's end carries arrow %s of size %s, not 3" % (kind, size))
     if value(wall[5], left, ">i") not in (None, -1):
         problems.append("the wall's start carries arrow %s" % value(wall[5], left, ">i"))
@@ -126,16 +131,18 @@ def main(argv):
         print(__doc__)
         return 2
     failed = False
-    for name in ("measures-english.zr", "measures-german.zr"):
+    for name in ("measures-english.zr", "measures-german.zr", "measures-undone-english.zr",
+                 "measures-undone-german.zr"):
         try:
-            problems = check(os.path.join(argv[0], name), "german" in name)
+            problems = check(os.path.join(argv[0], name), "german" in name, "undone" in name)
         except (OSError, ValueError) as e:
             problems = [str(e)]
         for problem in problems:
             print("%s: %s" % (name, problem), file=sys.stderr)
         failed = failed or bool(problems)
         if not problems:
-            print("%s: the wall, its two measures and its end's arrow" % name)
+            print("%s: the wall, its two measures and %s" %
+                  (name, "no arrow" if "undone" in name else "its end's arrow"))
     return 1 if failed else 0
 
 

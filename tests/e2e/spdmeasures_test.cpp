@@ -1,9 +1,10 @@
 // Dimensions and arrows from the precise drawing page of Dravik Design, as its user puts them in,
 // in English and German: a wall line drawn, an aligned measure clicked onto its two ends and set
 // off below it, a line measure of two clicks beside it, a filled arrow dropped on the wall's end,
-// and the drawing saved. spdmeasures_check.py reads the saved drawings: the measures' texts are
-// their lengths in millimetres, the aligned one the wall's, and the wall's end carries the arrow.
-// Pictures of each step are kept.
+// the arrow undone (saved so) and redone, and the drawing saved. spdmeasures_check.py reads the
+// saved drawings: the measures' texts are their lengths in millimetres, the aligned one the wall's,
+// and the wall's end carries the arrow (none in the drawing saved after Ctrl+Z). Pictures of each
+// step are kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,6 +100,16 @@ TEST(SpdMeasuresE2E, AWallDimensionedAndGivenAnArrowInEnglishAndGerman)
         Escape();
         Keep(page.Run().Window(), std::string("measures-arrow-") + language->name);
 
+        // Ctrl+Z takes the arrow away (saved so), Ctrl+Y puts it back.
+        planner::ClickAt(nowhere);
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(500);
+        const fs::path undone =
+            kArtifacts / (std::string("measures-undone-") + language->name + ".zr");
+        ASSERT_TRUE(page.SaveAs(undone));
+        planner::ClickAt(nowhere);
+        planner::Keys({VK_CONTROL, 'Y'});
+        Sleep(500);
         const fs::path saved = kArtifacts / (std::string("measures-") + language->name + ".zr");
         ASSERT_TRUE(page.SaveAs(saved));
         EXPECT_TRUE(fs::exists(saved));
