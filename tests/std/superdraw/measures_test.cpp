@@ -1,8 +1,9 @@
 // The dimensions and loose arrows of the page, driven through the drawing window as the mouse
 // drives them: each arrow kind caught by the nearer end of a line, turned along it, written into
-// that end's arrow properties and gone after the drop (undone by one step); the ends of an arc and
-// of a measure; the heads then drawn by the line; line, straight and horizontal measures placed by
-// their clicks with the measured length as text, and locked texts kept through a refresh.
+// that end's arrow properties and gone after the drop (undone by one step); the ends of an arc, an
+// elliptic arc and a measure; the heads then drawn by the line; line, straight and horizontal
+// measures placed by their clicks with the measured length as text, and locked texts kept through a
+// refresh.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "kernel/custom/select/single.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "std/superdraw/arc/arc.h"
+#include "std/superdraw/arc/earc.h"
 #include "std/superdraw/measure/arrowhead.h"
 #include "std/superdraw/measure/measure.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -164,26 +166,47 @@ TEST_F(SpdMeasures, AnArrowAwayFromEveryEndCatchesNothingAndChangesNothing)
     EXPECT_EQ(ArrowsLeft(), 0);
 }
 
-TEST_F(SpdMeasures, ArrowsGoOnTheEndsOfAnArcAndAreBentAlongIt)
+TEST_F(SpdMeasures, ArrowsGoOnTheEndsOfArcsAndEllipticArcsAndAreBentAlongThem)
 {
-    Snapper* arc = InsertArcR(MakePoint(6, 1), 1, 0, kPi / 2, nullptr);
-    ASSERT_NE(arc, nullptr);
-    const int before = Count(GetObjGraph(arc), kGPath);
-    for (PointValue end : {MakePoint(7, 1), MakePoint(6, 2)}) {
-        ASSERT_NE(Choose("ArrowFilled15", MakePoint(9, 9)), nullptr);
-        const PointValue near = MakePoint(end.x + 0.015, end.y + 0.01);
-        Move(near);
-        EXPECT_NEAR(Cursor()->p.x, end.x, 1e-9);
-        EXPECT_NEAR(Cursor()->p.y, end.y, 1e-9);
-        Press(near);
-        Release(near);
-        Leave(MakePoint(20, 20));
+    // An arc by radius from east to north of (6, 1), and an elliptic arc of radii 2 and 1 turned
+    // by 0.3 from its axis A to its axis B about (6, 5).
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    struct Case {
+        const char* klass;
+        Snapper* arc;
+        PointValue ends[2];
+    };
+    Case cases[] = {
+        {"ArcR", InsertArcR(MakePoint(6, 1), 1, 0, kPi / 2, nullptr), {{7, 1}, {6, 2}}},
+        {"EArcR",
+         CreateEArcR(MakePoint(6, 5), 2, 1, 0.3, 0, kPi / 2, nullptr),
+         {{6 + 2 * c, 5 + 2 * s}, {6 - s, 5 + c}}},
+    };
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.klass);
+        ASSERT_NE(k.arc, nullptr);
+        const int before = Count(GetObjGraph(k.arc), kGPath);
+        for (PointValue end : k.ends) {
+            ASSERT_NE(Choose("ArrowFilled15", MakePoint(12, 12)), nullptr);
+            const PointValue near = MakePoint(end.x + 0.015, end.y + 0.01);
+            Move(near);
+            EXPECT_NEAR(Cursor()->p.x, end.x, 1e-9);
+            EXPECT_NEAR(Cursor()->p.y, end.y, 1e-9);
+            Press(near);
+            Release(near);
+            Leave(MakePoint(20, 20));
+            CommitUndoStep();
+        }
+        std::vector<Snapper*> placed = Placed(k.klass);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(IntOr(placed[0], &spd::LeftArrow, -1), kArrowFilled15);
+        EXPECT_EQ(IntOr(placed[0], &spd::RightArrow, -1), kArrowFilled15);
+        EXPECT_GT(GetRealPropOrZero(placed[0], &spd::LeftArrowSize), 0);
+        // Each head is one filled path bent along the curve.
+        EXPECT_EQ(Count(GetObjGraph(placed[0]), kGPath), before + 2);
     }
-    EXPECT_EQ(IntOr(arc, &spd::LeftArrow, -1), kArrowFilled15);
-    EXPECT_EQ(IntOr(arc, &spd::RightArrow, -1), kArrowFilled15);
-    // Each head is one filled path bent along the arc.
-    EXPECT_EQ(Count(GetObjGraph(arc), kGPath), before + 2);
     EXPECT_EQ(ArrowsLeft(), 0);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
 TEST_F(SpdMeasures, ALineMeasureOfTwoClicksShowsItsLengthAndTakesAnArrow)
