@@ -1,7 +1,7 @@
 // What the superdraw package offers only once the packages above it register their work: the
-// shape property dialog, the arrow heads of lines, the net wall's 3D faces and the sloping
-// surfaces' clean-up. An empty hook means its item is not offered (the Setup item), no arrow head
-// is drawn (the arrow properties are kept and saved) and the wall-type table holds no "Net" row.
+// shape property dialog, the net wall's 3D faces and the sloping
+// surfaces' clean-up. An empty hook means its item is not offered (the Setup item) and the
+// wall-type table holds no "Net" row.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +31,6 @@ struct SuperDrawHooks {
     // and refreshed when it is shown.
     intptr_t (*openProperties)();
     void (*refreshProperties)();
-    // An arrow head of the kind with its tip at (0, 0) and its body towards +x, and its pick
-    // outline.
-    Graph* (*arrowHead)(double size, rgb colour, int32_t kind, int32_t weight);
-    Graph* (*arrowPick)(double size, int32_t kind);
     // The net wall's six faces.
     SpdLineWallFn netLineWall;
     SpdPlainLineWallFn netPlainLineWall;

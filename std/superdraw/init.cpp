@@ -57,6 +57,7 @@
 #include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/meet.h"
 #include "std/superdraw/line/trim.h"
+#include "std/superdraw/measure/measure.h"
 #include "std/superdraw/measure/snap.h"
 #include "std/superdraw/page.h"
 #include "std/superdraw/popup/defaults.h"
@@ -217,13 +218,13 @@ const SpdClassRow kClasses[] = {
     {"GlassDoor", nullptr, "34b"},
     {"RollGate", nullptr, "34b"},
     {"SlideDoor", nullptr, "34b"},
-    {"Measure", nullptr, "34c"},
-    {"StraightMeasure", nullptr, "34c"},
-    {"StraightMeasureStretchClass", nullptr, "34c"},
-    {"HorizontalMeasure", nullptr, "34c"},
-    {"VerticalMeasure", nullptr, "34c"},
-    {"LineMeasure", nullptr, "34c"},
-    {"LineMeasureStretchClass", nullptr, "34c"},
+    {"Measure", &InitMeasureClass, "34c"},
+    {"StraightMeasure", &InitStraightMeasure, "34c"},
+    {"StraightMeasureStretchClass", &InitStraightMeasureStretchClass, "34c"},
+    {"HorizontalMeasure", &InitHorizontalMeasure, "34c"},
+    {"VerticalMeasure", &InitVerticalMeasure, "34c"},
+    {"LineMeasure", &InitLineMeasure, "34c"},
+    {"LineMeasureStretchClass", &InitLineMeasureStretchClass, "34c"},
     {"RadiusMeasure", nullptr, "34d"},
     {"RadiusMeasureStretchClass", nullptr, "34d"},
     {"BasicAngleMeasure", nullptr, "34d"},
@@ -232,14 +233,14 @@ const SpdClassRow kClasses[] = {
     {"TwoStepAngleMeasure", nullptr, "34d"},
     {"ContinuousMeasure", nullptr, "34d"},
     {"ContinuousMeasureStretchClass", nullptr, "34d"},
-    {"Arrow", nullptr, "34c"},
-    {"ArrowOpen90", nullptr, "34c"},
-    {"ArrowOpen15", nullptr, "34c"},
-    {"ArrowFilled90", nullptr, "34c"},
-    {"ArrowFilled15", nullptr, "34c"},
-    {"ArrowSlash", nullptr, "34c"},
-    {"ArrowCircle", nullptr, "34c"},
-    {"ArrowEraser", nullptr, "34c"},
+    {"Arrow", &InitArrowClass, "34c"},
+    {"ArrowOpen90", &InitArrowOpen90, "34c"},
+    {"ArrowOpen15", &InitArrowOpen15, "34c"},
+    {"ArrowFilled90", &InitArrowFilled90, "34c"},
+    {"ArrowFilled15", &InitArrowFilled15, "34c"},
+    {"ArrowSlash", &InitArrowSlash, "34c"},
+    {"ArrowCircle", &InitArrowCircle, "34c"},
+    {"ArrowEraser", &InitArrowEraser, "34c"},
     {"SuperTest", nullptr, "unfiled"},
     {"SlopingSurface", nullptr, "34e"},
     {"BasicToolTipSelectClass", &InitBasicToolTipSelectClass, "31a"},
@@ -455,6 +456,12 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
         }
         NewToolboxRow();
     }
+    // Dimensions and arrows come last, so that the drawing tools above keep their places on a
+    // window too low for the whole page.
+    Section("MeasuresLabel",
+            {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"});
+    Section("ArrowsLabel", {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15",
+                            "ArrowSlash", "ArrowCircle", "ArrowEraser"});
     // The package's name under the page, for its developers.
     PageDeveloperCaption(kSpdPkg);
     return 0;
@@ -741,6 +748,8 @@ void InitStdCommonSuperDraw()
     AddScaleListener(&SpdScaleChanged);
     // Other packages' objects lie along superdraw geometry while dragged.
     RegisterSpdFeatureSnap();
+    // The control panel's "Update measurements" rewrites the measures' texts.
+    RegisterSpdMeasures();
     // Imported drawings explode into the package's lines and arcs.
     RegisterSpdDwgShapes();
     if (!gListenersPut) {

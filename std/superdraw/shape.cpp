@@ -855,13 +855,6 @@ void AddSpdPathEArc(Graph* path, double sweep, double startDir, double radius, d
     }
 }
 
-double SpdArrowSize(const Snapper* shape, int32_t staticSize)
-{
-    if (!shape || !HasProp(shape, &spd::SpdFontSize)) return 0.12;
-    const double size = static_cast<double>(GetProp(shape, &spd::SpdFontSize)) / 100;
-    return staticSize ? size : size / 1.7;
-}
-
 double GetMidAngle(double a, double b)
 {
     return std::fmod(b - std::fmod(b - a + 4 * kSpdPi, kSpdTwoPi) / 2 + 4 * kSpdPi, kSpdTwoPi);

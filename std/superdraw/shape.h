@@ -106,9 +106,6 @@ double GetArcDistance(PointValue point, PointValue centre, double radius, double
 void AddSpdPathArc(Graph* path, double sweep, double startDir, double radius);
 void AddSpdPathEArc(Graph* path, double sweep, double startDir, double radius, double rotation,
                     double radius2);
-// The size of a shape's arrow heads: its font size / 100 (divided again by 1.7 when not of static
-// size), 0.12 for no shape or one without a font size.
-double SpdArrowSize(const Snapper* shape, int32_t staticSize);
 // The bisector of the counter-clockwise arc from a to b, in [0, 2 pi).
 double GetMidAngle(double a, double b);
 // The angle in degrees with two decimals and the degree sign; buffer of at least 32.

@@ -250,11 +250,18 @@ public:
         : language_(language), run_(edition, language, args)
     {
     }
+    // The window as tall as the screen, the page's last sections in sight.
+    PageRun& Tall()
+    {
+        tall_ = true;
+        return *this;
+    }
 
     bool Open()
     {
         if (!run_.Ready()) return Failed(run_.Why());
-        SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, tall_ ? 1024 : 900,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         run_.Focus();
         if (!run_.OpenMenu('S') || !Choose(run_, language_.page)) return Failed("no page entry");
         toolbox_ = planner::Toolbox(run_.Window());
@@ -272,12 +279,18 @@ public:
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
             {"Rect", "RectDR", "Square"},
             {"TrimLine"},
-            {"Surface"}};
+            {"Surface"},
+            {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"},
+            {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15", "ArrowSlash",
+             "ArrowCircle", "ArrowEraser"}};
+        // The measures' and the arrows' sections at the page's end are out of sight in a window
+        // of the usual height: they are looked for only in a taller one.
+        const size_t sections = tall_ ? kSections.size() : kSections.size() - 2;
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first), the drawing help's the defaults buttons: their first row's entries are told
         // apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {false, true, false, true, false,
-                                                             false, true, false, false};
+        static const std::vector<bool> kFirstCaptionsOnly = {
+            false, true, false, true, false, false, true, false, false, false, false};
         // The double rectangles: the rectangles' second row.
         static const std::vector<const char*> kSecondRectangles = {
             "Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"};
@@ -303,8 +316,8 @@ public:
             for (size_t i = 1; i < rows.size(); i++)
                 if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2}))
                     captions.push_back(i);
-            if (captions.size() != kSections.size()) return false;
-            for (size_t s = 1; s < kSections.size(); s++) {
+            if (captions.size() < sections) return false;
+            for (size_t s = 1; s < sections; s++) {
                 // The entries: the rows under the caption, as far as they follow one another
                 // closely (the page's frame lies far below the last).
                 const size_t first = captions[s] + 1;
@@ -331,7 +344,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 28) {
+        if (entries_.size() != (tall_ ? 39u : 28u)) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -410,6 +423,7 @@ private:
     }
 
     const Language& language_;
+    bool tall_ = false;
     Started run_;
     HWND toolbox_ = nullptr;
     RECT tb_ {}, canvas_ {};

@@ -34,10 +34,11 @@
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/viewzoom.h"
-#include "std/superdraw/hooks.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line.h"
+#include "std/superdraw/measure/arrowhead.h"
+#include "std/superdraw/measure/measure.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -107,7 +108,7 @@ void ArcRWallCurves(const Snapper* s, std::vector<SpdWallArc>* arcs, std::vector
 
 double ArrowSize(const Snapper* shape, double r, double a1, double a2)
 {
-    double z = SpdArrowSize(shape, IntProp(shape, &spd::SpdStaticSize, 0));
+    double z = GetMeasureTextSize(shape, IntProp(shape, &spd::SpdStaticSize, 0));
     const double half = r * GetArcSweep(a1, a2) / 2;
     if (half < z && std::fabs(z - half) >= 1e-10) z = half;
     return z;
@@ -151,20 +152,13 @@ Graph* MakeArcRGraph(const ArcLook& k)
         }
     }
     ArcNode(g, k.r, k.a1, k.a2, k.type, k.colour, k.weight);
-    const SuperDrawHooks& hooks = GetSuperDrawHooks();
-    // The arrow heads come with their own issue; until then the properties are only kept.
-    if (hooks.arrowHead) {
-        if (k.left != -1)
-            if (Graph* head = hooks.arrowHead(k.size, k.colour, k.left, k.weight))
-                AppendGraph(
-                    AddSubGraph(g, k.s.x, k.s.y, GetPointAngle(k.s, c) - kSpdPi / 2, &gd::None),
-                    head);
-        if (k.right != -1)
-            if (Graph* head = hooks.arrowHead(k.size, k.colour, k.right, k.weight))
-                AppendGraph(
-                    AddSubGraph(g, k.e.x, k.e.y, GetPointAngle(k.e, c) + kSpdPi / 2, &gd::None),
-                    head);
-    }
+    // The heads bend along the arc: its centre lies on their +y side at the start, -y at the end.
+    if (k.left != -1)
+        AppendGraph(AddSubGraph(g, k.s.x, k.s.y, GetPointAngle(k.s, c) - kSpdPi / 2, &gd::None),
+                    BuildArcArrowHeadGraph(k.size, k.colour, k.left, k.weight, k.r));
+    if (k.right != -1)
+        AppendGraph(AddSubGraph(g, k.e.x, k.e.y, GetPointAngle(k.e, c) + kSpdPi / 2, &gd::None),
+                    BuildArcArrowHeadGraph(k.size, k.colour, k.right, k.weight, -k.r));
     return g;
 }
 
@@ -496,23 +490,18 @@ Graph* ArcRPickShape(Snapper* shape)
     DrawnAngles(shape, &a1, &a2);
     Graph* graph = NewGraph();
     AddGArc2(graph, 0, 0, std::fmax(r - w / 2, 0), r + w / 2, a1, a2, &gd::None);
-    const SuperDrawHooks& hooks = GetSuperDrawHooks();
-    if (hooks.arrowPick) {
-        const double size = ArrowSize(shape, r, a1, a2);
-        const PointValue c = MakePoint(0, 0);
-        const PointValue s = MakePoint(r * std::cos(a1), r * std::sin(a1));
-        const PointValue e = MakePoint(r * std::cos(a2), r * std::sin(a2));
-        const int32_t left = IntProp(shape, &spd::LeftArrow, -1);
-        const int32_t right = IntProp(shape, &spd::RightArrow, -1);
-        if (left != -1)
-            if (Graph* g = hooks.arrowPick(size, left))
-                AppendGraph(
-                    AddSubGraph(graph, s.x, s.y, GetPointAngle(s, c) - kSpdPi / 2, &gd::None), g);
-        if (right != -1)
-            if (Graph* g = hooks.arrowPick(size, right))
-                AppendGraph(
-                    AddSubGraph(graph, e.x, e.y, GetPointAngle(e, c) + kSpdPi / 2, &gd::None), g);
-    }
+    const double size = ArrowSize(shape, r, a1, a2);
+    const PointValue c = MakePoint(0, 0);
+    const PointValue s = MakePoint(r * std::cos(a1), r * std::sin(a1));
+    const PointValue e = MakePoint(r * std::cos(a2), r * std::sin(a2));
+    const int32_t left = IntProp(shape, &spd::LeftArrow, -1);
+    const int32_t right = IntProp(shape, &spd::RightArrow, -1);
+    if (left != -1)
+        AppendGraph(AddSubGraph(graph, s.x, s.y, GetPointAngle(s, c) - kSpdPi / 2, &gd::None),
+                    BuildArcArrowHeadOutline(size, left, r));
+    if (right != -1)
+        AppendGraph(AddSubGraph(graph, e.x, e.y, GetPointAngle(e, c) + kSpdPi / 2, &gd::None),
+                    BuildArcArrowHeadOutline(size, right, -r));
     return graph;
 }
 

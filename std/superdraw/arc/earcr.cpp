@@ -33,9 +33,10 @@
 #include "std/superdraw/arc/earc.h"
 #include "std/superdraw/arc/earcgeom.h"
 #include "std/superdraw/closed/closed.h"
-#include "std/superdraw/hooks.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
+#include "std/superdraw/measure/arrowhead.h"
+#include "std/superdraw/measure/measure.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -165,16 +166,16 @@ void AddGuides(Graph* g, const Snapper* s)
     if (!SameAngle(u, a2)) Mark(g, e, u, true);
 }
 
-void AddArrow(Graph* g, const EArcValue& e, double t, double turn, int32_t kind, double size,
+// A head bent along the arc: from its start onwards, or from its end backwards.
+void AddArrow(Graph* g, const EArcValue& e, double t, bool atEnd, int32_t kind, double size,
               rgb colour, int32_t weight)
 {
-    const SuperDrawHooks& hooks = GetSuperDrawHooks();
-    // Without a package that draws arrow heads the properties are only kept.
-    if (kind == -1 || !hooks.arrowHead) return;
+    if (kind == -1) return;
     const PointValue p = EArcLocalPointAt(e, t);
-    if (Graph* head = hooks.arrowHead(size, colour, kind, weight))
-        AppendGraph(AddSubGraph(g, p.x, p.y, NormEArcAngle(EArcTangentAt(e, t) + turn), &gd::None),
-                    head);
+    const double along = EArcTangentAt(EArcValue {{0, 0}, e.ra, e.rb, 0, e.start, e.end}, t);
+    AppendGraph(
+        AddSubGraph(g, p.x, p.y, NormEArcAngle(along + (atEnd ? kSpdPi : 0)), &gd::None),
+        BuildEllipseArrowHeadGraph(size, colour, kind, weight, t, e.ra, e.rb, atEnd ? 1 : 0));
 }
 
 Graph* MakeEArcGraph(const Snapper* s)
@@ -190,12 +191,11 @@ Graph* MakeEArcGraph(const Snapper* s)
     SetGraphLineType(arc, type);
     SetGraphLineColor(arc, colour);
     SetGraphLineWidth(arc, weight);
-    double size = SpdArrowSize(s, IntProp(s, &spd::SpdStaticSize, 0));
-    // An arrow head no longer than half the arc (measured on the larger radius).
-    const double half = std::fmax(e.ra, e.rb) * EArcSweep(e) / 2;
-    if (half < size) size = half;
-    AddArrow(g, e, e.start, kSpdPi, IntProp(s, &spd::LeftArrow, -1), size, colour, weight);
-    AddArrow(g, e, e.end, 0, IntProp(s, &spd::RightArrow, -1), size, colour, weight);
+    // A head no longer than the first half of the arc.
+    const double size = FitEllipseArrowSize(
+        GetMeasureTextSize(s, IntProp(s, &spd::SpdStaticSize, 0)), e.start, e.end, e.ra, e.rb);
+    AddArrow(g, e, e.start, false, IntProp(s, &spd::LeftArrow, -1), size, colour, weight);
+    AddArrow(g, e, e.end, true, IntProp(s, &spd::RightArrow, -1), size, colour, weight);
     return g;
 }
 

@@ -31,9 +31,10 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/viewzoom.h"
 #include "std/superdraw/basic.h"
-#include "std/superdraw/hooks.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
+#include "std/superdraw/measure/arrowhead.h"
+#include "std/superdraw/measure/measure.h"
 #include "std/superdraw/shape.h"
 #include "std/superdraw/spdpriv.h"
 #include "std/superdraw/spdsyms.h"
@@ -61,7 +62,7 @@ template <class Fn> Fn BasicLineSlot(int32_t slot)
 
 double ArrowSizeOf(const Snapper* shape, double length)
 {
-    double size = SpdArrowSize(shape, IntProp(shape, &spd::SpdStaticSize, 0));
+    double size = GetMeasureTextSize(shape, IntProp(shape, &spd::SpdStaticSize, 0));
     if (length / 2 < size && size - length / 2 > 1e-10) size = length / 2;
     return size;
 }
@@ -246,22 +247,14 @@ Graph* LinePickShape(Snapper* shape)
 {
     const double length = Width(shape);
     Graph* graph = PickBand(length);
-    const SuperDrawHooks& hooks = GetSuperDrawHooks();
-    if (hooks.arrowPick) {
-        const double size = ArrowSizeOf(shape, length);
-        const int32_t left = IntProp(shape, &spd::LeftArrow, -1);
-        const int32_t right = IntProp(shape, &spd::RightArrow, -1);
-        if (left != -1)
-            if (Graph* g = hooks.arrowPick(size, left)) {
-                Graph* sub = AddSubGraph(graph, 0, 0, 0, &gd::None);
-                AppendGraph(sub, g);
-            }
-        if (right != -1)
-            if (Graph* g = hooks.arrowPick(size, right)) {
-                Graph* sub = AddSubGraph(graph, length, 0, kSpdPi, &gd::None);
-                AppendGraph(sub, g);
-            }
-    }
+    const double size = ArrowSizeOf(shape, length);
+    const int32_t left = IntProp(shape, &spd::LeftArrow, -1);
+    const int32_t right = IntProp(shape, &spd::RightArrow, -1);
+    if (left != -1)
+        AppendGraph(AddSubGraph(graph, 0, 0, 0, &gd::None), BuildArrowHeadOutline(size, left));
+    if (right != -1)
+        AppendGraph(AddSubGraph(graph, length, 0, kSpdPi, &gd::None),
+                    BuildArrowHeadOutline(size, right));
     return graph;
 }
 
@@ -343,16 +336,12 @@ Graph* MakeLineGraph(double length, int32_t lineType, int32_t weight, rgb colour
     SetGraphLineType(v, lineType);
     SetGraphLineColor(v, colour);
     SetGraphLineWidth(v, weight);
-    const SuperDrawHooks& hooks = GetSuperDrawHooks();
-    // The arrow heads come with their own issue; until then the properties are only kept.
-    if (hooks.arrowHead) {
-        if (left != -1)
-            if (Graph* head = hooks.arrowHead(leftSize, colour, left, weight))
-                AppendGraph(AddSubGraph(graph, 0, 0, 0, &gd::None), head);
-        if (right != -1)
-            if (Graph* head = hooks.arrowHead(rightSize, colour, right, weight))
-                AppendGraph(AddSubGraph(graph, length, 0, kSpdPi, &gd::None), head);
-    }
+    if (left != -1)
+        AppendGraph(AddSubGraph(graph, 0, 0, 0, &gd::None),
+                    BuildArrowHeadGraph(leftSize, colour, left, weight));
+    if (right != -1)
+        AppendGraph(AddSubGraph(graph, length, 0, kSpdPi, &gd::None),
+                    BuildArrowHeadGraph(rightSize, colour, right, weight));
     return graph;
 }
 

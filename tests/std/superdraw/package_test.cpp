@@ -444,7 +444,7 @@ TEST_F(SpdPackage, EveryTextItAsksForIsThereInBothLanguages)
     for (int t = 0; t <= 11; t++) keys.push_back("SpdLineType" + std::to_string(t));
     int32_t count = 0;
     const SpdToolEntry* entries = GetSpdToolEntries(&count);
-    ASSERT_EQ(count, 35);
+    ASSERT_EQ(count, 46);
     for (int32_t i = 0; i < count; i++) {
         keys.push_back(std::string(entries[i].tool) + "Label");
         keys.push_back(std::string(entries[i].tool) + "Info");

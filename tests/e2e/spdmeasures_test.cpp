@@ -1,0 +1,120 @@
+// Dimensions and arrows from the precise drawing page of Dravik Design, as its user puts them in,
+// in English and German: a wall line drawn, an aligned measure clicked onto its two ends and set
+// off below it, a line measure of two clicks beside it, a filled arrow dropped on the wall's end,
+// the arrow undone (saved so) and redone, and the drawing saved. spdmeasures_check.py reads the
+// saved drawings: the measures' texts are their lengths in millimetres, the aligned one the wall's,
+// and the wall's end carries the arrow (none in the drawing saved after Ctrl+Z). Pictures of each
+// step are kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/planner.h"
+#include "tests/e2e/superdraw_page.h"
+#include "tests/harness/dialogs.h"
+
+namespace spdmeasures {
+
+using namespace spdpage;
+
+namespace {
+
+void Escape()
+{
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+}
+
+void Clicks(std::initializer_list<POINT> points)
+{
+    for (POINT p : points) {
+        planner::PointTo(p.x, p.y);
+        planner::ClickAt(p);
+        Sleep(150);
+    }
+}
+
+// Whether the canvas has dark ink within the reach of the point (screen coordinates).
+bool InkNear(PageRun& page, POINT p, int reach)
+{
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    for (int dx = -reach; dx <= reach; dx++)
+        for (int dy = -reach; dy <= reach; dy++)
+            if (Dark(shot, p.x + dx - page.Canvas().left, p.y + dy - page.Canvas().top))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SpdMeasuresE2E, AWallDimensionedAndGivenAnArrowInEnglishAndGerman)
+{
+    for (const Language* language : {&kEnglish, &kGerman}) {
+        SCOPED_TRACE(language->name);
+        // The window as tall as the screen: the page's measures and arrows come last.
+        PageRun page(*language);
+        ASSERT_TRUE(page.Tall().Open());
+        for (const char* entry : {"LineMeasure", "StraightMeasure", "HorizontalMeasure",
+                                  "VerticalMeasure", "ArrowOpen90", "ArrowFilled15", "ArrowEraser"})
+            EXPECT_TRUE(page.Entries().count(entry)) << entry;
+        const POINT nowhere = page.At(700, 600);
+
+        // The wall: a line of 400 pixels.
+        const POINT a = page.At(150, 200), b = page.At(550, 200);
+        page.Pick("Line");
+        Clicks({a, b});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        EXPECT_FALSE(InkNear(page, page.At(350, 260), 2)) << "nothing below the wall yet";
+
+        // The aligned measure: the wall's two ends (caught by the snapping), then its line 60
+        // pixels below.
+        page.Pick("StraightMeasure");
+        Clicks({a, b, page.At(350, 260)});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        Keep(page.Run().Window(), std::string("measures-aligned-") + language->name);
+        // Its line lies below the wall, on the side clicked, at the distance the step keeps (the
+        // distance field is locked once both points are taken); the extension lines run down to
+        // it from the wall's ends.
+        int below = 0;
+        for (int dy = 6; dy <= 80 && !below; dy++)
+            if (InkNear(page, page.At(350, 200 + dy), 0)) below = dy;
+        EXPECT_GT(below, 0) << "no dimension line below the wall";
+        EXPECT_TRUE(InkNear(page, page.At(150, 200 + below / 2), 2)) << "the first extension line";
+        EXPECT_TRUE(InkNear(page, page.At(550, 200 + below / 2), 2)) << "the second extension line";
+        EXPECT_FALSE(InkNear(page, page.At(350, 200 - below), 2)) << "nothing above the wall";
+
+        // A line measure of two clicks, 250 pixels, further down.
+        page.Pick("LineMeasure");
+        Clicks({page.At(150, 400), page.At(400, 400)});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        EXPECT_TRUE(InkNear(page, page.At(275, 400), 2)) << "the line measure";
+
+        // A filled arrow dropped just beside the wall's end: the end takes it.
+        page.Pick("ArrowFilled15");
+        Clicks({POINT {b.x + 2, b.y + 1}});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        Keep(page.Run().Window(), std::string("measures-arrow-") + language->name);
+
+        // Ctrl+Z takes the arrow away (saved so), Ctrl+Y puts it back.
+        planner::ClickAt(nowhere);
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(500);
+        const fs::path undone =
+            kArtifacts / (std::string("measures-undone-") + language->name + ".zr");
+        ASSERT_TRUE(page.SaveAs(undone));
+        planner::ClickAt(nowhere);
+        planner::Keys({VK_CONTROL, 'Y'});
+        Sleep(500);
+        const fs::path saved = kArtifacts / (std::string("measures-") + language->name + ".zr");
+        ASSERT_TRUE(page.SaveAs(saved));
+        EXPECT_TRUE(fs::exists(saved));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+}
+
+}  // namespace spdmeasures

@@ -1,0 +1,345 @@
+// The dimensions and loose arrows of the page, driven through the drawing window as the mouse
+// drives them: each arrow kind caught by the nearer end of a line, turned along it, written into
+// that end's arrow properties and gone after the drop (undone by one step); the ends of an arc, an
+// elliptic arc and a measure; the heads then drawn by the line; line, straight and horizontal
+// measures placed by their clicks with the measured length as text, and locked texts kept through a
+// refresh.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/units.h"
+#include "kernel/core/develop/displayflags.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/ui/zoomcmd.h"
+#include "kernel/custom/select/single.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
+#include "std/superdraw/arc/arc.h"
+#include "std/superdraw/arc/earc.h"
+#include "std/superdraw/measure/arrowhead.h"
+#include "std/superdraw/measure/measure.h"
+#include "tests/std/superdraw/spd_fixture.h"
+
+// In a namespace of its own: the files of the test are compiled together.
+namespace spdmeasuretools {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+int Count(const Graph* g, int kind)
+{
+    int n = 0;
+    for (; g; g = g->next) {
+        if (g->kind == kind) n++;
+        if (g->kind == kGCollection) n += Count(static_cast<const GCollection*>(g)->first, kind);
+    }
+    return n;
+}
+
+int32_t IntOr(const Snapper* s, EnumSym sym, int32_t absent)
+{
+    return HasProp(s, sym) ? static_cast<int32_t>(GetProp(s, sym)) : absent;
+}
+
+std::string Text(const Snapper* s)
+{
+    const char* t = reinterpret_cast<const char*>(GetPropOrNil(s, &zp::Text));
+    return t ? t : "";
+}
+
+std::string Formatted(double metres, int unit)
+{
+    char text[255];
+    FormatDistUnit(text, sizeof text, metres, unit);
+    return text;
+}
+
+class SpdMeasures : public SpdWindow {
+protected:
+    Snapper* DrawLine(PointValue a, PointValue b)
+    {
+        if (!Choose("Line", a)) return nullptr;
+        Click(a);
+        Move(b);
+        Click(b);
+        Leave(MakePoint(20, 20));
+        // The program's update step ends each action's undo step.
+        EndUndoStep();
+        CommitUndoStep();
+        std::vector<Snapper*> lines = Placed("Line");
+        return lines.empty() ? nullptr : lines.back();
+    }
+    // Objects of the arrow classes still in the view, dropped or not.
+    static int ArrowsLeft()
+    {
+        int n = 0;
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && IsSpdInstance("Arrow", obj)) n++;
+        return n;
+    }
+};
+
+struct Kind {
+    const char* tool;
+    int32_t type;
+};
+const Kind kKinds[] = {
+    {"ArrowOpen90", kArrowOpen90},     {"ArrowOpen15", kArrowOpen15},
+    {"ArrowFilled90", kArrowFilled90}, {"ArrowFilled15", kArrowFilled15},
+    {"ArrowSlash", kArrowSlash},       {"ArrowCircle", kArrowCircle},
+};
+
+}  // namespace
+
+TEST_F(SpdMeasures, EachArrowCatchesTheNearerLineEndTurnsAlongItAndIsGoneAfterItsDrop)
+{
+    const PointValue a = MakePoint(1, 1), b = MakePoint(3, 1);
+    Snapper* line = DrawLine(a, b);
+    ASSERT_NE(line, nullptr);
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.tool);
+        for (bool atEnd : {true, false}) {
+            Snapper* arrow = Choose(k.tool, MakePoint(5, 5));
+            ASSERT_NE(arrow, nullptr);
+            const double size = GetRealPropOrZero(arrow, &zcs::width);
+            EXPECT_GT(size, 0);
+            const PointValue end = atEnd ? b : a;
+            const PointValue near = MakePoint(end.x + (atEnd ? 0.02 : -0.02), end.y + 0.015);
+            Move(near);
+            // Caught: it sits on the end, pointing out of the line.
+            EXPECT_NEAR(Cursor()->p.x, end.x, 1e-9);
+            EXPECT_NEAR(Cursor()->p.y, end.y, 1e-9);
+            EXPECT_NEAR(std::remainder(Cursor()->rot - (atEnd ? kPi : 0), 2 * kPi), 0, 1e-9);
+            Press(near);
+            Release(near);
+            Leave(MakePoint(20, 20));
+            CommitUndoStep();
+            EXPECT_EQ(IntOr(line, atEnd ? &spd::RightArrow : &spd::LeftArrow, -9), k.type);
+            EXPECT_NEAR(GetRealPropOrZero(line, atEnd ? &spd::RightArrowSize : &spd::LeftArrowSize),
+                        size, 1e-12);
+            EXPECT_EQ(ArrowsLeft(), 0) << "the arrow does not stay";
+        }
+    }
+    // The heads are drawn by the line now: two circles of the last kind.
+    EXPECT_EQ(Count(GetObjGraph(line), kGCircle), 2);
+    // The eraser takes one away; undone, it is back.
+    const size_t steps = GetUndoList().size();
+    ASSERT_NE(Choose("ArrowEraser", MakePoint(5, 5)), nullptr);
+    Move(MakePoint(3.02, 0.99));
+    Press(MakePoint(3.02, 0.99));
+    Release(MakePoint(3.02, 0.99));
+    Leave(MakePoint(20, 20));
+    CommitUndoStep();
+    EXPECT_EQ(GetUndoList().size(), steps + 1) << "the drop is one undo step";
+    EXPECT_EQ(IntOr(line, &spd::RightArrow, -9), kArrowNone);
+    EXPECT_EQ(IntOr(line, &spd::LeftArrow, -9), kArrowCircle);
+    EXPECT_EQ(Count(GetObjGraph(line), kGCircle), 1);
+    Undo();
+    FlushDeadpool();
+    // Undo puts back the line as it was, as an object of its own.
+    const std::vector<Snapper*> back = Placed("Line");
+    ASSERT_EQ(back.size(), 1u);
+    line = back[0];
+    EXPECT_EQ(IntOr(line, &spd::RightArrow, -9), kArrowCircle);
+    EXPECT_EQ(Count(GetObjGraph(line), kGCircle), 2) << "drawn again with its head";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, AnArrowAwayFromEveryEndCatchesNothingAndChangesNothing)
+{
+    Snapper* line = DrawLine(MakePoint(1, 1), MakePoint(3, 1));
+    ASSERT_NE(line, nullptr);
+    Snapper* arrow = Choose("ArrowFilled90", MakePoint(5, 5));
+    ASSERT_NE(arrow, nullptr);
+    // The middle of the line is no end.
+    Move(MakePoint(2, 1.01));
+    EXPECT_GT(std::fabs(Cursor()->p.x - 1) + std::fabs(Cursor()->p.x - 3), 0.5);
+    Press(MakePoint(2, 1.01));
+    Release(MakePoint(2, 1.01));
+    Leave(MakePoint(20, 20));
+    EXPECT_EQ(IntOr(line, &spd::LeftArrow, -1), -1);
+    EXPECT_EQ(IntOr(line, &spd::RightArrow, -1), -1);
+    EXPECT_EQ(ArrowsLeft(), 0);
+}
+
+TEST_F(SpdMeasures, ArrowsGoOnTheEndsOfArcsAndEllipticArcsAndAreBentAlongThem)
+{
+    // An arc by radius from east to north of (6, 1), and an elliptic arc of radii 2 and 1 turned
+    // by 0.3 from its axis A to its axis B about (6, 5).
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    struct Case {
+        const char* klass;
+        Snapper* arc;
+        PointValue ends[2];
+    };
+    Case cases[] = {
+        {"ArcR", InsertArcR(MakePoint(6, 1), 1, 0, kPi / 2, nullptr), {{7, 1}, {6, 2}}},
+        {"EArcR",
+         CreateEArcR(MakePoint(6, 5), 2, 1, 0.3, 0, kPi / 2, nullptr),
+         {{6 + 2 * c, 5 + 2 * s}, {6 - s, 5 + c}}},
+    };
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.klass);
+        ASSERT_NE(k.arc, nullptr);
+        const int before = Count(GetObjGraph(k.arc), kGPath);
+        for (PointValue end : k.ends) {
+            ASSERT_NE(Choose("ArrowFilled15", MakePoint(12, 12)), nullptr);
+            const PointValue near = MakePoint(end.x + 0.015, end.y + 0.01);
+            Move(near);
+            EXPECT_NEAR(Cursor()->p.x, end.x, 1e-9);
+            EXPECT_NEAR(Cursor()->p.y, end.y, 1e-9);
+            Press(near);
+            Release(near);
+            Leave(MakePoint(20, 20));
+            CommitUndoStep();
+        }
+        std::vector<Snapper*> placed = Placed(k.klass);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(IntOr(placed[0], &spd::LeftArrow, -1), kArrowFilled15);
+        EXPECT_EQ(IntOr(placed[0], &spd::RightArrow, -1), kArrowFilled15);
+        EXPECT_GT(GetRealPropOrZero(placed[0], &spd::LeftArrowSize), 0);
+        // Each head is one filled path bent along the curve.
+        EXPECT_EQ(Count(GetObjGraph(placed[0]), kGPath), before + 2);
+    }
+    EXPECT_EQ(ArrowsLeft(), 0);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, ALineMeasureOfTwoClicksShowsItsLengthAndTakesAnArrow)
+{
+    const PointValue a = MakePoint(1, 2), b = MakePoint(3.5, 2);
+    ASSERT_NE(Choose("LineMeasure", a), nullptr);
+    Click(a);
+    Move(b);
+    Click(b);
+    Leave(MakePoint(20, 20));
+    std::vector<Snapper*> placed = Placed("LineMeasure");
+    ASSERT_EQ(placed.size(), 1u);
+    Snapper* m = placed[0];
+    EXPECT_NEAR(GetRealPropOrZero(m, &zcs::width), 2.5, 1e-6);
+    EXPECT_EQ(Text(m), Formatted(2.5, IntOr(m, &spd::showUnit, 0)));
+    EXPECT_GE(Count(GetObjGraph(m), kGRText), 1) << "the text is drawn";
+    // The filled narrow heads at both ends, by default.
+    EXPECT_EQ(Count(GetObjGraph(m), kGPath), 2);
+    // An open arrow dropped on its end replaces that head.
+    ASSERT_NE(Choose("ArrowOpen90", MakePoint(9, 9)), nullptr);
+    Move(MakePoint(3.52, 2.01));
+    Press(MakePoint(3.52, 2.01));
+    Release(MakePoint(3.52, 2.01));
+    Leave(MakePoint(20, 20));
+    EXPECT_EQ(IntOr(m, &spd::RightArrow, -9), kArrowOpen90);
+    EXPECT_EQ(Count(GetObjGraph(m), kGPath), 1);
+    // A locked text stays through a refresh; an unlocked one is written again.
+    PutStrProp(m, &zp::Text, "kept");
+    PutProp(m, &spd::LockText, 1);
+    RefreshMeasureTexts();
+    EXPECT_EQ(Text(m), "kept");
+    PutProp(m, &spd::LockText, 0);
+    // The control panel's "Update measurements" reaches them through its hook.
+    ASSERT_NE(GetControlPanelHooks().UpdateMeasures, nullptr);
+    GetControlPanelHooks().UpdateMeasures();
+    EXPECT_EQ(Text(m), Formatted(2.5, IntOr(m, &spd::showUnit, 0)));
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, StraightAndHorizontalMeasuresTakeThreeClicksAndMeasureAlongTheirLine)
+{
+    struct Case {
+        const char* tool;
+        PointValue a, b, c;
+        double length;  // along the measure's line
+        double rot;
+    };
+    const Case cases[] = {
+        // Aligned: the distance of the points, the line turned along them.
+        {"StraightMeasure", {1, 1}, {4, 5}, {1.5, 6}, 5, std::atan2(4, 3)},
+        // Horizontal: the difference in x only.
+        {"HorizontalMeasure", {1, 1}, {3.5, 2}, {2, 3.5}, 2.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_NE(Choose(c.tool, c.a), nullptr);
+        Click(c.a);
+        Move(c.b);
+        Click(c.b);
+        Move(c.c);
+        Click(c.c);
+        Leave(MakePoint(20, 20));
+        std::vector<Snapper*> placed = Placed(c.tool);
+        ASSERT_EQ(placed.size(), 1u);
+        Snapper* m = placed[0];
+        EXPECT_NEAR(std::fabs(GetRealPropOrZero(m, &zcs::width)), c.length, 1e-6);
+        EXPECT_NEAR(std::remainder(m->rot - c.rot, kPi), 0, 1e-6);
+        EXPECT_EQ(Text(m), Formatted(c.length, IntOr(m, &spd::showUnit, 0)));
+        // Its line lies off the measured points, at least the minimum offset.
+        EXPECT_GT(std::fabs(GetRealPropOrZero(m, &spd::MeasureLeftD)), 0);
+        EXPECT_GE(Count(GetObjGraph(m), kGVector), 3) << "line and two extension lines";
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, TheDimensionLineKeepsItsMinimumOffsetAtEachScale)
+{
+    // The third click right beside the measured points: the line never comes nearer to them
+    // than 0.16 m at 1:50, scaled with the drawing (3.2 mm at 1:1, 3.2 m at 1:1000).
+    for (double scale : {1.0, 50.0, 1000.0}) {
+        SCOPED_TRACE(scale);
+        SetDrawingScale(scale);
+        // The points lie further apart than the snapping reaches, which grows with the scale.
+        const double length = 0.05 * scale + 2;
+        const PointValue a = MakePoint(1, 1), b = MakePoint(1 + length, 1);
+        ASSERT_NE(Choose("HorizontalMeasure", a), nullptr);
+        Click(a);
+        Move(b);
+        Click(b);
+        Snapper* m = Cursor();
+        ASSERT_NE(m, nullptr);
+        const double distance = std::fabs(GetRealPropOrZero(m, &spd::MeasureLeftD));
+        const PointValue c = MakePoint(1 + length / 2, 1 - 1e-3);
+        Move(c);
+        Click(c);
+        Leave(MakePoint(20, 20));
+        std::vector<Snapper*> placed = Placed("HorizontalMeasure");
+        ASSERT_EQ(placed.size(), 1u);
+        const double least = 0.16 / 50 * scale;
+        const double left = GetRealPropOrZero(placed[0], &spd::MeasureLeftD);
+        const double right = GetRealPropOrZero(placed[0], &spd::MeasureRightD);
+        EXPECT_GE(std::fabs(left), least - 1e-9);
+        EXPECT_NEAR(left, right, 1e-9) << "parallel to the measured points";
+        // Where the minimum is more than the step's distance, the line is pushed out to it.
+        if (least > distance) {
+            EXPECT_GT(std::fabs(left), distance) << "pushed out";
+        }
+        EXPECT_NEAR(GetRealPropOrZero(placed[0], &zcs::width), length, 1e-6);
+        RemoveFromAllViews(placed[0]);
+        DeleteSnapper(placed[0]);
+        FlushDeadpool();
+    }
+    SetDrawingScale(50);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdMeasures, TheMeasureToolsGreyOutWhileTheViewMenuHidesMeasures)
+{
+    auto active = [](const char* tool) {
+        int32_t on = -1;
+        char reason[400] = "";
+        DeleteGraph(MakeSelectShape(kSpdPkg, kSpdPkg, tool, &on, reason));
+        return on;
+    };
+    const char* tools[] = {"LineMeasure", "StraightMeasure", "HorizontalMeasure",
+                           "VerticalMeasure"};
+    for (const char* tool : tools) EXPECT_EQ(active(tool), 1) << tool;
+    SetMeasurePartsVisible(0);
+    for (const char* tool : tools) EXPECT_EQ(active(tool), 0) << tool;
+    // The arrows follow the line parts, not the measures.
+    EXPECT_EQ(active("ArrowFilled15"), 1);
+    SetMeasurePartsVisible(1);
+    for (const char* tool : tools) EXPECT_EQ(active(tool), 1) << tool;
+}
+
+}  // namespace spdmeasuretools
