@@ -18,9 +18,9 @@ lamp's negative x axis, at the distance where I(theta) cos^3(theta) / h^2 is lar
 (edge_render_check.py finds it from the file as IES LM-63 text).
 
 Under the wall shell, its two lights at its place on the wall's face and 0.25 into the room and
-set low, the floor in front of it has two pools of the same light: across the wall the
-brightness is largest midway between them, 0.125 into the room (within 5 cm), and the room side
-in front of the lamp is lit.
+hung low, the floor in front of it is lit, and across the wall the second light makes a pool of
+its own: the floor within 7 cm of 0.25 into the room is brighter somewhere (by 1.5 grey levels)
+than anywhere 0.08 to 0.16 into the room, between the lights, and than 0.4 into the room. A second light behind or on the wall's face leaves none.
 """
 
 import math
@@ -37,7 +37,7 @@ import stddrawing  # noqa: E402
 
 EDGE_TOLERANCE = 0.10
 HOUSING_HALF, HOUSING_DEPTH, HOUSING_MARGIN = 0.675, 0.24, 0.05
-WALL_TOLERANCE = 0.05
+POOL_STEP = 1.5  # grey levels
 
 
 def real_prop(record, ids):
@@ -247,25 +247,25 @@ def check_wall(folder, failures):
                         len(profile))
         return
     best = max(profile, key=profile.get)
-    # The middle of the bands round the brightest that keep 97 % of its brightness.
-    lo = hi = best
-    while lo - 1 in profile and profile[lo - 1] >= 0.97 * profile[best]:
-        lo -= 1
-    while hi + 1 in profile and profile[hi + 1] >= 0.97 * profile[best]:
-        hi += 1
-    middle = (lo + hi + 1) / 200.0
+
+    def within(a, b):
+        return [profile[cm] for cm in profile if a <= (cm + 0.5) / 100 <= b]
+
+    # Round the second light's foot against the floor nearer the wall, between the two lights.
+    pool, dip, beyond = max(within(0.18, 0.32)), min(within(0.08, 0.16)), max(within(0.38, 0.42))
     print("wall: lamp at (%.3f, %.3f) turned %.1f degrees, light %.3f above the floor; across "
-          "the wall (cm: grey) %s; brightest %.3f into the room" %
+          "the wall (cm: grey) %s; between the lights %.1f, round the second %.1f, beyond %.1f" %
           (lamp[1], lamp[2], math.degrees(rot) % 360, light - top,
            " ".join("%d:%.0f" % (cm, profile[cm]) for cm in sorted(profile) if cm % 4 == 0),
-           middle))
+           dip, pool, beyond))
     if abs(math.sin(rot)) < 0.3:
         failures.append("wall: the lamp hangs on a wall along the x axis")
     if profile[best] < 12:
         failures.append("wall: the room side is not lit")
-    if abs(middle - 0.125) > WALL_TOLERANCE:
-        failures.append("wall: the floor is brightest %.3f into the room, not midway between the "
-                        "lamp's lights" % middle)
+    # The second light hung low 0.25 into the room makes a pool of its own at its foot.
+    if not (pool >= dip + POOL_STEP and pool >= beyond + POOL_STEP):
+        failures.append("wall: no pool of light round 0.25 into the room, below the lamp's second "
+                        "light")
 
 
 def main(folder, cb1):

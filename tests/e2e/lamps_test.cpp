@@ -712,7 +712,8 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     ASSERT_NE(dialog, nullptr) << "a double click on the wall shell opened no light dialog";
     height = EditBeside(dialog, "Light height");
     ASSERT_NE(height, nullptr) << "the wall shell's dialog offers no light height";
-    TypeLength(height, 0.3);
+    TypeLength(height, 0.1);
+    Choose(ComboWith(dialog, "4000"), "100");
     Keep(dialog, "wall-dialog");
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
