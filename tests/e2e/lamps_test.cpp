@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,39 @@ double Metres(const std::string& text)
     if (unit.find("mm") != std::string::npos) return value / 1000;
     if (unit.find("cm") != std::string::npos) return value / 100;
     return value;
+}
+
+// The visible edit just below the label, where the render setup puts the camera's heights.
+HWND EditBelow(HWND dialog, const std::string& label)
+{
+    HWND text = harness::VisibleWithText(dialog, "Static", label);
+    if (!text) return nullptr;
+    RECT l {};
+    GetWindowRect(text, &l);
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        if (std::abs(e.left - l.left) <= 10 && e.top >= l.bottom - 2 && e.top <= l.bottom + 30)
+            return edit;
+    }
+    return nullptr;
+}
+
+// A length typed over the field's text in the unit it shows (its number alone), taken with Tab
+// as a user's keys are: a text set from outside is no edit and is never taken.
+void TypeLength(HWND edit, double metres)
+{
+    const std::string shown = FieldText(edit);
+    const double factor = shown.find("mm") != std::string::npos   ? 1000
+                          : shown.find("cm") != std::string::npos ? 100
+                                                                  : 1;
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", metres * factor);
+    PostMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, text);
+    WaitUntil([&] { return FieldText(edit) == text; }, 3000);
+    PostMessageA(edit, WM_CHAR, '\t', 0);
+    Sleep(300);
 }
 
 }  // namespace
@@ -525,6 +559,169 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     lightsTheBox(spots[1], spots[2], "spots");
     const POINT fitting {(longer.left + longer.right) / 2, (longer.top + longer.bottom) / 2};
     lightsTheBox(fitting, fitting, "louvre");
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The full edition's photo of a floor seen from 6 m, as a user sets it up: a box from the
+// standard page made a floor of 4 x 4 m, 2 cm thick, in its dialog; an Edge from the Lights page
+// on it, its light 2.5 m above the floor; a camera aimed beside it and raised in the render setup.
+// Then the Edge deleted, a wall drawn down the plan and a wall shell hung on its room side, its
+// light set low so that its two lights make their own pools. Both plans are saved; the photos and
+// plans are read by lamps_photo_check.py (the floor brightest where the Edge's photometric file
+// puts the most light; the shell's pools on the room side, midway between its two lights).
+TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedWall)
+{
+    fs::create_directories(kArtifacts);
+    // The check reads what this run leaves, never an earlier run's.
+    for (const char* old : {"edge.zr", "edge-photo.bmp", "wall.zr", "wall-photo.bmp"})
+        fs::remove(kArtifacts / old);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const RECT plan = run.Plan();
+    const POINT corner {plan.right - 10, plan.bottom - 10};
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    const POINT dropAt {plan.left + 200, plan.top + 150};
+    Drop(run, run.Entry("Box"), dropAt);
+    const RECT small = Added(run.Canvas(), empty, plan);
+    ASSERT_GT(small.right - small.left, 10) << "the box left no mark in the plan";
+    HWND box = shipped::DoubleClickFor(
+        run, POINT {(small.left + small.right) / 2, (small.top + small.bottom) / 2}, "Box");
+    ASSERT_NE(box, nullptr) << "a double click on the box opened no dialog";
+    const struct {
+        const char* label;
+        double metres;
+    } sizes[] = {{"Length", 4}, {"Width", 4}, {"Height", 0.02}};
+    for (const auto& size : sizes) {
+        HWND field = EditBeside(box, size.label);
+        ASSERT_NE(field, nullptr) << "the box's dialog has no " << size.label;
+        TypeLength(field, size.metres);
+    }
+    Keep(box, "floor-dialog");
+    ASSERT_TRUE(harness::ClickButton(box, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }));
+    run.Focus();
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT floor = Added(run.Canvas(), empty, plan);
+    const double ppm = (floor.right - floor.left) / 4.0;
+    ASSERT_GT(ppm, 40) << "the floor is not 4 m wide";
+    EXPECT_NEAR(double(floor.bottom - floor.top), 4 * ppm, 3) << "the floor is not 4 m deep";
+    auto at = [&](double x, double y) {
+        return POINT {(floor.left + floor.right) / 2 + LONG(std::lround(x * ppm)),
+                      (floor.top + floor.bottom) / 2 + LONG(std::lround(y * ppm))};
+    };
+
+    // The Edge in the floor's middle: its housing 1.35 m long, its light at 2.72 over the
+    // floor's foot, dimmed to the least brightness so that the floor does not turn white.
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Edge")) << "System > Lights shows no Edge";
+    const harness::Capture noEdge = harness::CaptureWindow(run.Canvas());
+    Drop(run, run.Entry("Edge"), at(0, 0));
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT edge = Added(run.Canvas(), noEdge, plan);
+    EXPECT_NEAR(double(edge.right - edge.left), 1.35 * ppm, 4) << "no Edge 1.35 m long";
+    const POINT housing = at(0, 0.12);
+    HWND dialog = OpenDialog(run, housing);
+    ASSERT_NE(dialog, nullptr) << "a double click on the Edge opened no light dialog";
+    HWND height = EditBeside(dialog, "Light height");
+    ASSERT_NE(height, nullptr) << "the Edge's dialog offers no light height";
+    TypeLength(height, 2.72);
+    Choose(ComboWith(dialog, "4000"), "5");
+    Keep(dialog, "edge-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    // The camera 0.6 m behind the housing's long side, aimed across it; raised to 6 m and aimed
+    // at the floor in the render setup.
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"));
+    const POINT target = at(-0.44, 0), camera = at(-0.44, -0.6);
+    shipped::AimCamera(run, run.Entry("Camera"), camera, target);
+    Keep(run.Window(), "edge-plan");
+    auto photo = [&](const std::string& name) {
+        HWND setup = shipped::OpenRenderSetup(run, camera, target);
+        EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+        if (!setup) return fs::path();
+        Keep(setup, name + "-setup");
+        HWND up = EditBelow(setup, "Camera height"), down = EditBelow(setup, "Target height");
+        EXPECT_TRUE(up && down) << "the render setup shows no camera and target heights";
+        if (!up || !down) return fs::path();
+        TypeLength(up, 6);
+        TypeLength(down, 0);
+        EXPECT_NEAR(Metres(FieldText(up)), 6, 1e-9) << FieldText(up);
+        EXPECT_NEAR(Metres(FieldText(down)), 0, 1e-9) << FieldText(down);
+        Keep(setup, name + "-setup");
+        const fs::path file = Photo(run, setup, name);
+        PostMessageA(setup, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(setup); });
+        return file;
+    };
+    ASSERT_FALSE(photo("edge-photo").empty());
+    run.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(),
+                                       harness::ToWinPath((kArtifacts / "edge.zr").string())));
+
+    // The Edge deleted; a wall dragged down the plan from 0.75 m right of the camera (the page
+    // keeps it to a step of its angle), and a wall shell hung on its face: on any wall not along
+    // x a second light offset along the drawing's y would lie on the face, not in the room.
+    run.Focus();
+    planner::ClickAt(corner);
+    planner::ClickAt(housing);
+    Sleep(300);
+    planner::Keys({VK_DELETE});
+    Sleep(500);
+    const double wx = -0.44 + 0.75;  // the wall's middle line
+    // The wall toolbox's first showing in the full edition says what it draws; Continue keeps it.
+    ASSERT_TRUE(run.Menu('S', {"Walls"}));
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    ASSERT_NE(notice, nullptr) << "no word about the wall toolbox at its first showing";
+    ASSERT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
+        << "System > Walls shows no Wall";
+    run.Focus();
+    const harness::Capture noWall = harness::CaptureWindow(run.Canvas());
+    // The page draws walls of its chosen length, 1200 mm, and thickness, 95 mm.
+    const POINT from = at(wx, -0.6), to = at(wx, 0.6);
+    planner::ClickAt(run.Entry("Wall"));
+    planner::PointTo(from.x, from.y);
+    planner::DragFromTo(from, to);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    const RECT wall = Added(run.Canvas(), noWall, plan);
+    Keep(run.Window(), "wall-drawn");
+    // Its ink across its length, whichever step of the page's angle it took.
+    const double across =
+        std::hypot(double(wall.right - wall.left), double(wall.bottom - wall.top));
+    EXPECT_GT(across, 1.1 * ppm) << "no wall 1.2 m long";
+    EXPECT_LT(across, 1.35 * ppm) << "no wall 1.2 m long";
+    ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
+    const harness::Capture noShell = harness::CaptureWindow(run.Canvas());
+    // Let go 5 cm in front of the wall's face.
+    const POINT shellAt = at(wx - 0.0475 - 0.05, 0);
+    Drop(run, run.Entry("Wall shell"), shellAt);
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT shell = Added(run.Canvas(), noShell, plan);
+    ASSERT_GT(shell.right - shell.left, 5) << "no wall shell in the plan";
+    Keep(run.Window(), "wall-plan");
+    dialog =
+        OpenDialog(run, POINT {(shell.left + shell.right) / 2, (shell.top + shell.bottom) / 2});
+    ASSERT_NE(dialog, nullptr) << "a double click on the wall shell opened no light dialog";
+    height = EditBeside(dialog, "Light height");
+    ASSERT_NE(height, nullptr) << "the wall shell's dialog offers no light height";
+    TypeLength(height, 0.1);
+    Choose(ComboWith(dialog, "4000"), "100");
+    Keep(dialog, "wall-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    ASSERT_FALSE(photo("wall-photo").empty());
+    run.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(),
+                                       harness::ToWinPath((kArtifacts / "wall.zr").string())));
+
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

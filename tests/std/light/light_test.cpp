@@ -1,6 +1,7 @@
 // The light package: its creation, resource folder and page; the plain light's symbol, toolbox
 // picture and light handed to the 3D kernel (read back from the recording scene kit), and its
 // settings through a drawing file.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -631,6 +632,32 @@ TEST_F(LightPkg, SpotsSlideApartOnTheRackAndShareItsHeight)
     EXPECT_NEAR(next->p.x, 2.5, 1e-9);
     EXPECT_NEAR(next->p.y, 0, 1e-9);
     EXPECT_EQ(stretchable(next), 0);
+}
+
+// A rack of the least length, 0.5, offered spots 0.12 wide at its middle: each goes to the
+// nearest free place, its centre on the rack's line (up to its ends, where half the spot passes
+// them), so five fit; a sixth finds no free place, takes no connection and keeps its own height.
+TEST_F(LightPkg, AFullRackTakesNoMoreSpots)
+{
+    Snapper* rack = Put("SpotRack", 0, 0);
+    PutRealProp(rack, &zcs::width, 0.5);
+    ReshapeObj(rack);
+    std::vector<double> xs;
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(testing::Message() << "spot " << i);
+        Snapper* spot = Put("Spot", 0.25, -0.3);
+        ASSERT_EQ(OfferToRack(spot, rack, &zn::top, &zn::top, 0.25, 0.002, 3 * kPi / 2), 1);
+        EXPECT_EQ(GetSnapNameConnect(spot, &zn::top), rack);
+        xs.push_back(spot->p.x);
+    }
+    std::sort(xs.begin(), xs.end());
+    const double places[] = {0.01, 0.13, 0.25, 0.37, 0.49};
+    for (size_t i = 0; i < xs.size(); i++) EXPECT_NEAR(xs[i], places[i], 1e-9) << i;
+    Snapper* sixth = Put("Spot", 0.25, -0.3);
+    PutRealProp(sixth, &sp::LightHeight, 2.6);
+    EXPECT_EQ(OfferToRack(sixth, rack, &zn::top, &zn::top, 0.25, 0.002, 3 * kPi / 2), 0);
+    EXPECT_EQ(GetSnapNameConnect(sixth, &zn::top), nullptr);
+    EXPECT_NEAR(GetRealPropOrZero(sixth, &sp::LightHeight), 2.6, 1e-12);
 }
 
 // The Vind lights with two spots; the Edge and the Bravo with the measured distribution, aimed
