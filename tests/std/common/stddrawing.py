@@ -680,6 +680,20 @@ def placed_of(data):
     return placed
 
 
+def record_prop(record, ids, fmt):
+    """The value of an object's own property in its record (placed_of), unpacked by the struct
+    format: the record's property block holds the property's symbol (any of the identities) and
+    then its value; None when the object has none of them."""
+    props = record.rfind(b"\x01\x1d")
+    if props < 0:
+        return None
+    for ident in ids:
+        at = record.find(struct.pack(">i", ident), props)
+        if at >= 0:
+            return struct.unpack(fmt, record[at + 4:at + 4 + struct.calcsize(fmt)])[0]
+    return None
+
+
 def check_objects(folder, name):
     with open(os.path.join(folder, name + ".zr"), "rb") as f:
         found = objects_of(f.read())
